@@ -28,7 +28,7 @@ struct Date {
     // Millisecond precision, in UTC; convert with toTimeZone() for local days.
     QDateTime toQDateTime() const {
         return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(unixSeconds() * 1000.0)),
-                                              QTimeZone::UTC);
+                                              QTimeZone::utc());
     }
     constexpr Date addingSeconds(double s) const { return Date{sinceReference + s}; }
     constexpr double secondsSince(Date other) const { return sinceReference - other.sinceReference; }
