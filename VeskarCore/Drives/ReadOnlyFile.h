@@ -206,4 +206,19 @@ int openFiles(const QString& mountPoint);
 // Empty when there are none or they cannot be read. Never follows a symbolic link.
 QStringList whereFrom(const QString& path);
 
+// ---- Write fence ----
+
+// The check every write target passes before anything is created or written on
+// a drive. `target` is the folder about to receive a write, `root` the top of the
+// drive meant to receive it. Nothing when the write may go ahead; otherwise one
+// sentence for the user. Refuses "." and ".." pieces, targets outside the drive,
+// a missing drive, a symbolic link on the way down, a file where a folder is
+// needed, and a folder of another volume mounted inside the drive. Only looks.
+std::optional<QString> writeFenceProblem(const QString& target, const QString& root);
+
+// The path standardization of the fence and of volume facts: a leading "~" is
+// expanded, repeated "/" and "." pieces removed, ".." resolved where it can be,
+// a trailing "/" dropped. Symbolic links are not resolved.
+QString standardizedPath(const QString& path);
+
 }  // namespace ReadOnlyFile
