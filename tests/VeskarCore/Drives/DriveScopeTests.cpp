@@ -1,6 +1,6 @@
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Drives/DriveScope.h"
-#include "ScopedEnvironment.h"
+#include "DrivesTestSupport.h"
 
 #include <QDir>
 #include <QFile>
