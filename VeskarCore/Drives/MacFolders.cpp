@@ -1,5 +1,7 @@
 #include "VeskarCore/Drives/MacFolders.h"
 
+#include "VeskarCore/Catalog/Records.h"
+
 #include "Platform/Folders.h"
 #include "Platform/HomeFolders.h"
 
@@ -309,3 +311,5 @@ std::optional<QString> nameProblem(const QString& proposed, Place place) {
 }
 
 }  // namespace MacFolders
+
+bool DriveRecord::isMacFolder() const { return fileSystem == MacFolders::fileSystem; }

@@ -1,3 +1,4 @@
+#include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Drives/MacFolders.h"
 #include "DrivesTestSupport.h"
 
@@ -129,4 +130,46 @@ TEST(MacFolderChoice, NewFolderNames) {
         EXPECT_EQ(MacFolders::nameProblem(name, MacFolders::Place::pictures), problem) << name.toStdString();
     }
     EXPECT_EQ(MacFolders::nameProblem("Wedding", MacFolders::Place::desktop), std::nullopt);
+}
+
+TEST(MacFolderRecords, PlacesRootsAndPseudoDrives) {
+    using MacFolders::Place;
+    EXPECT_EQ(MacFolders::placeFromText("Pictures"), Place::pictures);
+    EXPECT_EQ(MacFolders::placeFromText("Chosen"), Place::chosen);
+    EXPECT_EQ(MacFolders::placeFromText("pictures"), std::nullopt);
+    EXPECT_EQ(MacFolders::placeFromText("Movies"), std::nullopt);
+
+    const MacFolders::Root root{"0F8E5C1A-7D3B-4E2A-9C61-2B4D8E6F0A13", "/home/ada/Documents/Work/Shoots", 42,
+                                Place::chosen};
+    const Json j = root;
+    EXPECT_EQ(j.dump(), R"({"id":"0F8E5C1A-7D3B-4E2A-9C61-2B4D8E6F0A13","path":"/home/ada/Documents/Work/Shoots",)"
+                        R"("fileID":42,"place":"Chosen"})");
+    // Any key order, extra keys ignored; a large inode survives.
+    const auto back = Json::parse(R"({"place":"Desktop","fileID":18446744073709551615,"extra":1,"path":"/p","id":"X"})")
+                          .get<MacFolders::Root>();
+    EXPECT_EQ(back, (MacFolders::Root{"X", "/p", 18446744073709551615ull, Place::desktop}));
+    for (const char* bad : {R"({"id":"X","path":"/p","fileID":1,"place":"pictures"})",
+                            R"({"id":"X","path":"/p","fileID":-1,"place":"Chosen"})",
+                            R"({"id":"X","path":"/p","fileID":"1","place":"Chosen"})",
+                            R"({"id":"X","fileID":1,"place":"Chosen"})"}) {
+        EXPECT_THROW(Json::parse(bad).get<MacFolders::Root>(), nlohmann::json::exception) << bad;
+    }
+
+    EXPECT_TRUE((DriveRecord{.fileSystem = "Mac folder"}.isMacFolder()));
+    EXPECT_FALSE((DriveRecord{.fileSystem = "mac folder"}.isMacFolder()));
+    EXPECT_FALSE((DriveRecord{.fileSystem = "exfat"}.isMacFolder()));
+}
+
+TEST(MacFolderRecords, PlaceInWords) {
+    TestHome home;
+    const auto words = [](const QString& path, MacFolders::Place place) {
+        return MacFolders::Root{"X", path, 1, place}.placeWords();
+    };
+    EXPECT_EQ(words(home.path + "/Documents/Work/Shoots", MacFolders::Place::chosen),
+              QString::fromUtf8("Documents \xE2\x80\xBA Work"));
+    EXPECT_EQ(words(home.path + "/Shoots", MacFolders::Place::chosen), "your home folder");
+    EXPECT_EQ(words("/srv/Shoots", MacFolders::Place::chosen), "your home folder");
+    EXPECT_EQ(words(home.path + "/Pictures/Wedding", MacFolders::Place::pictures), "Pictures");
+    EXPECT_EQ(MacFolders::Root{.path = "/a/b/Shoots"}.name(), "Shoots");
+    EXPECT_EQ(MacFolders::folder(MacFolders::Place::chosen), home.dir.path() + "/Chosen");
 }
