@@ -17,6 +17,14 @@ QString quoted(const QString& name) { return QString::fromUtf8("\u201c") + name 
 
 void fill(const std::vector<Folder>& list, const QString& parent, bool photo, bool video, bool audio,
           const QStringList& cameras, const QStringList& photoCameras, FolderTemplate::Inside& out) {
+    auto addCameraFolders = [&out](const Folder& f, const QString& path, const QStringList& names,
+                                   std::map<QString, QString>& map) {
+        for (const QString& c : names) {
+            const QString p = path + u'/' + f.cameraFolderName(c);
+            out.folders << p;
+            map[c] = p;
+        }
+    };
     for (const Folder& f : list) {
         const bool made = f.when == When::always || (f.when == When::video && video) ||
                           (f.when == When::photo && photo) || (f.when == When::audio && audio);
@@ -24,24 +32,14 @@ void fill(const std::vector<Folder>& list, const QString& parent, bool photo, bo
         const QString path = parent.isEmpty() ? f.name : parent + u'/' + f.name;
         out.folders << path;
         switch (f.role) {
-        case Role::cameras:
-            for (const QString& c : cameras) {
-                const QString p = path + u'/' + f.cameraFolderName(c);
-                out.folders << p;
-                out.cameraFolders[c] = p;
-            }
-            break;
+        case Role::cameras: addCameraFolders(f, path, cameras, out.cameraFolders); break;
         case Role::footage:
             if (!out.footage) out.footage = path;
             break;
         case Role::photos:
             if (!out.photos) {
                 out.photos = path;
-                for (const QString& c : photoCameras) {
-                    const QString p = path + u'/' + f.cameraFolderName(c);
-                    out.folders << p;
-                    out.photoCameraFolders[c] = p;
-                }
+                addCameraFolders(f, path, photoCameras, out.photoCameraFolders);
             }
             break;
         case Role::photosInOne:
