@@ -1,0 +1,42 @@
+#pragma once
+#include "Platform/Volumes.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace TestVolumes {
+
+// A recorded sysfs tree and mount table in a private temporary folder, for
+// look-ups of volume and hardware facts without the machine's own devices:
+//
+//     RecordedSystem sys;
+//     sys.disk("pci0000:00/…/usb2/2-1/…/6:0:0:0", "sdb", "8:16", "8:17", "1", "1");
+//     sys.file("devices/…/6:0:0:0/model", "SD/MMC\n");
+//     sys.mount("30 1 8:17 / /media/me/CARD rw - vfat /dev/sdb1 rw");
+//     VolumeHardware::lookup("/media/me/CARD", sys.sources());
+class RecordedSystem {
+public:
+    RecordedSystem();
+
+    // A file below the sysfs root (parents made as needed).
+    void file(const QString& path, const QByteArray& content);
+    // A symbolic link below the sysfs root.
+    void link(const QString& path, const QString& target);
+    // A whole disk at devices/<devicePath>/block/<name> with its "removable"
+    // and "queue/rotational" flags, its dev/block/<number> link and, when
+    // partNumber is given, one partition <name>1 linked as dev/block/<partNumber>.
+    // When the device folder exists its "device" link is made too.
+    void disk(const QString& devicePath, const QString& name, const QString& number, const QString& partNumber,
+              const QByteArray& removable, const QByteArray& rotational);
+    // One line of the recorded mount table.
+    void mount(const QByteArray& mountInfoLine);
+
+    // Where the look-ups should read: this tree and table, no /dev/disk links,
+    // no device probing.
+    Platform::VolumeSources sources() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace TestVolumes
