@@ -28,6 +28,14 @@ public:
     // When the device folder exists its "device" link is made too.
     void disk(const QString& devicePath, const QString& name, const QString& number, const QString& partNumber,
               const QByteArray& removable, const QByteArray& rotational);
+    // A machine's worth of disks, with device numbers:
+    //   sdb     8:16, partition 8:17    USB card reader, removable, says rotational;
+    //           vendor "Generic", model "STORAGE DEVICE" (padded with spaces as sysfs does)
+    //   mmcblk0 179:0, partition 179:1  built-in SD slot, name "SD64G"
+    //   sda     8:0, partition 8:1      SATA hard disk, vendor "ATA", model "ST2000DM008-2FR1"
+    //   nvme0n1 259:0, partition 259:1  NVMe SSD, model "Samsung SSD 980 PRO 1TB"
+    //   loop3   7:3                     loop device (says rotational)
+    void typicalDisks();
     // One line of the recorded mount table.
     void mount(const QByteArray& mountInfoLine);
 

@@ -101,23 +101,7 @@ TEST(VolumeHardware, CardReaderSecureDigitalAndCardFormat) {
 // system volume and a tmpfs.
 TEST(VolumeHardware, LooksUpRecordedMachines) {
     TestVolumes::RecordedSystem sys;
-    const QString usb = "pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0";
-    sys.disk(usb, "sdb", "8:16", "8:17", "1", "1");
-    sys.file("devices/" + usb + "/vendor", "Generic \n");
-    sys.file("devices/" + usb + "/model", "STORAGE DEVICE  \n");
-    sys.file("devices/" + usb + "/scsi_level", "7\n");
-    const QString mmc = "platform/fe320000.mmc/mmc_host/mmc1/mmc1:aaaa";
-    sys.disk(mmc, "mmcblk0", "179:0", "179:1", "0", "0");
-    sys.file("devices/" + mmc + "/name", "SD64G\n");
-    const QString sata = "pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0";
-    sys.disk(sata, "sda", "8:0", "8:1", "0", "1");
-    sys.file("devices/" + sata + "/vendor", "ATA     \n");
-    sys.file("devices/" + sata + "/model", "ST2000DM008-2FR1\n");
-    sys.file("devices/" + sata + "/scsi_level", "6\n");
-    const QString nvme = "pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0";
-    sys.disk(nvme, "nvme0n1", "259:0", "259:1", "0", "0");
-    sys.file("devices/" + nvme + "/model", "Samsung SSD 980 PRO 1TB\n");
-    sys.disk("virtual", "loop3", "7:3", "", "0", "1");
+    sys.typicalDisks();
     sys.mount("20 1 259:1 / / rw - ext4 /dev/nvme0n1p1 rw");
     sys.mount("30 20 8:17 / /media/me/CARD rw - vfat /dev/sdb1 rw");
     sys.mount("31 20 179:1 / /media/me/SD\\040SLOT rw - exfat /dev/mmcblk0p1 rw");
