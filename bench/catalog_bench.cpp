@@ -1,8 +1,10 @@
 // The catalog against raw SQLite: upserting 100,000 file rows in one
-// transaction, then looking up 10,000 of them by path. The raw side uses the
+// transaction, then looking up 10,000 of them by path. The raw baseline uses the
 // same schema, pragmas and statements, each prepared once and reused; the
-// catalog prepares every statement afresh and converts records. Both run in the
-// same process on fresh files; the report gives both times and the ratio.
+// catalog prepares every statement afresh and converts records, so a second raw
+// run that also prepares every statement shows what the catalog adds beyond
+// that. All run in the same process on fresh files; the report gives the times
+// and the ratios.
 #include "VeskarCore/Catalog/Catalog.h"
 
 #include <QTemporaryDir>
@@ -56,8 +58,9 @@ void check(int rc, sqlite3* db, int expected = SQLITE_OK) {
     if (rc != expected) throw std::runtime_error(sqlite3_errmsg(db));
 }
 
-// The same work on a plain connection with two statements prepared once.
-double rawRun(const QString& file) {
+// The same work on a plain connection, with the two statements prepared once
+// and reused, or (`afresh`) prepared for every row as the catalog does.
+double rawRun(const QString& file, bool afresh) {
     {
         Catalog schema(file);
         schema.upsertDrive(driveRecord());
@@ -83,6 +86,10 @@ double rawRun(const QString& file) {
     check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
     for (int i = 0; i < kRows; ++i) {
         const QByteArray path = pathOf(i).toUtf8();
+        if (afresh) {
+            sqlite3_finalize(insert);
+            check(sqlite3_prepare_v2(db, upsert.c_str(), -1, &insert, nullptr), db);
+        }
         sqlite3_reset(insert);
         sqlite3_bind_text(insert, 1, "DRIVE", -1, SQLITE_STATIC);
         sqlite3_bind_text(insert, 2, path.constData(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
@@ -102,6 +109,10 @@ double rawRun(const QString& file) {
     int64_t found = 0;
     for (int i = 0; i < kLookups; ++i) {
         const QByteArray path = pathOf(i * (kRows / kLookups)).toUtf8();
+        if (afresh) {
+            sqlite3_finalize(lookup);
+            check(sqlite3_prepare_v2(db, select.c_str(), -1, &lookup, nullptr), db);
+        }
         sqlite3_reset(lookup);
         sqlite3_bind_text(lookup, 1, "DRIVE", -1, SQLITE_STATIC);
         sqlite3_bind_text(lookup, 2, path.constData(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
@@ -118,21 +129,28 @@ double rawRun(const QString& file) {
 void BM_CatalogUpsertAndLookUp(benchmark::State& state) {
     double catalogSeconds = 0;
     double rawSeconds = 0;
+    double afreshSeconds = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
-        const double raw = rawRun(dir.filePath("raw.sqlite"));
+        const double raw = rawRun(dir.filePath("raw.sqlite"), false);
+        const double afresh = rawRun(dir.filePath("afresh.sqlite"), true);
         const double cat = catalogRun(dir.filePath("catalog.sqlite"));
         state.SetIterationTime(cat);
         rawSeconds += raw;
+        afreshSeconds += afresh;
         catalogSeconds += cat;
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["catalog_ms"] = catalogSeconds / runs * 1000;
-    state.counters["raw_sqlite_ms"] = rawSeconds / runs * 1000;
+    const double ms = 1000 / static_cast<double>(state.iterations());
+    state.counters["catalog_ms"] = catalogSeconds * ms;
+    state.counters["raw_sqlite_ms"] = rawSeconds * ms;
     state.counters["ratio"] = catalogSeconds / rawSeconds;
-    std::printf("catalog: %.1f ms, raw SQLite: %.1f ms, ratio %.2f (upsert %d rows, look up %d; mean of %.0f runs)\n",
-                catalogSeconds / runs * 1000, rawSeconds / runs * 1000, catalogSeconds / rawSeconds, kRows, kLookups,
-                runs);
+    std::printf(
+        "upsert %d rows, look up %d (mean of %lld runs)\n"
+        "  catalog:                        %8.1f ms\n"
+        "  raw SQLite, prepared once:      %8.1f ms   ratio catalog/raw %.2f\n"
+        "  raw SQLite, prepared each time: %8.1f ms   ratio catalog/raw %.2f\n",
+        kRows, kLookups, static_cast<long long>(state.iterations()), catalogSeconds * ms, rawSeconds * ms,
+        catalogSeconds / rawSeconds, afreshSeconds * ms, catalogSeconds / afreshSeconds);
 }
 
 }  // namespace
