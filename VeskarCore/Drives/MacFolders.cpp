@@ -1,6 +1,7 @@
 #include "VeskarCore/Drives/MacFolders.h"
 
 #include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
 
 #include "Platform/Folders.h"
 #include "Platform/HomeFolders.h"
@@ -12,7 +13,6 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
-#include <sys/stat.h>
 
 namespace MacFolders {
 namespace {
@@ -25,16 +25,8 @@ int64_t reserveBytes = defaultReserve;
 
 const QString kCantFind = QStringLiteral("Veskar can't find that folder.");
 
-struct Entry {
-    bool isDirectory = false;
-    uint64_t fileID = 0;
-};
-
-// Facts of one entry without following a link in its last component.
-std::optional<Entry> entry(const QString& path) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
-    return Entry{S_ISDIR(st.st_mode), static_cast<uint64_t>(st.st_ino)};
+bool isDirectory(const std::optional<ReadOnlyFile::Info>& facts) {
+    return facts && facts->kind == ReadOnlyFile::Info::Kind::directory;
 }
 
 bool startsWithFolder(const QString& path, const QString& folder) {
@@ -214,8 +206,7 @@ std::optional<QString> resolved(const QString& path) {
 std::optional<QString> chosenProblem(const QString& given) {
     const auto real = resolved(given);
     if (!real) return kCantFind;
-    const auto facts = entry(*real);
-    if (!facts || !facts->isDirectory) return kCantFind;
+    if (!isDirectory(ReadOnlyFile::info(*real))) return kCantFind;
     const QString& path = *real;
 
     const QString h = resolvedHome();
@@ -303,7 +294,7 @@ std::optional<QString> nameProblem(const QString& proposed, Place place) {
     if (name.contains(u'/') || name.contains(u':')) return QStringLiteral("A folder name can't have \"/\" or \":\" in it.");
     if (name.startsWith(u'.')) return QStringLiteral("A name starting with a dot would be hidden in Finder.");
     if (characterCount(name) > 100) return QStringLiteral("That name is too long.");
-    if (entry(folder(place) + u'/' + name)) {
+    if (ReadOnlyFile::info(folder(place) + u'/' + name)) {
         return QStringLiteral("There's already a folder called \u201C%1\u201D in %2. Pick another name.")
             .arg(name, rawValue(place));
     }
