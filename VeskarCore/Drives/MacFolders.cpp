@@ -170,7 +170,7 @@ std::optional<Root> rootId(const QString& id) {
 }
 
 std::optional<Root> rootAt(const QString& path) {
-    const QString p = standardized(path);
+    const QString p = ReadOnlyFile::standardizedPath(path);
     for (const Root& r : roots()) {
         if (r.path == p) return r;
     }
@@ -182,25 +182,18 @@ bool isMacFolder(const QString& uuid) { return rootId(uuid).has_value(); }
 QString folder(Place place) {
     const QString h = home();
     switch (place) {
-    case Place::pictures: return standardized(Platform::userFolder(Platform::UserFolder::pictures, h));
-    case Place::desktop: return standardized(Platform::userFolder(Platform::UserFolder::desktop, h));
+    case Place::pictures: return ReadOnlyFile::standardizedPath(Platform::userFolder(Platform::UserFolder::pictures, h));
+    case Place::desktop: return ReadOnlyFile::standardizedPath(Platform::userFolder(Platform::UserFolder::desktop, h));
     case Place::chosen: break;
     }
-    return standardized(h + u'/' + rawValue(place));
-}
-
-QString standardized(const QString& path) {
-    QString p = path;
-    if (p == u"~" || p.startsWith(QStringLiteral("~/"))) p = Platform::homeFolder() + p.mid(1);
-    if (p.isEmpty()) return p;
-    return QDir::cleanPath(p);
+    return ReadOnlyFile::standardizedPath(h + u'/' + rawValue(place));
 }
 
 std::optional<QString> resolved(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
     char buffer[PATH_MAX];
-    if (!::realpath(QFile::encodeName(standardized(path)).constData(), buffer)) return std::nullopt;
-    return standardized(QFile::decodeName(buffer));
+    if (!::realpath(QFile::encodeName(ReadOnlyFile::standardizedPath(path)).constData(), buffer)) return std::nullopt;
+    return ReadOnlyFile::standardizedPath(QFile::decodeName(buffer));
 }
 
 std::optional<QString> chosenProblem(const QString& given) {
