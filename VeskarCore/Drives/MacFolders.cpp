@@ -1,7 +1,9 @@
 #include "VeskarCore/Drives/MacFolders.h"
 
 #include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Common/Text.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
 
 #include "Platform/Folders.h"
 #include "Platform/HomeFolders.h"
@@ -9,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <QTextBoundaryFinder>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
@@ -52,21 +53,6 @@ QString parentOf(const QString& path) {
 QString resolvedHome() {
     const QString h = home();
     return resolved(h).value_or(h);
-}
-
-QString trimSpacesAndTabs(const QString& s) {
-    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    qsizetype start = 0, end = s.size();
-    while (start < end && blank(s.at(start))) ++start;
-    while (end > start && blank(s.at(end - 1))) --end;
-    return s.mid(start, end - start);
-}
-
-qsizetype characterCount(const QString& s) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1) ++count;
-    return count;
 }
 
 // The lower-cased names of the user's standard folders directly in home: the
@@ -282,11 +268,14 @@ std::optional<QString> useProblem(const QString& given) {
 }
 
 std::optional<QString> nameProblem(const QString& proposed, Place place) {
-    const QString name = trimSpacesAndTabs(proposed);
+    const QString name = Text::trimmed(proposed);
     if (name.isEmpty()) return QStringLiteral("Give your folder a name.");
     if (name.contains(u'/') || name.contains(u':')) return QStringLiteral("A folder name can't have \"/\" or \":\" in it.");
     if (name.startsWith(u'.')) return QStringLiteral("A name starting with a dot would be hidden in Finder.");
-    if (characterCount(name) > 100) return QStringLiteral("That name is too long.");
+    if (Text::characterCount(name) > 100) return QStringLiteral("That name is too long.");
+    if (FolderTemplate::reservedAtTop(name)) {
+        return QStringLiteral("\u201C%1\u201D is a camera's or the Mac's own folder name. Pick another.").arg(name);
+    }
     if (ReadOnlyFile::info(folder(place) + u'/' + name)) {
         return QStringLiteral("There's already a folder called \u201C%1\u201D in %2. Pick another name.")
             .arg(name, rawValue(place));
