@@ -1,0 +1,172 @@
+#include "Support/TestVolumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace TestVolumes {
+
+namespace {
+
+struct Entry {
+    QString mountPoint;
+    QString reason;
+};
+
+// The setup script's status lines: NAME, a tab, then the mount point or "!" and a reason.
+// "*" stands for every volume.
+Entry lookUp(const QString& name) {
+    if (folder().isEmpty()) return {{}, "VESKAR_TEST_VOLUMES is not set: run the tests through ctest"};
+    QFile status(folder() + "/status");
+    if (!status.open(QIODevice::ReadOnly)) {
+        return {{}, "the test volumes were not made (no " + status.fileName() + "): run the tests through ctest"};
+    }
+    for (const QByteArray& raw : status.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab < 0) continue;
+        const QString which = line.left(tab);
+        const QString value = line.mid(tab + 1);
+        if (which != name && which != u"*") continue;
+        if (value.startsWith(u'!')) return {{}, name + ": " + value.mid(1)};
+        return {value, {}};
+    }
+    return {{}, name + " is not one of the test volumes"};
+}
+
+struct Run {
+    bool ok = false;
+    QString output;
+};
+
+Run run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForStarted(10000)) return {false, program + " could not be started (is it installed?)"};
+    p.waitForFinished(120000);
+    const QString out = QString::fromLocal8Bit(p.readAll()).trimmed();
+    return {p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, out};
+}
+
+QString uniqueFolderIn(const QString& parent, const QString& stem) {
+    QDir().mkpath(parent);
+    QByteArray pattern = QFile::encodeName(parent + "/" + stem + "-XXXXXX");
+    if (!mkdtemp(pattern.data())) return {};
+    return QFile::decodeName(pattern);
+}
+
+QString testName() {
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString name = t ? QString("%1.%2").arg(t->test_suite_name(), t->name()) : QStringLiteral("test");
+    name.replace(u'/', u'_');
+    return name;
+}
+
+}  // namespace
+
+QString folder() { return QString::fromLocal8Bit(qgetenv("VESKAR_TEST_VOLUMES")); }
+
+QString volumesFolder() { return folder().isEmpty() ? QString() : folder() + "/volumes"; }
+
+QString mountPoint(const QString& name) { return lookUp(name).mountPoint; }
+
+QString skipReason(const QString& name) { return lookUp(name).reason; }
+
+QString privateFolder(const QString& name) {
+    const QString top = mountPoint(name);
+    if (top.isEmpty()) return {};
+    return uniqueFolderIn(top + "/tests", testName());
+}
+
+Volume::Volume(Type type, Options options) {
+    if (geteuid() != 0) {
+        reason_ = QString("mounting a test volume needs root (running as uid %1)").arg(geteuid());
+        return;
+    }
+    const QString parent = folder().isEmpty() || !QDir(folder()).exists() ? QDir::tempPath() : folder() + "/private";
+    work_ = uniqueFolderIn(parent, testName());
+    if (work_.isEmpty()) {
+        reason_ = "cannot make a folder in " + parent;
+        return;
+    }
+    point_ = options.at.isEmpty() ? work_ + "/" + options.name : options.at;
+    const QString& point = point_;
+    if (!QDir(point).exists()) {
+        madeAt_ = !options.at.isEmpty();
+        if (!QDir().mkpath(point)) {
+            reason_ = "cannot make the mount point " + point;
+            return;
+        }
+    }
+    const QString size = QString::number(options.sizeMiB) + "M";
+
+    if (type == Type::tmpfs) {
+        const Run m = run("mount", {"-t", "tmpfs", "-o", "size=" + size + ",mode=0755", "tmpfs", point});
+        if (!m.ok) {
+            reason_ = "mounting tmpfs was refused: " + m.output;
+            return;
+        }
+    } else {
+        image_ = work_ + "/volume.img";
+        QFile img(image_);
+        if (!img.open(QIODevice::WriteOnly) || !img.resize(qint64(options.sizeMiB) << 20)) {
+            reason_ = "cannot make the image " + image_;
+            return;
+        }
+        img.close();
+        const Run made = type == Type::ext4
+            ? run("mkfs.ext4", {"-q", "-F", "-L", options.name.left(16), "-U",
+                                options.uuid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : options.uuid,
+                                image_})
+            : run("mkfs.exfat", {"-L", options.name.left(11), image_});
+        if (!made.ok) {
+            reason_ = "making the file system failed: " + made.output;
+            return;
+        }
+        const Run loop = run("losetup", {"--find", "--show", image_});
+        if (!loop.ok) {
+            reason_ = "no loop device for the image: " + loop.output;
+            return;
+        }
+        device_ = loop.output;
+        const Run m = type == Type::ext4 ? run("mount", {"-t", "ext4", device_, point})
+                                         : run("mount.exfat-fuse", {device_, point});
+        if (!m.ok) {
+            reason_ = (type == Type::ext4 ? "mounting was refused: " : "mounting through FUSE was refused: ") + m.output;
+            return;
+        }
+    }
+    mounted_ = true;
+    mountPoint_ = point;
+}
+
+bool Volume::unmount() {
+    if (!mounted_) return true;
+    for (int attempt = 0; attempt < 20 && mounted_; ++attempt) {
+        if (run("umount", {mountPoint_}).ok) {
+            mounted_ = false;
+        } else {
+            usleep(100000);
+        }
+    }
+    return !mounted_;
+}
+
+Volume::~Volume() {
+    if (mounted_ && !unmount()) run("umount", {"-l", mountPoint_});
+    if (!device_.isEmpty()) run("losetup", {"-d", device_});
+    if (!mounted_ && (madeAt_ || point_.startsWith(work_ + "/"))) QDir().rmdir(point_);
+    if (!image_.isEmpty()) QFile::remove(image_);
+    if (!work_.isEmpty()) {
+        // Only what this object made; never a recursive removal that could reach into a mount.
+        QDir().rmdir(work_);
+    }
+}
+
+}  // namespace TestVolumes

@@ -1,0 +1,366 @@
+// Opening, schema versions and migrations, transactions, errors and two
+// connections on one catalog file.
+#include "CatalogTestSupport.h"
+#include "VeskarCore/Catalog/AppStorage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// The schema an early version wrote, with one drive and its file and folder.
+const char* const kVersion1File =
+    "CREATE TABLE drives(uuid TEXT PRIMARY KEY, name TEXT NOT NULL, role TEXT NOT NULL, fs TEXT NOT NULL,"
+    " capacity INTEGER NOT NULL, free INTEGER NOT NULL, last_seen REAL NOT NULL, last_mount TEXT NOT NULL,"
+    " files_total INTEGER NOT NULL DEFAULT 0, files_hashed INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE folders(drive TEXT NOT NULL REFERENCES drives(uuid) ON DELETE CASCADE, path TEXT NOT NULL,"
+    " PRIMARY KEY(drive, path)) WITHOUT ROWID;"
+    "CREATE TABLE files(drive TEXT NOT NULL REFERENCES drives(uuid) ON DELETE CASCADE, path TEXT NOT NULL,"
+    " size INTEGER NOT NULL, mtime_ns INTEGER NOT NULL, kind TEXT NOT NULL, counts INTEGER NOT NULL,"
+    " reason TEXT, capture REAL, camera TEXT, hash TEXT, hashed_at REAL, PRIMARY KEY(drive, path)) WITHOUT ROWID;"
+    "CREATE INDEX files_by_size ON files(drive, size);"
+    "CREATE INDEX files_by_hash ON files(hash);"
+    "INSERT INTO drives VALUES('D1','Card one','card','exfat',100,50,1000.5,'/media/u/C1',1,0);"
+    "INSERT INTO drives VALUES('D2','Work','unassigned','ext4',900,10,2000.0,'/media/u/W',0,0);"
+    "INSERT INTO folders VALUES('D1','DCIM');"
+    "INSERT INTO files VALUES('D1','DCIM/A.MP4',10,5,'video',1,NULL,NULL,NULL,'abc',7.0);"
+    "PRAGMA user_version = 1;";
+
+const char* const kVersion2Additions =
+    "ALTER TABLE files ADD COLUMN born REAL;"
+    "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE ignore_rules(ext TEXT PRIMARY KEY, added REAL NOT NULL) WITHOUT ROWID;"
+    "PRAGMA user_version = 2;";
+
+void makeFile(const QString& path, std::initializer_list<const char*> scripts) {
+    RawDb raw(path);
+    for (const char* script : scripts) ASSERT_EQ(raw.exec(script), SQLITE_OK) << raw.lastError();
+}
+
+std::string columnsOf(RawDb& raw, const char* table) {
+    const std::string sql = std::string("SELECT group_concat(name, ',') FROM pragma_table_info('") + table + "')";
+    return raw.text(sql.c_str());
+}
+
+// Sets the card test for one test and clears it afterwards.
+struct CardTestScope {
+    explicit CardTestScope(Catalog::LegacyCardTest test) { Catalog::setLegacyCardTest(std::move(test)); }
+    ~CardTestScope() { Catalog::setLegacyCardTest(nullptr); }
+};
+
+}  // namespace
+
+TEST(CatalogDatabase, NewFileIsMigratedToTheCurrentSchemaInWalMode) {
+    CatalogFolder folder;
+    {
+        Catalog catalog(folder.file());
+        EXPECT_EQ(catalog.path(), folder.file());
+        EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 3);
+        EXPECT_EQ(catalog.intValue("PRAGMA foreign_keys"), 1);
+        EXPECT_EQ(catalog.intValue("PRAGMA synchronous"), 1);  // NORMAL
+        EXPECT_EQ(catalog.intValue("SELECT 1 WHERE 0"), std::nullopt);
+    }
+    RawDb raw(folder.file());
+    EXPECT_EQ(raw.text("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(raw.text("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master ORDER BY name)"),
+              "drives,files,files_by_hash,files_by_size,folders,ignore_rules,settings,sqlite_autoindex_drives_1");
+    EXPECT_EQ(
+        columnsOf(raw, "drives"),
+        "uuid,name,role,fs,capacity,free,last_seen,last_mount,files_total,files_hashed,display_name,medium,added");
+    EXPECT_EQ(columnsOf(raw, "files"), Catalog::fileCols);
+    EXPECT_EQ(columnsOf(raw, "settings"), "key,value");
+    EXPECT_EQ(columnsOf(raw, "ignore_rules"), "ext,added");
+}
+
+TEST(CatalogDatabase, VersionOneFileClimbsTheLadderKeepingItsRows) {
+    CatalogFolder folder;
+    makeFile(folder.file(), {kVersion1File});
+    {
+        Catalog catalog(folder.file());
+        const auto d1 = catalog.drive("D1");
+        ASSERT_TRUE(d1);
+        EXPECT_EQ(d1->added, Date::fromUnix(1000.5));  // added = last_seen for every older drive
+        EXPECT_EQ(d1->medium, MediumType::unknown);
+        EXPECT_EQ(d1->role, DriveRole::card);  // no card test set: card drives keep their role
+        EXPECT_EQ(catalog.drive("D2")->added, Date::fromUnix(2000.0));
+        const auto file = catalog.file("D1", "DCIM/A.MP4");
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->hash, "abc");
+        EXPECT_EQ(file->born, std::nullopt);
+        EXPECT_EQ(catalog.folders("D1"), QStringList{"DCIM"});
+        catalog.setSetting("k", "v");
+        catalog.addIgnoreRule("xmp");
+        EXPECT_EQ(catalog.setting("k"), "v");
+    }
+    RawDb raw(folder.file());
+    EXPECT_EQ(raw.text("PRAGMA user_version"), "3");
+    EXPECT_EQ(raw.text("SELECT count(*) FROM drives WHERE display_name IS NULL"), "2");
+}
+
+TEST(CatalogDatabase, VersionTwoFileCarriesTheOldWorkingDriveOver) {
+    struct Case {
+        const char* working;  // the old "working.uuid" setting
+        const char* d1Role;
+        const char* d2Role;
+    };
+    for (const Case& c : {Case{"D2", "card", "working"}, Case{"NOPE", "card", "unassigned"}}) {
+        CatalogFolder folder;
+        const std::string setting = std::string("INSERT INTO settings VALUES('working.uuid','") + c.working + "');";
+        makeFile(folder.file(), {kVersion1File, kVersion2Additions, setting.c_str()});
+        Catalog catalog(folder.file());
+        EXPECT_EQ(DriveRoles::text(catalog.drive("D1")->role), c.d1Role) << c.working;
+        EXPECT_EQ(DriveRoles::text(catalog.drive("D2")->role), c.d2Role) << c.working;
+        EXPECT_EQ(catalog.setting("working.uuid"), c.working) << "the old setting stays";
+    }
+}
+
+TEST(CatalogDatabase, CardDrivesAreJudgedAgainFromTheirRememberedTop) {
+    CatalogFolder folder;
+    makeFile(folder.file(), {kVersion1File, kVersion2Additions,
+                             "INSERT INTO drives VALUES('D3','Empty card','card','exfat',1,1,3.0,'/m',0,0);"
+                             "INSERT INTO drives VALUES('D4','Backup','backup','exfat',1,1,3.0,'/m',0,0);"
+                             "INSERT INTO folders VALUES('D1','DCIM/100CANON');"
+                             "INSERT INTO folders VALUES('D1','DCIM/100CANON/deep');"
+                             "INSERT INTO files VALUES('D1','top.txt',1,1,'other',0,NULL,NULL,NULL,NULL,NULL,NULL);"});
+    std::vector<std::string> judged;
+    CardTestScope scope([&](const Catalog::RememberedListing& top) {
+        const QStringList names = top.list("").value_or(QStringList{"<unreadable>"});
+        judged.push_back(names.join(',').toStdString());
+        // A card is a drive with a DCIM folder holding a camera folder.
+        return top.isFolder("DCIM") && top.list("DCIM").value_or(QStringList{}).contains("100CANON");
+    });
+    Catalog catalog(folder.file());
+    EXPECT_EQ(judged, (std::vector<std::string>{"DCIM,top.txt", ""}));  // card drives only, by name
+    EXPECT_EQ(catalog.drive("D1")->role, DriveRole::card);
+    EXPECT_EQ(catalog.drive("D3")->role, DriveRole::unassigned);
+    EXPECT_EQ(catalog.drive("D4")->role, DriveRole::backup);
+}
+
+TEST(CatalogDatabase, FailedVersionThreeStepLeavesVersionTwoAndIsRetried) {
+    CatalogFolder folder;
+    makeFile(folder.file(), {kVersion1File});
+    {
+        CardTestScope scope(
+            [](const Catalog::RememberedListing&) -> bool { throw Catalog::CatalogError("judge failed"); });
+        try {
+            Catalog catalog(folder.file());
+            FAIL() << "opening should fail";
+        } catch (const Catalog::CatalogError& e) {
+            EXPECT_STREQ(e.what(), "catalogue: judge failed");
+        }
+    }
+    // The steps to 1 and 2 stayed committed; the version-3 step left no trace.
+    RawDb before(folder.file());
+    EXPECT_EQ(before.text("PRAGMA user_version"), "2");
+    EXPECT_EQ(columnsOf(before, "drives"),
+              "uuid,name,role,fs,capacity,free,last_seen,last_mount,files_total,files_hashed");
+
+    CardTestScope scope([](const Catalog::RememberedListing&) { return false; });
+    Catalog catalog(folder.file());
+    EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 3);
+    EXPECT_EQ(catalog.drive("D1")->role, DriveRole::unassigned);
+}
+
+TEST(CatalogDatabase, NewerCatalogIsRefusedAndLeftByteForByteUntouched) {
+    for (const char* journal : {"DELETE", "WAL", "TRUNCATE"}) {
+        CatalogFolder folder;
+        const std::string mode = std::string("PRAGMA journal_mode=") + journal + ";";
+        makeFile(folder.file(),
+                 {mode.c_str(), "CREATE TABLE future(x); INSERT INTO future VALUES(1);", "PRAGMA user_version = 7;"});
+        const QByteArray before = fileBytes(folder.file());
+        ASSERT_FALSE(before.isEmpty());
+        try {
+            Catalog catalog(folder.file());
+            FAIL() << "a newer catalog must be refused";
+        } catch (const Catalog::CatalogError& e) {
+            EXPECT_STREQ(e.what(), "catalogue: made by a newer version of Veskar (schema 7, this one knows 3)");
+            EXPECT_EQ(e.message(), "made by a newer version of Veskar (schema 7, this one knows 3)");
+        }
+        EXPECT_EQ(fileBytes(folder.file()), before) << journal;
+        EXPECT_FALSE(QFileInfo::exists(folder.file() + "-wal") && fileBytes(folder.file() + "-wal").size() > 0)
+            << journal;
+    }
+}
+
+TEST(CatalogDatabase, OpeningFailures) {
+    CatalogFolder folder;
+    const QString missing = folder.file("no-such-folder/catalog.sqlite");
+    try {
+        Catalog catalog(missing);
+        FAIL();
+    } catch (const Catalog::CatalogError& e) {
+        EXPECT_EQ(e.description(), "catalogue: can't open catalogue at " + missing);
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.file("no-such-folder")));
+
+    // A file that is not a database: the first read fails with SQLite's message.
+    QFile junk(folder.file("junk.sqlite"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_THROW(Catalog{folder.file("junk.sqlite")}, Catalog::CatalogError);
+    EXPECT_EQ(fileBytes(folder.file("junk.sqlite")), QByteArray(4096, 'x'));
+}
+
+TEST(CatalogDatabase, DefaultPathMakesTheApplicationFolderInAFreshDataHome) {
+    CatalogFolder folder;
+    // A fresh home: none of the base folders exist yet.
+    const QString dataHome = folder.file("home/.local/share");
+    EnvScope env("XDG_DATA_HOME", dataHome);
+    {
+        Catalog catalog;
+        EXPECT_EQ(catalog.path(), dataHome + "/veskar/catalog.sqlite");
+        EXPECT_EQ(AppStorage::defaultCatalogPath(), catalog.path());
+        EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 3);
+    }
+    EXPECT_TRUE(QFileInfo(dataHome + "/veskar/catalog.sqlite").isFile());
+    EXPECT_EQ((QFileInfo(dataHome).permissions() & (QFile::ReadOther | QFile::ReadGroup)).toInt(), 0)
+        << "base folders are private";
+
+    // The test catalog's folder is made too, and the test home with its folders.
+    ASSERT_TRUE(QDir(dataHome + "/veskar").removeRecursively());
+    { Catalog test(AppStorage::testCatalogPath()); }
+    EXPECT_TRUE(QFileInfo(dataHome + "/veskar/catalog-test.sqlite").isFile());
+    AppStorage::ensureTestHome();
+    for (const char* sub : {"", "/Pictures", "/Desktop"}) {
+        EXPECT_TRUE(QFileInfo(AppStorage::testHome() + sub).isDir()) << sub;
+    }
+    EXPECT_EQ(AppStorage::testHome(), dataHome + "/veskar/test-home");
+
+    // Something in the way of the folder is reported, not worked around.
+    ASSERT_TRUE(QDir(dataHome + "/veskar").removeRecursively());
+    QFile blocker(dataHome + "/veskar");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(Catalog{}, AppStorage::StorageError);
+}
+
+TEST(CatalogDatabase, TransactionsCommitOrLeaveNoTrace) {
+    CatalogFolder folder;
+    Catalog catalog(folder.file());
+    const int value = catalog.transaction([&] {
+        catalog.setSetting("a", "1");
+        catalog.upsertDrive(sampleDrive("D"));
+        return 42;
+    });
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(catalog.setting("a"), "1");
+
+    EXPECT_THROW(catalog.transaction([&] {
+        catalog.setSetting("a", "2");
+        catalog.setSetting("b", "2");
+        catalog.removeDrive("D");
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(catalog.setting("a"), "1");
+    EXPECT_EQ(catalog.setting("b"), std::nullopt);
+    EXPECT_TRUE(catalog.drive("D"));
+
+    // A failed COMMIT (a deferred foreign key still broken) is rolled back and thrown.
+    EXPECT_THROW(catalog.transaction([&] {
+        catalog.exec("PRAGMA defer_foreign_keys=ON");
+        catalog.upsertFile(sampleFile("NO-DRIVE", "x"));
+    }),
+                 Catalog::CatalogError);
+    EXPECT_EQ(catalog.intValue("SELECT count(*) FROM files"), 0);
+    // The connection is usable afterwards.
+    catalog.transaction([&] { catalog.setSetting("c", "3"); });
+    EXPECT_EQ(catalog.setting("c"), "3");
+}
+
+TEST(CatalogDatabase, ErrorTexts) {
+    CatalogFolder folder;
+    Catalog catalog(folder.file());
+    struct Case {
+        std::function<void()> run;
+        std::string what;
+    };
+    const std::vector<Case> cases{
+        {[&] { catalog.prepare("SELEC 1"); }, R"(catalogue: near "SELEC": syntax error in: SELEC 1)"},
+        {[&] { catalog.prepare(""); }, "catalogue: not an error in: "},
+        {[&] { catalog.exec("CREATE TABLE t(x); SELEC 1"); }, R"(catalogue: near "SELEC": syntax error)"},
+        {[&] { catalog.exec("INSERT INTO nowhere VALUES(1)"); }, "catalogue: no such table: nowhere"},
+        {[&] {
+             auto st = catalog.prepare("INSERT INTO settings(key,value) VALUES(?,?)");
+             st.bind({"k", std::nullopt});
+             st.step();
+         },
+         "catalogue: NOT NULL constraint failed: settings.value"},
+        {[&] { catalog.upsertFile(sampleFile("NO-DRIVE", "x")); }, "catalogue: FOREIGN KEY constraint failed"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << "no error for " << c.what;
+        } catch (const Catalog::CatalogError& e) {
+            EXPECT_EQ(e.what(), c.what);
+        }
+    }
+    // The first script statement ran before the second failed.
+    EXPECT_EQ(catalog.intValue("SELECT count(*) FROM sqlite_master WHERE name='t'"), 1);
+}
+
+TEST(CatalogDatabase, RemovingADriveRowRemovesItsFilesAndFolders) {
+    CatalogFolder folder;
+    Catalog catalog(folder.file());
+    catalog.upsertDrive(sampleDrive("D"));
+    catalog.upsertDrive(sampleDrive("E"));
+    for (const char* drive : {"D", "E"}) {
+        catalog.upsertFile(sampleFile(drive, "A/x.mp4"));
+        catalog.replaceFolders(drive, {"A"});
+    }
+    catalog.exec("DELETE FROM drives WHERE uuid='D'");
+    EXPECT_EQ(catalog.intValue("SELECT count(*) FROM files WHERE drive='D'"), 0);
+    EXPECT_EQ(catalog.intValue("SELECT count(*) FROM folders WHERE drive='D'"), 0);
+    EXPECT_EQ(catalog.files("E").size(), 1u);
+}
+
+TEST(CatalogDatabase, SecondConnectionWaitsForTheFirstWithinTheBusyTimeout) {
+    CatalogFolder folder;
+    Catalog catalog(folder.file());
+    Catalog other(folder.file());  // a second connection, as a second process would have
+    using Clock = std::chrono::steady_clock;
+
+    // Held briefly: the write waits, then succeeds.
+    other.exec("BEGIN IMMEDIATE");
+    std::jthread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        other.exec("COMMIT");
+    });
+    const auto start = Clock::now();
+    catalog.setSetting("waited", "yes");
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+    release.join();
+    EXPECT_EQ(other.setting("waited"), "yes");
+
+    // Held past the time-out: the write fails with SQLite's busy message after about five seconds.
+    other.exec("BEGIN IMMEDIATE");
+    const auto start2 = Clock::now();
+    try {
+        catalog.setSetting("late", "no");
+        ADD_FAILURE() << "the write should time out";
+    } catch (const Catalog::CatalogError& e) {
+        EXPECT_STREQ(e.what(), "catalogue: database is locked");
+    }
+    const auto waited = Clock::now() - start2;
+    EXPECT_GE(waited, std::chrono::milliseconds(4500));
+    EXPECT_LT(waited, std::chrono::seconds(30));
+    other.exec("ROLLBACK");
+    EXPECT_EQ(catalog.setting("late"), std::nullopt);
+}
+
+TEST(CatalogDatabase, EachCatalogStartsWithItsOwnEmptyCounters) {
+    CatalogFolder folder;
+    Catalog first(folder.file());
+    first.upsertDrive(sampleDrive("D"));
+    first.upsertFile(sampleFile("D", "a"));
+    Catalog second(folder.file());
+    EXPECT_EQ(first.changes("D"), 1);
+    EXPECT_EQ(second.changes("D"), 0);
+    EXPECT_EQ(second.listingChanges("D"), 0);
+    EXPECT_EQ(second.allChanges(), 0);
+    EXPECT_STREQ(Catalog::fileCols, "drive,path,size,mtime_ns,kind,counts,reason,capture,camera,hash,hashed_at,born");
+}

@@ -1,0 +1,415 @@
+// The catalog's queries and updates on drives, settings, ignore rules, files
+// and folders, against a real catalog file.
+#include "CatalogTestSupport.h"
+
+namespace {
+
+class CatalogOperations : public ::testing::Test {
+protected:
+    CatalogFolder folder;
+    Catalog catalog{folder.file()};
+
+    QStringList paths(const std::vector<FileRecord>& files) {
+        QStringList out;
+        for (const FileRecord& f : files) out << f.path;
+        return out;
+    }
+    std::string column(const QString& sql) {
+        auto st = catalog.prepare(sql);
+        if (!st.step()) return "<none>";
+        return st.isNull(0) ? "<null>" : st.text(0).toStdString();
+    }
+};
+
+}  // namespace
+
+// MARK: drives
+
+TEST_F(CatalogOperations, UpsertDriveKeepsAddedAndKnownMedium) {
+    DriveRecord d = sampleDrive("D");
+    d.added.reset();
+    const Date before = Date::now();
+    catalog.upsertDrive(d);
+    const auto stored = catalog.drive("D");
+    ASSERT_TRUE(stored && stored->added);
+    EXPECT_GE(*stored->added, before.addingSeconds(-1));  // a new row without `added` stores now
+    EXPECT_LE(*stored->added, Date::now().addingSeconds(1));
+
+    struct Step {
+        MediumType given;
+        MediumType kept;
+    };
+    for (const Step& s : {Step{MediumType::ssd, MediumType::ssd}, Step{MediumType::unknown, MediumType::ssd},
+                          Step{MediumType::hdd, MediumType::hdd}}) {
+        DriveRecord again = sampleDrive("D", "Renamed");
+        again.medium = s.given;
+        again.added = Date::fromUnix(5);  // never replaces the stored time
+        again.filesTotal = 9;
+        catalog.upsertDrive(again);
+        const auto now = catalog.drive("D");
+        EXPECT_EQ(now->medium, s.kept) << MediumTypes::rawValue(s.given).toStdString();
+        EXPECT_EQ(now->added, stored->added);
+        EXPECT_EQ(now->name, "Renamed");
+        EXPECT_EQ(now->filesTotal, 9);
+    }
+    catalog.setMedium("D", MediumType::unknown);
+    EXPECT_EQ(catalog.drive("D")->medium, MediumType::hdd);
+    catalog.setMedium("D", MediumType::ssd);
+    EXPECT_EQ(catalog.drive("D")->medium, MediumType::ssd);
+
+    // Every field survives the round trip.
+    DriveRecord full = sampleDrive("F", "Full");
+    full.role = DriveRole::backup;
+    full.medium = MediumType::hdd;
+    full.filesTotal = 3;
+    full.filesHashed = 2;
+    catalog.upsertDrive(full);
+    EXPECT_EQ(catalog.drive("F"), full);
+    EXPECT_EQ(catalog.drive("missing"), std::nullopt);
+}
+
+TEST_F(CatalogOperations, DrivesByNameAndNamedIgnoringCase) {
+    for (const char* name : {"b-drive", "Zed", "Alpha", "ZED"}) {
+        catalog.upsertDrive(sampleDrive(QStringLiteral("u-") + name, name));
+    }
+    QStringList names;
+    for (const DriveRecord& d : catalog.drives()) names << d.name;
+    EXPECT_EQ(names, (QStringList{"Alpha", "ZED", "Zed", "b-drive"}));  // byte order: capitals first
+
+    QStringList found;
+    for (const DriveRecord& d : catalog.drives(QStringLiteral("zed"))) found << d.uuid;
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"u-ZED", "u-Zed"}));
+    EXPECT_TRUE(catalog.drives(QStringLiteral("zed ")).empty());
+}
+
+TEST_F(CatalogOperations, DriveUpdates) {
+    catalog.upsertDrive(sampleDrive("D"));
+    catalog.setRole("D", DriveRole::working);
+    catalog.setLastSeen("D", Date::fromUnix(1'234.5));
+    const auto d = catalog.drive("D");
+    EXPECT_EQ(d->role, DriveRole::working);
+    EXPECT_EQ(d->lastSeen, Date::fromUnix(1'234.5));
+    EXPECT_EQ(column("SELECT last_seen FROM drives"), "1234.5");  // seconds since 1970 on disk
+}
+
+TEST_F(CatalogOperations, HashedCountsNeverPassTheTotal) {
+    catalog.upsertDrive(sampleDrive("D"));
+    for (int i = 0; i < 3; ++i) catalog.upsertFile(sampleFile("D", QStringLiteral("f%1").arg(i)));
+    catalog.upsertFile(sampleFile("D", "skipped", false));
+    catalog.setHash("D", "f0", "h0", Date::now());
+    catalog.setHash("D", "skipped", "hs", Date::now());
+    catalog.refreshCounts("D");
+    EXPECT_EQ(catalog.drive("D")->filesTotal, 3);
+    EXPECT_EQ(catalog.drive("D")->filesHashed, 1);
+
+    struct Case {
+        int64_t add;
+        int64_t hashed;
+    };
+    for (const Case& c : {Case{1, 2}, Case{0, 2}, Case{-5, 2}, Case{10, 3}}) {
+        catalog.addHashed("D", c.add);
+        EXPECT_EQ(catalog.drive("D")->filesHashed, c.hashed) << c.add;
+    }
+}
+
+TEST_F(CatalogOperations, RemoveDriveLeavesNoRowsOfIt) {
+    catalog.upsertDrive(sampleDrive("D"));
+    catalog.upsertDrive(sampleDrive("E"));
+    catalog.upsertFile(sampleFile("D", "A/x"));
+    catalog.upsertFile(sampleFile("E", "A/x"));
+    catalog.replaceFolders("D", {"A"});
+    catalog.removeDrive("D");
+    EXPECT_EQ(catalog.drive("D"), std::nullopt);
+    EXPECT_TRUE(catalog.files("D").empty());
+    EXPECT_TRUE(catalog.folders("D").empty());
+    EXPECT_EQ(catalog.files("E").size(), 1u);
+}
+
+TEST_F(CatalogOperations, DriveRowsWithOddTextsReadAsUnassignedAndUnknown) {
+    catalog.exec(
+        "INSERT INTO drives(uuid,name,role,fs,capacity,free,last_seen,last_mount,medium,added) VALUES"
+        "('a','a','Card','f',1,1,0,'/','SSD',NULL),"
+        "('b','b','','f',1,1,0,'/','',NULL),"
+        "('c','c','ignore','f',1,1,0,'/','hdd',NULL)");
+    struct Case {
+        const char* uuid;
+        DriveRole role;
+        MediumType medium;
+    };
+    for (const Case& c :
+         {Case{"a", DriveRole::unassigned, MediumType::unknown}, Case{"b", DriveRole::unassigned, MediumType::unknown},
+          Case{"c", DriveRole::ignore, MediumType::hdd}}) {
+        const auto d = catalog.drive(c.uuid);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->role, c.role) << c.uuid;
+        EXPECT_EQ(d->medium, c.medium) << c.uuid;
+        EXPECT_EQ(d->added, std::nullopt);
+    }
+}
+
+// MARK: settings and ignore rules
+
+TEST_F(CatalogOperations, SettingsSetReplaceAndClear) {
+    EXPECT_EQ(catalog.setting("copy.xml"), std::nullopt);
+    catalog.setSetting("copy.xml", "off");
+    catalog.setSetting("copy.xml", "on");
+    catalog.setSetting("cameraNames", R"({"ILCE-7SM3":"A cam"})");
+    EXPECT_EQ(catalog.setting("copy.xml"), "on");
+    EXPECT_EQ(catalog.setting("cameraNames"), R"({"ILCE-7SM3":"A cam"})");
+    EXPECT_EQ(catalog.setting("COPY.XML"), std::nullopt);  // keys are exact
+    catalog.setSetting("copy.xml", std::nullopt);
+    EXPECT_EQ(catalog.setting("copy.xml"), std::nullopt);
+    EXPECT_NO_THROW(catalog.setSetting("never.set", std::nullopt));
+    catalog.setSetting("empty", "");
+    EXPECT_EQ(catalog.setting("empty"), "");  // empty text is a value, not a cleared key
+}
+
+TEST_F(CatalogOperations, IgnoreRulesIgnoreLetterCaseAndOneLeadingDot) {
+    struct Case {
+        const char* add;
+        const char* remove;
+        QSet<QString> left;
+    };
+    const std::vector<Case> cases{
+        {".mov", "MOV", {}},     {"Thm", ".thm", {}},     {"..xmp", "xmp", {".XMP"}},  // only one dot is dropped
+        {"lrv", "lrf", {"LRV"}}, {"é.txt", ".É.TXT", {}},
+    };
+    for (const Case& c : cases) {
+        CatalogFolder own;
+        Catalog fresh(own.file());
+        fresh.addIgnoreRule(c.add);
+        fresh.removeIgnoreRule(c.remove);
+        EXPECT_EQ(fresh.ignoreRules(), c.left) << c.add << " then " << c.remove;
+    }
+
+    catalog.addIgnoreRule("mov");
+    const std::string added = column("SELECT added FROM ignore_rules WHERE ext='MOV'");
+    catalog.exec("UPDATE ignore_rules SET added = 1");
+    catalog.addIgnoreRule(".MOV");  // already there: not even its time changes
+    EXPECT_EQ(column("SELECT added FROM ignore_rules WHERE ext='MOV'"), "1.0");
+    EXPECT_NE(added, "1.0");
+    EXPECT_EQ(catalog.ignoreRules(), QSet<QString>{"MOV"});
+}
+
+// MARK: files and folders
+
+TEST_F(CatalogOperations, FileRowsRoundTripAndUpsertReplacesEveryColumn) {
+    catalog.upsertDrive(sampleDrive("D"));
+    FileRecord full{"D",
+                    "DCIM/100/IMG_1.CR3",
+                    123'456,
+                    1'700'000'000'123'456'789LL,
+                    MediaKind::photo,
+                    true,
+                    "a note",
+                    Date::fromUnix(1'699'999'999.25),
+                    "Canon EOS R5",
+                    "00112233445566778899aabbccddeeff",
+                    Date::fromUnix(1'700'000'100.5),
+                    Date::fromUnix(1'600'000'000)};
+    catalog.upsertFile(full);
+    EXPECT_EQ(catalog.file("D", full.path), full);
+
+    // A record without a fingerprint clears the stored one.
+    FileRecord bare = sampleFile("D", full.path, false);
+    catalog.upsertFile(bare);
+    EXPECT_EQ(catalog.file("D", full.path), bare);
+    EXPECT_EQ(column("SELECT hash FROM files"), "<null>");
+    EXPECT_EQ(column("SELECT hashed_at FROM files"), "<null>");
+    EXPECT_EQ(catalog.file("D", "other"), std::nullopt);
+
+    catalog.setHash("D", full.path, "ff", Date::fromUnix(9));
+    EXPECT_EQ(catalog.file("D", full.path)->hash, "ff");
+    EXPECT_EQ(catalog.file("D", full.path)->hashedAt, Date::fromUnix(9));
+    catalog.clearHash("D", full.path);
+    EXPECT_EQ(catalog.file("D", full.path)->hash, std::nullopt);
+    EXPECT_EQ(catalog.file("D", full.path)->hashedAt, std::nullopt);
+
+    catalog.exec("UPDATE files SET kind='movie'");
+    EXPECT_EQ(catalog.file("D", full.path)->kind, MediaKind::other);
+}
+
+TEST_F(CatalogOperations, FileLookUps) {
+    catalog.upsertDrive(sampleDrive("D"));
+    catalog.upsertDrive(sampleDrive("E"));
+    struct Row {
+        const char* drive;
+        const char* path;
+        int64_t size;
+        const char* hash;
+    };
+    for (const Row& r : {Row{"D", "b.mp4", 10, "h1"}, Row{"D", "a.mp4", 10, "h2"}, Row{"D", "c.mp4", 20, "h1"},
+                         Row{"E", "a.mp4", 10, "h1"}, Row{"D", "Z.mp4", 30, nullptr}}) {
+        FileRecord f = sampleFile(r.drive, r.path);
+        f.size = r.size;
+        if (r.hash) f.hash = QString::fromUtf8(r.hash);
+        catalog.upsertFile(f);
+    }
+    EXPECT_EQ(paths(catalog.files("D")), (QStringList{"Z.mp4", "a.mp4", "b.mp4", "c.mp4"}));
+    QStringList bySize = paths(catalog.files("D", int64_t{10}));
+    bySize.sort();
+    EXPECT_EQ(bySize, (QStringList{"a.mp4", "b.mp4"}));
+    QStringList byHash = paths(catalog.filesWithHash("D", "h1"));
+    byHash.sort();
+    EXPECT_EQ(byHash, (QStringList{"b.mp4", "c.mp4"}));
+    QStringList all = catalog.filePaths("D");
+    all.sort();
+    EXPECT_EQ(all, (QStringList{"Z.mp4", "a.mp4", "b.mp4", "c.mp4"}));
+    EXPECT_TRUE(catalog.files("nobody").empty());
+}
+
+TEST_F(CatalogOperations, FolderRangeHoldsExactlyThePathsBelowTheFolder) {
+    catalog.upsertDrive(sampleDrive("D"));
+    for (const char* path : {"A", "A/x.mp4", "A/B/C/deep.mp4", "A-1/y.mp4", "A0/z.mp4", "AB/w.mp4", "A.mp4",
+                             "A /space.mp4", "B/A/x.mp4", "a/lower.mp4", "A/é.mp4", "A/~tilde.mp4"}) {
+        catalog.upsertFile(sampleFile("D", path));
+    }
+    catalog.upsertDrive(sampleDrive("E"));
+    catalog.upsertFile(sampleFile("E", "A/other-drive.mp4"));
+    struct Case {
+        const char* folder;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {"A", {"A/B/C/deep.mp4", "A/x.mp4", "A/~tilde.mp4", "A/é.mp4"}},
+        {"A/B", {"A/B/C/deep.mp4"}},
+        {"A-1", {"A-1/y.mp4"}},
+        {"AB", {"AB/w.mp4"}},
+        {"B", {"B/A/x.mp4"}},
+        {"a", {"a/lower.mp4"}},
+        {"A/x.mp4", {}},
+        {"", {}},  // the top cannot be asked for this way
+        {"Nope", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(paths(catalog.filesUnder("D", c.folder)), c.expected) << c.folder;
+    }
+}
+
+TEST_F(CatalogOperations, ReplaceFoldersAndBrowseRows) {
+    catalog.upsertDrive(sampleDrive("D"));
+    catalog.replaceFolders("D", {"DCIM/100", "DCIM", "A B"});
+    EXPECT_EQ(catalog.folders("D"), (QStringList{"A B", "DCIM", "DCIM/100"}));
+    catalog.replaceFolders("D", {"PRIVATE"});
+    EXPECT_EQ(catalog.folders("D"), QStringList{"PRIVATE"});
+    catalog.replaceFolders("D", {});
+    EXPECT_TRUE(catalog.folders("D").empty());
+    // A duplicate fails part-way; the folders inserted before it stay.
+    EXPECT_THROW(catalog.replaceFolders("D", {"X", "X", "Y"}), Catalog::CatalogError);
+    EXPECT_EQ(catalog.folders("D"), QStringList{"X"});
+
+    FileRecord counted = sampleFile("D", "b.mp4");
+    counted.hash = "h";
+    counted.born = Date::fromUnix(1'500'000'000.5);
+    catalog.upsertFile(counted);
+    catalog.upsertFile(sampleFile("D", "a.mp4"));
+    catalog.upsertFile(sampleFile("D", "0.xml", false));
+    const std::vector<Catalog::BrowseRow> expected{
+        {"a.mp4", 100, 1'700'000'000'000'000'000LL, std::nullopt, std::nullopt},
+        {"b.mp4", 100, 1'700'000'000'000'000'000LL, "h", 1'500'000'000.5},
+    };
+    EXPECT_EQ(catalog.browseRows("D"), expected);
+}
+
+TEST_F(CatalogOperations, HasOriginalJudgesByCaptureElseModificationTime) {
+    catalog.upsertDrive(sampleDrive("D"));
+    const double t0 = 1'700'000'000;
+    auto add = [&](const char* path, std::optional<double> capture, double mtime, bool counts) {
+        FileRecord f = sampleFile("D", path, counts);
+        if (capture) f.capture = Date::fromUnix(*capture);
+        f.mtimeNs = static_cast<int64_t>(mtime * 1e9);
+        catalog.upsertFile(f);
+    };
+    add("S/at-end.mp4", t0 + 100, t0 + 50, true);          // capture at the end: out; mtime ignored
+    add("S/no-capture.mp4", std::nullopt, t0 + 10, true);  // mtime inside: in
+    add("T/skipped.mp4", t0 + 10, t0 + 10, false);         // does not count: never
+    add("U/at-start.mp4", t0, t0 - 1000, true);            // capture at the start: in
+    add("V/mtime-end.mp4", std::nullopt, t0 + 100, true);  // mtime at the end: out
+    add("S-1/sibling.mp4", t0 + 50, t0 + 50, true);        // a sibling folder: not below S
+    struct Case {
+        const char* under;
+        bool expected;
+    };
+    for (const Case& c : {Case{"S", true}, Case{"T", false}, Case{"U", true}, Case{"V", false}, Case{"W", false}}) {
+        EXPECT_EQ(catalog.hasOriginal("D", c.under, Date::fromUnix(t0), Date::fromUnix(t0 + 100)), c.expected)
+            << c.under;
+    }
+    // Only the capture decides for S's first file: a window around its mtime alone finds nothing there.
+    EXPECT_FALSE(catalog.hasOriginal("D", "S", Date::fromUnix(t0 + 40), Date::fromUnix(t0 + 60)));
+    // Dates far outside the nanosecond range answer without failing.
+    EXPECT_TRUE(catalog.hasOriginal("D", "U", Date::fromUnix(-1e12), Date::fromUnix(1e12)));
+}
+
+TEST_F(CatalogOperations, ChangeCountersMoveOnlyForListingAndFingerprintWrites) {
+    catalog.upsertDrive(sampleDrive("D"));
+    catalog.upsertFile(sampleFile("D", "x"));
+    catalog.exec(
+        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON files WHEN NEW.path='refused' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        int64_t changes;  // deltas for drive D
+        int64_t listing;
+        int64_t total;
+    };
+    const std::vector<Case> cases{
+        {"upsertFile", [&] { catalog.upsertFile(sampleFile("D", "y")); }, 1, 1, 1},
+        {"deleteFile of a missing path", [&] { catalog.deleteFile("D", "missing"); }, 1, 1, 1},
+        {"setHash of a missing path", [&] { catalog.setHash("D", "missing", "h", Date::now()); }, 1, 0, 1},
+        {"clearHash", [&] { catalog.clearHash("D", "x"); }, 1, 0, 1},
+        {"replaceFolders", [&] { catalog.replaceFolders("D", {"A"}); }, 1, 1, 1},
+        {"failed upsertFile", [&] { EXPECT_ANY_THROW(catalog.upsertFile(sampleFile("D", "refused"))); }, 1, 1, 1},
+        {"failed replaceFolders",
+         [&] {
+             EXPECT_ANY_THROW(catalog.replaceFolders("D", {"B", "B"}));
+         },
+         1, 1, 1},
+        {"another drive", [&] { catalog.setHash("E", "x", "h", Date::now()); }, 0, 0, 1},
+        {"drive updates, settings, rules, counts",
+         [&] {
+             catalog.setRole("D", DriveRole::backup);
+             catalog.upsertDrive(sampleDrive("D"));
+             catalog.addHashed("D", 1);
+             catalog.refreshCounts("D");
+             catalog.setSetting("k", "v");
+             catalog.addIgnoreRule("mov");
+         },
+         0, 0, 0},
+        {"removeDrive", [&] { catalog.removeDrive("D"); }, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const int64_t changes = catalog.changes("D");
+        const int64_t listing = catalog.listingChanges("D");
+        const int64_t total = catalog.allChanges();
+        c.run();
+        EXPECT_EQ(catalog.changes("D") - changes, c.changes) << c.what;
+        EXPECT_EQ(catalog.listingChanges("D") - listing, c.listing) << c.what;
+        EXPECT_EQ(catalog.allChanges() - total, c.total) << c.what;
+    }
+}
+
+TEST_F(CatalogOperations, RememberedTopOfADrive) {
+    catalog.upsertDrive(sampleDrive("D"));
+    catalog.replaceFolders("D", {"DCIM", "DCIM/100CANON", "DCIM/100CANON/x", "PRIVATE", "PRIVATE/M4ROOT", "MISC"});
+    for (const char* path : {"top.jpg", "DCIM/100CANON/a.jpg", "readme"}) catalog.upsertFile(sampleFile("D", path));
+    const Catalog::TopLevel top = catalog.topLevelPaths("D");
+    QStringList folders = top.folders;
+    folders.sort();
+    EXPECT_EQ(folders, (QStringList{"DCIM", "DCIM/100CANON", "MISC", "PRIVATE", "PRIVATE/M4ROOT"}));
+    QStringList files = top.files;
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"readme", "top.jpg"}));
+
+    const Catalog::RememberedListing listing =
+        Catalog::listing({{"DCIM", "DCIM/100CANON", "MISC", "PRIVATE/M4ROOT", "PRIVATE"}, {"top.jpg"}});
+    EXPECT_EQ(listing.list(""), (QStringList{"DCIM", "MISC", "PRIVATE", "top.jpg"}));
+    EXPECT_EQ(listing.list("DCIM"), QStringList{"100CANON"});
+    EXPECT_EQ(listing.list("PRIVATE"), QStringList{"M4ROOT"});
+    EXPECT_EQ(listing.list("MISC"), QStringList{});
+    EXPECT_EQ(listing.list("DCI"), QStringList{});
+    EXPECT_TRUE(listing.isFolder("DCIM/100CANON"));
+    EXPECT_FALSE(listing.isFolder("top.jpg"));
+    EXPECT_FALSE(listing.isFolder(""));
+}
