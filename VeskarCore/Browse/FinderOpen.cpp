@@ -1,22 +1,10 @@
 #include "VeskarCore/Browse/FinderOpen.h"
 
-#include <QFile>
-#include <sys/stat.h>
+#include "VeskarCore/Drives/ReadOnlyFile.h"
 
 namespace FinderOpen {
 
 namespace {
-
-struct Facts {
-    bool exists = false;
-    bool isDirectory = false;  // the entry itself, a final link not followed
-};
-
-Facts factsOf(const QString& path) {
-    struct stat st{};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
-    return {true, S_ISDIR(st.st_mode)};
-}
 
 QString lastComponent(const QString& path) {
     if (path.isEmpty()) return {};
@@ -62,7 +50,7 @@ const QSet<QString>& bundleEndings() {
 
 Action action(const QUrl& url) {
     // No file system here marks folders as packages; one that cannot be read counts as one.
-    return action(url, !factsOf(url.toLocalFile()).exists);
+    return action(url, !ReadOnlyFile::info(url.toLocalFile()).has_value());
 }
 
 Action action(const QUrl& url, bool isPackage) {
@@ -70,8 +58,8 @@ Action action(const QUrl& url, bool isPackage) {
     const QString name = lastComponent(path);
     if (name.isEmpty() || hasControl(name) || hasNewline(name) || isPackage) return Action::reveal;
     if (bundleEndings().contains(extensionOf(name).toLower())) return Action::reveal;
-    const Facts f = factsOf(path);
-    return f.exists && f.isDirectory ? Action::window : Action::reveal;
+    const std::optional<ReadOnlyFile::Info> facts = ReadOnlyFile::info(path);  // a final link is not followed
+    return facts && facts->kind == ReadOnlyFile::Info::Kind::directory ? Action::window : Action::reveal;
 }
 
 bool isWebPage(const QUrl& url) {

@@ -1,19 +1,20 @@
 #include "VeskarCore/Browse/OpenBoth.h"
 #include "VeskarCore/Browse/PlainText.h"
 
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <cmath>
 #include <map>
-#include <sys/stat.h>
 
 namespace OpenBoth {
 
 namespace {
 
+// A folder itself, not a link to one.
 bool isRealFolder(const QString& path) {
-    struct stat st{};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    const std::optional<ReadOnlyFile::Info> facts = ReadOnlyFile::info(path);
+    return facts && facts->kind == ReadOnlyFile::Info::Kind::directory;
 }
 
 int nearest(double x) { return static_cast<int>(std::lround(x)); }
