@@ -60,6 +60,8 @@ struct DriveRecord {
     std::optional<Date> added;
 
     QString title() const { return name; }
+    // A folder on this computer standing in for a drive (file system "Mac folder").
+    bool isMacFolder() const;
     bool operator==(const DriveRecord&) const = default;
 };
 

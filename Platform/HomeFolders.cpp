@@ -1,0 +1,46 @@
+#include "Platform/HomeFolders.h"
+
+#include "Platform/Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <sys/stat.h>
+
+namespace Platform {
+
+QString userFolder(UserFolder kind, const QString& home) {
+    QString english;
+    QStandardPaths::StandardLocation location = QStandardPaths::DocumentsLocation;
+    switch (kind) {
+    case UserFolder::documents: english = QStringLiteral("Documents"); location = QStandardPaths::DocumentsLocation; break;
+    case UserFolder::desktop: english = QStringLiteral("Desktop"); location = QStandardPaths::DesktopLocation; break;
+    case UserFolder::pictures: english = QStringLiteral("Pictures"); location = QStandardPaths::PicturesLocation; break;
+    case UserFolder::downloads: english = QStringLiteral("Downloads"); location = QStandardPaths::DownloadLocation; break;
+    }
+    const QString cleanHome = QDir::cleanPath(home);
+    if (cleanHome == homeFolder()) {
+        const QString xdg = QDir::cleanPath(QStandardPaths::writableLocation(location));
+        if (xdg.startsWith(cleanHome + u'/')) return xdg;
+    }
+    return cleanHome + u'/' + english;
+}
+
+std::optional<uint64_t> fileSystemOf(const QString& path) {
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &st) != 0) return std::nullopt;
+    return static_cast<uint64_t>(st.st_dev);
+}
+
+bool isOnDrive(const QString& path, const QString& home) {
+    const QString clean = QDir::cleanPath(path);
+    for (const QString& root : volumeRoots()) {
+        if (clean == root || clean.startsWith(root + u'/')) return true;
+    }
+    const auto here = fileSystemOf(clean);
+    const auto homeFs = fileSystemOf(home);
+    return here && homeFs && *here != *homeFs;
+}
+
+}  // namespace Platform

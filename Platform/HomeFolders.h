@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// The user's own folders and the line between this computer's disk and drives.
+namespace Platform {
+
+enum class UserFolder { documents, desktop, pictures, downloads };
+
+// The user's folder of that kind inside `home`. For the user's real home it is
+// the XDG user directory when that lies inside home (it may carry a translated
+// name); otherwise, and for any other home (a test home), home + "/" + the
+// English name ("Documents", "Desktop", "Pictures", "Downloads").
+QString userFolder(UserFolder kind, const QString& home);
+
+// The device number of the file system holding the path (following links);
+// nothing when it cannot be read.
+std::optional<uint64_t> fileSystemOf(const QString& path);
+
+// A folder lies on a drive, not on this computer's own disk, when it is under a
+// volume root (volumeRoots()) or on a file system other than the home folder's.
+// When either file system cannot be read, only the volume roots decide.
+bool isOnDrive(const QString& path, const QString& home);
+
+}  // namespace Platform

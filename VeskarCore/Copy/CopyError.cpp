@@ -1,0 +1,44 @@
+#include "VeskarCore/Copy/CopyError.h"
+
+#include <cstring>
+
+namespace VerifiedCopy {
+
+QString sourceWord(const Plan& plan) {
+    if (plan.toBackup) return plan.card;
+    if (plan.fromMac) return QStringLiteral("the original");
+    return QStringLiteral("the card");
+}
+
+QString systemText(int errorNumber) {
+    char buffer[256] = {};
+    // The GNU form returns the text, which may or may not be in the buffer.
+    const char* text = strerror_r(errorNumber, buffer, sizeof buffer);
+    return QString::fromLocal8Bit(text);
+}
+
+QString stopText(const Plan& plan, CopyError::Kind kind, const QString& reason) {
+    using K = CopyError::Kind;
+    switch (kind) {
+    case K::cardGone: return QStringLiteral("The copy stopped: %1 was unplugged.").arg(plan.card);
+    case K::driveGone: return QStringLiteral("The copy stopped: %1 was unplugged.").arg(plan.working);
+    case K::driveFull: return QStringLiteral("The copy stopped: %1 is full.").arg(plan.working);
+    case K::mismatch:
+        return QStringLiteral("The copy stopped: a copy didn't match %1, so Veskar removed it.").arg(sourceWord(plan));
+    case K::cardChanged:
+        if (plan.fromMac)
+            return QStringLiteral("The copy stopped: a file in %1 changed while it was being copied. Try again.").arg(plan.card);
+        return QStringLiteral("The copy stopped: a file on the card changed since it was checked. Check the card again.");
+    case K::cardUnreadable: return QStringLiteral("The copy stopped: a file on %1 couldn't be read.").arg(plan.card);
+    case K::nameTaken:
+        return QStringLiteral("The copy stopped: a file with the same name appeared in the folder. Veskar never overwrites.");
+    case K::nameBusy:
+        return QStringLiteral("The copy stopped: another copy is putting a file with the same name into that folder. "
+                              "Copy again once it's done.");
+    case K::stopped: return QStringLiteral("You stopped the copy.");
+    case K::other: return QStringLiteral("The copy stopped: ") + reason;
+    }
+    return QStringLiteral("The copy stopped: ") + reason;
+}
+
+}  // namespace VerifiedCopy

@@ -1,0 +1,124 @@
+#pragma once
+#include "VeskarCore/Common/Json.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// What a verified copy will do and what it did. Plain values: nothing in them
+// refers to an open file or a mounted drive.
+namespace VerifiedCopy {
+
+// Free space every copy leaves on the destination on top of its files
+// (decimal: 100 MB).
+inline constexpr int64_t spare = 100000000;
+
+// One file to copy.
+struct Item {
+    QString source;                 // relative to the plan's cardMount
+    QString name;                   // the name the copy gets
+    int64_t size = 0;
+    std::optional<QString> hash;    // the source's fingerprint, when known
+    int64_t mtimeNs = 0;
+    QString folder;                 // relative to the plan's workingMount
+    std::optional<uint64_t> fileID; // source inode (Mac-folder plans)
+    std::optional<QString> xmlFor;  // a camera XML companion: its clip's source
+
+    QString destination() const { return folder + u'/' + name; }
+    bool operator==(const Item&) const = default;
+};
+
+struct ItemHash {
+    size_t operator()(const Item&) const noexcept;
+};
+
+// The whole copy, planned before anything is written.
+struct Plan {
+    QString card;
+    QString cardUUID;
+    QString cardMount;
+    QString working;
+    QString workingUUID;
+    QString workingMount;
+    std::vector<Item> items;
+    std::vector<Item> clashes;
+    int64_t bytes = 0;
+    int64_t free = 0;
+    QStringList problems;
+    std::optional<QString> fromMac;
+    std::optional<QString> toBackup;
+    QStringList toBackupRoots;
+
+    bool canCopy() const { return problems.isEmpty() && !items.empty(); }
+    // Distinct destination folders of the items, in code-point order.
+    QStringList folders() const;
+    int xmlCount() const;
+    int fileCount() const;
+    bool operator==(const Plan&) const = default;
+};
+
+// What a running copy reports.
+struct Progress {
+    int file = 0;  // 1-based
+    int files = 0;
+    QString name;
+    int64_t bytesDone = 0;
+    int64_t bytesTotal = 0;
+};
+
+// What happened to one item.
+struct Result {
+    enum class Case { copied, skipped, failed, notStarted };
+    Case kind = Case::notStarted;
+    QString text;  // for skipped and failed
+
+    static Result copied() { return {Case::copied, {}}; }
+    static Result skipped(const QString& why) { return {Case::skipped, why}; }
+    static Result failed(const QString& why) { return {Case::failed, why}; }
+    static Result notStarted() { return {Case::notStarted, {}}; }
+    bool operator==(const Result& o) const {
+        if (kind != o.kind) return false;
+        return (kind == Case::skipped || kind == Case::failed) ? text == o.text : true;
+    }
+};
+
+struct Outcome {
+    Item item;
+    Result result;
+    bool operator==(const Outcome&) const = default;
+};
+
+// The end of a run.
+struct Report {
+    std::vector<Outcome> outcomes;
+    std::optional<QString> stopped;
+    QStringList leftovers;
+
+    std::vector<Outcome> copied() const;
+    int64_t copiedBytes() const;
+    std::vector<Outcome> unfinished() const;
+    bool complete() const { return !stopped && unfinished().empty(); }
+    bool operator==(const Report&) const = default;
+};
+
+void to_json(Json&, const Item&);
+void from_json(const Json&, Item&);
+void to_json(Json&, const Plan&);
+void from_json(const Json&, Plan&);
+void to_json(Json&, const Result&);
+void from_json(const Json&, Result&);
+void to_json(Json&, const Outcome&);
+void from_json(const Json&, Outcome&);
+void to_json(Json&, const Report&);
+void from_json(const Json&, Report&);
+
+}  // namespace VerifiedCopy
+
+namespace CaseCoding {
+// The message of an enumeration object that does not hold exactly one known case.
+inline constexpr const char* wrongKeyCount = "Invalid number of keys found, expected one.";
+// The single known case key of an enumeration object; throws a type mismatch otherwise.
+std::string caseKey(const Json& j, std::initializer_list<const char*> cases);
+}  // namespace CaseCoding

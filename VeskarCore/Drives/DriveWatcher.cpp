@@ -1,0 +1,333 @@
+#include "VeskarCore/Drives/DriveWatcher.h"
+
+#include <QFile>
+#include <QtDebug>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include <dirent.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xxhash.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
+                                   IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW | IN_ONLYDIR |
+                                   IN_EXCL_UNLINK;
+
+std::string joined(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+// The names of a folder's entries that are folders themselves (links are not
+// followed); nothing when it cannot be listed.
+std::vector<std::string> subfolders(const std::string& full) {
+    std::vector<std::string> out;
+    DIR* dir = ::opendir(full.c_str());
+    if (!dir) return out;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        bool folder = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            folder = ::lstat((full + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (folder) out.push_back(name);
+    }
+    ::closedir(dir);
+    return out;
+}
+
+}  // namespace
+
+struct DriveWatcher::State {
+    std::string root;
+    std::chrono::duration<double> latency{0};
+    bool immediate = false;
+    Tuning tuning;
+    std::function<void()> onChange;
+
+    int inotifyFd = -1;
+    int wakeFd = -1;
+    std::unordered_map<int, std::string> watches;  // watch descriptor → folder path below root
+    bool limitReached = false;
+    uint64_t signature = 0;
+    Clock::time_point nextRescan{};
+
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> rescanning{false};
+    std::mutex joinMutex;
+    std::thread thread;
+    std::atomic<std::thread::id> threadId{};
+
+    ~State() {
+        if (inotifyFd >= 0) ::close(inotifyFd);
+        if (wakeFd >= 0) ::close(wakeFd);
+    }
+
+    std::string full(const std::string& rel) const { return rel.empty() ? root : root + "/" + rel; }
+
+    // Adds one watch; false when the limit is reached (the caller falls back).
+    bool watch(const std::string& rel, bool& ok) {
+        ok = false;
+        if (tuning.watchLimit >= 0 && static_cast<int>(watches.size()) >= tuning.watchLimit) return false;
+        const int wd = ::inotify_add_watch(inotifyFd, full(rel).c_str(), kFolderEvents);
+        if (wd < 0) return errno != ENOSPC;  // unreadable or vanished folders are passed over
+        watches[wd] = rel;  // a folder watched already keeps its descriptor under its new path
+        ok = true;
+        return true;
+    }
+
+    // Watches a folder and every folder below it; false when the limit is reached.
+    bool watchTree(const std::string& rel) {
+        std::vector<std::string> pending{rel};
+        while (!pending.empty()) {
+            const std::string folder = std::move(pending.back());
+            pending.pop_back();
+            bool ok = false;
+            if (!watch(folder, ok)) return false;
+            if (!ok) continue;
+            for (const std::string& name : subfolders(full(folder))) pending.push_back(joined(folder, name));
+        }
+        return true;
+    }
+
+    // One look through the whole tree: a fingerprint of every entry's path,
+    // type, size and times. Used only after the fallback.
+    uint64_t treeSignature() const {
+        XXH3_state_t* st = XXH3_createState();
+        if (!st) return 0;
+        XXH3_64bits_reset(st);
+        std::vector<std::string> pending{std::string()};
+        while (!pending.empty()) {
+            const std::string folder = std::move(pending.back());
+            pending.pop_back();
+            DIR* dir = ::opendir(full(folder).c_str());
+            if (!dir) continue;
+            while (dirent* e = ::readdir(dir)) {
+                const std::string name = e->d_name;
+                if (name == "." || name == "..") continue;
+                const std::string rel = joined(folder, name);
+                struct stat s {};
+                if (::lstat(full(rel).c_str(), &s) != 0) continue;
+                const int64_t facts[] = {int64_t(s.st_mode),       int64_t(s.st_size),       int64_t(s.st_mtim.tv_sec),
+                                         int64_t(s.st_mtim.tv_nsec), int64_t(s.st_ctim.tv_sec), int64_t(s.st_ctim.tv_nsec)};
+                XXH3_64bits_update(st, rel.data(), rel.size() + 1);
+                XXH3_64bits_update(st, facts, sizeof facts);
+                if (S_ISDIR(s.st_mode)) pending.push_back(rel);
+            }
+            ::closedir(dir);
+        }
+        const uint64_t h = XXH3_64bits_digest(st);
+        XXH3_freeState(st);
+        return h;
+    }
+
+    void fallBack() {
+        if (limitReached) return;
+        limitReached = true;
+        rescanning = true;
+        qWarning().noquote() << "Drive watcher for" << QFile::decodeName(root.c_str())
+                             << ": the limit on folder watches is reached; watching only the top levels and looking"
+                             << "through the whole folder every" << tuning.rescanSeconds << "seconds";
+        for (const auto& [wd, rel] : watches) ::inotify_rm_watch(inotifyFd, wd);
+        watches.clear();
+        bool ok = false;
+        if (watch(std::string(), ok) && ok) {
+            for (const std::string& name : subfolders(root)) {
+                if (!watch(name, ok)) break;
+            }
+        }
+        signature = treeSignature();
+        nextRescan = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(tuning.rescanSeconds));
+    }
+
+    void folderAppeared(const std::string& rel) {
+        if (limitReached) {
+            // Only the top levels are watched; deeper folders wait for the rescan.
+            bool ok = false;
+            if (rel.find('/') == std::string::npos) watch(rel, ok);  // at the limit the rescan covers it
+            return;
+        }
+        if (!watchTree(rel)) fallBack();
+    }
+
+    // Reads every queued event; true when any of them is a change.
+    bool drain() {
+        alignas(inotify_event) char buffer[64 * 1024];
+        bool changed = false;
+        for (;;) {
+            const ssize_t n = ::read(inotifyFd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+                if (ev->mask & IN_Q_OVERFLOW) {
+                    // Events were lost, new folders among them perhaps: watch the tree again.
+                    changed = true;
+                    if (!limitReached && !watchTree(std::string())) fallBack();
+                    continue;
+                }
+                if (ev->mask & IN_IGNORED) {
+                    watches.erase(ev->wd);
+                    continue;
+                }
+                changed = true;
+                if ((ev->mask & IN_ISDIR) && (ev->mask & (IN_CREATE | IN_MOVED_TO)) && ev->len > 0) {
+                    const auto parent = watches.find(ev->wd);
+                    if (parent != watches.end()) folderAppeared(joined(parent->second, ev->name));
+                }
+            }
+        }
+        return changed;
+    }
+
+    void deliver() {
+        if (stopping) return;
+        try {
+            onChange();
+        } catch (const std::exception& e) {
+            qWarning() << "Drive watcher: the change callback failed:" << e.what();
+        } catch (...) {
+            qWarning() << "Drive watcher: the change callback failed";
+        }
+    }
+
+    static void run(std::shared_ptr<State> self) {
+        State& s = *self;
+        s.threadId = std::this_thread::get_id();
+        const auto latency = std::chrono::duration_cast<Clock::duration>(s.latency);
+        std::optional<Clock::time_point> deadline;
+        std::optional<Clock::time_point> lastDelivery;
+
+        while (!s.stopping) {
+            std::optional<Clock::time_point> wake = deadline;
+            if (s.limitReached && (!wake || s.nextRescan < *wake)) wake = s.nextRescan;
+            timespec timeout{};
+            timespec* timeoutPtr = nullptr;
+            if (wake) {
+                const auto left = std::max(Clock::duration::zero(), *wake - Clock::now());
+                const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+                timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+                timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+                timeoutPtr = &timeout;
+            }
+            pollfd fds[2] = {{s.inotifyFd, POLLIN, 0}, {s.wakeFd, POLLIN, 0}};
+            const int ready = ::ppoll(fds, 2, timeoutPtr, nullptr);
+            if (s.stopping) break;
+            if (ready < 0 && errno != EINTR) {
+                qWarning() << "Drive watcher: waiting for changes failed:" << std::strerror(errno);
+                break;
+            }
+
+            bool changed = ready > 0 && (fds[0].revents & POLLIN) && s.drain();
+            auto now = Clock::now();
+            if (s.limitReached && now >= s.nextRescan) {
+                const uint64_t signature = s.treeSignature();
+                changed = changed || signature != s.signature;
+                s.signature = signature;
+                now = Clock::now();
+                s.nextRescan = now + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(s.tuning.rescanSeconds));
+            }
+            if (changed && !deadline) {
+                if (!s.immediate) {
+                    deadline = now + latency;
+                } else if (!lastDelivery || now - *lastDelivery >= latency) {
+                    deadline = now;  // the first change after a quiet period goes out at once
+                } else {
+                    deadline = *lastDelivery + latency;
+                }
+            }
+            if (deadline && now >= *deadline) {
+                deadline.reset();
+                lastDelivery = now;
+                s.deliver();
+            }
+        }
+    }
+};
+
+std::unique_ptr<DriveWatcher> DriveWatcher::start(const QString& mountPoint, double latency, bool immediate,
+                                                  std::function<void()> onChange) {
+    return start(mountPoint, latency, immediate, std::move(onChange), Tuning{});
+}
+
+std::unique_ptr<DriveWatcher> DriveWatcher::start(const QString& mountPoint, double latency, bool immediate,
+                                                  std::function<void()> onChange, const Tuning& tuning) {
+    auto state = std::make_shared<State>();
+    state->root = QFile::encodeName(mountPoint).toStdString();
+    while (state->root.size() > 1 && state->root.back() == '/') state->root.pop_back();
+    state->latency = std::chrono::duration<double>(std::max(0.0, latency));
+    state->immediate = immediate;
+    state->tuning = tuning;
+    state->onChange = std::move(onChange);
+
+    state->inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    state->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (state->inotifyFd < 0 || state->wakeFd < 0) return nullptr;
+
+    // The top folder must be watchable; everything below is watched as far as it can be.
+    bool ok = false;
+    if (!state->watch(std::string(), ok)) {
+        state->fallBack();
+        if (state->watches.empty()) return nullptr;
+    } else if (!ok) {
+        return nullptr;
+    } else {
+        for (const std::string& name : subfolders(state->root)) {
+            if (!state->watchTree(name)) {
+                state->fallBack();
+                break;
+            }
+        }
+    }
+
+    try {
+        state->thread = std::thread(&State::run, state);
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    return std::unique_ptr<DriveWatcher>(new DriveWatcher(std::move(state)));
+}
+
+DriveWatcher::DriveWatcher(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+DriveWatcher::~DriveWatcher() {
+    stop();
+    std::lock_guard lock(state_->joinMutex);
+    // Destroyed from inside its own callback: the thread ends on its own after
+    // the callback returns and keeps the shared state alive until then.
+    if (state_->thread.joinable()) state_->thread.detach();
+}
+
+void DriveWatcher::stop() {
+    State& s = *state_;
+    if (!s.stopping.exchange(true)) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(s.wakeFd, &one, sizeof one);
+    }
+    if (std::this_thread::get_id() == s.threadId.load()) return;  // inside onChange: no later call follows
+    std::lock_guard lock(s.joinMutex);
+    if (s.thread.joinable()) s.thread.join();
+}
+
+bool DriveWatcher::isRunning() const { return !state_->stopping; }
+
+bool DriveWatcher::isRescanning() const { return state_->rescanning; }

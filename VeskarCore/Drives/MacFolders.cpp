@@ -1,0 +1,315 @@
+#include "VeskarCore/Drives/MacFolders.h"
+
+#include "VeskarCore/Catalog/Records.h"
+
+#include "Platform/Folders.h"
+#include "Platform/HomeFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTextBoundaryFinder>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace MacFolders {
+namespace {
+
+// Guards the home folder, the roots and the reserve.
+std::mutex stateLock;
+std::optional<QString> homeFolder;  // taken from the platform on first use
+std::vector<Root> rootList;
+int64_t reserveBytes = defaultReserve;
+
+const QString kCantFind = QStringLiteral("Veskar can't find that folder.");
+
+struct Entry {
+    bool isDirectory = false;
+    uint64_t fileID = 0;
+};
+
+// Facts of one entry without following a link in its last component.
+std::optional<Entry> entry(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return Entry{S_ISDIR(st.st_mode), static_cast<uint64_t>(st.st_ino)};
+}
+
+bool startsWithFolder(const QString& path, const QString& folder) {
+    return path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
+}
+
+// The components of a path below a folder it starts with, empty ones dropped.
+QStringList componentsBelow(const QString& path, const QString& folder) {
+    const qsizetype skip = folder.endsWith(u'/') ? folder.size() : folder.size() + 1;
+    return path.mid(skip).split(u'/', Qt::SkipEmptyParts);
+}
+
+QString lastComponent(const QString& path) {
+    return path.section(u'/', -1, -1, QString::SectionSkipEmpty);
+}
+
+QString parentOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash <= 0) return QStringLiteral("/");
+    return path.left(slash);
+}
+
+QString resolvedHome() {
+    const QString h = home();
+    return resolved(h).value_or(h);
+}
+
+QString trimSpacesAndTabs(const QString& s) {
+    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    qsizetype start = 0, end = s.size();
+    while (start < end && blank(s.at(start))) ++start;
+    while (end > start && blank(s.at(end - 1))) --end;
+    return s.mid(start, end - start);
+}
+
+qsizetype characterCount(const QString& s) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1) ++count;
+    return count;
+}
+
+// The lower-cased names of the user's standard folders directly in home: the
+// English names, and the names the XDG user directories give them here.
+QStringList standardFolderNames(const QString& homePath) {
+    QStringList names{"desktop", "documents", "downloads", "pictures", "movies", "music", "public", "sites"};
+    for (auto kind : {Platform::UserFolder::documents, Platform::UserFolder::desktop,
+                      Platform::UserFolder::pictures, Platform::UserFolder::downloads}) {
+        const QString folder = Platform::userFolder(kind, homePath);
+        if (parentOf(folder) == homePath) names << lastComponent(folder).toLower();
+    }
+    return names;
+}
+
+bool isDownloadsName(const QString& lowerName, const QString& homePath) {
+    if (lowerName == u"downloads") return true;
+    const QString folder = Platform::userFolder(Platform::UserFolder::downloads, homePath);
+    return parentOf(folder) == homePath && lastComponent(folder).toLower() == lowerName;
+}
+
+}  // namespace
+
+QString rawValue(Place place) {
+    switch (place) {
+    case Place::pictures: return QStringLiteral("Pictures");
+    case Place::desktop: return QStringLiteral("Desktop");
+    case Place::chosen: break;
+    }
+    return QStringLiteral("Chosen");
+}
+
+std::optional<Place> placeFromText(const QString& text) {
+    for (Place p : {Place::pictures, Place::desktop, Place::chosen}) {
+        if (text == rawValue(p)) return p;
+    }
+    return std::nullopt;
+}
+
+QString Root::name() const { return lastComponent(path); }
+
+QString Root::placeWords() const {
+    if (place != Place::chosen) return rawValue(place);
+    const QString parent = parentOf(path);
+    const QString h = resolvedHome();
+    if (!startsWithFolder(parent, h)) return QStringLiteral("your home folder");
+    return componentsBelow(parent, h).join(QStringLiteral(" \u203A "));
+}
+
+void to_json(Json& j, const Root& root) {
+    j = Json::object();
+    j["id"] = root.id;
+    j["path"] = root.path;
+    j["fileID"] = root.fileID;
+    j["place"] = rawValue(root.place);
+}
+
+void from_json(const Json& j, Root& root) {
+    root.id = JsonField::require<QString>(j, "id");
+    root.path = JsonField::require<QString>(j, "path");
+    const Json& fileID = j.at("fileID");
+    if (!fileID.is_number_unsigned() && !(fileID.is_number_integer() && fileID.get<int64_t>() >= 0)) {
+        throw nlohmann::json::type_error::create(302, "fileID must be an unsigned integer", &fileID);
+    }
+    root.fileID = fileID.get<uint64_t>();
+    const auto place = placeFromText(JsonField::require<QString>(j, "place"));
+    if (!place) throw nlohmann::json::other_error::create(501, "unknown place", &j);
+    root.place = *place;
+}
+
+QString home() {
+    std::lock_guard lock(stateLock);
+    if (!homeFolder) homeFolder = Platform::homeFolder();
+    return *homeFolder;
+}
+
+void setHome(const QString& path) {
+    std::lock_guard lock(stateLock);
+    homeFolder = path;
+}
+
+std::vector<Root> roots() {
+    std::lock_guard lock(stateLock);
+    return rootList;
+}
+
+int64_t reserve() {
+    std::lock_guard lock(stateLock);
+    return reserveBytes;
+}
+
+void setReserve(int64_t bytes) {
+    std::lock_guard lock(stateLock);
+    reserveBytes = bytes;
+}
+
+std::optional<Root> rootId(const QString& id) {
+    for (const Root& r : roots()) {
+        if (r.id == id) return r;
+    }
+    return std::nullopt;
+}
+
+std::optional<Root> rootAt(const QString& path) {
+    const QString p = standardized(path);
+    for (const Root& r : roots()) {
+        if (r.path == p) return r;
+    }
+    return std::nullopt;
+}
+
+bool isMacFolder(const QString& uuid) { return rootId(uuid).has_value(); }
+
+QString folder(Place place) {
+    const QString h = home();
+    switch (place) {
+    case Place::pictures: return standardized(Platform::userFolder(Platform::UserFolder::pictures, h));
+    case Place::desktop: return standardized(Platform::userFolder(Platform::UserFolder::desktop, h));
+    case Place::chosen: break;
+    }
+    return standardized(h + u'/' + rawValue(place));
+}
+
+QString standardized(const QString& path) {
+    QString p = path;
+    if (p == u"~" || p.startsWith(QStringLiteral("~/"))) p = Platform::homeFolder() + p.mid(1);
+    if (p.isEmpty()) return p;
+    return QDir::cleanPath(p);
+}
+
+std::optional<QString> resolved(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    char buffer[PATH_MAX];
+    if (!::realpath(QFile::encodeName(standardized(path)).constData(), buffer)) return std::nullopt;
+    return standardized(QFile::decodeName(buffer));
+}
+
+std::optional<QString> chosenProblem(const QString& given) {
+    const auto real = resolved(given);
+    if (!real) return kCantFind;
+    const auto facts = entry(*real);
+    if (!facts || !facts->isDirectory) return kCantFind;
+    const QString& path = *real;
+
+    const QString h = resolvedHome();
+    if (path == h) return QStringLiteral("Pick a folder inside your home folder, not the home folder itself.");
+    if (!startsWithFolder(path, h)) {
+        if (Platform::isOnDrive(path, h)) {
+            return QStringLiteral(
+                "That folder is on a drive. To work from a drive, plug it in and choose it as your working drive.");
+        }
+        return QStringLiteral("Pick a folder in your home folder on this Mac, in Documents or Movies for example.");
+    }
+
+    const QStringList parts = componentsBelow(path, h);
+    if (parts.isEmpty()) return QStringLiteral("Pick a folder inside your home folder, not the home folder itself.");
+    const QString first = parts.first();
+    const QString firstLower = first.toLower();
+    if (isDownloadsName(firstLower, h)) {
+        return QStringLiteral(
+            "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else.");
+    }
+    if (firstLower == u"library") {
+        return QStringLiteral(
+            "That's inside Library, where the Mac and its apps keep their own files. Pick a folder somewhere else.");
+    }
+    if (firstLower == u"applications") return QStringLiteral("That's inside Applications. Pick an ordinary folder.");
+    if (firstLower == u".trash") return QStringLiteral("That folder is in the Bin.");
+    if (parts.size() == 1 && standardFolderNames(h).contains(firstLower)) {
+        return QStringLiteral("Pick a folder inside %1, not %1 itself. You can make one in Finder first.").arg(first);
+    }
+    for (const QString& part : parts) {
+        if (part.startsWith(u'.')) return QStringLiteral("That folder is hidden. Pick one you can see in Finder.");
+    }
+    static const QStringList cloud{"dropbox", "google drive", "onedrive", "box", "box sync", "icloud drive",
+                                   "creative cloud files"};
+    for (const QString& name : cloud) {
+        if (firstLower == name || firstLower.startsWith(name + u' ')) {
+            return QStringLiteral(
+                       "That's in %1. Files there can be kept online only, so Veskar couldn't check them. Pick a "
+                       "folder that stays on this Mac.")
+                .arg(first);
+        }
+    }
+
+    // Walk down from home: a photo library or a folder on another disk on the
+    // way refuses the folder. (There are no packages here but photo libraries
+    // by name; an unreadable step passes.)
+    const auto homeDisk = Platform::fileSystemOf(h);
+    QString step = h;
+    for (const QString& part : parts) {
+        step += u'/' + part;
+        const qsizetype dot = part.lastIndexOf(u'.');
+        if (dot > 0 && part.mid(dot + 1).toLower() == u"photoslibrary") {
+            return QStringLiteral("That's inside %1, an app or library file. Pick an ordinary folder.").arg(part);
+        }
+        const auto disk = Platform::fileSystemOf(step);
+        if (homeDisk && disk && *homeDisk != *disk) {
+            return QStringLiteral("That folder is on another disk. Pick a folder on this Mac's own disk.");
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> useProblem(const QString& given) {
+    if (auto problem = chosenProblem(given)) return problem;
+    const auto real = resolved(given);
+    if (!real) return kCantFind;
+    // No folder here is kept online only, so the cloud-sync test always passes.
+    for (const Root& r : roots()) {
+        const QString name = r.name();
+        if (*real == r.path) return QStringLiteral("Veskar already works from %1.").arg(name);
+        if (startsWithFolder(*real, r.path)) {
+            return QStringLiteral("That's inside %1, which Veskar already works from.").arg(name);
+        }
+        if (startsWithFolder(r.path, *real)) {
+            return QStringLiteral("%1, which Veskar already works from, is inside that folder. Pick one or the other.")
+                .arg(name);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> nameProblem(const QString& proposed, Place place) {
+    const QString name = trimSpacesAndTabs(proposed);
+    if (name.isEmpty()) return QStringLiteral("Give your folder a name.");
+    if (name.contains(u'/') || name.contains(u':')) return QStringLiteral("A folder name can't have \"/\" or \":\" in it.");
+    if (name.startsWith(u'.')) return QStringLiteral("A name starting with a dot would be hidden in Finder.");
+    if (characterCount(name) > 100) return QStringLiteral("That name is too long.");
+    if (entry(folder(place) + u'/' + name)) {
+        return QStringLiteral("There's already a folder called \u201C%1\u201D in %2. Pick another name.")
+            .arg(name, rawValue(place));
+    }
+    return std::nullopt;
+}
+
+}  // namespace MacFolders
+
+bool DriveRecord::isMacFolder() const { return fileSystem == MacFolders::fileSystem; }

@@ -1,0 +1,82 @@
+#pragma once
+#include "VeskarCore/Common/Json.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Folders on this computer that stand in for a working drive. Each one (a
+// root) is either a folder the user chose or a folder Veskar made directly in
+// Pictures or Desktop; it is catalogued as a pseudo drive with the working
+// role and the file system "Mac folder", whose uuid is the root's id.
+//
+// The home folder and the list of roots are shared by the main thread (which
+// changes them) and worker threads (copies, scans, volume facts), so every
+// access goes through one lock.
+namespace MacFolders {
+
+enum class Place { pictures, desktop, chosen };
+
+// "Pictures", "Desktop" or "Chosen": the stored text and the name shown.
+QString rawValue(Place place);
+// Exactly one of the three texts, letter case included.
+std::optional<Place> placeFromText(const QString& text);
+
+struct Root {
+    QString id;           // upper-case UUID text; also the pseudo drive's uuid
+    QString path;         // real path, standardized
+    uint64_t fileID = 0;  // inode of the folder when it was entered
+    Place place = Place::chosen;
+
+    // The folder's name: the last component of the path.
+    QString name() const;
+    // Where the folder is, in words: "Pictures", "Desktop", the folders below
+    // home joined by " › ", or "your home folder".
+    QString placeWords() const;
+    bool operator==(const Root&) const = default;
+};
+
+void to_json(Json& j, const Root& root);
+// Requires "id", "path", "fileID" (unsigned) and "place" (one of the three
+// texts); other keys are ignored. Throws nlohmann::json::exception.
+void from_json(const Json& j, Root& root);
+
+// The file-system text of every pseudo drive of a root.
+inline const QString fileSystem = QStringLiteral("Mac folder");
+inline constexpr int64_t defaultReserve = 20'000'000'000;
+
+// The home folder every rule measures against: the user's home until the
+// application sets the test home.
+QString home();
+void setHome(const QString& path);
+// The roots in use, in the order they were entered.
+std::vector<Root> roots();
+// Bytes kept free on the disk that holds a root.
+int64_t reserve();
+void setReserve(int64_t bytes);
+
+// The first root with that id.
+std::optional<Root> rootId(const QString& id);
+// The first root whose path equals the path, standardized.
+std::optional<Root> rootAt(const QString& path);
+// A root with that id exists.
+bool isMacFolder(const QString& uuid);
+// Home joined with the place's text, standardized ("Chosen" gives home/Chosen);
+// Pictures and Desktop are the user's own folders of those kinds.
+QString folder(Place place);
+
+// Why a folder cannot serve as a root, or nothing when it can.
+std::optional<QString> chosenProblem(const QString& path);
+// chosenProblem, and why the folder clashes with a root already in use.
+std::optional<QString> useProblem(const QString& path);
+// Why a new folder in that place cannot take the name, or nothing.
+std::optional<QString> nameProblem(const QString& name, Place place);
+
+// The path with a leading "~" expanded, empty and "." components dropped, ".."
+// folded and no trailing slash. Links are not resolved.
+QString standardized(const QString& path);
+// The real path (links resolved), standardized; nothing when it does not exist.
+std::optional<QString> resolved(const QString& path);
+
+}  // namespace MacFolders

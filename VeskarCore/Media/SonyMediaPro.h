@@ -1,0 +1,22 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The clip catalogue (MEDIAPRO.XML) that Sony cameras keep at the root of a card.
+namespace SonyMediaPro {
+
+struct Index {
+    QStringList materials;  // the clips, in document order
+    QStringList proxies;
+    QStringList related;    // XML companions, thumbnails
+    std::optional<QString> systemKind;  // of the last System element
+    bool operator==(const Index&) const = default;
+};
+
+// Never fails: XML that breaks off or goes wrong part-way gives the entries read
+// before the fault. Paths are relative to the root, without a leading "./".
+Index parse(const QByteArray& bytes);
+
+}  // namespace SonyMediaPro

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+// Day folders of multi-day projects ("Day 2", "Day 3", ...) and the record, per
+// drive, of which day number each calendar day ("yyyy-MM-dd") of a project got.
+namespace ProjectDays {
+
+// Day text → day number, for one project.
+using Days = std::map<QString, int64_t>;
+// Project path → its days, for one drive.
+using Record = std::map<QString, Days>;
+
+// The most projects one drive's record keeps.
+inline constexpr std::size_t maxProjects = 500;
+
+// "Day " + number.
+QString name(int64_t number);
+// The number of a day folder name: "Day " and 1...999 written exactly; else none.
+std::optional<int64_t> number(const QString& folderName);
+// "first" ... "tenth"; any other number "day " + number.
+QString ordinal(int64_t number);
+
+// The record as stored: a JSON object of objects of whole numbers. A missing or
+// undecodable text gives an empty record.
+Record decode(const std::optional<QString>& text);
+QString encode(const Record& record);
+// Sets record[shoot][day] = number, then keeps the `maxProjects` projects with the
+// latest recorded days.
+void put(Record& record, const QString& shoot, const QString& day, int64_t number);
+
+}  // namespace ProjectDays

@@ -1,0 +1,239 @@
+#include "VeskarCore/Drives/DriveWatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <sys/mount.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Counts deliveries and lets a test wait for the next one.
+struct Batches {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int count = 0;
+    std::thread::id lastThread;
+
+    std::function<void()> callback() {
+        return [this] {
+            std::lock_guard lock(mutex);
+            ++count;
+            lastThread = std::this_thread::get_id();
+            changed.notify_all();
+        };
+    }
+    int now() {
+        std::lock_guard lock(mutex);
+        return count;
+    }
+    // True when the count goes beyond `seen` within the time given.
+    bool waitBeyond(int seen, std::chrono::milliseconds within) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, within, [&] { return count > seen; });
+    }
+};
+
+void write(const QString& path, const QByteArray& bytes = "x") {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+}  // namespace
+
+TEST(DriveWatcher, MissingFolderCannotBeWatched) {
+    QTemporaryDir dir;
+    Batches batches;
+    EXPECT_EQ(DriveWatcher::start(dir.path() + "/missing", 0.1, false, batches.callback()), nullptr);
+}
+
+TEST(DriveWatcher, BurstOfCreationsComesAsFewBatchesOnTheWatchersThread) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("A/B");
+    Batches batches;
+    auto watcher = DriveWatcher::start(dir.path(), 0.3, false, batches.callback());
+    ASSERT_NE(watcher, nullptr);
+
+    for (int i = 0; i < 400; ++i) write(dir.path() + (i % 2 ? "/A/B/f" : "/A/f") + QString::number(i));
+    ASSERT_TRUE(batches.waitBeyond(0, 5s));
+    std::this_thread::sleep_for(800ms);  // let any trailing batch arrive
+    EXPECT_GE(batches.now(), 1);
+    EXPECT_LE(batches.now(), 3) << "400 files in a burst should be gathered into a handful of batches";
+    EXPECT_NE(batches.lastThread, std::this_thread::get_id());
+
+    // Quiet afterwards: nothing more arrives.
+    const int settled = batches.now();
+    EXPECT_FALSE(batches.waitBeyond(settled, 700ms));
+}
+
+TEST(DriveWatcher, LatencyDefersTheFirstChangeUnlessImmediate) {
+    for (const bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "immediate" : "deferred");
+        QTemporaryDir dir;
+        Batches batches;
+        auto watcher = DriveWatcher::start(dir.path(), 1.5, immediate, batches.callback());
+        ASSERT_NE(watcher, nullptr);
+        write(dir.path() + "/one");
+        // Within well under the latency only the immediate watcher has spoken.
+        EXPECT_EQ(batches.waitBeyond(0, 700ms), immediate);
+        ASSERT_TRUE(batches.waitBeyond(0, 5s));
+        // A second change right after a delivery waits for the latency in both modes.
+        const int seen = batches.now();
+        write(dir.path() + "/two");
+        EXPECT_FALSE(batches.waitBeyond(seen, 700ms));
+        EXPECT_TRUE(batches.waitBeyond(seen, 5s));
+    }
+}
+
+TEST(DriveWatcher, FilesInNewSubfoldersAreNoticed) {
+    QTemporaryDir dir;
+    Batches batches;
+    auto watcher = DriveWatcher::start(dir.path(), 0.1, false, batches.callback());
+    ASSERT_NE(watcher, nullptr);
+
+    // Folders made in one go, several levels deep, before any watch can exist on them.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("New/Deeper/Deepest"));
+    ASSERT_TRUE(batches.waitBeyond(0, 5s));
+    std::this_thread::sleep_for(300ms);
+
+    // A later change deep inside must be noticed: the new folders got watches.
+    const int seen = batches.now();
+    write(dir.path() + "/New/Deeper/Deepest/clip.mov");
+    EXPECT_TRUE(batches.waitBeyond(seen, 5s));
+
+    // The same for a folder moved in from outside the tree.
+    QTemporaryDir outside(dir.path() + "/../watch-outside-XXXXXX");
+    ASSERT_TRUE(QDir(outside.path()).mkpath("Moved/Inner"));
+    std::this_thread::sleep_for(300ms);
+    int before = batches.now();
+    ASSERT_TRUE(QDir().rename(outside.path() + "/Moved", dir.path() + "/Moved"));
+    ASSERT_TRUE(batches.waitBeyond(before, 5s));
+    std::this_thread::sleep_for(300ms);
+    before = batches.now();
+    write(dir.path() + "/Moved/Inner/photo.jpg");
+    EXPECT_TRUE(batches.waitBeyond(before, 5s));
+}
+
+TEST(DriveWatcher, LinksToFoldersAreNotFollowed) {
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), dir.path() + "/link"));
+    Batches batches;
+    auto watcher = DriveWatcher::start(dir.path(), 0.1, false, batches.callback());
+    ASSERT_NE(watcher, nullptr);
+    write(elsewhere.path() + "/outside.txt");
+    EXPECT_FALSE(batches.waitBeyond(0, 600ms));
+}
+
+TEST(DriveWatcher, AtTheWatchLimitItFallsBackToRescans) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Top/Two/Three/Four"));
+    Batches batches;
+    DriveWatcher::Tuning tuning;
+    tuning.watchLimit = 3;
+    tuning.rescanSeconds = 0.3;
+    auto watcher = DriveWatcher::start(dir.path(), 0.1, false, batches.callback(), tuning);
+    ASSERT_NE(watcher, nullptr);
+    EXPECT_TRUE(watcher->isRescanning());
+
+    // Nothing changes: the rescans deliver nothing.
+    EXPECT_FALSE(batches.waitBeyond(0, 900ms));
+    // A change below the watched top levels is found by a rescan.
+    write(dir.path() + "/Top/Two/Three/Four/late.mov");
+    EXPECT_TRUE(batches.waitBeyond(0, 5s));
+    // A change in a watched top level still arrives.
+    std::this_thread::sleep_for(500ms);
+    const int seen = batches.now();
+    write(dir.path() + "/Top/near.mov");
+    EXPECT_TRUE(batches.waitBeyond(seen, 5s));
+}
+
+TEST(DriveWatcher, UnmountIsABatch) {
+    QTemporaryDir dir;
+    if (::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=1m") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    }
+    Batches batches;
+    auto watcher = DriveWatcher::start(dir.path(), 0.1, false, batches.callback());
+    ASSERT_NE(watcher, nullptr);
+    ASSERT_EQ(::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH), 0);
+    EXPECT_TRUE(batches.waitBeyond(0, 5s));
+}
+
+TEST(DriveWatcher, StopInsideTheCallbackEndsDeliveries) {
+    QTemporaryDir dir;
+    std::atomic<int> calls{0};
+    std::unique_ptr<DriveWatcher> watcher;
+    std::mutex ready;
+    std::unique_lock hold(ready);
+    watcher = DriveWatcher::start(dir.path(), 0.05, true, [&] {
+        std::lock_guard wait(ready);
+        ++calls;
+        watcher->stop();
+        watcher->stop();
+    });
+    ASSERT_NE(watcher, nullptr);
+    hold.unlock();
+    write(dir.path() + "/a");
+    for (int i = 0; i < 100 && calls == 0; ++i) std::this_thread::sleep_for(20ms);
+    for (int i = 0; i < 10; ++i) {
+        write(dir.path() + "/b" + QString::number(i));
+        std::this_thread::sleep_for(30ms);
+    }
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_FALSE(watcher->isRunning());
+    watcher->stop();
+    watcher.reset();
+}
+
+// The owner's state dies right after stop(); a delivery still running or
+// starting afterwards would touch freed memory (AddressSanitizer reports it)
+// and would be counted as late.
+TEST(DriveWatcher, NoCallbackAfterStopUnderStress) {
+    QTemporaryDir dir;
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        int i = 0;
+        while (writing) {
+            write(dir.path() + "/f" + QString::number(i++ % 50));
+        }
+    });
+    std::atomic<int> late{0};
+    std::atomic<int> delivered{0};
+    for (int round = 0; round < 150; ++round) {
+        struct Owner {
+            std::atomic<bool> stopped{false};
+            int calls = 0;
+        };
+        auto owner = std::make_unique<Owner>();
+        Owner* raw = owner.get();
+        auto watcher = DriveWatcher::start(dir.path(), 0.0, true, [raw, &late, &delivered] {
+            if (raw->stopped) ++late;
+            ++raw->calls;
+            ++delivered;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        });
+        ASSERT_NE(watcher, nullptr);
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + (round % 7) * 300));
+        watcher->stop();
+        raw->stopped = true;
+        owner.reset();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        watcher.reset();
+    }
+    writing = false;
+    writer.join();
+    EXPECT_EQ(late.load(), 0);
+    EXPECT_GT(delivered.load(), 0) << "the stress loop must actually deliver batches";
+}

@@ -1,0 +1,175 @@
+#include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Drives/MacFolders.h"
+#include "DrivesTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+namespace {
+
+// A private home folder for the rules, put back to the old one afterwards.
+struct TestHome {
+    QTemporaryDir dir;
+    QString old = MacFolders::home();
+    QString path = *MacFolders::resolved(dir.path());
+    TestHome() { MacFolders::setHome(dir.path()); }
+    ~TestHome() { MacFolders::setHome(old); }
+    QString make(const QString& relative) const {
+        const QString p = path + "/" + relative;
+        EXPECT_TRUE(QDir().mkpath(p)) << p.toStdString();
+        return p;
+    }
+};
+
+struct ProblemCase {
+    QString folder;  // made below home
+    std::optional<QString> problem;
+};
+
+}  // namespace
+
+TEST(MacFolderChoice, FoldersBelowHome) {
+    TestHome home;
+    const QString cloud =
+        " Files there can be kept online only, so Veskar couldn't check them. Pick a folder that stays on this Mac.";
+    const std::vector<ProblemCase> cases{
+        {"Documents/Shoots", std::nullopt},
+        {"Footage", std::nullopt},
+        {"Documents/Downloads", std::nullopt},
+        {"Boxes/x", std::nullopt},
+        {"Downloads/a/b",
+         "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else."},
+        {"downloads/x",
+         "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else."},
+        {"Library/Caches",
+         "That's inside Library, where the Mac and its apps keep their own files. Pick a folder somewhere else."},
+        {"APPLICATIONS/x", "That's inside Applications. Pick an ordinary folder."},
+        {".Trash/old", "That folder is in the Bin."},
+        {"Documents", "Pick a folder inside Documents, not Documents itself. You can make one in Finder first."},
+        {"movies", "Pick a folder inside movies, not movies itself. You can make one in Finder first."},
+        {"Movies/.cache/x", "That folder is hidden. Pick one you can see in Finder."},
+        {"Dropbox/x", "That's in Dropbox." + cloud},
+        {"Dropbox (Personal)/x", "That's in Dropbox (Personal)." + cloud},
+        {"OneDrive - Studio/x", "That's in OneDrive - Studio." + cloud},
+        {"Google Drive/x", "That's in Google Drive." + cloud},
+        {"Pictures/Family.PhotosLibrary/originals",
+         "That's inside Family.PhotosLibrary, an app or library file. Pick an ordinary folder."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MacFolders::chosenProblem(home.make(c.folder)), c.problem) << c.folder.toStdString();
+    }
+    const QString itself = "Pick a folder inside your home folder, not the home folder itself.";
+    EXPECT_EQ(MacFolders::chosenProblem(home.path), itself);
+    EXPECT_EQ(MacFolders::chosenProblem(home.path + "/"), itself);
+    EXPECT_EQ(MacFolders::chosenProblem(home.path + "/Documents/Shoots/../Shoots/"), std::nullopt);
+    EXPECT_EQ(MacFolders::chosenProblem(home.path + "/Missing"), "Veskar can't find that folder.");
+    QFile file(home.path + "/notes.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(MacFolders::chosenProblem(file.fileName()), "Veskar can't find that folder.");
+}
+
+TEST(MacFolderChoice, FoldersOutsideHomeAndOnDrives) {
+    TestHome home;
+    QTemporaryDir elsewhere;  // same disk as the home, outside it
+    QTemporaryDir volumes;
+    ScopedEnvironment roots("VESKAR_VOLUME_ROOTS", volumes.path().toLocal8Bit().constData());
+    const QString onDrive = volumes.path() + "/Work SSD/Shoots";
+    ASSERT_TRUE(QDir().mkpath(onDrive));
+    const QString driveMessage =
+        "That folder is on a drive. To work from a drive, plug it in and choose it as your working drive.";
+
+    EXPECT_EQ(MacFolders::chosenProblem(elsewhere.path()),
+              "Pick a folder in your home folder on this Mac, in Documents or Movies for example.");
+    EXPECT_EQ(MacFolders::chosenProblem(onDrive), driveMessage);
+    // A link in home is judged by where it leads.
+    ASSERT_TRUE(QFile::link(onDrive, home.path + "/Shoots"));
+    EXPECT_EQ(MacFolders::chosenProblem(home.path + "/Shoots"), driveMessage);
+    // A sibling whose name only begins like home is outside it.
+    const QString sibling = home.path + "2";
+    ASSERT_TRUE(QDir().mkpath(sibling));
+    EXPECT_EQ(MacFolders::chosenProblem(sibling),
+              "Pick a folder in your home folder on this Mac, in Documents or Movies for example.");
+    QDir(sibling).removeRecursively();
+}
+
+TEST(MacFolderChoice, AnotherDiskMountedInsideHome) {
+    TestHome home;
+    const QString mountPoint = home.make("Footage");
+    if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=1m") != 0) {
+        GTEST_SKIP() << "mounting a tmpfs was refused: " << std::strerror(errno);
+    }
+    QDir().mkpath(mountPoint + "/Day 1");
+    const auto problem = MacFolders::chosenProblem(mountPoint + "/Day 1");
+    ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
+    EXPECT_EQ(problem, "That folder is on another disk. Pick a folder on this Mac's own disk.");
+}
+
+TEST(MacFolderChoice, NewFolderNames) {
+    TestHome home;
+    home.make("Pictures/Wedding");
+    const QString hundred(100, u'a');
+    const std::vector<std::pair<QString, std::optional<QString>>> cases{
+        {"   ", "Give your folder a name."},
+        {"\t", "Give your folder a name."},
+        {"a/b", "A folder name can't have \"/\" or \":\" in it."},
+        {"a:b", "A folder name can't have \"/\" or \":\" in it."},
+        {" .hidden", "A name starting with a dot would be hidden in Finder."},
+        {hundred, std::nullopt},
+        {hundred + "a", "That name is too long."},
+        // 100 user-perceived characters, each two code points.
+        {QString(100, u'e').replace("e", QString::fromUtf8("e\xCC\x81")), std::nullopt},
+        {" Wedding ", "There's already a folder called \u201CWedding\u201D in Pictures. Pick another name."},
+        {"Wedding 2", std::nullopt},
+        {"Line\n", std::nullopt},
+    };
+    for (const auto& [name, problem] : cases) {
+        EXPECT_EQ(MacFolders::nameProblem(name, MacFolders::Place::pictures), problem) << name.toStdString();
+    }
+    EXPECT_EQ(MacFolders::nameProblem("Wedding", MacFolders::Place::desktop), std::nullopt);
+}
+
+TEST(MacFolderRecords, PlacesRootsAndPseudoDrives) {
+    using MacFolders::Place;
+    EXPECT_EQ(MacFolders::placeFromText("Pictures"), Place::pictures);
+    EXPECT_EQ(MacFolders::placeFromText("Chosen"), Place::chosen);
+    EXPECT_EQ(MacFolders::placeFromText("pictures"), std::nullopt);
+    EXPECT_EQ(MacFolders::placeFromText("Movies"), std::nullopt);
+
+    const MacFolders::Root root{"0F8E5C1A-7D3B-4E2A-9C61-2B4D8E6F0A13", "/home/ada/Documents/Work/Shoots", 42,
+                                Place::chosen};
+    const Json j = root;
+    EXPECT_EQ(j.dump(), R"({"id":"0F8E5C1A-7D3B-4E2A-9C61-2B4D8E6F0A13","path":"/home/ada/Documents/Work/Shoots",)"
+                        R"("fileID":42,"place":"Chosen"})");
+    // Any key order, extra keys ignored; a large inode survives.
+    const auto back = Json::parse(R"({"place":"Desktop","fileID":18446744073709551615,"extra":1,"path":"/p","id":"X"})")
+                          .get<MacFolders::Root>();
+    EXPECT_EQ(back, (MacFolders::Root{"X", "/p", 18446744073709551615ull, Place::desktop}));
+    for (const char* bad : {R"({"id":"X","path":"/p","fileID":1,"place":"pictures"})",
+                            R"({"id":"X","path":"/p","fileID":-1,"place":"Chosen"})",
+                            R"({"id":"X","path":"/p","fileID":"1","place":"Chosen"})",
+                            R"({"id":"X","fileID":1,"place":"Chosen"})"}) {
+        EXPECT_THROW(Json::parse(bad).get<MacFolders::Root>(), nlohmann::json::exception) << bad;
+    }
+
+    EXPECT_TRUE((DriveRecord{.fileSystem = "Mac folder"}.isMacFolder()));
+    EXPECT_FALSE((DriveRecord{.fileSystem = "mac folder"}.isMacFolder()));
+    EXPECT_FALSE((DriveRecord{.fileSystem = "exfat"}.isMacFolder()));
+}
+
+TEST(MacFolderRecords, PlaceInWords) {
+    TestHome home;
+    const auto words = [](const QString& path, MacFolders::Place place) {
+        return MacFolders::Root{"X", path, 1, place}.placeWords();
+    };
+    EXPECT_EQ(words(home.path + "/Documents/Work/Shoots", MacFolders::Place::chosen),
+              QString::fromUtf8("Documents \xE2\x80\xBA Work"));
+    EXPECT_EQ(words(home.path + "/Shoots", MacFolders::Place::chosen), "your home folder");
+    EXPECT_EQ(words("/srv/Shoots", MacFolders::Place::chosen), "your home folder");
+    EXPECT_EQ(words(home.path + "/Pictures/Wedding", MacFolders::Place::pictures), "Pictures");
+    EXPECT_EQ(MacFolders::Root{.path = "/a/b/Shoots"}.name(), "Shoots");
+    EXPECT_EQ(MacFolders::folder(MacFolders::Place::chosen), home.dir.path() + "/Chosen");
+}
