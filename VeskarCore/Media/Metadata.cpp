@@ -1,5 +1,7 @@
 #include "VeskarCore/Media/Metadata.h"
 
+#include "VeskarCore/Common/Text.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
@@ -7,13 +9,6 @@
 namespace Metadata {
 
 namespace {
-
-QString trimSpacesAndTabs(const QString& s) {
-    qsizetype start = 0, end = s.size();
-    while (start < end && (s[start] == u' ' || s[start] == u'\t')) ++start;
-    while (end > start && (s[end - 1] == u' ' || s[end - 1] == u'\t')) --end;
-    return s.mid(start, end - start);
-}
 
 const QHash<QString, QString>& sonyCodes() {
     static const QHash<QString, QString> table{
@@ -45,7 +40,7 @@ std::optional<Date> localDateTime(int y, int mo, int d, int h, int mi, int s) {
 
 QString friendlyName(const std::optional<QString>& raw) {
     if (!raw) return unknownCamera;
-    QString name = trimSpacesAndTabs(*raw);
+    QString name = Text::trimmed(*raw);
     if (name.isEmpty()) return unknownCamera;
 
     static const QRegularExpression version(QStringLiteral("\\s+ver\\.?\\s*[0-9.]+$"),
@@ -55,7 +50,7 @@ QString friendlyName(const std::optional<QString>& raw) {
     if (name.isEmpty()) return unknownCamera;
 
     const QString upper = name.toUpper();
-    if (upper.startsWith(QStringLiteral("DJI")) || (upper.startsWith(QStringLiteral("FC")) && name.size() < 8)) {
+    if (upper.startsWith(QStringLiteral("DJI")) || (upper.startsWith(QStringLiteral("FC")) && Text::characterCount(name) < 8)) {
         return drone;
     }
     if (auto it = sonyCodes().constFind(upper); it != sonyCodes().constEnd()) return *it;
