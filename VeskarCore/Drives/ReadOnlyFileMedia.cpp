@@ -129,25 +129,25 @@ private:
 // The picture library's input, reading through a Positional: never writes.
 class PictureIo : public Exiv2::BasicIo {
 public:
-    explicit PictureIo(const QString& path) : path_(path) {}
+    explicit PictureIo(const QString& path) : path_(path) {
+        if (auto s = Positional::open(path_)) source_ = std::make_unique<Positional>(std::move(*s));
+    }
     ~PictureIo() override {
         munmap();
     }
 
+    // The library opens and closes its input several times while it reads; the
+    // file itself is opened once and kept until the end, so it counts as one open.
     int open() override {
-        if (source_) {
-            source_->seek(0, SEEK_SET);
-            return 0;
-        }
-        auto s = Positional::open(path_);
-        if (!s) return 1;
-        source_ = std::make_unique<Positional>(std::move(*s));
+        if (!source_) return 1;
+        source_->seek(0, SEEK_SET);
+        open_ = true;
         eof_ = false;
         return 0;
     }
     int close() override {
         munmap();
-        source_.reset();
+        open_ = false;
         return 0;
     }
     long write(const Exiv2::byte*, long) override { return 0; }
@@ -161,7 +161,7 @@ public:
         return buf;
     }
     long read(Exiv2::byte* buffer, long count) override {
-        if (!source_ || count <= 0) return 0;
+        if (!open_ || count <= 0) return 0;
         long total = 0;
         while (total < count) {
             const int64_t n = source_->read(buffer + total, count - total);
@@ -183,14 +183,14 @@ public:
     }
     void transfer(Exiv2::BasicIo&) override { throw Exiv2::Error(Exiv2::kerErrorMessage, "read-only"); }
     int seek(long offset, Position pos) override {
-        if (!source_) return 1;
+        if (!open_) return 1;
         const int whence = pos == beg ? SEEK_SET : pos == cur ? SEEK_CUR : SEEK_END;
         if (source_->seek(offset, whence) < 0 || source_->position() > source_->size()) return 1;
         eof_ = false;
         return 0;
     }
     Exiv2::byte* mmap(bool isWriteable) override {
-        if (isWriteable || !source_) throw Exiv2::Error(Exiv2::kerCallFailed, path_.toStdString(), "mmap", "read-only");
+        if (isWriteable || !open_) throw Exiv2::Error(Exiv2::kerCallFailed, path_.toStdString(), "mmap", "read-only");
         if (mapped_) return mapped_;
         if (source_->size() == 0) return nullptr;
         void* p = ::mmap(nullptr, static_cast<size_t>(source_->size()), PROT_READ, MAP_PRIVATE, source_->fd(), 0);
@@ -205,13 +205,11 @@ public:
         mappedSize_ = 0;
         return 0;
     }
-    long tell() const override { return source_ ? static_cast<long>(source_->position()) : 0; }
+    long tell() const override { return open_ ? static_cast<long>(source_->position()) : 0; }
     size_t size() const override {
-        if (source_) return static_cast<size_t>(source_->size());
-        auto s = Positional::open(path_);
-        return s ? static_cast<size_t>(s->size()) : 0;
+        return source_ ? static_cast<size_t>(source_->size()) : 0;
     }
-    bool isopen() const override { return source_ != nullptr; }
+    bool isopen() const override { return open_; }
     int error() const override { return error_; }
     bool eof() const override { return eof_; }
     std::string path() const override { return path_.toStdString(); }
@@ -226,6 +224,7 @@ private:
     size_t mappedSize_ = 0;
     int error_ = 0;
     bool eof_ = false;
+    bool open_ = false;
 };
 
 // Maker-specific serial numbers, tried when the standard body serial is missing.

@@ -149,8 +149,7 @@ TEST(MediaFactsReads, GoThroughTheReadOnlyReader) {
         ASSERT_TRUE(ReadOnlyFile::imageInfo(picture));
     }
     const auto counts = log->counts(dir.path());
-    EXPECT_EQ(counts.count(movie), 1u);
-    EXPECT_EQ(counts.count(picture), 1u);
+    EXPECT_EQ(counts, (std::map<QString, int>{{movie, 1}, {picture, 1}}));  // one open each
     EXPECT_EQ(ReadOnlyFile::openFiles(dir.path()), 0);  // both closed again
 
     // A volume being let go gives no facts, and nothing is opened on it.
