@@ -206,6 +206,51 @@ int openFiles(const QString& mountPoint);
 // Empty when there are none or they cannot be read. Never follows a symbolic link.
 QStringList whereFrom(const QString& path);
 
+// ---- Volume facts ----
+
+// The facts of a mounted volume.
+struct VolumeInfo {
+    QString mountPoint;   // standardized, no trailing "/"
+    QString uuid;
+    QString name;
+    int64_t capacity = 0;
+    int64_t free = 0;     // bytes available to unprivileged users
+    QString fileSystem;   // the file system's name as users know it ("ext4", "exFAT", "FAT", "NTFS")
+    bool isRemovable = false;
+    bool isInternal = false;
+    bool isLocal = true;
+
+    bool operator==(const VolumeInfo&) const = default;
+};
+
+// The facts of the volume whose top folder is `path` (a trailing "/" is
+// allowed). Throws cannotOpen(path, errno) when the path cannot be examined
+// (missing), notAVolume(path) when it is not the top of a mounted volume (a
+// folder inside one), noVolumeUUID(path) when the volume has no UUID (tmpfs).
+// The name is the volume's label, else the mount point's last component.
+VolumeInfo volumeInfo(const QString& path);
+
+// Folders on this computer that stand in for drives answer before any volume is
+// asked: when set, the hook is called with the standardized path and returns
+// the facts of such a folder, nothing when the path is no such folder, or
+// throws (its errors pass through volumeInfo unchanged). Set once at start-up.
+using FolderVolumeHook = std::function<std::optional<VolumeInfo>(const QString& standardizedPath)>;
+void setFolderVolumeHook(FolderVolumeHook hook);
+
+// ---- Write fence ----
+
+// The check every write target passes before anything is created or written on
+// a drive. `target` is the folder about to receive a write, `root` the top of the
+// drive meant to receive it. Nothing when the write may go ahead; otherwise one
+// sentence for the user. Refuses "." and ".." pieces, targets outside the drive,
+// a missing drive, a symbolic link on the way down, a file where a folder is
+// needed, and a folder of another volume mounted inside the drive. Only looks.
+std::optional<QString> writeFenceProblem(const QString& target, const QString& root);
+
+// The path standardization the fence uses: a leading "~" is expanded, repeated
+// "/" and "." pieces removed, ".." resolved where it can be, a trailing "/" dropped.
+QString standardizedPath(const QString& path);
+
 // ---- Write fence ----
 
 // The check every write target passes before anything is created or written on

@@ -1,0 +1,282 @@
+#include "Platform/Volumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <blkid/blkid.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+QByteArray readAllOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+std::optional<QString> readText(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QString text = QString::fromUtf8(f.readAll()).trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+}
+
+std::optional<bool> readFlag(const QString& path) {
+    const std::optional<QString> text = readText(path);
+    if (!text) return std::nullopt;
+    if (*text == u"1") return true;
+    if (*text == u"0") return false;
+    return std::nullopt;
+}
+
+// udev writes unusual bytes of link names as \xHH.
+QString unescapeUdev(const QString& name) {
+    QByteArray out;
+    const QByteArray in = QFile::encodeName(name);
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == '\\' && i + 3 < in.size() && in[i + 1] == 'x') {
+            bool ok = false;
+            const int value = in.mid(i + 2, 2).toInt(&ok, 16);
+            if (ok) {
+                out += static_cast<char>(value);
+                i += 3;
+                continue;
+            }
+        }
+        out += in[i];
+    }
+    return QString::fromUtf8(out);
+}
+
+// The block device number behind a mount: the source's when it is a block
+// device node (btrfs reports an anonymous number in the table), else the table's.
+std::optional<dev_t> blockDeviceOf(const MountEntry& mount) {
+    if (mount.source.startsWith(u"/dev/")) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(mount.source).constData(), &st) == 0 && S_ISBLK(st.st_mode)) return st.st_rdev;
+    }
+    if (mount.major != 0) return makedev(mount.major, mount.minor);
+    return std::nullopt;
+}
+
+// The name of the link in `folder` that points at the device, unescaped.
+QString linkTo(const QString& folder, dev_t device) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(dir.filePath(name)).constData(), &st) == 0 && S_ISBLK(st.st_mode) &&
+            st.st_rdev == device) {
+            return unescapeUdev(name);
+        }
+    }
+    return {};
+}
+
+// The device node for a number: "/dev/" + DEVNAME from sysfs, else the mount's source.
+QString deviceNode(dev_t device, const MountEntry& mount, const VolumeSources& sources) {
+    const QByteArray uevent =
+        readAllOf(QString("%1/dev/block/%2:%3/uevent").arg(sources.sysfs).arg(major(device)).arg(minor(device)));
+    for (const QByteArray& line : uevent.split('\n')) {
+        if (line.startsWith("DEVNAME=")) return "/dev/" + QString::fromUtf8(line.mid(8));
+    }
+    return mount.source;
+}
+
+void probe(const QString& node, VolumeIdentity& identity) {
+    const QByteArray path = QFile::encodeName(node);
+    if (blkid_probe pr = blkid_new_probe_from_filename(path.constData())) {
+        blkid_probe_enable_superblocks(pr, 1);
+        blkid_probe_set_superblocks_flags(pr, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID | BLKID_SUBLKS_TYPE);
+        if (blkid_do_safeprobe(pr) == 0) {
+            const auto take = [&](const char* tag, QString& field) {
+                const char* value = nullptr;
+                if (field.isEmpty() && blkid_probe_lookup_value(pr, tag, &value, nullptr) == 0 && value) {
+                    field = QString::fromUtf8(value);
+                }
+            };
+            take("UUID", identity.uuid);
+            take("LABEL", identity.label);
+            take("TYPE", identity.type);
+        }
+        blkid_free_probe(pr);
+        return;
+    }
+    // Not allowed to open the device: the system's blkid cache may know it.
+    blkid_cache cache = nullptr;
+    if (blkid_get_cache(&cache, nullptr) != 0) return;
+    const auto take = [&](const char* tag, QString& field) {
+        if (!field.isEmpty()) return;
+        if (char* value = blkid_get_tag_value(cache, tag, path.constData())) {
+            field = QString::fromUtf8(value);
+            free(value);
+        }
+    };
+    take("UUID", identity.uuid);
+    take("LABEL", identity.label);
+    take("TYPE", identity.type);
+    blkid_put_cache(cache);
+}
+
+}  // namespace
+
+QString unescapeMountField(const QByteArray& field) {
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const char a = field[i + 1], b = field[i + 2], c = field[i + 3];
+            if (a >= '0' && a <= '3' && b >= '0' && b <= '7' && c >= '0' && c <= '7') {
+                out += static_cast<char>((a - '0') * 64 + (b - '0') * 8 + (c - '0'));
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return QString::fromUtf8(out);
+}
+
+std::vector<MountEntry> parseMountInfo(const QByteArray& text) {
+    std::vector<MountEntry> entries;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        // id parent major:minor root mount-point options [optional…] - type source super-options
+        const qsizetype dash = fields.indexOf("-", 6);
+        if (fields.size() < 7 || dash < 0 || dash + 2 >= fields.size()) continue;
+        const QList<QByteArray> numbers = fields[2].split(':');
+        if (numbers.size() != 2) continue;
+        bool okMajor = false, okMinor = false;
+        MountEntry e;
+        e.major = numbers[0].toUInt(&okMajor);
+        e.minor = numbers[1].toUInt(&okMinor);
+        if (!okMajor || !okMinor) continue;
+        e.root = unescapeMountField(fields[3]);
+        e.mountPoint = unescapeMountField(fields[4]);
+        e.type = unescapeMountField(fields[dash + 1]);
+        e.source = unescapeMountField(fields[dash + 2]);
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+std::vector<MountEntry> mounts(const VolumeSources& sources) { return parseMountInfo(readAllOf(sources.mountInfo)); }
+
+std::optional<MountEntry> mountAt(const QString& mountPoint, const VolumeSources& sources) {
+    std::optional<MountEntry> found;
+    for (MountEntry& e : mounts(sources)) {
+        if (e.mountPoint == mountPoint) found = std::move(e);
+    }
+    return found;
+}
+
+std::optional<VolumeSpace> volumeSpace(const QString& path) {
+    struct statvfs st {};
+    if (::statvfs(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    const auto unit = static_cast<int64_t>(st.f_frsize ? st.f_frsize : st.f_bsize);
+    return VolumeSpace{static_cast<int64_t>(st.f_blocks) * unit, static_cast<int64_t>(st.f_bavail) * unit};
+}
+
+VolumeIdentity volumeIdentity(const MountEntry& mount, const VolumeSources& sources) {
+    VolumeIdentity identity;
+    const std::optional<dev_t> device = blockDeviceOf(mount);
+    if (!device) return identity;
+    identity.uuid = linkTo(sources.devDisk + "/by-uuid", *device);
+    identity.label = linkTo(sources.devDisk + "/by-label", *device);
+    if (sources.probeDevices && (identity.uuid.isEmpty() || identity.label.isEmpty() || mount.type == u"fuseblk")) {
+        probe(deviceNode(*device, mount, sources), identity);
+    }
+    return identity;
+}
+
+bool isNetworkFileSystem(const QString& type) {
+    static const QSet<QString> network{"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "9p", "ceph",
+                                       "glusterfs", "lustre", "davfs", "fuse.sshfs", "fuse.davfs2",
+                                       "fuse.rclone", "fuse.gvfsd-fuse", "fuse.s3fs"};
+    return network.contains(type);
+}
+
+QString fileSystemName(const QString& mountType, const QString& identityType) {
+    const QString type = (mountType == u"fuseblk" || mountType.startsWith(u"fuse")) && !identityType.isEmpty()
+                             ? identityType
+                             : mountType;
+    static const QHash<QString, QString> names{
+        {"exfat", "exFAT"}, {"vfat", "FAT"},   {"msdos", "FAT"},   {"fat", "FAT"},     {"ntfs", "NTFS"},
+        {"ntfs3", "NTFS"},  {"btrfs", "Btrfs"}, {"xfs", "XFS"},    {"hfsplus", "HFS+"}, {"apfs", "APFS"},
+        {"iso9660", "ISO 9660"}, {"udf", "UDF"}};
+    return names.value(type, type);
+}
+
+std::optional<BlockDeviceFacts> blockDeviceFacts(uint32_t majorNumber, uint32_t minorNumber,
+                                                 const VolumeSources& sources) {
+    const QString link = QString("%1/dev/block/%2:%3").arg(sources.sysfs).arg(majorNumber).arg(minorNumber);
+    QString node = QFileInfo(link).canonicalFilePath();
+    if (node.isEmpty()) return std::nullopt;
+    if (QFileInfo::exists(node + "/partition")) node = QFileInfo(node).path();  // the whole disk
+
+    BlockDeviceFacts facts;
+    facts.disk = QFileInfo(node).fileName();
+    facts.removable = readFlag(node + "/removable");
+    facts.rotational = readFlag(node + "/queue/rotational");
+    const QString device = QFileInfo(node + "/device").canonicalFilePath();
+    facts.vendor = readText(node + "/device/vendor");
+    facts.model = readText(node + "/device/model");
+
+    if (node.contains(u"/usb")) {
+        facts.bus = "usb";
+    } else if (facts.disk.startsWith(u"mmcblk")) {
+        facts.bus = "mmc";
+        if (!facts.model) facts.model = readText(node + "/device/name");
+    } else if (facts.disk.startsWith(u"loop")) {
+        facts.bus = "loop";
+    } else if (facts.disk.startsWith(u"nvme")) {
+        facts.bus = "nvme";
+    } else if (node.contains(u"/ata")) {
+        facts.bus = "ata";
+    } else if (node.contains(u"/virtio") || facts.disk.startsWith(u"vd")) {
+        facts.bus = "virtio";
+    } else if (!device.isEmpty() && QFileInfo::exists(node + "/device/scsi_level")) {
+        facts.bus = "scsi";
+    }
+    return facts;
+}
+
+struct MountWatcher::Running {
+    std::jthread thread;
+};
+
+MountWatcher::MountWatcher(std::function<void()> changed, const VolumeSources& sources)
+    : running_(std::make_unique<Running>()) {
+    const QByteArray path = QFile::encodeName(sources.mountInfo);
+    running_->thread = std::jthread([changed = std::move(changed), path](std::stop_token stop) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        while (!stop.stop_requested()) {
+            pollfd p{fd, POLLPRI, 0};
+            const int n = ::poll(&p, 1, 200);
+            // The mount table signals a change with POLLPRI and POLLERR; other
+            // files always poll readable and are not watched.
+            if (n > 0 && (p.revents & (POLLPRI | POLLERR))) {
+                changed();
+            } else if (n < 0 && errno != EINTR) {
+                break;
+            }
+        }
+        ::close(fd);
+    });
+}
+
+MountWatcher::~MountWatcher() = default;
+
+}  // namespace Platform

@@ -1,0 +1,97 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Mounted volumes on Linux: the mount table, capacities, volume identities,
+// the block device behind a mount, and a notice when the mount table changes.
+namespace Platform {
+
+// Where the volume layer reads the system's answers. Tests point these at
+// recorded files and trees.
+struct VolumeSources {
+    QString mountInfo = QStringLiteral("/proc/self/mountinfo");
+    QString sysfs = QStringLiteral("/sys");
+    QString devDisk = QStringLiteral("/dev/disk");  // by-uuid and by-label links made by udev
+    bool probeDevices = true;                       // ask libblkid when /dev/disk has no answer
+};
+
+// One line of the mount table.
+struct MountEntry {
+    QString mountPoint;    // unescaped (\040 is a space)
+    QString root;          // the folder of the file system mounted there ("/" unless a bind mount)
+    QString type;          // "ext4", "tmpfs", "fuseblk"…
+    QString source;        // "/dev/sdb1", "tmpfs"…
+    uint32_t major = 0;    // the device number st_dev gives for files on it
+    uint32_t minor = 0;
+    bool operator==(const MountEntry&) const = default;
+};
+
+// Undoes the octal escapes of the mount table ("\040" → " ", "\134" → "\").
+QString unescapeMountField(const QByteArray& field);
+// The entries of mountinfo text, in table order; malformed lines are skipped.
+std::vector<MountEntry> parseMountInfo(const QByteArray& text);
+// The current mount table (empty when it cannot be read).
+std::vector<MountEntry> mounts(const VolumeSources& sources = {});
+// The volume mounted exactly at this path (the topmost when several are
+// stacked there), or nothing when the path is no mount point.
+std::optional<MountEntry> mountAt(const QString& mountPoint, const VolumeSources& sources = {});
+
+// Size and room of the file system holding a path (statvfs): total bytes and
+// bytes available to ordinary users. Nothing on failure, with errno set.
+struct VolumeSpace {
+    int64_t capacity = 0;
+    int64_t available = 0;
+};
+std::optional<VolumeSpace> volumeSpace(const QString& path);
+
+// What the file system says of itself. Fields are empty when unknown.
+struct VolumeIdentity {
+    QString uuid;   // as blkid prints it: "1a2b…" for ext4, "1234-ABCD" for FAT and exFAT
+    QString label;
+    QString type;   // blkid's name: "ext4", "exfat", "vfat", "ntfs"…
+};
+// From the /dev/disk/by-uuid and by-label links first, then a libblkid probe of
+// the device (or its cache when the device cannot be opened). File systems
+// without a device (tmpfs, network and most FUSE ones) have none.
+VolumeIdentity volumeIdentity(const MountEntry& mount, const VolumeSources& sources = {});
+
+// nfs, cifs, sshfs and the like.
+bool isNetworkFileSystem(const QString& type);
+// The file system's name as users know it ("exFAT", "FAT", "NTFS", "ext4",
+// "tmpfs"…). A FUSE block mount ("fuseblk") is named from the identity's type.
+QString fileSystemName(const QString& mountType, const QString& identityType);
+
+// What sysfs tells of the whole disk behind a device number.
+struct BlockDeviceFacts {
+    QString disk;                     // "sdb", "mmcblk0", "loop3", "nvme0n1"
+    QString bus;                      // "usb", "mmc", "loop", "nvme", "ata", "virtio", "scsi", or empty
+    std::optional<bool> removable;    // the disk's "removable" flag
+    std::optional<bool> rotational;   // queue/rotational
+    std::optional<QString> vendor;    // trimmed; nothing when empty
+    std::optional<QString> model;
+    bool operator==(const BlockDeviceFacts&) const = default;
+};
+// Nothing when sysfs has no such block device (tmpfs, FUSE without a device).
+std::optional<BlockDeviceFacts> blockDeviceFacts(uint32_t major, uint32_t minor, const VolumeSources& sources = {});
+
+// Calls `changed` on its own thread whenever the mount table changes (a volume
+// mounts or unmounts), by poll() on the mount table. Stops when destroyed.
+class MountWatcher {
+public:
+    explicit MountWatcher(std::function<void()> changed, const VolumeSources& sources = {});
+    ~MountWatcher();
+    MountWatcher(const MountWatcher&) = delete;
+    MountWatcher& operator=(const MountWatcher&) = delete;
+
+private:
+    struct Running;
+    std::unique_ptr<Running> running_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,160 @@
+#include "Platform/Volumes.h"
+#include "Support/TestVolumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using Platform::BlockDeviceFacts;
+using Platform::MountEntry;
+
+TEST(MountTable, ParsesEntriesAndUnescapesFields) {
+    const QByteArray text =
+        "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw,discard\n"
+        "47 27 7:2 / /media/me/FAKE_DRIVE\\0401 rw,relatime shared:5 master:1 - ext4 /dev/loop2 rw\n"
+        "48 27 0:40 / /mnt/tab\\011and\\134slash rw - tmpfs tmpfs rw,size=16384k\n"
+        "49 27 7:3 / /media/me/CARD rw,nosuid - fuseblk /dev/loop3 rw,user_id=0\n"
+        "50 27 8:1 /photos /srv/bound rw - ext4 /dev/sda1 rw\n"
+        "garbage line\n"
+        "51 27 8:1 / /no/dash rw ext4 /dev/sda1 rw\n";
+    const std::vector<MountEntry> entries = Platform::parseMountInfo(text);
+    const std::vector<MountEntry> expected{
+        {"/", "/", "ext4", "/dev/vda", 254, 0},
+        {"/media/me/FAKE_DRIVE 1", "/", "ext4", "/dev/loop2", 7, 2},
+        {"/mnt/tab\tand\\slash", "/", "tmpfs", "tmpfs", 0, 40},
+        {"/media/me/CARD", "/", "fuseblk", "/dev/loop3", 7, 3},
+        {"/srv/bound", "/photos", "ext4", "/dev/sda1", 8, 1},
+    };
+    EXPECT_EQ(entries, expected);
+    // Not an escape: a backslash not followed by three octal digits stays.
+    EXPECT_EQ(Platform::unescapeMountField("a\\09b\\x"), "a\\09b\\x");
+    EXPECT_EQ(Platform::unescapeMountField("caf\\303\\251"), QString::fromUtf8("café"));
+}
+
+TEST(MountTable, MountAtTakesTheTopmostOfStackedMounts) {
+    QTemporaryDir dir;
+    QFile table(dir.filePath("mountinfo"));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("30 1 8:1 / /media/me/CARD rw - vfat /dev/sdb1 rw\n"
+                "31 30 0:50 / /media/me/CARD rw - tmpfs tmpfs rw\n"
+                "32 1 8:2 / /media/me/CARD2 rw - exfat /dev/sdb2 rw\n");
+    table.close();
+    const Platform::VolumeSources sources{.mountInfo = table.fileName()};
+    const auto top = Platform::mountAt("/media/me/CARD", sources);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->type, "tmpfs");
+    EXPECT_FALSE(Platform::mountAt("/media/me/CARD/DCIM", sources));
+    EXPECT_FALSE(Platform::mountAt("/media/me", sources));
+}
+
+TEST(FileSystemNames, AsUsersKnowThem) {
+    const struct { const char* mount; const char* identity; const char* name; } cases[] = {
+        {"fuseblk", "exfat", "exFAT"}, {"exfat", "", "exFAT"}, {"vfat", "vfat", "FAT"},   {"ntfs3", "", "NTFS"},
+        {"fuseblk", "ntfs", "NTFS"},   {"ext4", "ext4", "ext4"}, {"tmpfs", "", "tmpfs"}, {"fuseblk", "", "fuseblk"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Platform::fileSystemName(c.mount, c.identity), c.name) << c.mount;
+    EXPECT_TRUE(Platform::isNetworkFileSystem("nfs4"));
+    EXPECT_TRUE(Platform::isNetworkFileSystem("fuse.sshfs"));
+    EXPECT_FALSE(Platform::isNetworkFileSystem("fuseblk"));
+}
+
+namespace {
+
+// A recorded sysfs tree: files with their contents and the dev/block links.
+struct SysTree {
+    QTemporaryDir dir;
+    void file(const QString& path, const QByteArray& content) {
+        const QString full = dir.filePath("sys/" + path);
+        QDir().mkpath(QFileInfo(full).path());
+        QFile f(full);
+        if (!f.open(QIODevice::WriteOnly)) ADD_FAILURE() << full.toStdString();
+        f.write(content);
+    }
+    void link(const QString& path, const QString& target) {
+        const QString full = dir.filePath("sys/" + path);
+        QDir().mkpath(QFileInfo(full).path());
+        if (!QFile::link(target, full)) ADD_FAILURE() << full.toStdString();
+    }
+    // A disk (and optionally one partition) at a device path, with its dev/block links.
+    void disk(const QString& devicePath, const QString& name, const QString& number, const QString& partNumber,
+              const QByteArray& removable, const QByteArray& rotational) {
+        const QString node = "devices/" + devicePath + "/block/" + name;
+        file(node + "/removable", removable + "\n");
+        file(node + "/queue/rotational", rotational + "\n");
+        link("dev/block/" + number, "../../" + node);
+        if (!partNumber.isEmpty()) {
+            file(node + "/" + name + "1/partition", "1\n");
+            link("dev/block/" + partNumber, "../../" + node + "/" + name + "1");
+        }
+    }
+    Platform::VolumeSources sources() { return {.sysfs = dir.filePath("sys")}; }
+};
+
+}  // namespace
+
+TEST(BlockDevices, FactsFromRecordedSysfsTrees) {
+    SysTree t;
+    // A USB card reader: the partition leads to its whole disk; vendor and model padded with spaces.
+    const QString usb = "pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0";
+    t.disk(usb, "sdb", "8:16", "8:17", "1", "1");
+    t.file("devices/" + usb + "/vendor", "Generic \n");
+    t.file("devices/" + usb + "/model", "SD/MMC          \n");
+    t.file("devices/" + usb + "/scsi_level", "7\n");
+    t.link("devices/" + usb + "/block/sdb/device", "../../../6:0:0:0");
+    // A built-in SD slot.
+    const QString mmc = "platform/fe320000.mmc/mmc_host/mmc1/mmc1:aaaa";
+    t.disk(mmc, "mmcblk0", "179:0", "179:1", "0", "0");
+    t.file("devices/" + mmc + "/name", "SD64G\n");
+    t.link("devices/" + mmc + "/block/mmcblk0/device", "../../../mmc1:aaaa");
+    // A loop device, an NVMe SSD and a SATA hard disk.
+    t.disk("virtual", "loop3", "7:3", "", "0", "1");
+    const QString nvme = "pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0";
+    t.disk(nvme, "nvme0n1", "259:0", "259:1", "0", "0");
+    t.file("devices/" + nvme + "/model", "Samsung SSD 980 PRO 1TB\n");
+    t.link("devices/" + nvme + "/block/nvme0n1/device", "../../../nvme0");
+    const QString sata = "pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0";
+    t.disk(sata, "sda", "8:0", "8:1", "0", "1");
+    t.file("devices/" + sata + "/vendor", "ATA     \n");
+    t.file("devices/" + sata + "/model", "ST2000DM008-2FR1\n");
+    t.file("devices/" + sata + "/scsi_level", "6\n");
+    t.link("devices/" + sata + "/block/sda/device", "../../../1:0:0:0");
+
+    const struct { uint32_t major, minor; BlockDeviceFacts facts; } cases[] = {
+        {8, 17, {"sdb", "usb", true, true, "Generic", "SD/MMC"}},
+        {8, 16, {"sdb", "usb", true, true, "Generic", "SD/MMC"}},
+        {179, 1, {"mmcblk0", "mmc", false, false, std::nullopt, "SD64G"}},
+        {7, 3, {"loop3", "loop", false, true, std::nullopt, std::nullopt}},
+        {259, 1, {"nvme0n1", "nvme", false, false, std::nullopt, "Samsung SSD 980 PRO 1TB"}},
+        {8, 1, {"sda", "ata", false, true, "ATA", "ST2000DM008-2FR1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.facts.disk.toStdString());
+        const auto facts = Platform::blockDeviceFacts(c.major, c.minor, t.sources());
+        ASSERT_TRUE(facts);
+        EXPECT_EQ(*facts, c.facts);
+    }
+    EXPECT_FALSE(Platform::blockDeviceFacts(0, 40, t.sources()));
+}
+
+TEST(MountWatcher, NoticesAVolumeMountingAndGoing) {
+    std::atomic<int> changes{0};
+    Platform::MountWatcher watcher([&] { ++changes; });
+    const auto waitFor = [&](int atLeast) {
+        for (int i = 0; i < 100 && changes < atLeast; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return changes.load();
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int before = changes;
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    EXPECT_GT(waitFor(before + 1), before);
+    const int mounted = changes;
+    ASSERT_TRUE(volume.unmount());
+    EXPECT_GT(waitFor(mounted + 1), mounted);
+}
