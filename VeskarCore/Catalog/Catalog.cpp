@@ -205,10 +205,10 @@ void Catalog::migrate() {
     const int64_t version = checkedVersion();
     // Each step commits on its own: a failed later step leaves the earlier ones
     // done, and the next opening carries on from there.
-    if (version < 1) step([&] { exec(QString::fromLatin1(kVersion1Script)); });
-    if (version < 2) step([&] { exec(QString::fromLatin1(kVersion2Script)); });
+    if (version < 1) migrationStep([&] { exec(QString::fromLatin1(kVersion1Script)); });
+    if (version < 2) migrationStep([&] { exec(QString::fromLatin1(kVersion2Script)); });
     if (version < 3) {
-        step([&] {
+        migrationStep([&] {
             exec(QString::fromLatin1(kVersion3Script));
             adoptLegacyWorkingDrive();
             exec(QStringLiteral("PRAGMA user_version = 3"));
@@ -216,7 +216,7 @@ void Catalog::migrate() {
     }
 }
 
-void Catalog::step(const std::function<void()>& work) { transaction(work); }
+void Catalog::migrationStep(const std::function<void()>& work) { transaction(work); }
 
 void Catalog::rollbackQuietly() {
     if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -1,4 +1,7 @@
 #pragma once
+#include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Common/Date.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -13,9 +16,6 @@
 #include <variant>
 #include <vector>
 
-#include "VeskarCore/Catalog/Records.h"
-#include "VeskarCore/Common/Date.h"
-
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -25,7 +25,7 @@ struct sqlite3_stmt;
 // main thread and background work.
 //
 // Locking: every statement and every transaction runs under the recursive
-// `lock()`; the change counters have their own lock, only ever taken after a
+// lock (see hold()); the change counters have their own lock, only ever taken after a
 // statement's work (never the other way round), so the two cannot deadlock.
 class Catalog {
 public:
@@ -247,7 +247,7 @@ private:
     // Reads the schema version and refuses a newer one before anything is written.
     int64_t checkedVersion();
     // One migration step, committed on its own.
-    void step(const std::function<void()>& work);
+    void migrationStep(const std::function<void()>& work);
     // The carry-over of older drive roles, inside the version-3 step.
     void adoptLegacyWorkingDrive();
     void rollbackQuietly();

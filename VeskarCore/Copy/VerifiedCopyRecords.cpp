@@ -202,12 +202,14 @@ void to_json(Json& j, const Outcome& o) {
     j = Json::object();
     j["item"] = o.item;
     j["result"] = o.result;
+    JsonField::putOptional(j, "writtenMtimeNs", o.writtenMtimeNs);
 }
 
 void from_json(const Json& j, Outcome& o) {
     Outcome r;
     r.item = JsonField::require<Item>(j, "item");
     r.result = JsonField::require<Result>(j, "result");
+    if (auto it = j.find("writtenMtimeNs"); it != j.end() && !it->is_null()) r.writtenMtimeNs = JsonField::requireInteger(j, "writtenMtimeNs");
     o = std::move(r);
 }
 

@@ -87,6 +87,10 @@ struct Result {
 struct Outcome {
     Item item;
     Result result;
+    // The modification time the copy really keeps on the target, read back from
+    // it after it was set (some file systems keep whole seconds only); absent
+    // unless the item was copied.
+    std::optional<int64_t> writtenMtimeNs;
     bool operator==(const Outcome&) const = default;
 };
 

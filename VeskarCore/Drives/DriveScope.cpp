@@ -2,48 +2,19 @@
 
 #include "Platform/Folders.h"
 
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+
 #include <QByteArray>
-#include <QStringList>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr qint64 kAllowlistLimit = 65536;
+constexpr int64_t kAllowlistLimit = 65536;
 
 QString lastComponent(const QString& path) {
     QString p = path;
     while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
     const qsizetype slash = p.lastIndexOf(u'/');
     return slash < 0 ? p : p.mid(slash + 1);
-}
-
-// Reads a small regular file whole without following a symbolic link in its
-// place; nothing when it is missing, not a plain file, or larger than the limit.
-std::optional<QByteArray> readSmallFile(const QString& path, qint64 limit) {
-    const QByteArray native = path.toLocal8Bit();
-    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::optional<QByteArray> result;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= limit) {
-        QByteArray bytes;
-        bytes.resize(static_cast<qsizetype>(st.st_size));
-        qsizetype done = 0;
-        bool failed = false;
-        while (done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) { failed = n < 0; break; }
-            done += n;
-        }
-        // One more byte would mean the file grew past what was measured.
-        char extra = 0;
-        if (!failed && done == bytes.size() && ::read(fd, &extra, 1) == 0) result = bytes;
-    }
-    ::close(fd);
-    return result;
 }
 
 bool isLineBreak(char16_t c) {
@@ -102,8 +73,11 @@ QString allowlistPath() {
 }
 
 QSet<QString> allowed() {
-    const auto bytes = readSmallFile(allowlistPath(), kAllowlistLimit);
-    return bytes ? parseAllowlist(*bytes) : QSet<QString>{};
+    try {
+        return parseAllowlist(ReadOnlyFile::readSmall(allowlistPath(), kAllowlistLimit));
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 QSet<QString> parseAllowlist(const QByteArray& bytes) {

@@ -1,6 +1,9 @@
 #include "VeskarCore/Drives/MacFolders.h"
 
 #include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Common/Text.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
 
 #include "Platform/Folders.h"
 #include "Platform/HomeFolders.h"
@@ -8,11 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <QTextBoundaryFinder>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
-#include <sys/stat.h>
 
 namespace MacFolders {
 namespace {
@@ -25,16 +26,8 @@ int64_t reserveBytes = defaultReserve;
 
 const QString kCantFind = QStringLiteral("Veskar can't find that folder.");
 
-struct Entry {
-    bool isDirectory = false;
-    uint64_t fileID = 0;
-};
-
-// Facts of one entry without following a link in its last component.
-std::optional<Entry> entry(const QString& path) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
-    return Entry{S_ISDIR(st.st_mode), static_cast<uint64_t>(st.st_ino)};
+bool isDirectory(const std::optional<ReadOnlyFile::Info>& facts) {
+    return facts && facts->kind == ReadOnlyFile::Info::Kind::directory;
 }
 
 bool startsWithFolder(const QString& path, const QString& folder) {
@@ -60,21 +53,6 @@ QString parentOf(const QString& path) {
 QString resolvedHome() {
     const QString h = home();
     return resolved(h).value_or(h);
-}
-
-QString trimSpacesAndTabs(const QString& s) {
-    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    qsizetype start = 0, end = s.size();
-    while (start < end && blank(s.at(start))) ++start;
-    while (end > start && blank(s.at(end - 1))) --end;
-    return s.mid(start, end - start);
-}
-
-qsizetype characterCount(const QString& s) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1) ++count;
-    return count;
 }
 
 // The lower-cased names of the user's standard folders directly in home: the
@@ -178,7 +156,7 @@ std::optional<Root> rootId(const QString& id) {
 }
 
 std::optional<Root> rootAt(const QString& path) {
-    const QString p = standardized(path);
+    const QString p = ReadOnlyFile::standardizedPath(path);
     for (const Root& r : roots()) {
         if (r.path == p) return r;
     }
@@ -190,32 +168,24 @@ bool isMacFolder(const QString& uuid) { return rootId(uuid).has_value(); }
 QString folder(Place place) {
     const QString h = home();
     switch (place) {
-    case Place::pictures: return standardized(Platform::userFolder(Platform::UserFolder::pictures, h));
-    case Place::desktop: return standardized(Platform::userFolder(Platform::UserFolder::desktop, h));
+    case Place::pictures: return ReadOnlyFile::standardizedPath(Platform::userFolder(Platform::UserFolder::pictures, h));
+    case Place::desktop: return ReadOnlyFile::standardizedPath(Platform::userFolder(Platform::UserFolder::desktop, h));
     case Place::chosen: break;
     }
-    return standardized(h + u'/' + rawValue(place));
-}
-
-QString standardized(const QString& path) {
-    QString p = path;
-    if (p == u"~" || p.startsWith(QStringLiteral("~/"))) p = Platform::homeFolder() + p.mid(1);
-    if (p.isEmpty()) return p;
-    return QDir::cleanPath(p);
+    return ReadOnlyFile::standardizedPath(h + u'/' + rawValue(place));
 }
 
 std::optional<QString> resolved(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
     char buffer[PATH_MAX];
-    if (!::realpath(QFile::encodeName(standardized(path)).constData(), buffer)) return std::nullopt;
-    return standardized(QFile::decodeName(buffer));
+    if (!::realpath(QFile::encodeName(ReadOnlyFile::standardizedPath(path)).constData(), buffer)) return std::nullopt;
+    return ReadOnlyFile::standardizedPath(QFile::decodeName(buffer));
 }
 
 std::optional<QString> chosenProblem(const QString& given) {
     const auto real = resolved(given);
     if (!real) return kCantFind;
-    const auto facts = entry(*real);
-    if (!facts || !facts->isDirectory) return kCantFind;
+    if (!isDirectory(ReadOnlyFile::info(*real))) return kCantFind;
     const QString& path = *real;
 
     const QString h = resolvedHome();
@@ -298,12 +268,15 @@ std::optional<QString> useProblem(const QString& given) {
 }
 
 std::optional<QString> nameProblem(const QString& proposed, Place place) {
-    const QString name = trimSpacesAndTabs(proposed);
+    const QString name = Text::trimmed(proposed);
     if (name.isEmpty()) return QStringLiteral("Give your folder a name.");
     if (name.contains(u'/') || name.contains(u':')) return QStringLiteral("A folder name can't have \"/\" or \":\" in it.");
     if (name.startsWith(u'.')) return QStringLiteral("A name starting with a dot would be hidden in Finder.");
-    if (characterCount(name) > 100) return QStringLiteral("That name is too long.");
-    if (entry(folder(place) + u'/' + name)) {
+    if (Text::characterCount(name) > 100) return QStringLiteral("That name is too long.");
+    if (FolderTemplate::reservedAtTop(name)) {
+        return QStringLiteral("\u201C%1\u201D is a camera's or the Mac's own folder name. Pick another.").arg(name);
+    }
+    if (ReadOnlyFile::info(folder(place) + u'/' + name)) {
         return QStringLiteral("There's already a folder called \u201C%1\u201D in %2. Pick another name.")
             .arg(name, rawValue(place));
     }

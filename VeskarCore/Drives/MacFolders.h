@@ -73,10 +73,8 @@ std::optional<QString> useProblem(const QString& path);
 // Why a new folder in that place cannot take the name, or nothing.
 std::optional<QString> nameProblem(const QString& name, Place place);
 
-// The path with a leading "~" expanded, empty and "." components dropped, ".."
-// folded and no trailing slash. Links are not resolved.
-QString standardized(const QString& path);
-// The real path (links resolved), standardized; nothing when it does not exist.
+// The real path (links resolved), standardized (ReadOnlyFile::standardizedPath);
+// nothing when it does not exist.
 std::optional<QString> resolved(const QString& path);
 
 }  // namespace MacFolders

@@ -364,3 +364,36 @@ TEST(CatalogDatabase, EachCatalogStartsWithItsOwnEmptyCounters) {
     EXPECT_EQ(second.allChanges(), 0);
     EXPECT_STREQ(Catalog::fileCols, "drive,path,size,mtime_ns,kind,counts,reason,capture,camera,hash,hashed_at,born");
 }
+
+TEST(CatalogDatabase, ThreadsSharingOneCatalogSerialiseTheirTransactions) {
+    CatalogFolder folder;
+    Catalog catalog(folder.file());
+    catalog.upsertDrive(sampleDrive("D"));
+    constexpr int kThreads = 4;
+    constexpr int kBatches = 20;
+    constexpr int kFiles = 10;
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int b = 0; b < kBatches; ++b) {
+                    // Each batch is one transaction; another thread's statements
+                    // must never land inside it or start one of their own meanwhile.
+                    catalog.transaction([&] {
+                        for (int f = 0; f < kFiles; ++f) {
+                            const QString path = QStringLiteral("t%1/b%2/f%3").arg(t).arg(b).arg(f);
+                            catalog.upsertFile(sampleFile("D", path));
+                            catalog.setHash("D", path, "h", Date::now());
+                        }
+                    });
+                    EXPECT_FALSE(catalog.files("D").empty());
+                }
+            });
+        }
+    }
+    EXPECT_EQ(catalog.filePaths("D").size(), size_t{kThreads * kBatches * kFiles});
+    EXPECT_EQ(catalog.changes("D"), 2 * kThreads * kBatches * kFiles);
+    EXPECT_EQ(catalog.listingChanges("D"), kThreads * kBatches * kFiles);
+    catalog.refreshCounts("D");
+    EXPECT_EQ(catalog.drive("D")->filesHashed, kThreads * kBatches * kFiles);
+}

@@ -122,6 +122,8 @@ TEST(MacFolderChoice, NewFolderNames) {
         {hundred + "a", "That name is too long."},
         // 100 user-perceived characters, each two code points.
         {QString(100, u'e').replace("e", QString::fromUtf8("e\xCC\x81")), std::nullopt},
+        {" DCIM", "\u201CDCIM\u201D is a camera's or the Mac's own folder name. Pick another."},
+        {"private", "\u201Cprivate\u201D is a camera's or the Mac's own folder name. Pick another."},
         {" Wedding ", "There's already a folder called \u201CWedding\u201D in Pictures. Pick another name."},
         {"Wedding 2", std::nullopt},
         {"Line\n", std::nullopt},

@@ -1,5 +1,6 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 
+#include "QtPrinting.h"
 #include <gtest/gtest.h>
 
 using Folder = FolderTemplate::Folder;

@@ -1,0 +1,62 @@
+#pragma once
+#include <QRectF>
+#include <QString>
+#include <QUrl>
+#include <array>
+#include <optional>
+#include <vector>
+
+// What two file-manager windows side by side should show: a card's files that are
+// not yet safely copied beside the folder where they belong, a project beside its
+// copy on a backup drive, or this year's projects beside a card. Planning only looks
+// at the file system (which folders exist); it never writes.
+namespace OpenBoth {
+
+struct Plan {
+    std::vector<QUrl> select;           // files to select; when present they decide the left window
+    std::optional<QUrl> folder;         // the right window's folder
+    std::optional<QString> note;        // a sentence for the user about a fall-back
+    std::optional<QUrl> leftFolder;     // the left window's folder when nothing is selected
+    bool operator==(const Plan&) const = default;
+};
+
+struct Window {
+    QUrl folder;
+    std::vector<QUrl> select;
+    bool operator==(const Window&) const = default;
+};
+
+struct NearestFolder {
+    QUrl url;    // a folder, as a directory URL
+    bool exact = false;
+    bool operator==(const NearestFolder&) const = default;
+};
+
+struct Windows {
+    std::optional<Window> left;
+    std::optional<QUrl> right;
+    int leftOut = 0;  // files of the plan's selection the left window leaves out
+    bool operator==(const Windows&) const = default;
+};
+
+struct Halves {
+    std::array<int, 4> left;   // {left, top, right, bottom}, origin at the primary screen's top left
+    std::array<int, 4> right;
+    bool operator==(const Halves&) const = default;
+};
+
+// The file URL of a folder, ending in "/".
+QUrl directoryURL(const QString& path);
+
+// The deepest existing real folder (not a link) on the way from mount + path up to
+// the mount; exact when it is mount + path itself.
+NearestFolder nearestFolder(const QString& mount, const QString& path);
+
+// The left window (the folder holding most of the selection) and the right folder.
+Windows windows(const Plan& plan);
+
+// The two halves of a visible screen area given with the origin at the bottom left of
+// the primary screen, as bounds with the origin at its top left.
+Halves halves(const QRectF& visible, double primaryHeight);
+
+}  // namespace OpenBoth

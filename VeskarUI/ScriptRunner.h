@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <array>
+#include <optional>
+#include <vector>
+
+// Carries out a side-by-side file-manager script (the text FinderScript::make writes).
+// No script interpreter is involved: a script that passes FinderScript::isSafe is read
+// line by line and each window it asks for is opened through the desktop's file
+// manager, then placed on its half of the screen where the platform allows it.
+namespace ScriptRunner {
+
+struct Window {
+    QString name;  // the script's variable: "cardWindow" or "driveWindow"
+    QUrl folder;
+    std::vector<QUrl> select;
+    std::optional<std::array<int, 4>> bounds;  // left, top, right, bottom
+    bool operator==(const Window&) const = default;
+};
+
+// The windows of a script, in the order it makes them. Meant for a script that passed
+// the safety check; lines it does not know are skipped.
+std::vector<Window> read(const QString& script);
+
+// Runs the script when it passes the safety check with these allowed folders and
+// stand-in roots; false, with nothing opened, when it does not.
+bool run(const QString& script, const QStringList& macFolders, const QStringList& macRoots);
+
+}  // namespace ScriptRunner

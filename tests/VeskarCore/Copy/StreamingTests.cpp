@@ -1,0 +1,239 @@
+#include "CopyFixture.h"
+
+#include <sys/stat.h>
+
+using namespace VerifiedCopy;
+using K = CopyError::Kind;
+
+namespace {
+constexpr int64_t MiB = 1 << 20;
+}
+
+// Every size boundary of the ring, in each way of running, ends byte for byte
+// on the drive under its own name, with the card's time and a verified fingerprint.
+TEST(VerifiedCopyStream, CopiesEverySizeInEveryModeAndVerifies) {
+    struct Mode { const char* name; Faults faults; };
+    Faults serial;
+    serial.serial = true;
+    Faults pieces;
+    pieces.piece = 8 * MiB;  // durable pieces read back while the rest is written
+    for (const Mode& mode : {Mode{"default", {}}, Mode{"serial", serial}, Mode{"pieces", pieces}}) {
+        SCOPED_TRACE(mode.name);
+        CopyBench b;
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        const int64_t sizes[] = {0, 1, 8 * MiB, 8 * MiB + 1, 20 * MiB + 3};
+        for (int i = 0; i < 5; ++i) b.addFile(QString("C%1.MP4").arg(i), sizes[i], i + 1);
+        int64_t durable = 0;
+        Faults faults = mode.faults;
+        faults.pushed = [&durable](int64_t n) { durable = std::max(durable, n); };
+        int64_t lastDone = -1;
+        bool monotonic = true;
+        const Report r = b.run([&](const Progress& p) {
+            monotonic = monotonic && p.bytesDone >= lastDone && p.bytesTotal == b.plan.bytes;
+            lastDone = p.bytesDone;
+            return true;
+        }, faults);
+        EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
+        EXPECT_TRUE(r.complete());
+        EXPECT_TRUE(monotonic);
+        ASSERT_EQ(r.outcomes.size(), 5u);
+        for (const Outcome& o : r.outcomes) {
+            const QString copy = b.target(o.item.name);
+            ASSERT_EQ(o.result, Result::copied()) << o.item.name.toStdString() << " " << o.result.text.toStdString();
+            EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + o.item.source, copy), "");
+            EXPECT_EQ(o.item.hash, Fingerprint::ofFile(copy, std::nullopt));
+            const auto facts = ReadOnlyFile::info(copy);
+            ASSERT_TRUE(facts);
+            EXPECT_EQ(facts->mtimeNs, o.item.mtimeNs);
+            EXPECT_EQ(o.writtenMtimeNs, facts->mtimeNs);
+        }
+        if (mode.faults.piece) EXPECT_EQ(durable, 16 * MiB);  // two pieces of the 20 MiB file
+        else EXPECT_EQ(durable, 0);
+        EXPECT_EQ(b.temporaries(), QStringList());
+    }
+}
+
+TEST(VerifiedCopyStream, FlippedByteOnTheDriveIsAMismatchAndNeverGetsTheName) {
+    for (int64_t size : {int64_t{5000}, 20 * MiB}) {  // read back after the write, and during it
+        CopyBench b;
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        b.addFile("A.MP4", 1000, 1);
+        b.addFile("B.MP4", size, 2);
+        b.addFile("C.MP4", 1000, 3);
+        Faults f;
+        f.corruptItem = 1;
+        f.piece = 8 * MiB;
+        const Report r = b.run({}, f);
+        EXPECT_EQ(r.stopped, "The copy stopped: a copy didn't match the card, so Veskar removed it.");
+        EXPECT_EQ(r.outcomes[0].result, Result::copied());
+        EXPECT_EQ(r.outcomes[1].result, Result::failed("The copy of B.MP4 didn't match the card, so Veskar removed it."));
+        EXPECT_EQ(r.outcomes[2].result.kind, Result::Case::notStarted);
+        EXPECT_FALSE(QFile::exists(b.target("B.MP4")));
+        EXPECT_FALSE(QFile::exists(b.target("C.MP4")));  // its copy began, and was removed
+        EXPECT_EQ(b.temporaries(), QStringList());
+        EXPECT_TRUE(r.leftovers.isEmpty());
+    }
+}
+
+TEST(VerifiedCopyStream, NeverOverwritesANameTakenBeforeOrDuringTheCopy) {
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    b.addFile("A.MP4", 3 * MiB, 1);
+    b.addFile("B.MP4", 20 * MiB, 2);
+    // B's name is taken while B streams: the rename must refuse.
+    bool planted = false;
+    const Report r = b.run([&](const Progress& p) {
+        if (p.file == 2 && p.bytesDone > 3 * MiB && !planted) {
+            QFile f(b.target("B.MP4"));
+            planted = f.open(QIODevice::WriteOnly) && f.write("theirs") == 6;
+        }
+        return true;
+    });
+    ASSERT_TRUE(planted);
+    EXPECT_EQ(r.stopped, "The copy stopped: a file with the same name appeared in the folder. Veskar never overwrites.");
+    EXPECT_EQ(r.outcomes[1].result, Result::failed("A file called B.MP4 appeared in the folder."));
+    QFile theirs(b.target("B.MP4"));
+    ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(theirs.readAll(), "theirs");
+    EXPECT_EQ(b.temporaries(), QStringList());
+
+    // Taken before the file's turn (a name the run's listing did not see).
+    CopyBench c;
+    c.addFile("A.MP4", 10, 1);
+    c.addFile("B.MP4", 10, 2);
+    Faults f;
+    f.beforeItem = [&](int i) {
+        if (i == 1) QFile(c.target("B.MP4")).open(QIODevice::WriteOnly);
+    };
+    const Report r2 = c.run({}, f);
+    EXPECT_EQ(r2.outcomes[1].result, Result::failed("A file called B.MP4 is already in the folder."));
+    EXPECT_EQ(ReadOnlyFile::info(c.target("B.MP4"))->size, 0);
+}
+
+TEST(VerifiedCopyStream, StoppingPartWayLeavesNoTemporaryFile) {
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    b.addFile("A.MP4", 2 * MiB, 1);
+    b.addFile("B.MP4", 30 * MiB, 2);
+    b.addFile("C.MP4", 2 * MiB, 3);
+    const Report r = b.run([&](const Progress& p) { return !(p.file == 2 && p.bytesDone > 10 * MiB); });
+    EXPECT_EQ(r.stopped, "You stopped the copy.");
+    EXPECT_EQ(r.outcomes[0].result, Result::copied());
+    EXPECT_EQ(r.outcomes[1].result, Result::failed("You stopped the copy."));
+    EXPECT_EQ(r.outcomes[2].result.kind, Result::Case::notStarted);
+    EXPECT_FALSE(QFile::exists(b.target("B.MP4")));
+    EXPECT_EQ(b.temporaries(), QStringList());
+    EXPECT_TRUE(r.leftovers.isEmpty());
+
+    // Between files: the current one is left not started.
+    CopyBench c;
+    c.addFile("A.MP4", 10, 1);
+    c.addFile("B.MP4", 10, 2);
+    const Report r2 = c.run([](const Progress& p) { return p.file < 2; });
+    EXPECT_EQ(r2.stopped, "You stopped the copy.");
+    EXPECT_EQ(r2.outcomes[0].result, Result::copied());
+    EXPECT_EQ(r2.outcomes[1].result.kind, Result::Case::notStarted);
+}
+
+TEST(VerifiedCopyStream, AFullDriveStopsWithNothingHalfWrittenLeft) {
+    CopyBench b(TestVolumes::Volume::Type::ext4, 16);
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    b.addFile("A.MP4", 1 * MiB, 1);
+    b.addFile("BIG.MP4", 40 * MiB, 2);
+    const Report r = b.run();
+    EXPECT_EQ(r.stopped, "The copy stopped: Work is full.");
+    EXPECT_EQ(r.outcomes[0].result, Result::copied());
+    EXPECT_EQ(r.outcomes[1].result, Result::failed("Work is full."));
+    EXPECT_FALSE(QFile::exists(b.target("BIG.MP4")));
+    EXPECT_EQ(b.temporaries(), QStringList());
+    EXPECT_TRUE(r.leftovers.isEmpty());
+}
+
+TEST(VerifiedCopyStream, CardUnpluggedMidCopy) {
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    b.addFile("A.MP4", 20 * MiB, 1);
+    b.addFile("B.MP4", 1 * MiB, 2);
+    bool pulled = false;
+    const Report r = b.run([&](const Progress& p) {
+        if (p.file == 1 && p.bytesDone > 0 && !pulled) pulled = shell("umount", {"-l", b.card});
+        return true;
+    });
+    ASSERT_TRUE(pulled);
+    // The file already open keeps reading whole; it is proven like any other.
+    EXPECT_EQ(r.outcomes[0].result, Result::copied());
+    EXPECT_EQ(r.outcomes[1].result, Result::failed("The card was unplugged."));
+    EXPECT_EQ(r.stopped, "The copy stopped: A7S was unplugged.");
+    EXPECT_EQ(b.temporaries(), QStringList());
+}
+
+TEST(VerifiedCopyStream, DriveUnpluggedMidCopyNamesTheLeftover) {
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    b.addFile("A.MP4", 20 * MiB, 1);
+    bool pulled = false;
+    const Report r = b.run([&](const Progress& p) {
+        if (p.bytesDone > 0 && !pulled) pulled = shell("umount", {"-l", b.drive});
+        return true;
+    });
+    ASSERT_TRUE(pulled);
+    EXPECT_EQ(r.stopped, "The copy stopped: Work was unplugged.");
+    EXPECT_EQ(r.outcomes[0].result, Result::failed("Work was unplugged."));
+    EXPECT_EQ(r.leftovers, QStringList{b.drive + "/2025/Shoot/Cam/.A.MP4.veskar-copy"});
+}
+
+TEST(VerifiedCopyStream, AVolumeMountedInsideTheTargetIsRefused) {
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    b.addFile("A.MP4", 1000, 1);
+    std::unique_ptr<TestVolumes::Volume> inner;
+    Faults f;
+    f.beforeItem = [&](int) {
+        TestVolumes::Volume::Options o;
+        o.at = b.drive + "/2025/Shoot/Cam";
+        inner = std::make_unique<TestVolumes::Volume>(TestVolumes::Volume::Type::tmpfs, o);
+    };
+    const Report r = b.run({}, f);
+    if (!inner || !inner->ok()) GTEST_SKIP() << (inner ? inner->skipReason() : QString()).toStdString();
+    EXPECT_EQ(r.outcomes[0].result, Result::failed("2025/Shoot/Cam isn't on Work any more"));
+    EXPECT_EQ(r.stopped, "The copy stopped: 2025/Shoot/Cam isn't on Work any more");
+    EXPECT_EQ(QDir(inner->mountPoint()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST(VerifiedCopyStream, ExfatThroughFuseRenamesWithoutReplacingAndKeepsItsCoarseTime) {
+    CopyBench b(TestVolumes::Volume::Type::exfat);
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    b.addFile("A.MP4", 3 * MiB, 1);
+    b.addFile("B.MP4", 1000, 2);
+    b.addFile("C.MP4", 1000, 3);
+    // Give the card files times with nanoseconds, which exFAT cannot keep.
+    for (Item& i : b.plan.items) {
+        const QByteArray p = QFile::encodeName(b.card + "/" + i.source);
+        timespec t[2] = {{1'700'000'001, 123'456'789}, {1'700'000'001, 123'456'789}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.constData(), t, 0), 0);
+        i.mtimeNs = ReadOnlyFile::info(b.card + "/" + i.source)->mtimeNs;
+    }
+    bool planted = false;
+    const Report r = b.run([&](const Progress& p) {
+        if (p.file == 3 && p.bytesDone > 3 * MiB + 1000 && !planted) {  // while C streams
+            QFile f(b.target("C.MP4"));
+            planted = f.open(QIODevice::WriteOnly) && f.write("theirs") == 6;
+        }
+        return true;
+    });
+    for (int i : {0, 1}) {
+        const Outcome& o = r.outcomes[i];
+        ASSERT_EQ(o.result, Result::copied()) << o.result.text.toStdString();
+        EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + o.item.source, b.target(o.item.name)), "");
+        const auto facts = ReadOnlyFile::info(b.target(o.item.name));
+        ASSERT_TRUE(o.writtenMtimeNs);
+        EXPECT_EQ(*o.writtenMtimeNs, facts->mtimeNs);                       // what the drive keeps
+        EXPECT_LE(std::llabs(*o.writtenMtimeNs - o.item.mtimeNs), 2'000'000'000LL);  // close to the card's
+    }
+    ASSERT_TRUE(planted);
+    EXPECT_EQ(r.outcomes[2].result, Result::failed("A file called C.MP4 appeared in the folder."));
+    QFile theirs(b.target("C.MP4"));
+    ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(theirs.readAll(), "theirs");
+    EXPECT_EQ(b.temporaries(), QStringList());
+}
