@@ -2,7 +2,9 @@
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Common/Text.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 
 #include <algorithm>
@@ -163,6 +165,68 @@ QStringList files(const QString& under, const QString& working, Catalog& catalog
         return {};
     }
     return out;
+}
+
+}  // namespace BackupTo
+
+namespace BackupTo {
+
+namespace {
+const QString macFolderMarker = QStringLiteral("Mac folder");
+QString firstPart(const QString& path) { return path.section(u'/', 0, 0); }
+}  // namespace
+
+bool isWritable(const QString& uuid, const QString& mount, Catalog& catalog) {
+    if (uuid.isEmpty()) return false;
+    std::optional<DriveRecord> record;
+    try {
+        record = catalog.drive(uuid);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!record || record->role != DriveRole::backup || record->fileSystem == macFolderMarker) return false;
+    try {
+        const ReadOnlyFile::VolumeInfo volume = ReadOnlyFile::volumeInfo(mount);
+        if (volume.uuid != uuid || volume.fileSystem == macFolderMarker) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return !VolumeClassifier::cardReason(mount, std::nullopt);
+}
+
+bool isBackupFolder(const QString& folder, const QString& base) {
+    if (!isPlainPath(folder)) return false;
+    if (!base.isEmpty()) return isPlainPath(base) && folder.startsWith(base + u'/');
+    return !VolumeClassifier::matchesCameraLayout(firstPart(folder));
+}
+
+bool isBackupFolder(const QString& folder, const QString& base, const QStringList& roots) {
+    if (isBackupFolder(folder, base)) return true;
+    if (!isPlainPath(folder)) return false;
+    for (const QString& root : roots) {
+        if (!isPlainPath(root) || VolumeClassifier::matchesCameraLayout(firstPart(root))) continue;
+        if (folder == root || folder.startsWith(root + u'/')) return true;
+    }
+    return false;
+}
+
+QStringList subfolders(const QString& base, const QString& mount) {
+    if (!folderExists(base, mount)) return {};
+    const QString path = base.isEmpty() ? mount : mount + u'/' + base;
+    QStringList names;
+    try {
+        for (const QString& name : ReadOnlyFile::list(path)) {
+            if (name.startsWith(u'.')) continue;
+            const auto facts = ReadOnlyFile::info(path + u'/' + name);
+            if (!facts || facts->kind != ReadOnlyFile::Info::Kind::directory) continue;
+            if (base.isEmpty() && VolumeClassifier::matchesCameraLayout(name)) continue;
+            names << name;
+        }
+    } catch (const std::exception&) {
+        return {};
+    }
+    Text::sortForBrowser(names);
+    return names;
 }
 
 }  // namespace BackupTo

@@ -53,6 +53,17 @@ QString projectPath(const QString& path, const FolderTemplate& layout);
 QString destination(const QString& path, const Place& place);
 QString destination(const QString& path, const Place& place, const FolderTemplate& layout);
 
+// The drive mounted there is a backup drive (not a folder on this computer, not
+// a camera card) with that uuid.
+bool isWritable(const QString& uuid, const QString& mount, Catalog& catalog);
+// A destination folder inside the base (the base itself is not one); with no
+// base, any plain folder that is not inside a camera card's top folder.
+bool isBackupFolder(const QString& folder, const QString& base);
+// The same, or the folder is one of the roots the backup follows (or inside one).
+bool isBackupFolder(const QString& folder, const QString& base, const QStringList& roots);
+// The folders offered inside the base ("" for the top), in file-browser order.
+QStringList subfolders(const QString& base, const QString& mount);
+
 // Backup drives with backups on and a place chosen, plugged in or not, in name order.
 std::vector<DriveRecord> targets(Catalog& catalog);
 
