@@ -1,11 +1,8 @@
 #include "VeskarCore/Browse/BrowseRecords.h"
 
-namespace {
+#include "VeskarCore/Common/Text.h"
 
-// Names match when they are canonically the same text.
-bool sameName(const QString& a, const QString& b) {
-    return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
-}
+namespace {
 
 QStringList pathComponents(const QString& path) { return path.split(u'/', Qt::SkipEmptyParts); }
 
@@ -22,7 +19,7 @@ const BrowseNode* folder(const std::vector<BrowseNode>& nodes, const QString& pa
     for (const QString& part : parts) {
         found = nullptr;
         for (const BrowseNode& n : *level) {
-            if (n.item.isFolder && sameName(n.item.name, part)) {
+            if (n.item.isFolder && Text::same(n.item.name, part)) {
                 found = &n;
                 break;
             }

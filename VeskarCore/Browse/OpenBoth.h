@@ -1,8 +1,13 @@
 #pragma once
+#include "VeskarCore/Checks/Check1Result.h"
+#include "VeskarCore/Checks/Check2Result.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+
 #include <QRectF>
 #include <QString>
 #include <QUrl>
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -51,6 +56,22 @@ QUrl directoryURL(const QString& path);
 // The deepest existing real folder (not a link) on the way from mount + path up to
 // the mount; exact when it is mount + path itself.
 NearestFolder nearestFolder(const QString& mount, const QString& path);
+
+// A card's red files (of one group, or all) beside where they belong on the working
+// drive: the group's suggested folder, else the projects' folder of the group's year.
+// Without a working drive mount, only the selection and a note.
+Plan forCard(const Check1Result& check, const QString& cardMount, const std::optional<QString>& targetMount,
+             const std::optional<Check1Result::Group>& group, const FolderTemplate& layout);
+
+// A project of the working drive beside its copy on a plugged-in backup drive
+// (backup drive name to mount path).
+Plan forProject(const Check2Result::Project& project, const QString& workingMount,
+                const std::map<QString, QString>& backupMounts);
+
+// While browsing: the folder of the year's projects on the left, the card's folder
+// holding most of the given files (paths relative to the card) on the right.
+Plan forBrowsing(const QString& workingMount, const FolderTemplate& layout, const std::optional<QString>& cardMount,
+                 const QStringList& cardFiles, int year);
 
 // The left window (the folder holding most of the selection) and the right folder.
 Windows windows(const Plan& plan);

@@ -1,15 +1,15 @@
 #pragma once
+#include "VeskarCore/Common/Text.h"
+
 #include <QByteArray>
 #include <QString>
 
-// The plain order of text used by browsing: Unicode scalar values compared one by one
-// after canonical composition, case-sensitive. UTF-8 bytes compare in scalar order,
-// so the key is the composed text's UTF-8 form.
+// Sort keys for the plain order of text (Text::plainLess), computed once per name:
+// UTF-8 bytes of the composed text compare in the order of its scalar values.
 namespace PlainText {
 
-inline QByteArray key(const QString& s) { return s.normalized(QString::NormalizationForm_C).toUtf8(); }
-inline bool less(const QString& a, const QString& b) { return key(a) < key(b); }
+inline QByteArray key(const QString& s) { return Text::nfc(s).toUtf8(); }
 // The key of a name for folder listings: lower-cased first.
-inline QByteArray lowerKey(const QString& s) { return key(s.toLower()); }
+inline QByteArray lowerKey(const QString& s) { return Text::nfc(Text::lower(s)).toUtf8(); }
 
 }  // namespace PlainText

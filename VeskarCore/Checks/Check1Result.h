@@ -22,8 +22,9 @@ std::optional<Status> fromText(const QString&);
 void to_json(Json&, Status);
 void from_json(const Json&, Status&);
 
-// The verdict of the card check for one card. Only the parts the camera-media
-// code reads are here so far: the card's files and their groups.
+// The verdict of the card check for one card. Only the parts the camera-media and
+// side-by-side code read are here so far: the target's name, the card's files and
+// their groups.
 struct Check1Result {
     // One original on the card.
     struct File {
@@ -59,6 +60,7 @@ struct Check1Result {
         bool operator==(const Group&) const = default;
     };
 
+    QString target;  // the name of the working drive the card's files go to
     std::vector<File> files;
     std::vector<Group> groups;
 };
