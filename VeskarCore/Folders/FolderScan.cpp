@@ -20,8 +20,9 @@ const QSet<QString>& reservedTopNames() {
 }
 
 std::optional<Date> leadingDate(const QString& name) {
-    for (DateStyle s : {DateStyle::yymmdd, DateStyle::iso, DateStyle::compact, DateStyle::mmddyy,
-                        DateStyle::ddmmyyDash, DateStyle::ddmmyy})
+    // The scan's own order first, so 31.05.25 reads as 31 May 2025 and not as a year-first date.
+    for (DateStyle s : {DateStyle::iso, DateStyle::ddmmyy, DateStyle::yymmdd, DateStyle::compact, DateStyle::mmddyy,
+                        DateStyle::ddmmyyDash})
         if (NewShoot::startsWithDate(name, s))
             return NewShoot::readDate(Text::firstCharacters(name, NewShoot::DateStyles::length(s)), s);
     return std::nullopt;

@@ -72,9 +72,9 @@ bool looksLikeCameraFolder(const QString& name);
 Result scan(const QString& mount, int maxDepth, Date now, const std::function<void(const Progress&)>& progress,
             const std::function<bool()>& cancelled);
 
-// The date a folder name begins with, read strictly in one of the scan's date
-// layouts ("yy.MM.dd", "yyyy-MM-dd", "yyMMdd", "MM.dd.yy", "dd-MM-yy", "dd.MM.yy",
-// tried in that order); none when it begins with none.
+// The date a folder name begins with (followed by a space, an underscore or
+// nothing), read strictly in one of the date styles, the scan's four first and
+// then "MM.dd.yy" and "dd-MM-yy"; none when it begins with none.
 std::optional<Date> leadingDate(const QString& name);
 
 }  // namespace FolderScan

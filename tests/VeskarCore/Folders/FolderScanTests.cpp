@@ -193,3 +193,14 @@ TEST(FolderScan, FindsUndatedProjectsBySharedSubfolders) {
     makeTree(few.path(), {"Acme Launch/Video/a.MP4", "Acme Launch/Photos/", "Beta Party/Video/a.MP4", "Beta Party/Photos/"});
     EXPECT_TRUE(scan(few.path()).result.shoots.empty());
 }
+
+TEST(FolderScan, LeadingDate) {
+    struct Case { const char* name; std::optional<Date> date; };
+    const Case cases[] = {
+        {"31.05.25 Wedding", day(2025, 5, 31)},  {"2025-05-31_Shoot", day(2025, 5, 31)},
+        {"250531 Shoot", day(2025, 5, 31)},      {"05.31.25 Shoot", day(2025, 5, 31)},
+        {"31-05-25", day(2025, 5, 31)},          {"2025-05-31Shoot", std::nullopt},
+        {"Shoot 2025-05-31", std::nullopt},      {"2024-04-31 Shoot", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FolderScan::leadingDate(c.name), c.date) << c.name;
+}
