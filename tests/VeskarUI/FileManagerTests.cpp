@@ -69,9 +69,20 @@ TEST_F(FileManagerCalls, AFolderOpensAWindowAndAFileIsRevealed) {
 
 TEST_F(FileManagerCalls, ACardBesideItsProjectSelectsTheCardFilesAndOpensTheProject) {
     ASSERT_TRUE(fake.start());
-    OpenBoth::Plan plan;
-    plan.select = {QUrl::fromLocalFile(card + "/DCIM/100CANON/A 1.JPG"), QUrl::fromLocalFile(card + "/DCIM/100CANON/B%2.JPG")};
-    plan.folder = directoryURL(work + "/Clients/Ann & Bo/2024-05-01 #1 Wedding");
+    Check1Result check;
+    check.target = "WORK";
+    for (const char* path : {"DCIM/100CANON/A 1.JPG", "DCIM/100CANON/B%2.JPG", "DCIM/100CANON/C.JPG"}) {
+        Check1Result::File f;
+        f.path = path;
+        f.status = f.path.startsWith("DCIM/100CANON/C") ? Status::green : Status::red;
+        check.files.push_back(f);
+    }
+    Check1Result::Group group;
+    group.status = Status::red;
+    group.suggest = "Clients/Ann & Bo/2024-05-01 #1 Wedding";
+    for (const auto& f : check.files) group.files << f.path;
+    check.groups = {group};
+    const OpenBoth::Plan plan = OpenBoth::forCard(check, card, work, std::nullopt, FolderTemplate{});
     const OpenBoth::Windows w = OpenBoth::windows(plan);
     const OpenBoth::Halves h = OpenBoth::halves(QRectF(0, 70, 1440, 805), 900);
     const QString script = FinderScript::make(w.left, w.right, {h.left.begin(), h.left.end()}, {h.right.begin(), h.right.end()});
