@@ -1,5 +1,7 @@
 #include "VeskarCore/Checks/Check1Result.h"
 
+#include "VeskarCore/Media/JsonLists.h"
+
 namespace Statuses {
 QString text(Status s) {
     switch (s) {
@@ -26,24 +28,6 @@ void from_json(const Json& j, Status& s) {
 }
 
 namespace {
-
-Json textList(const QStringList& list) {
-    Json a = Json::array();
-    for (const QString& s : list) a.push_back(s.toStdString());
-    return a;
-}
-
-QStringList requireTextList(const Json& j, const char* key) {
-    const Json& v = j.at(key);
-    if (!v.is_array()) throw nlohmann::json::type_error::create(302, std::string(key) + " must be a list", &v);
-    QStringList out;
-    out.reserve(static_cast<qsizetype>(v.size()));
-    for (const Json& e : v) {
-        if (!e.is_string()) throw nlohmann::json::type_error::create(302, std::string(key) + " must hold text", &e);
-        out.append(QString::fromStdString(e.get<std::string>()));
-    }
-    return out;
-}
 
 QString requireText(const Json& j, const char* key) {
     const Json& v = j.at(key);
@@ -76,9 +60,9 @@ void to_json(Json& j, const Check1Result::File& f) {
     j["kind"] = f.kind;
     j["status"] = f.status;
     JsonField::putOptional(j, "note", f.note);
-    j["matches"] = textList(f.matches);
-    j["likely"] = textList(f.likely);
-    j["elsewhere"] = textList(f.elsewhere);
+    j["matches"] = JsonLists::text(f.matches);
+    j["likely"] = JsonLists::text(f.likely);
+    j["elsewhere"] = JsonLists::text(f.elsewhere);
     j["checking"] = f.checking;
     j["waitsForDrive"] = f.waitsForDrive;
 }
@@ -93,9 +77,9 @@ void from_json(const Json& j, Check1Result::File& f) {
     out.kind = JsonField::require<MediaKind>(j, "kind");
     out.status = JsonField::require<Status>(j, "status");
     out.note = optionalText(j, "note");
-    out.matches = requireTextList(j, "matches");
-    out.likely = requireTextList(j, "likely");
-    out.elsewhere = requireTextList(j, "elsewhere");
+    out.matches = JsonLists::requireText(j, "matches");
+    out.likely = JsonLists::requireText(j, "likely");
+    out.elsewhere = JsonLists::requireText(j, "elsewhere");
     out.checking = requireBool(j, "checking");
     out.waitsForDrive = requireBool(j, "waitsForDrive");
     f = std::move(out);
@@ -111,7 +95,7 @@ void to_json(Json& j, const Check1Result::Group& g) {
     j["red"] = g.red;
     JsonField::putOptional(j, "suggest", g.suggest);
     JsonField::putOptional(j, "suggestWhy", g.suggestWhy);
-    j["files"] = textList(g.files);
+    j["files"] = JsonLists::text(g.files);
 }
 
 void from_json(const Json& j, Check1Result::Group& g) {
@@ -124,6 +108,6 @@ void from_json(const Json& j, Check1Result::Group& g) {
     out.red = JsonField::requireInteger(j, "red");
     out.suggest = optionalText(j, "suggest");
     out.suggestWhy = optionalText(j, "suggestWhy");
-    out.files = requireTextList(j, "files");
+    out.files = JsonLists::requireText(j, "files");
     g = std::move(out);
 }

@@ -47,8 +47,11 @@ public:
             drivePace_ = faults.pace->drive;
         }
         chunks_ = size_ == 0 ? 0 : (size_ + chunk_ - 1) / chunk_;
+        // A small file needs no more than one buffer per chunk, each no larger than the file.
+        if (chunks_ < count_ && count_ > 1) count_ = static_cast<int>(std::max<int64_t>(2, chunks_ + chunks_ % 2));
+        const int64_t bufferSize = std::min(chunk_, std::max<int64_t>(size_, 1));
         for (int b = 0; b < count_; ++b) {
-            bufs_.push_back(std::make_unique<ReadOnlyFile::AlignedBuffer>(static_cast<size_t>(chunk_)));
+            bufs_.push_back(std::make_unique<ReadOnlyFile::AlignedBuffer>(static_cast<size_t>(bufferSize)));
             lens_.push_back(0);
             free_.push_back(std::make_unique<Semaphore>(1));
             filled_.push_back(std::make_unique<Semaphore>(0));

@@ -178,4 +178,17 @@ void syncFolder(const QString& path);
 bool targetGone(const Plan& plan);
 bool sourceGone(const Plan& plan);
 
+// Records the verified copies of a finished run in the catalog: the new files
+// of the target with their fingerprints, its new folders, and the source
+// files' fingerprints where they had none. Never fails; catalog errors are absorbed.
+void catalogueCopies(const Report& report, const QString& workingUUID, const QString& workingMount, Catalog& catalog,
+                     const std::optional<QString>& cardUUID);
+// Only the fingerprints: the target's rows that still describe the copies,
+// and the source rows without one.
+void recordFingerprints(const Report& report, const QString& workingUUID, const QString& workingMount, Catalog& catalog,
+                        const std::optional<QString>& cardUUID);
+
+// The lines that tell the user what a run did.
+QStringList summary(const Report& report, const Plan& plan);
+
 }  // namespace VerifiedCopy

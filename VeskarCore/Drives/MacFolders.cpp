@@ -8,9 +8,16 @@
 #include "Platform/Folders.h"
 #include "Platform/HomeFolders.h"
 
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Shoots/ShootError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QUuid>
+#include <cerrno>
+#include <sys/statvfs.h>
+#include <system_error>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
@@ -73,7 +80,46 @@ bool isDownloadsName(const QString& lowerName, const QString& homePath) {
     return parentOf(folder) == homePath && lastComponent(folder).toLower() == lowerName;
 }
 
+void replaceRoots(std::vector<Root> list) {
+    std::lock_guard lock(stateLock);
+    rootList = std::move(list);
+}
+
+const QString kSettingKey = QStringLiteral("macFolders");
+
+struct Space {
+    int64_t capacity = 0;
+    int64_t free = 0;
+};
+
+// The space of a root's disk, once the folder is checked to be the very one
+// that was entered and still acceptable. Throws notAVolume, or the system's
+// error when the disk's figures cannot be read.
+Space checkedSpace(const Root& root) {
+    const auto facts = ReadOnlyFile::info(root.path);
+    if (!isDirectory(facts) || facts->fileID != root.fileID) throw ReadOnlyFile::ReadError::notAVolume(root.path);
+    if (root.place == Place::chosen) {
+        const auto real = resolved(root.path);
+        if (!real || *real != root.path || chosenProblem(root.path)) {
+            throw ReadOnlyFile::ReadError::notAVolume(root.path);
+        }
+    } else if (parentOf(root.path) != folder(root.place)) {
+        throw ReadOnlyFile::ReadError::notAVolume(root.path);
+    }
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(root.path).constData(), &fs) != 0) {
+        throw std::system_error(errno, std::generic_category(), root.path.toStdString());
+    }
+    // The space an ordinary user may fill, not the blocks kept for the system.
+    const auto available = static_cast<int64_t>(fs.f_bavail) * static_cast<int64_t>(fs.f_frsize);
+    return {static_cast<int64_t>(fs.f_blocks) * static_cast<int64_t>(fs.f_frsize), freeSpace(available, reserve())};
+}
+
 }  // namespace
+
+int64_t freeSpace(int64_t available, int64_t reserveBytes) {
+    return available > reserveBytes ? available - reserveBytes : 0;
+}
 
 QString rawValue(Place place) {
     switch (place) {
@@ -281,6 +327,81 @@ std::optional<QString> nameProblem(const QString& proposed, Place place) {
             .arg(name, rawValue(place));
     }
     return std::nullopt;
+}
+
+void load(Catalog& catalog) {
+    std::vector<Root> loaded;
+    try {
+        if (const auto text = catalog.setting(kSettingKey)) {
+            loaded = Json::parse(text->toStdString()).get<std::vector<Root>>();
+        }
+    } catch (const std::exception&) {
+        loaded.clear();
+    }
+    replaceRoots(std::move(loaded));
+}
+
+void save(const std::vector<Root>& list, Catalog& catalog) {
+    const Json j = list;
+    const std::string text = j.dump();
+    catalog.setSetting(kSettingKey, list.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(text)));
+    replaceRoots(list);
+}
+
+void registerRoot(const Root& root, Catalog& catalog) {
+    std::vector<Root> next;
+    for (const Root& r : roots()) {
+        if (r.path != root.path) next.push_back(r);
+    }
+    next.push_back(root);
+    save(next, catalog);
+
+    std::optional<Space> space;
+    try {
+        space = checkedSpace(root);
+    } catch (const std::exception&) {
+    }
+    const Date now = Date::now();
+    catalog.upsertDrive(DriveRecord{
+        .uuid = root.id,
+        .name = root.name(),
+        .role = DriveRole::working,
+        .fileSystem = fileSystem,
+        .capacity = space ? space->capacity : 0,
+        .free = space ? space->free : 0,
+        .lastSeen = now,
+        .lastMount = root.path,
+        .filesTotal = 0,
+        .filesHashed = 0,
+        .medium = MediumType::ssd,
+        .added = now,
+    });
+}
+
+Root use(const QString& existing, Catalog& catalog, bool userConfirmed) {
+    if (!userConfirmed) throw NewShoot::ShootError(QStringLiteral("Not used: the user hasn't confirmed."));
+    if (auto problem = useProblem(existing)) throw NewShoot::ShootError(*problem);
+    const auto real = resolved(existing);
+    const auto facts = real ? ReadOnlyFile::info(*real) : std::nullopt;
+    if (!facts || facts->kind != ReadOnlyFile::Info::Kind::directory) {
+        throw NewShoot::ShootError(QStringLiteral("Veskar can't find that folder."));
+    }
+    const Root root{
+        .id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
+        .path = *real,
+        .fileID = facts->fileID,
+        .place = Place::chosen,
+    };
+    registerRoot(root, catalog);
+    return root;
+}
+
+void forget(const QString& id, Catalog& catalog) {
+    std::vector<Root> next;
+    for (const Root& r : roots()) {
+        if (r.id != id) next.push_back(r);
+    }
+    save(next, catalog);
 }
 
 }  // namespace MacFolders

@@ -14,6 +14,8 @@
 // The home folder and the list of roots are shared by the main thread (which
 // changes them) and worker threads (copies, scans, volume facts), so every
 // access goes through one lock.
+class Catalog;
+
 namespace MacFolders {
 
 enum class Place { pictures, desktop, chosen };
@@ -55,6 +57,24 @@ std::vector<Root> roots();
 // Bytes kept free on the disk that holds a root.
 int64_t reserve();
 void setReserve(int64_t bytes);
+
+// Replaces the roots with the list stored in the catalog; a missing or
+// unreadable list gives none. Never fails.
+void load(Catalog& catalog);
+// Stores the list (deleting the setting when it is empty) and, once stored,
+// makes it the roots. Throws the catalog's error.
+void save(const std::vector<Root>& list, Catalog& catalog);
+// Enters a root in place of any with the same path, then writes its pseudo
+// drive. Throws the catalog's error.
+void registerRoot(const Root& root, Catalog& catalog);
+// Makes a folder the user picked a root. Throws NewShoot::ShootError with the
+// reason it cannot be used, or the catalog's error.
+Root use(const QString& existing, Catalog& catalog, bool userConfirmed);
+// Drops every root with that id; its pseudo drive stays. Throws the catalog's error.
+void forget(const QString& id, Catalog& catalog);
+
+// The free space shown for a root: what is available less the reserve, never below 0.
+int64_t freeSpace(int64_t available, int64_t reserveBytes);
 
 // The first root with that id.
 std::optional<Root> rootId(const QString& id);

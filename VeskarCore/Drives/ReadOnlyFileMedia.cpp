@@ -1,5 +1,7 @@
 #include "VeskarCore/Drives/ReadOnlyFileMedia.h"
 
+#include "VeskarCore/Common/Text.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
 #include "VeskarCore/Media/Metadata.h"
 
 #include <fcntl.h>
@@ -18,7 +20,6 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <exiv2/exiv2.hpp>
 
-#include <QFile>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -40,13 +41,6 @@ void setUpLibrariesOnce() {
 #endif
         av_log_set_level(AV_LOG_QUIET);
     });
-}
-
-QString trimSpacesAndTabs(const QString& s) {
-    qsizetype start = 0, end = s.size();
-    while (start < end && (s[start] == u' ' || s[start] == u'\t')) ++start;
-    while (end > start && (s[end - 1] == u' ' || s[end - 1] == u'\t')) --end;
-    return s.mid(start, end - start);
 }
 
 bool isSpaceOrControl(QChar c) {
@@ -82,40 +76,35 @@ int exifWhole(const Exiv2::ExifData& exif, const char* key) {
     }
 }
 
-// One card file opened read-only, read at a position of our own, so the demuxer
-// and the picture library can seek freely without sharing a file position.
+// One card file opened through the read-only reader (so the open-file register
+// and the read log see it), read at a position of our own, so the demuxer and
+// the picture library can seek freely.
 class Positional {
 public:
     static std::optional<Positional> open(const QString& path) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) return std::nullopt;
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
+        try {
+            auto reader = std::make_unique<Reader>(path);
+            struct stat st {};
+            if (::fstat(reader->fd(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+            return Positional(std::move(reader), st.st_size);
+        } catch (const ReadError&) {
             return std::nullopt;
         }
-        return Positional(fd, st.st_size);
     }
 
-    Positional(Positional&& o) noexcept : fd_(std::exchange(o.fd_, -1)), size_(o.size_), position_(o.position_) {}
-    Positional& operator=(Positional&&) = delete;
-    ~Positional() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-
-    int fd() const { return fd_; }
+    int fd() const { return reader_->fd(); }
     int64_t size() const { return size_; }
     int64_t position() const { return position_; }
 
-    // Bytes read (0 at the end), or -1 on a failure.
+    // Bytes read (0 at the end), or -1 on a failure (a volume being let go included).
     int64_t read(void* buffer, int64_t count) {
         if (count <= 0 || position_ >= size_) return 0;
-        for (;;) {
-            const ssize_t n = ::pread(fd_, buffer, static_cast<size_t>(count), position_);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return -1;
+        try {
+            const int64_t n = reader_->read(buffer, count, position_);
             position_ += n;
             return n;
+        } catch (const ReadError&) {
+            return -1;
         }
     }
 
@@ -131,8 +120,8 @@ public:
     }
 
 private:
-    Positional(int fd, int64_t size) : fd_(fd), size_(size) {}
-    int fd_ = -1;
+    Positional(std::unique_ptr<Reader> reader, int64_t size) : reader_(std::move(reader)), size_(size) {}
+    std::unique_ptr<Reader> reader_;
     int64_t size_ = 0;
     int64_t position_ = 0;
 };
@@ -140,25 +129,25 @@ private:
 // The picture library's input, reading through a Positional: never writes.
 class PictureIo : public Exiv2::BasicIo {
 public:
-    explicit PictureIo(const QString& path) : path_(path) {}
+    explicit PictureIo(const QString& path) : path_(path) {
+        if (auto s = Positional::open(path_)) source_ = std::make_unique<Positional>(std::move(*s));
+    }
     ~PictureIo() override {
         munmap();
     }
 
+    // The library opens and closes its input several times while it reads; the
+    // file itself is opened once and kept until the end, so it counts as one open.
     int open() override {
-        if (source_) {
-            source_->seek(0, SEEK_SET);
-            return 0;
-        }
-        auto s = Positional::open(path_);
-        if (!s) return 1;
-        source_ = std::make_unique<Positional>(std::move(*s));
+        if (!source_) return 1;
+        source_->seek(0, SEEK_SET);
+        open_ = true;
         eof_ = false;
         return 0;
     }
     int close() override {
         munmap();
-        source_.reset();
+        open_ = false;
         return 0;
     }
     long write(const Exiv2::byte*, long) override { return 0; }
@@ -172,7 +161,7 @@ public:
         return buf;
     }
     long read(Exiv2::byte* buffer, long count) override {
-        if (!source_ || count <= 0) return 0;
+        if (!open_ || count <= 0) return 0;
         long total = 0;
         while (total < count) {
             const int64_t n = source_->read(buffer + total, count - total);
@@ -194,14 +183,14 @@ public:
     }
     void transfer(Exiv2::BasicIo&) override { throw Exiv2::Error(Exiv2::kerErrorMessage, "read-only"); }
     int seek(long offset, Position pos) override {
-        if (!source_) return 1;
+        if (!open_) return 1;
         const int whence = pos == beg ? SEEK_SET : pos == cur ? SEEK_CUR : SEEK_END;
         if (source_->seek(offset, whence) < 0 || source_->position() > source_->size()) return 1;
         eof_ = false;
         return 0;
     }
     Exiv2::byte* mmap(bool isWriteable) override {
-        if (isWriteable || !source_) throw Exiv2::Error(Exiv2::kerCallFailed, path_.toStdString(), "mmap", "read-only");
+        if (isWriteable || !open_) throw Exiv2::Error(Exiv2::kerCallFailed, path_.toStdString(), "mmap", "read-only");
         if (mapped_) return mapped_;
         if (source_->size() == 0) return nullptr;
         void* p = ::mmap(nullptr, static_cast<size_t>(source_->size()), PROT_READ, MAP_PRIVATE, source_->fd(), 0);
@@ -216,13 +205,11 @@ public:
         mappedSize_ = 0;
         return 0;
     }
-    long tell() const override { return source_ ? static_cast<long>(source_->position()) : 0; }
+    long tell() const override { return open_ ? static_cast<long>(source_->position()) : 0; }
     size_t size() const override {
-        if (source_) return static_cast<size_t>(source_->size());
-        auto s = Positional::open(path_);
-        return s ? static_cast<size_t>(s->size()) : 0;
+        return source_ ? static_cast<size_t>(source_->size()) : 0;
     }
-    bool isopen() const override { return source_ != nullptr; }
+    bool isopen() const override { return open_; }
     int error() const override { return error_; }
     bool eof() const override { return eof_; }
     std::string path() const override { return path_.toStdString(); }
@@ -237,6 +224,7 @@ private:
     size_t mappedSize_ = 0;
     int error_ = 0;
     bool eof_ = false;
+    bool open_ = false;
 };
 
 // Maker-specific serial numbers, tried when the standard body serial is missing.
@@ -266,8 +254,8 @@ std::optional<ImageInfo> imageInfo(const QString& path) {
         if (!dateText) dateText = exifText(exif, "Exif.Image.DateTime");
         if (dateText) info.dateOriginal = Metadata::parseExifDate(*dateText);
 
-        if (auto make = exifText(exif, "Exif.Image.Make")) info.make = trimSpacesAndTabs(*make);
-        if (auto model = exifText(exif, "Exif.Image.Model")) info.model = trimSpacesAndTabs(*model);
+        if (auto make = exifText(exif, "Exif.Image.Make")) info.make = Text::trimmed(*make);
+        if (auto model = exifText(exif, "Exif.Image.Model")) info.model = Text::trimmed(*model);
 
         std::optional<QString> serial = exifText(exif, "Exif.Photo.BodySerialNumber");
         for (const char* key : kAuxiliarySerials) {
@@ -275,7 +263,7 @@ std::optional<ImageInfo> imageInfo(const QString& path) {
             serial = exifText(exif, key);
         }
         if (serial) {
-            const QString trimmed = trimSpacesAndTabs(*serial);
+            const QString trimmed = Text::trimmed(*serial);
             if (!trimmed.isEmpty()) info.serial = trimmed;
         }
         return info;

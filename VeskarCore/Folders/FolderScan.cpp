@@ -2,7 +2,8 @@
 
 #include "VeskarCore/Common/Text.h"
 #include "VeskarCore/Folders/FolderListing.h"
-#include "VeskarCore/Folders/MediaNames.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Media/MediaRules.h"
 
 #include <algorithm>
 #include <chrono>
@@ -159,12 +160,13 @@ private:
             if (name.startsWith(u'.')) continue;
             if (relative.isEmpty() && reservedTopNames().contains(name)) continue;
             const QString path = full(relative.isEmpty() ? name : relative + u'/' + name);
-            switch (FolderListing::kind(path).value_or(FolderListing::Kind::other)) {
-            case FolderListing::Kind::file:
-                if (MediaNames::isMedia(name)) out.holdsMedia = true;
-                break;
-            case FolderListing::Kind::directory: out.subfolders << name; break;
-            default: break;
+            const auto info = ReadOnlyFile::info(path);
+            if (!info) continue;
+            if (info->kind == ReadOnlyFile::Info::Kind::directory) {
+                out.subfolders << name;
+            } else if (info->kind == ReadOnlyFile::Info::Kind::file) {
+                const MediaKind kind = MediaRules::kind(name);
+                if (kind == MediaKind::video || kind == MediaKind::photo || kind == MediaKind::audio) out.holdsMedia = true;
             }
         }
         return out;
@@ -255,8 +257,8 @@ private:
                 s.hasName = dated->hasName;
                 s.dated = true;
             } else {
-                const auto mtime = FolderListing::mtimeNs(full(f->path));
-                s.date = mtime ? Date::fromUnix(static_cast<double>(*mtime) / 1e9) : now_;
+                const auto info = ReadOnlyFile::info(full(f->path));
+                s.date = info ? info->mtime() : now_;
                 s.style = DateStyle::ddmmyy;
                 s.hasName = true;
                 s.dated = false;

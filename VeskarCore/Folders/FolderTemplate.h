@@ -167,6 +167,14 @@ struct FolderTemplate {
     QStringList insideLines() const;
 
     // --- Storage in the catalog (setting "template." + drive UUID)
+    // The saved layout; none when there is none, it does not decode or the catalog fails.
+    static std::optional<FolderTemplate> saved(const QString& driveUUID, Catalog& catalog);
+    // The saved layout, else the classic layout in the style of setting "dateStyle".
+    static FolderTemplate forDrive(const QString& driveUUID, Catalog& catalog);
+    // Throws NewShoot::ShootError while the layout has problems; catalog failures are thrown on.
+    void save(const QString& driveUUID, Catalog& catalog) const;
+    static void forget(const QString& driveUUID, Catalog& catalog);
+    // The folder for sorted downloads: `downloads` when it is a usable name, else "Assets".
     QString downloadsFolder() const;
     bool showsDownloads() const;
 

@@ -1,5 +1,41 @@
 // A drive's layout as kept in the catalog, and the downloads folder.
+#include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Shoots/ShootError.h"
+
+namespace {
+QString keyFor(const QString& driveUUID) { return QStringLiteral("template.") + driveUUID; }
+}  // namespace
+
+std::optional<FolderTemplate> FolderTemplate::saved(const QString& driveUUID, Catalog& catalog) {
+    try {
+        const auto text = catalog.setting(keyFor(driveUUID));
+        if (!text) return std::nullopt;
+        return decode(*text);
+    } catch (const Catalog::CatalogError&) {
+        return std::nullopt;
+    }
+}
+
+FolderTemplate FolderTemplate::forDrive(const QString& driveUUID, Catalog& catalog) {
+    if (auto layout = saved(driveUUID, catalog)) return *layout;
+    NewShoot::DateStyle style = NewShoot::DateStyle::ddmmyy;
+    try {
+        style = NewShoot::dateStyle(catalog);
+    } catch (const Catalog::CatalogError&) {
+    }
+    return classic(style);
+}
+
+void FolderTemplate::save(const QString& driveUUID, Catalog& catalog) const {
+    const QStringList found = problems();
+    if (!found.isEmpty()) throw NewShoot::ShootError(QStringLiteral("Not saved: ") + found.join(u' '));
+    catalog.setSetting(keyFor(driveUUID), encoded());
+}
+
+void FolderTemplate::forget(const QString& driveUUID, Catalog& catalog) {
+    catalog.setSetting(keyFor(driveUUID), std::nullopt);
+}
 
 QString FolderTemplate::downloadsFolder() const {
     if (downloads && !downloads->isEmpty() && !NewShoot::nameProblem(*downloads)) return *downloads;

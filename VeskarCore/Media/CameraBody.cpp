@@ -1,5 +1,6 @@
 #include "VeskarCore/Media/CameraBody.h"
 
+#include "VeskarCore/Common/Text.h"
 #include "VeskarCore/Drives/ReadOnlyFileMedia.h"
 #include "VeskarCore/Media/CardFiles.h"
 #include "VeskarCore/Media/MediaRules.h"
@@ -35,7 +36,7 @@ QString CameraBody::key() const { return serial ? model + u'|' + *serial : model
 
 QString CameraBody::label() const {
     if (!serial) return model;
-    return model + QStringLiteral(" \u00B7 serial \u2026") + serial->right(4);
+    return model + QStringLiteral(" \u00B7 serial \u2026") + Text::lastCharacters(*serial, 4);
 }
 
 std::optional<CameraBody::ClipNumber> CameraBody::clipNumber(const QString& fileName) {
@@ -59,10 +60,7 @@ std::optional<CameraBody::ClipNumber> CameraBody::clipNumber(const QString& file
 
 std::optional<QString> CameraBody::realSerial(const std::optional<QString>& serial) {
     if (!serial) return std::nullopt;
-    qsizetype start = 0, end = serial->size();
-    while (start < end && ((*serial)[start] == u' ' || (*serial)[start] == u'\t')) ++start;
-    while (end > start && ((*serial)[end - 1] == u' ' || (*serial)[end - 1] == u'\t')) --end;
-    const QString s = serial->mid(start, end - start);
+    const QString s = Text::trimmed(*serial);
     if (s.isEmpty() || s == u"4294967295") return std::nullopt;
     if (std::all_of(s.begin(), s.end(), [](QChar c) { return c == u'0'; })) return std::nullopt;
     return s;

@@ -1,24 +1,25 @@
 #include "VeskarCore/Media/CardFiles.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+
 #include <QStringDecoder>
 
 namespace CardFiles {
 
 std::optional<QByteArray> readSmall(const QString& path, int64_t limit) {
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile() || info.size() > limit) return std::nullopt;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return f.read(limit);
+    try {
+        return ReadOnlyFile::readSmall(path, limit);
+    } catch (const ReadOnlyFile::ReadError&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<QStringList> list(const QString& folder) {
-    QDir dir(folder);
-    if (!dir.exists()) return std::nullopt;
-    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    try {
+        return ReadOnlyFile::list(folder);
+    } catch (const ReadOnlyFile::ReadError&) {
+        return std::nullopt;
+    }
 }
 
 QString text(const QByteArray& bytes) {

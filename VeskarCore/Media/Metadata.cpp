@@ -1,5 +1,10 @@
 #include "VeskarCore/Media/Metadata.h"
 
+#include "VeskarCore/Common/Text.h"
+#include "VeskarCore/Drives/ReadOnlyFileMedia.h"
+#include "VeskarCore/Media/CardFiles.h"
+#include "VeskarCore/Media/MediaRules.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
@@ -7,13 +12,6 @@
 namespace Metadata {
 
 namespace {
-
-QString trimSpacesAndTabs(const QString& s) {
-    qsizetype start = 0, end = s.size();
-    while (start < end && (s[start] == u' ' || s[start] == u'\t')) ++start;
-    while (end > start && (s[end - 1] == u' ' || s[end - 1] == u'\t')) --end;
-    return s.mid(start, end - start);
-}
 
 const QHash<QString, QString>& sonyCodes() {
     static const QHash<QString, QString> table{
@@ -43,9 +41,93 @@ std::optional<Date> localDateTime(int y, int mo, int d, int h, int mi, int s) {
 
 }  // namespace
 
+namespace {
+
+constexpr int64_t kCompanionLimit = 8'388'608;
+
+// The path without the extension of its last component.
+QString pathStem(const QString& path) {
+    const QString ext = MediaRules::pathExtension(path);
+    return ext.isEmpty() ? path : path.left(path.size() - ext.size() - 1);
+}
+
+std::optional<QString> cameraOf(const std::optional<QString>& model, const std::optional<QString>& make) {
+    if (model) return model;
+    if (make && make->toUpper() == u"DJI") return QStringLiteral("DJI");
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result describe(const QString& path, const QString& mountPoint, Date mtime, MediaKind kind,
+                const QHash<QString, QString>& cardPaths, const QHash<QString, QString>& sonySystems) {
+    std::optional<QString> camera;
+    std::optional<Date> capture;
+    const QString stem = pathStem(path);
+    auto onCard = [&](const QString& relative) { return mountPoint + u'/' + relative; };
+
+    // The XML companion Sony cameras write beside each clip.
+    if (auto it = cardPaths.constFind((stem + QStringLiteral("M01.XML")).toLower()); it != cardPaths.constEnd()) {
+        if (const auto bytes = CardFiles::readSmall(onCard(*it), kCompanionLimit)) {
+            const QString text = CardFiles::text(*bytes);
+            static const QRegularExpression model(QStringLiteral("<Device[^>]*modelName=\"([^\"]+)\""));
+            static const QRegularExpression created(QStringLiteral("<CreationDate[^>]*value=\"([^\"]+)\""));
+            if (const auto m = model.match(text); m.hasMatch()) camera = m.captured(1);
+            if (const auto m = created.match(text); m.hasMatch()) capture = parseInternetDate(m.captured(1));
+        }
+    }
+
+    // The system a Sony card's catalogue names, for files under its root. Where
+    // roots nest, the deepest one wins.
+    if (!camera) {
+        const QString lower = path.toLower();
+        qsizetype longest = -1;
+        for (auto it = sonySystems.constBegin(); it != sonySystems.constEnd(); ++it) {
+            const QString root = it.key().toLower() + u'/';
+            if (lower.startsWith(root) && root.size() > longest) {
+                longest = root.size();
+                camera = it.value();
+            }
+        }
+    }
+
+    if (kind == MediaKind::photo) {
+        if (const auto info = ReadOnlyFile::imageInfo(onCard(path))) {
+            if (!capture) capture = info->dateOriginal;
+            if (!camera) camera = cameraOf(info->model, info->make);
+        }
+    } else if (kind == MediaKind::video && (!camera || !capture)) {
+        if (const auto info = ReadOnlyFile::videoInfo(onCard(path))) {
+            if (!capture) capture = info->creationDate;
+            if (!camera) camera = cameraOf(info->model, info->make);
+        }
+        if (!camera || !capture) {
+            const auto thm = cardPaths.constFind((stem + QStringLiteral(".THM")).toLower());
+            if (thm != cardPaths.constEnd()) {
+                if (const auto info = ReadOnlyFile::imageInfo(onCard(*thm))) {
+                    if (!camera) camera = info->model;
+                    if (!capture) capture = info->dateOriginal;
+                }
+            }
+        }
+    }
+
+    // DJI file names: the maker always, the time only from a dated upper-case name.
+    const QString name = MediaRules::lastComponent(path);
+    if (name.toUpper().startsWith(QStringLiteral("DJI_"))) {
+        if (!camera) camera = QStringLiteral("DJI");
+        static const QRegularExpression dated(QStringLiteral("^DJI_(\\d{14})"));
+        if (!capture) {
+            if (const auto m = dated.match(name); m.hasMatch()) capture = parseDJIDigits(m.captured(1));
+        }
+    }
+
+    return Result{capture.value_or(mtime), friendlyName(camera)};
+}
+
 QString friendlyName(const std::optional<QString>& raw) {
     if (!raw) return unknownCamera;
-    QString name = trimSpacesAndTabs(*raw);
+    QString name = Text::trimmed(*raw);
     if (name.isEmpty()) return unknownCamera;
 
     static const QRegularExpression version(QStringLiteral("\\s+ver\\.?\\s*[0-9.]+$"),
@@ -55,7 +137,7 @@ QString friendlyName(const std::optional<QString>& raw) {
     if (name.isEmpty()) return unknownCamera;
 
     const QString upper = name.toUpper();
-    if (upper.startsWith(QStringLiteral("DJI")) || (upper.startsWith(QStringLiteral("FC")) && name.size() < 8)) {
+    if (upper.startsWith(QStringLiteral("DJI")) || (upper.startsWith(QStringLiteral("FC")) && Text::characterCount(name) < 8)) {
         return drone;
     }
     if (auto it = sonyCodes().constFind(upper); it != sonyCodes().constEnd()) return *it;

@@ -1,5 +1,6 @@
 #include "VeskarCore/Shoots/DateStyle.h"
 
+#include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Common/Text.h"
 #include "VeskarCore/Folders/FolderListing.h"
 
@@ -190,6 +191,15 @@ bool isYearName(const QString& name, std::optional<YearRange> range) {
         year = year * 10 + (c.unicode() - u'0');
     }
     return !range || range->contains(year);
+}
+
+DateStyle dateStyle(Catalog& catalog) {
+    const auto text = catalog.setting(QStringLiteral("dateStyle"));
+    return text ? DateStyles::fromRawValue(*text).value_or(DateStyle::ddmmyy) : DateStyle::ddmmyy;
+}
+
+void setDateStyle(DateStyle style, Catalog& catalog) {
+    catalog.setSetting(QStringLiteral("dateStyle"), DateStyles::rawValue(style));
 }
 
 }  // namespace NewShoot

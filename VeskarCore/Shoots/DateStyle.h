@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+class Catalog;
+
 namespace NewShoot {
 
 // How a project folder name writes its date. Every style writes dates with
@@ -68,5 +70,10 @@ std::optional<QString> nameProblem(const QString& name);
 std::optional<QString> existingName(const QString& name, const QString& folder);
 // Exactly four ASCII digits, within the range when one is given.
 bool isYearName(const QString& name, std::optional<YearRange> range = std::nullopt);
+
+// The style for drives without a saved layout (setting "dateStyle"; ddmmyy when
+// the setting is missing or not one of the six texts). Catalog failures are thrown on.
+DateStyle dateStyle(Catalog& catalog);
+void setDateStyle(DateStyle style, Catalog& catalog);
 
 }  // namespace NewShoot

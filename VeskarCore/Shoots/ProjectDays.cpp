@@ -1,5 +1,6 @@
 #include "VeskarCore/Shoots/ProjectDays.h"
 
+#include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Common/Json.h"
 
 #include <algorithm>
@@ -70,6 +71,39 @@ void put(Record& record, const QString& shoot, const QString& day, int64_t numbe
         latest.emplace_back(days.empty() ? QString() : days.rbegin()->first, path);
     std::stable_sort(latest.begin(), latest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (std::size_t i = maxProjects; i < latest.size(); ++i) record.erase(latest[i].second);
+}
+
+namespace {
+QString keyFor(const QString& drive) { return QStringLiteral("shoots.days.") + drive; }
+}  // namespace
+
+Record all(Catalog& catalog, const QString& drive) {
+    try {
+        return decode(catalog.setting(keyFor(drive)));
+    } catch (const Catalog::CatalogError&) {
+        return {};
+    }
+}
+
+Days known(Catalog& catalog, const QString& drive, const QString& shoot) {
+    const Record r = all(catalog, drive);
+    const auto it = r.find(shoot);
+    return it == r.end() ? Days{} : it->second;
+}
+
+void record(const QString& shoot, const QString& day, int64_t number, Catalog& catalog, const QString& drive) {
+    std::optional<QString> stored;
+    try {
+        stored = catalog.setting(keyFor(drive));
+    } catch (const Catalog::CatalogError&) {
+        return;
+    }
+    Record r = decode(stored);
+    put(r, shoot, day, number);
+    try {
+        catalog.setSetting(keyFor(drive), encode(r));
+    } catch (const Catalog::CatalogError&) {
+    }
 }
 
 }  // namespace ProjectDays

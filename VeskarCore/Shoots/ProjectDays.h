@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 
+class Catalog;
+
 // Day folders of multi-day projects ("Day 2", "Day 3", ...) and the record, per
 // drive, of which day number each calendar day ("yyyy-MM-dd") of a project got.
 namespace ProjectDays {
@@ -30,5 +32,14 @@ QString encode(const Record& record);
 // Sets record[shoot][day] = number, then keeps the `maxProjects` projects with the
 // latest recorded days.
 void put(Record& record, const QString& shoot, const QString& day, int64_t number);
+
+// The drive's record (setting "shoots.days." + drive UUID); empty when it is
+// missing, unreadable or the catalog fails.
+Record all(Catalog& catalog, const QString& drive);
+// One project's days from it.
+Days known(Catalog& catalog, const QString& drive, const QString& shoot);
+// Records the number of a project's day. Never throws: a catalog failure while
+// reading leaves the record alone, failures while writing are swallowed.
+void record(const QString& shoot, const QString& day, int64_t number, Catalog& catalog, const QString& drive);
 
 }  // namespace ProjectDays

@@ -1,4 +1,5 @@
 #include "Platform/Volumes.h"
+#include "Support/RecordedSystem.h"
 #include "Support/TestVolumes.h"
 
 #include <QDir>
@@ -64,70 +65,14 @@ TEST(FileSystemNames, AsUsersKnowThem) {
     EXPECT_FALSE(Platform::isNetworkFileSystem("fuseblk"));
 }
 
-namespace {
-
-// A recorded sysfs tree: files with their contents and the dev/block links.
-struct SysTree {
-    QTemporaryDir dir;
-    void file(const QString& path, const QByteArray& content) {
-        const QString full = dir.filePath("sys/" + path);
-        QDir().mkpath(QFileInfo(full).path());
-        QFile f(full);
-        if (!f.open(QIODevice::WriteOnly)) ADD_FAILURE() << full.toStdString();
-        f.write(content);
-    }
-    void link(const QString& path, const QString& target) {
-        const QString full = dir.filePath("sys/" + path);
-        QDir().mkpath(QFileInfo(full).path());
-        if (!QFile::link(target, full)) ADD_FAILURE() << full.toStdString();
-    }
-    // A disk (and optionally one partition) at a device path, with its dev/block links.
-    void disk(const QString& devicePath, const QString& name, const QString& number, const QString& partNumber,
-              const QByteArray& removable, const QByteArray& rotational) {
-        const QString node = "devices/" + devicePath + "/block/" + name;
-        file(node + "/removable", removable + "\n");
-        file(node + "/queue/rotational", rotational + "\n");
-        link("dev/block/" + number, "../../" + node);
-        if (!partNumber.isEmpty()) {
-            file(node + "/" + name + "1/partition", "1\n");
-            link("dev/block/" + partNumber, "../../" + node + "/" + name + "1");
-        }
-    }
-    Platform::VolumeSources sources() { return {.sysfs = dir.filePath("sys")}; }
-};
-
-}  // namespace
-
+// The partition leads to its whole disk; sysfs pads vendor and model with spaces.
 TEST(BlockDevices, FactsFromRecordedSysfsTrees) {
-    SysTree t;
-    // A USB card reader: the partition leads to its whole disk; vendor and model padded with spaces.
-    const QString usb = "pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0";
-    t.disk(usb, "sdb", "8:16", "8:17", "1", "1");
-    t.file("devices/" + usb + "/vendor", "Generic \n");
-    t.file("devices/" + usb + "/model", "SD/MMC          \n");
-    t.file("devices/" + usb + "/scsi_level", "7\n");
-    t.link("devices/" + usb + "/block/sdb/device", "../../../6:0:0:0");
-    // A built-in SD slot.
-    const QString mmc = "platform/fe320000.mmc/mmc_host/mmc1/mmc1:aaaa";
-    t.disk(mmc, "mmcblk0", "179:0", "179:1", "0", "0");
-    t.file("devices/" + mmc + "/name", "SD64G\n");
-    t.link("devices/" + mmc + "/block/mmcblk0/device", "../../../mmc1:aaaa");
-    // A loop device, an NVMe SSD and a SATA hard disk.
-    t.disk("virtual", "loop3", "7:3", "", "0", "1");
-    const QString nvme = "pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0";
-    t.disk(nvme, "nvme0n1", "259:0", "259:1", "0", "0");
-    t.file("devices/" + nvme + "/model", "Samsung SSD 980 PRO 1TB\n");
-    t.link("devices/" + nvme + "/block/nvme0n1/device", "../../../nvme0");
-    const QString sata = "pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0";
-    t.disk(sata, "sda", "8:0", "8:1", "0", "1");
-    t.file("devices/" + sata + "/vendor", "ATA     \n");
-    t.file("devices/" + sata + "/model", "ST2000DM008-2FR1\n");
-    t.file("devices/" + sata + "/scsi_level", "6\n");
-    t.link("devices/" + sata + "/block/sda/device", "../../../1:0:0:0");
+    TestVolumes::RecordedSystem t;
+    t.typicalDisks();
 
     const struct { uint32_t major, minor; BlockDeviceFacts facts; } cases[] = {
-        {8, 17, {"sdb", "usb", true, true, "Generic", "SD/MMC"}},
-        {8, 16, {"sdb", "usb", true, true, "Generic", "SD/MMC"}},
+        {8, 17, {"sdb", "usb", true, true, "Generic", "STORAGE DEVICE"}},
+        {8, 16, {"sdb", "usb", true, true, "Generic", "STORAGE DEVICE"}},
         {179, 1, {"mmcblk0", "mmc", false, false, std::nullopt, "SD64G"}},
         {7, 3, {"loop3", "loop", false, true, std::nullopt, std::nullopt}},
         {259, 1, {"nvme0n1", "nvme", false, false, std::nullopt, "Samsung SSD 980 PRO 1TB"}},

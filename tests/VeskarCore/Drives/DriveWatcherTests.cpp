@@ -1,5 +1,7 @@
 #include "VeskarCore/Drives/DriveWatcher.h"
 
+#include "VeskarCore/Media/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -1,4 +1,5 @@
 #include "VeskarCore/Drives/VolumeHardware.h"
+#include "Support/RecordedSystem.h"
 #include "Support/TestVolumes.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,48 @@ TEST(VolumeHardware, CardReaderSecureDigitalAndCardFormat) {
     EXPECT_EQ(VolumeHardware::cardReaderWords().size(), 21);
     EXPECT_EQ(VolumeHardware::cardReaderWords().first(), "card reader");
     EXPECT_EQ(VolumeHardware::cardReaderWords().last(), "memory card");
+}
+
+// The whole look-up over a recorded machine: a USB SD reader, a built-in SD
+// slot, a SATA hard disk, an NVMe SSD, a loop image, a network share, the
+// system volume and a tmpfs.
+TEST(VolumeHardware, LooksUpRecordedMachines) {
+    TestVolumes::RecordedSystem sys;
+    sys.typicalDisks();
+    sys.mount("20 1 259:1 / / rw - ext4 /dev/nvme0n1p1 rw");
+    sys.mount("30 20 8:17 / /media/me/CARD rw - vfat /dev/sdb1 rw");
+    sys.mount("31 20 179:1 / /media/me/SD\\040SLOT rw - exfat /dev/mmcblk0p1 rw");
+    sys.mount("32 20 8:1 / /media/me/Archive rw - ext4 /dev/sda1 rw");
+    sys.mount("33 20 7:3 / /media/me/Image rw - ext4 /dev/loop3 rw");
+    sys.mount("34 20 0:60 / /mnt/share rw - nfs4 nas:/photos rw");
+    sys.mount("35 20 0:61 / /mnt/scratch rw - tmpfs tmpfs rw");
+
+    const struct {
+        const char* mountPoint;
+        VolumeHardware expected;
+    } cases[] = {
+        {"/media/me/CARD", {.removable = true, .ejectable = true, .deviceProtocol = "USB",
+                            .model = "Generic STORAGE DEVICE", .fileSystem = "FAT"}},
+        {"/media/me/SD SLOT", {.ejectable = true, .isInternal = true, .deviceProtocol = "Secure Digital",
+                               .model = "SD64G", .fileSystem = "exFAT"}},
+        {"/media/me/Archive", {.isInternal = true, .deviceProtocol = "SATA", .model = "ATA ST2000DM008-2FR1",
+                               .medium = MediumType::hdd, .fileSystem = "ext4"}},
+        {"/", {.isInternal = true, .deviceProtocol = "NVMe", .model = "Samsung SSD 980 PRO 1TB",
+               .medium = MediumType::ssd, .isSystem = true, .fileSystem = "ext4"}},
+        {"/media/me/Image", {.ejectable = true, .deviceProtocol = "Disk Image", .isDiskImage = true,
+                             .fileSystem = "ext4"}},
+        {"/mnt/share", {.isNetwork = true, .fileSystem = "nfs4"}},
+        {"/mnt/scratch", {.fileSystem = "tmpfs"}},
+        {"/media/me/CARD/DCIM", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mountPoint);
+        VolumeHardware found = VolumeHardware::lookup(c.mountPoint, sys.sources());
+        found.capacity = 0;  // the recorded mount points do not exist here, except "/"
+        EXPECT_EQ(found, c.expected);
+    }
+    EXPECT_TRUE(VolumeHardware::lookup("/media/me/CARD", sys.sources()).isCardFormatted());
+    EXPECT_TRUE(VolumeHardware::lookup("/media/me/SD SLOT", sys.sources()).isCardReader());
 }
 
 TEST(VolumeHardware, LooksUpTheTestVolumes) {

@@ -1,7 +1,7 @@
 #include "VeskarCore/Folders/FolderScan.h"
 
 #include <QDate>
-#include "QtPrinting.h"
+#include "VeskarCore/Media/QtPrinters.h"
 #include <gtest/gtest.h>
 
 using FolderScan::Shoot;

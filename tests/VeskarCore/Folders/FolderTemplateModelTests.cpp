@@ -1,6 +1,6 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 
-#include "QtPrinting.h"
+#include "VeskarCore/Media/QtPrinters.h"
 #include <gtest/gtest.h>
 
 using Folder = FolderTemplate::Folder;

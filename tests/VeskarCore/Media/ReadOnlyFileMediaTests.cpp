@@ -1,4 +1,5 @@
 #include "VeskarCore/Drives/ReadOnlyFileMedia.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
 
 #include "MediaFixtures.h"
 #include "QtPrinters.h"
@@ -132,4 +133,29 @@ TEST(VideoFacts, NothingForSoundOnlyOrBrokenFiles) {
         EXPECT_EQ(ReadOnlyFile::videoInfo(dir.filePath(name)), std::nullopt) << name;
     }
     EXPECT_EQ(ReadOnlyFile::videoInfo(dir.path()), std::nullopt);
+}
+
+TEST(MediaFactsReads, GoThroughTheReadOnlyReader) {
+    QTemporaryDir dir;
+    const QString movie = dir.filePath("C0001.MP4");
+    const QString picture = dir.filePath("DSC00001.JPG");
+    ASSERT_TRUE(writeMovie(movie, 320, 240, 10));
+    ASSERT_TRUE(writeJpeg(picture, 320, 240, {{"Exif.Image.Model", "ILCE-7M4"}}));
+
+    auto log = std::make_shared<ReadOnlyFile::ReadLog>();
+    {
+        ReadOnlyFile::ReadLogBinding bind(log);
+        ASSERT_TRUE(ReadOnlyFile::videoInfo(movie));
+        ASSERT_TRUE(ReadOnlyFile::imageInfo(picture));
+    }
+    const auto counts = log->counts(dir.path());
+    EXPECT_EQ(counts, (std::map<QString, int>{{movie, 1}, {picture, 1}}));  // one open each
+    EXPECT_EQ(ReadOnlyFile::openFiles(dir.path()), 0);  // both closed again
+
+    // A volume being let go gives no facts, and nothing is opened on it.
+    ASSERT_TRUE(ReadOnlyFile::letGo(dir.path(), 1));
+    EXPECT_EQ(ReadOnlyFile::videoInfo(movie), std::nullopt);
+    EXPECT_EQ(ReadOnlyFile::imageInfo(picture), std::nullopt);
+    ReadOnlyFile::volumeReleased(dir.path());
+    EXPECT_TRUE(ReadOnlyFile::videoInfo(movie));
 }

@@ -1,0 +1,162 @@
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Common/ByteCount.h"
+#include "VeskarCore/Copy/CopyVolumes.h"
+#include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Media/MediaRules.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace VerifiedCopy {
+
+namespace {
+
+QString relativePath(const Item& item) { return item.folder + u'/' + item.name; }
+
+// The modification time the copy keeps on the target.
+int64_t keptTime(const Outcome& o) { return o.writtenMtimeNs.value_or(o.item.mtimeNs); }
+
+// The copy on the target still has the size and time it was given.
+std::optional<ReadOnlyFile::Info> unchangedCopy(const Outcome& o, const QString& workingMount) {
+    auto facts = ReadOnlyFile::info(workingMount + u'/' + relativePath(o.item));
+    if (!facts || facts->kind != ReadOnlyFile::Info::Kind::file || facts->size != o.item.size ||
+        facts->mtimeNs != keptTime(o))
+        return std::nullopt;
+    return facts;
+}
+
+// Runs the work in one transaction; when that fails, rolls back and does it
+// once more without one, so that as much as possible is recorded.
+template <class Work>
+void withFallback(Catalog& catalog, Work work) {
+    try {
+        catalog.transaction([&] { work(); });
+    } catch (const std::exception&) {
+        try {
+            work();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void fileStep(const Report& report, const QString& workingUUID, const QString& workingMount, Catalog& catalog,
+              QSet<QString> folders) {
+    const qsizetype known = folders.size();
+    for (const Outcome& o : report.copied()) {
+        if (!o.item.hash) continue;
+        const auto facts = unchangedCopy(o, workingMount);
+        if (!facts) continue;
+        FileRecord r;
+        r.drive = workingUUID;
+        r.path = relativePath(o.item);
+        r.size = o.item.size;
+        r.mtimeNs = keptTime(o);
+        r.kind = MediaRules::kind(r.path);
+        r.counts = !o.item.xmlFor.has_value();
+        if (o.item.xmlFor) r.reason = QStringLiteral("Sidecar (optional)");
+        r.hash = o.item.hash;
+        r.hashedAt = Date::now();
+        if (facts->birthNs != 0) r.born = Date::fromUnix(static_cast<double>(facts->birthNs) / 1e9);
+        catalog.upsertFile(r);
+        for (QString folder = o.item.folder; !folder.isEmpty(); folder = folder.section(u'/', 0, -2)) {
+            if (folders.contains(folder)) break;
+            folders.insert(folder);
+            if (!folder.contains(u'/')) break;
+        }
+    }
+    if (folders.size() > known) {
+        QStringList sorted(folders.begin(), folders.end());
+        std::sort(sorted.begin(), sorted.end());
+        catalog.replaceFolders(workingUUID, sorted);
+    }
+    catalog.refreshCounts(workingUUID);
+}
+
+void fingerprintStep(const Report& report, const QString& workingUUID, const QString& workingMount, Catalog& catalog,
+                     const std::optional<QString>& cardUUID) {
+    for (const Outcome& o : report.copied()) {
+        if (!o.item.hash) continue;
+        const QString path = relativePath(o.item);
+        // Only a row that still describes this copy, of a file still as it was
+        // written, learns the verified fingerprint.
+        try {
+            const auto row = catalog.file(workingUUID, path);
+            if (row && row->size == o.item.size && row->mtimeNs == keptTime(o) && unchangedCopy(o, workingMount))
+                catalog.setHash(workingUUID, path, *o.item.hash, Date::now());
+        } catch (const std::exception&) {
+        }
+        if (!cardUUID) continue;
+        try {
+            const auto source = catalog.file(*cardUUID, o.item.source);
+            if (source && !source->hash && source->size == o.item.size && source->mtimeNs == o.item.mtimeNs)
+                catalog.setHash(*cardUUID, o.item.source, *o.item.hash, Date::now());
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+bool sameVolume(const QString& workingUUID, const QString& workingMount) {
+    const auto volume = Volumes::at(workingMount);
+    return volume && volume->uuid == workingUUID;
+}
+
+}  // namespace
+
+void catalogueCopies(const Report& report, const QString& workingUUID, const QString& workingMount, Catalog& catalog,
+                     const std::optional<QString>& cardUUID) {
+    if (!sameVolume(workingUUID, workingMount)) return;
+    QSet<QString> folders;
+    try {
+        for (const QString& f : catalog.folders(workingUUID)) folders.insert(f);
+    } catch (const std::exception&) {
+        return;
+    }
+    withFallback(catalog, [&] { fileStep(report, workingUUID, workingMount, catalog, folders); });
+    recordFingerprints(report, workingUUID, workingMount, catalog, cardUUID);
+}
+
+void recordFingerprints(const Report& report, const QString& workingUUID, const QString& workingMount, Catalog& catalog,
+                        const std::optional<QString>& cardUUID) {
+    withFallback(catalog, [&] { fingerprintStep(report, workingUUID, workingMount, catalog, cardUUID); });
+}
+
+QStringList summary(const Report& report, const Plan& plan) {
+    QStringList lines;
+    if (report.stopped) lines << *report.stopped;
+    const auto copied = report.copied();
+    const int n = static_cast<int>(copied.size());
+    if (n > 0) {
+        const int x = static_cast<int>(std::count_if(copied.begin(), copied.end(), [](const Outcome& o) { return o.item.xmlFor.has_value(); }));
+        QString files = QStringLiteral("%1 file%2").arg(n - x).arg(n - x == 1 ? "" : "s");
+        if (x > 0) files += QStringLiteral(" and %1 XML file%2").arg(x).arg(x == 1 ? "" : "s");
+        lines << QStringLiteral("Copied and checked: %1 (%2).").arg(files, ByteCount::fileStyle(report.copiedBytes()));
+    } else {
+        lines << QStringLiteral("Nothing was copied.");
+    }
+    const auto unfinished = report.unfinished();
+    if (!unfinished.empty()) {
+        QStringList entries;
+        for (size_t i = 0; i < unfinished.size() && i < 8; ++i) {
+            const Outcome& o = unfinished[i];
+            entries << (o.result.kind == Result::Case::failed ? o.item.name + QStringLiteral(" — ") + o.result.text : o.item.name);
+        }
+        lines << QStringLiteral("Not copied (%1): %2%3")
+                     .arg(unfinished.size())
+                     .arg(entries.join(QStringLiteral("; ")), unfinished.size() > 8 ? QStringLiteral("; …") : QString());
+    }
+    QStringList skipped;
+    int k = 0;
+    for (const Outcome& o : report.outcomes) {
+        if (o.result.kind != Result::Case::skipped) continue;
+        if (k++ < 8) skipped << o.item.name;
+    }
+    if (k > 0) lines << QStringLiteral("Left alone, name already in the folder (%1): %2").arg(k).arg(skipped.join(QStringLiteral(", ")));
+    if (!report.leftovers.isEmpty())
+        lines << QStringLiteral("An unfinished hidden copy may be left on %1 (%2); Veskar removes it next time.")
+                     .arg(plan.working, report.leftovers.join(QStringLiteral(", ")));
+    lines << (plan.fromMac ? QStringLiteral("Nothing in %1 was changed.") : QStringLiteral("Nothing on %1 was changed.")).arg(plan.card);
+    return lines;
+}
+
+}  // namespace VerifiedCopy

@@ -1,0 +1,89 @@
+#include "VeskarCore/Media/CameraNames.h"
+
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Common/Json.h"
+#include "VeskarCore/Common/Text.h"
+#include "VeskarCore/Media/CameraList.h"
+
+namespace CameraNames {
+
+namespace {
+
+const QString kSetting = QStringLiteral("cameraNames");
+
+// Names camera folders, so a character a file system or a listing would choke
+// on must not come through from card metadata.
+QString folderSafe(const QString& model) {
+    QString out = model;
+    for (QChar& c : out) {
+        if (c == u'/' || c.category() == QChar::Other_Control) c = u'-';
+    }
+    return out;
+}
+
+// "X B": at least three characters, an ASCII capital last, a space before it.
+bool endsWithBodyLetter(const QString& name) {
+    if (Text::characterCount(name) < 3) return false;
+    const QChar last = name.back();
+    return last >= u'A' && last <= u'Z' && name[name.size() - 2] == u' ';
+}
+
+}  // namespace
+
+const QHash<QString, QString>& defaults() { return CameraList::folders(); }
+
+QString shortName(const QString& model, const QHash<QString, QString>& overrides) {
+    if (auto it = overrides.constFind(model); it != overrides.constEnd()) {
+        const QString mine = Text::trimmed(*it);
+        if (!mine.isEmpty()) return mine;
+    }
+    if (auto it = defaults().constFind(model); it != defaults().constEnd()) return *it;
+    return folderSafe(model);
+}
+
+QHash<QString, QString> overrides(Catalog& catalog) {
+    std::optional<QString> text;
+    try {
+        text = catalog.setting(kSetting);
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (!text) return {};
+    const Json j = Json::parse(text->toStdString(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return {};
+    QHash<QString, QString> out;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!it.value().is_string()) return {};
+        out.insert(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
+    }
+    return out;
+}
+
+void setOverrides(const QHash<QString, QString>& overrides, Catalog& catalog) {
+    Json j = Json::object();
+    for (auto it = overrides.constBegin(); it != overrides.constEnd(); ++it) {
+        if (Text::trimmed(it.value()).isEmpty()) continue;
+        j[it.key().toStdString()] = it.value().toStdString();
+    }
+    catalog.setSetting(kSetting, QString::fromStdString(j.dump()));
+}
+
+std::optional<QString> modelOfFolder(const QString& folder, const QHash<QString, QString>& overrides) {
+    const QString base = endsWithBodyLetter(folder) ? folder.left(folder.size() - 2) : folder;
+    QHash<QString, QString> table = defaults();
+    for (auto it = overrides.constBegin(); it != overrides.constEnd(); ++it) table.insert(it.key(), it.value());
+    std::optional<QString> found;
+    for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
+        if (!Text::sameIgnoringCase(it.value(), base)) continue;
+        // Several models may bear the name; take the first in plain order, so the answer never varies.
+        if (!found || Text::plainLess(it.key(), *found)) found = it.key();
+    }
+    return found;
+}
+
+std::optional<QString> letterSuffix(const QString& name) {
+    if (!endsWithBodyLetter(name)) return std::nullopt;
+    return QString(name.back());
+}
+
+}  // namespace CameraNames

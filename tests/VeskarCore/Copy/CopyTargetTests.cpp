@@ -1,0 +1,71 @@
+#include "VeskarCore/Copy/CopyTarget.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace CopyTarget {
+inline void PrintTo(const Decision& d, std::ostream* os) {
+    *os << (d.ask ? "ask" : d.uuid.toStdString()) << " " << static_cast<int>(d.reason.kind) << " " << d.reason.count;
+}
+}  // namespace CopyTarget
+
+using namespace CopyTarget;
+using C = Reason::Case;
+
+namespace {
+constexpr int64_t GB = 1'000'000'000;
+const FolderTemplate plain = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+
+Candidate drive(const char* uuid, const char* title, int64_t free, int onDrive = 0,
+                std::optional<QString> shoot = std::nullopt, FolderTemplate t = plain) {
+    return Candidate{uuid, title, free, onDrive, shoot, t};
+}
+}  // namespace
+
+TEST(CopyTarget, RulesInOrder) {
+    FolderTemplate other = plain;
+    other.levels.clear();
+    FolderTemplate renamed = plain;
+    renamed.source = "learnt";
+    struct Case {
+        const char* what;
+        std::vector<Candidate> candidates;
+        int64_t needs;
+        std::optional<QString> picked, lastPick;
+        std::optional<Decision> expected;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, GB, {}, {}, std::nullopt},
+        {"only, even when full", {drive("a", "A", 0)}, GB, {}, {}, Decision::use("a", Reason::of(C::only))},
+        {"picked", {drive("a", "A", 10 * GB, 5), drive("b", "B", 10 * GB)}, GB, QString("b"), {}, Decision::use("b", Reason::of(C::picked))},
+        {"picked but unknown falls through", {drive("a", "A", 10 * GB, 5), drive("b", "B", 10 * GB)}, GB, QString("z"), {},
+         Decision::use("a", Reason::footage(5))},
+        {"footage beats a shoot", {drive("a", "A", 10 * GB, 40, "Shoot"), drive("b", "B", 10 * GB, 41)}, GB, {}, {},
+         Decision::use("b", Reason::footage(41))},
+        {"tie on footage goes to the shoot", {drive("a", "A", 10 * GB, 40), drive("b", "B", 10 * GB, 40, "Wedding")}, GB, {}, {},
+         Decision::use("b", Reason::shoot("Wedding"))},
+        {"only one with room", {drive("a", "A", GB), drive("b", "B", 5 * GB), drive("c", "C", 0)}, 2 * GB, {}, {},
+         Decision::use("b", Reason::of(C::room))},
+        {"room needs a positive need", {drive("a", "A", 0), drive("b", "B", 200'000'000)}, 0, {}, {},
+         Decision::use("b", Reason::of(C::firstByName))},
+        {"different layouts: ask, even with a last pick", {drive("a", "A", 10 * GB), drive("b", "B", 10 * GB, 0, {}, other)}, GB, {},
+         QString("b"), Decision::askUser()},
+        {"layouts differing only by source are the same", {drive("a", "A", 10 * GB), drive("b", "B", 10 * GB, 0, {}, renamed)}, GB, {},
+         QString("b"), Decision::use("b", Reason::of(C::lastPick))},
+        {"last pick without room is passed over", {drive("a", "A", 10 * GB), drive("b", "B", 10 * GB), drive("c", "C", 0)}, GB, {},
+         QString("c"), Decision::use("a", Reason::of(C::firstByName))},
+        {"upper case sorts first", {drive("l", "archive", 10 * GB), drive("u", "Zed", 10 * GB)}, GB, {}, {},
+         Decision::use("u", Reason::of(C::firstByName))},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decide(c.candidates, c.needs, c.picked, c.lastPick), c.expected) << c.what;
+}
+
+TEST(CopyTarget, ReasonLines) {
+    EXPECT_EQ(because(Reason::footage(1)), "1 of this card's files is already there");
+    EXPECT_EQ(because(Reason::footage(0)), "0 of this card's files are already there");
+    EXPECT_EQ(because(Reason::footage(12)), "12 of this card's files are already there");
+    EXPECT_EQ(because(Reason::shoot("0312 Launch")), "0312 Launch is there");
+    EXPECT_EQ(because(Reason::of(C::room)), "the only one with room");
+    EXPECT_EQ(because(Reason::of(C::lastPick)), "picked last time");
+    for (C c : {C::picked, C::firstByName, C::only}) EXPECT_EQ(because(Reason::of(c)), std::nullopt);
+}

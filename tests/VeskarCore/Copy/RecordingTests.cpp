@@ -1,0 +1,128 @@
+#include "CopyFixture.h"
+#include "VeskarCore/Catalog/Catalog.h"
+
+#include <QTemporaryDir>
+
+using namespace VerifiedCopy;
+
+namespace {
+Outcome done(const QString& name, int64_t size, Result r, std::optional<QString> xmlFor = std::nullopt) {
+    Item i;
+    i.source = "DCIM/" + name;
+    i.name = name;
+    i.size = size;
+    i.folder = "2025/Shoot/Cam";
+    i.xmlFor = xmlFor;
+    return Outcome{i, r};
+}
+}  // namespace
+
+TEST(CopyRecording, CatalogueKnowsTheCopiesTheirFoldersAndTheCardsFingerprints) {
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    QTemporaryDir dir;
+    Catalog catalog(dir.path() + "/catalog.sqlite");
+    catalog.upsertDrive(DriveRecord{b.plan.workingUUID, "Work", DriveRole::working});
+    catalog.upsertDrive(DriveRecord{b.plan.cardUUID, "A7S", DriveRole::card});
+    catalog.replaceFolders(b.plan.workingUUID, {"2025"});
+
+    const Item clip = b.addFile("C0001.MP4", 3000, 1);
+    Item xml = b.addFile("C0001M01.XML", 200, 2);
+    b.plan.items.back().xmlFor = clip.source;
+    const Item known = b.addFile("C0002.MP4", 100, 3);
+    const Item changed = b.addFile("C0003.MP4", 100, 4);
+    auto cardRow = [&](const Item& i, std::optional<QString> hash, int64_t mtimeNs) {
+        FileRecord r{b.plan.cardUUID, i.source, i.size, mtimeNs, MediaKind::video, true};
+        r.hash = hash;
+        catalog.upsertFile(r);
+    };
+    cardRow(clip, std::nullopt, clip.mtimeNs);
+    cardRow(known, QString("00000000000000000000000000000001"), known.mtimeNs);
+    cardRow(changed, std::nullopt, changed.mtimeNs + 1);  // another version of the file
+
+    const Report r = b.run();
+    ASSERT_TRUE(r.complete()) << r.stopped.value_or("");
+    catalogueCopies(r, b.plan.workingUUID, b.drive, catalog, b.plan.cardUUID);
+
+    const auto copy = catalog.file(b.plan.workingUUID, "2025/Shoot/Cam/C0001.MP4");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->hash, r.outcomes[0].item.hash);
+    EXPECT_TRUE(copy->counts);
+    EXPECT_EQ(copy->kind, MediaKind::video);
+    EXPECT_EQ(copy->mtimeNs, clip.mtimeNs);
+    const auto xmlRow = catalog.file(b.plan.workingUUID, "2025/Shoot/Cam/C0001M01.XML");
+    ASSERT_TRUE(xmlRow);
+    EXPECT_FALSE(xmlRow->counts);
+    EXPECT_EQ(xmlRow->reason, "Sidecar (optional)");
+    EXPECT_EQ(catalog.folders(b.plan.workingUUID), (QStringList{"2025", "2025/Shoot", "2025/Shoot/Cam"}));
+    EXPECT_EQ(catalog.drive(b.plan.workingUUID)->filesTotal, 3);
+
+    EXPECT_EQ(catalog.file(b.plan.cardUUID, clip.source)->hash, r.outcomes[0].item.hash);    // learnt
+    EXPECT_EQ(catalog.file(b.plan.cardUUID, known.source)->hash, "00000000000000000000000000000001");  // kept
+    EXPECT_EQ(catalog.file(b.plan.cardUUID, changed.source)->hash, std::nullopt);  // another version: left alone
+}
+
+// A copy that changed on the drive after the run is not recorded, and a row
+// already at its path (a rescan in between) never receives the card's fingerprint.
+TEST(CopyRecording, ACopyChangedAfterTheRunIsNotRecorded) {
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    QTemporaryDir dir;
+    Catalog catalog(dir.path() + "/catalog.sqlite");
+    catalog.upsertDrive(DriveRecord{b.plan.workingUUID, "Work", DriveRole::working});
+    b.addFile("A.MP4", 1000, 1);
+    const Report r = b.run();
+    ASSERT_TRUE(r.complete());
+
+    QFile f(b.target("A.MP4"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("someone else's bytes");
+    f.close();
+    const auto now = ReadOnlyFile::info(b.target("A.MP4"));
+    catalog.upsertFile(FileRecord{b.plan.workingUUID, "2025/Shoot/Cam/A.MP4", now->size, now->mtimeNs, MediaKind::video, true});
+
+    catalogueCopies(r, b.plan.workingUUID, b.drive, catalog, std::nullopt);
+    const auto row = catalog.file(b.plan.workingUUID, "2025/Shoot/Cam/A.MP4");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->size, now->size);
+    EXPECT_EQ(row->hash, std::nullopt);
+
+    // A target that is not the plan's volume records nothing.
+    Catalog other(dir.path() + "/other.sqlite");
+    catalogueCopies(r, "not-this-volume", b.drive, other, std::nullopt);
+    EXPECT_TRUE(other.files("not-this-volume").empty());
+}
+
+TEST(CopyRecording, SummaryLines) {
+    Plan card;
+    card.card = "A7S";
+    card.working = "Work";
+    Report r;
+    r.stopped = "The copy stopped: Work is full.";
+    r.outcomes = {done("A.JPG", 1'500'000, Result::copied()), done("A.XML", 500'000, Result::copied(), QString("DCIM/A.JPG")),
+                  done("B.MP4", 10, Result::failed("Work is full.")), done("C.MP4", 10, Result::notStarted()),
+                  done("D.MP4", 10, Result::skipped("x"))};
+    r.leftovers << "/m/2025/.B.MP4.veskar-copy";
+    EXPECT_EQ(summary(r, card),
+              (QStringList{"The copy stopped: Work is full.", "Copied and checked: 1 file and 1 XML file (2 MB).",
+                           "Not copied (2): B.MP4 — Work is full.; C.MP4",
+                           "Left alone, name already in the folder (1): D.MP4",
+                           "An unfinished hidden copy may be left on Work (/m/2025/.B.MP4.veskar-copy); Veskar removes it next time.",
+                           "Nothing on A7S was changed."}));
+
+    Plan mac = card;
+    mac.card = "Downloads";
+    mac.fromMac = "/home/u/Downloads";
+    Report none;
+    for (int i = 0; i < 8; ++i) none.outcomes.push_back(done(QString("F%1").arg(i), 1, Result::notStarted()));
+    QStringList lines = summary(none, mac);
+    EXPECT_EQ(lines[0], "Nothing was copied.");
+    EXPECT_EQ(lines[1], "Not copied (8): F0; F1; F2; F3; F4; F5; F6; F7");
+    EXPECT_EQ(lines.last(), "Nothing in Downloads was changed.");
+    for (int i = 8; i < 10; ++i) none.outcomes.push_back(done(QString("F%1").arg(i), 1, Result::notStarted()));
+    EXPECT_EQ(summary(none, mac)[1], "Not copied (10): F0; F1; F2; F3; F4; F5; F6; F7; …");
+
+    Report two;
+    two.outcomes = {done("A", 1, Result::copied()), done("B", 1, Result::copied())};
+    EXPECT_EQ(summary(two, card)[0], "Copied and checked: 2 files (2 bytes).");
+}

@@ -1,0 +1,140 @@
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Shoots/ShootError.h"
+#include "DrivesTestSupport.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A private home and catalog; the roots start empty.
+struct FoldersFixture : ::testing::Test {
+    QTemporaryDir homeDir;
+    QTemporaryDir catalogDir;
+    QString oldHome = MacFolders::home();
+    QString home = *MacFolders::resolved(homeDir.path());
+    Catalog catalog{catalogDir.path() + "/catalog.sqlite"};
+
+    FoldersFixture() {
+        MacFolders::setHome(homeDir.path());
+        MacFolders::load(catalog);
+    }
+    ~FoldersFixture() override { MacFolders::setHome(oldHome); }
+
+    QString make(const QString& relative) {
+        const QString p = home + "/" + relative;
+        EXPECT_TRUE(QDir().mkpath(p));
+        return p;
+    }
+    MacFolders::Root use(const QString& relative) { return MacFolders::use(make(relative), catalog, true); }
+    QString refusalOfUse(const QString& path, bool confirmed = true) {
+        try {
+            MacFolders::use(path, catalog, confirmed);
+        } catch (const NewShoot::ShootError& e) {
+            return e.description;
+        }
+        return "(used)";
+    }
+};
+
+}  // namespace
+
+TEST_F(FoldersFixture, UsingAPickedFolderEntersARootAndItsPseudoDrive) {
+    const MacFolders::Root root = use("Documents/Work/Shoots");
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+                    .match(root.id)
+                    .hasMatch())
+        << root.id.toStdString();
+    EXPECT_EQ(root.path, home + "/Documents/Work/Shoots");
+    EXPECT_EQ(root.fileID, ReadOnlyFile::info(root.path)->fileID);
+    EXPECT_EQ(root.place, MacFolders::Place::chosen);
+    EXPECT_EQ(MacFolders::roots(), std::vector{root});
+    EXPECT_EQ(MacFolders::rootId(root.id), root);
+    EXPECT_EQ(MacFolders::rootAt(home + "/Documents/Work/./Shoots/"), root);
+    EXPECT_TRUE(MacFolders::isMacFolder(root.id));
+
+    const auto drive = catalog.drive(root.id);
+    ASSERT_TRUE(drive);
+    EXPECT_EQ(drive->name, "Shoots");
+    EXPECT_EQ(drive->role, DriveRole::working);
+    EXPECT_TRUE(drive->isMacFolder());
+    EXPECT_EQ(drive->lastMount, root.path);
+    EXPECT_EQ(drive->medium, MediumType::ssd);
+    EXPECT_GT(drive->capacity, 0);
+    EXPECT_EQ(drive->filesTotal, 0);
+
+    const auto stored = catalog.setting("macFolders");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(Json::parse(stored->toStdString()), Json(MacFolders::roots()));
+    EXPECT_FALSE(stored->contains(' ') && stored->contains(": ")) << "compact JSON";
+
+    // A fresh load reads back the same list.
+    MacFolders::save({}, catalog);
+    catalog.setSetting("macFolders", *stored);
+    MacFolders::load(catalog);
+    EXPECT_EQ(MacFolders::roots(), std::vector{root});
+}
+
+TEST_F(FoldersFixture, PickedFoldersThatCannotBeUsed) {
+    use("Work");
+    make("Work/Day 1");
+    make("Work2");
+    make("Clients/Acme");
+    use("Clients/Acme/2026");
+    EXPECT_EQ(refusalOfUse(home + "/Work2", false), "Not used: the user hasn't confirmed.");
+    EXPECT_EQ(refusalOfUse(home + "/Work"), "Veskar already works from Work.");
+    EXPECT_EQ(refusalOfUse(home + "/Work/Day 1"), "That's inside Work, which Veskar already works from.");
+    EXPECT_EQ(refusalOfUse(home + "/Clients"),
+              "2026, which Veskar already works from, is inside that folder. Pick one or the other.");
+    EXPECT_EQ(refusalOfUse(make("Downloads")),
+              "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else.");
+    EXPECT_EQ(refusalOfUse(home + "/Nowhere"), "Veskar can't find that folder.");
+    EXPECT_EQ(MacFolders::useProblem(home + "/Work2"), std::nullopt);
+    EXPECT_EQ(refusalOfUse(home + "/Work2"), "(used)");
+    EXPECT_EQ(MacFolders::roots().size(), 3u);
+}
+
+TEST_F(FoldersFixture, EnteringAndForgettingRoots) {
+    const QString pictures = make("Pictures/Wedding");
+    const MacFolders::Root first{"A", pictures, ReadOnlyFile::info(pictures)->fileID, MacFolders::Place::pictures};
+    const MacFolders::Root chosen = use("Footage");
+    MacFolders::registerRoot(first, catalog);
+    // Made again at the same path: the new root replaces the old in the list,
+    // the old pseudo drive stays in the catalog.
+    const MacFolders::Root again{"B", pictures, first.fileID, MacFolders::Place::pictures};
+    MacFolders::registerRoot(again, catalog);
+    EXPECT_EQ(MacFolders::roots(), (std::vector{chosen, again}));
+    EXPECT_TRUE(catalog.drive("A"));
+
+    MacFolders::forget("A", catalog);  // nothing to remove: saved all the same
+    EXPECT_EQ(MacFolders::roots().size(), 2u);
+    MacFolders::forget(chosen.id, catalog);
+    EXPECT_EQ(MacFolders::roots(), std::vector{again});
+    EXPECT_TRUE(catalog.drive(chosen.id));
+    MacFolders::forget("B", catalog);
+    EXPECT_TRUE(MacFolders::roots().empty());
+    EXPECT_EQ(catalog.setting("macFolders"), std::nullopt) << "an empty list deletes the setting";
+}
+
+TEST_F(FoldersFixture, StoredListsThatDoNotReadGiveNoRoots) {
+    use("Footage");
+    for (const QString& bad : QStringList{R"([{"id":"X","path":"/p","fileID":1,"place":"pictures"}])", "not json",
+                              R"({"id":"X"})", R"([{"id":"X","path":"/p","place":"Chosen"}])"}) {
+        catalog.setSetting("macFolders", bad);
+        MacFolders::load(catalog);
+        EXPECT_TRUE(MacFolders::roots().empty()) << bad.toStdString();
+        EXPECT_EQ(catalog.setting("macFolders"), bad) << "the stored text stays until the next save";
+    }
+}
+
+TEST(MacFolderSpace, FreeSpaceKeepsTheReserve) {
+    constexpr int64_t GB = 1'000'000'000;
+    EXPECT_EQ(MacFolders::reserve(), 20 * GB);
+    EXPECT_EQ(MacFolders::freeSpace(15 * GB, 20 * GB), 0);
+    EXPECT_EQ(MacFolders::freeSpace(20 * GB, 20 * GB), 0);
+    EXPECT_EQ(MacFolders::freeSpace(120 * GB, 20 * GB), 100 * GB);
+}

@@ -1,0 +1,195 @@
+#include "VeskarCore/Folders/FolderScan.h"
+
+#include "FolderTree.h"
+#include "VeskarCore/Media/QtPrinters.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using FolderScan::Progress;
+using FolderScan::Result;
+using NewShoot::DateStyle;
+
+namespace {
+const Date kNow = Date::fromQDateTime(QDateTime(QDate(2025, 6, 15), QTime(12, 0)));
+Date day(int y, int m, int d) { return Date::fromQDateTime(QDate(y, m, d).startOfDay()); }
+
+struct Scan {
+    Result result;
+    std::vector<Progress> reports;
+};
+
+Scan scan(const QString& mount, int maxDepth = 8, std::function<bool()> cancelled = [] { return false; }) {
+    Scan s;
+    s.result = FolderScan::scan(mount, maxDepth, kNow, [&](const Progress& p) { s.reports.push_back(p); }, cancelled);
+    return s;
+}
+
+QStringList paths(const Result& r) {
+    QStringList out;
+    for (const auto& s : r.shoots) out << s.path;
+    return out;
+}
+
+// A project folder in the classic layout with the given extra subfolders.
+QStringList project(const QString& path, const QStringList& cameras, const QStringList& extra = {}) {
+    QStringList entries{path + "/Photo/RAW/a.ARW", path + "/Project/"};
+    for (const QString& c : cameras) entries << path + "/Footage/" + c + "/C0001.MP4";
+    if (cameras.isEmpty()) entries << path + "/Footage/";
+    for (const QString& e : extra) entries << path + "/" + e + "/";
+    return entries;
+}
+}  // namespace
+
+TEST(FolderScan, LearnsTheClassicLayoutFromADrive) {
+    QTemporaryDir drive;
+    const QString w = "/Client work/";
+    makeTree(drive.path(), project("2025" + w + "Acme/2025-03-03 Promo", {"FX3", "A7SIII"}) +
+                               project("2025" + w + "Beta/2025-04-10 Launch", {"FX3", "B Cam"}) +
+                               project("2025" + w + "Acme/2025-05-20 Wedding", {"FX3"}) +
+                               project("2024" + w + "Gamma/2024-09-01 Film", {"A7SIII", "B Cam"}) +
+                               project("2024" + w + "Beta/2024-12-12 Party", {}) +
+                               project("2023" + w + "Acme/2023-02-01 Old one", {"FX3"}, {"Selects"}) +
+                               project("2023" + w + "Delta/2023-03-01 Old two", {}, {"Selects"}) +
+                               project("2023" + w + "Acme/2023-04-01 Old three", {}, {"Misc stuff"}) +
+                               QStringList{"2023/Notes/readme.txt", ".Trashes/2024-01-01 X/a.MP4"});
+    const Scan s = scan(drive.path());
+    const Result& r = s.result;
+
+    FolderTemplate expected = FolderTemplate::classic(DateStyle::iso);
+    expected.source = "Learned from the drive";
+    ASSERT_TRUE(r.template_);
+    EXPECT_EQ(*r.template_, expected);
+    EXPECT_EQ(r.total(), 8);
+    EXPECT_EQ(r.matching, 5);
+    EXPECT_EQ(r.mismatch, "3 older projects have an extra Selects folder. They stay as they are.");
+    EXPECT_FALSE(r.usePresets);
+    EXPECT_EQ(r.clients, 3);
+    EXPECT_EQ(r.years, (QStringList{"2023", "2024", "2025"}));
+    EXPECT_EQ(r.exampleClient, "Acme");
+    EXPECT_EQ(r.exampleShootName, "Wedding");
+    EXPECT_EQ(r.cameras, (QStringList{"FX3", "A7SIII", "B Cam"}));
+    EXPECT_FALSE(r.unreadable);
+    // Top, three years, their Client work folders and every client folder; project folders are not walked.
+    EXPECT_EQ(r.folders, 1 + 3 + 3 + 6 + 1);
+    // Walk order: siblings in ascending order.
+    EXPECT_EQ(paths(r).first(), "2023/Client work/Acme/2023-02-01 Old one");
+    const auto& oldOne = r.shoots.front();
+    EXPECT_EQ(oldOne.date, day(2023, 2, 1));
+    EXPECT_EQ(oldOne.children, (QStringList{"Footage", "Photo", "Project", "Selects"}));
+
+    ASSERT_GE(s.reports.size(), 2u);
+    const Progress& last = s.reports.back();
+    EXPECT_EQ(last.reading, "");
+    EXPECT_EQ(last.folders, r.folders);
+    EXPECT_EQ(last.shoots, 8);
+    EXPECT_EQ(last.clients, 3);
+    EXPECT_EQ(last.recent, (QStringList{"2025/Client work/Acme/2025-05-20 Wedding", "2025/Client work/Beta/2025-04-10 Launch",
+                                        "2025/Client work/Acme/2025-03-03 Promo", "2024/Client work/Beta/2024-12-12 Party"}));
+}
+
+TEST(FolderScan, EmptyUnreadableAndCancelledDrives) {
+    QTemporaryDir drive;
+    Scan s = scan(drive.path());
+    EXPECT_EQ(s.result.folders, 1);
+    EXPECT_TRUE(s.result.shoots.empty());
+    EXPECT_FALSE(s.result.unreadable);
+    EXPECT_TRUE(s.result.cameras.isEmpty());
+    EXPECT_TRUE(s.result.usePresets);
+    EXPECT_EQ(s.reports.size(), 2u);
+
+    s = scan(drive.path() + "/missing");
+    EXPECT_TRUE(s.result.unreadable);
+    EXPECT_EQ(s.result.folders, 1);
+    EXPECT_TRUE(s.result.shoots.empty());
+
+    makeTree(drive.path(), {"2025-01-01 A/a.MP4"});
+    s = scan(drive.path(), 8, [] { return true; });
+    EXPECT_EQ(s.result.folders, 0);
+    EXPECT_TRUE(s.result.shoots.empty());
+    EXPECT_EQ(s.reports.size(), 1u);  // only the final report
+}
+
+TEST(FolderScan, WhatCountsAsAProjectFolder) {
+    QTemporaryDir drive;
+    makeTree(drive.path(), {
+                               "Library/2025-01-01 Skipped/a.MP4",       // reserved at the top
+                               "Stuff/Library/2025-01-02 Found/a.MP4",  // an ordinary name below
+                               ".hidden/2025-01-03 Hidden/a.MP4",
+                               "Stuff/2025-01-04 Sidecars/clip.XML",  // no media: walked into
+                               "Stuff/2025-01-04 Sidecars/.x.MP4",
+                               "Stuff/2025-01-04 Sidecars/sub/x.THM",
+                               "Stuff/2025-01-06 Deep/x/y/a.JPG",
+                               "Stuff/2025-01-06 Deep/2025-01-07 Nested/a.MP4",  // inside a project: never reported
+                               "Stuff/2025-01-08Wedding/a.MP4",
+                               "Stuff/2025-01-08Wedding/2025-01-09/a.MP4",
+                               "Stuff/250110 Compact/a.MP4",
+                               "Stuff/05.31.24 MonthFirst/a.MP4",
+                               "Stuff/05.12.24 DayFirst/a.MP4",
+                               "Stuff/2024-04-31 Invalid/a.MP4",
+                           });
+    const Result r = scan(drive.path()).result;
+    QStringList found = paths(r);
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"Stuff/05.12.24 DayFirst", "Stuff/2025-01-06 Deep", "Stuff/2025-01-08Wedding/2025-01-09",
+                                  "Stuff/250110 Compact", "Stuff/Library/2025-01-02 Found"}));
+    auto shootAt = [&](const QString& path) {
+        const auto it = std::find_if(r.shoots.begin(), r.shoots.end(), [&](const auto& s) { return s.path == path; });
+        return it == r.shoots.end() ? FolderScan::Shoot{} : *it;
+    };
+    EXPECT_EQ(shootAt("Stuff/05.12.24 DayFirst").style, DateStyle::ddmmyy);
+    EXPECT_EQ(shootAt("Stuff/05.12.24 DayFirst").date, day(2024, 12, 5));
+    EXPECT_EQ(shootAt("Stuff/250110 Compact").style, DateStyle::compact);
+    EXPECT_TRUE(shootAt("Stuff/250110 Compact").hasName);
+    EXPECT_FALSE(shootAt("Stuff/2025-01-08Wedding/2025-01-09").hasName);
+}
+
+TEST(FolderScan, DepthLimit) {
+    QTemporaryDir drive;
+    makeTree(drive.path(), {"a/b/2025-01-01 Direct/x.MP4", "a/c/2025-01-02 Below/sub/x.MP4", "a/b/c/2025-01-03 Too deep/x.MP4"});
+    QStringList found = paths(scan(drive.path(), 3).result);
+    EXPECT_EQ(found, QStringList{"a/b/2025-01-01 Direct"});
+}
+
+TEST(FolderScan, TwoDigitYearsReadTheOtherWayOnlyWhenMorePlausible) {
+    QTemporaryDir drive;
+    // Day first, A and B lie in 2030 and 2031 (future); read year first, all three lie in the past.
+    makeTree(drive.path(), {"01.05.30 A/a.MP4", "02.05.31 B/a.MP4", "03.05.24 C/a.MP4"});
+    Result r = scan(drive.path()).result;
+    ASSERT_EQ(r.shoots.size(), 3u);
+    for (const auto& s : r.shoots) EXPECT_EQ(s.style, DateStyle::yymmdd) << s.path.toStdString();
+    EXPECT_EQ(r.shoots[0].date, day(2001, 5, 30));
+
+    QTemporaryDir tie;
+    // A reads better year first, B day first (year first it lies in 2031): a tie keeps day first.
+    makeTree(tie.path(), {"01.05.30 A/a.MP4", "31.05.24 B/a.MP4"});
+    r = scan(tie.path()).result;
+    for (const auto& s : r.shoots) EXPECT_EQ(s.style, DateStyle::ddmmyy) << s.path.toStdString();
+}
+
+TEST(FolderScan, FindsUndatedProjectsBySharedSubfolders) {
+    QTemporaryDir drive;
+    makeTree(drive.path(), {"Work/Acme Launch/Video/a.MP4", "Work/Acme Launch/Photos/", "Work/Beta Party/Video/",
+                            "Work/Beta Party/Photos/p.JPG", "Work/Gamma Film/Video/FX3/a.MP4", "Work/Gamma Film/Photos/",
+                            "Work/Gamma Film/A Cam/", "Work/Empty/Video/", "Work/Empty/Photos/", "Work/Single/Video/a.MP4"});
+    const Result r = scan(drive.path()).result;
+    // Empty holds no media; Single has only one non-camera subfolder.
+    EXPECT_EQ(paths(r), (QStringList{"Work/Acme Launch", "Work/Beta Party", "Work/Gamma Film"}));
+    for (const auto& s : r.shoots) {
+        EXPECT_FALSE(s.dated);
+        EXPECT_TRUE(s.hasName);
+    }
+    ASSERT_TRUE(r.template_);
+    EXPECT_EQ(r.template_->withoutDate, true);
+    EXPECT_EQ(r.template_->levels, std::vector<FolderTemplate::Level>{FolderTemplate::Level::fixed("Work")});
+    EXPECT_EQ(r.template_->camerasPath(), "Video");
+    EXPECT_EQ(r.matching, 3);
+    EXPECT_FALSE(r.usePresets);
+    EXPECT_EQ(r.cameras, QStringList{"FX3"});
+
+    // Fewer than three such folders: nothing found, and the first (empty) result stays.
+    QTemporaryDir few;
+    makeTree(few.path(), {"Acme Launch/Video/a.MP4", "Acme Launch/Photos/", "Beta Party/Video/a.MP4", "Beta Party/Photos/"});
+    EXPECT_TRUE(scan(few.path()).result.shoots.empty());
+}
