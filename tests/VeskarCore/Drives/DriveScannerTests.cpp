@@ -294,46 +294,33 @@ TEST(DriveScanner, UnreadableFoldersAsAnUnprivilegedUser) {
         return got.toStdString();
     };
 
+    // One scan as nobody: its counts, or the scan error's text.
+    auto scanAsNobody = [&](DriveRole role) {
+        return asNobody([&] {
+            Catalog catalog(catalogPath);
+            DriveScanner scanner(catalog);
+            try {
+                const auto r = scanner.scan(mp, as(role));
+                return QString("skipped %1 removed %2 unchanged %3").arg(r.skipped).arg(r.removed).arg(r.unchanged);
+            } catch (const DriveScanner::ScanError& e) {
+                return e.description();
+            }
+        });
+    };
+
     // A card: the folder becomes a row that counts; the rows below it stay.
-    const std::string asCard = asNobody([&] {
-        Catalog catalog(catalogPath);
-        DriveScanner scanner(catalog);
-        const auto r = scanner.scan(mp, as(DriveRole::card));
-        return QString("skipped %1 removed %2 unchanged %3").arg(r.skipped).arg(r.removed).arg(r.unchanged);
-    });
-    EXPECT_EQ(asCard, "skipped 1 removed 0 unchanged 1");
+    EXPECT_EQ(scanAsNobody(DriveRole::card), "skipped 1 removed 0 unchanged 1");
 
     // A working drive: the scan fails and says which folder.
-    const std::string asDrive = asNobody([&] {
-        Catalog catalog(catalogPath);
-        DriveScanner scanner(catalog);
-        try {
-            scanner.scan(mp, as(DriveRole::working));
-        } catch (const DriveScanner::ScanError& e) {
-            return e.description();
-        }
-        return QString("no error");
-    });
     const QString name = first.drive.name;
-    EXPECT_EQ(asDrive, QString("Couldn't read the folder DCIM/LOCKED on " + name +
-                               " (Permission denied). Nothing was changed in what Veskar remembers about " + name +
-                               ".")
-                           .toStdString());
+    EXPECT_EQ(scanAsNobody(DriveRole::working),
+              QString("Couldn't read the folder DCIM/LOCKED on " + name +
+                      " (Permission denied). Nothing was changed in what Veskar remembers about " + name + ".")
+                  .toStdString());
 
     // The top folder unreadable: any scan fails, naming it "at the top of".
     ASSERT_EQ(::chmod(QFile::encodeName(mp).constData(), 0), 0);
-    const std::string atTop = asNobody([&] {
-        Catalog catalog(catalogPath);
-        DriveScanner scanner(catalog);
-        try {
-            scanner.scan(mp, as(DriveRole::card));
-        } catch (const DriveScanner::ScanError& e) {
-            return e.description();
-        } catch (const std::exception& e) {
-            return QString("other error: ") + e.what();
-        }
-        return QString("no error");
-    });
+    const std::string atTop = scanAsNobody(DriveRole::card);
     ::chmod(QFile::encodeName(mp).constData(), 0755);
     ::chmod(QFile::encodeName(mp + "/DCIM/LOCKED").constData(), 0755);
     EXPECT_EQ(atTop.rfind(QString("Couldn't read the folder at the top of " + name + " (Permission denied).")
