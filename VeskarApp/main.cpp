@@ -1,5 +1,6 @@
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Drives/VolumeClassification.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Veskar"));
 
     // Opening also migrates an older catalog. Whatever re-judges drives
-    // remembered as cards (Catalog::setLegacyCardTest) is installed before this.
+    // remembered as cards is installed before this.
+    VolumeClassifier::installRoleCarryOver();
     std::unique_ptr<Catalog> catalog;
     try {
         catalog = openCatalog();

@@ -621,7 +621,7 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
             held.unlock();
             while (paused && paused()) {
                 held.lock();
-                if (stop || !keepGoing(fingerprinted, selectedCount)) {
+                if (stop || (keepGoing && !keepGoing(fingerprinted, selectedCount))) {
                     stop = true;
                     gaveUp = true;
                     return;
@@ -657,7 +657,7 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
                 lastRaise = now;
             }
             if (bytes) bytes(progressNow);
-            if (!keepGoing(fingerprinted, selectedCount)) stop = true;
+            if (keepGoing && !keepGoing(fingerprinted, selectedCount)) stop = true;
             held.unlock();
             held.lock();
         }

@@ -395,6 +395,6 @@ bool rememberedTopIsCard(const Catalog::RememberedListing& remembered) {
            VolumeKind::card;
 }
 
-[[maybe_unused]] const bool carryOverInstalled = (Catalog::setLegacyCardTest(rememberedTopIsCard), true);
-
 }  // namespace
+
+void VolumeClassifier::installRoleCarryOver() { Catalog::setLegacyCardTest(rememberedTopIsCard); }

@@ -40,6 +40,10 @@ struct VolumeClassification {
 // cannot be read counts as empty.
 namespace VolumeClassifier {
 
+// Lets the catalog judge again, when an older catalog moves to the current
+// schema, the drives it remembers as cards. Call once before opening the catalog.
+void installRoleCarryOver();
+
 // A folder layout that cameras write, from the top of the card down.
 struct CameraLayout {
     QStringList path;

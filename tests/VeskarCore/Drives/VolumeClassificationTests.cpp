@@ -337,6 +337,7 @@ TEST(VolumeClassification, CardRolesJudgedAgainWhenAnOldCatalogIsOpened) {
                   SQLITE_OK)
             << raw.lastError();
     }
+    VolumeClassifier::installRoleCarryOver();
     Catalog catalog(path);
     const struct {
         const char* uuid;
