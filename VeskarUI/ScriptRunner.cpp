@@ -46,8 +46,8 @@ std::vector<Window> read(const QString& script) {
     return windows;
 }
 
-bool run(const QString& script, const QStringList& macFolders, const QStringList& macRoots) {
-    if (!FinderScript::isSafe(script, macFolders, macRoots)) return false;
+bool run(const QString& script, const QStringList& macFolders) {
+    if (!FinderScript::isSafe(script, macFolders)) return false;
     WindowPlacer placer;
     for (const Window& w : read(script)) {
         const WindowPlacer::Snapshot before = placer.snapshot();

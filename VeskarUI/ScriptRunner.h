@@ -24,8 +24,8 @@ struct Window {
 // the safety check; lines it does not know are skipped.
 std::vector<Window> read(const QString& script);
 
-// Runs the script when it passes the safety check with these allowed folders and
-// stand-in roots; false, with nothing opened, when it does not.
-bool run(const QString& script, const QStringList& macFolders, const QStringList& macRoots);
+// Runs the script when it passes the safety check with these allowed folders;
+// false, with nothing opened, when it does not.
+bool run(const QString& script, const QStringList& macFolders);
 
 }  // namespace ScriptRunner

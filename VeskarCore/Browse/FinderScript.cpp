@@ -1,6 +1,7 @@
 #include "VeskarCore/Browse/FinderScript.h"
 
 #include "Platform/Folders.h"
+#include "VeskarCore/Drives/MacFolders.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -176,6 +177,12 @@ bool isSafe(const QString& script, const QStringList& macFolders, const QStringL
         return false;
     }
     return true;
+}
+
+bool isSafe(const QString& script, const QStringList& macFolders) {
+    QStringList roots;
+    for (const MacFolders::Root& r : MacFolders::roots()) roots << r.path;
+    return isSafe(script, macFolders, roots);
 }
 
 }  // namespace FinderScript

@@ -27,5 +27,7 @@ QString make(const std::optional<OpenBoth::Window>& left, const std::optional<QU
 // that stand in for drives, or is or lies directly inside one of `macFolders`.
 // `macRoots` are the paths of those stand-in folders.
 bool isSafe(const QString& script, const QStringList& macFolders, const QStringList& macRoots);
+// The same with the stand-in folders in use now (MacFolders::roots).
+bool isSafe(const QString& script, const QStringList& macFolders);
 
 }  // namespace FinderScript

@@ -1,6 +1,13 @@
 #include "VeskarCore/Copy/BackupTo.h"
 
+#include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Common/Text.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Drives/VolumeClassification.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+
+#include <algorithm>
 
 namespace BackupTo {
 
@@ -22,6 +29,204 @@ bool isPlainPath(const QString& path) {
     for (const QString& part : path.split(u'/'))
         if (part.isEmpty() || part.startsWith(u'.')) return false;
     return true;
+}
+
+}  // namespace BackupTo
+
+namespace BackupTo {
+
+namespace {
+
+const QString toKey = QStringLiteral("backup.to.");
+const QString whereKey = QStringLiteral("backup.where.");
+const QString afterCardKey = QStringLiteral("backup.afterCard");
+const QString awakeKey = QStringLiteral("backup.awake");
+
+std::optional<QString> read(Catalog& catalog, const QString& key) {
+    try {
+        return catalog.setting(key);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void write(Catalog& catalog, const QString& key, const std::optional<QString>& value) {
+    try {
+        catalog.setSetting(key, value);
+    } catch (const std::exception&) {
+    }
+}
+
+std::optional<Place> placeFrom(const std::optional<QString>& stored) {
+    if (!stored) return std::nullopt;
+    if (*stored == QStringLiteral("same")) return Place::sameFolders();
+    if (stored->startsWith(QStringLiteral("in:"))) {
+        const QString folder = stored->mid(3);
+        if (isPlainPath(folder)) return Place::inside(folder);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool isOn(const QString& uuid, Catalog& catalog) { return read(catalog, toKey + uuid) == QStringLiteral("on"); }
+void setOn(const QString& uuid, bool on, Catalog& catalog) {
+    write(catalog, toKey + uuid, on ? std::optional<QString>(QStringLiteral("on")) : std::nullopt);
+}
+
+std::optional<Place> place(const QString& uuid, Catalog& catalog) { return placeFrom(read(catalog, whereKey + uuid)); }
+
+void setPlace(const QString& uuid, const std::optional<Place>& p, Catalog& catalog) {
+    std::optional<QString> value;
+    if (p && p->kind == Place::Case::sameFolders) value = QStringLiteral("same");
+    else if (p && isPlainPath(p->folder)) value = QStringLiteral("in:") + p->folder;
+    write(catalog, whereKey + uuid, value);
+}
+
+bool afterCard(Catalog& catalog) { return read(catalog, afterCardKey) == QStringLiteral("on"); }
+void setAfterCard(bool on, Catalog& catalog) {
+    write(catalog, afterCardKey, on ? std::optional<QString>(QStringLiteral("on")) : std::nullopt);
+}
+
+bool keepsAwake(Catalog& catalog) { return read(catalog, awakeKey) != QStringLiteral("off"); }
+void setKeepsAwake(bool on, Catalog& catalog) {
+    write(catalog, awakeKey, on ? std::nullopt : std::optional<QString>(QStringLiteral("off")));
+}
+
+bool folderExists(const QString& folder, const QString& mount) {
+    if (!folder.isEmpty() && !isPlainPath(folder)) return false;
+    const auto top = ReadOnlyFile::info(mount);
+    if (!top || top->kind != ReadOnlyFile::Info::Kind::directory) return false;
+    if (folder.isEmpty()) return true;
+    QString path = mount;
+    for (const QString& part : folder.split(u'/')) {
+        path += u'/' + part;
+        const auto step = ReadOnlyFile::info(path);
+        if (!step || step->kind != ReadOnlyFile::Info::Kind::directory) return false;
+    }
+    return true;
+}
+
+QString projectPath(const QString& path, const FolderTemplate& layout) {
+    const QStringList parts = path.split(u'/');
+    const qsizetype n = parts.size();
+    qsizetype i = 0;
+    for (const FolderTemplate::Level& level : layout.levels) {
+        if (i >= n - 2) break;
+        if (level.kind == FolderTemplate::Level::Kind::client) break;
+        const QString& part = parts[i];
+        bool accepted = false;
+        if (level.kind == FolderTemplate::Level::Kind::year) {
+            accepted = part.size() == 4 && std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        } else {
+            accepted = part.compare(level.name, Qt::CaseInsensitive) == 0;
+        }
+        if (!accepted) break;
+        ++i;
+    }
+    return parts.mid(i).join(u'/');
+}
+
+QString destination(const QString& path, const Place& p) {
+    return p.base().isEmpty() ? path : p.base() + u'/' + path;
+}
+
+QString destination(const QString& path, const Place& p, const FolderTemplate& layout) {
+    return p.base().isEmpty() ? path : p.base() + u'/' + projectPath(path, layout);
+}
+
+std::vector<DriveRecord> targets(Catalog& catalog) {
+    std::vector<DriveRecord> out;
+    std::vector<DriveRecord> all;
+    try {
+        all = catalog.drives();
+    } catch (const std::exception&) {
+        return out;
+    }
+    for (const DriveRecord& d : all) {
+        if (d.role != DriveRole::backup) continue;
+        try {
+            if (catalog.setting(toKey + d.uuid) != QStringLiteral("on")) continue;
+            if (!placeFrom(catalog.setting(whereKey + d.uuid))) continue;
+        } catch (const std::exception&) {
+            continue;
+        }
+        out.push_back(d);
+    }
+    return out;
+}
+
+QStringList files(const QString& under, const QString& working, Catalog& catalog) {
+    QStringList out;
+    try {
+        for (const FileRecord& f : under.isEmpty() ? catalog.files(working) : catalog.filesUnder(working, under))
+            if (f.counts) out << f.path;
+    } catch (const std::exception&) {
+        return {};
+    }
+    return out;
+}
+
+}  // namespace BackupTo
+
+namespace BackupTo {
+
+namespace {
+const QString macFolderMarker = QStringLiteral("Mac folder");
+QString firstPart(const QString& path) { return path.section(u'/', 0, 0); }
+}  // namespace
+
+bool isWritable(const QString& uuid, const QString& mount, Catalog& catalog) {
+    if (uuid.isEmpty()) return false;
+    std::optional<DriveRecord> record;
+    try {
+        record = catalog.drive(uuid);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!record || record->role != DriveRole::backup || record->fileSystem == macFolderMarker) return false;
+    try {
+        const ReadOnlyFile::VolumeInfo volume = ReadOnlyFile::volumeInfo(mount);
+        if (volume.uuid != uuid || volume.fileSystem == macFolderMarker) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return !VolumeClassifier::cardReason(mount, std::nullopt);
+}
+
+bool isBackupFolder(const QString& folder, const QString& base) {
+    if (!isPlainPath(folder)) return false;
+    if (!base.isEmpty()) return isPlainPath(base) && folder.startsWith(base + u'/');
+    return !VolumeClassifier::matchesCameraLayout(firstPart(folder));
+}
+
+bool isBackupFolder(const QString& folder, const QString& base, const QStringList& roots) {
+    if (isBackupFolder(folder, base)) return true;
+    if (!isPlainPath(folder)) return false;
+    for (const QString& root : roots) {
+        if (!isPlainPath(root) || VolumeClassifier::matchesCameraLayout(firstPart(root))) continue;
+        if (folder == root || folder.startsWith(root + u'/')) return true;
+    }
+    return false;
+}
+
+QStringList subfolders(const QString& base, const QString& mount) {
+    if (!folderExists(base, mount)) return {};
+    const QString path = base.isEmpty() ? mount : mount + u'/' + base;
+    QStringList names;
+    try {
+        for (const QString& name : ReadOnlyFile::list(path)) {
+            if (name.startsWith(u'.')) continue;
+            const auto facts = ReadOnlyFile::info(path + u'/' + name);
+            if (!facts || facts->kind != ReadOnlyFile::Info::Kind::directory) continue;
+            if (base.isEmpty() && VolumeClassifier::matchesCameraLayout(name)) continue;
+            names << name;
+        }
+    } catch (const std::exception&) {
+        return {};
+    }
+    Text::sortForBrowser(names);
+    return names;
 }
 
 }  // namespace BackupTo

@@ -1,9 +1,14 @@
 #pragma once
+#include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Common/Json.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
+
+class Catalog;
+struct FolderTemplate;
 
 // Where backups go on a backup drive, and the rules for backup destinations.
 namespace BackupTo {
@@ -27,5 +32,42 @@ void from_json(const Json&, Place&);
 
 // Not empty, and no "/"-separated part empty or beginning with ".".
 bool isPlainPath(const QString& path);
+
+// Settings. Reading errors count as not stored; writing errors are ignored.
+bool isOn(const QString& uuid, Catalog& catalog);
+void setOn(const QString& uuid, bool on, Catalog& catalog);
+std::optional<Place> place(const QString& uuid, Catalog& catalog);
+void setPlace(const QString& uuid, const std::optional<Place>& place, Catalog& catalog);
+bool afterCard(Catalog& catalog);
+void setAfterCard(bool on, Catalog& catalog);
+bool keepsAwake(Catalog& catalog);
+void setKeepsAwake(bool on, Catalog& catalog);
+
+// The folder ("" for the top) is a real folder of the volume, reached without
+// a symbolic link.
+bool folderExists(const QString& folder, const QString& mount);
+
+// A working-drive path without the layout's year and fixed levels above its client or project.
+QString projectPath(const QString& path, const FolderTemplate& layout);
+// Where a working-drive path goes on the backup drive.
+QString destination(const QString& path, const Place& place);
+QString destination(const QString& path, const Place& place, const FolderTemplate& layout);
+
+// The drive mounted there is a backup drive (not a folder on this computer, not
+// a camera card) with that uuid.
+bool isWritable(const QString& uuid, const QString& mount, Catalog& catalog);
+// A destination folder inside the base (the base itself is not one); with no
+// base, any plain folder that is not inside a camera card's top folder.
+bool isBackupFolder(const QString& folder, const QString& base);
+// The same, or the folder is one of the roots the backup follows (or inside one).
+bool isBackupFolder(const QString& folder, const QString& base, const QStringList& roots);
+// The folders offered inside the base ("" for the top), in file-browser order.
+QStringList subfolders(const QString& base, const QString& mount);
+
+// Backup drives with backups on and a place chosen, plugged in or not, in name order.
+std::vector<DriveRecord> targets(Catalog& catalog);
+
+// The counted files of the working drive under the folder ("" for all), in path order.
+QStringList files(const QString& under, const QString& working, Catalog& catalog);
 
 }  // namespace BackupTo

@@ -80,7 +80,19 @@ bool isDownloadsName(const QString& lowerName, const QString& homePath) {
     return parentOf(folder) == homePath && lastComponent(folder).toLower() == lowerName;
 }
 
+// Volume facts answer for a root's path from here, once any list is in use.
+void answerVolumeFacts() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ReadOnlyFile::setFolderVolumeHook([](const QString& path) -> std::optional<ReadOnlyFile::VolumeInfo> {
+            if (const auto root = rootAt(path)) return volumeInfo(*root);
+            return std::nullopt;
+        });
+    });
+}
+
 void replaceRoots(std::vector<Root> list) {
+    answerVolumeFacts();
     std::lock_guard lock(stateLock);
     rootList = std::move(list);
 }
@@ -327,6 +339,21 @@ std::optional<QString> nameProblem(const QString& proposed, Place place) {
             .arg(name, rawValue(place));
     }
     return std::nullopt;
+}
+
+ReadOnlyFile::VolumeInfo volumeInfo(const Root& root) {
+    const Space space = checkedSpace(root);
+    ReadOnlyFile::VolumeInfo info;
+    info.mountPoint = root.path;
+    info.uuid = root.id;
+    info.name = root.name();
+    info.capacity = space.capacity;
+    info.free = space.free;
+    info.fileSystem = fileSystem;
+    info.isRemovable = false;
+    info.isInternal = true;
+    info.isLocal = true;
+    return info;
 }
 
 void load(Catalog& catalog) {

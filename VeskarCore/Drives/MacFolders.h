@@ -1,5 +1,6 @@
 #pragma once
 #include "VeskarCore/Common/Json.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
 
 #include <QString>
 #include <cstdint>
@@ -72,6 +73,14 @@ void registerRoot(const Root& root, Catalog& catalog);
 Root use(const QString& existing, Catalog& catalog, bool userConfirmed);
 // Drops every root with that id; its pseudo drive stays. Throws the catalog's error.
 void forget(const QString& id, Catalog& catalog);
+
+// The volume facts of a root: its disk's capacity and free space (less the
+// reserve), under the root's id and name, file system "Mac folder". Throws
+// ReadOnlyFile::ReadError::notAVolume when the folder is gone, is another
+// folder than the one entered (another inode) or no longer passes the rules,
+// and the system's error when the disk's figures cannot be read.
+// ReadOnlyFile::volumeInfo answers with this for a root's path.
+ReadOnlyFile::VolumeInfo volumeInfo(const Root& root);
 
 // The free space shown for a root: what is available less the reserve, never below 0.
 int64_t freeSpace(int64_t available, int64_t reserveBytes);

@@ -69,14 +69,25 @@ TEST_F(FileManagerCalls, AFolderOpensAWindowAndAFileIsRevealed) {
 
 TEST_F(FileManagerCalls, ACardBesideItsProjectSelectsTheCardFilesAndOpensTheProject) {
     ASSERT_TRUE(fake.start());
-    OpenBoth::Plan plan;
-    plan.select = {QUrl::fromLocalFile(card + "/DCIM/100CANON/A 1.JPG"), QUrl::fromLocalFile(card + "/DCIM/100CANON/B%2.JPG")};
-    plan.folder = directoryURL(work + "/Clients/Ann & Bo/2024-05-01 #1 Wedding");
+    Check1Result check;
+    check.target = "WORK";
+    for (const char* path : {"DCIM/100CANON/A 1.JPG", "DCIM/100CANON/B%2.JPG", "DCIM/100CANON/C.JPG"}) {
+        Check1Result::File f;
+        f.path = path;
+        f.status = f.path.startsWith("DCIM/100CANON/C") ? Status::green : Status::red;
+        check.files.push_back(f);
+    }
+    Check1Result::Group group;
+    group.status = Status::red;
+    group.suggest = "Clients/Ann & Bo/2024-05-01 #1 Wedding";
+    for (const auto& f : check.files) group.files << f.path;
+    check.groups = {group};
+    const OpenBoth::Plan plan = OpenBoth::forCard(check, card, work, std::nullopt, FolderTemplate{});
     const OpenBoth::Windows w = OpenBoth::windows(plan);
     const OpenBoth::Halves h = OpenBoth::halves(QRectF(0, 70, 1440, 805), 900);
     const QString script = FinderScript::make(w.left, w.right, {h.left.begin(), h.left.end()}, {h.right.begin(), h.right.end()});
 
-    ASSERT_TRUE(ScriptRunner::run(script, {}, {}));
+    ASSERT_TRUE(ScriptRunner::run(script, {}));
     EXPECT_EQ(fake.calls(), (std::vector<Call>{
                                 {"ShowItems", {uri(card + "/DCIM/100CANON/A 1.JPG"), uri(card + "/DCIM/100CANON/B%2.JPG")}, ""},
                                 {"ShowFolders", {uri(work + "/Clients/Ann & Bo/2024-05-01 #1 Wedding")}, ""},
@@ -86,10 +97,10 @@ TEST_F(FileManagerCalls, ACardBesideItsProjectSelectsTheCardFilesAndOpensTheProj
 TEST_F(FileManagerCalls, ARefusedScriptOpensNothing) {
     ASSERT_TRUE(fake.start());
     const QString outside = FinderScript::make(std::nullopt, directoryURL(tmp.path()), {}, {0, 0, 1, 1});
-    EXPECT_FALSE(ScriptRunner::run(outside, {}, {}));
+    EXPECT_FALSE(ScriptRunner::run(outside, {}));
     QString tampered = FinderScript::make(std::nullopt, directoryURL(work), {}, {0, 0, 1, 1});
     tampered.replace("\tactivate\nend tell", "\tdo shell script \"rm -rf ~\"\n\tactivate\nend tell");
-    EXPECT_FALSE(ScriptRunner::run(tampered, {}, {}));
+    EXPECT_FALSE(ScriptRunner::run(tampered, {}));
     EXPECT_TRUE(fake.calls().empty());
 }
 
@@ -97,7 +108,7 @@ TEST_F(FileManagerCalls, WithoutAFileManagerServiceTheDefaultHandlerOpensTheFold
     DefaultHandler handler;
     QDesktopServices::setUrlHandler("file", &handler, "open");
     const OpenBoth::Window left{directoryURL(card + "/DCIM/100CANON"), {QUrl::fromLocalFile(card + "/DCIM/100CANON/A 1.JPG")}};
-    ASSERT_TRUE(ScriptRunner::run(FinderScript::make(left, directoryURL(work + "/Clients"), {0, 0, 1, 1}, {1, 0, 2, 1}), {}, {}));
+    ASSERT_TRUE(ScriptRunner::run(FinderScript::make(left, directoryURL(work + "/Clients"), {0, 0, 1, 1}, {1, 0, 2, 1}), {}));
     FileManager::show(QUrl::fromLocalFile(card + "/DCIM/100CANON/B%2.JPG"));
     QDesktopServices::unsetUrlHandler("file");
     QStringList opened;

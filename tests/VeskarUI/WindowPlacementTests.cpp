@@ -105,7 +105,7 @@ TEST(WindowPlacement, TheTwoNewWindowsTakeTheTwoHalves) {
     const QString script = FinderScript::make(OpenBoth::Window{OpenBoth::directoryURL(volumes + "/CARD/DCIM"), {}},
                                               OpenBoth::directoryURL(volumes + "/WORK/Clients"), {0, 25, 720, 830},
                                               {720, 25, 1440, 830});
-    ASSERT_TRUE(ScriptRunner::run(script, {}, {}));
+    ASSERT_TRUE(ScriptRunner::run(script, {}));
     fake.stop();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(maker.geometry(opened[0]), (Geometry{0, 25, 720, 805}));

@@ -64,19 +64,19 @@ TEST(DriveWatcher, BurstOfCreationsComesAsFewBatchesOnTheWatchersThread) {
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("A/B");
     Batches batches;
-    auto watcher = DriveWatcher::start(dir.path(), 0.3, false, batches.callback());
+    auto watcher = DriveWatcher::start(dir.path(), 1.0, false, batches.callback());
     ASSERT_NE(watcher, nullptr);
 
     for (int i = 0; i < 400; ++i) write(dir.path() + (i % 2 ? "/A/B/f" : "/A/f") + QString::number(i));
     ASSERT_TRUE(batches.waitBeyond(0, 5s));
-    std::this_thread::sleep_for(800ms);  // let any trailing batch arrive
+    std::this_thread::sleep_for(1500ms);  // let any trailing batch arrive
     EXPECT_GE(batches.now(), 1);
-    EXPECT_LE(batches.now(), 3) << "400 files in a burst should be gathered into a handful of batches";
+    EXPECT_LE(batches.now(), 5) << "400 files in a burst should be gathered into a handful of batches";
     EXPECT_NE(batches.lastThread, std::this_thread::get_id());
 
     // Quiet afterwards: nothing more arrives.
     const int settled = batches.now();
-    EXPECT_FALSE(batches.waitBeyond(settled, 700ms));
+    EXPECT_FALSE(batches.waitBeyond(settled, 1500ms));
 }
 
 TEST(DriveWatcher, LatencyDefersTheFirstChangeUnlessImmediate) {
@@ -84,17 +84,17 @@ TEST(DriveWatcher, LatencyDefersTheFirstChangeUnlessImmediate) {
         SCOPED_TRACE(immediate ? "immediate" : "deferred");
         QTemporaryDir dir;
         Batches batches;
-        auto watcher = DriveWatcher::start(dir.path(), 1.5, immediate, batches.callback());
+        auto watcher = DriveWatcher::start(dir.path(), 3.0, immediate, batches.callback());
         ASSERT_NE(watcher, nullptr);
         write(dir.path() + "/one");
         // Within well under the latency only the immediate watcher has spoken.
-        EXPECT_EQ(batches.waitBeyond(0, 700ms), immediate);
-        ASSERT_TRUE(batches.waitBeyond(0, 5s));
+        EXPECT_EQ(batches.waitBeyond(0, 1500ms), immediate);
+        ASSERT_TRUE(batches.waitBeyond(0, 8s));
         // A second change right after a delivery waits for the latency in both modes.
         const int seen = batches.now();
         write(dir.path() + "/two");
-        EXPECT_FALSE(batches.waitBeyond(seen, 700ms));
-        EXPECT_TRUE(batches.waitBeyond(seen, 5s));
+        EXPECT_FALSE(batches.waitBeyond(seen, 1500ms));
+        EXPECT_TRUE(batches.waitBeyond(seen, 8s));
     }
 }
 

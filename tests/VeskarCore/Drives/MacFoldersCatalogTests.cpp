@@ -138,3 +138,42 @@ TEST(MacFolderSpace, FreeSpaceKeepsTheReserve) {
     EXPECT_EQ(MacFolders::freeSpace(20 * GB, 20 * GB), 0);
     EXPECT_EQ(MacFolders::freeSpace(120 * GB, 20 * GB), 100 * GB);
 }
+
+TEST_F(FoldersFixture, VolumeFactsOfARootLastAsLongAsItsFolder) {
+    const MacFolders::Root root = use("Documents/Shoots");
+    const QString pictures = make("Pictures/Wedding");
+    const MacFolders::Root made{"P", pictures, ReadOnlyFile::info(pictures)->fileID, MacFolders::Place::pictures};
+    MacFolders::registerRoot(made, catalog);
+    MacFolders::setReserve(0);
+
+    // Asked through the volume facts of its path, written any way.
+    const ReadOnlyFile::VolumeInfo facts = ReadOnlyFile::volumeInfo(home + "/Documents/./Shoots/");
+    EXPECT_EQ(facts.mountPoint, root.path);
+    EXPECT_EQ(facts.uuid, root.id);
+    EXPECT_EQ(facts.name, "Shoots");
+    EXPECT_EQ(facts.fileSystem, "Mac folder");
+    EXPECT_GT(facts.capacity, 0);
+    EXPECT_GT(facts.free, 0);
+    EXPECT_TRUE(facts.isInternal && facts.isLocal && !facts.isRemovable);
+    EXPECT_EQ(ReadOnlyFile::volumeInfo(pictures).uuid, "P");
+    MacFolders::setReserve(facts.capacity);
+    EXPECT_EQ(MacFolders::volumeInfo(root).free, 0);
+    MacFolders::setReserve(MacFolders::defaultReserve);
+
+    const auto notAVolume = [](const QString& path) {
+        try {
+            ReadOnlyFile::volumeInfo(path);
+        } catch (const ReadOnlyFile::ReadError& e) {
+            return e.kind() == ReadOnlyFile::ReadError::Case::notAVolume && e.path() == path;
+        }
+        return false;
+    };
+    // Replaced by a new folder of the same name: the path exists, the folder is
+    // another (the old one is kept meanwhile, so the new one gets another inode).
+    ASSERT_TRUE(QDir().rename(root.path, home + "/Documents/Old"));
+    make("Documents/Shoots");
+    EXPECT_TRUE(notAVolume(root.path));
+    // Moved away.
+    ASSERT_TRUE(QDir().rename(pictures, home + "/Wedding"));
+    EXPECT_TRUE(notAVolume(pictures));
+}

@@ -89,7 +89,9 @@ TEST(CameraNames, OverridesInTheCatalog) {
     CameraNames::setOverrides({{"FX3", " Main "}, {"FX6", "  "}, {"A7 IV", "B cam"}}, catalog);
     const QHash<QString, QString> want{{"FX3", " Main "}, {"A7 IV", "B cam"}};  // stored untrimmed, blanks dropped
     EXPECT_EQ(CameraNames::overrides(catalog), want);
-    EXPECT_EQ(Json::parse(catalog.setting("cameraNames")->toStdString()), Json::parse(R"({"FX3":" Main ","A7 IV":"B cam"})"));
+    // Member order is free: compare as an unordered object.
+    EXPECT_EQ(nlohmann::json::parse(catalog.setting("cameraNames")->toStdString()),
+              nlohmann::json::parse(R"({"FX3":" Main ","A7 IV":"B cam"})"));
 
     for (const QHash<QString, QString>& nothing : {QHash<QString, QString>{}, QHash<QString, QString>{{"FX3", " "}}}) {
         CameraNames::setOverrides(nothing, catalog);

@@ -1,0 +1,685 @@
+#include "VeskarCore/Drives/DriveScanner.h"
+
+#include "VeskarCore/Catalog/Fingerprint.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Drives/ReadOnlyFileMedia.h"
+#include "VeskarCore/Drives/VolumeClassification.h"
+#include "VeskarCore/Media/MediaRules.h"
+#include "VeskarCore/Media/Metadata.h"
+#include "VeskarCore/Media/SonyMediaPro.h"
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// MARK: errors
+
+DriveScanner::ScanError::ScanError(Case c, QString folder, QString drive, int32_t errorNumber, QString description)
+    : case_(c), folder_(std::move(folder)), drive_(std::move(drive)), errorNumber_(errorNumber),
+      description_(std::move(description)), utf8_(description_.toStdString()) {}
+
+DriveScanner::ScanError DriveScanner::ScanError::cannotList(const QString& folder, const QString& drive,
+                                                            int32_t errorNumber) {
+    QString text = QStringLiteral("Couldn't read the folder ") +
+                   (folder.isEmpty() ? QStringLiteral("at the top of") : folder + QStringLiteral(" on")) + " " +
+                   drive;
+    if (errorNumber != 0) text += QStringLiteral(" (") + ReadOnlyFile::systemErrorText(errorNumber) + ")";
+    text += QStringLiteral(". Nothing was changed in what Veskar remembers about ") + drive + ".";
+    return ScanError(Case::cannotList, folder, drive, errorNumber, text);
+}
+
+DriveScanner::ScanError DriveScanner::ScanError::driveGone(const QString& drive) {
+    return ScanError(Case::driveGone, {}, drive, 0,
+                     drive + QStringLiteral(" went away while Veskar was reading it. Nothing was changed in what "
+                                            "Veskar remembers about it."));
+}
+
+const char* DriveScanner::Cancelled::what() const noexcept {
+    return "The drive was removed from Veskar while it was being scanned; nothing was written.";
+}
+
+int DriveScanner::KnowProgress::percent() const {
+    return totalBytes == 0 ? 100 : static_cast<int>(doneBytes * 100 / totalBytes);
+}
+
+int DriveScanner::readersAtOnce(MediumType medium) { return medium == MediumType::ssd ? 2 : 1; }
+
+// MARK: helpers
+
+namespace {
+
+constexpr int64_t kSmallReadLimit = 0x800000;   // 8 MiB
+constexpr int64_t kFingerprintChunk = 0x400000; // 4 MiB
+
+QString joined(const QString& parent, const QString& name) {
+    return parent.isEmpty() ? name : parent + QLatin1Char('/') + name;
+}
+
+QString under(const QString& mountPoint, const QString& rel) {
+    return rel.isEmpty() ? mountPoint : mountPoint + QLatin1Char('/') + rel;
+}
+
+bool isFolder(const QString& path) {
+    const auto info = ReadOnlyFile::info(path);
+    return info && info->kind == ReadOnlyFile::Info::Kind::directory;
+}
+
+// Whether the volume is still mounted where the scan found it. On Linux the
+// mount point stays behind as an empty folder when a volume is unmounted, so a
+// folder alone proves nothing: the same volume must still be mounted there.
+bool stillMounted(const QString& mountPoint, const QString& uuid) {
+    if (!isFolder(mountPoint)) return false;
+    try {
+        const auto now = ReadOnlyFile::volumeInfo(mountPoint);
+        return now.mountPoint == mountPoint && now.uuid == uuid;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Birth times come as nanoseconds since 1970; 0 means the file system keeps none.
+std::optional<Date> birthDate(int64_t birthNs) {
+    if (birthNs == 0) return std::nullopt;
+    return Date::fromUnix(static_cast<double>(birthNs) / 1e9);
+}
+
+// Dates come back from the catalog as floating-point seconds; a round trip may
+// move the last bit, which must not make a file look changed.
+bool sameInstant(const Date& a, const Date& b) { return std::fabs(a.secondsSince(b)) < 1e-6; }
+
+// What one walk of the volume found.
+struct Walk {
+    QString mountPoint;
+    QString uuid;
+    QString volumeName;
+    bool card = false;
+    QStringList folders;
+    std::vector<std::pair<QString, ReadOnlyFile::Info>> files;
+    QStringList skipped;
+    QSet<QString> unreadableFolders;
+
+    void folder(const QString& rel) {
+        QStringList names;
+        try {
+            names = ReadOnlyFile::list(under(mountPoint, rel));
+        } catch (const ReadOnlyFile::ReadError& e) {
+            if (!stillMounted(mountPoint, uuid)) throw DriveScanner::ScanError::driveGone(volumeName);
+            if (card && !rel.isEmpty()) {
+                unreadableFolders.insert(rel);
+                skipped << rel;
+                return;
+            }
+            const int32_t errorNumber = e.kind() == ReadOnlyFile::ReadError::Case::cannotOpen ? e.errorNumber() : 0;
+            throw DriveScanner::ScanError::cannotList(rel, volumeName, errorNumber);
+        }
+        for (const QString& name : names) {
+            if (name.startsWith(QLatin1Char('.'))) continue;
+            const QString child = joined(rel, name);
+            const auto info = ReadOnlyFile::info(under(mountPoint, child));
+            if (!info) {
+                skipped << child;
+                continue;
+            }
+            switch (info->kind) {
+                case ReadOnlyFile::Info::Kind::file:
+                    files.emplace_back(child, *info);
+                    break;
+                case ReadOnlyFile::Info::Kind::directory:
+                    // Bins and system folders, and the root-only lost+found of ext4 volumes.
+                    if (MediaRules::isBinFolder(name) || (rel.isEmpty() && name == QLatin1String("lost+found"))) break;
+                    folders << child;
+                    folder(child);
+                    break;
+                default:
+                    break;  // links and special files are not catalogued
+            }
+        }
+    }
+};
+
+QString withoutExtension(const QString& path) {
+    const QString ext = MediaRules::pathExtension(path);
+    return ext.isEmpty() ? path : path.left(path.size() - ext.size() - 1);
+}
+
+}  // namespace
+
+// MARK: role guesses
+
+DriveRole DriveScanner::guessRole(const QString& mountPoint, bool /*removable*/) {
+    return looksLikeCameraMedia(mountPoint, false) ? DriveRole::card : DriveRole::unassigned;
+}
+
+bool DriveScanner::looksLikeCameraMedia(const QString& mountPoint, bool /*removable*/) {
+    return VolumeClassifier::classify(mountPoint, VolumeHardware::lookup(mountPoint), true, std::nullopt).kind ==
+           VolumeKind::card;
+}
+
+// MARK: the scan
+
+namespace {
+
+struct CardWork {
+    const QString& mountPoint;
+    std::map<QString, FileRecord>& rows;  // new rows by path
+    const QSet<QString>& unreadableFolders;
+    QSet<QString>& marks;
+};
+
+// Entries the walk could not read become rows that count, so that the card can
+// never look fully copied.
+void markUnreadable(const QStringList& skipped, const QString& uuid, CardWork& work) {
+    for (const QString& path : skipped) {
+        const auto it = work.rows.find(path);
+        if (it == work.rows.end()) {
+            work.marks.insert(path);
+            FileRecord row;
+            row.drive = uuid;
+            row.path = path;
+            row.kind = MediaRules::kind(path);
+            row.counts = true;
+            row.reason = work.unreadableFolders.contains(path) ? MediaRules::unreadableFolderReason
+                                                                : MediaRules::unreadableReason;
+            row.capture = Date::now();
+            row.camera = Metadata::unknownCamera;
+            work.rows.emplace(path, row);
+        } else if (MediaRules::isUnreadable(it->second.reason)) {
+            work.marks.insert(path);
+        }
+    }
+}
+
+void judge(CardWork& work, Catalog& catalog, const std::function<void(const QString&)>& progress) {
+    progress(QStringLiteral("Sorting originals from proxies and sidecars\u2026"));
+    QStringList paths;
+    for (const auto& [path, row] : work.rows) paths << path;
+    const QString& mp = work.mountPoint;
+    const auto decisions = MediaRules::classifyCard(
+        paths, catalog.ignoreRules(),
+        [&](const QString& path) -> std::optional<QByteArray> {
+            try {
+                return ReadOnlyFile::readSmall(mp + QLatin1Char('/') + path, kSmallReadLimit);
+            } catch (...) {
+                return std::nullopt;
+            }
+        },
+        [&](const QString& path) -> std::optional<MediaRules::VideoFacts> {
+            const auto facts = ReadOnlyFile::videoInfo(mp + QLatin1Char('/') + path);
+            if (!facts) return std::nullopt;
+            return MediaRules::VideoFacts{int64_t(facts->width) * int64_t(facts->height), facts->duration};
+        },
+        [&](const QString& path) -> std::optional<int> {
+            const auto facts = ReadOnlyFile::imageInfo(mp + QLatin1Char('/') + path);
+            if (!facts) return std::nullopt;
+            return facts->width;
+        });
+    for (auto it = decisions.constBegin(); it != decisions.constEnd(); ++it) {
+        const auto row = work.rows.find(it.key());
+        if (row == work.rows.end()) continue;
+        row->second.counts = it.value().counts;
+        row->second.reason = it.value().reason;
+    }
+    for (auto& [path, row] : work.rows) {
+        if (!row.counts || work.marks.contains(path)) continue;
+        if (row.size == 0) {
+            row.counts = false;
+            row.reason = MediaRules::emptyReason;
+        } else if (row.kind == MediaKind::other && row.size < MediaRules::smallUnknown) {
+            row.counts = false;
+            row.reason = MediaRules::smallUnknownReason;
+        }
+    }
+    for (const QString& path : work.marks) {
+        const auto decision = decisions.constFind(path);
+        if (decision != decisions.constEnd() && !decision->counts) continue;
+        FileRecord& row = work.rows.at(path);
+        row.counts = true;
+        row.reason = work.unreadableFolders.contains(path) ? MediaRules::unreadableFolderReason
+                                                            : MediaRules::unreadableReason;
+    }
+}
+
+void readCaptureTimes(CardWork& work, int parallelReads, const std::function<void(const QString&)>& progress) {
+    QHash<QString, QString> cardPaths;
+    QStringList paths;
+    for (const auto& [path, row] : work.rows) {
+        cardPaths.insert(path.toLower(), path);
+        paths << path;
+    }
+    QHash<QString, QString> sonySystems;
+    for (const QString& root : MediaRules::sonyRoots(paths)) {
+        const auto xml = cardPaths.constFind((root + QStringLiteral("/MEDIAPRO.XML")).toLower());
+        if (xml == cardPaths.constEnd()) continue;
+        try {
+            const auto index =
+                SonyMediaPro::parse(ReadOnlyFile::readSmall(work.mountPoint + QLatin1Char('/') + *xml, kSmallReadLimit));
+            if (index.systemKind) sonySystems.insert(root, *index.systemKind);
+        } catch (...) {
+            // An unreadable catalogue leaves that root without a system kind.
+        }
+    }
+
+    // Rows to read, grouped: a raw photo and its JPEG or HEIF twin are read once.
+    struct Group {
+        FileRecord representative;
+        QStringList members;
+    };
+    std::vector<Group> groups;
+    QHash<QString, size_t> photoGroups;  // lower-cased path without extension → group
+    int toRead = 0;
+    static const QStringList preferred{"JPG", "JPEG", "HEIC", "HIF"};
+    for (const auto& [path, row] : work.rows) {
+        if (!row.counts || (row.capture && row.camera)) continue;
+        ++toRead;
+        if (row.kind == MediaKind::photo) {
+            const QString key = withoutExtension(path).toLower();
+            const auto found = photoGroups.constFind(key);
+            if (found != photoGroups.constEnd()) {
+                Group& g = groups[*found];
+                g.members << path;
+                const bool better = preferred.contains(MediaRules::pathExtension(path).toUpper()) &&
+                                    !preferred.contains(MediaRules::pathExtension(g.representative.path).toUpper());
+                if (better) g.representative = row;
+                continue;
+            }
+            photoGroups.insert(key, groups.size());
+        }
+        groups.push_back({row, {path}});
+    }
+    if (groups.empty()) return;
+    std::sort(groups.begin(), groups.end(),
+              [](const Group& a, const Group& b) { return a.representative.path < b.representative.path; });
+    progress(QStringLiteral("Reading ") + QString::number(toRead) + QStringLiteral(" file") +
+             (toRead == 1 ? "" : "s") + QStringLiteral(" on the card\u2026"));
+
+    // Own worker threads: each takes the next group in order; results come back
+    // to this thread and are applied here, one at a time.
+    struct Done {
+        size_t group;
+        Metadata::Result result;
+    };
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<Done> finished;
+    std::exception_ptr failure;
+    size_t next = 0;
+    const size_t workers = std::min<size_t>(std::max(parallelReads, 1), groups.size());
+    const auto log = ReadOnlyFile::readLog();
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(workers);
+        for (size_t w = 0; w < workers; ++w) {
+            threads.emplace_back([&] {
+                ReadOnlyFile::ReadLogBinding binding(log);
+                for (;;) {
+                    size_t i;
+                    {
+                        std::lock_guard lock(mutex);
+                        if (next >= groups.size() || failure) return;
+                        i = next++;
+                    }
+                    const FileRecord& rep = groups[i].representative;
+                    try {
+                        auto result = Metadata::describe(rep.path, work.mountPoint,
+                                                         Date::fromUnix(static_cast<double>(rep.mtimeNs) / 1e9),
+                                                         rep.kind, cardPaths, sonySystems);
+                        std::lock_guard lock(mutex);
+                        finished.push_back({i, std::move(result)});
+                    } catch (...) {
+                        std::lock_guard lock(mutex);
+                        if (!failure) failure = std::current_exception();
+                    }
+                    ready.notify_one();
+                }
+            });
+        }
+        size_t applied = 0;
+        int done = 0;
+        while (applied < groups.size()) {
+            std::unique_lock lock(mutex);
+            ready.wait(lock, [&] { return !finished.empty() || failure; });
+            if (failure) break;
+            const Done d = finished.front();
+            finished.pop_front();
+            lock.unlock();
+            const Group& g = groups[d.group];
+            for (const QString& path : g.members) {
+                FileRecord& row = work.rows.at(path);
+                row.capture = d.result.capture;
+                row.camera = d.result.camera;
+            }
+            ++applied;
+            const int size = static_cast<int>(g.members.size());
+            done += size;
+            if (done % 50 < size) {
+                progress(QStringLiteral("Reading ") + QString::number(done) + QStringLiteral(" of ") +
+                         QString::number(toRead) + QStringLiteral(" files on the card\u2026"));
+            }
+        }
+    }  // workers joined
+    if (failure) std::rethrow_exception(failure);
+
+    // Videos without a camera take the one camera of the photos beside them.
+    QHash<QString, QSet<QString>> cameras;
+    for (const auto& [path, row] : work.rows) {
+        if (row.counts && row.kind == MediaKind::photo && row.camera && *row.camera != Metadata::unknownCamera) {
+            cameras[MediaRules::parentFolder(path)].insert(*row.camera);
+        }
+    }
+    for (auto& [path, row] : work.rows) {
+        if (!row.counts || row.kind != MediaKind::video || row.camera != Metadata::unknownCamera) continue;
+        const auto found = cameras.constFind(MediaRules::parentFolder(path));
+        if (found != cameras.constEnd() && found->size() == 1) row.camera = *found->constBegin();
+    }
+}
+
+}  // namespace
+
+DriveScanner::Report DriveScanner::scan(const QString& mountPoint) { return scan(mountPoint, Options()); }
+
+DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Options& options) {
+    const ReadOnlyFile::VolumeInfo volume = ReadOnlyFile::volumeInfo(givenMountPoint);
+    const QString& mountPoint = volume.mountPoint;
+    const QString& uuid = volume.uuid;
+
+    const std::optional<DriveRecord> startRow = catalog.drive(uuid);
+    const DriveRole role = options.role ? *options.role
+                           : startRow   ? startRow->role
+                                        : guessRole(mountPoint, false);
+    const bool card = role == DriveRole::card;
+    progress(QStringLiteral("Indexing ") + volume.name + QStringLiteral("\u2026"));
+
+    const QStringList knownList = catalog.filePaths(uuid);
+    const QSet<QString> known(knownList.begin(), knownList.end());
+    const QStringList foldersAtStartList = catalog.folders(uuid);
+    const QSet<QString> foldersAtStart(foldersAtStartList.begin(), foldersAtStartList.end());
+
+    Walk walk{mountPoint, uuid, volume.name, card};
+    walk.folder(QString());
+    if (options.walked) options.walked();
+    if (!stillMounted(mountPoint, uuid)) throw ScanError::driveGone(volume.name);
+
+    std::map<QString, FileRecord> atStart;
+    for (FileRecord& row : catalog.files(uuid)) {
+        QString path = row.path;
+        atStart.emplace(std::move(path), std::move(row));
+    }
+
+    Report report;
+    report.drive.uuid = uuid;
+    report.drive.name = volume.name;
+    report.drive.role = role;
+    report.drive.fileSystem = volume.fileSystem;
+    report.drive.capacity = volume.capacity;
+    report.drive.free = volume.free;
+    report.drive.lastSeen = Date::now();
+    report.drive.lastMount = mountPoint;
+    report.drive.medium = MediumType::unknown;
+    report.skipped = static_cast<int>(walk.skipped.size());
+
+    // Rows under what could not be read are kept as they were.
+    std::map<QString, FileRecord> rows;
+    for (const QString& skipped : walk.skipped) {
+        if (const auto same = atStart.find(skipped); same != atStart.end()) rows[same->first] = same->second;
+        const QString prefix = skipped + QLatin1Char('/');
+        for (auto it = atStart.lower_bound(prefix); it != atStart.end() && it->first.startsWith(prefix); ++it) {
+            rows[it->first] = it->second;
+        }
+    }
+
+    QSet<QString> marks;
+    CardWork work{mountPoint, rows, walk.unreadableFolders, marks};
+    if (card) markUnreadable(walk.skipped, uuid, work);
+
+    for (const auto& [path, facts] : walk.files) {
+        const std::optional<Date> birth = birthDate(facts.birthNs);
+        const auto old = atStart.find(path);
+        const bool sameBirth = old != atStart.end() &&
+                               (!old->second.born || (birth && sameInstant(*old->second.born, *birth)));
+        if (old != atStart.end() && old->second.size == facts.size && old->second.mtimeNs == facts.mtimeNs &&
+            sameBirth) {
+            FileRecord row = old->second;
+            row.kind = MediaRules::kind(path);
+            if (!row.born) row.born = birth;
+            rows[path] = row;
+            ++report.unchanged;
+            continue;
+        }
+        (old == atStart.end() ? report.added : report.changed) += 1;
+        FileRecord row;
+        row.drive = uuid;
+        row.path = path;
+        row.size = facts.size;
+        row.mtimeNs = facts.mtimeNs;
+        row.kind = MediaRules::kind(path);
+        row.counts = true;
+        row.born = birth;
+        rows[path] = row;
+    }
+
+    QStringList removed;
+    for (const auto& [path, row] : atStart) {
+        if (!rows.count(path) && known.contains(path)) removed << path;
+    }
+    report.removed = static_cast<int>(removed.size());
+
+    if (!card) {
+        for (auto& [path, row] : rows) {
+            row.counts = true;
+            row.reason.reset();
+        }
+    } else {
+        if (!startRow) catalog.upsertDrive(report.drive);
+        if (options.listed) options.listed(static_cast<int>(walk.files.size()));
+        judge(work, catalog, progress);
+        readCaptureTimes(work, options.parallelReads, progress);
+    }
+
+    for (const auto& [path, row] : rows) (row.counts ? report.originals : report.notCounted) += 1;
+    report.folders = static_cast<int>(walk.folders.size());
+
+    // The card must still be there, and no other volume at its mount point.
+    if (card && !stillMounted(mountPoint, uuid)) throw ScanError::driveGone(volume.name);
+
+    {
+        auto lock = catalog.hold();
+        catalog.transaction([&] {
+            const std::optional<DriveRecord> nowRow = catalog.drive(uuid);
+            if (startRow && !nowRow) throw Cancelled();
+            if (startRow && nowRow && nowRow->role != startRow->role) report.drive.role = nowRow->role;
+            catalog.upsertDrive(report.drive);
+            for (const QString& path : removed) catalog.deleteFile(uuid, path);
+            for (const auto& [path, row] : rows) {
+                const auto old = atStart.find(path);
+                if (old == atStart.end() || !(old->second == row)) catalog.upsertFile(row);
+            }
+            const QStringList current = catalog.folders(uuid);
+            QSet<QString> folderSet(walk.folders.begin(), walk.folders.end());
+            for (const QString& f : current) {
+                if (!foldersAtStart.contains(f)) folderSet.insert(f);
+            }
+            QStringList folderList(folderSet.begin(), folderSet.end());
+            std::sort(folderList.begin(), folderList.end());
+            if (folderList != current) catalog.replaceFolders(uuid, folderList);
+            catalog.refreshCounts(uuid);
+        });
+    }
+
+    if ((card && (options.fingerprintCard || options.fingerprintAll)) || (!card && options.fingerprintAll)) {
+        std::vector<const FileRecord*> candidates;
+        for (const auto& [path, row] : rows) {
+            if (row.counts && !row.hash) candidates.push_back(&row);
+        }
+        const int n = static_cast<int>(candidates.size());
+        for (int k = 0; k < n; ++k) {
+            if (k % 25 == 0) {
+                progress(QStringLiteral("Fingerprinting ") + QString::number(k + 1) + QStringLiteral(" of ") +
+                         QString::number(n) + QStringLiteral("\u2026"));
+            }
+            if (fingerprint(*candidates[k], mountPoint)) ++report.hashed;
+        }
+    }
+
+    catalog.refreshCounts(uuid);
+    if (auto stored = catalog.drive(uuid)) report.drive = *stored;
+    return report;
+}
+
+// MARK: fingerprints
+
+std::optional<QString> DriveScanner::fingerprint(const FileRecord& row, const QString& mountPoint) {
+    const QString path = mountPoint + QLatin1Char('/') + row.path;
+    const auto before = ReadOnlyFile::info(path);
+    if (!before || before->size != row.size || before->mtimeNs != row.mtimeNs) return std::nullopt;
+    QString hash;
+    try {
+        hash = Fingerprint::ofFile(path, before->size, kFingerprintChunk);
+    } catch (const Fingerprint::FingerprintError& e) {
+        if (e.kind() == Fingerprint::FingerprintError::Case::wrongLength) return std::nullopt;
+        throw;
+    }
+    const auto after = ReadOnlyFile::info(path);
+    if (!after || !(*after == *before)) return std::nullopt;
+    catalog.setHash(row.drive, row.path, hash, Date::now());
+    return hash;
+}
+
+bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mountPoint,
+                                        const std::optional<QSet<MediaKind>>& kinds, std::optional<Date> since,
+                                        const std::optional<QSet<QString>>& only,
+                                        const std::optional<QSet<QString>>& first, int parallel,
+                                        const std::function<bool()>& paused,
+                                        const std::function<void(const KnowProgress&)>& bytes,
+                                        const std::function<bool(int, int)>& keepGoing) {
+    std::optional<int64_t> sinceNs;
+    if (since) {
+        const double ns = std::floor(since->unixSeconds() * 1e9);
+        constexpr double lo = static_cast<double>(std::numeric_limits<int64_t>::min());
+        constexpr double hi = static_cast<double>(std::numeric_limits<int64_t>::max());
+        // Dates beyond what 64-bit nanoseconds can hold select everything or nothing.
+        sinceNs = ns <= lo ? std::numeric_limits<int64_t>::min()
+                  : ns >= hi ? std::numeric_limits<int64_t>::max()
+                             : static_cast<int64_t>(ns);
+    }
+
+    std::vector<FileRecord> selected;
+    for (FileRecord& row : catalog.files(drive)) {
+        if (!row.counts) continue;
+        if (kinds && !kinds->contains(row.kind)) continue;
+        if (sinceNs && row.mtimeNs < *sinceNs) continue;
+        if (only && !only->contains(row.path)) continue;
+        selected.push_back(std::move(row));
+    }
+    std::vector<const FileRecord*> todo;
+    KnowProgress progressNow;
+    int fingerprinted = 0;
+    for (const FileRecord& row : selected) {
+        progressNow.totalBytes += row.size;
+        if (row.hash) {
+            ++fingerprinted;
+            progressNow.doneBytes += row.size;
+        } else {
+            todo.push_back(&row);
+        }
+    }
+    if (since) {
+        std::stable_sort(todo.begin(), todo.end(), [](const FileRecord* a, const FileRecord* b) {
+            if (a->mtimeNs != b->mtimeNs) return a->mtimeNs > b->mtimeNs;
+            return a->path > b->path;
+        });
+    } else if (only || first) {
+        const QSet<QString> firstSet = first.value_or(QSet<QString>{});
+        std::stable_sort(todo.begin(), todo.end(), [&](const FileRecord* a, const FileRecord* b) {
+            const bool af = firstSet.contains(a->path), bf = firstSet.contains(b->path);
+            if (af != bf) return af;
+            if (a->size != b->size) return a->size > b->size;
+            return a->path < b->path;
+        });
+    }
+
+    const int selectedCount = static_cast<int>(selected.size());
+    std::mutex lock;
+    size_t next = 0;
+    bool stop = false;
+    bool gaveUp = false;
+    int pending = 0;
+    auto lastRaise = std::chrono::steady_clock::now();
+    if (bytes) bytes(progressNow);
+
+    auto worker = [&] {
+        std::unique_lock held(lock);
+        for (;;) {
+            if (stop || next >= todo.size()) return;
+            const size_t i = next++;
+            held.unlock();
+            while (paused && paused()) {
+                held.lock();
+                if (stop || !keepGoing(fingerprinted, selectedCount)) {
+                    stop = true;
+                    gaveUp = true;
+                    return;
+                }
+                held.unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            if (i % 20 == 0 && !isFolder(mountPoint)) {
+                held.lock();
+                stop = true;  // the drive went away
+                return;
+            }
+            std::optional<QString> hash;
+            try {
+                hash = fingerprint(*todo[i], mountPoint);
+            } catch (...) {
+                // A file that cannot be fingerprinted is passed over; the rest goes on.
+            }
+            held.lock();
+            if (hash) {
+                ++fingerprinted;
+                progressNow.doneBytes += todo[i]->size;
+                ++pending;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (pending > 0 && now - lastRaise > std::chrono::seconds(5)) {
+                try {
+                    catalog.addHashed(drive, pending);
+                } catch (...) {
+                    // The final recount sets the true figures.
+                }
+                pending = 0;
+                lastRaise = now;
+            }
+            if (bytes) bytes(progressNow);
+            if (!keepGoing(fingerprinted, selectedCount)) stop = true;
+            held.unlock();
+            held.lock();
+        }
+    };
+
+    if (parallel < 2) {
+        worker();
+    } else {
+        const auto log = ReadOnlyFile::readLog();
+        std::vector<std::jthread> workers;
+        workers.reserve(parallel);
+        for (int w = 0; w < parallel; ++w) {
+            workers.emplace_back([&, log] {
+                ReadOnlyFile::ReadLogBinding binding(log);
+                worker();
+            });
+        }
+    }
+
+    catalog.refreshCounts(drive);
+    if (gaveUp) return false;
+    if (only || kinds) return fingerprinted >= selectedCount;
+    const auto row = catalog.drive(drive);
+    return row && row->filesHashed >= row->filesTotal;
+}

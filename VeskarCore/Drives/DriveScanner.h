@@ -1,0 +1,123 @@
+#pragma once
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Common/Date.h"
+
+#include <QSet>
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+
+// Brings the catalog's picture of one mounted volume up to date: walks it,
+// compares every regular file with the rows the catalog holds, judges a camera
+// card's files, writes the differences in one transaction and fingerprints what
+// the options ask. It never writes to the volume. Made per job; no locking of
+// its own beyond the catalog's.
+class DriveScanner {
+public:
+    struct Options {
+        // The role to scan the volume as; none: the role the catalog records, else a guess.
+        std::optional<DriveRole> role;
+        // After the writes, fingerprint every counted file without one, whatever the role.
+        bool fingerprintAll = false;
+        // The same, only when the role in effect is card.
+        bool fingerprintCard = true;
+        // Told how many regular files the walk found; cards only; any thread.
+        std::function<void(int)> listed;
+        // Capture times read at once on a card; below 1 counts as 1.
+        int parallelReads = 6;
+        // Called once after the walk; an exception it throws ends the scan.
+        std::function<void()> walked;
+    };
+
+    struct Report {
+        DriveRecord drive;
+        int added = 0;
+        int changed = 0;
+        int removed = 0;
+        int unchanged = 0;
+        int originals = 0;
+        int notCounted = 0;
+        int hashed = 0;
+        int folders = 0;
+        int skipped = 0;
+    };
+
+    class ScanError : public std::exception {
+    public:
+        enum class Case { cannotList, driveGone };
+        // `folder` relative to the mount point, empty for the top folder; errno 0 when unknown.
+        static ScanError cannotList(const QString& folder, const QString& drive, int32_t errorNumber);
+        static ScanError driveGone(const QString& drive);
+
+        Case kind() const { return case_; }
+        const QString& folder() const { return folder_; }
+        const QString& drive() const { return drive_; }
+        int32_t errorNumber() const { return errorNumber_; }
+        const QString& description() const { return description_; }
+        const char* what() const noexcept override { return utf8_.c_str(); }
+
+    private:
+        ScanError(Case c, QString folder, QString drive, int32_t errorNumber, QString description);
+        Case case_;
+        QString folder_;
+        QString drive_;
+        int32_t errorNumber_ = 0;
+        QString description_;
+        std::string utf8_;
+    };
+
+    // The drive was removed from the catalog while it was being scanned.
+    class Cancelled : public std::exception {
+    public:
+        const char* what() const noexcept override;
+    };
+
+    // Byte progress of fingerprintRemaining.
+    struct KnowProgress {
+        int64_t doneBytes = 0;
+        int64_t totalBytes = 0;
+        // 100 when there is nothing to do; else whole percent, truncated.
+        int percent() const;
+        bool operator==(const KnowProgress&) const = default;
+    };
+
+    explicit DriveScanner(Catalog& catalog) : catalog(catalog) {}
+
+    Catalog& catalog;
+    // Receives the status texts of a scan, on the scanning thread.
+    std::function<void(const QString&)> progress = [](const QString&) {};
+
+    // Scans the volume mounted at `mountPoint`. Throws ReadOnlyFile::ReadError
+    // (volume facts), ScanError, Catalog::CatalogError, Cancelled, what `walked`
+    // throws, and the fingerprint failures other than a file that changed.
+    Report scan(const QString& mountPoint, const Options& options);
+    Report scan(const QString& mountPoint);
+
+    // card when the volume classifies as a card (disk images allowed, no layout), else unassigned.
+    static DriveRole guessRole(const QString& mountPoint, bool removable);
+    static bool looksLikeCameraMedia(const QString& mountPoint, bool removable);
+
+    // Fingerprints one catalogued file and stores it with its row. Nothing when
+    // the file is gone or is not provably the file the row describes, before and
+    // after the read. Throws the read errors and Catalog::CatalogError.
+    std::optional<QString> fingerprint(const FileRecord& row, const QString& mountPoint);
+
+    // Fingerprints the counted files of a drive that still lack one, `parallel`
+    // at a time on worker threads of its own (below 2: on the calling thread),
+    // and blocks until done. True when the chosen files (with `only` or
+    // `kinds`), else the whole drive, are fully fingerprinted; false when given
+    // up while paused. Throws only Catalog::CatalogError.
+    bool fingerprintRemaining(const QString& drive, const QString& mountPoint,
+                              const std::optional<QSet<MediaKind>>& kinds, std::optional<Date> since,
+                              const std::optional<QSet<QString>>& only, const std::optional<QSet<QString>>& first,
+                              int parallel, const std::function<bool()>& paused,
+                              const std::function<void(const KnowProgress&)>& bytes,
+                              const std::function<bool(int fingerprinted, int selected)>& keepGoing);
+
+    // Readers that suit a medium at once: 2 on solid state, else 1.
+    static int readersAtOnce(MediumType medium);
+};

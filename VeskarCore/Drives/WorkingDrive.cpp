@@ -1,0 +1,99 @@
+#include "VeskarCore/Drives/WorkingDrive.h"
+
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Drives/VolumeClassification.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+
+namespace WorkingDrive {
+namespace {
+
+std::optional<DriveRecord> record(const QString& uuid, Catalog& catalog) {
+    try {
+        return catalog.drive(uuid);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<ReadOnlyFile::VolumeInfo> volume(const QString& mount) {
+    try {
+        return ReadOnlyFile::volumeInfo(mount);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> settingOrNothing(const QString& key, Catalog& catalog) {
+    try {
+        return catalog.setting(key);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::vector<DriveRecord> all(Catalog& catalog) {
+    std::vector<DriveRecord> drives;
+    try {
+        drives = catalog.drives();
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::erase_if(drives, [](const DriveRecord& d) { return d.role != DriveRole::working; });
+    return drives;
+}
+
+std::optional<QString> cardReason(const QString& uuid, const QString& mount, Catalog& catalog,
+                                  const std::optional<VolumeHardware>& hardware) {
+    const std::optional<FolderTemplate> layout = FolderTemplate::saved(uuid, catalog);
+    return VolumeClassifier::cardReason(mount, layout, hardware);
+}
+
+bool isWritable(const QString& uuid, const std::optional<QString>& mount, Catalog& catalog,
+                const std::optional<VolumeHardware>& hardware) {
+    if (uuid.isEmpty()) return false;
+    const auto drive = record(uuid, catalog);
+    if (!drive || drive->role != DriveRole::working) return false;
+    if (!mount) return true;
+    const auto facts = volume(*mount);
+    if (!facts || facts->uuid != uuid) return false;
+    if (facts->fileSystem != MacFolders::fileSystem) return !cardReason(uuid, *mount, catalog, hardware);
+    return drive->isMacFolder() && MacFolders::rootId(uuid).has_value();
+}
+
+QString refusal(const QString& uuid, const QString& name, const QString& mount, Catalog& catalog,
+                const std::optional<VolumeHardware>& hardware) {
+    const auto drive = record(uuid, catalog);
+    if (drive && drive->role == DriveRole::working) {
+        if (const auto facts = volume(mount); facts && facts->uuid == uuid) {
+            if (const auto reason = cardReason(uuid, mount, catalog, hardware)) {
+                return QStringLiteral("Veskar won't write to ") + name + QStringLiteral(": ") + *reason +
+                       QStringLiteral(", so it's treated as a camera card. Cards are only ever read.");
+            }
+        }
+    }
+    if (MacFolders::rootId(uuid)) {
+        return QStringLiteral("Veskar can't find ") + name +
+               QStringLiteral(" on this Mac. Was it moved, renamed or put in the Bin?");
+    }
+    return name + QStringLiteral(" isn't plugged in as your working drive.");
+}
+
+void add(const QString& uuid, Catalog& catalog) { catalog.setRole(uuid, DriveRole::working); }
+
+std::optional<QString> legacyChoice(Catalog& catalog) {
+    return settingOrNothing(QStringLiteral("working.uuid"), catalog);
+}
+
+std::optional<QString> lastCopyTarget(Catalog& catalog) {
+    return settingOrNothing(QStringLiteral("copy.target"), catalog);
+}
+
+void setLastCopyTarget(const QString& uuid, Catalog& catalog) {
+    catalog.setSetting(QStringLiteral("copy.target"), uuid);
+}
+
+}  // namespace WorkingDrive

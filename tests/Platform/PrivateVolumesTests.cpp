@@ -1,0 +1,43 @@
+#include "Platform/Volumes.h"
+#include "Support/TestVolumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using Volume = TestVolumes::Volume;
+
+// The private volumes other tests rely on: each mounts with the file system it
+// names, can be unmounted mid-test, and leaves nothing behind.
+TEST(PrivateTestVolumes, MountUnmountAndLeaveNothingBehind) {
+    const struct { Volume::Type type; const char* mountType; } cases[] = {
+        {Volume::Type::tmpfs, "tmpfs"}, {Volume::Type::ext4, "ext4"}, {Volume::Type::exfat, "fuseblk"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mountType);
+        QString point, device, work;
+        {
+            Volume v(c.type, {.name = "FAKE_ONE", .sizeMiB = 8});
+            if (!v.ok()) GTEST_SKIP() << v.skipReason().toStdString();
+            point = v.mountPoint();
+            device = v.device();
+            work = QFileInfo(point).path();
+            EXPECT_EQ(QFileInfo(point).fileName(), "FAKE_ONE");
+            const auto mount = Platform::mountAt(point);
+            ASSERT_TRUE(mount);
+            EXPECT_EQ(mount->type, c.mountType);
+            EXPECT_EQ(device.isEmpty(), c.type == Volume::Type::tmpfs);
+            QFile f(point + "/a.txt");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("x");
+            f.close();
+            ASSERT_TRUE(v.unmount());
+            EXPECT_FALSE(Platform::mountAt(point));
+        }
+        EXPECT_FALSE(QFileInfo::exists(work)) << work.toStdString();
+        if (!device.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists("/sys/block/" + QFileInfo(device).fileName() + "/loop/backing_file"))
+                << device.toStdString() << " is still attached";
+        }
+    }
+}

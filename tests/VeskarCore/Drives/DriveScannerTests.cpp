@@ -1,0 +1,462 @@
+// Scans of real volumes: cards and drives, second scans, unreadable folders,
+// volumes that go away, and fingerprinting a drive's files.
+#include "VeskarCore/Drives/DriveScanner.h"
+
+#include "Support/TestVolumes.h"
+#include "VeskarCore/Catalog/Fingerprint.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Media/MediaRules.h"
+
+#include "VeskarCore/Media/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Type = TestVolumes::Volume::Type;
+
+QByteArray bytes(qint64 size, int seed) {
+    QByteArray b(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i) b[i] = char((i * 131 + seed * 7919) >> 3);
+    return b;
+}
+
+QByteArray put(const QString& root, const QString& rel, qint64 size, int seed = 1) {
+    const QString path = root + "/" + rel;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    const QByteArray content = bytes(size, seed);
+    f.write(content);
+    return content;
+}
+
+QStringList paths(const std::vector<FileRecord>& rows) {
+    QStringList out;
+    for (const FileRecord& r : rows) out << r.path;
+    return out;
+}
+
+const FileRecord* row(const std::vector<FileRecord>& rows, const QString& path) {
+    for (const FileRecord& r : rows) {
+        if (r.path == path) return &r;
+    }
+    return nullptr;
+}
+
+// A catalog in a private folder and a scanner recording its status texts.
+struct Scanning {
+    QTemporaryDir dir;
+    std::unique_ptr<Catalog> catalog = std::make_unique<Catalog>(dir.filePath("catalog.sqlite"));
+    DriveScanner scanner{*catalog};
+    QStringList texts;
+    Scanning() {
+        scanner.progress = [this](const QString& t) { texts << t; };
+    }
+    DriveScanner::Report scan(const QString& mountPoint, DriveScanner::Options options) {
+        texts.clear();
+        return scanner.scan(mountPoint, options);
+    }
+};
+
+DriveScanner::Options as(DriveRole role) {
+    DriveScanner::Options o;
+    o.role = role;
+    o.fingerprintCard = false;
+    return o;
+}
+
+}  // namespace
+
+TEST(DriveScanner, CardScanJudgesFilesAndASecondScanWritesNothing) {
+    for (const Type type : {Type::ext4, Type::exfat}) {
+        SCOPED_TRACE(type == Type::ext4 ? "ext4 card" : "exFAT card");
+        TestVolumes::Volume card(type);
+        if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
+        const QString mp = card.mountPoint();
+        put(mp, "DCIM/100TEST/IMG_0001.JPG", 300'000, 1);
+        put(mp, "DCIM/100TEST/IMG_0001.CR3", 400'000, 2);
+        put(mp, "DCIM/100TEST/IMG_0002.JPG", 300'000, 3);
+        put(mp, "DCIM/100TEST/MVI_0003.MP4", 500'000, 4);
+        put(mp, "DCIM/100TEST/EMPTY.JPG", 0);
+        put(mp, "MISC/notes.xyz", 10);
+        put(mp, ".Spotlight-V100/store", 20);
+        put(mp, "System Volume Information/IndexerVolumeGuid", 30);
+
+        Scanning s;
+        int listed = -1;
+        auto options = as(DriveRole::card);
+        options.listed = [&](int n) { listed = n; };
+        const auto first = s.scan(mp, options);
+        const QString name = first.drive.name;
+        EXPECT_EQ(s.texts, QStringList({"Indexing " + name + QString::fromUtf8("\u2026"),
+                                        QString::fromUtf8("Sorting originals from proxies and sidecars\u2026"),
+                                        QString::fromUtf8("Reading 4 files on the card\u2026")}));
+        EXPECT_EQ(listed, 6);
+        EXPECT_EQ(first.added, 6);
+        EXPECT_EQ(first.folders, 3);  // DCIM, DCIM/100TEST, MISC; not lost+found nor the system folder
+        EXPECT_EQ(first.originals, 4);
+        EXPECT_EQ(first.notCounted, 2);
+        EXPECT_EQ(first.skipped, 0);
+        EXPECT_EQ(first.hashed, 0);
+        EXPECT_EQ(first.drive.role, DriveRole::card);
+        EXPECT_EQ(first.drive.filesTotal, 4);  // the files that count
+
+        const auto rows = s.catalog->files(first.drive.uuid);
+        ASSERT_EQ(rows.size(), 6u) << paths(rows).join(", ").toStdString();
+        const FileRecord* empty = row(rows, "DCIM/100TEST/EMPTY.JPG");
+        ASSERT_NE(empty, nullptr);
+        EXPECT_FALSE(empty->counts);
+        EXPECT_EQ(empty->reason, MediaRules::emptyReason);
+        EXPECT_FALSE(row(rows, "MISC/notes.xyz")->counts);
+        const FileRecord* jpg = row(rows, "DCIM/100TEST/IMG_0001.JPG");
+        const FileRecord* raw = row(rows, "DCIM/100TEST/IMG_0001.CR3");
+        ASSERT_TRUE(jpg && raw && jpg->capture && jpg->camera);
+        EXPECT_EQ(raw->capture, jpg->capture);  // the raw twin is described from its JPEG
+        EXPECT_EQ(raw->camera, jpg->camera);
+        EXPECT_EQ(s.catalog->folders(first.drive.uuid), QStringList({"DCIM", "DCIM/100TEST", "MISC"}));
+
+        const int64_t changes = s.catalog->changes(first.drive.uuid);
+        const auto second = s.scan(mp, options);
+        EXPECT_EQ(s.catalog->changes(first.drive.uuid), changes) << "a second scan wrote a file row or folder";
+        EXPECT_EQ(second.unchanged, 6);
+        EXPECT_EQ(second.added + second.changed + second.removed, 0);
+        EXPECT_EQ(second.originals, 4);
+        EXPECT_EQ(s.texts.size(), 2) << "capture times kept from the catalog are not read again";
+        EXPECT_EQ(s.catalog->files(first.drive.uuid), rows);
+    }
+}
+
+TEST(DriveScanner, WorkingDriveCountsEverythingAndFingerprints) {
+    TestVolumes::Volume drive(Type::ext4);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString mp = drive.mountPoint();
+    const QByteArray clip = put(mp, "Jobs/Day 1/clip.mov", 200'000, 5);
+    put(mp, "Jobs/empty.txt", 0);
+    put(mp, ".hidden", 10);
+    put(mp, "Lost.Dir/kept.bin", 10);
+    ASSERT_EQ(::symlink("Jobs", QFile::encodeName(mp + "/link to jobs").constData()), 0);
+
+    Scanning s;
+    auto options = as(DriveRole::working);
+    options.fingerprintAll = true;
+    const auto first = s.scan(mp, options);
+    const QString uuid = first.drive.uuid;
+    EXPECT_EQ(s.texts.last(), QString::fromUtf8("Fingerprinting 1 of 2\u2026"));
+    EXPECT_EQ(first.added, 2);
+    EXPECT_EQ(first.originals, 2);  // a zero-byte file counts on a drive
+    EXPECT_EQ(first.hashed, 2);
+    EXPECT_EQ(first.folders, 2);
+    EXPECT_EQ(first.drive.filesHashed, 2);
+    EXPECT_EQ(s.catalog->folders(uuid), QStringList({"Jobs", "Jobs/Day 1"}));
+    auto rows = s.catalog->files(uuid);
+    EXPECT_EQ(paths(rows), QStringList({"Jobs/Day 1/clip.mov", "Jobs/empty.txt"}));
+    EXPECT_EQ(row(rows, "Jobs/Day 1/clip.mov")->hash, Fingerprint::of(clip));
+
+    // A birth time that differs from the stored one is a different file; a row
+    // without one takes it and stays unchanged.
+    FileRecord moved = *row(rows, "Jobs/Day 1/clip.mov");
+    FileRecord noBirth = *row(rows, "Jobs/empty.txt");
+    if (!moved.born) GTEST_SKIP() << "this kernel gives no birth times on ext4";
+    moved.born = moved.born->addingSeconds(100);
+    noBirth.born.reset();
+    s.catalog->upsertFile(moved);
+    s.catalog->upsertFile(noBirth);
+    // While the scan runs, a copy catalogues a folder and the user changes the role.
+    options = as(DriveRole::working);
+    options.walked = [&] {
+        s.catalog->replaceFolders(uuid, s.catalog->folders(uuid) << "Copied");
+        s.catalog->setRole(uuid, DriveRole::backup);
+    };
+    const auto second = s.scan(mp, options);
+    EXPECT_EQ(second.changed, 1);
+    EXPECT_EQ(second.unchanged, 1);
+    EXPECT_EQ(second.drive.role, DriveRole::backup);
+    rows = s.catalog->files(uuid);
+    EXPECT_EQ(row(rows, "Jobs/Day 1/clip.mov")->hash, std::nullopt);  // a changed file loses its fingerprint
+    EXPECT_TRUE(row(rows, "Jobs/empty.txt")->born.has_value());
+    EXPECT_EQ(s.catalog->folders(uuid), QStringList({"Copied", "Jobs", "Jobs/Day 1"}));
+
+    // Removed files go; removing the drive during a scan cancels it.
+    ASSERT_TRUE(QFile::remove(mp + "/Jobs/empty.txt"));
+    EXPECT_EQ(s.scan(mp, as(DriveRole::working)).removed, 1);
+    options.walked = [&] { s.catalog->removeDrive(uuid); };
+    EXPECT_THROW(s.scan(mp, options), DriveScanner::Cancelled);
+    EXPECT_EQ(s.catalog->drive(uuid), std::nullopt);
+}
+
+TEST(DriveScanner, CardGoingAwayMidScanWritesNoFileRow) {
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "another card mounted in its place" : "card unmounted");
+        TestVolumes::Volume card(Type::ext4);
+        if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
+        const QString mp = card.mountPoint();
+        put(mp, "DCIM/100TEST/IMG_0001.JPG", 50'000);
+        std::unique_ptr<TestVolumes::Volume> other;
+
+        Scanning s;
+        auto options = as(DriveRole::card);
+        options.walked = [&] {
+            ASSERT_TRUE(card.unmount());
+            if (another) {
+                TestVolumes::Volume::Options at;
+                at.at = mp;
+                other = std::make_unique<TestVolumes::Volume>(Type::ext4, at);
+                ASSERT_TRUE(other->ok()) << other->skipReason().toStdString();
+            }
+        };
+        try {
+            s.scan(mp, options);
+            ADD_FAILURE() << "the scan went on without its card";
+        } catch (const DriveScanner::ScanError& e) {
+            EXPECT_EQ(e.kind(), DriveScanner::ScanError::Case::driveGone);
+            EXPECT_EQ(e.description(), e.drive() + " went away while Veskar was reading it. Nothing was changed in "
+                                                   "what Veskar remembers about it.");
+        }
+        for (const DriveRecord& d : s.catalog->drives()) EXPECT_TRUE(s.catalog->files(d.uuid).empty());
+    }
+}
+
+// The unreadable folders are real permissions, so this part runs as an
+// unprivileged user in a child process; the child reports what it saw on a pipe.
+TEST(DriveScanner, UnreadableFoldersAsAnUnprivilegedUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+    // Mounted where the unprivileged user can reach it.
+    QTemporaryDir reachable(QDir::tempPath() + "/veskar-unreadable-XXXXXX");
+    ASSERT_EQ(::chmod(QFile::encodeName(reachable.path()).constData(), 0755), 0);
+    TestVolumes::Volume::Options at;
+    at.at = reachable.path() + "/FAKE_LOCKED";
+    at.name = "FAKE_LOCKED";
+    TestVolumes::Volume card(Type::ext4, at);
+    if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
+    const QString mp = card.mountPoint();
+    // Without udev links the volume's UUID is read from the device itself, as
+    // it is for a user whose card reader gives them access to it.
+    ASSERT_EQ(::chmod(QFile::encodeName(card.device()).constData(), 0644), 0);
+    put(mp, "DCIM/100TEST/IMG_0001.JPG", 50'000);
+    put(mp, "DCIM/LOCKED/IMG_0100.JPG", 50'000);
+    put(mp, "DCIM/LOCKED/IMG_0101.JPG", 50'000);
+
+    Scanning s;
+    const auto first = s.scan(mp, as(DriveRole::card));  // as root: everything is read
+    const QString uuid = first.drive.uuid;
+    const auto lockedBefore = s.catalog->filesUnder(uuid, "DCIM/LOCKED");
+    ASSERT_EQ(lockedBefore.size(), 2u);
+    const QString catalogPath = s.catalog->path();
+    s.catalog.reset();
+
+    ASSERT_EQ(::chmod(QFile::encodeName(mp + "/DCIM/LOCKED").constData(), 0), 0);
+    for (const QString& p : {s.dir.path(), catalogPath, catalogPath + "-wal", catalogPath + "-shm"}) {
+        [[maybe_unused]] const int ignored = ::chown(QFile::encodeName(p).constData(), 65534, 65534);
+    }
+
+    // Runs `work` as nobody; gives what it wrote.
+    auto asNobody = [](const std::function<QString()>& work) -> std::string {
+        int fds[2];
+        if (::pipe(fds) != 0) return std::string("no pipe");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            QString out;
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                ::setresuid(65534, 65534, 65534) != 0) {
+                out = "could not become nobody";
+            } else {
+                try {
+                    out = work();
+                } catch (const std::exception& e) {
+                    out = QString("threw: ") + e.what();
+                }
+            }
+            const QByteArray b = out.toUtf8();
+            [[maybe_unused]] const ssize_t n = ::write(fds[1], b.constData(), b.size());
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        QByteArray got;
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fds[0], buf, sizeof buf)) > 0) got.append(buf, n);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return got.toStdString();
+    };
+
+    // One scan as nobody: its counts, or the scan error's text.
+    auto scanAsNobody = [&](DriveRole role) {
+        return asNobody([&] {
+            Catalog catalog(catalogPath);
+            DriveScanner scanner(catalog);
+            try {
+                const auto r = scanner.scan(mp, as(role));
+                return QString("skipped %1 removed %2 unchanged %3").arg(r.skipped).arg(r.removed).arg(r.unchanged);
+            } catch (const DriveScanner::ScanError& e) {
+                return e.description();
+            }
+        });
+    };
+
+    // A card: the folder becomes a row that counts; the rows below it stay.
+    EXPECT_EQ(scanAsNobody(DriveRole::card), "skipped 1 removed 0 unchanged 1");
+
+    // A working drive: the scan fails and says which folder.
+    const QString name = first.drive.name;
+    EXPECT_EQ(scanAsNobody(DriveRole::working),
+              QString("Couldn't read the folder DCIM/LOCKED on " + name +
+                      " (Permission denied). Nothing was changed in what Veskar remembers about " + name + ".")
+                  .toStdString());
+
+    // The top folder unreadable: any scan fails, naming it "at the top of".
+    ASSERT_EQ(::chmod(QFile::encodeName(mp).constData(), 0), 0);
+    const std::string atTop = scanAsNobody(DriveRole::card);
+    ::chmod(QFile::encodeName(mp).constData(), 0755);
+    ::chmod(QFile::encodeName(mp + "/DCIM/LOCKED").constData(), 0755);
+    EXPECT_EQ(atTop.rfind(QString("Couldn't read the folder at the top of " + name + " (Permission denied).")
+                              .toStdString(),
+                          0),
+              0u)
+        << atTop;
+
+    Catalog catalog(catalogPath);
+    const FileRecord* folderRow = nullptr;
+    const auto rows = catalog.files(uuid);
+    folderRow = row(rows, "DCIM/LOCKED");
+    ASSERT_NE(folderRow, nullptr);
+    EXPECT_TRUE(folderRow->counts);
+    EXPECT_EQ(folderRow->reason, MediaRules::unreadableFolderReason);
+    EXPECT_EQ(folderRow->size, 0);
+    EXPECT_EQ(folderRow->camera, "Unknown camera");
+    EXPECT_EQ(catalog.filesUnder(uuid, "DCIM/LOCKED").size(), 2u);  // kept as they were
+    for (const FileRecord& before : lockedBefore) EXPECT_EQ(*row(rows, before.path), before);
+}
+
+TEST(DriveScanner, FingerprintsOnlyTheFileTheRowDescribes) {
+    QTemporaryDir mount;
+    Scanning s;
+    DriveRecord drive;
+    drive.uuid = "D";
+    drive.name = "Drive";
+    s.catalog->upsertDrive(drive);
+    auto catalogued = [&](const QString& path, qint64 size, int seed) {
+        put(mount.path(), path, size, seed);
+        const auto info = ReadOnlyFile::info(mount.path() + "/" + path);
+        FileRecord r;
+        r.drive = "D";
+        r.path = path;
+        r.size = info->size;
+        r.mtimeNs = info->mtimeNs;
+        r.kind = MediaRules::kind(path);
+        r.counts = true;
+        s.catalog->upsertFile(r);
+        return r;
+    };
+    const FileRecord good = catalogued("good.mov", 5'000, 1);
+    EXPECT_EQ(s.scanner.fingerprint(good, mount.path()), Fingerprint::of(bytes(5'000, 1)));
+    EXPECT_EQ(s.catalog->file("D", "good.mov")->hash, Fingerprint::of(bytes(5'000, 1)));
+
+    FileRecord stale = catalogued("stale.mov", 5'000, 2);
+    put(mount.path(), "stale.mov", 5'001, 2);
+    EXPECT_EQ(s.scanner.fingerprint(stale, mount.path()), std::nullopt);
+    FileRecord gone = catalogued("gone.mov", 10, 3);
+    QFile::remove(mount.path() + "/gone.mov");
+    EXPECT_EQ(s.scanner.fingerprint(gone, mount.path()), std::nullopt);
+    EXPECT_EQ(s.catalog->file("D", "stale.mov")->hash, std::nullopt);
+}
+
+TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
+    QTemporaryDir mount;
+    Scanning s;
+    DriveRecord drive;
+    drive.uuid = "D";
+    drive.name = "Drive";
+    s.catalog->upsertDrive(drive);
+    const struct {
+        const char* path;
+        qint64 size;
+        int64_t mtimeSeconds;
+    } files[] = {{"a.mov", 100, 1'700'000'300}, {"b.jpg", 300, 1'700'000'100}, {"c.wav", 200, 1'700'000'200},
+                 {"d.mov", 400, 1'700'000'000}};
+    for (const auto& f : files) {
+        const QString path = mount.path() + "/" + f.path;
+        put(mount.path(), f.path, f.size, int(f.size));
+        timespec times[2] = {{f.mtimeSeconds, 0}, {f.mtimeSeconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+        const auto info = ReadOnlyFile::info(path);
+        FileRecord r;
+        r.drive = "D";
+        r.path = f.path;
+        r.size = info->size;
+        r.mtimeNs = info->mtimeNs;
+        r.kind = MediaRules::kind(f.path);
+        r.counts = true;
+        s.catalog->upsertFile(r);
+    }
+    s.catalog->refreshCounts("D");
+    auto clear = [&] {
+        for (const auto& f : files) s.catalog->clearHash("D", f.path);
+    };
+    const auto never = [] { return false; };
+    const auto always = [](int, int) { return true; };
+
+    // The order shows in the byte figures: each file adds its own size.
+    auto order = [&](std::optional<Date> since, std::optional<QSet<QString>> first) {
+        clear();
+        std::vector<int64_t> steps;
+        int64_t last = 0;
+        s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, since, std::nullopt, first, 1, never,
+                                       [&](const DriveScanner::KnowProgress& p) {
+                                           if (p.doneBytes != last) steps.push_back(p.doneBytes - last);
+                                           last = p.doneBytes;
+                                       },
+                                       always);
+        return steps;
+    };
+    EXPECT_EQ(order(std::nullopt, std::nullopt), (std::vector<int64_t>{100, 300, 200, 400}));  // by path
+    EXPECT_EQ(order(std::nullopt, QSet<QString>{"c.wav"}), (std::vector<int64_t>{200, 400, 300, 100}));
+    // Newest first; a file modified exactly at `since` is included.
+    EXPECT_EQ(order(Date::fromUnix(1'700'000'100), std::nullopt), (std::vector<int64_t>{100, 200, 300}));
+
+    // Empty selections do nothing and are complete.
+    clear();
+    int reads = 0;
+    EXPECT_TRUE(s.scanner.fingerprintRemaining("D", mount.path(), QSet<MediaKind>{}, std::nullopt, std::nullopt,
+                                               std::nullopt, 1, never,
+                                               [&](const DriveScanner::KnowProgress& p) {
+                                                   ++reads;
+                                                   EXPECT_EQ(p.percent(), 100);
+                                               },
+                                               always));
+    EXPECT_EQ(reads, 1);
+
+    // Giving up while paused: nothing fingerprinted, false.
+    EXPECT_FALSE(s.scanner.fingerprintRemaining(
+        "D", mount.path(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 1, [] { return true; }, {},
+        [](int, int) { return false; }));
+    EXPECT_EQ(s.catalog->drive("D")->filesHashed, 0);
+
+    // Only photos: true once they are done though the drive is not.
+    EXPECT_TRUE(s.scanner.fingerprintRemaining("D", mount.path(), QSet<MediaKind>{MediaKind::photo}, std::nullopt,
+                                               std::nullopt, std::nullopt, 1, never, {}, always));
+    EXPECT_EQ(s.catalog->drive("D")->filesHashed, 1);
+
+    // Four workers finish the drive; the drive row's counts agree.
+    EXPECT_TRUE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt, std::nullopt,
+                                               std::nullopt, 4, never, {}, always));
+    EXPECT_EQ(s.catalog->drive("D")->filesHashed, 4);
+    for (const auto& f : files) {
+        EXPECT_EQ(s.catalog->file("D", f.path)->hash, Fingerprint::of(bytes(f.size, int(f.size)))) << f.path;
+    }
+    EXPECT_EQ((DriveScanner::KnowProgress{1, 3}).percent(), 33);
+}
