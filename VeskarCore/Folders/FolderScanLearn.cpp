@@ -1,7 +1,7 @@
 // Learning a drive's folder layout from the project folders a scan found.
 #include "VeskarCore/Common/Text.h"
 #include "VeskarCore/Folders/FolderScan.h"
-#include "VeskarCore/Folders/MediaNames.h"
+#include "VeskarCore/Media/CameraNames.h"
 
 #include <QHash>
 #include <algorithm>
@@ -200,7 +200,7 @@ QString mismatchSentence(const std::vector<const Shoot*>& others, const std::vec
 }  // namespace
 
 bool looksLikeCameraFolder(const QString& name) {
-    if (MediaNames::namesCameraModel(name)) return true;
+    if (CameraNames::modelOfFolder(name, {})) return true;
     const QString l = Text::lower(name);
     if (l.endsWith(QLatin1String(" cam")) || l.startsWith(QLatin1String("drone")) || l.startsWith(QLatin1String("dji")))
         return true;

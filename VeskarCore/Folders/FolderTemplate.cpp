@@ -1,6 +1,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 
 #include "VeskarCore/Common/Text.h"
+#include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarCore/Folders/FolderScan.h"
 
 #include <QHash>
@@ -243,22 +244,13 @@ const std::vector<FolderTemplate::Preset>& FolderTemplate::presets() {
 
 // --- Reserved names at the top of a drive
 
-namespace {
-// The own top folders of camera cards.
-bool matchesCameraLayout(const QString& name) {
-    static const QStringList tops{"DCIM", "PRIVATE", "XDROOT", "AVCHD", "MP_ROOT", "CLIP", "CONTENTS"};
-    const QString upper = name.toUpper();
-    return tops.contains(upper) || upper.endsWith(QStringLiteral(".RDM"));
-}
-}  // namespace
-
 bool FolderTemplate::reservedAtTop(const QString& name) {
     const QString t = Text::trimmed(name);
     for (const QString& reserved : FolderScan::reservedTopNames())
         if (Text::sameIgnoringCase(t, reserved)) return true;
     static const QStringList more{"MISC", "SYSTEM VOLUME INFORMATION", "LOST.DIR", "$RECYCLE.BIN", "AVF_INFO"};
     if (more.contains(t.toUpper())) return true;
-    return matchesCameraLayout(t);
+    return VolumeClassifier::matchesCameraLayout(t);
 }
 
 // --- Role paths

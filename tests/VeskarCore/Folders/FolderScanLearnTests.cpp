@@ -118,7 +118,7 @@ TEST(FolderScanLearn, ExampleShootNames) {
 
 TEST(FolderScanLearn, InsideFolders) {
     // Camera-like names are neither learned nor held against a project.
-    const QStringList cameraLike{"A Cam", "DJI_0001", "Drone", "A7SIII clips", "gopro 2"};
+    const QStringList cameraLike{"A Cam", "DJI_0001", "Drone", "A7SIII clips", "gopro 2", "FX6 B", "fx6"};
     std::vector<Shoot> shoots{shoot("2024-01-01 A", kOld, QStringList{"Footage"} + cameraLike)};
     for (int i = 2; i <= 6; ++i) shoots.push_back(shoot(QString("2024-01-0%1 P").arg(i), kOld, {"footage"}));
     shoots.push_back(shoot("2024-01-07 Q", kOld, {"Footage", "Notes"}));  // 1 of 7 is under a fifth
