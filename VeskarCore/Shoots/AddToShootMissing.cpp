@@ -7,6 +7,7 @@
 #include "VeskarCore/Shoots/AddToShootCameras.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarCore/Shoots/ShootFolderMaking.h"
+#include "VeskarCore/Shoots/ShootJson.h"
 #include "VeskarCore/Shoots/ShootListing.h"
 #include "VeskarCore/Shoots/WorkingDriveCheck.h"
 
@@ -132,14 +133,7 @@ std::map<QString, QString> remembered(Catalog& catalog, const QString& driveUUID
     try {
         const auto text = catalog.setting(settingKey(driveUUID, shoot));
         if (!text) return {};
-        const Json j = Json::parse(text->toStdString());
-        if (!j.is_object()) return {};
-        std::map<QString, QString> out;
-        for (const auto& [k, v] : j.items()) {
-            if (!v.is_string()) return {};
-            out[QString::fromStdString(k)] = v.get<QString>();
-        }
-        return out;
+        return ShootJson::readTextMap(Json::parse(text->toStdString()));
     } catch (const std::exception&) {
         return {};
     }
@@ -149,9 +143,7 @@ void remember(const std::map<QString, QString>& choices, Catalog& catalog, const
               const QString& shoot) {
     auto all = remembered(catalog, driveUUID, shoot);
     for (const auto& [k, v] : choices) all[k] = v;
-    Json j = Json::object();
-    for (const auto& [k, v] : all) j[k.toStdString()] = v.toStdString();
-    catalog.setSetting(settingKey(driveUUID, shoot), QString::fromStdString(j.dump()));
+    catalog.setSetting(settingKey(driveUUID, shoot), QString::fromStdString(ShootJson::textMap(all).dump()));
 }
 
 void to_json(Json& j, const MissingFolders& m) {

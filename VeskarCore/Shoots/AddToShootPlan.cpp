@@ -9,6 +9,7 @@
 #include "VeskarCore/Shoots/AddToShootMissing.h"
 #include "VeskarCore/Shoots/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Shoots/ShootJson.h"
 #include "VeskarCore/Shoots/ShootListing.h"
 #include "VeskarCore/Shoots/WorkingDriveCheck.h"
 
@@ -374,14 +375,6 @@ QStringList create(const Plan& confirmed, const CardMedia& media, const std::map
     return made;
 }
 
-namespace {
-Json textMap(const std::map<QString, QString>& m) {
-    Json j = Json::object();
-    for (const auto& [k, v] : m) j[k.toStdString()] = v.toStdString();
-    return j;
-}
-}  // namespace
-
 void to_json(Json& j, const Plan& p) {
     j = Json::object();
     j["mountPoint"] = p.mountPoint;
@@ -395,7 +388,7 @@ void to_json(Json& j, const Plan& p) {
     j["existingPhotoCameras"] = p.existingPhotoCameras;
     j["create"] = p.create;
     j["problems"] = p.problems;
-    j["destinations"] = textMap(p.destinations);
+    j["destinations"] = ShootJson::textMap(p.destinations);
     JsonField::putOptional(j, "footageFolder", p.footageFolder);
     JsonField::putOptional(j, "filingDay", p.filingDay);
     JsonField::putOptional(j, "dayFolder", p.dayFolder);
@@ -414,8 +407,7 @@ void from_json(const Json& j, Plan& p) {
     p.existingPhotoCameras = JsonField::require<QStringList>(j, "existingPhotoCameras");
     p.create = JsonField::require<QStringList>(j, "create");
     p.problems = JsonField::require<QStringList>(j, "problems");
-    p.destinations.clear();
-    for (const auto& [k, v] : j.at("destinations").items()) p.destinations[QString::fromStdString(k)] = v.get<QString>();
+    p.destinations = ShootJson::readTextMap(j.at("destinations"));
     p.footageFolder = JsonField::optional<QString>(j, "footageFolder");
     p.filingDay = JsonField::optional<QString>(j, "filingDay");
     p.dayFolder = JsonField::optional<QString>(j, "dayFolder");

@@ -3,6 +3,7 @@
 #include "VeskarCore/Common/Text.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 #include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Shoots/ShootJson.h"
 #include "VeskarCore/Shoots/ShootListing.h"
 
 #include <QSet>
@@ -223,21 +224,6 @@ void from_json(const Json& j, Plan::Folder& f) {
     f.exists = JsonField::require<bool>(j, "exists");
 }
 
-namespace {
-Json textMap(const std::map<QString, QString>& m) {
-    Json j = Json::object();
-    for (const auto& [k, v] : m) j[k.toStdString()] = v.toStdString();
-    return j;
-}
-std::map<QString, QString> readTextMap(const Json& j, const char* key) {
-    const Json& o = j.at(key);
-    if (!o.is_object()) throw nlohmann::json::type_error::create(302, "expected an object", &o);
-    std::map<QString, QString> m;
-    for (const auto& [k, v] : o.items()) m[QString::fromStdString(k)] = v.get<QString>();
-    return m;
-}
-}  // namespace
-
 void to_json(Json& j, const Plan& p) {
     j = Json::object();
     j["mountPoint"] = p.mountPoint;
@@ -250,10 +236,10 @@ void to_json(Json& j, const Plan& p) {
     j["client"] = p.client;
     JsonField::putOptional(j, "sameDateShoot", p.sameDateShoot);
     j["template"] = p.template_;
-    j["cameraDestinations"] = textMap(p.cameraDestinations);
+    j["cameraDestinations"] = ShootJson::textMap(p.cameraDestinations);
     JsonField::putOptional(j, "footageFolder", p.footageFolder);
     JsonField::putOptional(j, "photoFolder", p.photoFolder);
-    j["photoDestinations"] = textMap(p.photoDestinations);
+    j["photoDestinations"] = ShootJson::textMap(p.photoDestinations);
     JsonField::putOptional(j, "audioFolder", p.audioFolder);
     j["makesBase"] = p.makesBase;
     JsonField::putOptional(j, "madeAbove", p.madeAbove);
@@ -271,10 +257,10 @@ void from_json(const Json& j, Plan& p) {
     p.client = JsonField::require<ClientMatch>(j, "client");
     p.sameDateShoot = JsonField::optional<QString>(j, "sameDateShoot");
     p.template_ = JsonField::require<FolderTemplate>(j, "template");
-    p.cameraDestinations = readTextMap(j, "cameraDestinations");
+    p.cameraDestinations = ShootJson::readTextMap(j.at("cameraDestinations"));
     p.footageFolder = JsonField::optional<QString>(j, "footageFolder");
     p.photoFolder = JsonField::optional<QString>(j, "photoFolder");
-    p.photoDestinations = readTextMap(j, "photoDestinations");
+    p.photoDestinations = ShootJson::readTextMap(j.at("photoDestinations"));
     p.audioFolder = JsonField::optional<QString>(j, "audioFolder");
     p.makesBase = JsonField::require<bool>(j, "makesBase");
     p.madeAbove = JsonField::optional<QString>(j, "madeAbove");
