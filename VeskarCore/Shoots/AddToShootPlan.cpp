@@ -1,0 +1,417 @@
+#include "VeskarCore/Shoots/AddToShootPlan.h"
+
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Common/Text.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Media/CameraNames.h"
+#include "VeskarCore/Media/MediaRules.h"
+#include "VeskarCore/Shoots/AddToShootAssign.h"
+#include "VeskarCore/Shoots/AddToShootMissing.h"
+#include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Shoots/ShootJson.h"
+#include "VeskarCore/Shoots/ShootListing.h"
+#include "VeskarCore/Shoots/WorkingDriveCheck.h"
+
+#include <algorithm>
+#include <set>
+
+namespace AddToShoot {
+namespace {
+
+using ShootListing::isDirectory;
+using When = FolderTemplate::Folder::When;
+
+// Folder words never taken for camera folders.
+const QSet<QString>& fixedWords() {
+    static const QSet<QString> words{"photo",  "photos", "video",  "project", "projects", "export", "exports",
+                                     "audio",  "music",  "assets", "footage", "raw",      "jpg",    "jpeg",
+                                     "edit",   "edits",  "proxies", "graphics", "stills"};
+    return words;
+}
+
+const QString defaultVideoRoot = QStringLiteral("Footage");
+const QString alternativeVideoFolder = QStringLiteral("Video");
+const QString defaultPhotoRoot = QStringLiteral("Photo/RAW");
+const QString unknownCamera = QStringLiteral("Unknown camera");
+const QString audioCamera = QStringLiteral("Audio");
+
+void addOnce(QStringList& list, const QString& path) {
+    if (!list.contains(path)) list << path;
+}
+
+QString plural(qsizetype n, const QString& word) {
+    return QString::number(n) + u' ' + word + (n == 1 ? QString() : QStringLiteral("s"));
+}
+
+}  // namespace
+
+QStringList subfolders(const QString& folder, const QString& mountPoint) {
+    QStringList out;
+    const QString full = mountPoint + u'/' + folder;
+    for (const QString& n : ShootListing::visibleSorted(full))
+        if (isDirectory(full + u'/' + n)) out << n;
+    return out;
+}
+
+std::optional<QString> findFolder(const QString& relative, const QString& base, const QString& mountPoint) {
+    QString at = base;
+    for (const QString& piece : ShootListing::pieces(relative)) {
+        const auto found = matching(piece, subfolders(at, mountPoint));
+        if (!found) return std::nullopt;
+        at = at + u'/' + *found;
+    }
+    return at;
+}
+
+QStringList looseFolders(const QStringList& names, const QSet<QString>& inside) {
+    QStringList out;
+    for (const QString& n : names) {
+        const QString lower = Text::lower(n);
+        if (fixedWords().contains(lower) || inside.contains(lower) || ProjectDays::number(n)) continue;
+        out << n;
+    }
+    return out;
+}
+
+bool holdsPhotos(const QString& folder, const QString& mountPoint) {
+    for (const QString& n : ShootListing::names(mountPoint + u'/' + folder))
+        if (!n.startsWith(u'.') && MediaRules::kind(n) == MediaKind::photo) return true;
+    return false;
+}
+
+QString subfolder(const QString& name, const QString& folder, const QString& mountPoint, QStringList& create) {
+    if (isDirectory(mountPoint + u'/' + folder))
+        if (const auto found = matching(name, subfolders(folder, mountPoint))) return folder + u'/' + *found;
+    const QString path = folder + u'/' + name;
+    addOnce(create, path);
+    return path;
+}
+
+Plan plan(const QString& givenMount, const Shoot& shoot, const CardMedia& media,
+          const std::map<QString, QString>& remembered, const std::map<QString, QString>& choices,
+          const QHash<QString, QString>& names, const FolderTemplate& t, const std::optional<QString>& filingDay,
+          const std::optional<Days>& days) {
+    Plan p;
+    p.shoot = shoot;
+    p.filingDay = filingDay;
+    QStringList driveProblems;
+    try {
+        const auto volume = ReadOnlyFile::volumeInfo(givenMount);
+        p.mountPoint = volume.mountPoint;
+        p.driveUUID = volume.uuid;
+    } catch (const std::exception&) {
+        driveProblems << givenMount + QStringLiteral(" isn't a plugged-in drive.");
+        p.mountPoint = givenMount;
+    }
+    const QString mount = p.mountPoint;
+    const QString path = shoot.path;
+    const QStringList pieces = ShootListing::pieces(path);
+    p.clientWork = pieces.mid(0, t.baseCount()).join(u'/');
+    if (!isDirectory(mount + u'/' + path)) driveProblems << shoot.name + QStringLiteral(" isn't on the drive any more.");
+    if (pieces.size() != static_cast<qsizetype>(t.levels.size()) + 1 || !t.describes(path) ||
+        path.contains(QStringLiteral("/../")))
+        driveProblems << path + QStringLiteral(" isn't a project folder in this drive's folder setup (") + t.summary() +
+                             QStringLiteral(").");
+
+    // Where the layout and the project keep video and photos.
+    const bool videoFolderInLayout = t.camerasPath() || t.footagePath();
+    const QString videoRoot = t.camerasPath().value_or(t.footagePath().value_or(defaultVideoRoot));
+    const QString photoRoot = t.photosPath().value_or(defaultPhotoRoot);
+    const QStringList projectSubs = subfolders(path, mount);
+    QSet<QString> insideNames;
+    for (const auto& f : t.inside) insideNames.insert(Text::lower(f.name));
+    std::optional<QString> altVideo;
+    if (videoRoot == defaultVideoRoot)
+        if (const auto v = matching(alternativeVideoFolder, projectSubs)) altVideo = path + u'/' + *v;
+    const auto foundFootage = findFolder(videoRoot, path, mount);
+    std::optional<QString> photoTop;
+    if (const auto top = matching(ShootListing::pieces(photoRoot).value(0), projectSubs)) photoTop = path + u'/' + *top;
+    const QStringList loose = looseFolders(projectSubs, insideNames);
+    bool looseCase = false, noVideoPlace = false;
+    if (!altVideo && !foundFootage) {
+        looseCase = !loose.isEmpty();
+        noVideoPlace = !videoFolderInLayout && loose.isEmpty();
+    }
+
+    // The video bodies.
+    QString footageDest;
+    if (foundFootage) footageDest = *foundFootage;
+    else if (altVideo)
+        footageDest = *altVideo + u'/' + matching(defaultVideoRoot, subfolders(*altVideo, mount)).value_or(defaultVideoRoot);
+    else footageDest = path + u'/' + videoRoot;
+    const QStringList footageSubs = isDirectory(mount + u'/' + footageDest) ? subfolders(footageDest, mount) : QStringList();
+    QStringList videoProblems;
+    auto assignTo = [&](const QString& parent, const QStringList& existing) {
+        p.cameras = assign(media.cameras, parent, existing, QString(), mount, t, names, choices, remembered, videoProblems);
+        p.existingCameras = existing;
+        if (!looseCase) p.footageFolder = parent;
+    };
+    auto allInto = [&](const QString& d) {
+        const QString last = ShootListing::lastComponent(d);
+        for (const auto& body : media.cameras) {
+            Assignment a;
+            a.body = body.body;
+            a.folder = last;
+            a.path = d;
+            a.isNew = !isDirectory(mount + u'/' + d);
+            a.reason = QStringLiteral("every camera's clips go in ") + last;
+            a.files = body.files;
+            a.key = body.body.key();
+            p.cameras.push_back(std::move(a));
+        }
+        if (!looseCase) p.footageFolder = d;
+    };
+    if (t.camerasPath()) {
+        if (looseCase) assignTo(path, loose);
+        else assignTo(footageDest, footageSubs);
+    } else if (t.footagePath()) {
+        if (looseCase) {
+            allInto(path);
+            p.existingCameras = loose;
+        } else {
+            allInto(footageDest);
+            p.existingCameras = footageSubs;
+        }
+    } else if (noVideoPlace) {
+        allInto(path);
+    } else if (looseCase) {
+        assignTo(path, loose);
+    } else {
+        assignTo(footageDest, footageSubs);
+    }
+    const bool videoIntoProject = noVideoPlace || (t.footagePath() && !t.camerasPath() && looseCase);
+
+    // Folders for video.
+    const bool newVideoFolder = std::any_of(p.cameras.begin(), p.cameras.end(), [](const Assignment& a) { return a.isNew; });
+    if (newVideoFolder || (media.cameras.empty() && !media.audio.isEmpty() && !t.audioPath())) {
+        if (!looseCase && !videoIntoProject && !isDirectory(mount + u'/' + footageDest)) {
+            QStringList missing;
+            for (QString at = footageDest; at.size() > path.size() && !isDirectory(mount + u'/' + at);
+                 at = ShootListing::parentPath(at))
+                missing.prepend(at);
+            for (const QString& m : missing) addOnce(p.create, m);
+        }
+        for (const Assignment& a : p.cameras)
+            if (a.isNew) addOnce(p.create, a.path);
+        if (!looseCase && !altVideo && !foundFootage && !videoIntoProject)
+            for (const QString& folder : t.insideFolders(false, true, false, {}, {}).folders) {
+                const auto inside = t.folder(folder);
+                if (!inside || inside->when != When::video) continue;
+                const QString full = path + u'/' + folder;
+                if (full.startsWith(footageDest) || footageDest.startsWith(full) || findFolder(folder, path, mount) ||
+                    p.create.contains(full))
+                    continue;
+                p.create << full;
+            }
+    }
+
+    // Sound.
+    std::optional<QString> audioFolder;
+    if (!media.audio.isEmpty()) {
+        if (const auto audioPath = t.audioPath()) {
+            audioFolder = findFolder(*audioPath, path, mount);
+            if (!audioFolder) {
+                audioFolder = path + u'/' + *audioPath;
+                QStringList missing;
+                QStringList rest = ShootListing::pieces(*audioPath);
+                while (!rest.isEmpty() && !findFolder(rest.join(u'/'), path, mount)) {
+                    missing.prepend(path + u'/' + rest.join(u'/'));
+                    rest.removeLast();
+                }
+                for (const QString& m : missing) addOnce(p.create, m);
+            }
+        } else if (noVideoPlace) {
+            audioFolder = path;
+        } else if (media.cameras.empty()) {
+            const QString name = CameraNames::shortName(audioCamera, names);
+            const QString parent = looseCase ? path : footageDest;
+            if (const auto there = matching(name, p.existingCameras)) audioFolder = parent + u'/' + *there;
+            else {
+                audioFolder = parent + u'/' + name;
+                if (!isDirectory(mount + u'/' + *audioFolder)) addOnce(p.create, *audioFolder);
+            }
+        }
+    }
+
+    // Photos.
+    QStringList photoProblems;
+    if (!media.photos.isEmpty()) {
+        if (const auto found = findFolder(photoRoot, path, mount)) p.photoFolder = found;
+        else if (photoTop && holdsPhotos(*photoTop, mount)) p.photoFolder = photoTop;
+        else if (t.photosPath()) {
+            if (photoTop) {
+                QStringList rest = ShootListing::pieces(photoRoot), missingTail;
+                while (!rest.isEmpty() && !findFolder(rest.join(u'/'), path, mount)) {
+                    missingTail.prepend(rest.last());
+                    rest.removeLast();
+                }
+                const QString resolved = findFolder(rest.join(u'/'), path, mount).value_or(path);
+                QString at = resolved;
+                for (const QString& piece : missingTail) {
+                    at += u'/' + piece;
+                    addOnce(p.create, at);
+                }
+                p.photoFolder = at;
+            } else {
+                for (const QString& folder : t.insideFolders(true, false, false, {}, {}).folders) {
+                    const auto inside = t.folder(folder);
+                    if (!inside || inside->when != When::photo || findFolder(folder, path, mount)) continue;
+                    addOnce(p.create, path + u'/' + folder);
+                }
+                p.photoFolder = path + u'/' + photoRoot;
+            }
+        } else {
+            p.photoFolder = path;
+        }
+        const bool byCamera = *p.photoFolder != path && !t.photosInOne() && !holdsPhotos(*p.photoFolder, mount);
+        if (byCamera) {
+            std::vector<CardMedia::Camera> bodies = media.photoCameras;
+            if (bodies.empty()) bodies.push_back({CameraBody{unknownCamera, std::nullopt}, media.photos, {}, {}});
+            p.existingPhotoCameras =
+                isDirectory(mount + u'/' + *p.photoFolder) ? subfolders(*p.photoFolder, mount) : QStringList();
+            p.photoCameras = assign(bodies, *p.photoFolder, p.existingPhotoCameras, photoKeyPrefix, mount, t, names,
+                                    choices, remembered, photoProblems);
+            for (const Assignment& a : p.photoCameras)
+                if (a.isNew) addOnce(p.create, a.path);
+        }
+    }
+
+    // Days.
+    const Days projectDays = days.value_or(Days{ProjectDays::dayOfFolder(shoot.name, t.date), {}});
+    std::set<QString> roots;
+    for (const Assignment& a : p.cameras) roots.insert(a.path);
+    for (const Assignment& a : p.photoCameras) roots.insert(a.path);
+    if (audioFolder) roots.insert(*audioFolder);
+    if (p.photoCameras.empty() && p.photoFolder) roots.insert(*p.photoFolder);
+    if (!looseCase && p.footageFolder)
+        for (const QString& c : p.existingCameras) roots.insert(*p.footageFolder + u'/' + c);
+    if (p.photoFolder)
+        for (const QString& c : p.existingPhotoCameras) roots.insert(*p.photoFolder + u'/' + c);
+    QStringList sortedRoots(roots.begin(), roots.end());
+    Text::sortPlain(sortedRoots);
+    int64_t highest = 0;
+    for (const QString& root : sortedRoots) {
+        if (!isDirectory(mount + u'/' + root)) continue;
+        for (const QString& sub : subfolders(root, mount))
+            if (const auto n = ProjectDays::number(sub)) {
+                highest = std::max(highest, *n);
+                p.existingDayFolders << root + u'/' + sub;
+            }
+    }
+    p.dayFolder = ProjectDays::folder(filingDay, projectDays.first, projectDays.known, highest);
+    if (p.dayFolder) {
+        for (Assignment& a : p.cameras) a.path = subfolder(*p.dayFolder, a.path, mount, p.create);
+        for (Assignment& a : p.photoCameras) a.path = subfolder(*p.dayFolder, a.path, mount, p.create);
+        if (audioFolder) audioFolder = subfolder(*p.dayFolder, *audioFolder, mount, p.create);
+        if (p.photoCameras.empty() && p.photoFolder) p.photoFolder = subfolder(*p.dayFolder, *p.photoFolder, mount, p.create);
+    }
+
+    // Where each file goes.
+    for (const Assignment& a : p.cameras)
+        for (const QString& f : a.files) p.destinations[f] = a.path;
+    for (const QString& f : media.audio) {
+        if (audioFolder) p.destinations[f] = *audioFolder;
+        else if (!p.cameras.empty()) p.destinations[f] = p.cameras.front().path;
+    }
+    if (p.photoFolder)
+        for (const QString& f : media.photos) p.destinations[f] = *p.photoFolder;
+    for (const Assignment& a : p.photoCameras)
+        for (const QString& f : a.files) p.destinations[f] = a.path;
+
+    p.problems = driveProblems + videoProblems + photoProblems;
+    if (media.photos.isEmpty() && media.audio.isEmpty() && media.cameras.empty())
+        p.problems << QStringLiteral("Nothing on this card needs adding.");
+    return p;
+}
+
+QString preview(const Plan& p) {
+    const qsizetype cut = Text::characterCount(p.shoot.path) + 1;
+    auto files = [](qsizetype n) { return QStringLiteral("  [") + plural(n, QStringLiteral("file")) + u']'; };
+    QStringList lines{p.shoot.client + QStringLiteral(" › ") + p.shoot.name};
+    for (const Assignment& a : p.cameras)
+        lines << QStringLiteral("  ") + a.body.label() + QStringLiteral(" → ") + a.folder +
+                     (a.isNew ? QStringLiteral(" (new folder)") : QString()) + QStringLiteral("  — ") + a.reason +
+                     files(a.files.size());
+    for (const Assignment& a : p.photoCameras)
+        lines << QStringLiteral("  ") + a.body.label() + QStringLiteral(" photos → ") + Text::droppingFirst(a.path, cut) +
+                     (a.isNew ? QStringLiteral(" (new folder)") : QString()) + QStringLiteral("  — ") + a.reason +
+                     files(a.files.size());
+    if (p.photoCameras.empty() && p.photoFolder) {
+        const auto n = std::count_if(p.destinations.begin(), p.destinations.end(),
+                                     [&](const auto& d) { return d.second == *p.photoFolder; });
+        lines << QStringLiteral("  Photos → ") +
+                     (*p.photoFolder == p.shoot.path ? QStringLiteral("straight into ") + p.shoot.name
+                                                     : Text::droppingFirst(*p.photoFolder, cut)) +
+                     files(n);
+    }
+    if (p.create.isEmpty()) {
+        lines << QStringLiteral("  Nothing new to create.");
+    } else {
+        lines << QStringLiteral("  Would create ") + plural(p.create.size(), QStringLiteral("empty folder")) + u':';
+        for (const QString& c : p.create) lines << QStringLiteral("    + ") + Text::droppingFirst(c, cut);
+    }
+    return lines.join(u'\n');
+}
+
+QStringList create(const Plan& confirmed, const CardMedia& media, const std::map<QString, QString>& remembered,
+                   const std::map<QString, QString>& choices, const QHash<QString, QString>& names, Catalog& catalog,
+                   bool userConfirmed) {
+    using NewShoot::ShootError;
+    if (!userConfirmed) throw ShootError(QStringLiteral("Not created: the user hasn't confirmed."));
+    if (!ShootDrive::isWorking(confirmed.driveUUID, confirmed.mountPoint, catalog))
+        throw ShootError(QStringLiteral("Not created: folders can only be made on your working drive."));
+    const FolderTemplate layout = FolderTemplate::forDrive(confirmed.driveUUID, catalog);
+    const Days projectDays = days(confirmed.shoot, catalog, confirmed.driveUUID, layout);
+    const Plan fresh = plan(confirmed.mountPoint, confirmed.shoot, media, remembered, choices, names, layout,
+                            confirmed.filingDay, projectDays);
+    if (!fresh.problems.isEmpty()) throw ShootError(fresh.problems.join(u' '));
+    if (fresh.create != confirmed.create || fresh.driveUUID != confirmed.driveUUID)
+        throw ShootError(QStringLiteral("Not created: the project changed. Check the preview and try again."));
+    const QStringList made = makeInsideProject(fresh.create, fresh.mountPoint, fresh.shoot.path, fresh.clientWork);
+    if (fresh.dayFolder && fresh.filingDay)
+        if (const auto n = ProjectDays::number(*fresh.dayFolder))
+            ProjectDays::record(fresh.shoot.path, *fresh.filingDay, *n, catalog, fresh.driveUUID);
+    return made;
+}
+
+void to_json(Json& j, const Plan& p) {
+    j = Json::object();
+    j["mountPoint"] = p.mountPoint;
+    j["driveUUID"] = p.driveUUID;
+    j["clientWork"] = p.clientWork;
+    j["shoot"] = p.shoot;
+    j["existingCameras"] = p.existingCameras;
+    j["cameras"] = p.cameras;
+    JsonField::putOptional(j, "photoFolder", p.photoFolder);
+    j["photoCameras"] = p.photoCameras;
+    j["existingPhotoCameras"] = p.existingPhotoCameras;
+    j["create"] = p.create;
+    j["problems"] = p.problems;
+    j["destinations"] = ShootJson::textMap(p.destinations);
+    JsonField::putOptional(j, "footageFolder", p.footageFolder);
+    JsonField::putOptional(j, "filingDay", p.filingDay);
+    JsonField::putOptional(j, "dayFolder", p.dayFolder);
+    j["existingDayFolders"] = p.existingDayFolders;
+}
+
+void from_json(const Json& j, Plan& p) {
+    p.mountPoint = JsonField::require<QString>(j, "mountPoint");
+    p.driveUUID = JsonField::require<QString>(j, "driveUUID");
+    p.clientWork = JsonField::require<QString>(j, "clientWork");
+    p.shoot = JsonField::require<Shoot>(j, "shoot");
+    p.existingCameras = JsonField::require<QStringList>(j, "existingCameras");
+    p.cameras = JsonField::require<std::vector<Assignment>>(j, "cameras");
+    p.photoFolder = JsonField::optional<QString>(j, "photoFolder");
+    p.photoCameras = JsonField::require<std::vector<Assignment>>(j, "photoCameras");
+    p.existingPhotoCameras = JsonField::require<QStringList>(j, "existingPhotoCameras");
+    p.create = JsonField::require<QStringList>(j, "create");
+    p.problems = JsonField::require<QStringList>(j, "problems");
+    p.destinations = ShootJson::readTextMap(j.at("destinations"));
+    p.footageFolder = JsonField::optional<QString>(j, "footageFolder");
+    p.filingDay = JsonField::optional<QString>(j, "filingDay");
+    p.dayFolder = JsonField::optional<QString>(j, "dayFolder");
+    p.existingDayFolders = JsonField::require<QStringList>(j, "existingDayFolders");
+}
+
+}  // namespace AddToShoot

@@ -1,0 +1,260 @@
+#include "VeskarCore/Shoots/NewShootClients.h"
+
+#include "VeskarCore/Common/Text.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Media/Metadata.h"
+#include "VeskarCore/Shoots/DateStyle.h"
+#include "VeskarCore/Shoots/ShootListing.h"
+
+#include <QCollator>
+#include <algorithm>
+
+namespace NewShoot {
+namespace {
+
+using ShootListing::isDirectory;
+using ShootListing::join;
+using Kind = FolderTemplate::Level::Kind;
+
+QString full(const QString& mountPoint, const QString& path) {
+    return path.isEmpty() ? mountPoint : mountPoint + u'/' + path;
+}
+
+void sortLocalised(std::vector<ClientEntry>& entries) {
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const ClientEntry& a, const ClientEntry& b) { return collator.compare(a.name, b.name) < 0; });
+}
+
+// Adds one found client folder, keyed by its lower-cased name.
+void note(std::vector<ClientEntry>& entries, std::map<QString, std::size_t>& byKey, const QString& name,
+          const QString& year) {
+    const QString key = Text::lower(name);
+    auto it = byKey.find(key);
+    if (it == byKey.end()) {
+        it = byKey.emplace(key, entries.size()).first;
+        entries.push_back({name, {}});
+    }
+    entries[it->second].years << year;
+}
+
+}  // namespace
+
+QString text(ClientMatch::Kind kind) {
+    switch (kind) {
+    case ClientMatch::Kind::existing: return QStringLiteral("existing");
+    case ClientMatch::Kind::earlierYear: return QStringLiteral("earlierYear");
+    case ClientMatch::Kind::new_: return QStringLiteral("new");
+    }
+    return {};
+}
+
+std::optional<ClientMatch::Kind> clientMatchKind(const QString& t) {
+    for (auto k : {ClientMatch::Kind::existing, ClientMatch::Kind::earlierYear, ClientMatch::Kind::new_})
+        if (text(k) == t) return k;
+    return std::nullopt;
+}
+
+QString ClientMatch::hint() const {
+    switch (kind) {
+    case Kind::existing: return QStringLiteral("Adds to existing ") + name + QStringLiteral(" folder");
+    case Kind::earlierYear: {
+        QString line = QStringLiteral("Creates ") + name;
+        const QString place = parent.value_or(thisYear + QStringLiteral(" › Client work"));
+        if (!place.isEmpty()) line += QStringLiteral(" in ") + place;
+        if (fromYear) line += QStringLiteral(", spelled as in ") + *fromYear;
+        return line;
+    }
+    case Kind::new_:
+        if (parent && parent->isEmpty())
+            return QStringLiteral("Makes a new folder ") + ShootListing::quoted(name) +
+                   QStringLiteral(" on the top of the drive");
+        return QStringLiteral("Creates a new client folder");
+    }
+    return {};
+}
+
+std::vector<ClientParent> clientParents(const QString& mountPoint, const FolderTemplate& layout) {
+    std::vector<ClientParent> parents{{QString(), QString()}};
+    const int above = layout.baseCount();
+    for (int i = 0; i < above; ++i) {
+        const FolderTemplate::Level& level = layout.levels[static_cast<std::size_t>(i)];
+        std::vector<ClientParent> next;
+        for (const ClientParent& p : parents) {
+            QStringList names = ShootListing::names(full(mountPoint, p.path));
+            if (level.kind == Kind::year) {
+                Text::sortPlain(names);
+                std::reverse(names.begin(), names.end());
+                for (const QString& n : names)
+                    if (isYearName(n) && isDirectory(full(mountPoint, join(p.path, n))))
+                        next.push_back({join(p.path, n), n});
+            } else if (const auto found = ShootListing::matching(level.name, names)) {
+                if (isDirectory(full(mountPoint, join(p.path, *found)))) next.push_back({join(p.path, *found), p.year});
+            }
+        }
+        parents = std::move(next);
+    }
+    return parents;
+}
+
+std::vector<ClientEntry> clients(const QString& mountPoint, const FolderTemplate& layout) {
+    if (!layout.hasClient()) return {};
+    std::vector<ClientEntry> entries;
+    std::map<QString, std::size_t> byKey;
+    for (const ClientParent& p : clientParents(mountPoint, layout)) {
+        for (const QString& n : ShootListing::visibleSorted(full(mountPoint, p.path))) {
+            if (!isDirectory(full(mountPoint, join(p.path, n)))) continue;
+            if (layout.clientsAtTop() && FolderTemplate::reservedAtTop(n)) continue;
+            note(entries, byKey, n, p.year);
+        }
+    }
+    sortLocalised(entries);
+    return entries;
+}
+
+std::vector<ClientEntry> clientsFromFolders(const QStringList& folders, const FolderTemplate& layout) {
+    const auto k = layout.clientIndex();
+    if (!k) return {};
+    std::optional<int> j;
+    for (int i = 0; i < static_cast<int>(layout.levels.size()); ++i)
+        if (layout.levels[static_cast<std::size_t>(i)].kind == Kind::year) {
+            j = i;
+            break;
+        }
+    QStringList paths = folders;
+    Text::sortPlain(paths);
+    std::reverse(paths.begin(), paths.end());
+    std::vector<ClientEntry> entries;
+    std::map<QString, std::size_t> byKey;
+    for (const QString& path : paths) {
+        const QStringList parts = ShootListing::pieces(path);
+        if (parts.size() != *k + 1) continue;
+        const QString& name = parts.last();
+        if (name.startsWith(u'.') || !layout.describes(path)) continue;
+        if (layout.clientsAtTop() && FolderTemplate::reservedAtTop(name)) continue;
+        note(entries, byKey, name, j ? parts[*j] : QString());
+    }
+    sortLocalised(entries);
+    return entries;
+}
+
+std::vector<ProjectEntry> projects(const QString& mountPoint, const FolderTemplate& layout, const QString& client,
+                                   int year, const std::map<QString, QString>& recorded) {
+    const QString typed = Text::trimmed(client);
+    std::optional<QString> clientFolder;
+    if (layout.hasClient()) {
+        if (typed.isEmpty()) return {};
+        clientFolder = ShootListing::matching(typed, ShootListing::names(full(mountPoint, layout.base(year))));
+        if (!clientFolder) return {};
+    }
+    const QString parent = layout.parent(year, clientFolder);
+    const bool yearLevel = std::any_of(layout.levels.begin(), layout.levels.end(),
+                                       [](const FolderTemplate::Level& l) { return l.kind == Kind::year; });
+    std::vector<ProjectEntry> out;
+    for (const QString& name : ShootListing::names(full(mountPoint, parent))) {
+        if (name.startsWith(u'.')) continue;
+        const QString path = join(parent, name);
+        if (!isDirectory(full(mountPoint, path)) || !layout.describes(path)) continue;
+        if (parent.isEmpty() && FolderTemplate::reservedAtTop(name)) continue;
+        std::optional<QString> day;
+        if (layout.usesDate())
+            if (const auto d = dateInName(name, layout.date)) day = Metadata::dayKey(*d);
+        if (!day)
+            if (const auto it = recorded.find(path); it != recorded.end()) day = it->second;
+        if (!yearLevel && !(day && day->startsWith(QString::number(year)))) continue;
+        out.push_back({name, path, day});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const ProjectEntry& a, const ProjectEntry& b) {
+        const QString da = a.day.value_or(QString()), db = b.day.value_or(QString());
+        if (da != db) return db < da;
+        return Text::plainLess(Text::lower(a.name), Text::lower(b.name));
+    });
+    return out;
+}
+
+std::vector<ClientEntry> matches(const QString& typed, const std::vector<ClientEntry>& entries) {
+    const QString t = Text::lower(Text::trimmed(typed));
+    if (t.isEmpty()) return entries;
+    std::vector<std::pair<int, const ClientEntry*>> kept;
+    for (const ClientEntry& e : entries) {
+        const QString n = Text::lower(e.name);
+        if (!n.contains(t)) continue;
+        kept.emplace_back(n == t ? 0 : n.startsWith(t) ? 1 : 2, &e);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return Text::plainLess(Text::lower(a.second->name), Text::lower(b.second->name));
+    });
+    std::vector<ClientEntry> out;
+    for (const auto& [rank, e] : kept) out.push_back(*e);
+    return out;
+}
+
+std::vector<ProjectEntry> matches(const QString& typed, const std::vector<ProjectEntry>& entries) {
+    const QString t = Text::lower(Text::trimmed(typed));
+    if (t.isEmpty()) return entries;
+    std::vector<ProjectEntry> out;
+    for (const ProjectEntry& e : entries)
+        if (Text::lower(e.name).contains(t)) out.push_back(e);
+    return out;
+}
+
+ClientMatch resolveClient(const QString& typed, const QString& mountPoint, int year, const FolderTemplate& layout) {
+    const QString name = Text::trimmed(typed);
+    ClientMatch match{name, ClientMatch::Kind::new_, QString::number(year), std::nullopt, std::nullopt};
+    if (!name.isEmpty()) {
+        if (const auto found = ShootListing::matching(name, ShootListing::names(full(mountPoint, layout.base(year))))) {
+            match.name = *found;
+            match.kind = ClientMatch::Kind::existing;
+            return match;
+        }
+        for (const ClientEntry& e : clients(mountPoint, layout)) {
+            if (!Text::sameIgnoringCase(e.name, name)) continue;
+            match.name = e.name;
+            match.kind = ClientMatch::Kind::earlierYear;
+            for (const QString& y : e.years)
+                if (y != match.thisYear) {
+                    match.fromYear = y;
+                    break;
+                }
+            match.parent = ShootListing::pieces(layout.base(year)).join(QStringLiteral(" › "));
+            return match;
+        }
+    }
+    if (layout.clientsAtTop()) match.parent = QString();
+    return match;
+}
+
+void to_json(Json& j, const ClientEntry& e) { j = Json{{"name", e.name}, {"years", e.years}}; }
+void from_json(const Json& j, ClientEntry& e) {
+    e.name = JsonField::require<QString>(j, "name");
+    e.years = JsonField::require<QStringList>(j, "years");
+}
+
+void to_json(Json& j, const ClientMatch& m) {
+    j = Json{{"name", m.name}, {"kind", text(m.kind)}, {"thisYear", m.thisYear}};
+    JsonField::putOptional(j, "fromYear", m.fromYear);
+    JsonField::putOptional(j, "parent", m.parent);
+}
+void from_json(const Json& j, ClientMatch& m) {
+    m.name = JsonField::require<QString>(j, "name");
+    const auto kind = clientMatchKind(JsonField::require<QString>(j, "kind"));
+    if (!kind) throw nlohmann::json::type_error::create(302, "unknown client match kind", &j);
+    m.kind = *kind;
+    m.thisYear = JsonField::require<QString>(j, "thisYear");
+    m.fromYear = JsonField::optional<QString>(j, "fromYear");
+    m.parent = JsonField::optional<QString>(j, "parent");
+}
+
+void to_json(Json& j, const ProjectEntry& e) {
+    j = Json{{"name", e.name}, {"path", e.path}};
+    JsonField::putOptional(j, "day", e.day);
+}
+void from_json(const Json& j, ProjectEntry& e) {
+    e.name = JsonField::require<QString>(j, "name");
+    e.path = JsonField::require<QString>(j, "path");
+    e.day = JsonField::optional<QString>(j, "day");
+}
+
+}  // namespace NewShoot

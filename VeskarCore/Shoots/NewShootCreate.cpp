@@ -1,0 +1,125 @@
+#include "VeskarCore/Shoots/NewShootCreate.h"
+
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Media/Metadata.h"
+#include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Shoots/ShootDays.h"
+#include "VeskarCore/Shoots/ShootFolderMaking.h"
+#include "VeskarCore/Shoots/ShootListing.h"
+#include "VeskarCore/Shoots/WorkingDriveCheck.h"
+
+#include <algorithm>
+
+namespace NewShoot {
+namespace {
+
+const QString cameraFolderPrefix = QStringLiteral("cameraFolder.");
+
+QString madeSoFar(qsizetype n) {
+    return QStringLiteral(" Made so far: ") + QString::number(n) + QStringLiteral(" empty folder(s).");
+}
+
+void checkConfirmedAndWorking(bool userConfirmed, const QString& driveUUID, const QString& mountPoint,
+                              Catalog& catalog) {
+    if (!userConfirmed) throw ShootError(QStringLiteral("Not created: the user hasn't confirmed."));
+    if (!ShootDrive::isWorking(driveUUID, mountPoint, catalog))
+        throw ShootError(QStringLiteral("Not created: folders can only be made on your working drive."));
+}
+
+// Whether the plan may make the folder at `path`, by the drive's layout.
+bool outsideSetup(const Plan& p, const QString& path, const QString& root, const QString& full) {
+    const FolderTemplate& t = p.template_;
+    const QStringList parts = ShootListing::pieces(path);
+    const bool dotDot = parts.contains(QStringLiteral(".."));
+    const QString cw = p.clientWork;
+    const QString cwSlash = cw.isEmpty() ? QString() : cw + u'/';
+    const bool aboveClient = p.madeAbove && (p.madeAbove->isEmpty() || path.startsWith(*p.madeAbove + u'/')) &&
+                             !cw.isEmpty() && (path == cw || cw.startsWith(path + u'/')) && !dotDot &&
+                             full.startsWith(root + u'/') && t.describes(path) &&
+                             (p.makesBase || parts.size() != 1 || !FolderTemplate::reservedAtTop(path));
+    const QString firstClientPart = ShootListing::pieces(p.clientFolder).value(0);
+    const bool atTop = parts.size() >= 2 ||
+                       (cw.isEmpty() && parts.size() == 1 && !FolderTemplate::reservedAtTop(path) &&
+                        ((t.levels.empty() && path == p.shootFolder) || (t.clientsAtTop() && path == firstClientPart)));
+    if (!aboveClient && ((cw.isEmpty() && !t.levels.empty() && !t.clientsAtTop()) || !path.startsWith(cwSlash) ||
+                         !full.startsWith(root + u'/' + cwSlash)))
+        return true;
+    if (dotDot) return true;
+    if (!aboveClient && !atTop) return true;
+    return !t.describes(path);
+}
+
+}  // namespace
+
+QStringList create(const Plan& confirmed, const Request& request, Catalog& catalog, bool userConfirmed) {
+    checkConfirmedAndWorking(userConfirmed, confirmed.driveUUID, confirmed.mountPoint, catalog);
+    const QString driveName = ShootListing::lastComponent(confirmed.mountPoint);
+    const auto saved = FolderTemplate::saved(confirmed.driveUUID, catalog);
+    if (saved && *saved != confirmed.template_)
+        throw ShootError(QStringLiteral("Not created: ") + driveName +
+                         QStringLiteral("'s folder setup changed. Check the preview and try again."));
+    const Plan fresh = plan(confirmed.mountPoint, request, saved ? *saved : confirmed.template_);
+    if (!fresh.problems.isEmpty()) throw ShootError(fresh.problems.join(u' '));
+    if (fresh.shootFolder != confirmed.shootFolder || fresh.driveUUID != confirmed.driveUUID)
+        throw ShootError(QStringLiteral("Not created: the plan changed. Check the preview and try again."));
+
+    const QString root = ReadOnlyFile::standardizedPath(fresh.mountPoint);
+    QStringList made;
+    for (const Plan::Folder& folder : fresh.folders) {
+        const QString& path = folder.path;
+        const QString full = ReadOnlyFile::standardizedPath(root + u'/' + path);
+        if (outsideSetup(fresh, path, root, full))
+            throw ShootError(QStringLiteral("Refused: ") + path + QStringLiteral(" isn't on ") +
+                             ShootListing::lastComponent(fresh.mountPoint) + QStringLiteral("'s folder setup."));
+        const auto info = ReadOnlyFile::info(full);
+        const auto fence = [&] {
+            if (const auto reason = ReadOnlyFile::writeFenceProblem(full, root))
+                throw ShootError(QStringLiteral("Stopped: ") + *reason + madeSoFar(made.size()));
+        };
+        if (!info) {
+            fence();
+            ShootFolderMaking::makeOne(full);
+            made << path;
+            continue;
+        }
+        if (info->kind == ReadOnlyFile::Info::Kind::symlink) fence();
+        const bool levelOrClient =
+            info->kind == ReadOnlyFile::Info::Kind::directory && fresh.clientFolder.startsWith(path);
+        if (!levelOrClient)
+            throw ShootError(QStringLiteral("Stopped: ") + path + QStringLiteral(" already exists.") +
+                             madeSoFar(made.size()));
+    }
+
+    const QString day = Metadata::dayKey(request.date);
+    ShootDays::record(fresh.shootFolder, day, catalog, fresh.driveUUID);
+    if (request.multiDay) ProjectDays::record(fresh.shootFolder, day, 1, catalog, fresh.driveUUID);
+    return made;
+}
+
+std::optional<QString> rememberedFolder(const QString& key, Catalog& catalog) {
+    return catalog.setting(cameraFolderPrefix + key);
+}
+
+void remember(const QString& folder, const QString& key, Catalog& catalog) {
+    catalog.setSetting(cameraFolderPrefix + key, folder);
+}
+
+QString createTopFolder(const FolderTemplate& layout, const QString& mountPoint, const QString& driveUUID,
+                        Catalog& catalog, bool userConfirmed) {
+    checkConfirmedAndWorking(userConfirmed, driveUUID, mountPoint, catalog);
+    const auto top = layout.topFolder();
+    if (!top || nameProblem(*top)) throw ShootError(QStringLiteral("Not created: this setup has no top folder to make."));
+    const QString& name = *top;
+    const QString root = ReadOnlyFile::standardizedPath(mountPoint);
+    if (ShootListing::matching(name, ShootListing::names(root)))
+        throw ShootError(ShootListing::quoted(name) + QStringLiteral(" is already on the drive."));
+    const QString target = root + u'/' + name;
+    if (ShootListing::parentPath(target) != root) throw ShootError(QStringLiteral("Refused: ") + name + u'.');
+    if (const auto reason = ReadOnlyFile::writeFenceProblem(target, root))
+        throw ShootError(QStringLiteral("Not made: ") + *reason);
+    ShootFolderMaking::makeOne(target);
+    return name;
+}
+
+}  // namespace NewShoot

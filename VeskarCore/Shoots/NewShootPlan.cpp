@@ -1,0 +1,270 @@
+#include "VeskarCore/Shoots/NewShootPlan.h"
+
+#include "VeskarCore/Common/Text.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Shoots/ShootJson.h"
+#include "VeskarCore/Shoots/ShootListing.h"
+
+#include <QSet>
+#include <algorithm>
+#include <set>
+
+namespace NewShoot {
+namespace {
+
+using ShootListing::join;
+using ShootListing::quoted;
+using Kind = FolderTemplate::Level::Kind;
+
+QString under(const QString& mountPoint, const QString& path) {
+    return path.isEmpty() ? mountPoint : mountPoint + u'/' + path;
+}
+
+// The first `count` levels written out: years as the year, the client as its folder name.
+QString written(const FolderTemplate& layout, int count, int year, const QString& client) {
+    QStringList parts;
+    for (int i = 0; i < count && i < static_cast<int>(layout.levels.size()); ++i) {
+        const auto& level = layout.levels[static_cast<std::size_t>(i)];
+        parts << (level.kind == Kind::year ? QString::number(year) : level.kind == Kind::client ? client : level.name);
+    }
+    return parts.join(u'/');
+}
+
+bool hasDuplicates(const QStringList& names) {
+    QSet<QString> seen;
+    for (const QString& n : names) {
+        const QString key = Text::lower(n);
+        if (seen.contains(key)) return true;
+        seen.insert(key);
+    }
+    return false;
+}
+
+}  // namespace
+
+Request::Request(QString client, QString shootName, Date date, bool photo, bool video, QStringList cameraFolders,
+                 DateStyle style, bool audio, QStringList photoCameraFolders, bool multiDay)
+    : client(std::move(client)), shootName(std::move(shootName)), date(date), photo(photo), video(video),
+      cameraFolders(video ? std::move(cameraFolders) : QStringList()), style(style), audio(audio),
+      photoCameraFolders(photo ? std::move(photoCameraFolders) : QStringList()), multiDay(multiDay) {}
+
+Plan plan(const QString& mountPoint, const Request& request, const std::optional<FolderTemplate>& layout) {
+    Plan p;
+    p.mountPoint = mountPoint;
+    p.multiDay = request.multiDay;
+
+    // The volume.
+    std::optional<ReadOnlyFile::VolumeInfo> volume;
+    try {
+        volume = ReadOnlyFile::volumeInfo(mountPoint);
+    } catch (const std::exception&) {
+        p.problems << mountPoint + QStringLiteral(" isn't a plugged-in drive.");
+    }
+    const bool macFolder = volume && volume->fileSystem == QStringLiteral("Mac folder");
+    p.driveUUID = volume ? volume->uuid : QString();
+    p.makesBase = macFolder;
+
+    // The layout and the levels above the client.
+    p.template_ = layout ? *layout : FolderTemplate::classic(request.style);
+    const FolderTemplate& t = p.template_;
+    p.problems << t.problems();
+    const int year = request.date.toQDateTime().toLocalTime().date().year();
+    const QString base = t.base(year), kept = t.kept(year);
+    if (!base.isEmpty()) {
+        if (!macFolder && !kept.isEmpty() && !ShootListing::isDirectory(under(mountPoint, kept)))
+            p.problems << QStringLiteral("There's no ") + kept + QStringLiteral(" folder on ") +
+                              (volume ? volume->name : QStringLiteral("this drive")) +
+                              QStringLiteral(". Make it in Finder first.");
+    } else if (!t.levels.empty() && !t.clientsAtTop()) {
+        p.problems << QStringLiteral("New projects can't go at the top of the drive.");
+    }
+
+    // The client and the names.
+    if (t.hasClient()) p.client = resolveClient(request.client, mountPoint, year, t);
+    else p.client = {QString(), ClientMatch::Kind::existing, QString::number(year), std::nullopt, std::nullopt};
+    const QString clientName = p.client.name;
+    const QString shootName = t.shootFolderName(request.date, request.shootName);
+    auto checkName = [&](const QString& label, const QString& name) {
+        if (const auto problem = nameProblem(name))
+            p.problems << label + u' ' + quoted(name) + QStringLiteral(": ") + *problem;
+    };
+    if (t.hasClient()) checkName(QStringLiteral("Client"), clientName);
+    checkName(QStringLiteral("Project name"), shootName);
+    for (const QString& c : request.cameraFolders) checkName(QStringLiteral("Camera folder"), c);
+    if (!t.photosInOne())
+        for (const QString& c : request.photoCameraFolders) checkName(QStringLiteral("Photo camera folder"), c);
+    static const QString keptAtTop =
+        QStringLiteral(": that name is kept for cameras or the drive itself at the top of a drive. Pick another name.");
+    if (!t.levels.empty()) {
+        if (t.clientsAtTop() && FolderTemplate::reservedAtTop(clientName))
+            p.problems << QStringLiteral("Client ") + quoted(clientName) + keptAtTop;
+    } else if (FolderTemplate::reservedAtTop(shootName)) {
+        p.problems << QStringLiteral("Project ") + quoted(shootName) + keptAtTop;
+    }
+    if (hasDuplicates(request.cameraFolders)) p.problems << QStringLiteral("Two camera folders have the same name.");
+    if (!t.photosInOne() && hasDuplicates(request.photoCameraFolders))
+        p.problems << QStringLiteral("Two photo camera folders have the same name.");
+    if (!request.photo && !request.video)
+        p.problems << QStringLiteral("Nothing on this card needs a project folder.");
+
+    // Paths.
+    const int levelCount = static_cast<int>(t.levels.size());
+    p.clientFolder = written(t, levelCount, year, clientName);
+    p.shootFolder = join(p.clientFolder, shootName);
+    p.clientWork = base;
+
+    // Projects beside the new one.
+    QStringList dateTexts;
+    for (DateStyle s : DateStyles::reading({request.style, t.date})) dateTexts << DateStyles::example(s, request.date);
+    QStringList beside = ShootListing::names(under(mountPoint, p.clientFolder));
+    Text::sortPlain(beside);
+    for (const QString& n : beside) {
+        const bool dated = std::any_of(dateTexts.begin(), dateTexts.end(),
+                                       [&](const QString& d) { return name(n, d, true); });
+        if (dated && ShootListing::isDirectory(under(mountPoint, join(p.clientFolder, n)))) {
+            p.sameDateShoot = join(p.clientFolder, n);
+            break;
+        }
+    }
+    if (ShootListing::matching(shootName, ShootListing::names(under(mountPoint, p.clientFolder)))) {
+        p.problems << quoted(shootName) + QStringLiteral(" already exists") +
+                          (t.hasClient() ? QStringLiteral(" for ") + clientName : QString()) +
+                          QStringLiteral(". Pick another name, or use Add to project.");
+    } else if (p.sameDateShoot && Text::trimmed(request.shootName).isEmpty()) {
+        p.problems << (t.hasClient() ? clientName + QStringLiteral(" already has") : QStringLiteral("There's already")) +
+                          QStringLiteral(" a project on that date: ") + ShootListing::lastComponent(*p.sameDateShoot) +
+                          QStringLiteral(". Give this one a name to tell them apart, or add to it.");
+    }
+
+    // The folder list.
+    QStringList list;
+    const int k = macFolder ? 0 : t.keptCount(), b = t.baseCount();
+    for (int i = k; i < b; ++i) {
+        const QString path = written(t, i + 1, year, clientName);
+        if (macFolder || !ShootListing::isDirectory(under(mountPoint, path))) list << path;
+    }
+    if (const auto c = t.clientIndex())
+        for (int i = *c; i < levelCount; ++i) list << written(t, i + 1, year, clientName);
+    list << p.shootFolder;
+    const FolderTemplate::Inside inside = t.insideFolders(request.photo, request.video, request.audio,
+                                                         request.cameraFolders, request.photoCameraFolders);
+    for (const QString& f : inside.folders) list << join(p.shootFolder, f);
+
+    // Media without a folder of their own go into the project folder.
+    const bool videoFolder = t.camerasPath() || t.footagePath();
+    const bool videoLoose = request.video && !videoFolder;
+    const bool photosLoose = request.photo && !t.photosPath();
+    const bool soundLoose = request.audio && !t.audioPath() && !videoFolder;
+
+    // Day folders of a project of several days.
+    std::map<QString, QString> dayFolder;
+    if (request.multiDay) {
+        const QString day1 = ProjectDays::name(1);
+        if (videoLoose || photosLoose || soundLoose) {
+            dayFolder[QString()] = day1;
+            list.insert(list.indexOf(p.shootFolder) + 1, join(p.shootFolder, day1));
+        }
+        std::set<QString> targets;
+        for (const auto& [name, path] : inside.cameraFolders) targets.insert(path);
+        for (const auto& [name, path] : inside.photoCameraFolders) targets.insert(path);
+        if (inside.footage) targets.insert(*inside.footage);
+        if (inside.audio) targets.insert(*inside.audio);
+        if (inside.photos && inside.photoCameraFolders.empty()) targets.insert(*inside.photos);
+        for (const QString& target : targets) {
+            dayFolder[target] = join(target, day1);
+            const qsizetype at = list.indexOf(join(p.shootFolder, target));
+            const QString path = join(p.shootFolder, join(target, day1));
+            if (at < 0) list << path;
+            else list.insert(at + 1, path);
+        }
+    }
+    auto destination = [&](const QString& path) {
+        const auto it = dayFolder.find(path);
+        return join(p.shootFolder, it == dayFolder.end() ? path : it->second);
+    };
+    const QString dayBase = dayFolder.count(QString()) ? join(p.shootFolder, dayFolder[QString()]) : p.shootFolder;
+    for (const auto& [name, path] : inside.cameraFolders) p.cameraDestinations[name] = destination(path);
+    for (const auto& [name, path] : inside.photoCameraFolders) p.photoDestinations[name] = destination(path);
+    auto mediaFolder = [&](const std::optional<QString>& path, bool loose) -> std::optional<QString> {
+        if (path) return destination(*path);
+        if (loose) return dayBase;
+        return std::nullopt;
+    };
+    p.footageFolder = mediaFolder(inside.footage, videoLoose);
+    p.photoFolder = mediaFolder(inside.photos, photosLoose);
+    p.audioFolder = mediaFolder(inside.audio, soundLoose);
+
+    for (const QString& path : list) p.folders.push_back({path, ShootListing::isDirectory(under(mountPoint, path))});
+    if (k < b) p.madeAbove = macFolder ? QString() : kept;
+    return p;
+}
+
+QString preview(const Plan& plan) {
+    QString head = plan.clientWork;
+    for (const Plan::Folder& f : plan.folders)
+        if (f.path == plan.clientWork || plan.clientWork.startsWith(f.path + u'/')) {
+            head = plan.madeAbove.value_or(QString());
+            break;
+        }
+    QStringList lines;
+    if (!head.isEmpty()) lines << head;
+    const qsizetype headDepth = ShootListing::pieces(head).size() + (head.isEmpty() ? 1 : 0);
+    for (const Plan::Folder& f : plan.folders) {
+        const qsizetype depth = std::max<qsizetype>(0, ShootListing::pieces(f.path).size() - headDepth);
+        lines << QString(4 * depth, u' ') + (f.exists ? QStringLiteral("✓ ") : QStringLiteral("+ ")) +
+                     ShootListing::lastComponent(f.path);
+    }
+    return lines.join(u'\n');
+}
+
+void to_json(Json& j, const Plan::Folder& f) { j = Json{{"path", f.path}, {"exists", f.exists}}; }
+void from_json(const Json& j, Plan::Folder& f) {
+    f.path = JsonField::require<QString>(j, "path");
+    f.exists = JsonField::require<bool>(j, "exists");
+}
+
+void to_json(Json& j, const Plan& p) {
+    j = Json::object();
+    j["mountPoint"] = p.mountPoint;
+    j["driveUUID"] = p.driveUUID;
+    j["clientWork"] = p.clientWork;
+    j["clientFolder"] = p.clientFolder;
+    j["shootFolder"] = p.shootFolder;
+    j["folders"] = p.folders;
+    j["problems"] = p.problems;
+    j["client"] = p.client;
+    JsonField::putOptional(j, "sameDateShoot", p.sameDateShoot);
+    j["template"] = p.template_;
+    j["cameraDestinations"] = ShootJson::textMap(p.cameraDestinations);
+    JsonField::putOptional(j, "footageFolder", p.footageFolder);
+    JsonField::putOptional(j, "photoFolder", p.photoFolder);
+    j["photoDestinations"] = ShootJson::textMap(p.photoDestinations);
+    JsonField::putOptional(j, "audioFolder", p.audioFolder);
+    j["makesBase"] = p.makesBase;
+    JsonField::putOptional(j, "madeAbove", p.madeAbove);
+    j["multiDay"] = p.multiDay;
+}
+
+void from_json(const Json& j, Plan& p) {
+    p.mountPoint = JsonField::require<QString>(j, "mountPoint");
+    p.driveUUID = JsonField::require<QString>(j, "driveUUID");
+    p.clientWork = JsonField::require<QString>(j, "clientWork");
+    p.clientFolder = JsonField::require<QString>(j, "clientFolder");
+    p.shootFolder = JsonField::require<QString>(j, "shootFolder");
+    p.folders = JsonField::require<std::vector<Plan::Folder>>(j, "folders");
+    p.problems = JsonField::require<QStringList>(j, "problems");
+    p.client = JsonField::require<ClientMatch>(j, "client");
+    p.sameDateShoot = JsonField::optional<QString>(j, "sameDateShoot");
+    p.template_ = JsonField::require<FolderTemplate>(j, "template");
+    p.cameraDestinations = ShootJson::readTextMap(j.at("cameraDestinations"));
+    p.footageFolder = JsonField::optional<QString>(j, "footageFolder");
+    p.photoFolder = JsonField::optional<QString>(j, "photoFolder");
+    p.photoDestinations = ShootJson::readTextMap(j.at("photoDestinations"));
+    p.audioFolder = JsonField::optional<QString>(j, "audioFolder");
+    p.makesBase = JsonField::require<bool>(j, "makesBase");
+    p.madeAbove = JsonField::optional<QString>(j, "madeAbove");
+    p.multiDay = JsonField::require<bool>(j, "multiDay");
+}
+
+}  // namespace NewShoot

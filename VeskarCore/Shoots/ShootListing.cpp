@@ -1,0 +1,57 @@
+#include "VeskarCore/Shoots/ShootListing.h"
+
+#include "VeskarCore/Common/Text.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+
+namespace ShootListing {
+
+QStringList names(const QString& folder) {
+    try {
+        return ReadOnlyFile::list(folder);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QStringList visibleSorted(const QString& folder) {
+    QStringList out;
+    for (const QString& n : names(folder))
+        if (!n.startsWith(u'.')) out << n;
+    Text::sortPlain(out);
+    return out;
+}
+
+bool isDirectory(const QString& path) {
+    const auto info = ReadOnlyFile::info(path);
+    return info && info->kind == ReadOnlyFile::Info::Kind::directory;
+}
+
+bool exists(const QString& path) { return ReadOnlyFile::info(path).has_value(); }
+
+std::optional<QString> matching(const QString& name, const QStringList& names) {
+    for (const QString& n : names)
+        if (Text::sameIgnoringCase(n, name)) return n;
+    return std::nullopt;
+}
+
+QString join(const QString& parent, const QString& name) {
+    if (parent.isEmpty()) return name;
+    if (name.isEmpty()) return parent;
+    return parent + u'/' + name;
+}
+
+QStringList pieces(const QString& path) { return path.split(u'/', Qt::SkipEmptyParts); }
+
+QString lastComponent(const QString& path) {
+    const QStringList p = pieces(path);
+    return p.isEmpty() ? QString() : p.last();
+}
+
+QString parentPath(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+QString quoted(const QString& name) { return QStringLiteral("\u201C") + name + QStringLiteral("\u201D"); }
+
+}  // namespace ShootListing

@@ -1,0 +1,250 @@
+#include "ShootTestDrive.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Shoots/NewShootCreate.h"
+#include "VeskarCore/Shoots/NewShootPlan.h"
+#include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Shoots/ShootDays.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace NewShoot;
+using ShootTest::foldersUnder;
+using ShootTest::localNoon;
+using ShootTest::makeFile;
+using ShootTest::makeFolders;
+using Level = FolderTemplate::Level;
+using Folder = FolderTemplate::Folder;
+
+namespace {
+
+const Date may31 = localNoon(2025, 5, 31);
+
+Request videoRequest(const QString& client, const QString& name, QStringList cameras = {"FX3", "A7"}) {
+    return Request(client, name, may31, false, true, std::move(cameras), DateStyle::ddmmyy);
+}
+
+QString createError(const Plan& p, const Request& r, Catalog& catalog, bool confirmed = true) {
+    try {
+        create(p, r, catalog, confirmed);
+    } catch (const ShootError& e) {
+        return e.description;
+    }
+    return "(no error)";
+}
+
+QStringList paths(const std::vector<Plan::Folder>& folders, bool onlyNew) {
+    QStringList out;
+    for (const auto& f : folders)
+        if (!onlyNew || !f.exists) out << f.path;
+    return out;
+}
+
+using ShootFolders = ShootTest::WorkingDrive;
+
+}  // namespace
+
+TEST_F(ShootFolders, PlanPreviewAndCreateMakeExactlyThePreviewedFolders) {
+    makeFolders(mount, {"2025/Client work/Acme"});
+    const Request request = videoRequest("acme", "Wedding");
+    const Plan p = plan(mount, request, std::nullopt);
+    ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+    EXPECT_EQ(p.driveUUID, uuid);
+    EXPECT_EQ(p.clientWork, "2025/Client work");
+    EXPECT_EQ(p.clientFolder, "2025/Client work/Acme");
+    EXPECT_EQ(p.shootFolder, "2025/Client work/Acme/31.05.25 Wedding");
+    EXPECT_EQ(p.client.kind, ClientMatch::Kind::existing);
+    EXPECT_EQ(p.cameraDestinations.at("FX3"), "2025/Client work/Acme/31.05.25 Wedding/Footage/FX3");
+    EXPECT_EQ(p.madeAbove, std::nullopt);
+    EXPECT_EQ(preview(p), "2025/Client work\n"
+                          "    ✓ Acme\n"
+                          "        + 31.05.25 Wedding\n"
+                          "            + Footage\n"
+                          "                + FX3\n"
+                          "                + A7\n"
+                          "            + Project");
+    // The app keeps the plan as JSON between preview and create.
+    EXPECT_EQ(Json(p).get<Plan>(), p);
+
+    const QStringList made = create(Json(p).get<Plan>(), request, *catalog, true);
+    EXPECT_EQ(made, paths(p.folders, true));
+    QStringList expected = paths(p.folders, false) << "2025" << "2025/Client work";
+    expected.sort();
+    EXPECT_EQ(foldersUnder(mount), expected);
+    EXPECT_EQ(ShootDays::all(*catalog, uuid), (ShootDays::Record{{p.shootFolder, "2025-05-31"}}));
+    EXPECT_TRUE(ProjectDays::decode(catalog->setting("shoots.days." + uuid)).empty());
+
+    // The same project again: the name is taken.
+    EXPECT_EQ(createError(p, request, *catalog),
+              "“31.05.25 Wedding” already exists for Acme. Pick another name, or use Add to project.");
+}
+
+TEST_F(ShootFolders, RefusalsComeFirstAndMakeNothing) {
+    makeFolders(mount, {"2025/Client work/Acme"});
+    const Request request = videoRequest("Acme", "Wedding");
+    const Plan p = plan(mount, request, std::nullopt);
+    ASSERT_TRUE(p.canCreate());
+    const QStringList before = foldersUnder(mount);
+
+    EXPECT_EQ(createError(p, request, *catalog, false), "Not created: the user hasn't confirmed.");
+
+    Plan elsewhere = p;
+    elsewhere.driveUUID = "not-this-drive";
+    EXPECT_EQ(createError(elsewhere, request, *catalog),
+              "Not created: folders can only be made on your working drive.");
+
+    FolderTemplate changed = FolderTemplate::classic(DateStyle::ddmmyy);
+    changed.inside[1].name = "Video";
+    catalog->setSetting("template." + uuid, changed.encoded());
+    EXPECT_EQ(createError(p, request, *catalog),
+              "Not created: Work's folder setup changed. Check the preview and try again.");
+    catalog->setSetting("template." + uuid, p.template_.encoded());
+
+    // The client folder got another spelling after the preview: the project would land elsewhere.
+    ASSERT_TRUE(QDir(mount).rename("2025/Client work/Acme", "2025/Client work/ACME"));
+    EXPECT_EQ(createError(p, request, *catalog), "Not created: the plan changed. Check the preview and try again.");
+    QStringList renamed = before;
+    renamed.replaceInStrings("Acme", "ACME");
+    EXPECT_EQ(foldersUnder(mount), renamed);
+    EXPECT_TRUE(ShootDays::all(*catalog, uuid).empty());
+}
+
+TEST_F(ShootFolders, AFileWhereALevelGoesStopsBeforeAnythingIsMade) {
+    makeFolders(mount, {"2025/Client work"});
+    makeFile(mount + "/2025/Client work/Acme");
+    const Request request = videoRequest("Acme", "Wedding");
+    const Plan p = plan(mount, request, std::nullopt);
+    ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+    EXPECT_FALSE(p.folders.front().exists);
+    EXPECT_EQ(createError(p, request, *catalog),
+              "Stopped: 2025/Client work/Acme already exists. Made so far: 0 empty folder(s).");
+    EXPECT_EQ(foldersUnder(mount), (QStringList{"2025", "2025/Client work"}));
+    EXPECT_TRUE(ShootDays::all(*catalog, uuid).empty());
+}
+
+TEST_F(ShootFolders, ASymbolicLinkOnTheWayStopsAtTheFence) {
+    makeFolders(mount, {"2025/Client work"});
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), mount + "/2025/Client work/Acme"));
+    const Request request = videoRequest("Acme", "Wedding");
+    const Plan p = plan(mount, request, std::nullopt);
+    ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+    const QString error = createError(p, request, *catalog);
+    EXPECT_TRUE(error.startsWith("Stopped: ")) << error.toStdString();
+    EXPECT_TRUE(error.contains("symlink")) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(" Made so far: 0 empty folder(s).")) << error.toStdString();
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}
+
+TEST_F(ShootFolders, MissingLevelsAboveTheClientAreMadeFromTheTop) {
+    const FolderTemplate byYear({Level::year(), Level::client()}, DateStyle::iso, true,
+                                {Folder("Video", Folder::When::video, Folder::Role::cameras)}, "test");
+    Request request("Acme", "Launch", may31, true, true, {"FX3"}, DateStyle::iso, false, {}, true);
+    const Plan p = plan(mount, request, byYear);
+    ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+    EXPECT_EQ(p.madeAbove, QString(""));
+    // The photos have no folder of their own: they go to the project's first day folder.
+    EXPECT_EQ(p.photoFolder, QString("2025/Acme/2025-05-31 Launch/Day 1"));
+    EXPECT_EQ(p.cameraDestinations.at("FX3"), "2025/Acme/2025-05-31 Launch/Video/FX3/Day 1");
+    EXPECT_EQ(preview(p), "+ 2025\n"
+                          "    + Acme\n"
+                          "        + 2025-05-31 Launch\n"
+                          "            + Day 1\n"
+                          "            + Video\n"
+                          "                + FX3\n"
+                          "                    + Day 1");
+    const QStringList made = create(p, request, *catalog, true);
+    EXPECT_EQ(made, paths(p.folders, true));
+    EXPECT_EQ(foldersUnder(mount).size(), made.size());
+    EXPECT_EQ(ShootDays::all(*catalog, uuid).at(p.shootFolder), "2025-05-31");
+    EXPECT_EQ(ProjectDays::decode(catalog->setting("shoots.days." + uuid)).at(p.shootFolder).at("2025-05-31"), 1);
+}
+
+TEST(NewShootPlan, ProblemsAreSentencesAndPlanningGoesOn) {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const Plan p = plan(root, Request("Acme", "Wedding", may31, false, true, {"A7", "a7", "A/B"},
+                                      DateStyle::ddmmyy), std::nullopt);
+    const QStringList expected{root + " isn't a plugged-in drive.",
+                               "There's no 2025/Client work folder on this drive. Make it in Finder first.",
+                               "Camera folder “A/B”: " + nameProblem("A/B").value_or("(fine?)"),
+                               "Two camera folders have the same name."};
+    EXPECT_EQ(p.problems, expected);
+    EXPECT_FALSE(p.canCreate());
+    EXPECT_TRUE(p.driveUUID.isEmpty());
+    EXPECT_EQ(p.shootFolder, "2025/Client work/Acme/31.05.25 Wedding");
+
+    const Plan nothing = plan(root, Request("Acme", "", may31, false, false, {"A7"}, DateStyle::ddmmyy, true),
+                              std::nullopt);
+    EXPECT_TRUE(nothing.problems.contains("Nothing on this card needs a project folder."));
+    EXPECT_EQ(Request("A", "", may31, false, false, {"A7"}, DateStyle::ddmmyy, false, {"R5"}).cameraFolders,
+              QStringList());
+}
+
+TEST(NewShootPlan, ProjectsBesideTheNewOne) {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    makeFolders(root, {"2025/Client work/Acme/31.05.25_Beach"});
+    makeFolders(root, {"2025/Client work/Beta"});
+    makeFile(root + "/2025/Client work/Beta/31.05.25 Party");  // a file is no project
+    auto problemsOf = [&](const QString& name) {
+        Plan p = plan(root, videoRequest("Acme", name), std::nullopt);
+        p.problems.removeFirst();  // not a plugged-in drive
+        return std::make_pair(p.sameDateShoot, p.problems);
+    };
+    const auto unnamed = problemsOf("");
+    EXPECT_EQ(unnamed.first, QString("2025/Client work/Acme/31.05.25_Beach"));
+    EXPECT_EQ(unnamed.second, (QStringList{"Acme already has a project on that date: 31.05.25_Beach. Give this one a "
+                                           "name to tell them apart, or add to it."}));
+    EXPECT_FALSE(plan(root, videoRequest("Beta", ""), std::nullopt).sameDateShoot.has_value());
+    const auto named = problemsOf("Wedding");
+    EXPECT_EQ(named.first, unnamed.first);
+    EXPECT_TRUE(named.second.isEmpty());
+
+    makeFolders(root, {"2025/Client work/Acme/31.05.25 WEDDING"});
+    EXPECT_EQ(problemsOf("Wedding").second,
+              (QStringList{"“31.05.25 Wedding” already exists for Acme. Pick another name, or use Add to project."}));
+
+    // Without levels the project sits at the top, and names kept there are refused.
+    FolderTemplate flat({}, DateStyle::iso, true, {}, "test");
+    flat.setUsesDate(false);
+    Plan top = plan(root, videoRequest("", "DCIM"), flat);
+    EXPECT_TRUE(top.problems.contains("Project “DCIM”: that name is kept for cameras or the drive itself at the top "
+                                      "of a drive. Pick another name."));
+    EXPECT_EQ(top.shootFolder, "DCIM");
+    EXPECT_TRUE(top.clientFolder.isEmpty());
+    EXPECT_FALSE(preview(top).contains('\n' + QString("DCIM")));
+}
+
+TEST_F(ShootFolders, TopFolderOfALayout) {
+    auto createError = [&](const FolderTemplate& layout, bool confirmed) -> QString {
+        try {
+            createTopFolder(layout, mount, uuid, *catalog, confirmed);
+        } catch (const ShootError& e) {
+            return e.description;
+        }
+        return "(no error)";
+    };
+    const FolderTemplate clients({Level::fixed("Clients"), Level::client()}, DateStyle::iso, true, {}, "test");
+    EXPECT_EQ(createError(clients, false), "Not created: the user hasn't confirmed.");
+    EXPECT_EQ(createTopFolder(clients, mount + "/", uuid, *catalog, true), "Clients");
+    EXPECT_TRUE(QFileInfo(mount + "/Clients").isDir());
+    EXPECT_EQ(createError(clients, true), "“Clients” is already on the drive.");
+    ASSERT_TRUE(QDir(mount).rmdir("Clients"));
+    makeFile(mount + "/CLIENTS");
+    EXPECT_EQ(createError(clients, true), "“Clients” is already on the drive.");
+
+    for (const FolderTemplate& none :
+         {FolderTemplate::classic(DateStyle::iso), FolderTemplate({Level::client()}, DateStyle::iso, true, {}, "t"),
+          FolderTemplate({}, DateStyle::iso, true, {}, "t"),
+          FolderTemplate({Level::fixed("Clients/"), Level::client()}, DateStyle::iso, true, {}, "t"),
+          FolderTemplate({Level::fixed(".Clients"), Level::client()}, DateStyle::iso, true, {}, "t")})
+        EXPECT_EQ(createError(none, true), "Not created: this setup has no top folder to make.");
+
+    DriveRecord backup = *catalog->drive(uuid);
+    backup.role = DriveRole::backup;
+    catalog->upsertDrive(backup);
+    const FolderTemplate other({Level::fixed("Work"), Level::client()}, DateStyle::iso, true, {}, "test");
+    EXPECT_EQ(createError(other, true), "Not created: folders can only be made on your working drive.");
+    EXPECT_FALSE(QFileInfo::exists(mount + "/Work"));
+}
