@@ -56,9 +56,7 @@ void to_json(Json& j, const BrowseResult::Item& i) {
     j["fileCount"] = i.fileCount;
     JsonField::putOptional(j, "modified", i.modified);
     JsonField::putOptional(j, "lastBackedUp", i.lastBackedUp);
-    Json also = Json::array();
-    for (const QString& name : i.alsoOn) also.push_back(name);
-    j["alsoOn"] = std::move(also);
+    j["alsoOn"] = i.alsoOn;
     JsonField::putOptional(j, "alsoOnNote", i.alsoOnNote);
 }
 
@@ -71,9 +69,7 @@ void from_json(const Json& j, BrowseResult::Item& out) {
     i.fileCount = JsonField::requireInteger(j, "fileCount");
     i.modified = JsonField::optional<Date>(j, "modified");
     i.lastBackedUp = JsonField::optional<Date>(j, "lastBackedUp");
-    const Json& also = j.at("alsoOn");
-    if (!also.is_array()) throw nlohmann::json::type_error::create(302, "alsoOn must be an array", &also);
-    for (const Json& name : also) i.alsoOn.push_back(name.get<QString>());
+    i.alsoOn = JsonField::require<decltype(i.alsoOn)>(j, "alsoOn");
     i.alsoOnNote = JsonField::optional<QString>(j, "alsoOnNote");
     out = std::move(i);
 }

@@ -1,6 +1,5 @@
 #include "VeskarCore/Checks/Check1Result.h"
 
-#include "VeskarCore/Media/JsonLists.h"
 
 namespace Statuses {
 QString text(Status s) {
@@ -60,9 +59,9 @@ void to_json(Json& j, const Check1Result::File& f) {
     j["kind"] = f.kind;
     j["status"] = f.status;
     JsonField::putOptional(j, "note", f.note);
-    j["matches"] = JsonLists::text(f.matches);
-    j["likely"] = JsonLists::text(f.likely);
-    j["elsewhere"] = JsonLists::text(f.elsewhere);
+    j["matches"] = f.matches;
+    j["likely"] = f.likely;
+    j["elsewhere"] = f.elsewhere;
     j["checking"] = f.checking;
     j["waitsForDrive"] = f.waitsForDrive;
 }
@@ -77,9 +76,9 @@ void from_json(const Json& j, Check1Result::File& f) {
     out.kind = JsonField::require<MediaKind>(j, "kind");
     out.status = JsonField::require<Status>(j, "status");
     out.note = optionalText(j, "note");
-    out.matches = JsonLists::requireText(j, "matches");
-    out.likely = JsonLists::requireText(j, "likely");
-    out.elsewhere = JsonLists::requireText(j, "elsewhere");
+    out.matches = JsonField::require<QStringList>(j, "matches");
+    out.likely = JsonField::require<QStringList>(j, "likely");
+    out.elsewhere = JsonField::require<QStringList>(j, "elsewhere");
     out.checking = requireBool(j, "checking");
     out.waitsForDrive = requireBool(j, "waitsForDrive");
     f = std::move(out);
@@ -95,7 +94,7 @@ void to_json(Json& j, const Check1Result::Group& g) {
     j["red"] = g.red;
     JsonField::putOptional(j, "suggest", g.suggest);
     JsonField::putOptional(j, "suggestWhy", g.suggestWhy);
-    j["files"] = JsonLists::text(g.files);
+    j["files"] = g.files;
 }
 
 void from_json(const Json& j, Check1Result::Group& g) {
@@ -108,6 +107,6 @@ void from_json(const Json& j, Check1Result::Group& g) {
     out.red = JsonField::requireInteger(j, "red");
     out.suggest = optionalText(j, "suggest");
     out.suggestWhy = optionalText(j, "suggestWhy");
-    out.files = JsonLists::requireText(j, "files");
+    out.files = JsonField::require<QStringList>(j, "files");
     g = std::move(out);
 }

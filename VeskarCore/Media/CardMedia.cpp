@@ -146,7 +146,7 @@ QStringList CardMedia::newShootPhotoFolders(const QHash<QString, QString>& names
 void to_json(Json& j, const CardMedia::Camera& c) {
     j = Json::object();
     j["body"] = c.body;
-    j["files"] = JsonLists::text(c.files);
+    j["files"] = c.files;
     j["clips"] = c.clips;
     Json spans = Json::array();
     for (const auto& [start, end] : c.recordings) spans.push_back(Json::array({Json(start), Json(end)}));
@@ -156,8 +156,8 @@ void to_json(Json& j, const CardMedia::Camera& c) {
 void from_json(const Json& j, CardMedia::Camera& c) {
     CardMedia::Camera out;
     out.body = j.at("body").get<CameraBody>();
-    out.files = JsonLists::requireText(j, "files");
-    out.clips = JsonLists::require<CameraBody::ClipNumber>(j, "clips");
+    out.files = JsonField::require<QStringList>(j, "files");
+    out.clips = JsonField::require<std::vector<CameraBody::ClipNumber>>(j, "clips");
     for (const Json& s : JsonLists::requireArray(j, "recordings")) {
         if (!s.is_array() || s.size() != 2) {
             throw nlohmann::json::type_error::create(302, "a recording is a start and an end", &s);
@@ -172,9 +172,9 @@ void from_json(const Json& j, CardMedia::Camera& c) {
 void to_json(Json& j, const CardMedia& m) {
     j = Json::object();
     j["day"] = m.day;
-    j["photos"] = JsonLists::text(m.photos);
+    j["photos"] = m.photos;
     j["cameras"] = m.cameras;
-    j["audio"] = JsonLists::text(m.audio);
+    j["audio"] = m.audio;
     j["photoCameras"] = m.photoCameras;
 }
 
@@ -183,9 +183,9 @@ void from_json(const Json& j, CardMedia& m) {
     const Json& day = j.at("day");
     if (!day.is_string()) throw nlohmann::json::type_error::create(302, "day must be text", &day);
     out.day = QString::fromStdString(day.get<std::string>());
-    out.photos = JsonLists::requireText(j, "photos");
-    out.cameras = JsonLists::require<CardMedia::Camera>(j, "cameras");
-    out.audio = JsonLists::requireText(j, "audio");
-    out.photoCameras = JsonLists::require<CardMedia::Camera>(j, "photoCameras");
+    out.photos = JsonField::require<QStringList>(j, "photos");
+    out.cameras = JsonField::require<std::vector<CardMedia::Camera>>(j, "cameras");
+    out.audio = JsonField::require<QStringList>(j, "audio");
+    out.photoCameras = JsonField::require<std::vector<CardMedia::Camera>>(j, "photoCameras");
     m = std::move(out);
 }
