@@ -5,24 +5,27 @@
 
 namespace Check1 {
 
-// Why a check of a drive cannot be made.
+// The one failure of the card check (and of browsing a drive): the catalog does
+// not know a drive it was asked about.
 class CheckError : public std::exception {
 public:
     enum class Case { notCatalogued };
 
-    // The drive with this uuid is not in the catalog.
-    static CheckError notCatalogued(const QString& uuid) { return CheckError(Case::notCatalogued, uuid); }
+    // `what` names the drive: its uuid, or "the working drive" when no target was given.
+    static CheckError notCatalogued(const QString& what) { return CheckError(Case::notCatalogued, what); }
 
     Case kind() const { return case_; }
-    const QString& uuid() const { return uuid_; }
-    QString description() const { return uuid_ + QStringLiteral(" hasn't been scanned yet"); }
+    // The uuid (or words) the error carries.
+    const QString& payload() const { return payload_; }
+    QString description() const { return payload_ + QStringLiteral(" hasn't been scanned yet"); }
     const char* what() const noexcept override { return utf8_.c_str(); }
 
 private:
-    CheckError(Case c, QString uuid) : case_(c), uuid_(std::move(uuid)), utf8_(description().toStdString()) {}
+    CheckError(Case c, QString payload)
+        : case_(c), payload_(std::move(payload)), utf8_(description().toStdString()) {}
 
     Case case_;
-    QString uuid_;
+    QString payload_;
     std::string utf8_;
 };
 

@@ -1,4 +1,5 @@
 #include "VeskarCore/Checks/Check1Result.h"
+#include "VeskarCore/Checks/CheckError.h"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +92,174 @@ TEST(Check1ResultRecords, GroupOptionalSuggestionAndRequiredRest) {
     Json greyish = j;
     greyish["status"] = "grey";
     EXPECT_EQ(greyish.get<Check1Result::Group>().status, Status::grey);
+}
+
+namespace {
+
+Check1Result::File fileWith(const QString& path, Status s, bool checking = false, bool waits = false) {
+    Check1Result::File f;
+    f.path = path;
+    f.status = s;
+    f.checking = checking;
+    f.waitsForDrive = waits;
+    return f;
+}
+
+Check1Result checkedResult(std::vector<Check1Result::File> files) {
+    Check1Result r;
+    r.card = "A7S3";
+    r.cardUUID = "CARD-1";
+    r.target = "Work";
+    r.targetUUID = "WORK-1";
+    r.targetPluggedIn = true;
+    r.files = std::move(files);
+    return r;
+}
+
+}  // namespace
+
+TEST(Check1ResultRecords, ResultEncodesAllFieldsAndLeavesAbsentOnesOut) {
+    Check1Result r = checkedResult({sampleFile()});
+    r.others = {"Second"};
+    r.workingNames = {"Second", "Work"};
+    r.groups = {Check1Result::Group{"FX3", "2024-04-17", MediaKind::video, Status::green, 1, 0}};
+    r.groups[0].files = {sampleFile().path};
+    Json j = r;
+    std::vector<std::string> keys;
+    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"card", "cardUUID", "target", "targetUUID", "targetPluggedIn", "others",
+                                              "workingNames", "files", "groups", "macNames", "onlyOnMac"}));
+    EXPECT_EQ(Json::parse(j.dump()).get<Check1Result>(), r);
+
+    r.waiting = Check1Result::Waiting::macFolderMissing;
+    r.fromMemory = Date::fromReference(700'000'000.5);
+    j = r;
+    EXPECT_EQ(j.at("waiting"), "macFolderMissing");
+    EXPECT_DOUBLE_EQ(j.at("fromMemory").get<double>(), 700'000'000.5);
+    EXPECT_EQ(Json::parse(j.dump()).get<Check1Result>(), r);
+
+    for (Check1Result::Waiting w : Check1Waitings::allCases) {
+        j["waiting"] = w;
+        EXPECT_EQ(j.get<Check1Result>().waiting, w);
+    }
+}
+
+TEST(Check1ResultRecords, ResultDecodingNeedsEveryKeyButWaitingAndFromMemory) {
+    const Json good = checkedResult({sampleFile()});
+    EXPECT_EQ(good.get<Check1Result>().waiting, std::nullopt);
+    EXPECT_EQ(good.get<Check1Result>().fromMemory, std::nullopt);
+    for (const char* key : {"card", "cardUUID", "target", "targetUUID", "targetPluggedIn", "others", "workingNames",
+                            "files", "groups", "macNames", "onlyOnMac"}) {
+        Json j = good;
+        j.erase(key);
+        EXPECT_THROW(j.get<Check1Result>(), nlohmann::json::exception) << key;
+    }
+    auto with = [&](const char* key, Json v) { Json j = good; j[key] = std::move(v); return j; };
+    EXPECT_THROW(with("waiting", "later").get<Check1Result>(), nlohmann::json::exception);
+    EXPECT_THROW(with("fromMemory", "yesterday").get<Check1Result>(), nlohmann::json::exception);
+    EXPECT_THROW(with("targetPluggedIn", "yes").get<Check1Result>(), nlohmann::json::exception);
+    Json badFile = good;
+    badFile["files"][0].erase("status");
+    EXPECT_THROW(badFile.get<Check1Result>(), nlohmann::json::exception);
+}
+
+TEST(Check1ResultRecords, SafeToFormatOnlyWhenCheckedPluggedInFromDiskAndAllGreen) {
+    using F = std::vector<Check1Result::File>;
+    const F green = {fileWith("a", Status::green), fileWith("b", Status::green)};
+    const F oneRed = {fileWith("a", Status::green), fileWith("b", Status::red)};
+    struct Case {
+        const char* what;
+        F files;
+        bool pluggedIn;
+        bool fromMemory;
+        bool preview;
+        bool onlyOnMac;
+        bool allGreen, copied, safe;
+    };
+    const std::vector<Case> cases = {
+        {"all green, checked", green, true, false, false, false, true, true, true},
+        {"no files", {}, true, false, false, false, false, false, false},
+        {"one red", oneRed, true, false, false, false, false, false, false},
+        {"target not plugged in", green, false, false, false, false, true, false, false},
+        {"a further target from memory", green, true, true, false, false, true, false, false},
+        {"preview", green, true, false, true, false, false, false, false},
+        {"only on a Mac", green, true, false, false, true, true, true, false},
+        {"grey file", {fileWith("a", Status::grey)}, true, false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Check1Result r = checkedResult(c.files);
+        r.targetPluggedIn = c.pluggedIn;
+        if (c.fromMemory) r.fromMemory = Date::fromReference(1);
+        if (c.preview) r.waiting = Check1Result::Waiting::reading;
+        r.onlyOnMac = c.onlyOnMac;
+        EXPECT_EQ(r.checked(), !c.preview) << c.what;
+        EXPECT_EQ(r.allGreen(), c.allGreen) << c.what;
+        EXPECT_EQ(r.copiedAndChecked(), c.copied) << c.what;
+        EXPECT_EQ(r.safeToFormat(), c.safe) << c.what;
+        EXPECT_EQ(r.onlyOnMacCopy(), c.copied && c.onlyOnMac) << c.what;
+    }
+}
+
+TEST(Check1ResultRecords, CountsOfRedCheckingAndWaitingFiles) {
+    Check1Result r = checkedResult({fileWith("a", Status::red, true), fileWith("b", Status::red),
+                                    fileWith("c", Status::green, true, true), fileWith("d", Status::red, false, true)});
+    EXPECT_EQ(r.redCount(), 3);
+    EXPECT_EQ(r.checkingCount(), 1);  // a green file's flags do not count
+    EXPECT_EQ(r.waitsForDriveCount(), 1);
+    EXPECT_FALSE(r.onlyChecking());
+
+    EXPECT_FALSE(checkedResult({fileWith("a", Status::red, true), fileWith("b", Status::red)}).onlyChecking());
+    EXPECT_TRUE(checkedResult({fileWith("a", Status::red, true), fileWith("b", Status::red, true)}).onlyChecking());
+    EXPECT_FALSE(checkedResult({fileWith("a", Status::green)}).onlyChecking());
+    EXPECT_EQ(checkedResult({}).redCount(), 0);
+}
+
+TEST(Check1ResultRecords, OnWhatNamesTheTargetsWithMacFoldersAsYourMac) {
+    struct Case {
+        QStringList others, macNames;
+        QString target, expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}, "A", "A"},
+        {{"B"}, {}, "A", "A or B"},
+        {{"B", "C"}, {"B"}, "A", "A, your Mac or C"},
+        {{"B"}, {"A", "B"}, "A", "your Mac or your Mac"},
+    };
+    for (const Case& c : cases) {
+        Check1Result r;
+        r.target = c.target;
+        r.others = c.others;
+        r.macNames = c.macNames;
+        EXPECT_EQ(r.onWhat(), c.expected);
+    }
+}
+
+TEST(Check1ResultRecords, OnlyInMacFoldersListsFilesWhoseCopiesAreAllOnMacs) {
+    auto file = [](const QString& path, QStringList matches, QStringList elsewhere) {
+        Check1Result::File f = fileWith(path, Status::green);
+        f.matches = std::move(matches);
+        f.elsewhere = std::move(elsewhere);
+        return f;
+    };
+    const Check1Result r = checkedResult({file("onTarget", {"x"}, {}), file("onMac", {}, {"Mac"}),
+                                          file("onMacAndDrive", {}, {"Mac", "Spare"}), file("nowhere", {}, {}),
+                                          file("onTargetAndMac", {"y"}, {"Mac"})});
+    EXPECT_EQ(r.onlyInMacFolders({"Mac"}, false), (QStringList{"onMac", "nowhere"}));
+    EXPECT_EQ(r.onlyInMacFolders({"Mac"}, true), (QStringList{"onTarget", "onMac", "nowhere", "onTargetAndMac"}));
+}
+
+TEST(Check1ResultRecords, GroupIsAGuessOnlyForTheSameProjectReason) {
+    Check1Result::Group g;
+    EXPECT_FALSE(g.isGuess());
+    g.suggestWhy = "where the rest of this group already is";
+    EXPECT_FALSE(g.isGuess());
+    g.suggestWhy = "same project as this card's video from that day";
+    EXPECT_TRUE(g.isGuess());
+}
+
+TEST(Check1ResultRecords, CheckErrorSaysWhatIsNotScanned) {
+    const Check1::CheckError e = Check1::CheckError::notCatalogued("the working drive");
+    EXPECT_EQ(e.kind(), Check1::CheckError::Case::notCatalogued);
+    EXPECT_EQ(e.payload(), "the working drive");
+    EXPECT_STREQ(e.what(), "the working drive hasn't been scanned yet");
 }

@@ -1,0 +1,19 @@
+#pragma once
+#include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Checks/Check1Result.h"
+
+#include <QString>
+#include <optional>
+
+class Catalog;
+
+namespace Check1 {
+
+// A result from the catalog alone, for when no real check can be made yet:
+// every original red, grouped by camera, day and kind, with the reason in
+// `waiting`. Reads nothing from any drive. Throws CheckError for an unknown card
+// and the catalog's errors.
+Check1Result preview(Catalog& catalog, const QString& card, const std::optional<DriveRecord>& target,
+                     Check1Result::Waiting waiting);
+
+}  // namespace Check1

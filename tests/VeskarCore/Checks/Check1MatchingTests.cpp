@@ -1,0 +1,339 @@
+#include "Check1Fixture.h"
+#include "VeskarCore/Checks/Check1Index.h"
+#include "VeskarCore/Checks/Check1Quick.h"
+#include "VeskarCore/Checks/CheckError.h"
+
+#include <functional>
+
+namespace {
+
+const int64_t T = 1'714'550'400'000'000'000LL;  // the card file's modification time (ns)
+const QString cardPath = "DCIM/100/C0001.MP4";
+const QString H = "0123456789abcdef0123456789abcdef";
+const QString H2 = "fedcba9876543210fedcba9876543210";
+
+// A card, a working drive "Work" and a spare working drive "Spare", with the
+// working drive's files on disk in a private folder when it counts as plugged in.
+struct Matching : CheckCatalog {
+    QTemporaryDir workDisk, spareDisk;
+    bool workPlugged = false, sparePlugged = false;
+
+    Matching() {
+        drive("C", "CARD", DriveRole::card);
+        drive("W", "Work", DriveRole::working, Date::fromUnix(1'700'000'500));
+        drive("S", "Spare", DriveRole::working, Date::fromUnix(1'700'000'100));
+    }
+
+    // A catalogued copy; on disk too (same size and time) when `onDisk`.
+    void copy(const QString& drive, const QString& path, int64_t size, int64_t mtimeNs, const QString& hash,
+              bool onDisk = true) {
+        file(drive, path, size, mtimeNs, hash, MediaKind::video, true);
+        if (onDisk) writeFile((drive == "W" ? workDisk : spareDisk).path(), path, size, mtimeNs);
+    }
+
+    Check1Result check(const QSet<QString>& unreadable = {}, const QSet<QString>& uncheckable = {}) {
+        std::vector<Check1::Target> targets{{"W", std::nullopt}, {"S", std::nullopt}};
+        if (workPlugged) targets[0].mount = workDisk.path();
+        if (sparePlugged) targets[1].mount = spareDisk.path();
+        return Check1::quick(*catalog, "C", targets, unreadable, uncheckable);
+    }
+};
+
+struct Expect {
+    Status status = Status::red;
+    std::optional<QString> note;
+    QStringList matches, likely, elsewhere;
+    bool checking = false, waitsForDrive = false;
+};
+
+void expectFile(const Check1Result::File& f, const Expect& e, const char* what) {
+    EXPECT_EQ(f.status, e.status) << what;
+    EXPECT_EQ(f.note, e.note) << what;
+    EXPECT_EQ(f.matches, e.matches) << what;
+    EXPECT_EQ(f.likely, e.likely) << what;
+    EXPECT_EQ(f.elsewhere, e.elsewhere) << what;
+    EXPECT_EQ(f.checking, e.checking) << what;
+    EXPECT_EQ(f.waitsForDrive, e.waitsForDrive) << what;
+}
+
+}  // namespace
+
+TEST(Check1Matching, CardFilesAgainstCatalogStates) {
+    const QString copied = "2024/Shoot/C0001.MP4";
+    struct Case {
+        const char* what;
+        std::function<void(Matching&)> setUp;
+        Expect expect;
+        QSet<QString> unreadable = {}, uncheckable = {};
+    };
+    const std::vector<Case> cases = {
+        {"fingerprint copy, target unplugged: trusted",
+         [&](Matching& m) {
+             m.file("C", cardPath, 1000, T, H);
+             m.copy("W", copied, 1000, T + 5, H, false);
+         },
+         {Status::green, std::nullopt, {copied}}},
+        {"fingerprint copy unchanged on the plugged-in target",
+         [&](Matching& m) {
+             m.workPlugged = true;
+             m.file("C", cardPath, 1000, T, H);
+             m.copy("W", copied, 1000, T + 5, H);
+             m.copy("W", "2024/Other/C0001.MP4", 1000, T + 7, H);
+         },
+         {Status::green, std::nullopt, {"2024/Other/C0001.MP4", copied}}},
+        {"fingerprint copy changed on the plugged-in target",
+         [&](Matching& m) {
+             m.workPlugged = true;
+             m.file("C", cardPath, 1000, T, H);
+             m.copy("W", copied, 1000, T + 5, H, false);
+             writeFile(m.workDisk.path(), copied, 1000, T + 999);
+         },
+         {Status::red, "Was on Work, but changed or removed there since it was checked"}},
+        {"fingerprint copy gone from the plugged-in target, kept on the unplugged spare",
+         [&](Matching& m) {
+             m.workPlugged = true;
+             m.file("C", cardPath, 1000, T, H);
+             m.copy("W", copied, 1000, T + 5, H, false);
+             m.copy("S", "Keep/C0001.MP4", 1000, T, H, false);
+         },
+         {Status::green, "On Spare", {}, {}, {"Spare"}}},
+        {"fingerprint copy on the target and the spare",
+         [&](Matching& m) {
+             m.file("C", cardPath, 1000, T, H);
+             m.copy("W", copied, 1000, T, H, false);
+             m.copy("S", "Keep/X.MP4", 1000, T - 100, H, false);
+         },
+         {Status::green, std::nullopt, {copied}, {}, {"Spare"}}},
+        {"same fingerprint but another size is no copy",
+         [&](Matching& m) {
+             m.file("C", cardPath, 1000, T, H);
+             m.copy("W", "2024/Shoot/Z.MP4", 999, T + 60'000'000'000LL, H, false);
+         },
+         {}},
+        {"card file unfingerprinted, look-alike fingerprinted on the unplugged target",
+         [&](Matching& m) {
+             m.file("C", cardPath, 1000, T);
+             m.copy("W", copied, 1000, T + 90'000'000'000LL, H, false);
+         },
+         {Status::red, "Looks copied — checking fingerprints", {}, {copied}, {}, true}},
+        {"both unfingerprinted, target unplugged",
+         [&](Matching& m) {
+             m.file("C", cardPath, 1000, T);
+             m.copy("W", copied, 1000, T, {}, false);
+         },
+         {Status::red, "Looks copied, not confirmed — plug in Work to check", {}, {copied}, {}, false, true}},
+        {"both unfingerprinted, target plugged in",
+         [&](Matching& m) {
+             m.workPlugged = true;
+             m.file("C", cardPath, 1000, T);
+             m.copy("W", copied, 1000, T, {});
+         },
+         {Status::red, "Looks copied — checking fingerprints", {}, {copied}, {}, true}},
+        {"same name and size, both fingerprinted and different",
+         [&](Matching& m) {
+             m.file("C", cardPath, 1000, T, H);
+             m.copy("W", copied, 1000, T, H2, false);
+         },
+         {Status::red, "Same name on Work, but a different file"}},
+        {"same name, another size",
+         [&](Matching& m) {
+             m.file("C", cardPath, 1000, T);
+             m.copy("W", "2024/Shoot/c0001.mp4", 1001, T, {}, false);
+         },
+         {Status::red, "Same name on Work, but a different file"}},
+        {"another name exactly two seconds away",
+         [&](Matching& m) {
+             m.file("C", cardPath, 1000, T);
+             m.copy("W", "2024/Shoot/Renamed.MP4", 1000, T + 2'000'000'000LL, {}, false);
+             m.copy("W", "2024/Shoot/Earlier.MP4", 1000, T - 2'000'000'000LL, {}, false);
+         },
+         {}},
+        {"another name 1.999999999 s away, either way",
+         [&](Matching& m) {
+             m.file("C", cardPath, 1000, T);
+             m.copy("W", "2024/Shoot/Renamed.MP4", 1000, T + 1'999'999'999LL, {}, false);
+             m.copy("W", "2024/Shoot/Earlier.MP4", 1000, T - 1'999'999'999LL, {}, false);
+         },
+         {Status::red, "Looks copied, not confirmed — plug in Work to check", {},
+          {"2024/Shoot/Earlier.MP4", "2024/Shoot/Renamed.MP4"}, {}, false, true}},
+        {"look-alike only on the unplugged spare names the target",
+         [&](Matching& m) {
+             m.file("C", cardPath, 1000, T);
+             m.copy("S", "Keep/C0001.MP4", 1000, T, {}, false);
+         },
+         {Status::red, "Looks copied, not confirmed — plug in Work to check", {}, {}, {"Spare"}, false, true}},
+        {"look-alike on the plugged-in spare can be checked",
+         [&](Matching& m) {
+             m.sparePlugged = true;
+             m.file("C", cardPath, 1000, T, H);
+             m.copy("S", "Keep/C0001.MP4", 1000, T, {});
+         },
+         {Status::red, "Looks copied — checking fingerprints", {}, {}, {"Spare"}, true}},
+        {"the copy could not be read when settling",
+         [&](Matching& m) {
+             m.workPlugged = true;
+             m.file("C", cardPath, 1000, T, H);
+             m.copy("W", copied, 1000, T, {});
+         },
+         {Status::red, "Looks copied, but Veskar couldn't read the copy on Work to check it", {}, {copied}},
+         {},
+         {cardPath}},
+        {"the card file could not be read when settling",
+         [&](Matching& m) {
+             m.file("C", cardPath, 1000, T);
+             m.copy("W", copied, 1000, T, {}, false);
+         },
+         {Status::red, "Couldn't read this file on CARD", {}, {copied}},
+         {cardPath}},
+        {"the card scan could not read the file",
+         [&](Matching& m) {
+             FileRecord f{"C", cardPath, 1000, T, MediaKind::video, true, "Couldn't read this file on the card"};
+             m.catalog->upsertFile(f);
+         },
+         {Status::red, "Couldn't read this file on CARD"}},
+        {"the card scan could not read the folder",
+         [&](Matching& m) {
+             FileRecord f{"C", cardPath, 0, T, MediaKind::other, true, "Couldn't read this folder on the card"};
+             m.catalog->upsertFile(f);
+         },
+         {Status::red, "Couldn't read this folder on CARD: what's in it can't be checked or copied"}},
+        {"a sidecar found nowhere",
+         [&](Matching& m) { m.file("C", cardPath, 1000, T, {}, MediaKind::sidecar); },
+         {}},
+        {"an unknown kind of file found nowhere",
+         [&](Matching& m) { m.file("C", cardPath, 1000, T, {}, MediaKind::other); },
+         {Status::red,
+          "Not on Work · Veskar doesn't know this type of file, so it counts it to be safe"}},
+    };
+    for (const Case& c : cases) {
+        Matching m;
+        c.setUp(m);
+        const Check1Result r = m.check(c.unreadable, c.uncheckable);
+        ASSERT_EQ(r.files.size(), 1u) << c.what;
+        expectFile(r.files[0], c.expect, c.what);
+        EXPECT_EQ(r.files[0].path, cardPath) << c.what;
+    }
+}
+
+TEST(Check1Matching, FromMemoryAndSafetyFollowWhatWasPluggedIn) {
+    struct Case {
+        const char* what;
+        bool work, spare;
+        std::optional<Date> fromMemory;
+    };
+    const std::vector<Case> cases = {
+        {"both plugged in", true, true, std::nullopt},
+        {"spare unplugged", true, false, Date::fromUnix(1'700'000'100)},
+        {"work unplugged", false, true, Date::fromUnix(1'700'000'500)},
+        {"neither: the earlier", false, false, Date::fromUnix(1'700'000'100)},
+    };
+    for (const Case& c : cases) {
+        Matching m;
+        m.workPlugged = c.work;
+        m.sparePlugged = c.spare;
+        m.file("C", cardPath, 1000, T, H);
+        m.copy("W", "2024/C0001.MP4", 1000, T, H);
+        const Check1Result r = m.check();
+        EXPECT_EQ(r.fromMemory, c.fromMemory) << c.what;
+        EXPECT_TRUE(r.allGreen()) << c.what;
+        EXPECT_EQ(r.targetPluggedIn, c.work) << c.what;
+        EXPECT_EQ(r.safeToFormat(), c.work && c.spare) << c.what;
+        EXPECT_EQ(r.card, "CARD");
+        EXPECT_EQ(r.cardUUID, "C");
+        EXPECT_EQ(r.target, "Work");
+        EXPECT_EQ(r.targetUUID, "W");
+        EXPECT_EQ(r.others, QStringList{"Spare"});
+        EXPECT_EQ(r.workingNames, (QStringList{"Spare", "Work"}));
+    }
+}
+
+TEST(Check1Matching, ALookAlikeNeverMakesACardSafe) {
+    // Every card file looks copied in every way short of a fingerprint.
+    Matching m;
+    m.workPlugged = m.sparePlugged = true;
+    m.file("C", "DCIM/A.MP4", 1000, T);
+    m.copy("W", "2024/A.MP4", 1000, T, {});
+    m.file("C", "DCIM/B.MP4", 2000, T, H);
+    m.copy("W", "2024/B.MP4", 2000, T, {});
+    m.copy("S", "2024/B.MP4", 2000, T, {});
+    m.file("C", "DCIM/C.MP4", 3000, T, H2);
+    m.copy("W", "2024/C.MP4", 3000, T, H);  // same name, size and time; another fingerprint
+    const Check1Result r = m.check();
+    EXPECT_EQ(r.redCount(), 3);
+    EXPECT_FALSE(r.allGreen());
+    EXPECT_FALSE(r.safeToFormat());
+    for (const auto& g : r.groups) EXPECT_EQ(g.status, Status::red);
+}
+
+TEST(Check1Matching, OnlyOriginalsAreCheckedAndUnknownDrivesFail) {
+    Matching m;
+    m.file("C", "DCIM/A.MP4", 1000, T, {}, MediaKind::video, true);
+    m.file("C", "DCIM/.DS_Store", 10, T, {}, MediaKind::other, false);
+    const Check1Result r = Check1::quick(*m.catalog, "C", {{"W", std::nullopt}, {"GONE", std::nullopt}});
+    ASSERT_EQ(r.files.size(), 1u);
+    EXPECT_EQ(r.files[0].path, "DCIM/A.MP4");
+    EXPECT_TRUE(r.others.isEmpty()) << "an unknown further target is left out";
+
+    struct Case {
+        const char* what;
+        QString card;
+        std::vector<Check1::Target> targets;
+        QString payload;
+    };
+    const std::vector<Case> cases = {
+        {"unknown card", "NOPE", {{"W", std::nullopt}}, "NOPE"},
+        {"no target", "C", {}, "the working drive"},
+        {"unknown target", "C", {{"GONE", std::nullopt}, {"W", std::nullopt}}, "GONE"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Check1::quick(*m.catalog, c.card, c.targets);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const Check1::CheckError& e) {
+            EXPECT_EQ(e.payload(), c.payload) << c.what;
+            EXPECT_EQ(e.description(), c.payload + " hasn't been scanned yet") << c.what;
+        }
+    }
+}
+
+TEST(Check1Matching, CardWithoutOriginals) {
+    Matching m;
+    const Check1Result r = m.check();
+    EXPECT_TRUE(r.files.empty());
+    EXPECT_TRUE(r.groups.empty());
+    EXPECT_FALSE(r.allGreen());
+}
+
+TEST(Check1Index, LookAlikesBySizeAndNameOrTwoSecondSlot) {
+    const auto rec = [](const QString& path, int64_t size, int64_t mtime, const QString& hash = {}) {
+        FileRecord f{"W", path, size, mtime, MediaKind::video, true};
+        if (!hash.isEmpty()) f.hash = hash;
+        return f;
+    };
+    const Check1::Index index = Check1::Index::build({
+        rec("a/clip.mp4", 10, 0, H),        // same name, other time
+        rec("b/Other.MP4", 10, -1),          // 1 ns before the card file's time 0
+        rec("c/Far.MP4", 10, -2'000'000'000LL),
+        rec("d/CLIP.MP4", 11, 0),            // another size
+        rec("e/Near.MP4", 10, 1'999'999'999LL, H2),
+    });
+    EXPECT_EQ(Check1::Index::slot(-1), -1);
+    EXPECT_EQ(Check1::Index::slot(0), 0);
+    EXPECT_EQ(Check1::Index::slot(1'999'999'999LL), 0);
+    EXPECT_EQ(Check1::Index::slot(-2'000'000'000LL), -1);
+    EXPECT_EQ(Check1::Index::slot(-2'000'000'001LL), -2);
+    EXPECT_EQ(index.sizes, (std::unordered_set<int64_t>{10, 11}));
+
+    const FileRecord card = rec("DCIM/CLIP.MP4", 10, 0);
+    QStringList paths;
+    for (const FileRecord* f : index.lookAlikes(card)) paths << f->path;
+    EXPECT_EQ(paths, (QStringList{"a/clip.mp4", "b/Other.MP4", "e/Near.MP4"}));
+
+    const FileRecord fingerprinted = rec("DCIM/CLIP.MP4", 10, 0, H);
+    paths.clear();
+    for (const FileRecord* f : index.openLookAlikes(fingerprinted)) paths << f->path;
+    EXPECT_EQ(paths, QStringList{"b/Other.MP4"}) << "both fingerprinted: decided, not open";
+    EXPECT_EQ(index.hashCopies(fingerprinted).size(), 1u);
+    EXPECT_TRUE(index.hashCopies(card).empty());
+    EXPECT_TRUE(index.lookAlikes(rec("x", 12, 0)).empty());
+}

@@ -1,0 +1,54 @@
+#include "Check1Fixture.h"
+#include "VeskarCore/Checks/Check1Preview.h"
+#include "VeskarCore/Checks/CheckError.h"
+
+TEST(Check1Preview, EveryOriginalRedFromTheCatalogAlone) {
+    CheckCatalog c;
+    c.drive("C", "CARD", DriveRole::card);
+    const DriveRecord work = c.drive("W", "Work", DriveRole::working);
+    const int64_t evening = nanos(localTime("2024-05-01", "23:30"));
+    const int64_t night = nanos(localTime("2024-05-02", "01:00"));
+    c.file("C", "CLIP/2.MP4", 10, night, "0123456789abcdef0123456789abcdef");
+    c.file("C", "CLIP/1.MP4", 10, evening);
+    c.file("C", "CLIP/skip.tmp", 10, evening, {}, MediaKind::other, false);
+    // Even a fingerprint copy on the working drive is not looked at.
+    c.file("W", "2024/2.MP4", 10, night, "0123456789abcdef0123456789abcdef");
+
+    for (const auto& target : {std::optional<DriveRecord>(work), std::optional<DriveRecord>()}) {
+        const Check1Result r = Check1::preview(*c.catalog, "C", target, Check1Result::Waiting::reading);
+        EXPECT_EQ(r.card, "CARD");
+        EXPECT_EQ(r.cardUUID, "C");
+        EXPECT_EQ(r.target, target ? "Work" : "");
+        EXPECT_EQ(r.targetUUID, target ? "W" : "");
+        EXPECT_FALSE(r.targetPluggedIn);
+        EXPECT_EQ(r.workingNames, QStringList{"Work"});
+        EXPECT_EQ(r.waiting, Check1Result::Waiting::reading);
+        EXPECT_EQ(r.fromMemory, std::nullopt);
+        ASSERT_EQ(r.files.size(), 2u);
+        EXPECT_EQ(r.files[0].path, "CLIP/1.MP4");
+        EXPECT_EQ(r.files[1].day, "2024-05-01") << "the small-hours rule applies";
+        for (const auto& f : r.files) {
+            EXPECT_EQ(f.status, Status::red);
+            EXPECT_EQ(f.note, std::nullopt);
+            EXPECT_TRUE(f.matches.isEmpty());
+            EXPECT_EQ(f.camera, "Unknown camera");
+        }
+        ASSERT_EQ(r.groups.size(), 1u);
+        EXPECT_EQ(r.groups[0].status, Status::red);
+        EXPECT_EQ(r.groups[0].red, 2);
+        EXPECT_EQ(r.groups[0].suggest, std::nullopt);
+        EXPECT_FALSE(r.checked());
+        EXPECT_FALSE(r.allGreen());
+        EXPECT_FALSE(r.copiedAndChecked());
+    }
+}
+
+TEST(Check1Preview, EmptyCardAndUnknownCard) {
+    CheckCatalog c;
+    c.drive("C", "CARD", DriveRole::card);
+    const Check1Result r = Check1::preview(*c.catalog, "C", std::nullopt, Check1Result::Waiting::noWorkingDrive);
+    EXPECT_TRUE(r.files.empty());
+    EXPECT_TRUE(r.groups.empty());
+    EXPECT_TRUE(r.workingNames.isEmpty());
+    EXPECT_THROW(Check1::preview(*c.catalog, "X", std::nullopt, Check1Result::Waiting::reading), Check1::CheckError);
+}
