@@ -1,8 +1,8 @@
 #include "VeskarCore/Browse/Browse.h"
 
-#include "VeskarCore/Browse/MountLookup.h"
 #include "VeskarCore/Browse/PlainText.h"
 #include "VeskarCore/Checks/CheckError.h"
+#include "VeskarCore/Checks/Mounts.h"
 
 #include <QHash>
 #include <QSet>
@@ -153,7 +153,7 @@ BrowseResult list(Catalog& catalog, const QString& drive, const QString& path) {
     }
     orderEntries(items);
 
-    BrowseResult result = summary(*record, currentMount(*record).has_value());
+    BrowseResult result = summary(*record, Mounts::currentMount(*record).has_value());
     result.path = path;
     result.items = std::move(items);
     return result;

@@ -1,5 +1,9 @@
 #include "VeskarCore/Checks/Mounts.h"
 
+#include "Platform/Folders.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -10,6 +14,42 @@ namespace {
 // worker threads; callers get a shared copy so the call runs outside the lock.
 std::mutex filterLock;
 std::shared_ptr<const std::function<bool(const QString&)>> filter;
+
+thread_local QSet<QString> boundUnplugged;
+
+QString lastComponent(QString path) {
+    while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
+    return path.section(u'/', -1);
+}
+
+// The volume's own mount point when the usable path is the top of a volume
+// with this uuid; nothing otherwise (any failure to read its facts included).
+std::optional<QString> mountOf(const QString& path, const QString& uuid) {
+    if (path.isEmpty() || !usable(path)) return std::nullopt;
+    try {
+        const ReadOnlyFile::VolumeInfo facts = ReadOnlyFile::volumeInfo(path);
+        if (facts.uuid == uuid) return facts.mountPoint;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+// root + "/" + name for every entry of every volume root, in listing order; a
+// root that cannot be listed adds nothing.
+QStringList entries() {
+    QStringList paths;
+    for (const QString& root : Platform::volumeRoots()) {
+        QStringList names;
+        try {
+            names = ReadOnlyFile::list(root);
+        } catch (const std::exception&) {
+            continue;
+        }
+        const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+        for (const QString& name : names) paths << prefix + name;
+    }
+    return paths;
+}
 
 }  // namespace
 
@@ -26,6 +66,35 @@ void setAllow(std::function<bool(const QString&)> newFilter) {
     auto next = newFilter ? std::make_shared<const std::function<bool(const QString&)>>(std::move(newFilter)) : nullptr;
     std::lock_guard lock(filterLock);
     filter = std::move(next);
+}
+
+QSet<QString> unplugged() { return boundUnplugged; }
+
+UnpluggedBinding::UnpluggedBinding(QSet<QString> names) : previous_(std::move(boundUnplugged)) {
+    boundUnplugged = std::move(names);
+}
+
+UnpluggedBinding::~UnpluggedBinding() { boundUnplugged = std::move(previous_); }
+
+bool usable(const QString& mountPoint) {
+    if (!allow(mountPoint)) return false;
+    return boundUnplugged.isEmpty() || !boundUnplugged.contains(lastComponent(mountPoint));
+}
+
+std::optional<QString> currentMount(const DriveRecord& drive) {
+    if (std::optional<QString> mount = mountOf(drive.lastMount, drive.uuid)) return mount;
+    for (const QString& path : entries()) {
+        if (std::optional<QString> mount = mountOf(path, drive.uuid)) return mount;
+    }
+    return std::nullopt;
+}
+
+QStringList allMounts(const QString& uuid) {
+    QStringList found;
+    for (const QString& path : entries()) {
+        if (std::optional<QString> mount = mountOf(path, uuid); mount && !found.contains(*mount)) found << *mount;
+    }
+    return found;
 }
 
 }  // namespace Mounts

@@ -1,8 +1,23 @@
 #pragma once
-#include <QString>
-#include <functional>
+#include "VeskarCore/Catalog/Records.h"
 
-// Mounted volumes as the checks and the application see them.
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// Where catalogued drives are mounted now. A drive is known by its volume uuid;
+// its mount path can change from one plug-in to the next (another name, another
+// volume root, several volumes with the same name), so every answer is read
+// from the mounted volumes afresh. Volumes are looked for in the entries of
+// Platform::volumeRoots().
+//
+// Two switches shape the answers: the process-wide filter (allow) and the set
+// of volume names to treat as unplugged, bound per thread (UnpluggedBinding).
+// A mount path is usable when the filter accepts it and its last component is
+// not in the calling thread's unplugged set; both are asked before any volume
+// facts are read, so a filtered-out or unplugged volume costs no system call.
 namespace Mounts {
 
 // The process-wide volume filter: a volume mounted at the given path is looked
@@ -12,5 +27,40 @@ bool allow(const QString& mountPoint);
 
 // Replaces the filter; an empty function lets every path through again.
 void setAllow(std::function<bool(const QString&)> filter);
+
+// The volume names (last component of a mount path) that count as not plugged
+// in for the calling thread; empty unless an UnpluggedBinding is alive on it.
+QSet<QString> unplugged();
+
+// Binds a set of unplugged volume names to the calling thread for its
+// lifetime, then restores the set bound before. A binding does not travel to
+// other threads: work moved onto a worker thread captures unplugged() and binds
+// the same set there.
+class UnpluggedBinding {
+public:
+    explicit UnpluggedBinding(QSet<QString> names);
+    ~UnpluggedBinding();
+    UnpluggedBinding(const UnpluggedBinding&) = delete;
+    UnpluggedBinding& operator=(const UnpluggedBinding&) = delete;
+
+private:
+    QSet<QString> previous_;
+};
+
+// Whether a mount path may be considered at all: the filter accepts it and its
+// last component is not unplugged on the calling thread.
+bool usable(const QString& mountPoint);
+
+// The drive's mount point now (as the volume reports it), or nothing when it
+// is not plugged in. Its remembered mount path is tried first (one volume
+// lookup); otherwise every entry of the volume roots, in listing order, until
+// one carries the drive's uuid. Never throws: a volume whose facts cannot be
+// read, or a root that cannot be listed, simply does not match.
+std::optional<QString> currentMount(const DriveRecord& drive);
+
+// Every distinct mount point (as the volumes report them) of the volumes with
+// this uuid among the entries of the volume roots, in the order first found.
+// The remembered mount path plays no part. Never throws.
+QStringList allMounts(const QString& uuid);
 
 }  // namespace Mounts

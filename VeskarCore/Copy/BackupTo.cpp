@@ -176,7 +176,8 @@ const QString macFolderMarker = QStringLiteral("Mac folder");
 QString firstPart(const QString& path) { return path.section(u'/', 0, 0); }
 }  // namespace
 
-bool isWritable(const QString& uuid, const QString& mount, Catalog& catalog) {
+bool isWritable(const QString& uuid, const QString& mount, Catalog& catalog,
+                const std::optional<VolumeHardware>& hardware) {
     if (uuid.isEmpty()) return false;
     std::optional<DriveRecord> record;
     try {
@@ -191,7 +192,7 @@ bool isWritable(const QString& uuid, const QString& mount, Catalog& catalog) {
     } catch (const std::exception&) {
         return false;
     }
-    return !VolumeClassifier::cardReason(mount, std::nullopt);
+    return !VolumeClassifier::cardReason(mount, std::nullopt, hardware);
 }
 
 bool isBackupFolder(const QString& folder, const QString& base) {

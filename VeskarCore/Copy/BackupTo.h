@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Common/Json.h"
+#include "VeskarCore/Drives/VolumeHardware.h"
 
 #include <QString>
 #include <QStringList>
@@ -54,8 +55,10 @@ QString destination(const QString& path, const Place& place);
 QString destination(const QString& path, const Place& place, const FolderTemplate& layout);
 
 // The drive mounted there is a backup drive (not a folder on this computer, not
-// a camera card) with that uuid.
-bool isWritable(const QString& uuid, const QString& mount, Catalog& catalog);
+// a camera card) with that uuid. The hardware facts used to tell a card are
+// looked up unless given.
+bool isWritable(const QString& uuid, const QString& mount, Catalog& catalog,
+                const std::optional<VolumeHardware>& hardware = std::nullopt);
 // A destination folder inside the base (the base itself is not one); with no
 // base, any plain folder that is not inside a camera card's top folder.
 bool isBackupFolder(const QString& folder, const QString& base);

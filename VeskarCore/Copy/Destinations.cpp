@@ -2,7 +2,9 @@
 
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Drives/MacFolders.h"
 #include "Platform/Folders.h"
+#include "Platform/HomeFolders.h"
 
 namespace VerifiedCopy {
 
@@ -12,14 +14,11 @@ bool validPart(const QString& part) { return !part.isEmpty() && part != u"." && 
 
 bool allValid(const QStringList& parts) { return std::all_of(parts.begin(), parts.end(), validPart); }
 
-// Lies under one of the volume roots (the places drives are mounted).
-bool underVolumeRoot(const QString& path) {
-    for (const QString& root : Platform::volumeRoots())
-        if (path.startsWith(root + u'/')) return true;
-    return path.startsWith(QStringLiteral("/Volumes/"));
-}
-
 }  // namespace
+
+bool liesOnDrive(const QString& path) {
+    return path.startsWith(QStringLiteral("/Volumes/")) || Platform::isOnDrive(path, MacFolders::home());
+}
 
 bool canCopy(const QString& folder, const QString& drive, Catalog& catalog) {
     const QStringList parts = folder.split(u'/');
@@ -43,7 +42,7 @@ bool isAssetsFolder(const QString& folder, const QString& drive, Catalog& catalo
 
 bool isAllowedMacFolder(const QString& folder, const QStringList& allowed) {
     const QString path = ReadOnlyFile::standardizedPath(folder);
-    if (underVolumeRoot(path) || path.size() <= 1) return false;
+    if (path.size() <= 1 || liesOnDrive(path)) return false;
     const auto facts = ReadOnlyFile::info(path);
     if (!facts || facts->kind != ReadOnlyFile::Info::Kind::directory) return false;
     for (const QString& a : allowed)

@@ -1,9 +1,9 @@
 #include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
+#include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 
 #include <QHash>
-#include <QLocale>
 #include <cerrno>
 #include <map>
 #include <set>
@@ -44,8 +44,6 @@ struct Check {
         return result && std::holds_alternative<CopyError>(*result);
     }
 };
-
-QString byteText(int64_t bytes);
 
 class Run {
 public:
@@ -88,8 +86,7 @@ private:
         const auto volume = Volumes::at(plan_.workingMount);
         if (!volume || volume->uuid != plan_.workingUUID) return notWorking;
         if (!faults_.skipSpaceCheck && volume->free < plan_.bytes + spare)
-            return QStringLiteral("Not enough space on %1: these files need %2 plus %3 to spare, and it has %4 free. Nothing was copied.")
-                .arg(plan_.working, byteText(plan_.bytes), byteText(spare), byteText(volume->free));
+            return spaceProblem(plan_.working, plan_.bytes, volume->free);
         for (const QString& folder : plan_.folders()) {
             const QString path = plan_.workingMount + u'/' + folder;
             if (auto problem = ReadOnlyFile::writeFenceProblem(path, plan_.workingMount))
@@ -250,8 +247,6 @@ private:
     int64_t bytesDone_ = 0;
     std::shared_ptr<Check> pending_;
 };
-
-QString byteText(int64_t bytes) { return QLocale::c().formattedDataSize(bytes, 0, QLocale::DataSizeSIFormat); }
 
 }  // namespace
 

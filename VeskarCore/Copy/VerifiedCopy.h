@@ -169,6 +169,15 @@ private:
 Report runWith(const Plan& plan, bool userConfirmed, bool skipClashes, const Rules& rules, const ProgressFn& progress,
                const Faults& faults = {});
 
+// The checks of a run as the catalog and the mounted volumes answer them: the
+// source is the card, folder or working drive the plan names, the target takes
+// this kind of copy, destinations lie where this kind of copy may write.
+Rules rules(Catalog& catalog);
+
+// Carries out a plan, checking it first against the catalog and the mounted
+// volumes; never throws. `progress` returns false to stop the copy.
+Report run(const Plan& plan, bool userConfirmed, bool skipClashes, Catalog& catalog, const ProgressFn& progress);
+
 // Syncs a folder to the medium; failures are ignored.
 void syncFolder(const QString& path);
 

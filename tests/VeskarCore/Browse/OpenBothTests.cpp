@@ -165,7 +165,8 @@ TEST_F(OpenBothPlans, ProjectBesideItsBackup) {
     const QString a = tmp.path() + "/Archive A", b = tmp.path() + "/Spare";
     ASSERT_TRUE(QDir().mkpath(a + "/Old/Ann"));
     ASSERT_TRUE(QDir().mkpath(b + "/Clients/Ann"));
-    Check2Result::Project project{"Clients/Ann/2024 Wedding", {{"Spare", "Clients/Ann/2024 Wedding"}, {"Archive A", "Old/Ann"}}};
+    Check2Result::Project project{.path = "Clients/Ann/2024 Wedding",
+                                  .sameFolderOn = {{"Spare", "Clients/Ann/2024 Wedding"}, {"Archive A", "Old/Ann"}}};
     const std::map<QString, QString> both{{"Spare", b}, {"Archive A", a}};
 
     OpenBoth::Plan plan = OpenBoth::forProject(project, work, both);

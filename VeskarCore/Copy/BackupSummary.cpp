@@ -1,0 +1,55 @@
+#include "VeskarCore/Copy/BackupSummary.h"
+
+#include "VeskarCore/Common/ByteCount.h"
+
+namespace BackupTo {
+
+QStringList summary(const VerifiedCopy::Report& report, const Plan& plan) {
+    using VerifiedCopy::Result;
+    const QString& workingName = plan.copy.card;
+    const QString& backupName = plan.copy.working;
+    QStringList lines;
+
+    if (report.stopped) {
+        QString stopped = *report.stopped;
+        lines << stopped.replace(QStringLiteral("The copy stopped"), QStringLiteral("The backup stopped"));
+    }
+
+    const auto copied = report.copied();
+    if (!copied.empty()) {
+        const auto n = copied.size();
+        lines << QStringLiteral("Backed up and checked: %1 file%2 (%3) on %4.")
+                     .arg(QString::number(n), n == 1 ? QString() : QStringLiteral("s"),
+                          ByteCount::fileStyle(report.copiedBytes()), backupName);
+    } else {
+        lines << QStringLiteral("Nothing was backed up.");
+    }
+
+    const auto unfinished = report.unfinished();
+    if (!unfinished.empty()) {
+        QStringList entries;
+        for (size_t i = 0; i < unfinished.size() && i < 8; ++i) {
+            const VerifiedCopy::Outcome& o = unfinished[i];
+            entries << (o.result.kind == Result::Case::failed ? o.item.name + QStringLiteral(" \u2014 ") + o.result.text
+                                                               : o.item.name);
+        }
+        QString line = QStringLiteral("Not backed up (%1): ").arg(QString::number(unfinished.size())) +
+                       entries.join(QStringLiteral("; "));
+        if (unfinished.size() > 8) line += QStringLiteral("; \u2026");
+        lines << line;
+    }
+
+    if (!plan.copy.clashes.empty()) {
+        lines << QStringLiteral("Left for now, changed since the last backup (%1).")
+                     .arg(QString::number(plan.copy.clashes.size()));
+    }
+
+    if (!report.leftovers.isEmpty()) {
+        lines << QStringLiteral("An unfinished hidden copy may be left on %1; Veskar removes it next time.").arg(backupName);
+    }
+
+    lines << QStringLiteral("Nothing on %1 or %2 was replaced, moved or deleted.").arg(workingName, backupName);
+    return lines;
+}
+
+}  // namespace BackupTo

@@ -1,0 +1,63 @@
+#include "VeskarCore/Shoots/AssetsFolder.h"
+
+#include "VeskarCore/Common/Text.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Shoots/ShootFolderMaking.h"
+#include "VeskarCore/Shoots/WorkingDriveCheck.h"
+
+#include <algorithm>
+
+namespace AssetsFolder {
+
+namespace {
+bool isFolder(const QString& path) {
+    const auto facts = ReadOnlyFile::info(path);
+    return facts && facts->kind == ReadOnlyFile::Info::Kind::directory;
+}
+}  // namespace
+
+QString make(const QString& shoot, const QString& mountPoint, const QString& driveUUID, Catalog& catalog,
+             bool userConfirmed) {
+    using NewShoot::ShootError;
+    if (!userConfirmed) throw ShootError(QStringLiteral("Not made: the user hasn't clicked."));
+    if (!ShootDrive::isWorking(driveUUID, mountPoint, catalog))
+        throw ShootError(QStringLiteral("Not made: Assets folders only go on your working drive."));
+
+    const FolderTemplate layout = FolderTemplate::forDrive(driveUUID, catalog);
+    const QStringList parts = shoot.split(u'/');
+    const bool oddPart = std::any_of(parts.begin(), parts.end(), [](const QString& p) {
+        return p.isEmpty() || p == QStringLiteral(".") || p == QStringLiteral("..");
+    });
+    if (parts.size() != static_cast<qsizetype>(layout.levels.size()) + 1 || oddPart || !layout.describes(shoot)) {
+        throw ShootError(QStringLiteral("Refused: ") + shoot + QStringLiteral(" isn't a project on ") +
+                         mountPoint.section(u'/', -1) + QStringLiteral("'s folder setup."));
+    }
+
+    const QString root = ReadOnlyFile::standardizedPath(mountPoint);
+    const QString project = ReadOnlyFile::standardizedPath(root + u'/' + shoot);
+    if (!project.startsWith(root + u'/') || !isFolder(project))
+        throw ShootError(QStringLiteral("Stopped: the project folder ") + shoot + QStringLiteral(" isn't there."));
+
+    const QString name = layout.downloadsFolder();
+    QStringList entries;
+    try {
+        entries = ReadOnlyFile::list(project);
+    } catch (const std::exception&) {
+    }
+    for (const QString& entry : entries) {
+        if (!Text::sameIgnoringCase(entry, name)) continue;
+        const QString found = project + u'/' + entry;
+        if (isFolder(found)) return found;
+        throw ShootError(QStringLiteral("Stopped: ") + shoot + u'/' + entry + QStringLiteral(" is there but isn't a folder."));
+    }
+
+    const QString target = project + u'/' + name;
+    if (const auto problem = ReadOnlyFile::writeFenceProblem(target, root))
+        throw ShootError(QStringLiteral("Not made: ") + *problem);
+    ShootFolderMaking::makeOne(target);
+    return target;
+}
+
+}  // namespace AssetsFolder

@@ -1,0 +1,17 @@
+#pragma once
+#include "VeskarCore/Drives/MacFolders.h"
+
+#include <QString>
+
+class Catalog;
+
+namespace MacFolders {
+
+// Makes a new, empty folder directly in Pictures or Desktop and starts using it
+// as a folder on this computer that stands in for a drive. Throws
+// NewShoot::ShootError with the sentence for the user, the system's error when
+// making the folder fails, or the catalog's error when keeping the root fails
+// (the folder stays then).
+Root create(const QString& name, Place place, Catalog& catalog, bool userConfirmed);
+
+}  // namespace MacFolders

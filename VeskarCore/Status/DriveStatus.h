@@ -1,0 +1,40 @@
+#pragma once
+#include "VeskarCore/Browse/BrowseRecords.h"
+#include "VeskarCore/Common/Date.h"
+#include "VeskarCore/Drives/DriveScanner.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// The words about drives rather than cards: the working drive's page, a backup
+// drive's page, the drive browser's status bar and the fingerprinting of a whole
+// drive. Pure functions of their arguments, callable from any thread.
+namespace Summary {
+
+// "<free> free".
+QString workingHeadline(int64_t free);
+// "of <capacity> · <p>% full".
+QString workingCapacity(int64_t free, int64_t capacity);
+// "Getting to know <name> · <done> of <total>", then " · paused", " · waiting for the
+// card" or the time left, the first that applies.
+QString gettingToKnow(const QString& name, const DriveScanner::KnowProgress& progress,
+                      std::optional<double> timeLeft, bool waiting, bool paused);
+// What Veskar does with a backup drive and how far it knows its files. The name is
+// not part of the text.
+QString backupDriveLine(const QString& name, bool pluggedIn, int64_t percentKnown, Date lastSeen, bool read,
+                        bool checksOn, bool backsUp);
+// The note on a backup drive's page while its files are fingerprinted.
+QString backupKnowNote(const QString& name);
+// The note on the working drive's page while a backup drive is fingerprinted.
+QString gettingToKnowNote(const QString& name);
+// "Not plugged in. Showing what was on <name> when it was last connected, <Tue 3 Feb>."
+QString workingUnplugged(const QString& name, Date lastSeen);
+// The browser's banner for a drive that is not plugged in; none when it is.
+std::optional<QString> unpluggedBanner(const BrowseResult& drive);
+// "<items> item(s) · <free> available", the count grouped.
+QString browserStatusBar(int64_t items, int64_t free);
+// "<capacity> drive · <used> used · <free> free", then " · as of <3 Feb>" when unplugged.
+QString driveFooter(const BrowseResult& drive);
+
+}  // namespace Summary

@@ -1,0 +1,210 @@
+#include "CopyFixture.h"
+#include "PlanFixture.h"
+#include "VeskarCore/Common/ByteCount.h"
+#include "VeskarCore/Copy/Plans.h"
+
+using namespace VerifiedCopy;
+
+namespace {
+
+// A card plan from the card to the working drive's project folder "A7S".
+struct CatalogRun : CardAndDrive {
+    Plan plan;
+
+    void SetUp() override {
+        CardAndDrive::SetUp();
+        if (IsSkipped()) return;
+        plan.card = "A7S";
+        plan.cardUUID = cardUUID;
+        plan.cardMount = card;
+        plan.working = "Work";
+        plan.workingUUID = drive.uuid;
+        plan.workingMount = drive.mount;
+    }
+
+    void add(const Item& item) {
+        plan.items.push_back(item);
+        plan.bytes += item.size;
+    }
+
+    Report go(bool confirmed = true, bool skipClashes = false) {
+        return run(plan, confirmed, skipClashes, drive.catalog, [](const Progress&) { return true; });
+    }
+
+    QStringList onDrive() const {
+        QStringList names = QDir(drive.mount + "/" + folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        names.sort();
+        return names;
+    }
+};
+
+}  // namespace
+
+// The checks come in a fixed order, each with its own sentence, and a refused
+// run touches nothing.
+TEST_F(CatalogRun, RefusalsInOrderWithTheirTexts) {
+    add(cardFile("DCIM/C0001.MP4", "clip"));
+    Item clash = plan.items[0];
+    clash.name = "C0002.MP4";
+
+    Plan base = plan;
+    plan.problems = {"First problem.", "Second problem."};
+    plan.clashes = {clash};
+    EXPECT_EQ(go(false).stopped, "Not copied: you haven't clicked Copy.");
+    EXPECT_EQ(go().stopped, "First problem. Second problem.");
+    plan.problems.clear();
+    EXPECT_EQ(go().stopped, "1 file has the same name as a file already in the folder. Nothing was copied.");
+    plan.clashes = {clash, clash};
+    EXPECT_EQ(go().stopped, "2 files have the same name as a file already in the folder. Nothing was copied.");
+    const Report skipped = go(true, false);
+    EXPECT_EQ(skipped.outcomes.back().result,
+              Result::skipped("A file called C0002.MP4 is already in A7S. Veskar never overwrites."));
+
+    // The card must be the catalog's card, mounted where the plan says.
+    plan = base;
+    setRole(cardUUID, "A7S", DriveRole::working);
+    EXPECT_EQ(go().stopped, "A7S isn't plugged in. Nothing was copied.");
+    setRole(cardUUID, "A7S", DriveRole::card);
+    plan.cardMount = drive.mount;
+    EXPECT_EQ(go().stopped, "A7S isn't plugged in. Nothing was copied.");
+    plan.cardMount = card;
+    plan.cardUUID = "0000";
+    EXPECT_EQ(go().stopped, "A7S isn't plugged in. Nothing was copied.");
+
+    // The target must be the working drive, mounted where the plan says.
+    plan = base;
+    setRole(drive.uuid, "Work", DriveRole::backup);
+    EXPECT_EQ(go().stopped, "Work isn't plugged in as your working drive. Nothing was copied.");
+    setRole(drive.uuid, "Work", DriveRole::working);
+    plan.workingMount = card;
+    EXPECT_EQ(go().stopped, "Work isn't plugged in as your working drive. Nothing was copied.");
+
+    // Space: exactly the files plus the spare is enough.
+    plan = base;
+    plan.items.clear();
+    const int64_t free = drive.free();
+    plan.bytes = free - spare + 1;
+    EXPECT_EQ(go().stopped, "Not enough space on Work: these files need " + ByteCount::fileStyle(plan.bytes) +
+                                " plus 100 MB to spare, and it has " + ByteCount::fileStyle(free) + " free. Nothing was copied.");
+    plan.bytes = free - spare;
+    const Report empty = go();
+    EXPECT_FALSE(empty.stopped) << *empty.stopped;
+    EXPECT_TRUE(empty.outcomes.empty());
+
+    // A destination folder removed after planning.
+    plan = base;
+    plan.items[0].folder = drive.project + "/B-Cam";
+    const Report missing = go();
+    EXPECT_TRUE(missing.stopped && missing.stopped->startsWith("The copy stopped: ")) << missing.stopped.value_or("none");
+    EXPECT_EQ(missing.outcomes[0].result, Result::notStarted());
+
+    EXPECT_EQ(onDrive(), QStringList());
+}
+
+// The catalog's layout decides where a card's copy may land: never in a level folder.
+TEST_F(CatalogRun, ACardCopyOnlyLandsInsideAProject) {
+    Item item = cardFile("DCIM/C0001.MP4", "clip");
+    item.folder = "2025/Client work/Acme";
+    add(item);
+    const Report r = go();
+    EXPECT_EQ(r.stopped, "The copy stopped: refused: 2025/Client work/Acme/C0001.MP4 isn't inside a project folder");
+    EXPECT_EQ(r.outcomes[0].result.kind, Result::Case::failed);
+    EXPECT_FALSE(QFile::exists(drive.mount + "/2025/Client work/Acme/C0001.MP4"));
+    EXPECT_TRUE(QDir(drive.mount + "/2025/Client work/Acme").entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A card file that changed since the check fails alone and loses its
+// catalogued fingerprint; the others are copied, read back and recorded.
+TEST_F(CatalogRun, CardCopyEndToEndRecordedInTheCatalog) {
+    const QString stale = "0123456789abcdef0123456789abcdef";
+    add(cardFile("DCIM/C0001.MP4", QByteArray(300000, 'a')));
+    Item changed = cardFile("DCIM/C0002.MP4", "second", stale);
+    changed.mtimeNs -= 5'000'000'000;
+    add(changed);
+    add(cardFile("DCIM/C0003.MP4", QByteArray(5 << 20, 'c')));
+
+    const Report r = go();
+    EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
+    ASSERT_EQ(r.outcomes.size(), 3u);
+    EXPECT_EQ(r.outcomes[0].result, Result::copied());
+    EXPECT_EQ(r.outcomes[1].result.kind, Result::Case::failed);
+    EXPECT_EQ(r.outcomes[2].result, Result::copied());
+    EXPECT_EQ(onDrive(), (QStringList{"C0001.MP4", "C0003.MP4"}));
+    EXPECT_EQ(CopyBench::sameBytes(card + "/DCIM/C0003.MP4", drive.mount + "/" + folder + "/C0003.MP4"), "");
+    EXPECT_EQ(drive.catalog.file(cardUUID, "DCIM/C0002.MP4")->hash, std::nullopt);
+
+    catalogueCopies(r, drive.uuid, drive.mount, drive.catalog, cardUUID);
+    for (const int i : {0, 2}) {
+        const Outcome& o = r.outcomes[i];
+        const auto row = drive.catalog.file(drive.uuid, folder + "/" + o.item.name);
+        ASSERT_TRUE(row) << o.item.name.toStdString();
+        EXPECT_EQ(row->hash, o.item.hash);
+        EXPECT_EQ(row->hash, Fingerprint::ofFile(card + "/" + o.item.source, std::nullopt));
+        EXPECT_EQ(drive.catalog.file(cardUUID, o.item.source)->hash, o.item.hash);
+    }
+    EXPECT_FALSE(drive.catalog.file(drive.uuid, folder + "/C0002.MP4"));
+}
+
+TEST_F(CatalogRun, CopyFromAFolderOnThisComputer) {
+    QTemporaryDir home;
+    const QString downloads = home.path() + "/Downloads";
+    writeFile(downloads + "/brief.pdf", "the brief", 1'600'000'000);
+    const QString assets = drive.project + "/Assets";
+    Plan mac = planFromMac({downloads + "/brief.pdf"}, downloads, {downloads}, assets, drive.uuid, drive.mount,
+                           drive.catalog, Date::now());
+    ASSERT_TRUE(mac.canCopy()) << mac.problems.join('|');
+    auto always = [](const Progress&) { return true; };
+
+    // The source folder must still be the one planned.
+    Plan moved = mac;
+    moved.cardMount = home.path();
+    EXPECT_EQ(run(moved, true, false, drive.catalog, always).stopped,
+              "Downloads or the Assets folder isn't where it was. Nothing was copied.");
+    moved = mac;
+    moved.items[0].folder = drive.project + "/Footage";
+    EXPECT_EQ(run(moved, true, false, drive.catalog, always).stopped,
+              "Downloads or the Assets folder isn't where it was. Nothing was copied.");
+
+    const Report r = run(mac, true, false, drive.catalog, always);
+    EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
+    EXPECT_EQ(r.outcomes.at(0).result, Result::copied());
+    EXPECT_EQ(CopyBench::sameBytes(downloads + "/brief.pdf", drive.mount + "/" + assets + "/brief.pdf"), "");
+
+    QDir(downloads).removeRecursively();
+    EXPECT_EQ(run(mac, true, false, drive.catalog, always).stopped,
+              "Downloads or the Assets folder isn't where it was. Nothing was copied.");
+}
+
+// A backup reads the working drive (here the first volume) and writes to a backup drive.
+TEST_F(CatalogRun, BackupChecksBothDrives) {
+    setRole(cardUUID, "Studio", DriveRole::working);
+    setRole(drive.uuid, "Vault", DriveRole::backup);
+    writeFile(card + "/2025/Acme/clip.mov", "footage");
+    const auto facts = ReadOnlyFile::info(card + "/2025/Acme/clip.mov");
+    QDir().mkpath(drive.mount + "/Backups/2025/Acme");
+    Plan backup = plan;
+    backup.card = "Studio";
+    backup.working = "Vault";
+    backup.items = {Item{.source = "2025/Acme/clip.mov", .name = "clip.mov", .size = facts->size, .mtimeNs = facts->mtimeNs,
+                         .folder = "Backups/2025/Acme"}};
+    backup.bytes = facts->size;
+    backup.toBackup = "Backups";
+    auto always = [](const Progress&) { return true; };
+
+    Plan outside = backup;
+    outside.items[0].folder = "Elsewhere";
+    EXPECT_EQ(run(outside, true, false, drive.catalog, always).stopped,
+              "Studio isn't plugged in as a working drive. Nothing was backed up.");
+    setRole(drive.uuid, "Vault", DriveRole::working);
+    EXPECT_EQ(run(backup, true, false, drive.catalog, always).stopped,
+              "Vault isn't plugged in as a backup drive. Nothing was backed up.");
+    setRole(drive.uuid, "Vault", DriveRole::backup);
+    setRole(cardUUID, "Studio", DriveRole::card);
+    EXPECT_EQ(run(backup, true, false, drive.catalog, always).stopped,
+              "Studio isn't plugged in as a working drive. Nothing was backed up.");
+    setRole(cardUUID, "Studio", DriveRole::working);
+
+    const Report r = run(backup, true, false, drive.catalog, always);
+    EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
+    EXPECT_EQ(CopyBench::sameBytes(card + "/2025/Acme/clip.mov", drive.mount + "/Backups/2025/Acme/clip.mov"), "");
+}

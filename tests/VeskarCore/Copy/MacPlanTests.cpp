@@ -1,0 +1,157 @@
+#include "CopyFixture.h"
+#include "PlanFixture.h"
+#include "VeskarCore/Common/ByteCount.h"
+#include "VeskarCore/Copy/Plans.h"
+
+using namespace VerifiedCopy;
+
+namespace {
+
+const double kNow = 1'700'000'000.5;  // the planner's "now", seconds since 1970
+const double kOld = kNow - 3600;
+
+struct MacPlan : ::testing::Test {
+    PlanDrive drive;
+    QTemporaryDir home;
+    QString downloads = home.path() + "/Downloads";
+    QString assets = drive.project + "/Assets";
+
+    void SetUp() override {
+        if (!drive.skip.isEmpty()) GTEST_SKIP() << drive.skip;
+        QDir().mkpath(downloads);
+    }
+    Plan plan(const QStringList& names, const QString& to) {
+        QStringList paths;
+        for (const QString& n : names) paths << downloads + "/" + n;
+        return planFromMac(paths, downloads, {downloads}, to, drive.uuid, drive.mount, drive.catalog, Date::fromUnix(kNow));
+    }
+    static QStringList names(const std::vector<Item>& items) {
+        QStringList out;
+        for (const Item& i : items) out << i.name;
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(MacPlan, PlansPlainFilesIntoTheAssetsFolder) {
+    writeFile(downloads + "/brief.pdf", "12345", kOld);
+    writeFile(downloads + "/logo.png", "abc", kOld);
+    const Plan p = plan({"brief.pdf", "logo.png"}, assets);
+
+    EXPECT_TRUE(p.problems.isEmpty()) << p.problems.join('|');
+    EXPECT_TRUE(p.canCopy());
+    ASSERT_EQ(p.items.size(), 2u);
+    const Item& first = p.items[0];
+    EXPECT_EQ(first.source, "brief.pdf");
+    EXPECT_EQ(first.name, "brief.pdf");
+    EXPECT_EQ(first.folder, assets);
+    EXPECT_EQ(first.size, 5);
+    EXPECT_EQ(first.mtimeNs, 1'699'996'400'500'000'000);
+    EXPECT_EQ(first.fileID, ReadOnlyFile::info(downloads + "/brief.pdf")->fileID);
+    EXPECT_FALSE(first.hash);
+    EXPECT_FALSE(first.xmlFor);
+    EXPECT_EQ(p.bytes, 8);
+    EXPECT_GT(p.free, 0);
+    EXPECT_EQ(p.card, "Downloads");
+    EXPECT_EQ(p.cardUUID, "");
+    EXPECT_EQ(p.cardMount, downloads);
+    EXPECT_EQ(p.fromMac, downloads);
+    EXPECT_FALSE(p.toBackup);
+    EXPECT_EQ(p.working, "Work");
+    EXPECT_EQ(p.workingUUID, drive.uuid);
+    EXPECT_EQ(p.workingMount, drive.mount);
+}
+
+// Every file that can't go gets its own sentence, in file order; names taken
+// in the folder, or earlier in the plan, are clashes whatever their letter case.
+TEST_F(MacPlan, EachBadFileSaysWhyAndTakenNamesClash) {
+    writeFile(downloads + "/ok.jpg", "x", kOld);
+    writeFile(downloads + "/Clip.MOV.CRDownload", "x", kOld);
+    writeFile(downloads + "/.secret", "x", kOld);
+    writeFile(downloads + "/sub/inner.jpg", "x", kOld);
+    writeFile(downloads + "/almost.jpg", "x", kNow - 2.9);
+    writeFile(downloads + "/settled.jpg", "x", kNow - 3);
+    writeFile(downloads + "/future.jpg", "x", kNow + 60);
+    writeFile(downloads + "/Taken.JPG", "x", kOld);
+    writeFile(drive.mount + "/" + assets + "/taken.jpg", "y");
+    QDir().mkpath(downloads + "/folder.jpg");
+    QFile::link(downloads + "/ok.jpg", downloads + "/link.jpg");
+
+    const Plan p = plan({"ok.jpg", "Clip.MOV.CRDownload", ".secret", "sub/inner.jpg", "almost.jpg", "settled.jpg",
+                         "future.jpg", "Taken.JPG", "gone.jpg", "folder.jpg", "link.jpg", "OK.jpg", "./ok.jpg"},
+                        assets);
+    EXPECT_EQ(p.problems, (QStringList{
+                              "Clip.MOV.CRDownload is still downloading.",
+                              ".secret isn't directly in Downloads.",
+                              "inner.jpg isn't directly in Downloads.",
+                              "almost.jpg is still being written. Try again in a moment.",
+                              "future.jpg is still being written. Try again in a moment.",
+                              "gone.jpg isn't a plain file (or isn't there any more).",
+                              "folder.jpg isn't a plain file (or isn't there any more).",
+                              "link.jpg isn't a plain file (or isn't there any more).",
+                              "OK.jpg isn't a plain file (or isn't there any more).",
+                          }));
+    EXPECT_EQ(names(p.items), (QStringList{"ok.jpg", "settled.jpg"}));
+    EXPECT_EQ(names(p.clashes), (QStringList{"Taken.JPG", "ok.jpg"}));
+    EXPECT_EQ(p.bytes, 2);
+    EXPECT_FALSE(p.canCopy());
+}
+
+TEST_F(MacPlan, UnfinishedDownloadExtensions) {
+    for (const char* ext : {"crdownload", "download", "part", "partial", "opdownload", "tmp", "TMP", "Part"}) {
+        const QString name = QString("file.") + ext;
+        writeFile(downloads + "/" + name, "x", kOld);
+        EXPECT_EQ(plan({name}, assets).problems, QStringList{name + " is still downloading."});
+    }
+    writeFile(downloads + "/tmp", "x", kOld);  // no extension at all
+    EXPECT_TRUE(plan({"tmp"}, assets).problems.isEmpty());
+}
+
+TEST_F(MacPlan, RefusedSourcesDrivesAndFolders) {
+    writeFile(downloads + "/a.jpg", "x", kOld);
+    const QString a = downloads + "/a.jpg";
+    const Date now = Date::fromUnix(kNow);
+
+    // Not one of the allowed folders: the other checks still run.
+    Plan p = planFromMac({a}, downloads, {home.path() + "/Documents"}, assets, drive.uuid, drive.mount, drive.catalog, now);
+    EXPECT_EQ(p.problems, QStringList{"Veskar only copies from your Downloads, Documents or Desktop."});
+    EXPECT_EQ(p.items.size(), 1u);
+
+    // Not a folder of the project layout's Assets kind, or not there.
+    for (const QString& to : QStringList{drive.project + "/Footage", drive.project, drive.project + "/Assets/Deeper",
+                              "2024/Client work/Acme/01.01.24 Gone/Assets"})
+        EXPECT_EQ(plan({"a.jpg"}, to).problems, QStringList{to + " isn't a project's Assets folder on Work."});
+    // Letter case of the Assets folder's name does not matter to the rule; the folder must exist.
+    EXPECT_EQ(plan({"a.jpg"}, drive.project + "/assets").problems,
+              QStringList{drive.project + "/assets isn't a project's Assets folder on Work."});
+
+    // A drive the catalog doesn't know, and one that isn't mounted where the plan says.
+    p = planFromMac({a}, downloads, {downloads}, assets, "NOPE", drive.mount, drive.catalog, now);
+    EXPECT_EQ(p.problems, QStringList{"The drive isn't plugged in as your working drive."});
+    EXPECT_EQ(p.working, "");
+    p = planFromMac({a}, downloads, {downloads}, "Elsewhere/Assets", "NOPE", drive.mount, drive.catalog, now);
+    EXPECT_EQ(p.problems.value(1), "Elsewhere/Assets isn't a project's Assets folder on the drive.");
+    p = planFromMac({a}, downloads, {downloads}, assets, drive.uuid, drive.mount + "/2025", drive.catalog, now);
+    EXPECT_EQ(p.problems.value(0), "Work isn't plugged in as your working drive.");
+    EXPECT_EQ(p.free, 0);
+}
+
+// Exactly the files plus the spare fit; one byte more does not.
+TEST_F(MacPlan, SpareSpaceBoundary) {
+    const int64_t free = drive.free();
+    for (const int64_t extra : {0, 1}) {
+        const QString name = QString("big%1.mov").arg(extra);
+        writeFile(downloads + "/" + name, {}, kOld, free - spare + extra);  // sparse: takes no room
+        const Plan p = plan({name}, assets);
+        ASSERT_EQ(p.free, free) << "the working volume changed under the test";
+        if (extra == 0) {
+            EXPECT_TRUE(p.problems.isEmpty()) << p.problems.join('|');
+        } else {
+            EXPECT_EQ(p.problems, QStringList{"Not enough space on Work: these files need " + ByteCount::fileStyle(p.bytes) +
+                                              " plus 100 MB to spare, and it has " + ByteCount::fileStyle(free) +
+                                              " free. Nothing was copied."});
+        }
+    }
+    EXPECT_TRUE(plan({}, assets).problems.isEmpty());  // an empty plan never lacks space
+}

@@ -1,0 +1,137 @@
+#include "ShootTestDrive.h"
+#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Shoots/AssetsFolder.h"
+#include "VeskarCore/Shoots/MacFolderCreate.h"
+#include "VeskarCore/Shoots/ShootError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <functional>
+
+using ShootTest::foldersUnder;
+using ShootTest::makeFile;
+using ShootTest::makeFolders;
+
+namespace {
+
+const QString shoot = "2025/Client work/Acme/31.05.25 Wedding";
+
+// The sentence of a refusal, or "(no error)".
+QString refusal(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const NewShoot::ShootError& e) {
+        return e.description;
+    }
+    return "(no error)";
+}
+
+using AssetsFolders = ShootTest::WorkingDrive;
+
+}  // namespace
+
+TEST_F(AssetsFolders, FoundOrMadeInsideTheProject) {
+    makeFolders(mount, {shoot + "/Footage", "2025/Client work/Beta/01.06.25 Launch/assets"});
+    const QString made = AssetsFolder::make(shoot, mount, uuid, *catalog, true);
+    EXPECT_EQ(made, mount + "/" + shoot + "/Assets");
+    EXPECT_TRUE(QFileInfo(made).isDir());
+    // Found again, nothing more made.
+    EXPECT_EQ(AssetsFolder::make(shoot, mount, uuid, *catalog, true), made);
+    // Another letter case is the same folder, kept as it is.
+    const QString beta = "2025/Client work/Beta/01.06.25 Launch";
+    EXPECT_EQ(AssetsFolder::make(beta, mount, uuid, *catalog, true), mount + "/" + beta + "/assets");
+    EXPECT_EQ(foldersUnder(mount + "/" + beta), QStringList{"assets"});
+}
+
+TEST_F(AssetsFolders, Refusals) {
+    makeFolders(mount, {shoot, "2025/Client work/Acme/01.06.25 Filed"});
+    makeFile(mount + "/2025/Client work/Acme/01.06.25 Filed/Assets");
+    const QString drive = mount.section('/', -1);
+    struct Case {
+        QString shoot;
+        bool confirmed;
+        QString uuid;
+        QString text;
+    };
+    for (const Case& c : {
+             Case{shoot, false, uuid, "Not made: the user hasn't clicked."},
+             Case{shoot, true, "OTHER", "Not made: Assets folders only go on your working drive."},
+             Case{"2025/Client work/Acme", true, uuid, "Refused: 2025/Client work/Acme isn't a project on " + drive + "'s folder setup."},
+             Case{"2025/Client work//Acme/x", true, uuid, "Refused: 2025/Client work//Acme/x isn't a project on " + drive + "'s folder setup."},
+             Case{"/2025/Client work/Acme", true, uuid, "Refused: /2025/Client work/Acme isn't a project on " + drive + "'s folder setup."},
+             Case{"2025/Client work/Acme/../Acme", true, uuid, "Refused: 2025/Client work/Acme/../Acme isn't a project on " + drive + "'s folder setup."},
+             Case{"2025/Client work/Acme/02.06.25 Gone", true, uuid, "Stopped: the project folder 2025/Client work/Acme/02.06.25 Gone isn't there."},
+             Case{"2025/Client work/Acme/01.06.25 Filed", true, uuid, "Stopped: 2025/Client work/Acme/01.06.25 Filed/Assets is there but isn't a folder."},
+         }) {
+        EXPECT_EQ(refusal([&] { AssetsFolder::make(c.shoot, mount, c.uuid, *catalog, c.confirmed); }), c.text)
+            << c.shoot.toStdString();
+    }
+    EXPECT_EQ(foldersUnder(mount + "/" + shoot), QStringList{});
+}
+
+TEST_F(AssetsFolders, ThroughTheWriteFenceWithTheLayoutsOwnName) {
+    makeFolders(mount, {shoot});
+    // A name the layout may not use falls back to Assets.
+    FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    layout.downloads = ".hidden";
+    catalog->setSetting("template." + uuid, layout.encoded());
+    EXPECT_EQ(AssetsFolder::make(shoot, mount, uuid, *catalog, true), mount + "/" + shoot + "/Assets");
+
+    layout.downloads = "Downloads";
+    catalog->setSetting("template." + uuid, layout.encoded());
+    EXPECT_EQ(AssetsFolder::make(shoot, mount, uuid, *catalog, true), mount + "/" + shoot + "/Downloads");
+
+    // A project folder reached through a symbolic link is not the project.
+    ASSERT_TRUE(QFile::link(mount + "/" + shoot, mount + "/2025/Client work/Acme/03.06.25 Linked"));
+    EXPECT_EQ(refusal([&] { AssetsFolder::make("2025/Client work/Acme/03.06.25 Linked", mount, uuid, *catalog, true); }),
+              "Stopped: the project folder 2025/Client work/Acme/03.06.25 Linked isn't there.");
+
+    // Another volume mounted as a project folder: the fence won't write onto another drive.
+    const QString other = "2025/Client work/Acme/02.06.25 Other";
+    TestVolumes::Volume::Options o;
+    o.at = mount + "/" + other;
+    TestVolumes::Volume inner(TestVolumes::Volume::Type::tmpfs, o);
+    if (!inner.ok()) GTEST_SKIP() << inner.skipReason().toStdString();
+    const QString text = refusal([&] { AssetsFolder::make(other, mount, uuid, *catalog, true); });
+    EXPECT_TRUE(text.startsWith("Not made: ") && text.endsWith(" is on another drive, so Veskar won't write there."))
+        << text.toStdString();
+    EXPECT_EQ(QDir(inner.mountPoint()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+}
+
+TEST(MacFolderCreate, MakesAndKeepsANewFolderInPicturesOrDesktop) {
+    QTemporaryDir homeDir, catalogDir;
+    Catalog catalog(catalogDir.path() + "/catalog.sqlite");
+    const QString oldHome = MacFolders::home();
+    MacFolders::setHome(*MacFolders::resolved(homeDir.path()));
+    MacFolders::load(catalog);
+    const QString home = MacFolders::home();
+    auto refused = [&](const QString& name, MacFolders::Place place, bool confirmed) {
+        return refusal([&] { MacFolders::create(name, place, catalog, confirmed); });
+    };
+
+    EXPECT_EQ(refused("Shoots", MacFolders::Place::chosen, false), "Not created: a new folder goes in Pictures or Desktop.");
+    EXPECT_EQ(refused("Shoots", MacFolders::Place::pictures, false), "Not created: the user hasn't confirmed.");
+    EXPECT_EQ(refused("a/b", MacFolders::Place::pictures, true), "A folder name can't have \"/\" or \":\" in it.");
+    EXPECT_EQ(refused("Shoots", MacFolders::Place::pictures, true), "Not created: there's no Pictures folder on this Mac.");
+
+    ASSERT_TRUE(QDir().mkpath(home + "/Pictures"));
+    const MacFolders::Root root = MacFolders::create("  Shoots\t", MacFolders::Place::pictures, catalog, true);
+    EXPECT_EQ(root.path, home + "/Pictures/Shoots");
+    EXPECT_EQ(root.place, MacFolders::Place::pictures);
+    EXPECT_EQ(root.id, root.id.toUpper());
+    EXPECT_EQ(root.fileID, ReadOnlyFile::info(root.path)->fileID);
+    // Kept as a root and catalogued as a working pseudo drive.
+    EXPECT_EQ(MacFolders::rootAt(root.path), root);
+    const auto record = catalog.drive(root.id);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->name, "Shoots");
+    EXPECT_EQ(record->role, DriveRole::working);
+    EXPECT_TRUE(record->isMacFolder());
+
+    EXPECT_EQ(refused("Shoots", MacFolders::Place::pictures, true),
+              "There's already a folder called \u201CShoots\u201D in Pictures. Pick another name.");
+    MacFolders::setHome(oldHome);
+}
