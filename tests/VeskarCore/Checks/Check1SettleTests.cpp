@@ -81,11 +81,24 @@ protected:
     void fingerprinted(const QString& drive, const QString& path, const QByteArray& bytes) {
         catalog->setHash(drive, path, Fingerprint::of(bytes), Date::now());
     }
+    // Catalogued at `mtimeNs`, but changed on disk since.
+    void changedSinceCatalogued(const QString& drive, const QString& path, const QByteArray& bytes, int64_t mtimeNs) {
+        put(drive, path, bytes, mtimeNs + 5 * second);
+        FileRecord stale = *catalog->file(drive, path);
+        stale.mtimeNs = mtimeNs;
+        catalog->upsertFile(stale);
+    }
     std::optional<QString> hash(const QString& drive, const QString& path) { return catalog->file(drive, path)->hash; }
 
-    SettleOutcome settle(const QString& path, const std::vector<Target>& targets,
-                         std::optional<QString> cardMount = std::nullopt) {
-        return Check1::settleOutcome(path, *catalog, "CARD", cardMount ? cardMount : card, targets, *scanner);
+    SettleOutcome settle(const QString& path, const std::vector<Target>& targets) {
+        return Check1::settleOutcome(path, *catalog, "CARD", card, targets, *scanner);
+    }
+    // Settles while the volume at `mount` is being let go (it refuses every new reader).
+    SettleOutcome settleWhileLeaving(const QString& mount, const QString& path, const std::vector<Target>& targets) {
+        EXPECT_TRUE(ReadOnlyFile::letGo(mount, 1));
+        const SettleOutcome outcome = settle(path, targets);
+        ReadOnlyFile::volumeReleased(mount);
+        return outcome;
     }
     std::vector<Target> plugged() const { return {Target{"WORK", work}, Target{"SPARE", spare}}; }
 };
@@ -165,19 +178,12 @@ TEST_F(Settling, CardFilesThatCannotBeRead) {
     EXPECT_EQ(settle("A.MOV", plugged()), SettleOutcome::cardUnreadable);
 
     put("WORK", "Shoot/B.MOV", clip, shot + 1000 * second);
-    put("CARD", "B.MOV", clip, shot + 1005 * second);  // on disk, but not the file the catalog describes
-    FileRecord stale = *catalog->file("CARD", "B.MOV");
-    stale.mtimeNs = shot + 1000 * second;
-    catalog->upsertFile(stale);
+    changedSinceCatalogued("CARD", "B.MOV", clip, shot + 1000 * second);
     EXPECT_EQ(settle("B.MOV", plugged()), SettleOutcome::cardUnreadable);
     EXPECT_FALSE(Check1::settle("B.MOV", *catalog, "CARD", card, "WORK", work, *scanner));
 
-    // A card being let go refuses every new reader.
     put("CARD", "C.MOV", clip, shot + 2000 * second);
-    ASSERT_TRUE(ReadOnlyFile::letGo(card, 1));
-    const SettleOutcome leaving = settle("C.MOV", plugged());
-    ReadOnlyFile::volumeReleased(card);
-    EXPECT_EQ(leaving, SettleOutcome::cardUnreadable);
+    EXPECT_EQ(settleWhileLeaving(card, "C.MOV", plugged()), SettleOutcome::cardUnreadable);
     EXPECT_EQ(hash("CARD", "C.MOV"), std::nullopt);
     // The early read of the copy still finished, and its fingerprint was not stored.
     EXPECT_EQ(hash("WORK", "Shoot/C.MOV"), std::nullopt);
@@ -185,11 +191,7 @@ TEST_F(Settling, CardFilesThatCannotBeRead) {
 
 TEST_F(Settling, CopiesThatCannotBeRead) {
     put("CARD", "A.MOV", clip);
-    put("WORK", "A.MOV", clip);
-    put("WORK", "A.MOV", clip, shot + 3);  // changed on the drive since it was catalogued
-    FileRecord stale = *catalog->file("WORK", "A.MOV");
-    stale.mtimeNs = shot;
-    catalog->upsertFile(stale);
+    changedSinceCatalogued("WORK", "A.MOV", clip, shot);
     EXPECT_EQ(settle("A.MOV", plugged()), SettleOutcome::copyUnreadable);
     EXPECT_EQ(hash("CARD", "A.MOV"), Fingerprint::of(clip));  // the card side is learnt anyway
     EXPECT_TRUE(Check1::settle("A.MOV", *catalog, "CARD", card, plugged(), *scanner));
@@ -208,10 +210,7 @@ TEST_F(Settling, CopiesThatCannotBeRead) {
     put("CARD", "C.MOV", clip, c);
     put("WORK", "C1.MOV", other(), c);
     put("WORK", "c.mov", other('y'), c + 100 * second);
-    ASSERT_TRUE(ReadOnlyFile::letGo(work, 1));
-    const SettleOutcome leaving = settle("C.MOV", {Target{"WORK", work}});
-    ReadOnlyFile::volumeReleased(work);
-    EXPECT_EQ(leaving, SettleOutcome::copyUnreadable);
+    EXPECT_EQ(settleWhileLeaving(work, "C.MOV", {Target{"WORK", work}}), SettleOutcome::copyUnreadable);
     EXPECT_EQ(hash("WORK", "C1.MOV"), std::nullopt);
     EXPECT_EQ(hash("WORK", "c.mov"), std::nullopt);
 }
