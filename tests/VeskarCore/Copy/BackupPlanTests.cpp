@@ -313,3 +313,29 @@ TEST_F(BackupPlanning, SpaceForTheFilesAndTheSpare) {
     EXPECT_FALSE(over.canBackUp());
     EXPECT_EQ(over.copy.items.size(), 2u);
 }
+
+TEST_F(BackupPlanning, TheSearchForAProjectsPlaceStaysSmall) {
+    // Twelve files nobody fingerprinted; only the tenth is on the vault.
+    const QString far = "2025/Client work/Acme/01.06.25 Far";
+    for (int i = 1; i <= 12; ++i) write(work + QString("/%1/a%2.mov").arg(far).arg(i, 2, 10, QChar('0')), 1000 + i, 'a');
+    write(vault + "/Archive/01.06.25 Far/a10.mov", 1010, 'a');
+    // Nine files, all on the vault: five votes are enough.
+    const QString near = "2025/Client work/Acme/02.06.25 Near";
+    for (int i = 1; i <= 9; ++i) {
+        write(work + QString("/%1/b%2.mov").arg(near).arg(i), 2000 + i, 'b');
+        write(vault + QString("/Archive/02.06.25 Near/b%1.mov").arg(i), 2000 + i, 'b');
+    }
+    write(work + "/" + far + "/new.mov", 9999, 'n');
+    write(work + "/" + near + "/new.mov", 9998, 'n');
+    scan(false, true);
+
+    const BackupTo::Plan p = plan({far + "/new.mov", near + "/new.mov"}, false, Place::sameFolders(), true, Date::now(),
+                                  {far, near});
+    EXPECT_EQ(p.followed, (std::map<QString, QString>{{near, "Archive/02.06.25 Near"}}));
+    EXPECT_EQ(destinations(p.copy.items), (QStringList{far + "/new.mov", "Archive/02.06.25 Near/new.mov"}));
+    QStringList fingerprinted;
+    for (const FileRecord& f : catalog->files(workUUID))
+        if (f.hash) fingerprinted << f.path.section('/', -1);
+    EXPECT_EQ(fingerprinted, (QStringList{"a01.mov", "a02.mov", "a03.mov", "a04.mov", "a05.mov", "a06.mov", "a07.mov",
+                                          "a08.mov", "b1.mov", "b2.mov", "b3.mov", "b4.mov", "b5.mov"}));
+}
