@@ -36,8 +36,12 @@ TEST(PrivateTestVolumes, MountUnmountAndLeaveNothingBehind) {
         }
         EXPECT_FALSE(QFileInfo::exists(work)) << work.toStdString();
         if (!device.isEmpty()) {
-            EXPECT_FALSE(QFileInfo::exists("/sys/block/" + QFileInfo(device).fileName() + "/loop/backing_file"))
-                << device.toStdString() << " is still attached";
+            // Tests running beside this one may attach the freed loop device at once,
+            // so the device only counts as ours while it still points into our folder.
+            QFile backing("/sys/block/" + QFileInfo(device).fileName() + "/loop/backing_file");
+            const QString backedBy = backing.open(QIODevice::ReadOnly) ? QString::fromUtf8(backing.readAll()).trimmed() : QString();
+            EXPECT_FALSE(!backedBy.isEmpty() && backedBy.startsWith(work + "/"))
+                << device.toStdString() << " is still attached to " << backedBy.toStdString();
         }
     }
 }
