@@ -1,0 +1,468 @@
+#include "VeskarCore/Copy/BackupPlan.h"
+
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Checks/Mounts.h"
+#include "VeskarCore/Common/ByteCount.h"
+#include "VeskarCore/Common/Text.h"
+#include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Drives/VolumeClassification.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Media/MediaRules.h"
+#include "VeskarCore/Shoots/ShootListing.h"
+
+#include <QLocale>
+#include <QSet>
+#include <algorithm>
+#include <unordered_map>
+
+namespace BackupTo {
+
+namespace {
+
+constexpr int progressEvery = 25;
+// Looking for where a project already sits on the backup drive.
+constexpr int lookAtMost = 40;
+constexpr int fingerprintWhileBelow = 8;
+constexpr int enoughVotes = 4;
+
+QString folded(const QString& name) { return name.toCaseFolded(); }
+
+int componentCount(const QString& path) { return static_cast<int>(path.split(u'/', Qt::SkipEmptyParts).size()); }
+
+// Fewer components first, then plain order: every folder after its parent.
+void sortParentsFirst(QStringList& folders) {
+    std::stable_sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) {
+        const int ca = componentCount(a), cb = componentCount(b);
+        return ca != cb ? ca < cb : a < b;
+    });
+}
+
+std::optional<DriveRecord> record(Catalog& catalog, const QString& uuid) {
+    try {
+        return catalog.drive(uuid);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<ReadOnlyFile::VolumeInfo> volumeAt(const std::optional<QString>& mount) {
+    if (!mount) return std::nullopt;
+    try {
+        return ReadOnlyFile::volumeInfo(*mount);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// A file on disk is still what its record says: a regular file of that size and time.
+bool untouched(const QString& mount, const FileRecord& rec) {
+    const auto facts = ReadOnlyFile::info(mount + u'/' + rec.path);
+    return facts && facts->kind == ReadOnlyFile::Info::Kind::file && facts->size == rec.size &&
+           facts->mtimeNs == rec.mtimeNs;
+}
+
+// One planning call: the drives, what was read of the backup drive's catalog,
+// the votes for where each project lives.
+class Planner {
+public:
+    Planner(Catalog& catalog, DriveScanner* scanner, const QString& backup)
+        : catalog_(catalog), scanner_(scanner), backup_(backup) {}
+
+    QString workingMount;
+    QString backupMount;
+    QStringList projects;  // longest first
+
+    std::optional<QString> projectOf(const QString& path) const {
+        for (const QString& p : projects)
+            if (path.startsWith(p + u'/')) return p;
+        return std::nullopt;
+    }
+
+    // The backup drive's records of that size, read once per size (and again
+    // after fingerprinting changed them).
+    const std::vector<FileRecord>& sameSize(int64_t size) {
+        auto it = sameSize_.find(size);
+        if (it == sameSize_.end()) {
+            std::vector<FileRecord> rows;
+            try {
+                rows = catalog_.files(backup_, size);
+            } catch (const std::exception&) {
+            }
+            it = sameSize_.emplace(size, std::move(rows)).first;
+        }
+        return it->second;
+    }
+
+    std::vector<FileRecord> withHash(const QString& hash, int64_t size) {
+        std::vector<FileRecord> out;
+        try {
+            for (FileRecord& r : catalog_.filesWithHash(backup_, hash))
+                if (r.size == size) out.push_back(std::move(r));
+        } catch (const std::exception&) {
+        }
+        return out;
+    }
+
+    std::optional<QString> fingerprint(const FileRecord& rec, const QString& mount) {
+        if (!scanner_) return std::nullopt;
+        try {
+            return scanner_->fingerprint(rec, mount);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    // Fingerprints the backup drive's same-size files that have none (each at
+    // most once per call); gives those that turn out to hold the fingerprint.
+    std::vector<FileRecord> fingerprintBackups(const QString& hash, int64_t size) {
+        std::vector<FileRecord> found;
+        std::vector<FileRecord> todo;
+        for (const FileRecord& r : sameSize(size))
+            if (!r.hash && !tried_.contains(r.path)) todo.push_back(r);
+        if (todo.empty()) return found;
+        for (FileRecord& r : todo) {
+            tried_.insert(r.path);
+            const auto h = fingerprint(r, backupMount);
+            if (h && *h == hash) {
+                r.hash = h;
+                found.push_back(r);
+            }
+        }
+        sameSize_.erase(size);
+        return found;
+    }
+
+    bool sameSizeWithoutFingerprint(int64_t size) {
+        const auto& rows = sameSize(size);
+        return std::any_of(rows.begin(), rows.end(), [](const FileRecord& r) { return !r.hash; });
+    }
+
+    // A copy of a working file at a backup path: a vote for the folder that
+    // holds the project there, when that folder has the project's name.
+    void vote(const QString& workingPath, const QString& backupPath) {
+        const auto project = projectOf(workingPath);
+        if (!project) return;
+        const QString rest = workingPath.mid(project->size());
+        if (!backupPath.endsWith(rest) || backupPath.size() <= rest.size()) return;
+        const QString folder = backupPath.left(backupPath.size() - rest.size());
+        if (Text::sameIgnoringCase(MediaRules::lastComponent(folder), MediaRules::lastComponent(*project))) ++votes[*project][folder];
+    }
+
+    int voteTotal(const QString& project) const {
+        const auto it = votes.find(project);
+        if (it == votes.end()) return 0;
+        int n = 0;
+        for (const auto& [folder, count] : it->second) n += count;
+        return n;
+    }
+
+    // Backup copies of this working file that are still what was catalogued.
+    std::vector<FileRecord> untouchedCopies(const QString& hash, int64_t size) {
+        std::vector<FileRecord> out;
+        for (FileRecord& r : withHash(hash, size))
+            if (untouched(backupMount, r)) out.push_back(std::move(r));
+        return out;
+    }
+
+    std::map<QString, std::map<QString, int>> votes;
+
+private:
+    Catalog& catalog_;
+    DriveScanner* scanner_;
+    QString backup_;
+    std::unordered_map<int64_t, std::vector<FileRecord>> sameSize_;
+    QSet<QString> tried_;
+};
+
+struct Pending {
+    QString path;
+    FileRecord rec;
+};
+
+}  // namespace
+
+namespace {
+
+// Candidate n of a kept-both name: the date (and from 2 on, the number) in
+// brackets between the stem and the extension.
+QString datedCandidate(const QString& name, Date now, int n) {
+    QString date = QLocale::c().toString(now.toQDateTime().toLocalTime(), QStringLiteral("d MMM yyyy"));
+    if (n > 1) date += u' ' + QString::number(n);
+    const QString extension = MediaRules::pathExtension(name);
+    return MediaRules::stemOfName(name) + QStringLiteral(" (") + date + u')' +
+           (extension.isEmpty() ? QString() : u'.' + extension);
+}
+
+}  // namespace
+
+QString datedName(const QString& name, Date now) { return datedCandidate(name, now, 1); }
+
+Plan plan(const QString& working, const QString& backup, const QStringList& paths, Catalog& catalog, bool keepBoth,
+          const std::optional<Place>& placeArg, DriveScanner* scanner, Date now, const QStringList& projectList,
+          const std::function<void(const Progress&)>& progress) {
+    auto report = [&](Progress::Step step, int done, int total) {
+        if (progress) progress(Progress(step, done, total));
+    };
+
+    // 1. Records and mounts.
+    const auto workingRecord = record(catalog, working);
+    const auto backupRecord = record(catalog, backup);
+    const QString workingName = workingRecord ? workingRecord->name : QStringLiteral("The working drive");
+    const QString backupName = backupRecord ? backupRecord->name : QStringLiteral("the backup drive");
+    const std::optional<QString> workingAt = workingRecord ? Mounts::currentMount(*workingRecord) : std::nullopt;
+    const std::optional<QString> backupAt = backupRecord ? Mounts::currentMount(*backupRecord) : std::nullopt;
+    const auto workingVolume = volumeAt(workingAt);
+    const auto backupVolume = volumeAt(backupAt);
+    const FolderTemplate layout = FolderTemplate::forDrive(working, catalog);
+    Plan result;
+    result.place = placeArg ? *placeArg : place(backup, catalog).value_or(Place::sameFolders());
+    const Place& where = result.place;
+
+    VerifiedCopy::Plan& copy = result.copy;
+    copy.card = workingName;
+    copy.cardUUID = working;
+    copy.cardMount = workingVolume ? workingVolume->mountPoint : workingAt.value_or(QString());
+    copy.working = backupName;
+    copy.workingUUID = backup;
+    copy.workingMount = backupVolume ? backupVolume->mountPoint : backupAt.value_or(QString());
+    copy.free = backupVolume ? backupVolume->free : 0;
+    copy.toBackup = where.base();
+
+    // 2. Drive checks.
+    if (!workingRecord || workingRecord->role != DriveRole::working || !workingVolume || workingVolume->uuid != working)
+        copy.problems << workingName + QStringLiteral(" isn't plugged in.");
+    if (!backupAt || !isWritable(backup, *backupAt, catalog))
+        copy.problems << (backupRecord ? backupRecord->name : QStringLiteral("The backup drive")) +
+                             QStringLiteral(" isn't plugged in as a backup drive.");
+    if (where.kind == Place::Case::inside && backupAt && !folderExists(where.folder, *backupAt)) {
+        copy.problems << QStringLiteral("The folder chosen for backups on %1, %2, isn't there any more. Choose where "
+                                        "backups go again.")
+                             .arg(backupName, MediaRules::lastComponent(where.folder));
+    }
+    // 4. Any drive problem: nothing is judged.
+    if (!copy.problems.isEmpty()) return result;
+
+    // 3. Projects, longest first.
+    Planner planner(catalog, scanner, backup);
+    planner.workingMount = copy.cardMount;
+    planner.backupMount = copy.workingMount;
+    for (const QString& p : projectList)
+        if (!p.isEmpty()) planner.projects << p;
+    std::stable_sort(planner.projects.begin(), planner.projects.end(), [](const QString& a, const QString& b) {
+        return Text::characterCount(a) > Text::characterCount(b);
+    });
+
+    // 5. Judge each path.
+    const int total = static_cast<int>(paths.size());
+    report(Progress::Step::checking, 0, total);
+    QSet<QString> seen;
+    std::vector<Pending> pending;
+    const QSet<QString> given(paths.begin(), paths.end());
+
+    auto settle = [&](const QString& path, const FileRecord& rec) {
+        const auto facts = ReadOnlyFile::info(planner.workingMount + u'/' + path);
+        const bool same = facts && facts->kind == ReadOnlyFile::Info::Kind::file && facts->size == rec.size &&
+                          facts->mtimeNs == rec.mtimeNs;
+        // A microsecond of slack for the floating-point form of dates.
+        if (same && now.secondsSince(facts->mtime()) >= settleSeconds - 1e-6) pending.push_back({path, rec});
+        else result.notNow << path;
+    };
+
+    auto judge = [&](const QString& path) {
+        if (seen.contains(path)) return;
+        seen.insert(path);
+        std::optional<FileRecord> found;
+        try {
+            found = catalog.file(working, path);
+        } catch (const std::exception&) {
+            return;
+        }
+        if (!found) return;
+        FileRecord rec = *found;
+        if (!path.contains(u'/')) {
+            result.atTop << path;
+            return;
+        }
+        if (!rec.hash) {
+            const bool sameSizeThere = !planner.sameSize(rec.size).empty();
+            if (sameSizeThere && scanner) rec.hash = planner.fingerprint(rec, planner.workingMount);
+            if (!rec.hash) {
+                if (sameSizeThere) result.unsure << path;
+                else settle(path, rec);
+                return;
+            }
+        }
+        std::vector<FileRecord> candidates = planner.withHash(*rec.hash, rec.size);
+        if (candidates.empty() && scanner) candidates = planner.fingerprintBackups(*rec.hash, rec.size);
+        const bool anyCandidate = !candidates.empty();
+        std::vector<FileRecord> kept;
+        for (const FileRecord& c : candidates)
+            if (untouched(planner.backupMount, c)) kept.push_back(c);
+        if (!kept.empty()) {
+            ++result.already;
+            for (const FileRecord& c : kept) planner.vote(path, c.path);
+            return;
+        }
+        if (!anyCandidate && planner.sameSizeWithoutFingerprint(rec.size)) {
+            result.unsure << path;
+            return;
+        }
+        settle(path, rec);
+    };
+
+    for (int i = 0; i < total; ++i) {
+        judge(paths[i]);
+        const int position = i + 1;
+        if (position % progressEvery == 0 || position == total) report(Progress::Step::checking, position, total);
+    }
+
+    // 7. Where do projects with files to copy but no votes yet live?
+    QStringList unplaced;
+    for (const Pending& p : pending) {
+        const auto project = planner.projectOf(p.path);
+        if (project && !unplaced.contains(*project) && planner.voteTotal(*project) == 0) unplaced << *project;
+    }
+    for (const QString& project : unplaced) {
+        std::vector<FileRecord> records;
+        try {
+            records = catalog.filesUnder(working, project);
+        } catch (const std::exception&) {
+        }
+        int looked = 0;
+        for (FileRecord& rec : records) {
+            if (!rec.counts || given.contains(rec.path)) continue;
+            if (looked > lookAtMost - 1 || planner.voteTotal(project) > enoughVotes) break;
+            if (!rec.hash && scanner && looked < fingerprintWhileBelow)
+                rec.hash = planner.fingerprint(rec, planner.workingMount);
+            if (!rec.hash) continue;
+            for (const FileRecord& c : planner.untouchedCopies(*rec.hash, rec.size)) planner.vote(rec.path, c.path);
+            ++looked;
+        }
+    }
+
+    // 8. Follow each project to the folder most of its copies are in.
+    for (const auto& [project, folders] : planner.votes) {
+        const QString fallback = ShootListing::parentPath(destination(project + QStringLiteral("/x"), where, layout));
+        std::optional<QString> choice;
+        int best = 0;
+        for (const auto& [folder, count] : folders) {  // plain order
+            if (!isPlainPath(folder) || VolumeClassifier::matchesCameraLayout(folder.section(u'/', 0, 0)) ||
+                !folderExists(folder, planner.backupMount))
+                continue;
+            if (!choice || count > best || (count == best && folder == fallback && *choice != fallback)) {
+                choice = folder;
+                best = count;
+            }
+        }
+        if (choice) result.followed[project] = *choice;
+    }
+    QStringList roots;
+    for (const auto& [project, folder] : result.followed)
+        if (!roots.contains(folder)) roots << folder;
+    std::sort(roots.begin(), roots.end());
+    copy.toBackupRoots = roots;
+
+    // 9. Place the files to copy.
+    const int toPlace = static_cast<int>(pending.size());
+    report(Progress::Step::placing, 0, toPlace);
+    std::map<QString, QSet<QString>> taken;
+    auto namesIn = [&](const QString& folder) -> QSet<QString>& {
+        auto it = taken.find(folder);
+        if (it == taken.end()) {
+            QSet<QString> names;
+            try {
+                for (const QString& n : ReadOnlyFile::list(planner.backupMount + u'/' + folder)) names.insert(folded(n));
+            } catch (const std::exception&) {
+            }
+            it = taken.emplace(folder, std::move(names)).first;
+        }
+        return it->second;
+    };
+    for (int i = 0; i < toPlace; ++i) {
+        const Pending& p = pending[i];
+        const auto project = planner.projectOf(p.path);
+        const auto followed = project ? result.followed.find(*project) : result.followed.end();
+        const QString dest = followed != result.followed.end() ? followed->second + p.path.mid(project->size())
+                                                               : destination(p.path, where, layout);
+        const QString folder = ShootListing::parentPath(dest);
+        const QString name = MediaRules::lastComponent(dest);
+        if (!isBackupFolder(folder, where.base(), roots)) {
+            result.atTop << p.path;
+        } else {
+            QSet<QString>& names = namesIn(folder);
+            VerifiedCopy::Item item{.source = p.path, .name = name, .size = p.rec.size, .hash = p.rec.hash,
+                                    .mtimeNs = p.rec.mtimeNs, .folder = folder};
+            if (!names.contains(folded(name))) {
+                names.insert(folded(name));
+                copy.items.push_back(item);
+            } else {
+                result.changed.push_back(item);
+                if (keepBoth) {
+                    // 10. A dated name that is free in the folder.
+                    QString dated;
+                    for (int n = 1;; ++n) {
+                        dated = datedCandidate(name, now, n);
+                        if (!names.contains(folded(dated))) break;
+                    }
+                    names.insert(folded(dated));
+                    item.name = dated;
+                    copy.items.push_back(item);
+                } else {
+                    copy.clashes.push_back(item);
+                }
+            }
+        }
+        const int position = i + 1;
+        if (position % progressEvery == 0 || position == toPlace) report(Progress::Step::placing, position, toPlace);
+    }
+
+    // 11. Space.
+    for (const VerifiedCopy::Item& item : copy.items) copy.bytes += item.size;
+    if (!copy.items.empty() && copy.free < copy.bytes + VerifiedCopy::spare) {
+        copy.problems << QStringLiteral("Not enough space on %1: these files need %2 plus %3 to spare, and it has %4 "
+                                        "free. Nothing was backed up.")
+                             .arg(backupName, ByteCount::fileStyle(copy.bytes),
+                                  ByteCount::fileStyle(VerifiedCopy::spare), ByteCount::fileStyle(copy.free));
+    }
+
+    // 12. Folders the copies need.
+    const int baseDepth = componentCount(where.base());
+    int clientLevel = 0;
+    if (where.kind == Place::Case::sameFolders) {
+        clientLevel = static_cast<int>(layout.levels.size());
+        for (size_t i = 0; i < layout.levels.size(); ++i) {
+            if (layout.levels[i].kind == FolderTemplate::Level::Kind::client) {
+                clientLevel = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    QSet<QString> met;
+    for (const QString& folder : copy.folders()) {
+        const QStringList parts = folder.split(u'/', Qt::SkipEmptyParts);
+        int start = baseDepth;
+        bool insideFollowed = false;
+        int longest = -1;
+        for (const QString& root : roots) {
+            if (folder == root || folder.startsWith(root + u'/')) {
+                insideFollowed = true;
+                longest = std::max(longest, componentCount(root));
+            }
+        }
+        if (insideFollowed) start = longest;
+        for (int n = start + 1; n <= parts.size(); ++n) {
+            const QString prefix = parts.mid(0, n).join(u'/');
+            if (met.contains(prefix)) continue;
+            met.insert(prefix);
+            if (ReadOnlyFile::info(planner.backupMount + u'/' + prefix)) continue;
+            result.missing << prefix;
+            if (!insideFollowed && n - baseDepth <= clientLevel) result.missingAbove << prefix;
+        }
+    }
+    sortParentsFirst(result.missing);
+    sortParentsFirst(result.missingAbove);
+    return result;
+}
+
+}  // namespace BackupTo

@@ -1,0 +1,341 @@
+#include "Support/TestVolumes.h"
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Copy/BackupPlan.h"
+#include "VeskarCore/Copy/BackupSummary.h"
+#include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Shoots/BackupFolders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using BackupTo::Place;
+
+inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '{' << l.join(", ") << '}'; }
+
+namespace {
+
+const QString project = "2025/Client work/Acme/31.05.25 Wedding";
+
+// A working drive and a backup drive, each a private ext4 volume, catalogued.
+class BackupPlanning : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work_ = std::make_unique<TestVolumes::Volume>(TestVolumes::Volume::Type::ext4,
+                                                      TestVolumes::Volume::Options{.name = "FAKE_WORK", .sizeMiB = 32});
+        if (!work_->ok()) GTEST_SKIP() << work_->skipReason().toStdString();
+        vault_ = std::make_unique<TestVolumes::Volume>(TestVolumes::Volume::Type::ext4,
+                                                       TestVolumes::Volume::Options{.name = "FAKE_VAULT", .sizeMiB = 160});
+        if (!vault_->ok()) GTEST_SKIP() << vault_->skipReason().toStdString();
+        work = work_->mountPoint();
+        vault = vault_->mountPoint();
+        workUUID = ReadOnlyFile::volumeInfo(work).uuid;
+        vaultUUID = ReadOnlyFile::volumeInfo(vault).uuid;
+        catalog = std::make_unique<Catalog>(dir_.filePath("catalog.sqlite"));
+        catalog->upsertDrive(DriveRecord{.uuid = workUUID, .name = "FAKE_WORK", .role = DriveRole::working,
+                                         .fileSystem = "ext4", .lastMount = work});
+        catalog->upsertDrive(DriveRecord{.uuid = vaultUUID, .name = "FAKE_VAULT", .role = DriveRole::backup,
+                                         .fileSystem = "ext4", .lastMount = vault});
+    }
+
+    // A file of `size` bytes filled from the seed, modified an hour ago.
+    static void write(const QString& path, int64_t size, char seed) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray bytes(size, seed);
+        if (size > 0) bytes[0] = static_cast<char>(size % 251);
+        f.write(bytes);
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+
+    // Catalogues both drives, fingerprinting what `fingerprint` says.
+    void scan(bool fingerprintWork = true, bool fingerprintVault = true) {
+        DriveScanner scanner(*catalog);
+        scanner.scan(work, {.role = DriveRole::working, .fingerprintAll = fingerprintWork});
+        scanner.scan(vault, {.role = DriveRole::backup, .fingerprintAll = fingerprintVault});
+    }
+
+    BackupTo::Plan plan(const QStringList& paths, bool keepBoth = false, std::optional<Place> place = Place::sameFolders(),
+                        bool withScanner = true, Date now = Date::now(), QStringList projects = {project},
+                        const std::function<void(const BackupTo::Progress&)>& progress = {}) {
+        DriveScanner scanner(*catalog);
+        return BackupTo::plan(workUUID, vaultUUID, paths, *catalog, keepBoth, place, withScanner ? &scanner : nullptr,
+                              now, projects, progress);
+    }
+
+    QStringList everything() { return BackupTo::files("", workUUID, *catalog); }
+
+    static QStringList sources(const std::vector<VerifiedCopy::Item>& items) {
+        QStringList out;
+        for (const auto& i : items) out << i.source;
+        return out;
+    }
+    static QStringList destinations(const std::vector<VerifiedCopy::Item>& items) {
+        QStringList out;
+        for (const auto& i : items) out << i.destination();
+        return out;
+    }
+
+    QString work, vault, workUUID, vaultUUID;
+    std::unique_ptr<Catalog> catalog;
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TestVolumes::Volume> work_, vault_;
+};
+
+}  // namespace
+
+TEST(BackupPlanNames, DatedNamesForKeptBothCopies) {
+    const Date march5 = Date::fromQDateTime(QDateTime(QDate(2025, 3, 5), QTime(12, 0)));
+    EXPECT_EQ(BackupTo::datedName("clip.mov", march5), "clip (5 Mar 2025).mov");
+    EXPECT_EQ(BackupTo::datedName("clip", march5), "clip (5 Mar 2025)");
+    EXPECT_EQ(BackupTo::datedName("archive.tar.gz", march5), "archive.tar (5 Mar 2025).gz");
+}
+
+TEST_F(BackupPlanning, AProjectBackedUpCheckedAndReported) {
+    write(work + "/" + project + "/Footage/A001.mov", 3000, 'a');
+    write(work + "/" + project + "/Footage/A002.mov", 5000, 'b');
+    write(work + "/" + project + "/Photos/IMG_1.jpg", 700, 'c');
+    write(work + "/loose.mov", 10, 'd');
+    scan();
+
+    const BackupTo::Plan first = plan(everything());
+    EXPECT_TRUE(first.canBackUp()) << first.copy.problems.join(" ").toStdString();
+    EXPECT_EQ(first.copy.card, "FAKE_WORK");
+    EXPECT_EQ(first.copy.working, "FAKE_VAULT");
+    EXPECT_EQ(first.copy.cardMount, work);
+    EXPECT_EQ(first.copy.workingMount, vault);
+    EXPECT_EQ(first.copy.toBackup, "");
+    EXPECT_EQ(first.atTop, QStringList{"loose.mov"});
+    EXPECT_EQ(destinations(first.copy.items),
+              (QStringList{project + "/Footage/A001.mov", project + "/Footage/A002.mov", project + "/Photos/IMG_1.jpg"}));
+    EXPECT_EQ(first.copy.bytes, 8700);
+    // Parents first; the year and fixed folders are the ones above the client.
+    EXPECT_EQ(first.missing, (QStringList{"2025", "2025/Client work", "2025/Client work/Acme",
+                                          "2025/Client work/Acme/31.05.25 Wedding", project + "/Footage",
+                                          project + "/Photos"}));
+    EXPECT_EQ(first.missingAbove, (QStringList{"2025", "2025/Client work"}));
+
+    EXPECT_EQ(BackupFolders::make(first, *catalog, true, true), first.missing);
+    const VerifiedCopy::Report report = VerifiedCopy::run(first.copy, true, false, *catalog,
+                                                          [](const VerifiedCopy::Progress&) { return true; });
+    EXPECT_TRUE(report.complete());
+    EXPECT_EQ(BackupTo::summary(report, first),
+              (QStringList{"Backed up and checked: 3 files (9 kB) on FAKE_VAULT.",
+                           "Nothing on FAKE_WORK or FAKE_VAULT was replaced, moved or deleted."}));
+    VerifiedCopy::catalogueCopies(report, vaultUUID, vault, *catalog, workUUID);
+
+    // Everything is there now: nothing left to copy.
+    const BackupTo::Plan second = plan(everything());
+    EXPECT_EQ(second.already, 3);
+    EXPECT_TRUE(second.copy.items.empty());
+    EXPECT_FALSE(second.canBackUp());
+    EXPECT_TRUE(second.missing.isEmpty());
+    EXPECT_EQ(second.followed, (std::map<QString, QString>{{project, project}}));
+}
+
+TEST_F(BackupPlanning, ACopyWithOtherBytesIsNoBackup) {
+    write(work + "/" + project + "/Footage/A001.mov", 3000, 'a');
+    write(vault + "/" + project + "/Footage/A001.MOV", 3000, 'z');  // same size and name, other bytes
+    write(work + "/" + project + "/Footage/A002.mov", 4000, 'b');
+    write(vault + "/" + project + "/Footage/A002.mov", 4000, 'b');  // identical
+    scan();
+
+    const BackupTo::Plan kept = plan(everything());
+    EXPECT_EQ(kept.already, 1);
+    EXPECT_TRUE(kept.copy.items.empty());
+    EXPECT_EQ(sources(kept.changed), QStringList{project + "/Footage/A001.mov"});
+    EXPECT_EQ(kept.copy.clashes, kept.changed);
+    EXPECT_FALSE(kept.canBackUp());
+
+    const BackupTo::Plan both = plan(everything(), true);
+    ASSERT_EQ(both.copy.items.size(), 1u);
+    EXPECT_EQ(both.copy.items[0].name, BackupTo::datedName("A001.mov", Date::now()));
+    EXPECT_TRUE(both.copy.clashes.empty());
+    EXPECT_EQ(sources(both.changed), QStringList{project + "/Footage/A001.mov"});
+
+    // The dated name taken too: the next number.
+    write(vault + "/" + project + "/Footage/" + BackupTo::datedName("A001.mov", Date::now()), 1, 'q');
+    const BackupTo::Plan again = plan(everything(), true);
+    ASSERT_EQ(again.copy.items.size(), 1u);
+    EXPECT_TRUE(again.copy.items[0].name.endsWith(" 2).mov")) << again.copy.items[0].name.toStdString();
+}
+
+TEST_F(BackupPlanning, AnIdenticalCopyTouchedSinceItWasCataloguedDoesNotCount) {
+    write(work + "/" + project + "/A001.mov", 3000, 'a');
+    write(vault + "/" + project + "/A001.mov", 3000, 'a');
+    scan();
+    EXPECT_EQ(plan(everything()).already, 1);
+    QFile f(vault + "/" + project + "/A001.mov");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime);
+    f.close();
+    const BackupTo::Plan p = plan(everything());
+    EXPECT_EQ(p.already, 0);
+    EXPECT_EQ(sources(p.changed), QStringList{project + "/A001.mov"});
+}
+
+TEST_F(BackupPlanning, FilesThatCannotBeJudgedOrChangedMomentsAgo) {
+    write(work + "/" + project + "/A001.mov", 3000, 'a');   // a same-size file is on the vault
+    write(work + "/" + project + "/A002.mov", 4444, 'b');   // nothing of its size there
+    write(vault + "/Other/B001.mov", 3000, 'x');
+    scan(false, false);
+
+    // Without a scanner nothing is fingerprinted.
+    const BackupTo::Plan preview = plan(everything(), false, Place::sameFolders(), false);
+    EXPECT_EQ(preview.unsure, QStringList{project + "/A001.mov"});
+    EXPECT_EQ(sources(preview.copy.items), QStringList{project + "/A002.mov"});
+    // With one, the same-size file is told apart.
+    const BackupTo::Plan real = plan(everything());
+    EXPECT_TRUE(real.unsure.isEmpty());
+    EXPECT_EQ(sources(real.copy.items), (QStringList{project + "/A001.mov", project + "/A002.mov"}));
+
+    // Settling: 2 seconds after its change a file waits; at 3 it is planned.
+    const auto facts = ReadOnlyFile::info(work + "/" + project + "/A002.mov");
+    const Date changed = facts->mtime();
+    EXPECT_TRUE(plan(everything(), false, Place::sameFolders(), true, changed.addingSeconds(2))
+                    .notNow.contains(project + "/A002.mov"));
+    EXPECT_FALSE(plan(everything(), false, Place::sameFolders(), true, changed.addingSeconds(3))
+                     .notNow.contains(project + "/A002.mov"));
+    // A file that no longer matches its record.
+    write(work + "/" + project + "/A002.mov", 4445, 'b');
+    EXPECT_EQ(plan(everything()).notNow, QStringList{project + "/A002.mov"});
+}
+
+TEST_F(BackupPlanning, DriveProblemsStopEverything) {
+    write(work + "/" + project + "/A001.mov", 3000, 'a');
+    scan();
+    int calls = 0;
+    auto counted = [&](const BackupTo::Progress&) { ++calls; };
+
+    BackupTo::Plan p = plan(everything(), false, Place::inside("Backups"), true, Date::now(), {project}, counted);
+    EXPECT_EQ(p.copy.problems, QStringList{"The folder chosen for backups on FAKE_VAULT, Backups, isn't there any more. "
+                                           "Choose where backups go again."});
+    EXPECT_TRUE(p.copy.items.empty());
+    EXPECT_EQ(calls, 0);
+
+    catalog->setRole(vaultUUID, DriveRole::working);
+    catalog->removeDrive(workUUID);
+    p = plan(everything(), false, Place::sameFolders(), true, Date::now(), {project}, counted);
+    EXPECT_EQ(p.copy.problems, (QStringList{"The working drive isn't plugged in.",
+                                            "FAKE_VAULT isn't plugged in as a backup drive."}));
+    EXPECT_EQ(p.copy.card, "The working drive");
+    EXPECT_EQ(p.already, 0);
+    EXPECT_EQ(calls, 0);
+    catalog->removeDrive(vaultUUID);
+    p = plan({}, false, Place::sameFolders(), true, Date::now(), {project}, counted);
+    EXPECT_EQ(p.copy.problems[1], "The backup drive isn't plugged in as a backup drive.");
+    EXPECT_EQ(p.copy.working, "the backup drive");
+}
+
+TEST_F(BackupPlanning, ProgressEveryTwentyFiveAndPathsJudgedOnce) {
+    QStringList paths;
+    for (int i = 0; i < 27; ++i) {
+        write(work + QString("/%1/F%2.mov").arg(project).arg(i), 100 + i, 'a');
+        paths << QString("%1/F%2.mov").arg(project).arg(i);
+    }
+    scan();
+    paths << paths[0] << paths[1] << paths[2];  // given twice: judged once, counted in progress
+    std::vector<BackupTo::Progress> seen;
+    const BackupTo::Plan p = plan(paths, false, Place::sameFolders(), true, Date::now(), {project},
+                                  [&](const BackupTo::Progress& pr) { seen.push_back(pr); });
+    using S = BackupTo::Progress::Step;
+    EXPECT_EQ(seen, (std::vector<BackupTo::Progress>{{S::checking, 0, 30}, {S::checking, 25, 30}, {S::checking, 30, 30},
+                                                     {S::placing, 0, 27}, {S::placing, 25, 27}, {S::placing, 27, 27}}));
+    EXPECT_EQ(p.copy.items.size(), 27u);
+}
+
+TEST_F(BackupPlanning, ProjectsAreFollowedWhereTheyAlreadyAre) {
+    // The project lives on the vault under another parent, with its name in other letters.
+    write(work + "/" + project + "/Footage/A001.mov", 3000, 'a');
+    write(vault + "/Archive/31.05.25 WEDDING/Footage/A001.mov", 3000, 'a');
+    // Another project whose only copy sits in a folder of another name: never followed.
+    const QString other = "2025/Client work/Acme/01.06.25 Launch";
+    write(work + "/" + other + "/B001.mov", 5000, 'b');
+    write(vault + "/Elsewhere/B001.mov", 5000, 'b');
+    scan();
+    write(work + "/" + project + "/Footage/A002.mov", 4000, 'c');
+    write(work + "/" + other + "/B002.mov", 6000, 'd');
+    scan();
+
+    const QStringList fresh{project + "/Footage/A002.mov", other + "/B002.mov"};
+    const BackupTo::Plan p = plan(fresh, false, Place::sameFolders(), true, Date::now(), {project, other});
+    EXPECT_EQ(p.followed, (std::map<QString, QString>{{project, "Archive/31.05.25 WEDDING"}}));
+    EXPECT_EQ(p.copy.toBackupRoots, QStringList{"Archive/31.05.25 WEDDING"});
+    EXPECT_EQ(destinations(p.copy.items),
+              (QStringList{"Archive/31.05.25 WEDDING/Footage/A002.mov", other + "/B002.mov"}));
+    EXPECT_EQ(p.missing, (QStringList{"2025", "2025/Client work", "2025/Client work/Acme", other}));
+    EXPECT_EQ(p.missingAbove, (QStringList{"2025", "2025/Client work"}));
+
+    // Inside a base folder, a project's year and fixed levels are left out.
+    QDir().mkpath(vault + "/Backups");
+    const BackupTo::Plan inside = plan({other + "/B002.mov"}, false, Place::inside("Backups"), true, Date::now(), {other});
+    EXPECT_EQ(destinations(inside.copy.items), QStringList{"Backups/Acme/01.06.25 Launch/B002.mov"});
+    EXPECT_EQ(inside.missing, (QStringList{"Backups/Acme", "Backups/Acme/01.06.25 Launch"}));
+    EXPECT_TRUE(inside.missingAbove.isEmpty());
+    EXPECT_EQ(inside.copy.toBackup, "Backups");
+}
+
+TEST_F(BackupPlanning, SpaceForTheFilesAndTheSpare) {
+    write(work + "/" + project + "/A001.mov", 10, 'a');
+    scan();
+    const int64_t free = plan(everything()).copy.free;
+    ASSERT_GT(free, VerifiedCopy::spare + 20);
+    // A sparse file of exactly what fits: its size is all the plan reads.
+    auto sized = [&](int64_t size) {
+        QFile f(work + "/" + project + "/big.mov");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(size));
+        f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime);
+        f.close();
+        scan(false, false);
+    };
+    sized(free - VerifiedCopy::spare - 10);
+    BackupTo::Plan fits = plan(everything());
+    EXPECT_EQ(fits.copy.free, free);
+    EXPECT_EQ(fits.copy.bytes, free - VerifiedCopy::spare);
+    EXPECT_TRUE(fits.canBackUp()) << fits.copy.problems.join(" ").toStdString();
+    sized(free - VerifiedCopy::spare - 9);
+    const BackupTo::Plan over = plan(everything());
+    ASSERT_EQ(over.copy.problems.size(), 1);
+    EXPECT_TRUE(over.copy.problems[0].startsWith("Not enough space on FAKE_VAULT: these files need "));
+    EXPECT_TRUE(over.copy.problems[0].endsWith(" free. Nothing was backed up."));
+    EXPECT_FALSE(over.canBackUp());
+    EXPECT_EQ(over.copy.items.size(), 2u);
+}
+
+TEST_F(BackupPlanning, TheSearchForAProjectsPlaceStaysSmall) {
+    // Twelve files nobody fingerprinted; only the tenth is on the vault.
+    const QString far = "2025/Client work/Acme/01.06.25 Far";
+    for (int i = 1; i <= 12; ++i) write(work + QString("/%1/a%2.mov").arg(far).arg(i, 2, 10, QChar('0')), 1000 + i, 'a');
+    write(vault + "/Archive/01.06.25 Far/a10.mov", 1010, 'a');
+    // Nine files, all on the vault: five votes are enough.
+    const QString near = "2025/Client work/Acme/02.06.25 Near";
+    for (int i = 1; i <= 9; ++i) {
+        write(work + QString("/%1/b%2.mov").arg(near).arg(i), 2000 + i, 'b');
+        write(vault + QString("/Archive/02.06.25 Near/b%1.mov").arg(i), 2000 + i, 'b');
+    }
+    write(work + "/" + far + "/new.mov", 9999, 'n');
+    write(work + "/" + near + "/new.mov", 9998, 'n');
+    scan(false, true);
+
+    const BackupTo::Plan p = plan({far + "/new.mov", near + "/new.mov"}, false, Place::sameFolders(), true, Date::now(),
+                                  {far, near});
+    EXPECT_EQ(p.followed, (std::map<QString, QString>{{near, "Archive/02.06.25 Near"}}));
+    EXPECT_EQ(destinations(p.copy.items), (QStringList{far + "/new.mov", "Archive/02.06.25 Near/new.mov"}));
+    QStringList fingerprinted;
+    for (const FileRecord& f : catalog->files(workUUID))
+        if (f.hash) fingerprinted << f.path.section('/', -1);
+    EXPECT_EQ(fingerprinted, (QStringList{"a01.mov", "a02.mov", "a03.mov", "a04.mov", "a05.mov", "a06.mov", "a07.mov",
+                                          "a08.mov", "b1.mov", "b2.mov", "b3.mov", "b4.mov", "b5.mov"}));
+}
