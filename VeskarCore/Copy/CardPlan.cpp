@@ -104,7 +104,7 @@ Plan plan(const Check1Result& result, const QString& cardMount, const QString& w
         if (!checked.contains(f.path)) checked.insert(f.path, &f);
 
     const QHash<QString, QString> companions =
-        xml.value_or(copiesXML(catalog)) ? MediaRules::clipXML(cardPaths) : QHash<QString, QString>();
+        (xml ? *xml : copiesXML(catalog)) ? MediaRules::clipXML(cardPaths) : QHash<QString, QString>();
 
     std::map<QString, QSet<QString>> taken;
     for (const Check1Result::Group& group : groups ? *groups : result.groups) {
