@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QSet>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
@@ -39,9 +40,10 @@ std::optional<QString> dayBefore(const QString& day) {
 }
 
 bool startsInTheSmallHours(const Check1Result::Group& group, const std::vector<Check1Result::File>& files) {
+    const QSet<QString> members(group.files.begin(), group.files.end());
     std::optional<Date> earliest;
     for (const Check1Result::File& f : files) {
-        if (!group.files.contains(f.path)) continue;
+        if (!members.contains(f.path)) continue;
         if (!earliest || f.capture < *earliest) earliest = f.capture;
     }
     if (!earliest || Metadata::dayKey(*earliest) != group.day) return false;

@@ -2,34 +2,43 @@
 
 #include "VeskarCore/Common/Text.h"
 
-#include <QSet>
-
 namespace Check1 {
 namespace {
 
 constexpr int64_t slotNs = 2'000'000'000;
-constexpr int64_t nearNs = 1'999'999'999;
-
-void append(std::vector<const FileRecord*>& out, const std::vector<FileRecord>& records, const Index::Positions* list) {
-    if (!list) return;
-    for (uint32_t p : *list) out.push_back(&records[p]);
-}
-
-template <class Map, class Key>
-const Index::Positions* find(const Map& map, const Key& key) {
-    const auto it = map.find(key);
-    return it == map.end() ? nullptr : &it->second;
-}
+constexpr uint64_t nearNs = 1'999'999'999;
 
 // Less than two seconds apart, either way. The difference is taken in unsigned
 // arithmetic, where it is exact for any two 64-bit times.
 bool near(int64_t a, int64_t b) {
     const uint64_t d = a >= b ? static_cast<uint64_t>(a) - static_cast<uint64_t>(b)
                               : static_cast<uint64_t>(b) - static_cast<uint64_t>(a);
-    return d <= static_cast<uint64_t>(nearNs);
+    return d <= nearNs;
+}
+
+template <class Key>
+void link(QHash<Key, Index::Chain>& map, std::vector<uint32_t>& next, const Key& key, uint32_t at) {
+    auto it = map.find(key);
+    if (it == map.end()) {
+        map.insert(key, Index::Chain{at, at});
+    } else {
+        next[it->last] = at;
+        it->last = at;
+    }
+}
+
+template <class Key>
+void append(std::vector<const FileRecord*>& out, const Index& index, const QHash<Key, Index::Chain>& map,
+            const std::vector<uint32_t>& next, const Key& key) {
+    const auto it = map.constFind(key);
+    if (it == map.constEnd()) return;
+    for (uint32_t p = it->first; p != Index::end; p = next[p]) out.push_back(&index.records[p]);
 }
 
 }  // namespace
+
+size_t qHash(const Index::NameKey& key, size_t seed) { return qHashMulti(seed, key.size, key.name); }
+size_t qHash(const Index::TimeKey& key, size_t seed) { return qHashMulti(seed, key.size, key.slot); }
 
 int64_t Index::slot(int64_t mtimeNs) {
     int64_t q = mtimeNs / slotNs;
@@ -37,19 +46,32 @@ int64_t Index::slot(int64_t mtimeNs) {
     return q;
 }
 
-Index::NameKey Index::nameKey(const FileRecord& f) { return {f.size, Text::lower(f.name())}; }
+QString Index::lowerName(const QString& path) {
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    // A plain ASCII name needs no normalising first.
+    for (QChar c : name) {
+        if (c.unicode() >= 0x80) return Text::lower(name);
+    }
+    return name.toLower();
+}
+
+Index::NameKey Index::nameKey(const FileRecord& f) { return {f.size, lowerName(f.path)}; }
 Index::TimeKey Index::timeKey(const FileRecord& f) { return {f.size, slot(f.mtimeNs)}; }
 
 Index Index::build(std::vector<FileRecord> files) {
     Index index;
     index.records = std::move(files);
-    index.byName.reserve(index.records.size());
-    index.byTime.reserve(index.records.size());
-    for (uint32_t p = 0; p < index.records.size(); ++p) {
+    const size_t n = index.records.size();
+    index.nextHash.assign(n, end);
+    index.nextName.assign(n, end);
+    index.nextTime.assign(n, end);
+    index.byName.reserve(static_cast<qsizetype>(n));
+    index.byTime.reserve(static_cast<qsizetype>(n));
+    for (uint32_t p = 0; p < n; ++p) {
         const FileRecord& f = index.records[p];
-        if (f.hash) index.byHash[*f.hash].push_back(p);
-        index.byName[nameKey(f)].push_back(p);
-        index.byTime[timeKey(f)].push_back(p);
+        if (f.hash) link(index.byHash, index.nextHash, *f.hash, p);
+        link(index.byName, index.nextName, nameKey(f), p);
+        link(index.byTime, index.nextTime, timeKey(f), p);
         index.sizes.insert(f.size);
     }
     return index;
@@ -57,7 +79,7 @@ Index Index::build(std::vector<FileRecord> files) {
 
 std::vector<const FileRecord*> Index::withHash(const QString& hash) const {
     std::vector<const FileRecord*> out;
-    append(out, records, find(byHash, hash));
+    append(out, *this, byHash, nextHash, hash);
     return out;
 }
 
@@ -75,15 +97,16 @@ std::vector<const FileRecord*> Index::lookAlikes(const FileRecord& file) const {
     if (!sizes.contains(file.size)) return out;
     const NameKey name = nameKey(file);
     std::vector<const FileRecord*> candidates;
-    append(candidates, records, find(byName, name));
+    append(candidates, *this, byName, nextName, name);
     const int64_t s = slot(file.mtimeNs);
-    for (int64_t d : {-1, 0, 1}) append(candidates, records, find(byTime, TimeKey{file.size, s + d}));
-    QSet<QString> seen;
+    for (int64_t d : {-1, 0, 1}) append(candidates, *this, byTime, nextTime, TimeKey{file.size, s + d});
+    QSet<const FileRecord*> seen;
     for (const FileRecord* c : candidates) {
         if (c->size != file.size) continue;
-        if (!near(c->mtimeNs, file.mtimeNs) && Text::lower(c->name()) != name.name) continue;
-        if (seen.contains(c->path)) continue;
-        seen.insert(c->path);
+        if (!near(c->mtimeNs, file.mtimeNs) && lowerName(c->path) != name.name) continue;
+        // Paths are unique within a drive, so one record is one path.
+        if (seen.contains(c)) continue;
+        seen.insert(c);
         out.push_back(c);
     }
     return out;

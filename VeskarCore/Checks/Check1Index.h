@@ -2,19 +2,18 @@
 #include "VeskarCore/Catalog/Records.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace Check1 {
 
 // A lookup of one drive's catalogued files: by fingerprint, by size and
 // lower-case file name, and by size and two-second modification-time slot.
-// The index owns the records; the lists hold positions in `records` in the
-// order the files were given, and lookups answer pointers into `records`,
-// valid for as long as the index lives unchanged.
+// The index owns the records. Each key leads to the list of its files in the
+// order they were given, kept as a chain of positions in `records`; lookups
+// answer pointers into `records`, valid while the index lives unchanged.
 struct Index {
     struct NameKey {
         int64_t size = 0;
@@ -26,26 +25,27 @@ struct Index {
         int64_t slot = 0;  // modification time in ns / 2,000,000,000, rounded down
         bool operator==(const TimeKey&) const = default;
     };
-    struct KeyHash {
-        size_t operator()(const NameKey& k) const { return qHash(k.name, static_cast<size_t>(k.size)); }
-        size_t operator()(const TimeKey& k) const {
-            return std::hash<int64_t>{}(k.size) ^ (std::hash<int64_t>{}(k.slot) * 0x9e3779b97f4a7c15ULL);
-        }
-        size_t operator()(const QString& s) const { return qHash(s); }
+    // The first and last position of one key's list; the lists go on through `next…`.
+    struct Chain {
+        uint32_t first = 0;
+        uint32_t last = 0;
     };
-    using Positions = std::vector<uint32_t>;
+    static constexpr uint32_t end = UINT32_MAX;
 
     std::vector<FileRecord> records;
-    std::unordered_map<QString, Positions, KeyHash> byHash;
-    std::unordered_map<NameKey, Positions, KeyHash> byName;
-    std::unordered_map<TimeKey, Positions, KeyHash> byTime;
-    std::unordered_set<int64_t> sizes;
+    QHash<QString, Chain> byHash;   // every file with a fingerprint
+    QHash<NameKey, Chain> byName;   // every file
+    QHash<TimeKey, Chain> byTime;   // every file
+    std::vector<uint32_t> nextHash, nextName, nextTime;
+    QSet<int64_t> sizes;
 
     static Index build(std::vector<FileRecord> files);
 
     static NameKey nameKey(const FileRecord& f);
     static TimeKey timeKey(const FileRecord& f);
     static int64_t slot(int64_t mtimeNs);
+    // The lower-case last component of a path.
+    static QString lowerName(const QString& path);
 
     // Files with this fingerprint, in the order given.
     std::vector<const FileRecord*> withHash(const QString& hash) const;
@@ -58,5 +58,8 @@ struct Index {
     // the look-alike has no fingerprint.
     std::vector<const FileRecord*> openLookAlikes(const FileRecord& file) const;
 };
+
+size_t qHash(const Index::NameKey& key, size_t seed = 0);
+size_t qHash(const Index::TimeKey& key, size_t seed = 0);
 
 }  // namespace Check1

@@ -138,7 +138,7 @@ Check1Result::File verdict(const FileRecord& f, Findings&& found, const QString&
     } else if (!found.changedDrives.isEmpty()) {
         out.note = QStringLiteral("Was on ") + joinedWithAnd(found.changedDrives) +
                    QStringLiteral(", but changed or removed there since it was checked");
-    } else if (targetNames.contains(Text::lower(f.name()))) {
+    } else if (targetNames.contains(Index::lowerName(f.path))) {
         out.note = QStringLiteral("Same name on ") + targetName + QStringLiteral(", but a different file");
     } else if (f.kind == MediaKind::other) {
         out.note = QStringLiteral("Not on ") + targetName +
@@ -321,9 +321,12 @@ Check1Result quick(Catalog& catalog, const QString& card, const std::vector<Targ
     std::erase_if(cardFiles, [](const FileRecord& f) { return !f.counts; });
 
     const Loaded target{*targetRecord, targets.front().mount, Index::build(catalog.files(targetRecord->uuid))};
-    QSet<QString> targetNames;
-    targetNames.reserve(static_cast<qsizetype>(target.index.byName.size()));
-    for (const auto& [key, list] : target.index.byName) targetNames.insert(key.name);
+    // The card's lower-case names that some file on the target has too, at any size.
+    QSet<QString> cardNames, targetNames;
+    for (const FileRecord& f : cardFiles) cardNames.insert(Index::lowerName(f.path));
+    for (auto it = target.index.byName.keyBegin(); it != target.index.byName.keyEnd(); ++it) {
+        if (cardNames.contains(it->name)) targetNames.insert(it->name);
+    }
     std::vector<Loaded> further;
     for (auto& [record, mount] : furtherRecords) {
         Index index = Index::build(catalog.files(record.uuid));

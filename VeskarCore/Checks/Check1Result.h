@@ -118,6 +118,11 @@ struct Check1Result {
     // places (or with `targetIsMac`, whatever their matches on the target).
     QStringList onlyInMacFolders(const QSet<QString>& names, bool targetIsMac) const;
 
+    // The card view's lines for one of this result's groups, in display order
+    // (Row and rows() live in Check1Rows.h).
+    struct Row;
+    std::vector<Row> rows(const Group& group) const;
+
     bool operator==(const Check1Result&) const = default;
 };
 

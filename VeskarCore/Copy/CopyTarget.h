@@ -2,9 +2,13 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
+
+class Catalog;
 
 // Which working drive a card's copy goes to, or that the user must choose.
 namespace CopyTarget {
@@ -49,6 +53,11 @@ struct Decision {
 // Nothing when there are no candidates.
 std::optional<Decision> decide(std::vector<Candidate> candidates, int64_t needs, const std::optional<QString>& picked,
                                const std::optional<QString>& lastPick);
+
+// How many of the card's counted files each drive already holds (found by
+// fingerprint, or looking alike where no fingerprint can tell); every drive
+// gets an entry. Throws the catalog's error.
+std::map<QString, int> onDrive(Catalog& catalog, const QString& card, const QStringList& drives);
 
 // The line shown under the chosen drive; nothing for reasons not worth one.
 std::optional<QString> because(const Reason& reason);

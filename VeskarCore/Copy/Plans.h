@@ -1,10 +1,13 @@
 #pragma once
+#include "VeskarCore/Checks/Check1Result.h"
 #include "VeskarCore/Common/Date.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 class Catalog;
 
@@ -12,6 +15,22 @@ class Catalog;
 // They never fail; what stands in the way becomes a problem sentence in the
 // plan, and catalog or file-system errors count as absent.
 namespace VerifiedCopy {
+
+// The settings key that switches copying camera XML companions.
+inline const QString xmlSetting = QStringLiteral("copy.xml");
+// Camera XML companions are copied unless the setting says exactly "off".
+bool copiesXML(Catalog& catalog);
+// Stores "on" or "off"; a failed store is ignored.
+void setCopiesXML(bool on, Catalog& catalog);
+
+// The copy of a card's files that its latest check found not yet safe, each
+// into the folder suggested for its group, with the camera's XML companion
+// next to its clip. `groups` (default: the result's own) are the groups to
+// copy; `xml` (default: the setting) whether companions go along. A group whose
+// folder does not exist yet is left out.
+Plan plan(const Check1Result& result, const QString& cardMount, const QString& workingMount, Catalog& catalog,
+          const std::optional<std::vector<Check1Result::Group>>& groups = std::nullopt,
+          std::optional<bool> xml = std::nullopt);
 
 // The copy of files the user picked in Downloads, Documents or Desktop into a
 // project's Assets folder on the working drive. `files` are full paths,

@@ -322,7 +322,7 @@ TEST(Check1Index, LookAlikesBySizeAndNameOrTwoSecondSlot) {
     EXPECT_EQ(Check1::Index::slot(1'999'999'999LL), 0);
     EXPECT_EQ(Check1::Index::slot(-2'000'000'000LL), -1);
     EXPECT_EQ(Check1::Index::slot(-2'000'000'001LL), -2);
-    EXPECT_EQ(index.sizes, (std::unordered_set<int64_t>{10, 11}));
+    EXPECT_EQ(index.sizes, (QSet<int64_t>{10, 11}));
 
     const FileRecord card = rec("DCIM/CLIP.MP4", 10, 0);
     QStringList paths;

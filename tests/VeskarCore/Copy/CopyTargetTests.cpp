@@ -1,4 +1,7 @@
+#include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/CopyTarget.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -68,4 +71,32 @@ TEST(CopyTarget, ReasonLines) {
     EXPECT_EQ(because(Reason::of(C::room)), "the only one with room");
     EXPECT_EQ(because(Reason::of(C::lastPick)), "picked last time");
     for (C c : {C::picked, C::firstByName, C::only}) EXPECT_EQ(because(Reason::of(c)), std::nullopt);
+}
+
+// The card's counted files each drive holds: by fingerprint and size, or
+// looking alike where a fingerprint is missing on either side.
+TEST(CopyTarget, CardFilesAlreadyOnEachDrive) {
+    QTemporaryDir dir;
+    Catalog catalog(dir.path() + "/catalog.sqlite");
+    for (const char* uuid : {"CARD", "D1", "D2"}) catalog.upsertDrive(DriveRecord{.uuid = uuid, .name = uuid});
+    const int64_t t = 1'700'000'000'000'000'000;
+    auto file = [&](const char* drive, const char* path, int64_t size, std::optional<QString> hash, int64_t mtime = 0,
+                    bool counts = true) {
+        catalog.upsertFile(FileRecord{.drive = drive, .path = path, .size = size, .mtimeNs = mtime, .counts = counts, .hash = hash});
+    };
+    file("CARD", "DCIM/a.mp4", 10, "h1");              // same fingerprint and size: found
+    file("D1", "x/other.mp4", 10, "h1", 5);
+    file("CARD", "DCIM/b.mp4", 20, "h2");              // fingerprint with another size; look-alike fingerprinted: not found
+    file("D1", "x/b2.mp4", 21, "h2", 7);
+    file("D1", "x/b.mp4", 20, "h3", 9);
+    file("CARD", "DCIM/c.mp4", 30, std::nullopt);      // no fingerprint, same name and size: found
+    file("D1", "y/C.MP4", 30, "h9", 11);
+    file("CARD", "DCIM/d.mp4", 40, "h4", t);           // same size, a second apart, copy not fingerprinted: found
+    file("D1", "y/renamed.mp4", 40, std::nullopt, t + 1'000'000'000);
+    file("CARD", "DCIM/e.mp4", 10, "h1", 0, false);    // not an original: never counted
+    file("CARD", "DCIM/f.mp4", 50, "h5");              // nowhere
+    file("D2", "DCIM/f.mp4", 51, std::nullopt);
+
+    EXPECT_EQ(onDrive(catalog, "CARD", {"D1", "D2", "NONE"}), (std::map<QString, int>{{"D1", 3}, {"D2", 0}, {"NONE", 0}}));
+    EXPECT_EQ(onDrive(catalog, "CARD", {}), (std::map<QString, int>{}));
 }

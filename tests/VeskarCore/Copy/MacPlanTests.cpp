@@ -25,11 +25,7 @@ struct MacPlan : ::testing::Test {
         for (const QString& n : names) paths << downloads + "/" + n;
         return planFromMac(paths, downloads, {downloads}, to, drive.uuid, drive.mount, drive.catalog, Date::fromUnix(kNow));
     }
-    static QStringList names(const std::vector<Item>& items) {
-        QStringList out;
-        for (const Item& i : items) out << i.name;
-        return out;
-    }
+    static QStringList names(const std::vector<Item>& items) { return column(items, &Item::name); }
 };
 
 }  // namespace

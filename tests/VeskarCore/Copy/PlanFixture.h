@@ -15,6 +15,13 @@
 
 inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "[\"" << list.join("\", \"").toStdString() << "\"]"; }
 
+// One text field of each item, in order.
+inline QStringList column(const std::vector<VerifiedCopy::Item>& items, QString VerifiedCopy::Item::*field) {
+    QStringList out;
+    for (const VerifiedCopy::Item& i : items) out << i.*field;
+    return out;
+}
+
 // A catalog and a working drive (a private ext4 volume catalogued as "Work")
 // with one project of the classic layout, ready to take copies.
 struct PlanDrive {

@@ -1,0 +1,216 @@
+#include "VeskarCore/Checks/Check1Settle.h"
+
+#include "VeskarCore/Catalog/Fingerprint.h"
+#include "VeskarCore/Checks/Check1Index.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <semaphore>
+#include <thread>
+
+namespace Check1 {
+
+namespace {
+
+constexpr int64_t nearlySameTime = 2'000'000'000;  // ns: less than this apart counts as the same time
+
+struct Listed {
+    QString uuid;
+    bool onlyFingerprinted = false;  // a target known not to be plugged in
+};
+
+QStringList listing(Catalog& catalog, const QString& card, const std::vector<Listed>& targets) {
+    std::vector<Index> indexes;
+    indexes.reserve(targets.size());
+    for (const Listed& t : targets) indexes.push_back(Index::build(catalog.files(t.uuid)));
+
+    QStringList paths;
+    for (const FileRecord& row : catalog.files(card)) {
+        if (!row.counts) continue;
+        bool any = false, sameHash = false, someOpen = false;
+        for (size_t i = 0; i < targets.size(); ++i) {
+            for (const FileRecord* candidate : indexes[i].lookAlikes(row)) {
+                if (targets[i].onlyFingerprinted && !candidate->hash) continue;
+                any = true;
+                if (!candidate->hash)
+                    someOpen = true;
+                else if (row.hash && *candidate->hash == *row.hash)
+                    sameHash = true;
+            }
+        }
+        if (any && (!row.hash || (!sameHash && someOpen))) paths << row.path;
+    }
+    return paths;
+}
+
+bool likelyCopy(const FileRecord& copy, const FileRecord& original) {
+    if (copy.hash) return false;
+    if (copy.name().toLower() == original.name().toLower()) return true;
+    const int64_t apart = copy.mtimeNs > original.mtimeNs ? copy.mtimeNs - original.mtimeNs
+                                                          : original.mtimeNs - copy.mtimeNs;
+    return apart < nearlySameTime;
+}
+
+// The most likely copy, fingerprinted on a thread of its own while the card
+// file is read on the caller's. It never writes the catalog: settling stores
+// its fingerprint when it reaches that copy, and drops it otherwise. The reads
+// count in the caller's read log.
+class EarlyRead {
+public:
+    EarlyRead(FileRecord row, const QString& mount) : record(std::move(row)) {
+        worker_ = std::jthread([this, file = mount + u'/' + record.path, log = ReadOnlyFile::readLog()] {
+            ReadOnlyFile::ReadLogBinding binding(log);
+            read(file);
+            done.release();
+        });
+    }
+    ~EarlyRead() = default;  // the worker is joined
+    EarlyRead(const EarlyRead&) = delete;
+    EarlyRead& operator=(const EarlyRead&) = delete;
+
+    // Waits until the read has finished; its fingerprint, when it got one.
+    std::optional<QString> result() {
+        if (!finished_) {
+            done.acquire();
+            finished_ = true;
+        }
+        return hash;
+    }
+
+    const FileRecord record;
+
+private:
+    void read(const QString& file) {
+        const std::optional<ReadOnlyFile::Info> before = ReadOnlyFile::info(file);
+        if (!before || before->size != record.size || before->mtimeNs != record.mtimeNs) return;
+        try {
+            const QString fingerprint = Fingerprint::ofFile(file, before->size, Fingerprint::defaultChunk);
+            if (ReadOnlyFile::info(file) == before) hash = fingerprint;
+        } catch (const std::exception&) {
+        }
+    }
+
+    std::binary_semaphore done{0};
+    std::optional<QString> hash;  // written by the worker before `done`, read only after it
+    bool finished_ = false;
+    std::jthread worker_;  // last: joined before the fields it uses go away
+};
+
+std::optional<QString> fingerprintWith(DriveScanner& scanner, const FileRecord& row, const QString& mount) {
+    try {
+        return scanner.fingerprint(row, mount);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+struct Kept {
+    QString mount;
+    std::vector<FileRecord> rows;
+};
+
+}  // namespace
+
+QStringList toSettle(Catalog& catalog, const QString& card, const std::vector<Target>& targets) {
+    std::vector<Listed> listed;
+    for (const Target& t : targets) listed.push_back({t.uuid, !t.mount.has_value()});
+    return listing(catalog, card, listed);
+}
+
+QStringList toSettle(Catalog& catalog, const QString& card, const QStringList& targets) {
+    std::vector<Listed> listed;
+    for (const QString& uuid : targets) listed.push_back({uuid, false});
+    return listing(catalog, card, listed);
+}
+
+QStringList toSettle(Catalog& catalog, const QString& card, const QString& target) {
+    return toSettle(catalog, card, QStringList{target});
+}
+
+SettleOutcome settleOutcome(const QString& path, Catalog& catalog, const QString& card,
+                            const std::optional<QString>& cardMount, const std::vector<Target>& targets,
+                            DriveScanner& scanner) {
+    std::optional<FileRecord> found;
+    try {
+        found = catalog.file(card, path);
+    } catch (const std::exception&) {
+        return SettleOutcome::settled;
+    }
+    if (!found) return SettleOutcome::settled;
+    FileRecord original = std::move(*found);
+
+    std::vector<Kept> kept;
+    for (const Target& t : targets) {
+        if (!t.mount) continue;
+        Kept k{*t.mount, {}};
+        try {
+            k.rows = catalog.files(t.uuid, original.size);
+        } catch (const std::exception&) {
+        }
+        kept.push_back(std::move(k));
+    }
+
+    // Declared after what it reads, so that every return waits for it.
+    std::unique_ptr<EarlyRead> early;
+    if (!original.hash) {
+        if (!cardMount) return SettleOutcome::settled;
+        for (const Kept& k : kept) {
+            const auto first = std::find_if(k.rows.begin(), k.rows.end(),
+                                            [&](const FileRecord& r) { return likelyCopy(r, original); });
+            if (first != k.rows.end()) {
+                early = std::make_unique<EarlyRead>(*first, k.mount);
+                break;
+            }
+        }
+        original.hash = fingerprintWith(scanner, original, *cardMount);
+        if (!original.hash) return SettleOutcome::cardUnreadable;
+    }
+
+    for (const Kept& k : kept) {
+        for (const FileRecord& r : k.rows) {
+            if (r.hash == original.hash) return SettleOutcome::settled;
+        }
+    }
+
+    bool copyUnreadable = false;
+    for (const Kept& k : kept) {
+        for (const FileRecord& copy : k.rows) {
+            if (!likelyCopy(copy, original)) continue;
+            std::optional<QString> learnt;
+            if (early && early->record.drive == copy.drive && early->record.path == copy.path) {
+                learnt = early->result();
+                early.reset();
+                if (learnt) {
+                    try {
+                        catalog.setHash(copy.drive, copy.path, *learnt, Date::now());
+                    } catch (const std::exception&) {
+                        learnt.reset();
+                    }
+                }
+            } else {
+                learnt = fingerprintWith(scanner, copy, k.mount);
+            }
+            if (!learnt) {
+                copyUnreadable = true;
+                continue;
+            }
+            if (learnt == original.hash) return SettleOutcome::settled;
+        }
+    }
+    return copyUnreadable ? SettleOutcome::copyUnreadable : SettleOutcome::settled;
+}
+
+bool settle(const QString& path, Catalog& catalog, const QString& card, const std::optional<QString>& cardMount,
+            const std::vector<Target>& targets, DriveScanner& scanner) {
+    return settleOutcome(path, catalog, card, cardMount, targets, scanner) != SettleOutcome::cardUnreadable;
+}
+
+bool settle(const QString& path, Catalog& catalog, const QString& card, const std::optional<QString>& cardMount,
+            const QString& target, const std::optional<QString>& targetMount, DriveScanner& scanner) {
+    return settle(path, catalog, card, cardMount, std::vector<Target>{Target{target, targetMount}}, scanner);
+}
+
+}  // namespace Check1

@@ -1,0 +1,379 @@
+#include "VeskarCore/Checks/Check2.h"
+
+#include "VeskarCore/Checks/CheckError.h"
+#include "VeskarCore/Checks/Mounts.h"
+#include "VeskarCore/Common/Text.h"
+#include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Check2 {
+namespace {
+
+using Kind = Check2Result::Project::Kind;
+
+// The same statement as Catalog::refreshCounts, run here under the catalog's
+// lock so that preparing, binding and stepping happen together.
+const char* const kRefreshCounts =
+    "UPDATE drives SET\n"
+    "  files_total=(SELECT COUNT(*) FROM files WHERE drive=?1 AND counts=1),\n"
+    "  files_hashed=(SELECT COUNT(*) FROM files WHERE drive=?1 AND counts=1 AND hash IS NOT NULL)\n"
+    "WHERE uuid=?1";
+
+// What the check knows of one usable backup drive.
+struct BackupIndex {
+    DriveRecord drive;
+    std::optional<QString> mount;
+    // Counted files by size, only sizes that occur among the working drive's files; path order.
+    std::map<int64_t, std::vector<FileRecord>> bySize;
+    QSet<QString> paths;    // every counted file
+    QSet<QString> folders;  // every catalogued folder
+};
+
+// The verdict on one working file.
+struct FileState {
+    enum class Kind { on, missing, unconfirmed };
+    Kind kind = Kind::missing;
+    QSet<QString> on;  // names of the backup drives holding a confirmed copy
+};
+
+QString parentOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+QString lastComponent(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+QString onDisk(const QString& mount, const QString& path) { return mount + QLatin1Char('/') + path; }
+
+// The backup file is on its mounted drive as the catalog describes it.
+bool unchangedOnDisk(const QString& mount, const FileRecord& record) {
+    const auto info = ReadOnlyFile::info(onDisk(mount, record.path));
+    return info && info->kind == ReadOnlyFile::Info::Kind::file && info->size == record.size &&
+           info->mtimeNs == record.mtimeNs;
+}
+
+FileRecord fromBrowseRow(const QString& drive, const Catalog::BrowseRow& row) {
+    FileRecord r;
+    r.drive = drive;
+    r.path = row.path;
+    r.size = row.size;
+    r.mtimeNs = row.mtimeNs;
+    r.hash = row.hash;
+    if (row.born) r.born = Date::fromUnix(*row.born);
+    r.kind = MediaKind::other;
+    r.counts = true;
+    return r;
+}
+
+QString counted(int64_t n, const QString& word) {
+    return QString::number(n) + QLatin1Char(' ') + word + (n == 1 ? QString() : QStringLiteral("s"));
+}
+
+bool isYearName(const QString& name) {
+    return name.size() == 4 &&
+           std::all_of(name.begin(), name.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+bool matchesLevel(const FolderTemplate::Level& level, const QString& name) {
+    switch (level.kind) {
+        case FolderTemplate::Level::Kind::client: return !name.startsWith(QLatin1Char('.'));
+        case FolderTemplate::Level::Kind::year: return isYearName(name);
+        case FolderTemplate::Level::Kind::fixed: return Text::sameIgnoringCase(name, level.name);
+    }
+    return false;
+}
+
+// Why a red project is red.
+QString explanation(int64_t newFiles, int64_t changedFiles, int64_t unconfirmed, bool onSomeDrive,
+                    const std::vector<BackupIndex>& indexes) {
+    if (!onSomeDrive && unconfirmed == 0) return QStringLiteral("Not backed up");
+    QStringList parts;
+    if (newFiles >= 1 || changedFiles >= 1) {
+        QStringList phrases;
+        if (newFiles >= 1) phrases << counted(newFiles, QStringLiteral("new file"));
+        if (changedFiles >= 1) phrases << counted(changedFiles, QStringLiteral("changed file"));
+        parts << phrases.join(QStringLiteral(" and ")) + QStringLiteral(" since last backup");
+    }
+    if (unconfirmed >= 1) {
+        QString part = counted(unconfirmed, QStringLiteral("file")) + QStringLiteral(" not confirmed yet");
+        QStringList progress;
+        for (const BackupIndex& index : indexes) {
+            const DriveRecord& d = index.drive;
+            if (d.filesHashed < d.filesTotal)
+                progress << d.name + QStringLiteral(": ") + QString::number(d.filesHashed * 100 / d.filesTotal) +
+                                QStringLiteral("% fingerprinted");
+        }
+        if (!progress.isEmpty()) part += QStringLiteral(" (") + progress.join(QStringLiteral(", ")) + QLatin1Char(')');
+        parts << part;
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
+std::vector<Unit> units(const QStringList& folders, const FolderTemplate& layout) {
+    QHash<QString, QStringList> children;
+    for (const QString& folder : folders) children[parentOf(folder)] << folder;
+    for (QStringList& list : children) Text::sortPlain(list);
+
+    QSet<QString> insideNames{QStringLiteral("photo"), QStringLiteral("video"), QStringLiteral("footage")};
+    for (const FolderTemplate::Folder& f : layout.inside) insideNames.insert(Text::lower(f.name));
+
+    const int projectLevel = static_cast<int>(layout.levels.size());
+    std::vector<Unit> out{{QString(), Kind::other}};
+
+    auto holdsInsideFolder = [&](const QString& folder) {
+        const QStringList subs = children.value(folder);
+        return std::any_of(subs.begin(), subs.end(),
+                           [&](const QString& sub) { return insideNames.contains(Text::lower(lastComponent(sub))); });
+    };
+
+    // Depth-first, so that a unit's parent unit always comes before it.
+    auto walk = [&](auto& self, const QString& folder, int depth) -> void {
+        for (const QString& child : children.value(folder)) {
+            const QString name = lastComponent(child);
+            if (depth == projectLevel) {
+                if (holdsInsideFolder(child)) out.push_back({child, Kind::shoot});
+                else if (depth == 0) out.push_back({child, Kind::other});
+                continue;
+            }
+            const FolderTemplate::Level& level = layout.levels[static_cast<size_t>(depth)];
+            if (matchesLevel(level, name)) {
+                out.push_back({child, level.kind == FolderTemplate::Level::Kind::client ? Kind::client : Kind::year});
+                self(self, child, depth + 1);
+            } else if (depth == 0) {
+                out.push_back({child, Kind::other});
+            } else {
+                out.push_back({child, Text::sameIgnoringCase(name, QStringLiteral("ASSETS")) ? Kind::assets : Kind::other});
+            }
+        }
+    };
+    walk(walk, QString(), 0);
+    return out;
+}
+
+Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner,
+                 const std::optional<QStringList>& backups, const std::optional<std::map<QString, QString>>& mounts) {
+    // 1. The working drive.
+    const std::optional<DriveRecord> workingDrive = catalog.drive(working);
+    if (!workingDrive) throw Check1::CheckError::notCatalogued(working);
+    const std::optional<QString> workingMount = Mounts::currentMount(*workingDrive);
+
+    // 2. The backup drives: usable ones have counted files; the others are not read yet.
+    std::vector<DriveRecord> candidates;
+    if (backups) {
+        for (const QString& uuid : *backups) {
+            if (auto record = catalog.drive(uuid)) candidates.push_back(std::move(*record));
+        }
+    } else {
+        for (DriveRecord& record : catalog.drives()) {
+            if (record.role == DriveRole::backup) candidates.push_back(std::move(record));
+        }
+    }
+    std::vector<DriveRecord> usable;
+    QStringList unread;
+    for (DriveRecord& record : candidates) {
+        if (record.filesTotal > 0) usable.push_back(std::move(record));
+        else unread << record.name;
+    }
+    Text::sortForBrowser(unread);
+
+    // 3. The working drive's counted files, in path order, and their sizes.
+    std::vector<FileRecord> files = catalog.files(working);
+    std::erase_if(files, [](const FileRecord& f) { return !f.counts; });
+    QSet<int64_t> sizes;
+    for (const FileRecord& f : files) sizes.insert(f.size);
+
+    // 4. An index of every usable backup drive.
+    std::vector<BackupIndex> indexes;
+    indexes.reserve(usable.size());
+    for (DriveRecord& record : usable) {
+        BackupIndex index;
+        for (const Catalog::BrowseRow& row : catalog.browseRows(record.uuid)) {
+            index.paths.insert(row.path);
+            if (sizes.contains(row.size)) index.bySize[row.size].push_back(fromBrowseRow(record.uuid, row));
+        }
+        if (mounts) {
+            if (auto it = mounts->find(record.uuid); it != mounts->end()) index.mount = it->second;
+        } else {
+            index.mount = Mounts::currentMount(record);
+        }
+        const QStringList folders = catalog.folders(record.uuid);
+        index.folders = QSet<QString>(folders.begin(), folders.end());
+        index.drive = std::move(record);
+        indexes.push_back(std::move(index));
+    }
+
+    // 5. Judge every working file. Each backup file is fingerprinted at most
+    // once per run, however many working files share its size.
+    std::map<QString, std::optional<QString>> fingerprinted;  // backup uuid + "|" + path
+    std::vector<FileState> states;
+    states.reserve(files.size());
+    for (const FileRecord& file : files) {
+        FileState state;
+        std::vector<const std::vector<FileRecord>*> perDrive(indexes.size(), nullptr);
+        bool anyCandidate = false;
+        for (size_t i = 0; i < indexes.size(); ++i) {
+            auto it = indexes[i].bySize.find(file.size);
+            if (it != indexes[i].bySize.end() && !it->second.empty()) {
+                perDrive[i] = &it->second;
+                anyCandidate = true;
+            }
+        }
+        if (!anyCandidate) {  // nothing of that size anywhere: judged without reading it
+            states.push_back(state);
+            continue;
+        }
+
+        std::optional<QString> hash = file.hash;
+        if (!hash && workingMount && scanner) hash = scanner->fingerprint(file, *workingMount);
+        if (!hash) {
+            state.kind = FileState::Kind::unconfirmed;
+            states.push_back(state);
+            continue;
+        }
+
+        bool unresolved = false;
+        for (size_t i = 0; i < indexes.size(); ++i) {
+            if (!perDrive[i]) continue;
+            const BackupIndex& index = indexes[i];
+            for (const FileRecord& candidate : *perDrive[i]) {
+                std::optional<QString> theirs = candidate.hash;
+                if (!theirs) {
+                    const QString key = index.drive.uuid + QLatin1Char('|') + candidate.path;
+                    if (auto cached = fingerprinted.find(key); cached != fingerprinted.end()) {
+                        theirs = cached->second;
+                    } else if (scanner && index.mount) {
+                        theirs = scanner->fingerprint(candidate, *index.mount);
+                        fingerprinted[key] = theirs;
+                    }
+                }
+                if (!theirs) {
+                    unresolved = true;
+                    continue;
+                }
+                if (*theirs != *hash) continue;
+                if (index.mount && !unchangedOnDisk(*index.mount, candidate)) continue;
+                state.on.insert(index.drive.name);
+                break;  // one confirmed copy per drive is enough
+            }
+        }
+        state.kind = !state.on.isEmpty() ? FileState::Kind::on
+                     : unresolved       ? FileState::Kind::unconfirmed
+                                        : FileState::Kind::missing;
+        states.push_back(std::move(state));
+    }
+
+    // 6. Bring the file counts up to date when fingerprints may have been stored.
+    if (!fingerprinted.empty() || (scanner && workingMount)) {
+        catalog.refreshCounts(working);
+        for (BackupIndex& index : indexes) {
+            {
+                auto held = catalog.hold();
+                Catalog::Statement statement = catalog.prepare(QString::fromLatin1(kRefreshCounts));
+                statement.bind({index.drive.uuid});
+                statement.step();
+            }
+            if (auto fresh = catalog.drive(index.drive.uuid)) index.drive = std::move(*fresh);
+        }
+    }
+
+    // 7. The units of the working drive.
+    const std::vector<Unit> unitList = units(catalog.folders(working), FolderTemplate::forDrive(working, catalog));
+    QHash<QString, size_t> unitIndex;
+    for (size_t i = 0; i < unitList.size(); ++i) unitIndex.insert(unitList[i].path, i);
+
+    // 8. Every file belongs to the deepest unit holding it, else the top level.
+    std::vector<std::vector<size_t>> members(unitList.size());
+    for (size_t f = 0; f < files.size(); ++f) {
+        QString folder = parentOf(files[f].path);
+        size_t unit = 0;
+        while (!folder.isEmpty()) {
+            if (auto it = unitIndex.constFind(folder); it != unitIndex.constEnd()) {
+                unit = *it;
+                break;
+            }
+            folder = parentOf(folder);
+        }
+        members[unit].push_back(f);
+    }
+
+    // 9, 10. One project per unit with files.
+    std::vector<Check2Result::Project> projects;
+    for (size_t u = 0; u < unitList.size(); ++u) {
+        if (members[u].empty()) continue;
+        const Unit& unit = unitList[u];
+        Check2Result::Project p;
+        p.path = unit.path;
+        p.name = unit.path.isEmpty() ? QStringLiteral("(top level)") : lastComponent(unit.path);
+        p.kind = unit.kind;
+        std::map<QString, int64_t> tally;
+        int64_t latestNs = std::numeric_limits<int64_t>::min();
+        for (size_t f : members[u]) {
+            const FileRecord& file = files[f];
+            const FileState& state = states[f];
+            p.files += 1;
+            p.size += file.size;
+            latestNs = std::max(latestNs, file.mtimeNs);
+            switch (state.kind) {
+                case FileState::Kind::missing: {
+                    p.notBackedUp << file.path;
+                    const bool pathOnBackup = std::any_of(indexes.begin(), indexes.end(), [&](const BackupIndex& i) {
+                        return i.paths.contains(file.path);
+                    });
+                    (pathOnBackup ? p.changedFiles : p.newFiles) += 1;
+                    break;
+                }
+                case FileState::Kind::unconfirmed:
+                    p.unconfirmed += 1;
+                    p.notBackedUp << file.path;
+                    p.notConfirmed << file.path;
+                    break;
+                case FileState::Kind::on:
+                    for (const QString& name : state.on) tally[name] += 1;
+                    break;
+            }
+        }
+        for (const auto& [name, count] : tally) {
+            p.partlyOn << name;
+            if (count == p.files) p.backedUpTo << name;
+        }
+        Text::sortPlain(p.backedUpTo);
+        Text::sortPlain(p.partlyOn);
+        Text::sortPlain(p.notBackedUp);
+        Text::sortPlain(p.notConfirmed);
+        for (const BackupIndex& index : indexes) {
+            if (p.partlyOn.contains(index.drive.name) && index.folders.contains(unit.path))
+                p.sameFolderOn[index.drive.name] = unit.path;
+        }
+        p.status = p.notBackedUp.isEmpty() ? Status::green : Status::red;
+        p.lastChanged = Date::fromUnix(static_cast<double>(latestNs) / 1e9);
+        if (!p.notBackedUp.isEmpty())
+            p.why = explanation(p.newFiles, p.changedFiles, p.unconfirmed, !tally.empty(), indexes);
+        projects.push_back(std::move(p));
+    }
+
+    // 11. The result.
+    Check2Result result;
+    result.working = workingDrive->name;
+    result.workingUUID = workingDrive->uuid;
+    result.workingPluggedIn = workingMount.has_value();
+    result.free = workingDrive->free;
+    result.checkedAt = Date::now();
+    for (const BackupIndex& index : indexes) {
+        result.backups.push_back({index.drive.name, index.drive.uuid, index.mount.has_value(), index.drive.lastSeen,
+                                  index.drive.filesTotal, index.drive.filesHashed});
+    }
+    result.unread = unread;
+    if (!indexes.empty()) {
+        std::sort(projects.begin(), projects.end(),
+                  [](const auto& a, const auto& b) { return Text::plainLess(a.path, b.path); });
+        result.projects = std::move(projects);
+    }
+    return result;
+}
+
+}  // namespace Check2

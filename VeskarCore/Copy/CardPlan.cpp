@@ -1,0 +1,173 @@
+#include "VeskarCore/Copy/Plans.h"
+
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Copy/Destinations.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Drives/WorkingDrive.h"
+#include "VeskarCore/Media/MediaRules.h"
+
+#include <QHash>
+#include <QSet>
+#include <map>
+
+namespace VerifiedCopy {
+
+bool copiesXML(Catalog& catalog) {
+    try {
+        return catalog.setting(xmlSetting) != QStringLiteral("off");
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+void setCopiesXML(bool on, Catalog& catalog) {
+    try {
+        catalog.setSetting(xmlSetting, on ? QStringLiteral("on") : QStringLiteral("off"));
+    } catch (const std::exception&) {
+    }
+}
+
+namespace {
+
+// Companion XML files are small; anything larger is not read and counts as different.
+constexpr int64_t companionLimit = 4194304;
+
+std::optional<DriveRecord> record(Catalog& catalog, const QString& uuid) {
+    try {
+        return catalog.drive(uuid);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<ReadOnlyFile::VolumeInfo> volumeAt(const QString& mount) {
+    try {
+        return ReadOnlyFile::volumeInfo(mount);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The same bytes in both files, each read whole; false when either can't be read.
+bool sameSmallFile(const QString& a, const QString& b) {
+    try {
+        return ReadOnlyFile::readSmall(a, companionLimit) == ReadOnlyFile::readSmall(b, companionLimit);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool unreadable(const FileRecord& file) {
+    return file.reason == MediaRules::unreadableReason || file.reason == MediaRules::unreadableFolderReason;
+}
+
+Item itemFor(const FileRecord& file, const QString& folder) {
+    Item item;
+    item.source = file.path;
+    item.name = file.path.section(u'/', -1);
+    item.size = file.size;
+    item.hash = file.hash;
+    item.mtimeNs = file.mtimeNs;
+    item.folder = folder;
+    return item;
+}
+
+}  // namespace
+
+Plan plan(const Check1Result& result, const QString& cardMount, const QString& workingMount, Catalog& catalog,
+          const std::optional<std::vector<Check1Result::Group>>& groups, std::optional<bool> xml) {
+    const auto cardRecord = record(catalog, result.cardUUID);
+    const auto workingRecord = record(catalog, result.targetUUID);
+    const auto cardVolume = volumeAt(cardMount);
+    const auto workingVolume = volumeAt(workingMount);
+
+    Plan p;
+    if (!cardRecord || cardRecord->role != DriveRole::card || !cardVolume || cardVolume->uuid != result.cardUUID)
+        p.problems << QStringLiteral("%1 isn't plugged in as a card.").arg(result.card);
+    if (!workingRecord || !WorkingDrive::isWritable(result.targetUUID, workingMount, catalog) || !workingVolume ||
+        workingVolume->uuid != result.targetUUID)
+        p.problems << WorkingDrive::refusal(result.targetUUID, result.target, workingMount, catalog);
+
+    std::vector<FileRecord> cardFiles;
+    try {
+        cardFiles = catalog.files(result.cardUUID);
+    } catch (const std::exception&) {
+    }
+    QHash<QString, const FileRecord*> catalogued;
+    QStringList cardPaths;
+    for (const FileRecord& f : cardFiles) {
+        if (!catalogued.contains(f.path)) catalogued.insert(f.path, &f);
+        cardPaths << f.path;
+    }
+    QHash<QString, const Check1Result::File*> checked;
+    for (const Check1Result::File& f : result.files)
+        if (!checked.contains(f.path)) checked.insert(f.path, &f);
+
+    const QHash<QString, QString> companions =
+        xml.value_or(copiesXML(catalog)) ? MediaRules::clipXML(cardPaths) : QHash<QString, QString>();
+
+    std::map<QString, QSet<QString>> taken;
+    for (const Check1Result::Group& group : groups ? *groups : result.groups) {
+        if (group.status != Status::red || !group.suggest) continue;
+        const QString& folder = *group.suggest;
+        if (!canCopy(folder, result.targetUUID, catalog)) continue;
+        const QString folderPath = workingMount + u'/' + folder;
+        const auto facts = ReadOnlyFile::info(folderPath);
+        if (!facts || facts->kind != ReadOnlyFile::Info::Kind::directory) continue;
+
+        auto names = taken.find(folder);
+        if (names == taken.end()) {
+            QSet<QString> listed;
+            try {
+                for (const QString& name : ReadOnlyFile::list(folderPath)) listed.insert(name.toCaseFolded());
+            } catch (const std::exception&) {
+            }
+            names = taken.emplace(folder, std::move(listed)).first;
+        }
+        QSet<QString>& inFolder = names->second;
+
+        for (const QString& path : group.files) {
+            const auto file = checked.constFind(path);
+            if (file == checked.constEnd() || (*file)->status != Status::red || (*file)->checking) continue;
+            const auto row = catalogued.constFind(path);
+            if (row == catalogued.constEnd() || unreadable(**row)) continue;
+
+            const Item clip = itemFor(**row, folder);
+            const QString folded = clip.name.toCaseFolded();
+            if (inFolder.contains(folded)) {
+                p.clashes.push_back(clip);
+                continue;
+            }
+            inFolder.insert(folded);
+            p.items.push_back(clip);
+
+            const auto companion = companions.constFind(path);
+            if (companion == companions.constEnd()) continue;
+            const auto xmlRow = catalogued.constFind(*companion);
+            if (xmlRow == catalogued.constEnd()) continue;
+            Item xmlItem = itemFor(**xmlRow, folder);
+            xmlItem.xmlFor = path;
+            const QString xmlFolded = xmlItem.name.toCaseFolded();
+            if (!inFolder.contains(xmlFolded)) {
+                inFolder.insert(xmlFolded);
+                p.items.push_back(xmlItem);
+            } else if (!sameSmallFile(cardMount + u'/' + *companion, folderPath + u'/' + xmlItem.name)) {
+                p.clashes.push_back(xmlItem);
+            }
+        }
+    }
+
+    for (const Item& item : p.items) p.bytes += item.size;
+    p.free = workingVolume ? workingVolume->free : 0;
+    if (!p.items.empty() && p.free < p.bytes + spare) p.problems << spaceProblem(result.target, p.bytes, p.free);
+
+    p.card = result.card;
+    p.cardUUID = result.cardUUID;
+    p.cardMount = cardVolume ? cardVolume->mountPoint : cardMount;
+    p.working = result.target;
+    p.workingUUID = result.targetUUID;
+    p.workingMount = workingVolume ? workingVolume->mountPoint : workingMount;
+    return p;
+}
+
+}  // namespace VerifiedCopy

@@ -1,0 +1,291 @@
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Catalog/Fingerprint.h"
+#include "VeskarCore/Checks/Check1Quick.h"
+#include "VeskarCore/Checks/Check1Settle.h"
+#include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Drives/ReadOnlyFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sys/stat.h>
+
+using Check1::SettleOutcome;
+using Check1::Target;
+
+namespace Check1 {
+inline void PrintTo(SettleOutcome o, std::ostream* os) {
+    *os << (o == SettleOutcome::settled ? "settled" : o == SettleOutcome::cardUnreadable ? "cardUnreadable" : "copyUnreadable");
+}
+}  // namespace Check1
+
+namespace {
+
+constexpr int64_t second = 1'000'000'000;
+constexpr int64_t shot = 1'700'000'000 * second;
+
+// A card and two drives as folders of real files, catalogued in a private catalog.
+class Settling : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString card, work, spare;
+    std::unique_ptr<Catalog> catalog;
+    std::unique_ptr<DriveScanner> scanner;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        card = dir.path() + "/CARD";
+        work = dir.path() + "/Work";
+        spare = dir.path() + "/Spare";
+        for (const QString& m : {card, work, spare}) ASSERT_TRUE(QDir().mkpath(m));
+        catalog = std::make_unique<Catalog>(dir.filePath("catalog.sqlite"));
+        scanner = std::make_unique<DriveScanner>(*catalog);
+        for (const char* uuid : {"CARD", "WORK", "SPARE"}) {
+            DriveRecord d;
+            d.uuid = uuid;
+            d.name = uuid;
+            catalog->upsertDrive(d);
+        }
+    }
+
+    QString mountOf(const QString& drive) const { return drive == "CARD" ? card : drive == "WORK" ? work : spare; }
+
+    // Writes the file and catalogues it as it is on disk now.
+    FileRecord put(const QString& drive, const QString& path, const QByteArray& bytes, int64_t mtimeNs = shot,
+                   bool counts = true) {
+        const QString file = mountOf(drive) + "/" + path;
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const timespec times[2] = {{mtimeNs / second, mtimeNs % second}, {mtimeNs / second, mtimeNs % second}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+        FileRecord r;
+        r.drive = drive;
+        r.path = path;
+        r.size = bytes.size();
+        r.mtimeNs = mtimeNs;
+        r.kind = MediaKind::video;
+        r.counts = counts;
+        catalog->upsertFile(r);
+        return r;
+    }
+    // Catalogues a fingerprint without reading anything.
+    void fingerprinted(const QString& drive, const QString& path, const QByteArray& bytes) {
+        catalog->setHash(drive, path, Fingerprint::of(bytes), Date::now());
+    }
+    // Catalogued at `mtimeNs`, but changed on disk since.
+    void changedSinceCatalogued(const QString& drive, const QString& path, const QByteArray& bytes, int64_t mtimeNs) {
+        put(drive, path, bytes, mtimeNs + 5 * second);
+        FileRecord stale = *catalog->file(drive, path);
+        stale.mtimeNs = mtimeNs;
+        catalog->upsertFile(stale);
+    }
+    std::optional<QString> hash(const QString& drive, const QString& path) { return catalog->file(drive, path)->hash; }
+
+    SettleOutcome settle(const QString& path, const std::vector<Target>& targets) {
+        return Check1::settleOutcome(path, *catalog, "CARD", card, targets, *scanner);
+    }
+    // Settles while the volume at `mount` is being let go (it refuses every new reader).
+    SettleOutcome settleWhileLeaving(const QString& mount, const QString& path, const std::vector<Target>& targets) {
+        EXPECT_TRUE(ReadOnlyFile::letGo(mount, 1));
+        const SettleOutcome outcome = settle(path, targets);
+        ReadOnlyFile::volumeReleased(mount);
+        return outcome;
+    }
+    std::vector<Target> plugged() const { return {Target{"WORK", work}, Target{"SPARE", spare}}; }
+};
+
+const QByteArray clip(2'000'000, 'c');
+QByteArray other(char fill = 'x') { return QByteArray(clip.size(), fill); }
+
+}  // namespace
+
+// The look-alike of the issue: same name, size and time, other bytes. Both
+// sides get their fingerprints; the card file is not listed again, and no
+// fingerprint of the card is found on the drive.
+TEST_F(Settling, LookAlikeWithOtherBytesStaysNotCopied) {
+    put("CARD", "DCIM/A001.MOV", clip);
+    put("WORK", "2025/Shoot/A001.MOV", other());
+    EXPECT_EQ(Check1::toSettle(*catalog, "CARD", plugged()), QStringList{"DCIM/A001.MOV"});
+    const Check1Result before = Check1::quick(*catalog, "CARD", plugged());
+    ASSERT_EQ(before.files.size(), 1u);
+    EXPECT_TRUE(before.files[0].checking);
+
+    auto log = std::make_shared<ReadOnlyFile::ReadLog>();
+    {
+        ReadOnlyFile::ReadLogBinding bind(log);
+        EXPECT_EQ(settle("DCIM/A001.MOV", plugged()), SettleOutcome::settled);
+    }
+    EXPECT_EQ(hash("CARD", "DCIM/A001.MOV"), Fingerprint::of(clip));
+    EXPECT_EQ(hash("WORK", "2025/Shoot/A001.MOV"), Fingerprint::of(other()));
+    // The copy was read on the early reader's thread and counted in this thread's log.
+    EXPECT_EQ(log->counts(work), (std::map<QString, int>{{work + "/2025/Shoot/A001.MOV", 1}}));
+    EXPECT_EQ(log->counts(card), (std::map<QString, int>{{card + "/DCIM/A001.MOV", 1}}));
+    EXPECT_TRUE(catalog->filesWithHash("WORK", Fingerprint::of(clip)).empty());
+    EXPECT_TRUE(Check1::toSettle(*catalog, "CARD", plugged()).isEmpty());
+
+    const Check1Result after = Check1::quick(*catalog, "CARD", plugged());
+    ASSERT_EQ(after.files.size(), 1u);
+    EXPECT_EQ(after.files[0].status, Status::red);
+    EXPECT_TRUE(after.files[0].matches.isEmpty());
+    EXPECT_TRUE(after.files[0].likely.isEmpty());
+    EXPECT_FALSE(after.files[0].checking);
+    EXPECT_FALSE(after.safeToFormat());
+}
+
+// Settling stops at the first copy that matches: a look-alike on the next
+// target is never read.
+TEST_F(Settling, StopsAtTheFirstMatchingCopy) {
+    put("CARD", "DCIM/A001.MOV", clip);
+    put("WORK", "Shoot/A001.MOV", clip);
+    put("SPARE", "Old/renamed.mov", other(), shot + 1);  // same size, nearly the same time
+    EXPECT_EQ(settle("DCIM/A001.MOV", plugged()), SettleOutcome::settled);
+    EXPECT_EQ(hash("WORK", "Shoot/A001.MOV"), Fingerprint::of(clip));
+    EXPECT_EQ(hash("SPARE", "Old/renamed.mov"), std::nullopt);
+    const Check1Result checked = Check1::quick(*catalog, "CARD", {Target{"WORK", work}});
+    ASSERT_EQ(checked.files.size(), 1u);
+    EXPECT_EQ(checked.files[0].matches, QStringList{"Shoot/A001.MOV"});
+    EXPECT_TRUE(checked.safeToFormat());
+
+    // The card already fingerprinted: only copies are read, one at a time.
+    const int64_t later = shot + 1000 * second;
+    put("CARD", "DCIM/A002.MOV", other('2'), later);
+    fingerprinted("CARD", "DCIM/A002.MOV", other('2'));
+    put("WORK", "Shoot/A002.MOV", other('9'), later);
+    put("SPARE", "A002.MOV", other('2'), later);
+    auto log = std::make_shared<ReadOnlyFile::ReadLog>();
+    ReadOnlyFile::ReadLogBinding bind(log);
+    EXPECT_EQ(settle("DCIM/A002.MOV", plugged()), SettleOutcome::settled);
+    EXPECT_TRUE(log->counts(card).empty());
+    EXPECT_EQ(hash("SPARE", "A002.MOV"), Fingerprint::of(other('2')));
+    EXPECT_EQ(hash("WORK", "Shoot/A002.MOV"), Fingerprint::of(other('9')));
+}
+
+TEST_F(Settling, CardFilesThatCannotBeRead) {
+    put("WORK", "Shoot/A.MOV", clip);
+    put("WORK", "Shoot/C.MOV", clip, shot + 2000 * second);
+
+    put("CARD", "A.MOV", clip);
+    ASSERT_TRUE(QFile::remove(card + "/A.MOV"));  // gone since it was catalogued
+    EXPECT_EQ(settle("A.MOV", plugged()), SettleOutcome::cardUnreadable);
+
+    put("WORK", "Shoot/B.MOV", clip, shot + 1000 * second);
+    changedSinceCatalogued("CARD", "B.MOV", clip, shot + 1000 * second);
+    EXPECT_EQ(settle("B.MOV", plugged()), SettleOutcome::cardUnreadable);
+    EXPECT_FALSE(Check1::settle("B.MOV", *catalog, "CARD", card, "WORK", work, *scanner));
+
+    put("CARD", "C.MOV", clip, shot + 2000 * second);
+    EXPECT_EQ(settleWhileLeaving(card, "C.MOV", plugged()), SettleOutcome::cardUnreadable);
+    EXPECT_EQ(hash("CARD", "C.MOV"), std::nullopt);
+    // The early read of the copy still finished, and its fingerprint was not stored.
+    EXPECT_EQ(hash("WORK", "Shoot/C.MOV"), std::nullopt);
+}
+
+TEST_F(Settling, CopiesThatCannotBeRead) {
+    put("CARD", "A.MOV", clip);
+    changedSinceCatalogued("WORK", "A.MOV", clip, shot);
+    EXPECT_EQ(settle("A.MOV", plugged()), SettleOutcome::copyUnreadable);
+    EXPECT_EQ(hash("CARD", "A.MOV"), Fingerprint::of(clip));  // the card side is learnt anyway
+    EXPECT_TRUE(Check1::settle("A.MOV", *catalog, "CARD", card, plugged(), *scanner));
+
+    // One unreadable copy and one that matches: settled.
+    const int64_t b = shot + 1000 * second;
+    put("CARD", "B.MOV", clip, b);
+    put("WORK", "B.MOV", clip, b);
+    put("SPARE", "b.mov", clip, b);
+    ASSERT_TRUE(QFile::remove(work + "/B.MOV"));
+    EXPECT_EQ(settle("B.MOV", plugged()), SettleOutcome::settled);
+    EXPECT_EQ(hash("SPARE", "b.mov"), Fingerprint::of(clip));
+
+    // A drive being let go: its copies cannot be read, early or late.
+    const int64_t c = shot + 2000 * second;
+    put("CARD", "C.MOV", clip, c);
+    put("WORK", "C1.MOV", other(), c);
+    put("WORK", "c.mov", other('y'), c + 100 * second);
+    EXPECT_EQ(settleWhileLeaving(work, "C.MOV", {Target{"WORK", work}}), SettleOutcome::copyUnreadable);
+    EXPECT_EQ(hash("WORK", "C1.MOV"), std::nullopt);
+    EXPECT_EQ(hash("WORK", "c.mov"), std::nullopt);
+}
+
+TEST_F(Settling, SettledWithoutReadingWhereNothingCanBeLearnt) {
+    put("CARD", "A.MOV", clip);
+    put("WORK", "A.MOV", clip);
+    auto log = std::make_shared<ReadOnlyFile::ReadLog>();
+    ReadOnlyFile::ReadLogBinding bind(log);
+
+    EXPECT_EQ(settle("not/catalogued.MOV", plugged()), SettleOutcome::settled);
+    EXPECT_EQ(Check1::settleOutcome("A.MOV", *catalog, "CARD", std::nullopt, plugged(), *scanner),
+              SettleOutcome::settled);  // card not mounted
+    EXPECT_TRUE(log->counts(dir.path()).empty());
+    EXPECT_EQ(hash("CARD", "A.MOV"), std::nullopt);
+
+    // No target plugged in: the card file alone is fingerprinted.
+    EXPECT_EQ(settle("A.MOV", {Target{"WORK", std::nullopt}}), SettleOutcome::settled);
+    EXPECT_EQ(hash("CARD", "A.MOV"), Fingerprint::of(clip));
+    EXPECT_EQ(hash("WORK", "A.MOV"), std::nullopt);
+
+    // A same-size file of any name with the card's fingerprint settles it unread.
+    put("WORK", "Elsewhere/renamed.bin", clip, shot + 1000 * second);
+    fingerprinted("WORK", "Elsewhere/renamed.bin", clip);
+    ASSERT_TRUE(QFile::remove(work + "/A.MOV"));  // would make it copyUnreadable if read
+    EXPECT_EQ(settle("A.MOV", plugged()), SettleOutcome::settled);
+    EXPECT_TRUE(log->counts(work).empty());
+}
+
+// Another name counts as a likely copy only when less than two seconds apart.
+TEST_F(Settling, TwoSecondsApartIsNotALikelyCopy) {
+    put("CARD", "A.MOV", clip);
+    fingerprinted("CARD", "A.MOV", clip);
+    put("WORK", "far.mov", other(), shot + 2 * second);
+    put("WORK", "near.mov", other('n'), shot - (2 * second - 1));
+    EXPECT_EQ(settle("A.MOV", plugged()), SettleOutcome::settled);
+    EXPECT_EQ(hash("WORK", "far.mov"), std::nullopt);
+    EXPECT_EQ(hash("WORK", "near.mov"), Fingerprint::of(other('n')));
+}
+
+TEST_F(Settling, ListsWhatAFingerprintCanStillDecide) {
+    // Every case at a time of its own, so look-alikes are found by name alone.
+    int64_t at = shot;
+    const auto next = [&] { return at += 100 * second; };
+    put("CARD", "none.MOV", other('a'), next());            // no look-alike anywhere
+    put("CARD", "fresh.MOV", other('b'), next());           // no fingerprint, a look-alike on the drive
+    put("WORK", "fresh.MOV", other('b'), next());
+    put("CARD", "differs.MOV", other('c'), next());         // every look-alike fingerprinted and different
+    fingerprinted("CARD", "differs.MOV", other('c'));
+    put("WORK", "differs.MOV", other('C'), next());
+    fingerprinted("WORK", "differs.MOV", other('C'));
+    put("CARD", "open.MOV", other('d'), next());            // one look-alike still without a fingerprint
+    fingerprinted("CARD", "open.MOV", other('d'));
+    put("WORK", "open.MOV", other('D'), next());
+    fingerprinted("WORK", "open.MOV", other('D'));
+    put("SPARE", "open.MOV", other('e'), next());
+    put("CARD", "matched.MOV", other('f'), next());         // already matched, another look-alike open
+    fingerprinted("CARD", "matched.MOV", other('f'));
+    put("WORK", "matched.MOV", other('f'), next());
+    fingerprinted("WORK", "matched.MOV", other('f'));
+    put("SPARE", "matched.MOV", other('g'), next());
+    put("CARD", "spareOnly.MOV", other('h'), next());       // open look-alike only on the spare
+    fingerprinted("CARD", "spareOnly.MOV", other('h'));
+    put("SPARE", "spareOnly.MOV", other('i'), next());
+    put("CARD", "spareHashed.MOV", other('k'), next());     // the spare's look-alike fingerprinted, the card's not
+    put("SPARE", "spareHashed.MOV", other('K'), next());
+    fingerprinted("SPARE", "spareHashed.MOV", other('K'));
+    put("CARD", "THM/thumb.THM", other('j'), next(), false);  // not an original
+    put("WORK", "thumb.THM", other('j'), next());
+
+    const QStringList all = {"fresh.MOV", "open.MOV", "spareHashed.MOV", "spareOnly.MOV"};
+    const std::vector<Target> spareAway = {Target{"WORK", work}, Target{"SPARE", std::nullopt}};
+    EXPECT_EQ(Check1::toSettle(*catalog, "CARD", plugged()), all);
+    EXPECT_EQ(Check1::toSettle(*catalog, "CARD", spareAway), (QStringList{"fresh.MOV", "spareHashed.MOV"}));
+    EXPECT_EQ(Check1::toSettle(*catalog, "CARD", QStringList{"WORK", "SPARE"}), all);
+    EXPECT_EQ(Check1::toSettle(*catalog, "CARD", QString("WORK")), QStringList{"fresh.MOV"});
+    EXPECT_TRUE(Check1::toSettle(*catalog, "CARD", std::vector<Target>{}).isEmpty());
+}

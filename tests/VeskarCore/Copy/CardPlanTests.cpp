@@ -1,0 +1,199 @@
+#include "CopyFixture.h"
+#include "PlanFixture.h"
+#include "VeskarCore/Checks/Check1Result.h"
+#include "VeskarCore/Common/ByteCount.h"
+#include "VeskarCore/Copy/Plans.h"
+#include "VeskarCore/Media/MediaRules.h"
+
+using namespace VerifiedCopy;
+
+namespace {
+
+struct CardPlan : CardAndDrive {
+    Check1Result result;
+
+    void SetUp() override {
+        CardAndDrive::SetUp();
+        if (IsSkipped()) return;
+        result.card = "A7S";
+        result.cardUUID = cardUUID;
+        result.target = "Work";
+        result.targetUUID = drive.uuid;
+    }
+
+    // A card file the check judged; written and catalogued on the card.
+    void judged(const QString& path, Status status, const QByteArray& bytes = "x", bool checking = false,
+                const std::optional<QString>& reason = std::nullopt) {
+        cardFile(path, bytes, std::nullopt, reason);
+        result.files.push_back(Check1Result::File{.path = path, .size = bytes.size(), .status = status, .checking = checking});
+    }
+    void group(const QStringList& files, const std::optional<QString>& suggest, Status status = Status::red) {
+        result.groups.push_back(Check1Result::Group{.camera = "A7S", .day = "2025-03-12", .kind = MediaKind::video,
+                                                    .status = status, .suggest = suggest, .files = files});
+    }
+    Plan make(std::optional<bool> xml = std::nullopt) { return plan(result, card, drive.mount, drive.catalog, std::nullopt, xml); }
+
+    static QStringList sources(const std::vector<Item>& items) { return column(items, &Item::source); }
+};
+
+}  // namespace
+
+TEST_F(CardPlan, OnlyRedReadableFilesOfCopyableGroups) {
+    const QString a7s = folder;
+    writeFile(drive.mount + "/" + a7s + "/taken.mp4", "there");
+    judged("DCIM/C0001.MP4", Status::red, "first");
+    judged("DCIM/C0002.MP4", Status::green);
+    judged("DCIM/C0003.MP4", Status::red, "x", true);
+    judged("DCIM/C0004.MP4", Status::red, "x", false, MediaRules::unreadableReason);
+    judged("DCIM/C0005.MP4", Status::red, "x", false, MediaRules::unreadableFolderReason);
+    judged("DCIM/C0006.MP4", Status::red, "sixth", false, "Some other note");
+    judged("DCIM/TAKEN.MP4", Status::red);
+    judged("DCIM/101/C0001.MP4", Status::red);   // same name as an earlier item, same folder
+    judged("OTHER/O1.MP4", Status::red);
+    result.files.push_back(Check1Result::File{.path = "DCIM/NOTCHECKED.MP4", .status = Status::red});  // not catalogued
+
+    group({"DCIM/C0001.MP4", "DCIM/C0002.MP4", "DCIM/C0003.MP4", "DCIM/C0004.MP4", "DCIM/C0005.MP4", "DCIM/C0006.MP4",
+           "DCIM/TAKEN.MP4", "DCIM/NOTCHECKED.MP4", "DCIM/MISSING.MP4"},
+          a7s);
+    group({"OTHER/O1.MP4"}, std::nullopt);                                // no suggestion
+    group({"OTHER/O1.MP4"}, "2025/Client work/Acme");                      // a level folder
+    group({"OTHER/O1.MP4"}, drive.project + "/B-Cam");                     // not made yet
+    group({"OTHER/O1.MP4"}, drive.project + "/.hidden");                   // outside the layout
+    group({"OTHER/O1.MP4"}, a7s, Status::green);                           // nothing to copy
+    group({"DCIM/101/C0001.MP4"}, a7s);
+
+    const Plan p = make();
+    EXPECT_TRUE(p.problems.isEmpty()) << p.problems.join('|');
+    EXPECT_EQ(sources(p.items), (QStringList{"DCIM/C0001.MP4", "DCIM/C0006.MP4"}));
+    EXPECT_EQ(sources(p.clashes), (QStringList{"DCIM/TAKEN.MP4", "DCIM/101/C0001.MP4"}));
+    const Item& first = p.items[0];
+    EXPECT_EQ(first.name, "C0001.MP4");
+    EXPECT_EQ(first.folder, a7s);
+    EXPECT_EQ(first.size, 5);
+    EXPECT_EQ(first.mtimeNs, ReadOnlyFile::info(card + "/DCIM/C0001.MP4")->mtimeNs);
+    EXPECT_FALSE(first.fileID);
+    EXPECT_FALSE(first.xmlFor);
+    EXPECT_EQ(p.bytes, 10);
+    EXPECT_GT(p.free, 0);
+    EXPECT_EQ(p.card, "A7S");
+    EXPECT_EQ(p.cardUUID, cardUUID);
+    EXPECT_EQ(p.cardMount, card);
+    EXPECT_EQ(p.working, "Work");
+    EXPECT_EQ(p.workingUUID, drive.uuid);
+    EXPECT_EQ(p.workingMount, drive.mount);
+    EXPECT_FALSE(p.fromMac);
+    EXPECT_FALSE(p.toBackup);
+    EXPECT_TRUE(p.canCopy());
+
+    // Only the groups asked for, in their order.
+    const Plan some = plan(result, card, drive.mount, drive.catalog, std::vector{result.groups.back()}, std::nullopt);
+    EXPECT_EQ(sources(some.items), QStringList{"DCIM/101/C0001.MP4"});
+}
+
+TEST_F(CardPlan, CameraXMLCompanions) {
+    const QString clip = "PRIVATE/M4ROOT/CLIP/";
+    for (const char* n : {"C0001", "C0002", "C0003", "C0004"}) {
+        judged(clip + n + ".MP4", Status::red, QByteArray("clip ") + n);
+        cardFile(clip + n + "M01.XML", QByteArray("<xml ") + n + "/>");
+    }
+    // C0002's XML is already there with the same bytes, C0003's with other bytes, C0004 itself is taken.
+    writeFile(drive.mount + "/" + folder + "/C0002M01.XML", "<xml C0002/>");
+    writeFile(drive.mount + "/" + folder + "/C0003M01.XML", "<xml other/>");
+    writeFile(drive.mount + "/" + folder + "/C0004.MP4", "older");
+    group({clip + "C0001.MP4", clip + "C0002.MP4", clip + "C0003.MP4", clip + "C0004.MP4"}, folder);
+
+    Plan p = make();
+    EXPECT_EQ(sources(p.items), (QStringList{clip + "C0001.MP4", clip + "C0001M01.XML", clip + "C0002.MP4", clip + "C0003.MP4"}));
+    EXPECT_EQ(sources(p.clashes), (QStringList{clip + "C0003M01.XML", clip + "C0004.MP4"}));
+    EXPECT_EQ(p.items[1].xmlFor, clip + "C0001.MP4");
+    EXPECT_EQ(p.items[1].folder, folder);
+    EXPECT_EQ(p.clashes[0].xmlFor, clip + "C0003.MP4");
+    EXPECT_EQ(p.xmlCount(), 2);
+    EXPECT_EQ(p.fileCount(), 4);
+
+    for (const Plan& off : {make(false), (setCopiesXML(false, drive.catalog), make())}) {
+        EXPECT_EQ(sources(off.items), (QStringList{clip + "C0001.MP4", clip + "C0002.MP4", clip + "C0003.MP4"}));
+        EXPECT_EQ(sources(off.clashes), QStringList{clip + "C0004.MP4"});
+    }
+    EXPECT_EQ(drive.catalog.setting("copy.xml"), "off");
+    EXPECT_EQ(make(true).items.size(), 4u);
+}
+
+TEST_F(CardPlan, XMLSetting) {
+    EXPECT_TRUE(copiesXML(drive.catalog));
+    for (const auto& [stored, on] : std::vector<std::pair<QString, bool>>{{"off", false}, {"on", true}, {"Off", true}, {"", true}}) {
+        drive.catalog.setSetting(xmlSetting, stored);
+        EXPECT_EQ(copiesXML(drive.catalog), on) << stored.toStdString();
+    }
+    setCopiesXML(true, drive.catalog);
+    EXPECT_EQ(drive.catalog.setting(xmlSetting), "on");
+}
+
+TEST_F(CardPlan, ProblemsCardFirstAndTheSpareBoundary) {
+    judged("DCIM/C0001.MP4", Status::red);
+    group({"DCIM/C0001.MP4"}, folder);
+    // Sizes come from the catalog: make the card file as large as the drive can just take.
+    FileRecord row = *drive.catalog.file(cardUUID, "DCIM/C0001.MP4");
+    const int64_t free = drive.free();
+    row.size = free - spare;
+    drive.catalog.upsertFile(row);
+    EXPECT_TRUE(make().problems.isEmpty()) << make().problems.join('|');
+    row.size += 1;
+    drive.catalog.upsertFile(row);
+    const Plan full = make();
+    EXPECT_EQ(full.problems, QStringList{"Not enough space on Work: these files need " + ByteCount::fileStyle(row.size) +
+                                         " plus 100 MB to spare, and it has " + ByteCount::fileStyle(free) +
+                                         " free. Nothing was copied."});
+    EXPECT_EQ(full.items.size(), 1u);
+
+    // Neither drive where the plan looks: both problems, the card's first; items still worked out.
+    setRole(drive.uuid, "Work", DriveRole::backup);
+    const Plan p = plan(result, drive.mount, drive.mount, drive.catalog, std::nullopt, std::nullopt);
+    EXPECT_EQ(p.problems.mid(0, 2), (QStringList{"A7S isn't plugged in as a card.", "Work isn't plugged in as your working drive."}));
+    EXPECT_EQ(p.items.size(), 1u);
+    EXPECT_EQ(plan(result, card, "/nowhere", drive.catalog, std::nullopt, std::nullopt).free, 0);
+}
+
+TEST_F(CardPlan, AllGreenIsAnEmptyPlan) {
+    judged("DCIM/C0001.MP4", Status::green);
+    group({"DCIM/C0001.MP4"}, folder, Status::green);
+    const Plan p = make();
+    EXPECT_TRUE(p.items.empty());
+    EXPECT_TRUE(p.clashes.empty());
+    EXPECT_TRUE(p.problems.isEmpty());
+    EXPECT_FALSE(p.canCopy());
+}
+
+// Planned, copied, read back and recorded: the copies are in the catalog with
+// the fingerprints of the card's bytes.
+TEST_F(CardPlan, PlannedCardCopiedToTheWorkingDrive) {
+    judged("DCIM/C0001.MP4", Status::red, QByteArray(3 << 20, 'v'));
+    judged("DCIM/C0002.MP4", Status::red, "short clip");
+    group({"DCIM/C0001.MP4", "DCIM/C0002.MP4"}, folder);
+    const Plan p = make();
+    ASSERT_TRUE(p.canCopy()) << p.problems.join('|');
+
+    std::vector<Progress> seen;
+    const Report r = run(p, true, false, drive.catalog, [&](const Progress& pr) {
+        seen.push_back(pr);
+        return true;
+    });
+    ASSERT_FALSE(r.stopped) << r.stopped->toStdString();
+    EXPECT_TRUE(r.complete());
+    EXPECT_EQ(seen.front().file, 1);
+    EXPECT_EQ(seen.back().file, 2);
+    EXPECT_EQ(seen.back().bytesTotal, p.bytes);
+    catalogueCopies(r, p.workingUUID, p.workingMount, drive.catalog, p.cardUUID);
+    for (const Outcome& o : r.outcomes) {
+        const QString copy = drive.mount + "/" + folder + "/" + o.item.name;
+        EXPECT_EQ(CopyBench::sameBytes(card + "/" + o.item.source, copy), "");
+        const auto row = drive.catalog.file(drive.uuid, folder + "/" + o.item.name);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->hash, Fingerprint::ofFile(copy, std::nullopt));
+        EXPECT_EQ(drive.catalog.file(cardUUID, o.item.source)->hash, row->hash);
+    }
+    // Planned again, every name is now taken.
+    const Plan again = make();
+    EXPECT_TRUE(again.items.empty());
+    EXPECT_EQ(again.clashes.size(), 2u);
+}
