@@ -2,6 +2,7 @@
 
 #include "VeskarCore/Checks/Check2Result.h"
 #include "VeskarCore/Shoots/ShootListing.h"
+#include "VeskarCore/Status/StatusWords.h"
 
 namespace {
 
@@ -9,12 +10,6 @@ namespace {
 void countUp(QHash<QString, int>& counts, const QString& path) {
     for (QString p = path; !p.isEmpty(); p = ShootListing::parentPath(p)) ++counts[p];
     ++counts[QString()];
-}
-
-// "A", "A and B", "A, B and C".
-QString listed(const QStringList& names) {
-    if (names.size() < 2) return names.value(0);
-    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
 }
 
 }  // namespace
@@ -26,18 +21,17 @@ BackupMarks::BackupMarks(const Check2Result& result) {
         if (!project.backedUpTo.isEmpty()) on[project.path] = project.backedUpTo;
 }
 
-std::optional<BackupMarks::Mark> BackupMarks::mark(const QString& path, bool isFolder, int fileCount,
-                                                   const QLocale& locale) const {
+std::optional<BackupMarks::Mark> BackupMarks::mark(const QString& path, bool isFolder, int fileCount) const {
     if (isFolder && fileCount == 0) return std::nullopt;
     if (const int n = missing.value(path); n > 0) {
         return Mark{State::notBackedUp,
-                    isFolder ? locale.toString(n) + QStringLiteral(" not backed up") : QStringLiteral("Not backed up")};
+                    isFolder ? Summary::grouped(n) + QStringLiteral(" not backed up") : QStringLiteral("Not backed up")};
     }
     if (const int n = waiting.value(path); n > 0) {
         return Mark{State::checking,
-                    isFolder ? QStringLiteral("Checking ") + locale.toString(n) + u'\u2026' : QStringLiteral("Checking\u2026")};
+                    isFolder ? QStringLiteral("Checking ") + Summary::grouped(n) + u'\u2026' : QStringLiteral("Checking\u2026")};
     }
     if (const auto it = on.constFind(path); it != on.constEnd())
-        return Mark{State::backedUp, QStringLiteral("On ") + listed(*it)};
+        return Mark{State::backedUp, QStringLiteral("On ") + Summary::list(*it)};
     return Mark{State::backedUp, QStringLiteral("Backed up")};
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <QHash>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -30,9 +29,8 @@ struct BackupMarks {
     explicit BackupMarks(const Check2Result& result);
 
     // The mark of one row of the drive's listing; nothing for an empty folder.
-    // Folder counts are written in the locale's number format, with grouping.
-    std::optional<Mark> mark(const QString& path, bool isFolder, int fileCount,
-                             const QLocale& locale = QLocale()) const;
+    // Folder counts are grouped as the user's locale groups them.
+    std::optional<Mark> mark(const QString& path, bool isFolder, int fileCount) const;
 
     bool operator==(const BackupMarks&) const = default;
 };

@@ -30,11 +30,16 @@ Check2Result result(std::vector<Check2Result::Project> projects) {
     return r;
 }
 
-const QLocale english(QLocale::English, QLocale::UnitedStates);
-
 std::optional<Mark> mark(const BackupMarks& m, const QString& path, bool folder, int files = 1) {
-    return m.mark(path, folder, files, english);
+    return m.mark(path, folder, files);
 }
+
+// The user's locale for one test.
+struct DefaultLocale {
+    QLocale old;
+    explicit DefaultLocale(const QLocale& l) { QLocale::setDefault(l); }
+    ~DefaultLocale() { QLocale::setDefault(old); }
+};
 
 }  // namespace
 
@@ -73,8 +78,12 @@ TEST(BackupMarks, LargeCountsUseTheLocalesGrouping) {
     std::vector<Check2Result::Project> projects{project("Big")};
     for (int i = 0; i < 1234; ++i) projects[0].notBackedUp << QString("Big/f%1.mov").arg(i);
     const BackupMarks m(result(projects));
-    EXPECT_EQ(mark(m, "Big", true, 1234)->text, "1,234 not backed up");
-    EXPECT_EQ(m.mark("Big", true, 1234, QLocale(QLocale::German, QLocale::Germany))->text, "1.234 not backed up");
+    {
+        DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+        EXPECT_EQ(mark(m, "Big", true, 1234)->text, "1,234 not backed up");
+    }
+    DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(mark(m, "Big", true, 1234)->text, "1.234 not backed up");
 }
 
 TEST(BackupMarks, ProjectsOnBackupDrives) {
