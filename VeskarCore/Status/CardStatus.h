@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace VerifiedCopy {
 struct Plan;
@@ -15,6 +16,72 @@ struct Plan;
 // the copy button does, and what is left over. Pure functions of their arguments;
 // they read neither the catalog nor the clock and may be called from any thread.
 namespace Summary {
+
+// One card's row on a working drive's page.
+struct CardRow {
+    std::optional<Status> status;  // none while reading, while the check waits and for an empty card
+    QString title;
+    std::optional<QString> detail;
+    bool busy = false;  // the card is being read or its files fingerprint-checked
+
+    bool operator==(const CardRow&) const = default;
+};
+
+// How far the reading of a card has come.
+struct Reading {
+    int64_t done = 0;   // files read
+    int64_t total = 0;  // files in all
+};
+
+// --- Lines shared by the card's texts
+
+// "Reading <card>…", "Plug in a working drive to check this card", "Can't find
+// <target> on this Mac"; none when the check does not wait.
+std::optional<QString> waitingHeadline(const Check1Result& result);
+// Which working drives the check waits for, or why a Mac folder is missing.
+std::optional<QString> waitingDrives(const Check1Result& result);
+// "From memory — <where> as of <date>. Plug it in to confirm before formatting.";
+// none unless the check was made from memory.
+std::optional<QString> memoryLine(const Check1Result& result);
+// The sentences, each with a leading space, about red files that look copied and
+// are being fingerprint-checked or wait for the target; "" when there are none.
+QString stillCheckingNote(const Check1Result& result);
+// One line per camera, most files first: "A7S III · 12 clips, 3 photos · 3 – 5 May 2024",
+// at most `maxCameras` of them, then "+ 2 more cameras".
+QStringList cardLines(const Check1Result& result, int maxCameras);
+// The same lines joined by line breaks.
+QString cardContents(const Check1Result& result, int maxCameras);
+// "FX3 + A7S III + C70 + 2 more"; none without a result or without files.
+std::optional<QString> cardCameras(const std::optional<Check1Result>& result);
+std::optional<QString> cardCameras(const Check1Result& result);
+
+// --- The verdict, in the words of each place that shows it
+
+QString cardHeadline(const Check1Result& result);
+QString cardBanner(const Check1Result& result);
+QString cardDetail(const Check1Result& result, const std::optional<FolderTemplate>& layout);
+
+struct Notification {
+    QString title;
+    QString body;
+    bool operator==(const Notification&) const = default;
+};
+Notification cardNotification(const Check1Result& result);
+
+QString cardPopoverLine(const Check1Result& result);
+
+// The row of a card plugged in beside a working drive. `result` is none before the
+// first check; `drive` names the drive the check needs.
+CardRow cardRow(const std::optional<Check1Result>& result, const std::optional<Reading>& reading,
+                const QString& drive);
+CardRow cardRow(const Check1Result& result, const std::optional<Reading>& reading, const QString& drive);
+
+// "<items> items, <red> not on <where>"; while the check waits, "<items> items,
+// <files> photos and videos, not checked yet".
+QString cardStatusBar(const Check1Result& result, int64_t itemsOnCard);
+// The whole percent of the card's files that are safely elsewhere: 0 while the
+// check waits, 100 for a card without files.
+int cardPercent(const Check1Result& result);
 
 // --- Folders in words
 

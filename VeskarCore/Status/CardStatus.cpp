@@ -1,0 +1,376 @@
+// The verdict of a card check in the words of each place that shows it.
+#include "VeskarCore/Status/CardStatus.h"
+
+#include "VeskarCore/Checks/Check1Rows.h"
+#include "VeskarCore/Common/Text.h"
+#include "VeskarCore/Status/StatusWords.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+using Waiting = Check1Result::Waiting;
+
+const QString kLineBreak = QStringLiteral("\n");
+
+bool isPhoto(const Check1Result::File& file) { return file.kind == MediaKind::photo; }
+
+// The check waits and the card has files: the first case of most of the builders.
+bool waitsWithFiles(const Check1Result& result) { return result.waiting && !result.files.empty(); }
+
+// The lines shown while the check waits: the headline with a full stop, the
+// drives it waits for, and what is on the card.
+QStringList waitingLines(const Check1Result& result) {
+    QStringList lines{Summary::waitingHeadline(result).value_or(QString()) + u'.'};
+    if (auto drives = Summary::waitingDrives(result)) lines << *drives;
+    lines << Summary::cardLines(result, 3);
+    return lines;
+}
+
+QString memorySuffix(const Check1Result& result) {
+    const auto line = Summary::memoryLine(result);
+    return line ? u' ' + *line : QString();
+}
+
+QString onWhatAsOf(const Check1Result& result) {
+    return result.onWhat() + u' ' + Summary::asOf(*result.fromMemory);
+}
+
+struct Camera {
+    QString name;
+    int64_t clips = 0;
+    int64_t photos = 0;
+    Date earliest;
+    QStringList days;
+    int64_t files() const { return clips + photos; }
+};
+
+// The card's cameras, told apart by the exact text of their names (an empty name
+// is a camera of its own), in no particular order.
+std::vector<Camera> camerasOf(const Check1Result& result) {
+    std::map<QString, Camera> byName;
+    for (const Check1Result::File& file : result.files) {
+        auto [it, added] = byName.try_emplace(file.camera);
+        Camera& camera = it->second;
+        if (added) {
+            camera.name = file.camera;
+            camera.earliest = file.capture;
+        } else if (file.capture < camera.earliest) {
+            camera.earliest = file.capture;
+        }
+        ++(isPhoto(file) ? camera.photos : camera.clips);
+        camera.days << file.day;
+    }
+    std::vector<Camera> cameras;
+    cameras.reserve(byName.size());
+    for (auto& [name, camera] : byName) cameras.push_back(std::move(camera));
+    return cameras;
+}
+
+}  // namespace
+
+namespace Summary {
+
+std::optional<QString> waitingHeadline(const Check1Result& result) {
+    if (!result.waiting) return std::nullopt;
+    switch (*result.waiting) {
+    case Waiting::reading: return QStringLiteral("Reading ") + result.card + ellipsis;
+    case Waiting::workingDrive:
+    case Waiting::noWorkingDrive: return QStringLiteral("Plug in a working drive to check this card");
+    case Waiting::macFolderMissing: return QStringLiteral("Can't find ") + result.target + QStringLiteral(" on this Mac");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> waitingDrives(const Check1Result& result) {
+    if (!result.waiting) return std::nullopt;
+    switch (*result.waiting) {
+    case Waiting::reading: return std::nullopt;
+    case Waiting::workingDrive:
+    case Waiting::noWorkingDrive:
+        if (result.workingNames.isEmpty())
+            return QStringLiteral("No working drive set up yet: plug one in and choose Working drive.");
+        return (result.workingNames.size() == 1 ? QStringLiteral("Your working drive: ")
+                                                : QStringLiteral("Your working drives: ")) +
+               list(result.workingNames) + u'.';
+    case Waiting::macFolderMissing:
+        return QStringLiteral("It isn't where Veskar made it. If you moved or renamed it, put it back, or set up your "
+                              "folder again in Settings") +
+               chevron + QStringLiteral("Drives.");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> memoryLine(const Check1Result& result) {
+    if (!result.fromMemory) return std::nullopt;
+    return QStringLiteral("From memory") + emDash + onWhatAsOf(result) +
+           QStringLiteral(". Plug it in to confirm before formatting.");
+}
+
+QString stillCheckingNote(const Check1Result& result) {
+    QString note;
+    if (const int checking = result.checkingCount(); checking > 0)
+        note += u' ' + number(checking) + QStringLiteral(" of them ") + plural(checking, "looks", "look") +
+                QStringLiteral(" copied and ") + plural(checking, "is", "are") +
+                QStringLiteral(" being fingerprint-checked.");
+    if (const int waits = result.waitsForDriveCount(); waits > 0)
+        note += u' ' + number(waits) + QStringLiteral(" of them ") + plural(waits, "looks", "look") +
+                QStringLiteral(" copied, but ") + result.target +
+                QStringLiteral(" wasn't fingerprinted there; plug it in to check.");
+    return note;
+}
+
+QStringList cardLines(const Check1Result& result, int maxCameras) {
+    if (result.files.empty()) return {QStringLiteral("No photos or videos on ") + result.card + u'.'};
+    std::vector<Camera> cameras = camerasOf(result);
+    std::sort(cameras.begin(), cameras.end(), [](const Camera& a, const Camera& b) {
+        if (a.files() != b.files()) return a.files() > b.files();
+        if (a.earliest != b.earliest) return a.earliest < b.earliest;
+        return Text::plainLess(a.name, b.name);
+    });
+    const size_t shown = std::min(cameras.size(), static_cast<size_t>(std::max(maxCameras, 0)));
+    QStringList lines;
+    for (size_t i = 0; i < shown; ++i) {
+        const Camera& camera = cameras[i];
+        QStringList counts;
+        if (camera.clips > 0) counts << counted(camera.clips, QStringLiteral("clip"));
+        if (camera.photos > 0) counts << counted(camera.photos, QStringLiteral("photo"));
+        lines << camera.name + dot + counts.join(QStringLiteral(", ")) + dot + dayRange(camera.days);
+    }
+    if (const auto more = static_cast<int64_t>(cameras.size() - shown); more > 0)
+        lines << QStringLiteral("+ ") + counted(more, QStringLiteral("more camera"));
+    return lines;
+}
+
+QString cardContents(const Check1Result& result, int maxCameras) {
+    return cardLines(result, maxCameras).join(kLineBreak);
+}
+
+std::optional<QString> cardCameras(const Check1Result& result) {
+    if (result.files.empty()) return std::nullopt;
+    std::vector<Camera> cameras = camerasOf(result);
+    std::sort(cameras.begin(), cameras.end(), [](const Camera& a, const Camera& b) {
+        if (a.files() != b.files()) return a.files() > b.files();
+        return Text::plainLess(a.name, b.name);
+    });
+    QStringList names;
+    for (size_t i = 0; i < cameras.size() && i < 3; ++i) names << cameras[i].name;
+    QString text = names.join(QStringLiteral(" + "));
+    if (cameras.size() > 3) text += QStringLiteral(" + ") + number(static_cast<int64_t>(cameras.size() - 3)) +
+                                    QStringLiteral(" more");
+    return text;
+}
+
+std::optional<QString> cardCameras(const std::optional<Check1Result>& result) {
+    if (!result) return std::nullopt;
+    return cardCameras(*result);
+}
+
+QString cardHeadline(const Check1Result& result) {
+    if (waitsWithFiles(result)) return waitingHeadline(result).value_or(QString());
+    if (result.files.empty()) return QStringLiteral("No photos or videos");
+    if (result.copiedAndChecked())
+        return result.onlyOnMac ? QStringLiteral("Only on your Mac") : QStringLiteral("Safe to format");
+    if (result.fromMemory && result.allGreen()) return QStringLiteral("Backed up on ") + result.onWhat();
+    if (result.onlyChecking()) return QStringLiteral("Checking ") + result.card + ellipsis;
+    return counted(result.redCount(), QStringLiteral("file")) + QStringLiteral(" to copy");
+}
+
+QString cardDetail(const Check1Result& result, const std::optional<FolderTemplate>& layout) {
+    if (result.files.empty()) return QStringLiteral("Nothing on ") + result.card + QStringLiteral(" to check.");
+    if (result.waiting) {
+        QStringList lines;
+        if (auto drives = waitingDrives(result)) lines << *drives;
+        lines << cardLines(result, 3);
+        return lines.join(kLineBreak);
+    }
+    const QString memory = memorySuffix(result);
+    if (result.fromMemory && result.allGreen()) return *memoryLine(result);
+
+    const int64_t files = static_cast<int64_t>(result.files.size());
+    const QString onWhat = result.onWhat();
+    if (result.onlyChecking()) {
+        const int checking = result.checkingCount();
+        QString text = counted(checking, QStringLiteral("file")) + u' ' + plural(checking, "looks", "look") +
+                       QStringLiteral(" copied to ") + onWhat + QStringLiteral(", by name, size and date, and ") +
+                       plural(checking, "is", "are") +
+                       QStringLiteral(" being fingerprint-checked. Not backed up until that's done.");
+        if (const int64_t others = files - checking; others >= 1)
+            text += u' ' + number(others) + QStringLiteral(" already checked.");
+        return text + memory;
+    }
+
+    QStringList greenMatches;
+    int64_t green = 0;
+    for (const Check1Result::File& file : result.files)
+        if (file.status == Status::green) {
+            ++green;
+            greenMatches << file.matches;
+        }
+    const std::optional<QString> where = copiesFolder(greenMatches, layout);
+    const QString inWhere = where ? QStringLiteral(" in ") + *where : QString();
+
+    if (result.copiedAndChecked()) {
+        // "files" stays plural even for a single file.
+        const QString all = QStringLiteral("All ") + number(files) + QStringLiteral(" files have a checked copy") + inWhere;
+        if (!result.onlyOnMac) return all + QStringLiteral(" on ") + onWhat + u'.';
+        return all + QStringLiteral(" on your Mac. That's one copy: ") + secondCopyAsk();
+    }
+
+    int64_t photos = 0;
+    int64_t clips = 0;
+    QStringList redDays;
+    for (const Check1Result::Group& group : result.groups) {
+        if (group.status != Status::red) continue;
+        redDays << group.day;
+        if (group.kind != MediaKind::photo) continue;
+        for (const Check1Result::Row& row : result.rows(group))
+            if (row.status == Status::red) ++photos;
+    }
+    for (const Check1Result::File& file : result.files)
+        if (file.status == Status::red && !isPhoto(file)) ++clips;
+
+    QStringList counts;
+    if (photos > 0) counts << counted(photos, QStringLiteral("photo"));
+    if (clips > 0) counts << counted(clips, QStringLiteral("clip"));
+    QString text = counts.join(QStringLiteral(" and "));
+    if (!redDays.isEmpty()) text += QStringLiteral(" from ") + daysText(redDays);
+    text += u'.';
+    if (green > 0)
+        text += QStringLiteral(" The other ") + number(green) + u' ' + plural(green, "is", "are") +
+                QStringLiteral(" already") + (where ? inWhere : QStringLiteral(" on ") + onWhat) + u'.';
+    return text + stillCheckingNote(result) + memory;
+}
+
+Notification cardNotification(const Check1Result& result) {
+    Notification n{result.card, {}};
+    const QString onWhat = result.onWhat();
+    const int red = result.redCount();
+    if (waitsWithFiles(result)) {
+        n.body = waitingHeadline(result).value_or(QString()) + QStringLiteral(". Don't format it yet.");
+    } else if (result.files.empty()) {
+        n.body = QStringLiteral("No photos or videos on this card.");
+    } else if (result.fromMemory && result.allGreen()) {
+        n.body = QStringLiteral("Everything was on ") + onWhatAsOf(result) + u'.';
+    } else if (result.fromMemory && red > 0 && !result.onlyChecking()) {
+        n.body = counted(red, QStringLiteral("file")) + u' ' + plural(red, "wasn't", "weren't") +
+                 (result.waitsForDriveCount() > 0 ? QStringLiteral(" confirmed on ") : QStringLiteral(" on ")) +
+                 onWhat + QStringLiteral(" last time it was plugged in.");
+    } else if (result.copiedAndChecked()) {
+        n.body = result.onlyOnMac ? result.card + QStringLiteral(" is all on your Mac, but only there. Don't format yet.")
+                                  : result.card + QStringLiteral(" is all on ") + onWhat + dot +
+                                        QStringLiteral("Safe to format");
+    } else if (result.onlyChecking()) {
+        n.body = QStringLiteral("Checking ") + result.card + ellipsis + QStringLiteral(" It looks copied to ") + onWhat +
+                 QStringLiteral("; every file is being fingerprint-checked before it says safe to format.");
+    } else {
+        n.body = counted(red, QStringLiteral("file")) + u' ' + plural(red, "isn't", "aren't") + QStringLiteral(" on ") +
+                 onWhat + QStringLiteral(" yet. Don't format.");
+    }
+    return n;
+}
+
+QString cardPopoverLine(const Check1Result& result) {
+    if (waitsWithFiles(result)) return waitingLines(result).join(kLineBreak);
+    if (result.files.empty()) return QStringLiteral("No photos or videos on this card.");
+    if (auto memory = memoryLine(result)) return cardHeadline(result) + kLineBreak + *memory;
+    const int64_t files = static_cast<int64_t>(result.files.size());
+    const QString onWhat = result.onWhat();
+    if (result.copiedAndChecked())
+        return result.onlyOnMac ? QStringLiteral("All ") + number(files) + QStringLiteral(" on your Mac") + dot +
+                                      QStringLiteral("only on your Mac")
+                                : result.card + QStringLiteral(" is all on ") + onWhat + dot +
+                                      QStringLiteral("Safe to format");
+    if (result.onlyChecking()) {
+        const int checking = result.checkingCount();
+        return QStringLiteral("Checking ") + result.card + ellipsis + u' ' + counted(checking, QStringLiteral("file")) +
+               u' ' + plural(checking, "looks", "look") + QStringLiteral(" copied to ") + onWhat +
+               QStringLiteral(". Don't format yet.");
+    }
+    // The plural follows the number of files, not the red count.
+    return number(result.redCount()) + QStringLiteral(" of ") + counted(files, QStringLiteral("file")) + u' ' +
+           plural(files, "isn't", "aren't") + QStringLiteral(" on ") + onWhat + QStringLiteral(" yet. Don't format.");
+}
+
+CardRow cardRow(const Check1Result& result, const std::optional<Reading>& reading, const QString& drive) {
+    QString checkingTitle = QStringLiteral("Checking") + ellipsis;
+    if (reading && reading->total >= 1)
+        checkingTitle += u' ' + number(reading->done * 100 / reading->total) + u'%';
+
+    if (result.waiting) {
+        switch (*result.waiting) {
+        case Waiting::reading: return {std::nullopt, checkingTitle, std::nullopt, true};
+        case Waiting::macFolderMissing:
+            return {std::nullopt, QStringLiteral("Can't find ") + drive + QStringLiteral(" on this Mac"), std::nullopt,
+                    false};
+        case Waiting::workingDrive:
+        case Waiting::noWorkingDrive:
+            return {std::nullopt, QStringLiteral("Plug in ") + drive + QStringLiteral(" to check"), std::nullopt, false};
+        }
+    }
+    if (result.files.empty()) return {std::nullopt, QStringLiteral("No photos or videos"), std::nullopt, false};
+
+    const int64_t files = static_cast<int64_t>(result.files.size());
+    const int red = result.redCount();
+    const bool checking = result.checkingCount() > 0;
+    const QString onWhat = result.onWhat();
+    const QString toCopy = counted(red, QStringLiteral("file")) + QStringLiteral(" to copy");
+    const QString onCard = number(files - red) + QStringLiteral(" of ") + number(files) + QStringLiteral(" on ") + onWhat;
+    if (result.fromMemory && red > 0)
+        return {Status::red, toCopy, onCard + u' ' + asOf(*result.fromMemory), checking};
+    if (result.fromMemory && red == 0 && result.allGreen())
+        return {Status::green, QStringLiteral("Backed up on ") + onWhat,
+                asOf(*result.fromMemory) + dot + QStringLiteral("plug it in to confirm"), false};
+    if (result.copiedAndChecked()) {
+        const QString all = QStringLiteral("All ") + number(files);
+        if (!result.onlyOnMac)
+            return {Status::green, QStringLiteral("Safe to format"), all + QStringLiteral(" on ") + onWhat, false};
+        return {Status::red, QStringLiteral("Only on your Mac"),
+                all + QStringLiteral(" on your Mac") + dot + QStringLiteral("don't format yet"), false};
+    }
+    if (result.onlyChecking())
+        return {Status::red, checkingTitle,
+                QStringLiteral("Looks copied to ") + onWhat + dot + QStringLiteral("not confirmed yet"), true};
+    return {Status::red, toCopy, onCard + dot + QStringLiteral("don't format yet"), checking};
+}
+
+CardRow cardRow(const std::optional<Check1Result>& result, const std::optional<Reading>& reading,
+                const QString& drive) {
+    if (!result) return {std::nullopt, QStringLiteral("Reading the card") + ellipsis, std::nullopt, true};
+    return cardRow(*result, reading, drive);
+}
+
+QString cardStatusBar(const Check1Result& result, int64_t itemsOnCard) {
+    // "items" stays plural for every count.
+    const QString items = number(itemsOnCard) + QStringLiteral(" items, ");
+    if (result.waiting)
+        return items + number(static_cast<int64_t>(result.files.size())) +
+               QStringLiteral(" photos and videos, not checked yet");
+    return items + number(result.redCount()) + QStringLiteral(" not on ") + result.onWhat();
+}
+
+int cardPercent(const Check1Result& result) {
+    if (result.waiting) return 0;
+    if (result.files.empty()) return 100;
+    const int64_t files = static_cast<int64_t>(result.files.size());
+    return static_cast<int>((files - result.redCount()) * 100 / files);
+}
+
+QString cardBanner(const Check1Result& result) {
+    if (result.waiting) return (waitingLines(result) << QStringLiteral("Don't format it yet.")).join(kLineBreak);
+    if (result.files.empty()) return QStringLiteral("No photos or videos on ") + result.card + u'.';
+    if (auto memory = memoryLine(result))
+        return cardHeadline(result) + QStringLiteral(". ") + *memory +
+               (result.redCount() >= 1 ? QStringLiteral(" Don't format this card yet.") : QString());
+    const QString onWhat = result.onWhat();
+    if (result.copiedAndChecked())
+        return result.onlyOnMac ? QStringLiteral("Everything's on ") + onWhat +
+                                      QStringLiteral(", but only there. Don't format yet: ") + secondCopyAsk()
+                                : QStringLiteral("Everything's on ") + onWhat + QStringLiteral(". Safe to format.");
+    const int red = result.redCount();
+    return counted(red, QStringLiteral("file")) + u' ' + plural(red, "isn't", "aren't") + QStringLiteral(" on ") +
+           onWhat + QStringLiteral(". Don't format this card yet.");
+}
+
+}  // namespace Summary
