@@ -82,4 +82,95 @@ QString driveFooter(const BrowseResult& drive) {
     return text;
 }
 
+namespace {
+
+// The names of the backup drives plugged in, in the check's order.
+QStringList pluggedInBackups(const Check2Result& result) {
+    QStringList names;
+    for (const auto& backup : result.backups) {
+        if (backup.pluggedIn) names.append(backup.name);
+    }
+    return names;
+}
+
+// " against <drives>" of the plugged-in backup drives, or " from catalogues".
+QString checkedAgainst(const Check2Result& result) {
+    const QStringList names = pluggedInBackups(result);
+    return names.isEmpty() ? QStringLiteral(" from catalogues") : QStringLiteral(" against ") + list(names);
+}
+
+QString firstFingerprintProgress(const Check2Result& result) {
+    const QStringList progress = fingerprintProgress(result);
+    return progress.isEmpty() ? QString() : dot + progress.front();
+}
+
+}  // namespace
+
+std::optional<QString> unreadBackupsNote(const Check2Result& result) {
+    if (result.backups.empty() || result.unread.isEmpty()) return std::nullopt;
+    if (result.unread.size() == 1) {
+        return list(result.unread) + QStringLiteral(
+                   " hasn't been read yet, so it doesn't count. Plug it in once and Veskar reads it in the background.");
+    }
+    return list(result.unread) +
+           QStringLiteral(" haven't been read yet, so they don't count. Plug each one in once and Veskar reads them "
+                          "in the background.");
+}
+
+QStringList fingerprintProgress(const Check2Result& result) {
+    QStringList lines;
+    for (const auto& backup : result.backups) {
+        if (backup.filesTotal == 0) continue;
+        const int64_t percent = backup.filesFingerprinted * 100 / backup.filesTotal;
+        if (percent < 100) lines.append(backup.name + QStringLiteral(": ") + number(percent) + QStringLiteral("% fingerprinted"));
+    }
+    return lines;
+}
+
+QString backupLine(const Check2Result& result, Date now) {
+    if (!result.backups.empty()) {
+        const int64_t missing = result.missingCount();
+        if (missing >= 1) {
+            return counted(missing, QStringLiteral("project")) + QStringLiteral(" not backed up") +
+                   firstFingerprintProgress(result);
+        }
+        const int64_t red = result.redCount();
+        if (red < 1) {
+            return QStringLiteral("All backed up") + dot + QStringLiteral("checked ") + dayWord(result.checkedAt, now) +
+                   QLatin1Char(' ') + timeOfDay(result.checkedAt) + checkedAgainst(result);
+        }
+        return QStringLiteral("Checking ") + counted(red, QStringLiteral("project")) +
+               QStringLiteral(" against backups") + firstFingerprintProgress(result);
+    }
+    if (result.unread.isEmpty()) return QStringLiteral("No backup drive yet. Plug one in and choose Backup drive.");
+    return QStringLiteral("Veskar hasn't read ") + list(result.unread) + QStringLiteral(" yet. Plug ") +
+           plural(result.unread.size(), QStringLiteral("it"), QStringLiteral("each one")) +
+           QStringLiteral(" in once and Veskar reads it in the background.");
+}
+
+QString workingBanner(const Check2Result& result, Date now) {
+    const int64_t red = result.redCount();
+    if (red < 1) {
+        return QStringLiteral("Everything is backed up. Checked ") + dayWord(result.checkedAt, now) +
+               QStringLiteral(" at ") + timeOfDay(result.checkedAt) + checkedAgainst(result) + QLatin1Char('.');
+    }
+    return counted(red, QStringLiteral("project")) + QLatin1Char(' ') +
+           plural(red, QStringLiteral("isn't"), QStringLiteral("aren't")) + QStringLiteral(" backed up.");
+}
+
+QString workingStatusBar(const Check2Result& result) {
+    const int64_t red = result.redCount();
+    const int64_t missing = result.missingCount();
+    QString state;
+    if (red != 0 && missing != 0) {
+        state = number(missing) + QStringLiteral(" not backed up");
+    } else if (red != 0) {
+        state = number(red) + QStringLiteral(" being checked");
+    } else {
+        state = QStringLiteral("all backed up");
+    }
+    return counted(static_cast<int64_t>(result.projects.size()), QStringLiteral("project")) + QStringLiteral(", ") +
+           state + dot + bytes(result.free) + QStringLiteral(" available");
+}
+
 }  // namespace Summary

@@ -1,9 +1,11 @@
 #pragma once
 #include "VeskarCore/Browse/BrowseRecords.h"
+#include "VeskarCore/Checks/Check2Result.h"
 #include "VeskarCore/Common/Date.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -36,5 +38,22 @@ std::optional<QString> unpluggedBanner(const BrowseResult& drive);
 QString browserStatusBar(int64_t items, int64_t free);
 // "<capacity> drive · <used> used · <free> free", then " · as of <3 Feb>" when unplugged.
 QString driveFooter(const BrowseResult& drive);
+
+// --- The working drive's backups (from its backup check)
+
+// Why some backup drives do not count yet; none unless the check lists backup drives
+// and some are not read yet.
+std::optional<QString> unreadBackupsNote(const Check2Result& result);
+// "<drive>: <p>% fingerprinted" for each backup drive whose files are not all
+// fingerprinted yet, in the check's order.
+QStringList fingerprintProgress(const Check2Result& result);
+// The working drive's backup line: "All backed up · checked today 14:05 against Backup A",
+// "2 projects not backed up · Backup A: 40% fingerprinted", or what to plug in.
+QString backupLine(const Check2Result& result, Date now);
+// "Everything is backed up. Checked <day> at <time> against <drives>." or how many
+// projects are not.
+QString workingBanner(const Check2Result& result, Date now);
+// "<k> project(s), <state> · <free> available".
+QString workingStatusBar(const Check2Result& result);
 
 }  // namespace Summary

@@ -94,4 +94,101 @@ TEST_F(DriveStatus, NotesAndUnpluggedDrives) {
     EXPECT_EQ(Summary::driveFooter(drive), u("2 TB drive · 0 bytes used · 3 TB free"));
 }
 
+// A backup check of the working drive with the given projects and backup drives.
+Check2Result check(std::vector<Check2Result::Project> projects, std::vector<Check2Result::Backup> backups,
+                   QStringList unread = {}) {
+    Check2Result result;
+    result.working = "Working";
+    result.free = 500000000000;
+    result.checkedAt = WordingTest::local(2026, 3, 10, 14, 5);
+    result.backups = std::move(backups);
+    result.unread = std::move(unread);
+    result.projects = std::move(projects);
+    return result;
+}
+
+Check2Result::Project backedUp(const char* path) {
+    return {.path = path, .name = path, .status = Status::green};
+}
+Check2Result::Project missing(const char* path) {
+    return {.path = path, .name = path, .status = Status::red, .notBackedUp = {QString(path) + "/a.mp4"}};
+}
+Check2Result::Project unconfirmed(const char* path) {
+    const QString file = QString(path) + "/a.mp4";
+    return {.path = path, .name = path, .status = Status::red, .notBackedUp = {file}, .notConfirmed = {file}};
+}
+Check2Result::Backup drive(const char* name, bool pluggedIn, int64_t total = 10, int64_t fingerprinted = 10) {
+    return {.name = name, .pluggedIn = pluggedIn, .filesTotal = total, .filesFingerprinted = fingerprinted};
+}
+
+TEST_F(DriveStatus, BackupLineOfTheWorkingDrive) {
+    const Date now = local(2026, 3, 10, 18);
+    const struct {
+        Check2Result result;
+        const char* line;
+    } cases[] = {
+        {check({backedUp("Acme")}, {drive("Backup A", true), drive("Backup B", true), drive("Backup C", false)}),
+         "All backed up · checked today 14:05 against Backup A and Backup B"},
+        {check({backedUp("Acme")}, {drive("Backup C", false)}), "All backed up · checked today 14:05 from catalogues"},
+        {check({}, {drive("Backup A", true)}), "All backed up · checked today 14:05 against Backup A"},
+        {check({missing("Acme")}, {drive("Backup A", true)}), "1 project not backed up"},
+        {check({missing("Acme"), missing("Bolt"), unconfirmed("Cask")},
+               {drive("Backup A", true), drive("Backup B", true, 10, 4), drive("Backup C", true, 3, 2)}),
+         "2 projects not backed up · Backup B: 40% fingerprinted"},
+        {check({unconfirmed("Acme")}, {drive("Backup A", true, 0, 0), drive("Backup B", false, 3, 1)}),
+         "Checking 1 project against backups · Backup B: 33% fingerprinted"},
+        {check({unconfirmed("Acme"), unconfirmed("Bolt")}, {drive("Backup A", true)}),
+         "Checking 2 projects against backups"},
+        {check({}, {}), "No backup drive yet. Plug one in and choose Backup drive."},
+        {check({}, {}, {"A"}), "Veskar hasn't read A yet. Plug it in once and Veskar reads it in the background."},
+        {check({}, {}, {"A", "B"}),
+         "Veskar hasn't read A and B yet. Plug each one in once and Veskar reads it in the background."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Summary::backupLine(c.result, now), u(c.line)) << c.line;
+
+    const Check2Result older = check({backedUp("Acme")}, {drive("Backup A", false)});
+    EXPECT_EQ(Summary::backupLine(older, local(2026, 3, 11, 9)), u("All backed up · checked yesterday 14:05 from catalogues"));
+    EXPECT_EQ(Summary::backupLine(older, local(2026, 3, 14, 9)), u("All backed up · checked 10 Mar 14:05 from catalogues"));
+}
+
+TEST_F(DriveStatus, FingerprintProgressAndUnreadDrives) {
+    const Check2Result result = check({}, {drive("Empty", true, 0, 0), drive("Half", true, 200, 101),
+                                           drive("Done", true, 5, 5), drive("Almost", false, 1000, 999)});
+    EXPECT_EQ(Summary::fingerprintProgress(result),
+              (QStringList{"Half: 50% fingerprinted", "Almost: 99% fingerprinted"}));
+
+    EXPECT_EQ(Summary::unreadBackupsNote(check({}, {drive("Backup A", true)})), std::nullopt);
+    EXPECT_EQ(Summary::unreadBackupsNote(check({}, {}, {"Backup B"})), std::nullopt);
+    EXPECT_EQ(Summary::unreadBackupsNote(check({}, {drive("Backup A", true)}, {"Backup B"})),
+              "Backup B hasn't been read yet, so it doesn't count. Plug it in once and Veskar reads it in the background.");
+    EXPECT_EQ(Summary::unreadBackupsNote(check({}, {drive("Backup A", true)}, {"B", "C", "D"})),
+              "B, C and D haven't been read yet, so they don't count. Plug each one in once and Veskar reads them in "
+              "the background.");
+}
+
+TEST_F(DriveStatus, WorkingBannerAndStatusBar) {
+    const Date now = local(2026, 3, 10, 18);
+    EXPECT_EQ(Summary::workingBanner(check({backedUp("Acme")}, {drive("Backup A", true)}), now),
+              "Everything is backed up. Checked today at 14:05 against Backup A.");
+    EXPECT_EQ(Summary::workingBanner(check({backedUp("Acme")}, {drive("Backup A", false)}), local(2026, 3, 12)),
+              "Everything is backed up. Checked 10 Mar at 14:05 from catalogues.");
+    EXPECT_EQ(Summary::workingBanner(check({unconfirmed("Acme")}, {drive("Backup A", true)}), now),
+              "1 project isn't backed up.");
+    EXPECT_EQ(Summary::workingBanner(check({missing("Acme"), unconfirmed("Bolt")}, {}), now),
+              "2 projects aren't backed up.");
+
+    const struct {
+        std::vector<Check2Result::Project> projects;
+        const char* bar;
+    } cases[] = {
+        {{backedUp("Acme")}, "1 project, all backed up · 500 GB available"},
+        {{}, "0 projects, all backed up · 500 GB available"},
+        {{backedUp("Acme"), missing("Bolt"), unconfirmed("Cask")}, "3 projects, 1 not backed up · 500 GB available"},
+        {{backedUp("Acme"), unconfirmed("Bolt"), unconfirmed("Cask")}, "3 projects, 2 being checked · 500 GB available"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Summary::workingStatusBar(check(c.projects, {drive("Backup A", true)})), u(c.bar)) << c.bar;
+    }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@ protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
+public:
     // A moment of the user's local day.
     static Date local(int year, int month, int day, int hour = 12, int minute = 0) {
         return Date::fromQDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::LocalTime));
