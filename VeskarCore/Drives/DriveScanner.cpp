@@ -547,7 +547,14 @@ std::optional<QString> DriveScanner::fingerprint(const FileRecord& row, const QS
     }
     const auto after = ReadOnlyFile::info(path);
     if (!after || !(*after == *before)) return std::nullopt;
-    catalog.setHash(row.drive, row.path, hash, Date::now());
+    // A rescan may have replaced the row (a new version at that path) while the
+    // file was read: only a row that still describes the bytes read takes them.
+    {
+        auto lock = catalog.hold();
+        const std::optional<FileRecord> now = catalog.file(row.drive, row.path);
+        if (!now || now->size != row.size || now->mtimeNs != row.mtimeNs) return std::nullopt;
+        catalog.setHash(row.drive, row.path, hash, Date::now());
+    }
     return hash;
 }
 
