@@ -173,4 +173,31 @@ QString workingStatusBar(const Check2Result& result) {
            state + dot + bytes(result.free) + QStringLiteral(" available");
 }
 
+std::optional<QString> workingCardsLine(const std::vector<std::pair<QString, CardRow>>& cards) {
+    if (cards.empty()) return std::nullopt;
+    if (cards.size() == 1) {
+        return cards.front().first + QStringLiteral(" is plugged in") + emDash + lowerFirst(cards.front().second.title) +
+               QLatin1Char('.');
+    }
+    const QString lead = number(static_cast<int64_t>(cards.size())) + QStringLiteral(" cards are plugged in") + emDash;
+    QStringList redNames;
+    bool allGreen = true;
+    bool allSafe = true;
+    bool anyStatusOrBusy = false;
+    for (const auto& [name, row] : cards) {
+        if (row.status == Status::red) redNames.append(name);
+        if (row.status != Status::green) allGreen = false;
+        if (row.title != QStringLiteral("Safe to format")) allSafe = false;
+        if (row.status || row.busy) anyStatusOrBusy = true;
+    }
+    if (redNames.size() >= 3) return lead + number(redNames.size()) + QStringLiteral(" have files to copy.");
+    if (!redNames.isEmpty()) {
+        return lead + list(redNames) + QLatin1Char(' ') +
+               plural(redNames.size(), QStringLiteral("has"), QStringLiteral("have")) + QStringLiteral(" files to copy.");
+    }
+    if (allGreen) return lead + (allSafe ? QStringLiteral("all safe to format.") : QStringLiteral("all backed up."));
+    if (anyStatusOrBusy) return lead + QStringLiteral("checking.");
+    return lead + lowerFirst(cards.front().second.title) + QStringLiteral(" them.");
+}
+
 }  // namespace Summary

@@ -2,12 +2,15 @@
 #include "VeskarCore/Browse/BrowseRecords.h"
 #include "VeskarCore/Checks/Check2Result.h"
 #include "VeskarCore/Common/Date.h"
+#include "VeskarCore/Status/CardStatus.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The words about drives rather than cards: the working drive's page, a backup
 // drive's page, the drive browser's status bar and the fingerprinting of a whole
@@ -55,5 +58,11 @@ QString backupLine(const Check2Result& result, Date now);
 QString workingBanner(const Check2Result& result, Date now);
 // "<k> project(s), <state> · <free> available".
 QString workingStatusBar(const Check2Result& result);
+
+// --- The cards beside the working drive
+
+// One line about the cards plugged in, in list order: "Card A is plugged in — safe to
+// format.", "3 cards are plugged in — Card A has files to copy."; none without cards.
+std::optional<QString> workingCardsLine(const std::vector<std::pair<QString, CardRow>>& cards);
 
 }  // namespace Summary

@@ -89,6 +89,15 @@ TEST(Check1Matching, CardFilesAgainstCatalogStates) {
              writeFile(m.workDisk.path(), copied, 1000, T + 999);
          },
          {Status::red, "Was on Work, but changed or removed there since it was checked"}},
+        {"fingerprint copies changed on both plugged-in drives",
+         [&](Matching& m) {
+             m.workPlugged = m.sparePlugged = true;
+             m.file("C", cardPath, 1000, T, H);
+             m.copy("W", copied, 1000, T + 5, H, false);
+             writeFile(m.workDisk.path(), copied, 1000, T + 999);
+             m.copy("S", "Keep/C0001.MP4", 1000, T, H, false);  // gone from disk
+         },
+         {Status::red, "Was on Work and Spare, but changed or removed there since it was checked"}},
         {"fingerprint copy gone from the plugged-in target, kept on the unplugged spare",
          [&](Matching& m) {
              m.workPlugged = true;

@@ -191,4 +191,35 @@ TEST_F(DriveStatus, WorkingBannerAndStatusBar) {
     }
 }
 
+TEST_F(DriveStatus, CardsBesideTheWorkingDrive) {
+    using Row = Summary::CardRow;
+    const Row safe{.status = Status::green, .title = "Safe to format"};
+    const Row remembered{.status = Status::green, .title = "Backed up on Working"};
+    const Row toCopy{.status = Status::red, .title = "3 files to copy"};
+    const Row checking{.status = Status::red, .title = u("Checking… 45%"), .busy = true};
+    const Row reading{.title = u("Reading the card…"), .busy = true};
+    const Row plugIn{.title = "Plug in Working to check"};
+    const Row empty{.title = "No photos or videos"};
+    const Row grey{.status = Status::grey, .title = "Not checked"};
+    const struct {
+        std::vector<std::pair<QString, Row>> cards;
+        const char* line;
+    } cases[] = {
+        {{{"Card A", safe}}, "Card A is plugged in — safe to format."},
+        {{{"Card A", checking}}, "Card A is plugged in — checking… 45%."},
+        {{{"Card A", safe}, {"Card B", safe}}, "2 cards are plugged in — all safe to format."},
+        {{{"Card A", safe}, {"Card B", remembered}}, "2 cards are plugged in — all backed up."},
+        {{{"A", toCopy}, {"B", checking}, {"C", toCopy}, {"D", toCopy}}, "4 cards are plugged in — 4 have files to copy."},
+        {{{"A", toCopy}, {"B", checking}, {"C", toCopy}}, "3 cards are plugged in — 3 have files to copy."},
+        {{{"A", safe}, {"B", toCopy}, {"C", checking}}, "3 cards are plugged in — B and C have files to copy."},
+        {{{"A", safe}, {"B", reading}, {"C", toCopy}}, "3 cards are plugged in — C has files to copy."},
+        {{{"A", safe}, {"B", reading}}, "2 cards are plugged in — checking."},
+        {{{"A", empty}, {"B", grey}}, "2 cards are plugged in — checking."},
+        {{{"A", plugIn}, {"B", plugIn}}, "2 cards are plugged in — plug in Working to check them."},
+        {{{"A", empty}, {"B", plugIn}}, "2 cards are plugged in — no photos or videos them."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Summary::workingCardsLine(c.cards), u(c.line)) << c.line;
+    EXPECT_EQ(Summary::workingCardsLine({}), std::nullopt);
+}
+
 }  // namespace
