@@ -48,7 +48,7 @@ QStringList listing(Catalog& catalog, const QString& card, const std::vector<Lis
 
 bool likelyCopy(const FileRecord& copy, const FileRecord& original) {
     if (copy.hash) return false;
-    if (copy.name().toLower() == original.name().toLower()) return true;
+    if (Index::lowerName(copy.name()) == Index::lowerName(original.name())) return true;
     const int64_t apart = copy.mtimeNs > original.mtimeNs ? copy.mtimeNs - original.mtimeNs
                                                           : original.mtimeNs - copy.mtimeNs;
     return apart < nearlySameTime;
@@ -184,8 +184,15 @@ SettleOutcome settleOutcome(const QString& path, Catalog& catalog, const QString
                 learnt = early->result();
                 early.reset();
                 if (learnt) {
+                    // A rescan may have replaced the row while the copy was read:
+                    // only a row that still describes the bytes read takes them.
                     try {
-                        catalog.setHash(copy.drive, copy.path, *learnt, Date::now());
+                        auto lock = catalog.hold();
+                        const std::optional<FileRecord> now = catalog.file(copy.drive, copy.path);
+                        if (now && now->size == copy.size && now->mtimeNs == copy.mtimeNs)
+                            catalog.setHash(copy.drive, copy.path, *learnt, Date::now());
+                        else
+                            learnt.reset();
                     } catch (const std::exception&) {
                         learnt.reset();
                     }

@@ -323,11 +323,7 @@ TEST_F(CardSafety, FingerprintNeverLandsOnAReplacedRow) {
 // it) and precomposed on the card is a look-alike for the check. Settling
 // must then read that copy too, else the file reads "checking fingerprints"
 // on every check and never settles.
-// DISABLED: settling's likely-copy test (Check1Settle.cpp, likelyCopy) compares
-// names with a plain toLower, while the index (Index::lowerName) normalises
-// first; the copy is never fingerprinted and the file stays red and "checking"
-// forever. Comparing with Index::lowerName on both sides settles it.
-TEST_F(CardSafety, DISABLED_DecomposedNameOnTheDriveSettles) {
+TEST_F(CardSafety, DecomposedNameOnTheDriveSettles) {
     const QString precomposed = QString::fromUtf8("CLIP/Caf\u00e9.MP4");
     const QString decomposed = QString::fromUtf8("Footage/cafe\u0301.mp4");
     put("CARD-UUID", precomposed, footage);
