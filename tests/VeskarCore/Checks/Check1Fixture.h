@@ -49,13 +49,13 @@ struct CheckCatalog {
     }
 };
 
-// Writes `size` bytes of `fill` at root/path with the given modification time.
-inline bool writeFile(const QString& root, const QString& path, int64_t size, int64_t mtimeNs, char fill = 'x') {
-    const QString full = root + u'/' + path;
+// Writes `bytes` to the file at `full` (making its folders) with the given
+// modification time.
+inline bool writeBytes(const QString& full, const QByteArray& bytes, int64_t mtimeNs) {
     QDir().mkpath(QFileInfo(full).path());
     QFile f(full);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    f.write(QByteArray(static_cast<qsizetype>(size), fill));
+    f.write(bytes);
     f.close();
     timespec times[2];
     times[0].tv_sec = 0;
@@ -63,4 +63,9 @@ inline bool writeFile(const QString& root, const QString& path, int64_t size, in
     times[1].tv_sec = mtimeNs / 1'000'000'000;
     times[1].tv_nsec = mtimeNs % 1'000'000'000;
     return utimensat(AT_FDCWD, full.toUtf8().constData(), times, 0) == 0;
+}
+
+// Writes `size` bytes of `fill` at root/path with the given modification time.
+inline bool writeFile(const QString& root, const QString& path, int64_t size, int64_t mtimeNs, char fill = 'x') {
+    return writeBytes(root + u'/' + path, QByteArray(static_cast<qsizetype>(size), fill), mtimeNs);
 }

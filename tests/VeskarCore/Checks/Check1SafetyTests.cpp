@@ -2,6 +2,7 @@
 // folder and on drive folders, the real scanner's fingerprints, settling and the
 // quick check. A card may read "Safe to format" only when every original is
 // proven by fingerprint on a drive that was looked at during the check.
+#include "Check1Fixture.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/Fingerprint.h"
 #include "VeskarCore/Checks/Check1Quick.h"
@@ -73,13 +74,7 @@ protected:
     }
 
     static void write(const QString& file, const QByteArray& bytes, int64_t mtimeNs) {
-        QDir().mkpath(QFileInfo(file).path());
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-        f.close();
-        const timespec times[2] = {{mtimeNs / second, mtimeNs % second}, {mtimeNs / second, mtimeNs % second}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+        ASSERT_TRUE(writeBytes(file, bytes, mtimeNs));
     }
 
     // Writes the file and catalogues it as it is on disk now, without a fingerprint.

@@ -1,3 +1,4 @@
+#include "Check1Fixture.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/Fingerprint.h"
 #include "VeskarCore/Checks/Check1Quick.h"
@@ -59,14 +60,7 @@ protected:
     // Writes the file and catalogues it as it is on disk now.
     FileRecord put(const QString& drive, const QString& path, const QByteArray& bytes, int64_t mtimeNs = shot,
                    bool counts = true) {
-        const QString file = mountOf(drive) + "/" + path;
-        QDir().mkpath(QFileInfo(file).path());
-        QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-        f.close();
-        const timespec times[2] = {{mtimeNs / second, mtimeNs % second}, {mtimeNs / second, mtimeNs % second}};
-        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+        EXPECT_TRUE(writeBytes(mountOf(drive) + "/" + path, bytes, mtimeNs));
         FileRecord r;
         r.drive = drive;
         r.path = path;
