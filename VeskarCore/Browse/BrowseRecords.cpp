@@ -1,6 +1,6 @@
 #include "VeskarCore/Browse/BrowseRecords.h"
 
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "VeskarCore/Browse/OpenBoth.h"
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 
 #include <QByteArray>
 #include <QString>

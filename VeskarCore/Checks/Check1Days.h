@@ -1,6 +1,6 @@
 #pragma once
 #include "VeskarCore/Checks/Check1Result.h"
-#include "VeskarCore/Common/Date.h"
+#include "Common/Date.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "VeskarCore/Checks/Check1Groups.h"
 
 #include "VeskarCore/Checks/Check1Days.h"
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Media/Metadata.h"
 
 #include <algorithm>

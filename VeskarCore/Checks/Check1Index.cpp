@@ -1,6 +1,6 @@
 #include "VeskarCore/Checks/Check1Index.h"
 
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 
 namespace Check1 {
 namespace {

@@ -4,7 +4,7 @@
 #include "VeskarCore/Checks/Check1Groups.h"
 #include "VeskarCore/Checks/Check1Index.h"
 #include "VeskarCore/Checks/CheckError.h"
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarCore/Folders/FolderTemplate.h"

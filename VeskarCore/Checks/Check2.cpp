@@ -2,7 +2,7 @@
 
 #include "VeskarCore/Checks/CheckError.h"
 #include "VeskarCore/Checks/Mounts.h"
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "VeskarCore/Checks/Check1Result.h"
-#include "VeskarCore/Common/Date.h"
-#include "VeskarCore/Common/Json.h"
+#include "Common/Date.h"
+#include "Common/Json.h"
 
 #include <QSet>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 #include "VeskarCore/Checks/Check1Result.h"
 #include "VeskarCore/Checks/Check2Result.h"
-#include "VeskarCore/Common/Date.h"
+#include "Common/Date.h"
 
 #include <QString>
 #include <QStringList>

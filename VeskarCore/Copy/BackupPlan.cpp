@@ -2,8 +2,8 @@
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Checks/Mounts.h"
-#include "VeskarCore/Common/ByteCount.h"
-#include "VeskarCore/Common/Text.h"
+#include "Common/ByteCount.h"
+#include "Common/Text.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 #include "VeskarCore/Drives/VolumeClassification.h"

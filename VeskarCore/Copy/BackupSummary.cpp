@@ -1,6 +1,6 @@
 #include "VeskarCore/Copy/BackupSummary.h"
 
-#include "VeskarCore/Common/ByteCount.h"
+#include "Common/ByteCount.h"
 
 namespace BackupTo {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
-#include "VeskarCore/Common/Json.h"
+#include "Common/Json.h"
 #include "VeskarCore/Drives/VolumeHardware.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "VeskarCore/Copy/Plans.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Common/ByteCount.h"
+#include "Common/ByteCount.h"
 #include "VeskarCore/Copy/Destinations.h"
 #include "VeskarCore/Copy/SortDownloads.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"

@@ -1,5 +1,5 @@
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Common/ByteCount.h"
+#include "Common/ByteCount.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"

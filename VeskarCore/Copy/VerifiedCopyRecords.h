@@ -1,5 +1,5 @@
 #pragma once
-#include "VeskarCore/Common/Json.h"
+#include "Common/Json.h"
 
 #include <QString>
 #include <QStringList>

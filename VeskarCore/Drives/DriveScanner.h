@@ -1,7 +1,7 @@
 #pragma once
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/Records.h"
-#include "VeskarCore/Common/Date.h"
+#include "Common/Date.h"
 
 #include <QSet>
 #include <QString>

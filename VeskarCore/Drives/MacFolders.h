@@ -1,5 +1,5 @@
 #pragma once
-#include "VeskarCore/Common/Json.h"
+#include "Common/Json.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 
 #include <QString>

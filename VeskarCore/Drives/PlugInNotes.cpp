@@ -1,7 +1,7 @@
 #include "VeskarCore/Drives/PlugInNotes.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Common/Json.h"
+#include "Common/Json.h"
 
 #include <QLocale>
 #include <QTimeZone>

@@ -1,6 +1,6 @@
 #include "VeskarCore/Drives/ReadOnlyFileMedia.h"
 
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 #include "VeskarCore/Media/Metadata.h"
 

@@ -1,7 +1,7 @@
 #include "VeskarCore/Drives/VolumeClassification.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Common/ByteCount.h"
+#include "Common/ByteCount.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 #include "VeskarCore/Media/MediaRules.h"
 

@@ -1,6 +1,6 @@
 #include "VeskarCore/Folders/FolderScan.h"
 
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Folders/FolderListing.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 #include "VeskarCore/Media/MediaRules.h"

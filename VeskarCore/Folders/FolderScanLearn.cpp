@@ -1,5 +1,5 @@
 // Learning a drive's folder layout from the project folders a scan found.
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Folders/FolderScan.h"
 #include "VeskarCore/Media/CameraNames.h"
 

@@ -1,6 +1,6 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarCore/Folders/FolderScan.h"
 

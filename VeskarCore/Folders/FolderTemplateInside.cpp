@@ -1,6 +1,6 @@
 // The folders inside a project: what to make for given media, keeping `when`
 // consistent with the roles, problems, and the words shown for a layout.
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 
 #include <QSet>

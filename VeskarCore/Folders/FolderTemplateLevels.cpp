@@ -1,5 +1,5 @@
 // Levels above the client folder, project folder names and the path test.
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/ProjectDays.h"
 

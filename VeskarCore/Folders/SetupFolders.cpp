@@ -1,6 +1,6 @@
 #include "VeskarCore/Folders/SetupFolders.h"
 
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Folders/FolderListing.h"
 #include "VeskarCore/Folders/FolderScan.h"
 #include "VeskarCore/Folders/FolderTemplate.h"

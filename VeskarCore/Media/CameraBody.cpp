@@ -1,6 +1,6 @@
 #include "VeskarCore/Media/CameraBody.h"
 
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Drives/ReadOnlyFileMedia.h"
 #include "VeskarCore/Media/CardFiles.h"
 #include "VeskarCore/Media/MediaRules.h"

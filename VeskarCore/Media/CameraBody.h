@@ -1,7 +1,7 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
-#include "VeskarCore/Common/Date.h"
-#include "VeskarCore/Common/Json.h"
+#include "Common/Date.h"
+#include "Common/Json.h"
 
 #include <QHashFunctions>
 #include <QString>

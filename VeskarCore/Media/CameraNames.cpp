@@ -1,8 +1,8 @@
 #include "VeskarCore/Media/CameraNames.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Common/Json.h"
-#include "VeskarCore/Common/Text.h"
+#include "Common/Json.h"
+#include "Common/Text.h"
 #include "VeskarCore/Media/CameraList.h"
 
 namespace CameraNames {

@@ -1,6 +1,6 @@
 #pragma once
 #include "VeskarCore/Checks/Check1Result.h"
-#include "VeskarCore/Common/Json.h"
+#include "Common/Json.h"
 #include "VeskarCore/Media/CameraBody.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
-#include "VeskarCore/Common/Date.h"
+#include "Common/Date.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "VeskarCore/Shoots/AddToShootAssign.h"
 
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/CameraNames.h"
 #include "VeskarCore/Shoots/DateStyle.h"

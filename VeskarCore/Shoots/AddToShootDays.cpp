@@ -1,7 +1,7 @@
 #include "VeskarCore/Shoots/AddToShootDays.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/Metadata.h"
 #include "VeskarCore/Shoots/NewShootClients.h"

@@ -1,7 +1,7 @@
 #include "VeskarCore/Shoots/AddToShootMissing.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/AddToShootCameras.h"

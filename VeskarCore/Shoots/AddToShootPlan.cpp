@@ -1,7 +1,7 @@
 #include "VeskarCore/Shoots/AddToShootPlan.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 #include "VeskarCore/Media/CameraNames.h"
 #include "VeskarCore/Media/MediaRules.h"

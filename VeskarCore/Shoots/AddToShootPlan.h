@@ -1,5 +1,5 @@
 #pragma once
-#include "VeskarCore/Common/Json.h"
+#include "Common/Json.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Shoots/AddToShootCameras.h"

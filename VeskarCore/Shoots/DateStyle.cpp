@@ -1,7 +1,7 @@
 #include "VeskarCore/Shoots/DateStyle.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Folders/FolderListing.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "VeskarCore/Shoots/MacFolderCreate.h"
 
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 #include "VeskarCore/Shoots/ShootError.h"
 #include "VeskarCore/Shoots/ShootFolderMaking.h"

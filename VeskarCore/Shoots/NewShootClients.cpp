@@ -1,6 +1,6 @@
 #include "VeskarCore/Shoots/NewShootClients.h"
 
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/Metadata.h"
 #include "VeskarCore/Shoots/DateStyle.h"

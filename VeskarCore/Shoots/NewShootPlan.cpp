@@ -1,6 +1,6 @@
 #include "VeskarCore/Shoots/NewShootPlan.h"
 
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 #include "VeskarCore/Shoots/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootJson.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "VeskarCore/Common/Date.h"
-#include "VeskarCore/Common/Json.h"
+#include "Common/Date.h"
+#include "Common/Json.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/DateStyle.h"
 #include "VeskarCore/Shoots/NewShootClients.h"

@@ -1,7 +1,7 @@
 #include "VeskarCore/Shoots/ProjectDays.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Common/Json.h"
+#include "Common/Json.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "VeskarCore/Shoots/ShootListing.h"
 
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 
 namespace ShootListing {

@@ -2,7 +2,7 @@
 #include "VeskarCore/Status/CardStatus.h"
 
 #include "VeskarCore/Checks/Check1Rows.h"
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Status/StatusWords.h"
 
 #include <algorithm>

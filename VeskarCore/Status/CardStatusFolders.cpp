@@ -1,5 +1,5 @@
 // Folders in words, the copy button and the lines about what cannot be copied.
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
 #include "VeskarCore/Folders/FolderScan.h"
 #include "VeskarCore/Media/MediaRules.h"

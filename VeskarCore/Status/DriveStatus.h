@@ -1,7 +1,7 @@
 #pragma once
 #include "VeskarCore/Browse/BrowseRecords.h"
 #include "VeskarCore/Checks/Check2Result.h"
-#include "VeskarCore/Common/Date.h"
+#include "Common/Date.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 

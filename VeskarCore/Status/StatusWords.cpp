@@ -1,6 +1,6 @@
 #include "VeskarCore/Status/StatusWords.h"
 
-#include "VeskarCore/Common/ByteCount.h"
+#include "Common/ByteCount.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "CopyFixture.h"
 #include "PlanFixture.h"
 #include "VeskarCore/Checks/Check1Result.h"
-#include "VeskarCore/Common/ByteCount.h"
+#include "Common/ByteCount.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Media/MediaRules.h"
 

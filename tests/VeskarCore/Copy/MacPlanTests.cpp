@@ -1,6 +1,6 @@
 #include "CopyFixture.h"
 #include "PlanFixture.h"
-#include "VeskarCore/Common/ByteCount.h"
+#include "Common/ByteCount.h"
 #include "VeskarCore/Copy/Plans.h"
 
 using namespace VerifiedCopy;

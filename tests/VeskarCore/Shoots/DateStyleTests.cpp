@@ -1,4 +1,4 @@
-#include "VeskarCore/Common/Text.h"
+#include "Common/Text.h"
 #include "VeskarCore/Shoots/DateStyle.h"
 
 #include <QDate>

@@ -1,5 +1,5 @@
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Common/Json.h"
+#include "Common/Json.h"
 #include "VeskarCore/Shoots/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 

@@ -3,7 +3,7 @@
 // private catalog with the working role, and small helpers to lay out folders.
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Common/Date.h"
+#include "Common/Date.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
 #pragma once
-#include "VeskarCore/Common/Date.h"
+#include "Common/Date.h"
 
 #include <QDateTime>
 #include <QLocale>

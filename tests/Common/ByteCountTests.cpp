@@ -1,4 +1,4 @@
-#include "VeskarCore/Common/ByteCount.h"
+#include "Common/ByteCount.h"
 
 #include <gtest/gtest.h>
 
