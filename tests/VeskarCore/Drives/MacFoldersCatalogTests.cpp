@@ -164,7 +164,7 @@ TEST_F(FoldersFixture, VolumeFactsOfARootLastAsLongAsItsFolder) {
         try {
             ReadOnlyFile::volumeInfo(path);
         } catch (const ReadOnlyFile::ReadError& e) {
-            return e.kind() == ReadOnlyFile::ReadError::Case::notAVolume && e.path() == path;
+            return e.kind() == ReadOnlyFile::ReadError::Kind::notAVolume && e.path() == path;
         }
         return false;
     };

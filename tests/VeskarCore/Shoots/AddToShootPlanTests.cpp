@@ -4,6 +4,7 @@
 #include "VeskarCore/Shoots/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarCore/Shoots/ShootError.h"
+#include "Support/ProblemPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST_F(AddingToAProject, PlanPreviewAndCreateOnTheProjectsSecondDay) {
     const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
 
     const Plan first = plan(mount, wedding, media, {}, {}, names, layout, QString("2025-05-31"), std::nullopt);
-    ASSERT_TRUE(first.canAdd()) << first.problems.join(" | ").toStdString();
+    ASSERT_TRUE(first.canAdd()) << sentences(first.problems).join(" | ").toStdString();
     EXPECT_EQ(first.driveUUID, uuid);
     EXPECT_EQ(first.clientWork, "2025/Client work");
     EXPECT_EQ(first.footageFolder, shootPath + "/Footage");
@@ -87,12 +88,15 @@ TEST_F(AddingToAProject, ProblemsOfAProjectThatIsGoneOrEmptyCard) {
     const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
     const Plan p = plan(mount, wedding, CardMedia("2025-05-31", {}, {}, {}), {}, {}, names, layout, std::nullopt,
                         std::nullopt);
-    EXPECT_EQ(p.problems, (QStringList{"31.05.25 Wedding isn't on the drive any more.",
-                                       "Nothing on this card needs adding."}));
+    EXPECT_EQ(p.problems, (std::vector<NewShoot::PlanProblem>{
+                              {NewShoot::PlanProblemKind::projectGone, "31.05.25 Wedding",
+                               "31.05.25 Wedding isn't on the drive any more."},
+                              {NewShoot::PlanProblemKind::nothingToFile, "", "Nothing on this card needs adding."}}));
     const Plan wrong = plan(mount, {"Acme", "Wedding", "2025/Acme/Wedding"}, CardMedia("2025-05-31", {}, {}, {"/c/a.wav"}),
                             {}, {}, names, layout, std::nullopt, std::nullopt);
-    ASSERT_GE(wrong.problems.size(), 2);
-    EXPECT_EQ(wrong.problems[1], "2025/Acme/Wedding isn't a project folder in this drive's folder setup (" +
+    ASSERT_GE(wrong.problems.size(), 2u);
+    EXPECT_EQ(wrong.problems[1].kind, NewShoot::PlanProblemKind::notAProject);
+    EXPECT_EQ(wrong.problems[1].sentence, "2025/Acme/Wedding isn't a project folder in this drive's folder setup (" +
                                      layout.summary() + ").");
     EXPECT_EQ(preview(Plan{.shoot = wedding}), "Acme › 31.05.25 Wedding\n  Nothing new to create.");
 }
