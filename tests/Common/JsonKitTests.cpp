@@ -140,7 +140,9 @@ TEST(JsonKit, UuidsReadInEitherCaseAndAreWrittenInUpperCase) {
         SCOPED_TRACE(row.text);
         const auto r = JsonKit::read<QUuid>(Json(row.text));
         ASSERT_EQ(bool(r), row.reads) << (r ? "" : r.problem().what);
-        if (r) EXPECT_EQ(*r, id);
+        if (r) {
+            EXPECT_EQ(*r, id);
+        }
     }
     EXPECT_FALSE(JsonKit::read<QUuid>(Json(7)));
     EXPECT_EQ(JsonKit::uuid(id), Json("6F1C2E7A-0B4D-4C1E-9A3B-5D2F8E7C6A10"));

@@ -193,7 +193,9 @@ void check(const Json& sample, const std::function<Outcome(const std::string&)>&
     for (const Case& c : cases(sample)) {
         const Outcome o = reader(c.text);
         SCOPED_TRACE(c.describe());
-        if (o.read) EXPECT_TRUE(o.roundTrips) << o.note;
+        if (o.read) {
+            EXPECT_TRUE(o.roundTrips) << o.note;
+        }
         switch (c.kind) {
             case Kind::truncated:
             case Kind::deepNesting:
@@ -207,13 +209,17 @@ void check(const Json& sample, const std::function<Outcome(const std::string&)>&
                     EXPECT_TRUE(o.read) << o.note;
                 } else {
                     EXPECT_FALSE(o.read);
-                    if (!o.read) EXPECT_EQ(o.failedAt, c.path) << o.note;
+                    if (!o.read) {
+                        EXPECT_EQ(o.failedAt, c.path) << o.note;
+                    }
                 }
                 break;
             }
             case Kind::hugeNumber:
             case Kind::duplicateKey:
-                if (!o.read) EXPECT_EQ(o.failedAt, c.path) << o.note;
+                if (!o.read) {
+                    EXPECT_EQ(o.failedAt, c.path) << o.note;
+                }
                 break;
         }
     }

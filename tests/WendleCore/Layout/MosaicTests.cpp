@@ -196,7 +196,9 @@ TEST(Mosaic, UnusableInputGivesFiniteFramesOrNothing) {
                     SCOPED_TRACE(::testing::PrintToString(aspects) + " preferred " + std::to_string(p) + " size " +
                                  std::to_string(size.width()) + "x" + std::to_string(size.height()) + " gap " +
                                  std::to_string(gap));
-                    if (auto f = Mosaic::fill(aspects, p, size, gap)) EXPECT_TRUE(allFinite(*f));
+                    if (auto f = Mosaic::fill(aspects, p, size, gap)) {
+                        EXPECT_TRUE(allFinite(*f));
+                    }
                     const auto l = Mosaic::layout(aspects, p, size, gap);
                     EXPECT_TRUE(allFinite(l));
                     const auto s = Mosaic::section(aspects, p, size, gap);
