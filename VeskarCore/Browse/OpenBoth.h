@@ -1,6 +1,6 @@
 #pragma once
 #include "Common/Problem.h"
-#include "VeskarCore/Checks/Check1Result.h"
+#include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Checks/Check2Result.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 

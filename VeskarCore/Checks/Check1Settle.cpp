@@ -1,10 +1,10 @@
 #include "VeskarCore/Checks/Check1Settle.h"
 
 #include "Common/Log.h"
-#include "VeskarCore/Catalog/Fingerprint.h"
+#include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Checks/ChecksLog.h"
 #include "VeskarCore/Checks/Check1Index.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <algorithm>
 #include <cstdlib>

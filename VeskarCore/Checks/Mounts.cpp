@@ -3,7 +3,7 @@
 #include "Common/Log.h"
 #include "Platform/Folders.h"
 #include "VeskarCore/Checks/ChecksLog.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <exception>
 #include <memory>

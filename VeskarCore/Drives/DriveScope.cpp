@@ -4,7 +4,7 @@
 
 #include "Common/Log.h"
 #include "VeskarCore/Drives/DrivesLog.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "Common/Json.h"
 #include "Common/Problem.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 #include "Common/Problem.h"
 #include "VeskarCore/Catalog/Records.h"
-#include "VeskarCore/Drives/VolumeHardware.h"
+#include "VeskarCore/Files/VolumeHardware.h"
 
 #include <QString>
 #include <optional>

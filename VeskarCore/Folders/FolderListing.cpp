@@ -1,7 +1,7 @@
 #include "VeskarCore/Folders/FolderListing.h"
 
 #include "Common/Log.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/FoldersLog.h"
 
 namespace FolderListing {

@@ -2,7 +2,7 @@
 
 #include "Common/Log.h"
 #include "Common/Text.h"
-#include "VeskarCore/Drives/VolumeClassification.h"
+#include "VeskarCore/Media/CameraLayouts.h"
 #include "VeskarCore/Folders/FolderScan.h"
 #include "VeskarCore/Folders/FoldersLog.h"
 

@@ -2,7 +2,7 @@
 #include "Common/Date.h"
 #include "Common/Json.h"
 #include "Common/Problem.h"
-#include "VeskarCore/Shoots/DateStyle.h"
+#include "VeskarCore/Folders/DateStyle.h"
 
 #include <QString>
 #include <QStringList>

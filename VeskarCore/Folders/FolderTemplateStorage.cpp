@@ -3,7 +3,7 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Folders/FoldersLog.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 namespace {
 QString keyFor(const QString& driveUUID) { return QStringLiteral("template.") + driveUUID; }

@@ -1,7 +1,7 @@
 #include "VeskarCore/Media/CardFiles.h"
 
 #include "Common/Log.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/MediaLog.h"
 
 #include <QStringDecoder>

@@ -2,7 +2,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Shoots/AddToShootCameras.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 #include <QHash>
 #include <QSet>

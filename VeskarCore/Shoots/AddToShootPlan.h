@@ -4,7 +4,7 @@
 #include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Shoots/AddToShootCameras.h"
 #include "VeskarCore/Shoots/AddToShootDays.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 #include <QHash>
 #include <QString>

@@ -2,9 +2,9 @@
 #include "Common/Date.h"
 #include "Common/Json.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
-#include "VeskarCore/Shoots/DateStyle.h"
+#include "VeskarCore/Folders/DateStyle.h"
 #include "VeskarCore/Shoots/NewShootClients.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 #include <QHash>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "Common/Log.h"
 #include "Common/Text.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Shoots/ShootsLog.h"
 
 namespace ShootListing {
