@@ -3,7 +3,7 @@
 #include "Common/PlatformWords.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Drives/MacFolders.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 

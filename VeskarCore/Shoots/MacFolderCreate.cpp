@@ -2,8 +2,8 @@
 
 #include "Common/PlatformWords.h"
 #include "Common/Text.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Folders/ShootError.h"
 #include "VeskarCore/Shoots/ShootFolderMaking.h"
 
 #include <QUuid>

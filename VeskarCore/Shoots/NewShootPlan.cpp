@@ -2,8 +2,8 @@
 
 #include "Common/PlatformWords.h"
 #include "Common/Text.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
-#include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Folders/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootJson.h"
 #include "VeskarCore/Shoots/ShootListing.h"
 

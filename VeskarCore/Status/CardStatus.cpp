@@ -4,7 +4,7 @@
 #include "VeskarCore/Checks/Check1Rows.h"
 #include "Common/PlatformWords.h"
 #include "Common/Text.h"
-#include "VeskarCore/Status/StatusWords.h"
+#include "Common/StatusWords.h"
 
 #include <algorithm>
 #include <map>

@@ -15,7 +15,7 @@
 #include "VeskarCore/Status/CardStates.h"
 #include "VeskarCore/Status/DriveStatus.h"
 #include "VeskarCore/Status/ReleaseNotes.h"
-#include "VeskarCore/Status/WordingTest.h"
+#include "Support/WordingTest.h"
 
 #include <QDir>
 #include <QRegularExpression>
