@@ -150,6 +150,10 @@ std::optional<BudgetColumn> Budget::groupColumn() const {
     return std::nullopt;
 }
 
+bool Budget::hasColumn(BudgetColumn::Kind kind) const {
+    return std::any_of(columns.begin(), columns.end(), [kind](const BudgetColumn& c) { return c.kind == kind; });
+}
+
 std::vector<std::pair<QString, double>> Budget::groupTotals() const {
     const auto group = groupColumn();
     if (!group) return {};
@@ -208,8 +212,7 @@ std::vector<BudgetColumn::Kind> Budget::addable() const {
     using Kind = BudgetColumn::Kind;
     std::vector<Kind> kinds;
     for (Kind k : {Kind::group, Kind::tax, Kind::receipt})
-        if (std::none_of(columns.begin(), columns.end(), [k](const BudgetColumn& c) { return c.kind == k; }))
-            kinds.push_back(k);
+        if (!hasColumn(k)) kinds.push_back(k);
     kinds.push_back(Kind::text);
     return kinds;
 }
@@ -223,9 +226,7 @@ QString Budget::macCurrency() {
 
 std::optional<QString> Budget::addColumn(BudgetColumn::Kind kind, std::optional<QString> title) {
     using Kind = BudgetColumn::Kind;
-    if (kind != Kind::text &&
-        std::any_of(columns.begin(), columns.end(), [kind](const BudgetColumn& c) { return c.kind == kind; }))
-        return std::nullopt;
+    if (kind != Kind::text && hasColumn(kind)) return std::nullopt;
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     BudgetColumn column(id, kind, std::move(title));
     const auto receipt =

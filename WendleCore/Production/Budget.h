@@ -106,6 +106,7 @@ struct Budget {
     std::optional<double> spentShare() const;
     bool isOver() const;
     std::optional<BudgetColumn> groupColumn() const;
+    bool hasColumn(BudgetColumn::Kind kind) const;
     // Amounts per group, in the order first met, "Other" (no group) last.
     std::vector<std::pair<QString, double>> groupTotals() const;
     static bool isBlank(const BudgetLine& line);

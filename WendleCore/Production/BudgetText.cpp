@@ -197,9 +197,7 @@ QString Budget::csv([[maybe_unused]] const QLocale& locale) const {
         out += Csv::row(fields);
     };
     summary(QStringLiteral("Total"), Kind::amount, spent());
-    const bool hasTax =
-        std::any_of(columns.begin(), columns.end(), [](const BudgetColumn& c) { return c.kind == Kind::tax; });
-    if (hasTax) summary(QStringLiteral("Tax in total"), Kind::tax, tax());
+    if (hasColumn(Kind::tax)) summary(QStringLiteral("Tax in total"), Kind::tax, tax());
     if (total) {
         summary(QStringLiteral("Budget"), Kind::amount, *total);
         summary(QStringLiteral("Left"), Kind::amount, *total - spent());
