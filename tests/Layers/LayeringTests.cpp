@@ -21,7 +21,6 @@ namespace {
 const QStringList layers{
     "Common",
     "Platform",
-    "WendleCore",
     "VeskarCore/Files",
     "VeskarCore/Catalog",
     "VeskarCore/Media",
@@ -32,6 +31,7 @@ const QStringList layers{
     "VeskarCore/Copy",
     "VeskarCore/Browse",
     "VeskarCore/Status",
+    "WendleCore",
     "VeskarUI",
     "VeskarApp",
 };
