@@ -1,6 +1,7 @@
 #include "VeskarCore/Drives/MacFolders.h"
 
 #include "VeskarCore/Catalog/Records.h"
+#include "Common/PlatformWords.h"
 #include "Common/Text.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -253,7 +254,8 @@ std::optional<QString> chosenProblem(const QString& given) {
             return QStringLiteral(
                 "That folder is on a drive. To work from a drive, plug it in and choose it as your working drive.");
         }
-        return QStringLiteral("Pick a folder in your home folder on this Mac, in Documents or Movies for example.");
+        return QStringLiteral("Pick a folder in your home folder on this ") + PlatformWords::computer +
+               QStringLiteral(", in Documents or Movies for example.");
     }
 
     const QStringList parts = componentsBelow(path, h);
@@ -264,17 +266,17 @@ std::optional<QString> chosenProblem(const QString& given) {
         return QStringLiteral(
             "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else.");
     }
-    if (firstLower == u"library") {
-        return QStringLiteral(
-            "That's inside Library, where the Mac and its apps keep their own files. Pick a folder somewhere else.");
-    }
+    // A folder called Library in the home folder is the user's own here: the system and
+    // its programs keep their files in hidden folders, which the rule below refuses.
     if (firstLower == u"applications") return QStringLiteral("That's inside Applications. Pick an ordinary folder.");
     if (firstLower == u".trash") return QStringLiteral("That folder is in the Bin.");
     if (parts.size() == 1 && standardFolderNames(h).contains(firstLower)) {
-        return QStringLiteral("Pick a folder inside %1, not %1 itself. You can make one in Finder first.").arg(first);
+        return QStringLiteral("Pick a folder inside %1, not %1 itself. You can make one in your %2 first.")
+            .arg(first, PlatformWords::fileManager);
     }
     for (const QString& part : parts) {
-        if (part.startsWith(u'.')) return QStringLiteral("That folder is hidden. Pick one you can see in Finder.");
+        if (part.startsWith(u'.'))
+            return QStringLiteral("That folder is hidden. Pick one you can see in your ") + PlatformWords::fileManager + u'.';
     }
     static const QStringList cloud{"dropbox", "google drive", "onedrive", "box", "box sync", "icloud drive",
                                    "creative cloud files"};
@@ -282,8 +284,8 @@ std::optional<QString> chosenProblem(const QString& given) {
         if (firstLower == name || firstLower.startsWith(name + u' ')) {
             return QStringLiteral(
                        "That's in %1. Files there can be kept online only, so Veskar couldn't check them. Pick a "
-                       "folder that stays on this Mac.")
-                .arg(first);
+                       "folder that stays on this %2.")
+                .arg(first, PlatformWords::computer);
         }
     }
 
@@ -300,7 +302,8 @@ std::optional<QString> chosenProblem(const QString& given) {
         }
         const auto disk = Platform::fileSystemOf(step);
         if (homeDisk && disk && *homeDisk != *disk) {
-            return QStringLiteral("That folder is on another disk. Pick a folder on this Mac's own disk.");
+            return QStringLiteral("That folder is on another disk. Pick a folder on this ") + PlatformWords::computer +
+                   QStringLiteral("'s own disk.");
         }
     }
     return std::nullopt;
@@ -329,10 +332,12 @@ std::optional<QString> nameProblem(const QString& proposed, Place place) {
     const QString name = Text::trimmed(proposed);
     if (name.isEmpty()) return QStringLiteral("Give your folder a name.");
     if (name.contains(u'/') || name.contains(u':')) return QStringLiteral("A folder name can't have \"/\" or \":\" in it.");
-    if (name.startsWith(u'.')) return QStringLiteral("A name starting with a dot would be hidden in Finder.");
+    if (name.startsWith(u'.'))
+        return QStringLiteral("A name starting with a dot would be hidden in your ") + PlatformWords::fileManager + u'.';
     if (Text::characterCount(name) > 100) return QStringLiteral("That name is too long.");
     if (FolderTemplate::reservedAtTop(name)) {
-        return QStringLiteral("\u201C%1\u201D is a camera's or the Mac's own folder name. Pick another.").arg(name);
+        return QStringLiteral("\u201C%1\u201D is a camera's or the %2's own folder name. Pick another.")
+            .arg(name, PlatformWords::computer);
     }
     if (ReadOnlyFile::info(folder(place) + u'/' + name)) {
         return QStringLiteral("There's already a folder called \u201C%1\u201D in %2. Pick another name.")

@@ -45,7 +45,8 @@ void to_json(Json& j, const Root& root);
 // texts); other keys are ignored. Throws nlohmann::json::exception.
 void from_json(const Json& j, Root& root);
 
-// The file-system text of every pseudo drive of a root.
+// The file-system text of every pseudo drive of a root: a marker kept in the catalog
+// and compared, never shown (a view calls such a drive a folder on this computer).
 inline const QString fileSystem = QStringLiteral("Mac folder");
 inline constexpr int64_t defaultReserve = 20'000'000'000;
 

@@ -166,7 +166,7 @@ TEST(NewShootPlan, ProblemsAreSentencesAndPlanningGoesOn) {
     const Plan p = plan(root, Request("Acme", "Wedding", may31, false, true, {"A7", "a7", "A/B"},
                                       DateStyle::ddmmyy), std::nullopt);
     const QStringList expected{root + " isn't a plugged-in drive.",
-                               "There's no 2025/Client work folder on this drive. Make it in Finder first.",
+                               "There's no 2025/Client work folder on this drive. Make it in your file manager first.",
                                "Camera folder “A/B”: " + nameProblem("A/B").value_or("(fine?)"),
                                "Two camera folders have the same name."};
     EXPECT_EQ(p.problems, expected);
