@@ -5,6 +5,8 @@
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarCore/Shoots/ShootError.h"
 
+#include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace AddToShoot;
@@ -81,6 +83,37 @@ TEST_F(AddingToAProject, PlanPreviewAndCreateOnTheProjectsSecondDay) {
     // Again: the new, empty A7 folder cannot tell this body apart, so the user is asked first.
     EXPECT_EQ(createError(second, media, *catalog),
               "Is this the same A7 as the one in A7? Veskar can't tell: A7 has no clips to compare with.");
+}
+
+// The plan made again at create must be the previewed one throughout, not only
+// its list of folders to make; otherwise nothing is made.
+TEST_F(AddingToAProject, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& footage)> change;
+    };
+    const Case cases[] = {
+        // Each leaves the folders to make as they were.
+        {"camera folder renamed", [](const QString& f) { ASSERT_TRUE(QDir(f).rename("FX3", "fx3")); }},
+        {"camera folder removed", [](const QString& f) { ASSERT_TRUE(QDir(f).rmdir("B")); }},
+        {"folder made on the way", [](const QString& f) { ASSERT_TRUE(QDir(f).mkdir("C")); }},
+    };
+    const CardMedia media("2025-05-31", {}, {camera("FX3", "C0011.MP4"), camera("A7 IV", "C0001.MP4")}, {});
+    const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    const QString footage = mount + "/" + shootPath + "/Footage";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(mount + "/2025").removeRecursively());
+        makeFolders(mount, {shootPath + "/Footage/FX3", shootPath + "/Footage/B"});
+        makeFile(footage + "/FX3/C0010.MP4");
+        const Plan p = plan(mount, wedding, media, {}, {}, names, layout, std::nullopt, std::nullopt);
+        ASSERT_TRUE(p.canAdd()) << p.problems.join(" | ").toStdString();
+        c.change(footage);
+        const QStringList before = foldersUnder(mount);
+        EXPECT_EQ(createError(Json(p).get<Plan>(), media, *catalog),
+                  "Not created: the project changed. Check the preview and try again.");
+        EXPECT_EQ(foldersUnder(mount), before);
+    }
 }
 
 TEST_F(AddingToAProject, ProblemsOfAProjectThatIsGoneOrEmptyCard) {

@@ -6,6 +6,7 @@
 #include "VeskarCore/Shoots/ShootDays.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace NewShoot;
@@ -107,6 +108,49 @@ TEST_F(ShootFolders, RefusalsComeFirstAndMakeNothing) {
     renamed.replaceInStrings("Acme", "ACME");
     EXPECT_EQ(foldersUnder(mount), renamed);
     EXPECT_TRUE(ShootDays::all(*catalog, uuid).empty());
+}
+
+// Any change on the way between preview and create refuses, even when the
+// project's own path would come out the same, and nothing is made.
+TEST_F(ShootFolders, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
+    struct Case {
+        const char* what;
+        const char* client;
+        std::function<void(const QString& mount)> change;
+    };
+    const Case cases[] = {
+        {"client folder renamed", "Acme",
+         [](const QString& m) { ASSERT_TRUE(QDir(m).rename("2025/Client work/Acme", "2025/Client work/Acme Ltd")); }},
+        {"client folder removed", "Acme",
+         [](const QString& m) { ASSERT_TRUE(QDir(m).rmdir("2025/Client work/Acme")); }},
+        {"new client's folder made by someone else", "Beta",
+         [](const QString& m) { ASSERT_TRUE(QDir(m).mkdir("2025/Client work/Beta")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(mount + "/2025").removeRecursively());
+        makeFolders(mount, {"2025/Client work/Acme"});
+        const Request request = videoRequest(c.client, "Wedding");
+        const Plan p = plan(mount, request, std::nullopt);
+        ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+        c.change(mount);
+        const QStringList before = foldersUnder(mount);
+        EXPECT_EQ(createError(Json(p).get<Plan>(), request, *catalog),
+                  "Not created: the plan changed. Check the preview and try again.");
+        EXPECT_EQ(foldersUnder(mount), before);
+        EXPECT_TRUE(ShootDays::all(*catalog, uuid).empty());
+    }
+
+    // A year folder made on the way of a layout that would have made it.
+    ASSERT_TRUE(QDir(mount + "/2025").removeRecursively());
+    const FolderTemplate byYear({Level::year(), Level::client()}, DateStyle::iso, true,
+                                {Folder("Video", Folder::When::video, Folder::Role::cameras)}, "test");
+    const Request request = videoRequest("Acme", "Launch");
+    const Plan p = plan(mount, request, byYear);
+    ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+    makeFolders(mount, {"2025"});
+    EXPECT_EQ(createError(p, request, *catalog), "Not created: the plan changed. Check the preview and try again.");
+    EXPECT_EQ(foldersUnder(mount), QStringList{"2025"});
 }
 
 TEST_F(ShootFolders, AFileWhereALevelGoesStopsBeforeAnythingIsMade) {
