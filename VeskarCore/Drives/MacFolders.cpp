@@ -80,16 +80,15 @@ bool isDownloadsName(const QString& lowerName, const QString& homePath) {
     return parentOf(folder) == homePath && lastComponent(folder).toLower() == lowerName;
 }
 
-// Volume facts answer for a root's path from here, once any list is in use.
-void answerVolumeFacts() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ReadOnlyFile::setFolderVolumeHook([](const QString& path) -> std::optional<ReadOnlyFile::VolumeInfo> {
-            if (const auto root = rootAt(path)) return volumeInfo(*root);
-            return std::nullopt;
-        });
-    });
+std::optional<ReadOnlyFile::VolumeInfo> factsOfRootAt(const QString& path) {
+    if (const auto root = rootAt(path)) return volumeInfo(*root);
+    return std::nullopt;
 }
+
+// Volume facts answer for a root's path from here whenever a list is in use.
+// Set again with every list, so a hook replaced meanwhile (by a test) cannot
+// leave the roots without their facts.
+void answerVolumeFacts() { ReadOnlyFile::setFolderVolumeHook(&factsOfRootAt); }
 
 void replaceRoots(std::vector<Root> list) {
     answerVolumeFacts();
