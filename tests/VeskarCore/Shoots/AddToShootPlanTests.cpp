@@ -1,6 +1,9 @@
 #include "ShootTestDrive.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Media/MediaRules.h"
+#include "VeskarCore/Shoots/AddToShootMissing.h"
 #include "VeskarCore/Shoots/AddToShootPlan.h"
+#include "VeskarCore/Shoots/NewShootCreate.h"
 #include "VeskarCore/Shoots/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarCore/Shoots/ShootError.h"
@@ -128,4 +131,72 @@ TEST_F(AddingToAProject, ProblemsOfAProjectThatIsGoneOrEmptyCard) {
     EXPECT_EQ(wrong.problems[1], "2025/Acme/Wedding isn't a project folder in this drive's folder setup (" +
                                      layout.summary() + ").");
     EXPECT_EQ(preview(Plan{.shoot = wedding}), "Acme › 31.05.25 Wedding\n  Nothing new to create.");
+}
+
+// The camera folder a body went to earlier in the project takes it back, by
+// the memory kept in the catalog, as long as the folder keeps its name.
+TEST_F(AddingToAProject, RememberedCameraFoldersTakeABodyBack) {
+    makeFolders(mount, {shootPath + "/Footage/FX3 A", shootPath + "/Footage/FX3 B"});
+    CardMedia::Camera fx3 = camera("FX3", "C0011.MP4");
+    fx3.body.serial = "4711";
+    const CardMedia media("2025-05-31", {}, {fx3}, {});
+    const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    const auto planned = [&] {
+        return plan(mount, wedding, media, remembered(*catalog, uuid, shootPath), {}, names, layout, std::nullopt,
+                    std::nullopt);
+    };
+    remember({{"FX3|4711", "fx3 b"}}, *catalog, uuid, shootPath);
+    Plan p = planned();
+    ASSERT_TRUE(p.canAdd()) << p.problems.join(" | ").toStdString();
+    ASSERT_EQ(p.cameras.size(), 1u);
+    EXPECT_EQ(p.destinations.at("/card/C0011.MP4"), shootPath + "/Footage/FX3 B");
+    EXPECT_EQ(p.cameras[0].reason, "this camera went to FX3 B earlier in this project");
+    EXPECT_TRUE(p.create.isEmpty());
+
+    // Another body of the model, or the folder renamed: the memory plays no part.
+    ASSERT_TRUE(QDir(mount + "/" + shootPath + "/Footage").rename("FX3 B", "FX3 old"));
+    p = planned();
+    ASSERT_EQ(p.cameras.size(), 1u);
+    EXPECT_NE(p.cameras[0].reason, "this camera went to FX3 B earlier in this project");
+    EXPECT_NE(p.destinations.at("/card/C0011.MP4"), shootPath + "/Footage/FX3 old");
+
+    // A new project's camera folders are remembered per camera.
+    EXPECT_EQ(NewShoot::rememberedFolder("FX3|4711", *catalog), std::nullopt);
+    NewShoot::remember("FX3 B", "FX3|4711", *catalog);
+    NewShoot::remember("A7", "A7 IV", *catalog);
+    EXPECT_EQ(NewShoot::rememberedFolder("FX3|4711", *catalog), QString("FX3 B"));
+    EXPECT_EQ(catalog->setting("cameraFolder.A7 IV"), QString("A7"));
+}
+
+// Projects of the card's day found with what the catalog knows of the drive:
+// the day in the name, counted files shot that day, or the day it was made.
+TEST_F(AddingToAProject, SameDayProjectsByCataloguedFiles) {
+    FolderTemplate layout({FolderTemplate::Level::year(), FolderTemplate::Level::client()}, NewShoot::DateStyle::iso,
+                          true, {}, "test");
+    layout.setUsesDate(false);
+    makeFolders(mount, {"2025/Acme/2025-05-31 Wedding", "2025/Acme/Shot that day", "2025/Acme/Shot the day before",
+                        "2025/Beta/Only a sidecar", "2025/Beta/Made that day", "2025/Beta/Undated"});
+    const auto file = [&](const QString& path, const QDateTime& taken, bool counts) {
+        FileRecord r;
+        r.drive = uuid;
+        r.path = path;
+        r.size = 1000;
+        r.mtimeNs = 0;
+        r.kind = MediaRules::kind(path);
+        r.counts = counts;
+        r.capture = Date::fromQDateTime(taken);
+        catalog->upsertFile(r);
+    };
+    const QDateTime evening(QDate(2025, 5, 31), QTime(21, 30));
+    file("2025/Acme/Shot that day/C0001.MP4", evening, true);
+    file("2025/Acme/Shot the day before/C0002.MP4", evening.addDays(-1), true);
+    file("2025/Beta/Only a sidecar/C0003.XML", evening, false);
+    ShootDays::record("2025/Beta/Made that day", "2025-05-31", *catalog, uuid);
+
+    QStringList found;
+    for (const Shoot& s : sameDay(mount, "2025-05-31", NewShoot::DateStyle::iso, layout, *catalog, uuid))
+        found << s.client + ":" + s.path;
+    EXPECT_EQ(found, (QStringList{"Acme:2025/Acme/2025-05-31 Wedding", "Acme:2025/Acme/Shot that day",
+                                  "Beta:2025/Beta/Made that day"}));
+    EXPECT_TRUE(sameDay(mount, "2025-5-31", NewShoot::DateStyle::iso, layout, *catalog, uuid).empty());
 }
