@@ -339,7 +339,7 @@ TEST(DriveScanner, UnreadableFoldersAsAnUnprivilegedUser) {
     folderRow = row(rows, "DCIM/LOCKED");
     ASSERT_NE(folderRow, nullptr);
     EXPECT_TRUE(folderRow->counts);
-    EXPECT_EQ(folderRow->reason, MediaRules::unreadableFolderReason);
+    EXPECT_EQ(folderRow->reason, QString("Couldn't read this folder on the card"));
     EXPECT_EQ(folderRow->size, 0);
     EXPECT_EQ(folderRow->camera, "Unknown camera");
     EXPECT_EQ(catalog.filesUnder(uuid, "DCIM/LOCKED").size(), 2u);  // kept as they were
