@@ -117,6 +117,10 @@ TEST_F(AddingToAProject, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
                   "Not created: the project changed. Check the preview and try again.");
         EXPECT_EQ(foldersUnder(mount), before);
     }
+    // Nothing changed: the kept plan goes through.
+    const Plan p = plan(mount, wedding, media, {}, {}, names, layout, std::nullopt, std::nullopt);
+    ASSERT_TRUE(p.canAdd()) << p.problems.join(" | ").toStdString();
+    EXPECT_EQ(create(Json(p).get<Plan>(), media, {}, {}, names, *catalog, true), p.create);
 }
 
 TEST_F(AddingToAProject, ProblemsOfAProjectThatIsGoneOrEmptyCard) {
