@@ -7,7 +7,7 @@
 // so the tests pass alone, one process each, and all together in one process.
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Drives/MacFolders.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,10 +3,10 @@
 #include "VeskarCore/Media/MediaRules.h"
 #include "VeskarCore/Shoots/AddToShootMissing.h"
 #include "VeskarCore/Shoots/AddToShootPlan.h"
+#include "VeskarCore/Folders/ProjectDays.h"
 #include "VeskarCore/Shoots/NewShootCreate.h"
-#include "VeskarCore/Shoots/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootDays.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 #include <QDir>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Json.h"
-#include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Folders/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 
 #include <QTemporaryDir>
@@ -63,7 +63,9 @@ TEST(ShootDays, KeepsTheFiveHundredLatestDays) {
         const auto now = ShootDays::all(catalog, "D");
         EXPECT_EQ(now.size(), 500u) << c.shoot;
         EXPECT_EQ(now.count(c.dropped), 0u) << c.shoot;
-        if (QString(c.dropped) != c.shoot) EXPECT_EQ(now.at(c.shoot), c.day) << c.shoot;
+        if (QString(c.dropped) != c.shoot) {
+            EXPECT_EQ(now.at(c.shoot), c.day) << c.shoot;
+        }
         EXPECT_EQ(now.count("P012"), 1u) << c.shoot;  // the next January one stays
     }
 }
