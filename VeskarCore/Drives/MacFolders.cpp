@@ -81,16 +81,15 @@ bool isDownloadsName(const QString& lowerName, const QString& homePath) {
     return parentOf(folder) == homePath && lastComponent(folder).toLower() == lowerName;
 }
 
-// Volume facts answer for a root's path from here, once any list is in use.
-void answerVolumeFacts() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ReadOnlyFile::setFolderVolumeHook([](const QString& path) -> std::optional<ReadOnlyFile::VolumeInfo> {
-            if (const auto root = rootAt(path)) return volumeInfo(*root);
-            return std::nullopt;
-        });
-    });
+std::optional<ReadOnlyFile::VolumeInfo> factsOfRootAt(const QString& path) {
+    if (const auto root = rootAt(path)) return volumeInfo(*root);
+    return std::nullopt;
 }
+
+// Volume facts answer for a root's path from here whenever a list is in use.
+// Set again with every list, so a hook replaced meanwhile (by a test) cannot
+// leave the roots without their facts.
+void answerVolumeFacts() { ReadOnlyFile::setFolderVolumeHook(&factsOfRootAt); }
 
 void replaceRoots(std::vector<Root> list) {
     answerVolumeFacts();
@@ -110,7 +109,10 @@ struct Space {
 // error when the disk's figures cannot be read.
 Space checkedSpace(const Root& root) {
     const auto facts = ReadOnlyFile::info(root.path);
-    if (!isDirectory(facts) || facts->fileID != root.fileID) throw ReadOnlyFile::ReadError::notAVolume(root.path);
+    if (!isDirectory(facts) || facts->fileID != root.fileID ||
+        (root.fileBirthNs != 0 && facts->birthNs != root.fileBirthNs)) {
+        throw ReadOnlyFile::ReadError::notAVolume(root.path);
+    }
     if (root.place == Place::chosen) {
         const auto real = resolved(root.path);
         if (!real || *real != root.path || chosenProblem(root.path)) {
@@ -166,6 +168,7 @@ void to_json(Json& j, const Root& root) {
     j["path"] = root.path;
     j["fileID"] = root.fileID;
     j["place"] = rawValue(root.place);
+    if (root.fileBirthNs != 0) j["fileBirth"] = root.fileBirthNs;
 }
 
 void from_json(const Json& j, Root& root) {
@@ -179,6 +182,13 @@ void from_json(const Json& j, Root& root) {
     const auto place = placeFromText(JsonField::require<QString>(j, "place"));
     if (!place) throw nlohmann::json::other_error::create(501, "unknown place", &j);
     root.place = *place;
+    root.fileBirthNs = 0;
+    if (const auto birth = j.find("fileBirth"); birth != j.end()) {
+        if (!birth->is_number_integer()) {
+            throw nlohmann::json::type_error::create(302, "fileBirth must be an integer", &*birth);
+        }
+        root.fileBirthNs = birth->get<int64_t>();
+    }
 }
 
 QString home() {
@@ -423,6 +433,7 @@ Root use(const QString& existing, Catalog& catalog, bool userConfirmed) {
         .path = *real,
         .fileID = facts->fileID,
         .place = Place::chosen,
+        .fileBirthNs = facts->birthNs,
     };
     registerRoot(root, catalog);
     return root;

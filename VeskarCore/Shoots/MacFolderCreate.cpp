@@ -43,6 +43,7 @@ Root create(const QString& name, Place place, Catalog& catalog, bool userConfirm
         .path = target,
         .fileID = made->fileID,
         .place = place,
+        .fileBirthNs = made->birthNs,
     };
     registerRoot(root, catalog);
     return root;

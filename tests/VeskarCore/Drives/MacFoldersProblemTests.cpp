@@ -149,10 +149,17 @@ TEST(MacFolderRecords, PlacesRootsAndPseudoDrives) {
     const auto back = Json::parse(R"({"place":"Desktop","fileID":18446744073709551615,"extra":1,"path":"/p","id":"X"})")
                           .get<MacFolders::Root>();
     EXPECT_EQ(back, (MacFolders::Root{"X", "/p", 18446744073709551615ull, Place::desktop}));
+    // The birth time rides along as a fifth key when known; a list stored
+    // before it was kept reads with none.
+    const MacFolders::Root born{"X", "/p", 42, Place::chosen, 1717171717123456789};
+    EXPECT_EQ(Json(born).dump(), R"({"id":"X","path":"/p","fileID":42,"place":"Chosen","fileBirth":1717171717123456789})");
+    EXPECT_EQ(Json(born).get<MacFolders::Root>(), born);
+    EXPECT_EQ(Json::parse(R"({"id":"X","path":"/p","fileID":42,"place":"Chosen"})").get<MacFolders::Root>().fileBirthNs, 0);
     for (const char* bad : {R"({"id":"X","path":"/p","fileID":1,"place":"pictures"})",
                             R"({"id":"X","path":"/p","fileID":-1,"place":"Chosen"})",
                             R"({"id":"X","path":"/p","fileID":"1","place":"Chosen"})",
-                            R"({"id":"X","fileID":1,"place":"Chosen"})"}) {
+                            R"({"id":"X","fileID":1,"place":"Chosen"})",
+                            R"({"id":"X","path":"/p","fileID":1,"place":"Chosen","fileBirth":"1"})"}) {
         EXPECT_THROW(Json::parse(bad).get<MacFolders::Root>(), nlohmann::json::exception) << bad;
     }
 
