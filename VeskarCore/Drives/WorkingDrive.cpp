@@ -1,6 +1,7 @@
 #include "VeskarCore/Drives/WorkingDrive.h"
 
 #include "Common/Log.h"
+#include "Common/PlatformWords.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Drives/DrivesLog.h"
 #include "VeskarCore/Drives/MacFolders.h"
@@ -84,8 +85,8 @@ Refusal refusal(const QString& uuid, const QString& name, const QString& mount, 
     }
     if (MacFolders::rootId(uuid)) {
         return {RefusalKind::macFolderMissing, name,
-                QStringLiteral("Veskar can't find ") + name +
-                    QStringLiteral(" on this Mac. Was it moved, renamed or put in the Bin?")};
+                QStringLiteral("Veskar can't find ") + name + QStringLiteral(" on this ") + PlatformWords::computer +
+                    QStringLiteral(". Was it moved, renamed or put in the Bin?")};
     }
     return {RefusalKind::notPluggedIn, name, name + QStringLiteral(" isn't plugged in as your working drive.")};
 }

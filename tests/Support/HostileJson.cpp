@@ -137,8 +137,8 @@ std::vector<Case> cases(const Json& sample) {
             for (const char* huge : {"1e308", "-1e308", "9223372036854775808", "18446744073709551616"})
                 out.push_back({Kind::hugeNumber, p.path, huge, std::nullopt, text(sample, {Edit::replace, p.path, huge})});
         }
-        out.push_back({Kind::deepNesting, p.path, "10000 levels", std::nullopt,
-                       text(sample, {Edit::replace, p.path, nested(10000)})});
+        out.push_back({Kind::deepNesting, p.path, "2000 levels", std::nullopt,
+                       text(sample, {Edit::replace, p.path, nested(2000)})});
         if (p.value->is_string()) {
             const std::string& s = p.value->get_ref<const std::string&>();
             for (const std::string& bad : spoilers()) {

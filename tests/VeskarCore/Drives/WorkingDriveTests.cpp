@@ -157,6 +157,6 @@ TEST_F(WorkingFixture, FoldersOnThisComputer) {
     EXPECT_FALSE(WorkingDrive::isWritable(root.id, root.path, catalog));
     EXPECT_EQ(WorkingDrive::refusal(root.id, "Footage", root.path, catalog),
               (Refusal{RefusalKind::macFolderMissing, "Footage",
-                       "Veskar can't find Footage on this Mac. Was it moved, renamed or put in the Bin?"}));
+                       "Veskar can't find Footage on this computer. Was it moved, renamed or put in the Bin?"}));
     MacFolders::setHome(oldHome);
 }
