@@ -1,3 +1,4 @@
+#include "Support/Printers.h"
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/BackupPlan.h"
@@ -15,10 +16,6 @@
 #include <memory>
 
 using BackupTo::Place;
-
-inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '{' << l.join(", ") << '}'; }
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/MediaRules.h"
 
-#include "VeskarCore/Media/QtPrinters.h"
+#include "Support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "VeskarCore/Folders/FolderScan.h"
 
 #include "FolderTree.h"
-#include "VeskarCore/Media/QtPrinters.h"
+#include "Support/Printers.h"
 
 #include <QDate>
 #include <QTemporaryDir>
