@@ -2,6 +2,7 @@
 
 #include "Common/EnumText.h"
 #include "Common/JsonRecord.h"
+#include "Common/PlatformWords.h"
 
 #include <algorithm>
 
@@ -71,7 +72,7 @@ QString Check1Result::onWhat() const {
     QStringList names;
     names << target << others;
     for (QString& n : names) {
-        if (macNames.contains(n)) n = QStringLiteral("your Mac");
+        if (macNames.contains(n)) n = QStringLiteral("your ") + PlatformWords::computer;
     }
     if (names.size() == 1) return names.front();
     const QString last = names.takeLast();
