@@ -1,5 +1,6 @@
 #include "VeskarCore/Browse/BrowseRecords.h"
 
+#include "Common/JsonRecord.h"
 #include "Common/Text.h"
 
 namespace {
@@ -47,58 +48,24 @@ const BrowseNode* node(const std::vector<BrowseNode>& nodes, const QString& path
 
 }  // namespace BrowseNodes
 
-void to_json(Json& j, const BrowseResult::Item& i) {
-    j = Json::object();
-    j["name"] = i.name;
-    j["path"] = i.path;
-    j["isFolder"] = i.isFolder;
-    j["size"] = i.size;
-    j["fileCount"] = i.fileCount;
-    JsonField::putOptional(j, "modified", i.modified);
-    JsonField::putOptional(j, "lastBackedUp", i.lastBackedUp);
-    j["alsoOn"] = i.alsoOn;
-    JsonField::putOptional(j, "alsoOnNote", i.alsoOnNote);
-}
+namespace {
+using JsonRecord::field;
+using Item = BrowseResult::Item;
 
-void from_json(const Json& j, BrowseResult::Item& out) {
-    BrowseResult::Item i;
-    i.name = JsonField::require<QString>(j, "name");
-    i.path = JsonField::require<QString>(j, "path");
-    i.isFolder = JsonField::require<bool>(j, "isFolder");
-    i.size = JsonField::requireInteger(j, "size");
-    i.fileCount = JsonField::requireInteger(j, "fileCount");
-    i.modified = JsonField::optional<Date>(j, "modified");
-    i.lastBackedUp = JsonField::optional<Date>(j, "lastBackedUp");
-    i.alsoOn = JsonField::require<decltype(i.alsoOn)>(j, "alsoOn");
-    i.alsoOnNote = JsonField::optional<QString>(j, "alsoOnNote");
-    out = std::move(i);
-}
+constexpr auto itemFields = JsonRecord::fields(
+    field("name", &Item::name), field("path", &Item::path), field("isFolder", &Item::isFolder),
+    field("size", &Item::size), field("fileCount", &Item::fileCount), field("modified", &Item::modified),
+    field("lastBackedUp", &Item::lastBackedUp), field("alsoOn", &Item::alsoOn),
+    field("alsoOnNote", &Item::alsoOnNote));
 
-void to_json(Json& j, const BrowseResult& r) {
-    j = Json::object();
-    j["drive"] = r.drive;
-    j["uuid"] = r.uuid;
-    j["pluggedIn"] = r.pluggedIn;
-    j["lastSeen"] = r.lastSeen;
-    j["capacity"] = r.capacity;
-    j["free"] = r.free;
-    j["path"] = r.path;
-    Json items = Json::array();
-    for (const BrowseResult::Item& i : r.items) items.push_back(i);
-    j["items"] = std::move(items);
-}
+constexpr auto resultFields = JsonRecord::fields(
+    field("drive", &BrowseResult::drive), field("uuid", &BrowseResult::uuid),
+    field("pluggedIn", &BrowseResult::pluggedIn), field("lastSeen", &BrowseResult::lastSeen),
+    field("capacity", &BrowseResult::capacity), field("free", &BrowseResult::free),
+    field("path", &BrowseResult::path), field("items", &BrowseResult::items));
+}  // namespace
 
-void from_json(const Json& j, BrowseResult& out) {
-    BrowseResult r;
-    r.drive = JsonField::require<QString>(j, "drive");
-    r.uuid = JsonField::require<QString>(j, "uuid");
-    r.pluggedIn = JsonField::require<bool>(j, "pluggedIn");
-    r.lastSeen = JsonField::require<Date>(j, "lastSeen");
-    r.capacity = JsonField::requireInteger(j, "capacity");
-    r.free = JsonField::requireInteger(j, "free");
-    r.path = JsonField::require<QString>(j, "path");
-    const Json& items = j.at("items");
-    if (!items.is_array()) throw nlohmann::json::type_error::create(302, "items must be an array", &items);
-    for (const Json& i : items) r.items.push_back(i.get<BrowseResult::Item>());
-    out = std::move(r);
-}
+void to_json(Json& j, const Item& i) { JsonRecord::write(j, i, itemFields); }
+void from_json(const Json& j, Item& i) { i = JsonRecord::read<Item>(j, itemFields); }
+void to_json(Json& j, const BrowseResult& r) { JsonRecord::write(j, r, resultFields); }
+void from_json(const Json& j, BrowseResult& r) { r = JsonRecord::read<BrowseResult>(j, resultFields); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "VeskarCore/Files/WorkContext.h"
 #include "VeskarCore/Media/Check1Result.h"
 
 #include <QString>
@@ -17,10 +18,14 @@ namespace Check1 {
 // away from the user interface. Throws CheckError for an unknown card (or an
 // empty target list, or an unknown first target) and the catalog's errors;
 // fingerprints written before a failure stay in the catalog.
-Check1Result run(Catalog& catalog, const QString& card, const std::vector<Target>& targets, DriveScanner& scanner);
+// `work`: progress counts the files to settle, naming each; a stop request
+// ends settling at the next file and throws WorkContext::Stopped (the
+// fingerprints learnt so far stay).
+Check1Result run(Catalog& catalog, const QString& card, const std::vector<Target>& targets, DriveScanner& scanner,
+                 const WorkContext& work = {});
 
 // The same against one target, given by uuid and mount.
 Check1Result run(Catalog& catalog, const QString& card, const QString& target,
-                 const std::optional<QString>& targetMount, DriveScanner& scanner);
+                 const std::optional<QString>& targetMount, DriveScanner& scanner, const WorkContext& work = {});
 
 }  // namespace Check1

@@ -59,12 +59,12 @@ bool likelyCopy(const FileRecord& copy, const FileRecord& original) {
 // The most likely copy, fingerprinted on a thread of its own while the card
 // file is read on the caller's. It never writes the catalog: settling stores
 // its fingerprint when it reaches that copy, and drops it otherwise. The reads
-// count in the caller's read log.
+// follow the work's settings (its read log counts them).
 class EarlyRead {
 public:
-    EarlyRead(FileRecord row, const QString& mount) : record(std::move(row)) {
-        worker_ = std::jthread([this, file = mount + u'/' + record.path, log = ReadOnlyFile::readLog()] {
-            ReadOnlyFile::ReadLogBinding binding(log);
+    EarlyRead(FileRecord row, const QString& mount, const WorkContext& work) : record(std::move(row)) {
+        worker_ = std::jthread([this, file = mount + u'/' + record.path, work] {
+            WorkContext::Binding binding(work);
             read(file);
             done.release();
         });
@@ -136,7 +136,8 @@ QStringList toSettle(Catalog& catalog, const QString& card, const QString& targe
 
 SettleOutcome settleOutcome(const QString& path, Catalog& catalog, const QString& card,
                             const std::optional<QString>& cardMount, const std::vector<Target>& targets,
-                            DriveScanner& scanner) {
+                            DriveScanner& scanner, const WorkContext& work) {
+    const WorkContext::Binding bound(work);
     std::optional<FileRecord> found;
     try {
         found = catalog.file(card, path);
@@ -167,7 +168,7 @@ SettleOutcome settleOutcome(const QString& path, Catalog& catalog, const QString
             const auto first = std::find_if(k.rows.begin(), k.rows.end(),
                                             [&](const FileRecord& r) { return likelyCopy(r, original); });
             if (first != k.rows.end()) {
-                early = std::make_unique<EarlyRead>(*first, k.mount);
+                early = std::make_unique<EarlyRead>(*first, k.mount, work);
                 break;
             }
         }

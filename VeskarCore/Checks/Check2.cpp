@@ -156,7 +156,9 @@ std::vector<Unit> units(const QStringList& folders, const FolderTemplate& layout
 }
 
 Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner,
-                 const std::optional<QStringList>& backups, const std::optional<std::map<QString, QString>>& mounts) {
+                 const std::optional<QStringList>& backups, const std::optional<std::map<QString, QString>>& mounts,
+                 const WorkContext& work) {
+    const WorkContext::Binding bound(work);
     // 1. The working drive.
     const std::optional<DriveRecord> workingDrive = catalog.drive(working);
     if (!workingDrive) throw Check1::CheckError::notCatalogued(working);
@@ -212,7 +214,22 @@ Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner
     std::map<QString, std::optional<QString>> fingerprinted;  // backup uuid + "|" + path
     std::vector<FileState> states;
     states.reserve(files.size());
+    int64_t bytes = 0;
+    for (const FileRecord& file : files) bytes += file.size;
+    work.setTotal(static_cast<int64_t>(files.size()), bytes);
+    bool stopped = false;
     for (const FileRecord& file : files) {
+        if (work.stopRequested()) {
+            stopped = true;
+            break;
+        }
+        work.setCurrent(file.path);
+        // Counted as done once judged, whichever way the judging ends.
+        const struct Counted {
+            const WorkContext& work;
+            int64_t size;
+            ~Counted() { work.advance(1, size); }
+        } counted{work, file.size};
         FileState state;
         std::vector<const std::vector<FileRecord>*> perDrive(indexes.size(), nullptr);
         bool anyCandidate = false;
@@ -280,6 +297,8 @@ Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner
             if (auto fresh = catalog.drive(index.drive.uuid)) index.drive = std::move(*fresh);
         }
     }
+
+    if (stopped) throw WorkContext::Stopped();
 
     // 7. The units of the working drive.
     const std::vector<Unit> unitList = units(catalog.folders(working), FolderTemplate::forDrive(working, catalog));

@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Checks/Check2Result.h"
+#include "VeskarCore/Files/WorkContext.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 
 #include <QHash>
@@ -36,9 +37,14 @@ struct Unit {
 // drives' file counts are brought up to date afterwards.
 // Throws Check1::CheckError when the catalog does not know the working drive,
 // and passes catalog and scanner errors on.
+// `work`: progress counts the working drive's counted files and their bytes,
+// naming each as it is judged; a stop request ends the judging at the next
+// file, brings the file counts up to date like a finished check, and throws
+// WorkContext::Stopped (fingerprints stored so far stay).
 Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner = nullptr,
                  const std::optional<QStringList>& backups = std::nullopt,
-                 const std::optional<std::map<QString, QString>>& mounts = std::nullopt);
+                 const std::optional<std::map<QString, QString>>& mounts = std::nullopt,
+                 const WorkContext& work = {});
 
 // The units of a working drive from its catalogued folders and its folder
 // layout: the top level first, then the folders found walking the layout's

@@ -1,5 +1,7 @@
 #include "VeskarCore/Checks/Check2Result.h"
 
+#include "Common/EnumText.h"
+#include "Common/JsonRecord.h"
 #include "VeskarCore/Shoots/ShootJson.h"
 
 #include <algorithm>
@@ -7,22 +9,19 @@
 using Kind = Check2Result::Project::Kind;
 
 namespace ProjectKinds {
-QString text(Kind k) {
-    switch (k) {
-        case Kind::shoot: return QStringLiteral("shoot");
-        case Kind::client: return QStringLiteral("client");
-        case Kind::assets: return QStringLiteral("assets");
-        case Kind::year: return QStringLiteral("year");
-        case Kind::other: return QStringLiteral("other");
-    }
-    return {};
-}
-std::optional<Kind> fromText(const QString& t) {
-    for (Kind k : allCases) {
-        if (text(k) == t) return k;
-    }
-    return std::nullopt;
-}
+namespace {
+constexpr auto kinds = enumTexts<Kind>("project kind", {
+    {Kind::shoot, u"shoot"},
+    {Kind::client, u"client"},
+    {Kind::assets, u"assets"},
+    {Kind::year, u"year"},
+    {Kind::other, u"other"},
+});
+static_assert(kinds.cases() == allCases);
+}  // namespace
+
+QString text(Kind k) { return kinds.text(k); }
+std::optional<Kind> fromText(const QString& t) { return kinds.fromText(t); }
 }  // namespace ProjectKinds
 
 Check2Result::Project Check2Result::Project::folder(const QString& path) {
@@ -94,98 +93,39 @@ std::vector<Check2Result::Project> Check2Result::stillChecking(const QString& un
 
 // JSON
 
-void to_json(Json& j, Kind k) { j = ProjectKinds::text(k); }
-void from_json(const Json& j, Kind& k) {
-    if (!j.is_string()) throw nlohmann::json::type_error::create(302, "kind must be text", &j);
-    const auto parsed = ProjectKinds::fromText(QString::fromStdString(j.get<std::string>()));
-    if (!parsed) throw nlohmann::json::other_error::create(501, "unknown project kind " + j.get<std::string>(), &j);
-    k = *parsed;
-}
+void to_json(Json& j, Kind k) { j = ProjectKinds::kinds.toJson(k); }
+void from_json(const Json& j, Kind& k) { k = ProjectKinds::kinds.fromJson(j); }
 
+namespace {
+using JsonRecord::field;
+using Project = Check2Result::Project;
+using Backup = Check2Result::Backup;
 
-void to_json(Json& j, const Check2Result::Project& p) {
-    j = Json::object();
-    j["path"] = p.path;
-    j["name"] = p.name;
-    j["kind"] = p.kind;
-    j["status"] = p.status;
-    j["files"] = p.files;
-    j["size"] = p.size;
-    JsonField::putOptional(j, "lastChanged", p.lastChanged);
-    j["backedUpTo"] = p.backedUpTo;
-    j["partlyOn"] = p.partlyOn;
-    j["sameFolderOn"] = ShootJson::textMap(p.sameFolderOn);
-    j["newFiles"] = p.newFiles;
-    j["changedFiles"] = p.changedFiles;
-    j["unconfirmed"] = p.unconfirmed;
-    JsonField::putOptional(j, "why", p.why);
-    j["notBackedUp"] = p.notBackedUp;
-    j["notConfirmed"] = p.notConfirmed;
-}
+constexpr auto projectFields = JsonRecord::fields(
+    field("path", &Project::path), field("name", &Project::name), field("kind", &Project::kind),
+    field("status", &Project::status), field("files", &Project::files), field("size", &Project::size),
+    field("lastChanged", &Project::lastChanged), field("backedUpTo", &Project::backedUpTo),
+    field("partlyOn", &Project::partlyOn),
+    field("sameFolderOn", &Project::sameFolderOn, &ShootJson::textMap, &ShootJson::readTextMap),
+    field("newFiles", &Project::newFiles), field("changedFiles", &Project::changedFiles),
+    field("unconfirmed", &Project::unconfirmed), field("why", &Project::why),
+    field("notBackedUp", &Project::notBackedUp), field("notConfirmed", &Project::notConfirmed));
 
-void from_json(const Json& j, Check2Result::Project& p) {
-    Check2Result::Project out;
-    out.path = JsonField::require<QString>(j, "path");
-    out.name = JsonField::require<QString>(j, "name");
-    out.kind = JsonField::require<Kind>(j, "kind");
-    out.status = JsonField::require<Status>(j, "status");
-    out.files = JsonField::requireInteger(j, "files");
-    out.size = JsonField::requireInteger(j, "size");
-    out.lastChanged = JsonField::optional<Date>(j, "lastChanged");
-    out.backedUpTo = JsonField::require<QStringList>(j, "backedUpTo");
-    out.partlyOn = JsonField::require<QStringList>(j, "partlyOn");
-    out.sameFolderOn = ShootJson::readTextMap(j.at("sameFolderOn"));
-    out.newFiles = JsonField::requireInteger(j, "newFiles");
-    out.changedFiles = JsonField::requireInteger(j, "changedFiles");
-    out.unconfirmed = JsonField::requireInteger(j, "unconfirmed");
-    out.why = JsonField::optional<QString>(j, "why");
-    out.notBackedUp = JsonField::require<QStringList>(j, "notBackedUp");
-    out.notConfirmed = JsonField::require<QStringList>(j, "notConfirmed");
-    p = std::move(out);
-}
+constexpr auto backupFields = JsonRecord::fields(
+    field("name", &Backup::name), field("uuid", &Backup::uuid), field("pluggedIn", &Backup::pluggedIn),
+    field("lastSeen", &Backup::lastSeen), field("filesTotal", &Backup::filesTotal),
+    field("filesFingerprinted", &Backup::filesFingerprinted));
 
-void to_json(Json& j, const Check2Result::Backup& b) {
-    j = Json::object();
-    j["name"] = b.name;
-    j["uuid"] = b.uuid;
-    j["pluggedIn"] = b.pluggedIn;
-    j["lastSeen"] = b.lastSeen;
-    j["filesTotal"] = b.filesTotal;
-    j["filesFingerprinted"] = b.filesFingerprinted;
-}
+constexpr auto resultFields = JsonRecord::fields(
+    field("working", &Check2Result::working), field("workingUUID", &Check2Result::workingUUID),
+    field("workingPluggedIn", &Check2Result::workingPluggedIn), field("free", &Check2Result::free),
+    field("checkedAt", &Check2Result::checkedAt), field("backups", &Check2Result::backups),
+    field("unread", &Check2Result::unread), field("projects", &Check2Result::projects));
+}  // namespace
 
-void from_json(const Json& j, Check2Result::Backup& b) {
-    Check2Result::Backup out;
-    out.name = JsonField::require<QString>(j, "name");
-    out.uuid = JsonField::require<QString>(j, "uuid");
-    out.pluggedIn = JsonField::require<bool>(j, "pluggedIn");
-    out.lastSeen = JsonField::require<Date>(j, "lastSeen");
-    out.filesTotal = JsonField::requireInteger(j, "filesTotal");
-    out.filesFingerprinted = JsonField::requireInteger(j, "filesFingerprinted");
-    b = std::move(out);
-}
-
-void to_json(Json& j, const Check2Result& r) {
-    j = Json::object();
-    j["working"] = r.working;
-    j["workingUUID"] = r.workingUUID;
-    j["workingPluggedIn"] = r.workingPluggedIn;
-    j["free"] = r.free;
-    j["checkedAt"] = r.checkedAt;
-    j["backups"] = r.backups;
-    j["unread"] = r.unread;
-    j["projects"] = r.projects;
-}
-
-void from_json(const Json& j, Check2Result& r) {
-    Check2Result out;
-    out.working = JsonField::require<QString>(j, "working");
-    out.workingUUID = JsonField::require<QString>(j, "workingUUID");
-    out.workingPluggedIn = JsonField::require<bool>(j, "workingPluggedIn");
-    out.free = JsonField::requireInteger(j, "free");
-    out.checkedAt = JsonField::require<Date>(j, "checkedAt");
-    out.backups = JsonField::require<std::vector<Check2Result::Backup>>(j, "backups");
-    out.unread = JsonField::require<QStringList>(j, "unread");
-    out.projects = JsonField::require<std::vector<Check2Result::Project>>(j, "projects");
-    r = std::move(out);
-}
+void to_json(Json& j, const Project& p) { JsonRecord::write(j, p, projectFields); }
+void from_json(const Json& j, Project& p) { p = JsonRecord::read<Project>(j, projectFields); }
+void to_json(Json& j, const Backup& b) { JsonRecord::write(j, b, backupFields); }
+void from_json(const Json& j, Backup& b) { b = JsonRecord::read<Backup>(j, backupFields); }
+void to_json(Json& j, const Check2Result& r) { JsonRecord::write(j, r, resultFields); }
+void from_json(const Json& j, Check2Result& r) { r = JsonRecord::read<Check2Result>(j, resultFields); }

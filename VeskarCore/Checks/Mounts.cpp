@@ -17,8 +17,6 @@ namespace {
 std::mutex filterLock;
 std::shared_ptr<const std::function<bool(const QString&)>> filter;
 
-thread_local QSet<QString> boundUnplugged;
-
 QString lastComponent(QString path) {
     while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
     return path.section(u'/', -1);
@@ -77,17 +75,12 @@ std::function<bool(const QString&)> allowFilter() {
     return filter ? *filter : std::function<bool(const QString&)>();
 }
 
-QSet<QString> unplugged() { return boundUnplugged; }
-
-UnpluggedBinding::UnpluggedBinding(QSet<QString> names) : previous_(std::move(boundUnplugged)) {
-    boundUnplugged = std::move(names);
-}
-
-UnpluggedBinding::~UnpluggedBinding() { boundUnplugged = std::move(previous_); }
+QSet<QString> unplugged() { return WorkContext::threadUnplugged(); }
 
 bool usable(const QString& mountPoint) {
     if (!allow(mountPoint)) return false;
-    return boundUnplugged.isEmpty() || !boundUnplugged.contains(lastComponent(mountPoint));
+    const QSet<QString> names = WorkContext::threadUnplugged();
+    return names.isEmpty() || !names.contains(lastComponent(mountPoint));
 }
 
 std::optional<QString> currentMount(const DriveRecord& drive) {

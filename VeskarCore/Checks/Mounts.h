@@ -1,5 +1,6 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Files/WorkContext.h"
 
 #include <QSet>
 #include <QString>
@@ -31,23 +32,15 @@ void setAllow(std::function<bool(const QString&)> filter);
 std::function<bool(const QString&)> allowFilter();
 
 // The volume names (last component of a mount path) that count as not plugged
-// in for the calling thread; empty unless an UnpluggedBinding is alive on it.
+// in for the calling thread; empty unless an UnpluggedBinding (or a
+// WorkContext::Binding) is alive on it.
 QSet<QString> unplugged();
 
 // Binds a set of unplugged volume names to the calling thread for its
 // lifetime, then restores the set bound before. A binding does not travel to
-// other threads: work moved onto a worker thread captures unplugged() and binds
-// the same set there.
-class UnpluggedBinding {
-public:
-    explicit UnpluggedBinding(QSet<QString> names);
-    ~UnpluggedBinding();
-    UnpluggedBinding(const UnpluggedBinding&) = delete;
-    UnpluggedBinding& operator=(const UnpluggedBinding&) = delete;
-
-private:
-    QSet<QString> previous_;
-};
+// other threads: long work carries the set in its WorkContext, which starts
+// with the calling thread's set and binds it on every thread of the work.
+using UnpluggedBinding = WorkContext::UnpluggedBinding;
 
 // Whether a mount path may be considered at all: the filter accepts it and its
 // last component is not unplugged on the calling thread.

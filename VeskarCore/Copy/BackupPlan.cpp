@@ -200,7 +200,8 @@ QString datedName(const QString& name, Date now) { return datedCandidate(name, n
 
 Plan plan(const QString& working, const QString& backup, const QStringList& paths, Catalog& catalog, bool keepBoth,
           const std::optional<Place>& placeArg, DriveScanner* scanner, Date now, const QStringList& projectList,
-          const std::function<void(const Progress&)>& progress) {
+          const std::function<void(const Progress&)>& progress, const WorkContext& work) {
+    const WorkContext::Binding bound(work);
     auto report = [&](Progress::Step step, int done, int total) {
         if (progress) progress(Progress(step, done, total));
     };
@@ -311,8 +312,12 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
         settle(path, rec);
     };
 
+    work.setTotal(total);
     for (int i = 0; i < total; ++i) {
+        work.throwIfStopped();
+        work.setCurrent(paths[i]);
         judge(paths[i]);
+        work.advance(1);
         const int position = i + 1;
         if (position % progressEvery == 0 || position == total) report(Progress::Step::checking, position, total);
     }

@@ -2,6 +2,7 @@
 #include "Common/Date.h"
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Files/WorkContext.h"
 
 #include <QString>
 #include <QStringList>
@@ -67,8 +68,11 @@ QString datedName(const QString& name, Date now);
 // Without a scanner nothing is fingerprinted. `projects` are the working-drive
 // folders whose files are followed to where they already sit on the backup
 // drive. Never fails: trouble becomes a problem sentence or a list entry.
+// `work`: progress counts the paths judged, naming each; a stop request ends
+// the judging at the next path and throws WorkContext::Stopped (fingerprints
+// stored so far stay).
 Plan plan(const QString& working, const QString& backup, const QStringList& paths, Catalog& catalog, bool keepBoth,
           const std::optional<Place>& place, DriveScanner* scanner, Date now, const QStringList& projects,
-          const std::function<void(const Progress&)>& progress = {});
+          const std::function<void(const Progress&)>& progress = {}, const WorkContext& work = {});
 
 }  // namespace BackupTo

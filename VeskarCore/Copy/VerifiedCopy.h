@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarCore/Copy/CopyError.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Files/WorkContext.h"
 
 #include <QSet>
 #include <QString>
@@ -177,6 +178,11 @@ Rules rules(Catalog& catalog);
 // Carries out a plan, checking it first against the catalog and the mounted
 // volumes; never throws. `progress` returns false to stop the copy.
 Report run(const Plan& plan, bool userConfirmed, bool skipClashes, Catalog& catalog, const ProgressFn& progress);
+// The same, told by a work context: its progress counts the plan's files and
+// bytes (a file is done once the copy moves on from it), naming the file being
+// copied; a stop request stops the copy as `progress` returning false does.
+// The copy's own threads read with the context's settings.
+Report run(const Plan& plan, bool userConfirmed, bool skipClashes, Catalog& catalog, const WorkContext& work);
 
 // Syncs a folder to the medium; failures are ignored.
 void syncFolder(const QString& path);

@@ -107,8 +107,11 @@ struct Walk {
     std::vector<std::pair<QString, ReadOnlyFile::Info>> files;
     QStringList skipped;
     QSet<QString> unreadableFolders;
+    const WorkContext& work;
 
     void folder(const QString& rel) {
+        work.throwIfStopped();
+        work.setCurrent(rel);
         QStringList names;
         try {
             names = ReadOnlyFile::list(under(mountPoint, rel));
@@ -134,6 +137,7 @@ struct Walk {
             switch (info->kind) {
                 case ReadOnlyFile::Info::Kind::file:
                     files.emplace_back(child, *info);
+                    work.advance(1, info->size);
                     break;
                 case ReadOnlyFile::Info::Kind::directory:
                     // Bins and system folders, and the root-only lost+found of ext4 volumes.
@@ -251,7 +255,8 @@ void judge(CardWork& work, Catalog& catalog, const std::function<void(const QStr
     }
 }
 
-void readCaptureTimes(CardWork& work, int parallelReads, const std::function<void(const QString&)>& progress) {
+void readCaptureTimes(CardWork& work, int parallelReads, const std::function<void(const QString&)>& progress,
+                      const WorkContext& context) {
     QHash<QString, QString> cardPaths;
     QStringList paths;
     for (const auto& [path, row] : work.rows) {
@@ -300,6 +305,7 @@ void readCaptureTimes(CardWork& work, int parallelReads, const std::function<voi
         groups.push_back({row, {path}});
     }
     if (groups.empty()) return;
+    context.setTotal(toRead);
     std::sort(groups.begin(), groups.end(),
               [](const Group& a, const Group& b) { return a.representative.path < b.representative.path; });
     progress(QStringLiteral("Reading ") + QString::number(toRead) + QStringLiteral(" file") +
@@ -317,18 +323,23 @@ void readCaptureTimes(CardWork& work, int parallelReads, const std::function<voi
     std::exception_ptr failure;
     size_t next = 0;
     const size_t workers = std::min<size_t>(std::max(parallelReads, 1), groups.size());
-    const auto log = ReadOnlyFile::readLog();
+    bool stopped = false;
     {
         std::vector<std::jthread> threads;
         threads.reserve(workers);
         for (size_t w = 0; w < workers; ++w) {
             threads.emplace_back([&] {
-                ReadOnlyFile::ReadLogBinding binding(log);
+                WorkContext::Binding binding(context);
                 for (;;) {
                     size_t i;
                     {
                         std::lock_guard lock(mutex);
-                        if (next >= groups.size() || failure) return;
+                        if (next >= groups.size() || failure || stopped) return;
+                        if (context.stopRequested()) {
+                            stopped = true;
+                            ready.notify_one();
+                            return;
+                        }
                         i = next++;
                     }
                     const FileRecord& rep = groups[i].representative;
@@ -350,8 +361,8 @@ void readCaptureTimes(CardWork& work, int parallelReads, const std::function<voi
         int done = 0;
         while (applied < groups.size()) {
             std::unique_lock lock(mutex);
-            ready.wait(lock, [&] { return !finished.empty() || failure; });
-            if (failure) break;
+            ready.wait(lock, [&] { return !finished.empty() || failure || stopped; });
+            if (failure || (stopped && finished.empty())) break;
             const Done d = finished.front();
             finished.pop_front();
             lock.unlock();
@@ -364,6 +375,8 @@ void readCaptureTimes(CardWork& work, int parallelReads, const std::function<voi
             ++applied;
             const int size = static_cast<int>(g.members.size());
             done += size;
+            context.setCurrent(g.representative.path);
+            context.advance(size);
             if (done % 50 < size) {
                 progress(QStringLiteral("Reading ") + QString::number(done) + QStringLiteral(" of ") +
                          QString::number(toRead) + QStringLiteral(" files on the card\u2026"));
@@ -371,6 +384,7 @@ void readCaptureTimes(CardWork& work, int parallelReads, const std::function<voi
         }
     }  // workers joined
     if (failure) std::rethrow_exception(failure);
+    if (stopped) throw WorkContext::Stopped();
 
     // Videos without a camera take the one camera of the photos beside them.
     QHash<QString, QSet<QString>> cameras;
@@ -390,7 +404,9 @@ void readCaptureTimes(CardWork& work, int parallelReads, const std::function<voi
 
 DriveScanner::Report DriveScanner::scan(const QString& mountPoint) { return scan(mountPoint, Options()); }
 
-DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Options& options) {
+DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Options& options,
+                                        const WorkContext& context) {
+    const WorkContext::Binding bound(context);
     const ReadOnlyFile::VolumeInfo volume = ReadOnlyFile::volumeInfo(givenMountPoint);
     const QString& mountPoint = volume.mountPoint;
     const QString& uuid = volume.uuid;
@@ -407,7 +423,8 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     const QStringList foldersAtStartList = catalog.folders(uuid);
     const QSet<QString> foldersAtStart(foldersAtStartList.begin(), foldersAtStartList.end());
 
-    Walk walk{mountPoint, uuid, volume.name, card};
+    Walk walk{mountPoint, uuid, volume.name, card, {}, {}, {}, {}, context};
+    context.setTotal(0);
     walk.folder(QString());
     if (options.walked) options.walked();
     if (!stillMounted(mountPoint, uuid)) throw ScanError::driveGone(volume.name);
@@ -485,7 +502,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
         if (!startRow) catalog.upsertDrive(report.drive);
         if (options.listed) options.listed(static_cast<int>(walk.files.size()));
         judge(work, catalog, progress);
-        readCaptureTimes(work, options.parallelReads, progress);
+        readCaptureTimes(work, options.parallelReads, progress, context);
     }
 
     for (const auto& [path, row] : rows) (row.counts ? report.originals : report.notCounted) += 1;
@@ -493,6 +510,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
 
     // The card must still be there, and no other volume at its mount point.
     if (card && !stillMounted(mountPoint, uuid)) throw ScanError::driveGone(volume.name);
+    context.throwIfStopped();
 
     {
         auto lock = catalog.hold();
@@ -520,16 +538,23 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
 
     if ((card && (options.fingerprintCard || options.fingerprintAll)) || (!card && options.fingerprintAll)) {
         std::vector<const FileRecord*> candidates;
+        int64_t bytes = 0;
         for (const auto& [path, row] : rows) {
-            if (row.counts && !row.hash) candidates.push_back(&row);
+            if (row.counts && !row.hash) {
+                candidates.push_back(&row);
+                bytes += row.size;
+            }
         }
         const int n = static_cast<int>(candidates.size());
-        for (int k = 0; k < n; ++k) {
+        context.setTotal(n, bytes);
+        for (int k = 0; k < n && !context.stopRequested(); ++k) {
+            context.setCurrent(candidates[k]->path);
             if (k % 25 == 0) {
                 progress(QStringLiteral("Fingerprinting ") + QString::number(k + 1) + QStringLiteral(" of ") +
                          QString::number(n) + QStringLiteral("\u2026"));
             }
             if (fingerprint(*candidates[k], mountPoint)) ++report.hashed;
+            context.advance(1, candidates[k]->size);
         }
     }
 
@@ -573,7 +598,8 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
                                         const std::optional<QSet<QString>>& first, int parallel,
                                         const std::function<bool()>& paused,
                                         const std::function<void(const KnowProgress&)>& bytes,
-                                        const std::function<bool(int, int)>& keepGoing) {
+                                        const std::function<bool(int, int)>& keepGoing, const WorkContext& work) {
+    const WorkContext::Binding bound(work);
     std::optional<int64_t> sinceNs;
     if (since) {
         const double ns = std::floor(since->unixSeconds() * 1e9);
@@ -628,16 +654,23 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
     int pending = 0;
     auto lastRaise = std::chrono::steady_clock::now();
     if (bytes) bytes(progressNow);
+    work.setTotal(selectedCount, progressNow.totalBytes);
+    work.advance(fingerprinted, progressNow.doneBytes);
 
     auto worker = [&] {
         std::unique_lock held(lock);
         for (;;) {
             if (stop || next >= todo.size()) return;
+            if (work.stopRequested()) {
+                stop = true;
+                return;
+            }
             const size_t i = next++;
             held.unlock();
+            work.setCurrent(todo[i]->path);
             while (paused && paused()) {
                 held.lock();
-                if (stop || (keepGoing && !keepGoing(fingerprinted, selectedCount))) {
+                if (stop || work.stopRequested() || (keepGoing && !keepGoing(fingerprinted, selectedCount))) {
                     stop = true;
                     gaveUp = true;
                     return;
@@ -675,6 +708,7 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
                 lastRaise = now;
             }
             if (bytes) bytes(progressNow);
+            work.advance(1, todo[i]->size);
             if (keepGoing && !keepGoing(fingerprinted, selectedCount)) stop = true;
             held.unlock();
             held.lock();
@@ -684,12 +718,11 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
     if (parallel < 2) {
         worker();
     } else {
-        const auto log = ReadOnlyFile::readLog();
         std::vector<std::jthread> workers;
         workers.reserve(parallel);
         for (int w = 0; w < parallel; ++w) {
-            workers.emplace_back([&, log] {
-                ReadOnlyFile::ReadLogBinding binding(log);
+            workers.emplace_back([&] {
+                WorkContext::Binding binding(work);
                 worker();
             });
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Files/WorkContext.h"
 #include "Common/Date.h"
 
 #include <QSet>
@@ -102,7 +103,13 @@ public:
     // Scans the volume mounted at `mountPoint`. Throws ReadOnlyFile::ReadError
     // (volume facts), ScanError, Catalog::CatalogError, Cancelled, what `walked`
     // throws, and the fingerprint failures other than a file that changed.
-    Report scan(const QString& mountPoint, const Options& options);
+    // `work`: progress counts the files found while walking (the total is not
+    // known), then the card files whose capture times are read, then the files
+    // fingerprinted (with their bytes). A stop request before the catalog is
+    // written throws WorkContext::Stopped and leaves the catalog's picture of
+    // the volume as it was; a stop while fingerprinting afterwards ends the
+    // fingerprinting and gives the report.
+    Report scan(const QString& mountPoint, const Options& options, const WorkContext& work = {});
     Report scan(const QString& mountPoint);
 
     // card when the volume classifies as a card (disk images allowed, no layout), else unassigned.
@@ -119,12 +126,17 @@ public:
     // and blocks until done. True when the chosen files (with `only` or
     // `kinds`), else the whole drive, are fully fingerprinted; false when given
     // up while paused. Throws only Catalog::CatalogError.
+    // `work`: progress counts the chosen files and their bytes, those already
+    // fingerprinted done from the start, then every file whose turn has passed
+    // (fingerprinted or passed over); a stop request ends the work at the next
+    // file, like `keepGoing` returning false.
     bool fingerprintRemaining(const QString& drive, const QString& mountPoint,
                               const std::optional<QSet<MediaKind>>& kinds, std::optional<Date> since,
                               const std::optional<QSet<QString>>& only, const std::optional<QSet<QString>>& first,
                               int parallel, const std::function<bool()>& paused,
                               const std::function<void(const KnowProgress&)>& bytes,
-                              const std::function<bool(int fingerprinted, int selected)>& keepGoing);
+                              const std::function<bool(int fingerprinted, int selected)>& keepGoing,
+                              const WorkContext& work = {});
 
     // Readers that suit a medium at once: 2 on solid state, else 1.
     static int readersAtOnce(MediumType medium);

@@ -1,5 +1,6 @@
 #include "VeskarCore/Drives/MacFolders.h"
 
+#include "Common/EnumText.h"
 #include "VeskarCore/Catalog/Records.h"
 #include "Common/Log.h"
 #include "Common/PlatformWords.h"
@@ -138,21 +139,16 @@ int64_t freeSpace(int64_t available, int64_t reserveBytes) {
     return available > reserveBytes ? available - reserveBytes : 0;
 }
 
-QString rawValue(Place place) {
-    switch (place) {
-    case Place::pictures: return QStringLiteral("Pictures");
-    case Place::desktop: return QStringLiteral("Desktop");
-    case Place::chosen: break;
-    }
-    return QStringLiteral("Chosen");
-}
+namespace {
+constexpr auto places = enumTexts<Place>("place", {
+    {Place::pictures, u"Pictures"},
+    {Place::desktop, u"Desktop"},
+    {Place::chosen, u"Chosen"},
+});
+}  // namespace
 
-std::optional<Place> placeFromText(const QString& text) {
-    for (Place p : {Place::pictures, Place::desktop, Place::chosen}) {
-        if (text == rawValue(p)) return p;
-    }
-    return std::nullopt;
-}
+QString rawValue(Place place) { return places.text(place); }
+std::optional<Place> placeFromText(const QString& text) { return places.fromText(text); }
 
 QString Root::name() const { return lastComponent(path); }
 

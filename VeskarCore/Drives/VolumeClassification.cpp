@@ -1,5 +1,6 @@
 #include "VeskarCore/Drives/VolumeClassification.h"
 
+#include "Common/EnumText.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/ByteCount.h"
 #include "Common/Log.h"
@@ -11,34 +12,21 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace {
+constexpr auto volumeKinds = enumTexts<VolumeKind>("volume kind", {
+    {VolumeKind::card, u"card"},
+    {VolumeKind::drive, u"drive"},
+    {VolumeKind::ignored, u"ignored"},
+});
+}  // namespace
+
 namespace VolumeKinds {
-
-QString text(VolumeKind kind) {
-    switch (kind) {
-        case VolumeKind::card: return QStringLiteral("card");
-        case VolumeKind::drive: return QStringLiteral("drive");
-        case VolumeKind::ignored: return QStringLiteral("ignored");
-    }
-    return {};
-}
-
-std::optional<VolumeKind> fromText(const QString& text) {
-    for (VolumeKind k : {VolumeKind::card, VolumeKind::drive, VolumeKind::ignored}) {
-        if (VolumeKinds::text(k) == text) return k;
-    }
-    return std::nullopt;
-}
-
+QString text(VolumeKind kind) { return volumeKinds.text(kind); }
+std::optional<VolumeKind> fromText(const QString& text) { return volumeKinds.fromText(text); }
 }  // namespace VolumeKinds
 
-void to_json(Json& j, VolumeKind kind) { j = VolumeKinds::text(kind).toStdString(); }
-
-void from_json(const Json& j, VolumeKind& kind) {
-    const auto parsed = j.is_string() ? VolumeKinds::fromText(QString::fromStdString(j.get<std::string>()))
-                                      : std::nullopt;
-    if (!parsed) throw std::invalid_argument("not a volume kind: " + j.dump());
-    kind = *parsed;
-}
+void to_json(Json& j, VolumeKind kind) { j = volumeKinds.toJson(kind); }
+void from_json(const Json& j, VolumeKind& kind) { kind = volumeKinds.fromJson(j); }
 
 namespace VolumeClassifier {
 

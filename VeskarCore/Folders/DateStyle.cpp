@@ -1,5 +1,6 @@
 #include "VeskarCore/Folders/DateStyle.h"
 
+#include "Common/EnumText.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Text.h"
 #include "VeskarCore/Folders/FolderListing.h"
@@ -11,23 +12,20 @@ namespace NewShoot {
 
 namespace DateStyles {
 
-QString rawValue(DateStyle s) {
-    switch (s) {
-    case DateStyle::ddmmyy: return QStringLiteral("DD.MM.YY");
-    case DateStyle::yymmdd: return QStringLiteral("YY.MM.DD");
-    case DateStyle::iso: return QStringLiteral("YYYY-MM-DD");
-    case DateStyle::compact: return QStringLiteral("YYMMDD");
-    case DateStyle::mmddyy: return QStringLiteral("MM.DD.YY");
-    case DateStyle::ddmmyyDash: return QStringLiteral("DD-MM-YY");
-    }
-    return {};
-}
+namespace {
+constexpr auto styles = enumTexts<DateStyle>("date style", {
+    {DateStyle::ddmmyy, u"DD.MM.YY"},
+    {DateStyle::yymmdd, u"YY.MM.DD"},
+    {DateStyle::iso, u"YYYY-MM-DD"},
+    {DateStyle::compact, u"YYMMDD"},
+    {DateStyle::mmddyy, u"MM.DD.YY"},
+    {DateStyle::ddmmyyDash, u"DD-MM-YY"},
+});
+static_assert(styles.cases() == allCases);
+}  // namespace
 
-std::optional<DateStyle> fromRawValue(const QString& text) {
-    for (DateStyle s : allCases)
-        if (rawValue(s) == text) return s;
-    return std::nullopt;
-}
+QString rawValue(DateStyle s) { return styles.text(s); }
+std::optional<DateStyle> fromRawValue(const QString& text) { return styles.fromText(text); }
 
 QString pattern(DateStyle s) {
     switch (s) {
@@ -59,13 +57,8 @@ QString example(DateStyle s, Date date) { return folderName(date, QString(), s);
 
 }  // namespace DateStyles
 
-void to_json(Json& j, DateStyle s) { j = DateStyles::rawValue(s).toStdString(); }
-
-void from_json(const Json& j, DateStyle& s) {
-    const auto style = DateStyles::fromRawValue(QString::fromStdString(j.get<std::string>()));
-    if (!style) throw nlohmann::json::type_error::create(302, "unknown date style", &j);
-    s = *style;
-}
+void to_json(Json& j, DateStyle s) { j = DateStyles::styles.toJson(s); }
+void from_json(const Json& j, DateStyle& s) { s = DateStyles::styles.fromJson(j); }
 
 namespace {
 

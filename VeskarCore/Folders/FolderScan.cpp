@@ -121,10 +121,12 @@ struct Listing {
 class Scanner {
 public:
     Scanner(const QString& mount, int maxDepth, Date now, const std::function<void(const Progress&)>& progress,
-            const std::function<bool()>& cancelled)
-        : mount_(mount), maxDepth_(maxDepth), now_(now), progress_(progress), cancelled_(cancelled) {}
+            const WorkContext& work)
+        : mount_(mount), maxDepth_(maxDepth), now_(now), progress_(progress), work_(work) {}
 
     Result run() {
+        const WorkContext::Binding bound(work_);
+        work_.setTotal(0);
         const bool unreadable = !FolderListing::list(mount_).has_value();
         walk(QString(), 0);
 
@@ -151,7 +153,7 @@ public:
 private:
     QString full(const QString& relative) const { return relative.isEmpty() ? mount_ : mount_ + u'/' + relative; }
 
-    bool isCancelled() const { return cancelled_ && cancelled_(); }
+    bool isCancelled() const { return work_.stopRequested(); }
     void report(const Progress& p) const {
         if (progress_) progress_(p);
     }
@@ -188,6 +190,8 @@ private:
     void walk(const QString& relative, int depth) {
         if (isCancelled()) return;
         ++folders_;
+        work_.setCurrent(relative);
+        work_.advance(1);
         const auto now = std::chrono::steady_clock::now();
         if (!lastReport_ || now - *lastReport_ > std::chrono::milliseconds(100)) {
             lastReport_ = now;
@@ -297,7 +301,7 @@ private:
     const int maxDepth_;
     const Date now_;
     const std::function<void(const Progress&)>& progress_;
-    const std::function<bool()>& cancelled_;
+    const WorkContext& work_;
 
     int64_t folders_ = 0;
     std::optional<std::chrono::steady_clock::time_point> lastReport_;
@@ -310,8 +314,8 @@ private:
 }  // namespace
 
 Result scan(const QString& mount, int maxDepth, Date now, const std::function<void(const Progress&)>& progress,
-            const std::function<bool()>& cancelled) {
-    return Scanner(mount, maxDepth, now, progress, cancelled).run();
+            const WorkContext& work) {
+    return Scanner(mount, maxDepth, now, progress, work).run();
 }
 
 }  // namespace FolderScan

@@ -2,6 +2,7 @@
 #include "Common/Date.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Folders/DateStyle.h"
+#include "VeskarCore/Files/WorkContext.h"
 
 #include <QSet>
 #include <QString>
@@ -68,9 +69,12 @@ bool looksLikeCameraFolder(const QString& name);
 // Walks the drive at `mount` (absolute, no trailing "/") for project folders down
 // to `maxDepth` levels, learns its layout and tallies its camera folder names.
 // `progress` is called on this thread at the start and at most every 0.1 s, and
-// always once at the end; `cancelled` stops the walk early.
+// always once at the end.
+// `work`: its progress counts the folders visited (the total is not known),
+// naming each; a stop request ends the walk at the next folder and the result
+// is learnt from what was found by then (with one last report).
 Result scan(const QString& mount, int maxDepth, Date now, const std::function<void(const Progress&)>& progress,
-            const std::function<bool()>& cancelled);
+            const WorkContext& work = {});
 
 // The date a folder name begins with, whatever follows it ("2024-05-01Wedding"
 // included), read strictly in one of the date styles, the scan's four first and

@@ -1,6 +1,8 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 
 #include "Common/Log.h"
+#include "Common/EnumText.h"
+#include "Common/JsonRecord.h"
 #include "Common/Text.h"
 #include "VeskarCore/Media/CameraLayouts.h"
 #include "VeskarCore/Folders/FolderScan.h"
@@ -71,56 +73,38 @@ When medium(Role role) {
     return When::always;
 }
 
-QString text(When w) {
-    switch (w) {
-    case When::always: return QStringLiteral("always");
-    case When::video: return QStringLiteral("video");
-    case When::photo: return QStringLiteral("photo");
-    case When::audio: return QStringLiteral("audio");
-    }
-    return {};
-}
+namespace {
+constexpr auto whens = enumTexts<When>("when", {
+    {When::always, u"always"},
+    {When::video, u"video"},
+    {When::photo, u"photo"},
+    {When::audio, u"audio"},
+});
+static_assert(whens.cases() == allWhens);
 
-QString text(Role r) {
-    switch (r) {
-    case Role::plain: return QStringLiteral("plain");
-    case Role::cameras: return QStringLiteral("cameras");
-    case Role::footage: return QStringLiteral("footage");
-    case Role::photos: return QStringLiteral("photos");
-    case Role::photosInOne: return QStringLiteral("photosInOne");
-    case Role::audio: return QStringLiteral("audio");
-    }
-    return {};
-}
+constexpr auto roles = enumTexts<Role>("role", {
+    {Role::plain, u"plain"},
+    {Role::cameras, u"cameras"},
+    {Role::footage, u"footage"},
+    {Role::photos, u"photos"},
+    {Role::photosInOne, u"photosInOne"},
+    {Role::audio, u"audio"},
+});
+}  // namespace
 
-std::optional<When> whenFromText(const QString& t) {
-    for (When w : allWhens)
-        if (text(w) == t) return w;
-    return std::nullopt;
-}
-
-std::optional<Role> roleFromText(const QString& t) {
-    for (Role r : {Role::plain, Role::cameras, Role::footage, Role::photos, Role::photosInOne, Role::audio})
-        if (text(r) == t) return r;
-    return std::nullopt;
-}
+QString text(When w) { return whens.text(w); }
+QString text(Role r) { return roles.text(r); }
+std::optional<When> whenFromText(const QString& t) { return whens.fromText(t); }
+std::optional<Role> roleFromText(const QString& t) { return roles.fromText(t); }
 
 }  // namespace FolderTemplates
 
 // --- JSON
 
-void to_json(Json& j, When w) { j = FolderTemplates::text(w).toStdString(); }
-void from_json(const Json& j, When& w) {
-    const auto v = FolderTemplates::whenFromText(QString::fromStdString(j.get<std::string>()));
-    if (!v) throw nlohmann::json::type_error::create(302, "unknown when", &j);
-    w = *v;
-}
-void to_json(Json& j, Role r) { j = FolderTemplates::text(r).toStdString(); }
-void from_json(const Json& j, Role& r) {
-    const auto v = FolderTemplates::roleFromText(QString::fromStdString(j.get<std::string>()));
-    if (!v) throw nlohmann::json::type_error::create(302, "unknown role", &j);
-    r = *v;
-}
+void to_json(Json& j, When w) { j = FolderTemplates::whens.toJson(w); }
+void from_json(const Json& j, When& w) { w = FolderTemplates::whens.fromJson(j); }
+void to_json(Json& j, Role r) { j = FolderTemplates::roles.toJson(r); }
+void from_json(const Json& j, Role& r) { r = FolderTemplates::roles.fromJson(j); }
 
 void to_json(Json& j, const Level& level) {
     j = Json::object();
@@ -151,56 +135,25 @@ void from_json(const Json& j, Level& level) {
     }
 }
 
-void to_json(Json& j, const Folder& f) {
-    j = Json::object();
-    j["name"] = f.name;
-    j["when"] = f.when;
-    j["role"] = f.role;
-    j["children"] = Json::array();
-    for (const Folder& c : f.children) j["children"].push_back(c);
-    JsonField::putOptional(j, "cameraWord", f.cameraWord);
-}
+namespace {
+using JsonRecord::field;
 
-void from_json(const Json& j, Folder& f) {
-    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "folder must be an object", &j);
-    f.name = JsonField::require<QString>(j, "name");
-    f.when = JsonField::require<When>(j, "when");
-    f.role = JsonField::require<Role>(j, "role");
-    f.children = JsonField::require<std::vector<Folder>>(j, "children");
-    f.cameraWord = JsonField::optional<QString>(j, "cameraWord");
-}
+constexpr auto folderFields = JsonRecord::fields(
+    field("name", &Folder::name), field("when", &Folder::when), field("role", &Folder::role),
+    field("children", &Folder::children), field("cameraWord", &Folder::cameraWord));
 
-void to_json(Json& j, const FolderTemplate& t) {
-    j = Json::object();
-    j["levels"] = Json::array();
-    for (const Level& l : t.levels) j["levels"].push_back(l);
-    j["date"] = t.date;
-    j["shootName"] = t.shootName;
-    JsonField::putOptional(j, "withoutDate", t.withoutDate);
-    j["inside"] = Json::array();
-    for (const Folder& f : t.inside) j["inside"].push_back(f);
-    j["source"] = t.source;
-    JsonField::putOptional(j, "clientLabel", t.clientLabel);
-    JsonField::putOptional(j, "nameFirst", t.nameFirst);
-    JsonField::putOptional(j, "separator", t.separator);
-    JsonField::putOptional(j, "downloads", t.downloads);
-}
+constexpr auto layoutFields = JsonRecord::fields(
+    field("levels", &FolderTemplate::levels), field("date", &FolderTemplate::date),
+    field("shootName", &FolderTemplate::shootName), field("withoutDate", &FolderTemplate::withoutDate),
+    field("inside", &FolderTemplate::inside), field("source", &FolderTemplate::source),
+    field("clientLabel", &FolderTemplate::clientLabel), field("nameFirst", &FolderTemplate::nameFirst),
+    field("separator", &FolderTemplate::separator), field("downloads", &FolderTemplate::downloads));
+}  // namespace
 
-void from_json(const Json& j, FolderTemplate& t) {
-    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "layout must be an object", &j);
-    FolderTemplate out;
-    out.levels = JsonField::require<std::vector<Level>>(j, "levels");
-    out.date = JsonField::require<NewShoot::DateStyle>(j, "date");
-    out.shootName = JsonField::require<bool>(j, "shootName");
-    out.withoutDate = JsonField::optional<bool>(j, "withoutDate");
-    out.inside = JsonField::require<std::vector<Folder>>(j, "inside");
-    out.source = JsonField::require<QString>(j, "source");
-    out.clientLabel = JsonField::optional<QString>(j, "clientLabel");
-    out.nameFirst = JsonField::optional<bool>(j, "nameFirst");
-    out.separator = JsonField::optional<QString>(j, "separator");
-    out.downloads = JsonField::optional<QString>(j, "downloads");
-    t = std::move(out);
-}
+void to_json(Json& j, const Folder& f) { JsonRecord::write(j, f, folderFields); }
+void from_json(const Json& j, Folder& f) { f = JsonRecord::read<Folder>(j, folderFields); }
+void to_json(Json& j, const FolderTemplate& t) { JsonRecord::write(j, t, layoutFields); }
+void from_json(const Json& j, FolderTemplate& t) { t = JsonRecord::read<FolderTemplate>(j, layoutFields); }
 
 QString FolderTemplate::encoded() const {
     const Json j = *this;

@@ -1,5 +1,6 @@
 #include "VeskarCore/Media/CameraBody.h"
 
+#include "Common/JsonRecord.h"
 #include "Common/Text.h"
 #include "VeskarCore/Media/ReadOnlyFileMedia.h"
 #include "VeskarCore/Media/CardFiles.h"
@@ -111,35 +112,19 @@ size_t qHash(const CameraBody& b, size_t seed) {
 
 size_t qHash(const CameraBody::ClipNumber& c, size_t seed) { return qHashMulti(seed, c.prefix, c.number); }
 
-void to_json(Json& j, const CameraBody& b) {
-    j = Json::object();
-    j["model"] = b.model;
-    JsonField::putOptional(j, "serial", b.serial);
-}
+namespace {
+using JsonRecord::field;
 
-void from_json(const Json& j, CameraBody& b) {
-    CameraBody out;
-    const Json& model = j.at("model");
-    if (!model.is_string()) throw nlohmann::json::type_error::create(302, "model must be text", &model);
-    out.model = QString::fromStdString(model.get<std::string>());
-    out.serial = JsonField::optional<QString>(j, "serial");
-    b = std::move(out);
-}
+constexpr auto bodyFields = JsonRecord::fields(field("model", &CameraBody::model), field("serial", &CameraBody::serial));
 
-void to_json(Json& j, const CameraBody::ClipNumber& c) {
-    j = Json::object();
-    j["prefix"] = c.prefix;
-    j["number"] = c.number;
-}
+constexpr auto clipFields = JsonRecord::fields(field("prefix", &CameraBody::ClipNumber::prefix),
+                                               field("number", &CameraBody::ClipNumber::number));
+}  // namespace
 
-void from_json(const Json& j, CameraBody::ClipNumber& c) {
-    CameraBody::ClipNumber out;
-    const Json& prefix = j.at("prefix");
-    if (!prefix.is_string()) throw nlohmann::json::type_error::create(302, "prefix must be text", &prefix);
-    out.prefix = QString::fromStdString(prefix.get<std::string>());
-    out.number = JsonField::requireInteger(j, "number");
-    c = std::move(out);
-}
+void to_json(Json& j, const CameraBody& b) { JsonRecord::write(j, b, bodyFields); }
+void from_json(const Json& j, CameraBody& b) { b = JsonRecord::read<CameraBody>(j, bodyFields); }
+void to_json(Json& j, const CameraBody::ClipNumber& c) { JsonRecord::write(j, c, clipFields); }
+void from_json(const Json& j, CameraBody::ClipNumber& c) { c = JsonRecord::read<CameraBody::ClipNumber>(j, clipFields); }
 
 std::optional<QString> CameraBody::serialOf(const QString& name, const QString& folder, const QStringList& names,
                                             MediaKind kind) {

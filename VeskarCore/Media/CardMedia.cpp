@@ -1,5 +1,6 @@
 #include "VeskarCore/Media/CardMedia.h"
 
+#include "Common/JsonRecord.h"
 #include "VeskarCore/Media/JsonLists.h"
 
 #include "VeskarCore/Media/CameraNames.h"
@@ -169,23 +170,13 @@ void from_json(const Json& j, CardMedia::Camera& c) {
     c = std::move(out);
 }
 
-void to_json(Json& j, const CardMedia& m) {
-    j = Json::object();
-    j["day"] = m.day;
-    j["photos"] = m.photos;
-    j["cameras"] = m.cameras;
-    j["audio"] = m.audio;
-    j["photoCameras"] = m.photoCameras;
-}
+namespace {
+using JsonRecord::field;
 
-void from_json(const Json& j, CardMedia& m) {
-    CardMedia out;
-    const Json& day = j.at("day");
-    if (!day.is_string()) throw nlohmann::json::type_error::create(302, "day must be text", &day);
-    out.day = QString::fromStdString(day.get<std::string>());
-    out.photos = JsonField::require<QStringList>(j, "photos");
-    out.cameras = JsonField::require<std::vector<CardMedia::Camera>>(j, "cameras");
-    out.audio = JsonField::require<QStringList>(j, "audio");
-    out.photoCameras = JsonField::require<std::vector<CardMedia::Camera>>(j, "photoCameras");
-    m = std::move(out);
-}
+constexpr auto mediaFields = JsonRecord::fields(
+    field("day", &CardMedia::day), field("photos", &CardMedia::photos), field("cameras", &CardMedia::cameras),
+    field("audio", &CardMedia::audio), field("photoCameras", &CardMedia::photoCameras));
+}  // namespace
+
+void to_json(Json& j, const CardMedia& m) { JsonRecord::write(j, m, mediaFields); }
+void from_json(const Json& j, CardMedia& m) { m = JsonRecord::read<CardMedia>(j, mediaFields); }

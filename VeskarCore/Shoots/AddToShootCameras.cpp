@@ -1,5 +1,6 @@
 #include "VeskarCore/Shoots/AddToShootCameras.h"
 
+#include "Common/JsonRecord.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/ReadOnlyFileMedia.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -120,29 +121,17 @@ void from_json(const Json& j, CameraFolder& f) {
     f.recordings = readSpans(j);
 }
 
-void to_json(Json& j, const Assignment& a) {
-    j = Json::object();
-    j["body"] = a.body;
-    j["folder"] = a.folder;
-    j["path"] = a.path;
-    j["isNew"] = a.isNew;
-    j["reason"] = a.reason;
-    j["files"] = a.files;
-    JsonField::putOptional(j, "question", a.question);
-    j["alternatives"] = a.alternatives;
-    j["key"] = a.key;
-}
+namespace {
+using JsonRecord::field;
 
-void from_json(const Json& j, Assignment& a) {
-    a.body = JsonField::require<CameraBody>(j, "body");
-    a.folder = JsonField::require<QString>(j, "folder");
-    a.path = JsonField::require<QString>(j, "path");
-    a.isNew = JsonField::require<bool>(j, "isNew");
-    a.reason = JsonField::require<QString>(j, "reason");
-    a.files = JsonField::require<QStringList>(j, "files");
-    a.question = JsonField::optional<QString>(j, "question");
-    a.alternatives = JsonField::require<QStringList>(j, "alternatives");
-    a.key = JsonField::require<QString>(j, "key");
-}
+constexpr auto assignmentFields = JsonRecord::fields(
+    field("body", &Assignment::body), field("folder", &Assignment::folder), field("path", &Assignment::path),
+    field("isNew", &Assignment::isNew), field("reason", &Assignment::reason), field("files", &Assignment::files),
+    field("question", &Assignment::question), field("alternatives", &Assignment::alternatives),
+    field("key", &Assignment::key));
+}  // namespace
+
+void to_json(Json& j, const Assignment& a) { JsonRecord::write(j, a, assignmentFields); }
+void from_json(const Json& j, Assignment& a) { a = JsonRecord::read<Assignment>(j, assignmentFields); }
 
 }  // namespace AddToShoot

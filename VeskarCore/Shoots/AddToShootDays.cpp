@@ -1,5 +1,6 @@
 #include "VeskarCore/Shoots/AddToShootDays.h"
 
+#include "Common/JsonRecord.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Text.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -138,11 +139,13 @@ std::vector<Shoot> sameDay(const QString& mountPoint, const QString& day, NewSho
                   [&](const QString& path) { return catalog.hasOriginal(drive, path, start, end); });
 }
 
-void to_json(Json& j, const Shoot& s) { j = Json{{"client", s.client}, {"name", s.name}, {"path", s.path}}; }
-void from_json(const Json& j, Shoot& s) {
-    s.client = JsonField::require<QString>(j, "client");
-    s.name = JsonField::require<QString>(j, "name");
-    s.path = JsonField::require<QString>(j, "path");
-}
+namespace {
+constexpr auto shootFields = JsonRecord::fields(JsonRecord::field("client", &Shoot::client),
+                                                JsonRecord::field("name", &Shoot::name),
+                                                JsonRecord::field("path", &Shoot::path));
+}  // namespace
+
+void to_json(Json& j, const Shoot& s) { JsonRecord::write(j, s, shootFields); }
+void from_json(const Json& j, Shoot& s) { s = JsonRecord::read<Shoot>(j, shootFields); }
 
 }  // namespace AddToShoot

@@ -1,5 +1,6 @@
 #include "VeskarCore/Shoots/AddToShootMissing.h"
 
+#include "Common/JsonRecord.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Log.h"
 #include "Common/Text.h"
@@ -162,13 +163,13 @@ void remember(const std::map<QString, QString>& choices, Catalog& catalog, const
     catalog.setSetting(settingKey(driveUUID, shoot), QString::fromStdString(ShootJson::textMap(all).dump()));
 }
 
-void to_json(Json& j, const MissingFolders& m) {
-    j = Json{{"shoot", m.shoot}, {"destination", m.destination}, {"create", m.create}};
-}
-void from_json(const Json& j, MissingFolders& m) {
-    m.shoot = JsonField::require<QString>(j, "shoot");
-    m.destination = JsonField::require<QString>(j, "destination");
-    m.create = JsonField::require<QStringList>(j, "create");
-}
+namespace {
+constexpr auto missingFields = JsonRecord::fields(JsonRecord::field("shoot", &MissingFolders::shoot),
+                                                  JsonRecord::field("destination", &MissingFolders::destination),
+                                                  JsonRecord::field("create", &MissingFolders::create));
+}  // namespace
+
+void to_json(Json& j, const MissingFolders& m) { JsonRecord::write(j, m, missingFields); }
+void from_json(const Json& j, MissingFolders& m) { m = JsonRecord::read<MissingFolders>(j, missingFields); }
 
 }  // namespace AddToShoot

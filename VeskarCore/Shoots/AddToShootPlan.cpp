@@ -1,5 +1,6 @@
 #include "VeskarCore/Shoots/AddToShootPlan.h"
 
+#include "Common/JsonRecord.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Log.h"
 #include "Common/Text.h"
@@ -393,43 +394,22 @@ QStringList create(const Plan& confirmed, const CardMedia& media, const std::map
     return made;
 }
 
-void to_json(Json& j, const Plan& p) {
-    j = Json::object();
-    j["mountPoint"] = p.mountPoint;
-    j["driveUUID"] = p.driveUUID;
-    j["clientWork"] = p.clientWork;
-    j["shoot"] = p.shoot;
-    j["existingCameras"] = p.existingCameras;
-    j["cameras"] = p.cameras;
-    JsonField::putOptional(j, "photoFolder", p.photoFolder);
-    j["photoCameras"] = p.photoCameras;
-    j["existingPhotoCameras"] = p.existingPhotoCameras;
-    j["create"] = p.create;
-    j["problems"] = sentences(p.problems);
-    j["destinations"] = ShootJson::textMap(p.destinations);
-    JsonField::putOptional(j, "footageFolder", p.footageFolder);
-    JsonField::putOptional(j, "filingDay", p.filingDay);
-    JsonField::putOptional(j, "dayFolder", p.dayFolder);
-    j["existingDayFolders"] = p.existingDayFolders;
-}
+namespace {
+using JsonRecord::field;
 
-void from_json(const Json& j, Plan& p) {
-    p.mountPoint = JsonField::require<QString>(j, "mountPoint");
-    p.driveUUID = JsonField::require<QString>(j, "driveUUID");
-    p.clientWork = JsonField::require<QString>(j, "clientWork");
-    p.shoot = JsonField::require<Shoot>(j, "shoot");
-    p.existingCameras = JsonField::require<QStringList>(j, "existingCameras");
-    p.cameras = JsonField::require<std::vector<Assignment>>(j, "cameras");
-    p.photoFolder = JsonField::optional<QString>(j, "photoFolder");
-    p.photoCameras = JsonField::require<std::vector<Assignment>>(j, "photoCameras");
-    p.existingPhotoCameras = JsonField::require<QStringList>(j, "existingPhotoCameras");
-    p.create = JsonField::require<QStringList>(j, "create");
-    p.problems = ShootJson::readProblems(j, "problems");
-    p.destinations = ShootJson::readTextMap(j.at("destinations"));
-    p.footageFolder = JsonField::optional<QString>(j, "footageFolder");
-    p.filingDay = JsonField::optional<QString>(j, "filingDay");
-    p.dayFolder = JsonField::optional<QString>(j, "dayFolder");
-    p.existingDayFolders = JsonField::require<QStringList>(j, "existingDayFolders");
-}
+constexpr auto planFields = JsonRecord::fields(
+    field("mountPoint", &Plan::mountPoint), field("driveUUID", &Plan::driveUUID),
+    field("clientWork", &Plan::clientWork), field("shoot", &Plan::shoot),
+    field("existingCameras", &Plan::existingCameras), field("cameras", &Plan::cameras),
+    field("photoFolder", &Plan::photoFolder), field("photoCameras", &Plan::photoCameras),
+    field("existingPhotoCameras", &Plan::existingPhotoCameras), field("create", &Plan::create),
+    field("problems", &Plan::problems, &ShootJson::problemList, &ShootJson::readProblemList),
+    field("destinations", &Plan::destinations, &ShootJson::textMap, &ShootJson::readTextMap),
+    field("footageFolder", &Plan::footageFolder), field("filingDay", &Plan::filingDay),
+    field("dayFolder", &Plan::dayFolder), field("existingDayFolders", &Plan::existingDayFolders));
+}  // namespace
+
+void to_json(Json& j, const Plan& p) { JsonRecord::write(j, p, planFields); }
+void from_json(const Json& j, Plan& p) { p = JsonRecord::read<Plan>(j, planFields); }
 
 }  // namespace AddToShoot

@@ -1,5 +1,7 @@
 #include "VeskarCore/Shoots/NewShootClients.h"
 
+#include "Common/EnumText.h"
+#include "Common/JsonRecord.h"
 #include "Common/Text.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/Metadata.h"
@@ -41,20 +43,16 @@ void note(std::vector<ClientEntry>& entries, std::map<QString, std::size_t>& byK
 
 }  // namespace
 
-QString text(ClientMatch::Kind kind) {
-    switch (kind) {
-    case ClientMatch::Kind::existing: return QStringLiteral("existing");
-    case ClientMatch::Kind::earlierYear: return QStringLiteral("earlierYear");
-    case ClientMatch::Kind::new_: return QStringLiteral("new");
-    }
-    return {};
-}
+namespace {
+constexpr auto matchKinds = enumTexts<ClientMatch::Kind>("client match kind", {
+    {ClientMatch::Kind::existing, u"existing"},
+    {ClientMatch::Kind::earlierYear, u"earlierYear"},
+    {ClientMatch::Kind::new_, u"new"},
+});
+}  // namespace
 
-std::optional<ClientMatch::Kind> clientMatchKind(const QString& t) {
-    for (auto k : {ClientMatch::Kind::existing, ClientMatch::Kind::earlierYear, ClientMatch::Kind::new_})
-        if (text(k) == t) return k;
-    return std::nullopt;
-}
+QString text(ClientMatch::Kind kind) { return matchKinds.text(kind); }
+std::optional<ClientMatch::Kind> clientMatchKind(const QString& t) { return matchKinds.fromText(t); }
 
 QString ClientMatch::hint() const {
     switch (kind) {
@@ -226,35 +224,27 @@ ClientMatch resolveClient(const QString& typed, const QString& mountPoint, int y
     return match;
 }
 
-void to_json(Json& j, const ClientEntry& e) { j = Json{{"name", e.name}, {"years", e.years}}; }
-void from_json(const Json& j, ClientEntry& e) {
-    e.name = JsonField::require<QString>(j, "name");
-    e.years = JsonField::require<QStringList>(j, "years");
-}
+void to_json(Json& j, ClientMatch::Kind k) { j = matchKinds.toJson(k); }
+void from_json(const Json& j, ClientMatch::Kind& k) { k = matchKinds.fromJson(j); }
 
-void to_json(Json& j, const ClientMatch& m) {
-    j = Json{{"name", m.name}, {"kind", text(m.kind)}, {"thisYear", m.thisYear}};
-    JsonField::putOptional(j, "fromYear", m.fromYear);
-    JsonField::putOptional(j, "parent", m.parent);
-}
-void from_json(const Json& j, ClientMatch& m) {
-    m.name = JsonField::require<QString>(j, "name");
-    const auto kind = clientMatchKind(JsonField::require<QString>(j, "kind"));
-    if (!kind) throw nlohmann::json::type_error::create(302, "unknown client match kind", &j);
-    m.kind = *kind;
-    m.thisYear = JsonField::require<QString>(j, "thisYear");
-    m.fromYear = JsonField::optional<QString>(j, "fromYear");
-    m.parent = JsonField::optional<QString>(j, "parent");
-}
+namespace {
+using JsonRecord::field;
 
-void to_json(Json& j, const ProjectEntry& e) {
-    j = Json{{"name", e.name}, {"path", e.path}};
-    JsonField::putOptional(j, "day", e.day);
-}
-void from_json(const Json& j, ProjectEntry& e) {
-    e.name = JsonField::require<QString>(j, "name");
-    e.path = JsonField::require<QString>(j, "path");
-    e.day = JsonField::optional<QString>(j, "day");
-}
+constexpr auto clientFields = JsonRecord::fields(field("name", &ClientEntry::name), field("years", &ClientEntry::years));
+
+constexpr auto matchFields = JsonRecord::fields(
+    field("name", &ClientMatch::name), field("kind", &ClientMatch::kind), field("thisYear", &ClientMatch::thisYear),
+    field("fromYear", &ClientMatch::fromYear), field("parent", &ClientMatch::parent));
+
+constexpr auto projectFields = JsonRecord::fields(
+    field("name", &ProjectEntry::name), field("path", &ProjectEntry::path), field("day", &ProjectEntry::day));
+}  // namespace
+
+void to_json(Json& j, const ClientEntry& e) { JsonRecord::write(j, e, clientFields); }
+void from_json(const Json& j, ClientEntry& e) { e = JsonRecord::read<ClientEntry>(j, clientFields); }
+void to_json(Json& j, const ClientMatch& m) { JsonRecord::write(j, m, matchFields); }
+void from_json(const Json& j, ClientMatch& m) { m = JsonRecord::read<ClientMatch>(j, matchFields); }
+void to_json(Json& j, const ProjectEntry& e) { JsonRecord::write(j, e, projectFields); }
+void from_json(const Json& j, ProjectEntry& e) { e = JsonRecord::read<ProjectEntry>(j, projectFields); }
 
 }  // namespace NewShoot

@@ -59,6 +59,8 @@ std::vector<ClientEntry> matches(const QString& typed, const std::vector<ClientE
 std::vector<ProjectEntry> matches(const QString& typed, const std::vector<ProjectEntry>& entries);
 ClientMatch resolveClient(const QString& typed, const QString& mountPoint, int year, const FolderTemplate& layout);
 
+void to_json(Json&, ClientMatch::Kind);
+void from_json(const Json&, ClientMatch::Kind&);
 void to_json(Json&, const ClientEntry&);
 void from_json(const Json&, ClientEntry&);
 void to_json(Json&, const ClientMatch&);

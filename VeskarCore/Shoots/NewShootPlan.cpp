@@ -1,6 +1,7 @@
 #include "VeskarCore/Shoots/NewShootPlan.h"
 
 #include "Common/Log.h"
+#include "Common/JsonRecord.h"
 #include "Common/PlatformWords.h"
 #include "Common/Text.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
@@ -229,53 +230,28 @@ QString preview(const Plan& plan) {
     return lines.join(u'\n');
 }
 
-void to_json(Json& j, const Plan::Folder& f) { j = Json{{"path", f.path}, {"exists", f.exists}}; }
-void from_json(const Json& j, Plan::Folder& f) {
-    f.path = JsonField::require<QString>(j, "path");
-    f.exists = JsonField::require<bool>(j, "exists");
-}
+namespace {
+using JsonRecord::field;
 
-void to_json(Json& j, const Plan& p) {
-    j = Json::object();
-    j["mountPoint"] = p.mountPoint;
-    j["driveUUID"] = p.driveUUID;
-    j["clientWork"] = p.clientWork;
-    j["clientFolder"] = p.clientFolder;
-    j["shootFolder"] = p.shootFolder;
-    j["folders"] = p.folders;
-    j["problems"] = sentences(p.problems);
-    j["client"] = p.client;
-    JsonField::putOptional(j, "sameDateShoot", p.sameDateShoot);
-    j["template"] = p.template_;
-    j["cameraDestinations"] = ShootJson::textMap(p.cameraDestinations);
-    JsonField::putOptional(j, "footageFolder", p.footageFolder);
-    JsonField::putOptional(j, "photoFolder", p.photoFolder);
-    j["photoDestinations"] = ShootJson::textMap(p.photoDestinations);
-    JsonField::putOptional(j, "audioFolder", p.audioFolder);
-    j["makesBase"] = p.makesBase;
-    JsonField::putOptional(j, "madeAbove", p.madeAbove);
-    j["multiDay"] = p.multiDay;
-}
+constexpr auto folderFields =
+    JsonRecord::fields(field("path", &Plan::Folder::path), field("exists", &Plan::Folder::exists));
 
-void from_json(const Json& j, Plan& p) {
-    p.mountPoint = JsonField::require<QString>(j, "mountPoint");
-    p.driveUUID = JsonField::require<QString>(j, "driveUUID");
-    p.clientWork = JsonField::require<QString>(j, "clientWork");
-    p.clientFolder = JsonField::require<QString>(j, "clientFolder");
-    p.shootFolder = JsonField::require<QString>(j, "shootFolder");
-    p.folders = JsonField::require<std::vector<Plan::Folder>>(j, "folders");
-    p.problems = ShootJson::readProblems(j, "problems");
-    p.client = JsonField::require<ClientMatch>(j, "client");
-    p.sameDateShoot = JsonField::optional<QString>(j, "sameDateShoot");
-    p.template_ = JsonField::require<FolderTemplate>(j, "template");
-    p.cameraDestinations = ShootJson::readTextMap(j.at("cameraDestinations"));
-    p.footageFolder = JsonField::optional<QString>(j, "footageFolder");
-    p.photoFolder = JsonField::optional<QString>(j, "photoFolder");
-    p.photoDestinations = ShootJson::readTextMap(j.at("photoDestinations"));
-    p.audioFolder = JsonField::optional<QString>(j, "audioFolder");
-    p.makesBase = JsonField::require<bool>(j, "makesBase");
-    p.madeAbove = JsonField::optional<QString>(j, "madeAbove");
-    p.multiDay = JsonField::require<bool>(j, "multiDay");
-}
+constexpr auto planFields = JsonRecord::fields(
+    field("mountPoint", &Plan::mountPoint), field("driveUUID", &Plan::driveUUID),
+    field("clientWork", &Plan::clientWork), field("clientFolder", &Plan::clientFolder),
+    field("shootFolder", &Plan::shootFolder), field("folders", &Plan::folders), field("problems", &Plan::problems, &ShootJson::problemList, &ShootJson::readProblemList),
+    field("client", &Plan::client), field("sameDateShoot", &Plan::sameDateShoot),
+    field("template", &Plan::template_),
+    field("cameraDestinations", &Plan::cameraDestinations, &ShootJson::textMap, &ShootJson::readTextMap),
+    field("footageFolder", &Plan::footageFolder), field("photoFolder", &Plan::photoFolder),
+    field("photoDestinations", &Plan::photoDestinations, &ShootJson::textMap, &ShootJson::readTextMap),
+    field("audioFolder", &Plan::audioFolder), field("makesBase", &Plan::makesBase),
+    field("madeAbove", &Plan::madeAbove), field("multiDay", &Plan::multiDay));
+}  // namespace
+
+void to_json(Json& j, const Plan::Folder& f) { JsonRecord::write(j, f, folderFields); }
+void from_json(const Json& j, Plan::Folder& f) { f = JsonRecord::read<Plan::Folder>(j, folderFields); }
+void to_json(Json& j, const Plan& p) { JsonRecord::write(j, p, planFields); }
+void from_json(const Json& j, Plan& p) { p = JsonRecord::read<Plan>(j, planFields); }
 
 }  // namespace NewShoot

@@ -15,9 +15,11 @@ std::map<QString, QString> readTextMap(const Json& object) {
     return out;
 }
 
-std::vector<NewShoot::PlanProblem> readProblems(const Json& object, const char* key) {
+Json problemList(const std::vector<NewShoot::PlanProblem>& problems) { return Json(sentences(problems)); }
+
+std::vector<NewShoot::PlanProblem> readProblemList(const Json& list) {
     std::vector<NewShoot::PlanProblem> out;
-    for (const QString& sentence : JsonField::require<QStringList>(object, key))
+    for (const QString& sentence : list.get<QStringList>())
         out.push_back({NewShoot::PlanProblemKind::unknown, QString(), sentence});
     return out;
 }

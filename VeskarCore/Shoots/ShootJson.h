@@ -11,6 +11,7 @@ Json textMap(const std::map<QString, QString>& map);
 // Throws the JSON library's error when the value is not an object of texts.
 std::map<QString, QString> readTextMap(const Json& object);
 // A plan's problems, stored as their sentences alone; read back with kind `unknown`.
-// Throws the JSON library's error when the key is missing or not a list of texts.
-std::vector<NewShoot::PlanProblem> readProblems(const Json& object, const char* key);
+Json problemList(const std::vector<NewShoot::PlanProblem>& problems);
+// Throws the JSON library's error when the value is not a list of texts.
+std::vector<NewShoot::PlanProblem> readProblemList(const Json& list);
 }  // namespace ShootJson

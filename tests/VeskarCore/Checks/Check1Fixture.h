@@ -1,7 +1,7 @@
 #pragma once
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Media/Check1Result.h"
-#include "VeskarCore/Media/QtPrinters.h"
+#include "Support/Printers.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>

@@ -4,6 +4,7 @@
 #include "VeskarCore/Checks/Check1Run.h"
 #include "VeskarCore/Checks/CheckError.h"
 #include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Files/WorkLog.h"
 
 namespace {
 
@@ -106,4 +107,32 @@ TEST_F(CheckRun, NothingToSettleIsTheCheckProper) {
     cardFile("C0006.MP4", 200, 'f');  // found nowhere
     EXPECT_EQ(run(), quick());
     EXPECT_THROW(Check1::run(*c.catalog, "NOPE", "W", std::nullopt, *scanner), Check1::CheckError);
+}
+
+// Settling goes file by file, naming each; a stop ends it at the next file,
+// and what it learnt stays for the next check.
+TEST_F(CheckRun, AStopEndsSettlingAtTheNextFileAndKeepsWhatWasLearnt) {
+    for (const char fill : {'1', '2', '3'}) {
+        const QString name = QString("C000%1.MP4").arg(fill);
+        cardFile(name, 4096, fill);
+        workFile("2024/Shoot/" + name, 4096, fill);
+    }
+    WorkLog stopped;
+    stopped.stopAfter(1);
+    EXPECT_THROW(Check1::run(*c.catalog, TestVolumes::cardUUID, "W", workDisk.path(), *scanner, stopped.work),
+                 WorkContext::Stopped);
+    EXPECT_TRUE(stopped.inOrder());
+    EXPECT_EQ(stopped.reports.back().done, 1);
+    EXPECT_EQ(stopped.names(), QStringList{onCard("C0001.MP4")});
+    int fingerprinted = 0;
+    for (const FileRecord& f : c.catalog->files(TestVolumes::cardUUID)) fingerprinted += f.hash.has_value();
+    EXPECT_EQ(fingerprinted, 1);
+
+    WorkLog log;
+    const Check1Result r = Check1::run(*c.catalog, TestVolumes::cardUUID, "W", workDisk.path(), *scanner, log.work);
+    EXPECT_TRUE(r.safeToFormat());
+    EXPECT_TRUE(log.inOrder());
+    EXPECT_EQ(log.reports.front(), (WorkContext::Progress{0, 2, 0, 0, QString()}));
+    EXPECT_EQ(log.names(), (QStringList{onCard("C0002.MP4"), onCard("C0003.MP4")}));
+    EXPECT_EQ(log.work.progress().done, 2);
 }

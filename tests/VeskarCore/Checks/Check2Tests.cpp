@@ -5,6 +5,7 @@
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Files/WorkLog.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -156,6 +157,41 @@ TEST(BackupCheck, ProjectsAreJudgedByFingerprintAndACopyWithOtherBytesDoesNotCou
     EXPECT_FALSE(unplugged.backups[0].pluggedIn);
     EXPECT_TRUE(unplugged.backups[1].pluggedIn);
     EXPECT_EQ(find(unplugged, shoot1)->status, Status::green);
+}
+
+// The check counts the working drive's files and bytes as it judges them; a
+// stop ends it at the next file, after the drives' counts are brought up to
+// date with what was fingerprinted.
+TEST(BackupCheck, AStopEndsJudgingAtTheNextFileWithProgressInOrder) {
+    BackupBench s(1);
+    NEED_BENCH(s);
+    const QString w = s.work->mountPoint(), a = s.a->mountPoint();
+    for (const auto& [path, tag, size] : {std::tuple{"/Footage/c.mov", "c", 3000}, {"/Photo/a.jpg", "a", 1000},
+                                          {"/Photo/b.jpg", "b", 1100}}) {
+        put(w, shoot1 + path, bytes(tag, size));
+        put(a, shoot1 + path, bytes(tag, size));
+    }
+    const QString workUUID = s.scan(*s.work, DriveRole::working, false);
+    const QString aUUID = s.scan(*s.a, DriveRole::backup, false);
+    DriveScanner scanner(*s.catalog);
+
+    WorkLog stopped;
+    stopped.stopAfter(1);
+    EXPECT_THROW(Check2::run(*s.catalog, workUUID, &scanner, std::nullopt, std::nullopt, stopped.work),
+                 WorkContext::Stopped);
+    EXPECT_TRUE(stopped.inOrder());
+    EXPECT_EQ(stopped.names(), QStringList{shoot1 + "/Footage/c.mov"});
+    EXPECT_EQ(s.catalog->drive(workUUID)->filesHashed, 1);
+    EXPECT_EQ(s.catalog->drive(aUUID)->filesHashed, 1);
+
+    WorkLog log;
+    const Check2Result r = Check2::run(*s.catalog, workUUID, &scanner, std::nullopt, std::nullopt, log.work);
+    EXPECT_EQ(find(r, shoot1)->status, Status::green);
+    EXPECT_TRUE(log.inOrder());
+    EXPECT_EQ(log.reports.front(), (WorkContext::Progress{0, 3, 0, 5100, QString()}));
+    EXPECT_EQ(log.names(), (QStringList{shoot1 + "/Footage/c.mov", shoot1 + "/Photo/a.jpg", shoot1 + "/Photo/b.jpg"}));
+    EXPECT_EQ(log.work.progress().done, 3);
+    EXPECT_EQ(log.work.progress().bytesDone, 5100);
 }
 
 TEST(BackupCheck, FingerprintsWhatItNeedsOnceAndStopsAtTheFirstCopyOnADrive) {

@@ -1,3 +1,4 @@
+#include "Support/Printers.h"
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/BackupPlan.h"
@@ -5,6 +6,7 @@
 #include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Files/WorkLog.h"
 #include "VeskarCore/Copy/BackupFolders.h"
 
 #include <QDateTime>
@@ -15,10 +17,6 @@
 #include <memory>
 
 using BackupTo::Place;
-
-inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '{' << l.join(", ") << '}'; }
 
 namespace {
 
@@ -100,6 +98,33 @@ TEST(BackupPlanNames, DatedNamesForKeptBothCopies) {
     EXPECT_EQ(BackupTo::datedName("clip.mov", march5), "clip (5 Mar 2025).mov");
     EXPECT_EQ(BackupTo::datedName("clip", march5), "clip (5 Mar 2025)");
     EXPECT_EQ(BackupTo::datedName("archive.tar.gz", march5), "archive.tar (5 Mar 2025).gz");
+}
+
+// The plan counts the paths it judges, naming each; a stop ends it at the next path.
+TEST_F(BackupPlanning, AStopEndsJudgingAtTheNextPathWithProgressInOrder) {
+    write(work + "/" + project + "/Footage/A001.mov", 3000, 'a');
+    write(work + "/" + project + "/Footage/A002.mov", 5000, 'b');
+    write(work + "/" + project + "/Photos/IMG_1.jpg", 700, 'c');
+    scan();
+    const QStringList paths = everything();
+    ASSERT_EQ(paths.size(), 3);
+    DriveScanner scanner(*catalog);
+
+    WorkLog stopped;
+    stopped.stopAfter(1);
+    EXPECT_THROW(BackupTo::plan(workUUID, vaultUUID, paths, *catalog, false, Place::sameFolders(), &scanner,
+                                Date::now(), {project}, {}, stopped.work),
+                 WorkContext::Stopped);
+    EXPECT_TRUE(stopped.inOrder());
+    EXPECT_EQ(stopped.names(), QStringList{paths[0]});
+
+    WorkLog log;
+    const BackupTo::Plan done = BackupTo::plan(workUUID, vaultUUID, paths, *catalog, false, Place::sameFolders(),
+                                               &scanner, Date::now(), {project}, {}, log.work);
+    EXPECT_TRUE(done.canBackUp()) << done.copy.problems.join(" ").toStdString();
+    EXPECT_TRUE(log.inOrder());
+    EXPECT_EQ(log.names(), paths);
+    EXPECT_EQ(log.work.progress(), (WorkContext::Progress{3, 3, 0, 0, paths[2]}));
 }
 
 TEST_F(BackupPlanning, AProjectBackedUpCheckedAndReported) {

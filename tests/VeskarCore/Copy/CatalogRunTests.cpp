@@ -2,6 +2,7 @@
 #include "PlanFixture.h"
 #include "Common/ByteCount.h"
 #include "VeskarCore/Copy/Plans.h"
+#include "VeskarCore/Files/WorkLog.h"
 
 using namespace VerifiedCopy;
 
@@ -143,6 +144,33 @@ TEST_F(CatalogRun, CardCopyEndToEndRecordedInTheCatalog) {
         EXPECT_EQ(drive.catalog.file(cardUUID, o.item.source)->hash, o.item.hash);
     }
     EXPECT_FALSE(drive.catalog.file(drive.uuid, folder + "/C0002.MP4"));
+}
+
+// Told by a work context, the copy counts its files and bytes, naming each;
+// a stop ends it before the next file and the files already copied stay.
+TEST_F(CatalogRun, AWorkContextStopsTheCopyAndHearsItsProgressInOrder) {
+    for (const char* name : {"DCIM/C0001.MP4", "DCIM/C0002.MP4", "DCIM/C0003.MP4"})
+        add(cardFile(name, QByteArray(100000, name[9])));
+
+    WorkLog stopped;
+    stopped.stopAfter(1);
+    const Report r = run(plan, true, false, drive.catalog, stopped.work);
+    EXPECT_EQ(r.stopped, "You stopped the copy.");
+    EXPECT_EQ(r.outcomes[0].result, Result::copied());
+    EXPECT_EQ(onDrive(), QStringList{"C0001.MP4"});
+    EXPECT_TRUE(stopped.inOrder());
+    EXPECT_EQ(stopped.work.progress().done, 1);
+    EXPECT_EQ(stopped.names(), (QStringList{"C0001.MP4", "C0002.MP4"}));
+
+    ASSERT_TRUE(QFile::remove(drive.mount + "/" + folder + "/C0001.MP4"));
+    WorkLog log;
+    const Report all = run(plan, true, false, drive.catalog, log.work);
+    EXPECT_TRUE(all.complete()) << all.stopped.value_or("").toStdString();
+    EXPECT_TRUE(log.inOrder());
+    EXPECT_EQ(log.reports.front(), (WorkContext::Progress{0, 3, 0, 300000, QString()}));
+    EXPECT_EQ(log.work.progress().done, 3);
+    EXPECT_EQ(log.work.progress().bytesDone, 300000);
+    EXPECT_EQ(log.names(), (QStringList{"C0001.MP4", "C0002.MP4", "C0003.MP4"}));
 }
 
 TEST_F(CatalogRun, CopyFromAFolderOnThisComputer) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "Support/Printers.h"
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
@@ -14,9 +15,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
-
-inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace VerifiedCopy {
 inline void PrintTo(const Result& r, std::ostream* os) { *os << static_cast<int>(r.kind) << " \"" << r.text.toStdString() << '"'; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "Support/Printers.h"
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
@@ -12,8 +13,6 @@
 #include <memory>
 #include <ostream>
 #include <sys/stat.h>
-
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "[\"" << list.join("\", \"").toStdString() << "\"]"; }
 
 // One text field of each item, in order.
 inline QStringList column(const std::vector<VerifiedCopy::Item>& items, QString VerifiedCopy::Item::*field) {

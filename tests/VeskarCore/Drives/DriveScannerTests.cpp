@@ -3,11 +3,12 @@
 #include "VeskarCore/Drives/DriveScanner.h"
 
 #include "Support/TestVolumes.h"
+#include "VeskarCore/Files/WorkLog.h"
 #include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/MediaRules.h"
 
-#include "VeskarCore/Media/QtPrinters.h"
+#include "Support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -470,6 +471,67 @@ TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
         EXPECT_EQ(s.catalog->file("D", f.path)->hash, Fingerprint::of(bytes(f.size, int(f.size)))) << f.path;
     }
     EXPECT_EQ((DriveScanner::KnowProgress{1, 3}).percent(), 33);
+
+    // Told by a work context: a stop ends the work at the next file; progress
+    // counts the chosen files and their bytes, the fingerprinted ones done first.
+    clear();
+    s.catalog->refreshCounts("D");
+    {
+        WorkLog log;
+        log.stopAfter(2);
+        EXPECT_FALSE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt, std::nullopt,
+                                                    std::nullopt, 1, never, {}, always, log.work));
+        EXPECT_EQ(s.catalog->drive("D")->filesHashed, 2);
+        EXPECT_TRUE(log.inOrder());
+        EXPECT_EQ(log.reports.back().done, 2);
+        EXPECT_EQ(log.names(), (QStringList{"a.mov", "b.jpg"}));
+    }
+    WorkLog log;
+    EXPECT_TRUE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt, std::nullopt,
+                                               std::nullopt, 4, never, {}, always, log.work));
+    EXPECT_TRUE(log.inOrder());
+    EXPECT_EQ(log.reports.front(), (WorkContext::Progress{0, 4, 0, 1000, QString()}));
+    EXPECT_EQ(log.work.progress().done, 4);
+    EXPECT_EQ(log.work.progress().bytesDone, 1000);
+}
+
+// A stop while the drive is walked leaves the catalog as it was; a stop while
+// its files are fingerprinted afterwards keeps the scan and what was fingerprinted.
+TEST(DriveScanner, StopsOnRequestAndCountsFilesThenFingerprints) {
+    TestVolumes::Volume drive(Type::ext4);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString mp = drive.mountPoint();
+    for (int i = 0; i < 6; ++i) put(mp, QString("Jobs/Day %1/clip%2.mov").arg(i / 3).arg(i), 1000 + i, i);
+    Scanning s;
+    auto options = as(DriveRole::working);
+    options.fingerprintAll = true;
+    {
+        WorkLog log;
+        log.stopAfter(2);
+        EXPECT_THROW(s.scanner.scan(mp, options, log.work), WorkContext::Stopped);
+        EXPECT_TRUE(log.inOrder());
+        EXPECT_TRUE(s.catalog->drives().empty());
+    }
+
+    WorkLog log;
+    log.stopAfter(2, true);
+    const auto report = s.scanner.scan(mp, options, log.work);
+    EXPECT_EQ(report.added, 6);
+    EXPECT_EQ(report.hashed, 2);
+    EXPECT_EQ(s.catalog->files(report.drive.uuid).size(), 6u);
+    EXPECT_TRUE(log.inOrder());
+    // The walk counts the files it finds and their bytes, naming the folders;
+    // fingerprinting starts a stretch of its own over the files without one.
+    const auto fingerprinting = std::find_if(log.reports.begin(), log.reports.end(),
+                                             [](const WorkContext::Progress& p) { return p.bytesTotal > 0; });
+    ASSERT_NE(fingerprinting, log.reports.end());
+    const WorkContext::Progress walked = *(fingerprinting - 1);
+    EXPECT_EQ(walked.done, 6);
+    EXPECT_EQ(walked.bytesDone, 6 * 1000 + 15);
+    EXPECT_EQ(*fingerprinting, (WorkContext::Progress{0, 6, 0, 6 * 1000 + 15, QString()}));
+    EXPECT_EQ(log.reports.back().done, 2);
+    EXPECT_TRUE(log.names().contains("Jobs/Day 1"));
+    EXPECT_TRUE(log.names().contains("Jobs/Day 0/clip1.mov"));
 }
 
 // A new volume's role is guessed from what sits at its top, whatever the

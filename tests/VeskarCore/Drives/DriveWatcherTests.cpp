@@ -1,6 +1,6 @@
 #include "VeskarCore/Drives/DriveWatcher.h"
 
-#include "VeskarCore/Media/QtPrinters.h"
+#include "Support/Printers.h"
 
 #include <gtest/gtest.h>
 

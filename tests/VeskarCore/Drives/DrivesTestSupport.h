@@ -1,4 +1,6 @@
 #pragma once
+#include "Support/Printers.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -17,9 +19,3 @@ struct ScopedEnvironment {
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 };
-
-#include <QString>
-#include <ostream>
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

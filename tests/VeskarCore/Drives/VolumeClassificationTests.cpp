@@ -3,7 +3,7 @@
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Catalog/CatalogTestSupport.h"
 
-#include "VeskarCore/Media/QtPrinters.h"
+#include "Support/Printers.h"
 
 #include <gtest/gtest.h>
 

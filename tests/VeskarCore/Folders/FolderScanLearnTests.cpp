@@ -1,7 +1,7 @@
 #include "VeskarCore/Folders/FolderScan.h"
 
 #include <QDate>
-#include "VeskarCore/Media/QtPrinters.h"
+#include "Support/Printers.h"
 #include <gtest/gtest.h>
 
 using FolderScan::Shoot;

@@ -1,7 +1,8 @@
 #include "VeskarCore/Folders/FolderScan.h"
 
 #include "FolderTree.h"
-#include "VeskarCore/Media/QtPrinters.h"
+#include "Support/Printers.h"
+#include "VeskarCore/Files/WorkLog.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -22,7 +23,9 @@ struct Scan {
 
 Scan scan(const QString& mount, int maxDepth = 8, std::function<bool()> cancelled = [] { return false; }) {
     Scan s;
-    s.result = FolderScan::scan(mount, maxDepth, kNow, [&](const Progress& p) { s.reports.push_back(p); }, cancelled);
+    WorkContext work;
+    work.stopWhen(cancelled);
+    s.result = FolderScan::scan(mount, maxDepth, kNow, [&](const Progress& p) { s.reports.push_back(p); }, work);
     return s;
 }
 
@@ -109,6 +112,27 @@ TEST(FolderScan, EmptyUnreadableAndCancelledDrives) {
     EXPECT_EQ(s.result.folders, 0);
     EXPECT_TRUE(s.result.shoots.empty());
     EXPECT_EQ(s.reports.size(), 1u);  // only the final report
+}
+
+// The walk counts every folder it visits, naming it; a stop ends the walk at
+// the next folder and the result holds what was found by then.
+TEST(FolderScan, AStopEndsTheWalkAtTheNextFolderWithProgressInOrder) {
+    QTemporaryDir drive;
+    makeTree(drive.path(), {"A/2025-01-01 One/a.MP4", "B/inner/b.txt", "C/c.txt"});
+    WorkLog full;
+    const Result all = FolderScan::scan(drive.path(), 8, kNow, {}, full.work);
+    EXPECT_EQ(all.folders, 5);  // the top, A, B, B/inner, C
+    EXPECT_TRUE(full.inOrder());
+    EXPECT_EQ(full.work.progress().done, 5);
+    EXPECT_EQ(full.names(), (QStringList{"A", "B", "B/inner", "C"}));
+
+    WorkLog stopped;
+    stopped.stopAfter(2);
+    const Result some = FolderScan::scan(drive.path(), 8, kNow, {}, stopped.work);
+    EXPECT_EQ(some.folders, 2);
+    EXPECT_EQ(paths(some), QStringList{"A/2025-01-01 One"});
+    EXPECT_TRUE(stopped.inOrder());
+    EXPECT_EQ(stopped.work.progress().done, 2);
 }
 
 TEST(FolderScan, WhatCountsAsAProjectFolder) {

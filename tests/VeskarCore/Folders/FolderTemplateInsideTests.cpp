@@ -1,6 +1,6 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 
-#include "VeskarCore/Media/QtPrinters.h"
+#include "Support/Printers.h"
 #include <gtest/gtest.h>
 
 using Folder = FolderTemplate::Folder;

@@ -3,7 +3,7 @@
 #include "VeskarCore/Folders/ProjectDays.h"
 #include "VeskarCore/Folders/ShootError.h"
 
-#include "VeskarCore/Media/QtPrinters.h"
+#include "Support/Printers.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "VeskarCore/Folders/SetupFolders.h"
 
 #include "FolderTree.h"
-#include "VeskarCore/Media/QtPrinters.h"
+#include "Support/Printers.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

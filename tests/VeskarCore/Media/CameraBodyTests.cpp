@@ -1,7 +1,7 @@
 #include "VeskarCore/Media/CameraBody.h"
 
 #include "MediaFixtures.h"
-#include "QtPrinters.h"
+#include "Support/Printers.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "VeskarCore/Media/CameraClock.h"
 
-#include "QtPrinters.h"
+#include "Support/Printers.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

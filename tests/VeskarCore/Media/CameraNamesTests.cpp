@@ -2,7 +2,7 @@
 #include "VeskarCore/Media/CameraNames.h"
 #include "VeskarCore/Media/CardMedia.h"
 
-#include "QtPrinters.h"
+#include "Support/Printers.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "VeskarCore/Media/Metadata.h"
 
 #include "MediaFixtures.h"
-#include "QtPrinters.h"
+#include "Support/Printers.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "VeskarCore/Media/MediaRules.h"
 #include "VeskarCore/Media/SonyMediaPro.h"
-#include "QtPrinters.h"
+#include "Support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,11 @@
 #include <optional>
 #include <ostream>
 
-// Readable Qt texts in test failure messages.
+// How every test program shows Qt texts: in failure messages (PrintTo, which
+// GoogleTest finds for values it prints) and after `<<` in a message of one's
+// own. Defined here once, so no two test files of one program print the same
+// type differently.
+inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& list, std::ostream* os) {
     *os << '{';
