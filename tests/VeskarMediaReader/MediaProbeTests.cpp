@@ -111,7 +111,10 @@ TEST(MediaProbe, ServesOneAnswerPerRequestUntilItsInputEnds) {
     int ends[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
     int status = -1;
-    std::thread helper([&] { status = MediaProbe::serve(ends[1], ends[1]); });
+    std::thread helper([&] {
+        status = MediaProbe::serve(ends[1], ends[1]);
+        ::shutdown(ends[1], SHUT_WR);  // as its end closes when the helper ends
+    });
 
     const QByteArray requests = MediaReading::requestLine({MediaReading::Kind::picture, canon}) + "not a request\n" +
                                 MediaReading::requestLine({MediaReading::Kind::movie, canon});

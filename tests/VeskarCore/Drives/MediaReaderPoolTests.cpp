@@ -35,7 +35,7 @@ struct FakeReader {
                 "  case \"$line\" in\n"
                 "    *crash*) kill -SEGV $$ ;;\n"
                 "    *hang*) exec sleep 600 ;;\n"
-                "    *) printf '%s\\n' '{\"facts\":{\"width\":4,\"height\":3,\"model\":\"Fake\"}}' ;;\n"
+                "    *) printf '%s\\n' '{\"facts\":{\"width\":4,\"height\":3,\"duration\":2.5,\"model\":\"Fake\"}}' ;;\n"
                 "  esac\n"
                 "done\n");
         f.close();

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -56,14 +57,18 @@ struct Copies {
     }
 };
 
-// exiftool's reading of `path` in the current zone (-n: numbers as numbers).
-nlohmann::json exiftool(const QString& path) {
+// exiftool's reading of each file in the current zone (-n: numbers as numbers), by path.
+std::map<QString, nlohmann::json> exiftool(const QStringList& paths) {
     QProcess p;
-    p.start("exiftool", {"-j", "-n", "-d", "%Y:%m:%d %H:%M:%S", "-DateTimeOriginal", "-CreateDate", "-Make",
-                         "-Model", "-SerialNumber", "-CameraSerialNumber", "-InternalSerialNumber", path});
-    if (!p.waitForFinished(60000)) return {};
+    p.start("exiftool", QStringList{"-j", "-n", "-d", "%Y:%m:%d %H:%M:%S", "-DateTimeOriginal", "-CreateDate",
+                                    "-Make", "-Model", "-SerialNumber", "-CameraSerialNumber", "-InternalSerialNumber",
+                                    "-Duration"} + paths);
+    std::map<QString, nlohmann::json> out;
+    if (!p.waitForFinished(120000)) return out;
     const auto all = nlohmann::json::parse(p.readAllStandardOutput().toStdString(), nullptr, false);
-    return all.is_array() && !all.empty() ? all[0] : nlohmann::json{};
+    if (!all.is_array()) return out;
+    for (const auto& file : all) out[QString::fromStdString(file.value("SourceFile", ""))] = file;
+    return out;
 }
 
 std::optional<QString> text(const nlohmann::json& j, const char* key) {
@@ -85,12 +90,16 @@ TEST(CameraFiles, CaptureTimesMakesModelsAndSerialsAsExiftoolReadsThem) {
         GTEST_SKIP() << "exiftool is not installed (Debian package libimage-exiftool-perl)";
     }
     Copies copy;
+    QStringList paths;
+    for (const Picture& p : kPictures) paths << copy(p.file);
+    const QString movie = copy("QuickTime.mov");
     for (const char* zone : kZones) {
         ScopedZone scoped(zone);
+        auto read = exiftool(paths + QStringList{movie});
         for (const Picture& p : kPictures) {
             SCOPED_TRACE(std::string(p.file) + " in " + zone);
             const QString path = copy(p.file);
-            const nlohmann::json expected = exiftool(path);
+            const nlohmann::json& expected = read[path];
             ASSERT_TRUE(expected.contains("DateTimeOriginal"));
             const auto info = ReadOnlyFile::imageInfo(path);
             ASSERT_TRUE(info);
@@ -104,8 +113,7 @@ TEST(CameraFiles, CaptureTimesMakesModelsAndSerialsAsExiftoolReadsThem) {
         }
 
         // The movie: its creation time is an instant, whatever the zone.
-        const QString movie = copy("QuickTime.mov");
-        const nlohmann::json expected = exiftool(movie);
+        const nlohmann::json& expected = read[movie];
         const auto info = ReadOnlyFile::videoInfo(movie);
         ASSERT_TRUE(info) << zone;
         // Its maker stands only in a proprietary block, not in the container's make and model keys.
@@ -137,41 +145,43 @@ TEST(CameraFiles, ALegacyCanonRawKeepsTheCameraClockInEveryZone) {
 TEST(CameraFiles, TwoBodiesOfOneModelAreTwoCameras) {
     Copies copy;
     const QString card = copy.dir.path();
-    QDir().mkpath(card + "/DCIM/100CANON");
-    ASSERT_TRUE(QFile::copy(kFixtures + "Canon.jpg", card + "/DCIM/100CANON/IMG_0001.JPG"));
-    ASSERT_TRUE(QFile::copy(kFixtures + "Canon.jpg", card + "/DCIM/100CANON/IMG_0002.JPG"));
-    ASSERT_TRUE(QFile::copy(kFixtures + "Canon.jpg", card + "/DCIM/100CANON/IMG_0003.JPG"));
-    // The second body: the same model, another number in the maker notes.
+    // The first body's two photos, and one of a second body of the same model,
+    // whose maker notes carry another number.
+    const QStringList paths{"DCIM/100CANON/IMG_0001.JPG", "DCIM/100CANON/IMG_0002.JPG", "DCIM/101CANON/IMG_0417.JPG"};
+    for (const QString& p : paths) {
+        QDir().mkpath(QFileInfo(card + "/" + p).absolutePath());
+        ASSERT_TRUE(QFile::copy(kFixtures + "Canon.jpg", card + "/" + p));
+        QFile::setPermissions(card + "/" + p, QFile::ReadOwner | QFile::WriteOwner);
+    }
     {
-        const QString second = card + "/DCIM/100CANON/IMG_0002.JPG";
-        QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner);
-        auto image = Exiv2::ImageFactory::open(QFile::encodeName(second).toStdString());
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(card + "/" + paths[2]).toStdString());
         image->readMetadata();
         Exiv2::ExifData exif = image->exifData();
         exif["Exif.Canon.SerialNumber"] = uint32_t(560018151);
         image->setExifData(exif);
         image->writeMetadata();
     }
-    EXPECT_EQ(ReadOnlyFile::imageInfo(card + "/DCIM/100CANON/IMG_0002.JPG")->serial, "560018151");
 
     Check1Result r;
-    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"}) {
+    Check1Result::Group g;
+    g.day = "2003-12-04";
+    for (const QString& p : paths) {
         Check1Result::File f;
-        f.path = QString("DCIM/100CANON/") + name;
+        f.path = p;
         f.capture = local(2003, 12, 4, 6, 46, 52);
         f.camera = Metadata::describe(f.path, card, f.capture, MediaKind::photo, {}, {}).camera;
         f.kind = MediaKind::photo;
-        f.day = "2003-12-04";
+        f.day = g.day;
         r.files.push_back(f);
+        g.files << p;
     }
-    Check1Result::Group g;
-    g.day = "2003-12-04";
-    for (const auto& f : r.files) g.files << f.path;
     const CardMedia media = CardMedia::from(r, {g}, card);
     ASSERT_EQ(media.photoCameras.size(), 2u);
     EXPECT_EQ(media.photoCameras[0].body, (CameraBody{"Canon EOS DIGITAL REBEL", "560018150"}));
-    EXPECT_EQ(media.photoCameras[0].files, QStringList({"DCIM/100CANON/IMG_0001.JPG", "DCIM/100CANON/IMG_0003.JPG"}));
+    EXPECT_EQ(media.photoCameras[0].files, paths.mid(0, 2));
     EXPECT_EQ(media.photoCameras[1].body, (CameraBody{"Canon EOS DIGITAL REBEL", "560018151"}));
-    EXPECT_EQ(media.newShootPhotoFolders({}).size(), 2);
-    EXPECT_NE(media.newShootPhotoFolders({})[0], media.newShootPhotoFolders({})[1]);
+    EXPECT_EQ(media.photoCameras[1].files, paths.mid(2));
+    const QStringList folders = media.newShootPhotoFolders({});
+    ASSERT_EQ(folders.size(), 2);
+    EXPECT_NE(folders[0], folders[1]);
 }

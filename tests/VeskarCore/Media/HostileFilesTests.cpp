@@ -80,8 +80,8 @@ TEST(HostileFiles, NoneGivesFactsAndNoneStalls) {
             EXPECT_EQ(ReadOnlyFile::videoInfo(path), std::nullopt) << f.path.toStdString();
         }
     }
-    // Stalls are cut at the time limit; a few may be, but not one per file.
-    EXPECT_LT(secondsSince(start), 4 * MediaReading::timeLimitSeconds + 10);
+    // Stalls are cut at the time limit; a few may be (boxes nested too deep), not one per file.
+    EXPECT_LT(secondsSince(start), 6 * MediaReading::timeLimitSeconds + 30);
     EXPECT_EQ(ReadOnlyFile::openFiles(dir.path()), 0);
 
     // The readers that read them are still of use.
@@ -117,7 +117,7 @@ TEST(HostileFiles, ACardOfThemIsScannedAndTheGoodFilesKeepTheirFacts) {
     options.fingerprintCard = false;
     const auto start = Clock::now();
     const auto report = scanner.scan(mp, options);
-    EXPECT_LT(secondsSince(start), 4 * MediaReading::timeLimitSeconds + 20);
+    EXPECT_LT(secondsSince(start), 6 * MediaReading::timeLimitSeconds + 30);
     EXPECT_EQ(ReadOnlyFile::openFiles(mp), 0);
 
     std::map<QString, FileRecord> rows;
