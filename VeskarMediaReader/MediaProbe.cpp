@@ -1,7 +1,7 @@
 #include "VeskarMediaReader/MediaProbe.h"
 
 #include "Common/Text.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

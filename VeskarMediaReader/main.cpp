@@ -1,6 +1,6 @@
 // veskar-media-reader: reads the picture and movie facts of card files for
 // veskar, one request per line on its input, one answer per line on its output
-// (VeskarCore/Drives/MediaReading.h). veskar starts a few of these and ends one
+// (VeskarCore/Media/MediaReading.h). veskar starts a few of these and ends one
 // that crashes or overruns the time limit; the limits below keep a bad file
 // from taking more than this one process.
 #include "VeskarMediaReader/MediaProbe.h"

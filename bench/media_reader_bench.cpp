@@ -3,10 +3,12 @@
 // this process, in the same run and with the same number of scan threads.
 // Also prints what one crashing file costs: the crash and the start of the
 // reader that replaces it.
-#include "VeskarCore/Drives/MediaReaderPool.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
-#include "VeskarCore/Drives/ReadOnlyFileMedia.h"
+#include "VeskarCore/Media/MediaReaderPool.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Media/ReadOnlyFileMedia.h"
 #include "VeskarMediaReader/MediaProbe.h"
+
+#include "MediaFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,12 +25,6 @@
 #include <csignal>
 #include <unistd.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-extern "C" {
-#include <libavformat/avformat.h>
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -67,47 +63,6 @@ double seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 bool writePhoto(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.resize(kPhotoSize);
-}
-
-// A ten-second clip with a camera's metadata, MJPEG frames of real-ish size.
-bool writeClip(const QString& path, int seed) {
-    const QByteArray file = QFile::encodeName(path);
-    AVFormatContext* out = nullptr;
-    if (avformat_alloc_output_context2(&out, nullptr, nullptr, file.constData()) < 0) return false;
-    bool ok = false;
-    if (AVStream* st = avformat_new_stream(out, nullptr)) {
-        st->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
-        st->codecpar->codec_id = AV_CODEC_ID_MJPEG;
-        st->codecpar->width = 3840;
-        st->codecpar->height = 2160;
-        st->time_base = AVRational{1, 25};
-        av_dict_set(&out->metadata, "creation_time", "2024-05-01T08:20:30.000000Z", 0);
-        av_dict_set(&out->metadata, "model", "ILCE-7M4", 0);
-        AVDictionary* options = nullptr;
-        av_dict_set(&options, "movflags", "use_metadata_tags", 0);
-        if (avio_open(&out->pb, file.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, &options) >= 0) {
-            ok = true;
-            for (int i = 0; i < kClipFrames && ok; ++i) {
-                AVPacket* pkt = av_packet_alloc();
-                ok = pkt && av_new_packet(pkt, kFrameBytes) == 0;
-                if (ok) {
-                    memset(pkt->data, (i + seed) & 0xff, kFrameBytes);
-                    pkt->pts = pkt->dts = i;
-                    pkt->duration = 1;
-                    pkt->flags |= AV_PKT_FLAG_KEY;
-                    pkt->stream_index = st->index;
-                    av_packet_rescale_ts(pkt, AVRational{1, 25}, st->time_base);
-                    ok = av_interleaved_write_frame(out, pkt) >= 0;
-                }
-                av_packet_free(&pkt);
-            }
-            ok = av_write_trailer(out) >= 0 && ok;
-        }
-        av_dict_free(&options);
-    }
-    if (out->pb) avio_closep(&out->pb);
-    avformat_free_context(out);
-    return ok;
 }
 
 struct Card {
@@ -165,7 +120,11 @@ int main() {
     }
     for (int i = 0; i < kClips; ++i) {
         const QString path = card.dir.filePath(QString("DCIM/100BENCH/MVI_%1.MP4").arg(i, 4, 10, QChar('0')));
-        if (!writeClip(path, i)) return 1;
+        if (!MediaFixtures::writeMovie(path, 3840, 2160, kClipFrames,
+                                       {{"creation_time", "2024-05-01T08:20:30.000000Z"}, {"model", "ILCE-7M4"}},
+                                       kFrameBytes)) {
+            return 1;
+        }
         card.clips.push_back(path);
     }
     const int expected = kPhotos + kClips;

@@ -1,6 +1,6 @@
 // Files written by real cameras (tests/fixtures/camera), read through the media
 // reader and compared with what exiftool reads from them, in three time zones.
-#include "VeskarCore/Drives/ReadOnlyFileMedia.h"
+#include "VeskarCore/Media/ReadOnlyFileMedia.h"
 #include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Media/Metadata.h"
 

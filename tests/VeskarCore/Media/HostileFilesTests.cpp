@@ -2,9 +2,9 @@
 // must never crash or stall a scan, and must not spoil the good files' facts.
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Drives/DriveScanner.h"
-#include "VeskarCore/Drives/MediaReading.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
-#include "VeskarCore/Drives/ReadOnlyFileMedia.h"
+#include "VeskarCore/Media/MediaReading.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Media/ReadOnlyFileMedia.h"
 #include "VeskarCore/Media/MediaRules.h"
 #include "VeskarCore/Media/Metadata.h"
 

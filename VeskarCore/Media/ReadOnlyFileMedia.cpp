@@ -1,8 +1,8 @@
-#include "VeskarCore/Drives/ReadOnlyFileMedia.h"
+#include "VeskarCore/Media/ReadOnlyFileMedia.h"
 
-#include "VeskarCore/Drives/MediaReaderPool.h"
-#include "VeskarCore/Drives/MediaReading.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Media/MediaReaderPool.h"
+#include "VeskarCore/Media/MediaReading.h"
 #include "VeskarCore/Media/Metadata.h"
 
 #include <QDebug>

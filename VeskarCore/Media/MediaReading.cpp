@@ -1,4 +1,4 @@
-#include "VeskarCore/Drives/MediaReading.h"
+#include "VeskarCore/Media/MediaReading.h"
 
 #include "Common/Json.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "VeskarCore/Drives/MediaReading.h"
+#include "VeskarCore/Media/MediaReading.h"
 
 #include <QByteArray>
 #include <QString>

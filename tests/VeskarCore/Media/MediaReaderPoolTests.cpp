@@ -1,6 +1,6 @@
-#include "VeskarCore/Drives/MediaReaderPool.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
-#include "VeskarCore/Drives/ReadOnlyFileMedia.h"
+#include "VeskarCore/Media/MediaReaderPool.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Media/ReadOnlyFileMedia.h"
 
 #include <QFile>
 #include <QTemporaryDir>

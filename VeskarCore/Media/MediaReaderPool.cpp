@@ -1,6 +1,6 @@
-#include "VeskarCore/Drives/MediaReaderPool.h"
+#include "VeskarCore/Media/MediaReaderPool.h"
 
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QDebug>
 #include <QFile>
