@@ -28,8 +28,8 @@ std::optional<MediaReading::PictureFacts> picture(const QString& path);
 // Gives up (nothing) when the demuxer is still busy after `timeLimitSeconds`.
 std::optional<MediaReading::MovieFacts> movie(const QString& path, double timeLimitSeconds);
 
-// Answers requests read from `in` with facts written to `out`, one line each,
-// until `in` ends. The helper's whole life.
+// Says it is ready, then answers requests read from `in` with facts written to
+// `out`, one line each, until `in` ends. The helper's whole life.
 int serve(int in, int out);
 
 }  // namespace MediaProbe

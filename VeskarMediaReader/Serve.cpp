@@ -28,6 +28,7 @@ int serve(int in, int out) {
     // The movie reader gives up a little before the engine stops waiting, so a
     // slow movie costs its facts and not the helper.
     const double movieLimit = std::max(0.5, MediaReading::timeLimitSeconds - 0.5);
+    if (!writeAll(out, MediaReading::readyLine())) return 1;
     QByteArray pending;
     char buffer[4096];
     for (;;) {

@@ -41,7 +41,8 @@ const char* kindWords(MediaReading::Kind kind) {
 struct MediaReaderPool::Helper {
     pid_t pid = -1;
     int fd = -1;
-    QByteArray pending;  // bytes read after the last answer
+    bool ready = false;  // it said so
+    QByteArray pending;  // bytes read after the last line
 };
 
 MediaReaderPool& MediaReaderPool::shared() {
@@ -167,63 +168,83 @@ int MediaReaderPool::end(std::unique_ptr<Helper> helper, bool kill) {
     return status;
 }
 
+MediaReaderPool::Wait MediaReaderPool::nextLine(Helper& h, double seconds, const ReadOnlyFile::Claim& claim,
+                                                QByteArray& line) {
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (;;) {
+        if (const qsizetype newline = h.pending.indexOf('\n'); newline >= 0) {
+            line = h.pending.left(newline);
+            h.pending.remove(0, newline + 1);
+            return Wait::line;
+        }
+        if (claim.leaving()) return Wait::leaving;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || h.pending.size() > kLongestAnswer) return Wait::late;
+        pollfd p{h.fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(std::min<long long>(left, kLeavingCheckMs)));
+        if (ready < 0 && errno != EINTR) return Wait::ended;
+        if (ready <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = ::recv(h.fd, buffer, sizeof buffer, 0);
+        if (n > 0) h.pending.append(buffer, n);
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN)) return Wait::ended;  // its end closed
+    }
+}
+
 MediaReaderPool::Reply MediaReaderPool::ask(const MediaReading::Request& request, const ReadOnlyFile::Claim& claim) {
-    const QByteArray line = MediaReading::requestLine(request);
+    const QByteArray requestLine = MediaReading::requestLine(request);
+    QByteArray line;
     std::unique_ptr<Helper> h;
     // A helper that ended while idle (killed from outside) is replaced once.
     for (int attempt = 0; attempt < 2 && !h; ++attempt) {
         h = take();
         if (!h) return {Outcome::unavailable, {}};
+        if (!h->ready) {
+            const Wait wait = nextLine(*h, startLimitSeconds, claim, line);
+            if (wait == Wait::leaving) {
+                end(std::move(h), true);
+                return {Outcome::leaving, {}};
+            }
+            if (wait != Wait::line || line + '\n' != MediaReading::readyLine()) {
+                const int status = end(std::move(h), wait != Wait::ended);
+                qWarning().noquote() << "The media reader" << program_ << "did not start ("
+                                         + describeStatus(status) + ");"
+                                     << request.path << "gives no facts.";
+                return {Outcome::unavailable, {}};
+            }
+            h->ready = true;
+        }
         qsizetype sent = 0;
-        while (sent < line.size()) {
-            const ssize_t n = ::send(h->fd, line.constData() + sent, size_t(line.size() - sent), MSG_NOSIGNAL);
+        while (sent < requestLine.size()) {
+            const ssize_t n =
+                ::send(h->fd, requestLine.constData() + sent, size_t(requestLine.size() - sent), MSG_NOSIGNAL);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             sent += n;
         }
-        if (sent < line.size()) end(std::move(h), true);
+        if (sent < requestLine.size()) end(std::move(h), true);
     }
     if (!h) return {Outcome::unavailable, {}};
 
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(timeLimit_));
-    for (;;) {
-        if (const qsizetype newline = h->pending.indexOf('\n'); newline >= 0) {
-            Reply reply{Outcome::answered, h->pending.left(newline)};
-            h->pending.remove(0, newline + 1);
-            giveBack(std::move(h));
-            return reply;
-        }
-        if (claim.leaving()) {
-            end(std::move(h), true);
-            return {Outcome::leaving, {}};
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0 || h->pending.size() > kLongestAnswer) {
-            end(std::move(h), true);
-            qWarning().noquote() << "Media reader: reading the" << kindWords(request.kind) << "of" << request.path
-                                 << "took longer than" << timeLimit_ << "s; it was stopped and the file gives none.";
-            return {Outcome::tooLong, {}};
-        }
-        pollfd p{h->fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, int(std::min<long long>(left, kLeavingCheckMs)));
-        if (ready < 0 && errno != EINTR) {
-            end(std::move(h), true);
-            return {Outcome::stopped, {}};
-        }
-        if (ready <= 0) continue;
-        char buffer[4096];
-        const ssize_t n = ::recv(h->fd, buffer, sizeof buffer, 0);
-        if (n > 0) {
-            h->pending.append(buffer, n);
-            continue;
-        }
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        // The helper's end closed: it stopped while reading this file.
-        const int status = end(std::move(h), false);
-        qWarning().noquote() << "Media reader: it stopped (" + describeStatus(status) + ") while reading the"
-                             << kindWords(request.kind) << "of" << request.path
-                             << "- the file gives none; a new reader takes the next file.";
-        return {Outcome::stopped, {}};
+    switch (nextLine(*h, timeLimit_, claim, line)) {
+    case Wait::line:
+        giveBack(std::move(h));
+        return {Outcome::answered, line};
+    case Wait::leaving:
+        end(std::move(h), true);
+        return {Outcome::leaving, {}};
+    case Wait::late:
+        end(std::move(h), true);
+        qWarning().noquote() << "Media reader: reading the" << kindWords(request.kind) << "of" << request.path
+                             << "took longer than" << timeLimit_ << "s; it was stopped and the file gives none.";
+        return {Outcome::tooLong, {}};
+    case Wait::ended:
+        break;
     }
+    const int status = end(std::move(h), false);
+    qWarning().noquote() << "Media reader: it stopped (" + describeStatus(status) + ") while reading the"
+                         << kindWords(request.kind) << "of" << request.path
+                         << "- the file gives none; a new reader takes the next file.";
+    return {Outcome::stopped, {}};
 }

@@ -21,6 +21,9 @@ class MediaReaderPool {
 public:
     // The helpers never number more than this; further requests wait for one.
     static constexpr int mostHelpers = 8;
+    // How long a new helper may take to load its libraries and say it is ready
+    // (the time limit of a file starts only then).
+    static constexpr double startLimitSeconds = 30;
 
     // The process's own pool (made on first use, never torn down: at exit the
     // helpers see their input close and end).
@@ -59,6 +62,10 @@ public:
 
 private:
     struct Helper;
+    enum class Wait { line, leaving, late, ended };
+    // The helper's next line (without its "\n"), waiting until `seconds` have
+    // passed or the claim's volume begins to be let go.
+    Wait nextLine(Helper& helper, double seconds, const ReadOnlyFile::Claim& claim, QByteArray& line);
     std::unique_ptr<Helper> take();
     std::unique_ptr<Helper> start();
     void giveBack(std::unique_ptr<Helper> helper);

@@ -26,6 +26,8 @@ QByteArray line(const Json& j) {
 
 }  // namespace
 
+QByteArray readyLine() { return QByteArrayLiteral("{\"ready\":true}\n"); }
+
 QByteArray requestLine(const Request& request) {
     Json j = Json::object();
     j["read"] = kindName(request.kind);

@@ -9,7 +9,9 @@
 // facts are read in that helper, never in the engine, so a file that crashes or
 // hangs a third-party reader costs one helper and not the application.
 //
-// One request per line, one answer per line, both JSON:
+// The helper first says it is ready (its libraries loaded), then reads one
+// request per line and writes one answer per line, all JSON:
+//   {"ready":true}
 //   {"read":"picture","path":"/media/…/IMG_0001.JPG"}
 //   {"facts":{"width":6000,"height":4000,"date":"2024:05:01 10:30:00","make":"Canon",…}}
 //   {"facts":null}                       the file gave nothing
@@ -54,6 +56,7 @@ struct Request {
 };
 
 // One line each, ending in "\n".
+QByteArray readyLine();
 QByteArray requestLine(const Request& request);
 QByteArray answerLine(const Facts& facts);
 

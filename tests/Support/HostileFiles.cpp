@@ -7,30 +7,23 @@ namespace HostileFiles {
 
 namespace {
 
-void u16be(QByteArray& out, quint16 v) {
-    char b[2];
+// Appends a number in big- or little-endian byte order.
+template <typename T>
+void be(QByteArray& out, T v) {
+    char b[sizeof(T)];
     qToBigEndian(v, b);
-    out.append(b, 2);
+    out.append(b, sizeof b);
 }
-void u32be(QByteArray& out, quint32 v) {
-    char b[4];
-    qToBigEndian(v, b);
-    out.append(b, 4);
-}
-void u32le(QByteArray& out, quint32 v) {
-    char b[4];
+template <typename T>
+void le(QByteArray& out, T v) {
+    char b[sizeof(T)];
     qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-void u64le(QByteArray& out, quint64 v) {
-    char b[8];
-    qToLittleEndian(v, b);
-    out.append(b, 8);
+    out.append(b, sizeof b);
 }
 
 QByteArray chunk(const char id[5], const QByteArray& payload) {
     QByteArray out(id, 4);
-    u32le(out, quint32(payload.size()));
+    le<quint32>(out, quint32(payload.size()));
     out += payload;
     if (payload.size() % 2) out.append('\0');
     return out;
@@ -48,19 +41,19 @@ QByteArray guid(std::initializer_list<unsigned char> bytes) {
 
 QByteArray box(const char type[5], const QByteArray& payload) {
     QByteArray out;
-    u32be(out, quint32(8 + payload.size()));
+    be<quint32>(out, quint32(8 + payload.size()));
     out.append(type, 4);
     return out + payload;
 }
 
 QByteArray nestedBoxes(const char brand[5], const char type[5], int depth) {
     QByteArray ftyp(brand, 4);
-    u32be(ftyp, 0);
+    be<quint32>(ftyp, 0);
     ftyp.append(brand, 4);
     QByteArray out = box("ftyp", ftyp);
     out.reserve(out.size() + 8 * qsizetype(depth));
     for (int level = 0; level < depth; ++level) {
-        u32be(out, quint32(8 * (depth - level)));
+        be<quint32>(out, quint32(8 * (depth - level)));
         out.append(type, 4);
     }
     return out;
@@ -68,20 +61,20 @@ QByteArray nestedBoxes(const char brand[5], const char type[5], int depth) {
 
 QByteArray quickTimeWithLongModel(int textLength) {
     QByteArray ftyp("qt  ", 4);
-    u32be(ftyp, 0x200);
+    be<quint32>(ftyp, 0x200);
     ftyp.append("qt  ", 4);
 
     QByteArray mvhd(4, '\0');  // version and flags
-    u32be(mvhd, 0);            // created
-    u32be(mvhd, 0);            // modified
-    u32be(mvhd, 600);          // time scale
-    u32be(mvhd, 600);          // duration
+    be<quint32>(mvhd, 0);            // created
+    be<quint32>(mvhd, 0);            // modified
+    be<quint32>(mvhd, 600);          // time scale
+    be<quint32>(mvhd, 600);          // duration
     mvhd.append(QByteArray(80, '\0'));
 
     // A user-data text: its length says 65535, the atom holds textLength bytes.
     QByteArray text;
-    u16be(text, 0xffff);
-    u16be(text, 0);  // language
+    be<quint16>(text, 0xffff);
+    be<quint16>(text, 0);  // language
     text.append(QByteArray(textLength, 'M'));
     const QByteArray udta = box("udta", box("\xa9mod", text) + box("\xa9mak", text));
     return box("ftyp", ftyp) + box("moov", box("mvhd", mvhd) + udta);
@@ -89,42 +82,42 @@ QByteArray quickTimeWithLongModel(int textLength) {
 
 QByteArray asfStart(int length) {
     QByteArray out = guid({0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C});
-    u64le(out, 1'000'000);  // the header claims a megabyte
-    u32le(out, 1000);       // and a thousand objects
+    le<quint64>(out, 1'000'000);  // the header claims a megabyte
+    le<quint32>(out, 1000);       // and a thousand objects
     out.append('\x01').append('\x02');
     // File properties, then stream properties, each claiming a size of 0 or past the end.
     out += guid({0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11, 0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65});
-    u64le(out, 0);
+    le<quint64>(out, 0);
     out += guid({0x91, 0x07, 0xDC, 0xB7, 0xB7, 0xA9, 0xCF, 0x11, 0x8E, 0xE6, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65});
-    u64le(out, 0xffffffffffffull);
+    le<quint64>(out, 0xffffffffffffull);
     while (out.size() < length) out += randomBytes(64, unsigned(out.size()));
     return out.left(length);
 }
 
 QByteArray aviHalf() {
     QByteArray avih;
-    for (quint32 v : {40000u, 0u, 0u, 0x10u, 250u, 0u, 1u, 0u, 320u, 240u, 0u, 0u, 0u, 0u}) u32le(avih, v);
+    for (quint32 v : {40000u, 0u, 0u, 0x10u, 250u, 0u, 1u, 0u, 320u, 240u, 0u, 0u, 0u, 0u}) le<quint32>(avih, v);
     QByteArray strh("vidsMJPG", 8);
-    for (quint32 v : {0u, 0u, 0u, 1u, 25u, 0u, 250u, 0u, 0xffffffffu, 0u, 0u, 0u}) u32le(strh, v);
+    for (quint32 v : {0u, 0u, 0u, 1u, 25u, 0u, 250u, 0u, 0xffffffffu, 0u, 0u, 0u}) le<quint32>(strh, v);
     QByteArray strf;
-    for (quint32 v : {40u, 320u, 240u}) u32le(strf, v);
+    for (quint32 v : {40u, 320u, 240u}) le<quint32>(strf, v);
     strf.append(QByteArray(28, '\0'));
     const QByteArray hdrl = list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)));
     QByteArray frames;
     for (int i = 0; i < 250; ++i) frames += chunk("00dc", randomBytes(200, unsigned(i)));
     const QByteArray body = QByteArray("AVI ", 4) + hdrl + list("movi", frames);
     QByteArray whole("RIFF", 4);
-    u32le(whole, quint32(body.size()));
+    le<quint32>(whole, quint32(body.size()));
     whole += body;
     return whole.left(whole.size() / 2);
 }
 
 QByteArray jpegXlStart() {
     QByteArray out;
-    u32be(out, 12);
+    be<quint32>(out, 12);
     out.append("JXL \r\n\x87\n", 8);
     QByteArray ftyp("jxl ", 4);
-    u32be(ftyp, 0);
+    be<quint32>(ftyp, 0);
     ftyp.append("jxl ", 4);
     out += box("ftyp", ftyp);
     out += QByteArray("\x00\x00\x10\x00jxlc\xff\x0a\xfa", 11);  // a codestream box cut short

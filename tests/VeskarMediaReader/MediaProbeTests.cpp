@@ -129,10 +129,11 @@ TEST(MediaProbe, ServesOneAnswerPerRequestUntilItsInputEnds) {
 
     EXPECT_EQ(status, 0);
     const QList<QByteArray> lines = answers.split('\n');
-    ASSERT_EQ(lines.size(), 4) << answers.toStdString();  // three answers and the empty rest
-    const auto picture = MediaReading::parseAnswer(lines[0], MediaReading::Kind::picture);
+    ASSERT_EQ(lines.size(), 5) << answers.toStdString();  // ready, three answers and the empty rest
+    EXPECT_EQ(lines[0], R"({"ready":true})");
+    const auto picture = MediaReading::parseAnswer(lines[1], MediaReading::Kind::picture);
     ASSERT_TRUE(picture && std::holds_alternative<MediaReading::PictureFacts>(*picture));
     EXPECT_EQ(std::get<MediaReading::PictureFacts>(*picture).make, "Canon");
-    EXPECT_EQ(lines[1], R"({"facts":null})");
-    EXPECT_EQ(lines[2], R"({"facts":null})");  // a picture is no movie
+    EXPECT_EQ(lines[2], R"({"facts":null})");
+    EXPECT_EQ(lines[3], R"({"facts":null})");  // a picture is no movie
 }

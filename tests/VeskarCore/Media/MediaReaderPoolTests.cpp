@@ -18,18 +18,21 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A stand-in media reader: answers every request with the same facts, except
-// that it crashes on a path containing "crash" and never answers one
-// containing "hang". Each request it receives is appended to the file `log`.
+// A stand-in media reader: says it is ready after `startSeconds`, then
+// answers every request with the same facts, except that it crashes on a path
+// containing "crash" and never answers one containing "hang". Each request it
+// receives is appended to the file `log`.
 struct FakeReader {
     QTemporaryDir dir;
     QString program = dir.filePath("fake-reader");
     QString log = dir.filePath("requests.log");
 
-    FakeReader() {
+    explicit FakeReader(double startSeconds = 0) {
         QFile f(program);
         f.open(QIODevice::WriteOnly);
         f.write("#!/bin/bash\n"
+                "sleep " + QByteArray::number(startSeconds) + "\n"
+                "printf '%s\\n' '{\"ready\":true}'\n"
                 "while IFS= read -r line; do\n"
                 "  printf '%s\\n' \"$line\" >> '" + QFile::encodeName(log) + "'\n"
                 "  case \"$line\" in\n"
@@ -85,6 +88,18 @@ TEST(MediaReaderPool, ACrashOrAHangCostsOneFileAndTheNextFileIsRead) {
     EXPECT_TRUE(ReadOnlyFile::imageInfo(good, pool));
     EXPECT_EQ(pool.started(), 3);
     EXPECT_EQ(ReadOnlyFile::openFiles(card.dir.path()), 0);
+}
+
+TEST(MediaReaderPool, TheTimeLimitStartsWhenTheReaderIsReady) {
+    // Loading a reader's libraries can take long on a busy computer; that is
+    // not the file's time.
+    FakeReader fake(1.5);
+    Files card;
+    MediaReaderPool pool(fake.program, 1.0, 1);
+    const auto start = Clock::now();
+    EXPECT_TRUE(ReadOnlyFile::imageInfo(card.add("IMG_0001.JPG"), pool));
+    EXPECT_GE(secondsSince(start), 1.4);
+    EXPECT_EQ(pool.started(), 1);
 }
 
 TEST(MediaReaderPool, ParallelReadersShareAFewHelpers) {
