@@ -32,6 +32,7 @@ const QStringList layers{
     "VeskarCore/Browse",
     "VeskarCore/Status",
     "VeskarMediaReader",
+    "WendleCore",
     "VeskarUI",
     "VeskarApp",
 };
