@@ -260,6 +260,15 @@ void Reader::leaveDirect() {
     direct_ = false;
 }
 
+Claim::Claim(const QString& path) : path_(path), key_(keyOf(path)) {
+    reserve(key_, path_);
+    if (const std::shared_ptr<ReadLog> log = boundLog) log->record(path_);
+}
+
+Claim::~Claim() { noteClosed(key_); }
+
+bool Claim::leaving() const { return isLeaving(key_); }
+
 AlignedBuffer::AlignedBuffer(size_t size) {
     size_ = (std::max<size_t>(size, 1) + alignment - 1) / alignment * alignment;
     data_ = static_cast<std::byte*>(std::aligned_alloc(alignment, size_));

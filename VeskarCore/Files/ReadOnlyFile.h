@@ -144,6 +144,28 @@ private:
     std::mutex directLock_;
 };
 
+// A read another process makes on the engine's behalf (the media reader):
+// counted in the open-file register and the bound read log like a Reader from
+// construction to destruction, without opening anything here. letGo waits for
+// it like for an open reader; the holder watches leaving() and stops the read
+// as soon as the volume is being let go.
+class Claim {
+public:
+    // Throws volumeLeaving(path) when the path lies under a volume being let go.
+    explicit Claim(const QString& path);
+    ~Claim();
+    Claim(const Claim&) = delete;
+    Claim& operator=(const Claim&) = delete;
+
+    const QString& path() const { return path_; }
+    // True once the volume holding the path is being let go.
+    bool leaving() const;
+
+private:
+    QString path_;
+    QString key_;
+};
+
 // A heap buffer aligned to 4096 bytes (good for O_DIRECT and for hashing),
 // its size rounded up to a multiple of 4096.
 class AlignedBuffer {

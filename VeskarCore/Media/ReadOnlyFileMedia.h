@@ -4,15 +4,23 @@
 #include <QString>
 #include <optional>
 
+class MediaReaderPool;
+
 // Picture and video facts of the read-only file layer: plain records read from a
 // picture's image properties and a movie's container metadata. Neither writes
 // anything; both give nothing for a file they cannot read.
+//
+// Card files are outside input, so the reading itself happens in a media reader
+// (MediaReaderPool), never in this process. Here a request is refused when the
+// path lies under a volume being let go, counted as an open reader (letGo waits
+// for it, and stops it) and recorded in the bound read log. A file that crashes
+// the reader or takes longer than the time limit gives nothing.
 namespace ReadOnlyFile {
 
 struct ImageInfo {
     int width = 0;   // pixels; 0 when the properties have none
     int height = 0;
-    std::optional<Date> dateOriginal;  // EXIF date taken, else the TIFF date, in the current time zone
+    std::optional<Date> dateOriginal;  // EXIF date taken, else the TIFF date, as a time of the current zone
     std::optional<QString> make;       // trimmed; may be empty text
     std::optional<QString> model;      // trimmed; may be empty text
     std::optional<QString> serial;     // trimmed; absent when empty
@@ -29,8 +37,12 @@ struct VideoInfo {
     bool operator==(const VideoInfo&) const = default;
 };
 
+// Through the process's own pool of media readers.
 std::optional<ImageInfo> imageInfo(const QString& path);
-// Reads the file through the read-only reader, so its opens are registered.
 std::optional<VideoInfo> videoInfo(const QString& path);
+
+// Through the pool given.
+std::optional<ImageInfo> imageInfo(const QString& path, MediaReaderPool& pool);
+std::optional<VideoInfo> videoInfo(const QString& path, MediaReaderPool& pool);
 
 }  // namespace ReadOnlyFile

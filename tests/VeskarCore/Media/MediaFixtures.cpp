@@ -47,7 +47,7 @@ bool writeJpeg(const QString& path, int width, int height, const std::map<std::s
 }
 
 bool writeMovie(const QString& path, int width, int height, int frames,
-                const std::map<std::string, std::string>& metadata) {
+                const std::map<std::string, std::string>& metadata, int frameBytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QByteArray file = QFile::encodeName(path);
     AVFormatContext* out = nullptr;
@@ -67,9 +67,9 @@ bool writeMovie(const QString& path, int width, int height, int frames,
             ok = true;
             for (int i = 0; i < frames && ok; ++i) {
                 AVPacket* pkt = av_packet_alloc();
-                ok = pkt && av_new_packet(pkt, 32) == 0;
+                ok = pkt && av_new_packet(pkt, frameBytes) == 0;
                 if (ok) {
-                    memset(pkt->data, i & 0xff, 32);
+                    memset(pkt->data, i & 0xff, size_t(frameBytes));
                     pkt->pts = pkt->dts = i;
                     pkt->duration = 1;
                     pkt->flags |= AV_PKT_FLAG_KEY;

@@ -15,10 +15,10 @@ namespace MediaFixtures {
 bool writeJpeg(const QString& path, int width, int height, const std::map<std::string, std::string>& exif = {});
 
 // A short movie (MP4, or MOV when the path says so) with one video track of
-// the size given, `frames` frames at 25 per second, and container metadata
-// (e.g. "creation_time", "com.apple.quicktime.model").
+// the size given, `frames` frames of `frameBytes` bytes at 25 per second, and
+// container metadata (e.g. "creation_time", "com.apple.quicktime.model").
 bool writeMovie(const QString& path, int width, int height, int frames,
-                const std::map<std::string, std::string>& metadata = {});
+                const std::map<std::string, std::string>& metadata = {}, int frameBytes = 32);
 
 // A one-second mono WAV file: sound, no picture.
 bool writeWav(const QString& path);

@@ -1,0 +1,35 @@
+#pragma once
+#include "VeskarCore/Media/MediaReading.h"
+
+#include <QString>
+#include <optional>
+
+// The media reader's own reading of a card file's facts, in this process:
+// exiv2 for pictures, libavformat for movies. Only the helper program
+// veskar-media-reader (and the benchmark that measures it) reads this way; the
+// engine asks a helper (MediaReaderPool), because these libraries can crash or
+// spin on a damaged or odd file.
+//
+// Each library is asked only about what it is meant for: exiv2 only about files
+// whose contents are a picture format (never its movie readers: QuickTime/MP4,
+// ASF, RIFF/AVI, Matroska), libavformat only through the demuxers of the video
+// containers cameras write, with probing limits and a time limit.
+//
+// Files are opened through ReadOnlyFile::Reader, read-only. Stamps a library
+// turns from numbers into text (the clock of a legacy Canon raw) come out in
+// this process's time zone: the helper runs in UTC, so they read as the camera
+// wrote them, like every other EXIF date text.
+namespace MediaProbe {
+
+// Library settings, once per process (called by the readers themselves too).
+void setUp();
+
+std::optional<MediaReading::PictureFacts> picture(const QString& path);
+// Gives up (nothing) when the demuxer is still busy after `timeLimitSeconds`.
+std::optional<MediaReading::MovieFacts> movie(const QString& path, double timeLimitSeconds);
+
+// Says it is ready, then answers requests read from `in` with facts written to
+// `out`, one line each, until `in` ends. The helper's whole life.
+int serve(int in, int out);
+
+}  // namespace MediaProbe

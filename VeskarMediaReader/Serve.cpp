@@ -1,0 +1,61 @@
+#include "VeskarMediaReader/MediaProbe.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
+
+namespace MediaProbe {
+
+namespace {
+
+// No request is anywhere near this long.
+constexpr qsizetype kLongestRequest = 1 << 20;
+
+bool writeAll(int out, const QByteArray& bytes) {
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(out, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+int serve(int in, int out) {
+    // The movie reader gives up a little before the engine stops waiting, so a
+    // slow movie costs its facts and not the helper.
+    const double movieLimit = std::max(0.5, MediaReading::timeLimitSeconds - 0.5);
+    if (!writeAll(out, MediaReading::readyLine())) return 1;
+    QByteArray pending;
+    char buffer[4096];
+    for (;;) {
+        qsizetype newline;
+        while ((newline = pending.indexOf('\n')) < 0) {
+            const ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n == 0) return 0;  // the engine is done with this helper
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return 1;
+            }
+            pending.append(buffer, n);
+            if (pending.size() > kLongestRequest) return 1;
+        }
+        const QByteArray line = pending.left(newline);
+        pending.remove(0, newline + 1);
+
+        MediaReading::Facts facts;
+        if (const auto request = MediaReading::parseRequest(line)) {
+            if (request->kind == MediaReading::Kind::picture) {
+                if (auto p = picture(request->path)) facts = std::move(*p);
+            } else if (auto m = movie(request->path, movieLimit)) {
+                facts = std::move(*m);
+            }
+        }
+        if (!writeAll(out, MediaReading::answerLine(facts))) return 1;
+    }
+}
+
+}  // namespace MediaProbe

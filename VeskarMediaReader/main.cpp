@@ -1,0 +1,55 @@
+// veskar-media-reader: reads the picture and movie facts of card files for
+// veskar, one request per line on its input, one answer per line on its output
+// (VeskarCore/Media/MediaReading.h). veskar starts a few of these and ends one
+// that crashes or overruns the time limit; the limits below keep a bad file
+// from taking more than this one process.
+#include "VeskarMediaReader/MediaProbe.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// Address space of the whole helper: far above what reading a raw file needs,
+// far below what would starve the computer. (AddressSanitizer reserves terabytes
+// of address space; its own limits below stand in for it in such builds.)
+constexpr rlim_t kAddressSpaceLimit = rlim_t(2) << 30;
+// The stack: bounded, with the kernel's guard gap below it, so that runaway
+// recursion in a reader ends this helper with a fault the engine sees, never
+// writing into other memory.
+constexpr rlim_t kStackLimit = rlim_t(8) << 20;
+
+void limit(int resource, rlim_t value) {
+    rlimit r{};
+    if (::getrlimit(resource, &r) != 0) return;
+    r.rlim_cur = (r.rlim_max == RLIM_INFINITY || value < r.rlim_max) ? value : r.rlim_max;
+    ::setrlimit(resource, &r);
+}
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: allocations the address-space limit would refuse fail
+// instead (exiv2 and libavformat report that as an unreadable file), and the
+// helper ends when it holds more memory than the limit.
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1:max_allocation_size_mb=1024:hard_rss_limit_mb=2048";
+}
+#endif
+
+int main() {
+    // Stamps the libraries turn from numbers into text come out as the camera
+    // wrote them; the engine reads every date text in the user's zone.
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    limit(RLIMIT_CORE, 0);
+    limit(RLIMIT_STACK, kStackLimit);
+#if !defined(__SANITIZE_ADDRESS__)
+    limit(RLIMIT_AS, kAddressSpaceLimit);
+#endif
+    MediaProbe::setUp();
+    return MediaProbe::serve(STDIN_FILENO, STDOUT_FILENO);
+}

@@ -1,0 +1,168 @@
+#include "VeskarCore/Media/MediaReaderPool.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Media/ReadOnlyFileMedia.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A stand-in media reader: says it is ready after `startSeconds`, then
+// answers every request with the same facts, except that it crashes on a path
+// containing "crash" and never answers one containing "hang". Each request it
+// receives is appended to the file `log`.
+struct FakeReader {
+    QTemporaryDir dir;
+    QString program = dir.filePath("fake-reader");
+    QString log = dir.filePath("requests.log");
+
+    explicit FakeReader(double startSeconds = 0) {
+        QFile f(program);
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/bash\n"
+                "sleep " + QByteArray::number(startSeconds) + "\n"
+                "printf '%s\\n' '{\"ready\":true}'\n"
+                "while IFS= read -r line; do\n"
+                "  printf '%s\\n' \"$line\" >> '" + QFile::encodeName(log) + "'\n"
+                "  case \"$line\" in\n"
+                "    *crash*) kill -SEGV $$ ;;\n"
+                "    *hang*) exec sleep 600 ;;\n"
+                "    *) printf '%s\\n' '{\"facts\":{\"width\":4,\"height\":3,\"duration\":2.5,\"model\":\"Fake\"}}' ;;\n"
+                "  esac\n"
+                "done\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    int requests() const {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+    }
+};
+
+// A card folder of empty picture files, named as asked.
+struct Files {
+    QTemporaryDir dir;
+    QString add(const QString& name) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        return f.fileName();
+    }
+};
+
+}  // namespace
+
+TEST(MediaReaderPool, ACrashOrAHangCostsOneFileAndTheNextFileIsRead) {
+    FakeReader fake;
+    Files card;
+    MediaReaderPool pool(fake.program, 1.0, 2);
+    const QString good = card.add("IMG_0001.JPG");
+    const QString crash = card.add("crash.JPG");
+    const QString hang = card.add("hang.JPG");
+
+    const auto first = ReadOnlyFile::imageInfo(good, pool);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->width, 4);
+    EXPECT_EQ(first->model, "Fake");
+    EXPECT_EQ(pool.started(), 1);
+
+    EXPECT_EQ(ReadOnlyFile::imageInfo(crash, pool), std::nullopt);
+    EXPECT_TRUE(ReadOnlyFile::imageInfo(good, pool));
+    EXPECT_EQ(pool.started(), 2) << "the crashed reader was replaced";
+
+    const auto start = Clock::now();
+    EXPECT_EQ(ReadOnlyFile::videoInfo(hang, pool), std::nullopt);
+    const double waited = secondsSince(start);
+    EXPECT_GE(waited, 0.9);
+    EXPECT_LT(waited, 3.0) << "the time limit is 1 s";
+    EXPECT_TRUE(ReadOnlyFile::imageInfo(good, pool));
+    EXPECT_EQ(pool.started(), 3);
+    EXPECT_EQ(ReadOnlyFile::openFiles(card.dir.path()), 0);
+}
+
+TEST(MediaReaderPool, TheTimeLimitStartsWhenTheReaderIsReady) {
+    // Loading a reader's libraries can take long on a busy computer; that is
+    // not the file's time.
+    FakeReader fake(1.5);
+    Files card;
+    MediaReaderPool pool(fake.program, 1.0, 1);
+    const auto start = Clock::now();
+    EXPECT_TRUE(ReadOnlyFile::imageInfo(card.add("IMG_0001.JPG"), pool));
+    EXPECT_GE(secondsSince(start), 1.4);
+    EXPECT_EQ(pool.started(), 1);
+}
+
+TEST(MediaReaderPool, ParallelReadersShareAFewHelpers) {
+    FakeReader fake;
+    Files card;
+    MediaReaderPool pool(fake.program, 5.0, 3);
+    std::vector<QString> paths;
+    for (int i = 0; i < 40; ++i) paths.push_back(card.add(QString("IMG_%1.JPG").arg(i, 4, 10, QChar('0'))));
+    // One crash among them, read at the same time as the others.
+    paths.push_back(card.add("crash.JPG"));
+
+    std::atomic<int> answered{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            for (size_t i = size_t(t); i < paths.size(); i += 6) {
+                if (ReadOnlyFile::imageInfo(paths[i], pool)) ++answered;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(answered.load(), 40);
+    EXPECT_GE(pool.started(), 2);
+    EXPECT_LE(pool.started(), 4) << "at most three at a time, and one replacement";
+}
+
+TEST(MediaReaderPool, AVolumeBeingLetGoIsRefusedAndItsReadStopped) {
+    FakeReader fake;
+    Files card;
+    MediaReaderPool pool(fake.program, 60.0, 2);
+    const QString hang = card.add("hang.MP4");
+    const QString good = card.add("C0001.MP4");
+
+    // The read log knows the request, as it knows every card read.
+    auto log = std::make_shared<ReadOnlyFile::ReadLog>();
+    auto reading = std::async(std::launch::async, [&] {
+        ReadOnlyFile::ReadLogBinding bind(log);
+        return ReadOnlyFile::videoInfo(hang, pool);
+    });
+    while (fake.requests() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(ReadOnlyFile::openFiles(card.dir.path()), 1) << "a request in flight keeps its volume busy";
+
+    // The eject does not wait for the reader's time limit.
+    const auto start = Clock::now();
+    EXPECT_TRUE(ReadOnlyFile::letGo(card.dir.path(), 10));
+    EXPECT_LT(secondsSince(start), 1.0);
+    EXPECT_EQ(reading.get(), std::nullopt);
+    EXPECT_EQ(log->counts(card.dir.path()), (std::map<QString, int>{{hang, 1}}));
+
+    // While it is let go nothing reaches a reader, which would answer.
+    EXPECT_EQ(ReadOnlyFile::videoInfo(good, pool), std::nullopt);
+    EXPECT_EQ(fake.requests(), 1);
+    ReadOnlyFile::volumeReleased(card.dir.path());
+    EXPECT_TRUE(ReadOnlyFile::videoInfo(good, pool));
+    EXPECT_EQ(fake.requests(), 2);
+}
+
+TEST(MediaReaderPool, NoReaderProgramMeansNoFactsAndNoFailure) {
+    Files card;
+    MediaReaderPool pool(card.dir.filePath("no-such-program"), 1.0, 2);
+    const QString picture = card.add("IMG_0001.JPG");
+    EXPECT_EQ(ReadOnlyFile::imageInfo(picture, pool), std::nullopt);
+    EXPECT_EQ(ReadOnlyFile::videoInfo(picture, pool), std::nullopt);
+    EXPECT_EQ(pool.started(), 0);
+    EXPECT_EQ(ReadOnlyFile::openFiles(card.dir.path()), 0);
+}
