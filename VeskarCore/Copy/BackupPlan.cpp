@@ -220,14 +220,14 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
     const Place& where = result.place;
 
     VerifiedCopy::Plan& copy = result.copy;
-    copy.card = workingName;
-    copy.cardUUID = working;
-    copy.cardMount = workingVolume ? workingVolume->mountPoint : workingAt.value_or(QString());
-    copy.working = backupName;
-    copy.workingUUID = backup;
-    copy.workingMount = backupVolume ? backupVolume->mountPoint : backupAt.value_or(QString());
+    copy.source = VerifiedCopy::BackupSource{
+        VerifiedCopy::Drive{workingName, working,
+                            workingVolume ? workingVolume->mountPoint : workingAt.value_or(QString())},
+        where.base(), {}};
+    auto& source = std::get<VerifiedCopy::BackupSource>(copy.source);
+    copy.target = VerifiedCopy::Drive{backupName, backup,
+                                      backupVolume ? backupVolume->mountPoint : backupAt.value_or(QString())};
     copy.free = backupVolume ? backupVolume->free : 0;
-    copy.toBackup = where.base();
 
     // 2. Drive checks.
     if (!workingRecord || workingRecord->role != DriveRole::working || !workingVolume || workingVolume->uuid != working)
@@ -245,8 +245,8 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
 
     // 3. Projects, longest first.
     Planner planner(catalog, scanner, backup);
-    planner.workingMount = copy.cardMount;
-    planner.backupMount = copy.workingMount;
+    planner.workingMount = source.working.mount;
+    planner.backupMount = copy.target.mount;
     for (const QString& p : projectList)
         if (!p.isEmpty()) planner.projects << p;
     std::stable_sort(planner.projects.begin(), planner.projects.end(), [](const QString& a, const QString& b) {
@@ -361,7 +361,7 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
     for (const auto& [project, folder] : result.followed)
         if (!roots.contains(folder)) roots << folder;
     std::sort(roots.begin(), roots.end());
-    copy.toBackupRoots = roots;
+    source.roots = roots;
 
     // 9. Place the files to copy.
     const int toPlace = static_cast<int>(pending.size());

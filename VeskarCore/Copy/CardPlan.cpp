@@ -161,12 +161,8 @@ Plan plan(const Check1Result& result, const QString& cardMount, const QString& w
     p.free = workingVolume ? workingVolume->free : 0;
     if (!p.items.empty() && p.free < p.bytes + spare) p.problems << spaceProblem(result.target, p.bytes, p.free);
 
-    p.card = result.card;
-    p.cardUUID = result.cardUUID;
-    p.cardMount = cardVolume ? cardVolume->mountPoint : cardMount;
-    p.working = result.target;
-    p.workingUUID = result.targetUUID;
-    p.workingMount = workingVolume ? workingVolume->mountPoint : workingMount;
+    p.source = CardSource{Drive{result.card, result.cardUUID, cardVolume ? cardVolume->mountPoint : cardMount}};
+    p.target = Drive{result.target, result.targetUUID, workingVolume ? workingVolume->mountPoint : workingMount};
     return p;
 }
 

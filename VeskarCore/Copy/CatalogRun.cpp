@@ -1,4 +1,4 @@
-#include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Copy/Private/Engine.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/BackupTo.h"
@@ -32,25 +32,26 @@ bool isFolder(const QString& path) {
 }
 
 std::optional<QString> sourceProblem(const Plan& plan, Catalog& catalog) {
-    if (plan.fromMac) {
-        const QString& folder = *plan.fromMac;
-        bool ok = folder == plan.cardMount && plan.cardUUID.isEmpty() && isFolder(folder) && !liesOnDrive(folder);
+    if (const auto* source = plan.from<FolderSource>()) {
+        bool ok = isFolder(source->folder) && !liesOnDrive(source->folder);
         for (const Item& item : plan.items)
-            ok = ok && isAssetsFolder(item.folder, plan.workingUUID, catalog);
-        if (!ok) return QStringLiteral("%1 or the Assets folder isn't where it was. Nothing was copied.").arg(plan.card);
+            ok = ok && isAssetsFolder(item.folder, plan.target.uuid, catalog);
+        if (!ok) return QStringLiteral("%1 or the Assets folder isn't where it was. Nothing was copied.").arg(source->name);
         return std::nullopt;
     }
-    if (plan.toBackup) {
-        bool ok = hasRole(catalog, plan.cardUUID, DriveRole::working) && mountedThere(plan.cardMount, plan.cardUUID);
+    if (const auto* source = plan.from<BackupSource>()) {
+        const Drive& working = source->working;
+        bool ok = hasRole(catalog, working.uuid, DriveRole::working) && mountedThere(working.mount, working.uuid);
         for (const Item& item : plan.items)
-            ok = ok && BackupTo::isBackupFolder(item.folder, *plan.toBackup, plan.toBackupRoots);
-        if (!ok) return QStringLiteral("%1 isn't plugged in as a working drive. Nothing was backed up.").arg(plan.card);
-        if (!BackupTo::isWritable(plan.workingUUID, plan.workingMount, catalog))
-            return QStringLiteral("%1 isn't plugged in as a backup drive. Nothing was backed up.").arg(plan.working);
+            ok = ok && BackupTo::isBackupFolder(item.folder, source->base, source->roots);
+        if (!ok) return QStringLiteral("%1 isn't plugged in as a working drive. Nothing was backed up.").arg(working.name);
+        if (!BackupTo::isWritable(plan.target.uuid, plan.target.mount, catalog))
+            return QStringLiteral("%1 isn't plugged in as a backup drive. Nothing was backed up.").arg(plan.target.name);
         return std::nullopt;
     }
-    if (!hasRole(catalog, plan.cardUUID, DriveRole::card) || !mountedThere(plan.cardMount, plan.cardUUID))
-        return QStringLiteral("%1 isn't plugged in. Nothing was copied.").arg(plan.card);
+    const Drive& card = std::get<CardSource>(plan.source).card;
+    if (!hasRole(catalog, card.uuid, DriveRole::card) || !mountedThere(card.mount, card.uuid))
+        return QStringLiteral("%1 isn't plugged in. Nothing was copied.").arg(card.name);
     return std::nullopt;
 }
 
@@ -61,12 +62,13 @@ Rules rules(Catalog& catalog) {
     r.source = [&catalog](const Plan& plan) { return sourceProblem(plan, catalog); };
     // A backup's target was judged with its source: it has its own sentence.
     r.target = [&catalog](const Plan& plan) {
-        return plan.toBackup.has_value() || WorkingDrive::isWritable(plan.workingUUID, plan.workingMount, catalog);
+        return plan.from<BackupSource>() || WorkingDrive::isWritable(plan.target.uuid, plan.target.mount, catalog);
     };
     r.destination = [&catalog](const Plan& plan, const QString& folder) {
-        if (plan.toBackup) return BackupTo::isBackupFolder(folder, *plan.toBackup, plan.toBackupRoots);
-        if (plan.fromMac) return isAssetsFolder(folder, plan.workingUUID, catalog);
-        return canCopy(folder, plan.workingUUID, catalog);
+        if (const auto* backup = plan.from<BackupSource>())
+            return BackupTo::isBackupFolder(folder, backup->base, backup->roots);
+        if (plan.from<FolderSource>()) return isAssetsFolder(folder, plan.target.uuid, catalog);
+        return canCopy(folder, plan.target.uuid, catalog);
     };
     r.clearHash = [&catalog](const QString& drive, const QString& path) {
         try {

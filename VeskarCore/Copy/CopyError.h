@@ -39,11 +39,4 @@ QString sourceWord(const Plan& plan);
 // The system's text for an error number.
 QString systemText(int errorNumber);
 
-// The drive-side rules: a failure creating, writing, syncing, closing, reading
-// back or renaming the temporary file, or listing a destination folder.
-CopyError errorFromErrno(int errorNumber, const Plan& plan);
-
-// The card-side rules: opening or reading the source failed.
-CopyError errorFromCardErrno(int errorNumber, const Plan& plan);
-
 }  // namespace VerifiedCopy

@@ -1,5 +1,5 @@
-#include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
+#include "VeskarCore/Copy/Private/Engine.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 
 #include <cerrno>
@@ -14,17 +14,17 @@ bool volumeGone(const QString& mount, const QString& uuid) {
 }
 }  // namespace
 
-bool targetGone(const Plan& plan) { return volumeGone(plan.workingMount, plan.workingUUID); }
+bool targetGone(const Plan& plan) { return volumeGone(plan.target.mount, plan.target.uuid); }
 
 bool sourceGone(const Plan& plan) {
-    if (plan.cardUUID.isEmpty()) return !ReadOnlyFile::info(plan.cardMount);
-    return volumeGone(plan.cardMount, plan.cardUUID);
+    if (const auto* folder = plan.from<FolderSource>()) return !ReadOnlyFile::info(folder->folder);
+    return volumeGone(plan.sourceMount(), plan.sourceUUID());
 }
 
 CopyError errorFromErrno(int e, const Plan& plan) {
     using K = CopyError::Kind;
-    if (targetGone(plan)) return {K::driveGone, QStringLiteral("%1 was unplugged.").arg(plan.working)};
-    if (sourceGone(plan)) return {K::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.card)};
+    if (targetGone(plan)) return {K::driveGone, QStringLiteral("%1 was unplugged.").arg(plan.target.name)};
+    if (sourceGone(plan)) return {K::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceName())};
     switch (e) {
     case ENOENT:
     case EIO:
@@ -32,17 +32,17 @@ CopyError errorFromErrno(int e, const Plan& plan) {
     case ENODEV:
     case ESTALE:
     case ENOTCONN:  // a FUSE volume whose daemon went away
-        return {K::driveGone, QStringLiteral("%1 stopped responding (unplugged?).").arg(plan.working)};
+        return {K::driveGone, QStringLiteral("%1 stopped responding (unplugged?).").arg(plan.target.name)};
     case ENOSPC:
-    case EDQUOT: return {K::driveFull, QStringLiteral("%1 is full.").arg(plan.working)};
+    case EDQUOT: return {K::driveFull, QStringLiteral("%1 is full.").arg(plan.target.name)};
     default: return {K::other, systemText(e)};
     }
 }
 
 CopyError errorFromCardErrno(int e, const Plan& plan) {
-    if (sourceGone(plan)) return {CopyError::Kind::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.card)};
+    if (sourceGone(plan)) return {CopyError::Kind::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceName())};
     return {CopyError::Kind::cardUnreadable,
-            QStringLiteral("couldn't be read from %1 (%2).").arg(plan.card, systemText(e))};
+            QStringLiteral("couldn't be read from %1 (%2).").arg(plan.sourceName(), systemText(e))};
 }
 
 }  // namespace VerifiedCopy

@@ -1,5 +1,6 @@
 #include "VeskarCore/Catalog/Fingerprint.h"
-#include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Copy/Private/Seam.h"
+#include "VeskarCore/Copy/Private/Steps.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 
 #include <QFile>
@@ -189,7 +190,7 @@ void syncFolder(const QString& path) {
     ::close(fd);
 }
 
-Finished finishOne(Written w, const Item& item, const Plan& plan, const Faults& faults, Flush flush, bool syncDir) {
+Finished finishOne(Written w, const Item& item, const Plan& plan, const Tuning& tuning, Flush flush, bool syncDir) {
     (void)flush;  // on Linux fsync reaches the medium in both modes
     bool fdOpen = true;
     auto fail = [&](CopyError error) -> CopyError {
@@ -200,7 +201,7 @@ Finished finishOne(Written w, const Item& item, const Plan& plan, const Faults& 
         return error;
     };
 
-    if (::fsync(w.fd) != 0) throw fail(errorFromErrno(errno, plan));
+    if (Seam::fsync(w.index, w.fd) != 0) throw fail(errorFromErrno(errno, plan));
 
     // Both times given: some file systems ignore a new modification time when
     // the access time is left alone. What the file really keeps is read back.
@@ -212,14 +213,18 @@ Finished finishOne(Written w, const Item& item, const Plan& plan, const Faults& 
         times[1].tv_nsec += 1'000'000'000;
         times[1].tv_sec -= 1;
     }
-    ::futimens(w.fd, times);
+    Seam::futimens(w.index, w.fd, times);
     struct stat st {};
     int64_t keptNs = item.mtimeNs;
     if (::fstat(w.fd, &st) == 0)
         keptNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + static_cast<int64_t>(st.st_mtim.tv_nsec);
 
+    {
+        Seam::Step durable{.point = Seam::Point::durable, .item = w.index, .fd = w.fd, .offset = item.size};
+        Seam::at(durable);
+    }
     fdOpen = false;
-    if (::close(w.fd) != 0) throw fail(errorFromErrno(errno, plan));
+    if (Seam::close(w.index, w.fd) != 0) throw fail(errorFromErrno(errno, plan));
 
     QString onTarget;
     if (w.check) {
@@ -228,7 +233,7 @@ Finished finishOne(Written w, const Item& item, const Plan& plan, const Faults& 
         onTarget = std::get<QString>(r);
     } else {
         try {
-            onTarget = readBackFingerprint(w.temp, faults.pace ? faults.pace->drive : nullptr);
+            onTarget = readBackFingerprint(w.temp, tuning.pace ? tuning.pace->drive : nullptr);
         } catch (const std::exception& e) {
             throw fail(errorFromErrno(errorOf(e), plan));
         }

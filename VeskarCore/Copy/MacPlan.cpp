@@ -107,12 +107,8 @@ Plan planFromMac(const QStringList& files, const QString& folder, const QStringL
     const QString driveName = record ? record->name : QStringLiteral("the drive");
     if (!plan.items.empty() && plan.free < plan.bytes + spare) plan.problems << spaceProblem(driveName, plan.bytes, plan.free);
 
-    plan.card = sourceName;
-    plan.cardMount = source;
-    plan.working = record ? record->name : QString();
-    plan.workingUUID = workingUUID;
-    plan.workingMount = volume ? volume->mountPoint : workingMount;
-    plan.fromMac = source;
+    plan.source = FolderSource{sourceName, source};
+    plan.target = Drive{record ? record->name : QString(), workingUUID, volume ? volume->mountPoint : workingMount};
     return plan;
 }
 

@@ -154,8 +154,9 @@ QStringList summary(const Report& report, const Plan& plan) {
     if (k > 0) lines << QStringLiteral("Left alone, name already in the folder (%1): %2").arg(k).arg(skipped.join(QStringLiteral(", ")));
     if (!report.leftovers.isEmpty())
         lines << QStringLiteral("An unfinished hidden copy may be left on %1 (%2); Veskar removes it next time.")
-                     .arg(plan.working, report.leftovers.join(QStringLiteral(", ")));
-    lines << (plan.fromMac ? QStringLiteral("Nothing in %1 was changed.") : QStringLiteral("Nothing on %1 was changed.")).arg(plan.card);
+                     .arg(plan.target.name, report.leftovers.join(QStringLiteral(", ")));
+    lines << (plan.from<FolderSource>() ? QStringLiteral("Nothing in %1 was changed.") : QStringLiteral("Nothing on %1 was changed."))
+                 .arg(plan.sourceName());
     return lines;
 }
 

@@ -1,6 +1,7 @@
-#include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/Plans.h"
+#include "VeskarCore/Copy/Private/Seam.h"
+#include "VeskarCore/Copy/Private/Steps.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 
 #include <QHash>
@@ -47,8 +48,8 @@ struct Check {
 
 class Run {
 public:
-    Run(const Plan& plan, const Rules& rules, const ProgressFn& progress, const Faults& faults)
-        : plan_(plan), rules_(rules), progress_(progress), faults_(faults) {}
+    Run(const Plan& plan, const Rules& rules, const ProgressFn& progress, const Tuning& tuning)
+        : plan_(plan), rules_(rules), progress_(progress), tuning_(tuning) {}
 
     Report go(bool userConfirmed, bool skipClashes) {
         for (const Item& i : plan_.items) report_.outcomes.push_back({i, Result::notStarted()});
@@ -63,7 +64,7 @@ public:
         }
         std::optional<QString> stop = items();
         if (stop) {
-            for (const QString& folder : touched_) syncFolder(plan_.workingMount + u'/' + folder);
+            for (const QString& folder : touched_) syncFolder(plan_.target.mount + u'/' + folder);
         }
         InFlight::shared().release(claims_);
         report_.stopped = stop;
@@ -81,15 +82,15 @@ private:
                           : QStringLiteral("%1 files have the same name as a file already in the folder. Nothing was copied.").arg(n);
         }
         if (auto refusal = rules_.source(plan_)) return refusal;
-        const QString notWorking = QStringLiteral("%1 isn't plugged in as your working drive. Nothing was copied.").arg(plan_.working);
+        const QString notWorking = QStringLiteral("%1 isn't plugged in as your working drive. Nothing was copied.").arg(plan_.target.name);
         if (!rules_.target(plan_)) return notWorking;
-        const auto volume = Volumes::at(plan_.workingMount);
-        if (!volume || volume->uuid != plan_.workingUUID) return notWorking;
-        if (!faults_.skipSpaceCheck && volume->free < plan_.bytes + spare)
-            return spaceProblem(plan_.working, plan_.bytes, volume->free);
+        const auto volume = Volumes::at(plan_.target.mount);
+        if (!volume || volume->uuid != plan_.target.uuid) return notWorking;
+        if (!tuning_.skipSpaceCheck && volume->free < plan_.bytes + spare)
+            return spaceProblem(plan_.target.name, plan_.bytes, volume->free);
         for (const QString& folder : plan_.folders()) {
-            const QString path = plan_.workingMount + u'/' + folder;
-            if (auto problem = ReadOnlyFile::writeFenceProblem(path, plan_.workingMount))
+            const QString path = plan_.target.mount + u'/' + folder;
+            if (auto problem = ReadOnlyFile::writeFenceProblem(path, plan_.target.mount))
                 return *problem + QStringLiteral(" Nothing was copied.");
             try {
                 QSet<QString> taken;
@@ -107,15 +108,16 @@ private:
     std::optional<QString> items() {
         std::map<QString, int> lastIndex;
         for (int i = 0; i < static_cast<int>(plan_.items.size()); ++i) lastIndex[plan_.items[i].folder] = i;
-        const Flush flush = faults_.flush.value_or(Flush::everyFile);
-        const int64_t piece = faults_.piece.value_or(defaultPiece);
+        const Flush flush = tuning_.flush.value_or(Flush::everyFile);
+        const int64_t piece = tuning_.piece.value_or(defaultPiece);
         const int files = static_cast<int>(plan_.items.size());
 
         for (int i = 0; i < files; ++i) {
             const Item& item = plan_.items[i];
-            if (faults_.beforeItem) {
+            if (Seam::active()) {
                 if (auto failure = settle()) return failure;
-                faults_.beforeItem(i);
+                Seam::Step step{.point = Seam::Point::beforeItem, .item = i};
+                Seam::at(step);
             }
             if (!progress_(Progress{i + 1, files, item.name, bytesDone_, plan_.bytes})) return stopStep();
             if (pending_ && pending_->failedAlready()) return stopStep();
@@ -127,7 +129,7 @@ private:
                                              QStringLiteral("A file called %1 is already in the folder.").arg(item.name)));
             }
             names_[item.folder].insert(folded);
-            const QString key = InFlight::key(plan_.workingMount + u'/' + item.folder + u'/' + item.name);
+            const QString key = InFlight::key(plan_.target.mount + u'/' + item.folder + u'/' + item.name);
             if (!InFlight::shared().claim(key)) {
                 if (auto failure = settle()) return failure;
                 return failItem(i, CopyError(CopyError::Kind::nameBusy,
@@ -148,18 +150,18 @@ private:
 
             std::optional<Written> written;
             try {
-                written = copyOne(item, plan_, rules_, faults_.corruptItem == i, faults_, flush, piece, onChunk);
+                written = copyOne(i, item, plan_, rules_, tuning_, flush, piece, onChunk);
             } catch (const CopyError& error) {
                 if (auto failure = settle()) {
                     if (error.leftover) leftovers_ << *error.leftover;
                     return failure;
                 }
                 using K = CopyError::Kind;
-                if (!plan_.fromMac && (error.kind == K::cardChanged || error.kind == K::cardUnreadable) &&
+                if (!plan_.from<FolderSource>() && (error.kind == K::cardChanged || error.kind == K::cardUnreadable) &&
                     !sourceGone(plan_) && !targetGone(plan_)) {
                     report_.outcomes[i].result = Result::failed(error.reason);
                     if (error.leftover) leftovers_ << *error.leftover;
-                    if (error.kind == K::cardChanged && rules_.clearHash) rules_.clearHash(plan_.cardUUID, item.source);
+                    if (error.kind == K::cardChanged && rules_.clearHash) rules_.clearHash(plan_.sourceUUID(), item.source);
                     bytesDone_ += item.size;
                     continue;
                 }
@@ -180,10 +182,10 @@ private:
     void startFinish(int index, Written written, const Item& item, Flush flush, bool syncDir) {
         auto check = std::make_shared<Check>(index);
         pending_ = check;
-        auto work = [check, written = std::move(written), item, plan = plan_, faults = faults_, flush, syncDir]() mutable {
+        auto work = [check, written = std::move(written), item, plan = plan_, tuning = tuning_, flush, syncDir]() mutable {
             std::variant<Finished, CopyError> result = CopyError(CopyError::Kind::other, QString());
             try {
-                result = finishOne(std::move(written), item, plan, faults, flush, syncDir);
+                result = finishOne(std::move(written), item, plan, tuning, flush, syncDir);
             } catch (const CopyError& e) {
                 result = e;
             }
@@ -193,7 +195,7 @@ private:
             }
             check->finished.release();
         };
-        if (faults_.serial) work();
+        if (tuning_.serial) work();
         else check->worker = std::jthread(std::move(work));
     }
 
@@ -238,7 +240,7 @@ private:
     const Plan& plan_;
     const Rules& rules_;
     const ProgressFn& progress_;
-    const Faults& faults_;
+    const Tuning& tuning_;
     Report report_;
     std::map<QString, QSet<QString>> names_;
     std::set<QString> touched_;
@@ -251,8 +253,8 @@ private:
 }  // namespace
 
 Report runWith(const Plan& plan, bool userConfirmed, bool skipClashes, const Rules& rules, const ProgressFn& progress,
-               const Faults& faults) {
-    return Run(plan, rules, progress, faults).go(userConfirmed, skipClashes);
+               const Tuning& tuning) {
+    return Run(plan, rules, progress, tuning).go(userConfirmed, skipClashes);
 }
 
 }  // namespace VerifiedCopy

@@ -1,5 +1,6 @@
 #include "VeskarCore/Catalog/Fingerprint.h"
-#include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Copy/Private/Seam.h"
+#include "VeskarCore/Copy/Private/Steps.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 
 #include <QFile>
@@ -22,7 +23,7 @@ uint64_t monotonicNs() {
 int errorOf(const ReadOnlyFile::ReadError& e) { return e.errorNumber() != 0 ? e.errorNumber() : EIO; }
 
 // Makes what was written so far durable; 0 or the error number.
-int makeDurable(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+int makeDurable(int item, int fd) { return Seam::fsync(item, fd) == 0 ? 0 : errno; }
 
 using Semaphore = std::counting_semaphore<(1 << 20)>;
 
@@ -37,14 +38,14 @@ public:
         bool grew = false;
     };
 
-    CardToDrive(std::shared_ptr<ReadOnlyFile::Reader> reader, int fd, int64_t size, bool serial,
-                std::optional<int64_t> piece, Flush flush, std::function<void(int64_t)> pushed, const Faults& faults)
-        : reader_(std::move(reader)), fd_(fd), size_(size), chunk_(serial ? 4194304 : 8388608), count_(serial ? 1 : 12),
-          readers_(serial ? 1 : 2), piece_(piece), flush_(flush), pushed_(std::move(pushed)) {
+    CardToDrive(int item, std::shared_ptr<ReadOnlyFile::Reader> reader, int fd, int64_t size, bool serial,
+                std::optional<int64_t> piece, Flush flush, std::function<void(int64_t)> pushed, const Tuning& tuning)
+        : item_(item), reader_(std::move(reader)), fd_(fd), size_(size), chunk_(serial ? 4194304 : 8388608),
+          count_(serial ? 1 : 12), readers_(serial ? 1 : 2), piece_(piece), flush_(flush), pushed_(std::move(pushed)) {
         (void)flush_;
-        if (faults.pace) {
-            cardPace_ = faults.pace->card;
-            drivePace_ = faults.pace->drive;
+        if (tuning.pace) {
+            cardPace_ = tuning.pace->card;
+            drivePace_ = tuning.pace->drive;
         }
         chunks_ = size_ == 0 ? 0 : (size_ + chunk_ - 1) / chunk_;
         // A small file needs no more than one buffer per chunk, each no larger than the file.
@@ -181,7 +182,7 @@ private:
             }
             if (piece_ && whole && written >= nextPiece && written < size_) {
                 while (nextPiece <= written) nextPiece += *piece_;
-                const int e = makeDurable(fd_);
+                const int e = makeDurable(item_, fd_);
                 if (e != 0) {
                     std::lock_guard l(lock_);
                     writeError_ = e;
@@ -199,7 +200,7 @@ private:
     int writeAll(const std::byte* data, int64_t len) {
         int64_t done = 0;
         while (done < len) {
-            const ssize_t n = ::write(fd_, data + done, static_cast<size_t>(len - done));
+            const ssize_t n = Seam::write(item_, fd_, data + done, static_cast<size_t>(len - done));
             if (n < 0) {
                 if (errno == EINTR) continue;
                 return errno;
@@ -210,6 +211,7 @@ private:
         return 0;
     }
 
+    int item_;
     std::shared_ptr<ReadOnlyFile::Reader> reader_;
     int fd_;
     int64_t size_;
@@ -237,8 +239,9 @@ private:
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
 QString changedText(const Plan& plan, const Item& item) {
-    if (plan.toBackup) return QStringLiteral("%1 changed on %2 since Veskar last looked.").arg(item.source, plan.card);
-    if (plan.fromMac) return QStringLiteral("%1 changed since it was listed.").arg(item.source);
+    if (plan.from<BackupSource>())
+        return QStringLiteral("%1 changed on %2 since Veskar last looked.").arg(item.source, plan.sourceName());
+    if (plan.from<FolderSource>()) return QStringLiteral("%1 changed since it was listed.").arg(item.source);
     return QStringLiteral("%1 changed on the card since it was checked.").arg(item.source);
 }
 
@@ -259,13 +262,13 @@ void Device::end(uint64_t start, int64_t n) {
     freeAt_ = std::max(target, now);
 }
 
-Written copyOne(const Item& item, const Plan& plan, const Rules& rules, bool corrupt, const Faults& faults, Flush flush,
+Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rules, const Tuning& tuning, Flush flush,
                 int64_t piece, const std::function<bool(int64_t)>& onChunk) {
     using K = CopyError::Kind;
-    const QString dir = plan.workingMount + u'/' + item.folder;
+    const QString dir = plan.target.mount + u'/' + item.folder;
     const QString final = dir + u'/' + item.name;
     const QString temp = dir + QStringLiteral("/.") + item.name + QStringLiteral(".veskar-copy");
-    const QString source = plan.cardMount + u'/' + item.source;
+    const QString source = plan.sourceMount() + u'/' + item.source;
 
     if (!rules.destination(plan, item.folder) || item.name.contains(u'/') || item.name.startsWith(u'.') ||
         item.name.isEmpty())
@@ -281,7 +284,7 @@ Written copyOne(const Item& item, const Plan& plan, const Rules& rules, bool cor
         if (sourceGone(plan)) throw CopyError(K::cardGone, QStringLiteral("The card was unplugged."));
         throw CopyError(K::cardChanged, changedText(plan, item));
     }
-    if ((plan.toBackup || plan.fromMac) &&
+    if (!plan.from<CardSource>() &&
         (facts->kind != ReadOnlyFile::Info::Kind::file || (item.fileID && *item.fileID != facts->fileID)))
         throw CopyError(K::cardChanged, QStringLiteral("%1 isn't the file that was listed").arg(item.source));
 
@@ -292,7 +295,8 @@ Written copyOne(const Item& item, const Plan& plan, const Rules& rules, bool cor
         throw errorFromCardErrno(errorOf(e), plan);
     }
 
-    const int fd = ::open(encoded(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = Seam::openat(Seam::Call::create, index, AT_FDCWD, encoded(temp).constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) throw errorFromErrno(errno, plan);
 
     std::shared_ptr<ReadBack> check;
@@ -307,9 +311,9 @@ Written copyOne(const Item& item, const Plan& plan, const Rules& rules, bool cor
     };
 
     struct stat st {};
-    const auto mountFacts = ReadOnlyFile::info(plan.workingMount);
+    const auto mountFacts = ReadOnlyFile::info(plan.target.mount);
     if (::fstat(fd, &st) != 0 || !mountFacts || static_cast<uint64_t>(st.st_dev) != mountFacts->device)
-        throw fail(CopyError(K::other, QStringLiteral("%1 isn't on %2 any more").arg(item.folder, plan.working)));
+        throw fail(CopyError(K::other, QStringLiteral("%1 isn't on %2 any more").arg(item.folder, plan.target.name)));
 
     std::unique_ptr<Fingerprint::Stream> hash;
     try {
@@ -319,9 +323,9 @@ Written copyOne(const Item& item, const Plan& plan, const Rules& rules, bool cor
     }
 
     const int64_t size = facts->size;
-    if (piece < size && !faults.serial) {
+    if (piece < size && !tuning.serial) {
         try {
-            check = ReadBack::start(temp, faults.pace ? faults.pace->drive : nullptr, plan);
+            check = ReadBack::start(temp, tuning.pace ? tuning.pace->drive : nullptr, plan);
         } catch (const ReadOnlyFile::ReadError& e) {
             throw fail(errorFromErrno(errorOf(e), plan));
         } catch (const std::exception&) {
@@ -329,22 +333,22 @@ Written copyOne(const Item& item, const Plan& plan, const Rules& rules, bool cor
         }
     }
 
-    auto pushed = [check, extra = faults.pushed](int64_t n) {
+    auto pushed = [check, index, fd](int64_t n) {
+        Seam::Step step{.point = Seam::Point::durable, .item = index, .fd = fd, .offset = n};
+        Seam::at(step);
         if (check) check->raiseSafe(n);
-        if (extra) extra(n);
     };
     int64_t handed = 0;
     bool stopped = false;
     CardToDrive::End end;
     {
-        CardToDrive stream(reader, fd, size, faults.serial, check ? std::optional<int64_t>(piece) : std::nullopt, flush,
-                           pushed, faults);
-        bool first = true;
+        CardToDrive stream(index, reader, fd, size, tuning.serial, check ? std::optional<int64_t>(piece) : std::nullopt,
+                           flush, pushed, tuning);
         while (auto chunk = stream.nextChunk()) {
             auto [data, len] = *chunk;
             hash->update(data, static_cast<size_t>(len));
-            if (corrupt && first) data[0] = ~data[0];
-            first = false;
+            Seam::Step step{.point = Seam::Point::chunk, .item = index, .offset = handed, .data = data, .length = len};
+            Seam::at(step);
             stream.hand();
             handed += len;
             if (!onChunk(handed)) {
@@ -356,9 +360,10 @@ Written copyOne(const Item& item, const Plan& plan, const Rules& rules, bool cor
     }
 
     if (end.readError != 0) {
-        if (sourceGone(plan)) throw fail(CopyError(K::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.card)));
-        throw fail(CopyError(K::cardUnreadable,
-                             QStringLiteral("couldn't be read from %1 (%2).").arg(plan.card, systemText(end.readError))));
+        if (sourceGone(plan))
+            throw fail(CopyError(K::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceName())));
+        throw fail(CopyError(K::cardUnreadable, QStringLiteral("couldn't be read from %1 (%2).")
+                                                    .arg(plan.sourceName(), systemText(end.readError))));
     }
     if (end.writeError != 0) throw fail(errorFromErrno(end.writeError, plan));
     if (stopped) throw fail(CopyError(K::stopped, QStringLiteral("You stopped the copy.")));
@@ -367,7 +372,7 @@ Written copyOne(const Item& item, const Plan& plan, const Rules& rules, bool cor
         if (sourceGone(plan)) throw fail(CopyError(K::cardGone, QStringLiteral("The card was unplugged.")));
         throw fail(CopyError(K::cardChanged, QStringLiteral("%1 read differently from when it was checked.").arg(item.source)));
     }
-    return Written{fd, temp, final, dir, companionWasThere, cardHash, check};
+    return Written{index, fd, temp, final, dir, companionWasThere, cardHash, check};
 }
 
 }  // namespace VerifiedCopy

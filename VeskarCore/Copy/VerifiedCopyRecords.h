@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <variant>
 #include <vector>
 
 // What a verified copy will do and what it did. Plain values: nothing in them
@@ -17,12 +18,12 @@ inline constexpr int64_t spare = 100000000;
 
 // One file to copy.
 struct Item {
-    QString source;                 // relative to the plan's cardMount
+    QString source;                 // relative to the plan's source mount
     QString name;                   // the name the copy gets
     int64_t size = 0;
     std::optional<QString> hash;    // the source's fingerprint, when known
     int64_t mtimeNs = 0;
-    QString folder;                 // relative to the plan's workingMount
+    QString folder;                 // relative to the plan's target mount
     std::optional<uint64_t> fileID; // source inode (Mac-folder plans)
     std::optional<QString> xmlFor;  // a camera XML companion: its clip's source
 
@@ -34,22 +35,63 @@ struct ItemHash {
     size_t operator()(const Item&) const noexcept;
 };
 
+// A drive as a plan names it: what the user calls it, its volume uuid, and
+// where it was mounted when the plan was made.
+struct Drive {
+    QString name;
+    QString uuid;
+    QString mount;
+    bool operator==(const Drive&) const = default;
+};
+
+// Where a plan's files come from. Every item's `source` is relative to the
+// source's mount (Plan::sourceMount).
+
+// A camera card, copied to the working drive.
+struct CardSource {
+    Drive card;
+    bool operator==(const CardSource&) const = default;
+};
+
+// A folder on this computer (Downloads, Documents or Desktop), copied into a
+// project's Assets folder.
+struct FolderSource {
+    QString name;    // the folder's own name
+    QString folder;  // its standardized full path
+    bool operator==(const FolderSource&) const = default;
+};
+
+// The working drive, backed up to a backup drive.
+struct BackupSource {
+    Drive working;
+    QString base;       // the folder on the backup drive the copies go inside; empty: the working drive's own folders
+    QStringList roots;  // the folders the backup follows on the backup drive, sorted
+    bool operator==(const BackupSource&) const = default;
+};
+
+using Source = std::variant<CardSource, FolderSource, BackupSource>;
+
 // The whole copy, planned before anything is written.
 struct Plan {
-    QString card;
-    QString cardUUID;
-    QString cardMount;
-    QString working;
-    QString workingUUID;
-    QString workingMount;
+    Source source;
+    Drive target;  // the working drive, or the backup drive of a backup
     std::vector<Item> items;
     std::vector<Item> clashes;
     int64_t bytes = 0;
     int64_t free = 0;
     QStringList problems;
-    std::optional<QString> fromMac;
-    std::optional<QString> toBackup;
-    QStringList toBackupRoots;
+
+    // The source as user texts name it: the card, the folder's own name, the working drive.
+    QString sourceName() const;
+    // The source volume's uuid; empty for a folder on this computer.
+    QString sourceUUID() const;
+    // What every item's `source` is relative to: a mount point, or the folder's path.
+    QString sourceMount() const;
+    // The source as one kind, or null when it is another.
+    template <class S>
+    const S* from() const {
+        return std::get_if<S>(&source);
+    }
 
     bool canCopy() const { return problems.isEmpty() && !items.empty(); }
     // Distinct destination folders of the items, in code-point order.

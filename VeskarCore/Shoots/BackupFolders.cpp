@@ -13,24 +13,25 @@ QStringList make(const BackupTo::Plan& plan, Catalog& catalog, bool userConfirme
     if (!userConfirmed) throw ShootError(QStringLiteral("Not made: you haven't clicked Back up."));
     if (!plan.missingAbove.isEmpty() && !aboveConfirmed) {
         throw ShootError(QStringLiteral("Not made: ") + plan.missingAbove.join(QStringLiteral(", ")) +
-                         QStringLiteral(" isn't on ") + copy.working + QStringLiteral(" yet, and you haven't said to make it."));
+                         QStringLiteral(" isn't on ") + copy.target.name + QStringLiteral(" yet, and you haven't said to make it."));
     }
-    if (!copy.toBackup || !BackupTo::isWritable(copy.workingUUID, copy.workingMount, catalog))
-        throw ShootError(QStringLiteral("Not made: ") + copy.working + QStringLiteral(" isn't plugged in as a backup drive."));
+    const auto* backup = copy.from<VerifiedCopy::BackupSource>();
+    if (!backup || !BackupTo::isWritable(copy.target.uuid, copy.target.mount, catalog))
+        throw ShootError(QStringLiteral("Not made: ") + copy.target.name + QStringLiteral(" isn't plugged in as a backup drive."));
 
     QStringList made;
     for (const QString& path : plan.missing) {
-        if (!BackupTo::isBackupFolder(path, *copy.toBackup, copy.toBackupRoots)) {
+        if (!BackupTo::isBackupFolder(path, backup->base, backup->roots)) {
             throw ShootError(QStringLiteral("Not made: ") + path + QStringLiteral(" isn't where backups go on ") +
-                             copy.working + u'.');
+                             copy.target.name + u'.');
         }
-        const QString full = copy.workingMount + u'/' + path;
+        const QString full = copy.target.mount + u'/' + path;
         if (const auto facts = ReadOnlyFile::info(full)) {
             if (facts->kind == ReadOnlyFile::Info::Kind::directory) continue;
-            throw ShootError(QStringLiteral("Not made: ") + path + QStringLiteral(" on ") + copy.working +
+            throw ShootError(QStringLiteral("Not made: ") + path + QStringLiteral(" on ") + copy.target.name +
                              QStringLiteral(" isn't a folder."));
         }
-        if (const auto problem = ReadOnlyFile::writeFenceProblem(full, copy.workingMount))
+        if (const auto problem = ReadOnlyFile::writeFenceProblem(full, copy.target.mount))
             throw ShootError(QStringLiteral("Not made: ") + *problem);
         ShootFolderMaking::makeOne(full);
         made << path;

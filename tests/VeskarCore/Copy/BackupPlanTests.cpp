@@ -111,11 +111,13 @@ TEST_F(BackupPlanning, AProjectBackedUpCheckedAndReported) {
 
     const BackupTo::Plan first = plan(everything());
     EXPECT_TRUE(first.canBackUp()) << first.copy.problems.join(" ").toStdString();
-    EXPECT_EQ(first.copy.card, "FAKE_WORK");
-    EXPECT_EQ(first.copy.working, "FAKE_VAULT");
-    EXPECT_EQ(first.copy.cardMount, work);
-    EXPECT_EQ(first.copy.workingMount, vault);
-    EXPECT_EQ(first.copy.toBackup, "");
+    const auto* source = first.copy.from<VerifiedCopy::BackupSource>();
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->working.name, "FAKE_WORK");
+    EXPECT_EQ(first.copy.target.name, "FAKE_VAULT");
+    EXPECT_EQ(source->working.mount, work);
+    EXPECT_EQ(first.copy.target.mount, vault);
+    EXPECT_EQ(source->base, "");
     EXPECT_EQ(first.atTop, QStringList{"loose.mov"});
     EXPECT_EQ(destinations(first.copy.items),
               (QStringList{project + "/Footage/A001.mov", project + "/Footage/A002.mov", project + "/Photos/IMG_1.jpg"}));
@@ -229,13 +231,13 @@ TEST_F(BackupPlanning, DriveProblemsStopEverything) {
     p = plan(everything(), false, Place::sameFolders(), true, Date::now(), {project}, counted);
     EXPECT_EQ(p.copy.problems, (QStringList{"The working drive isn't plugged in.",
                                             "FAKE_VAULT isn't plugged in as a backup drive."}));
-    EXPECT_EQ(p.copy.card, "The working drive");
+    EXPECT_EQ(p.copy.sourceName(), "The working drive");
     EXPECT_EQ(p.already, 0);
     EXPECT_EQ(calls, 0);
     catalog->removeDrive(vaultUUID);
     p = plan({}, false, Place::sameFolders(), true, Date::now(), {project}, counted);
     EXPECT_EQ(p.copy.problems[1], "The backup drive isn't plugged in as a backup drive.");
-    EXPECT_EQ(p.copy.working, "the backup drive");
+    EXPECT_EQ(p.copy.target.name, "the backup drive");
 }
 
 TEST_F(BackupPlanning, ProgressEveryTwentyFiveAndPathsJudgedOnce) {
@@ -271,7 +273,7 @@ TEST_F(BackupPlanning, ProjectsAreFollowedWhereTheyAlreadyAre) {
     const QStringList fresh{project + "/Footage/A002.mov", other + "/B002.mov"};
     const BackupTo::Plan p = plan(fresh, false, Place::sameFolders(), true, Date::now(), {project, other});
     EXPECT_EQ(p.followed, (std::map<QString, QString>{{project, "Archive/31.05.25 WEDDING"}}));
-    EXPECT_EQ(p.copy.toBackupRoots, QStringList{"Archive/31.05.25 WEDDING"});
+    EXPECT_EQ(p.copy.from<VerifiedCopy::BackupSource>()->roots, QStringList{"Archive/31.05.25 WEDDING"});
     EXPECT_EQ(destinations(p.copy.items),
               (QStringList{"Archive/31.05.25 WEDDING/Footage/A002.mov", other + "/B002.mov"}));
     EXPECT_EQ(p.missing, (QStringList{"2025", "2025/Client work", "2025/Client work/Acme", other}));
@@ -283,7 +285,7 @@ TEST_F(BackupPlanning, ProjectsAreFollowedWhereTheyAlreadyAre) {
     EXPECT_EQ(destinations(inside.copy.items), QStringList{"Backups/Acme/01.06.25 Launch/B002.mov"});
     EXPECT_EQ(inside.missing, (QStringList{"Backups/Acme", "Backups/Acme/01.06.25 Launch"}));
     EXPECT_TRUE(inside.missingAbove.isEmpty());
-    EXPECT_EQ(inside.copy.toBackup, "Backups");
+    EXPECT_EQ(inside.copy.from<VerifiedCopy::BackupSource>()->base, "Backups");
 }
 
 TEST_F(BackupPlanning, SpaceForTheFilesAndTheSpare) {

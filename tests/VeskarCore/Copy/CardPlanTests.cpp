@@ -75,14 +75,8 @@ TEST_F(CardPlan, OnlyRedReadableFilesOfCopyableGroups) {
     EXPECT_FALSE(first.xmlFor);
     EXPECT_EQ(p.bytes, 10);
     EXPECT_GT(p.free, 0);
-    EXPECT_EQ(p.card, "A7S");
-    EXPECT_EQ(p.cardUUID, cardUUID);
-    EXPECT_EQ(p.cardMount, card);
-    EXPECT_EQ(p.working, "Work");
-    EXPECT_EQ(p.workingUUID, drive.uuid);
-    EXPECT_EQ(p.workingMount, drive.mount);
-    EXPECT_FALSE(p.fromMac);
-    EXPECT_FALSE(p.toBackup);
+    EXPECT_EQ(p.source, Source(CardSource{{"A7S", cardUUID, card}}));
+    EXPECT_EQ(p.target, (Drive{"Work", drive.uuid, drive.mount}));
     EXPECT_TRUE(p.canCopy());
 
     // Only the groups asked for, in their order.
@@ -183,7 +177,7 @@ TEST_F(CardPlan, PlannedCardCopiedToTheWorkingDrive) {
     EXPECT_EQ(seen.front().file, 1);
     EXPECT_EQ(seen.back().file, 2);
     EXPECT_EQ(seen.back().bytesTotal, p.bytes);
-    catalogueCopies(r, p.workingUUID, p.workingMount, drive.catalog, p.cardUUID);
+    catalogueCopies(r, p.target.uuid, p.target.mount, drive.catalog, p.sourceUUID());
     for (const Outcome& o : r.outcomes) {
         const QString copy = drive.mount + "/" + folder + "/" + o.item.name;
         EXPECT_EQ(CopyBench::sameBytes(card + "/" + o.item.source, copy), "");

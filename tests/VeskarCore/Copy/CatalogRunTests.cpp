@@ -1,5 +1,6 @@
 #include "CopyFixture.h"
 #include "PlanFixture.h"
+#include "VeskarCore/Copy/Private/Engine.h"
 #include "Common/ByteCount.h"
 #include "VeskarCore/Copy/Plans.h"
 
@@ -14,12 +15,8 @@ struct CatalogRun : CardAndDrive {
     void SetUp() override {
         CardAndDrive::SetUp();
         if (IsSkipped()) return;
-        plan.card = "A7S";
-        plan.cardUUID = cardUUID;
-        plan.cardMount = card;
-        plan.working = "Work";
-        plan.workingUUID = drive.uuid;
-        plan.workingMount = drive.mount;
+        plan.source = CardSource{{"A7S", cardUUID, card}};
+        plan.target = Drive{"Work", drive.uuid, drive.mount};
     }
 
     void add(const Item& item) {
@@ -65,10 +62,9 @@ TEST_F(CatalogRun, RefusalsInOrderWithTheirTexts) {
     setRole(cardUUID, "A7S", DriveRole::working);
     EXPECT_EQ(go().stopped, "A7S isn't plugged in. Nothing was copied.");
     setRole(cardUUID, "A7S", DriveRole::card);
-    plan.cardMount = drive.mount;
+    plan.source = CardSource{{"A7S", cardUUID, drive.mount}};
     EXPECT_EQ(go().stopped, "A7S isn't plugged in. Nothing was copied.");
-    plan.cardMount = card;
-    plan.cardUUID = "0000";
+    plan.source = CardSource{{"A7S", "0000", card}};
     EXPECT_EQ(go().stopped, "A7S isn't plugged in. Nothing was copied.");
 
     // The target must be the working drive, mounted where the plan says.
@@ -76,7 +72,7 @@ TEST_F(CatalogRun, RefusalsInOrderWithTheirTexts) {
     setRole(drive.uuid, "Work", DriveRole::backup);
     EXPECT_EQ(go().stopped, "Work isn't plugged in as your working drive. Nothing was copied.");
     setRole(drive.uuid, "Work", DriveRole::working);
-    plan.workingMount = card;
+    plan.target.mount = card;
     EXPECT_EQ(go().stopped, "Work isn't plugged in as your working drive. Nothing was copied.");
 
     // Space: exactly the files plus the spare is enough.
@@ -155,15 +151,21 @@ TEST_F(CatalogRun, CopyFromAFolderOnThisComputer) {
     ASSERT_TRUE(mac.canCopy()) << mac.problems.join('|');
     auto always = [](const Progress&) { return true; };
 
-    // The source folder must still be the one planned.
-    Plan moved = mac;
-    moved.cardMount = home.path();
-    EXPECT_EQ(run(moved, true, false, drive.catalog, always).stopped,
+    // The source folder must still be the one planned: no plan reads its files
+    // from anywhere else, not even one read back from its stored form.
+    Json moved = mac;
+    moved["cardMount"] = home.path();
+    EXPECT_THROW((void)moved.get<Plan>(), nlohmann::json::exception);
+    Plan elsewhere = mac;
+    elsewhere.items[0].folder = drive.project + "/Footage";
+    EXPECT_EQ(run(elsewhere, true, false, drive.catalog, always).stopped,
               "Downloads or the Assets folder isn't where it was. Nothing was copied.");
-    moved = mac;
-    moved.items[0].folder = drive.project + "/Footage";
-    EXPECT_EQ(run(moved, true, false, drive.catalog, always).stopped,
-              "Downloads or the Assets folder isn't where it was. Nothing was copied.");
+    Plan onADrive = mac;
+    onADrive.source = FolderSource{"A7S", card};
+    onADrive.items[0].source = "DCIM/C0001.MP4";
+    writeFile(card + "/DCIM/C0001.MP4", "clip");
+    EXPECT_EQ(run(onADrive, true, false, drive.catalog, always).stopped,
+              "A7S or the Assets folder isn't where it was. Nothing was copied.");
 
     const Report r = run(mac, true, false, drive.catalog, always);
     EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
@@ -183,12 +185,11 @@ TEST_F(CatalogRun, BackupChecksBothDrives) {
     const auto facts = ReadOnlyFile::info(card + "/2025/Acme/clip.mov");
     QDir().mkpath(drive.mount + "/Backups/2025/Acme");
     Plan backup = plan;
-    backup.card = "Studio";
-    backup.working = "Vault";
+    backup.source = BackupSource{{"Studio", cardUUID, card}, "Backups", {}};
+    backup.target.name = "Vault";
     backup.items = {Item{.source = "2025/Acme/clip.mov", .name = "clip.mov", .size = facts->size, .mtimeNs = facts->mtimeNs,
                          .folder = "Backups/2025/Acme"}};
     backup.bytes = facts->size;
-    backup.toBackup = "Backups";
     auto always = [](const Progress&) { return true; };
 
     Plan outside = backup;

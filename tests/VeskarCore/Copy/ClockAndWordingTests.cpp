@@ -66,15 +66,13 @@ TEST(CopyClock, StallsGoingBackwardsAndPreviews) {
 
 TEST(CopyWording, StopTextsByKindAndPlan) {
     VerifiedCopy::Plan card;
-    card.card = "A7S";
-    card.working = "Work";
+    card.source = VerifiedCopy::CardSource{{.name = "A7S"}};
+    card.target.name = "Work";
     VerifiedCopy::Plan mac = card;
-    mac.card = "Downloads";
-    mac.fromMac = "/home/u/Downloads";
+    mac.source = VerifiedCopy::FolderSource{"Downloads", "/home/u/Downloads"};
     VerifiedCopy::Plan backup = card;
-    backup.card = "Work";
-    backup.working = "Vault";
-    backup.toBackup = "";
+    backup.source = VerifiedCopy::BackupSource{.working = {.name = "Work"}};
+    backup.target.name = "Vault";
 
     using K = CopyError::Kind;
     struct Case { const VerifiedCopy::Plan* plan; K kind; const char* text; };

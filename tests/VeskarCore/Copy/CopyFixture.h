@@ -2,7 +2,8 @@
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Catalog/Fingerprint.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
-#include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Copy/Private/Engine.h"
+#include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Drives/ReadOnlyFile.h"
 
 #include <QDir>
@@ -12,8 +13,13 @@
 #include <fcntl.h>
 #include <ostream>
 #include <gtest/gtest.h>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <random>
+#include <vector>
 
 inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -21,6 +27,17 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace VerifiedCopy {
 inline void PrintTo(const Result& r, std::ostream* os) { *os << static_cast<int>(r.kind) << " \"" << r.text.toStdString() << '"'; }
 }  // namespace VerifiedCopy
+
+// Faults put in the copy's way for one test: `onCall` chooses calls to fail,
+// `onStep` acts at the points between steps. Installed by CopyBench::run.
+struct TestFaults : VerifiedCopy::Seam::Faults {
+    std::function<int(VerifiedCopy::Seam::Call, int item)> onCall;
+    std::function<void(VerifiedCopy::Seam::Step&)> onStep;
+    int fail(VerifiedCopy::Seam::Call call, int item) override { return onCall ? onCall(call, item) : 0; }
+    void at(VerifiedCopy::Seam::Step& step) override {
+        if (onStep) onStep(step);
+    }
+};
 
 // A card and a working drive, each a private volume, and plans between them.
 struct CopyBench {
@@ -53,12 +70,8 @@ struct CopyBench {
             skip = "the test volumes have no volume facts";
             return;
         }
-        plan.card = "A7S";
-        plan.cardUUID = cardFacts->uuid;
-        plan.cardMount = card;
-        plan.working = "Work";
-        plan.workingUUID = driveFacts->uuid;
-        plan.workingMount = drive;
+        plan.source = VerifiedCopy::CardSource{{"A7S", cardFacts->uuid, card}};
+        plan.target = VerifiedCopy::Drive{"Work", driveFacts->uuid, drive};
         QDir().mkpath(drive + "/2025/Shoot/Cam");
     }
 
@@ -97,11 +110,15 @@ struct CopyBench {
         return r;
     }
 
-    VerifiedCopy::Report run(const VerifiedCopy::ProgressFn& progress = {}, VerifiedCopy::Faults faults = {}) {
-        faults.skipSpaceCheck = true;
+    VerifiedCopy::Report run(const VerifiedCopy::ProgressFn& progress = {}, VerifiedCopy::Tuning tuning = {},
+                             TestFaults* faults = nullptr) {
+        tuning.skipSpaceCheck = true;
         auto always = [](const VerifiedCopy::Progress&) { return true; };
-        return VerifiedCopy::runWith(plan, true, false, rules(), progress ? progress : always, faults);
+        std::optional<VerifiedCopy::Seam::Install> installed;
+        if (faults) installed.emplace(*faults);
+        return VerifiedCopy::runWith(plan, true, false, rules(), progress ? progress : always, tuning);
     }
+    VerifiedCopy::Report run(TestFaults& faults) { return run({}, {}, &faults); }
 
     QString target(const QString& name) const { return drive + "/2025/Shoot/Cam/" + name; }
 

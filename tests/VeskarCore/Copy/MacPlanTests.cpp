@@ -49,14 +49,10 @@ TEST_F(MacPlan, PlansPlainFilesIntoTheAssetsFolder) {
     EXPECT_FALSE(first.xmlFor);
     EXPECT_EQ(p.bytes, 8);
     EXPECT_GT(p.free, 0);
-    EXPECT_EQ(p.card, "Downloads");
-    EXPECT_EQ(p.cardUUID, "");
-    EXPECT_EQ(p.cardMount, downloads);
-    EXPECT_EQ(p.fromMac, downloads);
-    EXPECT_FALSE(p.toBackup);
-    EXPECT_EQ(p.working, "Work");
-    EXPECT_EQ(p.workingUUID, drive.uuid);
-    EXPECT_EQ(p.workingMount, drive.mount);
+    EXPECT_EQ(p.source, Source(FolderSource{"Downloads", downloads}));
+    EXPECT_EQ(p.sourceUUID(), "");
+    EXPECT_EQ(p.sourceMount(), downloads);
+    EXPECT_EQ(p.target, (Drive{"Work", drive.uuid, drive.mount}));
 }
 
 // Every file that can't go gets its own sentence, in file order; names taken
@@ -125,7 +121,7 @@ TEST_F(MacPlan, RefusedSourcesDrivesAndFolders) {
     // A drive the catalog doesn't know, and one that isn't mounted where the plan says.
     p = planFromMac({a}, downloads, {downloads}, assets, "NOPE", drive.mount, drive.catalog, now);
     EXPECT_EQ(p.problems, QStringList{"The drive isn't plugged in as your working drive."});
-    EXPECT_EQ(p.working, "");
+    EXPECT_EQ(p.target.name, "");
     p = planFromMac({a}, downloads, {downloads}, "Elsewhere/Assets", "NOPE", drive.mount, drive.catalog, now);
     EXPECT_EQ(p.problems.value(1), "Elsewhere/Assets isn't a project's Assets folder on the drive.");
     p = planFromMac({a}, downloads, {downloads}, assets, drive.uuid, drive.mount + "/2025", drive.catalog, now);

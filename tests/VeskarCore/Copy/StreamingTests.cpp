@@ -4,6 +4,7 @@
 
 using namespace VerifiedCopy;
 using K = CopyError::Kind;
+using Seam::Point;
 
 namespace {
 constexpr int64_t MiB = 1 << 20;
@@ -12,10 +13,10 @@ constexpr int64_t MiB = 1 << 20;
 // Every size boundary of the ring, in each way of running, ends byte for byte
 // on the drive under its own name, with the card's time and a verified fingerprint.
 TEST(VerifiedCopyStream, CopiesEverySizeInEveryModeAndVerifies) {
-    struct Mode { const char* name; Faults faults; };
-    Faults serial;
+    struct Mode { const char* name; Tuning tuning; };
+    Tuning serial;
     serial.serial = true;
-    Faults pieces;
+    Tuning pieces;
     pieces.piece = 8 * MiB;  // durable pieces read back while the rest is written
     for (const Mode& mode : {Mode{"default", {}}, Mode{"serial", serial}, Mode{"pieces", pieces}}) {
         SCOPED_TRACE(mode.name);
@@ -23,16 +24,21 @@ TEST(VerifiedCopyStream, CopiesEverySizeInEveryModeAndVerifies) {
         if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
         const int64_t sizes[] = {0, 1, 8 * MiB, 8 * MiB + 1, 20 * MiB + 3};
         for (int i = 0; i < 5; ++i) b.addFile(QString("C%1.MP4").arg(i), sizes[i], i + 1);
-        int64_t durable = 0;
-        Faults faults = mode.faults;
-        faults.pushed = [&durable](int64_t n) { durable = std::max(durable, n); };
+        // Each item's durable points: the pieces made durable during the write, then the whole file.
+        std::mutex lock;
+        std::map<int, std::vector<int64_t>> durable;
+        TestFaults faults;
+        faults.onStep = [&](Seam::Step& s) {
+            std::lock_guard l(lock);
+            if (s.point == Point::durable) durable[s.item].push_back(s.offset);
+        };
         int64_t lastDone = -1;
         bool monotonic = true;
         const Report r = b.run([&](const Progress& p) {
             monotonic = monotonic && p.bytesDone >= lastDone && p.bytesTotal == b.plan.bytes;
             lastDone = p.bytesDone;
             return true;
-        }, faults);
+        }, mode.tuning, &faults);
         EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
         EXPECT_TRUE(r.complete());
         EXPECT_TRUE(monotonic);
@@ -47,8 +53,13 @@ TEST(VerifiedCopyStream, CopiesEverySizeInEveryModeAndVerifies) {
             EXPECT_EQ(facts->mtimeNs, o.item.mtimeNs);
             EXPECT_EQ(o.writtenMtimeNs, facts->mtimeNs);
         }
-        if (mode.faults.piece) EXPECT_EQ(durable, 16 * MiB);  // two pieces of the 20 MiB file
-        else EXPECT_EQ(durable, 0);
+        // With pieces, a file larger than one is made durable piece by piece while it is written.
+        for (int i = 0; i < 5; ++i) {
+            std::vector<int64_t> expected{sizes[i]};
+            if (mode.tuning.piece && i == 3) expected = {8 * MiB, sizes[3]};
+            if (mode.tuning.piece && i == 4) expected = {8 * MiB, 16 * MiB, sizes[4]};
+            EXPECT_EQ(durable[i], expected) << i;
+        }
         EXPECT_EQ(b.temporaries(), QStringList());
     }
 }
@@ -60,10 +71,14 @@ TEST(VerifiedCopyStream, FlippedByteOnTheDriveIsAMismatchAndNeverGetsTheName) {
         b.addFile("A.MP4", 1000, 1);
         b.addFile("B.MP4", size, 2);
         b.addFile("C.MP4", 1000, 3);
-        Faults f;
-        f.corruptItem = 1;
-        f.piece = 8 * MiB;
-        const Report r = b.run({}, f);
+        // The first byte of B, inverted after it was fingerprinted.
+        TestFaults f;
+        f.onStep = [](Seam::Step& s) {
+            if (s.point == Point::chunk && s.item == 1 && s.offset == 0) s.data[0] = ~s.data[0];
+        };
+        Tuning t;
+        t.piece = 8 * MiB;
+        const Report r = b.run({}, t, &f);
         EXPECT_EQ(r.stopped, "The copy stopped: a copy didn't match the card, so Veskar removed it.");
         EXPECT_EQ(r.outcomes[0].result, Result::copied());
         EXPECT_EQ(r.outcomes[1].result, Result::failed("The copy of B.MP4 didn't match the card, so Veskar removed it."));
@@ -101,11 +116,11 @@ TEST(VerifiedCopyStream, NeverOverwritesANameTakenBeforeOrDuringTheCopy) {
     CopyBench c;
     c.addFile("A.MP4", 10, 1);
     c.addFile("B.MP4", 10, 2);
-    Faults f;
-    f.beforeItem = [&](int i) {
-        if (i == 1) QFile(c.target("B.MP4")).open(QIODevice::WriteOnly);
+    TestFaults f;
+    f.onStep = [&](Seam::Step& s) {
+        if (s.point == Point::beforeItem && s.item == 1) QFile(c.target("B.MP4")).open(QIODevice::WriteOnly);
     };
-    const Report r2 = c.run({}, f);
+    const Report r2 = c.run(f);
     EXPECT_EQ(r2.outcomes[1].result, Result::failed("A file called B.MP4 is already in the folder."));
     EXPECT_EQ(ReadOnlyFile::info(c.target("B.MP4"))->size, 0);
 }
@@ -187,13 +202,14 @@ TEST(VerifiedCopyStream, AVolumeMountedInsideTheTargetIsRefused) {
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
     b.addFile("A.MP4", 1000, 1);
     std::unique_ptr<TestVolumes::Volume> inner;
-    Faults f;
-    f.beforeItem = [&](int) {
+    TestFaults f;
+    f.onStep = [&](Seam::Step& s) {
+        if (s.point != Point::beforeItem) return;
         TestVolumes::Volume::Options o;
         o.at = b.drive + "/2025/Shoot/Cam";
         inner = std::make_unique<TestVolumes::Volume>(TestVolumes::Volume::Type::tmpfs, o);
     };
-    const Report r = b.run({}, f);
+    const Report r = b.run(f);
     if (!inner || !inner->ok()) GTEST_SKIP() << (inner ? inner->skipReason() : QString()).toStdString();
     EXPECT_EQ(r.outcomes[0].result, Result::failed("2025/Shoot/Cam isn't on Work any more"));
     EXPECT_EQ(r.stopped, "The copy stopped: 2025/Shoot/Cam isn't on Work any more");
