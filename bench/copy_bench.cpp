@@ -125,7 +125,7 @@ double verifiedCopy(const QString& source, const QString& target, int64_t& peakA
         plan.bytes += item.size;
     }
     VerifiedCopy::Rules rules;
-    rules.source = [](const VerifiedCopy::Plan&) { return std::optional<QString>(); };
+    rules.source = [](const VerifiedCopy::Plan&) { return std::optional<VerifiedCopy::CopyError>(); };
     rules.target = [](const VerifiedCopy::Plan&) { return true; };
     rules.destination = [](const VerifiedCopy::Plan&, const QString&) { return true; };
     VerifiedCopy::Tuning tuning;

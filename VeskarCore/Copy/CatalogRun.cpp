@@ -1,4 +1,5 @@
 #include "VeskarCore/Copy/Private/Engine.h"
+#include "VeskarCore/Copy/Private/Log.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/BackupTo.h"
@@ -16,7 +17,8 @@ bool hasRole(Catalog& catalog, const QString& uuid, DriveRole role) {
     try {
         const auto record = catalog.drive(uuid);
         return record && record->role == role;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcCopy) << "reading the catalog's drive" << uuid << "failed:" << e.what();
         return false;
     }
 }
@@ -31,12 +33,16 @@ bool isFolder(const QString& path) {
     return facts && facts->kind == ReadOnlyFile::Info::Kind::directory;
 }
 
-std::optional<QString> sourceProblem(const Plan& plan, Catalog& catalog) {
+std::optional<CopyError> sourceProblem(const Plan& plan, Catalog& catalog) {
+    using K = CopyError::Kind;
     if (const auto* source = plan.from<FolderSource>()) {
         bool ok = isFolder(source->folder) && !liesOnDrive(source->folder);
         for (const Item& item : plan.items)
             ok = ok && isAssetsFolder(item.folder, plan.target.uuid, catalog);
-        if (!ok) return QStringLiteral("%1 or the Assets folder isn't where it was. Nothing was copied.").arg(source->name);
+        if (!ok)
+            return CopyError(K::sourceRefused,
+                             QStringLiteral("%1 or the Assets folder isn't where it was. Nothing was copied.").arg(source->name),
+                             std::nullopt, {.path = source->folder, .drive = source->name});
         return std::nullopt;
     }
     if (const auto* source = plan.from<BackupSource>()) {
@@ -44,14 +50,20 @@ std::optional<QString> sourceProblem(const Plan& plan, Catalog& catalog) {
         bool ok = hasRole(catalog, working.uuid, DriveRole::working) && mountedThere(working.mount, working.uuid);
         for (const Item& item : plan.items)
             ok = ok && BackupTo::isBackupFolder(item.folder, source->base, source->roots);
-        if (!ok) return QStringLiteral("%1 isn't plugged in as a working drive. Nothing was backed up.").arg(working.name);
+        if (!ok)
+            return CopyError(K::sourceRefused,
+                             QStringLiteral("%1 isn't plugged in as a working drive. Nothing was backed up.").arg(working.name),
+                             std::nullopt, {.path = working.mount, .drive = working.name});
         if (!BackupTo::isWritable(plan.target.uuid, plan.target.mount, catalog))
-            return QStringLiteral("%1 isn't plugged in as a backup drive. Nothing was backed up.").arg(plan.target.name);
+            return CopyError(K::targetRefused,
+                             QStringLiteral("%1 isn't plugged in as a backup drive. Nothing was backed up.").arg(plan.target.name),
+                             std::nullopt, {.path = plan.target.mount, .drive = plan.target.name});
         return std::nullopt;
     }
     const Drive& card = std::get<CardSource>(plan.source).card;
     if (!hasRole(catalog, card.uuid, DriveRole::card) || !mountedThere(card.mount, card.uuid))
-        return QStringLiteral("%1 isn't plugged in. Nothing was copied.").arg(card.name);
+        return CopyError(K::sourceRefused, QStringLiteral("%1 isn't plugged in. Nothing was copied.").arg(card.name),
+                         std::nullopt, {.path = card.mount, .drive = card.name});
     return std::nullopt;
 }
 
@@ -73,7 +85,8 @@ Rules rules(Catalog& catalog) {
     r.clearHash = [&catalog](const QString& drive, const QString& path) {
         try {
             catalog.clearHash(drive, path);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcCopy) << "clearing the fingerprint of" << path << "on" << drive << "failed:" << e.what();
         }
     };
     return r;

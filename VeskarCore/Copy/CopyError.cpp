@@ -1,5 +1,7 @@
 #include "VeskarCore/Copy/CopyError.h"
 
+#include "VeskarCore/Copy/VerifiedCopyRecords.h"
+
 #include <cstring>
 
 namespace VerifiedCopy {
@@ -37,7 +39,17 @@ QString stopText(const Plan& plan, CopyError::Kind kind, const QString& reason) 
         return QStringLiteral("The copy stopped: another copy is putting a file with the same name into that folder. "
                               "Copy again once it's done.");
     case K::stopped: return QStringLiteral("You stopped the copy.");
+    case K::destinationRefused:
+    case K::notOnTarget:
+    case K::noMemory:
     case K::other: return QStringLiteral("The copy stopped: ") + reason;
+    case K::notConfirmed:
+    case K::planProblems:
+    case K::clashes:
+    case K::sourceRefused:
+    case K::targetRefused:
+    case K::notEnoughSpace:
+    case K::folderRefused: return reason;
     }
     return QStringLiteral("The copy stopped: ") + reason;
 }

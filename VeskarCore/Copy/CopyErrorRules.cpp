@@ -23,8 +23,11 @@ bool sourceGone(const Plan& plan) {
 
 CopyError errorFromErrno(int e, const Plan& plan) {
     using K = CopyError::Kind;
-    if (targetGone(plan)) return {K::driveGone, QStringLiteral("%1 was unplugged.").arg(plan.target.name)};
-    if (sourceGone(plan)) return {K::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceName())};
+    const Details target{.drive = plan.target.name, .errorNumber = e};
+    if (targetGone(plan)) return {K::driveGone, QStringLiteral("%1 was unplugged.").arg(plan.target.name), std::nullopt, target};
+    if (sourceGone(plan))
+        return {K::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceName()), std::nullopt,
+                {.drive = plan.sourceName(), .errorNumber = e}};
     switch (e) {
     case ENOENT:
     case EIO:
@@ -32,17 +35,20 @@ CopyError errorFromErrno(int e, const Plan& plan) {
     case ENODEV:
     case ESTALE:
     case ENOTCONN:  // a FUSE volume whose daemon went away
-        return {K::driveGone, QStringLiteral("%1 stopped responding (unplugged?).").arg(plan.target.name)};
+        return {K::driveGone, QStringLiteral("%1 stopped responding (unplugged?).").arg(plan.target.name), std::nullopt,
+                target};
     case ENOSPC:
-    case EDQUOT: return {K::driveFull, QStringLiteral("%1 is full.").arg(plan.target.name)};
-    default: return {K::other, systemText(e)};
+    case EDQUOT: return {K::driveFull, QStringLiteral("%1 is full.").arg(plan.target.name), std::nullopt, target};
+    default: return {K::other, systemText(e), std::nullopt, target};
     }
 }
 
 CopyError errorFromCardErrno(int e, const Plan& plan) {
-    if (sourceGone(plan)) return {CopyError::Kind::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceName())};
+    const Details source{.drive = plan.sourceName(), .errorNumber = e};
+    if (sourceGone(plan))
+        return {CopyError::Kind::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceName()), std::nullopt, source};
     return {CopyError::Kind::cardUnreadable,
-            QStringLiteral("couldn't be read from %1 (%2).").arg(plan.sourceName(), systemText(e))};
+            QStringLiteral("couldn't be read from %1 (%2).").arg(plan.sourceName(), systemText(e)), std::nullopt, source};
 }
 
 }  // namespace VerifiedCopy

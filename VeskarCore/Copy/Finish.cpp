@@ -29,8 +29,9 @@ constexpr int64_t tailChunk = 4194304;
 bool cannotDoIt(int e) { return e == EINVAL || e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS; }
 bool noHardLinks(int e) { return cannotDoIt(e) || e == EPERM || e == EMLINK || e == EXDEV; }
 
-CopyError appeared(const Item& item) {
-    return CopyError(CopyError::Kind::nameTaken, QStringLiteral("A file called %1 appeared in the folder.").arg(item.name));
+CopyError appeared(const Item& item, const Plan& plan) {
+    return CopyError(CopyError::Kind::nameTaken, QStringLiteral("A file called %1 appeared in the folder.").arg(item.name),
+                     std::nullopt, {.path = item.destination(), .drive = plan.target.name});
 }
 
 struct Renamed {
@@ -45,7 +46,7 @@ Renamed exclusiveRename(const QString& temp, const QString& final, const Item& i
     const QByteArray from = encoded(temp), to = encoded(final);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return {};
     int e = errno;
-    if (e == EEXIST) throw appeared(item);
+    if (e == EEXIST) throw appeared(item, plan);
     if (!cannotDoIt(e)) throw errorFromErrno(e, plan);
 
     if (::link(from.constData(), to.constData()) == 0) {
@@ -53,14 +54,14 @@ Renamed exclusiveRename(const QString& temp, const QString& final, const Item& i
         return {};
     }
     e = errno;
-    if (e == EEXIST) throw appeared(item);
+    if (e == EEXIST) throw appeared(item, plan);
     if (!noHardLinks(e)) throw errorFromErrno(e, plan);
 
-    if (ReadOnlyFile::info(final)) throw appeared(item);
-    if (ReadOnlyFile::info(final)) throw appeared(item);
+    if (ReadOnlyFile::info(final)) throw appeared(item, plan);
+    if (ReadOnlyFile::info(final)) throw appeared(item, plan);
     if (::rename(from.constData(), to.constData()) != 0) {
         e = errno;
-        if (e == EEXIST) throw appeared(item);
+        if (e == EEXIST) throw appeared(item, plan);
         throw errorFromErrno(e, plan);
     }
     return {};
@@ -240,7 +241,8 @@ Finished finishOne(Written w, const Item& item, const Plan& plan, const Tuning& 
     }
     if (onTarget != w.cardHash)
         throw fail(CopyError(CopyError::Kind::mismatch,
-                             QStringLiteral("The copy of %1 didn't match %2, so Veskar removed it.").arg(item.name, sourceWord(plan))));
+                             QStringLiteral("The copy of %1 didn't match %2, so Veskar removed it.").arg(item.name, sourceWord(plan)),
+                             std::nullopt, {.path = item.destination(), .drive = plan.target.name}));
 
     Renamed renamed;
     try {

@@ -1,4 +1,5 @@
 #include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Copy/Private/Log.h"
 #include "Common/ByteCount.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
@@ -32,10 +33,12 @@ template <class Work>
 void withFallback(Catalog& catalog, Work work) {
     try {
         catalog.transaction([&] { work(); });
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        passedOver("recording the copies in one transaction", QString(), e);
         try {
             work();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            passedOver("recording the copies without a transaction", QString(), e);
         }
     }
 }
@@ -84,14 +87,16 @@ void fingerprintStep(const Report& report, const QString& workingUUID, const QSt
             const auto row = catalog.file(workingUUID, path);
             if (row && row->size == o.item.size && row->mtimeNs == keptTime(o) && unchangedCopy(o, workingMount))
                 catalog.setHash(workingUUID, path, *o.item.hash, Date::now());
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            passedOver("storing the fingerprint of", path, e);
         }
         if (!cardUUID) continue;
         try {
             const auto source = catalog.file(*cardUUID, o.item.source);
             if (source && !source->hash && source->size == o.item.size && source->mtimeNs == o.item.mtimeNs)
                 catalog.setHash(*cardUUID, o.item.source, *o.item.hash, Date::now());
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            passedOver("storing the source fingerprint of", o.item.source, e);
         }
     }
 }
@@ -109,7 +114,8 @@ void catalogueCopies(const Report& report, const QString& workingUUID, const QSt
     QSet<QString> folders;
     try {
         for (const QString& f : catalog.folders(workingUUID)) folders.insert(f);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        passedOver("listing the folders of", workingUUID, e);
         return;
     }
     withFallback(catalog, [&] { fileStep(report, workingUUID, workingMount, catalog, folders); });

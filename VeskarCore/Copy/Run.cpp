@@ -58,54 +58,68 @@ public:
             report_.outcomes.push_back(
                 {c, Result::skipped(QStringLiteral("A file called %1 is already in %2. Veskar never overwrites.").arg(c.name, folderName))});
         }
-        if (auto refusal = refused(userConfirmed, skipClashes)) {
-            report_.stopped = *refusal;
-            return report_;
+        std::optional<CopyError> stop = refused(userConfirmed, skipClashes);
+        if (!stop) {
+            stop = items();
+            if (stop)
+                for (const QString& folder : touched_) syncFolder(plan_.target.mount + u'/' + folder);
+            InFlight::shared().release(claims_);
+            report_.leftovers = leftovers_;
         }
-        std::optional<QString> stop = items();
         if (stop) {
-            for (const QString& folder : touched_) syncFolder(plan_.target.mount + u'/' + folder);
+            report_.stopped = stopText(plan_, stop->kind, stop->reason);
+            report_.stopCause = std::move(stop);
         }
-        InFlight::shared().release(claims_);
-        report_.stopped = stop;
-        report_.leftovers = leftovers_;
         return report_;
     }
 
 private:
-    std::optional<QString> refused(bool userConfirmed, bool skipClashes) {
-        if (!userConfirmed) return QStringLiteral("Not copied: you haven't clicked Copy.");
-        if (!plan_.problems.isEmpty()) return plan_.problems.join(u' ');
+    using Stop = std::optional<CopyError>;
+
+    Stop refused(bool userConfirmed, bool skipClashes) {
+        using K = CopyError::Kind;
+        if (!userConfirmed) return CopyError(K::notConfirmed, QStringLiteral("Not copied: you haven't clicked Copy."));
+        if (!plan_.problems.empty())
+            return CopyError(K::planProblems, plan_.problemTexts().join(u' '), std::nullopt,
+                             {.count = static_cast<int>(plan_.problems.size())});
         if (!plan_.clashes.empty() && !skipClashes) {
-            const auto n = plan_.clashes.size();
-            return n == 1 ? QStringLiteral("1 file has the same name as a file already in the folder. Nothing was copied.")
-                          : QStringLiteral("%1 files have the same name as a file already in the folder. Nothing was copied.").arg(n);
+            const auto n = static_cast<int>(plan_.clashes.size());
+            return CopyError(
+                K::clashes,
+                n == 1 ? QStringLiteral("1 file has the same name as a file already in the folder. Nothing was copied.")
+                       : QStringLiteral("%1 files have the same name as a file already in the folder. Nothing was copied.").arg(n),
+                std::nullopt, {.count = n});
         }
         if (auto refusal = rules_.source(plan_)) return refusal;
-        const QString notWorking = QStringLiteral("%1 isn't plugged in as your working drive. Nothing was copied.").arg(plan_.target.name);
+        const CopyError notWorking(
+            K::targetRefused,
+            QStringLiteral("%1 isn't plugged in as your working drive. Nothing was copied.").arg(plan_.target.name),
+            std::nullopt, {.path = plan_.target.mount, .drive = plan_.target.name});
         if (!rules_.target(plan_)) return notWorking;
         const auto volume = Volumes::at(plan_.target.mount);
         if (!volume || volume->uuid != plan_.target.uuid) return notWorking;
         if (!tuning_.skipSpaceCheck && volume->free < plan_.bytes + spare)
-            return spaceProblem(plan_.target.name, plan_.bytes, volume->free);
+            return CopyError(K::notEnoughSpace, spaceProblem(plan_.target.name, plan_.bytes, volume->free), std::nullopt,
+                             {.drive = plan_.target.name, .bytes = plan_.bytes, .free = volume->free});
         for (const QString& folder : plan_.folders()) {
             const QString path = plan_.target.mount + u'/' + folder;
             if (auto problem = ReadOnlyFile::writeFenceProblem(path, plan_.target.mount))
-                return *problem + QStringLiteral(" Nothing was copied.");
+                return CopyError(K::folderRefused, *problem + QStringLiteral(" Nothing was copied."), std::nullopt,
+                                 {.path = path, .drive = plan_.target.name});
             try {
                 QSet<QString> taken;
                 for (const QString& name : ReadOnlyFile::list(path)) taken.insert(name.toCaseFolded());
                 names_[folder] = taken;
             } catch (const ReadOnlyFile::ReadError& e) {
-                const int err = e.errorNumber() != 0 ? e.errorNumber() : EIO;
-                const CopyError error = errorFromErrno(err, plan_);
-                return stopText(plan_, error.kind, error.reason);
+                CopyError error = errorFromErrno(e.errorNumber() != 0 ? e.errorNumber() : EIO, plan_);
+                error.details.path = path;
+                return error;
             }
         }
         return std::nullopt;
     }
 
-    std::optional<QString> items() {
+    Stop items() {
         std::map<QString, int> lastIndex;
         for (int i = 0; i < static_cast<int>(plan_.items.size()); ++i) lastIndex[plan_.items[i].folder] = i;
         const Flush flush = tuning_.flush.value_or(Flush::everyFile);
@@ -126,26 +140,24 @@ private:
             if (names_[item.folder].contains(folded)) {
                 if (auto failure = settle()) return failure;
                 return failItem(i, CopyError(CopyError::Kind::nameTaken,
-                                             QStringLiteral("A file called %1 is already in the folder.").arg(item.name)));
+                                             QStringLiteral("A file called %1 is already in the folder.").arg(item.name),
+                                             std::nullopt, {.path = item.destination(), .drive = plan_.target.name}));
             }
             names_[item.folder].insert(folded);
             const QString key = InFlight::key(plan_.target.mount + u'/' + item.folder + u'/' + item.name);
             if (!InFlight::shared().claim(key)) {
                 if (auto failure = settle()) return failure;
                 return failItem(i, CopyError(CopyError::Kind::nameBusy,
-                                             QStringLiteral("Another copy is putting a file called %1 into that folder right now.").arg(item.name)));
+                                             QStringLiteral("Another copy is putting a file called %1 into that folder right now.")
+                                                 .arg(item.name),
+                                             std::nullopt, {.path = item.destination(), .drive = plan_.target.name}));
             }
             claims_ << key;
             touched_.insert(item.folder);
 
-            bool stoppedByPending = false;
             auto onChunk = [&](int64_t soFar) {
                 if (!progress_(Progress{i + 1, files, item.name, bytesDone_ + soFar, plan_.bytes})) return false;
-                if (pending_ && pending_->failedAlready()) {
-                    stoppedByPending = true;
-                    return false;
-                }
-                return true;
+                return !(pending_ && pending_->failedAlready());
             };
 
             std::optional<Written> written;
@@ -159,13 +171,12 @@ private:
                 using K = CopyError::Kind;
                 if (!plan_.from<FolderSource>() && (error.kind == K::cardChanged || error.kind == K::cardUnreadable) &&
                     !sourceGone(plan_) && !targetGone(plan_)) {
-                    report_.outcomes[i].result = Result::failed(error.reason);
+                    report_.outcomes[i].result = Result::failed(error);
                     if (error.leftover) leftovers_ << *error.leftover;
                     if (error.kind == K::cardChanged && rules_.clearHash) rules_.clearHash(plan_.sourceUUID(), item.source);
                     bytesDone_ += item.size;
                     continue;
                 }
-                (void)stoppedByPending;
                 return failItem(i, error);
             }
 
@@ -199,8 +210,8 @@ private:
         else check->worker = std::jthread(std::move(work));
     }
 
-    // Waits for the previous file's finish; its failure text, if it failed.
-    std::optional<QString> settle() {
+    // Waits for the previous file's finish; its failure, if it failed.
+    Stop settle() {
         if (!pending_) return std::nullopt;
         auto check = std::move(pending_);
         pending_.reset();
@@ -219,15 +230,15 @@ private:
         return failItem(check->index, std::get<CopyError>(*check->result));
     }
 
-    std::optional<QString> failItem(int index, const CopyError& error) {
-        report_.outcomes[index].result = Result::failed(error.reason);
+    Stop failItem(int index, const CopyError& error) {
+        report_.outcomes[index].result = Result::failed(error);
         if (error.leftover) leftovers_ << *error.leftover;
-        return stopText(plan_, error.kind, error.reason);
+        return error;
     }
 
-    std::optional<QString> stopStep() {
+    Stop stopStep() {
         if (auto failure = settle()) return failure;
-        return QStringLiteral("You stopped the copy.");
+        return CopyError(CopyError::Kind::stopped, QStringLiteral("You stopped the copy."));
     }
 
     // A copied file that will not be finished: stop its read-back, close it, remove it.

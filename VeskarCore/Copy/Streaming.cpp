@@ -272,21 +272,26 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
 
     if (!rules.destination(plan, item.folder) || item.name.contains(u'/') || item.name.startsWith(u'.') ||
         item.name.isEmpty())
-        throw CopyError(K::other, QStringLiteral("refused: %1/%2 isn't inside a project folder").arg(item.folder, item.name));
+        throw CopyError(K::destinationRefused,
+                        QStringLiteral("refused: %1/%2 isn't inside a project folder").arg(item.folder, item.name), std::nullopt,
+                        {.path = item.destination(), .drive = plan.target.name});
     if (ReadOnlyFile::info(final))
-        throw CopyError(K::nameTaken, QStringLiteral("A file called %1 is already in the folder.").arg(item.name));
+        throw CopyError(K::nameTaken, QStringLiteral("A file called %1 is already in the folder.").arg(item.name), std::nullopt,
+                        {.path = item.destination(), .drive = plan.target.name});
 
     removeTemp(temp);
     const bool companionWasThere = ReadOnlyFile::info(dir + QStringLiteral("/._") + item.name).has_value();
 
     const auto facts = ReadOnlyFile::info(source);
     if (!facts || facts->size != item.size || facts->mtimeNs != item.mtimeNs) {
-        if (sourceGone(plan)) throw CopyError(K::cardGone, QStringLiteral("The card was unplugged."));
-        throw CopyError(K::cardChanged, changedText(plan, item));
+        if (sourceGone(plan))
+            throw CopyError(K::cardGone, QStringLiteral("The card was unplugged."), std::nullopt, {.drive = plan.sourceName()});
+        throw CopyError(K::cardChanged, changedText(plan, item), std::nullopt, {.path = source, .drive = plan.sourceName()});
     }
     if (!plan.from<CardSource>() &&
         (facts->kind != ReadOnlyFile::Info::Kind::file || (item.fileID && *item.fileID != facts->fileID)))
-        throw CopyError(K::cardChanged, QStringLiteral("%1 isn't the file that was listed").arg(item.source));
+        throw CopyError(K::cardChanged, QStringLiteral("%1 isn't the file that was listed").arg(item.source), std::nullopt,
+                        {.path = source, .drive = plan.sourceName()});
 
     std::shared_ptr<ReadOnlyFile::Reader> reader;
     try {
@@ -313,13 +318,14 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
     struct stat st {};
     const auto mountFacts = ReadOnlyFile::info(plan.target.mount);
     if (::fstat(fd, &st) != 0 || !mountFacts || static_cast<uint64_t>(st.st_dev) != mountFacts->device)
-        throw fail(CopyError(K::other, QStringLiteral("%1 isn't on %2 any more").arg(item.folder, plan.target.name)));
+        throw fail(CopyError(K::notOnTarget, QStringLiteral("%1 isn't on %2 any more").arg(item.folder, plan.target.name),
+                             std::nullopt, {.path = dir, .drive = plan.target.name}));
 
     std::unique_ptr<Fingerprint::Stream> hash;
     try {
         hash = std::make_unique<Fingerprint::Stream>();
     } catch (const std::exception&) {
-        throw fail(CopyError(K::other, QStringLiteral("out of memory")));
+        throw fail(CopyError(K::noMemory, QStringLiteral("out of memory")));
     }
 
     const int64_t size = facts->size;
@@ -329,7 +335,7 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
         } catch (const ReadOnlyFile::ReadError& e) {
             throw fail(errorFromErrno(errorOf(e), plan));
         } catch (const std::exception&) {
-            throw fail(CopyError(K::other, QStringLiteral("out of memory")));
+            throw fail(CopyError(K::noMemory, QStringLiteral("out of memory")));
         }
     }
 
@@ -361,16 +367,20 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
 
     if (end.readError != 0) {
         if (sourceGone(plan))
-            throw fail(CopyError(K::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceName())));
-        throw fail(CopyError(K::cardUnreadable, QStringLiteral("couldn't be read from %1 (%2).")
-                                                    .arg(plan.sourceName(), systemText(end.readError))));
+            throw fail(CopyError(K::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceName()), std::nullopt,
+                                 {.path = source, .drive = plan.sourceName(), .errorNumber = end.readError}));
+        throw fail(CopyError(K::cardUnreadable,
+                             QStringLiteral("couldn't be read from %1 (%2).").arg(plan.sourceName(), systemText(end.readError)),
+                             std::nullopt, {.path = source, .drive = plan.sourceName(), .errorNumber = end.readError}));
     }
     if (end.writeError != 0) throw fail(errorFromErrno(end.writeError, plan));
     if (stopped) throw fail(CopyError(K::stopped, QStringLiteral("You stopped the copy.")));
     const QString cardHash = hash->finish();
     if (handed != size || end.grew || (item.hash && *item.hash != cardHash)) {
-        if (sourceGone(plan)) throw fail(CopyError(K::cardGone, QStringLiteral("The card was unplugged.")));
-        throw fail(CopyError(K::cardChanged, QStringLiteral("%1 read differently from when it was checked.").arg(item.source)));
+        if (sourceGone(plan))
+            throw fail(CopyError(K::cardGone, QStringLiteral("The card was unplugged."), std::nullopt, {.drive = plan.sourceName()}));
+        throw fail(CopyError(K::cardChanged, QStringLiteral("%1 read differently from when it was checked.").arg(item.source),
+                             std::nullopt, {.path = source, .drive = plan.sourceName()}));
     }
     return Written{index, fd, temp, final, dir, companionWasThere, cardHash, check};
 }

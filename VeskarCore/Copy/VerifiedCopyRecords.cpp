@@ -42,6 +42,12 @@ size_t ItemHash::operator()(const Item& i) const noexcept {
     return seed;
 }
 
+QStringList Plan::problemTexts() const {
+    QStringList out;
+    for (const PlanProblem& p : problems) out << p.sentence;
+    return out;
+}
+
 QString Plan::sourceName() const {
     if (const auto* c = from<CardSource>()) return c->card.name;
     if (const auto* f = from<FolderSource>()) return f->name;
@@ -172,7 +178,7 @@ void to_json(Json& j, const Plan& p) {
     j["clashes"] = p.clashes;
     j["bytes"] = p.bytes;
     j["free"] = p.free;
-    j["problems"] = textArray(p.problems);
+    j["problems"] = textArray(p.problemTexts());
     if (const auto* folder = p.from<FolderSource>()) j["fromMac"] = folder->folder;
     const auto* backup = p.from<BackupSource>();
     if (backup) j["toBackup"] = backup->base;
@@ -192,7 +198,7 @@ void from_json(const Json& j, Plan& p) {
     r.clashes = recordList<Item>(j, "clashes");
     r.bytes = requireInteger(j, "bytes");
     r.free = requireInteger(j, "free");
-    r.problems = textList(j, "problems");
+    for (const QString& sentence : textList(j, "problems")) r.problems.push_back(PlanProblem{std::nullopt, {}, sentence});
     const auto fromMac = optional<QString>(j, "fromMac");
     const auto toBackup = optional<QString>(j, "toBackup");
     const QStringList roots = textList(j, "toBackupRoots");

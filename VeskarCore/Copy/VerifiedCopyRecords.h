@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/Json.h"
+#include "VeskarCore/Copy/CopyError.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,6 +72,28 @@ struct BackupSource {
 
 using Source = std::variant<CardSource, FolderSource, BackupSource>;
 
+// One thing that stands in the way of a planned copy: its kind, its details and
+// the sentence the user reads.
+struct PlanProblem {
+    enum class Kind {
+        sourceNotThere,       // the card or the working drive is not plugged in as the plan needs
+        folderNotAllowed,     // copies come only from Downloads, Documents or Desktop
+        targetNotThere,       // the target is not plugged in as a drive that may take this copy
+        notAssetsFolder,      // the destination is not a project's Assets folder
+        backupFolderGone,     // the folder chosen for backups is not there any more
+        notDirectlyInFolder,  // a picked file is not directly in the folder
+        stillDownloading,     // a picked file is an unfinished download
+        notAPlainFile,        // a picked file is not a regular file, or is gone
+        stillBeingWritten,    // a picked file changed moments ago
+        notEnoughSpace,       // the files and the spare do not fit on the target
+    };
+    // Absent only in a plan read from its stored form, which keeps the sentence alone.
+    std::optional<Kind> kind;
+    Details details;
+    QString sentence;
+    bool operator==(const PlanProblem&) const = default;
+};
+
 // The whole copy, planned before anything is written.
 struct Plan {
     Source source;
@@ -79,8 +102,10 @@ struct Plan {
     std::vector<Item> clashes;
     int64_t bytes = 0;
     int64_t free = 0;
-    QStringList problems;
+    std::vector<PlanProblem> problems;
 
+    // The sentences of the problems, in order.
+    QStringList problemTexts() const;
     // The source as user texts name it: the card, the folder's own name, the working drive.
     QString sourceName() const;
     // The source volume's uuid; empty for a folder on this computer.
@@ -93,7 +118,7 @@ struct Plan {
         return std::get_if<S>(&source);
     }
 
-    bool canCopy() const { return problems.isEmpty() && !items.empty(); }
+    bool canCopy() const { return problems.empty() && !items.empty(); }
     // Distinct destination folders of the items, in code-point order.
     QStringList folders() const;
     int xmlCount() const;
@@ -115,11 +140,17 @@ struct Result {
     enum class Case { copied, skipped, failed, notStarted };
     Case kind = Case::notStarted;
     QString text;  // for skipped and failed
+    // A failed item's error: its kind, details and leftover (`text` is its
+    // reason). Absent in the other cases, and in a result read from its stored
+    // form, which keeps the text alone.
+    std::optional<CopyError> error;
 
-    static Result copied() { return {Case::copied, {}}; }
-    static Result skipped(const QString& why) { return {Case::skipped, why}; }
-    static Result failed(const QString& why) { return {Case::failed, why}; }
-    static Result notStarted() { return {Case::notStarted, {}}; }
+    static Result copied() { return {Case::copied, {}, {}}; }
+    static Result skipped(const QString& why) { return {Case::skipped, why, {}}; }
+    static Result failed(const QString& why) { return {Case::failed, why, {}}; }
+    static Result failed(const CopyError& error) { return {Case::failed, error.reason, error}; }
+    static Result notStarted() { return {Case::notStarted, {}, {}}; }
+    // The same case and, for skipped and failed, the same text.
     bool operator==(const Result& o) const {
         if (kind != o.kind) return false;
         return (kind == Case::skipped || kind == Case::failed) ? text == o.text : true;
@@ -139,8 +170,12 @@ struct Outcome {
 // The end of a run.
 struct Report {
     std::vector<Outcome> outcomes;
-    std::optional<QString> stopped;
+    std::optional<QString> stopped;  // the sentence that says why the run stopped
     QStringList leftovers;
+    // Why the run stopped: the refusal, the failure that ended it, or `stopped`
+    // when the user stopped it; its sentence is `stopped`. Absent when the run
+    // went through, and in a report read from its stored form.
+    std::optional<CopyError> stopCause;
 
     std::vector<Outcome> copied() const;
     int64_t copiedBytes() const;

@@ -69,7 +69,7 @@ struct Tuning {
 // may give their own.
 struct Rules {
     // Nothing when the source is where the plan says, else the refusal.
-    std::function<std::optional<QString>(const Plan&)> source;
+    std::function<std::optional<CopyError>(const Plan&)> source;
     // The target may take this kind of copy.
     std::function<bool(const Plan&)> target;
     // The destination folder of an item is allowed for this plan.

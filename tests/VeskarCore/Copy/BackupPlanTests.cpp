@@ -110,7 +110,7 @@ TEST_F(BackupPlanning, AProjectBackedUpCheckedAndReported) {
     scan();
 
     const BackupTo::Plan first = plan(everything());
-    EXPECT_TRUE(first.canBackUp()) << first.copy.problems.join(" ").toStdString();
+    EXPECT_TRUE(first.canBackUp()) << first.copy.problemTexts().join(" ").toStdString();
     const auto* source = first.copy.from<VerifiedCopy::BackupSource>();
     ASSERT_TRUE(source);
     EXPECT_EQ(source->working.name, "FAKE_WORK");
@@ -221,7 +221,7 @@ TEST_F(BackupPlanning, DriveProblemsStopEverything) {
     auto counted = [&](const BackupTo::Progress&) { ++calls; };
 
     BackupTo::Plan p = plan(everything(), false, Place::inside("Backups"), true, Date::now(), {project}, counted);
-    EXPECT_EQ(p.copy.problems, QStringList{"The folder chosen for backups on FAKE_VAULT, Backups, isn't there any more. "
+    EXPECT_EQ(p.copy.problemTexts(), QStringList{"The folder chosen for backups on FAKE_VAULT, Backups, isn't there any more. "
                                            "Choose where backups go again."});
     EXPECT_TRUE(p.copy.items.empty());
     EXPECT_EQ(calls, 0);
@@ -229,14 +229,16 @@ TEST_F(BackupPlanning, DriveProblemsStopEverything) {
     catalog->setRole(vaultUUID, DriveRole::working);
     catalog->removeDrive(workUUID);
     p = plan(everything(), false, Place::sameFolders(), true, Date::now(), {project}, counted);
-    EXPECT_EQ(p.copy.problems, (QStringList{"The working drive isn't plugged in.",
+    EXPECT_EQ(p.copy.problemTexts(), (QStringList{"The working drive isn't plugged in.",
                                             "FAKE_VAULT isn't plugged in as a backup drive."}));
+    EXPECT_EQ(p.copy.problems.at(0).kind, VerifiedCopy::PlanProblem::Kind::sourceNotThere);
+    EXPECT_EQ(p.copy.problems.at(1).kind, VerifiedCopy::PlanProblem::Kind::targetNotThere);
     EXPECT_EQ(p.copy.sourceName(), "The working drive");
     EXPECT_EQ(p.already, 0);
     EXPECT_EQ(calls, 0);
     catalog->removeDrive(vaultUUID);
     p = plan({}, false, Place::sameFolders(), true, Date::now(), {project}, counted);
-    EXPECT_EQ(p.copy.problems[1], "The backup drive isn't plugged in as a backup drive.");
+    EXPECT_EQ(p.copy.problemTexts()[1], "The backup drive isn't plugged in as a backup drive.");
     EXPECT_EQ(p.copy.target.name, "the backup drive");
 }
 
@@ -306,12 +308,12 @@ TEST_F(BackupPlanning, SpaceForTheFilesAndTheSpare) {
     BackupTo::Plan fits = plan(everything());
     EXPECT_EQ(fits.copy.free, free);
     EXPECT_EQ(fits.copy.bytes, free - VerifiedCopy::spare);
-    EXPECT_TRUE(fits.canBackUp()) << fits.copy.problems.join(" ").toStdString();
+    EXPECT_TRUE(fits.canBackUp()) << fits.copy.problemTexts().join(" ").toStdString();
     sized(free - VerifiedCopy::spare - 9);
     const BackupTo::Plan over = plan(everything());
     ASSERT_EQ(over.copy.problems.size(), 1);
-    EXPECT_TRUE(over.copy.problems[0].startsWith("Not enough space on FAKE_VAULT: these files need "));
-    EXPECT_TRUE(over.copy.problems[0].endsWith(" free. Nothing was backed up."));
+    EXPECT_TRUE(over.copy.problemTexts()[0].startsWith("Not enough space on FAKE_VAULT: these files need "));
+    EXPECT_TRUE(over.copy.problemTexts()[0].endsWith(" free. Nothing was backed up."));
     EXPECT_FALSE(over.canBackUp());
     EXPECT_EQ(over.copy.items.size(), 2u);
 }

@@ -1,5 +1,6 @@
 #include "VeskarCore/Copy/CopyClock.h"
 #include "VeskarCore/Copy/CopyError.h"
+#include "VeskarCore/Copy/VerifiedCopyRecords.h"
 #include "VeskarCore/Copy/SortDownloads.h"
 
 #include <cerrno>

@@ -104,7 +104,7 @@ struct CopyBench {
 
     static VerifiedCopy::Rules rules() {
         VerifiedCopy::Rules r;
-        r.source = [](const VerifiedCopy::Plan&) { return std::optional<QString>(); };
+        r.source = [](const VerifiedCopy::Plan&) { return std::optional<VerifiedCopy::CopyError>(); };
         r.target = [](const VerifiedCopy::Plan&) { return true; };
         r.destination = [](const VerifiedCopy::Plan&, const QString& folder) { return folder.startsWith("2025/"); };
         return r;

@@ -37,7 +37,7 @@ TEST(CopyRecords, PlanCountsFoldersAndWhetherItCanCopy) {
     p.clashes = {item("d", "C/z")};
     EXPECT_TRUE(p.canCopy());
     EXPECT_EQ(p.folders(), (QStringList{"A/y", "B/x"}));  // clash folder not listed
-    p.problems << "No.";
+    p.problems.push_back({PlanProblem::Kind::notEnoughSpace, {}, "No."});
     EXPECT_FALSE(p.canCopy());
 
     Plan x;
@@ -127,7 +127,7 @@ TEST(CopyRecords, PlanAndReportJson) {
     p.target = Drive{"Work", "U2", "/media/Work"};
     p.items = {item("a", "F")};
     p.bytes = 10;
-    p.problems << "One.";
+    p.problems.push_back({std::nullopt, {}, "One."});  // as a plan read back from its stored form
     Json j = p;
     EXPECT_FALSE(j.contains("fromMac"));
     EXPECT_FALSE(j.contains("toBackup"));

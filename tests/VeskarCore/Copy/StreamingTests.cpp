@@ -253,3 +253,51 @@ TEST(VerifiedCopyStream, ExfatThroughFuseRenamesWithoutReplacingAndKeepsItsCoars
     EXPECT_EQ(theirs.readAll(), "theirs");
     EXPECT_EQ(b.temporaries(), QStringList());
 }
+
+// However an item fails, the report keeps what kind of failure it was (with its
+// details) beside the sentence, on the item and as the cause of the stop.
+TEST(VerifiedCopyStream, AFailedItemKeepsItsKindInTheReport) {
+    using Seam::Call;
+    struct Case {
+        const char* what;
+        Call call;
+        int error;
+        K kind;
+        const char* reason;
+        const char* stopped;
+    };
+    const Case cases[] = {
+        {"write", Call::write, ENOSPC, K::driveFull, "Work is full.", "The copy stopped: Work is full."},
+        {"sync", Call::sync, EIO, K::driveGone, "Work stopped responding (unplugged?).",
+         "The copy stopped: Work was unplugged."},
+        {"close", Call::close, EACCES, K::other, "Permission denied", "The copy stopped: Permission denied"},
+        {"create", Call::create, EROFS, K::other, "Read-only file system", "The copy stopped: Read-only file system"},
+    };
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    b.addFile("A.MP4", 1000, 1);
+    b.addFile("B.MP4", 3 * MiB, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFaults f;
+        f.onCall = [&](Call call, int item) { return call == c.call && item == 1 ? c.error : 0; };
+        const Report r = b.run(f);
+        EXPECT_EQ(r.outcomes[0].result, Result::copied());
+        QFile::remove(b.target("A.MP4"));
+        ASSERT_EQ(r.outcomes[1].result.kind, Result::Case::failed);
+        ASSERT_TRUE(r.outcomes[1].result.error);
+        EXPECT_EQ(r.outcomes[1].result.error->kind, c.kind);
+        EXPECT_EQ(r.outcomes[1].result.text, c.reason);
+        EXPECT_EQ(r.outcomes[1].result.error->details.errorNumber, c.error);
+        EXPECT_EQ(r.outcomes[1].result.error->details.drive, "Work");
+        ASSERT_TRUE(r.stopCause);
+        EXPECT_EQ(r.stopCause->kind, c.kind);
+        EXPECT_EQ(r.stopped, c.stopped);
+        EXPECT_EQ(b.temporaries(), QStringList());
+    }
+    // Stopped is a kind of its own, on the item and on the run.
+    const Report r = b.run([](const Progress& p) { return !(p.file == 2 && p.bytesDone > 1000); });
+    EXPECT_EQ(r.outcomes[1].result.error->kind, K::stopped);
+    EXPECT_EQ(r.stopCause->kind, K::stopped);
+    EXPECT_EQ(r.stopped, "You stopped the copy.");
+}
