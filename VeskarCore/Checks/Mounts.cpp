@@ -1,7 +1,7 @@
 #include "VeskarCore/Checks/Mounts.h"
 
 #include "Platform/Folders.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <exception>
 #include <memory>

@@ -2,14 +2,14 @@
 
 #include "VeskarCore/Catalog/Records.h"
 #include "Common/Text.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 
 #include "Platform/Folders.h"
 #include "Platform/HomeFolders.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 #include "Common/Json.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,8 +1,9 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
 #include "Common/Json.h"
-#include "VeskarCore/Drives/VolumeHardware.h"
+#include "VeskarCore/Files/VolumeHardware.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Media/CameraLayouts.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,23 +45,6 @@ namespace VolumeClassifier {
 // schema, the drives it remembers as cards. Call once before opening the catalog.
 void installRoleCarryOver();
 
-// A folder layout that cameras write, from the top of the card down.
-struct CameraLayout {
-    QStringList path;
-    QString camera;  // which cameras write it, as shown to the user
-    // Splits the path at "/", dropping empty pieces.
-    CameraLayout(const QString& path, QString camera);
-};
-
-struct CameraFolderSuffix {
-    QString suffix;
-    QString camera;
-};
-
-// The layouts, in the order that decides which one names a card that has several.
-const std::vector<CameraLayout>& cameraLayouts();
-// A top-level name ending in the suffix marks the camera (".RDM": RED).
-const std::vector<CameraFolderSuffix>& cameraFolderSuffixes();
 // Extensions of clips that recorders write straight to the top of a disk (upper case).
 const QStringList& clipExtensions();
 // Top-level folders that never count as a drive's own folders (upper case),
@@ -108,8 +92,6 @@ std::optional<QString> cameraStructure(const QStringList& top, const List& list)
 // The path of the template's folders found at the top, or nothing.
 std::optional<QString> ownFolders(const FolderTemplate& layout, const QStringList& top, const List& list,
                                   const IsFolder& isFolder);
-// Whether a top-level name is a camera folder (DCIM, PRIVATE, … or a name ending ".RDM").
-bool matchesCameraLayout(const QString& name);
 
 bool looksLikeTimeMachine(const QStringList& names);
 Evidence cardEvidence(const VolumeHardware& hardware, const std::optional<FolderTemplate>& layout,

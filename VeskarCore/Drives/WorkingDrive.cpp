@@ -2,7 +2,7 @@
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Drives/MacFolders.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 

@@ -2,7 +2,7 @@
 
 #include "Common/Text.h"
 #include "VeskarCore/Folders/FolderListing.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/MediaRules.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 #include "Common/Date.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
-#include "VeskarCore/Shoots/DateStyle.h"
+#include "VeskarCore/Folders/DateStyle.h"
 
 #include <QSet>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "VeskarCore/Shoots/MacFolderCreate.h"
 
 #include "Common/Text.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Folders/ShootError.h"
 #include "VeskarCore/Shoots/ShootFolderMaking.h"
 
 #include <QUuid>

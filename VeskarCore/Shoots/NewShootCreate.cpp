@@ -1,9 +1,9 @@
 #include "VeskarCore/Shoots/NewShootCreate.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/Metadata.h"
-#include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Folders/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarCore/Shoots/ShootFolderMaking.h"
 #include "VeskarCore/Shoots/ShootListing.h"

@@ -3,7 +3,7 @@
 
 #include "VeskarCore/Checks/Check1Rows.h"
 #include "Common/Text.h"
-#include "VeskarCore/Status/StatusWords.h"
+#include "Common/StatusWords.h"
 
 #include <algorithm>
 #include <map>

@@ -4,7 +4,7 @@
 // proven by fingerprint on a drive that was looked at during the check.
 #include "Check1Fixture.h"
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Catalog/Fingerprint.h"
+#include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Checks/Check1Quick.h"
 #include "VeskarCore/Checks/Check1Settle.h"
 #include "VeskarCore/Drives/DriveScanner.h"

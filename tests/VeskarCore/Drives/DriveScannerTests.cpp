@@ -3,8 +3,8 @@
 #include "VeskarCore/Drives/DriveScanner.h"
 
 #include "Support/TestVolumes.h"
-#include "VeskarCore/Catalog/Fingerprint.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/Fingerprint.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/MediaRules.h"
 
 #include "VeskarCore/Media/QtPrinters.h"

@@ -1,7 +1,7 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Drives/MacFolders.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Folders/ShootError.h"
 #include "DrivesTestSupport.h"
 
 #include <QDir>

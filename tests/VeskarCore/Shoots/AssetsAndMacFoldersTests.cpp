@@ -3,7 +3,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/AssetsFolder.h"
 #include "VeskarCore/Shoots/MacFolderCreate.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 #include <QDir>
 #include <QFile>

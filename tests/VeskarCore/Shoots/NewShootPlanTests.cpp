@@ -2,7 +2,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/NewShootCreate.h"
 #include "VeskarCore/Shoots/NewShootPlan.h"
-#include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Folders/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 
 #include <QTemporaryDir>

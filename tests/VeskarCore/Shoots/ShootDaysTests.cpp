@@ -1,6 +1,6 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Json.h"
-#include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Folders/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 
 #include <QTemporaryDir>

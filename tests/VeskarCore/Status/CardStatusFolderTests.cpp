@@ -1,7 +1,7 @@
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
 #include "VeskarCore/Status/CardStatus.h"
-#include "VeskarCore/Status/StatusWords.h"
-#include "WordingTest.h"
+#include "Common/StatusWords.h"
+#include "Support/WordingTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "VeskarCore/Status/CardStatus.h"
-#include "VeskarCore/Status/StatusWords.h"
-#include "WordingTest.h"
+#include "Common/StatusWords.h"
+#include "Support/WordingTest.h"
 
 #include <gtest/gtest.h>
 

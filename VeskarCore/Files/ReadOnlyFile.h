@@ -29,7 +29,7 @@
 // equivalent Unicode counts as equal); nothing here standardizes a path.
 // A path P lies under a mount point M when P == M or P begins with M + "/".
 //
-// Picture and video facts of this namespace live in ReadOnlyFileMedia.h.
+// Picture and video facts of this namespace live in Media/ReadOnlyFileMedia.h.
 namespace ReadOnlyFile {
 
 // The one error of this namespace; description() is the text the user reads.
@@ -236,20 +236,6 @@ VolumeInfo volumeInfo(const QString& path);
 // throws (its errors pass through volumeInfo unchanged). Set once at start-up.
 using FolderVolumeHook = std::function<std::optional<VolumeInfo>(const QString& standardizedPath)>;
 void setFolderVolumeHook(FolderVolumeHook hook);
-
-// ---- Write fence ----
-
-// The check every write target passes before anything is created or written on
-// a drive. `target` is the folder about to receive a write, `root` the top of the
-// drive meant to receive it. Nothing when the write may go ahead; otherwise one
-// sentence for the user. Refuses "." and ".." pieces, targets outside the drive,
-// a missing drive, a symbolic link on the way down, a file where a folder is
-// needed, and a folder of another volume mounted inside the drive. Only looks.
-std::optional<QString> writeFenceProblem(const QString& target, const QString& root);
-
-// The path standardization the fence uses: a leading "~" is expanded, repeated
-// "/" and "." pieces removed, ".." resolved where it can be, a trailing "/" dropped.
-QString standardizedPath(const QString& path);
 
 // ---- Write fence ----
 

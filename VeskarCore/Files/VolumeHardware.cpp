@@ -1,6 +1,7 @@
-#include "VeskarCore/Drives/VolumeHardware.h"
+#include "VeskarCore/Files/VolumeHardware.h"
 
 #include <QFile>
+#include <QHash>
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Files/MediumType.h"
 #include "Platform/Volumes.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "VeskarCore/Catalog/Fingerprint.h"
+#include "VeskarCore/Files/Fingerprint.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,5 +1,5 @@
 #include "Common/Text.h"
-#include "VeskarCore/Shoots/DateStyle.h"
+#include "VeskarCore/Folders/DateStyle.h"
 
 #include <QDate>
 #include <QDir>

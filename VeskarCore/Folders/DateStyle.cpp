@@ -1,4 +1,4 @@
-#include "VeskarCore/Shoots/DateStyle.h"
+#include "VeskarCore/Folders/DateStyle.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Text.h"

@@ -1,4 +1,4 @@
-#include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Folders/ProjectDays.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Json.h"

@@ -1,5 +1,5 @@
-#include "VeskarCore/Status/StatusWords.h"
-#include "VeskarCore/Status/WordingTest.h"
+#include "Common/StatusWords.h"
+#include "Support/WordingTest.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
 #pragma once
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QByteArray>
 #include <QString>

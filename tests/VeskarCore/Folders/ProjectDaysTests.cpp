@@ -1,4 +1,4 @@
-#include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Folders/ProjectDays.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

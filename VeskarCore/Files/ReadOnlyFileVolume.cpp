@@ -1,5 +1,5 @@
-#include "VeskarCore/Drives/ReadOnlyFile.h"
-#include "VeskarCore/Drives/VolumeHardware.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Files/VolumeHardware.h"
 #include "Platform/Volumes.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "VeskarCore/Status/StatusWords.h"
+#include "Common/StatusWords.h"
 
 #include "Common/ByteCount.h"
 

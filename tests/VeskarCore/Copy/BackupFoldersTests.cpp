@@ -1,9 +1,9 @@
-#include "ShootTestDrive.h"
+#include "VeskarCore/Shoots/ShootTestDrive.h"
 #include "VeskarCore/Copy/BackupPlan.h"
 #include "VeskarCore/Copy/BackupTo.h"
-#include "VeskarCore/Drives/VolumeHardware.h"
-#include "VeskarCore/Shoots/BackupFolders.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Files/VolumeHardware.h"
+#include "VeskarCore/Copy/BackupFolders.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "Support/TestVolumes.h"
 
 #include <QDir>

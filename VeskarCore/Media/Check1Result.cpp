@@ -1,4 +1,4 @@
-#include "VeskarCore/Checks/Check1Result.h"
+#include "VeskarCore/Media/Check1Result.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "VeskarCore/Drives/VolumeHardware.h"
+#include "VeskarCore/Files/VolumeHardware.h"
 #include "Support/RecordedSystem.h"
 #include "Support/TestVolumes.h"
 

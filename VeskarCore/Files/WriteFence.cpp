@@ -1,4 +1,4 @@
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "Platform/Folders.h"
 
 #include <QFile>
