@@ -1,4 +1,5 @@
 #include "VeskarCore/Files/Fingerprint.h"
+#include "VeskarCore/Copy/Private/Log.h"
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Copy/Private/Steps.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
@@ -17,10 +18,6 @@ namespace {
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
-int errorOf(const std::exception& e) {
-    if (auto r = dynamic_cast<const ReadOnlyFile::ReadError*>(&e); r && r->errorNumber() != 0) return r->errorNumber();
-    return EIO;
-}
 
 constexpr int64_t readBackChunk = 8388608;
 constexpr int64_t tailChunk = 4194304;
@@ -69,9 +66,10 @@ Renamed exclusiveRename(const QString& temp, const QString& final, const Item& i
 
 }  // namespace
 
-std::unique_ptr<ReadBack> ReadBack::start(const QString& path, std::shared_ptr<Device> device, const Plan& plan) {
+std::unique_ptr<ReadBack> ReadBack::start(int item, const QString& path, std::shared_ptr<Device> device,
+                                          const Plan& plan) {
     std::unique_ptr<ReadBack> r(new ReadBack);
-    r->reader_ = std::make_unique<ReadOnlyFile::Reader>(path, ReadOnlyFile::Cache::fromDevice);
+    r->reader_ = std::make_unique<DeviceReader>(item, path);
     r->stream_ = std::make_unique<Fingerprint::Stream>();
     r->device_ = std::move(device);
     r->plan_ = plan;
@@ -135,13 +133,14 @@ void ReadBack::run() {
             auto once = [&] { return reader_->read(buffer.data(), want); };
             const int64_t n = device_ ? device_->pace(want, once) : once();
             if (n == 0) {
-                outcome = wholeBefore ? stream_->finish() : QString();
+                // An early end of the file can never match a fingerprint.
+                outcome = ReadBackResult{wholeBefore ? stream_->finish() : QString(), reader_->how(), reader_->detail()};
                 break;
             }
             stream_->update(buffer.data(), static_cast<size_t>(n));
             read += n;
-        } catch (const std::exception& e) {
-            outcome = errorFromErrno(errorOf(e), plan_);
+        } catch (const ReadBackError& e) {
+            outcome = errorFromErrno(e.errorNumber, plan_);
         }
     }
     reader_.reset();
@@ -151,14 +150,14 @@ void ReadBack::run() {
     cond_.notify_all();
 }
 
-QString readBackFingerprint(const QString& path, const std::shared_ptr<Device>& device) {
-    if (!device) return Fingerprint::ofFile(path, std::nullopt, tailChunk, ReadOnlyFile::Cache::fromDevice);
-    ReadOnlyFile::Reader reader(path, ReadOnlyFile::Cache::fromDevice);
+ReadBackResult readBackFingerprint(int item, const QString& path, const std::shared_ptr<Device>& device) {
+    DeviceReader reader(item, path);
     ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(tailChunk));
     Fingerprint::Stream stream;
     while (true) {
-        const int64_t n = device->pace(tailChunk, [&] { return reader.read(buffer.data(), tailChunk); });
-        if (n == 0) return stream.finish();
+        auto once = [&] { return reader.read(buffer.data(), tailChunk); };
+        const int64_t n = device ? device->pace(tailChunk, once) : once();
+        if (n == 0) return {stream.finish(), reader.how(), reader.detail()};
         stream.update(buffer.data(), static_cast<size_t>(n));
     }
 }
@@ -214,11 +213,15 @@ Finished finishOne(Written w, const Item& item, const Plan& plan, const Tuning& 
         times[1].tv_nsec += 1'000'000'000;
         times[1].tv_sec -= 1;
     }
-    Seam::futimens(w.index, w.fd, times);
+    if (Seam::futimens(w.index, w.fd, times) != 0)
+        qCWarning(lcCopy) << "setting the modification time of the copy of" << item.name << "failed:" << systemText(errno);
     struct stat st {};
     int64_t keptNs = item.mtimeNs;
     if (::fstat(w.fd, &st) == 0)
         keptNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + static_cast<int64_t>(st.st_mtim.tv_nsec);
+    else
+        qCWarning(lcCopy) << "reading back the modification time of the copy of" << item.name
+                          << "failed:" << systemText(errno);
 
     {
         Seam::Step durable{.point = Seam::Point::durable, .item = w.index, .fd = w.fd, .offset = item.size};
@@ -227,19 +230,19 @@ Finished finishOne(Written w, const Item& item, const Plan& plan, const Tuning& 
     fdOpen = false;
     if (Seam::close(w.index, w.fd) != 0) throw fail(errorFromErrno(errno, plan));
 
-    QString onTarget;
+    ReadBackResult onTarget;
     if (w.check) {
         ReadBack::Outcome r = w.check->complete();
         if (auto* e = std::get_if<CopyError>(&r)) throw fail(*e);
-        onTarget = std::get<QString>(r);
+        onTarget = std::get<ReadBackResult>(r);
     } else {
         try {
-            onTarget = readBackFingerprint(w.temp, tuning.pace ? tuning.pace->drive : nullptr);
-        } catch (const std::exception& e) {
-            throw fail(errorFromErrno(errorOf(e), plan));
+            onTarget = readBackFingerprint(w.index, w.temp, tuning.pace ? tuning.pace->drive : nullptr);
+        } catch (const ReadBackError& e) {
+            throw fail(errorFromErrno(e.errorNumber, plan));
         }
     }
-    if (onTarget != w.cardHash)
+    if (onTarget.hash != w.cardHash)
         throw fail(CopyError(CopyError::Kind::mismatch,
                              QStringLiteral("The copy of %1 didn't match %2, so Veskar removed it.").arg(item.name, sourceWord(plan)),
                              std::nullopt, {.path = item.destination(), .drive = plan.target.name}));
@@ -252,7 +255,7 @@ Finished finishOne(Written w, const Item& item, const Plan& plan, const Tuning& 
     }
     if (!w.companionWasThere) removeCompanion(w.final);
     if (syncDir) syncFolder(w.dir);
-    return Finished{w.cardHash, keptNs, renamed.leftover};
+    return Finished{w.cardHash, keptNs, renamed.leftover, onTarget.way, onTarget.detail};
 }
 
 }  // namespace VerifiedCopy

@@ -140,6 +140,15 @@ QStringList summary(const Report& report, const Plan& plan) {
     } else {
         lines << QStringLiteral("Nothing was copied.");
     }
+    QStringList fromMemory;
+    for (const Outcome& o : copied)
+        if (o.readBack == ReadBackWay::maybeFromMemory) fromMemory << o.item.name;
+    if (!fromMemory.isEmpty())
+        lines << QStringLiteral("Maybe checked from memory rather than read back from %1 (%2): %3%4")
+                     .arg(plan.target.name)
+                     .arg(fromMemory.size())
+                     .arg(fromMemory.mid(0, 8).join(QStringLiteral(", ")),
+                          fromMemory.size() > 8 ? QStringLiteral(", \u2026") : QStringLiteral("."));
     const auto unfinished = report.unfinished();
     if (!unfinished.empty()) {
         QStringList entries;

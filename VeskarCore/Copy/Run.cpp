@@ -224,6 +224,13 @@ private:
             o.item.hash = done->hash;
             o.writtenMtimeNs = done->mtimeNs;
             o.result = Result::copied();
+            o.readBack = done->readBack;
+            if (done->readBack == ReadBackWay::maybeFromMemory)
+                report_.notices.push_back(
+                    {Notice::Kind::readBackFromMemory,
+                     {.path = o.item.destination(), .drive = plan_.target.name},
+                     QStringLiteral("%1 may have been checked against memory rather than read back from %2: %3.")
+                         .arg(o.item.name, plan_.target.name, done->readBackDetail)});
             if (done->leftover) leftovers_ << *done->leftover;
             return std::nullopt;
         }

@@ -331,9 +331,9 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
     const int64_t size = facts->size;
     if (piece < size && !tuning.serial) {
         try {
-            check = ReadBack::start(temp, tuning.pace ? tuning.pace->drive : nullptr, plan);
-        } catch (const ReadOnlyFile::ReadError& e) {
-            throw fail(errorFromErrno(errorOf(e), plan));
+            check = ReadBack::start(index, temp, tuning.pace ? tuning.pace->drive : nullptr, plan);
+        } catch (const ReadBackError& e) {
+            throw fail(errorFromErrno(e.errorNumber, plan));
         } catch (const std::exception&) {
             throw fail(CopyError(K::noMemory, QStringLiteral("out of memory")));
         }

@@ -157,6 +157,15 @@ struct Result {
     }
 };
 
+// How a copy's bytes were read back before it got its name, from the
+// strongest to the weakest.
+enum class ReadBackWay {
+    fromDevice,       // with O_DIRECT: the file's pages in memory were bypassed
+    afterDropping,    // the drive refuses O_DIRECT: each range was dropped from memory, and seen gone, before it was read
+    maybeFromMemory,  // some pages could not be dropped (or that could not be checked): part of what was compared may
+                      // have come from memory rather than the drive
+};
+
 struct Outcome {
     Item item;
     Result result;
@@ -164,7 +173,22 @@ struct Outcome {
     // it after it was set (some file systems keep whole seconds only); absent
     // unless the item was copied.
     std::optional<int64_t> writtenMtimeNs;
+    // How the copy was read back; absent unless the item was copied, and in an
+    // outcome read from its stored form.
+    std::optional<ReadBackWay> readBack;
     bool operator==(const Outcome&) const = default;
+};
+
+// Something the user should know about a run that went on: its kind, its
+// details and its sentence.
+struct Notice {
+    enum class Kind {
+        readBackFromMemory,  // a copied file may have been compared with memory rather than read back from the drive
+    };
+    Kind kind = Kind::readBackFromMemory;
+    Details details;  // path: the copy; drive: the target; the reason in `sentence`
+    QString sentence;
+    bool operator==(const Notice&) const = default;
 };
 
 // The end of a run.
@@ -176,6 +200,8 @@ struct Report {
     // when the user stopped it; its sentence is `stopped`. Absent when the run
     // went through, and in a report read from its stored form.
     std::optional<CopyError> stopCause;
+    // What the user should know although nothing failed; not kept in the stored form.
+    std::vector<Notice> notices;
 
     std::vector<Outcome> copied() const;
     int64_t copiedBytes() const;

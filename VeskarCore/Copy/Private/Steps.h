@@ -2,6 +2,7 @@
 // Private to the verified copy: the copy and the finish of one file (see the
 // states in VerifiedCopy.h).
 
+#include "VeskarCore/Copy/Private/DeviceReader.h"
 #include "VeskarCore/Copy/Private/Engine.h"
 
 #include <condition_variable>
@@ -13,17 +14,23 @@
 #include <variant>
 
 namespace Fingerprint { class Stream; }
-namespace ReadOnlyFile { class Reader; }
 
 namespace VerifiedCopy {
+
+// What was read back: the fingerprint of the bytes on the target, and how they were read.
+struct ReadBackResult {
+    QString hash;
+    ReadBackWay way = ReadBackWay::fromDevice;
+    QString detail;  // why, when not fromDevice
+};
 
 // The read-back of a temporary file that runs while it is still being written.
 class ReadBack {
 public:
-    using Outcome = std::variant<QString, CopyError>;
+    using Outcome = std::variant<ReadBackResult, CopyError>;
     // Opens the file for reading from the device and starts the thread.
-    // Throws the reader's error or FingerprintError::noMemory.
-    static std::unique_ptr<ReadBack> start(const QString& path, std::shared_ptr<Device> device, const Plan& plan);
+    // Throws ReadBackError or FingerprintError::noMemory.
+    static std::unique_ptr<ReadBack> start(int item, const QString& path, std::shared_ptr<Device> device, const Plan& plan);
     ~ReadBack();
 
     void raiseSafe(int64_t n);
@@ -42,7 +49,7 @@ private:
     bool cancelled_ = false;
     bool done_ = false;
     std::optional<Outcome> result_;
-    std::unique_ptr<ReadOnlyFile::Reader> reader_;
+    std::unique_ptr<DeviceReader> reader_;
     std::unique_ptr<Fingerprint::Stream> stream_;
     std::shared_ptr<Device> device_;
     Plan plan_;
@@ -66,6 +73,8 @@ struct Finished {
     QString hash;
     int64_t mtimeNs = 0;              // the modification time the target actually keeps
     std::optional<QString> leftover;  // a temporary name that could not be removed after the file got its name
+    ReadBackWay readBack = ReadBackWay::fromDevice;
+    QString readBackDetail;           // why, when not fromDevice
 };
 
 // Copies item `index` into its hidden temporary file; throws CopyError.
@@ -75,8 +84,8 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
 // Makes a copied file durable, reads it back, compares and names it; throws CopyError.
 Finished finishOne(Written written, const Item& item, const Plan& plan, const Tuning& tuning, Flush flush, bool syncFolder);
 
-// The fingerprint of a file read from the device from start to end.
-QString readBackFingerprint(const QString& path, const std::shared_ptr<Device>& device);
+// The fingerprint of a file read from the device from start to end; throws ReadBackError.
+ReadBackResult readBackFingerprint(int item, const QString& path, const std::shared_ptr<Device>& device);
 
 // Removes a hidden temporary file (only a ".<name>.veskar-copy" name); false when unlinking failed.
 bool removeTemp(const QString& path);

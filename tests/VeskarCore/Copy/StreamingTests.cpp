@@ -1,6 +1,9 @@
 #include "CopyFixture.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace VerifiedCopy;
 using K = CopyError::Kind;
@@ -300,4 +303,71 @@ TEST(VerifiedCopyStream, AFailedItemKeepsItsKindInTheReport) {
     EXPECT_EQ(r.outcomes[1].result.error->kind, K::stopped);
     EXPECT_EQ(r.stopCause->kind, K::stopped);
     EXPECT_EQ(r.stopped, "You stopped the copy.");
+}
+
+// A copy never claims a stronger read-back than it did: straight from the
+// device, after its pages were seen dropped from memory, or possibly from
+// memory, which the report and the summary then say.
+TEST(VerifiedCopyStream, TheReportSaysHowEachCopyWasReadBack) {
+    using Seam::Call;
+    struct Case {
+        const char* what;
+        bool refuseDirect;
+        bool failDrop;
+        bool pinPages;
+        ReadBackWay way;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"direct", false, false, false, ReadBackWay::fromDevice, ""},
+        {"dropped", true, false, false, ReadBackWay::afterDropping, ""},
+        {"drop refused", true, true, false, ReadBackWay::maybeFromMemory, "its pages couldn't be dropped from memory (Input/output error)"},
+        {"pages pinned", true, false, true, ReadBackWay::maybeFromMemory, "of its pages stayed in memory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CopyBench b;
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        b.addFile("A.MP4", 3 * MiB, 1);
+        b.addFile("B.MP4", 20 * MiB, 2);  // read back piece by piece while it is written
+        std::mutex lock;
+        std::vector<std::pair<void*, size_t>> pinned;
+        TestFaults f;
+        f.onCall = [&](Call call, int) {
+            if (call == Call::directOpen && c.refuseDirect) return EINVAL;
+            if (call == Call::dropPages && c.failDrop) return EIO;
+            return 0;
+        };
+        f.onStep = [&](Seam::Step& s) {
+            if (!c.pinPages || s.point != Point::durable) return;
+            // Another mapping of the file, its pages faulted in, keeps them in memory whatever the copy asks.
+            const int fd = ::open(QByteArray("/proc/self/fd/" + QByteArray::number(s.fd)).constData(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            void* map = ::mmap(nullptr, static_cast<size_t>(s.offset), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+            ::close(fd);
+            ASSERT_NE(map, MAP_FAILED);
+            std::lock_guard l(lock);
+            pinned.emplace_back(map, static_cast<size_t>(s.offset));
+        };
+        Tuning t;
+        t.piece = 8 * MiB;
+        const Report r = b.run({}, t, &f);
+        for (auto [map, length] : pinned) ::munmap(map, length);
+        ASSERT_TRUE(r.complete()) << r.stopped.value_or("").toStdString();
+        for (const Outcome& o : r.outcomes) EXPECT_EQ(o.readBack, c.way) << o.item.name.toStdString();
+        const QStringList lines = summary(r, b.plan);
+        if (c.way != ReadBackWay::maybeFromMemory) {
+            EXPECT_TRUE(r.notices.empty());
+            EXPECT_EQ(lines.filter("memory"), QStringList());
+            continue;
+        }
+        ASSERT_EQ(r.notices.size(), 2u);
+        EXPECT_EQ(r.notices[0].kind, Notice::Kind::readBackFromMemory);
+        EXPECT_EQ(r.notices[0].details.path, "2025/Shoot/Cam/A.MP4");
+        EXPECT_TRUE(r.notices[0].sentence.startsWith("A.MP4 may have been checked against memory rather than read back from Work: "))
+            << r.notices[0].sentence.toStdString();
+        EXPECT_TRUE(r.notices[0].sentence.contains(c.detail)) << r.notices[0].sentence.toStdString();
+        EXPECT_EQ(lines.filter("memory"),
+                  QStringList{"Maybe checked from memory rather than read back from Work (2): A.MP4, B.MP4."});
+    }
 }
