@@ -2,16 +2,29 @@
 #include "VeskarCore/Copy/Private/Engine.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
+#include <QFile>
 #include <cerrno>
+#include <sys/statvfs.h>
 
 namespace VerifiedCopy {
 
 namespace {
+// A FUSE volume whose daemon died stays in the mount table, and its top
+// folder's facts may still come from memory for a while; asking the file
+// system itself (statfs always reaches the daemon) tells.
+bool answers(const QString& mount) {
+    struct statvfs st {};
+    return ::statvfs(QFile::encodeName(mount).constData(), &st) == 0 || errno != ENOTCONN;
+}
+
 bool volumeGone(const QString& mount, const QString& uuid) {
-    if (!ReadOnlyFile::info(mount)) return true;
+    if (!ReadOnlyFile::info(mount) || !answers(mount)) return true;
     const auto volume = Volumes::at(mount);
     return !volume || volume->uuid != uuid;
 }
+
+// Error numbers that mean the source's volume went away, not that a file is unreadable.
+bool sourceWentAway(int e) { return e == ENOTCONN || e == ENODEV || e == ENXIO; }
 }  // namespace
 
 bool targetGone(const Plan& plan) { return volumeGone(plan.target.mount, plan.target.uuid); }
@@ -45,7 +58,7 @@ CopyError errorFromErrno(int e, const Plan& plan) {
 
 CopyError errorFromCardErrno(int e, const Plan& plan) {
     const Details source{.drive = plan.sourceName(), .errorNumber = e};
-    if (sourceGone(plan))
+    if (sourceWentAway(e) || sourceGone(plan))
         return {CopyError::Kind::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceName()), std::nullopt, source};
     return {CopyError::Kind::cardUnreadable,
             QStringLiteral("couldn't be read from %1 (%2).").arg(plan.sourceName(), systemText(e)), std::nullopt, source};

@@ -182,7 +182,7 @@ private:
 
             bytesDone_ += item.size;
             if (auto failure = settle()) {
-                discard(*written);
+                if (auto left = discard(*written)) leftovers_ << *left;
                 return failure;
             }
             startFinish(i, std::move(*written), item, flush, lastIndex[item.folder] == i);
@@ -246,13 +246,6 @@ private:
     Stop stopStep() {
         if (auto failure = settle()) return failure;
         return CopyError(CopyError::Kind::stopped, QStringLiteral("You stopped the copy."));
-    }
-
-    // A copied file that will not be finished: stop its read-back, close it, remove it.
-    void discard(Written& w) {
-        if (w.check) w.check->cancel();
-        ::close(w.fd);
-        if (!removeTemp(w.temp) || targetGone(plan_)) leftovers_ << w.temp;
     }
 
     const Plan& plan_;

@@ -236,7 +236,6 @@ private:
     bool finished_ = false;
 };
 
-QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
 QString changedText(const Plan& plan, const Item& item) {
     if (plan.from<BackupSource>())
@@ -262,12 +261,31 @@ void Device::end(uint64_t start, int64_t n) {
     freeAt_ = std::max(target, now);
 }
 
+namespace {
+
+// The source's facts as lstat gives them, or the error number.
+struct SourceFacts {
+    int error = 0;
+    bool regular = false;
+    int64_t size = 0;
+    int64_t mtimeNs = 0;
+    uint64_t fileID = 0;
+};
+
+SourceFacts lookAt(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {errno};
+    return {0, S_ISREG(st.st_mode), static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, static_cast<uint64_t>(st.st_ino)};
+}
+
+}  // namespace
+
 Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rules, const Tuning& tuning, Flush flush,
                 int64_t piece, const std::function<bool(int64_t)>& onChunk) {
     using K = CopyError::Kind;
     const QString dir = plan.target.mount + u'/' + item.folder;
     const QString final = dir + u'/' + item.name;
-    const QString temp = dir + QStringLiteral("/.") + item.name + QStringLiteral(".veskar-copy");
     const QString source = plan.sourceMount() + u'/' + item.source;
 
     if (!rules.destination(plan, item.folder) || item.name.contains(u'/') || item.name.startsWith(u'.') ||
@@ -278,18 +296,19 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
     if (ReadOnlyFile::info(final))
         throw CopyError(K::nameTaken, QStringLiteral("A file called %1 is already in the folder.").arg(item.name), std::nullopt,
                         {.path = item.destination(), .drive = plan.target.name});
-
-    removeTemp(temp);
     const bool companionWasThere = ReadOnlyFile::info(dir + QStringLiteral("/._") + item.name).has_value();
 
-    const auto facts = ReadOnlyFile::info(source);
-    if (!facts || facts->size != item.size || facts->mtimeNs != item.mtimeNs) {
+    // The source must be the file planned. A source that cannot even be looked
+    // at is a read error (the card is going, or unreadable), never a change:
+    // only a file seen to differ loses its catalogued fingerprint.
+    const SourceFacts facts = lookAt(source);
+    if (facts.error != 0 && facts.error != ENOENT && facts.error != ENOTDIR) throw errorFromCardErrno(facts.error, plan);
+    if (facts.error != 0 || facts.size != item.size || facts.mtimeNs != item.mtimeNs) {
         if (sourceGone(plan))
             throw CopyError(K::cardGone, QStringLiteral("The card was unplugged."), std::nullopt, {.drive = plan.sourceName()});
         throw CopyError(K::cardChanged, changedText(plan, item), std::nullopt, {.path = source, .drive = plan.sourceName()});
     }
-    if (!plan.from<CardSource>() &&
-        (facts->kind != ReadOnlyFile::Info::Kind::file || (item.fileID && *item.fileID != facts->fileID)))
+    if (!plan.from<CardSource>() && (!facts.regular || (item.fileID && *item.fileID != facts.fileID)))
         throw CopyError(K::cardChanged, QStringLiteral("%1 isn't the file that was listed").arg(item.source), std::nullopt,
                         {.path = source, .drive = plan.sourceName()});
 
@@ -300,26 +319,14 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
         throw errorFromCardErrno(errorOf(e), plan);
     }
 
-    const int fd = Seam::openat(Seam::Call::create, index, AT_FDCWD, encoded(temp).constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) throw errorFromErrno(errno, plan);
-
-    std::shared_ptr<ReadBack> check;
-    bool fdOpen = true;
-    // Every failure from here on: stop the read-back, close, remove the temporary file.
+    // State 1 begins: the temporary file exists, and every failure from here on
+    // stops the read-back and removes it (or names it as a leftover).
+    Written w{index, TempFile::create(index, item, dir, plan), companionWasThere, {}, nullptr};
     auto fail = [&](CopyError error) -> CopyError {
-        if (check) check->cancel();
-        if (fdOpen) ::close(fd);
-        fdOpen = false;
-        if (!removeTemp(temp) || targetGone(plan)) error.leftover = temp;
+        if (auto left = discard(w)) error.leftover = left;
         return error;
     };
-
-    struct stat st {};
-    const auto mountFacts = ReadOnlyFile::info(plan.target.mount);
-    if (::fstat(fd, &st) != 0 || !mountFacts || static_cast<uint64_t>(st.st_dev) != mountFacts->device)
-        throw fail(CopyError(K::notOnTarget, QStringLiteral("%1 isn't on %2 any more").arg(item.folder, plan.target.name),
-                             std::nullopt, {.path = dir, .drive = plan.target.name}));
+    const int fd = w.file->writer();
 
     std::unique_ptr<Fingerprint::Stream> hash;
     try {
@@ -328,18 +335,18 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
         throw fail(CopyError(K::noMemory, QStringLiteral("out of memory")));
     }
 
-    const int64_t size = facts->size;
+    const int64_t size = facts.size;
     if (piece < size && !tuning.serial) {
         try {
-            check = ReadBack::start(index, temp, tuning.pace ? tuning.pace->drive : nullptr, plan);
+            w.check = ReadBack::start(index, item, *w.file, tuning.pace ? tuning.pace->drive : nullptr, plan);
         } catch (const ReadBackError& e) {
-            throw fail(errorFromErrno(e.errorNumber, plan));
+            throw fail(readBackFailure(e, item, plan));
         } catch (const std::exception&) {
             throw fail(CopyError(K::noMemory, QStringLiteral("out of memory")));
         }
     }
 
-    auto pushed = [check, index, fd](int64_t n) {
+    auto pushed = [check = w.check, index, fd](int64_t n) {
         Seam::Step step{.point = Seam::Point::durable, .item = index, .fd = fd, .offset = n};
         Seam::at(step);
         if (check) check->raiseSafe(n);
@@ -348,7 +355,7 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
     bool stopped = false;
     CardToDrive::End end;
     {
-        CardToDrive stream(index, reader, fd, size, tuning.serial, check ? std::optional<int64_t>(piece) : std::nullopt,
+        CardToDrive stream(index, reader, fd, size, tuning.serial, w.check ? std::optional<int64_t>(piece) : std::nullopt,
                            flush, pushed, tuning);
         while (auto chunk = stream.nextChunk()) {
             auto [data, len] = *chunk;
@@ -365,24 +372,17 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
         end = stream.finish();
     }
 
-    if (end.readError != 0) {
-        if (sourceGone(plan))
-            throw fail(CopyError(K::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceName()), std::nullopt,
-                                 {.path = source, .drive = plan.sourceName(), .errorNumber = end.readError}));
-        throw fail(CopyError(K::cardUnreadable,
-                             QStringLiteral("couldn't be read from %1 (%2).").arg(plan.sourceName(), systemText(end.readError)),
-                             std::nullopt, {.path = source, .drive = plan.sourceName(), .errorNumber = end.readError}));
-    }
+    if (end.readError != 0) throw fail(errorFromCardErrno(end.readError, plan));
     if (end.writeError != 0) throw fail(errorFromErrno(end.writeError, plan));
     if (stopped) throw fail(CopyError(K::stopped, QStringLiteral("You stopped the copy.")));
-    const QString cardHash = hash->finish();
-    if (handed != size || end.grew || (item.hash && *item.hash != cardHash)) {
+    w.cardHash = hash->finish();
+    if (handed != size || end.grew || (item.hash && *item.hash != w.cardHash)) {
         if (sourceGone(plan))
             throw fail(CopyError(K::cardGone, QStringLiteral("The card was unplugged."), std::nullopt, {.drive = plan.sourceName()}));
         throw fail(CopyError(K::cardChanged, QStringLiteral("%1 read differently from when it was checked.").arg(item.source),
                              std::nullopt, {.path = source, .drive = plan.sourceName()}));
     }
-    return Written{index, fd, temp, final, dir, companionWasThere, cardHash, check};
+    return w;
 }
 
 }  // namespace VerifiedCopy

@@ -19,25 +19,30 @@ class Catalog;
 //
 // One file goes through these states, in this order only:
 //
-//   1. temporary   The bytes are being written into a temporary file next to
-//                  the destination (".<name>.veskar-copy"), and fingerprinted
-//                  on the way. Holds: the final name did not exist when the
-//                  copy began, and this run alone claims it in this process.
+//   1. temporary   The bytes are being written into a temporary file in the
+//                  destination folder, and fingerprinted on the way. The file is
+//                  unnamed (O_TMPFILE) where the file system allows it, else
+//                  ".<name>.veskar-copy" under an exclusive lock. Holds: the
+//                  final name did not exist when the copy began; no other copy,
+//                  in this process or another, writes, removes or renames this
+//                  file; the folder was opened once, on the target's device.
 //   2. durable     Every byte written was synced to the device (fsync) and the
 //                  source's modification time was set. Holds: the source's
 //                  fingerprint is known; what the device holds is not yet proven.
 //   3. read back   The file was read from the device (not from memory where the
 //                  file system allows it; the report says how it was read) and
 //                  its fingerprint equals the source's. Holds: the device holds
-//                  the source's bytes.
+//                  the source's bytes, in the very file that will be named.
 //   4. named       The verified file was given its final name by a call that
-//                  never replaces an existing file, and its folder was synced.
-//                  Only now is the item "copied".
+//                  never replaces an existing file (linkat of the unnamed file,
+//                  or an exclusive rename of the hidden one), and its folder was
+//                  synced. Only now is the item "copied".
 //
-// A failure in states 1 to 3 removes the temporary file; when it cannot be
-// proven removed its path is a leftover in the report. The steps live behind
-// the private headers in Private/; Private/Seam.h is the one place where the
-// copy meets the system, and where tests put faults in its way.
+// A failure in states 1 to 3 removes the temporary file (an unnamed one simply
+// vanishes); a hidden file not proven gone is a leftover in the report, and the
+// next scan of the drive removes it once no live copy holds it. The steps live
+// behind the private headers in Private/; Private/Seam.h is the one place where
+// the copy meets the system, and where tests put faults in its way.
 namespace VerifiedCopy {
 
 // Told what a running copy is doing; returns false to stop it.

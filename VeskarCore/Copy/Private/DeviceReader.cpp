@@ -1,6 +1,7 @@
 #include "VeskarCore/Copy/Private/DeviceReader.h"
 
 #include "VeskarCore/Copy/Private/Seam.h"
+#include "VeskarCore/Copy/Private/TempFile.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QFile>
@@ -8,14 +9,17 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace VerifiedCopy {
 
-DeviceReader::DeviceReader(int item, const QString& path) : item_(item) {
+DeviceReader::DeviceReader(int item, const TempFile& file) : item_(item) {
+    const QString path = file.readPath();
     const QByteArray name = QFile::encodeName(path);
-    const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
+    // An unnamed file is reached through the /proc/self/fd link, which must be followed.
+    const int flags = O_RDONLY | O_CLOEXEC | (file.unnamed() ? 0 : O_NOFOLLOW);
     fd_ = Seam::openat(Seam::Call::directOpen, item, AT_FDCWD, name.constData(), flags | O_DIRECT);
     direct_ = fd_ >= 0;
     if (!direct_) {
@@ -24,6 +28,16 @@ DeviceReader::DeviceReader(int item, const QString& path) : item_(item) {
         fd_ = ::open(name.constData(), flags);
         if (fd_ < 0) throw ReadBackError{errno};
         weaken(ReadBackWay::afterDropping, QStringLiteral("the drive refuses reads that bypass memory"));
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        const int e = errno;
+        ::close(fd_);
+        throw ReadBackError{e};
+    }
+    if (st.st_dev != file.device() || st.st_ino != file.inode()) {
+        ::close(fd_);
+        throw ReadBackError{0, true};
     }
     // Every range is dropped before it is read: read-ahead would only fetch what gets dropped.
     if (!direct_) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);

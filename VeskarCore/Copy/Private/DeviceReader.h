@@ -10,9 +10,13 @@
 
 namespace VerifiedCopy {
 
-// A read of the read-back failed with this error number.
+class TempFile;
+
+// A read of the read-back failed with this error number; or what the read-back
+// opened is not the file written (its hidden name now names another file).
 struct ReadBackError {
     int errorNumber = 0;
+    bool replaced = false;
 };
 
 // Reads a just-written file back from the device, so that what the copy
@@ -28,8 +32,9 @@ struct ReadBackError {
 // with the reason in detail(). Only ranges already durable are read.
 class DeviceReader {
 public:
-    // Opens `path` for reading; throws ReadBackError.
-    DeviceReader(int item, const QString& path);
+    // Opens the temporary file for reading, and makes sure it is the file
+    // written; throws ReadBackError.
+    DeviceReader(int item, const TempFile& file);
     ~DeviceReader();
     DeviceReader(const DeviceReader&) = delete;
     DeviceReader& operator=(const DeviceReader&) = delete;

@@ -82,4 +82,12 @@ int unlinkat(int item, int dirfd, const char* path, int flags) {
     return unlessRefused(Call::unlink, item, [&] { return ::unlinkat(dirfd, path, flags); });
 }
 
+int linkat(int item, int fromDir, const char* from, int toDir, const char* to, int flags) {
+    return unlessRefused(Call::name, item, [&] { return ::linkat(fromDir, from, toDir, to, flags); });
+}
+
+int renameat2(int item, int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+    return unlessRefused(Call::name, item, [&] { return ::renameat2(fromDir, from, toDir, to, flags); });
+}
+
 }  // namespace VerifiedCopy::Seam

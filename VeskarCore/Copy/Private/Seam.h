@@ -90,5 +90,8 @@ int futimens(int item, int fd, const struct timespec times[2]);
 int close(int item, int fd);
 int flock(int item, int fd, int operation);
 int unlinkat(int item, int dirfd, const char* path, int flags);
+// Giving the file its final name (Call::name).
+int linkat(int item, int fromDir, const char* from, int toDir, const char* to, int flags);
+int renameat2(int item, int fromDir, const char* from, int toDir, const char* to, unsigned flags);
 
 }  // namespace VerifiedCopy::Seam

@@ -4,6 +4,7 @@
 
 #include "VeskarCore/Copy/Private/DeviceReader.h"
 #include "VeskarCore/Copy/Private/Engine.h"
+#include "VeskarCore/Copy/Private/TempFile.h"
 
 #include <condition_variable>
 #include <functional>
@@ -30,7 +31,8 @@ public:
     using Outcome = std::variant<ReadBackResult, CopyError>;
     // Opens the file for reading from the device and starts the thread.
     // Throws ReadBackError or FingerprintError::noMemory.
-    static std::unique_ptr<ReadBack> start(int item, const QString& path, std::shared_ptr<Device> device, const Plan& plan);
+    static std::unique_ptr<ReadBack> start(int item, const Item& planned, const TempFile& file, std::shared_ptr<Device> device,
+                                           const Plan& plan);
     ~ReadBack();
 
     void raiseSafe(int64_t n);
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<DeviceReader> reader_;
     std::unique_ptr<Fingerprint::Stream> stream_;
     std::shared_ptr<Device> device_;
+    Item item_;
     Plan plan_;
     std::jthread thread_;
 };
@@ -59,14 +62,19 @@ private:
 // What a successful copy hands to the finish: state 1 done, the file still open.
 struct Written {
     int index = -1;
-    int fd = -1;
-    QString temp;
-    QString final;
-    QString dir;
+    std::shared_ptr<TempFile> file;
     bool companionWasThere = false;
     QString cardHash;
     std::shared_ptr<ReadBack> check;
 };
+
+// The failure of a read-back: the drive-side rules, or the hidden name no
+// longer names the file written.
+CopyError readBackFailure(const ReadBackError& error, const Item& item, const Plan& plan);
+
+// A copy that will not be finished: stops its read-back, closes and removes
+// its temporary file. The path that may still be on the target, if any.
+std::optional<QString> discard(Written& written);
 
 // A finished, verified, named file.
 struct Finished {
@@ -85,11 +93,6 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
 Finished finishOne(Written written, const Item& item, const Plan& plan, const Tuning& tuning, Flush flush, bool syncFolder);
 
 // The fingerprint of a file read from the device from start to end; throws ReadBackError.
-ReadBackResult readBackFingerprint(int item, const QString& path, const std::shared_ptr<Device>& device);
-
-// Removes a hidden temporary file (only a ".<name>.veskar-copy" name); false when unlinking failed.
-bool removeTemp(const QString& path);
-// Removes the "._" companion of a path when it is a small regular file.
-void removeCompanion(const QString& path);
+ReadBackResult readBackFingerprint(int item, const TempFile& file, const std::shared_ptr<Device>& device);
 
 }  // namespace VerifiedCopy

@@ -45,11 +45,12 @@ struct CopyBench {
     QString card, drive, skip;
     VerifiedCopy::Plan plan;
 
-    CopyBench(TestVolumes::Volume::Type driveType = TestVolumes::Volume::Type::ext4, int driveMiB = 96, int cardMiB = 96) {
+    CopyBench(TestVolumes::Volume::Type driveType = TestVolumes::Volume::Type::ext4, int driveMiB = 96, int cardMiB = 96,
+              TestVolumes::Volume::Type cardType = TestVolumes::Volume::Type::ext4) {
         TestVolumes::Volume::Options c;
         c.name = "CARD";
         c.sizeMiB = cardMiB;
-        cardVolume = std::make_unique<TestVolumes::Volume>(TestVolumes::Volume::Type::ext4, c);
+        cardVolume = std::make_unique<TestVolumes::Volume>(cardType, c);
         if (!cardVolume->ok()) {
             skip = cardVolume->skipReason();
             return;
@@ -116,8 +117,10 @@ struct CopyBench {
         auto always = [](const VerifiedCopy::Progress&) { return true; };
         std::optional<VerifiedCopy::Seam::Install> installed;
         if (faults) installed.emplace(*faults);
-        return VerifiedCopy::runWith(plan, true, false, rules(), progress ? progress : always, tuning);
+        return VerifiedCopy::runWith(plan, true, false, checks, progress ? progress : always, tuning);
     }
+    // The checks of run(): rules() unless a test changes them.
+    VerifiedCopy::Rules checks = rules();
     VerifiedCopy::Report run(TestFaults& faults) { return run({}, {}, &faults); }
 
     QString target(const QString& name) const { return drive + "/2025/Shoot/Cam/" + name; }

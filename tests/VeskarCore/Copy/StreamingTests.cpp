@@ -185,19 +185,29 @@ TEST(VerifiedCopyStream, CardUnpluggedMidCopy) {
     EXPECT_EQ(b.temporaries(), QStringList());
 }
 
-TEST(VerifiedCopyStream, DriveUnpluggedMidCopyNamesTheLeftover) {
-    CopyBench b;
-    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-    b.addFile("A.MP4", 20 * MiB, 1);
-    bool pulled = false;
-    const Report r = b.run([&](const Progress& p) {
-        if (p.bytesDone > 0 && !pulled) pulled = shell("umount", {"-l", b.drive});
-        return true;
-    });
-    ASSERT_TRUE(pulled);
-    EXPECT_EQ(r.stopped, "The copy stopped: Work was unplugged.");
-    EXPECT_EQ(r.outcomes[0].result, Result::failed("Work was unplugged."));
-    EXPECT_EQ(r.leftovers, QStringList{b.drive + "/2025/Shoot/Cam/.A.MP4.veskar-copy"});
+// A drive pulled mid-copy (a lazy unmount: its files can still be reached by
+// what holds them open) leaves nothing behind that the report does not name:
+// an unnamed file vanishes, a hidden name is removed through the folder it was
+// made in. Remounted, the drive holds no hidden copy.
+TEST(VerifiedCopyStream, DriveUnpluggedMidCopyLeavesNothingUnreported) {
+    for (const auto type : {TestVolumes::Volume::Type::ext4, TestVolumes::Volume::Type::exfat}) {
+        SCOPED_TRACE(type == TestVolumes::Volume::Type::ext4 ? "ext4" : "exFAT");
+        CopyBench b(type);
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        b.addFile("A.MP4", 20 * MiB, 1);
+        bool pulled = false;
+        const Report r = b.run([&](const Progress& p) {
+            if (p.bytesDone > 0 && !pulled) pulled = shell("umount", {"-l", b.drive});
+            return true;
+        });
+        ASSERT_TRUE(pulled);
+        EXPECT_EQ(r.stopped, "The copy stopped: Work was unplugged.");
+        EXPECT_EQ(r.outcomes[0].result, Result::failed("Work was unplugged."));
+        EXPECT_EQ(r.leftovers, QStringList());
+        ASSERT_TRUE(b.driveVolume->remount());
+        EXPECT_EQ(b.temporaries(), QStringList());
+        EXPECT_FALSE(QFile::exists(b.target("A.MP4")));
+    }
 }
 
 TEST(VerifiedCopyStream, AVolumeMountedInsideTheTargetIsRefused) {
