@@ -31,6 +31,7 @@ const QStringList layers{
     "VeskarCore/Copy",
     "VeskarCore/Browse",
     "VeskarCore/Status",
+    "WendleCore",
     "VeskarUI",
     "VeskarApp",
 };
