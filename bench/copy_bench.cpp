@@ -12,7 +12,7 @@
 // needs root; without it, set $VESKAR_BENCH_DRIVE to the top folder of a
 // mounted volume to copy within it.
 #include "VeskarCore/Copy/CopyVolumes.h"
-#include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Copy/Private/Engine.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QDir>
@@ -106,14 +106,13 @@ void resetPeak() {
 double verifiedCopy(const QString& source, const QString& target, int64_t& peakAddedKiB) {
     QDir().mkpath(target);
     VerifiedCopy::Plan plan;
-    plan.card = "Bench";
-    plan.cardMount = source;
-    plan.working = "Bench drive";
-    plan.workingMount = mountOf(target);
-    const auto volume = VerifiedCopy::Volumes::at(plan.workingMount);
-    if (!volume) throw std::runtime_error("no volume facts for " + plan.workingMount.toStdString());
-    plan.workingUUID = volume->uuid;
-    const QString folder = target.mid(plan.workingMount == "/" ? 1 : plan.workingMount.size() + 1);
+    plan.source = VerifiedCopy::FolderSource{"Bench", source};
+    plan.target.name = "Bench drive";
+    plan.target.mount = mountOf(target);
+    const auto volume = VerifiedCopy::Volumes::at(plan.target.mount);
+    if (!volume) throw std::runtime_error("no volume facts for " + plan.target.mount.toStdString());
+    plan.target.uuid = volume->uuid;
+    const QString folder = target.mid(plan.target.mount == "/" ? 1 : plan.target.mount.size() + 1);
     for (const QString& name : QDir(source).entryList(QDir::Files, QDir::Name)) {
         const auto facts = ReadOnlyFile::info(source + "/" + name);
         VerifiedCopy::Item item;
@@ -126,16 +125,16 @@ double verifiedCopy(const QString& source, const QString& target, int64_t& peakA
         plan.bytes += item.size;
     }
     VerifiedCopy::Rules rules;
-    rules.source = [](const VerifiedCopy::Plan&) { return std::optional<QString>(); };
+    rules.source = [](const VerifiedCopy::Plan&) { return std::optional<VerifiedCopy::CopyError>(); };
     rules.target = [](const VerifiedCopy::Plan&) { return true; };
     rules.destination = [](const VerifiedCopy::Plan&, const QString&) { return true; };
-    VerifiedCopy::Faults faults;
-    faults.skipSpaceCheck = true;
+    VerifiedCopy::Tuning tuning;
+    tuning.skipSpaceCheck = true;
     dropCache(source);
     const int64_t before = currentKiB();
     resetPeak();
     const auto start = Clock::now();
-    const VerifiedCopy::Report r = VerifiedCopy::runWith(plan, true, false, rules, [](const VerifiedCopy::Progress&) { return true; }, faults);
+    const VerifiedCopy::Report r = VerifiedCopy::runWith(plan, true, false, rules, [](const VerifiedCopy::Progress&) { return true; }, tuning);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     peakAddedKiB = peakKiB() - before;
     if (!r.complete() || r.copied().size() != plan.items.size())

@@ -15,32 +15,33 @@ QStringList make(const BackupTo::Plan& plan, Catalog& catalog, bool userConfirme
     if (!plan.missingAbove.isEmpty() && !aboveConfirmed) {
         throw ShootError(ShootError::Kind::notConfirmed,
                          QStringLiteral("Not made: ") + plan.missingAbove.join(QStringLiteral(", ")) +
-                             QStringLiteral(" isn't on ") + copy.working +
+                             QStringLiteral(" isn't on ") + copy.target.name +
                              QStringLiteral(" yet, and you haven't said to make it."),
                          plan.missingAbove.join(QStringLiteral(", ")));
     }
-    if (!copy.toBackup || !BackupTo::isWritable(copy.workingUUID, copy.workingMount, catalog))
+    const auto* backup = copy.from<VerifiedCopy::BackupSource>();
+    if (!backup || !BackupTo::isWritable(copy.target.uuid, copy.target.mount, catalog))
         throw ShootError(ShootError::Kind::wrongDrive,
-                         QStringLiteral("Not made: ") + copy.working + QStringLiteral(" isn't plugged in as a backup drive."),
-                         copy.working);
+                         QStringLiteral("Not made: ") + copy.target.name + QStringLiteral(" isn't plugged in as a backup drive."),
+                         copy.target.name);
 
     QStringList made;
     for (const QString& path : plan.missing) {
-        if (!BackupTo::isBackupFolder(path, *copy.toBackup, copy.toBackupRoots)) {
+        if (!BackupTo::isBackupFolder(path, backup->base, backup->roots)) {
             throw ShootError(ShootError::Kind::outside,
                              QStringLiteral("Not made: ") + path + QStringLiteral(" isn't where backups go on ") +
-                                 copy.working + u'.',
+                                 copy.target.name + u'.',
                              path, made.size());
         }
-        const QString full = copy.workingMount + u'/' + path;
+        const QString full = copy.target.mount + u'/' + path;
         if (const auto facts = ReadOnlyFile::info(full)) {
             if (facts->kind == ReadOnlyFile::Info::Kind::directory) continue;
             throw ShootError(ShootError::Kind::notAFolder,
-                             QStringLiteral("Not made: ") + path + QStringLiteral(" on ") + copy.working +
+                             QStringLiteral("Not made: ") + path + QStringLiteral(" on ") + copy.target.name +
                                  QStringLiteral(" isn't a folder."),
                              path, made.size());
         }
-        if (const auto problem = ReadOnlyFile::writeFenceProblem(full, copy.workingMount))
+        if (const auto problem = ReadOnlyFile::writeFenceProblem(full, copy.target.mount))
             throw ShootError(ShootError::Kind::fenced, QStringLiteral("Not made: ") + problem->sentence, path,
                              made.size());
         ShootFolderMaking::makeOne(full);

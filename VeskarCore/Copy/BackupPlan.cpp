@@ -1,4 +1,5 @@
 #include "VeskarCore/Copy/BackupPlan.h"
+#include "VeskarCore/Copy/Private/Log.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Checks/Mounts.h"
@@ -41,7 +42,8 @@ void sortParentsFirst(QStringList& folders) {
 std::optional<DriveRecord> record(Catalog& catalog, const QString& uuid) {
     try {
         return catalog.drive(uuid);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        VerifiedCopy::passedOver("reading the drive record", uuid, e);
         return std::nullopt;
     }
 }
@@ -50,7 +52,8 @@ std::optional<ReadOnlyFile::VolumeInfo> volumeAt(const std::optional<QString>& m
     if (!mount) return std::nullopt;
     try {
         return ReadOnlyFile::volumeInfo(*mount);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        VerifiedCopy::passedOver("reading the volume facts of", *mount, e);
         return std::nullopt;
     }
 }
@@ -87,7 +90,8 @@ public:
             std::vector<FileRecord> rows;
             try {
                 rows = catalog_.files(backup_, size);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                VerifiedCopy::passedOver("listing same-size files of", backup_, e);
             }
             it = sameSize_.emplace(size, std::move(rows)).first;
         }
@@ -99,7 +103,8 @@ public:
         try {
             for (FileRecord& r : catalog_.filesWithHash(backup_, hash))
                 if (r.size == size) out.push_back(std::move(r));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            VerifiedCopy::passedOver("listing fingerprinted files of", backup_, e);
         }
         return out;
     }
@@ -108,7 +113,8 @@ public:
         if (!scanner_) return std::nullopt;
         try {
             return scanner_->fingerprint(rec, mount);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            VerifiedCopy::passedOver("fingerprinting", rec.path, e);
             return std::nullopt;
         }
     }
@@ -221,33 +227,36 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
     const Place& where = result.place;
 
     VerifiedCopy::Plan& copy = result.copy;
-    copy.card = workingName;
-    copy.cardUUID = working;
-    copy.cardMount = workingVolume ? workingVolume->mountPoint : workingAt.value_or(QString());
-    copy.working = backupName;
-    copy.workingUUID = backup;
-    copy.workingMount = backupVolume ? backupVolume->mountPoint : backupAt.value_or(QString());
+    copy.source = VerifiedCopy::BackupSource{
+        VerifiedCopy::Drive{workingName, working,
+                            workingVolume ? workingVolume->mountPoint : workingAt.value_or(QString())},
+        where.base(), {}};
+    auto& source = std::get<VerifiedCopy::BackupSource>(copy.source);
+    copy.target = VerifiedCopy::Drive{backupName, backup,
+                                      backupVolume ? backupVolume->mountPoint : backupAt.value_or(QString())};
     copy.free = backupVolume ? backupVolume->free : 0;
-    copy.toBackup = where.base();
 
     // 2. Drive checks.
     if (!workingRecord || workingRecord->role != DriveRole::working || !workingVolume || workingVolume->uuid != working)
-        copy.problems << workingName + QStringLiteral(" isn't plugged in.");
+        copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::sourceNotThere, {.drive = workingName},
+                                 workingName + QStringLiteral(" isn't plugged in.")});
     if (!backupAt || !isWritable(backup, *backupAt, catalog))
-        copy.problems << (backupRecord ? backupRecord->name : QStringLiteral("The backup drive")) +
-                             QStringLiteral(" isn't plugged in as a backup drive.");
+        copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::targetNotThere, {.drive = backupName},
+                                 (backupRecord ? backupRecord->name : QStringLiteral("The backup drive")) +
+                                     QStringLiteral(" isn't plugged in as a backup drive.")});
     if (where.kind == Place::Case::inside && backupAt && !folderExists(where.folder, *backupAt)) {
-        copy.problems << QStringLiteral("The folder chosen for backups on %1, %2, isn't there any more. Choose where "
-                                        "backups go again.")
-                             .arg(backupName, MediaRules::lastComponent(where.folder));
+        copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::backupFolderGone, {.path = where.folder, .drive = backupName},
+                                 QStringLiteral("The folder chosen for backups on %1, %2, isn't there any more. Choose "
+                                                "where backups go again.")
+                                     .arg(backupName, MediaRules::lastComponent(where.folder))});
     }
     // 4. Any drive problem: nothing is judged.
-    if (!copy.problems.isEmpty()) return result;
+    if (!copy.problems.empty()) return result;
 
     // 3. Projects, longest first.
     Planner planner(catalog, scanner, backup);
-    planner.workingMount = copy.cardMount;
-    planner.backupMount = copy.workingMount;
+    planner.workingMount = source.working.mount;
+    planner.backupMount = copy.target.mount;
     for (const QString& p : projectList)
         if (!p.isEmpty()) planner.projects << p;
     std::stable_sort(planner.projects.begin(), planner.projects.end(), [](const QString& a, const QString& b) {
@@ -276,7 +285,8 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
         std::optional<FileRecord> found;
         try {
             found = catalog.file(working, path);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            VerifiedCopy::passedOver("reading the row of", path, e);
             return;
         }
         if (!found) return;
@@ -332,7 +342,8 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
         std::vector<FileRecord> records;
         try {
             records = catalog.filesUnder(working, project);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            VerifiedCopy::passedOver("listing the files under", project, e);
         }
         int looked = 0;
         for (FileRecord& rec : records) {
@@ -366,7 +377,7 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
     for (const auto& [project, folder] : result.followed)
         if (!roots.contains(folder)) roots << folder;
     std::sort(roots.begin(), roots.end());
-    copy.toBackupRoots = roots;
+    source.roots = roots;
 
     // 9. Place the files to copy.
     const int toPlace = static_cast<int>(pending.size());
@@ -378,7 +389,8 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
             QSet<QString> names;
             try {
                 for (const QString& n : ReadOnlyFile::list(planner.backupMount + u'/' + folder)) names.insert(folded(n));
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                VerifiedCopy::passedOver("listing the folder", folder, e);
             }
             it = taken.emplace(folder, std::move(names)).first;
         }
@@ -425,10 +437,12 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
     // 11. Space.
     for (const VerifiedCopy::Item& item : copy.items) copy.bytes += item.size;
     if (!copy.items.empty() && copy.free < copy.bytes + VerifiedCopy::spare) {
-        copy.problems << QStringLiteral("Not enough space on %1: these files need %2 plus %3 to spare, and it has %4 "
-                                        "free. Nothing was backed up.")
-                             .arg(backupName, ByteCount::fileStyle(copy.bytes),
-                                  ByteCount::fileStyle(VerifiedCopy::spare), ByteCount::fileStyle(copy.free));
+        copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::notEnoughSpace,
+                                 {.drive = backupName, .bytes = copy.bytes, .free = copy.free},
+                                 QStringLiteral("Not enough space on %1: these files need %2 plus %3 to spare, and it "
+                                                "has %4 free. Nothing was backed up.")
+                                     .arg(backupName, ByteCount::fileStyle(copy.bytes),
+                                          ByteCount::fileStyle(VerifiedCopy::spare), ByteCount::fileStyle(copy.free))});
     }
 
     // 12. Folders the copies need.

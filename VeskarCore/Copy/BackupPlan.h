@@ -53,7 +53,7 @@ struct Plan {
     // Project path on the working drive → the folder holding it on the backup drive.
     std::map<QString, QString> followed;
 
-    bool canBackUp() const { return !copy.items.empty() && copy.problems.isEmpty(); }
+    bool canBackUp() const { return !copy.items.empty() && copy.problems.empty(); }
     bool operator==(const Plan&) const = default;
 };
 

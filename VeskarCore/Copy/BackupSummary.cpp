@@ -6,8 +6,8 @@ namespace BackupTo {
 
 QStringList summary(const VerifiedCopy::Report& report, const Plan& plan) {
     using VerifiedCopy::Result;
-    const QString& workingName = plan.copy.card;
-    const QString& backupName = plan.copy.working;
+    const QString workingName = plan.copy.sourceName();
+    const QString& backupName = plan.copy.target.name;
     QStringList lines;
 
     if (report.stopped) {

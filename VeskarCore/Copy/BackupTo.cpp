@@ -1,4 +1,5 @@
 #include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarCore/Copy/Private/Log.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
@@ -45,7 +46,8 @@ const QString awakeKey = QStringLiteral("backup.awake");
 std::optional<QString> read(Catalog& catalog, const QString& key) {
     try {
         return catalog.setting(key);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        VerifiedCopy::passedOver("reading the setting", key, e);
         return std::nullopt;
     }
 }
@@ -53,7 +55,8 @@ std::optional<QString> read(Catalog& catalog, const QString& key) {
 void write(Catalog& catalog, const QString& key, const std::optional<QString>& value) {
     try {
         catalog.setSetting(key, value);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        VerifiedCopy::passedOver("storing the setting", key, e);
     }
 }
 
@@ -140,7 +143,8 @@ std::vector<DriveRecord> targets(Catalog& catalog) {
     std::vector<DriveRecord> all;
     try {
         all = catalog.drives();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        VerifiedCopy::passedOver("listing the drives", QString(), e);
         return out;
     }
     for (const DriveRecord& d : all) {
@@ -148,7 +152,8 @@ std::vector<DriveRecord> targets(Catalog& catalog) {
         try {
             if (catalog.setting(toKey + d.uuid) != QStringLiteral("on")) continue;
             if (!placeFrom(catalog.setting(whereKey + d.uuid))) continue;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            VerifiedCopy::passedOver("reading the backup settings of", d.uuid, e);
             continue;
         }
         out.push_back(d);
@@ -161,7 +166,8 @@ QStringList files(const QString& under, const QString& working, Catalog& catalog
     try {
         for (const FileRecord& f : under.isEmpty() ? catalog.files(working) : catalog.filesUnder(working, under))
             if (f.counts) out << f.path;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        VerifiedCopy::passedOver("listing the files of", working, e);
         return {};
     }
     return out;
@@ -182,14 +188,16 @@ bool isWritable(const QString& uuid, const QString& mount, Catalog& catalog,
     std::optional<DriveRecord> record;
     try {
         record = catalog.drive(uuid);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        VerifiedCopy::passedOver("reading the drive record", uuid, e);
         return false;
     }
     if (!record || record->role != DriveRole::backup || record->fileSystem == macFolderMarker) return false;
     try {
         const ReadOnlyFile::VolumeInfo volume = ReadOnlyFile::volumeInfo(mount);
         if (volume.uuid != uuid || volume.fileSystem == macFolderMarker) return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        VerifiedCopy::passedOver("reading the volume facts of", mount, e);
         return false;
     }
     return !VolumeClassifier::cardReason(mount, std::nullopt, hardware);
@@ -223,7 +231,8 @@ QStringList subfolders(const QString& base, const QString& mount) {
             if (base.isEmpty() && VolumeClassifier::matchesCameraLayout(name)) continue;
             names << name;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        VerifiedCopy::passedOver("listing the folders of", path, e);
         return {};
     }
     Text::sortForBrowser(names);

@@ -1,4 +1,5 @@
 #include "VeskarCore/Copy/Plans.h"
+#include "VeskarCore/Copy/Private/Log.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/Destinations.h"
@@ -15,7 +16,8 @@ namespace VerifiedCopy {
 bool copiesXML(Catalog& catalog) {
     try {
         return catalog.setting(xmlSetting) != QStringLiteral("off");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        passedOver("reading the setting", xmlSetting, e);
         return true;
     }
 }
@@ -23,7 +25,8 @@ bool copiesXML(Catalog& catalog) {
 void setCopiesXML(bool on, Catalog& catalog) {
     try {
         catalog.setSetting(xmlSetting, on ? QStringLiteral("on") : QStringLiteral("off"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        passedOver("storing the setting", xmlSetting, e);
     }
 }
 
@@ -35,7 +38,8 @@ constexpr int64_t companionLimit = 4194304;
 std::optional<DriveRecord> record(Catalog& catalog, const QString& uuid) {
     try {
         return catalog.drive(uuid);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        passedOver("reading the drive record", uuid, e);
         return std::nullopt;
     }
 }
@@ -43,7 +47,8 @@ std::optional<DriveRecord> record(Catalog& catalog, const QString& uuid) {
 std::optional<ReadOnlyFile::VolumeInfo> volumeAt(const QString& mount) {
     try {
         return ReadOnlyFile::volumeInfo(mount);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        passedOver("reading the volume facts of", mount, e);
         return std::nullopt;
     }
 }
@@ -52,7 +57,8 @@ std::optional<ReadOnlyFile::VolumeInfo> volumeAt(const QString& mount) {
 bool sameSmallFile(const QString& a, const QString& b) {
     try {
         return ReadOnlyFile::readSmall(a, companionLimit) == ReadOnlyFile::readSmall(b, companionLimit);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        passedOver("comparing", a, e);
         return false;
     }
 }
@@ -83,15 +89,18 @@ Plan plan(const Check1Result& result, const QString& cardMount, const QString& w
 
     Plan p;
     if (!cardRecord || cardRecord->role != DriveRole::card || !cardVolume || cardVolume->uuid != result.cardUUID)
-        p.problems << QStringLiteral("%1 isn't plugged in as a card.").arg(result.card);
+        p.problems.push_back({PlanProblem::Kind::sourceNotThere, {.drive = result.card},
+                              QStringLiteral("%1 isn't plugged in as a card.").arg(result.card)});
     if (!workingRecord || !WorkingDrive::isWritable(result.targetUUID, workingMount, catalog) || !workingVolume ||
         workingVolume->uuid != result.targetUUID)
-        p.problems << WorkingDrive::refusal(result.targetUUID, result.target, workingMount, catalog).sentence;
+        p.problems.push_back({PlanProblem::Kind::targetNotThere, {.drive = result.target},
+                              WorkingDrive::refusal(result.targetUUID, result.target, workingMount, catalog).sentence});
 
     std::vector<FileRecord> cardFiles;
     try {
         cardFiles = catalog.files(result.cardUUID);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        passedOver("listing the card files of", result.cardUUID, e);
     }
     QHash<QString, const FileRecord*> catalogued;
     QStringList cardPaths;
@@ -120,7 +129,8 @@ Plan plan(const Check1Result& result, const QString& cardMount, const QString& w
             QSet<QString> listed;
             try {
                 for (const QString& name : ReadOnlyFile::list(folderPath)) listed.insert(name.toCaseFolded());
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                passedOver("listing the folder", folderPath, e);
             }
             names = taken.emplace(folder, std::move(listed)).first;
         }
@@ -159,14 +169,12 @@ Plan plan(const Check1Result& result, const QString& cardMount, const QString& w
 
     for (const Item& item : p.items) p.bytes += item.size;
     p.free = workingVolume ? workingVolume->free : 0;
-    if (!p.items.empty() && p.free < p.bytes + spare) p.problems << spaceProblem(result.target, p.bytes, p.free);
+    if (!p.items.empty() && p.free < p.bytes + spare)
+        p.problems.push_back({PlanProblem::Kind::notEnoughSpace, {.drive = result.target, .bytes = p.bytes, .free = p.free},
+                              spaceProblem(result.target, p.bytes, p.free)});
 
-    p.card = result.card;
-    p.cardUUID = result.cardUUID;
-    p.cardMount = cardVolume ? cardVolume->mountPoint : cardMount;
-    p.working = result.target;
-    p.workingUUID = result.targetUUID;
-    p.workingMount = workingVolume ? workingVolume->mountPoint : workingMount;
+    p.source = CardSource{Drive{result.card, result.cardUUID, cardVolume ? cardVolume->mountPoint : cardMount}};
+    p.target = Drive{result.target, result.targetUUID, workingVolume ? workingVolume->mountPoint : workingMount};
     return p;
 }
 

@@ -1,12 +1,14 @@
 #include "VeskarCore/Copy/CopyError.h"
 
+#include "VeskarCore/Copy/VerifiedCopyRecords.h"
+
 #include <cstring>
 
 namespace VerifiedCopy {
 
 QString sourceWord(const Plan& plan) {
-    if (plan.toBackup) return plan.card;
-    if (plan.fromMac) return QStringLiteral("the original");
+    if (const auto* backup = plan.from<BackupSource>()) return backup->working.name;
+    if (plan.from<FolderSource>()) return QStringLiteral("the original");
     return QStringLiteral("the card");
 }
 
@@ -20,23 +22,34 @@ QString systemText(int errorNumber) {
 QString stopText(const Plan& plan, CopyError::Kind kind, const QString& reason) {
     using K = CopyError::Kind;
     switch (kind) {
-    case K::cardGone: return QStringLiteral("The copy stopped: %1 was unplugged.").arg(plan.card);
-    case K::driveGone: return QStringLiteral("The copy stopped: %1 was unplugged.").arg(plan.working);
-    case K::driveFull: return QStringLiteral("The copy stopped: %1 is full.").arg(plan.working);
+    case K::cardGone: return QStringLiteral("The copy stopped: %1 was unplugged.").arg(plan.sourceName());
+    case K::driveGone: return QStringLiteral("The copy stopped: %1 was unplugged.").arg(plan.target.name);
+    case K::driveFull: return QStringLiteral("The copy stopped: %1 is full.").arg(plan.target.name);
     case K::mismatch:
         return QStringLiteral("The copy stopped: a copy didn't match %1, so Veskar removed it.").arg(sourceWord(plan));
     case K::cardChanged:
-        if (plan.fromMac)
-            return QStringLiteral("The copy stopped: a file in %1 changed while it was being copied. Try again.").arg(plan.card);
+        if (plan.from<FolderSource>())
+            return QStringLiteral("The copy stopped: a file in %1 changed while it was being copied. Try again.")
+                .arg(plan.sourceName());
         return QStringLiteral("The copy stopped: a file on the card changed since it was checked. Check the card again.");
-    case K::cardUnreadable: return QStringLiteral("The copy stopped: a file on %1 couldn't be read.").arg(plan.card);
+    case K::cardUnreadable: return QStringLiteral("The copy stopped: a file on %1 couldn't be read.").arg(plan.sourceName());
     case K::nameTaken:
         return QStringLiteral("The copy stopped: a file with the same name appeared in the folder. Veskar never overwrites.");
     case K::nameBusy:
         return QStringLiteral("The copy stopped: another copy is putting a file with the same name into that folder. "
                               "Copy again once it's done.");
     case K::stopped: return QStringLiteral("You stopped the copy.");
+    case K::destinationRefused:
+    case K::notOnTarget:
+    case K::noMemory:
     case K::other: return QStringLiteral("The copy stopped: ") + reason;
+    case K::notConfirmed:
+    case K::planProblems:
+    case K::clashes:
+    case K::sourceRefused:
+    case K::targetRefused:
+    case K::notEnoughSpace:
+    case K::folderRefused: return reason;
     }
     return QStringLiteral("The copy stopped: ") + reason;
 }

@@ -1,30 +1,46 @@
-#include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
+#include "VeskarCore/Copy/Private/Engine.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
+#include <QFile>
 #include <cerrno>
+#include <sys/statvfs.h>
 
 namespace VerifiedCopy {
 
 namespace {
+// A FUSE volume whose daemon died stays in the mount table, and its top
+// folder's facts may still come from memory for a while; asking the file
+// system itself (statfs always reaches the daemon) tells.
+bool answers(const QString& mount) {
+    struct statvfs st {};
+    return ::statvfs(QFile::encodeName(mount).constData(), &st) == 0 || errno != ENOTCONN;
+}
+
 bool volumeGone(const QString& mount, const QString& uuid) {
-    if (!ReadOnlyFile::info(mount)) return true;
+    if (!ReadOnlyFile::info(mount) || !answers(mount)) return true;
     const auto volume = Volumes::at(mount);
     return !volume || volume->uuid != uuid;
 }
+
+// Error numbers that mean the source's volume went away, not that a file is unreadable.
+bool sourceWentAway(int e) { return e == ENOTCONN || e == ENODEV || e == ENXIO; }
 }  // namespace
 
-bool targetGone(const Plan& plan) { return volumeGone(plan.workingMount, plan.workingUUID); }
+bool targetGone(const Plan& plan) { return volumeGone(plan.target.mount, plan.target.uuid); }
 
 bool sourceGone(const Plan& plan) {
-    if (plan.cardUUID.isEmpty()) return !ReadOnlyFile::info(plan.cardMount);
-    return volumeGone(plan.cardMount, plan.cardUUID);
+    if (const auto* folder = plan.from<FolderSource>()) return !ReadOnlyFile::info(folder->folder);
+    return volumeGone(plan.sourceMount(), plan.sourceUUID());
 }
 
 CopyError errorFromErrno(int e, const Plan& plan) {
     using K = CopyError::Kind;
-    if (targetGone(plan)) return {K::driveGone, QStringLiteral("%1 was unplugged.").arg(plan.working)};
-    if (sourceGone(plan)) return {K::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.card)};
+    const Details target{.drive = plan.target.name, .errorNumber = e};
+    if (targetGone(plan)) return {K::driveGone, QStringLiteral("%1 was unplugged.").arg(plan.target.name), std::nullopt, target};
+    if (sourceGone(plan))
+        return {K::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceName()), std::nullopt,
+                {.drive = plan.sourceName(), .errorNumber = e}};
     switch (e) {
     case ENOENT:
     case EIO:
@@ -32,17 +48,20 @@ CopyError errorFromErrno(int e, const Plan& plan) {
     case ENODEV:
     case ESTALE:
     case ENOTCONN:  // a FUSE volume whose daemon went away
-        return {K::driveGone, QStringLiteral("%1 stopped responding (unplugged?).").arg(plan.working)};
+        return {K::driveGone, QStringLiteral("%1 stopped responding (unplugged?).").arg(plan.target.name), std::nullopt,
+                target};
     case ENOSPC:
-    case EDQUOT: return {K::driveFull, QStringLiteral("%1 is full.").arg(plan.working)};
-    default: return {K::other, systemText(e)};
+    case EDQUOT: return {K::driveFull, QStringLiteral("%1 is full.").arg(plan.target.name), std::nullopt, target};
+    default: return {K::other, systemText(e), std::nullopt, target};
     }
 }
 
 CopyError errorFromCardErrno(int e, const Plan& plan) {
-    if (sourceGone(plan)) return {CopyError::Kind::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.card)};
+    const Details source{.drive = plan.sourceName(), .errorNumber = e};
+    if (sourceWentAway(e) || sourceGone(plan))
+        return {CopyError::Kind::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceName()), std::nullopt, source};
     return {CopyError::Kind::cardUnreadable,
-            QStringLiteral("couldn't be read from %1 (%2).").arg(plan.card, systemText(e))};
+            QStringLiteral("couldn't be read from %1 (%2).").arg(plan.sourceName(), systemText(e)), std::nullopt, source};
 }
 
 }  // namespace VerifiedCopy

@@ -1,4 +1,5 @@
 #include "VeskarCore/Copy/CopyVolumes.h"
+#include "VeskarCore/Copy/Private/Log.h"
 
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
@@ -8,7 +9,8 @@ std::optional<Facts> at(const QString& mount) {
     try {
         const ReadOnlyFile::VolumeInfo v = ReadOnlyFile::volumeInfo(mount);
         return Facts{v.mountPoint, v.uuid, v.free, v.fileSystem};
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        passedOver("reading the volume facts of", mount, e);
         return std::nullopt;
     }
 }

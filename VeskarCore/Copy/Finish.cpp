@@ -1,12 +1,12 @@
 #include "VeskarCore/Files/Fingerprint.h"
-#include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Copy/Private/Log.h"
+#include "VeskarCore/Copy/Private/Seam.h"
+#include "VeskarCore/Copy/Private/Steps.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,60 +16,17 @@ namespace {
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
-int errorOf(const std::exception& e) {
-    if (auto r = dynamic_cast<const ReadOnlyFile::ReadError*>(&e); r && r->errorNumber() != 0) return r->errorNumber();
-    return EIO;
-}
 
 constexpr int64_t readBackChunk = 8388608;
 constexpr int64_t tailChunk = 4194304;
 
-// True when the file system cannot rename without replacing, or has no hard links.
-bool cannotDoIt(int e) { return e == EINVAL || e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS; }
-bool noHardLinks(int e) { return cannotDoIt(e) || e == EPERM || e == EMLINK || e == EXDEV; }
-
-CopyError appeared(const Item& item) {
-    return CopyError(CopyError::Kind::nameTaken, QStringLiteral("A file called %1 appeared in the folder.").arg(item.name));
-}
-
-struct Renamed {
-    std::optional<QString> leftover;
-};
-
-// Gives the temporary file its name without ever replacing a file: an
-// exclusive rename; where the file system has none, a hard link and the
-// removal of the temporary name; where it has no hard links either, a plain
-// rename after seeing the name free twice.
-Renamed exclusiveRename(const QString& temp, const QString& final, const Item& item, const Plan& plan) {
-    const QByteArray from = encoded(temp), to = encoded(final);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return {};
-    int e = errno;
-    if (e == EEXIST) throw appeared(item);
-    if (!cannotDoIt(e)) throw errorFromErrno(e, plan);
-
-    if (::link(from.constData(), to.constData()) == 0) {
-        if (::unlink(from.constData()) != 0) return {temp};
-        return {};
-    }
-    e = errno;
-    if (e == EEXIST) throw appeared(item);
-    if (!noHardLinks(e)) throw errorFromErrno(e, plan);
-
-    if (ReadOnlyFile::info(final)) throw appeared(item);
-    if (ReadOnlyFile::info(final)) throw appeared(item);
-    if (::rename(from.constData(), to.constData()) != 0) {
-        e = errno;
-        if (e == EEXIST) throw appeared(item);
-        throw errorFromErrno(e, plan);
-    }
-    return {};
-}
-
 }  // namespace
 
-std::unique_ptr<ReadBack> ReadBack::start(const QString& path, std::shared_ptr<Device> device, const Plan& plan) {
+std::unique_ptr<ReadBack> ReadBack::start(int item, const Item& planned, const TempFile& file, std::shared_ptr<Device> device,
+                                          const Plan& plan) {
     std::unique_ptr<ReadBack> r(new ReadBack);
-    r->reader_ = std::make_unique<ReadOnlyFile::Reader>(path, ReadOnlyFile::Cache::fromDevice);
+    r->reader_ = std::make_unique<DeviceReader>(item, file);
+    r->item_ = planned;
     r->stream_ = std::make_unique<Fingerprint::Stream>();
     r->device_ = std::move(device);
     r->plan_ = plan;
@@ -133,13 +90,14 @@ void ReadBack::run() {
             auto once = [&] { return reader_->read(buffer.data(), want); };
             const int64_t n = device_ ? device_->pace(want, once) : once();
             if (n == 0) {
-                outcome = wholeBefore ? stream_->finish() : QString();
+                // An early end of the file can never match a fingerprint.
+                outcome = ReadBackResult{wholeBefore ? stream_->finish() : QString(), reader_->how(), reader_->detail()};
                 break;
             }
             stream_->update(buffer.data(), static_cast<size_t>(n));
             read += n;
-        } catch (const std::exception& e) {
-            outcome = errorFromErrno(errorOf(e), plan_);
+        } catch (const ReadBackError& e) {
+            outcome = readBackFailure(e, item_, plan_);
         }
     }
     reader_.reset();
@@ -149,37 +107,28 @@ void ReadBack::run() {
     cond_.notify_all();
 }
 
-QString readBackFingerprint(const QString& path, const std::shared_ptr<Device>& device) {
-    if (!device) return Fingerprint::ofFile(path, std::nullopt, tailChunk, ReadOnlyFile::Cache::fromDevice);
-    ReadOnlyFile::Reader reader(path, ReadOnlyFile::Cache::fromDevice);
+ReadBackResult readBackFingerprint(int item, const TempFile& file, const std::shared_ptr<Device>& device) {
+    DeviceReader reader(item, file);
     ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(tailChunk));
     Fingerprint::Stream stream;
     while (true) {
-        const int64_t n = device->pace(tailChunk, [&] { return reader.read(buffer.data(), tailChunk); });
-        if (n == 0) return stream.finish();
+        auto once = [&] { return reader.read(buffer.data(), tailChunk); };
+        const int64_t n = device ? device->pace(tailChunk, once) : once();
+        if (n == 0) return {stream.finish(), reader.how(), reader.detail()};
         stream.update(buffer.data(), static_cast<size_t>(n));
     }
 }
 
-bool removeTemp(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    if (!(name.startsWith(u'.') && name.endsWith(QStringLiteral(".veskar-copy")) &&
-          name.size() > 1 + QStringLiteral(".veskar-copy").size()))
-        return false;
-    const auto facts = ReadOnlyFile::info(path);
-    if (facts && facts->kind == ReadOnlyFile::Info::Kind::file) {
-        if (::unlink(encoded(path).constData()) != 0) return false;
-        removeCompanion(path);
-    }
-    return true;
+CopyError readBackFailure(const ReadBackError& error, const Item& item, const Plan& plan) {
+    if (!error.replaced) return errorFromErrno(error.errorNumber, plan);
+    return CopyError(CopyError::Kind::nameBusy,
+                     QStringLiteral("Another copy is putting a file called %1 into that folder right now.").arg(item.name),
+                     std::nullopt, {.path = item.destination(), .drive = plan.target.name});
 }
 
-void removeCompanion(const QString& path) {
-    const QFileInfo fi(path);
-    const QString companion = fi.path() + QStringLiteral("/._") + fi.fileName();
-    const auto facts = ReadOnlyFile::info(companion);
-    if (facts && facts->kind == ReadOnlyFile::Info::Kind::file && facts->size <= 1048576)
-        ::unlink(encoded(companion).constData());
+std::optional<QString> discard(Written& w) {
+    if (w.check) w.check->cancel();
+    return w.file->discard();
 }
 
 void syncFolder(const QString& path) {
@@ -189,18 +138,18 @@ void syncFolder(const QString& path) {
     ::close(fd);
 }
 
-Finished finishOne(Written w, const Item& item, const Plan& plan, const Faults& faults, Flush flush, bool syncDir) {
+Finished finishOne(Written w, const Item& item, const Plan& plan, const Tuning& tuning, Flush flush, bool syncDir) {
     (void)flush;  // on Linux fsync reaches the medium in both modes
-    bool fdOpen = true;
+    // Every failure before the file is named: stop the read-back, remove the
+    // temporary file, or name it as a leftover when it cannot be proven gone.
     auto fail = [&](CopyError error) -> CopyError {
-        if (w.check) w.check->cancel();
-        if (fdOpen) ::close(w.fd);
-        fdOpen = false;
-        if (!removeTemp(w.temp) || targetGone(plan)) error.leftover = w.temp;
+        if (auto left = discard(w)) error.leftover = left;
         return error;
     };
+    const int fd = w.file->writer();
 
-    if (::fsync(w.fd) != 0) throw fail(errorFromErrno(errno, plan));
+    // State 2: durable.
+    if (Seam::fsync(w.index, fd) != 0) throw fail(errorFromErrno(errno, plan));
 
     // Both times given: some file systems ignore a new modification time when
     // the access time is left alone. What the file really keeps is read back.
@@ -212,40 +161,55 @@ Finished finishOne(Written w, const Item& item, const Plan& plan, const Faults& 
         times[1].tv_nsec += 1'000'000'000;
         times[1].tv_sec -= 1;
     }
-    ::futimens(w.fd, times);
+    if (Seam::futimens(w.index, fd, times) != 0)
+        qCWarning(lcCopy) << "setting the modification time of the copy of" << item.name << "failed:" << systemText(errno);
     struct stat st {};
     int64_t keptNs = item.mtimeNs;
-    if (::fstat(w.fd, &st) == 0)
+    if (::fstat(fd, &st) == 0)
         keptNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + static_cast<int64_t>(st.st_mtim.tv_nsec);
+    else
+        qCWarning(lcCopy) << "reading back the modification time of the copy of" << item.name
+                          << "failed:" << systemText(errno);
+    {
+        Seam::Step durable{.point = Seam::Point::durable, .item = w.index, .fd = fd, .offset = item.size};
+        Seam::at(durable);
+    }
+    if (const int e = w.file->closeWriter()) throw fail(errorFromErrno(e, plan));
 
-    fdOpen = false;
-    if (::close(w.fd) != 0) throw fail(errorFromErrno(errno, plan));
-
-    QString onTarget;
+    // State 3: read back from the device and compared.
+    ReadBackResult onTarget;
     if (w.check) {
         ReadBack::Outcome r = w.check->complete();
         if (auto* e = std::get_if<CopyError>(&r)) throw fail(*e);
-        onTarget = std::get<QString>(r);
+        onTarget = std::get<ReadBackResult>(r);
     } else {
         try {
-            onTarget = readBackFingerprint(w.temp, faults.pace ? faults.pace->drive : nullptr);
-        } catch (const std::exception& e) {
-            throw fail(errorFromErrno(errorOf(e), plan));
+            onTarget = readBackFingerprint(w.index, *w.file, tuning.pace ? tuning.pace->drive : nullptr);
+        } catch (const ReadBackError& e) {
+            throw fail(readBackFailure(e, item, plan));
         }
     }
-    if (onTarget != w.cardHash)
+    if (onTarget.hash != w.cardHash)
         throw fail(CopyError(CopyError::Kind::mismatch,
-                             QStringLiteral("The copy of %1 didn't match %2, so Veskar removed it.").arg(item.name, sourceWord(plan))));
+                             QStringLiteral("The copy of %1 didn't match %2, so Veskar removed it.").arg(item.name, sourceWord(plan)),
+                             std::nullopt, {.path = item.destination(), .drive = plan.target.name}));
+    {
+        Seam::Step verified{.point = Seam::Point::verified, .item = w.index};
+        Seam::at(verified);
+    }
 
-    Renamed renamed;
+    // State 4: named, on the drive the plan names (a drive no longer mounted
+    // where the plan says counts as unplugged, even if its files can still be reached).
+    if (targetGone(plan)) throw fail(errorFromErrno(ENODEV, plan));
+    std::optional<QString> leftover;
     try {
-        renamed = exclusiveRename(w.temp, w.final, item, plan);
+        leftover = w.file->name(item, plan);
     } catch (const CopyError& e) {
         throw fail(e);
     }
-    if (!w.companionWasThere) removeCompanion(w.final);
-    if (syncDir) syncFolder(w.dir);
-    return Finished{w.cardHash, keptNs, renamed.leftover};
+    if (!w.companionWasThere) w.file->removeCompanion(item.name);
+    if (syncDir) w.file->syncFolder();
+    return Finished{w.cardHash, keptNs, leftover, onTarget.way, onTarget.detail};
 }
 
 }  // namespace VerifiedCopy

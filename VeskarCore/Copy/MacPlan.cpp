@@ -1,4 +1,5 @@
 #include "VeskarCore/Copy/Plans.h"
+#include "VeskarCore/Copy/Private/Log.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/ByteCount.h"
@@ -39,30 +40,36 @@ Plan planFromMac(const QStringList& files, const QString& folder, const QStringL
     std::optional<DriveRecord> record;
     try {
         record = catalog.drive(workingUUID);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        passedOver("reading the drive record", workingUUID, e);
     }
     std::optional<ReadOnlyFile::VolumeInfo> volume;
     try {
         volume = ReadOnlyFile::volumeInfo(workingMount);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        passedOver("reading the volume facts of", workingMount, e);
     }
 
     Plan plan;
     if (!isAllowedMacFolder(folder, allowed))
-        plan.problems << QStringLiteral("Veskar only copies from your Downloads, Documents or Desktop.");
+        plan.problems.push_back({PlanProblem::Kind::folderNotAllowed, {.path = source},
+                                 QStringLiteral("Veskar only copies from your Downloads, Documents or Desktop.")});
     if (!record || !WorkingDrive::isWritable(workingUUID, workingMount, catalog) || !volume || volume->uuid != workingUUID)
-        plan.problems << WorkingDrive::refusal(workingUUID, record ? record->name : QStringLiteral("The drive"), workingMount,
-                                               catalog)
-                             .sentence;
+        plan.problems.push_back({PlanProblem::Kind::targetNotThere, {.drive = record ? record->name : QString()},
+                                 WorkingDrive::refusal(workingUUID, record ? record->name : QStringLiteral("The drive"),
+                                                       workingMount, catalog)
+                                     .sentence});
     const QString assetsPath = workingMount + u'/' + assets;
     if (!isAssetsFolder(assets, workingUUID, catalog) || !isFolder(assetsPath))
-        plan.problems << QStringLiteral("%1 isn't a project's Assets folder on %2.")
-                             .arg(assets, record ? record->name : QStringLiteral("the drive"));
+        plan.problems.push_back({PlanProblem::Kind::notAssetsFolder, {.path = assets, .drive = record ? record->name : QString()},
+                                 QStringLiteral("%1 isn't a project's Assets folder on %2.")
+                                     .arg(assets, record ? record->name : QStringLiteral("the drive"))});
 
     QSet<QString> taken;
     try {
         for (const QString& name : ReadOnlyFile::list(assetsPath)) taken.insert(name.toCaseFolded());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        passedOver("listing the folder", assetsPath, e);
     }
 
     for (const QString& given : files) {
@@ -71,20 +78,24 @@ Plan planFromMac(const QStringList& files, const QString& folder, const QStringL
         const QString name = slash < 0 ? path : path.mid(slash + 1);
         const QString parent = slash < 0 ? QString() : path.left(slash);
         if (parent != source || name.isEmpty() || name.startsWith(u'.')) {
-            plan.problems << QStringLiteral("%1 isn't directly in %2.").arg(name, sourceName);
+            plan.problems.push_back({PlanProblem::Kind::notDirectlyInFolder, {.path = path, .drive = sourceName},
+                                     QStringLiteral("%1 isn't directly in %2.").arg(name, sourceName)});
             continue;
         }
         if (SortDownloads::unfinished().contains(extension(name))) {
-            plan.problems << QStringLiteral("%1 is still downloading.").arg(name);
+            plan.problems.push_back({PlanProblem::Kind::stillDownloading, {.path = path},
+                                     QStringLiteral("%1 is still downloading.").arg(name)});
             continue;
         }
         const auto facts = ReadOnlyFile::info(path);
         if (!facts || facts->kind != ReadOnlyFile::Info::Kind::file) {
-            plan.problems << QStringLiteral("%1 isn't a plain file (or isn't there any more).").arg(name);
+            plan.problems.push_back({PlanProblem::Kind::notAPlainFile, {.path = path},
+                                     QStringLiteral("%1 isn't a plain file (or isn't there any more).").arg(name)});
             continue;
         }
         if (now.unixSeconds() - static_cast<double>(facts->mtimeNs) / 1e9 < 3.0) {
-            plan.problems << QStringLiteral("%1 is still being written. Try again in a moment.").arg(name);
+            plan.problems.push_back({PlanProblem::Kind::stillBeingWritten, {.path = path},
+                                     QStringLiteral("%1 is still being written. Try again in a moment.").arg(name)});
             continue;
         }
         Item item;
@@ -106,14 +117,12 @@ Plan planFromMac(const QStringList& files, const QString& folder, const QStringL
     for (const Item& item : plan.items) plan.bytes += item.size;
     plan.free = volume ? volume->free : 0;
     const QString driveName = record ? record->name : QStringLiteral("the drive");
-    if (!plan.items.empty() && plan.free < plan.bytes + spare) plan.problems << spaceProblem(driveName, plan.bytes, plan.free);
+    if (!plan.items.empty() && plan.free < plan.bytes + spare)
+        plan.problems.push_back({PlanProblem::Kind::notEnoughSpace, {.drive = driveName, .bytes = plan.bytes, .free = plan.free},
+                                 spaceProblem(driveName, plan.bytes, plan.free)});
 
-    plan.card = sourceName;
-    plan.cardMount = source;
-    plan.working = record ? record->name : QString();
-    plan.workingUUID = workingUUID;
-    plan.workingMount = volume ? volume->mountPoint : workingMount;
-    plan.fromMac = source;
+    plan.source = FolderSource{sourceName, source};
+    plan.target = Drive{record ? record->name : QString(), workingUUID, volume ? volume->mountPoint : workingMount};
     return plan;
 }
 

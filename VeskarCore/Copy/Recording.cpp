@@ -1,4 +1,5 @@
 #include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Copy/Private/Log.h"
 #include "Common/ByteCount.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
@@ -32,10 +33,12 @@ template <class Work>
 void withFallback(Catalog& catalog, Work work) {
     try {
         catalog.transaction([&] { work(); });
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        passedOver("recording the copies in one transaction", QString(), e);
         try {
             work();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            passedOver("recording the copies without a transaction", QString(), e);
         }
     }
 }
@@ -84,14 +87,16 @@ void fingerprintStep(const Report& report, const QString& workingUUID, const QSt
             const auto row = catalog.file(workingUUID, path);
             if (row && row->size == o.item.size && row->mtimeNs == keptTime(o) && unchangedCopy(o, workingMount))
                 catalog.setHash(workingUUID, path, *o.item.hash, Date::now());
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            passedOver("storing the fingerprint of", path, e);
         }
         if (!cardUUID) continue;
         try {
             const auto source = catalog.file(*cardUUID, o.item.source);
             if (source && !source->hash && source->size == o.item.size && source->mtimeNs == o.item.mtimeNs)
                 catalog.setHash(*cardUUID, o.item.source, *o.item.hash, Date::now());
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            passedOver("storing the source fingerprint of", o.item.source, e);
         }
     }
 }
@@ -109,7 +114,8 @@ void catalogueCopies(const Report& report, const QString& workingUUID, const QSt
     QSet<QString> folders;
     try {
         for (const QString& f : catalog.folders(workingUUID)) folders.insert(f);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        passedOver("listing the folders of", workingUUID, e);
         return;
     }
     withFallback(catalog, [&] { fileStep(report, workingUUID, workingMount, catalog, folders); });
@@ -134,6 +140,15 @@ QStringList summary(const Report& report, const Plan& plan) {
     } else {
         lines << QStringLiteral("Nothing was copied.");
     }
+    QStringList fromMemory;
+    for (const Outcome& o : copied)
+        if (o.readBack == ReadBackWay::maybeFromMemory) fromMemory << o.item.name;
+    if (!fromMemory.isEmpty())
+        lines << QStringLiteral("Maybe checked from memory rather than read back from %1 (%2): %3%4")
+                     .arg(plan.target.name)
+                     .arg(fromMemory.size())
+                     .arg(fromMemory.mid(0, 8).join(QStringLiteral(", ")),
+                          fromMemory.size() > 8 ? QStringLiteral(", \u2026") : QStringLiteral("."));
     const auto unfinished = report.unfinished();
     if (!unfinished.empty()) {
         QStringList entries;
@@ -154,8 +169,9 @@ QStringList summary(const Report& report, const Plan& plan) {
     if (k > 0) lines << QStringLiteral("Left alone, name already in the folder (%1): %2").arg(k).arg(skipped.join(QStringLiteral(", ")));
     if (!report.leftovers.isEmpty())
         lines << QStringLiteral("An unfinished hidden copy may be left on %1 (%2); Veskar removes it next time.")
-                     .arg(plan.working, report.leftovers.join(QStringLiteral(", ")));
-    lines << (plan.fromMac ? QStringLiteral("Nothing in %1 was changed.") : QStringLiteral("Nothing on %1 was changed.")).arg(plan.card);
+                     .arg(plan.target.name, report.leftovers.join(QStringLiteral(", ")));
+    lines << (plan.from<FolderSource>() ? QStringLiteral("Nothing in %1 was changed.") : QStringLiteral("Nothing on %1 was changed."))
+                 .arg(plan.sourceName());
     return lines;
 }
 

@@ -1,6 +1,7 @@
-#include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/Plans.h"
+#include "VeskarCore/Copy/Private/Seam.h"
+#include "VeskarCore/Copy/Private/Steps.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QHash>
@@ -47,8 +48,8 @@ struct Check {
 
 class Run {
 public:
-    Run(const Plan& plan, const Rules& rules, const ProgressFn& progress, const Faults& faults)
-        : plan_(plan), rules_(rules), progress_(progress), faults_(faults) {}
+    Run(const Plan& plan, const Rules& rules, const ProgressFn& progress, const Tuning& tuning)
+        : plan_(plan), rules_(rules), progress_(progress), tuning_(tuning) {}
 
     Report go(bool userConfirmed, bool skipClashes) {
         for (const Item& i : plan_.items) report_.outcomes.push_back({i, Result::notStarted()});
@@ -57,65 +58,80 @@ public:
             report_.outcomes.push_back(
                 {c, Result::skipped(QStringLiteral("A file called %1 is already in %2. Veskar never overwrites.").arg(c.name, folderName))});
         }
-        if (auto refusal = refused(userConfirmed, skipClashes)) {
-            report_.stopped = *refusal;
-            return report_;
+        std::optional<CopyError> stop = refused(userConfirmed, skipClashes);
+        if (!stop) {
+            stop = items();
+            if (stop)
+                for (const QString& folder : touched_) syncFolder(plan_.target.mount + u'/' + folder);
+            InFlight::shared().release(claims_);
+            report_.leftovers = leftovers_;
         }
-        std::optional<QString> stop = items();
         if (stop) {
-            for (const QString& folder : touched_) syncFolder(plan_.workingMount + u'/' + folder);
+            report_.stopped = stopText(plan_, stop->kind, stop->reason);
+            report_.stopCause = std::move(stop);
         }
-        InFlight::shared().release(claims_);
-        report_.stopped = stop;
-        report_.leftovers = leftovers_;
         return report_;
     }
 
 private:
-    std::optional<QString> refused(bool userConfirmed, bool skipClashes) {
-        if (!userConfirmed) return QStringLiteral("Not copied: you haven't clicked Copy.");
-        if (!plan_.problems.isEmpty()) return plan_.problems.join(u' ');
+    using Stop = std::optional<CopyError>;
+
+    Stop refused(bool userConfirmed, bool skipClashes) {
+        using K = CopyError::Kind;
+        if (!userConfirmed) return CopyError(K::notConfirmed, QStringLiteral("Not copied: you haven't clicked Copy."));
+        if (!plan_.problems.empty())
+            return CopyError(K::planProblems, plan_.problemTexts().join(u' '), std::nullopt,
+                             {.count = static_cast<int>(plan_.problems.size())});
         if (!plan_.clashes.empty() && !skipClashes) {
-            const auto n = plan_.clashes.size();
-            return n == 1 ? QStringLiteral("1 file has the same name as a file already in the folder. Nothing was copied.")
-                          : QStringLiteral("%1 files have the same name as a file already in the folder. Nothing was copied.").arg(n);
+            const auto n = static_cast<int>(plan_.clashes.size());
+            return CopyError(
+                K::clashes,
+                n == 1 ? QStringLiteral("1 file has the same name as a file already in the folder. Nothing was copied.")
+                       : QStringLiteral("%1 files have the same name as a file already in the folder. Nothing was copied.").arg(n),
+                std::nullopt, {.count = n});
         }
         if (auto refusal = rules_.source(plan_)) return refusal;
-        const QString notWorking = QStringLiteral("%1 isn't plugged in as your working drive. Nothing was copied.").arg(plan_.working);
+        const CopyError notWorking(
+            K::targetRefused,
+            QStringLiteral("%1 isn't plugged in as your working drive. Nothing was copied.").arg(plan_.target.name),
+            std::nullopt, {.path = plan_.target.mount, .drive = plan_.target.name});
         if (!rules_.target(plan_)) return notWorking;
-        const auto volume = Volumes::at(plan_.workingMount);
-        if (!volume || volume->uuid != plan_.workingUUID) return notWorking;
-        if (!faults_.skipSpaceCheck && volume->free < plan_.bytes + spare)
-            return spaceProblem(plan_.working, plan_.bytes, volume->free);
+        const auto volume = Volumes::at(plan_.target.mount);
+        if (!volume || volume->uuid != plan_.target.uuid) return notWorking;
+        if (!tuning_.skipSpaceCheck && volume->free < plan_.bytes + spare)
+            return CopyError(K::notEnoughSpace, spaceProblem(plan_.target.name, plan_.bytes, volume->free), std::nullopt,
+                             {.drive = plan_.target.name, .bytes = plan_.bytes, .free = volume->free});
         for (const QString& folder : plan_.folders()) {
-            const QString path = plan_.workingMount + u'/' + folder;
-            if (auto problem = ReadOnlyFile::writeFenceProblem(path, plan_.workingMount))
-                return problem->sentence + QStringLiteral(" Nothing was copied.");
+            const QString path = plan_.target.mount + u'/' + folder;
+            if (auto problem = ReadOnlyFile::writeFenceProblem(path, plan_.target.mount))
+                return CopyError(K::folderRefused, problem->sentence + QStringLiteral(" Nothing was copied."), std::nullopt,
+                                 {.path = path, .drive = plan_.target.name});
             try {
                 QSet<QString> taken;
                 for (const QString& name : ReadOnlyFile::list(path)) taken.insert(name.toCaseFolded());
                 names_[folder] = taken;
             } catch (const ReadOnlyFile::ReadError& e) {
-                const int err = e.errorNumber() != 0 ? e.errorNumber() : EIO;
-                const CopyError error = errorFromErrno(err, plan_);
-                return stopText(plan_, error.kind, error.reason);
+                CopyError error = errorFromErrno(e.errorNumber() != 0 ? e.errorNumber() : EIO, plan_);
+                error.details.path = path;
+                return error;
             }
         }
         return std::nullopt;
     }
 
-    std::optional<QString> items() {
+    Stop items() {
         std::map<QString, int> lastIndex;
         for (int i = 0; i < static_cast<int>(plan_.items.size()); ++i) lastIndex[plan_.items[i].folder] = i;
-        const Flush flush = faults_.flush.value_or(Flush::everyFile);
-        const int64_t piece = faults_.piece.value_or(defaultPiece);
+        const Flush flush = tuning_.flush.value_or(Flush::everyFile);
+        const int64_t piece = tuning_.piece.value_or(defaultPiece);
         const int files = static_cast<int>(plan_.items.size());
 
         for (int i = 0; i < files; ++i) {
             const Item& item = plan_.items[i];
-            if (faults_.beforeItem) {
+            if (Seam::active()) {
                 if (auto failure = settle()) return failure;
-                faults_.beforeItem(i);
+                Seam::Step step{.point = Seam::Point::beforeItem, .item = i};
+                Seam::at(step);
             }
             if (!progress_(Progress{i + 1, files, item.name, bytesDone_, plan_.bytes})) return stopStep();
             if (pending_ && pending_->failedAlready()) return stopStep();
@@ -124,52 +140,49 @@ private:
             if (names_[item.folder].contains(folded)) {
                 if (auto failure = settle()) return failure;
                 return failItem(i, CopyError(CopyError::Kind::nameTaken,
-                                             QStringLiteral("A file called %1 is already in the folder.").arg(item.name)));
+                                             QStringLiteral("A file called %1 is already in the folder.").arg(item.name),
+                                             std::nullopt, {.path = item.destination(), .drive = plan_.target.name}));
             }
             names_[item.folder].insert(folded);
-            const QString key = InFlight::key(plan_.workingMount + u'/' + item.folder + u'/' + item.name);
+            const QString key = InFlight::key(plan_.target.mount + u'/' + item.folder + u'/' + item.name);
             if (!InFlight::shared().claim(key)) {
                 if (auto failure = settle()) return failure;
                 return failItem(i, CopyError(CopyError::Kind::nameBusy,
-                                             QStringLiteral("Another copy is putting a file called %1 into that folder right now.").arg(item.name)));
+                                             QStringLiteral("Another copy is putting a file called %1 into that folder right now.")
+                                                 .arg(item.name),
+                                             std::nullopt, {.path = item.destination(), .drive = plan_.target.name}));
             }
             claims_ << key;
             touched_.insert(item.folder);
 
-            bool stoppedByPending = false;
             auto onChunk = [&](int64_t soFar) {
                 if (!progress_(Progress{i + 1, files, item.name, bytesDone_ + soFar, plan_.bytes})) return false;
-                if (pending_ && pending_->failedAlready()) {
-                    stoppedByPending = true;
-                    return false;
-                }
-                return true;
+                return !(pending_ && pending_->failedAlready());
             };
 
             std::optional<Written> written;
             try {
-                written = copyOne(item, plan_, rules_, faults_.corruptItem == i, faults_, flush, piece, onChunk);
+                written = copyOne(i, item, plan_, rules_, tuning_, flush, piece, onChunk);
             } catch (const CopyError& error) {
                 if (auto failure = settle()) {
                     if (error.leftover) leftovers_ << *error.leftover;
                     return failure;
                 }
                 using K = CopyError::Kind;
-                if (!plan_.fromMac && (error.kind == K::cardChanged || error.kind == K::cardUnreadable) &&
+                if (!plan_.from<FolderSource>() && (error.kind == K::cardChanged || error.kind == K::cardUnreadable) &&
                     !sourceGone(plan_) && !targetGone(plan_)) {
-                    report_.outcomes[i].result = Result::failed(error.reason);
+                    report_.outcomes[i].result = Result::failed(error);
                     if (error.leftover) leftovers_ << *error.leftover;
-                    if (error.kind == K::cardChanged && rules_.clearHash) rules_.clearHash(plan_.cardUUID, item.source);
+                    if (error.kind == K::cardChanged && rules_.clearHash) rules_.clearHash(plan_.sourceUUID(), item.source);
                     bytesDone_ += item.size;
                     continue;
                 }
-                (void)stoppedByPending;
                 return failItem(i, error);
             }
 
             bytesDone_ += item.size;
             if (auto failure = settle()) {
-                discard(*written);
+                if (auto left = discard(*written)) leftovers_ << *left;
                 return failure;
             }
             startFinish(i, std::move(*written), item, flush, lastIndex[item.folder] == i);
@@ -180,10 +193,10 @@ private:
     void startFinish(int index, Written written, const Item& item, Flush flush, bool syncDir) {
         auto check = std::make_shared<Check>(index);
         pending_ = check;
-        auto work = [check, written = std::move(written), item, plan = plan_, faults = faults_, flush, syncDir]() mutable {
+        auto work = [check, written = std::move(written), item, plan = plan_, tuning = tuning_, flush, syncDir]() mutable {
             std::variant<Finished, CopyError> result = CopyError(CopyError::Kind::other, QString());
             try {
-                result = finishOne(std::move(written), item, plan, faults, flush, syncDir);
+                result = finishOne(std::move(written), item, plan, tuning, flush, syncDir);
             } catch (const CopyError& e) {
                 result = e;
             }
@@ -193,12 +206,12 @@ private:
             }
             check->finished.release();
         };
-        if (faults_.serial) work();
+        if (tuning_.serial) work();
         else check->worker = std::jthread(std::move(work));
     }
 
-    // Waits for the previous file's finish; its failure text, if it failed.
-    std::optional<QString> settle() {
+    // Waits for the previous file's finish; its failure, if it failed.
+    Stop settle() {
         if (!pending_) return std::nullopt;
         auto check = std::move(pending_);
         pending_.reset();
@@ -211,34 +224,34 @@ private:
             o.item.hash = done->hash;
             o.writtenMtimeNs = done->mtimeNs;
             o.result = Result::copied();
+            o.readBack = done->readBack;
+            if (done->readBack == ReadBackWay::maybeFromMemory)
+                report_.notices.push_back(
+                    {Notice::Kind::readBackFromMemory,
+                     {.path = o.item.destination(), .drive = plan_.target.name},
+                     QStringLiteral("%1 may have been checked against memory rather than read back from %2: %3.")
+                         .arg(o.item.name, plan_.target.name, done->readBackDetail)});
             if (done->leftover) leftovers_ << *done->leftover;
             return std::nullopt;
         }
         return failItem(check->index, std::get<CopyError>(*check->result));
     }
 
-    std::optional<QString> failItem(int index, const CopyError& error) {
-        report_.outcomes[index].result = Result::failed(error.reason);
+    Stop failItem(int index, const CopyError& error) {
+        report_.outcomes[index].result = Result::failed(error);
         if (error.leftover) leftovers_ << *error.leftover;
-        return stopText(plan_, error.kind, error.reason);
+        return error;
     }
 
-    std::optional<QString> stopStep() {
+    Stop stopStep() {
         if (auto failure = settle()) return failure;
-        return QStringLiteral("You stopped the copy.");
-    }
-
-    // A copied file that will not be finished: stop its read-back, close it, remove it.
-    void discard(Written& w) {
-        if (w.check) w.check->cancel();
-        ::close(w.fd);
-        if (!removeTemp(w.temp) || targetGone(plan_)) leftovers_ << w.temp;
+        return CopyError(CopyError::Kind::stopped, QStringLiteral("You stopped the copy."));
     }
 
     const Plan& plan_;
     const Rules& rules_;
     const ProgressFn& progress_;
-    const Faults& faults_;
+    const Tuning& tuning_;
     Report report_;
     std::map<QString, QSet<QString>> names_;
     std::set<QString> touched_;
@@ -251,8 +264,8 @@ private:
 }  // namespace
 
 Report runWith(const Plan& plan, bool userConfirmed, bool skipClashes, const Rules& rules, const ProgressFn& progress,
-               const Faults& faults) {
-    return Run(plan, rules, progress, faults).go(userConfirmed, skipClashes);
+               const Tuning& tuning) {
+    return Run(plan, rules, progress, tuning).go(userConfirmed, skipClashes);
 }
 
 }  // namespace VerifiedCopy

@@ -1,5 +1,6 @@
 #include "VeskarCore/Files/Fingerprint.h"
-#include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Copy/Private/Seam.h"
+#include "VeskarCore/Copy/Private/Steps.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QFile>
@@ -22,7 +23,7 @@ uint64_t monotonicNs() {
 int errorOf(const ReadOnlyFile::ReadError& e) { return e.errorNumber() != 0 ? e.errorNumber() : EIO; }
 
 // Makes what was written so far durable; 0 or the error number.
-int makeDurable(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+int makeDurable(int item, int fd) { return Seam::fsync(item, fd) == 0 ? 0 : errno; }
 
 using Semaphore = std::counting_semaphore<(1 << 20)>;
 
@@ -37,14 +38,14 @@ public:
         bool grew = false;
     };
 
-    CardToDrive(std::shared_ptr<ReadOnlyFile::Reader> reader, int fd, int64_t size, bool serial,
-                std::optional<int64_t> piece, Flush flush, std::function<void(int64_t)> pushed, const Faults& faults)
-        : reader_(std::move(reader)), fd_(fd), size_(size), chunk_(serial ? 4194304 : 8388608), count_(serial ? 1 : 12),
-          readers_(serial ? 1 : 2), piece_(piece), flush_(flush), pushed_(std::move(pushed)) {
+    CardToDrive(int item, std::shared_ptr<ReadOnlyFile::Reader> reader, int fd, int64_t size, bool serial,
+                std::optional<int64_t> piece, Flush flush, std::function<void(int64_t)> pushed, const Tuning& tuning)
+        : item_(item), reader_(std::move(reader)), fd_(fd), size_(size), chunk_(serial ? 4194304 : 8388608),
+          count_(serial ? 1 : 12), readers_(serial ? 1 : 2), piece_(piece), flush_(flush), pushed_(std::move(pushed)) {
         (void)flush_;
-        if (faults.pace) {
-            cardPace_ = faults.pace->card;
-            drivePace_ = faults.pace->drive;
+        if (tuning.pace) {
+            cardPace_ = tuning.pace->card;
+            drivePace_ = tuning.pace->drive;
         }
         chunks_ = size_ == 0 ? 0 : (size_ + chunk_ - 1) / chunk_;
         // A small file needs no more than one buffer per chunk, each no larger than the file.
@@ -181,7 +182,7 @@ private:
             }
             if (piece_ && whole && written >= nextPiece && written < size_) {
                 while (nextPiece <= written) nextPiece += *piece_;
-                const int e = makeDurable(fd_);
+                const int e = makeDurable(item_, fd_);
                 if (e != 0) {
                     std::lock_guard l(lock_);
                     writeError_ = e;
@@ -199,7 +200,7 @@ private:
     int writeAll(const std::byte* data, int64_t len) {
         int64_t done = 0;
         while (done < len) {
-            const ssize_t n = ::write(fd_, data + done, static_cast<size_t>(len - done));
+            const ssize_t n = Seam::write(item_, fd_, data + done, static_cast<size_t>(len - done));
             if (n < 0) {
                 if (errno == EINTR) continue;
                 return errno;
@@ -210,6 +211,7 @@ private:
         return 0;
     }
 
+    int item_;
     std::shared_ptr<ReadOnlyFile::Reader> reader_;
     int fd_;
     int64_t size_;
@@ -234,11 +236,11 @@ private:
     bool finished_ = false;
 };
 
-QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
 QString changedText(const Plan& plan, const Item& item) {
-    if (plan.toBackup) return QStringLiteral("%1 changed on %2 since Veskar last looked.").arg(item.source, plan.card);
-    if (plan.fromMac) return QStringLiteral("%1 changed since it was listed.").arg(item.source);
+    if (plan.from<BackupSource>())
+        return QStringLiteral("%1 changed on %2 since Veskar last looked.").arg(item.source, plan.sourceName());
+    if (plan.from<FolderSource>()) return QStringLiteral("%1 changed since it was listed.").arg(item.source);
     return QStringLiteral("%1 changed on the card since it was checked.").arg(item.source);
 }
 
@@ -259,31 +261,56 @@ void Device::end(uint64_t start, int64_t n) {
     freeAt_ = std::max(target, now);
 }
 
-Written copyOne(const Item& item, const Plan& plan, const Rules& rules, bool corrupt, const Faults& faults, Flush flush,
+namespace {
+
+// The source's facts as lstat gives them, or the error number.
+struct SourceFacts {
+    int error = 0;
+    bool regular = false;
+    int64_t size = 0;
+    int64_t mtimeNs = 0;
+    uint64_t fileID = 0;
+};
+
+SourceFacts lookAt(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {errno};
+    return {0, S_ISREG(st.st_mode), static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, static_cast<uint64_t>(st.st_ino)};
+}
+
+}  // namespace
+
+Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rules, const Tuning& tuning, Flush flush,
                 int64_t piece, const std::function<bool(int64_t)>& onChunk) {
     using K = CopyError::Kind;
-    const QString dir = plan.workingMount + u'/' + item.folder;
+    const QString dir = plan.target.mount + u'/' + item.folder;
     const QString final = dir + u'/' + item.name;
-    const QString temp = dir + QStringLiteral("/.") + item.name + QStringLiteral(".veskar-copy");
-    const QString source = plan.cardMount + u'/' + item.source;
+    const QString source = plan.sourceMount() + u'/' + item.source;
 
     if (!rules.destination(plan, item.folder) || item.name.contains(u'/') || item.name.startsWith(u'.') ||
         item.name.isEmpty())
-        throw CopyError(K::other, QStringLiteral("refused: %1/%2 isn't inside a project folder").arg(item.folder, item.name));
+        throw CopyError(K::destinationRefused,
+                        QStringLiteral("refused: %1/%2 isn't inside a project folder").arg(item.folder, item.name), std::nullopt,
+                        {.path = item.destination(), .drive = plan.target.name});
     if (ReadOnlyFile::info(final))
-        throw CopyError(K::nameTaken, QStringLiteral("A file called %1 is already in the folder.").arg(item.name));
-
-    removeTemp(temp);
+        throw CopyError(K::nameTaken, QStringLiteral("A file called %1 is already in the folder.").arg(item.name), std::nullopt,
+                        {.path = item.destination(), .drive = plan.target.name});
     const bool companionWasThere = ReadOnlyFile::info(dir + QStringLiteral("/._") + item.name).has_value();
 
-    const auto facts = ReadOnlyFile::info(source);
-    if (!facts || facts->size != item.size || facts->mtimeNs != item.mtimeNs) {
-        if (sourceGone(plan)) throw CopyError(K::cardGone, QStringLiteral("The card was unplugged."));
-        throw CopyError(K::cardChanged, changedText(plan, item));
+    // The source must be the file planned. A source that cannot even be looked
+    // at is a read error (the card is going, or unreadable), never a change:
+    // only a file seen to differ loses its catalogued fingerprint.
+    const SourceFacts facts = lookAt(source);
+    if (facts.error != 0 && facts.error != ENOENT && facts.error != ENOTDIR) throw errorFromCardErrno(facts.error, plan);
+    if (facts.error != 0 || facts.size != item.size || facts.mtimeNs != item.mtimeNs) {
+        if (sourceGone(plan))
+            throw CopyError(K::cardGone, QStringLiteral("The card was unplugged."), std::nullopt, {.drive = plan.sourceName()});
+        throw CopyError(K::cardChanged, changedText(plan, item), std::nullopt, {.path = source, .drive = plan.sourceName()});
     }
-    if ((plan.toBackup || plan.fromMac) &&
-        (facts->kind != ReadOnlyFile::Info::Kind::file || (item.fileID && *item.fileID != facts->fileID)))
-        throw CopyError(K::cardChanged, QStringLiteral("%1 isn't the file that was listed").arg(item.source));
+    if (!plan.from<CardSource>() && (!facts.regular || (item.fileID && *item.fileID != facts.fileID)))
+        throw CopyError(K::cardChanged, QStringLiteral("%1 isn't the file that was listed").arg(item.source), std::nullopt,
+                        {.path = source, .drive = plan.sourceName()});
 
     std::shared_ptr<ReadOnlyFile::Reader> reader;
     try {
@@ -292,59 +319,49 @@ Written copyOne(const Item& item, const Plan& plan, const Rules& rules, bool cor
         throw errorFromCardErrno(errorOf(e), plan);
     }
 
-    const int fd = ::open(encoded(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) throw errorFromErrno(errno, plan);
-
-    std::shared_ptr<ReadBack> check;
-    bool fdOpen = true;
-    // Every failure from here on: stop the read-back, close, remove the temporary file.
+    // State 1 begins: the temporary file exists, and every failure from here on
+    // stops the read-back and removes it (or names it as a leftover).
+    Written w{index, TempFile::create(index, item, dir, plan), companionWasThere, {}, nullptr};
     auto fail = [&](CopyError error) -> CopyError {
-        if (check) check->cancel();
-        if (fdOpen) ::close(fd);
-        fdOpen = false;
-        if (!removeTemp(temp) || targetGone(plan)) error.leftover = temp;
+        if (auto left = discard(w)) error.leftover = left;
         return error;
     };
-
-    struct stat st {};
-    const auto mountFacts = ReadOnlyFile::info(plan.workingMount);
-    if (::fstat(fd, &st) != 0 || !mountFacts || static_cast<uint64_t>(st.st_dev) != mountFacts->device)
-        throw fail(CopyError(K::other, QStringLiteral("%1 isn't on %2 any more").arg(item.folder, plan.working)));
+    const int fd = w.file->writer();
 
     std::unique_ptr<Fingerprint::Stream> hash;
     try {
         hash = std::make_unique<Fingerprint::Stream>();
     } catch (const std::exception&) {
-        throw fail(CopyError(K::other, QStringLiteral("out of memory")));
+        throw fail(CopyError(K::noMemory, QStringLiteral("out of memory")));
     }
 
-    const int64_t size = facts->size;
-    if (piece < size && !faults.serial) {
+    const int64_t size = facts.size;
+    if (piece < size && !tuning.serial) {
         try {
-            check = ReadBack::start(temp, faults.pace ? faults.pace->drive : nullptr, plan);
-        } catch (const ReadOnlyFile::ReadError& e) {
-            throw fail(errorFromErrno(errorOf(e), plan));
+            w.check = ReadBack::start(index, item, *w.file, tuning.pace ? tuning.pace->drive : nullptr, plan);
+        } catch (const ReadBackError& e) {
+            throw fail(readBackFailure(e, item, plan));
         } catch (const std::exception&) {
-            throw fail(CopyError(K::other, QStringLiteral("out of memory")));
+            throw fail(CopyError(K::noMemory, QStringLiteral("out of memory")));
         }
     }
 
-    auto pushed = [check, extra = faults.pushed](int64_t n) {
+    auto pushed = [check = w.check, index, fd](int64_t n) {
+        Seam::Step step{.point = Seam::Point::durable, .item = index, .fd = fd, .offset = n};
+        Seam::at(step);
         if (check) check->raiseSafe(n);
-        if (extra) extra(n);
     };
     int64_t handed = 0;
     bool stopped = false;
     CardToDrive::End end;
     {
-        CardToDrive stream(reader, fd, size, faults.serial, check ? std::optional<int64_t>(piece) : std::nullopt, flush,
-                           pushed, faults);
-        bool first = true;
+        CardToDrive stream(index, reader, fd, size, tuning.serial, w.check ? std::optional<int64_t>(piece) : std::nullopt,
+                           flush, pushed, tuning);
         while (auto chunk = stream.nextChunk()) {
             auto [data, len] = *chunk;
             hash->update(data, static_cast<size_t>(len));
-            if (corrupt && first) data[0] = ~data[0];
-            first = false;
+            Seam::Step step{.point = Seam::Point::chunk, .item = index, .offset = handed, .data = data, .length = len};
+            Seam::at(step);
             stream.hand();
             handed += len;
             if (!onChunk(handed)) {
@@ -355,19 +372,17 @@ Written copyOne(const Item& item, const Plan& plan, const Rules& rules, bool cor
         end = stream.finish();
     }
 
-    if (end.readError != 0) {
-        if (sourceGone(plan)) throw fail(CopyError(K::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.card)));
-        throw fail(CopyError(K::cardUnreadable,
-                             QStringLiteral("couldn't be read from %1 (%2).").arg(plan.card, systemText(end.readError))));
-    }
+    if (end.readError != 0) throw fail(errorFromCardErrno(end.readError, plan));
     if (end.writeError != 0) throw fail(errorFromErrno(end.writeError, plan));
     if (stopped) throw fail(CopyError(K::stopped, QStringLiteral("You stopped the copy.")));
-    const QString cardHash = hash->finish();
-    if (handed != size || end.grew || (item.hash && *item.hash != cardHash)) {
-        if (sourceGone(plan)) throw fail(CopyError(K::cardGone, QStringLiteral("The card was unplugged.")));
-        throw fail(CopyError(K::cardChanged, QStringLiteral("%1 read differently from when it was checked.").arg(item.source)));
+    w.cardHash = hash->finish();
+    if (handed != size || end.grew || (item.hash && *item.hash != w.cardHash)) {
+        if (sourceGone(plan))
+            throw fail(CopyError(K::cardGone, QStringLiteral("The card was unplugged."), std::nullopt, {.drive = plan.sourceName()}));
+        throw fail(CopyError(K::cardChanged, QStringLiteral("%1 read differently from when it was checked.").arg(item.source),
+                             std::nullopt, {.path = source, .drive = plan.sourceName()}));
     }
-    return Written{fd, temp, final, dir, companionWasThere, cardHash, check};
+    return w;
 }
 
 }  // namespace VerifiedCopy

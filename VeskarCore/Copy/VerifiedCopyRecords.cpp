@@ -42,6 +42,30 @@ size_t ItemHash::operator()(const Item& i) const noexcept {
     return seed;
 }
 
+QStringList Plan::problemTexts() const {
+    QStringList out;
+    for (const PlanProblem& p : problems) out << p.sentence;
+    return out;
+}
+
+QString Plan::sourceName() const {
+    if (const auto* c = from<CardSource>()) return c->card.name;
+    if (const auto* f = from<FolderSource>()) return f->name;
+    return std::get<BackupSource>(source).working.name;
+}
+
+QString Plan::sourceUUID() const {
+    if (const auto* c = from<CardSource>()) return c->card.uuid;
+    if (const auto* b = from<BackupSource>()) return b->working.uuid;
+    return {};
+}
+
+QString Plan::sourceMount() const {
+    if (const auto* c = from<CardSource>()) return c->card.mount;
+    if (const auto* f = from<FolderSource>()) return f->folder;
+    return std::get<BackupSource>(source).working.mount;
+}
+
 QStringList Plan::folders() const {
     std::set<QString> seen;
     for (const Item& i : items) seen.insert(i.folder);  // QString orders by UTF-16 code units
@@ -138,41 +162,56 @@ void from_json(const Json& j, Item& i) {
     i = std::move(r);
 }
 
+// The stored form keeps the fields of one flat record: the source's name, uuid
+// and mount as "card", "cardUUID" and "cardMount", the target as "working",
+// "workingUUID" and "workingMount"; "fromMac" marks a folder source (the same
+// text as "cardMount"), "toBackup" and "toBackupRoots" a backup.
 void to_json(Json& j, const Plan& p) {
     j = Json::object();
-    j["card"] = p.card;
-    j["cardUUID"] = p.cardUUID;
-    j["cardMount"] = p.cardMount;
-    j["working"] = p.working;
-    j["workingUUID"] = p.workingUUID;
-    j["workingMount"] = p.workingMount;
+    j["card"] = p.sourceName();
+    j["cardUUID"] = p.sourceUUID();
+    j["cardMount"] = p.sourceMount();
+    j["working"] = p.target.name;
+    j["workingUUID"] = p.target.uuid;
+    j["workingMount"] = p.target.mount;
     j["items"] = p.items;
     j["clashes"] = p.clashes;
     j["bytes"] = p.bytes;
     j["free"] = p.free;
-    j["problems"] = textArray(p.problems);
-    JsonField::putOptional(j, "fromMac", p.fromMac);
-    JsonField::putOptional(j, "toBackup", p.toBackup);
-    j["toBackupRoots"] = textArray(p.toBackupRoots);
+    j["problems"] = textArray(p.problemTexts());
+    if (const auto* folder = p.from<FolderSource>()) j["fromMac"] = folder->folder;
+    const auto* backup = p.from<BackupSource>();
+    if (backup) j["toBackup"] = backup->base;
+    j["toBackupRoots"] = textArray(backup ? backup->roots : QStringList());
 }
 
 void from_json(const Json& j, Plan& p) {
     using namespace JsonField;
     Plan r;
-    r.card = require<QString>(j, "card");
-    r.cardUUID = require<QString>(j, "cardUUID");
-    r.cardMount = require<QString>(j, "cardMount");
-    r.working = require<QString>(j, "working");
-    r.workingUUID = require<QString>(j, "workingUUID");
-    r.workingMount = require<QString>(j, "workingMount");
+    const QString name = require<QString>(j, "card");
+    const QString uuid = require<QString>(j, "cardUUID");
+    const QString mount = require<QString>(j, "cardMount");
+    r.target.name = require<QString>(j, "working");
+    r.target.uuid = require<QString>(j, "workingUUID");
+    r.target.mount = require<QString>(j, "workingMount");
     r.items = recordList<Item>(j, "items");
     r.clashes = recordList<Item>(j, "clashes");
     r.bytes = requireInteger(j, "bytes");
     r.free = requireInteger(j, "free");
-    r.problems = textList(j, "problems");
-    r.fromMac = optional<QString>(j, "fromMac");
-    r.toBackup = optional<QString>(j, "toBackup");
-    r.toBackupRoots = textList(j, "toBackupRoots");
+    for (const QString& sentence : textList(j, "problems")) r.problems.push_back(PlanProblem{std::nullopt, {}, sentence});
+    const auto fromMac = optional<QString>(j, "fromMac");
+    const auto toBackup = optional<QString>(j, "toBackup");
+    const QStringList roots = textList(j, "toBackupRoots");
+    // A plan is of one kind; a record that claims two, or a folder whose path
+    // is not the one its items are read from, describes no copy this system made.
+    if (fromMac && toBackup) throw nlohmann::json::type_error::create(302, "a plan cannot have both fromMac and toBackup", &j);
+    if (fromMac && (*fromMac != mount || !uuid.isEmpty()))
+        throw nlohmann::json::type_error::create(302, "fromMac must equal cardMount, with an empty cardUUID", &j);
+    if (!toBackup && !roots.isEmpty())
+        throw nlohmann::json::type_error::create(302, "toBackupRoots must be empty without toBackup", &j);
+    if (fromMac) r.source = FolderSource{name, *fromMac};
+    else if (toBackup) r.source = BackupSource{Drive{name, uuid, mount}, *toBackup, roots};
+    else r.source = CardSource{Drive{name, uuid, mount}};
     p = std::move(r);
 }
 

@@ -1,6 +1,7 @@
 #include "VeskarCore/Drives/DriveScanner.h"
 
 #include "Common/Log.h"
+#include "VeskarCore/Files/CopyLeftovers.h"
 #include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Drives/DrivesLog.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
@@ -108,6 +109,8 @@ struct Walk {
     QStringList skipped;
     QSet<QString> unreadableFolders;
     const WorkContext& work;
+    bool findLeftovers = false;  // the copy's hidden temporary files, on working and backup drives
+    QStringList leftovers;
 
     void folder(const QString& rel) {
         work.throwIfStopped();
@@ -127,7 +130,10 @@ struct Walk {
             throw DriveScanner::ScanError::cannotList(rel, volumeName, errorNumber);
         }
         for (const QString& name : names) {
-            if (name.startsWith(QLatin1Char('.'))) continue;
+            if (name.startsWith(QLatin1Char('.'))) {
+                if (findLeftovers && CopyLeftovers::isHiddenName(name)) leftovers << joined(rel, name);
+                continue;
+            }
             const QString child = joined(rel, name);
             const auto info = ReadOnlyFile::info(under(mountPoint, child));
             if (!info) {
@@ -424,10 +430,13 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     const QSet<QString> foldersAtStart(foldersAtStartList.begin(), foldersAtStartList.end());
 
     Walk walk{mountPoint, uuid, volume.name, card, {}, {}, {}, {}, context};
+    walk.findLeftovers = role == DriveRole::working || role == DriveRole::backup;
     context.setTotal(0);
     walk.folder(QString());
     if (options.walked) options.walked();
     if (!stillMounted(mountPoint, uuid)) throw ScanError::driveGone(volume.name);
+    // What killed or failed copies left behind, that no live copy holds, goes.
+    const QStringList leftoversRemoved = CopyLeftovers::sweep(walk.leftovers, mountPoint, volume.name).removed;
 
     std::map<QString, FileRecord> atStart;
     for (FileRecord& row : catalog.files(uuid)) {
@@ -446,6 +455,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     report.drive.lastMount = mountPoint;
     report.drive.medium = MediumType::unknown;
     report.skipped = static_cast<int>(walk.skipped.size());
+    report.leftoversRemoved = leftoversRemoved;
 
     // Rows under what could not be read are kept as they were.
     std::map<QString, FileRecord> rows;

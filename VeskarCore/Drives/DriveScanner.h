@@ -45,6 +45,9 @@ public:
         int hashed = 0;
         int folders = 0;
         int skipped = 0;
+        // The copy's hidden temporary files that no live copy held, removed
+        // from a working or backup drive (paths relative to its top).
+        QStringList leftoversRemoved;
     };
 
     class ScanError : public std::exception {

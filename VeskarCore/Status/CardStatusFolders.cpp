@@ -120,7 +120,7 @@ QString copyButton(const VerifiedCopy::Plan& plan, const std::optional<FolderTem
                        : Summary::number(n) + QStringLiteral(" clips and their XML files");
     else count = Summary::counted(n, QStringLiteral("file")) + QStringLiteral(" and the clips' XML files");
     return QStringLiteral("Copy ") + count + Summary::dot + Summary::bytes(plan.bytes) +
-           QStringLiteral(" to ") + where + QStringLiteral(" on ") + plan.working;
+           QStringLiteral(" to ") + where + QStringLiteral(" on ") + plan.target.name;
 }
 
 QString copyButton(const VerifiedCopy::Plan& plan) { return copyButton(plan, std::nullopt); }

@@ -84,7 +84,7 @@ QString privateFolder(const QString& name) {
     return uniqueFolderIn(top + "/tests", testName());
 }
 
-Volume::Volume(Type type, Options options) {
+Volume::Volume(Type type, Options options) : type_(type) {
     if (geteuid() != 0) {
         reason_ = QString("mounting a test volume needs root (running as uid %1)").arg(geteuid());
         return;
@@ -156,6 +156,40 @@ bool Volume::unmount() {
         }
     }
     return !mounted_;
+}
+
+bool Volume::remount() {
+    if (type_ == Type::tmpfs || device_.isEmpty()) return false;
+    const QString point = mountPoint_.isEmpty() ? point_ : mountPoint_;
+    // A dead FUSE mount stays in the table until it is taken away.
+    run("umount", {"-l", point});
+    // The old daemon may hold the device for a moment after its mount went away.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const Run m = type_ == Type::ext4 ? run("mount", {"-t", "ext4", device_, point})
+                                          : run("mount.exfat-fuse", {device_, point});
+        if (m.ok) {
+            mounted_ = true;
+            mountPoint_ = point;
+            return true;
+        }
+        usleep(100000);
+    }
+    return false;
+}
+
+int Volume::fuseDaemon() const {
+    if (type_ != Type::exfat || device_.isEmpty()) return -1;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (!number) continue;
+        QFile cmdline("/proc/" + entry + "/cmdline");
+        if (!cmdline.open(QIODevice::ReadOnly)) continue;
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
+        if (args.isEmpty() || !args[0].endsWith("exfat-fuse")) continue;
+        if (args.contains(device_.toLocal8Bit()) && args.contains(point_.toLocal8Bit())) return pid;
+    }
+    return -1;
 }
 
 Volume::~Volume() {

@@ -82,6 +82,13 @@ public:
     // Unmounts now (as an eject would); true when it is gone. The destructor
     // still detaches and removes what was made.
     bool unmount();
+    // Mounts the same volume where it was again, after it was unmounted (also
+    // lazily) or its FUSE daemon died (the dead mount is taken away first).
+    // Not for tmpfs. True when it is mounted.
+    bool remount();
+    // The FUSE daemon serving an exFAT volume (the process this object
+    // started), or -1.
+    int fuseDaemon() const;
 
 private:
     QString reason_;
@@ -90,6 +97,7 @@ private:
     QString point_;  // where it is (or was to be) mounted
     QString work_;   // the private folder holding the image and the mount point
     QString image_;
+    Type type_ = Type::tmpfs;
     bool madeAt_ = false;
     bool mounted_ = false;
 };

@@ -7,6 +7,7 @@
 #include "VeskarCore/Checks/Check1Rows.h"
 #include "VeskarCore/Checks/CheckError.h"
 #include "VeskarCore/Copy/CopyError.h"
+#include "VeskarCore/Copy/Private/Engine.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Drives/MacFolders.h"
 #include "VeskarCore/Drives/PlugInNotes.h"
@@ -262,22 +263,20 @@ void folderTexts(Texts& texts) {
 void copyAndCheckTexts(Texts& texts) {
     using VerifiedCopy::CopyError;
     VerifiedCopy::Plan card;
-    card.card = "Card A";
-    card.working = "Working";
+    card.source = VerifiedCopy::CardSource{{"Card A", {}, {}}};
+    card.target = VerifiedCopy::Drive{"Working", {}, {}};
     VerifiedCopy::Plan folder = card;
-    folder.card = "Footage";
-    folder.fromMac = "FOLDER-ID";
-    VerifiedCopy::Plan backup = card;
-    backup.card = "Working";
-    backup.working = "Backup A";
-    backup.toBackup = "BACKUP-ID";
+    folder.source = VerifiedCopy::FolderSource{"Footage", {}};
+    VerifiedCopy::Plan backup;
+    backup.source = VerifiedCopy::BackupSource{{"Working", {}, {}}, {}, {}};
+    backup.target = VerifiedCopy::Drive{"Backup A", "BACKUP-ID", {}};
     const CopyError::Kind kinds[] = {CopyError::Kind::cardGone,    CopyError::Kind::driveGone,
                                      CopyError::Kind::driveFull,   CopyError::Kind::mismatch,
                                      CopyError::Kind::cardChanged, CopyError::Kind::cardUnreadable,
                                      CopyError::Kind::nameTaken,   CopyError::Kind::nameBusy,
                                      CopyError::Kind::stopped,     CopyError::Kind::other};
     for (const VerifiedCopy::Plan* plan : {&card, &folder, &backup}) {
-        const QString p = plan->card + QStringLiteral(": ");
+        const QString p = plan->sourceName() + QStringLiteral(": ");
         for (const CopyError::Kind kind : kinds)
             texts.add(p + "stop", VerifiedCopy::stopText(*plan, kind, "a reason"));
         for (const int e : {ENOSPC, EIO, ENOENT, EACCES, EROFS, ENODEV, ENOTCONN, EEXIST, EBUSY, EINVAL, EPERM}) {

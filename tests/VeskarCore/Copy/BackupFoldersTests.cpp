@@ -28,10 +28,8 @@ protected:
         catalog = std::make_unique<Catalog>(dir_.filePath("catalog.sqlite"));
         catalog->upsertDrive(DriveRecord{.uuid = uuid, .name = "Vault", .role = DriveRole::backup, .fileSystem = "ext4",
                                          .lastMount = mount});
-        plan.copy.working = "Vault";
-        plan.copy.workingUUID = uuid;
-        plan.copy.workingMount = mount;
-        plan.copy.toBackup = "";
+        plan.copy.target = VerifiedCopy::Drive{"Vault", uuid, mount};
+        plan.copy.source = VerifiedCopy::BackupSource{};
     }
 
     QString refusal(bool confirmed = true, bool above = true) {
@@ -79,8 +77,7 @@ TEST_F(BackupDrive, OnlyWhereBackupsGo) {
     makeFolders(mount, {"Backups", "Elsewhere"});
     makeFile(mount + "/Backups/file");
     ASSERT_TRUE(QFile::link(mount + "/Elsewhere", mount + "/Backups/Linked"));
-    plan.copy.toBackup = "Backups";
-    plan.copy.toBackupRoots = {"Old/Acme"};
+    plan.copy.source = VerifiedCopy::BackupSource{.base = "Backups", .roots = {"Old/Acme"}};
 
     plan.missing = {"Backups/Acme", "Elsewhere/Acme"};
     EXPECT_EQ(refusal(), "Not made: Elsewhere/Acme isn't where backups go on Vault.");
@@ -109,7 +106,7 @@ TEST_F(BackupDrive, OnlyWhereBackupsGo) {
 
 TEST_F(BackupDrive, NeverThroughTheFenceOrOntoAnotherDrive) {
     makeFolders(mount, {"Backups/Acme"});
-    plan.copy.toBackup = "Backups";
+    plan.copy.source = VerifiedCopy::BackupSource{.base = "Backups"};
     TestVolumes::Volume::Options o;
     o.at = mount + "/Backups/Acme";
     TestVolumes::Volume inner(TestVolumes::Volume::Type::tmpfs, o);
@@ -124,14 +121,14 @@ TEST_F(BackupDrive, NeverThroughTheFenceOrOntoAnotherDrive) {
 TEST_F(BackupDrive, OnlyTheBackupDriveItselfAndNeverACard) {
     plan.missing = {"Acme"};
     const QString unplugged = "Not made: Vault isn't plugged in as a backup drive.";
-    plan.copy.toBackup.reset();
+    plan.copy.source = VerifiedCopy::CardSource{};
     EXPECT_EQ(refusal(), unplugged);
-    plan.copy.toBackup = "";
+    plan.copy.source = VerifiedCopy::BackupSource{};
 
     // Another volume's uuid at this mount, or this drive as a working drive.
-    plan.copy.workingUUID = "0f0e0d0c-0b0a-4909-8807-060504030201";
+    plan.copy.target.uuid = "0f0e0d0c-0b0a-4909-8807-060504030201";
     EXPECT_EQ(refusal(), unplugged);
-    plan.copy.workingUUID = uuid;
+    plan.copy.target.uuid = uuid;
     catalog->setRole(uuid, DriveRole::working);
     EXPECT_EQ(refusal(), unplugged);
     catalog->setRole(uuid, DriveRole::backup);

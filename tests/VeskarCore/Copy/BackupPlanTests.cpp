@@ -121,7 +121,7 @@ TEST_F(BackupPlanning, AStopEndsJudgingAtTheNextPathWithProgressInOrder) {
     WorkLog log;
     const BackupTo::Plan done = BackupTo::plan(workUUID, vaultUUID, paths, *catalog, false, Place::sameFolders(),
                                                &scanner, Date::now(), {project}, {}, log.work);
-    EXPECT_TRUE(done.canBackUp()) << done.copy.problems.join(" ").toStdString();
+    EXPECT_TRUE(done.canBackUp()) << done.copy.problemTexts().join(" ").toStdString();
     EXPECT_TRUE(log.inOrder());
     EXPECT_EQ(log.names(), paths);
     EXPECT_EQ(log.work.progress(), (WorkContext::Progress{3, 3, 0, 0, paths[2]}));
@@ -135,12 +135,14 @@ TEST_F(BackupPlanning, AProjectBackedUpCheckedAndReported) {
     scan();
 
     const BackupTo::Plan first = plan(everything());
-    EXPECT_TRUE(first.canBackUp()) << first.copy.problems.join(" ").toStdString();
-    EXPECT_EQ(first.copy.card, "FAKE_WORK");
-    EXPECT_EQ(first.copy.working, "FAKE_VAULT");
-    EXPECT_EQ(first.copy.cardMount, work);
-    EXPECT_EQ(first.copy.workingMount, vault);
-    EXPECT_EQ(first.copy.toBackup, "");
+    EXPECT_TRUE(first.canBackUp()) << first.copy.problemTexts().join(" ").toStdString();
+    const auto* source = first.copy.from<VerifiedCopy::BackupSource>();
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->working.name, "FAKE_WORK");
+    EXPECT_EQ(first.copy.target.name, "FAKE_VAULT");
+    EXPECT_EQ(source->working.mount, work);
+    EXPECT_EQ(first.copy.target.mount, vault);
+    EXPECT_EQ(source->base, "");
     EXPECT_EQ(first.atTop, QStringList{"loose.mov"});
     EXPECT_EQ(destinations(first.copy.items),
               (QStringList{project + "/Footage/A001.mov", project + "/Footage/A002.mov", project + "/Photos/IMG_1.jpg"}));
@@ -244,7 +246,7 @@ TEST_F(BackupPlanning, DriveProblemsStopEverything) {
     auto counted = [&](const BackupTo::Progress&) { ++calls; };
 
     BackupTo::Plan p = plan(everything(), false, Place::inside("Backups"), true, Date::now(), {project}, counted);
-    EXPECT_EQ(p.copy.problems, QStringList{"The folder chosen for backups on FAKE_VAULT, Backups, isn't there any more. "
+    EXPECT_EQ(p.copy.problemTexts(), QStringList{"The folder chosen for backups on FAKE_VAULT, Backups, isn't there any more. "
                                            "Choose where backups go again."});
     EXPECT_TRUE(p.copy.items.empty());
     EXPECT_EQ(calls, 0);
@@ -252,15 +254,17 @@ TEST_F(BackupPlanning, DriveProblemsStopEverything) {
     catalog->setRole(vaultUUID, DriveRole::working);
     catalog->removeDrive(workUUID);
     p = plan(everything(), false, Place::sameFolders(), true, Date::now(), {project}, counted);
-    EXPECT_EQ(p.copy.problems, (QStringList{"The working drive isn't plugged in.",
+    EXPECT_EQ(p.copy.problemTexts(), (QStringList{"The working drive isn't plugged in.",
                                             "FAKE_VAULT isn't plugged in as a backup drive."}));
-    EXPECT_EQ(p.copy.card, "The working drive");
+    EXPECT_EQ(p.copy.problems.at(0).kind, VerifiedCopy::PlanProblem::Kind::sourceNotThere);
+    EXPECT_EQ(p.copy.problems.at(1).kind, VerifiedCopy::PlanProblem::Kind::targetNotThere);
+    EXPECT_EQ(p.copy.sourceName(), "The working drive");
     EXPECT_EQ(p.already, 0);
     EXPECT_EQ(calls, 0);
     catalog->removeDrive(vaultUUID);
     p = plan({}, false, Place::sameFolders(), true, Date::now(), {project}, counted);
-    EXPECT_EQ(p.copy.problems[1], "The backup drive isn't plugged in as a backup drive.");
-    EXPECT_EQ(p.copy.working, "the backup drive");
+    EXPECT_EQ(p.copy.problemTexts()[1], "The backup drive isn't plugged in as a backup drive.");
+    EXPECT_EQ(p.copy.target.name, "the backup drive");
 }
 
 TEST_F(BackupPlanning, ProgressEveryTwentyFiveAndPathsJudgedOnce) {
@@ -296,7 +300,7 @@ TEST_F(BackupPlanning, ProjectsAreFollowedWhereTheyAlreadyAre) {
     const QStringList fresh{project + "/Footage/A002.mov", other + "/B002.mov"};
     const BackupTo::Plan p = plan(fresh, false, Place::sameFolders(), true, Date::now(), {project, other});
     EXPECT_EQ(p.followed, (std::map<QString, QString>{{project, "Archive/31.05.25 WEDDING"}}));
-    EXPECT_EQ(p.copy.toBackupRoots, QStringList{"Archive/31.05.25 WEDDING"});
+    EXPECT_EQ(p.copy.from<VerifiedCopy::BackupSource>()->roots, QStringList{"Archive/31.05.25 WEDDING"});
     EXPECT_EQ(destinations(p.copy.items),
               (QStringList{"Archive/31.05.25 WEDDING/Footage/A002.mov", other + "/B002.mov"}));
     EXPECT_EQ(p.missing, (QStringList{"2025", "2025/Client work", "2025/Client work/Acme", other}));
@@ -308,7 +312,7 @@ TEST_F(BackupPlanning, ProjectsAreFollowedWhereTheyAlreadyAre) {
     EXPECT_EQ(destinations(inside.copy.items), QStringList{"Backups/Acme/01.06.25 Launch/B002.mov"});
     EXPECT_EQ(inside.missing, (QStringList{"Backups/Acme", "Backups/Acme/01.06.25 Launch"}));
     EXPECT_TRUE(inside.missingAbove.isEmpty());
-    EXPECT_EQ(inside.copy.toBackup, "Backups");
+    EXPECT_EQ(inside.copy.from<VerifiedCopy::BackupSource>()->base, "Backups");
 }
 
 TEST_F(BackupPlanning, SpaceForTheFilesAndTheSpare) {
@@ -329,12 +333,12 @@ TEST_F(BackupPlanning, SpaceForTheFilesAndTheSpare) {
     BackupTo::Plan fits = plan(everything());
     EXPECT_EQ(fits.copy.free, free);
     EXPECT_EQ(fits.copy.bytes, free - VerifiedCopy::spare);
-    EXPECT_TRUE(fits.canBackUp()) << fits.copy.problems.join(" ").toStdString();
+    EXPECT_TRUE(fits.canBackUp()) << fits.copy.problemTexts().join(" ").toStdString();
     sized(free - VerifiedCopy::spare - 9);
     const BackupTo::Plan over = plan(everything());
     ASSERT_EQ(over.copy.problems.size(), 1);
-    EXPECT_TRUE(over.copy.problems[0].startsWith("Not enough space on FAKE_VAULT: these files need "));
-    EXPECT_TRUE(over.copy.problems[0].endsWith(" free. Nothing was backed up."));
+    EXPECT_TRUE(over.copy.problemTexts()[0].startsWith("Not enough space on FAKE_VAULT: these files need "));
+    EXPECT_TRUE(over.copy.problemTexts()[0].endsWith(" free. Nothing was backed up."));
     EXPECT_FALSE(over.canBackUp());
     EXPECT_EQ(over.copy.items.size(), 2u);
 }

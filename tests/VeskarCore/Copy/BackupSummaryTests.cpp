@@ -12,8 +12,8 @@ Item item(const QString& name, int64_t size = 1) {
 
 BackupTo::Plan planFor(const QString& working = "Work SSD", const QString& backup = "Vault") {
     BackupTo::Plan p;
-    p.copy.card = working;
-    p.copy.working = backup;
+    p.copy.source = VerifiedCopy::BackupSource{.working = {.name = working}};
+    p.copy.target.name = backup;
     return p;
 }
 

@@ -63,7 +63,7 @@ TEST_F(CardPlan, OnlyRedReadableFilesOfCopyableGroups) {
     group({"DCIM/101/C0001.MP4"}, a7s);
 
     const Plan p = make();
-    EXPECT_TRUE(p.problems.isEmpty()) << p.problems.join('|');
+    EXPECT_TRUE(p.problems.empty()) << p.problemTexts().join('|');
     EXPECT_EQ(sources(p.items), (QStringList{"DCIM/C0001.MP4", "DCIM/C0006.MP4"}));
     EXPECT_EQ(sources(p.clashes), (QStringList{"DCIM/TAKEN.MP4", "DCIM/101/C0001.MP4"}));
     const Item& first = p.items[0];
@@ -75,14 +75,8 @@ TEST_F(CardPlan, OnlyRedReadableFilesOfCopyableGroups) {
     EXPECT_FALSE(first.xmlFor);
     EXPECT_EQ(p.bytes, 10);
     EXPECT_GT(p.free, 0);
-    EXPECT_EQ(p.card, "A7S");
-    EXPECT_EQ(p.cardUUID, cardUUID);
-    EXPECT_EQ(p.cardMount, card);
-    EXPECT_EQ(p.working, "Work");
-    EXPECT_EQ(p.workingUUID, drive.uuid);
-    EXPECT_EQ(p.workingMount, drive.mount);
-    EXPECT_FALSE(p.fromMac);
-    EXPECT_FALSE(p.toBackup);
+    EXPECT_EQ(p.source, Source(CardSource{{"A7S", cardUUID, card}}));
+    EXPECT_EQ(p.target, (Drive{"Work", drive.uuid, drive.mount}));
     EXPECT_TRUE(p.canCopy());
 
     // Only the groups asked for, in their order.
@@ -137,19 +131,23 @@ TEST_F(CardPlan, ProblemsCardFirstAndTheSpareBoundary) {
     const int64_t free = drive.free();
     row.size = free - spare;
     drive.catalog.upsertFile(row);
-    EXPECT_TRUE(make().problems.isEmpty()) << make().problems.join('|');
+    EXPECT_TRUE(make().problems.empty()) << make().problemTexts().join('|');
     row.size += 1;
     drive.catalog.upsertFile(row);
     const Plan full = make();
-    EXPECT_EQ(full.problems, QStringList{"Not enough space on Work: these files need " + ByteCount::fileStyle(row.size) +
+    EXPECT_EQ(full.problemTexts(), QStringList{"Not enough space on Work: these files need " + ByteCount::fileStyle(row.size) +
                                          " plus 100 MB to spare, and it has " + ByteCount::fileStyle(free) +
                                          " free. Nothing was copied."});
+    EXPECT_EQ(problemKinds(full), std::vector{PlanProblem::Kind::notEnoughSpace});
+    EXPECT_EQ(full.problems[0].details, (Details{.drive = "Work", .bytes = row.size, .free = free}));
     EXPECT_EQ(full.items.size(), 1u);
 
     // Neither drive where the plan looks: both problems, the card's first; items still worked out.
     setRole(drive.uuid, "Work", DriveRole::backup);
     const Plan p = plan(result, drive.mount, drive.mount, drive.catalog, std::nullopt, std::nullopt);
-    EXPECT_EQ(p.problems.mid(0, 2), (QStringList{"A7S isn't plugged in as a card.", "Work isn't plugged in as your working drive."}));
+    EXPECT_EQ(p.problemTexts().mid(0, 2), (QStringList{"A7S isn't plugged in as a card.", "Work isn't plugged in as your working drive."}));
+    EXPECT_EQ(problemKinds(p).at(0), PlanProblem::Kind::sourceNotThere);
+    EXPECT_EQ(problemKinds(p).at(1), PlanProblem::Kind::targetNotThere);
     EXPECT_EQ(p.items.size(), 1u);
     EXPECT_EQ(plan(result, card, "/nowhere", drive.catalog, std::nullopt, std::nullopt).free, 0);
 }
@@ -160,7 +158,7 @@ TEST_F(CardPlan, AllGreenIsAnEmptyPlan) {
     const Plan p = make();
     EXPECT_TRUE(p.items.empty());
     EXPECT_TRUE(p.clashes.empty());
-    EXPECT_TRUE(p.problems.isEmpty());
+    EXPECT_TRUE(p.problems.empty());
     EXPECT_FALSE(p.canCopy());
 }
 
@@ -171,7 +169,7 @@ TEST_F(CardPlan, PlannedCardCopiedToTheWorkingDrive) {
     judged("DCIM/C0002.MP4", Status::red, "short clip");
     group({"DCIM/C0001.MP4", "DCIM/C0002.MP4"}, folder);
     const Plan p = make();
-    ASSERT_TRUE(p.canCopy()) << p.problems.join('|');
+    ASSERT_TRUE(p.canCopy()) << p.problemTexts().join('|');
 
     std::vector<Progress> seen;
     const Report r = run(p, true, false, drive.catalog, [&](const Progress& pr) {
@@ -183,7 +181,7 @@ TEST_F(CardPlan, PlannedCardCopiedToTheWorkingDrive) {
     EXPECT_EQ(seen.front().file, 1);
     EXPECT_EQ(seen.back().file, 2);
     EXPECT_EQ(seen.back().bytesTotal, p.bytes);
-    catalogueCopies(r, p.workingUUID, p.workingMount, drive.catalog, p.cardUUID);
+    catalogueCopies(r, p.target.uuid, p.target.mount, drive.catalog, p.sourceUUID());
     for (const Outcome& o : r.outcomes) {
         const QString copy = drive.mount + "/" + folder + "/" + o.item.name;
         EXPECT_EQ(CopyBench::sameBytes(card + "/" + o.item.source, copy), "");

@@ -1,5 +1,6 @@
 #include "CopyFixture.h"
 #include "PlanFixture.h"
+#include "VeskarCore/Copy/Private/Engine.h"
 #include "Common/ByteCount.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Files/WorkLog.h"
@@ -15,12 +16,8 @@ struct CatalogRun : CardAndDrive {
     void SetUp() override {
         CardAndDrive::SetUp();
         if (IsSkipped()) return;
-        plan.card = "A7S";
-        plan.cardUUID = cardUUID;
-        plan.cardMount = card;
-        plan.working = "Work";
-        plan.workingUUID = drive.uuid;
-        plan.workingMount = drive.mount;
+        plan.source = CardSource{{"A7S", cardUUID, card}};
+        plan.target = Drive{"Work", drive.uuid, drive.mount};
     }
 
     void add(const Item& item) {
@@ -30,6 +27,14 @@ struct CatalogRun : CardAndDrive {
 
     Report go(bool confirmed = true, bool skipClashes = false) {
         return run(plan, confirmed, skipClashes, drive.catalog, [](const Progress&) { return true; });
+    }
+
+    // The sentence and the kind of a refused run.
+    std::pair<std::optional<QString>, std::optional<CopyError::Kind>> refusal(bool confirmed = true) {
+        const Report r = go(confirmed);
+        EXPECT_TRUE(r.stopCause) << r.stopped.value_or("went through").toStdString();
+        EXPECT_EQ(r.stopped, r.stopCause ? std::optional(r.stopCause->reason) : std::nullopt);
+        return {r.stopped, r.stopCause ? std::optional(r.stopCause->kind) : std::nullopt};
     }
 
     QStringList onDrive() const {
@@ -49,12 +54,15 @@ TEST_F(CatalogRun, RefusalsInOrderWithTheirTexts) {
     clash.name = "C0002.MP4";
 
     Plan base = plan;
-    plan.problems = {"First problem.", "Second problem."};
+    plan.problems = {{PlanProblem::Kind::sourceNotThere, {}, "First problem."}, {PlanProblem::Kind::notEnoughSpace, {}, "Second problem."}};
     plan.clashes = {clash};
-    EXPECT_EQ(go(false).stopped, "Not copied: you haven't clicked Copy.");
-    EXPECT_EQ(go().stopped, "First problem. Second problem.");
+    using K = CopyError::Kind;
+    EXPECT_EQ(refusal(false), std::pair(std::optional<QString>("Not copied: you haven't clicked Copy."), std::optional(K::notConfirmed)));
+    EXPECT_EQ(refusal(), std::pair(std::optional<QString>("First problem. Second problem."), std::optional(K::planProblems)));
     plan.problems.clear();
-    EXPECT_EQ(go().stopped, "1 file has the same name as a file already in the folder. Nothing was copied.");
+    EXPECT_EQ(refusal(), std::pair(std::optional<QString>("1 file has the same name as a file already in the folder. "
+                                                          "Nothing was copied."),
+                                   std::optional(K::clashes)));
     plan.clashes = {clash, clash};
     EXPECT_EQ(go().stopped, "2 files have the same name as a file already in the folder. Nothing was copied.");
     const Report skipped = go(true, false);
@@ -64,20 +72,20 @@ TEST_F(CatalogRun, RefusalsInOrderWithTheirTexts) {
     // The card must be the catalog's card, mounted where the plan says.
     plan = base;
     setRole(cardUUID, "A7S", DriveRole::working);
-    EXPECT_EQ(go().stopped, "A7S isn't plugged in. Nothing was copied.");
+    EXPECT_EQ(refusal(), std::pair(std::optional<QString>("A7S isn't plugged in. Nothing was copied."), std::optional(K::sourceRefused)));
     setRole(cardUUID, "A7S", DriveRole::card);
-    plan.cardMount = drive.mount;
+    plan.source = CardSource{{"A7S", cardUUID, drive.mount}};
     EXPECT_EQ(go().stopped, "A7S isn't plugged in. Nothing was copied.");
-    plan.cardMount = card;
-    plan.cardUUID = "0000";
+    plan.source = CardSource{{"A7S", "0000", card}};
     EXPECT_EQ(go().stopped, "A7S isn't plugged in. Nothing was copied.");
 
     // The target must be the working drive, mounted where the plan says.
     plan = base;
     setRole(drive.uuid, "Work", DriveRole::backup);
-    EXPECT_EQ(go().stopped, "Work isn't plugged in as your working drive. Nothing was copied.");
+    EXPECT_EQ(refusal(), std::pair(std::optional<QString>("Work isn't plugged in as your working drive. Nothing was copied."),
+                                   std::optional(K::targetRefused)));
     setRole(drive.uuid, "Work", DriveRole::working);
-    plan.workingMount = card;
+    plan.target.mount = card;
     EXPECT_EQ(go().stopped, "Work isn't plugged in as your working drive. Nothing was copied.");
 
     // Space: exactly the files plus the spare is enough.
@@ -85,8 +93,13 @@ TEST_F(CatalogRun, RefusalsInOrderWithTheirTexts) {
     plan.items.clear();
     const int64_t free = drive.free();
     plan.bytes = free - spare + 1;
-    EXPECT_EQ(go().stopped, "Not enough space on Work: these files need " + ByteCount::fileStyle(plan.bytes) +
-                                " plus 100 MB to spare, and it has " + ByteCount::fileStyle(free) + " free. Nothing was copied.");
+    const Report tooBig = go();
+    EXPECT_EQ(tooBig.stopped, "Not enough space on Work: these files need " + ByteCount::fileStyle(plan.bytes) +
+                                  " plus 100 MB to spare, and it has " + ByteCount::fileStyle(free) + " free. Nothing was copied.");
+    ASSERT_TRUE(tooBig.stopCause);
+    EXPECT_EQ(tooBig.stopCause->kind, K::notEnoughSpace);
+    EXPECT_EQ(tooBig.stopCause->details.bytes, plan.bytes);
+    EXPECT_EQ(tooBig.stopCause->details.free, free);
     plan.bytes = free - spare;
     const Report empty = go();
     EXPECT_FALSE(empty.stopped) << *empty.stopped;
@@ -97,6 +110,7 @@ TEST_F(CatalogRun, RefusalsInOrderWithTheirTexts) {
     plan.items[0].folder = drive.project + "/B-Cam";
     const Report missing = go();
     EXPECT_TRUE(missing.stopped && missing.stopped->startsWith("The copy stopped: ")) << missing.stopped.value_or("none");
+    EXPECT_EQ(missing.stopCause->details.path, drive.mount + "/" + drive.project + "/B-Cam");
     EXPECT_EQ(missing.outcomes[0].result, Result::notStarted());
 
     EXPECT_EQ(onDrive(), QStringList());
@@ -129,6 +143,8 @@ TEST_F(CatalogRun, CardCopyEndToEndRecordedInTheCatalog) {
     ASSERT_EQ(r.outcomes.size(), 3u);
     EXPECT_EQ(r.outcomes[0].result, Result::copied());
     EXPECT_EQ(r.outcomes[1].result.kind, Result::Case::failed);
+    ASSERT_TRUE(r.outcomes[1].result.error);
+    EXPECT_EQ(r.outcomes[1].result.error->kind, CopyError::Kind::cardChanged);  // passed over, and still typed
     EXPECT_EQ(r.outcomes[2].result, Result::copied());
     EXPECT_EQ(onDrive(), (QStringList{"C0001.MP4", "C0003.MP4"}));
     EXPECT_EQ(CopyBench::sameBytes(card + "/DCIM/C0003.MP4", drive.mount + "/" + folder + "/C0003.MP4"), "");
@@ -180,18 +196,24 @@ TEST_F(CatalogRun, CopyFromAFolderOnThisComputer) {
     const QString assets = drive.project + "/Assets";
     Plan mac = planFromMac({downloads + "/brief.pdf"}, downloads, {downloads}, assets, drive.uuid, drive.mount,
                            drive.catalog, Date::now());
-    ASSERT_TRUE(mac.canCopy()) << mac.problems.join('|');
+    ASSERT_TRUE(mac.canCopy()) << mac.problemTexts().join('|');
     auto always = [](const Progress&) { return true; };
 
-    // The source folder must still be the one planned.
-    Plan moved = mac;
-    moved.cardMount = home.path();
-    EXPECT_EQ(run(moved, true, false, drive.catalog, always).stopped,
+    // The source folder must still be the one planned: no plan reads its files
+    // from anywhere else, not even one read back from its stored form.
+    Json moved = mac;
+    moved["cardMount"] = home.path();
+    EXPECT_THROW((void)moved.get<Plan>(), nlohmann::json::exception);
+    Plan elsewhere = mac;
+    elsewhere.items[0].folder = drive.project + "/Footage";
+    EXPECT_EQ(run(elsewhere, true, false, drive.catalog, always).stopped,
               "Downloads or the Assets folder isn't where it was. Nothing was copied.");
-    moved = mac;
-    moved.items[0].folder = drive.project + "/Footage";
-    EXPECT_EQ(run(moved, true, false, drive.catalog, always).stopped,
-              "Downloads or the Assets folder isn't where it was. Nothing was copied.");
+    Plan onADrive = mac;
+    onADrive.source = FolderSource{"A7S", card};
+    onADrive.items[0].source = "DCIM/C0001.MP4";
+    writeFile(card + "/DCIM/C0001.MP4", "clip");
+    EXPECT_EQ(run(onADrive, true, false, drive.catalog, always).stopped,
+              "A7S or the Assets folder isn't where it was. Nothing was copied.");
 
     const Report r = run(mac, true, false, drive.catalog, always);
     EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
@@ -211,12 +233,11 @@ TEST_F(CatalogRun, BackupChecksBothDrives) {
     const auto facts = ReadOnlyFile::info(card + "/2025/Acme/clip.mov");
     QDir().mkpath(drive.mount + "/Backups/2025/Acme");
     Plan backup = plan;
-    backup.card = "Studio";
-    backup.working = "Vault";
+    backup.source = BackupSource{{"Studio", cardUUID, card}, "Backups", {}};
+    backup.target.name = "Vault";
     backup.items = {Item{.source = "2025/Acme/clip.mov", .name = "clip.mov", .size = facts->size, .mtimeNs = facts->mtimeNs,
                          .folder = "Backups/2025/Acme"}};
     backup.bytes = facts->size;
-    backup.toBackup = "Backups";
     auto always = [](const Progress&) { return true; };
 
     Plan outside = backup;

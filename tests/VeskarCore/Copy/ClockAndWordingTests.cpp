@@ -1,5 +1,6 @@
 #include "VeskarCore/Copy/CopyClock.h"
 #include "VeskarCore/Copy/CopyError.h"
+#include "VeskarCore/Copy/VerifiedCopyRecords.h"
 #include "VeskarCore/Copy/SortDownloads.h"
 
 #include <cerrno>
@@ -66,15 +67,13 @@ TEST(CopyClock, StallsGoingBackwardsAndPreviews) {
 
 TEST(CopyWording, StopTextsByKindAndPlan) {
     VerifiedCopy::Plan card;
-    card.card = "A7S";
-    card.working = "Work";
+    card.source = VerifiedCopy::CardSource{{.name = "A7S"}};
+    card.target.name = "Work";
     VerifiedCopy::Plan mac = card;
-    mac.card = "Downloads";
-    mac.fromMac = "/home/u/Downloads";
+    mac.source = VerifiedCopy::FolderSource{"Downloads", "/home/u/Downloads"};
     VerifiedCopy::Plan backup = card;
-    backup.card = "Work";
-    backup.working = "Vault";
-    backup.toBackup = "";
+    backup.source = VerifiedCopy::BackupSource{.working = {.name = "Work"}};
+    backup.target.name = "Vault";
 
     using K = CopyError::Kind;
     struct Case { const VerifiedCopy::Plan* plan; K kind; const char* text; };

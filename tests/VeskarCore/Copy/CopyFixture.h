@@ -3,7 +3,8 @@
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
-#include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Copy/Private/Engine.h"
+#include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QDir>
@@ -13,12 +14,28 @@
 #include <fcntl.h>
 #include <ostream>
 #include <gtest/gtest.h>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <random>
+#include <vector>
 
 namespace VerifiedCopy {
 inline void PrintTo(const Result& r, std::ostream* os) { *os << static_cast<int>(r.kind) << " \"" << r.text.toStdString() << '"'; }
 }  // namespace VerifiedCopy
+
+// Faults put in the copy's way for one test: `onCall` chooses calls to fail,
+// `onStep` acts at the points between steps. Installed by CopyBench::run.
+struct TestFaults : VerifiedCopy::Seam::Faults {
+    std::function<int(VerifiedCopy::Seam::Call, int item)> onCall;
+    std::function<void(VerifiedCopy::Seam::Step&)> onStep;
+    int fail(VerifiedCopy::Seam::Call call, int item) override { return onCall ? onCall(call, item) : 0; }
+    void at(VerifiedCopy::Seam::Step& step) override {
+        if (onStep) onStep(step);
+    }
+};
 
 // A card and a working drive, each a private volume, and plans between them.
 struct CopyBench {
@@ -26,11 +43,12 @@ struct CopyBench {
     QString card, drive, skip;
     VerifiedCopy::Plan plan;
 
-    CopyBench(TestVolumes::Volume::Type driveType = TestVolumes::Volume::Type::ext4, int driveMiB = 96, int cardMiB = 96) {
+    CopyBench(TestVolumes::Volume::Type driveType = TestVolumes::Volume::Type::ext4, int driveMiB = 96, int cardMiB = 96,
+              TestVolumes::Volume::Type cardType = TestVolumes::Volume::Type::ext4) {
         TestVolumes::Volume::Options c;
         c.name = "CARD";
         c.sizeMiB = cardMiB;
-        cardVolume = std::make_unique<TestVolumes::Volume>(TestVolumes::Volume::Type::ext4, c);
+        cardVolume = std::make_unique<TestVolumes::Volume>(cardType, c);
         if (!cardVolume->ok()) {
             skip = cardVolume->skipReason();
             return;
@@ -51,12 +69,8 @@ struct CopyBench {
             skip = "the test volumes have no volume facts";
             return;
         }
-        plan.card = "A7S";
-        plan.cardUUID = cardFacts->uuid;
-        plan.cardMount = card;
-        plan.working = "Work";
-        plan.workingUUID = driveFacts->uuid;
-        plan.workingMount = drive;
+        plan.source = VerifiedCopy::CardSource{{"A7S", cardFacts->uuid, card}};
+        plan.target = VerifiedCopy::Drive{"Work", driveFacts->uuid, drive};
         QDir().mkpath(drive + "/2025/Shoot/Cam");
     }
 
@@ -89,17 +103,23 @@ struct CopyBench {
 
     static VerifiedCopy::Rules rules() {
         VerifiedCopy::Rules r;
-        r.source = [](const VerifiedCopy::Plan&) { return std::optional<QString>(); };
+        r.source = [](const VerifiedCopy::Plan&) { return std::optional<VerifiedCopy::CopyError>(); };
         r.target = [](const VerifiedCopy::Plan&) { return true; };
         r.destination = [](const VerifiedCopy::Plan&, const QString& folder) { return folder.startsWith("2025/"); };
         return r;
     }
 
-    VerifiedCopy::Report run(const VerifiedCopy::ProgressFn& progress = {}, VerifiedCopy::Faults faults = {}) {
-        faults.skipSpaceCheck = true;
+    VerifiedCopy::Report run(const VerifiedCopy::ProgressFn& progress = {}, VerifiedCopy::Tuning tuning = {},
+                             TestFaults* faults = nullptr) {
+        tuning.skipSpaceCheck = true;
         auto always = [](const VerifiedCopy::Progress&) { return true; };
-        return VerifiedCopy::runWith(plan, true, false, rules(), progress ? progress : always, faults);
+        std::optional<VerifiedCopy::Seam::Install> installed;
+        if (faults) installed.emplace(*faults);
+        return VerifiedCopy::runWith(plan, true, false, checks, progress ? progress : always, tuning);
     }
+    // The checks of run(): rules() unless a test changes them.
+    VerifiedCopy::Rules checks = rules();
+    VerifiedCopy::Report run(TestFaults& faults) { return run({}, {}, &faults); }
 
     QString target(const QString& name) const { return drive + "/2025/Shoot/Cam/" + name; }
 

@@ -35,7 +35,7 @@ TEST_F(MacPlan, PlansPlainFilesIntoTheAssetsFolder) {
     writeFile(downloads + "/logo.png", "abc", kOld);
     const Plan p = plan({"brief.pdf", "logo.png"}, assets);
 
-    EXPECT_TRUE(p.problems.isEmpty()) << p.problems.join('|');
+    EXPECT_TRUE(p.problems.empty()) << p.problemTexts().join('|');
     EXPECT_TRUE(p.canCopy());
     ASSERT_EQ(p.items.size(), 2u);
     const Item& first = p.items[0];
@@ -49,14 +49,10 @@ TEST_F(MacPlan, PlansPlainFilesIntoTheAssetsFolder) {
     EXPECT_FALSE(first.xmlFor);
     EXPECT_EQ(p.bytes, 8);
     EXPECT_GT(p.free, 0);
-    EXPECT_EQ(p.card, "Downloads");
-    EXPECT_EQ(p.cardUUID, "");
-    EXPECT_EQ(p.cardMount, downloads);
-    EXPECT_EQ(p.fromMac, downloads);
-    EXPECT_FALSE(p.toBackup);
-    EXPECT_EQ(p.working, "Work");
-    EXPECT_EQ(p.workingUUID, drive.uuid);
-    EXPECT_EQ(p.workingMount, drive.mount);
+    EXPECT_EQ(p.source, Source(FolderSource{"Downloads", downloads}));
+    EXPECT_EQ(p.sourceUUID(), "");
+    EXPECT_EQ(p.sourceMount(), downloads);
+    EXPECT_EQ(p.target, (Drive{"Work", drive.uuid, drive.mount}));
 }
 
 // Every file that can't go gets its own sentence, in file order; names taken
@@ -77,7 +73,7 @@ TEST_F(MacPlan, EachBadFileSaysWhyAndTakenNamesClash) {
     const Plan p = plan({"ok.jpg", "Clip.MOV.CRDownload", ".secret", "sub/inner.jpg", "almost.jpg", "settled.jpg",
                          "future.jpg", "Taken.JPG", "gone.jpg", "folder.jpg", "link.jpg", "OK.jpg", "./ok.jpg"},
                         assets);
-    EXPECT_EQ(p.problems, (QStringList{
+    EXPECT_EQ(p.problemTexts(), (QStringList{
                               "Clip.MOV.CRDownload is still downloading.",
                               ".secret isn't directly in Downloads.",
                               "inner.jpg isn't directly in Downloads.",
@@ -88,6 +84,11 @@ TEST_F(MacPlan, EachBadFileSaysWhyAndTakenNamesClash) {
                               "link.jpg isn't a plain file (or isn't there any more).",
                               "OK.jpg isn't a plain file (or isn't there any more).",
                           }));
+    using K = PlanProblem::Kind;
+    EXPECT_EQ(problemKinds(p), (std::vector<K>{K::stillDownloading, K::notDirectlyInFolder, K::notDirectlyInFolder,
+                                               K::stillBeingWritten, K::stillBeingWritten, K::notAPlainFile,
+                                               K::notAPlainFile, K::notAPlainFile, K::notAPlainFile}));
+    EXPECT_EQ(p.problems[0].details.path, downloads + "/Clip.MOV.CRDownload");
     EXPECT_EQ(names(p.items), (QStringList{"ok.jpg", "settled.jpg"}));
     EXPECT_EQ(names(p.clashes), (QStringList{"Taken.JPG", "ok.jpg"}));
     EXPECT_EQ(p.bytes, 2);
@@ -98,10 +99,10 @@ TEST_F(MacPlan, UnfinishedDownloadExtensions) {
     for (const char* ext : {"crdownload", "download", "part", "partial", "opdownload", "tmp", "TMP", "Part"}) {
         const QString name = QString("file.") + ext;
         writeFile(downloads + "/" + name, "x", kOld);
-        EXPECT_EQ(plan({name}, assets).problems, QStringList{name + " is still downloading."});
+        EXPECT_EQ(plan({name}, assets).problemTexts(), QStringList{name + " is still downloading."});
     }
     writeFile(downloads + "/tmp", "x", kOld);  // no extension at all
-    EXPECT_TRUE(plan({"tmp"}, assets).problems.isEmpty());
+    EXPECT_TRUE(plan({"tmp"}, assets).problems.empty());
 }
 
 TEST_F(MacPlan, RefusedSourcesDrivesAndFolders) {
@@ -111,25 +112,25 @@ TEST_F(MacPlan, RefusedSourcesDrivesAndFolders) {
 
     // Not one of the allowed folders: the other checks still run.
     Plan p = planFromMac({a}, downloads, {home.path() + "/Documents"}, assets, drive.uuid, drive.mount, drive.catalog, now);
-    EXPECT_EQ(p.problems, QStringList{"Veskar only copies from your Downloads, Documents or Desktop."});
+    EXPECT_EQ(p.problemTexts(), QStringList{"Veskar only copies from your Downloads, Documents or Desktop."});
     EXPECT_EQ(p.items.size(), 1u);
 
     // Not a folder of the project layout's Assets kind, or not there.
     for (const QString& to : QStringList{drive.project + "/Footage", drive.project, drive.project + "/Assets/Deeper",
                               "2024/Client work/Acme/01.01.24 Gone/Assets"})
-        EXPECT_EQ(plan({"a.jpg"}, to).problems, QStringList{to + " isn't a project's Assets folder on Work."});
+        EXPECT_EQ(plan({"a.jpg"}, to).problemTexts(), QStringList{to + " isn't a project's Assets folder on Work."});
     // Letter case of the Assets folder's name does not matter to the rule; the folder must exist.
-    EXPECT_EQ(plan({"a.jpg"}, drive.project + "/assets").problems,
+    EXPECT_EQ(plan({"a.jpg"}, drive.project + "/assets").problemTexts(),
               QStringList{drive.project + "/assets isn't a project's Assets folder on Work."});
 
     // A drive the catalog doesn't know, and one that isn't mounted where the plan says.
     p = planFromMac({a}, downloads, {downloads}, assets, "NOPE", drive.mount, drive.catalog, now);
-    EXPECT_EQ(p.problems, QStringList{"The drive isn't plugged in as your working drive."});
-    EXPECT_EQ(p.working, "");
+    EXPECT_EQ(p.problemTexts(), QStringList{"The drive isn't plugged in as your working drive."});
+    EXPECT_EQ(p.target.name, "");
     p = planFromMac({a}, downloads, {downloads}, "Elsewhere/Assets", "NOPE", drive.mount, drive.catalog, now);
-    EXPECT_EQ(p.problems.value(1), "Elsewhere/Assets isn't a project's Assets folder on the drive.");
+    EXPECT_EQ(p.problemTexts().value(1), "Elsewhere/Assets isn't a project's Assets folder on the drive.");
     p = planFromMac({a}, downloads, {downloads}, assets, drive.uuid, drive.mount + "/2025", drive.catalog, now);
-    EXPECT_EQ(p.problems.value(0), "Work isn't plugged in as your working drive.");
+    EXPECT_EQ(p.problemTexts().value(0), "Work isn't plugged in as your working drive.");
     EXPECT_EQ(p.free, 0);
 }
 
@@ -142,12 +143,12 @@ TEST_F(MacPlan, SpareSpaceBoundary) {
         const Plan p = plan({name}, assets);
         ASSERT_EQ(p.free, free) << "the working volume changed under the test";
         if (extra == 0) {
-            EXPECT_TRUE(p.problems.isEmpty()) << p.problems.join('|');
+            EXPECT_TRUE(p.problems.empty()) << p.problemTexts().join('|');
         } else {
-            EXPECT_EQ(p.problems, QStringList{"Not enough space on Work: these files need " + ByteCount::fileStyle(p.bytes) +
+            EXPECT_EQ(p.problemTexts(), QStringList{"Not enough space on Work: these files need " + ByteCount::fileStyle(p.bytes) +
                                               " plus 100 MB to spare, and it has " + ByteCount::fileStyle(free) +
                                               " free. Nothing was copied."});
         }
     }
-    EXPECT_TRUE(plan({}, assets).problems.isEmpty());  // an empty plan never lacks space
+    EXPECT_TRUE(plan({}, assets).problems.empty());  // an empty plan never lacks space
 }

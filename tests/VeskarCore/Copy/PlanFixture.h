@@ -21,6 +21,16 @@ inline QStringList column(const std::vector<VerifiedCopy::Item>& items, QString 
     return out;
 }
 
+// The kinds of a plan's problems, in order.
+inline std::vector<VerifiedCopy::PlanProblem::Kind> problemKinds(const VerifiedCopy::Plan& plan) {
+    std::vector<VerifiedCopy::PlanProblem::Kind> out;
+    for (const VerifiedCopy::PlanProblem& p : plan.problems) {
+        EXPECT_TRUE(p.kind) << p.sentence.toStdString();
+        if (p.kind) out.push_back(*p.kind);
+    }
+    return out;
+}
+
 // A catalog and a working drive (a private ext4 volume catalogued as "Work")
 // with one project of the classic layout, ready to take copies.
 struct PlanDrive {

@@ -22,9 +22,9 @@ TEST(CopyRecording, CatalogueKnowsTheCopiesTheirFoldersAndTheCardsFingerprints) 
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
     QTemporaryDir dir;
     Catalog catalog(dir.path() + "/catalog.sqlite");
-    catalog.upsertDrive(DriveRecord{b.plan.workingUUID, "Work", DriveRole::working});
-    catalog.upsertDrive(DriveRecord{b.plan.cardUUID, "A7S", DriveRole::card});
-    catalog.replaceFolders(b.plan.workingUUID, {"2025"});
+    catalog.upsertDrive(DriveRecord{b.plan.target.uuid, "Work", DriveRole::working});
+    catalog.upsertDrive(DriveRecord{b.plan.sourceUUID(), "A7S", DriveRole::card});
+    catalog.replaceFolders(b.plan.target.uuid, {"2025"});
 
     const Item clip = b.addFile("C0001.MP4", 3000, 1);
     Item xml = b.addFile("C0001M01.XML", 200, 2);
@@ -32,7 +32,7 @@ TEST(CopyRecording, CatalogueKnowsTheCopiesTheirFoldersAndTheCardsFingerprints) 
     const Item known = b.addFile("C0002.MP4", 100, 3);
     const Item changed = b.addFile("C0003.MP4", 100, 4);
     auto cardRow = [&](const Item& i, std::optional<QString> hash, int64_t mtimeNs) {
-        FileRecord r{b.plan.cardUUID, i.source, i.size, mtimeNs, MediaKind::video, true};
+        FileRecord r{b.plan.sourceUUID(), i.source, i.size, mtimeNs, MediaKind::video, true};
         r.hash = hash;
         catalog.upsertFile(r);
     };
@@ -42,24 +42,24 @@ TEST(CopyRecording, CatalogueKnowsTheCopiesTheirFoldersAndTheCardsFingerprints) 
 
     const Report r = b.run();
     ASSERT_TRUE(r.complete()) << r.stopped.value_or("");
-    catalogueCopies(r, b.plan.workingUUID, b.drive, catalog, b.plan.cardUUID);
+    catalogueCopies(r, b.plan.target.uuid, b.drive, catalog, b.plan.sourceUUID());
 
-    const auto copy = catalog.file(b.plan.workingUUID, "2025/Shoot/Cam/C0001.MP4");
+    const auto copy = catalog.file(b.plan.target.uuid, "2025/Shoot/Cam/C0001.MP4");
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->hash, r.outcomes[0].item.hash);
     EXPECT_TRUE(copy->counts);
     EXPECT_EQ(copy->kind, MediaKind::video);
     EXPECT_EQ(copy->mtimeNs, clip.mtimeNs);
-    const auto xmlRow = catalog.file(b.plan.workingUUID, "2025/Shoot/Cam/C0001M01.XML");
+    const auto xmlRow = catalog.file(b.plan.target.uuid, "2025/Shoot/Cam/C0001M01.XML");
     ASSERT_TRUE(xmlRow);
     EXPECT_FALSE(xmlRow->counts);
     EXPECT_EQ(xmlRow->reason, "Sidecar (optional)");
-    EXPECT_EQ(catalog.folders(b.plan.workingUUID), (QStringList{"2025", "2025/Shoot", "2025/Shoot/Cam"}));
-    EXPECT_EQ(catalog.drive(b.plan.workingUUID)->filesTotal, 3);
+    EXPECT_EQ(catalog.folders(b.plan.target.uuid), (QStringList{"2025", "2025/Shoot", "2025/Shoot/Cam"}));
+    EXPECT_EQ(catalog.drive(b.plan.target.uuid)->filesTotal, 3);
 
-    EXPECT_EQ(catalog.file(b.plan.cardUUID, clip.source)->hash, r.outcomes[0].item.hash);    // learnt
-    EXPECT_EQ(catalog.file(b.plan.cardUUID, known.source)->hash, "00000000000000000000000000000001");  // kept
-    EXPECT_EQ(catalog.file(b.plan.cardUUID, changed.source)->hash, std::nullopt);  // another version: left alone
+    EXPECT_EQ(catalog.file(b.plan.sourceUUID(), clip.source)->hash, r.outcomes[0].item.hash);    // learnt
+    EXPECT_EQ(catalog.file(b.plan.sourceUUID(), known.source)->hash, "00000000000000000000000000000001");  // kept
+    EXPECT_EQ(catalog.file(b.plan.sourceUUID(), changed.source)->hash, std::nullopt);  // another version: left alone
 }
 
 // A copy that changed on the drive after the run is not recorded, and a row
@@ -69,7 +69,7 @@ TEST(CopyRecording, ACopyChangedAfterTheRunIsNotRecorded) {
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
     QTemporaryDir dir;
     Catalog catalog(dir.path() + "/catalog.sqlite");
-    catalog.upsertDrive(DriveRecord{b.plan.workingUUID, "Work", DriveRole::working});
+    catalog.upsertDrive(DriveRecord{b.plan.target.uuid, "Work", DriveRole::working});
     b.addFile("A.MP4", 1000, 1);
     const Report r = b.run();
     ASSERT_TRUE(r.complete());
@@ -79,10 +79,10 @@ TEST(CopyRecording, ACopyChangedAfterTheRunIsNotRecorded) {
     f.write("someone else's bytes");
     f.close();
     const auto now = ReadOnlyFile::info(b.target("A.MP4"));
-    catalog.upsertFile(FileRecord{b.plan.workingUUID, "2025/Shoot/Cam/A.MP4", now->size, now->mtimeNs, MediaKind::video, true});
+    catalog.upsertFile(FileRecord{b.plan.target.uuid, "2025/Shoot/Cam/A.MP4", now->size, now->mtimeNs, MediaKind::video, true});
 
-    catalogueCopies(r, b.plan.workingUUID, b.drive, catalog, std::nullopt);
-    const auto row = catalog.file(b.plan.workingUUID, "2025/Shoot/Cam/A.MP4");
+    catalogueCopies(r, b.plan.target.uuid, b.drive, catalog, std::nullopt);
+    const auto row = catalog.file(b.plan.target.uuid, "2025/Shoot/Cam/A.MP4");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->size, now->size);
     EXPECT_EQ(row->hash, std::nullopt);
@@ -95,8 +95,8 @@ TEST(CopyRecording, ACopyChangedAfterTheRunIsNotRecorded) {
 
 TEST(CopyRecording, SummaryLines) {
     Plan card;
-    card.card = "A7S";
-    card.working = "Work";
+    card.source = CardSource{{.name = "A7S"}};
+    card.target.name = "Work";
     Report r;
     r.stopped = "The copy stopped: Work is full.";
     r.outcomes = {done("A.JPG", 1'500'000, Result::copied()), done("A.XML", 500'000, Result::copied(), QString("DCIM/A.JPG")),
@@ -111,8 +111,7 @@ TEST(CopyRecording, SummaryLines) {
                            "Nothing on A7S was changed."}));
 
     Plan mac = card;
-    mac.card = "Downloads";
-    mac.fromMac = "/home/u/Downloads";
+    mac.source = FolderSource{"Downloads", "/home/u/Downloads"};
     Report none;
     for (int i = 0; i < 8; ++i) none.outcomes.push_back(done(QString("F%1").arg(i), 1, Result::notStarted()));
     QStringList lines = summary(none, mac);

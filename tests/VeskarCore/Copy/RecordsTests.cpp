@@ -37,7 +37,7 @@ TEST(CopyRecords, PlanCountsFoldersAndWhetherItCanCopy) {
     p.clashes = {item("d", "C/z")};
     EXPECT_TRUE(p.canCopy());
     EXPECT_EQ(p.folders(), (QStringList{"A/y", "B/x"}));  // clash folder not listed
-    p.problems << "No.";
+    p.problems.push_back({PlanProblem::Kind::notEnoughSpace, {}, "No."});
     EXPECT_FALSE(p.canCopy());
 
     Plan x;
@@ -123,23 +123,41 @@ TEST(CopyRecords, ResultJsonIsOneCaseKey) {
 
 TEST(CopyRecords, PlanAndReportJson) {
     Plan p;
-    p.card = "A7S";
-    p.cardUUID = "U1";
-    p.cardMount = "/media/A7S";
-    p.working = "Work";
-    p.workingUUID = "U2";
-    p.workingMount = "/media/Work";
+    p.source = CardSource{{"A7S", "U1", "/media/A7S"}};
+    p.target = Drive{"Work", "U2", "/media/Work"};
     p.items = {item("a", "F")};
     p.bytes = 10;
-    p.problems << "One.";
+    p.problems.push_back({std::nullopt, {}, "One."});  // as a plan read back from its stored form
     Json j = p;
     EXPECT_FALSE(j.contains("fromMac"));
     EXPECT_FALSE(j.contains("toBackup"));
     EXPECT_EQ(j.get<Plan>(), p);
 
-    p.toBackup = "";
-    p.toBackupRoots << "2025";
-    EXPECT_EQ(Json(p).get<Plan>(), p);
+    Plan backup = p;
+    backup.source = BackupSource{{"A7S", "U1", "/media/A7S"}, "", {"2025"}};
+    const Json bj = backup;
+    EXPECT_EQ(bj["toBackup"], "");
+    EXPECT_EQ(bj.get<Plan>(), backup);
+    Plan mac = p;
+    mac.source = FolderSource{"Downloads", "/home/u/Downloads"};
+    const Json mj = mac;
+    EXPECT_EQ(mj["cardMount"], "/home/u/Downloads");
+    EXPECT_EQ(mj["fromMac"], "/home/u/Downloads");
+    EXPECT_EQ(mj["cardUUID"], "");
+    EXPECT_EQ(mj.get<Plan>(), mac);
+
+    // A record no copy of this system could have made: two kinds at once, or a
+    // folder whose path is not the one its items are read from.
+    Json both = bj;
+    both["fromMac"] = "/media/A7S";
+    both["cardUUID"] = "";
+    EXPECT_THROW((void)both.get<Plan>(), nlohmann::json::exception);
+    Json elsewhere = mj;
+    elsewhere["cardMount"] = "/home/u";
+    EXPECT_THROW((void)elsewhere.get<Plan>(), nlohmann::json::exception);
+    Json rootsOfACard = j;
+    rootsOfACard["toBackupRoots"] = Json::array({"2025"});
+    EXPECT_THROW((void)rootsOfACard.get<Plan>(), nlohmann::json::exception);
 
     j.erase("toBackupRoots");
     EXPECT_THROW((void)j.get<Plan>(), nlohmann::json::exception);

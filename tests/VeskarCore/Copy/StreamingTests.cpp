@@ -1,9 +1,13 @@
 #include "CopyFixture.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace VerifiedCopy;
 using K = CopyError::Kind;
+using Seam::Point;
 
 namespace {
 constexpr int64_t MiB = 1 << 20;
@@ -12,10 +16,10 @@ constexpr int64_t MiB = 1 << 20;
 // Every size boundary of the ring, in each way of running, ends byte for byte
 // on the drive under its own name, with the card's time and a verified fingerprint.
 TEST(VerifiedCopyStream, CopiesEverySizeInEveryModeAndVerifies) {
-    struct Mode { const char* name; Faults faults; };
-    Faults serial;
+    struct Mode { const char* name; Tuning tuning; };
+    Tuning serial;
     serial.serial = true;
-    Faults pieces;
+    Tuning pieces;
     pieces.piece = 8 * MiB;  // durable pieces read back while the rest is written
     for (const Mode& mode : {Mode{"default", {}}, Mode{"serial", serial}, Mode{"pieces", pieces}}) {
         SCOPED_TRACE(mode.name);
@@ -23,16 +27,21 @@ TEST(VerifiedCopyStream, CopiesEverySizeInEveryModeAndVerifies) {
         if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
         const int64_t sizes[] = {0, 1, 8 * MiB, 8 * MiB + 1, 20 * MiB + 3};
         for (int i = 0; i < 5; ++i) b.addFile(QString("C%1.MP4").arg(i), sizes[i], i + 1);
-        int64_t durable = 0;
-        Faults faults = mode.faults;
-        faults.pushed = [&durable](int64_t n) { durable = std::max(durable, n); };
+        // Each item's durable points: the pieces made durable during the write, then the whole file.
+        std::mutex lock;
+        std::map<int, std::vector<int64_t>> durable;
+        TestFaults faults;
+        faults.onStep = [&](Seam::Step& s) {
+            std::lock_guard l(lock);
+            if (s.point == Point::durable) durable[s.item].push_back(s.offset);
+        };
         int64_t lastDone = -1;
         bool monotonic = true;
         const Report r = b.run([&](const Progress& p) {
             monotonic = monotonic && p.bytesDone >= lastDone && p.bytesTotal == b.plan.bytes;
             lastDone = p.bytesDone;
             return true;
-        }, faults);
+        }, mode.tuning, &faults);
         EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
         EXPECT_TRUE(r.complete());
         EXPECT_TRUE(monotonic);
@@ -47,8 +56,13 @@ TEST(VerifiedCopyStream, CopiesEverySizeInEveryModeAndVerifies) {
             EXPECT_EQ(facts->mtimeNs, o.item.mtimeNs);
             EXPECT_EQ(o.writtenMtimeNs, facts->mtimeNs);
         }
-        if (mode.faults.piece) EXPECT_EQ(durable, 16 * MiB);  // two pieces of the 20 MiB file
-        else EXPECT_EQ(durable, 0);
+        // With pieces, a file larger than one is made durable piece by piece while it is written.
+        for (int i = 0; i < 5; ++i) {
+            std::vector<int64_t> expected{sizes[i]};
+            if (mode.tuning.piece && i == 3) expected = {8 * MiB, sizes[3]};
+            if (mode.tuning.piece && i == 4) expected = {8 * MiB, 16 * MiB, sizes[4]};
+            EXPECT_EQ(durable[i], expected) << i;
+        }
         EXPECT_EQ(b.temporaries(), QStringList());
     }
 }
@@ -60,10 +74,14 @@ TEST(VerifiedCopyStream, FlippedByteOnTheDriveIsAMismatchAndNeverGetsTheName) {
         b.addFile("A.MP4", 1000, 1);
         b.addFile("B.MP4", size, 2);
         b.addFile("C.MP4", 1000, 3);
-        Faults f;
-        f.corruptItem = 1;
-        f.piece = 8 * MiB;
-        const Report r = b.run({}, f);
+        // The first byte of B, inverted after it was fingerprinted.
+        TestFaults f;
+        f.onStep = [](Seam::Step& s) {
+            if (s.point == Point::chunk && s.item == 1 && s.offset == 0) s.data[0] = ~s.data[0];
+        };
+        Tuning t;
+        t.piece = 8 * MiB;
+        const Report r = b.run({}, t, &f);
         EXPECT_EQ(r.stopped, "The copy stopped: a copy didn't match the card, so Veskar removed it.");
         EXPECT_EQ(r.outcomes[0].result, Result::copied());
         EXPECT_EQ(r.outcomes[1].result, Result::failed("The copy of B.MP4 didn't match the card, so Veskar removed it."));
@@ -101,11 +119,11 @@ TEST(VerifiedCopyStream, NeverOverwritesANameTakenBeforeOrDuringTheCopy) {
     CopyBench c;
     c.addFile("A.MP4", 10, 1);
     c.addFile("B.MP4", 10, 2);
-    Faults f;
-    f.beforeItem = [&](int i) {
-        if (i == 1) QFile(c.target("B.MP4")).open(QIODevice::WriteOnly);
+    TestFaults f;
+    f.onStep = [&](Seam::Step& s) {
+        if (s.point == Point::beforeItem && s.item == 1) QFile(c.target("B.MP4")).open(QIODevice::WriteOnly);
     };
-    const Report r2 = c.run({}, f);
+    const Report r2 = c.run(f);
     EXPECT_EQ(r2.outcomes[1].result, Result::failed("A file called B.MP4 is already in the folder."));
     EXPECT_EQ(ReadOnlyFile::info(c.target("B.MP4"))->size, 0);
 }
@@ -167,19 +185,29 @@ TEST(VerifiedCopyStream, CardUnpluggedMidCopy) {
     EXPECT_EQ(b.temporaries(), QStringList());
 }
 
-TEST(VerifiedCopyStream, DriveUnpluggedMidCopyNamesTheLeftover) {
-    CopyBench b;
-    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-    b.addFile("A.MP4", 20 * MiB, 1);
-    bool pulled = false;
-    const Report r = b.run([&](const Progress& p) {
-        if (p.bytesDone > 0 && !pulled) pulled = shell("umount", {"-l", b.drive});
-        return true;
-    });
-    ASSERT_TRUE(pulled);
-    EXPECT_EQ(r.stopped, "The copy stopped: Work was unplugged.");
-    EXPECT_EQ(r.outcomes[0].result, Result::failed("Work was unplugged."));
-    EXPECT_EQ(r.leftovers, QStringList{b.drive + "/2025/Shoot/Cam/.A.MP4.veskar-copy"});
+// A drive pulled mid-copy (a lazy unmount: its files can still be reached by
+// what holds them open) leaves nothing behind that the report does not name:
+// an unnamed file vanishes, a hidden name is removed through the folder it was
+// made in. Remounted, the drive holds no hidden copy.
+TEST(VerifiedCopyStream, DriveUnpluggedMidCopyLeavesNothingUnreported) {
+    for (const auto type : {TestVolumes::Volume::Type::ext4, TestVolumes::Volume::Type::exfat}) {
+        SCOPED_TRACE(type == TestVolumes::Volume::Type::ext4 ? "ext4" : "exFAT");
+        CopyBench b(type);
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        b.addFile("A.MP4", 20 * MiB, 1);
+        bool pulled = false;
+        const Report r = b.run([&](const Progress& p) {
+            if (p.bytesDone > 0 && !pulled) pulled = shell("umount", {"-l", b.drive});
+            return true;
+        });
+        ASSERT_TRUE(pulled);
+        EXPECT_EQ(r.stopped, "The copy stopped: Work was unplugged.");
+        EXPECT_EQ(r.outcomes[0].result, Result::failed("Work was unplugged."));
+        EXPECT_EQ(r.leftovers, QStringList());
+        ASSERT_TRUE(b.driveVolume->remount());
+        EXPECT_EQ(b.temporaries(), QStringList());
+        EXPECT_FALSE(QFile::exists(b.target("A.MP4")));
+    }
 }
 
 TEST(VerifiedCopyStream, AVolumeMountedInsideTheTargetIsRefused) {
@@ -187,13 +215,14 @@ TEST(VerifiedCopyStream, AVolumeMountedInsideTheTargetIsRefused) {
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
     b.addFile("A.MP4", 1000, 1);
     std::unique_ptr<TestVolumes::Volume> inner;
-    Faults f;
-    f.beforeItem = [&](int) {
+    TestFaults f;
+    f.onStep = [&](Seam::Step& s) {
+        if (s.point != Point::beforeItem) return;
         TestVolumes::Volume::Options o;
         o.at = b.drive + "/2025/Shoot/Cam";
         inner = std::make_unique<TestVolumes::Volume>(TestVolumes::Volume::Type::tmpfs, o);
     };
-    const Report r = b.run({}, f);
+    const Report r = b.run(f);
     if (!inner || !inner->ok()) GTEST_SKIP() << (inner ? inner->skipReason() : QString()).toStdString();
     EXPECT_EQ(r.outcomes[0].result, Result::failed("2025/Shoot/Cam isn't on Work any more"));
     EXPECT_EQ(r.stopped, "The copy stopped: 2025/Shoot/Cam isn't on Work any more");
@@ -236,4 +265,119 @@ TEST(VerifiedCopyStream, ExfatThroughFuseRenamesWithoutReplacingAndKeepsItsCoars
     ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
     EXPECT_EQ(theirs.readAll(), "theirs");
     EXPECT_EQ(b.temporaries(), QStringList());
+}
+
+// However an item fails, the report keeps what kind of failure it was (with its
+// details) beside the sentence, on the item and as the cause of the stop.
+TEST(VerifiedCopyStream, AFailedItemKeepsItsKindInTheReport) {
+    using Seam::Call;
+    struct Case {
+        const char* what;
+        Call call;
+        int error;
+        K kind;
+        const char* reason;
+        const char* stopped;
+    };
+    const Case cases[] = {
+        {"write", Call::write, ENOSPC, K::driveFull, "Work is full.", "The copy stopped: Work is full."},
+        {"sync", Call::sync, EIO, K::driveGone, "Work stopped responding (unplugged?).",
+         "The copy stopped: Work was unplugged."},
+        {"close", Call::close, EACCES, K::other, "Permission denied", "The copy stopped: Permission denied"},
+        {"create", Call::create, EROFS, K::other, "Read-only file system", "The copy stopped: Read-only file system"},
+    };
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    b.addFile("A.MP4", 1000, 1);
+    b.addFile("B.MP4", 3 * MiB, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFaults f;
+        f.onCall = [&](Call call, int item) { return call == c.call && item == 1 ? c.error : 0; };
+        const Report r = b.run(f);
+        EXPECT_EQ(r.outcomes[0].result, Result::copied());
+        QFile::remove(b.target("A.MP4"));
+        ASSERT_EQ(r.outcomes[1].result.kind, Result::Case::failed);
+        ASSERT_TRUE(r.outcomes[1].result.error);
+        EXPECT_EQ(r.outcomes[1].result.error->kind, c.kind);
+        EXPECT_EQ(r.outcomes[1].result.text, c.reason);
+        EXPECT_EQ(r.outcomes[1].result.error->details.errorNumber, c.error);
+        EXPECT_EQ(r.outcomes[1].result.error->details.drive, "Work");
+        ASSERT_TRUE(r.stopCause);
+        EXPECT_EQ(r.stopCause->kind, c.kind);
+        EXPECT_EQ(r.stopped, c.stopped);
+        EXPECT_EQ(b.temporaries(), QStringList());
+    }
+    // Stopped is a kind of its own, on the item and on the run.
+    const Report r = b.run([](const Progress& p) { return !(p.file == 2 && p.bytesDone > 1000); });
+    EXPECT_EQ(r.outcomes[1].result.error->kind, K::stopped);
+    EXPECT_EQ(r.stopCause->kind, K::stopped);
+    EXPECT_EQ(r.stopped, "You stopped the copy.");
+}
+
+// A copy never claims a stronger read-back than it did: straight from the
+// device, after its pages were seen dropped from memory, or possibly from
+// memory, which the report and the summary then say.
+TEST(VerifiedCopyStream, TheReportSaysHowEachCopyWasReadBack) {
+    using Seam::Call;
+    struct Case {
+        const char* what;
+        bool refuseDirect;
+        bool failDrop;
+        bool pinPages;
+        ReadBackWay way;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"direct", false, false, false, ReadBackWay::fromDevice, ""},
+        {"dropped", true, false, false, ReadBackWay::afterDropping, ""},
+        {"drop refused", true, true, false, ReadBackWay::maybeFromMemory, "its pages couldn't be dropped from memory (Input/output error)"},
+        {"pages pinned", true, false, true, ReadBackWay::maybeFromMemory, "of its pages stayed in memory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CopyBench b;
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        b.addFile("A.MP4", 3 * MiB, 1);
+        b.addFile("B.MP4", 20 * MiB, 2);  // read back piece by piece while it is written
+        std::mutex lock;
+        std::vector<std::pair<void*, size_t>> pinned;
+        TestFaults f;
+        f.onCall = [&](Call call, int) {
+            if (call == Call::directOpen && c.refuseDirect) return EINVAL;
+            if (call == Call::dropPages && c.failDrop) return EIO;
+            return 0;
+        };
+        f.onStep = [&](Seam::Step& s) {
+            if (!c.pinPages || s.point != Point::durable) return;
+            // Another mapping of the file, its pages faulted in, keeps them in memory whatever the copy asks.
+            const int fd = ::open(QByteArray("/proc/self/fd/" + QByteArray::number(s.fd)).constData(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            void* map = ::mmap(nullptr, static_cast<size_t>(s.offset), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+            ::close(fd);
+            ASSERT_NE(map, MAP_FAILED);
+            std::lock_guard l(lock);
+            pinned.emplace_back(map, static_cast<size_t>(s.offset));
+        };
+        Tuning t;
+        t.piece = 8 * MiB;
+        const Report r = b.run({}, t, &f);
+        for (auto [map, length] : pinned) ::munmap(map, length);
+        ASSERT_TRUE(r.complete()) << r.stopped.value_or("").toStdString();
+        for (const Outcome& o : r.outcomes) EXPECT_EQ(o.readBack, c.way) << o.item.name.toStdString();
+        const QStringList lines = summary(r, b.plan);
+        if (c.way != ReadBackWay::maybeFromMemory) {
+            EXPECT_TRUE(r.notices.empty());
+            EXPECT_EQ(lines.filter("memory"), QStringList());
+            continue;
+        }
+        ASSERT_EQ(r.notices.size(), 2u);
+        EXPECT_EQ(r.notices[0].kind, Notice::Kind::readBackFromMemory);
+        EXPECT_EQ(r.notices[0].details.path, "2025/Shoot/Cam/A.MP4");
+        EXPECT_TRUE(r.notices[0].sentence.startsWith("A.MP4 may have been checked against memory rather than read back from Work: "))
+            << r.notices[0].sentence.toStdString();
+        EXPECT_TRUE(r.notices[0].sentence.contains(c.detail)) << r.notices[0].sentence.toStdString();
+        EXPECT_EQ(lines.filter("memory"),
+                  QStringList{"Maybe checked from memory rather than read back from Work (2): A.MP4, B.MP4."});
+    }
 }

@@ -5,7 +5,7 @@
 #include "VeskarCore/Media/Metadata.h"
 
 #include "MediaFixtures.h"
-#include "QtPrinters.h"
+#include "Support/Printers.h"
 
 #include <QDateTime>
 #include <QDir>

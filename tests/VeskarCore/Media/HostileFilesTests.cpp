@@ -9,7 +9,7 @@
 #include "VeskarCore/Media/Metadata.h"
 
 #include "MediaFixtures.h"
-#include "QtPrinters.h"
+#include "Support/Printers.h"
 #include "Support/HostileFiles.h"
 #include "Support/TestVolumes.h"
 

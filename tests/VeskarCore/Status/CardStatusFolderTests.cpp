@@ -132,7 +132,7 @@ TEST_F(CardStatusFolders, GroupStatusLines) {
 
 TEST_F(CardStatusFolders, CopyButtonCountsClipsFilesAndXmlCompanions) {
     VerifiedCopy::Plan twoClips;
-    twoClips.working = "Working";
+    twoClips.target.name = "Working";
     twoClips.items = {item("CLIP/C0001.MP4", kFootage), item("CLIP/C0001M01.XML", kFootage, "CLIP/C0001.MP4"),
                       item("CLIP/C0002.MP4", kFootage), item("CLIP/C0002M01.XML", kFootage, "CLIP/C0002.MP4")};
     twoClips.bytes = 45'200'000'000;
@@ -153,14 +153,14 @@ TEST_F(CardStatusFolders, CopyButtonCountsClipsFilesAndXmlCompanions) {
     EXPECT_EQ(Summary::copyButton(withClash).section(u8(" · "), 0, 0), "Copy 2 clips and their XML files");
 
     VerifiedCopy::Plan mixed;
-    mixed.working = "Working";
+    mixed.target.name = "Working";
     mixed.items = {item("DCIM/100/A001.JPG", "2024/Client work/Acme/2024-05-03 Launch/Photo/RAW"),
                    item("CLIP/C0001.MP4", kFootage), item("CLIP/C0001M01.XML", kFootage, "CLIP/C0001.MP4")};
     mixed.bytes = 1'500'000;
     EXPECT_EQ(Summary::copyButton(mixed), u8("Copy 2 files and the clips' XML files · 1.5 MB to 2 folders on Working"));
 
     VerifiedCopy::Plan photos;
-    photos.working = "Working";
+    photos.target.name = "Working";
     photos.items = {item("DCIM/100/A001.ARW", "Footage")};
     photos.bytes = 999;
     EXPECT_EQ(Summary::copyButton(photos), u8("Copy 1 file · 999 bytes to Footage on Working"));
@@ -169,13 +169,13 @@ TEST_F(CardStatusFolders, CopyButtonCountsClipsFilesAndXmlCompanions) {
 
     // Clips alone but no companions: plain files.
     VerifiedCopy::Plan clipsOnly;
-    clipsOnly.working = "W";
+    clipsOnly.target.name = "W";
     clipsOnly.items = {item("CLIP/C0001.MP4", "F")};
     EXPECT_EQ(Summary::copyButton(clipsOnly).section(u8(" · "), 0, 0), "Copy 1 file");
 
     // Nothing to copy but a clash: no folder of items, still "1 folders".
     VerifiedCopy::Plan onlyClash;
-    onlyClash.working = "W";
+    onlyClash.target.name = "W";
     onlyClash.clashes = {item("DCIM/100/A001.JPG", "F")};
     EXPECT_EQ(Summary::copyButton(onlyClash), u8("Copy 1 file · 0 bytes to 1 folders on W"));
 }

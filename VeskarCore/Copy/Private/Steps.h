@@ -1,0 +1,98 @@
+#pragma once
+// Private to the verified copy: the copy and the finish of one file (see the
+// states in VerifiedCopy.h).
+
+#include "VeskarCore/Copy/Private/DeviceReader.h"
+#include "VeskarCore/Copy/Private/Engine.h"
+#include "VeskarCore/Copy/Private/TempFile.h"
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <variant>
+
+namespace Fingerprint { class Stream; }
+
+namespace VerifiedCopy {
+
+// What was read back: the fingerprint of the bytes on the target, and how they were read.
+struct ReadBackResult {
+    QString hash;
+    ReadBackWay way = ReadBackWay::fromDevice;
+    QString detail;  // why, when not fromDevice
+};
+
+// The read-back of a temporary file that runs while it is still being written.
+class ReadBack {
+public:
+    using Outcome = std::variant<ReadBackResult, CopyError>;
+    // Opens the file for reading from the device and starts the thread.
+    // Throws ReadBackError or FingerprintError::noMemory.
+    static std::unique_ptr<ReadBack> start(int item, const Item& planned, const TempFile& file, std::shared_ptr<Device> device,
+                                           const Plan& plan);
+    ~ReadBack();
+
+    void raiseSafe(int64_t n);
+    void cancel();
+    // The whole file is written and durable: read to the end and give the result.
+    Outcome complete();
+
+private:
+    ReadBack() = default;
+    void run();
+
+    std::mutex lock_;
+    std::condition_variable cond_;
+    int64_t safe_ = 0;
+    bool whole_ = false;
+    bool cancelled_ = false;
+    bool done_ = false;
+    std::optional<Outcome> result_;
+    std::unique_ptr<DeviceReader> reader_;
+    std::unique_ptr<Fingerprint::Stream> stream_;
+    std::shared_ptr<Device> device_;
+    Item item_;
+    Plan plan_;
+    std::jthread thread_;
+};
+
+// What a successful copy hands to the finish: state 1 done, the file still open.
+struct Written {
+    int index = -1;
+    std::shared_ptr<TempFile> file;
+    bool companionWasThere = false;
+    QString cardHash;
+    std::shared_ptr<ReadBack> check;
+};
+
+// The failure of a read-back: the drive-side rules, or the hidden name no
+// longer names the file written.
+CopyError readBackFailure(const ReadBackError& error, const Item& item, const Plan& plan);
+
+// A copy that will not be finished: stops its read-back, closes and removes
+// its temporary file. The path that may still be on the target, if any.
+std::optional<QString> discard(Written& written);
+
+// A finished, verified, named file.
+struct Finished {
+    QString hash;
+    int64_t mtimeNs = 0;              // the modification time the target actually keeps
+    std::optional<QString> leftover;  // a temporary name that could not be removed after the file got its name
+    ReadBackWay readBack = ReadBackWay::fromDevice;
+    QString readBackDetail;           // why, when not fromDevice
+};
+
+// Copies item `index` into its hidden temporary file; throws CopyError.
+Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rules, const Tuning& tuning, Flush flush,
+                int64_t piece, const std::function<bool(int64_t)>& onChunk);
+
+// Makes a copied file durable, reads it back, compares and names it; throws CopyError.
+Finished finishOne(Written written, const Item& item, const Plan& plan, const Tuning& tuning, Flush flush, bool syncFolder);
+
+// The fingerprint of a file read from the device from start to end; throws ReadBackError.
+ReadBackResult readBackFingerprint(int item, const TempFile& file, const std::shared_ptr<Device>& device);
+
+}  // namespace VerifiedCopy

@@ -1,0 +1,252 @@
+#include "VeskarCore/Copy/Private/TempFile.h"
+
+#include "VeskarCore/Copy/Private/Engine.h"
+#include "VeskarCore/Copy/Private/Log.h"
+#include "VeskarCore/Copy/Private/Seam.h"
+#include "VeskarCore/Files/CopyLeftovers.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+
+#include <QFile>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace VerifiedCopy {
+
+namespace {
+
+QByteArray encoded(const QString& name) { return QFile::encodeName(name); }
+
+QByteArray procPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+
+// The file system keeps no unnamed files (or is too old to know the flag).
+bool noUnnamedFiles(int e) { return e == EOPNOTSUPP || e == ENOTSUP || e == EISDIR || e == EINVAL; }
+// The file system cannot rename without replacing, or has no hard links.
+bool cannotDoIt(int e) { return e == EINVAL || e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS; }
+bool noHardLinks(int e) { return cannotDoIt(e) || e == EPERM || e == EMLINK || e == EXDEV; }
+
+Details about(const Item& item, const Plan& plan) { return {.path = item.destination(), .drive = plan.target.name}; }
+
+CopyError busy(const Item& item, const Plan& plan) {
+    return CopyError(CopyError::Kind::nameBusy,
+                     QStringLiteral("Another copy is putting a file called %1 into that folder right now.").arg(item.name),
+                     std::nullopt, about(item, plan));
+}
+
+CopyError appeared(const Item& item, const Plan& plan) {
+    return CopyError(CopyError::Kind::nameTaken, QStringLiteral("A file called %1 appeared in the folder.").arg(item.name),
+                     std::nullopt, about(item, plan));
+}
+
+void closeQuietly(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+}  // namespace
+
+std::unique_ptr<TempFile> TempFile::create(int index, const Item& item, const QString& dir, const Plan& plan) {
+    const int folder = ::open(encoded(dir).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) throw errorFromErrno(errno, plan);
+    std::unique_ptr<TempFile> t(new TempFile(index, folder, dir));
+
+    // The folder must be on the target: not on a volume mounted inside it since the run began.
+    struct stat st {};
+    const auto mount = ReadOnlyFile::info(plan.target.mount);
+    if (::fstat(folder, &st) != 0 || !mount || static_cast<uint64_t>(st.st_dev) != mount->device)
+        throw CopyError(CopyError::Kind::notOnTarget, QStringLiteral("%1 isn't on %2 any more").arg(item.folder, plan.target.name),
+                        std::nullopt, {.path = dir, .drive = plan.target.name});
+
+    // An unnamed file, where the file system keeps them and /proc/self/fd can reach it.
+    int fd = Seam::openat(Seam::Call::create, index, folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        if (::access(procPath(fd).constData(), F_OK) == 0) {
+            t->unnamed_ = true;
+            t->write_ = fd;
+        } else {
+            qCWarning(lcCopy) << "/proc/self/fd is out of reach; the copy of" << item.name << "uses a hidden name";
+            ::close(fd);
+        }
+    } else if (!noUnnamedFiles(errno)) {
+        throw errorFromErrno(errno, plan);
+    }
+
+    // Else the hidden name, held under an exclusive lock.
+    if (!t->unnamed_) {
+        t->hidden_ = CopyLeftovers::hiddenName(item.name);
+        const QByteArray hidden = encoded(t->hidden_);
+        for (int attempt = 0; attempt < 3 && t->write_ < 0; ++attempt) {
+            // A leftover of an earlier copy goes first; one that a live copy holds is someone else's copy.
+            const auto old = CopyLeftovers::removeUnlessHeld(dir + u'/' + t->hidden_, plan.target.mount);
+            if (old == CopyLeftovers::Outcome::held) throw busy(item, plan);
+            fd = Seam::openat(Seam::Call::create, index, folder, hidden.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (fd < 0) {
+                const int e = errno;
+                if (e == EEXIST && old != CopyLeftovers::Outcome::kept) continue;  // made by another copy meanwhile
+                throw errorFromErrno(e, plan);
+            }
+            // A scan or another copy looking at the new file lets go of it at once.
+            int locked = -1, e = 0;
+            for (int wait = 0; wait < 50; ++wait) {
+                locked = Seam::flock(index, fd, LOCK_EX | LOCK_NB);
+                e = errno;
+                if (locked == 0 || e != EWOULDBLOCK) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (locked != 0 && e == EWOULDBLOCK) {
+                ::close(fd);
+                throw busy(item, plan);
+            }
+            if (locked != 0)
+                qCWarning(lcCopy) << "the hidden copy of" << item.name << "could not be locked:" << systemText(e);
+            t->write_ = fd;
+            if (::fstat(fd, &st) != 0) throw errorFromErrno(errno, plan);
+            t->device_ = st.st_dev;
+            t->inode_ = st.st_ino;
+            // A scan that found the name before the lock was taken may have removed it: make another.
+            if (!t->hiddenIsOurs(&e)) closeQuietly(t->write_);
+        }
+        if (t->write_ < 0) throw busy(item, plan);
+    }
+
+    if (::fstat(t->write_, &st) != 0) throw errorFromErrno(errno, plan);
+    t->device_ = st.st_dev;
+    t->inode_ = st.st_ino;
+    // The same open file, kept until the end: it keeps an unnamed file alive and a lock held.
+    t->hold_ = ::dup(t->write_);
+    if (t->hold_ < 0) {
+        const int e = errno;
+        t->discard();
+        throw errorFromErrno(e, plan);
+    }
+    return t;
+}
+
+TempFile::~TempFile() {
+    if (!unnamed_ && !named_ && hold_ >= 0)
+        qCWarning(lcCopy) << "a hidden copy was let go without being removed:" << hiddenPath();
+    closeQuietly(write_);
+    closeQuietly(hold_);
+    closeQuietly(dir_);
+}
+
+QString TempFile::readPath() const {
+    return unnamed_ ? QString::fromLatin1(procPath(hold_)) : hiddenPath();
+}
+
+QString TempFile::hiddenPath() const { return unnamed_ ? QString() : dirPath_ + u'/' + hidden_; }
+
+bool TempFile::hiddenIsOurs(int* error) const {
+    struct stat st {};
+    *error = 0;
+    if (::fstatat(dir_, encoded(hidden_).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        *error = errno;
+        return false;
+    }
+    return st.st_dev == device_ && st.st_ino == inode_;
+}
+
+int TempFile::closeWriter() {
+    const int fd = write_;
+    write_ = -1;
+    return Seam::close(index_, fd) == 0 ? 0 : errno;
+}
+
+std::optional<QString> TempFile::name(const Item& item, const Plan& plan) {
+    const QByteArray to = encoded(item.name);
+    if (unnamed_) {
+        // Names exactly the inode written and read back, and never replaces a name.
+        if (Seam::linkat(index_, AT_FDCWD, procPath(hold_).constData(), dir_, to.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            named_ = true;
+            return std::nullopt;
+        }
+        const int e = errno;
+        if (e == EEXIST) throw appeared(item, plan);
+        throw errorFromErrno(e, plan);
+    }
+
+    const QByteArray from = encoded(hidden_);
+    auto stillOurs = [&] {
+        int e = 0;
+        if (hiddenIsOurs(&e)) return;
+        if (e != 0 && e != ENOENT) throw errorFromErrno(e, plan);
+        throw busy(item, plan);  // the hidden name was removed or replaced: not what was read back
+    };
+    stillOurs();
+    if (Seam::renameat2(index_, dir_, from.constData(), dir_, to.constData(), RENAME_NOREPLACE) == 0) {
+        named_ = true;
+        return std::nullopt;
+    }
+    int e = errno;
+    if (e == EEXIST) throw appeared(item, plan);
+    if (!cannotDoIt(e)) throw errorFromErrno(e, plan);
+
+    // A hard link to the final name, then the hidden name goes.
+    if (Seam::linkat(index_, dir_, from.constData(), dir_, to.constData(), 0) == 0) {
+        named_ = true;
+        if (Seam::unlinkat(index_, dir_, from.constData(), 0) != 0 && errno != ENOENT) return hiddenPath();
+        removeCompanion(hidden_);
+        return std::nullopt;
+    }
+    e = errno;
+    if (e == EEXIST) throw appeared(item, plan);
+    if (!noHardLinks(e)) throw errorFromErrno(e, plan);
+
+    // No hard links either: a plain rename, once the final name was seen free twice.
+    for (int look = 0; look < 2; ++look) {
+        struct stat st {};
+        if (::fstatat(dir_, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) throw appeared(item, plan);
+        if (errno != ENOENT) throw errorFromErrno(errno, plan);
+    }
+    stillOurs();
+    if (Seam::renameat2(index_, dir_, from.constData(), dir_, to.constData(), 0) != 0) {
+        e = errno;
+        if (e == EEXIST) throw appeared(item, plan);
+        throw errorFromErrno(e, plan);
+    }
+    named_ = true;
+    struct stat st {};
+    if (::fstatat(dir_, to.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != device_ || st.st_ino != inode_)
+        throw CopyError(CopyError::Kind::other,
+                        QStringLiteral("what got the name %1 isn't the copy that was checked").arg(item.name), std::nullopt,
+                        about(item, plan));
+    return std::nullopt;
+}
+
+std::optional<QString> TempFile::discard() {
+    closeQuietly(write_);
+    if (unnamed_ || named_ || hold_ < 0) {
+        closeQuietly(hold_);
+        return std::nullopt;
+    }
+    // Removed only when the name is still this file; the lock is held until it is gone.
+    int e = 0;
+    std::optional<QString> left;
+    if (hiddenIsOurs(&e)) {
+        if (Seam::unlinkat(index_, dir_, encoded(hidden_).constData(), 0) == 0) removeCompanion(hidden_);
+        else if (errno != ENOENT) left = hiddenPath();
+    } else if (e != 0 && e != ENOENT) {
+        left = hiddenPath();  // it could not be checked: it may still be there
+    }
+    if (left) qCWarning(lcCopy) << "the hidden copy" << *left << "could not be removed";
+    closeQuietly(hold_);
+    return left;
+}
+
+void TempFile::removeCompanion(const QString& name) {
+    const QByteArray companion = encoded(QStringLiteral("._") + name);
+    struct stat st {};
+    if (::fstatat(dir_, companion.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_size <= 1048576)
+        ::unlinkat(dir_, companion.constData(), 0);
+}
+
+void TempFile::syncFolder() {
+    if (::fsync(dir_) != 0) qCWarning(lcCopy) << "syncing the folder" << dirPath_ << "failed:" << systemText(errno);
+}
+
+}  // namespace VerifiedCopy
