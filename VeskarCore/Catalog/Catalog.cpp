@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -72,12 +73,16 @@ Catalog::LegacyCardTest& legacyTestSlot() {
 Catalog::CatalogError::CatalogError(QString message)
     : message_(std::move(message)), printed_("catalogue: " + message_.toStdString()) {}
 
-Catalog::Statement::Statement(Statement&& other) noexcept : stmt_(other.stmt_), db_(other.db_) {
-    other.stmt_ = nullptr;
+Catalog::Statement::Statement(sqlite3_stmt* stmt, Catalog& catalog) : catalog_(&catalog), stmt_(stmt), db_(catalog.db_) {
+    catalog.acquire();
 }
+
+Catalog::Statement::Statement(Statement&& other) noexcept
+    : catalog_(std::exchange(other.catalog_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)), db_(other.db_) {}
 
 Catalog::Statement::~Statement() {
     if (stmt_) sqlite3_finalize(stmt_);
+    if (catalog_) catalog_->release();
 }
 
 void Catalog::Statement::bind(const std::vector<Value>& values) {
@@ -152,7 +157,7 @@ Catalog::LegacyCardTest Catalog::legacyCardTest() {
 
 // MARK: opening and migrating
 
-Catalog::Catalog(const std::optional<QString>& path) {
+Catalog::Catalog(const std::optional<QString>& path) : watch_(std::make_unique<CatalogWatch>()) {
     if (!path) {
         AppStorage::ensureDirectory();
         path_ = AppStorage::defaultCatalogPath();
@@ -172,7 +177,7 @@ Catalog::Catalog(const std::optional<QString>& path) {
         // version is read.
         sqlite3_busy_timeout(db_, 5000);
         {
-            std::lock_guard guard(lock_);
+            Hold hold(*this);
             // The version is read before the journal mode is switched: switching
             // rewrites the file's header, and a newer catalog must stay untouched.
             checkedVersion();
@@ -201,7 +206,7 @@ int64_t Catalog::checkedVersion() {
 }
 
 void Catalog::migrate() {
-    std::lock_guard guard(lock_);
+    Hold hold(*this);
     const int64_t version = checkedVersion();
     // Each step commits on its own: a failed later step leaves the earlier ones
     // done, and the next opening carries on from there.
@@ -223,7 +228,7 @@ void Catalog::rollbackQuietly() {
 }
 
 void Catalog::adoptLegacyWorkingDrive() {
-    std::lock_guard guard(lock_);
+    Hold hold(*this);
     // Older versions kept the working drive in a setting; the setting stays.
     if (const auto working = setting(QStringLiteral("working.uuid"))) {
         update(QStringLiteral("UPDATE drives SET role='working' WHERE uuid=?"), {*working});
@@ -239,7 +244,7 @@ void Catalog::adoptLegacyWorkingDrive() {
 }
 
 Catalog::TopLevel Catalog::topLevelPaths(const QString& drive) {
-    std::lock_guard guard(lock_);
+    Hold hold(*this);
     TopLevel top;
     auto text = [](const Statement& row) { return row.text(0); };
     for (QString& p : query<QString>(QStringLiteral("SELECT path FROM folders WHERE drive=? AND path NOT LIKE '%/%/%'"),
@@ -278,7 +283,7 @@ Catalog::RememberedListing Catalog::listing(const TopLevel& top) {
 // MARK: building blocks
 
 void Catalog::exec(const QString& sql) {
-    std::lock_guard guard(lock_);
+    Hold hold(*this);
     char* error = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
     const QString message = error ? QString::fromUtf8(error) : QStringLiteral("?");
@@ -287,7 +292,7 @@ void Catalog::exec(const QString& sql) {
 }
 
 Catalog::Statement Catalog::prepare(const QString& sql) {
-    std::lock_guard guard(lock_);
+    Hold hold(*this);
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
@@ -295,12 +300,11 @@ Catalog::Statement Catalog::prepare(const QString& sql) {
         sqlite3_finalize(stmt);
         throw CatalogError(connectionMessage(db_) + QStringLiteral(" in: ") + sql);
     }
-    return Statement(stmt, db_);
+    return Statement(stmt, *this);
 }
 
 template <class Record, class Read>
 std::vector<Record> Catalog::query(const QString& sql, const std::vector<Value>& values, Read read) {
-    std::lock_guard guard(lock_);
     Statement statement = prepare(sql);
     statement.bind(values);
     std::vector<Record> records;
@@ -309,22 +313,24 @@ std::vector<Record> Catalog::query(const QString& sql, const std::vector<Value>&
 }
 
 template <class Work>
-void Catalog::noting(void (Catalog::*note)(const QString&), const QString& drive, Work work) {
-    // The note is made after the statement, whether it succeeded or not.
+void Catalog::noting(const QString& drive, CatalogChanges what, Work work) {
+    // The note is made after the statement, whether it succeeded or not; it is
+    // told once the lock is let go.
+    Hold hold(*this);
     try {
         work();
     } catch (...) {
-        (this->*note)(drive);
+        note(drive, what);
         throw;
     }
-    (this->*note)(drive);
+    note(drive, what);
 }
 
-void Catalog::update(const QString& sql, const std::vector<Value>& values) {
-    std::lock_guard guard(lock_);
+int64_t Catalog::update(const QString& sql, const std::vector<Value>& values) {
     Statement statement = prepare(sql);
     statement.bind(values);
     statement.step();
+    return sqlite3_changes64(db_);
 }
 
 std::optional<int64_t> Catalog::intValue(const QString& sql) {
@@ -333,7 +339,38 @@ std::optional<int64_t> Catalog::intValue(const QString& sql) {
     return values.front();
 }
 
-// MARK: change counters
+// MARK: the lock, change counters and the watch
+
+void Catalog::acquire() {
+    lock_.lock();
+    ++depth_;
+}
+
+void Catalog::release() {
+    const bool outermost = --depth_ == 0;
+    lock_.unlock();
+    if (outermost) tellChanges();
+}
+
+void Catalog::note(const QString& drive, CatalogChanges what) {
+    std::lock_guard guard(changeLock_);
+    if (what & (CatalogChange::files | CatalogChange::folders | CatalogChange::fingerprints)) {
+        ++changeCounts_[drive];
+        ++changeTotal_;
+    }
+    if (what & (CatalogChange::files | CatalogChange::folders)) ++listingCounts_[drive];
+    untold_[drive] |= what;
+}
+
+void Catalog::tellChanges() {
+    QHash<QString, CatalogChanges> told;
+    {
+        std::lock_guard guard(changeLock_);
+        if (untold_.isEmpty()) return;
+        told.swap(untold_);
+    }
+    for (auto it = told.cbegin(); it != told.cend(); ++it) emit watch_->changed(it.key(), it.value());
+}
 
 int64_t Catalog::changes(const QString& drive) const {
     std::lock_guard guard(changeLock_);
@@ -350,18 +387,6 @@ int64_t Catalog::allChanges() const {
     return changeTotal_;
 }
 
-void Catalog::noteHashChange(const QString& drive) {
-    std::lock_guard guard(changeLock_);
-    ++changeCounts_[drive];
-    ++changeTotal_;
-}
-
-void Catalog::noteListingChange(const QString& drive) {
-    std::lock_guard guard(changeLock_);
-    ++changeCounts_[drive];
-    ++changeTotal_;
-    ++listingCounts_[drive];
-}
 
 // MARK: row readers
 
@@ -416,38 +441,49 @@ std::vector<DriveRecord> Catalog::drives(const QString& named) {
 }
 
 void Catalog::setRole(const QString& drive, DriveRole role) {
-    update(QStringLiteral("UPDATE drives SET role=? WHERE uuid=?"), {DriveRoles::text(role), drive});
+    noting(drive, CatalogChange::drive, [&] {
+        update(QStringLiteral("UPDATE drives SET role=? WHERE uuid=?"), {DriveRoles::text(role), drive});
+    });
 }
 
 void Catalog::setLastSeen(const QString& drive, Date seen) {
-    update(QStringLiteral("UPDATE drives SET last_seen=? WHERE uuid=?"), {seen, drive});
+    noting(drive, CatalogChange::drive,
+           [&] { update(QStringLiteral("UPDATE drives SET last_seen=? WHERE uuid=?"), {seen, drive}); });
 }
 
 void Catalog::setMedium(const QString& drive, MediumType medium) {
     if (medium == MediumType::unknown) return;
-    update(QStringLiteral("UPDATE drives SET medium=? WHERE uuid=?"), {MediumTypes::rawValue(medium), drive});
+    noting(drive, CatalogChange::drive, [&] {
+        update(QStringLiteral("UPDATE drives SET medium=? WHERE uuid=?"), {MediumTypes::rawValue(medium), drive});
+    });
 }
 
 void Catalog::removeDrive(const QString& uuid) {
-    noting(&Catalog::noteListingChange, uuid,
+    noting(uuid, CatalogChange::drive | CatalogChange::folders | CatalogChange::files,
            [&] { update(QStringLiteral("DELETE FROM drives WHERE uuid=?"), {uuid}); });
 }
 
 void Catalog::addHashed(const QString& drive, int64_t n) {
     if (n <= 0) return;
-    update(QStringLiteral("UPDATE drives SET files_hashed=MIN(files_total, files_hashed+?) WHERE uuid=?"), {n, drive});
+    noting(drive, CatalogChange::drive, [&] {
+        update(QStringLiteral("UPDATE drives SET files_hashed=MIN(files_total, files_hashed+?) WHERE uuid=?"),
+               {n, drive});
+    });
 }
 
 void Catalog::refreshCounts(const QString& drive) {
+    noting(drive, CatalogChange::drive, [&] {
     update(QStringLiteral("UPDATE drives SET\n"
                           "  files_total=(SELECT COUNT(*) FROM files WHERE drive=?1 AND counts=1),\n"
                           "  files_hashed=(SELECT COUNT(*) FROM files WHERE drive=?1 AND counts=1 AND hash IS NOT "
                           "NULL)\n"
                           "WHERE uuid=?1"),
            {drive});
+    });
 }
 
 void Catalog::upsertDrive(const DriveRecord& r) {
+    noting(r.uuid, CatalogChange::drive, [&] {
     update(QStringLiteral(
                "INSERT INTO drives(uuid,name,role,fs,capacity,free,last_seen,last_mount,files_total,files_hashed,"
                "medium,added)\n"
@@ -459,6 +495,7 @@ void Catalog::upsertDrive(const DriveRecord& r) {
                "  medium=CASE WHEN excluded.medium='unknown' THEN drives.medium ELSE excluded.medium END"),
            {r.uuid, r.name, DriveRoles::text(r.role), r.fileSystem, r.capacity, r.free, r.lastSeen, r.lastMount,
             r.filesTotal, r.filesHashed, MediumTypes::rawValue(r.medium), r.added.value_or(Date::now())});
+    });
 }
 
 // MARK: settings and ignore rules
@@ -559,7 +596,7 @@ bool Catalog::hasOriginal(const QString& drive, const QString& under, Date from,
 }
 
 void Catalog::upsertFile(const FileRecord& r) {
-    noting(&Catalog::noteListingChange, r.drive, [&] {
+    noting(r.drive, CatalogChange::files, [&] {
         update(QStringLiteral("INSERT INTO files(") + QLatin1String(fileCols) +
                    QStringLiteral(") VALUES(?,?,?,?,?,?,?,?,?,?,?,?)\n"
                                   "ON CONFLICT(drive,path) DO UPDATE SET size=excluded.size, "
@@ -573,27 +610,46 @@ void Catalog::upsertFile(const FileRecord& r) {
 }
 
 void Catalog::deleteFile(const QString& drive, const QString& path) {
-    noting(&Catalog::noteListingChange, drive, [&] {
+    noting(drive, CatalogChange::files, [&] {
         update(QStringLiteral("DELETE FROM files WHERE drive=? AND path=?"), {drive, path});
     });
 }
 
 void Catalog::setHash(const QString& drive, const QString& path, const QString& hash, Date at) {
-    noting(&Catalog::noteHashChange, drive, [&] {
+    noting(drive, CatalogChange::fingerprints, [&] {
         update(QStringLiteral("UPDATE files SET hash=?, hashed_at=? WHERE drive=? AND path=?"),
                {hash, at, drive, path});
     });
 }
 
+bool Catalog::setHashIfUnchanged(const QString& drive, const QString& path, const FileState& read,
+                                 const QString& hash, Date at, IfHashed ifHashed) {
+    Hold hold(*this);
+    int64_t changed = 0;
+    try {
+        changed = update(ifHashed == IfHashed::keep
+                             ? QStringLiteral("UPDATE files SET hash=?, hashed_at=? WHERE drive=? AND path=? "
+                                              "AND size=? AND mtime_ns=? AND hash IS NULL")
+                             : QStringLiteral("UPDATE files SET hash=?, hashed_at=? WHERE drive=? AND path=? "
+                                              "AND size=? AND mtime_ns=?"),
+                         {hash, at, drive, path, read.size, read.mtimeNs});
+    } catch (...) {
+        note(drive, CatalogChange::fingerprints);
+        throw;
+    }
+    // Only a stored fingerprint is a change.
+    if (changed > 0) note(drive, CatalogChange::fingerprints);
+    return changed > 0;
+}
+
 void Catalog::clearHash(const QString& drive, const QString& path) {
-    noting(&Catalog::noteHashChange, drive, [&] {
+    noting(drive, CatalogChange::fingerprints, [&] {
         update(QStringLiteral("UPDATE files SET hash=NULL, hashed_at=NULL WHERE drive=? AND path=?"), {drive, path});
     });
 }
 
 void Catalog::replaceFolders(const QString& drive, const QStringList& folders) {
-    noting(&Catalog::noteListingChange, drive, [&] {
-        std::lock_guard guard(lock_);
+    noting(drive, CatalogChange::folders, [&] {
         update(QStringLiteral("DELETE FROM folders WHERE drive=?"), {drive});
         Statement insert = prepare(QStringLiteral("INSERT INTO folders(drive,path) VALUES(?,?)"));
         for (const QString& path : folders) {

@@ -187,11 +187,8 @@ SettleOutcome settleOutcome(const QString& path, Catalog& catalog, const QString
                     // A rescan may have replaced the row while the copy was read:
                     // only a row that still describes the bytes read takes them.
                     try {
-                        auto lock = catalog.hold();
-                        const std::optional<FileRecord> now = catalog.file(copy.drive, copy.path);
-                        if (now && now->size == copy.size && now->mtimeNs == copy.mtimeNs)
-                            catalog.setHash(copy.drive, copy.path, *learnt, Date::now());
-                        else
+                        if (!catalog.setHashIfUnchanged(copy.drive, copy.path, {copy.size, copy.mtimeNs}, *learnt,
+                                                        Date::now()))
                             learnt.reset();
                     } catch (const std::exception&) {
                         learnt.reset();

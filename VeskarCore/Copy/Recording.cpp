@@ -81,16 +81,14 @@ void fingerprintStep(const Report& report, const QString& workingUUID, const QSt
         // Only a row that still describes this copy, of a file still as it was
         // written, learns the verified fingerprint.
         try {
-            const auto row = catalog.file(workingUUID, path);
-            if (row && row->size == o.item.size && row->mtimeNs == keptTime(o) && unchangedCopy(o, workingMount))
-                catalog.setHash(workingUUID, path, *o.item.hash, Date::now());
+            if (unchangedCopy(o, workingMount))
+                catalog.setHashIfUnchanged(workingUUID, path, {o.item.size, keptTime(o)}, *o.item.hash, Date::now());
         } catch (const std::exception&) {
         }
         if (!cardUUID) continue;
         try {
-            const auto source = catalog.file(*cardUUID, o.item.source);
-            if (source && !source->hash && source->size == o.item.size && source->mtimeNs == o.item.mtimeNs)
-                catalog.setHash(*cardUUID, o.item.source, *o.item.hash, Date::now());
+            catalog.setHashIfUnchanged(*cardUUID, o.item.source, {o.item.size, o.item.mtimeNs}, *o.item.hash,
+                                       Date::now(), Catalog::IfHashed::keep);
         } catch (const std::exception&) {
         }
     }

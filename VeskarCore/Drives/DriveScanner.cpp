@@ -488,29 +488,26 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     // The card must still be there, and no other volume at its mount point.
     if (card && !stillMounted(mountPoint, uuid)) throw ScanError::driveGone(volume.name);
 
-    {
-        auto lock = catalog.hold();
-        catalog.transaction([&] {
-            const std::optional<DriveRecord> nowRow = catalog.drive(uuid);
-            if (startRow && !nowRow) throw Cancelled();
-            if (startRow && nowRow && nowRow->role != startRow->role) report.drive.role = nowRow->role;
-            catalog.upsertDrive(report.drive);
-            for (const QString& path : removed) catalog.deleteFile(uuid, path);
-            for (const auto& [path, row] : rows) {
-                const auto old = atStart.find(path);
-                if (old == atStart.end() || !(old->second == row)) catalog.upsertFile(row);
-            }
-            const QStringList current = catalog.folders(uuid);
-            QSet<QString> folderSet(walk.folders.begin(), walk.folders.end());
-            for (const QString& f : current) {
-                if (!foldersAtStart.contains(f)) folderSet.insert(f);
-            }
-            QStringList folderList(folderSet.begin(), folderSet.end());
-            std::sort(folderList.begin(), folderList.end());
-            if (folderList != current) catalog.replaceFolders(uuid, folderList);
-            catalog.refreshCounts(uuid);
-        });
-    }
+    catalog.transaction([&] {
+        const std::optional<DriveRecord> nowRow = catalog.drive(uuid);
+        if (startRow && !nowRow) throw Cancelled();
+        if (startRow && nowRow && nowRow->role != startRow->role) report.drive.role = nowRow->role;
+        catalog.upsertDrive(report.drive);
+        for (const QString& path : removed) catalog.deleteFile(uuid, path);
+        for (const auto& [path, row] : rows) {
+            const auto old = atStart.find(path);
+            if (old == atStart.end() || !(old->second == row)) catalog.upsertFile(row);
+        }
+        const QStringList current = catalog.folders(uuid);
+        QSet<QString> folderSet(walk.folders.begin(), walk.folders.end());
+        for (const QString& f : current) {
+            if (!foldersAtStart.contains(f)) folderSet.insert(f);
+        }
+        QStringList folderList(folderSet.begin(), folderSet.end());
+        std::sort(folderList.begin(), folderList.end());
+        if (folderList != current) catalog.replaceFolders(uuid, folderList);
+        catalog.refreshCounts(uuid);
+    });
 
     if ((card && (options.fingerprintCard || options.fingerprintAll)) || (!card && options.fingerprintAll)) {
         std::vector<const FileRecord*> candidates;
@@ -549,12 +546,8 @@ std::optional<QString> DriveScanner::fingerprint(const FileRecord& row, const QS
     if (!after || !(*after == *before)) return std::nullopt;
     // A rescan may have replaced the row (a new version at that path) while the
     // file was read: only a row that still describes the bytes read takes them.
-    {
-        auto lock = catalog.hold();
-        const std::optional<FileRecord> now = catalog.file(row.drive, row.path);
-        if (!now || now->size != row.size || now->mtimeNs != row.mtimeNs) return std::nullopt;
-        catalog.setHash(row.drive, row.path, hash, Date::now());
-    }
+    if (!catalog.setHashIfUnchanged(row.drive, row.path, {row.size, row.mtimeNs}, hash, Date::now()))
+        return std::nullopt;
     return hash;
 }
 
