@@ -78,7 +78,8 @@ Catalog::Statement::Statement(sqlite3_stmt* stmt, Catalog& catalog) : catalog_(&
 }
 
 Catalog::Statement::Statement(Statement&& other) noexcept
-    : catalog_(std::exchange(other.catalog_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)), db_(other.db_) {}
+    : catalog_(std::exchange(other.catalog_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)), db_(other.db_),
+      refusal_(std::move(other.refusal_)) {}
 
 Catalog::Statement::~Statement() {
     if (stmt_) sqlite3_finalize(stmt_);
@@ -88,26 +89,43 @@ Catalog::Statement::~Statement() {
 void Catalog::Statement::bind(const std::vector<Value>& values) {
     int index = 1;
     for (const Value& value : values) {
-        std::visit(
+        const int rc = std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::monostate>) {
-                    sqlite3_bind_null(stmt_, index);
+                    return sqlite3_bind_null(stmt_, index);
                 } else if constexpr (std::is_same_v<T, QString>) {
                     const QByteArray utf8 = v.toUtf8();
-                    sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+                    return sqlite3_bind_text64(stmt_, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                               SQLITE_TRANSIENT, SQLITE_UTF8);
                 } else if constexpr (std::is_same_v<T, int64_t>) {
-                    sqlite3_bind_int64(stmt_, index, v);
+                    return sqlite3_bind_int64(stmt_, index, v);
                 } else {
-                    sqlite3_bind_double(stmt_, index, v);
+                    return sqlite3_bind_double(stmt_, index, v);
                 }
             },
             value.variant());
+        if (rc != SQLITE_OK) refuse(index, rc);
         ++index;
     }
 }
 
+void Catalog::Statement::refuse(int index, int rc) {
+    // A statement with a parameter left unbound or half bound never runs: it
+    // would write NULL where a value was meant.
+    sqlite3_clear_bindings(stmt_);
+    QString parameter = QString::number(index);
+    if (const char* name = sqlite3_bind_parameter_name(stmt_, index))
+        parameter += QStringLiteral(" (%1)").arg(QString::fromUtf8(name));
+    refusal_ = QStringLiteral("can't bind parameter %1 of %2: %3, in: %4")
+                   .arg(parameter)
+                   .arg(sqlite3_bind_parameter_count(stmt_))
+                   .arg(QString::fromUtf8(sqlite3_errstr(rc)), QString::fromUtf8(sqlite3_sql(stmt_)));
+    throw CatalogError(refusal_);
+}
+
 bool Catalog::Statement::step() {
+    if (!refusal_.isEmpty()) throw CatalogError(refusal_);
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -115,7 +133,10 @@ bool Catalog::Statement::step() {
 }
 
 void Catalog::Statement::reset() { sqlite3_reset(stmt_); }
-void Catalog::Statement::clearBindings() { sqlite3_clear_bindings(stmt_); }
+void Catalog::Statement::clearBindings() {
+    sqlite3_clear_bindings(stmt_);
+    refusal_.clear();
+}
 
 bool Catalog::Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 

@@ -86,7 +86,10 @@ public:
         Statement(const Statement&) = delete;
         ~Statement();
 
-        // Binds the values at parameters 1, 2, … in order.
+        // Binds the values at parameters 1, 2, … in order. A value SQLite
+        // refuses (a parameter the statement does not have, a text too long)
+        // throws an error naming the parameter, and the statement then refuses
+        // to step.
         void bind(const std::vector<Value>& values);
         // One step: true when a row is ready, false when done; throws otherwise.
         bool step();
@@ -106,9 +109,12 @@ public:
         sqlite3_stmt* handle() const { return stmt_; }
 
     private:
+        [[noreturn]] void refuse(int index, int rc);
+
         Catalog* catalog_;  // whose lock is held; none once moved from
         sqlite3_stmt* stmt_;
         sqlite3* db_;
+        QString refusal_;  // why a bind failed; the statement will not step
     };
 
     // The size and modification time a file was read with.

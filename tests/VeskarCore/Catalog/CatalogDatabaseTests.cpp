@@ -303,6 +303,46 @@ TEST(CatalogDatabase, ErrorTexts) {
     EXPECT_EQ(catalog.intValue("SELECT count(*) FROM sqlite_master WHERE name='t'"), 1);
 }
 
+// A value SQLite refuses to bind fails the statement, naming the parameter;
+// the statement never runs with NULL in the value's place.
+TEST(CatalogDatabase, ARefusedBindFailsTheStatementNamingTheParameter) {
+    CatalogFolder folder;
+    Catalog catalog(folder.file());
+    catalog.exec("CREATE TABLE t(k TEXT, v TEXT)");
+    const QString insert = "INSERT INTO t(k,v) VALUES(?1,?2)";
+    struct Case {
+        const char* what;
+        QString sql;
+        std::vector<Catalog::Value> values;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"a value past the last parameter", "UPDATE t SET v=? WHERE k=?", {"v", "k", "extra"},
+         "catalogue: can't bind parameter 3 of 2: column index out of range, in: UPDATE t SET v=? WHERE k=?"},
+        {"a text longer than the connection allows", insert, {"k", QString(200, u'x')},
+         "catalogue: can't bind parameter 2 (?2) of 2: string or blob too big, in: " + insert.toStdString()},
+    };
+    for (const Case& c : cases) {
+        auto statement = catalog.prepare(c.sql);
+        sqlite3* db = sqlite3_db_handle(statement.handle());
+        const int limit = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 100);
+        try {
+            statement.bind(c.values);
+            ADD_FAILURE() << "no error for " << c.what;
+        } catch (const Catalog::CatalogError& e) {
+            EXPECT_EQ(e.what(), c.error) << c.what;
+        }
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limit);
+        try {
+            statement.step();
+            ADD_FAILURE() << "the statement stepped after a refused bind: " << c.what;
+        } catch (const Catalog::CatalogError& e) {
+            EXPECT_EQ(e.what(), c.error) << c.what;
+        }
+    }
+    EXPECT_EQ(catalog.intValue("SELECT count(*) FROM t"), 0) << "nothing was written with NULL in its place";
+}
+
 TEST(CatalogDatabase, RemovingADriveRowRemovesItsFilesAndFolders) {
     CatalogFolder folder;
     Catalog catalog(folder.file());

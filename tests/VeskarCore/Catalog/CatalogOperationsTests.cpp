@@ -486,7 +486,9 @@ TEST_F(CatalogOperations, AFingerprintLandsOnlyOnTheRowItWasReadFor) {
             << c.what;
         const auto row = catalog.file("D", read.path);
         EXPECT_EQ(row ? row->hash : std::nullopt, c.stored) << c.what;
-        if (c.took) EXPECT_EQ(row->hashedAt, Date::fromUnix(5)) << c.what;
+        if (c.took) {
+            EXPECT_EQ(row->hashedAt, Date::fromUnix(5)) << c.what;
+        }
         EXPECT_EQ(catalog.changes("D") - changes, c.took ? 1 : 0) << c.what;
     }
 }
