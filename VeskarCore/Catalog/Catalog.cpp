@@ -38,6 +38,12 @@ const char* const kVersion3Script =
     "ALTER TABLE drives ADD COLUMN added REAL;\n"
     "UPDATE drives SET added = last_seen WHERE added IS NULL;";
 
+// Each file's status-change time, kept with its fingerprint. Rows of older
+// versions have none; a scan records it without reading the file again.
+const char* const kVersion4Script =
+    "ALTER TABLE files ADD COLUMN ctime_ns INTEGER;\n"
+    "PRAGMA user_version = 4;";
+
 QString connectionMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
 QString selectFiles(const char* tail) {
@@ -240,6 +246,7 @@ void Catalog::migrate() {
             exec(QStringLiteral("PRAGMA user_version = 3"));
         });
     }
+    if (version < 4) migrationStep([&] { exec(QString::fromLatin1(kVersion4Script)); });
 }
 
 void Catalog::migrationStep(const std::function<void()>& work) { transaction(work); }
@@ -442,6 +449,7 @@ FileRecord Catalog::fileRecord(const Statement& row) {
     f.hash = row.optionalText(9);
     f.hashedAt = row.optionalDate(10);
     f.born = row.optionalDate(11);
+    if (!row.isNull(12)) f.ctimeNs = row.int64(12);
     return f;
 }
 
@@ -619,14 +627,15 @@ bool Catalog::hasOriginal(const QString& drive, const QString& under, Date from,
 void Catalog::upsertFile(const FileRecord& r) {
     noting(r.drive, CatalogChange::files, [&] {
         update(QStringLiteral("INSERT INTO files(") + QLatin1String(fileCols) +
-                   QStringLiteral(") VALUES(?,?,?,?,?,?,?,?,?,?,?,?)\n"
+                   QStringLiteral(") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)\n"
                                   "ON CONFLICT(drive,path) DO UPDATE SET size=excluded.size, "
                                   "mtime_ns=excluded.mtime_ns, kind=excluded.kind,\n"
                                   "  counts=excluded.counts, reason=excluded.reason, capture=excluded.capture, "
                                   "camera=excluded.camera,\n"
-                                  "  hash=excluded.hash, hashed_at=excluded.hashed_at, born=excluded.born"),
+                                  "  hash=excluded.hash, hashed_at=excluded.hashed_at, born=excluded.born, "
+                                  "ctime_ns=excluded.ctime_ns"),
                {r.drive, r.path, r.size, r.mtimeNs, MediaKinds::text(r.kind), r.counts ? 1 : 0, r.reason, r.capture,
-                r.camera, r.hash, r.hashedAt, r.born});
+                r.camera, r.hash, r.hashedAt, r.born, r.ctimeNs});
     });
 }
 
@@ -648,12 +657,12 @@ bool Catalog::setHashIfUnchanged(const QString& drive, const QString& path, cons
     Hold hold(*this);
     int64_t changed = 0;
     try {
-        changed = update(ifHashed == IfHashed::keep
-                             ? QStringLiteral("UPDATE files SET hash=?, hashed_at=? WHERE drive=? AND path=? "
-                                              "AND size=? AND mtime_ns=? AND hash IS NULL")
-                             : QStringLiteral("UPDATE files SET hash=?, hashed_at=? WHERE drive=? AND path=? "
-                                              "AND size=? AND mtime_ns=?"),
-                         {hash, at, drive, path, read.size, read.mtimeNs});
+        // ?7 is the change time read: it must be the row's, unless either is not known.
+        const QString sql = QStringLiteral(
+            "UPDATE files SET hash=?1, hashed_at=?2, ctime_ns=COALESCE(?7, ctime_ns)\n"
+            "WHERE drive=?3 AND path=?4 AND size=?5 AND mtime_ns=?6 AND (?7 IS NULL OR ctime_ns IS NULL OR ctime_ns=?7)");
+        changed = update(ifHashed == IfHashed::keep ? sql + QStringLiteral(" AND hash IS NULL") : sql,
+                         {hash, at, drive, path, read.size, read.mtimeNs, read.ctimeNs});
     } catch (...) {
         note(drive, CatalogChange::fingerprints);
         throw;

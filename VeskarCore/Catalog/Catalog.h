@@ -117,10 +117,11 @@ public:
         QString refusal_;  // why a bind failed; the statement will not step
     };
 
-    // The size and modification time a file was read with.
+    // The size, modification time and status-change time a file was read with.
     struct FileState {
         int64_t size = 0;
         int64_t mtimeNs = 0;
+        std::optional<int64_t> ctimeNs;  // none when not known
     };
     // Whether a guarded fingerprint write may replace one the row already has.
     enum class IfHashed { replace, keep };
@@ -159,10 +160,10 @@ public:
     static LegacyCardTest legacyCardTest();
 
     // The current schema version.
-    static constexpr int schemaVersion = 3;
+    static constexpr int schemaVersion = 4;
     // The files table's columns in the order they are selected and bound.
     static constexpr const char* fileCols =
-        "drive,path,size,mtime_ns,kind,counts,reason,capture,camera,hash,hashed_at,born";
+        "drive,path,size,mtime_ns,kind,counts,reason,capture,camera,hash,hashed_at,born,ctime_ns";
     // The drives table's columns in the order driveRecord(from:) reads them.
     static constexpr const char* driveCols =
         "uuid,name,role,fs,capacity,free,last_seen,last_mount,files_total,files_hashed,medium,added";
@@ -258,9 +259,11 @@ public:
     void deleteFile(const QString& drive, const QString& path);
     void setHash(const QString& drive, const QString& path, const QString& hash, Date at);
     // Stores a fingerprint read from a file only if the file's row still has
-    // the size and modification time the file was read with (one guarded
-    // UPDATE, so a row replaced meanwhile by a rescan or a copy is left alone);
-    // with IfHashed::keep, only on a row without one. True when the row took it.
+    // the size and modification time the file was read with, and its change
+    // time or none (one guarded UPDATE, so a row replaced meanwhile by a rescan
+    // or a copy is left alone); the change time read is stored with it. With
+    // IfHashed::keep, only on a row without a fingerprint. True when the row
+    // took it.
     bool setHashIfUnchanged(const QString& drive, const QString& path, const FileState& read, const QString& hash,
                             Date at, IfHashed ifHashed = IfHashed::replace);
     void clearHash(const QString& drive, const QString& path);

@@ -132,6 +132,7 @@ void to_json(Json& j, const FileRecord& r) {
     JsonField::putOptional(j, "hash", r.hash);
     JsonField::putOptional(j, "hashedAt", r.hashedAt);
     JsonField::putOptional(j, "born", r.born);
+    JsonField::putOptional(j, "ctimeNs", r.ctimeNs);
 }
 
 void from_json(const Json& j, FileRecord& r) {
@@ -149,4 +150,5 @@ void from_json(const Json& j, FileRecord& r) {
     r.hash = optional<QString>(j, "hash");
     r.hashedAt = optional<Date>(j, "hashedAt");
     r.born = optional<Date>(j, "born");
+    if (const auto it = j.find("ctimeNs"); it != j.end() && !it->is_null()) r.ctimeNs = requireInteger(j, "ctimeNs");
 }

@@ -90,6 +90,17 @@ std::optional<Date> birthDate(int64_t birthNs) {
     return Date::fromUnix(static_cast<double>(birthNs) / 1e9);
 }
 
+// Change times come as nanoseconds since 1970; 0 means the file system reports none.
+std::optional<int64_t> changeTime(int64_t ctimeNs) {
+    if (ctimeNs == 0) return std::nullopt;
+    return ctimeNs;
+}
+
+// A row without a change time (an older catalog's) takes the one found.
+bool sameChangeTime(const std::optional<int64_t>& stored, const std::optional<int64_t>& found) {
+    return !stored || stored == found;
+}
+
 // Dates come back from the catalog as floating-point seconds; a round trip may
 // move the last bit, which must not make a file look changed.
 bool sameInstant(const Date& a, const Date& b) { return std::fabs(a.secondsSince(b)) < 1e-6; }
@@ -440,14 +451,18 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
 
     for (const auto& [path, facts] : walk.files) {
         const std::optional<Date> birth = birthDate(facts.birthNs);
+        const std::optional<int64_t> changed = changeTime(facts.ctimeNs);
         const auto old = atStart.find(path);
         const bool sameBirth = old != atStart.end() &&
                                (!old->second.born || (birth && sameInstant(*old->second.born, *birth)));
+        // A file whose bytes were changed in place and its times put back still
+        // has a new change time: it is changed, and loses its fingerprint.
         if (old != atStart.end() && old->second.size == facts.size && old->second.mtimeNs == facts.mtimeNs &&
-            sameBirth) {
+            sameBirth && sameChangeTime(old->second.ctimeNs, changed)) {
             FileRecord row = old->second;
             row.kind = MediaRules::kind(path);
             if (!row.born) row.born = birth;
+            if (!row.ctimeNs) row.ctimeNs = changed;
             rows[path] = row;
             ++report.unchanged;
             continue;
@@ -461,6 +476,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
         row.kind = MediaRules::kind(path);
         row.counts = true;
         row.born = birth;
+        row.ctimeNs = changed;
         rows[path] = row;
     }
 
@@ -534,7 +550,9 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
 std::optional<QString> DriveScanner::fingerprint(const FileRecord& row, const QString& mountPoint) {
     const QString path = mountPoint + QLatin1Char('/') + row.path;
     const auto before = ReadOnlyFile::info(path);
-    if (!before || before->size != row.size || before->mtimeNs != row.mtimeNs) return std::nullopt;
+    if (!before || before->size != row.size || before->mtimeNs != row.mtimeNs ||
+        !sameChangeTime(row.ctimeNs, changeTime(before->ctimeNs)))
+        return std::nullopt;
     QString hash;
     try {
         hash = Fingerprint::ofFile(path, before->size, kFingerprintChunk);
@@ -546,7 +564,8 @@ std::optional<QString> DriveScanner::fingerprint(const FileRecord& row, const QS
     if (!after || !(*after == *before)) return std::nullopt;
     // A rescan may have replaced the row (a new version at that path) while the
     // file was read: only a row that still describes the bytes read takes them.
-    if (!catalog.setHashIfUnchanged(row.drive, row.path, {row.size, row.mtimeNs}, hash, Date::now()))
+    if (!catalog.setHashIfUnchanged(row.drive, row.path, {row.size, row.mtimeNs, changeTime(before->ctimeNs)}, hash,
+                                    Date::now()))
         return std::nullopt;
     return hash;
 }

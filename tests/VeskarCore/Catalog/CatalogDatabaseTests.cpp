@@ -34,6 +34,13 @@ const char* const kVersion2Additions =
     "CREATE TABLE ignore_rules(ext TEXT PRIMARY KEY, added REAL NOT NULL) WITHOUT ROWID;"
     "PRAGMA user_version = 2;";
 
+const char* const kVersion3Additions =
+    "ALTER TABLE drives ADD COLUMN display_name TEXT;"
+    "ALTER TABLE drives ADD COLUMN medium TEXT NOT NULL DEFAULT 'unknown';"
+    "ALTER TABLE drives ADD COLUMN added REAL;"
+    "UPDATE drives SET added = last_seen WHERE added IS NULL;"
+    "PRAGMA user_version = 3;";
+
 void makeFile(const QString& path, std::initializer_list<const char*> scripts) {
     RawDb raw(path);
     for (const char* script : scripts) ASSERT_EQ(raw.exec(script), SQLITE_OK) << raw.lastError();
@@ -57,7 +64,7 @@ TEST(CatalogDatabase, NewFileIsMigratedToTheCurrentSchemaInWalMode) {
     {
         Catalog catalog(folder.file());
         EXPECT_EQ(catalog.path(), folder.file());
-        EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 3);
+        EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 4);
         EXPECT_EQ(catalog.intValue("PRAGMA foreign_keys"), 1);
         EXPECT_EQ(catalog.intValue("PRAGMA synchronous"), 1);  // NORMAL
         EXPECT_EQ(catalog.intValue("SELECT 1 WHERE 0"), std::nullopt);
@@ -95,7 +102,7 @@ TEST(CatalogDatabase, VersionOneFileClimbsTheLadderKeepingItsRows) {
         EXPECT_EQ(catalog.setting("k"), "v");
     }
     RawDb raw(folder.file());
-    EXPECT_EQ(raw.text("PRAGMA user_version"), "3");
+    EXPECT_EQ(raw.text("PRAGMA user_version"), "4");
     EXPECT_EQ(raw.text("SELECT count(*) FROM drives WHERE display_name IS NULL"), "2");
 }
 
@@ -159,8 +166,37 @@ TEST(CatalogDatabase, FailedVersionThreeStepLeavesVersionTwoAndIsRetried) {
 
     CardTestScope scope([](const Catalog::RememberedListing&) { return false; });
     Catalog catalog(folder.file());
-    EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 3);
+    EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 4);
     EXPECT_EQ(catalog.drive("D1")->role, DriveRole::unassigned);
+}
+
+// A catalog of the previous version gains the change-time column in place;
+// its rows, fingerprints included, stay as they were, without a change time.
+TEST(CatalogDatabase, VersionThreeFileGainsChangeTimesInPlace) {
+    CatalogFolder folder;
+    makeFile(folder.file(), {kVersion1File, kVersion2Additions, kVersion3Additions,
+                             "UPDATE files SET born = 6.5;"
+                             "INSERT INTO settings VALUES('k','v');"});
+    {
+        Catalog catalog(folder.file());
+        const auto file = catalog.file("D1", "DCIM/A.MP4");
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->hash, "abc");
+        EXPECT_EQ(file->hashedAt, Date::fromUnix(7.0));
+        EXPECT_EQ(file->born, Date::fromUnix(6.5));
+        EXPECT_EQ(file->ctimeNs, std::nullopt);
+        EXPECT_EQ(catalog.setting("k"), "v");
+        EXPECT_EQ(catalog.drive("D1")->added, Date::fromUnix(1000.5));
+
+        FileRecord changed = *file;
+        changed.ctimeNs = 1'700'000'000'123'456'789;
+        catalog.upsertFile(changed);
+        EXPECT_EQ(catalog.file("D1", "DCIM/A.MP4")->ctimeNs, changed.ctimeNs);
+    }
+    RawDb raw(folder.file());
+    EXPECT_EQ(raw.text("PRAGMA user_version"), "4");
+    EXPECT_EQ(columnsOf(raw, "files"), Catalog::fileCols);
+    EXPECT_EQ(raw.text("SELECT ctime_ns FROM files"), "1700000000123456789");
 }
 
 TEST(CatalogDatabase, NewerCatalogIsRefusedAndLeftByteForByteUntouched) {
@@ -175,8 +211,8 @@ TEST(CatalogDatabase, NewerCatalogIsRefusedAndLeftByteForByteUntouched) {
             Catalog catalog(folder.file());
             FAIL() << "a newer catalog must be refused";
         } catch (const Catalog::CatalogError& e) {
-            EXPECT_STREQ(e.what(), "catalogue: made by a newer version of Veskar (schema 7, this one knows 3)");
-            EXPECT_EQ(e.message(), "made by a newer version of Veskar (schema 7, this one knows 3)");
+            EXPECT_STREQ(e.what(), "catalogue: made by a newer version of Veskar (schema 7, this one knows 4)");
+            EXPECT_EQ(e.message(), "made by a newer version of Veskar (schema 7, this one knows 4)");
         }
         EXPECT_EQ(fileBytes(folder.file()), before) << journal;
         EXPECT_FALSE(QFileInfo::exists(folder.file() + "-wal") && fileBytes(folder.file() + "-wal").size() > 0)
@@ -213,7 +249,7 @@ TEST(CatalogDatabase, DefaultPathMakesTheApplicationFolderInAFreshDataHome) {
         Catalog catalog;
         EXPECT_EQ(catalog.path(), dataHome + "/veskar/catalog.sqlite");
         EXPECT_EQ(AppStorage::defaultCatalogPath(), catalog.path());
-        EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 3);
+        EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 4);
     }
     EXPECT_TRUE(QFileInfo(dataHome + "/veskar/catalog.sqlite").isFile());
     EXPECT_EQ((QFileInfo(dataHome).permissions() & (QFile::ReadOther | QFile::ReadGroup)).toInt(), 0)
@@ -402,7 +438,7 @@ TEST(CatalogDatabase, EachCatalogStartsWithItsOwnEmptyCounters) {
     EXPECT_EQ(second.changes("D"), 0);
     EXPECT_EQ(second.listingChanges("D"), 0);
     EXPECT_EQ(second.allChanges(), 0);
-    EXPECT_STREQ(Catalog::fileCols, "drive,path,size,mtime_ns,kind,counts,reason,capture,camera,hash,hashed_at,born");
+    EXPECT_STREQ(Catalog::fileCols, "drive,path,size,mtime_ns,kind,counts,reason,capture,camera,hash,hashed_at,born,ctime_ns");
 }
 
 TEST(CatalogDatabase, ThreadsSharingOneCatalogSerialiseTheirTransactions) {
