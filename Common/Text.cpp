@@ -35,6 +35,17 @@ qsizetype characterCount(const QString& s) {
     return static_cast<qsizetype>(boundaries(s).size());
 }
 
+QStringList characters(const QString& s) {
+    QStringList out;
+    if (s.isEmpty()) return out;
+    qsizetype start = 0;
+    for (const qsizetype end : boundaries(s)) {
+        out.push_back(s.mid(start, end - start));
+        start = end;
+    }
+    return out;
+}
+
 QString firstCharacters(const QString& s, qsizetype n) {
     if (n <= 0) return {};
     const auto b = boundaries(s);

@@ -20,6 +20,8 @@ bool sameIgnoringCase(const QString& a, const QString& b);
 QString lower(const QString& s);
 
 qsizetype characterCount(const QString& s);
+// The user-perceived characters of s, in order.
+QStringList characters(const QString& s);
 // The first / last n characters (all of s when it is shorter).
 QString firstCharacters(const QString& s, qsizetype n);
 QString lastCharacters(const QString& s, qsizetype n);

@@ -13,7 +13,7 @@
 // mounted volume to copy within it.
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QDir>
 #include <QFile>

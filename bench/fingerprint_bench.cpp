@@ -5,7 +5,7 @@
 // take turns, and each side's best run counts, so a busy machine disturbs the
 // ratio less. The report gives both throughputs and the ratio; the goal is at
 // least 0.9.
-#include "VeskarCore/Catalog/Fingerprint.h"
+#include "VeskarCore/Files/Fingerprint.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "VeskarCore/Browse/FinderOpen.h"
 
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 namespace FinderOpen {
 

@@ -1,7 +1,7 @@
 #include "VeskarCore/Browse/OpenBoth.h"
 #include "Common/Text.h"
 
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QDate>
 #include <QDir>

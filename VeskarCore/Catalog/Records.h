@@ -1,6 +1,7 @@
 #pragma once
 #include "Common/Date.h"
 #include "Common/Json.h"
+#include "VeskarCore/Files/MediumType.h"
 
 #include <QString>
 #include <array>
@@ -11,8 +12,6 @@
 enum class DriveRole { card, working, backup, ignore, unassigned };
 // What a file is.
 enum class MediaKind { video, photo, audio, sidecar, other };
-// The kind of storage medium behind a drive.
-enum class MediumType { ssd, hdd, unknown };
 
 namespace DriveRoles {
 inline constexpr std::array<DriveRole, 5> allCases{DriveRole::card, DriveRole::working, DriveRole::backup,

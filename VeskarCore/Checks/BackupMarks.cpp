@@ -2,7 +2,7 @@
 
 #include "VeskarCore/Checks/Check2Result.h"
 #include "VeskarCore/Shoots/ShootListing.h"
-#include "VeskarCore/Status/StatusWords.h"
+#include "Common/StatusWords.h"
 
 namespace {
 

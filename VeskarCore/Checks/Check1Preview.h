@@ -1,6 +1,6 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
-#include "VeskarCore/Checks/Check1Result.h"
+#include "VeskarCore/Media/Check1Result.h"
 
 #include <QString>
 #include <optional>

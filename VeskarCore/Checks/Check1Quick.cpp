@@ -5,7 +5,7 @@
 #include "VeskarCore/Checks/Check1Index.h"
 #include "VeskarCore/Checks/CheckError.h"
 #include "Common/Text.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/CameraNames.h"

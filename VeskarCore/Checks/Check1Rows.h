@@ -1,5 +1,5 @@
 #pragma once
-#include "VeskarCore/Checks/Check1Result.h"
+#include "VeskarCore/Media/Check1Result.h"
 
 #include <QString>
 #include <QStringList>

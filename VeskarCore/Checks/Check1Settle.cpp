@@ -1,8 +1,8 @@
 #include "VeskarCore/Checks/Check1Settle.h"
 
-#include "VeskarCore/Catalog/Fingerprint.h"
+#include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Checks/Check1Index.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "VeskarCore/Checks/Mounts.h"
 #include "Common/Text.h"
 #include "VeskarCore/Drives/DriveScanner.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <algorithm>
 #include <limits>

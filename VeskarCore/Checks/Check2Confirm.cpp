@@ -1,7 +1,7 @@
 #include "VeskarCore/Checks/Check2.h"
 
 #include "VeskarCore/Checks/Mounts.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 // Backup copies the backup check cannot confirm yet, and whether a card's
 // files have a confirmed copy on a backup drive.

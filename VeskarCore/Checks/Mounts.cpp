@@ -1,7 +1,7 @@
 #include "VeskarCore/Checks/Mounts.h"
 
 #include "Platform/Folders.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <exception>
 #include <memory>
@@ -66,6 +66,11 @@ void setAllow(std::function<bool(const QString&)> newFilter) {
     auto next = newFilter ? std::make_shared<const std::function<bool(const QString&)>>(std::move(newFilter)) : nullptr;
     std::lock_guard lock(filterLock);
     filter = std::move(next);
+}
+
+std::function<bool(const QString&)> allowFilter() {
+    std::lock_guard lock(filterLock);
+    return filter ? *filter : std::function<bool(const QString&)>();
 }
 
 QSet<QString> unplugged() { return boundUnplugged; }

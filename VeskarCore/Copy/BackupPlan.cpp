@@ -5,7 +5,7 @@
 #include "Common/ByteCount.h"
 #include "Common/Text.h"
 #include "VeskarCore/Drives/DriveScanner.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/MediaRules.h"

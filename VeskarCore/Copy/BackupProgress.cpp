@@ -1,6 +1,6 @@
 #include "VeskarCore/Copy/BackupProgress.h"
 
-#include "VeskarCore/Status/StatusWords.h"
+#include "Common/StatusWords.h"
 
 #include <algorithm>
 

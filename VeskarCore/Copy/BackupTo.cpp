@@ -3,7 +3,7 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
 #include "Common/Text.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 

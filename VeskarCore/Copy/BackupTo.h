@@ -1,7 +1,7 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
 #include "Common/Json.h"
-#include "VeskarCore/Drives/VolumeHardware.h"
+#include "VeskarCore/Files/VolumeHardware.h"
 
 #include <QString>
 #include <QStringList>

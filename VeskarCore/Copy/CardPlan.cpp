@@ -2,7 +2,7 @@
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/Destinations.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarCore/Media/MediaRules.h"
 

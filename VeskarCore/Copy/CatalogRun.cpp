@@ -4,7 +4,7 @@
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/Destinations.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 
 namespace VerifiedCopy {

@@ -1,6 +1,6 @@
 #include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
 #include "VeskarCore/Copy/Destinations.h"
 
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Drives/MacFolders.h"
 #include "Platform/Folders.h"

@@ -4,7 +4,7 @@
 #include "Common/ByteCount.h"
 #include "VeskarCore/Copy/Destinations.h"
 #include "VeskarCore/Copy/SortDownloads.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 
 #include <QSet>

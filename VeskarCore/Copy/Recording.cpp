@@ -2,7 +2,7 @@
 #include "Common/ByteCount.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/MediaRules.h"
 
 #include <QSet>

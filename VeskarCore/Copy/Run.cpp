@@ -1,7 +1,7 @@
 #include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/Plans.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QHash>
 #include <cerrno>

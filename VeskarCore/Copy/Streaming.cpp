@@ -1,6 +1,6 @@
-#include "VeskarCore/Catalog/Fingerprint.h"
+#include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "VeskarCore/Drives/DriveScanner.h"
 
-#include "VeskarCore/Catalog/Fingerprint.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
-#include "VeskarCore/Drives/ReadOnlyFileMedia.h"
+#include "VeskarCore/Files/Fingerprint.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Media/ReadOnlyFileMedia.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarCore/Media/MediaRules.h"
 #include "VeskarCore/Media/Metadata.h"

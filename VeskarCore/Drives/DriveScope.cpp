@@ -2,7 +2,7 @@
 
 #include "Platform/Folders.h"
 
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QByteArray>
 

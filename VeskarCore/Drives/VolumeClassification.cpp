@@ -2,7 +2,7 @@
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/ByteCount.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/MediaRules.h"
 
 #include <QRegularExpression>
@@ -97,32 +97,6 @@ bool fourDigits(const QString& name) {
 
 }  // namespace
 
-CameraLayout::CameraLayout(const QString& p, QString c)
-    : path(p.split(QLatin1Char('/'), Qt::SkipEmptyParts)), camera(std::move(c)) {}
-
-const std::vector<CameraLayout>& cameraLayouts() {
-    static const std::vector<CameraLayout> table{
-        {"DCIM", "most stills cameras, phones, GoPro, DJI"},
-        {"PRIVATE/M4ROOT", QString::fromUtf8("Sony XAVC S: A7S III, A7 IV, FX3, FX30\u2026")},
-        {"M4ROOT", "Sony XAVC S"},
-        {"PRIVATE/XDROOT", "Sony XDCAM: FX6, FX9"},
-        {"XDROOT", "Sony XDCAM: FX6, FX9"},
-        {"PRIVATE/AVCHD", "AVCHD"},
-        {"AVCHD", "AVCHD"},
-        {"MP_ROOT", "older Sony MP4"},
-        {"CLIP", "Panasonic / JVC clip folder"},
-        {"CONTENTS/CLIP", "Panasonic P2"},
-        {"CONTENTS/VIDEO", "Panasonic P2"},
-        {"CONTENTS/CLIPS001", "Canon Cinema EOS"},
-    };
-    return table;
-}
-
-const std::vector<CameraFolderSuffix>& cameraFolderSuffixes() {
-    static const std::vector<CameraFolderSuffix> table{{".RDM", "RED"}};
-    return table;
-}
-
 const QStringList& clipExtensions() {
     static const QStringList table{"BRAW", "MOV", "MXF", "MP4", "R3D", "CRM", "ARI"};
     return table;
@@ -151,17 +125,6 @@ std::optional<QString> firstNameIgnoringCase(const QString& name, const QStringL
         if (n.compare(name, Qt::CaseInsensitive) == 0) return n;
     }
     return std::nullopt;
-}
-
-bool matchesCameraLayout(const QString& name) {
-    const QString upper = name.toUpper();
-    for (const CameraLayout& row : cameraLayouts()) {
-        if (!row.path.isEmpty() && row.path.first().toUpper() == upper) return true;
-    }
-    for (const CameraFolderSuffix& s : cameraFolderSuffixes()) {
-        if (upper.endsWith(s.suffix.toUpper())) return true;
-    }
-    return false;
 }
 
 std::optional<QString> cameraStructure(const QStringList& top, const List& list) {
@@ -287,7 +250,7 @@ VolumeClassification classify(const VolumeHardware& hardware, bool allowDiskImag
     if (hardware.isSystem) return verdict(VolumeKind::ignored, QStringLiteral("a system volume"));
     if (hardware.isDiskImage && !allowDiskImages) return verdict(VolumeKind::ignored, QStringLiteral("a disk image"));
     if (hardware.isInternal && !hardware.removable && !hardware.isDiskImage && !hardware.ejectable) {
-        return verdict(VolumeKind::ignored, QStringLiteral("the Mac's own disk"));
+        return verdict(VolumeKind::ignored, QStringLiteral("the ") + PlatformWords::computer + QStringLiteral("'s own disk"));
     }
 
     const QStringList all = listOrEmpty(list, QString());

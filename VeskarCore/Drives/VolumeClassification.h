@@ -1,8 +1,10 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
 #include "Common/Json.h"
-#include "VeskarCore/Drives/VolumeHardware.h"
+#include "Common/PlatformWords.h"
+#include "VeskarCore/Files/VolumeHardware.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Media/CameraLayouts.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,29 +46,13 @@ namespace VolumeClassifier {
 // schema, the drives it remembers as cards. Call once before opening the catalog.
 void installRoleCarryOver();
 
-// A folder layout that cameras write, from the top of the card down.
-struct CameraLayout {
-    QStringList path;
-    QString camera;  // which cameras write it, as shown to the user
-    // Splits the path at "/", dropping empty pieces.
-    CameraLayout(const QString& path, QString camera);
-};
-
-struct CameraFolderSuffix {
-    QString suffix;
-    QString camera;
-};
-
-// The layouts, in the order that decides which one names a card that has several.
-const std::vector<CameraLayout>& cameraLayouts();
-// A top-level name ending in the suffix marks the camera (".RDM": RED).
-const std::vector<CameraFolderSuffix>& cameraFolderSuffixes();
 // Extensions of clips that recorders write straight to the top of a disk (upper case).
 const QStringList& clipExtensions();
 // Top-level folders that never count as a drive's own folders (upper case),
 // ext4's lost+found among them.
 const QStringList& ignoredTopNames();
-inline const QString timeMachineReason = QStringLiteral("a Time Machine volume");
+// The reason given a drive that holds a whole computer's backup; callers compare with it.
+inline const QString timeMachineReason = QStringLiteral("a ") + PlatformWords::systemBackup + QStringLiteral(" volume");
 
 // What the top of a volume shows.
 struct Evidence {
@@ -108,8 +94,6 @@ std::optional<QString> cameraStructure(const QStringList& top, const List& list)
 // The path of the template's folders found at the top, or nothing.
 std::optional<QString> ownFolders(const FolderTemplate& layout, const QStringList& top, const List& list,
                                   const IsFolder& isFolder);
-// Whether a top-level name is a camera folder (DCIM, PRIVATE, … or a name ending ".RDM").
-bool matchesCameraLayout(const QString& name);
 
 bool looksLikeTimeMachine(const QStringList& names);
 Evidence cardEvidence(const VolumeHardware& hardware, const std::optional<FolderTemplate>& layout,

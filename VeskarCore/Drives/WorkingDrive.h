@@ -1,6 +1,6 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
-#include "VeskarCore/Drives/VolumeHardware.h"
+#include "VeskarCore/Files/VolumeHardware.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "VeskarCore/Folders/FolderListing.h"
 
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 namespace FolderListing {
 

@@ -1,7 +1,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 
 #include "Common/Text.h"
-#include "VeskarCore/Drives/VolumeClassification.h"
+#include "VeskarCore/Media/CameraLayouts.h"
 #include "VeskarCore/Folders/FolderScan.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 #include "Common/Date.h"
 #include "Common/Json.h"
-#include "VeskarCore/Shoots/DateStyle.h"
+#include "VeskarCore/Folders/DateStyle.h"
 
 #include <QString>
 #include <QStringList>

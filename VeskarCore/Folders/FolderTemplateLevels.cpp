@@ -1,7 +1,7 @@
 // Levels above the client folder, project folder names and the path test.
 #include "Common/Text.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
-#include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Folders/ProjectDays.h"
 
 using Folder = FolderTemplate::Folder;
 using Level = FolderTemplate::Level;

@@ -1,7 +1,7 @@
 // A drive's layout as kept in the catalog, and the downloads folder.
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 namespace {
 QString keyFor(const QString& driveUUID) { return QStringLiteral("template.") + driveUUID; }

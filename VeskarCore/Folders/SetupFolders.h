@@ -1,5 +1,5 @@
 #pragma once
-#include "VeskarCore/Shoots/DateStyle.h"
+#include "VeskarCore/Folders/DateStyle.h"
 
 #include <QString>
 #include <QStringList>

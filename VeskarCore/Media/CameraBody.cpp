@@ -1,7 +1,7 @@
 #include "VeskarCore/Media/CameraBody.h"
 
 #include "Common/Text.h"
-#include "VeskarCore/Drives/ReadOnlyFileMedia.h"
+#include "VeskarCore/Media/ReadOnlyFileMedia.h"
 #include "VeskarCore/Media/CardFiles.h"
 #include "VeskarCore/Media/MediaRules.h"
 #include "VeskarCore/Media/Metadata.h"

@@ -1,6 +1,6 @@
 #include "VeskarCore/Media/CardFiles.h"
 
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QStringDecoder>
 

@@ -3,7 +3,7 @@
 #include "Common/Text.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/CameraNames.h"
-#include "VeskarCore/Shoots/DateStyle.h"
+#include "VeskarCore/Folders/DateStyle.h"
 #include "VeskarCore/Shoots/ShootListing.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "VeskarCore/Shoots/AddToShootCameras.h"
 
-#include "VeskarCore/Drives/ReadOnlyFile.h"
-#include "VeskarCore/Drives/ReadOnlyFileMedia.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Media/ReadOnlyFileMedia.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/MediaRules.h"
 #include "VeskarCore/Media/Metadata.h"
-#include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Folders/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootListing.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/Metadata.h"
 #include "VeskarCore/Shoots/NewShootClients.h"
-#include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Folders/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarCore/Shoots/ShootListing.h"
 

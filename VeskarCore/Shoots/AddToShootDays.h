@@ -1,6 +1,6 @@
 #pragma once
 #include "Common/Json.h"
-#include "VeskarCore/Shoots/DateStyle.h"
+#include "VeskarCore/Folders/DateStyle.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Text.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/AddToShootCameras.h"
 #include "VeskarCore/Shoots/ShootDays.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "Common/Json.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "VeskarCore/Shoots/AssetsFolder.h"
 
 #include "Common/Text.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Folders/ShootError.h"
 #include "VeskarCore/Shoots/ShootFolderMaking.h"
 #include "VeskarCore/Shoots/WorkingDriveCheck.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "VeskarCore/Shoots/NewShootPlan.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 #include "Common/Date.h"
 #include "Common/Json.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
-#include "VeskarCore/Shoots/DateStyle.h"
+#include "VeskarCore/Folders/DateStyle.h"
 #include "VeskarCore/Shoots/NewShootClients.h"
 
 #include <QHash>

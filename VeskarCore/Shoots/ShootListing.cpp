@@ -1,7 +1,7 @@
 #include "VeskarCore/Shoots/ShootListing.h"
 
 #include "Common/Text.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 namespace ShootListing {
 

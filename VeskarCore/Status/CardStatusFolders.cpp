@@ -4,7 +4,7 @@
 #include "VeskarCore/Folders/FolderScan.h"
 #include "VeskarCore/Media/MediaRules.h"
 #include "VeskarCore/Status/CardStatus.h"
-#include "VeskarCore/Status/StatusWords.h"
+#include "Common/StatusWords.h"
 
 #include <algorithm>
 #include <map>

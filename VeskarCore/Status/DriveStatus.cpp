@@ -1,6 +1,6 @@
 #include "VeskarCore/Status/DriveStatus.h"
 
-#include "VeskarCore/Status/StatusWords.h"
+#include "Common/StatusWords.h"
 
 namespace Summary {
 

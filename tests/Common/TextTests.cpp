@@ -22,6 +22,8 @@ TEST(Text, CountsAndCutsUserPerceivedCharacters) {
     EXPECT_EQ(Text::droppingLast(s, 9), "");
     EXPECT_EQ(Text::firstCharacters(s, 9), s);
     EXPECT_EQ(Text::characterCount(""), 0);
+    EXPECT_EQ(Text::characters(s), (QStringList{QString::fromUtf8("e\u0301"), flag, "a", "b"}));
+    EXPECT_TRUE(Text::characters("").isEmpty());
 }
 
 TEST(Text, TrimsSpacesAndTabsButNotLineBreaks) {

@@ -1,7 +1,7 @@
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Browse/Browse.h"
 #include "VeskarCore/Checks/CheckError.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Checks/Check1Result.h"
+#include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Media/QtPrinters.h"
 
 #include <QDateTime>

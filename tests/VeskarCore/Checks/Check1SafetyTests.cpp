@@ -6,7 +6,7 @@
 #include "Support/ChangeInPlace.h"
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Catalog/Fingerprint.h"
+#include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Checks/Check1Quick.h"
 #include "VeskarCore/Checks/Check1Settle.h"
 #include "VeskarCore/Drives/DriveScanner.h"

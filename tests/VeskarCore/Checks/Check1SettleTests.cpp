@@ -1,10 +1,10 @@
 #include "Check1Fixture.h"
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Catalog/Fingerprint.h"
+#include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Checks/Check1Quick.h"
 #include "VeskarCore/Checks/Check1Settle.h"
 #include "VeskarCore/Drives/DriveScanner.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QDir>
 #include <QFile>

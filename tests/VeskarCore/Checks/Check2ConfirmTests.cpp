@@ -1,7 +1,7 @@
 #include "Check2TestFiles.h"
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Checks/Check2.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

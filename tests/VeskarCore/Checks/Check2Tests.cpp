@@ -4,7 +4,7 @@
 #include "VeskarCore/Checks/CheckError.h"
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Drives/DriveScanner.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Checks/Mounts.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -4,8 +4,8 @@
 #include "VeskarCore/Copy/BackupSummary.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarCore/Drives/DriveScanner.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
-#include "VeskarCore/Shoots/BackupFolders.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Copy/BackupFolders.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "CopyFixture.h"
 #include "PlanFixture.h"
-#include "VeskarCore/Checks/Check1Result.h"
+#include "VeskarCore/Media/Check1Result.h"
 #include "Common/ByteCount.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Media/MediaRules.h"

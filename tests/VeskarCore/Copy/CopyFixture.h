@@ -1,9 +1,9 @@
 #pragma once
 #include "Support/TestVolumes.h"
-#include "VeskarCore/Catalog/Fingerprint.h"
+#include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QDir>
 #include <QDirIterator>

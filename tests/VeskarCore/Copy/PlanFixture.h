@@ -2,7 +2,7 @@
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QDir>
 #include <QFile>

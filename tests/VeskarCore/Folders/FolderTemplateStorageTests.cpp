@@ -1,7 +1,7 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
-#include "VeskarCore/Shoots/ProjectDays.h"
-#include "VeskarCore/Shoots/ShootError.h"
+#include "VeskarCore/Folders/ProjectDays.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 #include "VeskarCore/Media/QtPrinters.h"
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/Metadata.h"
 
 #include "MediaFixtures.h"

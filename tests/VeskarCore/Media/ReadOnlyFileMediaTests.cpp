@@ -1,5 +1,5 @@
-#include "VeskarCore/Drives/ReadOnlyFileMedia.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Media/ReadOnlyFileMedia.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include "MediaFixtures.h"
 #include "QtPrinters.h"

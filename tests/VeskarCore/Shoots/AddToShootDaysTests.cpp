@@ -1,7 +1,7 @@
 #include "ShootTestDrive.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/AddToShootDays.h"
-#include "VeskarCore/Shoots/ProjectDays.h"
+#include "VeskarCore/Folders/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 
 #include <QTemporaryDir>

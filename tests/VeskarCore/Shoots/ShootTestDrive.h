@@ -4,7 +4,7 @@
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Date.h"
-#include "VeskarCore/Drives/ReadOnlyFile.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QDateTime>
 #include <QDir>

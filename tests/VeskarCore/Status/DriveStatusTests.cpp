@@ -1,5 +1,5 @@
 #include "VeskarCore/Status/DriveStatus.h"
-#include "VeskarCore/Status/WordingTest.h"
+#include "Support/WordingTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,41 @@
+#include "VeskarCore/Copy/BackupFolders.h"
+
+#include "VeskarCore/Copy/BackupPlan.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Folders/ShootError.h"
+#include "VeskarCore/Shoots/ShootFolderMaking.h"
+
+namespace BackupFolders {
+
+QStringList make(const BackupTo::Plan& plan, Catalog& catalog, bool userConfirmed, bool aboveConfirmed) {
+    using NewShoot::ShootError;
+    const VerifiedCopy::Plan& copy = plan.copy;
+    if (!userConfirmed) throw ShootError(QStringLiteral("Not made: you haven't clicked Back up."));
+    if (!plan.missingAbove.isEmpty() && !aboveConfirmed) {
+        throw ShootError(QStringLiteral("Not made: ") + plan.missingAbove.join(QStringLiteral(", ")) +
+                         QStringLiteral(" isn't on ") + copy.working + QStringLiteral(" yet, and you haven't said to make it."));
+    }
+    if (!copy.toBackup || !BackupTo::isWritable(copy.workingUUID, copy.workingMount, catalog))
+        throw ShootError(QStringLiteral("Not made: ") + copy.working + QStringLiteral(" isn't plugged in as a backup drive."));
+
+    QStringList made;
+    for (const QString& path : plan.missing) {
+        if (!BackupTo::isBackupFolder(path, *copy.toBackup, copy.toBackupRoots)) {
+            throw ShootError(QStringLiteral("Not made: ") + path + QStringLiteral(" isn't where backups go on ") +
+                             copy.working + u'.');
+        }
+        const QString full = copy.workingMount + u'/' + path;
+        if (const auto facts = ReadOnlyFile::info(full)) {
+            if (facts->kind == ReadOnlyFile::Info::Kind::directory) continue;
+            throw ShootError(QStringLiteral("Not made: ") + path + QStringLiteral(" on ") + copy.working +
+                             QStringLiteral(" isn't a folder."));
+        }
+        if (const auto problem = ReadOnlyFile::writeFenceProblem(full, copy.workingMount))
+            throw ShootError(QStringLiteral("Not made: ") + *problem);
+        ShootFolderMaking::makeOne(full);
+        made << path;
+    }
+    return made;
+}
+
+}  // namespace BackupFolders

@@ -1,0 +1,75 @@
+#include "VeskarCore/Files/Fingerprint.h"
+
+#include <xxhash.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace Fingerprint {
+
+namespace {
+
+QString text(XXH128_hash_t h) {
+    char digits[33];
+    std::snprintf(digits, sizeof digits, "%016llx%016llx", static_cast<unsigned long long>(h.high64),
+                  static_cast<unsigned long long>(h.low64));
+    return QString::fromLatin1(digits, 32);
+}
+
+struct StateFree {
+    void operator()(XXH3_state_t* s) const { XXH3_freeState(s); }
+};
+using StatePtr = std::unique_ptr<XXH3_state_t, StateFree>;
+
+StatePtr newState() {
+    StatePtr state(XXH3_createState());
+    if (!state || XXH3_128bits_reset(state.get()) != XXH_OK) throw FingerprintError::noMemory();
+    return state;
+}
+
+}  // namespace
+
+FingerprintError FingerprintError::wrongLength(int64_t read, int64_t expected) {
+    return FingerprintError(Case::wrongLength, read, expected,
+                            "read " + std::to_string(read) + " bytes where " + std::to_string(expected) +
+                                " were expected");
+}
+
+FingerprintError FingerprintError::noMemory() {
+    return FingerprintError(Case::noMemory, 0, 0, "no memory for a fingerprint");
+}
+
+QString of(const void* data, size_t count) { return text(XXH3_128bits(data, count)); }
+
+QString of(const QByteArray& data) { return of(data.constData(), static_cast<size_t>(data.size())); }
+
+QString ofFile(const QString& path, std::optional<int64_t> expecting, int64_t chunk, ReadOnlyFile::Cache cache) {
+    ReadOnlyFile::Reader reader(path, cache);
+    StatePtr state = newState();
+    if (chunk < 1) chunk = defaultChunk;
+    // Aligned for direct device reads too (a superset of the 64 bytes hashing likes).
+    ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(chunk));
+    int64_t total = 0;
+    for (;;) {
+        const int64_t n = reader.read(buffer.data(), chunk);
+        if (n == 0) break;
+        XXH3_128bits_update(state.get(), buffer.data(), static_cast<size_t>(n));
+        total += n;
+    }
+    if (expecting && total != *expecting) throw FingerprintError::wrongLength(total, *expecting);
+    return text(XXH3_128bits_digest(state.get()));
+}
+
+struct Stream::State {
+    StatePtr xxh;
+};
+
+Stream::Stream() : state_(new State{newState()}) {}
+
+Stream::~Stream() { delete state_; }
+
+void Stream::update(const void* data, size_t count) { XXH3_128bits_update(state_->xxh.get(), data, count); }
+
+QString Stream::finish() const { return text(XXH3_128bits_digest(state_->xxh.get())); }
+
+}  // namespace Fingerprint

@@ -1,0 +1,343 @@
+#include "VeskarCore/Files/ReadOnlyFile.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <new>
+#include <set>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace ReadOnlyFile {
+
+namespace {
+
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+
+// Register keys: canonically equivalent texts are the same key.
+QString keyOf(const QString& path) { return path.normalized(QString::NormalizationForm_C); }
+
+bool lies(const QString& path, const QString& mountPoint) {
+    return path == mountPoint || (path.startsWith(mountPoint) && path.size() > mountPoint.size() &&
+                                  path.at(mountPoint.size()) == u'/');
+}
+
+bool below(const QString& path, const QString& mountPoint) {
+    return path.size() > mountPoint.size() && path.startsWith(mountPoint) && path.at(mountPoint.size()) == u'/';
+}
+
+// The process-wide register of open readers and of volumes being let go.
+// Made on first use and never torn down.
+struct Register {
+    std::mutex lock;
+    std::condition_variable closed;  // broadcast whenever a reader closes
+    std::set<QString> leaving;
+    std::map<QString, int> openCounts;
+
+    bool isLeavingLocked(const QString& key) const {
+        for (const QString& m : leaving) {
+            if (lies(key, m)) return true;
+        }
+        return false;
+    }
+    int openUnderLocked(const QString& mountKey) const {
+        int total = 0;
+        for (const auto& [path, count] : openCounts) {
+            if (below(path, mountKey)) total += count;
+        }
+        return total;
+    }
+};
+
+Register& reg() {
+    static Register* r = new Register;
+    return *r;
+}
+
+bool isLeaving(const QString& key) {
+    Register& r = reg();
+    std::lock_guard l(r.lock);
+    return r.isLeavingLocked(key);
+}
+
+// Checks "leaving" and counts the reader in one step, so that letGo never sees
+// an empty register while a reader under its volume is being opened.
+void reserve(const QString& key, const QString& path) {
+    Register& r = reg();
+    std::lock_guard l(r.lock);
+    if (r.isLeavingLocked(key)) throw ReadError::volumeLeaving(path);
+    ++r.openCounts[key];
+}
+
+void noteClosed(const QString& key) {
+    Register& r = reg();
+    {
+        std::lock_guard l(r.lock);
+        if (auto it = r.openCounts.find(key); it != r.openCounts.end()) {
+            if (it->second <= 1) {
+                r.openCounts.erase(it);
+            } else {
+                --it->second;
+            }
+        }
+    }
+    r.closed.notify_all();
+}
+
+thread_local std::shared_ptr<ReadLog> boundLog;
+
+int64_t nanos(const statx_timestamp& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+}  // namespace
+
+// ---- errors ----
+
+ReadError::ReadError(Case c, QString path, int32_t errorNumber, QString description)
+    : case_(c), path_(std::move(path)), errorNumber_(errorNumber), description_(std::move(description)),
+      utf8_(description_.toStdString()) {}
+
+ReadError ReadError::cannotOpen(const QString& path, int32_t e) {
+    return ReadError(Case::cannotOpen, path, e, "can't open " + path + ": " + systemErrorText(e));
+}
+ReadError ReadError::readFailed(int32_t e) {
+    return ReadError(Case::readFailed, QString(), e, "read failed: " + systemErrorText(e));
+}
+ReadError ReadError::tooLarge(const QString& path) {
+    return ReadError(Case::tooLarge, path, 0, path + " is too large to read whole");
+}
+ReadError ReadError::notAVolume(const QString& path) {
+    return ReadError(Case::notAVolume, path, 0,
+                     path + " is not the top of a drive (expected something like /Volumes/NAME)");
+}
+ReadError ReadError::noVolumeUUID(const QString& path) {
+    return ReadError(Case::noVolumeUUID, path, 0, path + " has no volume UUID");
+}
+ReadError ReadError::volumeLeaving(const QString& path) {
+    return ReadError(Case::volumeLeaving, path, 0, path + " is being ejected");
+}
+
+QString systemErrorText(int errorNumber) {
+    char buffer[256];
+    return QString::fromLocal8Bit(strerror_r(errorNumber, buffer, sizeof buffer));
+}
+
+// ---- facts and listings ----
+
+std::optional<Info> info(const QString& path) {
+    struct statx st {};
+    if (statx(AT_FDCWD, encoded(path).constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+              STATX_BASIC_STATS | STATX_BTIME, &st) != 0) {
+        return std::nullopt;
+    }
+    Info out;
+    switch (st.stx_mode & S_IFMT) {
+    case S_IFREG: out.kind = Info::Kind::file; break;
+    case S_IFDIR: out.kind = Info::Kind::directory; break;
+    case S_IFLNK: out.kind = Info::Kind::symlink; break;
+    default: out.kind = Info::Kind::other; break;
+    }
+    out.size = static_cast<int64_t>(st.stx_size);
+    out.mtimeNs = nanos(st.stx_mtime);
+    out.birthNs = (st.stx_mask & STATX_BTIME) ? nanos(st.stx_btime) : 0;
+    out.ctimeNs = (st.stx_mask & STATX_CTIME) ? nanos(st.stx_ctime) : 0;
+    out.fileID = st.stx_ino;
+    out.device = makedev(st.stx_dev_major, st.stx_dev_minor);
+    return out;
+}
+
+QStringList list(const QString& path) {
+    DIR* dir = opendir(encoded(path).constData());
+    if (!dir) throw ReadError::cannotOpen(path, errno);
+    QStringList names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(dir);
+        if (!entry) break;
+        const size_t length = std::strlen(entry->d_name);
+        if ((length == 1 && entry->d_name[0] == '.') ||
+            (length == 2 && entry->d_name[0] == '.' && entry->d_name[1] == '.')) {
+            continue;
+        }
+        names << QString::fromUtf8(entry->d_name, static_cast<qsizetype>(length));
+    }
+    const int error = errno;
+    closedir(dir);
+    if (error != 0) throw ReadError::cannotOpen(path, error);
+    return names;
+}
+
+QByteArray readSmall(const QString& path, int64_t limit) {
+    const std::optional<Info> facts = info(path);
+    if (!facts || facts->kind != Info::Kind::file) throw ReadError::cannotOpen(path, ENOENT);
+    if (facts->size > limit) throw ReadError::tooLarge(path);
+    Reader reader(path);
+    QByteArray bytes(static_cast<qsizetype>(facts->size), Qt::Uninitialized);
+    int64_t filled = 0;
+    while (filled < facts->size) {
+        const int64_t n = reader.read(bytes.data() + filled, facts->size - filled);
+        if (n == 0) break;
+        filled += n;
+    }
+    bytes.truncate(static_cast<qsizetype>(filled));
+    return bytes;
+}
+
+// ---- readers ----
+
+Reader::Reader(const QString& path, Cache cache) : path_(path), key_(keyOf(path)), cache_(cache) {
+    reserve(key_, path_);
+    const QByteArray name = encoded(path_);
+    const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
+    if (cache_ == Cache::fromDevice) {
+        fd_ = ::open(name.constData(), flags | O_DIRECT);
+        direct_ = fd_ >= 0;
+    }
+    if (fd_ < 0) fd_ = ::open(name.constData(), flags);
+    if (fd_ < 0) {
+        const int error = errno;
+        noteClosed(key_);
+        throw ReadError::cannotOpen(path_, error);
+    }
+    if (const std::shared_ptr<ReadLog> log = boundLog) log->record(path_);
+    if (cache_ == Cache::fromDevice && !direct_) {
+        // Written pages must reach the device before the cached copy is dropped.
+        ::fsync(fd_);
+        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
+    }
+    if (!direct_) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+Reader::~Reader() {
+    ::close(fd_);
+    noteClosed(key_);
+}
+
+int64_t Reader::read(void* buffer, int64_t count) { return readOnce(buffer, count, std::nullopt); }
+
+int64_t Reader::read(void* buffer, int64_t count, int64_t offset) { return readOnce(buffer, count, offset); }
+
+int64_t Reader::readOnce(void* buffer, int64_t count, std::optional<int64_t> offset) {
+    if (count < 0) count = 0;
+    for (;;) {
+        if (isLeaving(key_)) throw ReadError::volumeLeaving(path_);
+        const bool wasDirect = direct_;
+        const ssize_t n = offset ? ::pread(fd_, buffer, static_cast<size_t>(count), *offset)
+                                 : ::read(fd_, buffer, static_cast<size_t>(count));
+        if (n >= 0) {
+            if (!wasDirect && n > 0) {
+                // Drop the pages just consumed so the cache never holds the card.
+                const off_t start = offset ? *offset : ::lseek(fd_, 0, SEEK_CUR) - n;
+                if (start >= 0) ::posix_fadvise(fd_, start, n, POSIX_FADV_DONTNEED);
+            }
+            return n;
+        }
+        const int error = errno;
+        if (error == EINTR) continue;
+        if (error == EINVAL && wasDirect) {
+            // The device refused this buffer, count or offset for direct reads.
+            leaveDirect();
+            continue;
+        }
+        throw ReadError::readFailed(error);
+    }
+}
+
+void Reader::leaveDirect() {
+    std::lock_guard l(directLock_);
+    if (!direct_) return;
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT);
+    ::fsync(fd_);
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
+    direct_ = false;
+}
+
+AlignedBuffer::AlignedBuffer(size_t size) {
+    size_ = (std::max<size_t>(size, 1) + alignment - 1) / alignment * alignment;
+    data_ = static_cast<std::byte*>(std::aligned_alloc(alignment, size_));
+    if (!data_) throw std::bad_alloc();
+}
+
+AlignedBuffer::~AlignedBuffer() { std::free(data_); }
+
+// ---- read log ----
+
+void ReadLog::record(const QString& path) {
+    std::lock_guard l(lock_);
+    ++reads_[keyOf(path)];
+}
+
+std::map<QString, int> ReadLog::counts(const QString& mountPoint) const {
+    const QString m = keyOf(mountPoint);
+    std::lock_guard l(lock_);
+    std::map<QString, int> out;
+    for (const auto& [path, count] : reads_) {
+        if (below(path, m)) out.emplace(path, count);
+    }
+    return out;
+}
+
+std::shared_ptr<ReadLog> readLog() { return boundLog; }
+
+ReadLogBinding::ReadLogBinding(std::shared_ptr<ReadLog> log) : previous_(std::move(boundLog)) {
+    boundLog = std::move(log);
+}
+
+ReadLogBinding::~ReadLogBinding() { boundLog = std::move(previous_); }
+
+// ---- letting volumes go ----
+
+bool letGo(const QString& mountPoint, double timeoutSeconds) {
+    const QString m = keyOf(mountPoint);
+    Register& r = reg();
+    std::unique_lock l(r.lock);
+    r.leaving.insert(m);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(std::max(timeoutSeconds, 0.0)));
+    while (r.openUnderLocked(m) > 0) {
+        if (r.closed.wait_until(l, deadline) == std::cv_status::timeout) return r.openUnderLocked(m) == 0;
+    }
+    return true;
+}
+
+void volumeReleased(const QString& mountPoint) {
+    Register& r = reg();
+    std::lock_guard l(r.lock);
+    r.leaving.erase(keyOf(mountPoint));
+}
+
+int openFiles(const QString& mountPoint) {
+    Register& r = reg();
+    std::lock_guard l(r.lock);
+    return r.openUnderLocked(keyOf(mountPoint));
+}
+
+// ---- where from ----
+
+QStringList whereFrom(const QString& path) {
+    const QByteArray name = encoded(path);
+    QStringList sources;
+    for (const char* attribute : {"user.xdg.origin.url", "user.xdg.referrer.url"}) {
+        const ssize_t size = ::lgetxattr(name.constData(), attribute, nullptr, 0);
+        if (size < 1 || size > 1048575) continue;
+        QByteArray value(size, Qt::Uninitialized);
+        const ssize_t got = ::lgetxattr(name.constData(), attribute, value.data(), static_cast<size_t>(size));
+        if (got < 1) continue;
+        value.truncate(got);
+        while (value.endsWith('\0')) value.chop(1);
+        if (!value.isEmpty()) sources << QString::fromUtf8(value);
+    }
+    return sources;
+}
+
+}  // namespace ReadOnlyFile

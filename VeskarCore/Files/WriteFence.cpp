@@ -1,0 +1,82 @@
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "Platform/Folders.h"
+
+#include <QFile>
+#include <pwd.h>
+
+namespace ReadOnlyFile {
+
+namespace {
+
+QString expandTilde(const QString& path) {
+    if (!path.startsWith(u'~')) return path;
+    const qsizetype slash = path.indexOf(u'/');
+    const QString user = path.mid(1, slash < 0 ? -1 : slash - 1);
+    QString home;
+    if (user.isEmpty()) {
+        home = Platform::homeFolder();
+    } else if (const passwd* pw = getpwnam(QFile::encodeName(user).constData()); pw && pw->pw_dir) {
+        home = QFile::decodeName(pw->pw_dir);
+    } else {
+        return path;  // an unknown user: left as written
+    }
+    return slash < 0 ? home : home + path.mid(slash);
+}
+
+}  // namespace
+
+QString standardizedPath(const QString& path) {
+    const QString expanded = expandTilde(path);
+    const bool absolute = expanded.startsWith(u'/');
+    QStringList pieces;
+    for (const QString& piece : expanded.split(u'/', Qt::SkipEmptyParts)) {
+        if (piece == u".") continue;
+        if (piece == u"..") {
+            if (!pieces.isEmpty() && pieces.last() != u"..") {
+                pieces.removeLast();
+                continue;
+            }
+            if (absolute) continue;  // "/.." is "/"
+        }
+        pieces << piece;
+    }
+    const QString joined = pieces.join(u'/');
+    if (absolute) return u'/' + joined;
+    return joined.isEmpty() && !expanded.isEmpty() ? QStringLiteral(".") : joined;
+}
+
+std::optional<QString> writeFenceProblem(const QString& target, const QString& root) {
+    for (const QString& piece : target.split(u'/', Qt::SkipEmptyParts)) {
+        if (piece == u"." || piece == u"..") return target + " isn't a plain path.";
+    }
+    // Canonically equivalent texts name the same place.
+    const QString base = standardizedPath(root).normalized(QString::NormalizationForm_C);
+    const QString wanted = standardizedPath(target).normalized(QString::NormalizationForm_C);
+    const QString rootName = base.section(u'/', -1);
+    const QString prefix = base + u'/';
+    if (!wanted.startsWith(prefix)) return wanted + " isn't inside " + rootName + ".";
+
+    const std::optional<Info> top = info(base);
+    if (!top || top->kind != Info::Kind::directory) return rootName + " isn't plugged in.";
+
+    QString current = base;
+    for (const QString& piece : wanted.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts)) {
+        current += u'/' + piece;
+        const std::optional<Info> here = info(current);
+        if (!here) return std::nullopt;  // the rest is made below folders that passed
+        const QString relative = current.mid(prefix.size());
+        switch (here->kind) {
+        case Info::Kind::directory:
+            if (here->device != top->device) return relative + " is on another drive, so Veskar won't write there.";
+            break;
+        case Info::Kind::symlink:
+            return relative + " is a shortcut (symlink) to somewhere else, so Veskar won't write through it.";
+        case Info::Kind::file:
+        case Info::Kind::other:
+            return relative + " isn't a folder.";
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace ReadOnlyFile

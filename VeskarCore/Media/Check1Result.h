@@ -1,0 +1,144 @@
+#pragma once
+#include "VeskarCore/Catalog/Records.h"
+#include "Common/Date.h"
+#include "Common/Json.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The traffic light of a card file, a group or a project.
+enum class Status { green, red, grey };
+
+namespace Statuses {
+inline constexpr std::array<Status, 3> allCases{Status::green, Status::red, Status::grey};
+QString text(Status);
+std::optional<Status> fromText(const QString&);
+}  // namespace Statuses
+
+void to_json(Json&, Status);
+void from_json(const Json&, Status&);
+
+// The card check: its constants and the drives a card is checked against. The
+// operations live in the other Check1*.h headers.
+namespace Check1 {
+
+// Every suggestion guessed from another group of the card begins with this.
+inline const QString sameProjectWhy = QStringLiteral("same project as");
+// The suggestion made from where a group's own files already are.
+inline const QString restOfGroupWhy = QStringLiteral("where the rest of this group already is");
+// Files shot before this hour may belong to the day before…
+inline constexpr int lateUntil = 6;
+// …when no more than this many seconds passed since the file before them.
+inline constexpr double lateGap = 14400;
+
+// One drive or Mac folder a card is checked against.
+struct Target {
+    QString uuid;                 // the volume uuid as catalogued
+    std::optional<QString> mount;  // where it is mounted now; absent when not plugged in
+
+    bool operator==(const Target&) const = default;
+};
+
+}  // namespace Check1
+
+// The verdict of the card check for one card.
+struct Check1Result {
+    // One original on the card.
+    struct File {
+        QString path;  // relative to the card's root, no leading "/"
+        int64_t size = 0;
+        Date capture;  // the catalogued capture time, else the modification time
+        QString camera;
+        QString day;   // "yyyy-MM-dd"
+        MediaKind kind = MediaKind::other;
+        Status status = Status::red;
+        std::optional<QString> note;
+        QStringList matches;    // copies on the target with the same fingerprint and size, ascending
+        QStringList likely;     // look-alike copies on the target not yet proven either way, ascending
+        QStringList elsewhere;  // names of other targets holding a copy
+        bool checking = false;
+        bool waitsForDrive = false;
+
+        bool operator==(const File&) const = default;
+    };
+
+    // The originals of one camera, one day and one kind.
+    struct Group {
+        QString camera;
+        QString day;
+        MediaKind kind = MediaKind::other;
+        Status status = Status::red;
+        int64_t total = 0;
+        int64_t red = 0;
+        std::optional<QString> suggest;
+        std::optional<QString> suggestWhy;
+        QStringList files;  // the members' paths, in the result's file order
+
+        // The destination was guessed from another group of the card, not from
+        // where this group's own files already are.
+        bool isGuess() const { return suggestWhy && suggestWhy->startsWith(Check1::sameProjectWhy); }
+
+        bool operator==(const Group&) const = default;
+    };
+
+    // Why a result is only a preview.
+    enum class Waiting { reading, workingDrive, noWorkingDrive, macFolderMissing };
+
+    QString card;        // the card's drive name
+    QString cardUUID;
+    QString target;      // the name of the first drive the card is checked against; empty in a preview without one
+    QString targetUUID;
+    bool targetPluggedIn = false;
+    QStringList others;        // names of the further catalogued targets, in the order given
+    QStringList workingNames;  // names of every working drive in the catalog
+    std::vector<File> files;   // by capture, then path
+    std::vector<Group> groups; // by day, kind text, camera
+    std::optional<Waiting> waiting;  // present only in a preview
+    QStringList macNames;      // working drives that are Mac folders (filled by the caller)
+    bool onlyOnMac = false;    // set by the caller
+    std::optional<Date> fromMemory;  // earliest last-seen of a target that was not plugged in
+
+    bool checked() const { return !waiting.has_value(); }
+    int redCount() const;
+    int checkingCount() const;
+    int waitsForDriveCount() const;
+    bool onlyChecking() const;
+    bool allGreen() const;
+    bool copiedAndChecked() const;
+    bool safeToFormat() const { return copiedAndChecked() && !onlyOnMac; }
+    bool onlyOnMacCopy() const { return copiedAndChecked() && onlyOnMac; }
+    // Where the files are: "A", "A or B", "A, your computer or C".
+    QString onWhat() const;
+    // Paths of the files, in file order, whose copies are only in the named
+    // places (or with `targetIsMac`, whatever their matches on the target).
+    QStringList onlyInMacFolders(const QSet<QString>& names, bool targetIsMac) const;
+
+    // The card view's lines for one of this result's groups, in display order
+    // (Row and rows() live in Check1Rows.h).
+    struct Row;
+    std::vector<Row> rows(const Group& group) const;
+
+    bool operator==(const Check1Result&) const = default;
+};
+
+namespace Check1Waitings {
+inline constexpr std::array<Check1Result::Waiting, 4> allCases{
+    Check1Result::Waiting::reading, Check1Result::Waiting::workingDrive, Check1Result::Waiting::noWorkingDrive,
+    Check1Result::Waiting::macFolderMissing};
+QString text(Check1Result::Waiting);
+std::optional<Check1Result::Waiting> fromText(const QString&);
+}  // namespace Check1Waitings
+
+void to_json(Json&, Check1Result::Waiting);
+void from_json(const Json&, Check1Result::Waiting&);
+void to_json(Json&, const Check1Result::File&);
+void from_json(const Json&, Check1Result::File&);
+void to_json(Json&, const Check1Result::Group&);
+void from_json(const Json&, Check1Result::Group&);
+void to_json(Json&, const Check1Result&);
+void from_json(const Json&, Check1Result&);

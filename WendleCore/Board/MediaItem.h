@@ -1,0 +1,59 @@
+#pragma once
+#include "Common/JsonKit.h"
+
+#include <QString>
+#include <QUuid>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace wendle {
+
+// The non-destructive edits of a picture, applied in this order when it is
+// drawn: quarter turns clockwise, a left-to-right mirror, then the crop (x, y,
+// width, height as fractions of the turned and mirrored picture).
+struct PictureEdits {
+    std::int64_t turns = 0;
+    bool flipped = false;
+    std::optional<std::vector<double>> crop;
+
+    PictureEdits() = default;
+    // Keeps the two lowest bits of `turns`: 4 becomes 0, -1 becomes 3.
+    PictureEdits(std::int64_t turns, bool flipped, std::optional<std::vector<double>> crop);
+
+    // No turn, no mirror, no crop (a whole-picture crop still counts as an edit).
+    bool isNone() const;
+    // The aspect of the edited picture from the stored picture's aspect.
+    double aspect(double stored) const;
+    // Tells edits apart for cached and uploaded renderings: "t1f0",
+    // "t0f1:0.5000,0.0000,0.5000,1.0000".
+    QString key() const;
+
+    bool operator==(const PictureEdits&) const = default;
+
+    JsonKit::Json toJson() const;
+    // Keeps `turns` as read.
+    static PictureEdits fromJson(const JsonKit::Json& j);
+};
+
+// One picture on a board: a still, a frame from a video or a GIF loop. Its bytes
+// live in the media folder under `file`.
+struct MediaItem {
+    QUuid id;
+    QString file;
+    double aspect = 1;          // width / height as shown, after the edits
+    std::optional<double> time;  // seconds into the source video
+    bool isLoop = false;
+    std::optional<QString> caption;
+    std::optional<PictureEdits> edits;
+
+    MediaItem() = default;
+    MediaItem(QUuid id, QString file, double aspect, std::optional<double> time, bool isLoop);
+
+    bool operator==(const MediaItem&) const = default;
+
+    JsonKit::Json toJson() const;
+    static MediaItem fromJson(const JsonKit::Json& j);
+};
+
+}  // namespace wendle

@@ -1,0 +1,287 @@
+#include "WendleCore/Production/Budget.h"
+
+#include "Common/Text.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+bool blankText(const QString& s) { return s.trimmed().isEmpty(); }
+
+}  // namespace
+
+// ---- BudgetColumn ----
+
+QString BudgetColumn::usualTitle(Kind kind) {
+    switch (kind) {
+        case Kind::item: return QStringLiteral("Item");
+        case Kind::group: return QStringLiteral("Group");
+        case Kind::amount: return QStringLiteral("Amount");
+        case Kind::tax: return QStringLiteral("Tax");
+        case Kind::receipt: return QStringLiteral("Receipt");
+        case Kind::text: return QStringLiteral("Notes");
+    }
+    return {};
+}
+
+bool BudgetColumn::isMoney(Kind kind) { return kind == Kind::amount || kind == Kind::tax; }
+
+bool BudgetColumn::removable(Kind kind) { return kind != Kind::item && kind != Kind::amount; }
+
+BudgetColumn::BudgetColumn(QString id, Kind kind, std::optional<QString> title)
+    : id(std::move(id)), kind(kind), title(title.value_or(usualTitle(kind))) {}
+
+std::vector<BudgetColumn> BudgetColumn::starting() {
+    return {BudgetColumn("item", Kind::item), BudgetColumn("group", Kind::group), BudgetColumn("amount", Kind::amount),
+            BudgetColumn("receipt", Kind::receipt)};
+}
+
+JsonKit::Json BudgetColumn::toJson() const {
+    JsonKit::Json j = JsonKit::Json::object();
+    j["id"] = JsonKit::text(id);
+    j["kind"] = JsonKit::enumValue(kindNames, kind);
+    j["title"] = JsonKit::text(title);
+    return j;
+}
+
+BudgetColumn BudgetColumn::fromJson(const JsonKit::Json& j) {
+    BudgetColumn c;
+    c.id = JsonKit::require<QString>(j, "id");
+    c.kind = JsonKit::require(j, "kind", [](const JsonKit::Json& v) { return JsonKit::readEnum(v, kindNames); });
+    c.title = JsonKit::require<QString>(j, "title");
+    return c;
+}
+
+// ---- BudgetLine ----
+
+BudgetLine::BudgetLine(QUuid id, std::map<QString, QString> text, std::optional<double> amount,
+                       std::optional<double> tax, std::optional<MediaItem> receipt)
+    : id(id), text(std::move(text)), amount(amount), tax(tax), receipt(std::move(receipt)) {}
+
+QString BudgetLine::value(const BudgetColumn& column) const {
+    const auto it = text.find(column.id);
+    return it == text.end() ? QString() : it->second;
+}
+
+bool BudgetLine::receiptIsPDF() const {
+    if (!receipt) return false;
+    const QString name = QFileInfo(receipt->file).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot >= 0 && name.mid(dot + 1).toLower() == QStringLiteral("pdf");
+}
+
+JsonKit::Json BudgetLine::toJson() const {
+    JsonKit::Json j = JsonKit::Json::object();
+    j["id"] = JsonKit::uuid(id);
+    JsonKit::Json texts = JsonKit::Json::object();
+    for (const auto& [key, value] : text) texts[key.toStdString()] = JsonKit::text(value);
+    j["text"] = texts;
+    JsonKit::putOptional(j, "amount", amount);
+    JsonKit::putOptional(j, "tax", tax);
+    JsonKit::putOptional(j, "receipt", receipt);
+    return j;
+}
+
+BudgetLine BudgetLine::fromJson(const JsonKit::Json& j) {
+    BudgetLine l;
+    l.id = JsonKit::require<QUuid>(j, "id");
+    l.text = JsonKit::require(j, "text", [](const JsonKit::Json& v) {
+        JsonKit::expectObject(v);
+        std::map<QString, QString> texts;
+        for (const auto& [key, value] : v.items())
+            texts[QString::fromStdString(key)] = JsonKit::require<QString>(v, key);
+        return texts;
+    });
+    l.amount = JsonKit::optional<double>(j, "amount");
+    l.tax = JsonKit::optional<double>(j, "tax");
+    l.receipt = JsonKit::optional<MediaItem>(j, "receipt");
+    return l;
+}
+
+// ---- BudgetShare ----
+
+JsonKit::Json BudgetShare::toJson() const { return JsonKit::Json{{"lines", lines}, {"receipts", receipts}}; }
+
+BudgetShare BudgetShare::fromJson(const JsonKit::Json& j) {
+    return BudgetShare{JsonKit::require<bool>(j, "lines"), JsonKit::require<bool>(j, "receipts")};
+}
+
+// ---- Budget ----
+
+Budget Budget::starting() {
+    Budget b;
+    b.columns = BudgetColumn::starting();
+    for (int i = 0; i < 3; ++i) b.lines.push_back(BudgetLine(QUuid::createUuid(), {}, {}, {}, {}));
+    return b;
+}
+
+double Budget::spent() const {
+    double sum = 0;
+    for (const BudgetLine& l : lines)
+        if (l.amount) sum += *l.amount;
+    return sum;
+}
+
+double Budget::tax() const {
+    double sum = 0;
+    for (const BudgetLine& l : lines)
+        if (l.tax) sum += *l.tax;
+    return sum;
+}
+
+std::optional<double> Budget::left() const {
+    if (!total) return std::nullopt;
+    return *total - spent();
+}
+
+std::optional<double> Budget::spentShare() const {
+    if (!total || !(*total > 0)) return std::nullopt;
+    return spent() / *total;
+}
+
+bool Budget::isOver() const { return total && spent() > *total; }
+
+std::optional<BudgetColumn> Budget::groupColumn() const {
+    for (const BudgetColumn& c : columns)
+        if (c.kind == BudgetColumn::Kind::group) return c;
+    return std::nullopt;
+}
+
+bool Budget::hasColumn(BudgetColumn::Kind kind) const {
+    return std::any_of(columns.begin(), columns.end(), [kind](const BudgetColumn& c) { return c.kind == kind; });
+}
+
+std::vector<std::pair<QString, double>> Budget::groupTotals() const {
+    const auto group = groupColumn();
+    if (!group) return {};
+    const QString other = QStringLiteral("Other");
+    // Names match exactly (case and inner spaces count, canonically equivalent
+    // forms are one name); a group typed as "Other" joins the lines without one.
+    std::vector<std::pair<QString, double>> totals;
+    for (const BudgetLine& l : lines) {
+        if (!l.amount) continue;
+        QString name = l.value(*group).trimmed();
+        if (name.isEmpty()) name = other;
+        auto it = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return Text::same(t.first, name); });
+        if (it == totals.end()) {
+            totals.emplace_back(name, 0.0);
+            it = totals.end() - 1;
+        }
+        it->second += *l.amount;
+    }
+    std::stable_partition(totals.begin(), totals.end(), [&](const auto& t) { return t.first != other; });
+    return totals;
+}
+
+bool Budget::isBlank(const BudgetLine& line) {
+    if (line.amount || line.tax || line.receipt) return false;
+    return std::all_of(line.text.begin(), line.text.end(), [](const auto& entry) { return blankText(entry.second); });
+}
+
+std::vector<BudgetLine> Budget::filledLines() const {
+    std::vector<BudgetLine> out;
+    for (const BudgetLine& l : lines)
+        if (!isBlank(l)) out.push_back(l);
+    return out;
+}
+
+bool Budget::hasContent() const {
+    return total || std::any_of(lines.begin(), lines.end(), [](const BudgetLine& l) { return !isBlank(l); });
+}
+
+std::vector<QString> Budget::receiptFiles() const {
+    std::vector<QString> files;
+    for (const BudgetLine& l : lines)
+        if (l.receipt) files.push_back(l.receipt->file);
+    return files;
+}
+
+bool Budget::shows(BudgetBox box) const {
+    if (!showSummary) return false;
+    return !hiddenBoxes || !hiddenBoxes->contains(box);
+}
+
+bool Budget::showsAnyBox() const {
+    return std::any_of(allBudgetBoxes.begin(), allBudgetBoxes.end(), [this](BudgetBox b) { return shows(b); });
+}
+
+std::vector<BudgetColumn::Kind> Budget::addable() const {
+    using Kind = BudgetColumn::Kind;
+    std::vector<Kind> kinds;
+    for (Kind k : {Kind::group, Kind::tax, Kind::receipt})
+        if (!hasColumn(k)) kinds.push_back(k);
+    kinds.push_back(Kind::text);
+    return kinds;
+}
+
+QString Budget::currencyCode() const { return currency.value_or(macCurrency()); }
+
+QString Budget::macCurrency() {
+    const QString code = QLocale().currencySymbol(QLocale::CurrencyIsoCode);
+    return code.isEmpty() ? QStringLiteral("USD") : code;
+}
+
+std::optional<QString> Budget::addColumn(BudgetColumn::Kind kind, std::optional<QString> title) {
+    using Kind = BudgetColumn::Kind;
+    if (kind != Kind::text && hasColumn(kind)) return std::nullopt;
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    BudgetColumn column(id, kind, std::move(title));
+    const auto receipt =
+        std::find_if(columns.begin(), columns.end(), [](const BudgetColumn& c) { return c.kind == Kind::receipt; });
+    if (kind == Kind::receipt || receipt == columns.end()) columns.push_back(std::move(column));
+    else columns.insert(receipt, std::move(column));
+    return id;
+}
+
+void Budget::removeColumn(const QString& id) {
+    const auto it = std::find_if(columns.begin(), columns.end(), [&](const BudgetColumn& c) { return c.id == id; });
+    if (it == columns.end() || !BudgetColumn::removable(it->kind)) return;
+    const bool wasTax = it->kind == BudgetColumn::Kind::tax;
+    std::erase_if(columns, [&](const BudgetColumn& c) { return c.id == id; });
+    for (BudgetLine& l : lines) {
+        l.text.erase(id);
+        if (wasTax) l.tax.reset();
+    }
+}
+
+JsonKit::Json Budget::toJson() const {
+    JsonKit::Json j = JsonKit::Json::object();
+    JsonKit::putOptional(j, "total", total);
+    j["columns"] = JsonKit::put(columns);
+    j["lines"] = JsonKit::put(lines);
+    j["showSummary"] = showSummary;
+    if (hiddenBoxes) {
+        JsonKit::Json boxes = JsonKit::Json::array();
+        for (BudgetBox b : *hiddenBoxes) boxes.push_back(JsonKit::enumValue(budgetBoxNames, b));
+        j["hiddenBoxes"] = boxes;
+    }
+    j["showBar"] = showBar;
+    j["showGroupTotals"] = showGroupTotals;
+    j["showTotalLine"] = showTotalLine;
+    j["cents"] = cents;
+    JsonKit::putOptional(j, "currency", currency);
+    return j;
+}
+
+Budget Budget::fromJson(const JsonKit::Json& j) {
+    Budget b;
+    b.total = JsonKit::optional<double>(j, "total");
+    b.columns = JsonKit::require<std::vector<BudgetColumn>>(j, "columns");
+    b.lines = JsonKit::require<std::vector<BudgetLine>>(j, "lines");
+    b.showSummary = JsonKit::require<bool>(j, "showSummary");
+    b.hiddenBoxes = JsonKit::optional(j, "hiddenBoxes", [](const JsonKit::Json& v) {
+        const auto list = JsonKit::readList(v, [](const JsonKit::Json& e) { return JsonKit::readEnum(e, budgetBoxNames); });
+        return std::set<BudgetBox>(list.begin(), list.end());  // repeats collapse
+    });
+    b.showBar = JsonKit::require<bool>(j, "showBar");
+    b.showGroupTotals = JsonKit::require<bool>(j, "showGroupTotals");
+    b.showTotalLine = JsonKit::require<bool>(j, "showTotalLine");
+    b.cents = JsonKit::require<bool>(j, "cents");
+    b.currency = JsonKit::optional<QString>(j, "currency");
+    return b;
+}
+
+}  // namespace wendle

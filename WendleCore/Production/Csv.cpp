@@ -1,0 +1,27 @@
+#include "WendleCore/Production/Csv.h"
+
+#include "Common/NumberText.h"
+
+#include <cmath>
+
+namespace wendle::Csv {
+
+QString field(const QString& text, QuoteCarriageReturn quoteCr) {
+    const bool needsQuotes = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') ||
+                             (quoteCr == QuoteCarriageReturn::yes && text.contains(u'\r'));
+    if (!needsQuotes) return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString number(double value, bool cents) {
+    // Both sides stay doubles (std::round halves away from zero): no value,
+    // however large, is converted to an integer.
+    const bool showsCents = cents || std::round(value * 100) != std::round(value) * 100;
+    return NumberText::fixed(value, showsCents ? 2 : 0);
+}
+
+QString row(const QStringList& fields) { return fields.join(u',') + u'\n'; }
+
+}  // namespace wendle::Csv

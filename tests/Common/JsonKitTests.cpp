@@ -1,0 +1,217 @@
+#include "Common/JsonKit.h"
+#include "Common/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+using JsonKit::Json;
+
+namespace {
+
+// A small record tree, as the board's readers nest them.
+struct Media {
+    bool isLoop = false;
+    std::optional<double> time;
+    static Media fromJson(const Json& j) {
+        return {JsonKit::require<bool>(j, "isLoop"), JsonKit::optional<double>(j, "time")};
+    }
+};
+struct Card {
+    Media media;
+    static Card fromJson(const Json& j) { return {JsonKit::require<Media>(j, "media")}; }
+};
+struct Board {
+    std::vector<Card> free;
+    static Board fromJson(const Json& j) { return {JsonKit::require<std::vector<Card>>(j, "free")}; }
+};
+
+Json boardOf(std::vector<Json> cards) { return Json{{"free", cards}}; }
+Json goodCard() { return Json{{"media", {{"isLoop", false}}}}; }
+
+// The value read from one JSON text, or the problem.
+template <class T>
+JsonKit::Result<T> readValue(const std::string& text) {
+    auto parsed = JsonKit::parse(text);
+    if (!parsed) return parsed.problem();
+    return JsonKit::read<T>(*parsed);
+}
+
+}  // namespace
+
+TEST(JsonKit, AFailureNamesThePathToTheBadValue) {
+    struct Row {
+        Json doc;
+        std::string path;
+        std::string what;
+    };
+    Json badLoop = goodCard();
+    badLoop["media"]["isLoop"] = "yes";
+    const std::vector<Row> rows{
+        {boardOf({goodCard(), goodCard(), goodCard(), badLoop}), "free[3].media.isLoop", "expected true or false, found a string"},
+        {boardOf({Json{{"media", Json::object()}}}), "free[0].media.isLoop", "missing"},
+        {boardOf({Json{{"media", nullptr}}}), "free[0].media", "null where a value is required"},
+        {boardOf({goodCard(), 5}), "free[1]", "expected an object, found a whole number"},
+        {boardOf({Json{{"media", {{"isLoop", true}, {"time", "soon"}}}}}), "free[0].media.time", "expected a number, found a string"},
+        {Json{{"free", Json::object()}}, "free", "expected an array, found an object"},
+        {Json::array(), "", "expected an object, found an array"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.doc.dump());
+        const auto r = JsonKit::read<Board>(row.doc);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.problem().path, row.path);
+        EXPECT_EQ(r.problem().what, row.what);
+    }
+    EXPECT_EQ((JsonKit::Problem{"free[3].media.isLoop", "missing"}.text()), "free[3].media.isLoop: missing");
+
+    const auto ok = JsonKit::read<Board>(boardOf({goodCard(), Json{{"media", {{"isLoop", true}, {"time", nullptr}}}}}));
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(ok->free[1].media.isLoop);
+    EXPECT_FALSE(ok->free[1].media.time);  // null reads as absent
+}
+
+TEST(JsonKit, WholeNumbersAreJsonIntegersWithin64Bits) {
+    struct Row {
+        std::string text;
+        std::optional<std::int64_t> value;
+    };
+    const std::vector<Row> rows{
+        {"7", 7},
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        {"9223372036854775808", std::nullopt},   // 2^63
+        {"18446744073709551616", std::nullopt},  // 2^64, read as a fraction
+        {"1.0", std::nullopt},
+        {"1e2", std::nullopt},
+        {"\"1\"", std::nullopt},
+        {"true", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const auto r = readValue<std::int64_t>(row.text);
+        EXPECT_EQ(r.toOptional(), row.value);
+    }
+}
+
+TEST(JsonKit, NumbersDatesAndStringsReadOnlyTheirOwnJsonType) {
+    EXPECT_EQ(readValue<double>("7").toOptional(), 7.0);
+    EXPECT_EQ(readValue<double>("18446744073709551616").toOptional(), 18446744073709551616.0);
+    EXPECT_EQ(readValue<double>("-1e308").toOptional(), -1e308);
+    EXPECT_FALSE(readValue<double>("1e400"));  // beyond a double: refused, not infinity
+    EXPECT_FALSE(readValue<double>("\"1.5\""));
+    EXPECT_FALSE(readValue<double>("null"));
+    EXPECT_EQ(JsonKit::read<double>(Json(std::nan(""))).problem().what, "a number out of range");
+
+    const auto d = readValue<Date>("-3.25");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->sinceReference, -3.25);
+    EXPECT_EQ(JsonKit::date(Date::fromUnix(978307201.5)), Json(1.5));
+    EXPECT_FALSE(readValue<Date>("\"2001-01-01\""));
+
+    EXPECT_EQ(readValue<QString>("\"caf\\u00e9 \xF0\x9F\x8E\xAC\"").toOptional(), QString::fromUtf8("caf\u00e9 \U0001F3AC"));
+    EXPECT_FALSE(readValue<QString>("5"));
+    EXPECT_FALSE(readValue<bool>("0"));
+    EXPECT_FALSE(readValue<bool>("\"true\""));
+}
+
+TEST(JsonKit, UuidsReadInEitherCaseAndAreWrittenInUpperCase) {
+    const QUuid id("{6f1c2e7a-0b4d-4c1e-9a3b-5d2f8e7c6a10}");
+    struct Row {
+        std::string text;
+        bool reads;
+    };
+    const std::vector<Row> rows{
+        {"6F1C2E7A-0B4D-4C1E-9A3B-5D2F8E7C6A10", true},
+        {"6f1c2e7a-0b4d-4c1e-9a3b-5d2f8e7c6a10", true},
+        {"6f1C2e7A-0b4D-4c1E-9a3B-5d2F8e7C6a10", true},
+        {"{6f1c2e7a-0b4d-4c1e-9a3b-5d2f8e7c6a10}", false},
+        {"6f1c2e7a0b4d4c1e9a3b5d2f8e7c6a10", false},
+        {" 6f1c2e7a-0b4d-4c1e-9a3b-5d2f8e7c6a10", false},
+        {"6f1c2e7a-0b4d-4c1e-9a3b-5d2f8e7c6a1", false},
+        {"6f1c2e7a-0b4d-4c1e-9a3b-5d2f8e7c6a1g", false},
+        {"6f1c2e7a-0b4d+4c1e-9a3b-5d2f8e7c6a10", false},
+        {"", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const auto r = JsonKit::read<QUuid>(Json(row.text));
+        ASSERT_EQ(bool(r), row.reads) << (r ? "" : r.problem().what);
+        if (r) {
+            EXPECT_EQ(*r, id);
+        }
+    }
+    EXPECT_FALSE(JsonKit::read<QUuid>(Json(7)));
+    EXPECT_EQ(JsonKit::uuid(id), Json("6F1C2E7A-0B4D-4C1E-9A3B-5D2F8E7C6A10"));
+}
+
+TEST(JsonKit, EnumerationsReadOnlyTheirExactRawStrings) {
+    enum class Grid { dots, lines };
+    constexpr JsonKit::NameTable<Grid, 2> names{{{Grid::dots, "dots"}, {Grid::lines, "lines"}}};
+    auto readGrid = [&](const Json& j) { return JsonKit::read<Grid>(j, [&](const Json& v) { return JsonKit::readEnum(v, names); }); };
+    EXPECT_EQ(readGrid(Json("lines")).toOptional(), Grid::lines);
+    EXPECT_EQ(readGrid(Json("Lines")).problem().what, "\"Lines\" is not one of the known names");
+    EXPECT_FALSE(readGrid(Json("dots ")));
+    EXPECT_FALSE(readGrid(Json(0)));
+    EXPECT_EQ(JsonKit::enumValue(names, Grid::dots), Json("dots"));
+}
+
+TEST(JsonKit, ParseRefusesWhatIsNotJsonAndNestingPastTheLimit) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(JsonKit::parse(nested(JsonKit::kNestingLimit)));
+    const auto deep = JsonKit::parse(nested(JsonKit::kNestingLimit + 1));
+    ASSERT_FALSE(deep);
+    EXPECT_EQ(deep.problem().what, "nested deeper than 256 levels");
+    EXPECT_FALSE(JsonKit::parse(nested(100000)));
+    EXPECT_FALSE(JsonKit::parse("{\"a\":[" + nested(300) + "]}"));
+
+    for (const std::string text : {"", "{", "{\"a\":1,}", "[1 2]", "{} {}", "nul", "\"\xC3\x28\"", "\"\\ud800\"",
+                                   "\"\xED\xA0\x80\"", "{\"\xFF\":1}", "1e400", "NaN", "'a'"}) {
+        SCOPED_TRACE(text);
+        const auto r = JsonKit::parse(text);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.problem().path, "");
+    }
+    const auto dup = JsonKit::parse(R"({"a":1,"a":"two"})");
+    ASSERT_TRUE(dup);
+    EXPECT_EQ((*dup)["a"], Json("two"));  // the last of repeated keys is the one read
+}
+
+TEST(JsonKit, DumpSortsKeysAtEveryDepthAndRefusesNumbersThatAreNotFinite) {
+    Json doc = {{"zeta", 1}, {"alpha", {{"b", 2}, {"a", Json::array({Json{{"y", 0.5}, {"x", true}}})}}}};
+    EXPECT_EQ(*JsonKit::dump(doc), R"({"alpha":{"a":[{"x":true,"y":0.5}],"b":2},"zeta":1})");
+    EXPECT_EQ(*JsonKit::dump(Json{{"b", 1}, {"a", 2}}, JsonKit::Layout::indented), "{\n  \"a\": 2,\n  \"b\": 1\n}");
+
+    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        Json withBad = doc;
+        withBad["alpha"]["a"][0]["y"] = bad;
+        const auto r = JsonKit::dump(withBad);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.problem().path, "alpha.a[0].y");
+        EXPECT_FALSE(JsonKit::dump(Json::array({1, bad})));
+        EXPECT_EQ(JsonKit::dump(Json::array({1, bad})).problem().path, "[1]");
+    }
+
+    // A string that is not UTF-8 (only possible in memory) is written with
+    // replacement characters instead of throwing.
+    const auto spoiled = JsonKit::dump(Json("a\xFF"));
+    ASSERT_TRUE(spoiled);
+    EXPECT_TRUE(JsonKit::parse(*spoiled));
+}
+
+TEST(JsonKit, NumbersWrittenAsTextMatchTheCLocalesFixedForm) {
+    // The %.4f of the C locale, for exact halves, negative zero and the extremes.
+    std::setlocale(LC_NUMERIC, "C");
+    for (double v : {0.0, -0.0, 0.5, 0.03125, 0.00005, 0.99995, 1.0 / 3, -2.675, 1e21, 1.7976931348623157e308,
+                     std::nan(""), std::numeric_limits<double>::infinity()}) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.4f", v);
+        EXPECT_EQ(NumberText::fixed(v, 4), QString::fromLatin1(expected)) << v;
+    }
+    EXPECT_EQ(NumberText::fixed(2.5, 0), "2");
+    EXPECT_EQ(NumberText::upperHex(0x0a, 2), "0A");
+    EXPECT_EQ(NumberText::upperHex(0xabc, 2), "ABC");
+}

@@ -1,0 +1,126 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#ifndef VESKAR_SOURCE_DIR
+#error "VESKAR_SOURCE_DIR must name the top of the source tree"
+#endif
+
+namespace {
+
+// The program's folders from the bottom layer up. A folder may include its own
+// headers and those of the folders below it, never those of a folder above it;
+// so the include graph between folders has no cycle (any cycle needs at least
+// one include that goes up, and that include is named). docs/layers.md says
+// what each layer holds; the README draws the same order.
+const QStringList layers{
+    "Common",
+    "Platform",
+    "VeskarCore/Files",
+    "VeskarCore/Catalog",
+    "VeskarCore/Media",
+    "VeskarCore/Folders",
+    "VeskarCore/Drives",
+    "VeskarCore/Shoots",
+    "VeskarCore/Checks",
+    "VeskarCore/Copy",
+    "VeskarCore/Browse",
+    "VeskarCore/Status",
+    "WendleCore",
+    "VeskarUI",
+    "VeskarApp",
+};
+
+// The layer a path relative to the top of the tree belongs to, or -1.
+int layerOf(const QString& path) {
+    for (int i = 0; i < layers.size(); ++i)
+        if (path.startsWith(layers[i] + u'/')) return i;
+    return -1;
+}
+
+// Every problem of the tree at `root`, one line each: an include of a folder
+// above the including one ("file:line includes "x": Shoots sits above Drives"),
+// and an engine folder that has no layer.
+QStringList layeringProblems(const QString& root) {
+    static const QRegularExpression include(QString::fromLatin1(R"re(^\s*#\s*include\s*"([^"]+)")re"));
+    const QDir top(root);
+    QStringList problems;
+
+    const QDir engine(top.filePath(QStringLiteral("VeskarCore")));
+    for (const QString& folder : engine.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString name = QStringLiteral("VeskarCore/") + folder;
+        if (!layers.contains(name)) problems << name + QStringLiteral(" has no layer");
+    }
+
+    for (int own = 0; own < layers.size(); ++own) {
+        const QString folder = top.filePath(layers[own]);
+        QDirIterator it(folder, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+        QStringList files;
+        while (it.hasNext()) files << it.next();
+        files.sort();
+        for (const QString& file : files) {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+                problems << top.relativeFilePath(file) + QStringLiteral(" cannot be read");
+                continue;
+            }
+            QTextStream in(&f);
+            int lineNumber = 0;
+            while (!in.atEnd()) {
+                const QString line = in.readLine();
+                ++lineNumber;
+                const QRegularExpressionMatch m = include.match(line);
+                if (!m.hasMatch()) continue;
+                const QString target = m.captured(1);
+                const int layer = layerOf(target);
+                if (layer <= own) continue;  // its own folder, one below, or outside the program
+                problems << QStringLiteral("%1:%2 includes \"%3\": %4 sits above %5")
+                                .arg(top.relativeFilePath(file))
+                                .arg(lineNumber)
+                                .arg(target, layers[layer], layers[own]);
+            }
+        }
+    }
+    return problems;
+}
+
+void write(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+}  // namespace
+
+TEST(Layering, EveryFolderIncludesOnlyItsOwnLayerAndThoseBelow) {
+    const QStringList problems = layeringProblems(QStringLiteral(VESKAR_SOURCE_DIR));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
+// The check itself, on a small tree of its own: it must name the include that
+// goes up (with its file and line) and an engine folder left out of the order,
+// and let pass includes that go down, stay in the folder, or leave the program.
+TEST(Layering, NamesTheIncludeThatGoesUpAndAFolderWithoutALayer) {
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    const QString root = tree.path();
+    write(root + "/Common/Text.h", "#pragma once\n#include <QString>\n#include \"Common/Date.h\"\n");
+    write(root + "/VeskarCore/Files/ReadOnlyFile.h", "#pragma once\n#include \"Common/Text.h\"\n");
+    write(root + "/VeskarCore/Catalog/Catalog.cpp",
+          "#include \"VeskarCore/Files/ReadOnlyFile.h\"\n"
+          "// #include \"VeskarCore/Copy/Commented.h\"\n"
+          "  #  include \"VeskarCore/Drives/Scanner.h\"\n");
+    write(root + "/VeskarCore/Drives/Scanner.h", "#include \"VeskarCore/Catalog/Catalog.h\"\n#include \"Local.h\"\n");
+    write(root + "/VeskarCore/Elsewhere/Thing.h", "#pragma once\n");
+
+    EXPECT_EQ(layeringProblems(root),
+              (QStringList{"VeskarCore/Elsewhere has no layer",
+                           "VeskarCore/Catalog/Catalog.cpp:3 includes \"VeskarCore/Drives/Scanner.h\": "
+                           "VeskarCore/Drives sits above VeskarCore/Catalog"}));
+}

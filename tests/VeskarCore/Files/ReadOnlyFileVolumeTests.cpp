@@ -1,0 +1,101 @@
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "Support/TestVolumes.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using ReadOnlyFile::ReadError;
+using ReadOnlyFile::VolumeInfo;
+
+namespace {
+
+std::optional<ReadError> errorOf(const QString& path) {
+    try {
+        ReadOnlyFile::volumeInfo(path);
+    } catch (const ReadError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+#define NEED_VOLUME(var, name)                                                             \
+    const QString var = TestVolumes::mountPoint(name);                                     \
+    if (var.isEmpty()) GTEST_SKIP() << TestVolumes::skipReason(name).toStdString()
+
+}  // namespace
+
+TEST(VolumeInfo, MadeWithoutLocalCountsAsLocal) { EXPECT_TRUE(VolumeInfo{}.isLocal); }
+
+TEST(VolumeInfo, Ext4VolumeAndItsTwin) {
+    NEED_VOLUME(card, TestVolumes::card);
+    const VolumeInfo v = ReadOnlyFile::volumeInfo(card + "/");
+    EXPECT_EQ(v.mountPoint, card);
+    EXPECT_EQ(v.uuid, TestVolumes::cardUUID);
+    EXPECT_EQ(v.name, "FAKE_CARD");
+    EXPECT_EQ(v.fileSystem, "ext4");
+    EXPECT_GT(v.capacity, 10 << 20);
+    EXPECT_GT(v.free, 0);
+    EXPECT_LE(v.free, v.capacity);
+    EXPECT_TRUE(v.isLocal);
+    EXPECT_FALSE(v.isInternal);
+
+    NEED_VOLUME(drive, TestVolumes::drive);
+    NEED_VOLUME(twin, TestVolumes::twin);
+    const VolumeInfo a = ReadOnlyFile::volumeInfo(drive);
+    const VolumeInfo b = ReadOnlyFile::volumeInfo(twin);
+    EXPECT_EQ(a.uuid, TestVolumes::driveUUID);
+    EXPECT_EQ(b.uuid, a.uuid);
+    EXPECT_EQ(b.name, "FAKE_DRIVE");   // the label, not the mount point's "FAKE_DRIVE 1"
+    EXPECT_EQ(b.mountPoint, twin);     // a space in the mount table's form is undone
+}
+
+TEST(VolumeInfo, ExfatThroughFuseIsNamedFromTheDevice) {
+    NEED_VOLUME(exfat, TestVolumes::exfat);
+    const VolumeInfo v = ReadOnlyFile::volumeInfo(exfat);
+    EXPECT_EQ(v.uuid, TestVolumes::exfatUUID);
+    EXPECT_EQ(v.name, "FAKE_EXFAT");
+    EXPECT_EQ(v.fileSystem, "exFAT");
+    EXPECT_GT(v.capacity, 0);
+}
+
+TEST(VolumeInfo, RefusesWhatIsNotTheTopOfAVolumeWithAUUID) {
+    NEED_VOLUME(card, TestVolumes::card);
+    const QString inside = TestVolumes::privateFolder(TestVolumes::card);
+    ASSERT_TRUE(QDir().mkpath(inside + "/DCIM"));
+    const QString dcim = inside + "/DCIM";
+    auto e = errorOf(dcim);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind(), ReadError::Case::notAVolume);
+    EXPECT_EQ(e->description(), dcim + " is not the top of a drive (expected something like /Volumes/NAME)");
+
+    e = errorOf(card + "/missing/");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind(), ReadError::Case::cannotOpen);
+    EXPECT_EQ(e->path(), card + "/missing/");
+
+    NEED_VOLUME(tmp, TestVolumes::tmpfs);
+    e = errorOf(tmp + "/");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind(), ReadError::Case::noVolumeUUID);
+    EXPECT_EQ(e->description(), tmp + "/ has no volume UUID");
+}
+
+TEST(VolumeInfo, FoldersStandingInForDrivesAnswerFirst) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Veskar Drive");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    std::vector<QString> asked;
+    ReadOnlyFile::setFolderVolumeHook([&](const QString& path) -> std::optional<VolumeInfo> {
+        asked.push_back(path);
+        if (path == folder) return VolumeInfo{.mountPoint = path, .uuid = "MAC-1", .fileSystem = "Mac folder"};
+        if (path.endsWith("gone")) throw ReadError::notAVolume(path);
+        return std::nullopt;
+    });
+    EXPECT_EQ(ReadOnlyFile::volumeInfo(folder + "/").uuid, "MAC-1");
+    EXPECT_EQ(errorOf(dir.filePath("gone"))->kind(), ReadError::Case::notAVolume);
+    EXPECT_EQ(errorOf(dir.path())->kind(), ReadError::Case::notAVolume);  // the hook said no; the volume query answers
+    ReadOnlyFile::setFolderVolumeHook({});
+    EXPECT_EQ(asked, (std::vector<QString>{folder, dir.filePath("gone"), dir.path()}));
+    EXPECT_EQ(errorOf(folder)->kind(), ReadError::Case::notAVolume);
+}

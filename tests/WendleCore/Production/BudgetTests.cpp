@@ -1,0 +1,322 @@
+#include "WendleCore/Production/Budget.h"
+
+#include "Support/HostileJson.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace wendle;
+using JsonKit::Json;
+using Kind = BudgetColumn::Kind;
+
+namespace {
+
+BudgetLine line(std::optional<double> amount, std::map<QString, QString> text = {}, std::optional<double> tax = {},
+                std::optional<MediaItem> receipt = {}) {
+    return BudgetLine(QUuid::createUuid(), std::move(text), amount, tax, std::move(receipt));
+}
+
+MediaItem receipt(const char* file) { return MediaItem(QUuid::createUuid(), file, 0.7, std::nullopt, false); }
+
+std::vector<QString> titles(const Budget& b) {
+    std::vector<QString> out;
+    for (const BudgetColumn& c : b.columns) out.push_back(c.title);
+    return out;
+}
+
+Json sampleJson() {
+    Budget b = Budget::starting();
+    b.total = 1500.5;
+    b.hiddenBoxes = std::set<BudgetBox>{BudgetBox::left};
+    b.currency = "EUR";
+    b.cents = true;
+    b.addColumn(Kind::tax);
+    b.lines = {BudgetLine(QUuid("{5E1A2B3C-4D5E-4F60-8172-839405A6B7C8}"), {{"item", "Van hire"}, {"group", "Transport"}},
+                          120.75, 20.5, receipt("A1B2.pdf")),
+               BudgetLine(QUuid("{6E1A2B3C-4D5E-4F60-8172-839405A6B7C8}"), {{"item", "Lunch"}}, std::nullopt,
+                          std::nullopt, std::nullopt)};
+    return b.toJson();
+}
+
+}  // namespace
+
+TEST(Budget, StartingBudget) {
+    const Budget b = Budget::starting();
+    EXPECT_EQ(titles(b), (std::vector<QString>{"Item", "Group", "Amount", "Receipt"}));
+    std::vector<QString> ids;
+    for (const BudgetColumn& c : b.columns) ids.push_back(c.id);
+    EXPECT_EQ(ids, (std::vector<QString>{"item", "group", "amount", "receipt"}));
+    ASSERT_EQ(b.lines.size(), 3u);
+    for (const BudgetLine& l : b.lines) EXPECT_TRUE(Budget::isBlank(l));
+    EXPECT_NE(b.lines[0].id, b.lines[1].id);
+    EXPECT_FALSE(b.total);
+    EXPECT_FALSE(b.currency);
+    EXPECT_FALSE(b.hiddenBoxes);
+    EXPECT_TRUE(b.showSummary && b.showBar && b.showGroupTotals && b.showTotalLine);
+    EXPECT_FALSE(b.cents);
+    EXPECT_TRUE(b.filledLines().empty());
+    EXPECT_FALSE(b.hasContent());
+    EXPECT_EQ(b.addable(), (std::vector<Kind>{Kind::tax, Kind::text}));
+}
+
+TEST(Budget, TotalsWithAndWithoutABudgetToSpend) {
+    struct Row {
+        std::optional<double> total;
+        std::vector<std::optional<double>> amounts;
+        double spent;
+        std::optional<double> left;
+        std::optional<double> share;
+        bool over;
+    };
+    const std::vector<Row> rows{
+        {std::nullopt, {100, 50}, 150, std::nullopt, std::nullopt, false},
+        {500, {}, 0, 500, 0, false},
+        {500, {100, std::nullopt, 400}, 500, 0, 1, false},  // exactly the total is not over
+        {500, {600}, 600, -100, 1.2, true},
+        {0, {}, 0, 0, std::nullopt, false},
+        {0, {10}, 10, -10, std::nullopt, true},
+        {-20, {}, 0, -20, std::nullopt, true},
+    };
+    for (const Row& row : rows) {
+        Budget b = Budget::starting();
+        b.total = row.total;
+        b.lines.clear();
+        for (const auto& a : row.amounts) b.lines.push_back(line(a, {}, a ? std::optional(*a / 10) : std::nullopt));
+        SCOPED_TRACE(b.toJson().dump());
+        EXPECT_DOUBLE_EQ(b.spent(), row.spent);
+        EXPECT_DOUBLE_EQ(b.tax(), row.spent / 10);  // tax is summed apart, never into spent
+        EXPECT_EQ(b.left(), row.left);
+        EXPECT_EQ(b.spentShare(), row.share);
+        EXPECT_EQ(b.isOver(), row.over);
+        EXPECT_EQ(b.hasContent(), row.total.has_value() || !row.amounts.empty());
+    }
+}
+
+TEST(Budget, GroupTotalsInOrderFirstMetWithOtherLast) {
+    using Totals = std::vector<std::pair<QString, double>>;
+    const auto group = [](const char* g) { return std::map<QString, QString>{{"group", QString::fromUtf8(g)}}; };
+    struct Row {
+        const char* what;
+        std::vector<BudgetLine> lines;
+        Totals totals;
+    };
+    const std::vector<Row> rows{
+        {"a line without an amount names no group",
+         {line(100, group("Food")), line(50, group("")), line(std::nullopt, group("Crew"))},
+         {{"Food", 100}, {"Other", 50}}},
+        {"trimmed, but case counts",
+         {line(1, group(" Food ")), line(2, group("Food")), line(4, group("food"))},
+         {{"Food", 3}, {"food", 4}}},
+        {"\"Other\" typed joins the lines without a group, and goes last",
+         {line(1, group("Other")), line(2, {}), line(4, group("Crew")), line(8, group("\n\t"))},
+         {{"Crew", 4}, {"Other", 11}}},
+        {"canonically equivalent names are one group",
+         {line(1, group("Caf\u00e9")), line(2, group("Cafe\u0301"))},
+         {{QString::fromUtf8("Caf\u00e9"), 3}}},
+        {"inner spaces count", {line(1, group("Set A")), line(2, group("Set  A"))}, {{"Set A", 1}, {"Set  A", 2}}},
+        {"no amounts, no groups", {line(std::nullopt, group("Food"))}, {}},
+    };
+    for (const Row& row : rows) {
+        Budget b = Budget::starting();
+        b.lines = row.lines;
+        EXPECT_EQ(b.groupTotals(), row.totals) << row.what;
+    }
+    Budget noGroup = Budget::starting();
+    noGroup.lines = {line(5, {{"group", "Food"}})};
+    noGroup.removeColumn("group");
+    EXPECT_FALSE(noGroup.groupColumn());
+    EXPECT_TRUE(noGroup.groupTotals().empty());
+}
+
+TEST(Budget, BlankAndFilledLines) {
+    struct Row {
+        const char* what;
+        BudgetLine line;
+        bool blank;
+    };
+    const std::vector<Row> rows{
+        {"nothing at all", line(std::nullopt), true},
+        {"spaces and line breaks", line(std::nullopt, {{"item", " \n\t "}, {"notes", "\u00a0"}}), true},
+        {"a word", line(std::nullopt, {{"item", " \n x"}}), false},
+        {"only tax", line(std::nullopt, {}, 0.0), false},
+        {"only a receipt", line(std::nullopt, {}, std::nullopt, receipt("R.jpg")), false},
+        {"an amount of zero", line(0.0), false},
+    };
+    Budget b = Budget::starting();
+    b.lines.clear();
+    for (const Row& row : rows) {
+        EXPECT_EQ(Budget::isBlank(row.line), row.blank) << row.what;
+        b.lines.push_back(row.line);
+    }
+    EXPECT_EQ(b.filledLines().size(), 4u);
+    EXPECT_EQ(b.filledLines()[0], rows[2].line);
+}
+
+TEST(Budget, ColumnsKeepTheirRulesUnderAddAndRemove) {
+    Budget b = Budget::starting();
+    for (BudgetLine& l : b.lines) {
+        l.tax = 3;
+        l.text["notes"] = "x";
+    }
+    const auto tax = b.addColumn(Kind::tax);
+    ASSERT_TRUE(tax);
+    EXPECT_EQ(titles(b), (std::vector<QString>{"Item", "Group", "Amount", "Tax", "Receipt"}));
+    EXPECT_EQ(*tax, b.columns[3].id);
+    EXPECT_FALSE(QUuid::fromString(*tax).isNull());
+    EXPECT_EQ(*tax, tax->toUpper());
+    EXPECT_FALSE(b.addColumn(Kind::tax));
+    const auto notes1 = b.addColumn(Kind::text);
+    const auto notes2 = b.addColumn(Kind::text, QString(""));
+    ASSERT_TRUE(notes1 && notes2);
+    EXPECT_EQ(titles(b), (std::vector<QString>{"Item", "Group", "Amount", "Tax", "Notes", "", "Receipt"}));
+
+    b.removeColumn("item");
+    b.removeColumn("amount");
+    b.removeColumn("no such column");
+    EXPECT_EQ(b.columns.size(), 7u);
+    b.lines[0].text[*notes1] = "keep?";
+    b.removeColumn(*notes1);
+    EXPECT_FALSE(b.lines[0].text.contains(*notes1));
+    EXPECT_TRUE(b.lines[0].text.contains("notes"));  // a text under no column's id is left alone
+    b.removeColumn(*tax);
+    for (const BudgetLine& l : b.lines) EXPECT_FALSE(l.tax);
+    EXPECT_EQ(b.tax(), 0);
+
+    // Receipts survive their column and show again in a new one at the end.
+    b.lines[1].receipt = receipt("scan.PDF");
+    b.removeColumn("receipt");
+    EXPECT_EQ(b.receiptFiles(), std::vector<QString>{"scan.PDF"});
+    b.removeColumn("group");
+    b.removeColumn(*notes2);
+    EXPECT_EQ(b.addable(), (std::vector<Kind>{Kind::group, Kind::tax, Kind::receipt, Kind::text}));
+    b.addColumn(Kind::receipt, QString("Bills"));
+    b.addColumn(Kind::group);
+    EXPECT_EQ(titles(b), (std::vector<QString>{"Item", "Amount", "Group", "Bills"}));
+    EXPECT_TRUE(b.lines[1].receiptIsPDF());
+}
+
+TEST(Budget, RandomColumnEditsKeepTheInvariants) {
+    std::mt19937 random(35);
+    for (int trial = 0; trial < 50; ++trial) {
+        Budget b = Budget::starting();
+        for (BudgetLine& l : b.lines) l.tax = 1;
+        for (int step = 0; step < 40; ++step) {
+            if (random() % 2) {
+                b.addColumn(BudgetColumn::allKinds[random() % 6]);
+            } else if (!b.columns.empty()) {
+                const BudgetColumn victim = b.columns[random() % b.columns.size()];
+                b.removeColumn(victim.id);
+                if (victim.kind == Kind::tax) {
+                    for (const BudgetLine& l : b.lines) ASSERT_FALSE(l.tax);
+                }
+            }
+            std::map<Kind, int> kinds;
+            std::set<QString> ids;
+            for (const BudgetColumn& c : b.columns) {
+                ++kinds[c.kind];
+                ids.insert(c.id);
+            }
+            ASSERT_EQ(kinds[Kind::item], 1);
+            ASSERT_EQ(kinds[Kind::amount], 1);
+            for (Kind k : {Kind::group, Kind::tax, Kind::receipt}) ASSERT_LE(kinds[k], 1);
+            ASSERT_EQ(ids.size(), b.columns.size());
+            if (kinds[Kind::receipt]) {
+                ASSERT_EQ(b.columns.back().kind, Kind::receipt);
+            }
+            ASSERT_EQ(b.addable().back(), Kind::text);
+        }
+    }
+}
+
+TEST(Budget, ReceiptsAndSummaryBoxes) {
+    const std::vector<std::pair<const char*, bool>> files{
+        {"scan.PDF", true}, {"scan.pdf", true}, {"scanpdf", false}, {"a.pdf/scan.jpg", false}, {"x.pdf.jpg", false},
+        {".pdf", true},     {"b.Pdf", true}};
+    for (const auto& [file, pdf] : files) {
+        BudgetLine l = line(std::nullopt, {}, std::nullopt, receipt(file));
+        EXPECT_EQ(l.receiptIsPDF(), pdf) << file;
+    }
+    EXPECT_FALSE(line(1).receiptIsPDF());
+
+    Budget b = Budget::starting();
+    b.lines = {line(1, {}, std::nullopt, receipt("a.jpg")), line(2), line(3, {}, std::nullopt, receipt("a.jpg"))};
+    EXPECT_EQ(b.receiptFiles(), (std::vector<QString>{"a.jpg", "a.jpg"}));
+
+    b.hiddenBoxes = std::set<BudgetBox>{BudgetBox::spent};
+    EXPECT_TRUE(b.shows(BudgetBox::budget));
+    EXPECT_FALSE(b.shows(BudgetBox::spent));
+    EXPECT_TRUE(b.showsAnyBox());
+    b.hiddenBoxes = std::set<BudgetBox>{BudgetBox::spent, BudgetBox::left, BudgetBox::budget};
+    EXPECT_FALSE(b.showsAnyBox());
+    b.hiddenBoxes.reset();
+    b.showSummary = false;
+    EXPECT_FALSE(b.shows(BudgetBox::left));
+    EXPECT_FALSE(b.showsAnyBox());
+
+    EXPECT_EQ(BudgetShare::make(false, true), (BudgetShare{false, false}));
+    EXPECT_EQ(BudgetShare::make(true, true), (BudgetShare{true, true}));
+    EXPECT_EQ(BudgetShare::totals(), (BudgetShare{false, false}));
+}
+
+TEST(Budget, CurrencyCodes) {
+    Budget b = Budget::starting();
+    EXPECT_EQ(b.currencyCode(), Budget::macCurrency());
+    b.currency = "";
+    EXPECT_EQ(b.currencyCode(), "");  // a present empty code is kept
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(Budget::macCurrency(), "EUR");
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(Budget::macCurrency(), "USD");
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST(Budget, JsonIsStrictAndRoundTrips) {
+    const Json sample = sampleJson();
+    const auto read = JsonKit::read<Budget>(sample);
+    ASSERT_TRUE(read) << read.problem().text().toStdString();
+    EXPECT_EQ(read->toJson(), sample);
+
+    struct Row {
+        const char* change;
+        std::function<void(Json&)> edit;
+        std::optional<std::string> failsAt;
+    };
+    const std::vector<Row> rows{
+        {"no showBar", [](Json& j) { j.erase("showBar"); }, "showBar"},
+        {"box named Spent", [](Json& j) { j["hiddenBoxes"] = {"Spent"}; }, "hiddenBoxes[0]"},
+        {"column of an unknown kind", [](Json& j) { j["columns"][1]["kind"] = "notes"; }, "columns[1].kind"},
+        {"a text that is a number", [](Json& j) { j["lines"][0]["text"]["item"] = 5; }, "lines[0].text.item"},
+        {"text as a list", [](Json& j) { j["lines"][1]["text"] = Json::array(); }, "lines[1].text"},
+        {"amount as text", [](Json& j) { j["lines"][0]["amount"] = "120"; }, "lines[0].amount"},
+        {"bad receipt", [](Json& j) { j["lines"][0]["receipt"].erase("file"); }, "lines[0].receipt.file"},
+        {"null amount and total", [](Json& j) { j["lines"][0]["amount"] = nullptr; j["total"] = nullptr; }, std::nullopt},
+        {"repeated boxes", [](Json& j) { j["hiddenBoxes"] = {"spent", "left", "spent"}; }, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        Json j = sample;
+        row.edit(j);
+        const auto r = JsonKit::read<Budget>(j);
+        if (row.failsAt) {
+            ASSERT_FALSE(r);
+            EXPECT_EQ(r.problem().path, *row.failsAt);
+        } else {
+            ASSERT_TRUE(r) << r.problem().text().toStdString();
+        }
+    }
+    Json repeats = sample;
+    repeats["hiddenBoxes"] = {"spent", "left", "spent"};
+    EXPECT_EQ(JsonKit::read<Budget>(repeats)->hiddenBoxes, (std::set<BudgetBox>{BudgetBox::spent, BudgetBox::left}));
+    EXPECT_EQ(JsonKit::read<BudgetShare>(Json{{"lines", false}, {"receipts", true}})->receipts, true);
+}
+
+TEST(Budget, SurvivesHostileInput) {
+    HostileJson::checkReader<Budget>(
+        sampleJson(), HostileJson::nullableAt({"total", "hiddenBoxes", "currency", "lines[].amount", "lines[].tax",
+                                               "lines[].receipt", "lines[].receipt.time", "lines[].receipt.caption"}));
+    HostileJson::checkReader<BudgetColumn>(sampleJson()["columns"][3], HostileJson::nullableAt({}));
+    HostileJson::checkReader<BudgetLine>(sampleJson()["lines"][0],
+                                         HostileJson::nullableAt({"amount", "tax", "receipt", "receipt.time"}));
+    HostileJson::checkReader<BudgetShare>(BudgetShare{true, false}.toJson(), HostileJson::nullableAt({}));
+}

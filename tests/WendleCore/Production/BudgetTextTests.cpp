@@ -1,0 +1,235 @@
+#include "WendleCore/Production/Budget.h"
+
+#include "Support/Rfc4180.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace wendle;
+using Kind = BudgetColumn::Kind;
+
+namespace {
+
+const QLocale us(QLocale::English, QLocale::UnitedStates);
+const QLocale german(QLocale::German, QLocale::Germany);
+const QLocale french(QLocale::French, QLocale::France);
+const QLocale hindi(QLocale::Hindi, QLocale::India);
+const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+const QLocale plain = QLocale::c();
+const std::vector<std::pair<const char*, QLocale>> kLocales{{"en_US", us},     {"de_DE", german}, {"fr_FR", french},
+                                                            {"hi_IN", hindi}, {"ar_EG", arabic}, {"C", plain}};
+
+std::optional<double> typed(const char* text, const QLocale& locale) {
+    return Budget::amount(QString::fromUtf8(text), locale);
+}
+
+BudgetLine line(std::map<QString, QString> text, std::optional<double> amount, std::optional<double> tax = {}) {
+    return BudgetLine(QUuid::createUuid(), std::move(text), amount, tax, std::nullopt);
+}
+
+// The starting budget with one line: van hire, transport, 120.
+Budget vanHire() {
+    Budget b = Budget::starting();
+    b.lines = {line({{"item", "Van hire"}, {"group", "Transport"}}, 120), line({}, std::nullopt)};
+    return b;
+}
+
+}  // namespace
+
+TEST(BudgetMoney, TypedAmountsReadTheSameInEveryLocale) {
+    struct Row {
+        const char* text;
+        std::optional<double> value;
+    };
+    const std::vector<Row> rows{
+        {"1,234.56", 1234.56},
+        {"1.234,56", 1234.56},
+        {"1,5", 1.5},
+        {"1,50", 1.5},
+        {"1.23", 1.23},
+        {"1,234", 1234},
+        {"1.234", 1234},
+        {"1,234,567", 1234567},
+        {"1.234.567", 1234567},
+        {"12,34,567.50", 1234567.5},  // Indian grouping
+        {"1,23,456", 123456},
+        {"12.", 12},
+        {".5", 0.5},
+        {"\u20ac 12\u202f345,50", 12345.5},  // narrow no-break space as French groups
+        {"12 345,50 \u20ac", 12345.5},
+        {"CHF 1'234.50", 1234.5},
+        {" \n 42 \t", 42},
+        {"0", 0},
+        {"-0", 0},
+        {"(250)", -250},
+        {"-250", -250},
+        {"\u2212250", -250},
+        {"-$250", -250},
+        {"$-250", 250},   // a minus after the symbol is lost
+        {"250-", 250},
+        {"(250", 250},
+        {"1e3", 13},
+        {"1.2.3", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"1,234.5.6", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"abc", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {",,", std::nullopt},
+        {"\u00bd", std::nullopt},
+        {"\u0661\u0662\u0663", std::nullopt},       // Arabic-Indic digits
+        {"\u0967\u0968", std::nullopt},             // Devanagari digits
+        {"1\u0662", std::nullopt},                  // one numeral of another script spoils the number
+        {"99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999",
+         std::nullopt},  // beyond a double: no number, not infinity
+    };
+    for (const auto& [name, locale] : kLocales) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(name) + ": " + row.text);
+            const auto value = typed(row.text, locale);
+            ASSERT_EQ(value.has_value(), row.value.has_value()) << value.value_or(0);
+            if (value) {
+                EXPECT_DOUBLE_EQ(*value, *row.value);
+            }
+        }
+    }
+    EXPECT_TRUE(std::signbit(*typed("-0", us)));
+}
+
+TEST(BudgetMoney, AnOpenSeparatorFollowsTheLocale) {
+    // Four decimals, or a mark at the very end, leave the text open.
+    const std::vector<std::tuple<const char*, QLocale, double>> rows{
+        {"1.2345", us, 1.2345},   {"1.2345", german, 12345}, {"1.2345", french, 12345}, {"1.2345", hindi, 1.2345},
+        {"1.2345", arabic, 12345}, {"1.2345", plain, 1.2345}, {"1,2345", german, 1.2345}, {"1,2345", us, 12345},
+        {"12,", german, 12},       {"12,", us, 12},
+    };
+    for (const auto& [text, locale, value] : rows) EXPECT_DOUBLE_EQ(*typed(text, locale), value) << text;
+}
+
+TEST(BudgetMoney, EditableTextReadsBackAsShown) {
+    EXPECT_EQ(Budget::editable(1234.5, us), "1234.5");
+    EXPECT_EQ(Budget::editable(1234.5, german), "1234,5");
+    EXPECT_EQ(Budget::editable(1234, us), "1234");
+    EXPECT_EQ(Budget::editable(1234567.891, hindi), "1234567.89");  // no grouping
+    EXPECT_EQ(Budget::editable(0.125, us), "0.12");  // halves to even
+    EXPECT_EQ(Budget::editable(std::nullopt, us), "");
+    for (double v : {0.0, 1234.5, -1234.56, 0.005, 1e9 + 0.25, 12.345, 2.675, -0.004, 987654321.99}) {
+        const QString shown = Budget::editable(v, plain);
+        const double expected = *Budget::amount(shown, plain);
+        EXPECT_NEAR(expected, v, 0.005 + 1e-9) << v;
+        for (const auto& [name, locale] : kLocales) {
+            const QString text = Budget::editable(v, locale);
+            SCOPED_TRACE(std::string(name) + " " + text.toStdString());
+            const bool asciiDigits = std::all_of(text.begin(), text.end(), [](QChar c) { return !c.isDigit() || c.unicode() < 128; });
+            if (!asciiDigits) {
+                EXPECT_EQ(name, std::string("ar_EG"));  // the only one writing digits of its own
+                EXPECT_FALSE(Budget::amount(text, locale));
+                continue;
+            }
+            const auto back = Budget::amount(text, locale);
+            ASSERT_TRUE(back);
+            EXPECT_DOUBLE_EQ(*back, expected);
+        }
+    }
+}
+
+TEST(BudgetMoney, MoneyIsCurrencyTextWithItsOwnSign) {
+    struct Row {
+        double value;
+        const char* code;
+        bool cents;
+        QLocale locale;
+        const char* text;
+    };
+    const std::vector<Row> rows{
+        {1234.5, "USD", false, us, "$1,235"},
+        {1234.5, "USD", true, us, "$1,234.50"},
+        {2.5, "USD", false, us, "$3"},        // halves go up
+        {0.125, "USD", true, us, "$0.13"},
+        {-12, "USD", false, us, "\u2212$12"},
+        {-0.4, "USD", false, us, "$0"},        // shows as zero: no sign
+        {-0.5, "USD", false, us, "\u2212$1"},
+        {-0.004, "USD", true, us, "$0.00"},
+        {-0.006, "USD", true, us, "\u2212$0.01"},
+        {1234.5, "EUR", true, us, "\u20ac1,234.50"},  // not the locale's currency
+        {1234.5, "JPY", true, us, "\u00a51,234.50"},  // cents even where the currency has none
+        {1234.5, "EUR", true, german, "1.234,50\u00a0\u20ac"},
+        {-1234.5, "USD", true, german, "\u22121.234,50\u00a0$"},
+        {1234.5, "EUR", false, french, "1\u202f235\u00a0\u20ac"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Budget::money(row.value, row.code, row.cents, row.locale), QString::fromUtf8(row.text)) << row.text;
+
+    Budget b = Budget::starting();
+    b.currency = "GBP";
+    b.cents = true;
+    EXPECT_EQ(b.money(-3, us), QString::fromUtf8("\u2212\u00a33.00"));
+}
+
+TEST(BudgetMoney, PlainTextWhenTheFormatterGivesNone) {
+    // A code that is no currency code (three letters) gets no currency format.
+    EXPECT_EQ(Budget::money(1234.5, "", true, us), "1234.50");
+    EXPECT_EQ(Budget::money(-1234.5, "DOLLARS", false, us), "\u22121234");  // %.0f: an exact half goes to even
+    // No value, however large, breaks the sign or the text.
+    const double huge = std::numeric_limits<double>::max();
+    EXPECT_TRUE(Budget::money(-huge, "USD", true, us).startsWith(u'\u2212'));
+    EXPECT_FALSE(Budget::money(huge, "USD", false, us).isEmpty());
+}
+
+TEST(BudgetCsv, ExactBytes) {
+    Budget b = vanHire();
+    b.total = 500;
+    EXPECT_EQ(b.csv(german), "Item,Group,Amount\nVan hire,Transport,120\nTotal,,120\nBudget,,500\nLeft,,380\n");
+
+    b.cents = true;
+    EXPECT_EQ(b.csv(us), "Item,Group,Amount\nVan hire,Transport,120.00\nTotal,,120.00\nBudget,,500.00\nLeft,,380.00\n");
+
+    Budget odd = Budget::starting();
+    odd.lines = {line({{"item", "A"}}, 1200), line({{"item", "B"}}, 1200.5), line({{"item", "C"}}, 1200.004),
+                 line({{"item", "D"}}, -0.25)};
+    EXPECT_EQ(odd.csv(us), "Item,Group,Amount\nA,,1200\nB,,1200.50\nC,,1200\nD,,-0.25\nTotal,,3600.25\n");
+
+    Budget empty = Budget::starting();
+    EXPECT_EQ(empty.csv(us), "Item,Group,Amount\nTotal,,0\n");
+
+    // Amount first: the summary rows carry their numbers there and no label;
+    // a tax column adds its row, with the label where the tax column is not first.
+    Budget first;
+    first.columns = {BudgetColumn("amount", Kind::amount), BudgetColumn("item", Kind::item),
+                     BudgetColumn("tax", Kind::tax), BudgetColumn("receipt", Kind::receipt)};
+    first.lines = {line({{"item", "Lens"}}, 80, 16)};
+    first.total = 100;
+    EXPECT_EQ(first.csv(us), "Amount,Item,Tax\n80,Lens,16\n80,,\nTax in total,,16\n100,,\n20,,\n");
+    std::swap(first.columns[0], first.columns[2]);
+    EXPECT_EQ(first.csv(us), "Tax,Item,Amount\n16,Lens,80\nTotal,,80\n16,,\nBudget,,100\nLeft,,20\n");
+
+    // Lines holding tax but no tax column: no tax row. A receipt-only line has a row.
+    Budget receiptOnly = Budget::starting();
+    receiptOnly.lines = {line({}, std::nullopt, 5)};
+    receiptOnly.lines[0].receipt = MediaItem(QUuid::createUuid(), "R.pdf", 1, std::nullopt, false);
+    EXPECT_EQ(receiptOnly.csv(us), "Item,Group,Amount\n,,\nTotal,,0\n");
+}
+
+TEST(BudgetCsv, EveryTextFieldParsesBack) {
+    Budget b = Budget::starting();
+    b.addColumn(Kind::text, QString("Notes, \"quoted\""));
+    const QString notes = b.columns[3].id;
+    const std::vector<QString> texts{"say \"cheese\", then leave", "two\nlines", "a\r\nwindows line", "bare\rreturn",
+                                     "semi;colon\tand tab", "",  "\"", ",", "plain"};
+    for (const QString& t : texts) b.lines.push_back(line({{"item", t}, {"group", t + "!"}, {notes, "n" + t}}, 1));
+    const auto rows = Rfc4180::parse(b.csv(us));
+    ASSERT_EQ(rows.size(), 1 + texts.size() + 1);
+    EXPECT_EQ(rows[0], (QStringList{"Item", "Group", "Amount", "Notes, \"quoted\""}));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(rows[1 + i], (QStringList{texts[i], texts[i] + "!", "1", "n" + texts[i]})) << texts[i].toStdString();
+    // Only fields that need them are quoted, carriage returns included.
+    const QString csv = b.csv(us);
+    EXPECT_TRUE(csv.contains("\nsemi;colon\tand tab,"));
+    EXPECT_TRUE(csv.contains("\n\"bare\rreturn\","));
+}
