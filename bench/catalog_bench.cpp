@@ -71,11 +71,11 @@ double rawRun(const QString& file, bool afresh) {
                        nullptr, nullptr),
           db);
     const std::string upsert = std::string("INSERT INTO files(") + Catalog::fileCols +
-                               ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT(drive,path) DO UPDATE SET "
+                               ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT(drive,path) DO UPDATE SET "
                                "size=excluded.size, mtime_ns=excluded.mtime_ns, kind=excluded.kind, "
                                "counts=excluded.counts, reason=excluded.reason, capture=excluded.capture, "
                                "camera=excluded.camera, hash=excluded.hash, hashed_at=excluded.hashed_at, "
-                               "born=excluded.born";
+                               "born=excluded.born, ctime_ns=excluded.ctime_ns";
     const std::string select = std::string("SELECT ") + Catalog::fileCols + " FROM files WHERE drive=? AND path=?";
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* lookup = nullptr;
@@ -103,6 +103,7 @@ double rawRun(const QString& file, bool afresh) {
         sqlite3_bind_null(insert, 10);
         sqlite3_bind_null(insert, 11);
         sqlite3_bind_null(insert, 12);
+        sqlite3_bind_null(insert, 13);
         check(sqlite3_step(insert), db, SQLITE_DONE);
     }
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);

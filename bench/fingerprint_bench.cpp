@@ -4,7 +4,7 @@
 // shows the cost of our reader and hashing loop, not the disk's speed. The two
 // take turns, and each side's best run counts, so a busy machine disturbs the
 // ratio less. The report gives both throughputs and the ratio; the goal is at
-// least 0.9.
+// least 1.0.
 #include "VeskarCore/Files/Fingerprint.h"
 
 #include <QFile>
@@ -80,7 +80,7 @@ void BM_FingerprintAgainstXxh128sum(benchmark::State& state) {
     state.counters["ours_GiB/s"] = ourRate;
     state.counters["xxh128sum_GiB/s"] = referenceRate;
     state.counters["ratio"] = ourRate / referenceRate;
-    std::printf("\nFingerprint of 1 GiB: %.2f GiB/s; xxh128sum (baseline): %.2f GiB/s; ratio %.2f (goal >= 0.90)\n",
+    std::printf("\nFingerprint of 1 GiB: %.2f GiB/s; xxh128sum (baseline): %.2f GiB/s; ratio %.2f (goal >= 1.00)\n",
                 ourRate, referenceRate, ourRate / referenceRate);
 }
 

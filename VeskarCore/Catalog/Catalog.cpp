@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -38,6 +39,12 @@ const char* const kVersion3Script =
     "ALTER TABLE drives ADD COLUMN medium TEXT NOT NULL DEFAULT 'unknown';\n"
     "ALTER TABLE drives ADD COLUMN added REAL;\n"
     "UPDATE drives SET added = last_seen WHERE added IS NULL;";
+
+// Each file's status-change time, kept with its fingerprint. Rows of older
+// versions have none; a scan records it without reading the file again.
+const char* const kVersion4Script =
+    "ALTER TABLE files ADD COLUMN ctime_ns INTEGER;\n"
+    "PRAGMA user_version = 4;";
 
 QString connectionMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
@@ -75,37 +82,59 @@ Catalog::CatalogError::CatalogError(QString message, Kind kind, int resultCode)
     : kind_(kind), resultCode_(resultCode), message_(std::move(message)),
       printed_("catalogue: " + message_.toStdString()) {}
 
-Catalog::Statement::Statement(Statement&& other) noexcept : stmt_(other.stmt_), db_(other.db_) {
-    other.stmt_ = nullptr;
+Catalog::Statement::Statement(sqlite3_stmt* stmt, Catalog& catalog) : catalog_(&catalog), stmt_(stmt), db_(catalog.db_) {
+    catalog.acquire();
 }
+
+Catalog::Statement::Statement(Statement&& other) noexcept
+    : catalog_(std::exchange(other.catalog_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)), db_(other.db_),
+      refusal_(std::move(other.refusal_)) {}
 
 Catalog::Statement::~Statement() {
     if (stmt_) sqlite3_finalize(stmt_);
+    if (catalog_) catalog_->release();
 }
 
 void Catalog::Statement::bind(const std::vector<Value>& values) {
     int index = 1;
     for (const Value& value : values) {
-        std::visit(
+        const int rc = std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::monostate>) {
-                    sqlite3_bind_null(stmt_, index);
+                    return sqlite3_bind_null(stmt_, index);
                 } else if constexpr (std::is_same_v<T, QString>) {
                     const QByteArray utf8 = v.toUtf8();
-                    sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+                    return sqlite3_bind_text64(stmt_, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                               SQLITE_TRANSIENT, SQLITE_UTF8);
                 } else if constexpr (std::is_same_v<T, int64_t>) {
-                    sqlite3_bind_int64(stmt_, index, v);
+                    return sqlite3_bind_int64(stmt_, index, v);
                 } else {
-                    sqlite3_bind_double(stmt_, index, v);
+                    return sqlite3_bind_double(stmt_, index, v);
                 }
             },
             value.variant());
+        if (rc != SQLITE_OK) refuse(index, rc);
         ++index;
     }
 }
 
+void Catalog::Statement::refuse(int index, int rc) {
+    // A statement with a parameter left unbound or half bound never runs: it
+    // would write NULL where a value was meant.
+    sqlite3_clear_bindings(stmt_);
+    QString parameter = QString::number(index);
+    if (const char* name = sqlite3_bind_parameter_name(stmt_, index))
+        parameter += QStringLiteral(" (%1)").arg(QString::fromUtf8(name));
+    refusal_ = QStringLiteral("can't bind parameter %1 of %2: %3, in: %4")
+                   .arg(parameter)
+                   .arg(sqlite3_bind_parameter_count(stmt_))
+                   .arg(QString::fromUtf8(sqlite3_errstr(rc)), QString::fromUtf8(sqlite3_sql(stmt_)));
+    throw CatalogError(refusal_);
+}
+
 bool Catalog::Statement::step() {
+    if (!refusal_.isEmpty()) throw CatalogError(refusal_);
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -113,7 +142,10 @@ bool Catalog::Statement::step() {
 }
 
 void Catalog::Statement::reset() { sqlite3_reset(stmt_); }
-void Catalog::Statement::clearBindings() { sqlite3_clear_bindings(stmt_); }
+void Catalog::Statement::clearBindings() {
+    sqlite3_clear_bindings(stmt_);
+    refusal_.clear();
+}
 
 bool Catalog::Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
@@ -155,7 +187,7 @@ Catalog::LegacyCardTest Catalog::legacyCardTest() {
 
 // MARK: opening and migrating
 
-Catalog::Catalog(const std::optional<QString>& path) {
+Catalog::Catalog(const std::optional<QString>& path) : watch_(std::make_unique<CatalogWatch>()) {
     if (!path) {
         AppStorage::ensureDirectory();
         path_ = AppStorage::defaultCatalogPath();
@@ -176,7 +208,7 @@ Catalog::Catalog(const std::optional<QString>& path) {
         // version is read.
         sqlite3_busy_timeout(db_, 5000);
         {
-            std::lock_guard guard(lock_);
+            Hold hold(*this);
             // The version is read before the journal mode is switched: switching
             // rewrites the file's header, and a newer catalog must stay untouched.
             checkedVersion();
@@ -206,7 +238,7 @@ int64_t Catalog::checkedVersion() {
 }
 
 void Catalog::migrate() {
-    std::lock_guard guard(lock_);
+    Hold hold(*this);
     const int64_t version = checkedVersion();
     // Each step commits on its own: a failed later step leaves the earlier ones
     // done, and the next opening carries on from there.
@@ -219,6 +251,7 @@ void Catalog::migrate() {
             exec(QStringLiteral("PRAGMA user_version = 3"));
         });
     }
+    if (version < 4) migrationStep([&] { exec(QString::fromLatin1(kVersion4Script)); });
 }
 
 void Catalog::migrationStep(const std::function<void()>& work) { transaction(work); }
@@ -228,7 +261,7 @@ void Catalog::rollbackQuietly() {
 }
 
 void Catalog::adoptLegacyWorkingDrive() {
-    std::lock_guard guard(lock_);
+    Hold hold(*this);
     // Older versions kept the working drive in a setting; the setting stays.
     if (const auto working = setting(QStringLiteral("working.uuid"))) {
         update(QStringLiteral("UPDATE drives SET role='working' WHERE uuid=?"), {*working});
@@ -244,7 +277,7 @@ void Catalog::adoptLegacyWorkingDrive() {
 }
 
 Catalog::TopLevel Catalog::topLevelPaths(const QString& drive) {
-    std::lock_guard guard(lock_);
+    Hold hold(*this);
     TopLevel top;
     auto text = [](const Statement& row) { return row.text(0); };
     for (QString& p : query<QString>(QStringLiteral("SELECT path FROM folders WHERE drive=? AND path NOT LIKE '%/%/%'"),
@@ -283,7 +316,7 @@ Catalog::RememberedListing Catalog::listing(const TopLevel& top) {
 // MARK: building blocks
 
 void Catalog::exec(const QString& sql) {
-    std::lock_guard guard(lock_);
+    Hold hold(*this);
     char* error = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
     const QString message = error ? QString::fromUtf8(error) : QStringLiteral("?");
@@ -292,7 +325,7 @@ void Catalog::exec(const QString& sql) {
 }
 
 Catalog::Statement Catalog::prepare(const QString& sql) {
-    std::lock_guard guard(lock_);
+    Hold hold(*this);
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
@@ -301,12 +334,11 @@ Catalog::Statement Catalog::prepare(const QString& sql) {
         throw CatalogError(connectionMessage(db_) + QStringLiteral(" in: ") + sql, CatalogError::Kind::sql,
                            sqlite3_extended_errcode(db_));
     }
-    return Statement(stmt, db_);
+    return Statement(stmt, *this);
 }
 
 template <class Record, class Read>
 std::vector<Record> Catalog::query(const QString& sql, const std::vector<Value>& values, Read read) {
-    std::lock_guard guard(lock_);
     Statement statement = prepare(sql);
     statement.bind(values);
     std::vector<Record> records;
@@ -315,22 +347,24 @@ std::vector<Record> Catalog::query(const QString& sql, const std::vector<Value>&
 }
 
 template <class Work>
-void Catalog::noting(void (Catalog::*note)(const QString&), const QString& drive, Work work) {
-    // The note is made after the statement, whether it succeeded or not.
+void Catalog::noting(const QString& drive, CatalogChanges what, Work work) {
+    // The note is made after the statement, whether it succeeded or not; it is
+    // told once the lock is let go.
+    Hold hold(*this);
     try {
         work();
     } catch (...) {
-        (this->*note)(drive);
+        note(drive, what);
         throw;
     }
-    (this->*note)(drive);
+    note(drive, what);
 }
 
-void Catalog::update(const QString& sql, const std::vector<Value>& values) {
-    std::lock_guard guard(lock_);
+int64_t Catalog::update(const QString& sql, const std::vector<Value>& values) {
     Statement statement = prepare(sql);
     statement.bind(values);
     statement.step();
+    return sqlite3_changes64(db_);
 }
 
 std::optional<int64_t> Catalog::intValue(const QString& sql) {
@@ -339,7 +373,38 @@ std::optional<int64_t> Catalog::intValue(const QString& sql) {
     return values.front();
 }
 
-// MARK: change counters
+// MARK: the lock, change counters and the watch
+
+void Catalog::acquire() {
+    lock_.lock();
+    ++depth_;
+}
+
+void Catalog::release() {
+    const bool outermost = --depth_ == 0;
+    lock_.unlock();
+    if (outermost) tellChanges();
+}
+
+void Catalog::note(const QString& drive, CatalogChanges what) {
+    std::lock_guard guard(changeLock_);
+    if (what & (CatalogChange::files | CatalogChange::folders | CatalogChange::fingerprints)) {
+        ++changeCounts_[drive];
+        ++changeTotal_;
+    }
+    if (what & (CatalogChange::files | CatalogChange::folders)) ++listingCounts_[drive];
+    untold_[drive] |= what;
+}
+
+void Catalog::tellChanges() {
+    QHash<QString, CatalogChanges> told;
+    {
+        std::lock_guard guard(changeLock_);
+        if (untold_.isEmpty()) return;
+        told.swap(untold_);
+    }
+    for (auto it = told.cbegin(); it != told.cend(); ++it) emit watch_->changed(it.key(), it.value());
+}
 
 int64_t Catalog::changes(const QString& drive) const {
     std::lock_guard guard(changeLock_);
@@ -356,18 +421,6 @@ int64_t Catalog::allChanges() const {
     return changeTotal_;
 }
 
-void Catalog::noteHashChange(const QString& drive) {
-    std::lock_guard guard(changeLock_);
-    ++changeCounts_[drive];
-    ++changeTotal_;
-}
-
-void Catalog::noteListingChange(const QString& drive) {
-    std::lock_guard guard(changeLock_);
-    ++changeCounts_[drive];
-    ++changeTotal_;
-    ++listingCounts_[drive];
-}
 
 // MARK: row readers
 
@@ -402,6 +455,7 @@ FileRecord Catalog::fileRecord(const Statement& row) {
     f.hash = row.optionalText(9);
     f.hashedAt = row.optionalDate(10);
     f.born = row.optionalDate(11);
+    if (!row.isNull(12)) f.ctimeNs = row.int64(12);
     return f;
 }
 
@@ -422,38 +476,49 @@ std::vector<DriveRecord> Catalog::drives(const QString& named) {
 }
 
 void Catalog::setRole(const QString& drive, DriveRole role) {
-    update(QStringLiteral("UPDATE drives SET role=? WHERE uuid=?"), {DriveRoles::text(role), drive});
+    noting(drive, CatalogChange::drive, [&] {
+        update(QStringLiteral("UPDATE drives SET role=? WHERE uuid=?"), {DriveRoles::text(role), drive});
+    });
 }
 
 void Catalog::setLastSeen(const QString& drive, Date seen) {
-    update(QStringLiteral("UPDATE drives SET last_seen=? WHERE uuid=?"), {seen, drive});
+    noting(drive, CatalogChange::drive,
+           [&] { update(QStringLiteral("UPDATE drives SET last_seen=? WHERE uuid=?"), {seen, drive}); });
 }
 
 void Catalog::setMedium(const QString& drive, MediumType medium) {
     if (medium == MediumType::unknown) return;
-    update(QStringLiteral("UPDATE drives SET medium=? WHERE uuid=?"), {MediumTypes::rawValue(medium), drive});
+    noting(drive, CatalogChange::drive, [&] {
+        update(QStringLiteral("UPDATE drives SET medium=? WHERE uuid=?"), {MediumTypes::rawValue(medium), drive});
+    });
 }
 
 void Catalog::removeDrive(const QString& uuid) {
-    noting(&Catalog::noteListingChange, uuid,
+    noting(uuid, CatalogChange::drive | CatalogChange::folders | CatalogChange::files,
            [&] { update(QStringLiteral("DELETE FROM drives WHERE uuid=?"), {uuid}); });
 }
 
 void Catalog::addHashed(const QString& drive, int64_t n) {
     if (n <= 0) return;
-    update(QStringLiteral("UPDATE drives SET files_hashed=MIN(files_total, files_hashed+?) WHERE uuid=?"), {n, drive});
+    noting(drive, CatalogChange::drive, [&] {
+        update(QStringLiteral("UPDATE drives SET files_hashed=MIN(files_total, files_hashed+?) WHERE uuid=?"),
+               {n, drive});
+    });
 }
 
 void Catalog::refreshCounts(const QString& drive) {
+    noting(drive, CatalogChange::drive, [&] {
     update(QStringLiteral("UPDATE drives SET\n"
                           "  files_total=(SELECT COUNT(*) FROM files WHERE drive=?1 AND counts=1),\n"
                           "  files_hashed=(SELECT COUNT(*) FROM files WHERE drive=?1 AND counts=1 AND hash IS NOT "
                           "NULL)\n"
                           "WHERE uuid=?1"),
            {drive});
+    });
 }
 
 void Catalog::upsertDrive(const DriveRecord& r) {
+    noting(r.uuid, CatalogChange::drive, [&] {
     update(QStringLiteral(
                "INSERT INTO drives(uuid,name,role,fs,capacity,free,last_seen,last_mount,files_total,files_hashed,"
                "medium,added)\n"
@@ -465,6 +530,7 @@ void Catalog::upsertDrive(const DriveRecord& r) {
                "  medium=CASE WHEN excluded.medium='unknown' THEN drives.medium ELSE excluded.medium END"),
            {r.uuid, r.name, DriveRoles::text(r.role), r.fileSystem, r.capacity, r.free, r.lastSeen, r.lastMount,
             r.filesTotal, r.filesHashed, MediumTypes::rawValue(r.medium), r.added.value_or(Date::now())});
+    });
 }
 
 // MARK: settings and ignore rules
@@ -566,41 +632,61 @@ bool Catalog::hasOriginal(const QString& drive, const QString& under, Date from,
 }
 
 void Catalog::upsertFile(const FileRecord& r) {
-    noting(&Catalog::noteListingChange, r.drive, [&] {
+    noting(r.drive, CatalogChange::files, [&] {
         update(QStringLiteral("INSERT INTO files(") + QLatin1String(fileCols) +
-                   QStringLiteral(") VALUES(?,?,?,?,?,?,?,?,?,?,?,?)\n"
+                   QStringLiteral(") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)\n"
                                   "ON CONFLICT(drive,path) DO UPDATE SET size=excluded.size, "
                                   "mtime_ns=excluded.mtime_ns, kind=excluded.kind,\n"
                                   "  counts=excluded.counts, reason=excluded.reason, capture=excluded.capture, "
                                   "camera=excluded.camera,\n"
-                                  "  hash=excluded.hash, hashed_at=excluded.hashed_at, born=excluded.born"),
+                                  "  hash=excluded.hash, hashed_at=excluded.hashed_at, born=excluded.born, "
+                                  "ctime_ns=excluded.ctime_ns"),
                {r.drive, r.path, r.size, r.mtimeNs, MediaKinds::text(r.kind), r.counts ? 1 : 0, r.reason, r.capture,
-                r.camera, r.hash, r.hashedAt, r.born});
+                r.camera, r.hash, r.hashedAt, r.born, r.ctimeNs});
     });
 }
 
 void Catalog::deleteFile(const QString& drive, const QString& path) {
-    noting(&Catalog::noteListingChange, drive, [&] {
+    noting(drive, CatalogChange::files, [&] {
         update(QStringLiteral("DELETE FROM files WHERE drive=? AND path=?"), {drive, path});
     });
 }
 
 void Catalog::setHash(const QString& drive, const QString& path, const QString& hash, Date at) {
-    noting(&Catalog::noteHashChange, drive, [&] {
+    noting(drive, CatalogChange::fingerprints, [&] {
         update(QStringLiteral("UPDATE files SET hash=?, hashed_at=? WHERE drive=? AND path=?"),
                {hash, at, drive, path});
     });
 }
 
+bool Catalog::setHashIfUnchanged(const QString& drive, const QString& path, const FileState& read,
+                                 const QString& hash, Date at, IfHashed ifHashed) {
+    Hold hold(*this);
+    int64_t changed = 0;
+    try {
+        // ?7 is the change time read: it must be the row's, unless either is not known.
+        const QString sql = QStringLiteral(
+            "UPDATE files SET hash=?1, hashed_at=?2, ctime_ns=COALESCE(?7, ctime_ns)\n"
+            "WHERE drive=?3 AND path=?4 AND size=?5 AND mtime_ns=?6 AND (?7 IS NULL OR ctime_ns IS NULL OR ctime_ns=?7)");
+        changed = update(ifHashed == IfHashed::keep ? sql + QStringLiteral(" AND hash IS NULL") : sql,
+                         {hash, at, drive, path, read.size, read.mtimeNs, read.ctimeNs});
+    } catch (...) {
+        note(drive, CatalogChange::fingerprints);
+        throw;
+    }
+    // Only a stored fingerprint is a change.
+    if (changed > 0) note(drive, CatalogChange::fingerprints);
+    return changed > 0;
+}
+
 void Catalog::clearHash(const QString& drive, const QString& path) {
-    noting(&Catalog::noteHashChange, drive, [&] {
+    noting(drive, CatalogChange::fingerprints, [&] {
         update(QStringLiteral("UPDATE files SET hash=NULL, hashed_at=NULL WHERE drive=? AND path=?"), {drive, path});
     });
 }
 
 void Catalog::replaceFolders(const QString& drive, const QStringList& folders) {
-    noting(&Catalog::noteListingChange, drive, [&] {
-        std::lock_guard guard(lock_);
+    noting(drive, CatalogChange::folders, [&] {
         update(QStringLiteral("DELETE FROM folders WHERE drive=?"), {drive});
         Statement insert = prepare(QStringLiteral("INSERT INTO folders(drive,path) VALUES(?,?)"));
         for (const QString& path : folders) {

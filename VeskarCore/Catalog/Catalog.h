@@ -1,4 +1,5 @@
 #pragma once
+#include "VeskarCore/Catalog/CatalogChanges.h"
 #include "VeskarCore/Catalog/Records.h"
 #include "Common/Date.h"
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,10 +26,15 @@ struct sqlite3_stmt;
 // ignored file extensions. One Catalog is opened per process and shared by the
 // main thread and background work.
 //
-// Locking: every statement and every transaction runs under the recursive
-// lock (see hold()); the change counters have their own lock, only ever taken after a
-// statement's work (never the other way round), so the two cannot deadlock.
+// Locking: every statement and every transaction runs under one recursive
+// lock that only the catalog takes; rules that need a read and a write to
+// agree (a fingerprint stored only on the row it was read for) are single
+// statements of the catalog. The change counters and the changes waiting to
+// be told have their own lock, only ever taken after a statement's work (never
+// the other way round), so the two cannot deadlock.
 class Catalog {
+    class Hold;
+
 public:
     // The catalog's only error. what() is "catalogue: " followed by the message.
     class CatalogError : public std::exception {
@@ -79,17 +86,21 @@ public:
         std::variant<std::monostate, QString, int64_t, double> v_;
     };
 
-    // One prepared statement, finalised when released. It must not outlive its
-    // catalog; use it only while holding the catalog's lock.
+    // One prepared statement, finalised when released. It holds the catalog's
+    // lock for its whole life, so preparing, binding and stepping happen
+    // together; it must not outlive its catalog.
     class Statement {
     public:
-        Statement(sqlite3_stmt* stmt, sqlite3* db) : stmt_(stmt), db_(db) {}
+        Statement(sqlite3_stmt* stmt, Catalog& catalog);
         Statement(Statement&& other) noexcept;
         Statement& operator=(Statement&&) = delete;
         Statement(const Statement&) = delete;
         ~Statement();
 
-        // Binds the values at parameters 1, 2, … in order.
+        // Binds the values at parameters 1, 2, … in order. A value SQLite
+        // refuses (a parameter the statement does not have, a text too long)
+        // throws an error naming the parameter, and the statement then refuses
+        // to step.
         void bind(const std::vector<Value>& values);
         // One step: true when a row is ready, false when done; throws otherwise.
         bool step();
@@ -109,9 +120,22 @@ public:
         sqlite3_stmt* handle() const { return stmt_; }
 
     private:
+        [[noreturn]] void refuse(int index, int rc);
+
+        Catalog* catalog_;  // whose lock is held; none once moved from
         sqlite3_stmt* stmt_;
         sqlite3* db_;
+        QString refusal_;  // why a bind failed; the statement will not step
     };
+
+    // The size, modification time and status-change time a file was read with.
+    struct FileState {
+        int64_t size = 0;
+        int64_t mtimeNs = 0;
+        std::optional<int64_t> ctimeNs;  // none when not known
+    };
+    // Whether a guarded fingerprint write may replace one the row already has.
+    enum class IfHashed { replace, keep };
 
     // The lighter row used to draw folder trees: a counted file of a drive.
     struct BrowseRow {
@@ -147,10 +171,10 @@ public:
     static LegacyCardTest legacyCardTest();
 
     // The current schema version.
-    static constexpr int schemaVersion = 3;
+    static constexpr int schemaVersion = 4;
     // The files table's columns in the order they are selected and bound.
     static constexpr const char* fileCols =
-        "drive,path,size,mtime_ns,kind,counts,reason,capture,camera,hash,hashed_at,born";
+        "drive,path,size,mtime_ns,kind,counts,reason,capture,camera,hash,hashed_at,born,ctime_ns";
     // The drives table's columns in the order driveRecord(from:) reads them.
     static constexpr const char* driveCols =
         "uuid,name,role,fs,capacity,free,last_seen,last_mount,files_total,files_hashed,medium,added";
@@ -166,9 +190,8 @@ public:
 
     const QString& path() const { return path_; }
 
-    // The lock held around every statement and transaction. Callers that run
-    // their own statements (prepare/bind/step) hold it for the statement's life.
-    [[nodiscard]] std::unique_lock<std::recursive_mutex> hold() { return std::unique_lock(lock_); }
+    // Tells what changed, per drive (see CatalogWatch).
+    CatalogWatch& watch() { return *watch_; }
 
     // Runs the body in one write transaction (BEGIN IMMEDIATE … COMMIT) and
     // returns its value. A body that throws is rolled back and its error
@@ -176,7 +199,8 @@ public:
     template <class Body>
     auto transaction(Body&& body) -> std::invoke_result_t<Body&>;
 
-    // Building blocks of every query and update.
+    // Building blocks of every query and update. A statement from prepare()
+    // holds the catalog's lock until it is released.
     void exec(const QString& sql);
     Statement prepare(const QString& sql);
     std::optional<int64_t> intValue(const QString& sql);
@@ -184,12 +208,11 @@ public:
 
     // Change counters, in memory only: per drive, changes of its files, folders
     // or fingerprints (`changes`), changes of its listing (`listingChanges`),
-    // and all changes of all drives (`allChanges`).
+    // and all changes of all drives (`allChanges`). Drive-row updates move no
+    // counter; the watch tells them.
     int64_t changes(const QString& drive) const;
     int64_t listingChanges(const QString& drive) const;
     int64_t allChanges() const;
-    void noteHashChange(const QString& drive);
-    void noteListingChange(const QString& drive);
 
     // Row readers: a statement selecting driveCols, or fileCols, in order.
     static DriveRecord driveRecord(const Statement& row);
@@ -246,6 +269,14 @@ public:
     void upsertFile(const FileRecord& record);
     void deleteFile(const QString& drive, const QString& path);
     void setHash(const QString& drive, const QString& path, const QString& hash, Date at);
+    // Stores a fingerprint read from a file only if the file's row still has
+    // the size and modification time the file was read with, and its change
+    // time or none (one guarded UPDATE, so a row replaced meanwhile by a rescan
+    // or a copy is left alone); the change time read is stored with it. With
+    // IfHashed::keep, only on a row without a fingerprint. True when the row
+    // took it.
+    bool setHashIfUnchanged(const QString& drive, const QString& path, const FileState& read, const QString& hash,
+                            Date at, IfHashed ifHashed = IfHashed::replace);
     void clearHash(const QString& drive, const QString& path);
     // Replaces the drive's folder list; not a transaction by itself.
     void replaceFolders(const QString& drive, const QStringList& folders);
@@ -265,24 +296,48 @@ private:
 
     template <class Record, class Read>
     std::vector<Record> query(const QString& sql, const std::vector<Value>& values, Read read);
-    void update(const QString& sql, const std::vector<Value>& values);
-    // Runs the work, then notes a change for the drive, also when the work failed.
+    // Runs one statement; the number of rows it changed.
+    int64_t update(const QString& sql, const std::vector<Value>& values);
+    // Runs the work, then notes the change for the drive, also when the work failed.
     template <class Work>
-    void noting(void (Catalog::*note)(const QString&), const QString& drive, Work work);
+    void noting(const QString& drive, CatalogChanges what, Work work);
+    // Moves the counters (folders and files: a listing change; fingerprints: a
+    // hash change) and keeps the change to be told.
+    void note(const QString& drive, CatalogChanges what);
+    // Tells the changes kept so far; called with no lock held.
+    void tellChanges();
+
+    // The catalog's lock, taken around every statement and transaction. When
+    // the outermost hold ends, the kept changes are told.
+    void acquire();
+    void release();
+    class Hold {
+    public:
+        explicit Hold(Catalog& catalog) : catalog_(catalog) { catalog_.acquire(); }
+        ~Hold() { catalog_.release(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        Catalog& catalog_;
+    };
 
     sqlite3* db_ = nullptr;
     QString path_;
-    mutable std::recursive_mutex lock_;
+    std::unique_ptr<CatalogWatch> watch_;
+    std::recursive_mutex lock_;
+    int depth_ = 0;  // holds taken and not yet released; guarded by lock_
     mutable std::mutex changeLock_;
     QHash<QString, int64_t> changeCounts_;
     QHash<QString, int64_t> listingCounts_;
     int64_t changeTotal_ = 0;
+    QHash<QString, CatalogChanges> untold_;
 };
 
 template <class Body>
 auto Catalog::transaction(Body&& body) -> std::invoke_result_t<Body&> {
     using Result = std::invoke_result_t<Body&>;
-    std::lock_guard guard(lock_);
+    Hold hold(*this);
     exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         if constexpr (std::is_void_v<Result>) {

@@ -52,7 +52,8 @@ constexpr auto fileFields = JsonRecord::fields(
     field("mtimeNs", &FileRecord::mtimeNs), field("kind", &FileRecord::kind), field("counts", &FileRecord::counts),
     field("reason", &FileRecord::reason), field("capture", &FileRecord::capture),
     field("camera", &FileRecord::camera), field("hash", &FileRecord::hash),
-    field("hashedAt", &FileRecord::hashedAt), field("born", &FileRecord::born));
+    field("hashedAt", &FileRecord::hashedAt), field("born", &FileRecord::born),
+    field("ctimeNs", &FileRecord::ctimeNs));
 
 }  // namespace
 

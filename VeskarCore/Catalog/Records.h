@@ -78,6 +78,10 @@ struct FileRecord {
     std::optional<QString> hash;
     std::optional<Date> hashedAt;
     std::optional<Date> born;
+    // The status-change time (nanoseconds since 1970) of the file whose size
+    // and time the row holds; a file found with another one has changed even
+    // when its size and times were put back.
+    std::optional<int64_t> ctimeNs;
 
     // The last component of the path.
     QString name() const;

@@ -30,11 +30,13 @@ struct Loaded {
 
     bool pluggedIn() const { return mount.has_value(); }
 
-    // The copy is still on disk as catalogued: a regular file of its size and time.
+    // The copy is still on disk as catalogued: a regular file of its size and
+    // time, and of its change time when one was recorded (bytes changed in
+    // place with the time put back move it).
     bool unchanged(const FileRecord& copy) const {
         const auto info = ReadOnlyFile::info(*mount + u'/' + copy.path);
         return info && info->kind == ReadOnlyFile::Info::Kind::file && info->size == copy.size &&
-               info->mtimeNs == copy.mtimeNs;
+               info->mtimeNs == copy.mtimeNs && (!copy.ctimeNs || *copy.ctimeNs == info->ctimeNs);
     }
 };
 

@@ -81,6 +81,8 @@ public:
         }
         return hash;
     }
+    // The change time of the file read, once result() has been called.
+    std::optional<int64_t> changeTime() const { return ctimeNs; }
 
     const FileRecord record;
 
@@ -88,6 +90,8 @@ private:
     void read(const QString& file) {
         const std::optional<ReadOnlyFile::Info> before = ReadOnlyFile::info(file);
         if (!before || before->size != record.size || before->mtimeNs != record.mtimeNs) return;
+        if (before->ctimeNs != 0) ctimeNs = before->ctimeNs;
+        if (record.ctimeNs && record.ctimeNs != ctimeNs) return;  // changed since it was catalogued
         try {
             const QString fingerprint = Fingerprint::ofFile(file, before->size, Fingerprint::defaultChunk);
             if (ReadOnlyFile::info(file) == before) hash = fingerprint;
@@ -97,7 +101,9 @@ private:
     }
 
     std::binary_semaphore done{0};
-    std::optional<QString> hash;  // written by the worker before `done`, read only after it
+    // Written by the worker before `done`, read only after it.
+    std::optional<QString> hash;
+    std::optional<int64_t> ctimeNs;
     bool finished_ = false;
     std::jthread worker_;  // last: joined before the fields it uses go away
 };
@@ -189,16 +195,15 @@ SettleOutcome settleOutcome(const QString& path, Catalog& catalog, const QString
             std::optional<QString> learnt;
             if (early && early->record.drive == copy.drive && early->record.path == copy.path) {
                 learnt = early->result();
+                const std::optional<int64_t> readChange = early->changeTime();
                 early.reset();
                 if (learnt) {
                     // A rescan may have replaced the row while the copy was read:
                     // only a row that still describes the bytes read takes them.
                     try {
-                        auto lock = catalog.hold();
-                        const std::optional<FileRecord> now = catalog.file(copy.drive, copy.path);
-                        if (now && now->size == copy.size && now->mtimeNs == copy.mtimeNs)
-                            catalog.setHash(copy.drive, copy.path, *learnt, Date::now());
-                        else
+                        if (!catalog.setHashIfUnchanged(copy.drive, copy.path,
+                                                        {copy.size, copy.mtimeNs, readChange}, *learnt,
+                                                        Date::now()))
                             learnt.reset();
                     } catch (const std::exception&) {
                         Log::passedOver(checksLog(), QStringLiteral("storing the fingerprint of ") + copy.path);

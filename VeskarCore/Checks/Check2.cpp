@@ -14,14 +14,6 @@ namespace {
 
 using Kind = Check2Result::Project::Kind;
 
-// The same statement as Catalog::refreshCounts, run here under the catalog's
-// lock so that preparing, binding and stepping happen together.
-const char* const kRefreshCounts =
-    "UPDATE drives SET\n"
-    "  files_total=(SELECT COUNT(*) FROM files WHERE drive=?1 AND counts=1),\n"
-    "  files_hashed=(SELECT COUNT(*) FROM files WHERE drive=?1 AND counts=1 AND hash IS NOT NULL)\n"
-    "WHERE uuid=?1";
-
 // What the check knows of one usable backup drive.
 struct BackupIndex {
     DriveRecord drive;
@@ -288,12 +280,7 @@ Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner
     if (!fingerprinted.empty() || (scanner && workingMount)) {
         catalog.refreshCounts(working);
         for (BackupIndex& index : indexes) {
-            {
-                auto held = catalog.hold();
-                Catalog::Statement statement = catalog.prepare(QString::fromLatin1(kRefreshCounts));
-                statement.bind({index.drive.uuid});
-                statement.step();
-            }
+            catalog.refreshCounts(index.drive.uuid);
             if (auto fresh = catalog.drive(index.drive.uuid)) index.drive = std::move(*fresh);
         }
     }

@@ -18,6 +18,13 @@ QString relativePath(const Item& item) { return item.folder + u'/' + item.name; 
 // The modification time the copy keeps on the target.
 int64_t keptTime(const Outcome& o) { return o.writtenMtimeNs.value_or(o.item.mtimeNs); }
 
+// The change time of what was written, as the file system reports it after
+// the copy was finished (0: none reported).
+std::optional<int64_t> changeTime(const ReadOnlyFile::Info& facts) {
+    if (facts.ctimeNs == 0) return std::nullopt;
+    return facts.ctimeNs;
+}
+
 // The copy on the target still has the size and time it was given.
 std::optional<ReadOnlyFile::Info> unchangedCopy(const Outcome& o, const QString& workingMount) {
     auto facts = ReadOnlyFile::info(workingMount + u'/' + relativePath(o.item));
@@ -61,6 +68,7 @@ void fileStep(const Report& report, const QString& workingUUID, const QString& w
         r.hash = o.item.hash;
         r.hashedAt = Date::now();
         if (facts->birthNs != 0) r.born = Date::fromUnix(static_cast<double>(facts->birthNs) / 1e9);
+        r.ctimeNs = changeTime(*facts);
         catalog.upsertFile(r);
         for (QString folder = o.item.folder; !folder.isEmpty(); folder = folder.section(u'/', 0, -2)) {
             if (folders.contains(folder)) break;
@@ -84,17 +92,16 @@ void fingerprintStep(const Report& report, const QString& workingUUID, const QSt
         // Only a row that still describes this copy, of a file still as it was
         // written, learns the verified fingerprint.
         try {
-            const auto row = catalog.file(workingUUID, path);
-            if (row && row->size == o.item.size && row->mtimeNs == keptTime(o) && unchangedCopy(o, workingMount))
-                catalog.setHash(workingUUID, path, *o.item.hash, Date::now());
+            if (const auto facts = unchangedCopy(o, workingMount))
+                catalog.setHashIfUnchanged(workingUUID, path, {o.item.size, keptTime(o), changeTime(*facts)},
+                                           *o.item.hash, Date::now());
         } catch (const std::exception& e) {
             passedOver("storing the fingerprint of", path, e);
         }
         if (!cardUUID) continue;
         try {
-            const auto source = catalog.file(*cardUUID, o.item.source);
-            if (source && !source->hash && source->size == o.item.size && source->mtimeNs == o.item.mtimeNs)
-                catalog.setHash(*cardUUID, o.item.source, *o.item.hash, Date::now());
+            catalog.setHashIfUnchanged(*cardUUID, o.item.source, {o.item.size, o.item.mtimeNs}, *o.item.hash,
+                                       Date::now(), Catalog::IfHashed::keep);
         } catch (const std::exception& e) {
             passedOver("storing the source fingerprint of", o.item.source, e);
         }

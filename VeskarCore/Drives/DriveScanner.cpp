@@ -94,6 +94,17 @@ std::optional<Date> birthDate(int64_t birthNs) {
     return Date::fromUnix(static_cast<double>(birthNs) / 1e9);
 }
 
+// Change times come as nanoseconds since 1970; 0 means the file system reports none.
+std::optional<int64_t> changeTime(int64_t ctimeNs) {
+    if (ctimeNs == 0) return std::nullopt;
+    return ctimeNs;
+}
+
+// A row without a change time (an older catalog's) takes the one found.
+bool sameChangeTime(const std::optional<int64_t>& stored, const std::optional<int64_t>& found) {
+    return !stored || stored == found;
+}
+
 // Dates come back from the catalog as floating-point seconds; a round trip may
 // move the last bit, which must not make a file look changed.
 bool sameInstant(const Date& a, const Date& b) { return std::fabs(a.secondsSince(b)) < 1e-6; }
@@ -473,14 +484,18 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
 
     for (const auto& [path, facts] : walk.files) {
         const std::optional<Date> birth = birthDate(facts.birthNs);
+        const std::optional<int64_t> changed = changeTime(facts.ctimeNs);
         const auto old = atStart.find(path);
         const bool sameBirth = old != atStart.end() &&
                                (!old->second.born || (birth && sameInstant(*old->second.born, *birth)));
+        // A file whose bytes were changed in place and its times put back still
+        // has a new change time: it is changed, and loses its fingerprint.
         if (old != atStart.end() && old->second.size == facts.size && old->second.mtimeNs == facts.mtimeNs &&
-            sameBirth) {
+            sameBirth && sameChangeTime(old->second.ctimeNs, changed)) {
             FileRecord row = old->second;
             row.kind = MediaRules::kind(path);
             if (!row.born) row.born = birth;
+            if (!row.ctimeNs) row.ctimeNs = changed;
             rows[path] = row;
             ++report.unchanged;
             continue;
@@ -494,6 +509,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
         row.kind = MediaRules::kind(path);
         row.counts = true;
         row.born = birth;
+        row.ctimeNs = changed;
         rows[path] = row;
     }
 
@@ -522,29 +538,26 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     if (card && !stillMounted(mountPoint, uuid)) throw ScanError::driveGone(volume.name);
     context.throwIfStopped();
 
-    {
-        auto lock = catalog.hold();
-        catalog.transaction([&] {
-            const std::optional<DriveRecord> nowRow = catalog.drive(uuid);
-            if (startRow && !nowRow) throw Cancelled(volume.name);
-            if (startRow && nowRow && nowRow->role != startRow->role) report.drive.role = nowRow->role;
-            catalog.upsertDrive(report.drive);
-            for (const QString& path : removed) catalog.deleteFile(uuid, path);
-            for (const auto& [path, row] : rows) {
-                const auto old = atStart.find(path);
-                if (old == atStart.end() || !(old->second == row)) catalog.upsertFile(row);
-            }
-            const QStringList current = catalog.folders(uuid);
-            QSet<QString> folderSet(walk.folders.begin(), walk.folders.end());
-            for (const QString& f : current) {
-                if (!foldersAtStart.contains(f)) folderSet.insert(f);
-            }
-            QStringList folderList(folderSet.begin(), folderSet.end());
-            std::sort(folderList.begin(), folderList.end());
-            if (folderList != current) catalog.replaceFolders(uuid, folderList);
-            catalog.refreshCounts(uuid);
-        });
-    }
+    catalog.transaction([&] {
+        const std::optional<DriveRecord> nowRow = catalog.drive(uuid);
+        if (startRow && !nowRow) throw Cancelled(volume.name);
+        if (startRow && nowRow && nowRow->role != startRow->role) report.drive.role = nowRow->role;
+        catalog.upsertDrive(report.drive);
+        for (const QString& path : removed) catalog.deleteFile(uuid, path);
+        for (const auto& [path, row] : rows) {
+            const auto old = atStart.find(path);
+            if (old == atStart.end() || !(old->second == row)) catalog.upsertFile(row);
+        }
+        const QStringList current = catalog.folders(uuid);
+        QSet<QString> folderSet(walk.folders.begin(), walk.folders.end());
+        for (const QString& f : current) {
+            if (!foldersAtStart.contains(f)) folderSet.insert(f);
+        }
+        QStringList folderList(folderSet.begin(), folderSet.end());
+        std::sort(folderList.begin(), folderList.end());
+        if (folderList != current) catalog.replaceFolders(uuid, folderList);
+        catalog.refreshCounts(uuid);
+    });
 
     if ((card && (options.fingerprintCard || options.fingerprintAll)) || (!card && options.fingerprintAll)) {
         std::vector<const FileRecord*> candidates;
@@ -578,7 +591,9 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
 std::optional<QString> DriveScanner::fingerprint(const FileRecord& row, const QString& mountPoint) {
     const QString path = mountPoint + QLatin1Char('/') + row.path;
     const auto before = ReadOnlyFile::info(path);
-    if (!before || before->size != row.size || before->mtimeNs != row.mtimeNs) return std::nullopt;
+    if (!before || before->size != row.size || before->mtimeNs != row.mtimeNs ||
+        !sameChangeTime(row.ctimeNs, changeTime(before->ctimeNs)))
+        return std::nullopt;
     QString hash;
     try {
         hash = Fingerprint::ofFile(path, before->size, kFingerprintChunk);
@@ -593,12 +608,9 @@ std::optional<QString> DriveScanner::fingerprint(const FileRecord& row, const QS
     if (!after || !(*after == *before)) return std::nullopt;
     // A rescan may have replaced the row (a new version at that path) while the
     // file was read: only a row that still describes the bytes read takes them.
-    {
-        auto lock = catalog.hold();
-        const std::optional<FileRecord> now = catalog.file(row.drive, row.path);
-        if (!now || now->size != row.size || now->mtimeNs != row.mtimeNs) return std::nullopt;
-        catalog.setHash(row.drive, row.path, hash, Date::now());
-    }
+    if (!catalog.setHashIfUnchanged(row.drive, row.path, {row.size, row.mtimeNs, changeTime(before->ctimeNs)}, hash,
+                                    Date::now()))
+        return std::nullopt;
     return hash;
 }
 

@@ -37,7 +37,7 @@ public:
     struct Report {
         DriveRecord drive;
         int added = 0;
-        int changed = 0;
+        int changed = 0;  // other size, modification, birth or change time
         int removed = 0;
         int unchanged = 0;
         int originals = 0;
@@ -119,8 +119,9 @@ public:
     static DriveRole guessRole(const QString& mountPoint, bool removable);
     static bool looksLikeCameraMedia(const QString& mountPoint, bool removable);
 
-    // Fingerprints one catalogued file and stores it with its row. Nothing when
-    // the file is gone or is not provably the file the row describes, before and
+    // Fingerprints one catalogued file and stores it with its row, with the
+    // file's change time. Nothing when the file is gone or is not provably the
+    // file the row describes (size, modification and change time), before and
     // after the read. Throws the read errors and Catalog::CatalogError.
     std::optional<QString> fingerprint(const FileRecord& row, const QString& mountPoint);
 

@@ -1,6 +1,11 @@
 #include "VeskarCore/Files/Fingerprint.h"
 
 #include <xxhash.h>
+#if defined(__x86_64__) && __has_include(<xxh_x86dispatch.h>)
+// The library's entries that pick the widest vector unit of this processor at
+// run time (the plain ones keep to what every x86-64 has).
+#include <xxh_x86dispatch.h>
+#endif
 
 #include <cstdio>
 #include <memory>

@@ -148,6 +148,7 @@ std::optional<Info> info(const QString& path) {
     out.size = static_cast<int64_t>(st.stx_size);
     out.mtimeNs = nanos(st.stx_mtime);
     out.birthNs = (st.stx_mask & STATX_BTIME) ? nanos(st.stx_btime) : 0;
+    out.ctimeNs = (st.stx_mask & STATX_CTIME) ? nanos(st.stx_ctime) : 0;
     out.fileID = st.stx_ino;
     out.device = makedev(st.stx_dev_major, st.stx_dev_minor);
     return out;

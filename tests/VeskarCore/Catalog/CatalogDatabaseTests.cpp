@@ -36,6 +36,13 @@ const char* const kVersion2Additions =
     "CREATE TABLE ignore_rules(ext TEXT PRIMARY KEY, added REAL NOT NULL) WITHOUT ROWID;"
     "PRAGMA user_version = 2;";
 
+const char* const kVersion3Additions =
+    "ALTER TABLE drives ADD COLUMN display_name TEXT;"
+    "ALTER TABLE drives ADD COLUMN medium TEXT NOT NULL DEFAULT 'unknown';"
+    "ALTER TABLE drives ADD COLUMN added REAL;"
+    "UPDATE drives SET added = last_seen WHERE added IS NULL;"
+    "PRAGMA user_version = 3;";
+
 void makeFile(const QString& path, std::initializer_list<const char*> scripts) {
     RawDb raw(path);
     for (const char* script : scripts) ASSERT_EQ(raw.exec(script), SQLITE_OK) << raw.lastError();
@@ -59,7 +66,7 @@ TEST(CatalogDatabase, NewFileIsMigratedToTheCurrentSchemaInWalMode) {
     {
         Catalog catalog(folder.file());
         EXPECT_EQ(catalog.path(), folder.file());
-        EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 3);
+        EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 4);
         EXPECT_EQ(catalog.intValue("PRAGMA foreign_keys"), 1);
         EXPECT_EQ(catalog.intValue("PRAGMA synchronous"), 1);  // NORMAL
         EXPECT_EQ(catalog.intValue("SELECT 1 WHERE 0"), std::nullopt);
@@ -97,7 +104,7 @@ TEST(CatalogDatabase, VersionOneFileClimbsTheLadderKeepingItsRows) {
         EXPECT_EQ(catalog.setting("k"), "v");
     }
     RawDb raw(folder.file());
-    EXPECT_EQ(raw.text("PRAGMA user_version"), "3");
+    EXPECT_EQ(raw.text("PRAGMA user_version"), "4");
     EXPECT_EQ(raw.text("SELECT count(*) FROM drives WHERE display_name IS NULL"), "2");
 }
 
@@ -161,8 +168,37 @@ TEST(CatalogDatabase, FailedVersionThreeStepLeavesVersionTwoAndIsRetried) {
 
     CardTestScope scope([](const Catalog::RememberedListing&) { return false; });
     Catalog catalog(folder.file());
-    EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 3);
+    EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 4);
     EXPECT_EQ(catalog.drive("D1")->role, DriveRole::unassigned);
+}
+
+// A catalog of the previous version gains the change-time column in place;
+// its rows, fingerprints included, stay as they were, without a change time.
+TEST(CatalogDatabase, VersionThreeFileGainsChangeTimesInPlace) {
+    CatalogFolder folder;
+    makeFile(folder.file(), {kVersion1File, kVersion2Additions, kVersion3Additions,
+                             "UPDATE files SET born = 6.5;"
+                             "INSERT INTO settings VALUES('k','v');"});
+    {
+        Catalog catalog(folder.file());
+        const auto file = catalog.file("D1", "DCIM/A.MP4");
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->hash, "abc");
+        EXPECT_EQ(file->hashedAt, Date::fromUnix(7.0));
+        EXPECT_EQ(file->born, Date::fromUnix(6.5));
+        EXPECT_EQ(file->ctimeNs, std::nullopt);
+        EXPECT_EQ(catalog.setting("k"), "v");
+        EXPECT_EQ(catalog.drive("D1")->added, Date::fromUnix(1000.5));
+
+        FileRecord changed = *file;
+        changed.ctimeNs = 1'700'000'000'123'456'789;
+        catalog.upsertFile(changed);
+        EXPECT_EQ(catalog.file("D1", "DCIM/A.MP4")->ctimeNs, changed.ctimeNs);
+    }
+    RawDb raw(folder.file());
+    EXPECT_EQ(raw.text("PRAGMA user_version"), "4");
+    EXPECT_EQ(columnsOf(raw, "files"), Catalog::fileCols);
+    EXPECT_EQ(raw.text("SELECT ctime_ns FROM files"), "1700000000123456789");
 }
 
 TEST(CatalogDatabase, NewerCatalogIsRefusedAndLeftByteForByteUntouched) {
@@ -177,8 +213,8 @@ TEST(CatalogDatabase, NewerCatalogIsRefusedAndLeftByteForByteUntouched) {
             Catalog catalog(folder.file());
             FAIL() << "a newer catalog must be refused";
         } catch (const Catalog::CatalogError& e) {
-            EXPECT_STREQ(e.what(), "catalogue: made by a newer version of Veskar (schema 7, this one knows 3)");
-            EXPECT_EQ(e.message(), "made by a newer version of Veskar (schema 7, this one knows 3)");
+            EXPECT_STREQ(e.what(), "catalogue: made by a newer version of Veskar (schema 7, this one knows 4)");
+            EXPECT_EQ(e.message(), "made by a newer version of Veskar (schema 7, this one knows 4)");
             EXPECT_EQ(e.kind(), Catalog::CatalogError::Kind::newerVersion);
         }
         EXPECT_EQ(fileBytes(folder.file()), before) << journal;
@@ -224,7 +260,7 @@ TEST(CatalogDatabase, DefaultPathMakesTheApplicationFolderInAFreshDataHome) {
         Catalog catalog;
         EXPECT_EQ(catalog.path(), dataHome + "/veskar/catalog.sqlite");
         EXPECT_EQ(AppStorage::defaultCatalogPath(), catalog.path());
-        EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 3);
+        EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 4);
     }
     EXPECT_TRUE(QFileInfo(dataHome + "/veskar/catalog.sqlite").isFile());
     EXPECT_EQ((QFileInfo(dataHome).permissions() & (QFile::ReadOther | QFile::ReadGroup)).toInt(), 0)
@@ -341,6 +377,46 @@ TEST(CatalogDatabase, ErrorTexts) {
     EXPECT_EQ(catalog.intValue("SELECT count(*) FROM sqlite_master WHERE name='t'"), 1);
 }
 
+// A value SQLite refuses to bind fails the statement, naming the parameter;
+// the statement never runs with NULL in the value's place.
+TEST(CatalogDatabase, ARefusedBindFailsTheStatementNamingTheParameter) {
+    CatalogFolder folder;
+    Catalog catalog(folder.file());
+    catalog.exec("CREATE TABLE t(k TEXT, v TEXT)");
+    const QString insert = "INSERT INTO t(k,v) VALUES(?1,?2)";
+    struct Case {
+        const char* what;
+        QString sql;
+        std::vector<Catalog::Value> values;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"a value past the last parameter", "UPDATE t SET v=? WHERE k=?", {"v", "k", "extra"},
+         "catalogue: can't bind parameter 3 of 2: column index out of range, in: UPDATE t SET v=? WHERE k=?"},
+        {"a text longer than the connection allows", insert, {"k", QString(200, u'x')},
+         "catalogue: can't bind parameter 2 (?2) of 2: string or blob too big, in: " + insert.toStdString()},
+    };
+    for (const Case& c : cases) {
+        auto statement = catalog.prepare(c.sql);
+        sqlite3* db = sqlite3_db_handle(statement.handle());
+        const int limit = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 100);
+        try {
+            statement.bind(c.values);
+            ADD_FAILURE() << "no error for " << c.what;
+        } catch (const Catalog::CatalogError& e) {
+            EXPECT_EQ(e.what(), c.error) << c.what;
+        }
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limit);
+        try {
+            statement.step();
+            ADD_FAILURE() << "the statement stepped after a refused bind: " << c.what;
+        } catch (const Catalog::CatalogError& e) {
+            EXPECT_EQ(e.what(), c.error) << c.what;
+        }
+    }
+    EXPECT_EQ(catalog.intValue("SELECT count(*) FROM t"), 0) << "nothing was written with NULL in its place";
+}
+
 TEST(CatalogDatabase, RemovingADriveRowRemovesItsFilesAndFolders) {
     CatalogFolder folder;
     Catalog catalog(folder.file());
@@ -401,7 +477,7 @@ TEST(CatalogDatabase, EachCatalogStartsWithItsOwnEmptyCounters) {
     EXPECT_EQ(second.changes("D"), 0);
     EXPECT_EQ(second.listingChanges("D"), 0);
     EXPECT_EQ(second.allChanges(), 0);
-    EXPECT_STREQ(Catalog::fileCols, "drive,path,size,mtime_ns,kind,counts,reason,capture,camera,hash,hashed_at,born");
+    EXPECT_STREQ(Catalog::fileCols, "drive,path,size,mtime_ns,kind,counts,reason,capture,camera,hash,hashed_at,born,ctime_ns");
 }
 
 TEST(CatalogDatabase, ThreadsSharingOneCatalogSerialiseTheirTransactions) {

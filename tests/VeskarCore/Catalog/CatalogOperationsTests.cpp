@@ -2,6 +2,9 @@
 // and folders, against a real catalog file.
 #include "CatalogTestSupport.h"
 
+#include <algorithm>
+#include <future>
+
 namespace {
 
 class CatalogOperations : public ::testing::Test {
@@ -341,9 +344,12 @@ TEST_F(CatalogOperations, HasOriginalJudgesByCaptureElseModificationTime) {
     EXPECT_TRUE(catalog.hasOriginal("D", "U", Date::fromUnix(-1e12), Date::fromUnix(1e12)));
 }
 
-TEST_F(CatalogOperations, ChangeCountersMoveOnlyForListingAndFingerprintWrites) {
+TEST_F(CatalogOperations, ChangeCountersMoveOnlyForListingAndFingerprintWritesAndTheWatchTellsEachChange) {
     catalog.upsertDrive(sampleDrive("D"));
     catalog.upsertFile(sampleFile("D", "x"));
+    QHash<QString, CatalogChanges> told;
+    QObject::connect(&catalog.watch(), &CatalogWatch::changed,
+                     [&](const QString& drive, CatalogChanges what) { told[drive] |= what; });
     catalog.exec(
         "CREATE TEMP TRIGGER refuse BEFORE INSERT ON files WHEN NEW.path='refused' "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -353,20 +359,24 @@ TEST_F(CatalogOperations, ChangeCountersMoveOnlyForListingAndFingerprintWrites) 
         int64_t changes;  // deltas for drive D
         int64_t listing;
         int64_t total;
+        CatalogChanges toldD;  // what the watch told for drive D
     };
+    using C = CatalogChange;
     const std::vector<Case> cases{
-        {"upsertFile", [&] { catalog.upsertFile(sampleFile("D", "y")); }, 1, 1, 1},
-        {"deleteFile of a missing path", [&] { catalog.deleteFile("D", "missing"); }, 1, 1, 1},
-        {"setHash of a missing path", [&] { catalog.setHash("D", "missing", "h", Date::now()); }, 1, 0, 1},
-        {"clearHash", [&] { catalog.clearHash("D", "x"); }, 1, 0, 1},
-        {"replaceFolders", [&] { catalog.replaceFolders("D", {"A"}); }, 1, 1, 1},
-        {"failed upsertFile", [&] { EXPECT_ANY_THROW(catalog.upsertFile(sampleFile("D", "refused"))); }, 1, 1, 1},
+        {"upsertFile", [&] { catalog.upsertFile(sampleFile("D", "y")); }, 1, 1, 1, C::files},
+        {"deleteFile of a missing path", [&] { catalog.deleteFile("D", "missing"); }, 1, 1, 1, C::files},
+        {"setHash of a missing path", [&] { catalog.setHash("D", "missing", "h", Date::now()); }, 1, 0, 1,
+         C::fingerprints},
+        {"clearHash", [&] { catalog.clearHash("D", "x"); }, 1, 0, 1, C::fingerprints},
+        {"replaceFolders", [&] { catalog.replaceFolders("D", {"A"}); }, 1, 1, 1, C::folders},
+        {"failed upsertFile", [&] { EXPECT_ANY_THROW(catalog.upsertFile(sampleFile("D", "refused"))); }, 1, 1, 1,
+         C::files},
         {"failed replaceFolders",
          [&] {
              EXPECT_ANY_THROW(catalog.replaceFolders("D", {"B", "B"}));
          },
-         1, 1, 1},
-        {"another drive", [&] { catalog.setHash("E", "x", "h", Date::now()); }, 0, 0, 1},
+         1, 1, 1, C::folders},
+        {"another drive", [&] { catalog.setHash("E", "x", "h", Date::now()); }, 0, 0, 1, {}},
         {"drive updates, settings, rules, counts",
          [&] {
              catalog.setRole("D", DriveRole::backup);
@@ -376,17 +386,110 @@ TEST_F(CatalogOperations, ChangeCountersMoveOnlyForListingAndFingerprintWrites) 
              catalog.setSetting("k", "v");
              catalog.addIgnoreRule("mov");
          },
-         0, 0, 0},
-        {"removeDrive", [&] { catalog.removeDrive("D"); }, 1, 1, 1},
+         0, 0, 0, C::drive},
+        {"settings and rules alone",
+         [&] {
+             catalog.setSetting("k", "w");
+             catalog.removeIgnoreRule("mov");
+         },
+         0, 0, 0, {}},
+        {"removeDrive", [&] { catalog.removeDrive("D"); }, 1, 1, 1, C::drive | C::folders | C::files},
     };
     for (const Case& c : cases) {
         const int64_t changes = catalog.changes("D");
         const int64_t listing = catalog.listingChanges("D");
         const int64_t total = catalog.allChanges();
+        told.clear();
         c.run();
         EXPECT_EQ(catalog.changes("D") - changes, c.changes) << c.what;
         EXPECT_EQ(catalog.listingChanges("D") - listing, c.listing) << c.what;
         EXPECT_EQ(catalog.allChanges() - total, c.total) << c.what;
+        EXPECT_EQ(told.value("D"), c.toldD) << c.what;
+    }
+}
+
+TEST_F(CatalogOperations, ATransactionIsToldOnceWhenItEndsWithTheLockLetGo) {
+    catalog.upsertDrive(sampleDrive("D"));
+    struct Told {
+        QString drive;
+        CatalogChanges what;
+        bool othersCouldRead;  // another thread could read the catalog while it was told
+    };
+    std::vector<Told> told;
+    QObject::connect(&catalog.watch(), &CatalogWatch::changed, [&](const QString& drive, CatalogChanges what) {
+        auto other = std::async(std::launch::async, [&] { return catalog.files("D").size(); });
+        told.push_back({drive, what, other.wait_for(std::chrono::seconds(5)) == std::future_status::ready});
+    });
+    catalog.transaction([&] {
+        catalog.upsertFile(sampleFile("D", "a"));
+        catalog.upsertFile(sampleFile("D", "b"));
+        catalog.setHash("D", "a", "h", Date::now());
+        catalog.upsertDrive(sampleDrive("E"));
+        catalog.refreshCounts("D");
+        EXPECT_TRUE(told.empty()) << "nothing is told before the transaction ends";
+    });
+    ASSERT_EQ(told.size(), 2u);
+    std::sort(told.begin(), told.end(), [](const Told& a, const Told& b) { return a.drive < b.drive; });
+    EXPECT_EQ(told[0].drive, "D");
+    EXPECT_EQ(told[0].what, CatalogChange::files | CatalogChange::fingerprints | CatalogChange::drive);
+    EXPECT_EQ(told[1].drive, "E");
+    EXPECT_EQ(told[1].what, CatalogChanges(CatalogChange::drive));
+    EXPECT_TRUE(told[0].othersCouldRead && told[1].othersCouldRead);
+
+    // A transaction rolled back is told too: what listeners saw may have moved.
+    told.clear();
+    EXPECT_THROW(catalog.transaction([&] {
+        catalog.deleteFile("D", "a");
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].what, CatalogChanges(CatalogChange::files));
+    EXPECT_TRUE(catalog.file("D", "a"));
+}
+
+// MARK: a fingerprint read from a file
+
+TEST_F(CatalogOperations, AFingerprintLandsOnlyOnTheRowItWasReadFor) {
+    catalog.upsertDrive(sampleDrive("D"));
+    const FileRecord read = sampleFile("D", "clip.mp4");  // the row as it was when the file was read
+    const Catalog::FileState state{read.size, read.mtimeNs};
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;  // what happened to the row while the file was read
+        Catalog::IfHashed ifHashed;
+        bool took;
+        std::optional<QString> stored;
+    };
+    FileRecord resized = read, retimed = read, hashed = read;
+    resized.size += 1;
+    retimed.mtimeNs += 1;
+    hashed.hash = "earlier";
+    const std::vector<Case> cases{
+        {"unchanged", [] {}, Catalog::IfHashed::replace, true, "new"},
+        {"rescanned with another size", [&] { catalog.upsertFile(resized); }, Catalog::IfHashed::replace, false,
+         std::nullopt},
+        {"rescanned with another time", [&] { catalog.upsertFile(retimed); }, Catalog::IfHashed::replace, false,
+         std::nullopt},
+        {"removed", [&] { catalog.deleteFile("D", read.path); }, Catalog::IfHashed::replace, false, std::nullopt},
+        {"fingerprinted meanwhile, replace", [&] { catalog.upsertFile(hashed); }, Catalog::IfHashed::replace, true,
+         "new"},
+        {"fingerprinted meanwhile, keep", [&] { catalog.upsertFile(hashed); }, Catalog::IfHashed::keep, false,
+         "earlier"},
+        {"no fingerprint yet, keep", [] {}, Catalog::IfHashed::keep, true, "new"},
+    };
+    for (const Case& c : cases) {
+        catalog.upsertFile(read);
+        c.meanwhile();
+        const int64_t changes = catalog.changes("D");
+        EXPECT_EQ(catalog.setHashIfUnchanged("D", read.path, state, "new", Date::fromUnix(5), c.ifHashed), c.took)
+            << c.what;
+        const auto row = catalog.file("D", read.path);
+        EXPECT_EQ(row ? row->hash : std::nullopt, c.stored) << c.what;
+        if (c.took) {
+            EXPECT_EQ(row->hashedAt, Date::fromUnix(5)) << c.what;
+        }
+        EXPECT_EQ(catalog.changes("D") - changes, c.took ? 1 : 0) << c.what;
     }
 }
 

@@ -58,3 +58,18 @@ TEST(Records, DriveRecordDecoding) {
     mistyped["capacity"] = "64";
     EXPECT_THROW(mistyped.get<DriveRecord>(), nlohmann::json::exception);
 }
+
+TEST(Records, ChangeTimeIsAnOptionalWholeNumberAfterTheOtherKeys) {
+    FileRecord f{"d", "p", 1, 2, MediaKind::video, true};
+    f.born = Date::fromUnix(3);
+    f.ctimeNs = 1'700'000'000'999'999'999LL;
+    Json j = f;
+    EXPECT_EQ(j.dump(), R"({"drive":"d","path":"p","size":1,"mtimeNs":2,"kind":"video","counts":true,)"
+                        R"("born":-978307197.0,"ctimeNs":1700000000999999999})");
+    EXPECT_EQ(j.get<FileRecord>(), f);
+    FileRecord other = f;
+    other.ctimeNs = *f.ctimeNs + 1;
+    EXPECT_NE(other, f);
+    j["ctimeNs"] = 1.5;
+    EXPECT_THROW(j.get<FileRecord>(), nlohmann::json::exception);
+}

@@ -3,6 +3,8 @@
 // quick check. A card may read "Safe to format" only when every original is
 // proven by fingerprint on a drive that was looked at during the check.
 #include "Check1Fixture.h"
+#include "Support/ChangeInPlace.h"
+#include "Support/TestVolumes.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Checks/Check1Quick.h"
@@ -312,6 +314,38 @@ TEST_F(CardSafety, FingerprintNeverLandsOnAReplacedRow) {
     ASSERT_EQ(r.files.size(), 1u);
     EXPECT_EQ(r.files[0].status, Status::red);
     EXPECT_FALSE(r.safeToFormat());
+}
+
+// A copy on a real drive is proven, then one byte of it is changed in place
+// and its times put back (as `touch -r` does): size and times read as before.
+// While the drive is plugged in the check sees the copy changed, and a rescan
+// takes its fingerprint away, so the card is not safe either way.
+TEST_F(CardSafety, CopyChangedInPlaceWithItsTimePutBackIsNotSafe) {
+    TestVolumes::Volume drive(TestVolumes::Volume::Type::ext4);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString mount = drive.mountPoint();
+    put("CARD-UUID", "PRIVATE/M4ROOT/CLIP/C0001.MP4", footage);
+    fingerprint("CARD-UUID", "PRIVATE/M4ROOT/CLIP/C0001.MP4");
+    write(mount + "/Footage/C0001.MP4", footage, shot);
+    DriveScanner::Options options;
+    options.role = DriveRole::working;
+    options.fingerprintAll = true;
+    const QString uuid = scanner->scan(mount, options).drive.uuid;
+    const std::vector<Target> looked{{uuid, mount}};
+    ASSERT_TRUE(run(looked).safeToFormat());
+
+    ASSERT_TRUE(changeInPlace(mount + "/Footage/C0001.MP4", 100));
+    EXPECT_FALSE(run(looked).safeToFormat()) << "changed since it was fingerprinted, before any rescan";
+
+    options.fingerprintAll = false;
+    EXPECT_EQ(scanner->scan(mount, options).changed, 1);
+    EXPECT_FALSE(catalog->file(uuid, "Footage/C0001.MP4")->hash);
+    const Check1Result after = run(looked);
+    ASSERT_EQ(after.files.size(), 1u);
+    EXPECT_EQ(after.files[0].status, Status::red);
+    EXPECT_FALSE(after.safeToFormat());
+    EXPECT_NE(catalog->file(uuid, "Footage/C0001.MP4")->hash, catalog->file("CARD-UUID", "PRIVATE/M4ROOT/CLIP/C0001.MP4")->hash)
+        << "settling read the changed copy";
 }
 
 // A name written in decomposed form on the drive (as some file systems store

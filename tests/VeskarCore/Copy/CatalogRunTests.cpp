@@ -157,6 +157,8 @@ TEST_F(CatalogRun, CardCopyEndToEndRecordedInTheCatalog) {
         ASSERT_TRUE(row) << o.item.name.toStdString();
         EXPECT_EQ(row->hash, o.item.hash);
         EXPECT_EQ(row->hash, Fingerprint::ofFile(card + "/" + o.item.source, std::nullopt));
+        EXPECT_EQ(row->ctimeNs, ReadOnlyFile::info(drive.mount + "/" + row->path)->ctimeNs)
+            << "the change time of what was written is kept with its fingerprint";
         EXPECT_EQ(drive.catalog.file(cardUUID, o.item.source)->hash, o.item.hash);
     }
     EXPECT_FALSE(drive.catalog.file(drive.uuid, folder + "/C0002.MP4"));

@@ -2,6 +2,7 @@
 // volumes that go away, and fingerprinting a drive's files.
 #include "VeskarCore/Drives/DriveScanner.h"
 
+#include "Support/ChangeInPlace.h"
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Files/WorkLog.h"
 #include "VeskarCore/Files/Fingerprint.h"
@@ -208,6 +209,51 @@ TEST(DriveScanner, WorkingDriveCountsEverythingAndFingerprints) {
     EXPECT_EQ(s.catalog->drive(uuid), std::nullopt);
 }
 
+// Bytes changed in place with the times put back keep a file's size, times and
+// birth time, but not its change time: a rescan counts it as changed and takes
+// its fingerprint away. A row without a change time (from an older catalog)
+// takes the one found and keeps its fingerprint.
+TEST(DriveScanner, AFileChangedInPlaceWithItsTimesPutBackLosesItsFingerprint) {
+    TestVolumes::Volume drive(Type::ext4);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString mp = drive.mountPoint();
+    put(mp, "Clips/A.MP4", 100'000, 1);
+    put(mp, "Clips/B.MP4", 100'000, 2);
+    Scanning s;
+    auto options = as(DriveRole::working);
+    options.fingerprintAll = true;
+    const auto first = s.scan(mp, options);
+    ASSERT_EQ(first.hashed, 2);
+    const QString uuid = first.drive.uuid;
+    const FileRecord a = *s.catalog->file(uuid, "Clips/A.MP4");
+    ASSERT_TRUE(a.hash && a.ctimeNs);
+    FileRecord older = *s.catalog->file(uuid, "Clips/B.MP4");
+    older.ctimeNs.reset();
+    s.catalog->upsertFile(older);
+
+    ASSERT_TRUE(changeInPlace(mp + "/Clips/A.MP4", 500));
+    const auto facts = ReadOnlyFile::info(mp + "/Clips/A.MP4");
+    ASSERT_TRUE(facts);
+    ASSERT_EQ(facts->size, a.size);
+    ASSERT_EQ(facts->mtimeNs, a.mtimeNs);
+    ASSERT_NE(facts->ctimeNs, *a.ctimeNs);
+
+    const auto second = s.scan(mp, as(DriveRole::working));
+    EXPECT_EQ(second.changed, 1);
+    EXPECT_EQ(second.unchanged, 1);
+    const auto changed = s.catalog->file(uuid, "Clips/A.MP4");
+    EXPECT_EQ(changed->hash, std::nullopt);
+    EXPECT_EQ(changed->ctimeNs, facts->ctimeNs);
+    const auto adopted = s.catalog->file(uuid, "Clips/B.MP4");
+    EXPECT_EQ(adopted->hash, older.hash);
+    EXPECT_EQ(adopted->ctimeNs, ReadOnlyFile::info(mp + "/Clips/B.MP4")->ctimeNs);
+
+    const auto again = s.scanner.fingerprint(*changed, mp);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, a.hash);
+    EXPECT_EQ(again, Fingerprint::ofFile(mp + "/Clips/A.MP4", std::nullopt));
+}
+
 TEST(DriveScanner, CardGoingAwayMidScanWritesNoFileRow) {
     for (const bool another : {false, true}) {
         SCOPED_TRACE(another ? "another card mounted in its place" : "card unmounted");
@@ -385,6 +431,14 @@ TEST(DriveScanner, FingerprintsOnlyTheFileTheRowDescribes) {
     QFile::remove(mount.path() + "/gone.mov");
     EXPECT_EQ(s.scanner.fingerprint(gone, mount.path()), std::nullopt);
     EXPECT_EQ(s.catalog->file("D", "stale.mov")->hash, std::nullopt);
+
+    // Catalogued with its change time, then changed in place with its times put back.
+    FileRecord touched = catalogued("touched.mov", 5'000, 4);
+    touched.ctimeNs = ReadOnlyFile::info(mount.path() + "/touched.mov")->ctimeNs;
+    s.catalog->upsertFile(touched);
+    ASSERT_TRUE(changeInPlace(mount.path() + "/touched.mov"));
+    EXPECT_EQ(s.scanner.fingerprint(touched, mount.path()), std::nullopt);
+    EXPECT_EQ(s.catalog->file("D", "touched.mov")->hash, std::nullopt);
 }
 
 TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
