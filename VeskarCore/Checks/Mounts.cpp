@@ -1,6 +1,7 @@
 #include "VeskarCore/Checks/Mounts.h"
 
 #include "Platform/Folders.h"
+#include "VeskarCore/Drives/MacFolders.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <exception>
@@ -81,7 +82,21 @@ bool usable(const QString& mountPoint) {
     return boundUnplugged.isEmpty() || !boundUnplugged.contains(lastComponent(mountPoint));
 }
 
+bool allowsDrive(const DriveRecord& drive) { return drive.isMacFolder() || allow(drive.name); }
+
 std::optional<QString> currentMount(const DriveRecord& drive) {
+    if (drive.isMacFolder()) {
+        const std::optional<MacFolders::Root> root = MacFolders::rootId(drive.uuid);
+        if (!root || (!boundUnplugged.isEmpty() && boundUnplugged.contains(lastComponent(root->path)))) {
+            return std::nullopt;
+        }
+        try {
+            const ReadOnlyFile::VolumeInfo facts = ReadOnlyFile::volumeInfo(root->path);
+            if (facts.uuid == drive.uuid) return facts.mountPoint;
+        } catch (const std::exception&) {
+        }
+        return std::nullopt;
+    }
     if (std::optional<QString> mount = mountOf(drive.lastMount, drive.uuid)) return mount;
     for (const QString& path : entries()) {
         if (std::optional<QString> mount = mountOf(path, drive.uuid)) return mount;

@@ -32,6 +32,7 @@ const QStringList layers{
     "VeskarCore/Browse",
     "VeskarCore/Status",
     "WendleCore",
+    "VeskarModel",
     "VeskarUI",
     "VeskarApp",
 };
