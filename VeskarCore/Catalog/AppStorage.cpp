@@ -43,6 +43,13 @@ void makeBaseFolders(const QString& base) {
 }  // namespace
 
 QString directory() { return QDir::cleanPath(Platform::applicationSupportFolder()); }
+QString typedDirectory() {
+    const QString folder = directory();
+    const QString home = Platform::homeFolder();
+    if (home != u"/" && folder.startsWith(home + u'/')) return u'~' + folder.mid(home.size());
+    return folder;
+}
+
 QString defaultCatalogPath() { return directory() + QStringLiteral("/catalog.sqlite"); }
 QString testCatalogPath() { return directory() + QStringLiteral("/catalog-test.sqlite"); }
 QString testHome() { return directory() + QStringLiteral("/test-home"); }

@@ -22,6 +22,9 @@ private:
 
 // The application-support folder ("…/veskar"), without a trailing slash.
 QString directory();
+// The same folder as the user would type it, for sentences that tell where Veskar
+// keeps its memory: "~/.local/share/veskar" inside the home folder, else the full path.
+QString typedDirectory();
 // "catalog.sqlite" in that folder.
 QString defaultCatalogPath();
 // "catalog-test.sqlite" in that folder.

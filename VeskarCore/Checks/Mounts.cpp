@@ -69,6 +69,11 @@ void setAllow(std::function<bool(const QString&)> newFilter) {
     filter = std::move(next);
 }
 
+std::function<bool(const QString&)> allowFilter() {
+    std::lock_guard lock(filterLock);
+    return filter ? *filter : std::function<bool(const QString&)>();
+}
+
 QSet<QString> unplugged() { return boundUnplugged; }
 
 UnpluggedBinding::UnpluggedBinding(QSet<QString> names) : previous_(std::move(boundUnplugged)) {

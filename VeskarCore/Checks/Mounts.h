@@ -27,6 +27,8 @@ bool allow(const QString& mountPoint);
 
 // Replaces the filter; an empty function lets every path through again.
 void setAllow(std::function<bool(const QString&)> filter);
+// The filter in use (empty when every path passes), to be put back later.
+std::function<bool(const QString&)> allowFilter();
 
 // The volume names (last component of a mount path) that count as not plugged
 // in for the calling thread; empty unless an UnpluggedBinding is alive on it.

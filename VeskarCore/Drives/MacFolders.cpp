@@ -1,6 +1,7 @@
 #include "VeskarCore/Drives/MacFolders.h"
 
 #include "VeskarCore/Catalog/Records.h"
+#include "Common/PlatformWords.h"
 #include "Common/Text.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -80,16 +81,15 @@ bool isDownloadsName(const QString& lowerName, const QString& homePath) {
     return parentOf(folder) == homePath && lastComponent(folder).toLower() == lowerName;
 }
 
-// Volume facts answer for a root's path from here, once any list is in use.
-void answerVolumeFacts() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ReadOnlyFile::setFolderVolumeHook([](const QString& path) -> std::optional<ReadOnlyFile::VolumeInfo> {
-            if (const auto root = rootAt(path)) return volumeInfo(*root);
-            return std::nullopt;
-        });
-    });
+std::optional<ReadOnlyFile::VolumeInfo> factsOfRootAt(const QString& path) {
+    if (const auto root = rootAt(path)) return volumeInfo(*root);
+    return std::nullopt;
 }
+
+// Volume facts answer for a root's path from here whenever a list is in use.
+// Set again with every list, so a hook replaced meanwhile (by a test) cannot
+// leave the roots without their facts.
+void answerVolumeFacts() { ReadOnlyFile::setFolderVolumeHook(&factsOfRootAt); }
 
 void replaceRoots(std::vector<Root> list) {
     answerVolumeFacts();
@@ -109,7 +109,10 @@ struct Space {
 // error when the disk's figures cannot be read.
 Space checkedSpace(const Root& root) {
     const auto facts = ReadOnlyFile::info(root.path);
-    if (!isDirectory(facts) || facts->fileID != root.fileID) throw ReadOnlyFile::ReadError::notAVolume(root.path);
+    if (!isDirectory(facts) || facts->fileID != root.fileID ||
+        (root.fileBirthNs != 0 && facts->birthNs != root.fileBirthNs)) {
+        throw ReadOnlyFile::ReadError::notAVolume(root.path);
+    }
     if (root.place == Place::chosen) {
         const auto real = resolved(root.path);
         if (!real || *real != root.path || chosenProblem(root.path)) {
@@ -165,6 +168,7 @@ void to_json(Json& j, const Root& root) {
     j["path"] = root.path;
     j["fileID"] = root.fileID;
     j["place"] = rawValue(root.place);
+    if (root.fileBirthNs != 0) j["fileBirth"] = root.fileBirthNs;
 }
 
 void from_json(const Json& j, Root& root) {
@@ -178,6 +182,13 @@ void from_json(const Json& j, Root& root) {
     const auto place = placeFromText(JsonField::require<QString>(j, "place"));
     if (!place) throw nlohmann::json::other_error::create(501, "unknown place", &j);
     root.place = *place;
+    root.fileBirthNs = 0;
+    if (const auto birth = j.find("fileBirth"); birth != j.end()) {
+        if (!birth->is_number_integer()) {
+            throw nlohmann::json::type_error::create(302, "fileBirth must be an integer", &*birth);
+        }
+        root.fileBirthNs = birth->get<int64_t>();
+    }
 }
 
 QString home() {
@@ -253,7 +264,8 @@ std::optional<QString> chosenProblem(const QString& given) {
             return QStringLiteral(
                 "That folder is on a drive. To work from a drive, plug it in and choose it as your working drive.");
         }
-        return QStringLiteral("Pick a folder in your home folder on this Mac, in Documents or Movies for example.");
+        return QStringLiteral("Pick a folder in your home folder on this ") + PlatformWords::computer +
+               QStringLiteral(", in Documents or Movies for example.");
     }
 
     const QStringList parts = componentsBelow(path, h);
@@ -264,17 +276,17 @@ std::optional<QString> chosenProblem(const QString& given) {
         return QStringLiteral(
             "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else.");
     }
-    if (firstLower == u"library") {
-        return QStringLiteral(
-            "That's inside Library, where the Mac and its apps keep their own files. Pick a folder somewhere else.");
-    }
+    // A folder called Library in the home folder is the user's own here: the system and
+    // its programs keep their files in hidden folders, which the rule below refuses.
     if (firstLower == u"applications") return QStringLiteral("That's inside Applications. Pick an ordinary folder.");
     if (firstLower == u".trash") return QStringLiteral("That folder is in the Bin.");
     if (parts.size() == 1 && standardFolderNames(h).contains(firstLower)) {
-        return QStringLiteral("Pick a folder inside %1, not %1 itself. You can make one in Finder first.").arg(first);
+        return QStringLiteral("Pick a folder inside %1, not %1 itself. You can make one in your %2 first.")
+            .arg(first, PlatformWords::fileManager);
     }
     for (const QString& part : parts) {
-        if (part.startsWith(u'.')) return QStringLiteral("That folder is hidden. Pick one you can see in Finder.");
+        if (part.startsWith(u'.'))
+            return QStringLiteral("That folder is hidden. Pick one you can see in your ") + PlatformWords::fileManager + u'.';
     }
     static const QStringList cloud{"dropbox", "google drive", "onedrive", "box", "box sync", "icloud drive",
                                    "creative cloud files"};
@@ -282,8 +294,8 @@ std::optional<QString> chosenProblem(const QString& given) {
         if (firstLower == name || firstLower.startsWith(name + u' ')) {
             return QStringLiteral(
                        "That's in %1. Files there can be kept online only, so Veskar couldn't check them. Pick a "
-                       "folder that stays on this Mac.")
-                .arg(first);
+                       "folder that stays on this %2.")
+                .arg(first, PlatformWords::computer);
         }
     }
 
@@ -300,7 +312,8 @@ std::optional<QString> chosenProblem(const QString& given) {
         }
         const auto disk = Platform::fileSystemOf(step);
         if (homeDisk && disk && *homeDisk != *disk) {
-            return QStringLiteral("That folder is on another disk. Pick a folder on this Mac's own disk.");
+            return QStringLiteral("That folder is on another disk. Pick a folder on this ") + PlatformWords::computer +
+                   QStringLiteral("'s own disk.");
         }
     }
     return std::nullopt;
@@ -329,10 +342,12 @@ std::optional<QString> nameProblem(const QString& proposed, Place place) {
     const QString name = Text::trimmed(proposed);
     if (name.isEmpty()) return QStringLiteral("Give your folder a name.");
     if (name.contains(u'/') || name.contains(u':')) return QStringLiteral("A folder name can't have \"/\" or \":\" in it.");
-    if (name.startsWith(u'.')) return QStringLiteral("A name starting with a dot would be hidden in Finder.");
+    if (name.startsWith(u'.'))
+        return QStringLiteral("A name starting with a dot would be hidden in your ") + PlatformWords::fileManager + u'.';
     if (Text::characterCount(name) > 100) return QStringLiteral("That name is too long.");
     if (FolderTemplate::reservedAtTop(name)) {
-        return QStringLiteral("\u201C%1\u201D is a camera's or the Mac's own folder name. Pick another.").arg(name);
+        return QStringLiteral("\u201C%1\u201D is a camera's or the %2's own folder name. Pick another.")
+            .arg(name, PlatformWords::computer);
     }
     if (ReadOnlyFile::info(folder(place) + u'/' + name)) {
         return QStringLiteral("There's already a folder called \u201C%1\u201D in %2. Pick another name.")
@@ -418,6 +433,7 @@ Root use(const QString& existing, Catalog& catalog, bool userConfirmed) {
         .path = *real,
         .fileID = facts->fileID,
         .place = Place::chosen,
+        .fileBirthNs = facts->birthNs,
     };
     registerRoot(root, catalog);
     return root;

@@ -31,6 +31,10 @@ struct Root {
     QString path;         // real path, standardized
     uint64_t fileID = 0;  // inode of the folder when it was entered
     Place place = Place::chosen;
+    // The folder's birth time when it was entered (nanoseconds since 1970), 0
+    // where the file system keeps none. An inode number can come back for a
+    // folder deleted and made again; the pair tells the two apart.
+    int64_t fileBirthNs = 0;
 
     // The folder's name: the last component of the path.
     QString name() const;
@@ -42,10 +46,13 @@ struct Root {
 
 void to_json(Json& j, const Root& root);
 // Requires "id", "path", "fileID" (unsigned) and "place" (one of the three
-// texts); other keys are ignored. Throws nlohmann::json::exception.
+// texts); "fileBirth" (an integer) is written when the birth time is known and
+// may be missing, as in lists stored before it was kept; other keys are
+// ignored. Throws nlohmann::json::exception.
 void from_json(const Json& j, Root& root);
 
-// The file-system text of every pseudo drive of a root.
+// The file-system text of every pseudo drive of a root: a marker kept in the catalog
+// and compared, never shown (a view calls such a drive a folder on this computer).
 inline const QString fileSystem = QStringLiteral("Mac folder");
 inline constexpr int64_t defaultReserve = 20'000'000'000;
 
@@ -77,7 +84,8 @@ void forget(const QString& id, Catalog& catalog);
 // The volume facts of a root: its disk's capacity and free space (less the
 // reserve), under the root's id and name, file system "Mac folder". Throws
 // ReadOnlyFile::ReadError::notAVolume when the folder is gone, is another
-// folder than the one entered (another inode) or no longer passes the rules,
+// folder than the one entered (another inode, or another birth time where the
+// root knows one) or no longer passes the rules,
 // and the system's error when the disk's figures cannot be read.
 // ReadOnlyFile::volumeInfo answers with this for a root's path.
 ReadOnlyFile::VolumeInfo volumeInfo(const Root& root);

@@ -1,5 +1,6 @@
 #include "VeskarCore/Drives/PlugInNotes.h"
 
+#include "Common/PlatformWords.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Json.h"
 
@@ -35,13 +36,15 @@ std::optional<QStringList> stored(Catalog& catalog) {
 
 }  // namespace
 
-QString noIDWhy() { return QStringLiteral("macOS gives it no ID number"); }
+QString noIDWhy() { return PlatformWords::operatingSystem + QStringLiteral(" gives it no ID number"); }
 QString twinWhy() { return QStringLiteral("another card with the same ID number is plugged in"); }
 
 CardLine noIDLine(const QString&) {
     return {QStringLiteral("Can't be checked"),
-            QStringLiteral("macOS gives this card no ID number, so Veskar can't tell it apart from other cards. "
-                           "Copy it in Finder for now.")};
+            PlatformWords::operatingSystem +
+                QStringLiteral(" gives this card no ID number, so Veskar can't tell it apart from other cards. "
+                               "Copy it in your ") +
+                PlatformWords::fileManager + QStringLiteral(" for now.")};
 }
 
 CardLine twinLine(const QString&) {

@@ -250,7 +250,7 @@ VolumeClassification classify(const VolumeHardware& hardware, bool allowDiskImag
     if (hardware.isSystem) return verdict(VolumeKind::ignored, QStringLiteral("a system volume"));
     if (hardware.isDiskImage && !allowDiskImages) return verdict(VolumeKind::ignored, QStringLiteral("a disk image"));
     if (hardware.isInternal && !hardware.removable && !hardware.isDiskImage && !hardware.ejectable) {
-        return verdict(VolumeKind::ignored, QStringLiteral("the Mac's own disk"));
+        return verdict(VolumeKind::ignored, QStringLiteral("the ") + PlatformWords::computer + QStringLiteral("'s own disk"));
     }
 
     const QStringList all = listOrEmpty(list, QString());

@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
 #include "Common/Json.h"
+#include "Common/PlatformWords.h"
 #include "VeskarCore/Files/VolumeHardware.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/CameraLayouts.h"
@@ -50,7 +51,8 @@ const QStringList& clipExtensions();
 // Top-level folders that never count as a drive's own folders (upper case),
 // ext4's lost+found among them.
 const QStringList& ignoredTopNames();
-inline const QString timeMachineReason = QStringLiteral("a Time Machine volume");
+// The reason given a drive that holds a whole computer's backup; callers compare with it.
+inline const QString timeMachineReason = QStringLiteral("a ") + PlatformWords::systemBackup + QStringLiteral(" volume");
 
 // What the top of a volume shows.
 struct Evidence {

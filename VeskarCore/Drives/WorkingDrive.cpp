@@ -1,5 +1,6 @@
 #include "VeskarCore/Drives/WorkingDrive.h"
 
+#include "Common/PlatformWords.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Drives/MacFolders.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
@@ -77,7 +78,8 @@ QString refusal(const QString& uuid, const QString& name, const QString& mount, 
     }
     if (MacFolders::rootId(uuid)) {
         return QStringLiteral("Veskar can't find ") + name +
-               QStringLiteral(" on this Mac. Was it moved, renamed or put in the Bin?");
+               QStringLiteral(" on this ") + PlatformWords::computer +
+               QStringLiteral(". Was it moved, renamed or put in the Bin?");
     }
     return name + QStringLiteral(" isn't plugged in as your working drive.");
 }

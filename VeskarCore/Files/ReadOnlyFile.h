@@ -233,9 +233,12 @@ VolumeInfo volumeInfo(const QString& path);
 // Folders on this computer that stand in for drives answer before any volume is
 // asked: when set, the hook is called with the standardized path and returns
 // the facts of such a folder, nothing when the path is no such folder, or
-// throws (its errors pass through volumeInfo unchanged). Set once at start-up.
+// throws (its errors pass through volumeInfo unchanged). The folders' own list
+// sets it whenever its roots are replaced.
 using FolderVolumeHook = std::function<std::optional<VolumeInfo>(const QString& standardizedPath)>;
 void setFolderVolumeHook(FolderVolumeHook hook);
+// The hook in use (empty when none), to be put back later.
+FolderVolumeHook folderVolumeHook();
 
 // ---- Write fence ----
 

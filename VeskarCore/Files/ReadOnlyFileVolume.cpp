@@ -25,13 +25,14 @@ void setFolderVolumeHook(FolderVolumeHook h) {
     hook() = std::move(h);
 }
 
+FolderVolumeHook folderVolumeHook() {
+    std::lock_guard l(hookLock);
+    return hook();
+}
+
 VolumeInfo volumeInfo(const QString& path) {
     const QString top = standardizedPath(path);
-    FolderVolumeHook folders;
-    {
-        std::lock_guard l(hookLock);
-        folders = hook();
-    }
+    const FolderVolumeHook folders = folderVolumeHook();
     if (folders) {
         if (std::optional<VolumeInfo> facts = folders(top)) return *facts;
     }

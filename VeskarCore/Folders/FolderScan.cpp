@@ -20,11 +20,15 @@ const QSet<QString>& reservedTopNames() {
 }
 
 std::optional<Date> leadingDate(const QString& name) {
-    // The scan's own order first, so 31.05.25 reads as 31 May 2025 and not as a year-first date.
+    // The scan's own order first, so 31.05.25 reads as 31 May 2025 and not as a
+    // year-first date. Whatever follows the date does not matter here: to a user
+    // "2024-05-01Wedding" begins with a date as much as "2024-05-01 Wedding".
     for (DateStyle s : {DateStyle::iso, DateStyle::ddmmyy, DateStyle::yymmdd, DateStyle::compact, DateStyle::mmddyy,
-                        DateStyle::ddmmyyDash})
-        if (NewShoot::startsWithDate(name, s))
-            return NewShoot::readDate(Text::firstCharacters(name, NewShoot::DateStyles::length(s)), s);
+                        DateStyle::ddmmyyDash}) {
+        const int length = NewShoot::DateStyles::length(s);
+        if (Text::characterCount(name) < length) continue;
+        if (auto date = NewShoot::readDate(Text::firstCharacters(name, length), s)) return date;
+    }
     return std::nullopt;
 }
 

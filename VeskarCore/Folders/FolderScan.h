@@ -72,9 +72,10 @@ bool looksLikeCameraFolder(const QString& name);
 Result scan(const QString& mount, int maxDepth, Date now, const std::function<void(const Progress&)>& progress,
             const std::function<bool()>& cancelled);
 
-// The date a folder name begins with (followed by a space, an underscore or
-// nothing), read strictly in one of the date styles, the scan's four first and
-// then "MM.dd.yy" and "dd-MM-yy"; none when it begins with none.
+// The date a folder name begins with, whatever follows it ("2024-05-01Wedding"
+// included), read strictly in one of the date styles, the scan's four first and
+// then "MM.dd.yy" and "dd-MM-yy"; none when it begins with none. (The scan's own
+// dated names need a space, an underscore or the end after the date.)
 std::optional<Date> leadingDate(const QString& name);
 
 }  // namespace FolderScan

@@ -1,5 +1,7 @@
 #include "VeskarCore/Media/Check1Result.h"
 
+#include "Common/PlatformWords.h"
+
 #include <algorithm>
 
 namespace Statuses {
@@ -83,7 +85,7 @@ QString Check1Result::onWhat() const {
     QStringList names;
     names << target << others;
     for (QString& n : names) {
-        if (macNames.contains(n)) n = QStringLiteral("your Mac");
+        if (macNames.contains(n)) n = QStringLiteral("your ") + PlatformWords::computer;
     }
     if (names.size() == 1) return names.front();
     const QString last = names.takeLast();

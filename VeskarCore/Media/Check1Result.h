@@ -112,7 +112,7 @@ struct Check1Result {
     bool copiedAndChecked() const;
     bool safeToFormat() const { return copiedAndChecked() && !onlyOnMac; }
     bool onlyOnMacCopy() const { return copiedAndChecked() && onlyOnMac; }
-    // Where the files are: "A", "A or B", "A, your Mac or C".
+    // Where the files are: "A", "A or B", "A, your computer or C".
     QString onWhat() const;
     // Paths of the files, in file order, whose copies are only in the named
     // places (or with `targetIsMac`, whatever their matches on the target).

@@ -366,7 +366,10 @@ QStringList create(const Plan& confirmed, const CardMedia& media, const std::map
     const Plan fresh = plan(confirmed.mountPoint, confirmed.shoot, media, remembered, choices, names, layout,
                             confirmed.filingDay, projectDays);
     if (!fresh.problems.isEmpty()) throw ShootError(fresh.problems.join(u' '));
-    if (fresh.create != confirmed.create || fresh.driveUUID != confirmed.driveUUID)
+    // The whole plan must be the one the user saw, not only its folders to
+    // make: a camera folder renamed or a folder gone on the way changes where
+    // the files would land.
+    if (fresh != confirmed)
         throw ShootError(QStringLiteral("Not created: the project changed. Check the preview and try again."));
     const QStringList made = makeInsideProject(fresh.create, fresh.mountPoint, fresh.shoot.path, fresh.clientWork);
     if (fresh.dayFolder && fresh.filingDay)

@@ -49,7 +49,7 @@ Plan plan(const QString& mountPoint, const Shoot& shoot, const CardMedia& media,
 // The text the user confirms.
 QString preview(const Plan& plan);
 
-// Re-plans, refuses when the folders to make changed, makes them, and records the
+// Re-plans, refuses when anything of the plan changed, makes its folders, and records the
 // day folder's number. Returns the folders made.
 QStringList create(const Plan& plan, const CardMedia& media, const std::map<QString, QString>& remembered,
                    const std::map<QString, QString>& choices, const QHash<QString, QString>& names, Catalog& catalog,

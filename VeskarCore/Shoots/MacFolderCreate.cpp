@@ -1,5 +1,6 @@
 #include "VeskarCore/Shoots/MacFolderCreate.h"
 
+#include "Common/PlatformWords.h"
 #include "Common/Text.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/ShootError.h"
@@ -20,7 +21,8 @@ Root create(const QString& name, Place place, Catalog& catalog, bool userConfirm
     const QString parent = folder(place);
     const auto parentFacts = ReadOnlyFile::info(parent);
     if (!parentFacts || parentFacts->kind != ReadOnlyFile::Info::Kind::directory)
-        throw ShootError(QStringLiteral("Not created: there's no ") + where + QStringLiteral(" folder on this Mac."));
+        throw ShootError(QStringLiteral("Not created: there's no ") + where + QStringLiteral(" folder on this ") +
+                         PlatformWords::computer + u'.');
 
     const QString target = ReadOnlyFile::standardizedPath(parent + u'/' + trimmed);
     const qsizetype slash = target.lastIndexOf(u'/');
@@ -41,6 +43,7 @@ Root create(const QString& name, Place place, Catalog& catalog, bool userConfirm
         .path = target,
         .fileID = made->fileID,
         .place = place,
+        .fileBirthNs = made->birthNs,
     };
     registerRoot(root, catalog);
     return root;

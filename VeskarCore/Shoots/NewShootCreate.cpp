@@ -61,7 +61,11 @@ QStringList create(const Plan& confirmed, const Request& request, Catalog& catal
                          QStringLiteral("'s folder setup changed. Check the preview and try again."));
     const Plan fresh = plan(confirmed.mountPoint, request, saved ? *saved : confirmed.template_);
     if (!fresh.problems.isEmpty()) throw ShootError(fresh.problems.join(u' '));
-    if (fresh.shootFolder != confirmed.shootFolder || fresh.driveUUID != confirmed.driveUUID)
+    // The whole plan must be the one the user saw: every folder to make and
+    // every folder that must already be there, the client and project paths
+    // and where the media would go. A client folder renamed, a level removed or
+    // a folder made on the way since the preview all refuse here.
+    if (fresh != confirmed)
         throw ShootError(QStringLiteral("Not created: the plan changed. Check the preview and try again."));
 
     const QString root = ReadOnlyFile::standardizedPath(fresh.mountPoint);

@@ -1,5 +1,6 @@
 #include "VeskarCore/Shoots/NewShootPlan.h"
 
+#include "Common/PlatformWords.h"
 #include "Common/Text.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/ProjectDays.h"
@@ -75,7 +76,8 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
         if (!macFolder && !kept.isEmpty() && !ShootListing::isDirectory(under(mountPoint, kept)))
             p.problems << QStringLiteral("There's no ") + kept + QStringLiteral(" folder on ") +
                               (volume ? volume->name : QStringLiteral("this drive")) +
-                              QStringLiteral(". Make it in Finder first.");
+                              QStringLiteral(". Make it in your ") + PlatformWords::fileManager +
+                              QStringLiteral(" first.");
     } else if (!t.levels.empty() && !t.clientsAtTop()) {
         p.problems << QStringLiteral("New projects can't go at the top of the drive.");
     }

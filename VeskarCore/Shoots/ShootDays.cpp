@@ -4,6 +4,7 @@
 #include "Common/Json.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace ShootDays {
@@ -41,11 +42,13 @@ void record(const QString& shoot, const QString& day, Catalog& catalog, const QS
         Record record = text ? decode(*text) : Record{};
         record[shoot] = day;
         if (record.size() > maxProjects) {
-            std::vector<std::pair<QString, QString>> others;  // (day, path), the new entry left out
-            for (const auto& [path, d] : record)
-                if (path != shoot) others.emplace_back(d, path);
-            std::sort(others.begin(), others.end());
-            for (std::size_t i = 0; record.size() > maxProjects; ++i) record.erase(others[i].second);
+            // The latest days stay: by day, then by path, both descending. The
+            // project just recorded goes too when its day is among the oldest.
+            std::vector<std::pair<QString, QString>> order;  // (day, path)
+            order.reserve(record.size());
+            for (const auto& [path, d] : record) order.emplace_back(d, path);
+            std::sort(order.begin(), order.end(), std::greater<>());
+            for (std::size_t i = maxProjects; i < order.size(); ++i) record.erase(order[i].second);
         }
         Json j = Json::object();
         for (const auto& [path, d] : record) j[path.toStdString()] = d.toStdString();

@@ -20,7 +20,8 @@ using Record = std::map<QString, QString>;
 // The drive's record; empty when the setting is missing, unreadable or does not decode.
 Record all(Catalog& catalog, const QString& drive);
 // Sets the project's day. When the record then holds more than maxProjects
-// projects, those with the oldest days go first (never the one just recorded).
+// projects, only the latest days are kept (ordered by day, then by path, both
+// descending), even when that drops the project just recorded.
 // Never throws: a failing catalog read or write leaves the setting as it was.
 void record(const QString& shoot, const QString& day, Catalog& catalog, const QString& drive);
 

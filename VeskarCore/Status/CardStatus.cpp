@@ -2,6 +2,7 @@
 #include "VeskarCore/Status/CardStatus.h"
 
 #include "VeskarCore/Checks/Check1Rows.h"
+#include "Common/PlatformWords.h"
 #include "Common/Text.h"
 #include "Common/StatusWords.h"
 
@@ -78,7 +79,8 @@ std::optional<QString> waitingHeadline(const Check1Result& result) {
     case Waiting::reading: return QStringLiteral("Reading ") + result.card + ellipsis;
     case Waiting::workingDrive:
     case Waiting::noWorkingDrive: return QStringLiteral("Plug in a working drive to check this card");
-    case Waiting::macFolderMissing: return QStringLiteral("Can't find ") + result.target + QStringLiteral(" on this Mac");
+    case Waiting::macFolderMissing:
+        return QStringLiteral("Can't find ") + result.target + QStringLiteral(" on this ") + PlatformWords::computer;
     }
     return std::nullopt;
 }
@@ -171,7 +173,8 @@ QString cardHeadline(const Check1Result& result) {
     if (waitsWithFiles(result)) return waitingHeadline(result).value_or(QString());
     if (result.files.empty()) return QStringLiteral("No photos or videos");
     if (result.copiedAndChecked())
-        return result.onlyOnMac ? QStringLiteral("Only on your Mac") : QStringLiteral("Safe to format");
+        return result.onlyOnMac ? QStringLiteral("Only on your ") + PlatformWords::computer
+                                : QStringLiteral("Safe to format");
     if (result.fromMemory && result.allGreen()) return QStringLiteral("Backed up on ") + result.onWhat();
     if (result.onlyChecking()) return QStringLiteral("Checking ") + result.card + ellipsis;
     return counted(result.redCount(), QStringLiteral("file")) + QStringLiteral(" to copy");
@@ -215,7 +218,8 @@ QString cardDetail(const Check1Result& result, const std::optional<FolderTemplat
         // "files" stays plural even for a single file.
         const QString all = QStringLiteral("All ") + number(files) + QStringLiteral(" files have a checked copy") + inWhere;
         if (!result.onlyOnMac) return all + QStringLiteral(" on ") + onWhat + u'.';
-        return all + QStringLiteral(" on your Mac. That's one copy: ") + secondCopyAsk();
+        return all + QStringLiteral(" on your ") + PlatformWords::computer + QStringLiteral(". That's one copy: ") +
+               secondCopyAsk();
     }
 
     int64_t photos = 0;
@@ -258,7 +262,8 @@ Notification cardNotification(const Check1Result& result) {
                  (result.waitsForDriveCount() > 0 ? QStringLiteral(" confirmed on ") : QStringLiteral(" on ")) +
                  onWhat + QStringLiteral(" last time it was plugged in.");
     } else if (result.copiedAndChecked()) {
-        n.body = result.onlyOnMac ? result.card + QStringLiteral(" is all on your Mac, but only there. Don't format yet.")
+        n.body = result.onlyOnMac ? result.card + QStringLiteral(" is all on your ") + PlatformWords::computer +
+                                      QStringLiteral(", but only there. Don't format yet.")
                                   : result.card + QStringLiteral(" is all on ") + onWhat + dot +
                                         QStringLiteral("Safe to format");
     } else if (result.onlyChecking()) {
@@ -278,8 +283,9 @@ QString cardPopoverLine(const Check1Result& result) {
     const int64_t files = static_cast<int64_t>(result.files.size());
     const QString onWhat = result.onWhat();
     if (result.copiedAndChecked())
-        return result.onlyOnMac ? QStringLiteral("All ") + number(files) + QStringLiteral(" on your Mac") + dot +
-                                      QStringLiteral("only on your Mac")
+        return result.onlyOnMac ? QStringLiteral("All ") + number(files) + QStringLiteral(" on your ") +
+                                      PlatformWords::computer + dot + QStringLiteral("only on your ") +
+                                      PlatformWords::computer
                                 : result.card + QStringLiteral(" is all on ") + onWhat + dot +
                                       QStringLiteral("Safe to format");
     if (result.onlyChecking()) {
@@ -302,8 +308,9 @@ CardRow cardRow(const Check1Result& result, const std::optional<Reading>& readin
         switch (*result.waiting) {
         case Waiting::reading: return {std::nullopt, checkingTitle, std::nullopt, true};
         case Waiting::macFolderMissing:
-            return {std::nullopt, QStringLiteral("Can't find ") + drive + QStringLiteral(" on this Mac"), std::nullopt,
-                    false};
+            return {std::nullopt,
+                    QStringLiteral("Can't find ") + drive + QStringLiteral(" on this ") + PlatformWords::computer,
+                    std::nullopt, false};
         case Waiting::workingDrive:
         case Waiting::noWorkingDrive:
             return {std::nullopt, QStringLiteral("Plug in ") + drive + QStringLiteral(" to check"), std::nullopt, false};
@@ -326,8 +333,9 @@ CardRow cardRow(const Check1Result& result, const std::optional<Reading>& readin
         const QString all = QStringLiteral("All ") + number(files);
         if (!result.onlyOnMac)
             return {Status::green, QStringLiteral("Safe to format"), all + QStringLiteral(" on ") + onWhat, false};
-        return {Status::red, QStringLiteral("Only on your Mac"),
-                all + QStringLiteral(" on your Mac") + dot + QStringLiteral("don't format yet"), false};
+        return {Status::red, QStringLiteral("Only on your ") + PlatformWords::computer,
+                all + QStringLiteral(" on your ") + PlatformWords::computer + dot + QStringLiteral("don't format yet"),
+                false};
     }
     if (result.onlyChecking())
         return {Status::red, checkingTitle,

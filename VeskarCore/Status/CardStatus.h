@@ -36,9 +36,9 @@ struct Reading {
 // --- Lines shared by the card's texts
 
 // "Reading <card>…", "Plug in a working drive to check this card", "Can't find
-// <target> on this Mac"; none when the check does not wait.
+// <target> on this computer"; none when the check does not wait.
 std::optional<QString> waitingHeadline(const Check1Result& result);
-// Which working drives the check waits for, or why a Mac folder is missing.
+// Which working drives the check waits for, or why a folder on this computer is missing.
 std::optional<QString> waitingDrives(const Check1Result& result);
 // "From memory — <where> as of <date>. Plug it in to confirm before formatting.";
 // none unless the check was made from memory.

@@ -1,5 +1,7 @@
 #include "VeskarCore/Status/ReleaseNotes.h"
 
+#include "Common/PlatformWords.h"
+
 namespace UpdateNotes {
 
 const UpdateNote& fixes() {
@@ -11,8 +13,8 @@ const UpdateNote& fixes() {
 namespace {
 
 Table makeTable() {
-    const auto note = [](const char* symbol, const char* title, const char* detail) {
-        return UpdateNote{QString::fromUtf8(symbol), QString::fromUtf8(title), QString::fromUtf8(detail)};
+    const auto note = [](const char* symbol, const char* title, const QString& detail) {
+        return UpdateNote{QString::fromUtf8(symbol), QString::fromUtf8(title), detail};
     };
     const char* small = "Fixes and small improvements";
     return Table{
@@ -27,7 +29,8 @@ Table makeTable() {
         {"1.17", {note("checkmark.seal", small, "Bug fixes and small changes that make veskar more reliable.")}},
         {"1.18",
          {note("sun.max", "Easier to read in light mode",
-               "Safe to format in the menu bar now stands out clearly on light backgrounds.")}},
+               QStringLiteral("Safe to format in the ") + PlatformWords::systemTray +
+                   QStringLiteral(" now stands out clearly on light backgrounds."))}},
         {"1.19",
          {note("calendar", "Folder setup fits the window",
                "The date style is now one menu, so every setup page fits on screen.")}},
@@ -40,7 +43,10 @@ Table makeTable() {
         {"1.23",
          {note("folder.badge.plus", "New year, new folder",
                "If your folder setup uses year folders, Veskar now makes each new year's folder for you.")}},
-        {"1.24", {note("clock", "Time left while copying", "See about how long a copy has left, as Finder shows it.")}},
+        {"1.24",
+         {note("clock", "Time left while copying",
+               QStringLiteral("See about how long a copy has left, as your ") + PlatformWords::fileManager +
+                   QStringLiteral(" shows it."))}},
         {"1.25",
          {note("externaldrive.badge.checkmark", "Back up to your backup drive",
                "Copy a project on to your backup drive, every file checked.")}},

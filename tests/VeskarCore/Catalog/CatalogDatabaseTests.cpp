@@ -237,6 +237,26 @@ TEST(CatalogDatabase, DefaultPathMakesTheApplicationFolderInAFreshDataHome) {
     EXPECT_THROW(Catalog{}, AppStorage::StorageError);
 }
 
+TEST(CatalogDatabase, TheApplicationFolderAsTheUserWouldTypeIt) {
+    const struct {
+        const char* home;
+        const char* dataHome;  // "" leaves the default
+        const char* typed;
+    } cases[] = {
+        {"/home/ada", "", "~/.local/share/veskar"},
+        {"/home/ada/", "", "~/.local/share/veskar"},
+        {"/home/ada", "/home/ada/data", "~/data/veskar"},
+        {"/home/ada", "/srv/shared", "/srv/shared/veskar"},
+        {"/home/ada", "/home/adam/share", "/home/adam/share/veskar"},  // only a whole folder name counts
+        {"/", "", "/.local/share/veskar"},
+    };
+    for (const auto& c : cases) {
+        EnvScope home("HOME", c.home);
+        EnvScope data("XDG_DATA_HOME", c.dataHome);
+        EXPECT_EQ(AppStorage::typedDirectory(), c.typed) << c.home << " " << c.dataHome;
+    }
+}
+
 TEST(CatalogDatabase, TransactionsCommitOrLeaveNoTrace) {
     CatalogFolder folder;
     Catalog catalog(folder.file());

@@ -222,8 +222,8 @@ TEST(Check1ResultRecords, OnWhatNamesTheTargetsWithMacFoldersAsYourMac) {
     const std::vector<Case> cases = {
         {{}, {}, "A", "A"},
         {{"B"}, {}, "A", "A or B"},
-        {{"B", "C"}, {"B"}, "A", "A, your Mac or C"},
-        {{"B"}, {"A", "B"}, "A", "your Mac or your Mac"},
+        {{"B", "C"}, {"B"}, "A", "A, your computer or C"},
+        {{"B"}, {"A", "B"}, "A", "your computer or your computer"},
     };
     for (const Case& c : cases) {
         Check1Result r;

@@ -141,7 +141,7 @@ TEST(Check1Rows, SingleRowsAndWhatAGroupLeavesOut) {
     const std::vector<Row> rows = card.rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (Row{"a.mov", {"a.mov"}, 7, Date::fromReference(1), Status::red,
-                            QString("Not on Work or your Mac"), {}}));
+                            QString("Not on Work or your computer"), {}}));
     EXPECT_EQ(rows[1].note, "Looks copied");
     EXPECT_EQ(rows[2].note, std::nullopt);
     EXPECT_EQ(rows[2].matches, QStringList{"Shoot/c.mov"});

@@ -22,6 +22,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using Type = TestVolumes::Volume::Type;
@@ -118,7 +122,7 @@ TEST(DriveScanner, CardScanJudgesFilesAndASecondScanWritesNothing) {
         const FileRecord* empty = row(rows, "DCIM/100TEST/EMPTY.JPG");
         ASSERT_NE(empty, nullptr);
         EXPECT_FALSE(empty->counts);
-        EXPECT_EQ(empty->reason, MediaRules::emptyReason);
+        EXPECT_EQ(empty->reason, "Empty file (0 bytes): nothing in it to back up");
         EXPECT_FALSE(row(rows, "MISC/notes.xyz")->counts);
         const FileRecord* jpg = row(rows, "DCIM/100TEST/IMG_0001.JPG");
         const FileRecord* raw = row(rows, "DCIM/100TEST/IMG_0001.CR3");
@@ -335,7 +339,7 @@ TEST(DriveScanner, UnreadableFoldersAsAnUnprivilegedUser) {
     folderRow = row(rows, "DCIM/LOCKED");
     ASSERT_NE(folderRow, nullptr);
     EXPECT_TRUE(folderRow->counts);
-    EXPECT_EQ(folderRow->reason, MediaRules::unreadableFolderReason);
+    EXPECT_EQ(folderRow->reason, QString("Couldn't read this folder on the card"));
     EXPECT_EQ(folderRow->size, 0);
     EXPECT_EQ(folderRow->camera, "Unknown camera");
     EXPECT_EQ(catalog.filesUnder(uuid, "DCIM/LOCKED").size(), 2u);  // kept as they were
@@ -459,4 +463,131 @@ TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
         EXPECT_EQ(s.catalog->file("D", f.path)->hash, Fingerprint::of(bytes(f.size, int(f.size)))) << f.path;
     }
     EXPECT_EQ((DriveScanner::KnowProgress{1, 3}).percent(), 33);
+}
+
+// A new volume's role is guessed from what sits at its top, whatever the
+// removable flag says, and a scan without a role takes that guess.
+TEST(DriveScanner, RoleGuessAndCameraMediaLookOfAVolume) {
+    const struct {
+        const char* what;
+        QStringList folders;
+        DriveRole role;
+    } cases[] = {
+        {"camera folders only", {"DCIM/100TEST"}, DriveRole::card},
+        {"a Sony card", {"PRIVATE/M4ROOT/CLIP"}, DriveRole::card},
+        {"camera folders beside folders of its own", {"DCIM/100TEST", "Edits"}, DriveRole::unassigned},
+        {"the classic layout", {"2024/Client work/Acme"}, DriveRole::unassigned},
+        {"nothing at all", {}, DriveRole::unassigned},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestVolumes::Volume volume(Type::ext4);
+        if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+        const QString mp = volume.mountPoint();
+        for (const QString& folder : c.folders) ASSERT_TRUE(QDir(mp).mkpath(folder));
+        const bool card = c.role == DriveRole::card;
+        for (const bool removable : {false, true}) {
+            EXPECT_EQ(DriveScanner::guessRole(mp, removable), c.role) << "removable " << removable;
+            EXPECT_EQ(DriveScanner::looksLikeCameraMedia(mp, removable), card) << "removable " << removable;
+        }
+        Scanning s;
+        DriveScanner::Options guessed;
+        guessed.fingerprintCard = false;
+        EXPECT_EQ(s.scan(mp, guessed).drive.role, c.role);
+    }
+}
+
+// On a card, files of an unknown kind below 256 KiB and empty files do not
+// count; from the limit on, an unknown file counts to be safe.
+TEST(DriveScanner, SmallAndEmptyFilesOnACard) {
+    TestVolumes::Volume card(Type::ext4);
+    if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
+    const QString mp = card.mountPoint();
+    put(mp, "DCIM/100TEST/IMG_0001.JPG", 300'000, 1);
+    put(mp, "DCIM/100TEST/EMPTY.MP4", 0);
+    put(mp, "MISC/below.xyz", 262'143, 2);
+    put(mp, "MISC/limit.xyz", 262'144, 3);
+    put(mp, "MISC/tiny.xyz", 1, 4);
+
+    Scanning s;
+    const auto report = s.scan(mp, as(DriveRole::card));
+    const auto rows = s.catalog->files(report.drive.uuid);
+    const QString smallReason = "A small file of a type Veskar doesn't know: not a photo, video or audio file";
+    const struct {
+        const char* path;
+        bool counts;
+        std::optional<QString> reason;
+    } expected[] = {
+        {"DCIM/100TEST/EMPTY.MP4", false, QString("Empty file (0 bytes): nothing in it to back up")},
+        {"MISC/below.xyz", false, smallReason},
+        {"MISC/tiny.xyz", false, smallReason},
+    };
+    for (const auto& e : expected) {
+        const FileRecord* r = row(rows, e.path);
+        ASSERT_NE(r, nullptr) << e.path;
+        EXPECT_EQ(r->counts, e.counts) << e.path;
+        EXPECT_EQ(r->reason, e.reason) << e.path;
+    }
+    const FileRecord* limit = row(rows, "MISC/limit.xyz");
+    ASSERT_NE(limit, nullptr);
+    EXPECT_TRUE(limit->counts);
+    EXPECT_EQ(limit->reason, QString("Veskar doesn't know this type of file, so it counts it to be safe"));
+    EXPECT_TRUE(row(rows, "DCIM/100TEST/IMG_0001.JPG")->counts);
+}
+
+// As many files are read at once as the medium suits: two on solid-state
+// media, one otherwise.
+TEST(DriveScanner, ReadersAtOnceByMedium) {
+    QTemporaryDir mount;
+    Scanning s;
+    DriveRecord drive;
+    drive.uuid = "D";
+    drive.name = "Drive";
+    s.catalog->upsertDrive(drive);
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QString("clip%1.mov").arg(i);
+        put(mount.path(), name, 1000 + i, i);
+        const auto info = ReadOnlyFile::info(mount.path() + "/" + name);
+        FileRecord r;
+        r.drive = "D";
+        r.path = name;
+        r.size = info->size;
+        r.mtimeNs = info->mtimeNs;
+        r.kind = MediaKind::video;
+        r.counts = true;
+        s.catalog->upsertFile(r);
+    }
+    s.catalog->refreshCounts("D");
+
+    const struct {
+        MediumType medium;
+        int readers;
+    } media[] = {{MediumType::ssd, 2}, {MediumType::hdd, 1}, {MediumType::unknown, 1}};
+    for (const auto& m : media) {
+        const int readers = m.readers;
+        SCOPED_TRACE(readers);
+        EXPECT_EQ(DriveScanner::readersAtOnce(m.medium), readers);
+        for (int i = 0; i < 6; ++i) s.catalog->clearHash("D", QString("clip%1.mov").arg(i));
+        // Each worker asks whether to wait before each file; the first askers
+        // wait for one another (up to 2 s) and linger, so every worker running
+        // shows up at the same time.
+        std::atomic<int> inside{0}, most{0};
+        std::atomic<bool> met{false};
+        const auto paused = [&] {
+            const int now = ++inside;
+            for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+            }
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (!met && inside < readers && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!met.exchange(true)) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            --inside;
+            return false;
+        };
+        EXPECT_TRUE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt, std::nullopt,
+                                                   std::nullopt, DriveScanner::readersAtOnce(m.medium), paused, {},
+                                                   [](int, int) { return true; }));
+        EXPECT_EQ(most, readers);
+        EXPECT_EQ(s.catalog->drive("D")->filesHashed, 6);
+    }
 }

@@ -4,8 +4,6 @@
 #include <string>
 
 // Sets an environment variable for one scope and puts the old value back.
-// Each test runs in its own process under ctest, so this never leaks into
-// another test.
 struct ScopedEnvironment {
     std::string name;
     std::optional<std::string> old;

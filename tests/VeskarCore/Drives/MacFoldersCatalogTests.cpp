@@ -3,11 +3,15 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/ShootError.h"
 #include "DrivesTestSupport.h"
+#include "Support/TestVolumes.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -176,4 +180,45 @@ TEST_F(FoldersFixture, VolumeFactsOfARootLastAsLongAsItsFolder) {
     // Moved away.
     ASSERT_TRUE(QDir().rename(pictures, home + "/Wedding"));
     EXPECT_TRUE(notAVolume(pictures));
+}
+
+// A folder deleted and made again can get its old inode back; its birth time
+// still tells it from the folder that was entered. Home is a private ext4
+// volume here, a file system that keeps birth times and hands inodes out again.
+TEST(MacFolderIdentity, AFolderMadeAgainIsNotTheOneEntered) {
+    TestVolumes::Volume disk(TestVolumes::Volume::Type::ext4);
+    if (!disk.ok()) GTEST_SKIP() << disk.skipReason().toStdString();
+    QTemporaryDir catalogDir;
+    Catalog catalog(catalogDir.filePath("catalog.sqlite"));
+    MacFolders::setHome(disk.mountPoint());
+    MacFolders::load(catalog);
+    const QString path = *MacFolders::resolved(disk.mountPoint()) + "/Documents/Shoots";
+    ASSERT_TRUE(QDir().mkpath(path));
+    const MacFolders::Root root = MacFolders::use(path, catalog, true);
+    const auto facts = ReadOnlyFile::info(root.path);
+    ASSERT_TRUE(facts);
+    ASSERT_NE(facts->birthNs, 0) << "ext4 keeps birth times";
+    EXPECT_EQ(root.fileBirthNs, facts->birthNs);
+    EXPECT_EQ(ReadOnlyFile::volumeInfo(root.path).uuid, root.id);
+    MacFolders::load(catalog);  // stored with it, read back with it
+    EXPECT_EQ(MacFolders::rootId(root.id), root);
+
+    bool sameInode = false;
+    for (int i = 0; i < 50 && !sameInode; ++i) {
+        ASSERT_TRUE(QDir().rmdir(root.path));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // birth times come from a coarse clock
+        ASSERT_TRUE(QDir().mkdir(root.path));
+        sameInode = ReadOnlyFile::info(root.path)->fileID == root.fileID;
+    }
+    if (!sameInode) GTEST_SKIP() << "the file system gave the new folder another inode every time";
+    try {
+        ReadOnlyFile::volumeInfo(root.path);
+        ADD_FAILURE() << "the new folder was taken for the one entered";
+    } catch (const ReadOnlyFile::ReadError& e) {
+        EXPECT_EQ(e.kind(), ReadOnlyFile::ReadError::Case::notAVolume);
+    }
+    // A root stored before birth times were kept is told by its inode alone.
+    MacFolders::Root older = root;
+    older.fileBirthNs = 0;
+    EXPECT_EQ(MacFolders::volumeInfo(older).uuid, root.id);
 }

@@ -34,7 +34,7 @@ struct ProblemCase {
 TEST(MacFolderChoice, FoldersBelowHome) {
     TestHome home;
     const QString cloud =
-        " Files there can be kept online only, so Veskar couldn't check them. Pick a folder that stays on this Mac.";
+        " Files there can be kept online only, so Veskar couldn't check them. Pick a folder that stays on this computer.";
     const std::vector<ProblemCase> cases{
         {"Documents/Shoots", std::nullopt},
         {"Footage", std::nullopt},
@@ -44,13 +44,12 @@ TEST(MacFolderChoice, FoldersBelowHome) {
          "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else."},
         {"downloads/x",
          "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else."},
-        {"Library/Caches",
-         "That's inside Library, where the Mac and its apps keep their own files. Pick a folder somewhere else."},
+        {"Library/Caches", std::nullopt},  // no system folder of that name here
         {"APPLICATIONS/x", "That's inside Applications. Pick an ordinary folder."},
         {".Trash/old", "That folder is in the Bin."},
-        {"Documents", "Pick a folder inside Documents, not Documents itself. You can make one in Finder first."},
-        {"movies", "Pick a folder inside movies, not movies itself. You can make one in Finder first."},
-        {"Movies/.cache/x", "That folder is hidden. Pick one you can see in Finder."},
+        {"Documents", "Pick a folder inside Documents, not Documents itself. You can make one in your file manager first."},
+        {"movies", "Pick a folder inside movies, not movies itself. You can make one in your file manager first."},
+        {"Movies/.cache/x", "That folder is hidden. Pick one you can see in your file manager."},
         {"Dropbox/x", "That's in Dropbox." + cloud},
         {"Dropbox (Personal)/x", "That's in Dropbox (Personal)." + cloud},
         {"OneDrive - Studio/x", "That's in OneDrive - Studio." + cloud},
@@ -83,7 +82,7 @@ TEST(MacFolderChoice, FoldersOutsideHomeAndOnDrives) {
         "That folder is on a drive. To work from a drive, plug it in and choose it as your working drive.";
 
     EXPECT_EQ(MacFolders::chosenProblem(elsewhere.path()),
-              "Pick a folder in your home folder on this Mac, in Documents or Movies for example.");
+              "Pick a folder in your home folder on this computer, in Documents or Movies for example.");
     EXPECT_EQ(MacFolders::chosenProblem(onDrive), driveMessage);
     // A link in home is judged by where it leads.
     ASSERT_TRUE(QFile::link(onDrive, home.path + "/Shoots"));
@@ -92,7 +91,7 @@ TEST(MacFolderChoice, FoldersOutsideHomeAndOnDrives) {
     const QString sibling = home.path + "2";
     ASSERT_TRUE(QDir().mkpath(sibling));
     EXPECT_EQ(MacFolders::chosenProblem(sibling),
-              "Pick a folder in your home folder on this Mac, in Documents or Movies for example.");
+              "Pick a folder in your home folder on this computer, in Documents or Movies for example.");
     QDir(sibling).removeRecursively();
 }
 
@@ -105,7 +104,7 @@ TEST(MacFolderChoice, AnotherDiskMountedInsideHome) {
     QDir().mkpath(mountPoint + "/Day 1");
     const auto problem = MacFolders::chosenProblem(mountPoint + "/Day 1");
     ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
-    EXPECT_EQ(problem, "That folder is on another disk. Pick a folder on this Mac's own disk.");
+    EXPECT_EQ(problem, "That folder is on another disk. Pick a folder on this computer's own disk.");
 }
 
 TEST(MacFolderChoice, NewFolderNames) {
@@ -117,13 +116,13 @@ TEST(MacFolderChoice, NewFolderNames) {
         {"\t", "Give your folder a name."},
         {"a/b", "A folder name can't have \"/\" or \":\" in it."},
         {"a:b", "A folder name can't have \"/\" or \":\" in it."},
-        {" .hidden", "A name starting with a dot would be hidden in Finder."},
+        {" .hidden", "A name starting with a dot would be hidden in your file manager."},
         {hundred, std::nullopt},
         {hundred + "a", "That name is too long."},
         // 100 user-perceived characters, each two code points.
         {QString(100, u'e').replace("e", QString::fromUtf8("e\xCC\x81")), std::nullopt},
-        {" DCIM", "\u201CDCIM\u201D is a camera's or the Mac's own folder name. Pick another."},
-        {"private", "\u201Cprivate\u201D is a camera's or the Mac's own folder name. Pick another."},
+        {" DCIM", "\u201CDCIM\u201D is a camera's or the computer's own folder name. Pick another."},
+        {"private", "\u201Cprivate\u201D is a camera's or the computer's own folder name. Pick another."},
         {" Wedding ", "There's already a folder called \u201CWedding\u201D in Pictures. Pick another name."},
         {"Wedding 2", std::nullopt},
         {"Line\n", std::nullopt},
@@ -150,10 +149,17 @@ TEST(MacFolderRecords, PlacesRootsAndPseudoDrives) {
     const auto back = Json::parse(R"({"place":"Desktop","fileID":18446744073709551615,"extra":1,"path":"/p","id":"X"})")
                           .get<MacFolders::Root>();
     EXPECT_EQ(back, (MacFolders::Root{"X", "/p", 18446744073709551615ull, Place::desktop}));
+    // The birth time rides along as a fifth key when known; a list stored
+    // before it was kept reads with none.
+    const MacFolders::Root born{"X", "/p", 42, Place::chosen, 1717171717123456789};
+    EXPECT_EQ(Json(born).dump(), R"({"id":"X","path":"/p","fileID":42,"place":"Chosen","fileBirth":1717171717123456789})");
+    EXPECT_EQ(Json(born).get<MacFolders::Root>(), born);
+    EXPECT_EQ(Json::parse(R"({"id":"X","path":"/p","fileID":42,"place":"Chosen"})").get<MacFolders::Root>().fileBirthNs, 0);
     for (const char* bad : {R"({"id":"X","path":"/p","fileID":1,"place":"pictures"})",
                             R"({"id":"X","path":"/p","fileID":-1,"place":"Chosen"})",
                             R"({"id":"X","path":"/p","fileID":"1","place":"Chosen"})",
-                            R"({"id":"X","fileID":1,"place":"Chosen"})"}) {
+                            R"({"id":"X","fileID":1,"place":"Chosen"})",
+                            R"({"id":"X","path":"/p","fileID":1,"place":"Chosen","fileBirth":"1"})"}) {
         EXPECT_THROW(Json::parse(bad).get<MacFolders::Root>(), nlohmann::json::exception) << bad;
     }
 

@@ -22,7 +22,7 @@ TEST(PlugInNotes, LinesAndTheirDate) {
     tzset();
     EXPECT_EQ(PlugInNotes::line("Card A", "not checked", PlugInNotes::noIDWhy(), kNoon.addingSeconds(0.9)),
               QString::fromUtf8("2026-06-19 12:00:00 \xC2\xB7 Card A \xC2\xB7 not checked \xC2\xB7 "
-                                "macOS gives it no ID number"));
+                                "Linux gives it no ID number"));
     EXPECT_EQ(PlugInNotes::line("Card A", "card", std::nullopt, kNoon),
               QString::fromUtf8("2026-06-19 12:00:00 \xC2\xB7 Card A \xC2\xB7 card"));
     EXPECT_EQ(PlugInNotes::line("Card A", "card", QString(""), kNoon),
@@ -70,8 +70,8 @@ TEST(PlugInNotes, CardPopoverTexts) {
     EXPECT_EQ(PlugInNotes::twinWhy(), "another card with the same ID number is plugged in");
     EXPECT_EQ(PlugInNotes::noIDLine("A"),
               (PlugInNotes::CardLine{"Can't be checked",
-                                     "macOS gives this card no ID number, so Veskar can't tell it apart from other "
-                                     "cards. Copy it in Finder for now."}));
+                                     "Linux gives this card no ID number, so Veskar can't tell it apart from other "
+                                     "cards. Copy it in your file manager for now."}));
     EXPECT_EQ(PlugInNotes::twinLine("A"),
               (PlugInNotes::CardLine{"Can't be checked",
                                      "Another card with the same ID number is plugged in, so Veskar can't tell them "

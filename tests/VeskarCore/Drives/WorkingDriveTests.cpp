@@ -151,6 +151,6 @@ TEST_F(WorkingFixture, FoldersOnThisComputer) {
     ASSERT_TRUE(QDir().rename(root.path, home + "/Elsewhere"));
     EXPECT_FALSE(WorkingDrive::isWritable(root.id, root.path, catalog));
     EXPECT_EQ(WorkingDrive::refusal(root.id, "Footage", root.path, catalog),
-              "Veskar can't find Footage on this Mac. Was it moved, renamed or put in the Bin?");
+              "Veskar can't find Footage on this computer. Was it moved, renamed or put in the Bin?");
     MacFolders::setHome(oldHome);
 }

@@ -199,8 +199,15 @@ TEST(FolderScan, LeadingDate) {
     const Case cases[] = {
         {"31.05.25 Wedding", day(2025, 5, 31)},  {"2025-05-31_Shoot", day(2025, 5, 31)},
         {"250531 Shoot", day(2025, 5, 31)},      {"05.31.25 Shoot", day(2025, 5, 31)},
-        {"31-05-25", day(2025, 5, 31)},          {"2025-05-31Shoot", std::nullopt},
+        {"31-05-25", day(2025, 5, 31)},          {"2024-05-01Wedding", day(2024, 5, 1)},
         {"Shoot 2025-05-31", std::nullopt},      {"2024-04-31 Shoot", std::nullopt},
+        {"2025-05", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(FolderScan::leadingDate(c.name), c.date) << c.name;
+    // The scan itself still wants the date set off from the name.
+    QTemporaryDir drive;
+    makeTree(drive.path(), {"2024-05-01Wedding/A.MP4", "2024-05-02 Party/A.MP4"});
+    const auto found = scan(drive.path()).result.shoots;
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].path, "2024-05-02 Party");
 }

@@ -272,9 +272,9 @@ TEST(MediaRulesClassify, IgnoreRulesComeLastAndOnlyStopCounting) {
 }
 
 TEST(MediaRulesClassify, UnreadableReasons) {
-    EXPECT_TRUE(MediaRules::isUnreadable(MediaRules::unreadableReason));
-    EXPECT_TRUE(MediaRules::isUnreadable(MediaRules::unreadableFolderReason));
-    EXPECT_FALSE(MediaRules::isUnreadable(MediaRules::emptyReason));
+    EXPECT_TRUE(MediaRules::isUnreadable(QString("Couldn't read this file on the card")));
+    EXPECT_TRUE(MediaRules::isUnreadable(QString("Couldn't read this folder on the card")));
+    EXPECT_FALSE(MediaRules::isUnreadable(QString("Empty file (0 bytes): nothing in it to back up")));
     EXPECT_FALSE(MediaRules::isUnreadable(std::nullopt));
 }
 

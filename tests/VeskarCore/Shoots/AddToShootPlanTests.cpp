@@ -1,10 +1,15 @@
 #include "ShootTestDrive.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Media/MediaRules.h"
+#include "VeskarCore/Shoots/AddToShootMissing.h"
 #include "VeskarCore/Shoots/AddToShootPlan.h"
 #include "VeskarCore/Folders/ProjectDays.h"
+#include "VeskarCore/Shoots/NewShootCreate.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarCore/Folders/ShootError.h"
 
+#include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace AddToShoot;
@@ -83,6 +88,41 @@ TEST_F(AddingToAProject, PlanPreviewAndCreateOnTheProjectsSecondDay) {
               "Is this the same A7 as the one in A7? Veskar can't tell: A7 has no clips to compare with.");
 }
 
+// The plan made again at create must be the previewed one throughout, not only
+// its list of folders to make; otherwise nothing is made.
+TEST_F(AddingToAProject, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& footage)> change;
+    };
+    const Case cases[] = {
+        // Each leaves the folders to make as they were.
+        {"camera folder renamed", [](const QString& f) { ASSERT_TRUE(QDir(f).rename("FX3", "fx3")); }},
+        {"camera folder removed", [](const QString& f) { ASSERT_TRUE(QDir(f).rmdir("B")); }},
+        {"folder made on the way", [](const QString& f) { ASSERT_TRUE(QDir(f).mkdir("C")); }},
+    };
+    const CardMedia media("2025-05-31", {}, {camera("FX3", "C0011.MP4"), camera("A7 IV", "C0001.MP4")}, {});
+    const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    const QString footage = mount + "/" + shootPath + "/Footage";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(mount + "/2025").removeRecursively());
+        makeFolders(mount, {shootPath + "/Footage/FX3", shootPath + "/Footage/B"});
+        makeFile(footage + "/FX3/C0010.MP4");
+        const Plan p = plan(mount, wedding, media, {}, {}, names, layout, std::nullopt, std::nullopt);
+        ASSERT_TRUE(p.canAdd()) << p.problems.join(" | ").toStdString();
+        c.change(footage);
+        const QStringList before = foldersUnder(mount);
+        EXPECT_EQ(createError(Json(p).get<Plan>(), media, *catalog),
+                  "Not created: the project changed. Check the preview and try again.");
+        EXPECT_EQ(foldersUnder(mount), before);
+    }
+    // Nothing changed: the kept plan goes through.
+    const Plan p = plan(mount, wedding, media, {}, {}, names, layout, std::nullopt, std::nullopt);
+    ASSERT_TRUE(p.canAdd()) << p.problems.join(" | ").toStdString();
+    EXPECT_EQ(create(Json(p).get<Plan>(), media, {}, {}, names, *catalog, true), p.create);
+}
+
 TEST_F(AddingToAProject, ProblemsOfAProjectThatIsGoneOrEmptyCard) {
     const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
     const Plan p = plan(mount, wedding, CardMedia("2025-05-31", {}, {}, {}), {}, {}, names, layout, std::nullopt,
@@ -95,4 +135,72 @@ TEST_F(AddingToAProject, ProblemsOfAProjectThatIsGoneOrEmptyCard) {
     EXPECT_EQ(wrong.problems[1], "2025/Acme/Wedding isn't a project folder in this drive's folder setup (" +
                                      layout.summary() + ").");
     EXPECT_EQ(preview(Plan{.shoot = wedding}), "Acme › 31.05.25 Wedding\n  Nothing new to create.");
+}
+
+// The camera folder a body went to earlier in the project takes it back, by
+// the memory kept in the catalog, as long as the folder keeps its name.
+TEST_F(AddingToAProject, RememberedCameraFoldersTakeABodyBack) {
+    makeFolders(mount, {shootPath + "/Footage/FX3 A", shootPath + "/Footage/FX3 B"});
+    CardMedia::Camera fx3 = camera("FX3", "C0011.MP4");
+    fx3.body.serial = "4711";
+    const CardMedia media("2025-05-31", {}, {fx3}, {});
+    const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    const auto planned = [&] {
+        return plan(mount, wedding, media, remembered(*catalog, uuid, shootPath), {}, names, layout, std::nullopt,
+                    std::nullopt);
+    };
+    remember({{"FX3|4711", "fx3 b"}}, *catalog, uuid, shootPath);
+    Plan p = planned();
+    ASSERT_TRUE(p.canAdd()) << p.problems.join(" | ").toStdString();
+    ASSERT_EQ(p.cameras.size(), 1u);
+    EXPECT_EQ(p.destinations.at("/card/C0011.MP4"), shootPath + "/Footage/FX3 B");
+    EXPECT_EQ(p.cameras[0].reason, "this camera went to FX3 B earlier in this project");
+    EXPECT_TRUE(p.create.isEmpty());
+
+    // Another body of the model, or the folder renamed: the memory plays no part.
+    ASSERT_TRUE(QDir(mount + "/" + shootPath + "/Footage").rename("FX3 B", "FX3 old"));
+    p = planned();
+    ASSERT_EQ(p.cameras.size(), 1u);
+    EXPECT_NE(p.cameras[0].reason, "this camera went to FX3 B earlier in this project");
+    EXPECT_NE(p.destinations.at("/card/C0011.MP4"), shootPath + "/Footage/FX3 old");
+
+    // A new project's camera folders are remembered per camera.
+    EXPECT_EQ(NewShoot::rememberedFolder("FX3|4711", *catalog), std::nullopt);
+    NewShoot::remember("FX3 B", "FX3|4711", *catalog);
+    NewShoot::remember("A7", "A7 IV", *catalog);
+    EXPECT_EQ(NewShoot::rememberedFolder("FX3|4711", *catalog), QString("FX3 B"));
+    EXPECT_EQ(catalog->setting("cameraFolder.A7 IV"), QString("A7"));
+}
+
+// Projects of the card's day found with what the catalog knows of the drive:
+// the day in the name, counted files shot that day, or the day it was made.
+TEST_F(AddingToAProject, SameDayProjectsByCataloguedFiles) {
+    FolderTemplate layout({FolderTemplate::Level::year(), FolderTemplate::Level::client()}, NewShoot::DateStyle::iso,
+                          true, {}, "test");
+    layout.setUsesDate(false);
+    makeFolders(mount, {"2025/Acme/2025-05-31 Wedding", "2025/Acme/Shot that day", "2025/Acme/Shot the day before",
+                        "2025/Beta/Only a sidecar", "2025/Beta/Made that day", "2025/Beta/Undated"});
+    const auto file = [&](const QString& path, const QDateTime& taken, bool counts) {
+        FileRecord r;
+        r.drive = uuid;
+        r.path = path;
+        r.size = 1000;
+        r.mtimeNs = 0;
+        r.kind = MediaRules::kind(path);
+        r.counts = counts;
+        r.capture = Date::fromQDateTime(taken);
+        catalog->upsertFile(r);
+    };
+    const QDateTime evening(QDate(2025, 5, 31), QTime(21, 30));
+    file("2025/Acme/Shot that day/C0001.MP4", evening, true);
+    file("2025/Acme/Shot the day before/C0002.MP4", evening.addDays(-1), true);
+    file("2025/Beta/Only a sidecar/C0003.XML", evening, false);
+    ShootDays::record("2025/Beta/Made that day", "2025-05-31", *catalog, uuid);
+
+    QStringList found;
+    for (const Shoot& s : sameDay(mount, "2025-05-31", NewShoot::DateStyle::iso, layout, *catalog, uuid))
+        found << s.client + ":" + s.path;
+    EXPECT_EQ(found, (QStringList{"Acme:2025/Acme/2025-05-31 Wedding", "Acme:2025/Acme/Shot that day",
+                                  "Beta:2025/Beta/Made that day"}));
+    EXPECT_TRUE(sameDay(mount, "2025-5-31", NewShoot::DateStyle::iso, layout, *catalog, uuid).empty());
 }

@@ -115,7 +115,7 @@ TEST(MacFolderCreate, MakesAndKeepsANewFolderInPicturesOrDesktop) {
     EXPECT_EQ(refused("Shoots", MacFolders::Place::chosen, false), "Not created: a new folder goes in Pictures or Desktop.");
     EXPECT_EQ(refused("Shoots", MacFolders::Place::pictures, false), "Not created: the user hasn't confirmed.");
     EXPECT_EQ(refused("a/b", MacFolders::Place::pictures, true), "A folder name can't have \"/\" or \":\" in it.");
-    EXPECT_EQ(refused("Shoots", MacFolders::Place::pictures, true), "Not created: there's no Pictures folder on this Mac.");
+    EXPECT_EQ(refused("Shoots", MacFolders::Place::pictures, true), "Not created: there's no Pictures folder on this computer.");
 
     ASSERT_TRUE(QDir().mkpath(home + "/Pictures"));
     const MacFolders::Root root = MacFolders::create("  Shoots\t", MacFolders::Place::pictures, catalog, true);

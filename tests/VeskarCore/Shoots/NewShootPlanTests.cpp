@@ -1,11 +1,14 @@
 #include "ShootTestDrive.h"
+#include "VeskarCore/Drives/MacFolders.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Shoots/NewShootCreate.h"
 #include "VeskarCore/Shoots/NewShootPlan.h"
 #include "VeskarCore/Folders/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace NewShoot;
@@ -109,6 +112,49 @@ TEST_F(ShootFolders, RefusalsComeFirstAndMakeNothing) {
     EXPECT_TRUE(ShootDays::all(*catalog, uuid).empty());
 }
 
+// Any change on the way between preview and create refuses, even when the
+// project's own path would come out the same, and nothing is made.
+TEST_F(ShootFolders, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
+    struct Case {
+        const char* what;
+        const char* client;
+        std::function<void(const QString& mount)> change;
+    };
+    const Case cases[] = {
+        {"client folder renamed", "Acme",
+         [](const QString& m) { ASSERT_TRUE(QDir(m).rename("2025/Client work/Acme", "2025/Client work/Acme Ltd")); }},
+        {"client folder removed", "Acme",
+         [](const QString& m) { ASSERT_TRUE(QDir(m).rmdir("2025/Client work/Acme")); }},
+        {"new client's folder made by someone else", "Beta",
+         [](const QString& m) { ASSERT_TRUE(QDir(m).mkdir("2025/Client work/Beta")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(mount + "/2025").removeRecursively());
+        makeFolders(mount, {"2025/Client work/Acme"});
+        const Request request = videoRequest(c.client, "Wedding");
+        const Plan p = plan(mount, request, std::nullopt);
+        ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+        c.change(mount);
+        const QStringList before = foldersUnder(mount);
+        EXPECT_EQ(createError(Json(p).get<Plan>(), request, *catalog),
+                  "Not created: the plan changed. Check the preview and try again.");
+        EXPECT_EQ(foldersUnder(mount), before);
+        EXPECT_TRUE(ShootDays::all(*catalog, uuid).empty());
+    }
+
+    // A year folder made on the way of a layout that would have made it.
+    ASSERT_TRUE(QDir(mount + "/2025").removeRecursively());
+    const FolderTemplate byYear({Level::year(), Level::client()}, DateStyle::iso, true,
+                                {Folder("Video", Folder::When::video, Folder::Role::cameras)}, "test");
+    const Request request = videoRequest("Acme", "Launch");
+    const Plan p = plan(mount, request, byYear);
+    ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+    makeFolders(mount, {"2025"});
+    EXPECT_EQ(createError(p, request, *catalog), "Not created: the plan changed. Check the preview and try again.");
+    EXPECT_EQ(foldersUnder(mount), QStringList{"2025"});
+}
+
 TEST_F(ShootFolders, AFileWhereALevelGoesStopsBeforeAnythingIsMade) {
     makeFolders(mount, {"2025/Client work"});
     makeFile(mount + "/2025/Client work/Acme");
@@ -166,7 +212,7 @@ TEST(NewShootPlan, ProblemsAreSentencesAndPlanningGoesOn) {
     const Plan p = plan(root, Request("Acme", "Wedding", may31, false, true, {"A7", "a7", "A/B"},
                                       DateStyle::ddmmyy), std::nullopt);
     const QStringList expected{root + " isn't a plugged-in drive.",
-                               "There's no 2025/Client work folder on this drive. Make it in Finder first.",
+                               "There's no 2025/Client work folder on this drive. Make it in your file manager first.",
                                "Camera folder “A/B”: " + nameProblem("A/B").value_or("(fine?)"),
                                "Two camera folders have the same name."};
     EXPECT_EQ(p.problems, expected);
@@ -247,4 +293,94 @@ TEST_F(ShootFolders, TopFolderOfALayout) {
     const FolderTemplate other({Level::fixed("Work"), Level::client()}, DateStyle::iso, true, {}, "test");
     EXPECT_EQ(createError(other, true), "Not created: folders can only be made on your working drive.");
     EXPECT_FALSE(QFileInfo::exists(mount + "/Work"));
+}
+
+// What a card asks of a new project: sound files come in as video with a folder
+// of their own, photos alone need no video folders.
+TEST(NewShootPlan, ARequestFromACard) {
+    const auto body = [](const QString& model, std::optional<QString> serial, const QString& file) {
+        CardMedia::Camera c;
+        c.body = {model, std::move(serial)};
+        c.files << "/card/" + file;
+        return c;
+    };
+    const QHash<QString, QString> names{{"A7 IV", "A7"}};
+    const struct {
+        const char* what;
+        CardMedia media;
+        bool photo, video, audio;
+        QStringList cameras, photoCameras;
+    } cases[] = {
+        {"two bodies of one model and photos",
+         CardMedia("2025-05-31", {"/card/DSC0001.JPG"}, {body("FX3", "1", "C0001.MP4"), body("FX3", "2", "C0002.MP4")},
+                   {}, std::vector{body("A7 IV", std::nullopt, "DSC0001.JPG")}),
+         true, true, false, {"FX3 A", "FX3 B"}, {"A7"}},
+        {"sound only", CardMedia("2025-05-31", {}, {}, {"/card/ZOOM0001.WAV"}), false, true, true, {"Audio"}, {}},
+        {"video and sound", CardMedia("2025-05-31", {}, {body("FX3", "1", "C0001.MP4")}, {"/card/ZOOM0001.WAV"}),
+         false, true, true, {"FX3"}, {}},
+        {"photos only", CardMedia("2025-05-31", {"/card/DSC0001.JPG"}, {}, {}, std::vector{body("A7 IV", {}, "DSC0001.JPG")}),
+         true, false, false, {}, {"A7"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Request r = Request::forCard(c.media, "Acme", "Wedding", may31, DateStyle::iso, names);
+        EXPECT_EQ(r.client, "Acme");
+        EXPECT_EQ(r.shootName, "Wedding");
+        EXPECT_EQ(r.style, DateStyle::iso);
+        EXPECT_EQ(r.photo, c.photo);
+        EXPECT_EQ(r.video, c.video);
+        EXPECT_EQ(r.audio, c.audio);
+        EXPECT_EQ(r.cameraFolders, c.cameras);
+        EXPECT_EQ(r.photoCameraFolders, c.photoCameras);
+        EXPECT_FALSE(r.multiDay);
+    }
+}
+
+// A card's project planned on the working drive and made as previewed.
+TEST_F(ShootFolders, ACardsProjectOnTheWorkingDrive) {
+    makeFolders(mount, {"2025/Client work"});
+    CardMedia::Camera fx3;
+    fx3.body = {"FX3", QString("1")};
+    fx3.files << "/card/C0001.MP4";
+    const CardMedia media("2025-05-31", {}, {fx3}, {"/card/ZOOM0001.WAV"});
+    const Request request = Request::forCard(media, "Acme", "", may31, DateStyle::ddmmyy, {});
+    const Plan p = plan(mount, request, std::nullopt);
+    ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+    EXPECT_EQ(p.shootFolder, "2025/Client work/Acme/31.05.25");
+    EXPECT_EQ(p.client.kind, ClientMatch::Kind::new_);
+    EXPECT_EQ(p.cameraDestinations.at("FX3"), "2025/Client work/Acme/31.05.25/Footage/FX3");
+    const QStringList made = create(p, request, *catalog, true);
+    EXPECT_EQ(made, paths(p.folders, true));
+    EXPECT_TRUE(made.contains("2025/Client work/Acme"));
+    for (const QString& folder : made) EXPECT_TRUE(QFileInfo(mount + "/" + folder).isDir()) << folder.toStdString();
+}
+
+// A folder on this computer standing in for a drive: every level above the
+// client is planned and made where missing; no kept folder is asked for first.
+TEST(NewShootPlan, OnAFolderStandingInForADrive) {
+    QTemporaryDir homeDir;
+    QTemporaryDir catalogDir;
+    Catalog catalog(catalogDir.filePath("catalog.sqlite"));
+    MacFolders::setHome(homeDir.path());
+    MacFolders::load(catalog);
+    const QString home = *MacFolders::resolved(homeDir.path());
+    makeFolders(home, {"Documents/Shoots/2025"});
+    const MacFolders::Root root = MacFolders::use(home + "/Documents/Shoots", catalog, true);
+
+    const Request request = videoRequest("Acme", "Wedding", {"FX3"});
+    const Plan p = plan(root.path, request, std::nullopt);
+    ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+    EXPECT_EQ(p.driveUUID, root.id);
+    EXPECT_TRUE(p.makesBase);
+    EXPECT_EQ(p.madeAbove, QString(""));
+    ASSERT_GE(p.folders.size(), 3u);
+    EXPECT_EQ(p.folders[0], (Plan::Folder{"2025", true}));
+    EXPECT_EQ(p.folders[1], (Plan::Folder{"2025/Client work", false}));
+    EXPECT_EQ(p.folders[2], (Plan::Folder{"2025/Client work/Acme", false}));
+
+    const QStringList made = create(p, request, catalog, true);
+    EXPECT_EQ(made, paths(p.folders, true));
+    EXPECT_EQ(made.first(), "2025/Client work");
+    EXPECT_TRUE(QFileInfo(root.path + "/2025/Client work/Acme/31.05.25 Wedding/Footage/FX3").isDir());
+    EXPECT_EQ(ShootDays::all(catalog, root.id).at(p.shootFolder), "2025-05-31");
 }

@@ -34,20 +34,38 @@ TEST(ShootDays, UnreadableRecordsReadEmptyAndAreReplaced) {
     EXPECT_EQ(ShootDays::all(catalog, "D"), (ShootDays::Record{{"P", "2025-01-02"}}));
 }
 
-TEST(ShootDays, KeepsAtMostFiveHundredDroppingTheOldestButNeverTheNewOne) {
-    QTemporaryDir dir;
-    Catalog catalog(dir.filePath("catalog.sqlite"));
-    ShootDays::Record full;
-    for (int i = 0; i < 500; ++i)
-        full[QString("P%1").arg(i, 3, 10, QChar('0'))] = QString("2024-%1-01").arg(i % 12 + 1, 2, 10, QChar('0'));
-    Json j = Json::object();
-    for (const auto& [p, d] : full) j[p.toStdString()] = d.toStdString();
-    catalog.setSetting("shoots.day.D", QString::fromStdString(j.dump()));
-    // Older than everything kept, yet the one just recorded stays.
-    ShootDays::record("Old", "2020-01-01", catalog, "D");
-    auto now = ShootDays::all(catalog, "D");
-    EXPECT_EQ(now.size(), 500u);
-    EXPECT_EQ(now.at("Old"), "2020-01-01");
-    EXPECT_EQ(now.count("P000"), 0u);  // a January day: among the oldest
-    EXPECT_EQ(now.count("P011"), 1u);  // December stays
+// A full record trimmed after one more project: the latest days stay, ties
+// broken by path (descending), whichever project was recorded last.
+TEST(ShootDays, KeepsTheFiveHundredLatestDays) {
+    struct Case {
+        const char* shoot;
+        const char* day;
+        const char* dropped;  // the one member gone afterwards
+    };
+    const Case cases[] = {
+        {"Old", "2020-01-01", "Old"},       // older than every kept day: the new one goes
+        {"New", "2025-01-01", "P000"},      // the oldest day with the lowest path goes
+        {"A", "2024-01-01", "A"},           // same day as the oldest, lowest path of them
+        {"Z", "2024-01-01", "P000"},        // same day, but its path sorts last: it stays
+        {"Undated", "someday", "P000"},     // a day that is no date sorts as its text
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        Catalog catalog(dir.filePath("catalog.sqlite"));
+        // P000…P499: January to December 2024, P000 the first January one.
+        Json j = Json::object();
+        for (int i = 0; i < 500; ++i) {
+            j[QString("P%1").arg(i, 3, 10, QChar('0')).toStdString()] =
+                QString("2024-%1-01").arg(i % 12 + 1, 2, 10, QChar('0')).toStdString();
+        }
+        catalog.setSetting("shoots.day.D", QString::fromStdString(j.dump()));
+        ShootDays::record(c.shoot, c.day, catalog, "D");
+        const auto now = ShootDays::all(catalog, "D");
+        EXPECT_EQ(now.size(), 500u) << c.shoot;
+        EXPECT_EQ(now.count(c.dropped), 0u) << c.shoot;
+        if (QString(c.dropped) != c.shoot) {
+            EXPECT_EQ(now.at(c.shoot), c.day) << c.shoot;
+        }
+        EXPECT_EQ(now.count("P012"), 1u) << c.shoot;  // the next January one stays
+    }
 }

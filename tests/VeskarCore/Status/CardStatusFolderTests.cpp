@@ -58,6 +58,7 @@ TEST_F(CardStatusFolders, FolderWordsNameClientProjectAndLastFolder) {
         {"2024-05-03 Launch", none, "2024-05-03 Launch"},
         {"2024-05-03 Launch/Footage", none, "2024-05-03 Launch › Footage"},
         {"Shoots/240503 Beach/Footage/FX3", none, "Shoots › 240503 Beach › FX3"},
+        {"Shoots/2024-05-01Wedding/Footage/FX3", none, "Shoots › 2024-05-01Wedding › FX3"},
         {"2024/Client work/Acme", none, "Acme"},
         {"2024/Client work", none, "Client work"},
     };
@@ -83,6 +84,7 @@ TEST_F(CardStatusFolders, CopiesFolderIsTheFolderMostCopiesLieIn) {
         {{"Projects/2024-05-03 Launch/Footage/FX3/A.MP4"}, none, "Projects"},
         {{"2024-05-03 Launch/Footage/A.MP4"}, none, "2024-05-03 Launch"},
         {{"Misc/Old/A.MP4"}, none, "Old"},
+        {{"Shoots/2024-05-01Wedding/Footage/A.MP4"}, none, "Shoots"},
         {{"Misc/Old/A.MP4"}, projectsLayout(), "Old"},
         // A file lying straight in "Client work" is not a client.
         {{"Client work/A.MP4"}, none, "Client work"},

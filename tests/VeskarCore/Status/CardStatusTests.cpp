@@ -1,4 +1,5 @@
 #include "VeskarCore/Status/CardStatus.h"
+#include "CardStates.h"
 #include "Common/StatusWords.h"
 #include "Support/WordingTest.h"
 
@@ -14,145 +15,7 @@ QString u8(const char* s) { return QString::fromUtf8(s); }
 
 class CardStatus : public WordingTest {};
 
-// When the unplugged target was last seen: Friday 3 May 2024, midday local time.
-Date seen() { return Date::fromQDateTime(QDateTime(QDate(2024, 5, 3), QTime(12, 0), Qt::LocalTime)); }
-const QString kAcme = "2024/Client work/Acme/2024-05-03 Launch/Footage/FX3/";
-
-enum class Flag { none, checking, waits };
-
-// A check result for the card "Card A", built file by file; groups follow from the
-// files (one per day, kind and camera, red when a member is red).
-struct Card {
-    Check1Result r;
-    double clock = 736'000'000;
-
-    explicit Card(const QString& target = "Working") {
-        r.card = "Card A";
-        r.cardUUID = "CARD-UUID";
-        r.target = target;
-        r.targetUUID = "TARGET-UUID";
-        r.targetPluggedIn = true;
-        r.workingNames = {target};
-    }
-    Card& add(const QString& path, const QString& camera, const QString& day, MediaKind kind, Status status,
-              const QStringList& matches = {}, Flag flag = Flag::none) {
-        Check1Result::File f;
-        f.path = path;
-        f.size = 1000;
-        f.capture = Date::fromReference(clock += 60);
-        f.camera = camera;
-        f.day = day;
-        f.kind = kind;
-        f.status = status;
-        f.matches = matches;
-        f.checking = flag == Flag::checking;
-        f.waitsForDrive = flag == Flag::waits;
-        r.files.push_back(f);
-        return *this;
-    }
-    Card& clip(const QString& name, Status status, Flag flag = Flag::none, const QString& day = "2024-05-04") {
-        return add("CLIP/" + name, "FX3", day, MediaKind::video, status,
-                   status == Status::green ? QStringList{kAcme + name} : QStringList{}, flag);
-    }
-    Card& photo(const QString& name, Status status, Flag flag = Flag::none) {
-        return add("DCIM/100/" + name, "A7S III", "2024-05-03", MediaKind::photo, status, {}, flag);
-    }
-    Card& memory(const QStringList& others = {}) {
-        r.targetPluggedIn = false;
-        r.others = others;
-        r.fromMemory = seen();
-        return *this;
-    }
-    Card& waiting(Check1Result::Waiting w, const QStringList& workingNames = {"Working"}) {
-        r.waiting = w;
-        r.workingNames = workingNames;
-        return *this;
-    }
-    Card& onlyOnMac() {
-        r.macNames = {r.target};
-        r.onlyOnMac = true;
-        return *this;
-    }
-    Check1Result done() const {
-        Check1Result result = r;
-        std::map<std::tuple<QString, QString, QString>, Check1Result::Group> groups;
-        for (const auto& f : result.files) {
-            auto& g = groups[{f.day, MediaKinds::text(f.kind), f.camera}];
-            g.camera = f.camera;
-            g.day = f.day;
-            g.kind = f.kind;
-            g.files << f.path;
-            ++g.total;
-            if (f.status == Status::red) ++g.red;
-            g.status = g.red > 0 ? Status::red : Status::green;
-        }
-        for (auto& [key, g] : groups) result.groups.push_back(g);
-        return result;
-    }
-};
-
-
-using W = Check1Result::Waiting;
-
-// Every state the card's words tell apart, by name.
-std::map<std::string, Check1Result> states() {
-    std::map<std::string, Check1Result> s;
-    s["empty"] = Card().done();
-    s["reading, no files"] = Card().waiting(W::reading).done();
-    s["reading"] = Card().clip("C0001.MP4", Status::red).clip("C0002.MP4", Status::red).waiting(W::reading).done();
-    s["no working drive"] = Card().clip("C0001.MP4", Status::red).waiting(W::noWorkingDrive, {}).done();
-    s["working drive unplugged"] = Card().clip("C0001.MP4", Status::red).waiting(W::workingDrive).done();
-    s["two working drives unplugged"] =
-        Card().clip("C0001.MP4", Status::red).waiting(W::workingDrive, {"Working", "Studio"}).done();
-    s["mac folder missing"] =
-        Card("Mac Footage").clip("C0001.MP4", Status::red).waiting(W::macFolderMissing, {"Mac Footage"}).done();
-    s["safe"] = Card().clip("C0001.MP4", Status::green).clip("C0002.MP4", Status::green).done();
-    s["safe, one file"] = Card().add("A.MP4", "FX3", "2024-05-04", MediaKind::video, Status::green).done();
-    s["only on mac"] =
-        Card("Mac Footage").clip("C0001.MP4", Status::green).clip("C0002.MP4", Status::green).onlyOnMac().done();
-    s["from memory, all green"] = Card().clip("C0001.MP4", Status::green).clip("C0002.MP4", Status::green).memory().done();
-    s["from memory, one red"] = Card()
-                                    .clip("C0001.MP4", Status::red)
-                                    .clip("C0002.MP4", Status::green)
-                                    .clip("C0003.MP4", Status::green)
-                                    .memory({"Travel SSD"})
-                                    .done();
-    s["from memory, red waiting for the drive"] = Card()
-                                                      .clip("C0001.MP4", Status::red, Flag::waits)
-                                                      .clip("C0002.MP4", Status::red, Flag::waits)
-                                                      .memory()
-                                                      .done();
-    s["from memory, only checking"] =
-        Card().clip("C0001.MP4", Status::red, Flag::checking).clip("C0002.MP4", Status::green).memory().done();
-    s["checking one"] = Card()
-                            .clip("C0001.MP4", Status::red, Flag::checking)
-                            .clip("C0002.MP4", Status::green)
-                            .clip("C0003.MP4", Status::green)
-                            .done();
-    s["checking all"] =
-        Card().clip("C0001.MP4", Status::red, Flag::checking).clip("C0002.MP4", Status::red, Flag::checking).done();
-    s["to copy"] = Card()
-                       .photo("A001.ARW", Status::red)
-                       .photo("A001.JPG", Status::red)
-                       .photo("A002.ARW", Status::red)
-                       .clip("C0001.MP4", Status::red)
-                       .clip("C0002.MP4", Status::green)
-                       .clip("C0003.MP4", Status::green)
-                       .done();
-    s["to copy, some checking or waiting"] = Card()
-                                                 .photo("A001.ARW", Status::red, Flag::waits)
-                                                 .clip("C0001.MP4", Status::red, Flag::checking)
-                                                 .clip("C0002.MP4", Status::red)
-                                                 .clip("C0003.MP4", Status::green)
-                                                 .done();
-    s["one red clip"] = Card().clip("C0001.MP4", Status::red).done();
-    s["red photo, green clip without copies here"] =
-        Card()
-            .photo("A001.ARW", Status::red)
-            .add("CLIP/C0009.MP4", "FX3", "2024-05-04", MediaKind::video, Status::green)
-            .done();
-    return s;
-}
+using namespace CardStates;
 
 struct Words {
     const char* state;
@@ -192,13 +55,13 @@ const Words kWords[] = {
      "Plug in a working drive to check this card.\nYour working drives: Working and Studio.\nFX3 · 1 clip · 4 May 2024",
      "Plug in a working drive to check this card.\nYour working drives: Working and Studio.\nFX3 · 1 clip · 4 May 2024\n"
      "Don't format it yet."},
-    {"mac folder missing", "Can't find Mac Footage on this Mac",
+    {"mac folder missing", "Can't find Home Footage on this computer",
      "It isn't where Veskar made it. If you moved or renamed it, put it back, or set up your folder again in "
      "Settings › Drives.\nFX3 · 1 clip · 4 May 2024",
-     "Can't find Mac Footage on this Mac. Don't format it yet.",
-     "Can't find Mac Footage on this Mac.\nIt isn't where Veskar made it. If you moved or renamed it, put it back, or "
+     "Can't find Home Footage on this computer. Don't format it yet.",
+     "Can't find Home Footage on this computer.\nIt isn't where Veskar made it. If you moved or renamed it, put it back, or "
      "set up your folder again in Settings › Drives.\nFX3 · 1 clip · 4 May 2024",
-     "Can't find Mac Footage on this Mac.\nIt isn't where Veskar made it. If you moved or renamed it, put it back, or "
+     "Can't find Home Footage on this computer.\nIt isn't where Veskar made it. If you moved or renamed it, put it back, or "
      "set up your folder again in Settings › Drives.\nFX3 · 1 clip · 4 May 2024\nDon't format it yet."},
     {"safe", "Safe to format", "All 2 files have a checked copy in Acme on Working.",
      "Card A is all on Working · Safe to format", "Card A is all on Working · Safe to format",
@@ -206,11 +69,11 @@ const Words kWords[] = {
     {"safe, one file", "Safe to format", "All 1 files have a checked copy on Working.",
      "Card A is all on Working · Safe to format", "Card A is all on Working · Safe to format",
      "Everything's on Working. Safe to format."},
-    {"only on mac", "Only on your Mac",
-     "All 2 files have a checked copy in Acme on your Mac. That's one copy: copy it to a backup drive or an SSD too. "
+    {"only on mac", "Only on your computer",
+     "All 2 files have a checked copy in Acme on your computer. That's one copy: copy it to a backup drive or an SSD too. "
      "Veskar says Safe to format once it sees it there.",
-     "Card A is all on your Mac, but only there. Don't format yet.", "All 2 on your Mac · only on your Mac",
-     "Everything's on your Mac, but only there. Don't format yet: copy it to a backup drive or an SSD too. Veskar says "
+     "Card A is all on your computer, but only there. Don't format yet.", "All 2 on your computer · only on your computer",
+     "Everything's on your computer, but only there. Don't format yet: copy it to a backup drive or an SSD too. Veskar says "
      "Safe to format once it sees it there."},
     {"from memory, all green", "Backed up on Working",
      "From memory — Working as of Fri 3 May. Plug it in to confirm before formatting.", "Everything was on Working as of Fri 3 May.",
@@ -300,12 +163,12 @@ TEST_F(CardStatus, RowsStatusBarAndPercentOfEveryState) {
          "9 items, 1 photos and videos, not checked yet", 0},
         {"working drive unplugged", {none, "Plug in Travel to check", none, false},
          "9 items, 1 photos and videos, not checked yet", 0},
-        {"mac folder missing", {none, "Can't find Travel on this Mac", none, false},
+        {"mac folder missing", {none, "Can't find Travel on this computer", none, false},
          "9 items, 1 photos and videos, not checked yet", 0},
         {"safe", {Status::green, "Safe to format", QString("All 2 on Working"), false}, "9 items, 0 not on Working",
          100},
-        {"only on mac", {Status::red, "Only on your Mac", u8("All 2 on your Mac · don't format yet"), false},
-         "9 items, 0 not on your Mac", 100},
+        {"only on mac", {Status::red, "Only on your computer", u8("All 2 on your computer · don't format yet"), false},
+         "9 items, 0 not on your computer", 100},
         {"from memory, all green",
          {Status::green, "Backed up on Working", u8("as of Fri 3 May · plug it in to confirm"), false},
          "9 items, 0 not on Working", 100},
