@@ -1,5 +1,6 @@
 #include "VeskarModel/AppModel.h"
 
+#include "Common/PlatformWords.h"
 #include "Platform/Folders.h"
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Checks/Mounts.h"
@@ -98,20 +99,12 @@ void AppModel::firstPassOverVolumes() {
 // ---- The catalog alert ----
 
 AppModel::CatalogAlert AppModel::catalogAlertTexts() {
-    // Where the folder is, as the user would type it: the home folder as "~".
-    QString parent = QDir::cleanPath(AppStorage::directory() + QStringLiteral("/.."));
-    const QString home = QDir::cleanPath(Platform::homeFolder());
-    if (parent == home) {
-        parent = QStringLiteral("~");
-    } else if (parent.startsWith(home + u'/')) {
-        parent = QStringLiteral("~") + parent.mid(home.size());
-    }
     return {
         QStringLiteral("Veskar couldn't open what it remembers about your drives"),
-        QStringLiteral("Nothing on your cards or drives was touched. Its memory is the “veskar” folder in %1. "
-                       "If your computer is full, make some room and open Veskar again. Otherwise start fresh: quit, "
+        QStringLiteral("Nothing on your cards or drives was touched. Its memory is the folder %1. "
+                       "If your %2 is full, make some room and open Veskar again. Otherwise start fresh: quit, "
                        "move that folder to the Bin, and open Veskar again. You'll set up your drives again.")
-            .arg(parent),
+            .arg(AppStorage::typedDirectory(), PlatformWords::computer),
         QStringLiteral("Quit"),
         QStringLiteral("Show in File Manager"),
     };

@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Copy/Tidy.h"
 
 #include <QCoreApplication>
@@ -128,6 +129,8 @@ void ModelFixture::TearDown() {
     AppModel::volumeInfoOverride = {};
     AppModel::catalogAlert = {};
     Tidy::setRealBin({});
+    MacFolders::setHome(homeBefore_);
+    Mounts::setAllow(allowBefore_);
 }
 
 AppModel& ModelFixture::start(std::function<Date()> clock) {

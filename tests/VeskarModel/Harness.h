@@ -26,11 +26,16 @@
 //   catalogueVolume(): scans a mounted volume into a catalog under a role.
 // - catalogueDrive(): a catalog row for a drive that is not plugged in.
 // - ModelProbe: reads and sets the model's private fields (AppModel befriends it).
-// - EnvironmentValue: sets an environment variable (or removes it) for a scope.
+// - EnvironmentValue: sets an environment variable (or removes it) for a scope;
+//   an empty value takes a property-list entry out (VeskarDriveScope…).
+// Process-wide state start-up changes (the home of the folders on this
+// computer, the mount filter, the catalog alert, the overrides, the Bin) is put
+// back when each test ends.
 //
 // A new feature's tests add a file next to these, use ModelFixture, and assert on
 // the model's fields and on record()->calls.
 #include "Support/TestVolumes.h"
+#include "VeskarCore/Checks/Mounts.h"
 #include "VeskarModel/AppModel.h"
 
 #include <QFuture>
@@ -187,6 +192,8 @@ protected:
 private:
     std::unique_ptr<AppModel> model_;
     QPointer<FakeVolumeEvents> events_;
+    const QString homeBefore_ = MacFolders::home();
+    const std::function<bool(const QString&)> allowBefore_ = Mounts::allowFilter();
 };
 
 // Skips the test unless the volume was mounted.
