@@ -93,19 +93,22 @@ TEST_F(DriveLists, DrivesNamedPicksOnlyOne) {
     const struct {
         const char* what;
         std::vector<std::tuple<QString, QString, DriveRole, bool, double>> drives;
+        QString name;
         std::optional<QString> want;
     } cases[] = {
-        {"one of two plugged in", {{"X", "A", DriveRole::card, out, 0}, {"Y", "A", DriveRole::working, in, 0}}, "Y"},
-        {"both plugged in", {{"X", "A", DriveRole::card, in, 0}, {"Y", "A", DriveRole::working, in, 0}}, {}},
-        {"neither plugged in", {{"X", "A", DriveRole::card, out, 0}, {"Y", "A", DriveRole::working, out, 0}}, {}},
-        {"the only one, unplugged", {{"X", "A", DriveRole::card, out, 0}, {"Y", "B", DriveRole::card, in, 0}}, "X"},
-        {"none with the name", {{"Y", "B", DriveRole::card, in, 0}}, {}},
-        {"composed and decomposed accents", {{"X", QString::fromUtf8("Cafe\xCC\x81"), DriveRole::card, out, 0}}, "X"},
+        {"one of two plugged in", {{"X", "A", DriveRole::card, out, 0}, {"Y", "A", DriveRole::working, in, 0}}, "A", "Y"},
+        {"both plugged in", {{"X", "A", DriveRole::card, in, 0}, {"Y", "A", DriveRole::working, in, 0}}, "A", {}},
+        {"neither plugged in", {{"X", "A", DriveRole::card, out, 0}, {"Y", "A", DriveRole::working, out, 0}}, "A", {}},
+        {"the only one, unplugged", {{"X", "A", DriveRole::card, out, 0}, {"Y", "B", DriveRole::card, in, 0}}, "A", "X"},
+        {"none with the name", {{"Y", "B", DriveRole::card, in, 0}}, "A", {}},
+        {"composed and decomposed accents",
+         {{"X", QString::fromUtf8("Cafe\xCC\x81"), DriveRole::card, out, 0}},
+         QString::fromUtf8("Caf\xC3\xA9"),
+         "X"},
     };
     for (const auto& c : cases) {
         give(m, c.drives);
-        const QString name = QString(c.what) == "composed and decomposed accents" ? QString::fromUtf8("Caf\xC3\xA9") : "A";
-        EXPECT_EQ(m.drivesNamed(name), c.want) << c.what;
+        EXPECT_EQ(m.drivesNamed(c.name), c.want) << c.what;
     }
 }
 
