@@ -80,7 +80,8 @@ Plan forCard(const Check1Result& check, const QString& cardMount, const std::opt
         if (f.status == Status::red && paths.contains(f.path)) plan.select.push_back(fileIn(cardMount, f.path));
 
     if (!targetMount) {
-        plan.note = QStringLiteral("Plug in ") + check.target + QStringLiteral(" to open where these go.");
+        plan.note = Note{NoteKind::targetUnplugged, check.target,
+                         QStringLiteral("Plug in ") + check.target + QStringLiteral(" to open where these go.")};
         return plan;
     }
     std::optional<Check1Result::Group> destination = group;
@@ -93,12 +94,14 @@ Plan forCard(const Check1Result& check, const QString& cardMount, const std::opt
         const NearestFolder near = nearestFolder(*targetMount, *destination->suggest);
         plan.folder = near.url;
         if (!near.exact)
-            plan.note = lastComponent(*destination->suggest) +
-                        QStringLiteral(" doesn't exist yet \u2014 opened the folder above it.");
+            plan.note = Note{NoteKind::folderMissing, lastComponent(*destination->suggest),
+                             lastComponent(*destination->suggest) +
+                                 QStringLiteral(" doesn't exist yet \u2014 opened the folder above it.")};
         return plan;
     }
     plan.folder = nearestFolder(*targetMount, layout.base(yearOf(destination))).url;
-    plan.note = QStringLiteral("No folder to suggest \u2014 make a New project or pick a folder here.");
+    plan.note = Note{NoteKind::noSuggestion, QString(),
+                     QStringLiteral("No folder to suggest \u2014 make a New project or pick a folder here.")};
     return plan;
 }
 
@@ -117,10 +120,11 @@ Plan forProject(const Check2Result::Project& project, const QString& workingMoun
         const NearestFolder near = nearestFolder(mount, project.path);
         plan.folder = near.url;
         if (!near.exact)
-            plan.note = name + QStringLiteral(" has no copy of this folder yet \u2014 opened the closest folder.");
+            plan.note = Note{NoteKind::noCopyYet, name,
+                             name + QStringLiteral(" has no copy of this folder yet \u2014 opened the closest folder.")};
         return plan;
     }
-    plan.note = QStringLiteral("Plug in a backup drive to open it alongside.");
+    plan.note = Note{NoteKind::noBackup, QString(), QStringLiteral("Plug in a backup drive to open it alongside.")};
     return plan;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "Common/Problem.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Checks/Check2Result.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -17,10 +18,21 @@
 // at the file system (which folders exist); it never writes.
 namespace OpenBoth {
 
+// The fall-back a plan took, told to the user; the subject is the drive or
+// folder named.
+enum class NoteKind {
+    targetUnplugged,  // the drive the files belong on isn't plugged in; subject: its name
+    folderMissing,    // the suggested folder isn't there yet, the one above it opened; subject: its name
+    noSuggestion,     // no folder to suggest, the year's projects opened
+    noCopyYet,        // the backup drive has no copy of the folder yet; subject: the drive's name
+    noBackup,         // no backup drive plugged in
+};
+using Note = Problem<NoteKind>;
+
 struct Plan {
     std::vector<QUrl> select;           // files to select; when present they decide the left window
     std::optional<QUrl> folder;         // the right window's folder
-    std::optional<QString> note;        // a sentence for the user about a fall-back
+    std::optional<Note> note;           // a sentence for the user about a fall-back
     std::optional<QUrl> leftFolder;     // the left window's folder when nothing is selected
     bool operator==(const Plan&) const = default;
 };

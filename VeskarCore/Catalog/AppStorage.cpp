@@ -11,8 +11,9 @@
 
 namespace AppStorage {
 
-StorageError::StorageError(QString description)
-    : description_(std::move(description)), utf8_(description_.toStdString()) {}
+StorageError::StorageError(Kind kind, QString path, int errorNumber, QString description)
+    : kind_(kind), path_(std::move(path)), errorNumber_(errorNumber), description_(std::move(description)),
+      utf8_(description_.toStdString()) {}
 
 namespace {
 
@@ -24,6 +25,7 @@ void makeFolder(const QString& path, mode_t mode) {
     if (::mkdir(QFile::encodeName(path).constData(), mode) != 0) {
         const int err = errno;
         throw StorageError(
+            StorageError::Kind::cannotCreate, path, err,
             QStringLiteral("can't create the folder %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(err))));
     }
 }

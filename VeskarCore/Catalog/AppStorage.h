@@ -11,11 +11,20 @@ namespace AppStorage {
 // A folder that could not be made; what() is the whole sentence.
 class StorageError : public std::exception {
 public:
-    explicit StorageError(QString description);
+    enum class Kind { cannotCreate };
+
+    StorageError(Kind kind, QString path, int errorNumber, QString description);
     const char* what() const noexcept override { return utf8_.c_str(); }
+    Kind kind() const { return kind_; }
+    // The folder that could not be made, and the system's error number.
+    const QString& path() const { return path_; }
+    int errorNumber() const { return errorNumber_; }
     const QString& description() const { return description_; }
 
 private:
+    Kind kind_;
+    QString path_;
+    int errorNumber_;
     QString description_;
     std::string utf8_;
 };

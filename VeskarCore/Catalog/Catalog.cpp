@@ -1,6 +1,8 @@
 #include "VeskarCore/Catalog/Catalog.h"
 
+#include "Common/Log.h"
 #include "VeskarCore/Catalog/AppStorage.h"
+#include "VeskarCore/Catalog/CatalogLog.h"
 
 #include <limits>
 #include <sqlite3.h>
@@ -69,8 +71,9 @@ Catalog::LegacyCardTest& legacyTestSlot() {
 
 // MARK: errors and statements
 
-Catalog::CatalogError::CatalogError(QString message)
-    : message_(std::move(message)), printed_("catalogue: " + message_.toStdString()) {}
+Catalog::CatalogError::CatalogError(QString message, Kind kind, int resultCode)
+    : kind_(kind), resultCode_(resultCode), message_(std::move(message)),
+      printed_("catalogue: " + message_.toStdString()) {}
 
 Catalog::Statement::Statement(Statement&& other) noexcept : stmt_(other.stmt_), db_(other.db_) {
     other.stmt_ = nullptr;
@@ -106,7 +109,7 @@ bool Catalog::Statement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw CatalogError(connectionMessage(db_));
+    throw CatalogError(connectionMessage(db_), CatalogError::Kind::sql, sqlite3_extended_errcode(db_));
 }
 
 void Catalog::Statement::reset() { sqlite3_reset(stmt_); }
@@ -162,10 +165,11 @@ Catalog::Catalog(const std::optional<QString>& path) {
     }
 
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path_.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, flags, nullptr); rc != SQLITE_OK) {
+        const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        throw CatalogError(QStringLiteral("can't open catalogue at ") + path_);
+        throw CatalogError(QStringLiteral("can't open catalogue at ") + path_, CatalogError::Kind::cannotOpen, code);
     }
     try {
         // Another connection may hold the file for a moment, even while the
@@ -195,7 +199,8 @@ int64_t Catalog::checkedVersion() {
     if (version > schemaVersion) {
         throw CatalogError(QStringLiteral("made by a newer version of Veskar (schema %1, this one knows %2)")
                                .arg(version)
-                               .arg(schemaVersion));
+                               .arg(schemaVersion),
+                           CatalogError::Kind::newerVersion);
     }
     return version;
 }
@@ -283,7 +288,7 @@ void Catalog::exec(const QString& sql) {
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
     const QString message = error ? QString::fromUtf8(error) : QStringLiteral("?");
     sqlite3_free(error);
-    if (rc != SQLITE_OK) throw CatalogError(message);
+    if (rc != SQLITE_OK) throw CatalogError(message, CatalogError::Kind::sql, sqlite3_extended_errcode(db_));
 }
 
 Catalog::Statement Catalog::prepare(const QString& sql) {
@@ -293,7 +298,8 @@ Catalog::Statement Catalog::prepare(const QString& sql) {
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
     if (rc != SQLITE_OK || !stmt) {
         sqlite3_finalize(stmt);
-        throw CatalogError(connectionMessage(db_) + QStringLiteral(" in: ") + sql);
+        throw CatalogError(connectionMessage(db_) + QStringLiteral(" in: ") + sql, CatalogError::Kind::sql,
+                           sqlite3_extended_errcode(db_));
     }
     return Statement(stmt, db_);
 }
@@ -554,6 +560,7 @@ bool Catalog::hasOriginal(const QString& drive, const QString& under, Date from,
                            [](const Statement&) { return 1; })
                     .empty();
     } catch (const std::exception&) {
+        Log::passedOver(catalogLog(), QStringLiteral("looking for originals under ") + under + QStringLiteral(" of ") + drive);
         return false;
     }
 }

@@ -32,12 +32,23 @@ public:
     // The catalog's only error. what() is "catalogue: " followed by the message.
     class CatalogError : public std::exception {
     public:
-        explicit CatalogError(QString message);
+        enum class Kind {
+            sql,           // a statement failed: the database's message (with the SQL of a failed prepare)
+            cannotOpen,    // the catalog file could not be opened or made
+            newerVersion,  // made by a newer version of Veskar; left exactly as it was
+        };
+
+        explicit CatalogError(QString message, Kind kind = Kind::sql, int resultCode = 0);
         const char* what() const noexcept override { return printed_.c_str(); }
+        Kind kind() const { return kind_; }
+        // SQLite's extended result code (SQLITE_BUSY, SQLITE_FULL, ...); 0 when none.
+        int resultCode() const { return resultCode_; }
         const QString& message() const { return message_; }
         QString description() const { return QString::fromStdString(printed_); }
 
     private:
+        Kind kind_;
+        int resultCode_;
         QString message_;
         std::string printed_;
     };

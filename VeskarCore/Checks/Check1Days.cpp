@@ -1,6 +1,8 @@
 #include "VeskarCore/Checks/Check1Days.h"
 
+#include "Common/Log.h"
 #include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Checks/ChecksLog.h"
 #include "VeskarCore/Media/Metadata.h"
 #include "VeskarCore/Shoots/AddToShootDays.h"
 
@@ -56,6 +58,7 @@ bool carriesOn(const AddToShoot::Shoot& project, Date from, Catalog& catalog, co
     try {
         files = catalog.filesUnder(drive, project.path);
     } catch (const std::exception&) {
+        Log::passedOver(checksLog(), QStringLiteral("reading the files of ") + project.path);
         return true;
     }
     std::optional<int64_t> latest;

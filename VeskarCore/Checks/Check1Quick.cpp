@@ -1,6 +1,8 @@
 #include "VeskarCore/Checks/Check1Quick.h"
 
+#include "Common/Log.h"
 #include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Checks/ChecksLog.h"
 #include "VeskarCore/Checks/Check1Groups.h"
 #include "VeskarCore/Checks/Check1Index.h"
 #include "VeskarCore/Checks/CheckError.h"
@@ -287,6 +289,7 @@ private:
             try {
                 folders_ = catalog_.folders(target_.record.uuid);
             } catch (const std::exception&) {
+                Log::passedOver(checksLog(), QStringLiteral("reading the folders of ") + target_.record.name);
                 folders_ = QStringList();
             }
         }

@@ -1,6 +1,8 @@
 #include "VeskarCore/Checks/Check1Settle.h"
 
+#include "Common/Log.h"
 #include "VeskarCore/Files/Fingerprint.h"
+#include "VeskarCore/Checks/ChecksLog.h"
 #include "VeskarCore/Checks/Check1Index.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
@@ -90,6 +92,7 @@ private:
             const QString fingerprint = Fingerprint::ofFile(file, before->size, Fingerprint::defaultChunk);
             if (ReadOnlyFile::info(file) == before) hash = fingerprint;
         } catch (const std::exception&) {
+            Log::passedOver(checksLog(), QStringLiteral("fingerprinting the likely copy ") + file);
         }
     }
 
@@ -103,6 +106,7 @@ std::optional<QString> fingerprintWith(DriveScanner& scanner, const FileRecord& 
     try {
         return scanner.fingerprint(row, mount);
     } catch (const std::exception&) {
+        Log::passedOver(checksLog(), QStringLiteral("fingerprinting ") + row.path + QStringLiteral(" on ") + mount);
         return std::nullopt;
     }
 }
@@ -137,6 +141,7 @@ SettleOutcome settleOutcome(const QString& path, Catalog& catalog, const QString
     try {
         found = catalog.file(card, path);
     } catch (const std::exception&) {
+        Log::passedOver(checksLog(), QStringLiteral("reading the card's record of ") + path);
         return SettleOutcome::settled;
     }
     if (!found) return SettleOutcome::settled;
@@ -149,6 +154,7 @@ SettleOutcome settleOutcome(const QString& path, Catalog& catalog, const QString
         try {
             k.rows = catalog.files(t.uuid, original.size);
         } catch (const std::exception&) {
+            Log::passedOver(checksLog(), QStringLiteral("looking for copies of ") + path + QStringLiteral(" on ") + t.uuid);
         }
         kept.push_back(std::move(k));
     }
@@ -194,6 +200,7 @@ SettleOutcome settleOutcome(const QString& path, Catalog& catalog, const QString
                         else
                             learnt.reset();
                     } catch (const std::exception&) {
+                        Log::passedOver(checksLog(), QStringLiteral("storing the fingerprint of ") + copy.path);
                         learnt.reset();
                     }
                 }

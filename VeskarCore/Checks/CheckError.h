@@ -9,22 +9,22 @@ namespace Check1 {
 // not know a drive it was asked about.
 class CheckError : public std::exception {
 public:
-    enum class Case { notCatalogued };
+    enum class Kind { notCatalogued };
 
     // `what` names the drive: its uuid, or "the working drive" when no target was given.
-    static CheckError notCatalogued(const QString& what) { return CheckError(Case::notCatalogued, what); }
+    static CheckError notCatalogued(const QString& what) { return CheckError(Kind::notCatalogued, what); }
 
-    Case kind() const { return case_; }
+    Kind kind() const { return kind_; }
     // The uuid (or words) the error carries.
     const QString& payload() const { return payload_; }
     QString description() const { return payload_ + QStringLiteral(" hasn't been scanned yet"); }
     const char* what() const noexcept override { return utf8_.c_str(); }
 
 private:
-    CheckError(Case c, QString payload)
-        : case_(c), payload_(std::move(payload)), utf8_(description().toStdString()) {}
+    CheckError(Kind k, QString payload)
+        : kind_(k), payload_(std::move(payload)), utf8_(description().toStdString()) {}
 
-    Case case_;
+    Kind kind_;
     QString payload_;
     std::string utf8_;
 };

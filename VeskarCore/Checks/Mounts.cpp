@@ -1,6 +1,8 @@
 #include "VeskarCore/Checks/Mounts.h"
 
+#include "Common/Log.h"
 #include "Platform/Folders.h"
+#include "VeskarCore/Checks/ChecksLog.h"
 #include "VeskarCore/Drives/MacFolders.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
@@ -31,6 +33,7 @@ std::optional<QString> mountOf(const QString& path, const QString& uuid) {
         const ReadOnlyFile::VolumeInfo facts = ReadOnlyFile::volumeInfo(path);
         if (facts.uuid == uuid) return facts.mountPoint;
     } catch (const std::exception&) {
+        Log::missed(checksLog(), QStringLiteral("reading the volume facts of ") + path);
     }
     return std::nullopt;
 }
@@ -44,6 +47,7 @@ QStringList entries() {
         try {
             names = ReadOnlyFile::list(root);
         } catch (const std::exception&) {
+            Log::missed(checksLog(), QStringLiteral("listing the volume root ") + root);
             continue;
         }
         const QString prefix = root.endsWith(u'/') ? root : root + u'/';
@@ -99,6 +103,7 @@ std::optional<QString> currentMount(const DriveRecord& drive) {
             const ReadOnlyFile::VolumeInfo facts = ReadOnlyFile::volumeInfo(root->path);
             if (facts.uuid == drive.uuid) return facts.mountPoint;
         } catch (const std::exception&) {
+            Log::missed(checksLog(), QStringLiteral("reading the volume facts of the folder ") + root->path);
         }
         return std::nullopt;
     }

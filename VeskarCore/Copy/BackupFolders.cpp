@@ -10,28 +10,39 @@ namespace BackupFolders {
 QStringList make(const BackupTo::Plan& plan, Catalog& catalog, bool userConfirmed, bool aboveConfirmed) {
     using NewShoot::ShootError;
     const VerifiedCopy::Plan& copy = plan.copy;
-    if (!userConfirmed) throw ShootError(QStringLiteral("Not made: you haven't clicked Back up."));
+    if (!userConfirmed)
+        throw ShootError(ShootError::Kind::notConfirmed, QStringLiteral("Not made: you haven't clicked Back up."));
     if (!plan.missingAbove.isEmpty() && !aboveConfirmed) {
-        throw ShootError(QStringLiteral("Not made: ") + plan.missingAbove.join(QStringLiteral(", ")) +
-                         QStringLiteral(" isn't on ") + copy.working + QStringLiteral(" yet, and you haven't said to make it."));
+        throw ShootError(ShootError::Kind::notConfirmed,
+                         QStringLiteral("Not made: ") + plan.missingAbove.join(QStringLiteral(", ")) +
+                             QStringLiteral(" isn't on ") + copy.working +
+                             QStringLiteral(" yet, and you haven't said to make it."),
+                         plan.missingAbove.join(QStringLiteral(", ")));
     }
     if (!copy.toBackup || !BackupTo::isWritable(copy.workingUUID, copy.workingMount, catalog))
-        throw ShootError(QStringLiteral("Not made: ") + copy.working + QStringLiteral(" isn't plugged in as a backup drive."));
+        throw ShootError(ShootError::Kind::wrongDrive,
+                         QStringLiteral("Not made: ") + copy.working + QStringLiteral(" isn't plugged in as a backup drive."),
+                         copy.working);
 
     QStringList made;
     for (const QString& path : plan.missing) {
         if (!BackupTo::isBackupFolder(path, *copy.toBackup, copy.toBackupRoots)) {
-            throw ShootError(QStringLiteral("Not made: ") + path + QStringLiteral(" isn't where backups go on ") +
-                             copy.working + u'.');
+            throw ShootError(ShootError::Kind::outside,
+                             QStringLiteral("Not made: ") + path + QStringLiteral(" isn't where backups go on ") +
+                                 copy.working + u'.',
+                             path, made.size());
         }
         const QString full = copy.workingMount + u'/' + path;
         if (const auto facts = ReadOnlyFile::info(full)) {
             if (facts->kind == ReadOnlyFile::Info::Kind::directory) continue;
-            throw ShootError(QStringLiteral("Not made: ") + path + QStringLiteral(" on ") + copy.working +
-                             QStringLiteral(" isn't a folder."));
+            throw ShootError(ShootError::Kind::notAFolder,
+                             QStringLiteral("Not made: ") + path + QStringLiteral(" on ") + copy.working +
+                                 QStringLiteral(" isn't a folder."),
+                             path, made.size());
         }
         if (const auto problem = ReadOnlyFile::writeFenceProblem(full, copy.workingMount))
-            throw ShootError(QStringLiteral("Not made: ") + *problem);
+            throw ShootError(ShootError::Kind::fenced, QStringLiteral("Not made: ") + problem->sentence, path,
+                             made.size());
         ShootFolderMaking::makeOne(full);
         made << path;
     }

@@ -86,7 +86,7 @@ Plan plan(const Check1Result& result, const QString& cardMount, const QString& w
         p.problems << QStringLiteral("%1 isn't plugged in as a card.").arg(result.card);
     if (!workingRecord || !WorkingDrive::isWritable(result.targetUUID, workingMount, catalog) || !workingVolume ||
         workingVolume->uuid != result.targetUUID)
-        p.problems << WorkingDrive::refusal(result.targetUUID, result.target, workingMount, catalog);
+        p.problems << WorkingDrive::refusal(result.targetUUID, result.target, workingMount, catalog).sentence;
 
     std::vector<FileRecord> cardFiles;
     try {

@@ -52,7 +52,8 @@ Plan planFromMac(const QStringList& files, const QString& folder, const QStringL
         plan.problems << QStringLiteral("Veskar only copies from your Downloads, Documents or Desktop.");
     if (!record || !WorkingDrive::isWritable(workingUUID, workingMount, catalog) || !volume || volume->uuid != workingUUID)
         plan.problems << WorkingDrive::refusal(workingUUID, record ? record->name : QStringLiteral("The drive"), workingMount,
-                                               catalog);
+                                               catalog)
+                             .sentence;
     const QString assetsPath = workingMount + u'/' + assets;
     if (!isAssetsFolder(assets, workingUUID, catalog) || !isFolder(assetsPath))
         plan.problems << QStringLiteral("%1 isn't a project's Assets folder on %2.")

@@ -90,7 +90,7 @@ private:
         for (const QString& folder : plan_.folders()) {
             const QString path = plan_.workingMount + u'/' + folder;
             if (auto problem = ReadOnlyFile::writeFenceProblem(path, plan_.workingMount))
-                return *problem + QStringLiteral(" Nothing was copied.");
+                return problem->sentence + QStringLiteral(" Nothing was copied.");
             try {
                 QSet<QString> taken;
                 for (const QString& name : ReadOnlyFile::list(path)) taken.insert(name.toCaseFolded());

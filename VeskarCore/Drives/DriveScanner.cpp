@@ -1,6 +1,8 @@
 #include "VeskarCore/Drives/DriveScanner.h"
 
+#include "Common/Log.h"
 #include "VeskarCore/Files/Fingerprint.h"
+#include "VeskarCore/Drives/DrivesLog.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/ReadOnlyFileMedia.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
@@ -21,8 +23,8 @@
 
 // MARK: errors
 
-DriveScanner::ScanError::ScanError(Case c, QString folder, QString drive, int32_t errorNumber, QString description)
-    : case_(c), folder_(std::move(folder)), drive_(std::move(drive)), errorNumber_(errorNumber),
+DriveScanner::ScanError::ScanError(Kind k, QString folder, QString drive, int32_t errorNumber, QString description)
+    : kind_(k), folder_(std::move(folder)), drive_(std::move(drive)), errorNumber_(errorNumber),
       description_(std::move(description)), utf8_(description_.toStdString()) {}
 
 DriveScanner::ScanError DriveScanner::ScanError::cannotList(const QString& folder, const QString& drive,
@@ -32,18 +34,18 @@ DriveScanner::ScanError DriveScanner::ScanError::cannotList(const QString& folde
                    drive;
     if (errorNumber != 0) text += QStringLiteral(" (") + ReadOnlyFile::systemErrorText(errorNumber) + ")";
     text += QStringLiteral(". Nothing was changed in what Veskar remembers about ") + drive + ".";
-    return ScanError(Case::cannotList, folder, drive, errorNumber, text);
+    return ScanError(Kind::cannotList, folder, drive, errorNumber, text);
 }
 
 DriveScanner::ScanError DriveScanner::ScanError::driveGone(const QString& drive) {
-    return ScanError(Case::driveGone, {}, drive, 0,
+    return ScanError(Kind::driveGone, {}, drive, 0,
                      drive + QStringLiteral(" went away while Veskar was reading it. Nothing was changed in what "
                                             "Veskar remembers about it."));
 }
 
-const char* DriveScanner::Cancelled::what() const noexcept {
-    return "The drive was removed from Veskar while it was being scanned; nothing was written.";
-}
+DriveScanner::Cancelled::Cancelled(const QString& drive)
+    : ScanError(Kind::removed, {}, drive, 0,
+                QStringLiteral("The drive was removed from Veskar while it was being scanned; nothing was written.")) {}
 
 int DriveScanner::KnowProgress::percent() const {
     return totalBytes == 0 ? 100 : static_cast<int>(doneBytes * 100 / totalBytes);
@@ -80,6 +82,7 @@ bool stillMounted(const QString& mountPoint, const QString& uuid) {
         const auto now = ReadOnlyFile::volumeInfo(mountPoint);
         return now.mountPoint == mountPoint && now.uuid == uuid;
     } catch (...) {
+        Log::missed(drivesLog(), QStringLiteral("reading the volume facts of ") + mountPoint);
         return false;
     }
 }
@@ -112,11 +115,12 @@ struct Walk {
         } catch (const ReadOnlyFile::ReadError& e) {
             if (!stillMounted(mountPoint, uuid)) throw DriveScanner::ScanError::driveGone(volumeName);
             if (card && !rel.isEmpty()) {
+                Log::passedOver(drivesLog(), QStringLiteral("listing ") + rel + QStringLiteral(" on ") + volumeName);
                 unreadableFolders.insert(rel);
                 skipped << rel;
                 return;
             }
-            const int32_t errorNumber = e.kind() == ReadOnlyFile::ReadError::Case::cannotOpen ? e.errorNumber() : 0;
+            const int32_t errorNumber = e.kind() == ReadOnlyFile::ReadError::Kind::cannotOpen ? e.errorNumber() : 0;
             throw DriveScanner::ScanError::cannotList(rel, volumeName, errorNumber);
         }
         for (const QString& name : names) {
@@ -207,6 +211,7 @@ void judge(CardWork& work, Catalog& catalog, const std::function<void(const QStr
             try {
                 return ReadOnlyFile::readSmall(mp + QLatin1Char('/') + path, kSmallReadLimit);
             } catch (...) {
+                Log::missed(drivesLog(), QStringLiteral("reading ") + path + QStringLiteral(" on the card"));
                 return std::nullopt;
             }
         },
@@ -263,6 +268,7 @@ void readCaptureTimes(CardWork& work, int parallelReads, const std::function<voi
             if (index.systemKind) sonySystems.insert(root, *index.systemKind);
         } catch (...) {
             // An unreadable catalogue leaves that root without a system kind.
+            Log::passedOver(drivesLog(), QStringLiteral("reading the card's catalogue ") + *xml);
         }
     }
 
@@ -492,7 +498,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
         auto lock = catalog.hold();
         catalog.transaction([&] {
             const std::optional<DriveRecord> nowRow = catalog.drive(uuid);
-            if (startRow && !nowRow) throw Cancelled();
+            if (startRow && !nowRow) throw Cancelled(volume.name);
             if (startRow && nowRow && nowRow->role != startRow->role) report.drive.role = nowRow->role;
             catalog.upsertDrive(report.drive);
             for (const QString& path : removed) catalog.deleteFile(uuid, path);
@@ -542,7 +548,10 @@ std::optional<QString> DriveScanner::fingerprint(const FileRecord& row, const QS
     try {
         hash = Fingerprint::ofFile(path, before->size, kFingerprintChunk);
     } catch (const Fingerprint::FingerprintError& e) {
-        if (e.kind() == Fingerprint::FingerprintError::Case::wrongLength) return std::nullopt;
+        if (e.kind() == Fingerprint::FingerprintError::Kind::wrongLength) {
+            Log::missed(drivesLog(), QStringLiteral("fingerprinting ") + path + QStringLiteral(", which changed"));
+            return std::nullopt;
+        }
         throw;
     }
     const auto after = ReadOnlyFile::info(path);
@@ -646,6 +655,7 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
                 hash = fingerprint(*todo[i], mountPoint);
             } catch (...) {
                 // A file that cannot be fingerprinted is passed over; the rest goes on.
+                Log::passedOver(drivesLog(), QStringLiteral("fingerprinting ") + todo[i]->path);
             }
             held.lock();
             if (hash) {
@@ -659,6 +669,7 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
                     catalog.addHashed(drive, pending);
                 } catch (...) {
                     // The final recount sets the true figures.
+                    Log::passedOver(drivesLog(), QStringLiteral("raising the fingerprinted count of ") + drive);
                 }
                 pending = 0;
                 lastRaise = now;

@@ -48,21 +48,27 @@ public:
 
     class ScanError : public std::exception {
     public:
-        enum class Case { cannotList, driveGone };
+        enum class Kind {
+            cannotList,  // a folder could not be listed; nothing was written
+            driveGone,   // the drive went away, or another volume took its mount point
+            removed,     // the drive was removed from the catalog while it was scanned (Cancelled)
+        };
         // `folder` relative to the mount point, empty for the top folder; errno 0 when unknown.
         static ScanError cannotList(const QString& folder, const QString& drive, int32_t errorNumber);
         static ScanError driveGone(const QString& drive);
 
-        Case kind() const { return case_; }
+        Kind kind() const { return kind_; }
         const QString& folder() const { return folder_; }
         const QString& drive() const { return drive_; }
         int32_t errorNumber() const { return errorNumber_; }
         const QString& description() const { return description_; }
         const char* what() const noexcept override { return utf8_.c_str(); }
 
+    protected:
+        ScanError(Kind k, QString folder, QString drive, int32_t errorNumber, QString description);
+
     private:
-        ScanError(Case c, QString folder, QString drive, int32_t errorNumber, QString description);
-        Case case_;
+        Kind kind_;
         QString folder_;
         QString drive_;
         int32_t errorNumber_ = 0;
@@ -70,10 +76,12 @@ public:
         std::string utf8_;
     };
 
-    // The drive was removed from the catalog while it was being scanned.
-    class Cancelled : public std::exception {
+    // The drive was removed from the catalog while it was being scanned: a
+    // ScanError of kind `removed`, thrown from inside the transaction, so
+    // nothing was written.
+    class Cancelled : public ScanError {
     public:
-        const char* what() const noexcept override;
+        explicit Cancelled(const QString& drive);
     };
 
     // Byte progress of fingerprintRemaining.

@@ -2,6 +2,8 @@
 
 #include "Platform/Folders.h"
 
+#include "Common/Log.h"
+#include "VeskarCore/Drives/DrivesLog.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QByteArray>
@@ -76,6 +78,7 @@ QSet<QString> allowed() {
     try {
         return parseAllowlist(ReadOnlyFile::readSmall(allowlistPath(), kAllowlistLimit));
     } catch (const std::exception&) {
+        Log::missed(drivesLog(), QStringLiteral("reading the list of real drives allowed"));
         return {};
     }
 }

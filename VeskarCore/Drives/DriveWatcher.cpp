@@ -1,7 +1,8 @@
 #include "VeskarCore/Drives/DriveWatcher.h"
 
+#include "VeskarCore/Drives/DrivesLog.h"
+
 #include <QFile>
-#include <QtDebug>
 
 #include <atomic>
 #include <cerrno>
@@ -142,7 +143,7 @@ struct DriveWatcher::State {
         if (limitReached) return;
         limitReached = true;
         rescanning = true;
-        qWarning().noquote() << "Drive watcher for" << QFile::decodeName(root.c_str())
+        qCWarning(drivesLog).noquote() << "Drive watcher for" << QFile::decodeName(root.c_str())
                              << ": the limit on folder watches is reached; watching only the top levels and looking"
                              << "through the whole folder every" << tuning.rescanSeconds << "seconds";
         for (const auto& [wd, rel] : watches) ::inotify_rm_watch(inotifyFd, wd);
@@ -203,9 +204,9 @@ struct DriveWatcher::State {
         try {
             onChange();
         } catch (const std::exception& e) {
-            qWarning() << "Drive watcher: the change callback failed:" << e.what();
+            qCWarning(drivesLog) << "Drive watcher: the change callback failed:" << e.what();
         } catch (...) {
-            qWarning() << "Drive watcher: the change callback failed";
+            qCWarning(drivesLog) << "Drive watcher: the change callback failed";
         }
     }
 
@@ -232,7 +233,7 @@ struct DriveWatcher::State {
             const int ready = ::ppoll(fds, 2, timeoutPtr, nullptr);
             if (s.stopping) break;
             if (ready < 0 && errno != EINTR) {
-                qWarning() << "Drive watcher: waiting for changes failed:" << std::strerror(errno);
+                qCWarning(drivesLog) << "Drive watcher: waiting for changes failed:" << std::strerror(errno);
                 break;
             }
 
@@ -301,7 +302,8 @@ std::unique_ptr<DriveWatcher> DriveWatcher::start(const QString& mountPoint, dou
 
     try {
         state->thread = std::thread(&State::run, state);
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& e) {
+        qCWarning(drivesLog) << "Drive watcher: no thread to watch with:" << e.what();
         return nullptr;
     }
     return std::unique_ptr<DriveWatcher>(new DriveWatcher(std::move(state)));

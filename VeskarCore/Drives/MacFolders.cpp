@@ -1,8 +1,10 @@
 #include "VeskarCore/Drives/MacFolders.h"
 
 #include "VeskarCore/Catalog/Records.h"
+#include "Common/Log.h"
 #include "Common/PlatformWords.h"
 #include "Common/Text.h"
+#include "VeskarCore/Drives/DrivesLog.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 
@@ -251,51 +253,65 @@ std::optional<QString> resolved(const QString& path) {
     return ReadOnlyFile::standardizedPath(QFile::decodeName(buffer));
 }
 
-std::optional<QString> chosenProblem(const QString& given) {
+std::optional<FolderProblem> chosenProblem(const QString& given) {
+    using enum ProblemKind;
     const auto real = resolved(given);
-    if (!real) return kCantFind;
-    if (!isDirectory(ReadOnlyFile::info(*real))) return kCantFind;
+    if (!real) return FolderProblem{cantFind, given, kCantFind};
+    if (!isDirectory(ReadOnlyFile::info(*real))) return FolderProblem{cantFind, given, kCantFind};
     const QString& path = *real;
 
     const QString h = resolvedHome();
-    if (path == h) return QStringLiteral("Pick a folder inside your home folder, not the home folder itself.");
+    const QString notHomeItself = QStringLiteral("Pick a folder inside your home folder, not the home folder itself.");
+    if (path == h) return FolderProblem{homeItself, h, notHomeItself};
     if (!startsWithFolder(path, h)) {
         if (Platform::isOnDrive(path, h)) {
-            return QStringLiteral(
-                "That folder is on a drive. To work from a drive, plug it in and choose it as your working drive.");
+            return FolderProblem{
+                onDrive, path,
+                QStringLiteral(
+                    "That folder is on a drive. To work from a drive, plug it in and choose it as your working drive.")};
         }
-        return QStringLiteral("Pick a folder in your home folder on this ") + PlatformWords::computer +
-               QStringLiteral(", in Documents or Movies for example.");
+        return FolderProblem{outsideHome, path,
+                             QStringLiteral("Pick a folder in your home folder on this ") + PlatformWords::computer +
+                                 QStringLiteral(", in Documents or Movies for example.")};
     }
 
     const QStringList parts = componentsBelow(path, h);
-    if (parts.isEmpty()) return QStringLiteral("Pick a folder inside your home folder, not the home folder itself.");
+    if (parts.isEmpty()) return FolderProblem{homeItself, h, notHomeItself};
     const QString first = parts.first();
     const QString firstLower = first.toLower();
     if (isDownloadsName(firstLower, h)) {
-        return QStringLiteral(
-            "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else.");
+        return FolderProblem{downloads, path,
+                             QStringLiteral("Veskar can't work from inside Downloads: Sort downloads tidies that "
+                                            "folder. Pick a folder somewhere else.")};
     }
     // A folder called Library in the home folder is the user's own here: the system and
     // its programs keep their files in hidden folders, which the rule below refuses.
-    if (firstLower == u"applications") return QStringLiteral("That's inside Applications. Pick an ordinary folder.");
-    if (firstLower == u".trash") return QStringLiteral("That folder is in the Bin.");
+    if (firstLower == u"applications")
+        return FolderProblem{systemFolder, first,
+                             QStringLiteral("That's inside Applications. Pick an ordinary folder.")};
+    if (firstLower == u".trash") return FolderProblem{bin, path, QStringLiteral("That folder is in the Bin.")};
     if (parts.size() == 1 && standardFolderNames(h).contains(firstLower)) {
-        return QStringLiteral("Pick a folder inside %1, not %1 itself. You can make one in your %2 first.")
-            .arg(first, PlatformWords::fileManager);
+        return FolderProblem{
+            standardFolder, first,
+            QStringLiteral("Pick a folder inside %1, not %1 itself. You can make one in your %2 first.")
+                .arg(first, PlatformWords::fileManager)};
     }
     for (const QString& part : parts) {
         if (part.startsWith(u'.'))
-            return QStringLiteral("That folder is hidden. Pick one you can see in your ") + PlatformWords::fileManager + u'.';
+            return FolderProblem{hidden, path,
+                                 QStringLiteral("That folder is hidden. Pick one you can see in your ") +
+                                     PlatformWords::fileManager + u'.'};
     }
-    static const QStringList cloud{"dropbox", "google drive", "onedrive", "box", "box sync", "icloud drive",
-                                   "creative cloud files"};
-    for (const QString& name : cloud) {
+    static const QStringList cloudFolders{"dropbox", "google drive", "onedrive", "box", "box sync", "icloud drive",
+                                          "creative cloud files"};
+    for (const QString& name : cloudFolders) {
         if (firstLower == name || firstLower.startsWith(name + u' ')) {
-            return QStringLiteral(
-                       "That's in %1. Files there can be kept online only, so Veskar couldn't check them. Pick a "
-                       "folder that stays on this %2.")
-                .arg(first, PlatformWords::computer);
+            return FolderProblem{
+                cloud, first,
+                QStringLiteral(
+                    "That's in %1. Files there can be kept online only, so Veskar couldn't check them. Pick a "
+                    "folder that stays on this %2.")
+                    .arg(first, PlatformWords::computer)};
         }
     }
 
@@ -308,50 +324,66 @@ std::optional<QString> chosenProblem(const QString& given) {
         step += u'/' + part;
         const qsizetype dot = part.lastIndexOf(u'.');
         if (dot > 0 && part.mid(dot + 1).toLower() == u"photoslibrary") {
-            return QStringLiteral("That's inside %1, an app or library file. Pick an ordinary folder.").arg(part);
+            return FolderProblem{
+                library, part,
+                QStringLiteral("That's inside %1, an app or library file. Pick an ordinary folder.").arg(part)};
         }
         const auto disk = Platform::fileSystemOf(step);
         if (homeDisk && disk && *homeDisk != *disk) {
-            return QStringLiteral("That folder is on another disk. Pick a folder on this ") + PlatformWords::computer +
-                   QStringLiteral("'s own disk.");
+            return FolderProblem{otherDisk, path,
+                                 QStringLiteral("That folder is on another disk. Pick a folder on this ") +
+                                     PlatformWords::computer + QStringLiteral("'s own disk.")};
         }
     }
     return std::nullopt;
 }
 
-std::optional<QString> useProblem(const QString& given) {
+std::optional<FolderProblem> useProblem(const QString& given) {
+    using enum ProblemKind;
     if (auto problem = chosenProblem(given)) return problem;
     const auto real = resolved(given);
-    if (!real) return kCantFind;
+    if (!real) return FolderProblem{cantFind, given, kCantFind};
     // No folder here is kept online only, so the cloud-sync test always passes.
     for (const Root& r : roots()) {
         const QString name = r.name();
-        if (*real == r.path) return QStringLiteral("Veskar already works from %1.").arg(name);
+        if (*real == r.path)
+            return FolderProblem{alreadyUsed, name, QStringLiteral("Veskar already works from %1.").arg(name)};
         if (startsWithFolder(*real, r.path)) {
-            return QStringLiteral("That's inside %1, which Veskar already works from.").arg(name);
+            return FolderProblem{insideRoot, name,
+                                 QStringLiteral("That's inside %1, which Veskar already works from.").arg(name)};
         }
         if (startsWithFolder(r.path, *real)) {
-            return QStringLiteral("%1, which Veskar already works from, is inside that folder. Pick one or the other.")
-                .arg(name);
+            return FolderProblem{
+                holdsRoot, name,
+                QStringLiteral("%1, which Veskar already works from, is inside that folder. Pick one or the other.")
+                    .arg(name)};
         }
     }
     return std::nullopt;
 }
 
-std::optional<QString> nameProblem(const QString& proposed, Place place) {
+std::optional<FolderProblem> nameProblem(const QString& proposed, Place place) {
+    using enum ProblemKind;
     const QString name = Text::trimmed(proposed);
-    if (name.isEmpty()) return QStringLiteral("Give your folder a name.");
-    if (name.contains(u'/') || name.contains(u':')) return QStringLiteral("A folder name can't have \"/\" or \":\" in it.");
+    if (name.isEmpty()) return FolderProblem{noName, proposed, QStringLiteral("Give your folder a name.")};
+    if (name.contains(u'/') || name.contains(u':'))
+        return FolderProblem{badCharacters, name, QStringLiteral("A folder name can't have \"/\" or \":\" in it.")};
     if (name.startsWith(u'.'))
-        return QStringLiteral("A name starting with a dot would be hidden in your ") + PlatformWords::fileManager + u'.';
-    if (Text::characterCount(name) > 100) return QStringLiteral("That name is too long.");
+        return FolderProblem{dotName, name,
+                             QStringLiteral("A name starting with a dot would be hidden in your ") +
+                                 PlatformWords::fileManager + u'.'};
+    if (Text::characterCount(name) > 100) return FolderProblem{tooLong, name, QStringLiteral("That name is too long.")};
     if (FolderTemplate::reservedAtTop(name)) {
-        return QStringLiteral("\u201C%1\u201D is a camera's or the %2's own folder name. Pick another.")
-            .arg(name, PlatformWords::computer);
+        return FolderProblem{
+            reservedName, name,
+            QStringLiteral("\u201C%1\u201D is a camera's or the %2's own folder name. Pick another.")
+                .arg(name, PlatformWords::computer)};
     }
     if (ReadOnlyFile::info(folder(place) + u'/' + name)) {
-        return QStringLiteral("There's already a folder called \u201C%1\u201D in %2. Pick another name.")
-            .arg(name, rawValue(place));
+        return FolderProblem{
+            nameTaken, name,
+            QStringLiteral("There's already a folder called \u201C%1\u201D in %2. Pick another name.")
+                .arg(name, rawValue(place))};
     }
     return std::nullopt;
 }
@@ -378,6 +410,7 @@ void load(Catalog& catalog) {
             loaded = Json::parse(text->toStdString()).get<std::vector<Root>>();
         }
     } catch (const std::exception&) {
+        Log::passedOver(drivesLog(), QStringLiteral("reading the folders on this computer Veskar works from"));
         loaded.clear();
     }
     replaceRoots(std::move(loaded));
@@ -402,6 +435,7 @@ void registerRoot(const Root& root, Catalog& catalog) {
     try {
         space = checkedSpace(root);
     } catch (const std::exception&) {
+        Log::passedOver(drivesLog(), QStringLiteral("reading the space around ") + root.path);
     }
     const Date now = Date::now();
     catalog.upsertDrive(DriveRecord{
@@ -421,12 +455,17 @@ void registerRoot(const Root& root, Catalog& catalog) {
 }
 
 Root use(const QString& existing, Catalog& catalog, bool userConfirmed) {
-    if (!userConfirmed) throw NewShoot::ShootError(QStringLiteral("Not used: the user hasn't confirmed."));
-    if (auto problem = useProblem(existing)) throw NewShoot::ShootError(*problem);
+    using NewShoot::ShootError;
+    if (!userConfirmed)
+        throw ShootError(ShootError::Kind::notConfirmed, QStringLiteral("Not used: the user hasn't confirmed."));
+    if (auto problem = useProblem(existing)) {
+        const bool gone = problem->kind == ProblemKind::cantFind;
+        throw ShootError(gone ? ShootError::Kind::missing : ShootError::Kind::unusable, problem->sentence, existing);
+    }
     const auto real = resolved(existing);
     const auto facts = real ? ReadOnlyFile::info(*real) : std::nullopt;
     if (!facts || facts->kind != ReadOnlyFile::Info::Kind::directory) {
-        throw NewShoot::ShootError(QStringLiteral("Veskar can't find that folder."));
+        throw ShootError(ShootError::Kind::missing, QStringLiteral("Veskar can't find that folder."), existing);
     }
     const Root root{
         .id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),

@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/Json.h"
+#include "Common/Problem.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QString>
@@ -103,12 +104,39 @@ bool isMacFolder(const QString& uuid);
 // Pictures and Desktop are the user's own folders of those kinds.
 QString folder(Place place);
 
+// Why a folder cannot serve as a root, or a new folder cannot take a name.
+// The subject is the folder's path, or the name the kind speaks of.
+enum class ProblemKind {
+    cantFind,        // the folder isn't there (or isn't a folder); subject: the path as given
+    homeItself,      // the home folder itself; subject: the home folder
+    onDrive,         // a folder on a drive; subject: the path
+    outsideHome,     // elsewhere outside the home folder; subject: the path
+    downloads,       // inside Downloads; subject: the path
+    systemFolder,    // inside Applications; subject: that folder's name
+    bin,             // in the Bin; subject: the path
+    standardFolder,  // Documents, Movies and the like themselves; subject: that folder's name
+    hidden,          // hidden on the way down; subject: the path
+    cloud,           // in a folder kept in sync online; subject: that folder's name
+    library,         // inside a photo library; subject: the library's name
+    otherDisk,       // on another disk than the home folder; subject: the path
+    alreadyUsed,     // already a root; subject: the root's name
+    insideRoot,      // inside a root; subject: the root's name
+    holdsRoot,       // holds a root; subject: the root's name
+    noName,          // an empty name; subject: the name as typed
+    badCharacters,   // "/" or ":" in the name; subject: the trimmed name
+    dotName,         // a name starting with a dot; subject: the trimmed name
+    tooLong,         // over 100 characters; subject: the trimmed name
+    reservedName,    // a camera's or the computer's own folder name; subject: the trimmed name
+    nameTaken,       // something of that name is already there; subject: the trimmed name
+};
+using FolderProblem = Problem<ProblemKind>;
+
 // Why a folder cannot serve as a root, or nothing when it can.
-std::optional<QString> chosenProblem(const QString& path);
+std::optional<FolderProblem> chosenProblem(const QString& path);
 // chosenProblem, and why the folder clashes with a root already in use.
-std::optional<QString> useProblem(const QString& path);
+std::optional<FolderProblem> useProblem(const QString& path);
 // Why a new folder in that place cannot take the name, or nothing.
-std::optional<QString> nameProblem(const QString& name, Place place);
+std::optional<FolderProblem> nameProblem(const QString& name, Place place);
 
 // The real path (links resolved), standardized (ReadOnlyFile::standardizedPath);
 // nothing when it does not exist.

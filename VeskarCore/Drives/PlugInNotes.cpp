@@ -3,6 +3,8 @@
 #include "Common/PlatformWords.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Json.h"
+#include "Common/Log.h"
+#include "VeskarCore/Drives/DrivesLog.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -20,6 +22,7 @@ std::optional<QStringList> stored(Catalog& catalog) {
     try {
         value = catalog.setting(kKey);
     } catch (const std::exception&) {
+        Log::passedOver(drivesLog(), QStringLiteral("reading the plug-in notes"));
         return std::nullopt;
     }
     QStringList lines;
@@ -29,6 +32,7 @@ std::optional<QStringList> stored(Catalog& catalog) {
         if (!j.is_array()) return QStringList{};
         for (const Json& entry : j) lines << entry.get<QString>();
     } catch (const std::exception&) {
+        Log::passedOver(drivesLog(), QStringLiteral("reading the stored plug-in notes"));
         return QStringList{};
     }
     return lines;
@@ -72,6 +76,7 @@ void add(const QString& name, const QString& what, const std::optional<QString>&
         catalog.setSetting(kKey, QString::fromStdString(j.dump()));
     } catch (const std::exception&) {
         // The log keeps its old value; the new line is lost.
+        Log::passedOver(drivesLog(), QStringLiteral("adding a plug-in note about ") + name);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/ByteCount.h"
+#include "Common/Log.h"
+#include "VeskarCore/Drives/DrivesLog.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/MediaRules.h"
 
@@ -299,6 +301,7 @@ std::optional<QStringList> listUnder(const QString& mountPoint, const QString& p
     try {
         return ReadOnlyFile::list(path.isEmpty() ? mountPoint : mountPoint + QLatin1Char('/') + path);
     } catch (...) {
+        Log::missed(drivesLog(), QStringLiteral("listing ") + path + QStringLiteral(" on ") + mountPoint);
         return std::nullopt;
     }
 }

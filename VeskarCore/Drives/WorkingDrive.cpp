@@ -1,7 +1,9 @@
 #include "VeskarCore/Drives/WorkingDrive.h"
 
+#include "Common/Log.h"
 #include "Common/PlatformWords.h"
 #include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Drives/DrivesLog.h"
 #include "VeskarCore/Drives/MacFolders.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
@@ -14,6 +16,7 @@ std::optional<DriveRecord> record(const QString& uuid, Catalog& catalog) {
     try {
         return catalog.drive(uuid);
     } catch (const std::exception&) {
+        Log::passedOver(drivesLog(), QStringLiteral("reading the catalog's record of ") + uuid);
         return std::nullopt;
     }
 }
@@ -22,6 +25,7 @@ std::optional<ReadOnlyFile::VolumeInfo> volume(const QString& mount) {
     try {
         return ReadOnlyFile::volumeInfo(mount);
     } catch (const std::exception&) {
+        Log::missed(drivesLog(), QStringLiteral("reading the volume facts of ") + mount);
         return std::nullopt;
     }
 }
@@ -30,6 +34,7 @@ std::optional<QString> settingOrNothing(const QString& key, Catalog& catalog) {
     try {
         return catalog.setting(key);
     } catch (const std::exception&) {
+        Log::passedOver(drivesLog(), QStringLiteral("reading the setting ") + key);
         return std::nullopt;
     }
 }
@@ -41,6 +46,7 @@ std::vector<DriveRecord> all(Catalog& catalog) {
     try {
         drives = catalog.drives();
     } catch (const std::exception&) {
+        Log::passedOver(drivesLog(), QStringLiteral("listing the working drives"));
         return {};
     }
     std::erase_if(drives, [](const DriveRecord& d) { return d.role != DriveRole::working; });
@@ -65,23 +71,24 @@ bool isWritable(const QString& uuid, const std::optional<QString>& mount, Catalo
     return drive->isMacFolder() && MacFolders::rootId(uuid).has_value();
 }
 
-QString refusal(const QString& uuid, const QString& name, const QString& mount, Catalog& catalog,
+Refusal refusal(const QString& uuid, const QString& name, const QString& mount, Catalog& catalog,
                 const std::optional<VolumeHardware>& hardware) {
     const auto drive = record(uuid, catalog);
     if (drive && drive->role == DriveRole::working) {
         if (const auto facts = volume(mount); facts && facts->uuid == uuid) {
             if (const auto reason = cardReason(uuid, mount, catalog, hardware)) {
-                return QStringLiteral("Veskar won't write to ") + name + QStringLiteral(": ") + *reason +
-                       QStringLiteral(", so it's treated as a camera card. Cards are only ever read.");
+                return {RefusalKind::looksLikeCard, name,
+                        QStringLiteral("Veskar won't write to ") + name + QStringLiteral(": ") + *reason +
+                            QStringLiteral(", so it's treated as a camera card. Cards are only ever read.")};
             }
         }
     }
     if (MacFolders::rootId(uuid)) {
-        return QStringLiteral("Veskar can't find ") + name +
-               QStringLiteral(" on this ") + PlatformWords::computer +
-               QStringLiteral(". Was it moved, renamed or put in the Bin?");
+        return {RefusalKind::macFolderMissing, name,
+                QStringLiteral("Veskar can't find ") + name + QStringLiteral(" on this ") + PlatformWords::computer +
+                    QStringLiteral(". Was it moved, renamed or put in the Bin?")};
     }
-    return name + QStringLiteral(" isn't plugged in as your working drive.");
+    return {RefusalKind::notPluggedIn, name, name + QStringLiteral(" isn't plugged in as your working drive.")};
 }
 
 void add(const QString& uuid, Catalog& catalog) { catalog.setRole(uuid, DriveRole::working); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "Common/Problem.h"
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Files/VolumeHardware.h"
 
@@ -25,8 +26,16 @@ std::vector<DriveRecord> all(Catalog& catalog);
 // the drive is a working drive at all).
 bool isWritable(const QString& uuid, const std::optional<QString>& mount, Catalog& catalog,
                 const std::optional<VolumeHardware>& hardware = std::nullopt);
+// Why Veskar won't write to a drive; the subject is the drive's name.
+enum class RefusalKind {
+    looksLikeCard,     // a working drive that looks like a camera card
+    macFolderMissing,  // a folder on this computer standing in for a drive isn't where it was
+    notPluggedIn,      // not plugged in as the working drive
+};
+using Refusal = Problem<RefusalKind>;
+
 // Why Veskar won't write there; asked for after isWritable said no.
-QString refusal(const QString& uuid, const QString& name, const QString& mount, Catalog& catalog,
+Refusal refusal(const QString& uuid, const QString& name, const QString& mount, Catalog& catalog,
                 const std::optional<VolumeHardware>& hardware = std::nullopt);
 // Why the drive mounted there looks like a camera card, or nothing.
 std::optional<QString> cardReason(const QString& uuid, const QString& mount, Catalog& catalog,

@@ -30,13 +30,13 @@ StatePtr newState() {
 }  // namespace
 
 FingerprintError FingerprintError::wrongLength(int64_t read, int64_t expected) {
-    return FingerprintError(Case::wrongLength, read, expected,
+    return FingerprintError(Kind::wrongLength, read, expected,
                             "read " + std::to_string(read) + " bytes where " + std::to_string(expected) +
                                 " were expected");
 }
 
 FingerprintError FingerprintError::noMemory() {
-    return FingerprintError(Case::noMemory, 0, 0, "no memory for a fingerprint");
+    return FingerprintError(Kind::noMemory, 0, 0, "no memory for a fingerprint");
 }
 
 QString of(const void* data, size_t count) { return text(XXH3_128bits(data, count)); }

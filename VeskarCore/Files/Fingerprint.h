@@ -19,22 +19,22 @@ inline constexpr int64_t defaultChunk = 4 * 1024 * 1024;
 
 class FingerprintError : public std::exception {
 public:
-    enum class Case { wrongLength, noMemory };
+    enum class Kind { wrongLength, noMemory };
 
     // The file gave `read` bytes where `expected` were expected.
     static FingerprintError wrongLength(int64_t read, int64_t expected);
     static FingerprintError noMemory();
 
-    Case kind() const { return case_; }
+    Kind kind() const { return kind_; }
     int64_t bytesRead() const { return read_; }
     int64_t bytesExpected() const { return expected_; }
     QString description() const { return QString::fromStdString(text_); }
     const char* what() const noexcept override { return text_.c_str(); }
 
 private:
-    FingerprintError(Case c, int64_t read, int64_t expected, std::string text)
-        : case_(c), read_(read), expected_(expected), text_(std::move(text)) {}
-    Case case_;
+    FingerprintError(Kind k, int64_t read, int64_t expected, std::string text)
+        : kind_(k), read_(read), expected_(expected), text_(std::move(text)) {}
+    Kind kind_;
     int64_t read_ = 0;
     int64_t expected_ = 0;
     std::string text_;

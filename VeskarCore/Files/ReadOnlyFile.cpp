@@ -101,28 +101,28 @@ int64_t nanos(const statx_timestamp& t) { return static_cast<int64_t>(t.tv_sec) 
 
 // ---- errors ----
 
-ReadError::ReadError(Case c, QString path, int32_t errorNumber, QString description)
-    : case_(c), path_(std::move(path)), errorNumber_(errorNumber), description_(std::move(description)),
+ReadError::ReadError(Kind k, QString path, int32_t errorNumber, QString description)
+    : kind_(k), path_(std::move(path)), errorNumber_(errorNumber), description_(std::move(description)),
       utf8_(description_.toStdString()) {}
 
 ReadError ReadError::cannotOpen(const QString& path, int32_t e) {
-    return ReadError(Case::cannotOpen, path, e, "can't open " + path + ": " + systemErrorText(e));
+    return ReadError(Kind::cannotOpen, path, e, "can't open " + path + ": " + systemErrorText(e));
 }
 ReadError ReadError::readFailed(int32_t e) {
-    return ReadError(Case::readFailed, QString(), e, "read failed: " + systemErrorText(e));
+    return ReadError(Kind::readFailed, QString(), e, "read failed: " + systemErrorText(e));
 }
 ReadError ReadError::tooLarge(const QString& path) {
-    return ReadError(Case::tooLarge, path, 0, path + " is too large to read whole");
+    return ReadError(Kind::tooLarge, path, 0, path + " is too large to read whole");
 }
 ReadError ReadError::notAVolume(const QString& path) {
-    return ReadError(Case::notAVolume, path, 0,
+    return ReadError(Kind::notAVolume, path, 0,
                      path + " is not the top of a drive (expected something like /Volumes/NAME)");
 }
 ReadError ReadError::noVolumeUUID(const QString& path) {
-    return ReadError(Case::noVolumeUUID, path, 0, path + " has no volume UUID");
+    return ReadError(Kind::noVolumeUUID, path, 0, path + " has no volume UUID");
 }
 ReadError ReadError::volumeLeaving(const QString& path) {
-    return ReadError(Case::volumeLeaving, path, 0, path + " is being ejected");
+    return ReadError(Kind::volumeLeaving, path, 0, path + " is being ejected");
 }
 
 QString systemErrorText(int errorNumber) {

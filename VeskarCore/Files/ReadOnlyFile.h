@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/Date.h"
+#include "Common/Problem.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,7 +36,7 @@ namespace ReadOnlyFile {
 // The one error of this namespace; description() is the text the user reads.
 class ReadError : public std::exception {
 public:
-    enum class Case { cannotOpen, readFailed, tooLarge, notAVolume, noVolumeUUID, volumeLeaving };
+    enum class Kind { cannotOpen, readFailed, tooLarge, notAVolume, noVolumeUUID, volumeLeaving };
 
     static ReadError cannotOpen(const QString& path, int32_t errorNumber);
     static ReadError readFailed(int32_t errorNumber);
@@ -44,15 +45,15 @@ public:
     static ReadError noVolumeUUID(const QString& path);
     static ReadError volumeLeaving(const QString& path);
 
-    Case kind() const { return case_; }
+    Kind kind() const { return kind_; }
     const QString& path() const { return path_; }         // empty for readFailed
     int32_t errorNumber() const { return errorNumber_; }  // 0 unless cannotOpen or readFailed
     const QString& description() const { return description_; }
     const char* what() const noexcept override { return utf8_.c_str(); }
 
 private:
-    ReadError(Case c, QString path, int32_t errorNumber, QString description);
-    Case case_;
+    ReadError(Kind k, QString path, int32_t errorNumber, QString description);
+    Kind kind_;
     QString path_;
     int32_t errorNumber_ = 0;
     QString description_;
@@ -242,13 +243,25 @@ FolderVolumeHook folderVolumeHook();
 
 // ---- Write fence ----
 
+// Why the write fence refuses a target, and what the refusal's subject is.
+enum class FenceKind {
+    notPlain,      // a "." or ".." piece; subject: the target as given
+    outside,       // the target lies outside the drive; subject: the standardized target
+    driveMissing,  // the drive's top folder isn't there; subject: the drive's name
+    otherDrive,    // a folder on the way is another volume; subject: its path inside the drive
+    link,          // a symbolic link on the way; subject: its path inside the drive
+    notAFolder,    // something other than a folder on the way; subject: its path inside the drive
+};
+using FenceProblem = Problem<FenceKind>;
+
 // The check every write target passes before anything is created or written on
 // a drive. `target` is the folder about to receive a write, `root` the top of the
-// drive meant to receive it. Nothing when the write may go ahead; otherwise one
-// sentence for the user. Refuses "." and ".." pieces, targets outside the drive,
-// a missing drive, a symbolic link on the way down, a file where a folder is
-// needed, and a folder of another volume mounted inside the drive. Only looks.
-std::optional<QString> writeFenceProblem(const QString& target, const QString& root);
+// drive meant to receive it. Nothing when the write may go ahead; otherwise the
+// refusal with its sentence for the user. Refuses "." and ".." pieces, targets
+// outside the drive, a missing drive, a symbolic link on the way down, a file
+// where a folder is needed, and a folder of another volume mounted inside the
+// drive. Only looks.
+std::optional<FenceProblem> writeFenceProblem(const QString& target, const QString& root);
 
 // The path standardization of the fence and of volume facts: a leading "~" is
 // expanded, repeated "/" and "." pieces removed, ".." resolved where it can be,

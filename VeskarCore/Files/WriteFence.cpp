@@ -45,19 +45,22 @@ QString standardizedPath(const QString& path) {
     return joined.isEmpty() && !expanded.isEmpty() ? QStringLiteral(".") : joined;
 }
 
-std::optional<QString> writeFenceProblem(const QString& target, const QString& root) {
+std::optional<FenceProblem> writeFenceProblem(const QString& target, const QString& root) {
     for (const QString& piece : target.split(u'/', Qt::SkipEmptyParts)) {
-        if (piece == u"." || piece == u"..") return target + " isn't a plain path.";
+        if (piece == u"." || piece == u"..")
+            return FenceProblem{FenceKind::notPlain, target, target + " isn't a plain path."};
     }
     // Canonically equivalent texts name the same place.
     const QString base = standardizedPath(root).normalized(QString::NormalizationForm_C);
     const QString wanted = standardizedPath(target).normalized(QString::NormalizationForm_C);
     const QString rootName = base.section(u'/', -1);
     const QString prefix = base + u'/';
-    if (!wanted.startsWith(prefix)) return wanted + " isn't inside " + rootName + ".";
+    if (!wanted.startsWith(prefix))
+        return FenceProblem{FenceKind::outside, wanted, wanted + " isn't inside " + rootName + "."};
 
     const std::optional<Info> top = info(base);
-    if (!top || top->kind != Info::Kind::directory) return rootName + " isn't plugged in.";
+    if (!top || top->kind != Info::Kind::directory)
+        return FenceProblem{FenceKind::driveMissing, rootName, rootName + " isn't plugged in."};
 
     QString current = base;
     for (const QString& piece : wanted.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts)) {
@@ -67,13 +70,17 @@ std::optional<QString> writeFenceProblem(const QString& target, const QString& r
         const QString relative = current.mid(prefix.size());
         switch (here->kind) {
         case Info::Kind::directory:
-            if (here->device != top->device) return relative + " is on another drive, so Veskar won't write there.";
+            if (here->device != top->device)
+                return FenceProblem{FenceKind::otherDrive, relative,
+                                    relative + " is on another drive, so Veskar won't write there."};
             break;
         case Info::Kind::symlink:
-            return relative + " is a shortcut (symlink) to somewhere else, so Veskar won't write through it.";
+            return FenceProblem{
+                FenceKind::link, relative,
+                relative + " is a shortcut (symlink) to somewhere else, so Veskar won't write through it."};
         case Info::Kind::file:
         case Info::Kind::other:
-            return relative + " isn't a folder.";
+            return FenceProblem{FenceKind::notAFolder, relative, relative + " isn't a folder."};
         }
     }
     return std::nullopt;

@@ -1,6 +1,8 @@
 #include "VeskarCore/Folders/FolderListing.h"
 
+#include "Common/Log.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Folders/FoldersLog.h"
 
 namespace FolderListing {
 
@@ -8,6 +10,7 @@ std::optional<QStringList> list(const QString& folder) {
     try {
         return ReadOnlyFile::list(folder);
     } catch (const ReadOnlyFile::ReadError&) {
+        Log::missed(foldersLog(), QStringLiteral("listing ") + folder);
         return std::nullopt;
     }
 }

@@ -1,8 +1,10 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 
+#include "Common/Log.h"
 #include "Common/Text.h"
 #include "VeskarCore/Media/CameraLayouts.h"
 #include "VeskarCore/Folders/FolderScan.h"
+#include "VeskarCore/Folders/FoldersLog.h"
 
 #include <QHash>
 #include <functional>
@@ -209,6 +211,7 @@ std::optional<FolderTemplate> FolderTemplate::decode(const QString& json) {
     try {
         return Json::parse(json.toStdString()).get<FolderTemplate>();
     } catch (const nlohmann::json::exception&) {
+        Log::passedOver(foldersLog(), QStringLiteral("reading a stored folder layout"));
         return std::nullopt;
     }
 }

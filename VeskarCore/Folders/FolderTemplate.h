@@ -1,6 +1,7 @@
 #pragma once
 #include "Common/Date.h"
 #include "Common/Json.h"
+#include "Common/Problem.h"
 #include "VeskarCore/Folders/DateStyle.h"
 
 #include <QString>
@@ -10,6 +11,22 @@
 #include <vector>
 
 class Catalog;
+
+// What stops a layout from being saved or used; the subject is the folder name
+// the kind speaks of, empty for the others.
+enum class LayoutProblemKind {
+    twoClientLevels,   // "Only one client level."
+    levelBelowClient,  // a year or client level below the client level
+    badName,           // a level, inside folder or downloads name that can't be a folder name; subject: the name
+    sameNames,         // two folders of one group, or the downloads folder and one at the top, share a name
+    badCameraWord,     // the word after the camera name can't be part of a folder name; subject: the folder
+    noMediaFolder,     // no folder holds the video or the photos
+    twoVideoFolders,
+    twoPhotoFolders,
+    twoAudioFolders,
+    noDateOrName,      // the project folder has neither a date nor a project name
+};
+using LayoutProblem = Problem<LayoutProblemKind>;
 
 // A working drive's folder layout: the levels above every project folder (year,
 // fixed and client folders), how a project folder is named, the tree of folders
@@ -160,7 +177,7 @@ struct FolderTemplate {
     // Removes the inside folder at an index path with its subtree; a path that
     // leads nowhere changes nothing.
     void removeInside(const std::vector<int>& at);
-    QStringList problems() const;
+    std::vector<LayoutProblem> problems() const;
     std::vector<Chip> chips() const;
     QString shootChip() const;
     QString summary() const;

@@ -106,22 +106,31 @@ void countRoles(const std::vector<Folder>& list, std::map<Role, int>& out) {
     }
 }
 
-void groupProblems(const std::vector<Folder>& group, QStringList& out) {
+const QString kSameNames = QStringLiteral("Two folders with the same name.");
+
+// A name that can't be a folder name, quoted and followed by why.
+void checkName(const QString& name, std::vector<LayoutProblem>& out) {
+    if (auto p = NewShoot::nameProblem(name))
+        out.push_back({LayoutProblemKind::badName, name, quoted(name) + QStringLiteral(": ") + *p});
+}
+
+void groupProblems(const std::vector<Folder>& group, std::vector<LayoutProblem>& out) {
     QSet<QString> seen;
     for (const Folder& f : group) {
         const QString key = Text::lower(f.name);
         if (seen.contains(key)) {
-            out << QStringLiteral("Two folders with the same name.");
+            out.push_back({LayoutProblemKind::sameNames, f.name, kSameNames});
             break;
         }
         seen.insert(key);
     }
     for (const Folder& f : group) {
-        if (auto p = NewShoot::nameProblem(f.name)) out << quoted(f.name) + QStringLiteral(": ") + *p;
+        checkName(f.name, out);
         const QString word = Text::trimmed(f.cameraWord.value_or(QString()));
         if (!word.isEmpty())
             if (auto p = NewShoot::nameProblem(QStringLiteral("A ") + word))
-                out << QStringLiteral("The word after the camera name in ") + f.name + QStringLiteral(": ") + *p;
+                out.push_back({LayoutProblemKind::badCameraWord, f.name,
+                               QStringLiteral("The word after the camera name in ") + f.name + QStringLiteral(": ") + *p});
         groupProblems(f.children, out);
     }
 }
@@ -197,38 +206,39 @@ void FolderTemplate::removeInside(const std::vector<int>& at) {
     settleWhen(kept);
 }
 
-QStringList FolderTemplate::problems() const {
-    QStringList out;
+std::vector<LayoutProblem> FolderTemplate::problems() const {
+    using enum LayoutProblemKind;
+    std::vector<LayoutProblem> out;
+    auto add = [&](LayoutProblemKind kind, const QString& sentence) { out.push_back({kind, QString(), sentence}); };
     const auto clients = std::count_if(levels.begin(), levels.end(),
                                        [](const Level& l) { return l.kind == Level::Kind::client; });
-    if (clients > 1) out << QStringLiteral("Only one client level.");
+    if (clients > 1) add(twoClientLevels, QStringLiteral("Only one client level."));
     if (auto c = clientIndex()) {
         for (size_t i = *c + 1; i < levels.size(); ++i)
             if (levels[i].kind != Level::Kind::fixed) {
-                out << QStringLiteral("Below the client, only fixed folder names.");
+                add(levelBelowClient, QStringLiteral("Below the client, only fixed folder names."));
                 break;
             }
     }
     for (const Level& l : levels)
-        if (l.kind == Level::Kind::fixed)
-            if (auto p = NewShoot::nameProblem(l.name)) out << quoted(l.name) + QStringLiteral(": ") + *p;
+        if (l.kind == Level::Kind::fixed) checkName(l.name, out);
     groupProblems(inside, out);
     if (downloads && !downloads->isEmpty()) {
-        if (auto p = NewShoot::nameProblem(*downloads)) out << quoted(*downloads) + QStringLiteral(": ") + *p;
+        checkName(*downloads, out);
         const QString key = Text::lower(*downloads);
         if (std::any_of(inside.begin(), inside.end(), [&](const Folder& f) { return Text::lower(f.name) == key; }))
-            out << QStringLiteral("Two folders with the same name.");
+            out.push_back({sameNames, *downloads, kSameNames});
     }
     std::map<Role, int> roles;
     countRoles(inside, roles);
     const int video = roles[Role::cameras] + roles[Role::footage];
     const int photos = roles[Role::photos] + roles[Role::photosInOne];
-    if (video + photos == 0) out << QStringLiteral("Pick a folder for the video or the photos.");
-    if (video > 1) out << QStringLiteral("Only one folder can hold the video.");
-    if (photos > 1) out << QStringLiteral("Only one folder can hold the photos.");
-    if (roles[Role::audio] > 1) out << QStringLiteral("Only one folder can hold the audio.");
+    if (video + photos == 0) add(noMediaFolder, QStringLiteral("Pick a folder for the video or the photos."));
+    if (video > 1) add(twoVideoFolders, QStringLiteral("Only one folder can hold the video."));
+    if (photos > 1) add(twoPhotoFolders, QStringLiteral("Only one folder can hold the photos."));
+    if (roles[Role::audio] > 1) add(twoAudioFolders, QStringLiteral("Only one folder can hold the audio."));
     if (withoutDate == true && !shootName)
-        out << QStringLiteral("The project folder needs a date, a project name, or both.");
+        add(noDateOrName, QStringLiteral("The project folder needs a date, a project name, or both."));
     return out;
 }
 

@@ -1,6 +1,8 @@
 // A drive's layout as kept in the catalog, and the downloads folder.
+#include "Common/Log.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Folders/FoldersLog.h"
 #include "VeskarCore/Folders/ShootError.h"
 
 namespace {
@@ -13,6 +15,7 @@ std::optional<FolderTemplate> FolderTemplate::saved(const QString& driveUUID, Ca
         if (!text) return std::nullopt;
         return decode(*text);
     } catch (const Catalog::CatalogError&) {
+        Log::passedOver(foldersLog(), QStringLiteral("reading the folder layout of ") + driveUUID);
         return std::nullopt;
     }
 }
@@ -23,13 +26,16 @@ FolderTemplate FolderTemplate::forDrive(const QString& driveUUID, Catalog& catal
     try {
         style = NewShoot::dateStyle(catalog);
     } catch (const Catalog::CatalogError&) {
+        Log::passedOver(foldersLog(), QStringLiteral("reading the date style"));
     }
     return classic(style);
 }
 
 void FolderTemplate::save(const QString& driveUUID, Catalog& catalog) const {
-    const QStringList found = problems();
-    if (!found.isEmpty()) throw NewShoot::ShootError(QStringLiteral("Not saved: ") + found.join(u' '));
+    const auto found = problems();
+    if (!found.empty())
+        throw NewShoot::ShootError(NewShoot::ShootError::Kind::problems,
+                                   QStringLiteral("Not saved: ") + sentences(found).join(u' '));
     catalog.setSetting(keyFor(driveUUID), encoded());
 }
 

@@ -2,6 +2,8 @@
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Json.h"
+#include "Common/Log.h"
+#include "VeskarCore/Folders/FoldersLog.h"
 
 #include <algorithm>
 #include <vector>
@@ -48,6 +50,7 @@ Record decode(const std::optional<QString>& text) {
         }
         return record;
     } catch (const nlohmann::json::exception&) {
+        Log::passedOver(foldersLog(), QStringLiteral("reading the stored project days"));
         return {};
     }
 }
@@ -81,6 +84,7 @@ Record all(Catalog& catalog, const QString& drive) {
     try {
         return decode(catalog.setting(keyFor(drive)));
     } catch (const Catalog::CatalogError&) {
+        Log::passedOver(foldersLog(), QStringLiteral("reading the project days of ") + drive);
         return {};
     }
 }
@@ -96,6 +100,7 @@ void record(const QString& shoot, const QString& day, int64_t number, Catalog& c
     try {
         stored = catalog.setting(keyFor(drive));
     } catch (const Catalog::CatalogError&) {
+        Log::passedOver(foldersLog(), QStringLiteral("reading the project days of ") + drive);
         return;
     }
     Record r = decode(stored);
@@ -103,6 +108,8 @@ void record(const QString& shoot, const QString& day, int64_t number, Catalog& c
     try {
         catalog.setSetting(keyFor(drive), encode(r));
     } catch (const Catalog::CatalogError&) {
+        Log::passedOver(foldersLog(), QStringLiteral("recording day ") + QString::number(number) +
+                                         QStringLiteral(" of ") + shoot);
     }
 }
 

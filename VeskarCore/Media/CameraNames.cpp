@@ -2,8 +2,10 @@
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Json.h"
+#include "Common/Log.h"
 #include "Common/Text.h"
 #include "VeskarCore/Media/CameraList.h"
+#include "VeskarCore/Media/MediaLog.h"
 
 namespace CameraNames {
 
@@ -46,11 +48,15 @@ QHash<QString, QString> overrides(Catalog& catalog) {
     try {
         text = catalog.setting(kSetting);
     } catch (const std::exception&) {
+        Log::passedOver(mediaLog(), QStringLiteral("reading the camera names"));
         return {};
     }
     if (!text) return {};
     const Json j = Json::parse(text->toStdString(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return {};
+    if (j.is_discarded() || !j.is_object()) {
+        qCWarning(mediaLog) << "the stored camera names aren't a JSON object; none are used";
+        return {};
+    }
     QHash<QString, QString> out;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!it.value().is_string()) return {};

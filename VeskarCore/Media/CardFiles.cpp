@@ -1,6 +1,8 @@
 #include "VeskarCore/Media/CardFiles.h"
 
+#include "Common/Log.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Media/MediaLog.h"
 
 #include <QStringDecoder>
 
@@ -10,6 +12,7 @@ std::optional<QByteArray> readSmall(const QString& path, int64_t limit) {
     try {
         return ReadOnlyFile::readSmall(path, limit);
     } catch (const ReadOnlyFile::ReadError&) {
+        Log::missed(mediaLog(), QStringLiteral("reading ") + path);
         return std::nullopt;
     }
 }
@@ -18,6 +21,7 @@ std::optional<QStringList> list(const QString& folder) {
     try {
         return ReadOnlyFile::list(folder);
     } catch (const ReadOnlyFile::ReadError&) {
+        Log::missed(mediaLog(), QStringLiteral("listing ") + folder);
         return std::nullopt;
     }
 }

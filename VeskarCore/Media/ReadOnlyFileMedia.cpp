@@ -1,6 +1,8 @@
 #include "VeskarCore/Media/ReadOnlyFileMedia.h"
 
+#include "Common/Log.h"
 #include "Common/Text.h"
+#include "VeskarCore/Media/MediaLog.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/Metadata.h"
 
@@ -61,6 +63,7 @@ std::optional<QString> exifText(const Exiv2::ExifData& exif, const char* key) {
         if (it == exif.end() || it->typeId() != Exiv2::asciiString) return std::nullopt;
         return QString::fromStdString(it->toString());
     } catch (const std::exception&) {
+        Log::missed(mediaLog(), QStringLiteral("reading the picture tag ") + QLatin1String(key));
         return std::nullopt;
     }
 }
@@ -72,6 +75,7 @@ int exifWhole(const Exiv2::ExifData& exif, const char* key) {
         const long v = it->toLong();
         return v > 0 && v <= INT_MAX ? static_cast<int>(v) : 0;
     } catch (const std::exception&) {
+        Log::missed(mediaLog(), QStringLiteral("reading the picture tag ") + QLatin1String(key));
         return 0;
     }
 }
@@ -88,6 +92,7 @@ public:
             if (::fstat(reader->fd(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
             return Positional(std::move(reader), st.st_size);
         } catch (const ReadError&) {
+            Log::missed(mediaLog(), QStringLiteral("opening ") + path + QStringLiteral(" for its facts"));
             return std::nullopt;
         }
     }
@@ -104,6 +109,7 @@ public:
             position_ += n;
             return n;
         } catch (const ReadError&) {
+            Log::missed(mediaLog(), QStringLiteral("reading a file for its facts"));
             return -1;
         }
     }
@@ -268,6 +274,7 @@ std::optional<ImageInfo> imageInfo(const QString& path) {
         }
         return info;
     } catch (const std::exception&) {
+        Log::missed(mediaLog(), QStringLiteral("reading the picture facts of ") + path);
         return std::nullopt;
     }
 }

@@ -105,7 +105,8 @@ std::vector<Assignment> assign(const std::vector<CardMedia::Camera>& bodies, con
                                const QStringList& existing, const QString& keyPrefix, const QString& mountPoint,
                                const FolderTemplate& layout, const QHash<QString, QString>& names,
                                const std::map<QString, QString>& choices, const std::map<QString, QString>& remembered,
-                               QStringList& problems) {
+                               std::vector<NewShoot::PlanProblem>& problems) {
+    using NewShoot::PlanProblemKind;
     const bool photos = keyPrefix == photoKeyPrefix;
     const QString unit = photos ? QStringLiteral("photo") : QStringLiteral("clip");
     const QString folderWord = photos ? QStringLiteral("photos") : QStringLiteral("footage");
@@ -190,20 +191,22 @@ std::vector<Assignment> assign(const std::vector<CardMedia::Camera>& bodies, con
         if (noFreeName) {
             // Letters stop at Z: no folder is planned for this body.
             a.path = parent;
-            problems << QStringLiteral("No new camera folder for this ") + shortName + QStringLiteral(": ") +
-                            folderForm(templateCamera, shortName + QStringLiteral(" A")) + QStringLiteral(" to ") +
-                            folderForm(templateCamera, shortName + QStringLiteral(" Z")) +
-                            QStringLiteral(" are all taken. Pick one of them for it.");
+            problems.push_back({PlanProblemKind::noFreeCameraFolder, shortName,
+                                QStringLiteral("No new camera folder for this ") + shortName + QStringLiteral(": ") +
+                                    folderForm(templateCamera, shortName + QStringLiteral(" A")) +
+                                    QStringLiteral(" to ") + folderForm(templateCamera, shortName + QStringLiteral(" Z")) +
+                                    QStringLiteral(" are all taken. Pick one of them for it.")});
         } else {
             a.isNew = !matching(a.folder, existing);
             if (a.isNew) {
                 if (const auto problem = NewShoot::nameProblem(a.folder))
-                    problems << QStringLiteral("Camera folder ") + ShootListing::quoted(a.folder) +
-                                    QStringLiteral(": ") + *problem;
+                    problems.push_back({PlanProblemKind::badName, a.folder,
+                                        QStringLiteral("Camera folder ") + ShootListing::quoted(a.folder) +
+                                            QStringLiteral(": ") + *problem});
                 used.insert(Text::lower(a.folder));
             }
         }
-        if (a.question) problems << *a.question;
+        if (a.question) problems.push_back({PlanProblemKind::cameraQuestion, a.key, *a.question});
         out.push_back(std::move(a));
     }
     return out;

@@ -2,6 +2,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Shoots/AddToShootCameras.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 #include <QHash>
 #include <QSet>
@@ -44,6 +45,6 @@ std::vector<Assignment> assign(const std::vector<CardMedia::Camera>& bodies, con
                                const QStringList& existing, const QString& keyPrefix, const QString& mountPoint,
                                const FolderTemplate& layout, const QHash<QString, QString>& names,
                                const std::map<QString, QString>& choices, const std::map<QString, QString>& remembered,
-                               QStringList& problems);
+                               std::vector<NewShoot::PlanProblem>& problems);
 
 }  // namespace AddToShoot

@@ -1,6 +1,7 @@
 #include "VeskarCore/Shoots/AddToShootMissing.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
+#include "Common/Log.h"
 #include "Common/Text.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -8,6 +9,7 @@
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarCore/Shoots/ShootFolderMaking.h"
 #include "VeskarCore/Shoots/ShootJson.h"
+#include "VeskarCore/Shoots/ShootsLog.h"
 #include "VeskarCore/Shoots/ShootListing.h"
 #include "VeskarCore/Shoots/WorkingDriveCheck.h"
 
@@ -92,17 +94,25 @@ QStringList makeInsideProject(const QStringList& paths, const QString& mountPoin
         const QString full = ReadOnlyFile::standardizedPath(root + u'/' + path);
         if (!path.startsWith(shoot + u'/') || !full.startsWith(within) ||
             ShootListing::pieces(path).contains(QStringLiteral("..")))
-            throw ShootError(QStringLiteral("Refused: ") + path + QStringLiteral(" is outside ") + shoot + u'.');
+            throw ShootError(ShootError::Kind::outside,
+                             QStringLiteral("Refused: ") + path + QStringLiteral(" is outside ") + shoot + u'.', path,
+                             made.size());
         const QString parent = ShootListing::parentPath(full);
         if (!ShootListing::isDirectory(parent))
-            throw ShootError(QStringLiteral("Stopped: ") + ShootListing::parentPath(path) +
-                             QStringLiteral(" isn't there.") + soFar() + u'.');
-        const QString taken =
-            QStringLiteral("Stopped: ") + path + QStringLiteral(" already exists.") + soFar() + QStringLiteral(" empty folder(s).");
-        if (ShootListing::exists(full)) throw ShootError(taken);
-        if (ShootListing::matching(ShootListing::lastComponent(path), ShootListing::names(parent))) throw ShootError(taken);
+            throw ShootError(ShootError::Kind::missing,
+                             QStringLiteral("Stopped: ") + ShootListing::parentPath(path) +
+                                 QStringLiteral(" isn't there.") + soFar() + u'.',
+                             ShootListing::parentPath(path), made.size());
+        const ShootError taken(ShootError::Kind::exists,
+                               QStringLiteral("Stopped: ") + path + QStringLiteral(" already exists.") + soFar() +
+                                   QStringLiteral(" empty folder(s)."),
+                               path, made.size());
+        if (ShootListing::exists(full)) throw taken;
+        if (ShootListing::matching(ShootListing::lastComponent(path), ShootListing::names(parent))) throw taken;
         if (const auto reason = ReadOnlyFile::writeFenceProblem(full, root))
-            throw ShootError(QStringLiteral("Stopped: ") + *reason + soFar() + QStringLiteral(" empty folder(s)."));
+            throw ShootError(ShootError::Kind::fenced,
+                             QStringLiteral("Stopped: ") + reason->sentence + soFar() + QStringLiteral(" empty folder(s)."),
+                             path, made.size());
         ShootFolderMaking::makeOne(full);
         made << path;
     }
@@ -112,20 +122,25 @@ QStringList makeInsideProject(const QStringList& paths, const QString& mountPoin
 QStringList createMissing(const MissingFolders& missing, const QString& mountPoint, const QString& driveUUID,
                           Catalog& catalog, bool userConfirmed) {
     using NewShoot::ShootError;
-    if (!userConfirmed) throw ShootError(QStringLiteral("Not created: the user hasn't confirmed."));
+    if (!userConfirmed)
+        throw ShootError(ShootError::Kind::notConfirmed, QStringLiteral("Not created: the user hasn't confirmed."));
     if (!ShootDrive::isWorking(driveUUID, mountPoint, catalog))
-        throw ShootError(QStringLiteral("Not created: folders can only be made on your working drive."));
+        throw ShootError(ShootError::Kind::wrongDrive,
+                         QStringLiteral("Not created: folders can only be made on your working drive."), mountPoint);
     const FolderTemplate layout = FolderTemplate::forDrive(driveUUID, catalog);
     const DestinationState now = state(missing.destination, mountPoint, layout, ShootDays::all(catalog, driveUUID));
     if (now.state != DestinationState::Case::missing || now.missing != missing)
-        throw ShootError(QStringLiteral("Not created: the project changed. Check again and try again."));
+        throw ShootError(ShootError::Kind::changed,
+                         QStringLiteral("Not created: the project changed. Check again and try again."), missing.shoot);
     const QStringList pieces = ShootListing::pieces(missing.shoot);
     const int c = layout.clientIndex().value_or(static_cast<int>(layout.levels.size()));
     const QString clientWork = pieces.mid(0, c).join(u'/');
     const bool offSetup = (clientWork.isEmpty() && !layout.levels.empty() && !layout.clientsAtTop()) ||
                           pieces.isEmpty() || (!layout.levels.empty() && pieces.size() < 2);
     if (offSetup)
-        throw ShootError(QStringLiteral("Refused: ") + missing.shoot + QStringLiteral(" isn't on this drive's folder setup."));
+        throw ShootError(ShootError::Kind::outside,
+                         QStringLiteral("Refused: ") + missing.shoot + QStringLiteral(" isn't on this drive's folder setup."),
+                         missing.shoot);
     return makeInsideProject(missing.create, mountPoint, missing.shoot, clientWork);
 }
 
@@ -135,6 +150,7 @@ std::map<QString, QString> remembered(Catalog& catalog, const QString& driveUUID
         if (!text) return {};
         return ShootJson::readTextMap(Json::parse(text->toStdString()));
     } catch (const std::exception&) {
+        Log::passedOver(shootsLog(), QStringLiteral("reading the remembered camera folders of ") + shoot);
         return {};
     }
 }

@@ -1,6 +1,7 @@
 #include "VeskarCore/Shoots/AddToShootPlan.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
+#include "Common/Log.h"
 #include "Common/Text.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/CameraNames.h"
@@ -11,6 +12,7 @@
 #include "VeskarCore/Folders/ShootError.h"
 #include "VeskarCore/Shoots/ShootJson.h"
 #include "VeskarCore/Shoots/ShootListing.h"
+#include "VeskarCore/Shoots/ShootsLog.h"
 #include "VeskarCore/Shoots/WorkingDriveCheck.h"
 
 #include <algorithm>
@@ -95,24 +97,30 @@ Plan plan(const QString& givenMount, const Shoot& shoot, const CardMedia& media,
     Plan p;
     p.shoot = shoot;
     p.filingDay = filingDay;
-    QStringList driveProblems;
+    using NewShoot::PlanProblemKind;
+    std::vector<NewShoot::PlanProblem> driveProblems;
     try {
         const auto volume = ReadOnlyFile::volumeInfo(givenMount);
         p.mountPoint = volume.mountPoint;
         p.driveUUID = volume.uuid;
     } catch (const std::exception&) {
-        driveProblems << givenMount + QStringLiteral(" isn't a plugged-in drive.");
+        Log::missed(shootsLog(), QStringLiteral("reading the volume facts of ") + givenMount);
+        driveProblems.push_back(
+            {PlanProblemKind::notPluggedIn, givenMount, givenMount + QStringLiteral(" isn't a plugged-in drive.")});
         p.mountPoint = givenMount;
     }
     const QString mount = p.mountPoint;
     const QString path = shoot.path;
     const QStringList pieces = ShootListing::pieces(path);
     p.clientWork = pieces.mid(0, t.baseCount()).join(u'/');
-    if (!isDirectory(mount + u'/' + path)) driveProblems << shoot.name + QStringLiteral(" isn't on the drive any more.");
+    if (!isDirectory(mount + u'/' + path))
+        driveProblems.push_back(
+            {PlanProblemKind::projectGone, shoot.name, shoot.name + QStringLiteral(" isn't on the drive any more.")});
     if (pieces.size() != static_cast<qsizetype>(t.levels.size()) + 1 || !t.describes(path) ||
         path.contains(QStringLiteral("/../")))
-        driveProblems << path + QStringLiteral(" isn't a project folder in this drive's folder setup (") + t.summary() +
-                             QStringLiteral(").");
+        driveProblems.push_back({PlanProblemKind::notAProject, path,
+                                 path + QStringLiteral(" isn't a project folder in this drive's folder setup (") +
+                                     t.summary() + QStringLiteral(").")});
 
     // Where the layout and the project keep video and photos.
     const bool videoFolderInLayout = t.camerasPath() || t.footagePath();
@@ -141,7 +149,7 @@ Plan plan(const QString& givenMount, const Shoot& shoot, const CardMedia& media,
         footageDest = *altVideo + u'/' + matching(defaultVideoRoot, subfolders(*altVideo, mount)).value_or(defaultVideoRoot);
     else footageDest = path + u'/' + videoRoot;
     const QStringList footageSubs = isDirectory(mount + u'/' + footageDest) ? subfolders(footageDest, mount) : QStringList();
-    QStringList videoProblems;
+    std::vector<NewShoot::PlanProblem> videoProblems;
     auto assignTo = [&](const QString& parent, const QStringList& existing) {
         p.cameras = assign(media.cameras, parent, existing, QString(), mount, t, names, choices, remembered, videoProblems);
         p.existingCameras = existing;
@@ -235,7 +243,7 @@ Plan plan(const QString& givenMount, const Shoot& shoot, const CardMedia& media,
     }
 
     // Photos.
-    QStringList photoProblems;
+    std::vector<NewShoot::PlanProblem> photoProblems;
     if (!media.photos.isEmpty()) {
         if (const auto found = findFolder(photoRoot, path, mount)) p.photoFolder = found;
         else if (photoTop && holdsPhotos(*photoTop, mount)) p.photoFolder = photoTop;
@@ -319,9 +327,11 @@ Plan plan(const QString& givenMount, const Shoot& shoot, const CardMedia& media,
     for (const Assignment& a : p.photoCameras)
         for (const QString& f : a.files) p.destinations[f] = a.path;
 
-    p.problems = driveProblems + videoProblems + photoProblems;
+    p.problems = driveProblems;
+    p.problems.insert(p.problems.end(), videoProblems.begin(), videoProblems.end());
+    p.problems.insert(p.problems.end(), photoProblems.begin(), photoProblems.end());
     if (media.photos.isEmpty() && media.audio.isEmpty() && media.cameras.empty())
-        p.problems << QStringLiteral("Nothing on this card needs adding.");
+        p.problems.push_back({PlanProblemKind::nothingToFile, QString(), QStringLiteral("Nothing on this card needs adding.")});
     return p;
 }
 
@@ -358,19 +368,24 @@ QStringList create(const Plan& confirmed, const CardMedia& media, const std::map
                    const std::map<QString, QString>& choices, const QHash<QString, QString>& names, Catalog& catalog,
                    bool userConfirmed) {
     using NewShoot::ShootError;
-    if (!userConfirmed) throw ShootError(QStringLiteral("Not created: the user hasn't confirmed."));
+    if (!userConfirmed)
+        throw ShootError(ShootError::Kind::notConfirmed, QStringLiteral("Not created: the user hasn't confirmed."));
     if (!ShootDrive::isWorking(confirmed.driveUUID, confirmed.mountPoint, catalog))
-        throw ShootError(QStringLiteral("Not created: folders can only be made on your working drive."));
+        throw ShootError(ShootError::Kind::wrongDrive,
+                         QStringLiteral("Not created: folders can only be made on your working drive."),
+                         confirmed.mountPoint);
     const FolderTemplate layout = FolderTemplate::forDrive(confirmed.driveUUID, catalog);
     const Days projectDays = days(confirmed.shoot, catalog, confirmed.driveUUID, layout);
     const Plan fresh = plan(confirmed.mountPoint, confirmed.shoot, media, remembered, choices, names, layout,
                             confirmed.filingDay, projectDays);
-    if (!fresh.problems.isEmpty()) throw ShootError(fresh.problems.join(u' '));
+    if (!fresh.problems.empty()) throw ShootError(ShootError::Kind::problems, sentences(fresh.problems).join(u' '));
     // The whole plan must be the one the user saw, not only its folders to
     // make: a camera folder renamed or a folder gone on the way changes where
     // the files would land.
     if (fresh != confirmed)
-        throw ShootError(QStringLiteral("Not created: the project changed. Check the preview and try again."));
+        throw ShootError(ShootError::Kind::changed,
+                         QStringLiteral("Not created: the project changed. Check the preview and try again."),
+                         fresh.shoot.path);
     const QStringList made = makeInsideProject(fresh.create, fresh.mountPoint, fresh.shoot.path, fresh.clientWork);
     if (fresh.dayFolder && fresh.filingDay)
         if (const auto n = ProjectDays::number(*fresh.dayFolder))
@@ -390,7 +405,7 @@ void to_json(Json& j, const Plan& p) {
     j["photoCameras"] = p.photoCameras;
     j["existingPhotoCameras"] = p.existingPhotoCameras;
     j["create"] = p.create;
-    j["problems"] = p.problems;
+    j["problems"] = sentences(p.problems);
     j["destinations"] = ShootJson::textMap(p.destinations);
     JsonField::putOptional(j, "footageFolder", p.footageFolder);
     JsonField::putOptional(j, "filingDay", p.filingDay);
@@ -409,7 +424,7 @@ void from_json(const Json& j, Plan& p) {
     p.photoCameras = JsonField::require<std::vector<Assignment>>(j, "photoCameras");
     p.existingPhotoCameras = JsonField::require<QStringList>(j, "existingPhotoCameras");
     p.create = JsonField::require<QStringList>(j, "create");
-    p.problems = JsonField::require<QStringList>(j, "problems");
+    p.problems = ShootJson::readProblems(j, "problems");
     p.destinations = ShootJson::readTextMap(j.at("destinations"));
     p.footageFolder = JsonField::optional<QString>(j, "footageFolder");
     p.filingDay = JsonField::optional<QString>(j, "filingDay");

@@ -4,6 +4,7 @@
 #include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Shoots/AddToShootCameras.h"
 #include "VeskarCore/Shoots/AddToShootDays.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 #include <QHash>
 #include <QString>
@@ -30,14 +31,16 @@ struct Plan {
     std::vector<Assignment> photoCameras;
     QStringList existingPhotoCameras;
     QStringList create;
-    QStringList problems;
+    // Every reason the folders can't be made yet. The JSON form keeps only the
+    // sentences: a plan read back has problems of kind `unknown` (creating re-plans).
+    std::vector<NewShoot::PlanProblem> problems;
     std::map<QString, QString> destinations;  // card file → drive-relative folder
     std::optional<QString> footageFolder;
     std::optional<QString> filingDay;
     std::optional<QString> dayFolder;
     QStringList existingDayFolders;
 
-    bool canAdd() const { return problems.isEmpty(); }
+    bool canAdd() const { return problems.empty(); }
     bool operator==(const Plan&) const = default;
 };
 

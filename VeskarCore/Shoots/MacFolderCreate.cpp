@@ -12,31 +12,38 @@ namespace MacFolders {
 
 Root create(const QString& name, Place place, Catalog& catalog, bool userConfirmed) {
     using NewShoot::ShootError;
-    if (place == Place::chosen) throw ShootError(QStringLiteral("Not created: a new folder goes in Pictures or Desktop."));
-    if (!userConfirmed) throw ShootError(QStringLiteral("Not created: the user hasn't confirmed."));
-    if (const auto problem = nameProblem(name, place)) throw ShootError(*problem);
+    if (place == Place::chosen)
+        throw ShootError(ShootError::Kind::wrongPlace, QStringLiteral("Not created: a new folder goes in Pictures or Desktop."));
+    if (!userConfirmed)
+        throw ShootError(ShootError::Kind::notConfirmed, QStringLiteral("Not created: the user hasn't confirmed."));
+    if (const auto problem = nameProblem(name, place))
+        throw ShootError(ShootError::Kind::badName, problem->sentence, problem->subject);
 
     const QString trimmed = Text::trimmed(name);
     const QString where = rawValue(place);
     const QString parent = folder(place);
     const auto parentFacts = ReadOnlyFile::info(parent);
     if (!parentFacts || parentFacts->kind != ReadOnlyFile::Info::Kind::directory)
-        throw ShootError(QStringLiteral("Not created: there's no ") + where + QStringLiteral(" folder on this ") +
-                         PlatformWords::computer + u'.');
+        throw ShootError(ShootError::Kind::missing,
+                         QStringLiteral("Not created: there's no ") + where + QStringLiteral(" folder on this ") +
+                             PlatformWords::computer + u'.',
+                         parent);
 
     const QString target = ReadOnlyFile::standardizedPath(parent + u'/' + trimmed);
     const qsizetype slash = target.lastIndexOf(u'/');
     if (target.left(slash) != parent || target.mid(slash + 1) != trimmed || ReadOnlyFile::info(target)) {
-        throw ShootError(QStringLiteral("Refused: ") + trimmed + QStringLiteral(" isn't a new folder directly in ") + where +
-                         u'.');
+        throw ShootError(ShootError::Kind::outside,
+                         QStringLiteral("Refused: ") + trimmed + QStringLiteral(" isn't a new folder directly in ") +
+                             where + u'.',
+                         trimmed);
     }
     if (const auto problem = ReadOnlyFile::writeFenceProblem(target, parent))
-        throw ShootError(QStringLiteral("Not made: ") + *problem);
+        throw ShootError(ShootError::Kind::fenced, QStringLiteral("Not made: ") + problem->sentence, trimmed);
     ShootFolderMaking::makeOne(target);
 
     const auto made = ReadOnlyFile::info(target);
     if (!made || made->kind != ReadOnlyFile::Info::Kind::directory)
-        throw ShootError(trimmed + QStringLiteral(" wasn't made in ") + where + u'.');
+        throw ShootError(ShootError::Kind::notMade, trimmed + QStringLiteral(" wasn't made in ") + where + u'.', target);
 
     const Root root{
         .id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),

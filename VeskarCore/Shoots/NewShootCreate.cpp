@@ -22,9 +22,11 @@ QString madeSoFar(qsizetype n) {
 
 void checkConfirmedAndWorking(bool userConfirmed, const QString& driveUUID, const QString& mountPoint,
                               Catalog& catalog) {
-    if (!userConfirmed) throw ShootError(QStringLiteral("Not created: the user hasn't confirmed."));
+    if (!userConfirmed)
+        throw ShootError(ShootError::Kind::notConfirmed, QStringLiteral("Not created: the user hasn't confirmed."));
     if (!ShootDrive::isWorking(driveUUID, mountPoint, catalog))
-        throw ShootError(QStringLiteral("Not created: folders can only be made on your working drive."));
+        throw ShootError(ShootError::Kind::wrongDrive,
+                         QStringLiteral("Not created: folders can only be made on your working drive."), mountPoint);
 }
 
 // Whether the plan may make the folder at `path`, by the drive's layout.
@@ -57,16 +59,20 @@ QStringList create(const Plan& confirmed, const Request& request, Catalog& catal
     const QString driveName = ShootListing::lastComponent(confirmed.mountPoint);
     const auto saved = FolderTemplate::saved(confirmed.driveUUID, catalog);
     if (saved && *saved != confirmed.template_)
-        throw ShootError(QStringLiteral("Not created: ") + driveName +
-                         QStringLiteral("'s folder setup changed. Check the preview and try again."));
+        throw ShootError(ShootError::Kind::changed,
+                         QStringLiteral("Not created: ") + driveName +
+                             QStringLiteral("'s folder setup changed. Check the preview and try again."),
+                         driveName);
     const Plan fresh = plan(confirmed.mountPoint, request, saved ? *saved : confirmed.template_);
-    if (!fresh.problems.isEmpty()) throw ShootError(fresh.problems.join(u' '));
+    if (!fresh.problems.empty()) throw ShootError(ShootError::Kind::problems, sentences(fresh.problems).join(u' '));
     // The whole plan must be the one the user saw: every folder to make and
     // every folder that must already be there, the client and project paths
     // and where the media would go. A client folder renamed, a level removed or
     // a folder made on the way since the preview all refuse here.
     if (fresh != confirmed)
-        throw ShootError(QStringLiteral("Not created: the plan changed. Check the preview and try again."));
+        throw ShootError(ShootError::Kind::changed,
+                         QStringLiteral("Not created: the plan changed. Check the preview and try again."),
+                         fresh.shootFolder);
 
     const QString root = ReadOnlyFile::standardizedPath(fresh.mountPoint);
     QStringList made;
@@ -74,12 +80,16 @@ QStringList create(const Plan& confirmed, const Request& request, Catalog& catal
         const QString& path = folder.path;
         const QString full = ReadOnlyFile::standardizedPath(root + u'/' + path);
         if (outsideSetup(fresh, path, root, full))
-            throw ShootError(QStringLiteral("Refused: ") + path + QStringLiteral(" isn't on ") +
-                             ShootListing::lastComponent(fresh.mountPoint) + QStringLiteral("'s folder setup."));
+            throw ShootError(ShootError::Kind::outside,
+                             QStringLiteral("Refused: ") + path + QStringLiteral(" isn't on ") +
+                                 ShootListing::lastComponent(fresh.mountPoint) + QStringLiteral("'s folder setup."),
+                             path, made.size());
         const auto info = ReadOnlyFile::info(full);
         const auto fence = [&] {
             if (const auto reason = ReadOnlyFile::writeFenceProblem(full, root))
-                throw ShootError(QStringLiteral("Stopped: ") + *reason + madeSoFar(made.size()));
+                throw ShootError(ShootError::Kind::fenced,
+                                 QStringLiteral("Stopped: ") + reason->sentence + madeSoFar(made.size()), path,
+                                 made.size());
         };
         if (!info) {
             fence();
@@ -91,8 +101,10 @@ QStringList create(const Plan& confirmed, const Request& request, Catalog& catal
         const bool levelOrClient =
             info->kind == ReadOnlyFile::Info::Kind::directory && fresh.clientFolder.startsWith(path);
         if (!levelOrClient)
-            throw ShootError(QStringLiteral("Stopped: ") + path + QStringLiteral(" already exists.") +
-                             madeSoFar(made.size()));
+            throw ShootError(ShootError::Kind::exists,
+                             QStringLiteral("Stopped: ") + path + QStringLiteral(" already exists.") +
+                                 madeSoFar(made.size()),
+                             path, made.size());
     }
 
     const QString day = Metadata::dayKey(request.date);
@@ -113,15 +125,19 @@ QString createTopFolder(const FolderTemplate& layout, const QString& mountPoint,
                         Catalog& catalog, bool userConfirmed) {
     checkConfirmedAndWorking(userConfirmed, driveUUID, mountPoint, catalog);
     const auto top = layout.topFolder();
-    if (!top || nameProblem(*top)) throw ShootError(QStringLiteral("Not created: this setup has no top folder to make."));
+    if (!top || nameProblem(*top))
+        throw ShootError(ShootError::Kind::noTopFolder, QStringLiteral("Not created: this setup has no top folder to make."),
+                         top.value_or(QString()));
     const QString& name = *top;
     const QString root = ReadOnlyFile::standardizedPath(mountPoint);
     if (ShootListing::matching(name, ShootListing::names(root)))
-        throw ShootError(ShootListing::quoted(name) + QStringLiteral(" is already on the drive."));
+        throw ShootError(ShootError::Kind::exists, ShootListing::quoted(name) + QStringLiteral(" is already on the drive."),
+                         name);
     const QString target = root + u'/' + name;
-    if (ShootListing::parentPath(target) != root) throw ShootError(QStringLiteral("Refused: ") + name + u'.');
+    if (ShootListing::parentPath(target) != root)
+        throw ShootError(ShootError::Kind::outside, QStringLiteral("Refused: ") + name + u'.', name);
     if (const auto reason = ReadOnlyFile::writeFenceProblem(target, root))
-        throw ShootError(QStringLiteral("Not made: ") + *reason);
+        throw ShootError(ShootError::Kind::fenced, QStringLiteral("Not made: ") + reason->sentence, name);
     ShootFolderMaking::makeOne(target);
     return name;
 }

@@ -1,11 +1,13 @@
 #include "VeskarCore/Shoots/NewShootPlan.h"
 
+#include "Common/Log.h"
 #include "Common/PlatformWords.h"
 #include "Common/Text.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootJson.h"
 #include "VeskarCore/Shoots/ShootListing.h"
+#include "VeskarCore/Shoots/ShootsLog.h"
 
 #include <QSet>
 #include <algorithm>
@@ -51,7 +53,11 @@ Request::Request(QString client, QString shootName, Date date, bool photo, bool 
       photoCameraFolders(photo ? std::move(photoCameraFolders) : QStringList()), multiDay(multiDay) {}
 
 Plan plan(const QString& mountPoint, const Request& request, const std::optional<FolderTemplate>& layout) {
+    using enum PlanProblemKind;
     Plan p;
+    auto problem = [&](PlanProblemKind kind, const QString& subject, const QString& sentence) {
+        p.problems.push_back({kind, subject, sentence});
+    };
     p.mountPoint = mountPoint;
     p.multiDay = request.multiDay;
 
@@ -60,7 +66,8 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
     try {
         volume = ReadOnlyFile::volumeInfo(mountPoint);
     } catch (const std::exception&) {
-        p.problems << mountPoint + QStringLiteral(" isn't a plugged-in drive.");
+        Log::missed(shootsLog(), QStringLiteral("reading the volume facts of ") + mountPoint);
+        problem(notPluggedIn, mountPoint, mountPoint + QStringLiteral(" isn't a plugged-in drive."));
     }
     const bool macFolder = volume && volume->fileSystem == QStringLiteral("Mac folder");
     p.driveUUID = volume ? volume->uuid : QString();
@@ -69,17 +76,17 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
     // The layout and the levels above the client.
     p.template_ = layout ? *layout : FolderTemplate::classic(request.style);
     const FolderTemplate& t = p.template_;
-    p.problems << t.problems();
+    for (const LayoutProblem& l : t.problems()) problem(folderSetup, l.subject, l.sentence);
     const int year = request.date.toQDateTime().toLocalTime().date().year();
     const QString base = t.base(year), kept = t.kept(year);
     if (!base.isEmpty()) {
         if (!macFolder && !kept.isEmpty() && !ShootListing::isDirectory(under(mountPoint, kept)))
-            p.problems << QStringLiteral("There's no ") + kept + QStringLiteral(" folder on ") +
-                              (volume ? volume->name : QStringLiteral("this drive")) +
-                              QStringLiteral(". Make it in your ") + PlatformWords::fileManager +
-                              QStringLiteral(" first.");
+            problem(missingKeptFolder, kept,
+                    QStringLiteral("There's no ") + kept + QStringLiteral(" folder on ") +
+                        (volume ? volume->name : QStringLiteral("this drive")) + QStringLiteral(". Make it in your ") +
+                        PlatformWords::fileManager + QStringLiteral(" first."));
     } else if (!t.levels.empty() && !t.clientsAtTop()) {
-        p.problems << QStringLiteral("New projects can't go at the top of the drive.");
+        problem(topOfDrive, QString(), QStringLiteral("New projects can't go at the top of the drive."));
     }
 
     // The client and the names.
@@ -88,8 +95,7 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
     const QString clientName = p.client.name;
     const QString shootName = t.shootFolderName(request.date, request.shootName);
     auto checkName = [&](const QString& label, const QString& name) {
-        if (const auto problem = nameProblem(name))
-            p.problems << label + u' ' + quoted(name) + QStringLiteral(": ") + *problem;
+        if (const auto why = nameProblem(name)) problem(badName, name, label + u' ' + quoted(name) + QStringLiteral(": ") + *why);
     };
     if (t.hasClient()) checkName(QStringLiteral("Client"), clientName);
     checkName(QStringLiteral("Project name"), shootName);
@@ -100,15 +106,16 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
         QStringLiteral(": that name is kept for cameras or the drive itself at the top of a drive. Pick another name.");
     if (!t.levels.empty()) {
         if (t.clientsAtTop() && FolderTemplate::reservedAtTop(clientName))
-            p.problems << QStringLiteral("Client ") + quoted(clientName) + keptAtTop;
+            problem(reservedName, clientName, QStringLiteral("Client ") + quoted(clientName) + keptAtTop);
     } else if (FolderTemplate::reservedAtTop(shootName)) {
-        p.problems << QStringLiteral("Project ") + quoted(shootName) + keptAtTop;
+        problem(reservedName, shootName, QStringLiteral("Project ") + quoted(shootName) + keptAtTop);
     }
-    if (hasDuplicates(request.cameraFolders)) p.problems << QStringLiteral("Two camera folders have the same name.");
+    if (hasDuplicates(request.cameraFolders))
+        problem(sameCameraFolders, QString(), QStringLiteral("Two camera folders have the same name."));
     if (!t.photosInOne() && hasDuplicates(request.photoCameraFolders))
-        p.problems << QStringLiteral("Two photo camera folders have the same name.");
+        problem(samePhotoCameraFolders, QString(), QStringLiteral("Two photo camera folders have the same name."));
     if (!request.photo && !request.video)
-        p.problems << QStringLiteral("Nothing on this card needs a project folder.");
+        problem(nothingToFile, QString(), QStringLiteral("Nothing on this card needs a project folder."));
 
     // Paths.
     const int levelCount = static_cast<int>(t.levels.size());
@@ -130,13 +137,15 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
         }
     }
     if (ShootListing::matching(shootName, ShootListing::names(under(mountPoint, p.clientFolder)))) {
-        p.problems << quoted(shootName) + QStringLiteral(" already exists") +
-                          (t.hasClient() ? QStringLiteral(" for ") + clientName : QString()) +
-                          QStringLiteral(". Pick another name, or use Add to project.");
+        problem(projectExists, shootName,
+                quoted(shootName) + QStringLiteral(" already exists") +
+                    (t.hasClient() ? QStringLiteral(" for ") + clientName : QString()) +
+                    QStringLiteral(". Pick another name, or use Add to project."));
     } else if (p.sameDateShoot && Text::trimmed(request.shootName).isEmpty()) {
-        p.problems << (t.hasClient() ? clientName + QStringLiteral(" already has") : QStringLiteral("There's already")) +
-                          QStringLiteral(" a project on that date: ") + ShootListing::lastComponent(*p.sameDateShoot) +
-                          QStringLiteral(". Give this one a name to tell them apart, or add to it.");
+        problem(sameDateProject, *p.sameDateShoot,
+                (t.hasClient() ? clientName + QStringLiteral(" already has") : QStringLiteral("There's already")) +
+                    QStringLiteral(" a project on that date: ") + ShootListing::lastComponent(*p.sameDateShoot) +
+                    QStringLiteral(". Give this one a name to tell them apart, or add to it."));
     }
 
     // The folder list.
@@ -234,7 +243,7 @@ void to_json(Json& j, const Plan& p) {
     j["clientFolder"] = p.clientFolder;
     j["shootFolder"] = p.shootFolder;
     j["folders"] = p.folders;
-    j["problems"] = p.problems;
+    j["problems"] = sentences(p.problems);
     j["client"] = p.client;
     JsonField::putOptional(j, "sameDateShoot", p.sameDateShoot);
     j["template"] = p.template_;
@@ -255,7 +264,7 @@ void from_json(const Json& j, Plan& p) {
     p.clientFolder = JsonField::require<QString>(j, "clientFolder");
     p.shootFolder = JsonField::require<QString>(j, "shootFolder");
     p.folders = JsonField::require<std::vector<Plan::Folder>>(j, "folders");
-    p.problems = JsonField::require<QStringList>(j, "problems");
+    p.problems = ShootJson::readProblems(j, "problems");
     p.client = JsonField::require<ClientMatch>(j, "client");
     p.sameDateShoot = JsonField::optional<QString>(j, "sameDateShoot");
     p.template_ = JsonField::require<FolderTemplate>(j, "template");

@@ -4,6 +4,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Folders/DateStyle.h"
 #include "VeskarCore/Shoots/NewShootClients.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 #include <QHash>
 #include <QString>
@@ -54,7 +55,9 @@ struct Plan {
     QString clientFolder;
     QString shootFolder;
     std::vector<Folder> folders;  // parents before children
-    QStringList problems;
+    // Every reason the project can't be made. The JSON form keeps only the
+    // sentences: a plan read back has problems of kind `unknown` (creating re-plans).
+    std::vector<PlanProblem> problems;
     ClientMatch client;
     std::optional<QString> sameDateShoot;
     FolderTemplate template_ = FolderTemplate::classic(DateStyle::ddmmyy);
@@ -67,7 +70,7 @@ struct Plan {
     std::optional<QString> madeAbove;
     bool multiDay = false;
 
-    bool canCreate() const { return problems.isEmpty(); }
+    bool canCreate() const { return problems.empty(); }
     bool operator==(const Plan&) const = default;
 };
 

@@ -2,6 +2,8 @@
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Json.h"
+#include "Common/Log.h"
+#include "VeskarCore/Shoots/ShootsLog.h"
 
 #include <algorithm>
 #include <functional>
@@ -21,6 +23,7 @@ Record decode(const QString& text) {
         }
         return record;
     } catch (const nlohmann::json::exception&) {
+        Log::passedOver(shootsLog(), QStringLiteral("reading the stored shoot days"));
         return {};
     }
 }
@@ -32,6 +35,7 @@ Record all(Catalog& catalog, const QString& drive) {
         const auto text = catalog.setting(settingPrefix + drive);
         return text ? decode(*text) : Record{};
     } catch (const std::exception&) {
+        Log::passedOver(shootsLog(), QStringLiteral("reading the shoot days of ") + drive);
         return {};
     }
 }
@@ -55,6 +59,7 @@ void record(const QString& shoot, const QString& day, Catalog& catalog, const QS
         catalog.setSetting(settingPrefix + drive, QString::fromStdString(j.dump()));
     } catch (const std::exception&) {
         // The record is a convenience: a project made stays made.
+        Log::passedOver(shootsLog(), QStringLiteral("recording the shoot day of ") + shoot);
     }
 }
 

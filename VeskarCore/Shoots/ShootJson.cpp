@@ -15,4 +15,11 @@ std::map<QString, QString> readTextMap(const Json& object) {
     return out;
 }
 
+std::vector<NewShoot::PlanProblem> readProblems(const Json& object, const char* key) {
+    std::vector<NewShoot::PlanProblem> out;
+    for (const QString& sentence : JsonField::require<QStringList>(object, key))
+        out.push_back({NewShoot::PlanProblemKind::unknown, QString(), sentence});
+    return out;
+}
+
 }  // namespace ShootJson

@@ -1,7 +1,9 @@
 #include "VeskarCore/Shoots/ShootListing.h"
 
+#include "Common/Log.h"
 #include "Common/Text.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Shoots/ShootsLog.h"
 
 namespace ShootListing {
 
@@ -9,6 +11,7 @@ QStringList names(const QString& folder) {
     try {
         return ReadOnlyFile::list(folder);
     } catch (const std::exception&) {
+        Log::missed(shootsLog(), QStringLiteral("listing ") + folder);
         return {};
     }
 }

@@ -1,6 +1,8 @@
 #include "VeskarCore/Shoots/WorkingDriveCheck.h"
 
+#include "Common/Log.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
+#include "VeskarCore/Shoots/ShootsLog.h"
 
 namespace ShootDrive {
 
@@ -10,6 +12,7 @@ bool isWorking(const QString& driveUUID, const std::optional<QString>& mountPoin
     try {
         return WorkingDrive::isWritable(driveUUID, mountPoint, catalog);
     } catch (const std::exception&) {
+        Log::passedOver(shootsLog(), QStringLiteral("asking whether ") + *mountPoint + QStringLiteral(" is the working drive"));
         return false;
     }
 }

@@ -1,6 +1,7 @@
 // Every sentence the engine builds for the user speaks of this computer in its own
 // words: the texts are built through the real functions over tables of states, and
 // none may name the other desktop's programs, its system or its key symbols.
+#include "Common/Problem.h"
 #include "VeskarCore/Browse/OpenBoth.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Checks/Check1Rows.h"
@@ -42,6 +43,14 @@ public:
     }
     void add(const QString& where, const QStringList& texts) {
         for (const QString& t : texts) add(where, t);
+    }
+    template <class Kind>
+    void add(const QString& where, const Problem<Kind>& problem) {
+        add(where, problem.sentence);
+    }
+    template <class Kind>
+    void add(const QString& where, const std::optional<Problem<Kind>>& problem) {
+        if (problem) add(where, problem->sentence);
     }
     bool contains(const QString& text) const {
         return std::any_of(seen_.begin(), seen_.end(), [&](const auto& s) { return s.second == text; });

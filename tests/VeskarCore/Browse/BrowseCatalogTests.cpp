@@ -171,7 +171,7 @@ TEST_F(BrowseCatalog, UnknownDriveFailsWithItsUUID) {
         Browse::list(*catalog, "NOPE-1", "");
         FAIL() << "no error";
     } catch (const Check1::CheckError& e) {
-        EXPECT_EQ(e.kind(), Check1::CheckError::Case::notCatalogued);
+        EXPECT_EQ(e.kind(), Check1::CheckError::Kind::notCatalogued);
         EXPECT_STREQ(e.what(), "NOPE-1 hasn't been scanned yet");
     }
     EXPECT_TRUE(Browse::tree(*catalog, "NOPE-1", true).empty());

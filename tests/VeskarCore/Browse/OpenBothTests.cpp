@@ -132,14 +132,17 @@ TEST_F(OpenBothPlans, CardRedFilesBesideTheSuggestedFolder) {
     video.suggest = "Clients/Ann/2024 Wedding/Cameras/A7S";
     plan = OpenBoth::forCard(check, card, work, video, layout);
     EXPECT_EQ(plan.folder, directoryURL(work + "/Clients/Ann/2024 Wedding"));
-    EXPECT_EQ(plan.note, QString::fromUtf8("A7S doesn't exist yet \u2014 opened the folder above it."));
+    EXPECT_EQ(plan.note, (OpenBoth::Note{OpenBoth::NoteKind::folderMissing, "A7S",
+                                         QString::fromUtf8("A7S doesn't exist yet \u2014 opened the folder above it.")}));
 }
 
 TEST_F(OpenBothPlans, CardWithoutSuggestionOpensTheProjectsOfTheGroupsYear) {
     OpenBoth::Plan plan = OpenBoth::forCard(check, card, work, photo, layout);
     EXPECT_EQ(plan.select, (std::vector<QUrl>{onCard("DCIM/100/C.JPG")}));
     EXPECT_EQ(plan.folder, directoryURL(work + "/2023/Jobs"));  // 2023, not this year
-    EXPECT_EQ(plan.note, QString::fromUtf8("No folder to suggest \u2014 make a New project or pick a folder here."));
+    EXPECT_EQ(plan.note,
+              (OpenBoth::Note{OpenBoth::NoteKind::noSuggestion, "",
+                              QString::fromUtf8("No folder to suggest \u2014 make a New project or pick a folder here.")}));
 
     // The whole card: every red file; the first red group decides (2024: no such folder, so the drive's top).
     plan = OpenBoth::forCard(check, card, work, std::nullopt, layout);
@@ -150,7 +153,10 @@ TEST_F(OpenBothPlans, CardWithoutSuggestionOpensTheProjectsOfTheGroupsYear) {
 
 TEST_F(OpenBothPlans, CardWithoutItsWorkingDriveOrWithNothingRed) {
     EXPECT_EQ(OpenBoth::forCard(check, card, std::nullopt, photo, layout),
-              (OpenBoth::Plan{{onCard("DCIM/100/C.JPG")}, std::nullopt, QString("Plug in Work SSD to open where these go."),
+              (OpenBoth::Plan{{onCard("DCIM/100/C.JPG")},
+                              std::nullopt,
+                              OpenBoth::Note{OpenBoth::NoteKind::targetUnplugged, "Work SSD",
+                                             "Plug in Work SSD to open where these go."},
                               std::nullopt}));
 
     for (auto& f : check.files) f.status = Status::green;
@@ -179,11 +185,13 @@ TEST_F(OpenBothPlans, ProjectBesideItsBackup) {
     project.sameFolderOn = {{"Elsewhere", "x"}};
     plan = OpenBoth::forProject(project, work, both);
     EXPECT_EQ(plan.folder, directoryURL(a));
-    EXPECT_EQ(plan.note, QString::fromUtf8("Archive A has no copy of this folder yet \u2014 opened the closest folder."));
+    EXPECT_EQ(plan.note,
+              (OpenBoth::Note{OpenBoth::NoteKind::noCopyYet, "Archive A",
+                              QString::fromUtf8("Archive A has no copy of this folder yet \u2014 opened the closest folder.")}));
 
     plan = OpenBoth::forProject(project, work, {});
     EXPECT_FALSE(plan.folder);
-    EXPECT_EQ(plan.note, "Plug in a backup drive to open it alongside.");
+    EXPECT_EQ(plan.note, (OpenBoth::Note{OpenBoth::NoteKind::noBackup, "", "Plug in a backup drive to open it alongside."}));
 }
 
 TEST_F(OpenBothPlans, BrowsingPutsTheYearsProjectsLeftAndTheCardRight) {

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <chrono>
+#include <cerrno>
+#include <sqlite3.h>
 #include <thread>
 
 namespace {
@@ -177,6 +179,7 @@ TEST(CatalogDatabase, NewerCatalogIsRefusedAndLeftByteForByteUntouched) {
         } catch (const Catalog::CatalogError& e) {
             EXPECT_STREQ(e.what(), "catalogue: made by a newer version of Veskar (schema 7, this one knows 3)");
             EXPECT_EQ(e.message(), "made by a newer version of Veskar (schema 7, this one knows 3)");
+            EXPECT_EQ(e.kind(), Catalog::CatalogError::Kind::newerVersion);
         }
         EXPECT_EQ(fileBytes(folder.file()), before) << journal;
         EXPECT_FALSE(QFileInfo::exists(folder.file() + "-wal") && fileBytes(folder.file() + "-wal").size() > 0)
@@ -192,6 +195,8 @@ TEST(CatalogDatabase, OpeningFailures) {
         FAIL();
     } catch (const Catalog::CatalogError& e) {
         EXPECT_EQ(e.description(), "catalogue: can't open catalogue at " + missing);
+        EXPECT_EQ(e.kind(), Catalog::CatalogError::Kind::cannotOpen);
+        EXPECT_EQ(e.resultCode() & 0xff, SQLITE_CANTOPEN);
     }
     EXPECT_FALSE(QFileInfo::exists(folder.file("no-such-folder")));
 
@@ -200,7 +205,13 @@ TEST(CatalogDatabase, OpeningFailures) {
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
-    EXPECT_THROW(Catalog{folder.file("junk.sqlite")}, Catalog::CatalogError);
+    try {
+        Catalog catalog(folder.file("junk.sqlite"));
+        ADD_FAILURE() << "a file that is not a database must be refused";
+    } catch (const Catalog::CatalogError& e) {
+        EXPECT_EQ(e.kind(), Catalog::CatalogError::Kind::sql);
+        EXPECT_EQ(e.resultCode(), SQLITE_NOTADB);
+    }
     EXPECT_EQ(fileBytes(folder.file("junk.sqlite")), QByteArray(4096, 'x'));
 }
 
@@ -234,7 +245,14 @@ TEST(CatalogDatabase, DefaultPathMakesTheApplicationFolderInAFreshDataHome) {
     QFile blocker(dataHome + "/veskar");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_THROW(Catalog{}, AppStorage::StorageError);
+    try {
+        Catalog catalog;
+        ADD_FAILURE() << "a file in the way of the folder must be reported";
+    } catch (const AppStorage::StorageError& e) {
+        EXPECT_EQ(e.kind(), AppStorage::StorageError::Kind::cannotCreate);
+        EXPECT_EQ(e.path(), dataHome + "/veskar");
+        EXPECT_EQ(e.errorNumber(), EEXIST);
+    }
 }
 
 TEST(CatalogDatabase, TheApplicationFolderAsTheUserWouldTypeIt) {
@@ -364,6 +382,7 @@ TEST(CatalogDatabase, SecondConnectionWaitsForTheFirstWithinTheBusyTimeout) {
         ADD_FAILURE() << "the write should time out";
     } catch (const Catalog::CatalogError& e) {
         EXPECT_STREQ(e.what(), "catalogue: database is locked");
+        EXPECT_EQ(e.resultCode() & 0xff, SQLITE_BUSY);
     }
     const auto waited = Clock::now() - start2;
     EXPECT_GE(waited, std::chrono::milliseconds(4500));

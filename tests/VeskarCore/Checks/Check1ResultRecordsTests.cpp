@@ -259,7 +259,7 @@ TEST(Check1ResultRecords, GroupIsAGuessOnlyForTheSameProjectReason) {
 
 TEST(Check1ResultRecords, CheckErrorSaysWhatIsNotScanned) {
     const Check1::CheckError e = Check1::CheckError::notCatalogued("the working drive");
-    EXPECT_EQ(e.kind(), Check1::CheckError::Case::notCatalogued);
+    EXPECT_EQ(e.kind(), Check1::CheckError::Kind::notCatalogued);
     EXPECT_EQ(e.payload(), "the working drive");
     EXPECT_STREQ(e.what(), "the working drive hasn't been scanned yet");
 }

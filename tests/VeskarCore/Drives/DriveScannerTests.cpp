@@ -196,7 +196,14 @@ TEST(DriveScanner, WorkingDriveCountsEverythingAndFingerprints) {
     ASSERT_TRUE(QFile::remove(mp + "/Jobs/empty.txt"));
     EXPECT_EQ(s.scan(mp, as(DriveRole::working)).removed, 1);
     options.walked = [&] { s.catalog->removeDrive(uuid); };
-    EXPECT_THROW(s.scan(mp, options), DriveScanner::Cancelled);
+    try {
+        s.scan(mp, options);
+        ADD_FAILURE() << "removing the drive must cancel the scan";
+    } catch (const DriveScanner::Cancelled& e) {
+        // A scan error of its own kind, which callers tell from a drive that went away.
+        EXPECT_EQ(e.kind(), DriveScanner::ScanError::Kind::removed);
+        EXPECT_EQ(e.description(), "The drive was removed from Veskar while it was being scanned; nothing was written.");
+    }
     EXPECT_EQ(s.catalog->drive(uuid), std::nullopt);
 }
 
@@ -224,7 +231,7 @@ TEST(DriveScanner, CardGoingAwayMidScanWritesNoFileRow) {
             s.scan(mp, options);
             ADD_FAILURE() << "the scan went on without its card";
         } catch (const DriveScanner::ScanError& e) {
-            EXPECT_EQ(e.kind(), DriveScanner::ScanError::Case::driveGone);
+            EXPECT_EQ(e.kind(), DriveScanner::ScanError::Kind::driveGone);
             EXPECT_EQ(e.description(), e.drive() + " went away while Veskar was reading it. Nothing was changed in "
                                                    "what Veskar remembers about it.");
         }

@@ -168,7 +168,7 @@ TEST_F(FoldersFixture, VolumeFactsOfARootLastAsLongAsItsFolder) {
         try {
             ReadOnlyFile::volumeInfo(path);
         } catch (const ReadOnlyFile::ReadError& e) {
-            return e.kind() == ReadOnlyFile::ReadError::Case::notAVolume && e.path() == path;
+            return e.kind() == ReadOnlyFile::ReadError::Kind::notAVolume && e.path() == path;
         }
         return false;
     };
@@ -215,7 +215,7 @@ TEST(MacFolderIdentity, AFolderMadeAgainIsNotTheOneEntered) {
         ReadOnlyFile::volumeInfo(root.path);
         ADD_FAILURE() << "the new folder was taken for the one entered";
     } catch (const ReadOnlyFile::ReadError& e) {
-        EXPECT_EQ(e.kind(), ReadOnlyFile::ReadError::Case::notAVolume);
+        EXPECT_EQ(e.kind(), ReadOnlyFile::ReadError::Kind::notAVolume);
     }
     // A root stored before birth times were kept is told by its inode alone.
     MacFolders::Root older = root;

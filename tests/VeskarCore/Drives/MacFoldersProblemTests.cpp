@@ -1,12 +1,16 @@
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Drives/MacFolders.h"
 #include "DrivesTestSupport.h"
+#include "Support/ProblemPrinter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+
+using MacFolders::FolderProblem;
+using Kind = MacFolders::ProblemKind;
 
 namespace {
 
@@ -27,7 +31,15 @@ struct TestHome {
 struct ProblemCase {
     QString folder;  // made below home
     std::optional<QString> problem;
+    std::optional<MacFolders::ProblemKind> kind = std::nullopt;
 };
+
+std::optional<QString> sentenceOf(const std::optional<MacFolders::FolderProblem>& p) {
+    return p ? std::optional(p->sentence) : std::nullopt;
+}
+std::optional<MacFolders::ProblemKind> kindOf(const std::optional<MacFolders::FolderProblem>& p) {
+    return p ? std::optional(p->kind) : std::nullopt;
+}
 
 }  // namespace
 
@@ -41,34 +53,37 @@ TEST(MacFolderChoice, FoldersBelowHome) {
         {"Documents/Downloads", std::nullopt},
         {"Boxes/x", std::nullopt},
         {"Downloads/a/b",
-         "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else."},
+         "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else.", Kind::downloads},
         {"downloads/x",
-         "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else."},
+         "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else.", Kind::downloads},
         {"Library/Caches", std::nullopt},  // no system folder of that name here
-        {"APPLICATIONS/x", "That's inside Applications. Pick an ordinary folder."},
-        {".Trash/old", "That folder is in the Bin."},
-        {"Documents", "Pick a folder inside Documents, not Documents itself. You can make one in your file manager first."},
-        {"movies", "Pick a folder inside movies, not movies itself. You can make one in your file manager first."},
-        {"Movies/.cache/x", "That folder is hidden. Pick one you can see in your file manager."},
-        {"Dropbox/x", "That's in Dropbox." + cloud},
-        {"Dropbox (Personal)/x", "That's in Dropbox (Personal)." + cloud},
-        {"OneDrive - Studio/x", "That's in OneDrive - Studio." + cloud},
-        {"Google Drive/x", "That's in Google Drive." + cloud},
+        {"APPLICATIONS/x", "That's inside Applications. Pick an ordinary folder.", Kind::systemFolder},
+        {".Trash/old", "That folder is in the Bin.", Kind::bin},
+        {"Documents", "Pick a folder inside Documents, not Documents itself. You can make one in your file manager first.", Kind::standardFolder},
+        {"movies", "Pick a folder inside movies, not movies itself. You can make one in your file manager first.", Kind::standardFolder},
+        {"Movies/.cache/x", "That folder is hidden. Pick one you can see in your file manager.", Kind::hidden},
+        {"Dropbox/x", "That's in Dropbox." + cloud, Kind::cloud},
+        {"Dropbox (Personal)/x", "That's in Dropbox (Personal)." + cloud, Kind::cloud},
+        {"OneDrive - Studio/x", "That's in OneDrive - Studio." + cloud, Kind::cloud},
+        {"Google Drive/x", "That's in Google Drive." + cloud, Kind::cloud},
         {"Pictures/Family.PhotosLibrary/originals",
-         "That's inside Family.PhotosLibrary, an app or library file. Pick an ordinary folder."},
+         "That's inside Family.PhotosLibrary, an app or library file. Pick an ordinary folder.", Kind::library},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MacFolders::chosenProblem(home.make(c.folder)), c.problem) << c.folder.toStdString();
+        const auto problem = MacFolders::chosenProblem(home.make(c.folder));
+        EXPECT_EQ(sentenceOf(problem), c.problem) << c.folder.toStdString();
+        EXPECT_EQ(kindOf(problem), c.kind) << c.folder.toStdString();
     }
     const QString itself = "Pick a folder inside your home folder, not the home folder itself.";
-    EXPECT_EQ(MacFolders::chosenProblem(home.path), itself);
-    EXPECT_EQ(MacFolders::chosenProblem(home.path + "/"), itself);
+    EXPECT_EQ(MacFolders::chosenProblem(home.path), (FolderProblem{Kind::homeItself, home.path, itself}));
+    EXPECT_EQ(sentenceOf(MacFolders::chosenProblem(home.path + "/")), itself);
     EXPECT_EQ(MacFolders::chosenProblem(home.path + "/Documents/Shoots/../Shoots/"), std::nullopt);
-    EXPECT_EQ(MacFolders::chosenProblem(home.path + "/Missing"), "Veskar can't find that folder.");
+    EXPECT_EQ(MacFolders::chosenProblem(home.path + "/Missing"),
+              (FolderProblem{Kind::cantFind, home.path + "/Missing", "Veskar can't find that folder."}));
     QFile file(home.path + "/notes.txt");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    EXPECT_EQ(MacFolders::chosenProblem(file.fileName()), "Veskar can't find that folder.");
+    EXPECT_EQ(sentenceOf(MacFolders::chosenProblem(file.fileName())), "Veskar can't find that folder.");
 }
 
 TEST(MacFolderChoice, FoldersOutsideHomeAndOnDrives) {
@@ -82,15 +97,16 @@ TEST(MacFolderChoice, FoldersOutsideHomeAndOnDrives) {
         "That folder is on a drive. To work from a drive, plug it in and choose it as your working drive.";
 
     EXPECT_EQ(MacFolders::chosenProblem(elsewhere.path()),
-              "Pick a folder in your home folder on this computer, in Documents or Movies for example.");
-    EXPECT_EQ(MacFolders::chosenProblem(onDrive), driveMessage);
+              (FolderProblem{Kind::outsideHome, *MacFolders::resolved(elsewhere.path()),
+                             "Pick a folder in your home folder on this computer, in Documents or Movies for example."}));
+    EXPECT_EQ(MacFolders::chosenProblem(onDrive), (FolderProblem{Kind::onDrive, *MacFolders::resolved(onDrive), driveMessage}));
     // A link in home is judged by where it leads.
     ASSERT_TRUE(QFile::link(onDrive, home.path + "/Shoots"));
-    EXPECT_EQ(MacFolders::chosenProblem(home.path + "/Shoots"), driveMessage);
+    EXPECT_EQ(sentenceOf(MacFolders::chosenProblem(home.path + "/Shoots")), driveMessage);
     // A sibling whose name only begins like home is outside it.
     const QString sibling = home.path + "2";
     ASSERT_TRUE(QDir().mkpath(sibling));
-    EXPECT_EQ(MacFolders::chosenProblem(sibling),
+    EXPECT_EQ(sentenceOf(MacFolders::chosenProblem(sibling)),
               "Pick a folder in your home folder on this computer, in Documents or Movies for example.");
     QDir(sibling).removeRecursively();
 }
@@ -104,32 +120,38 @@ TEST(MacFolderChoice, AnotherDiskMountedInsideHome) {
     QDir().mkpath(mountPoint + "/Day 1");
     const auto problem = MacFolders::chosenProblem(mountPoint + "/Day 1");
     ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
-    EXPECT_EQ(problem, "That folder is on another disk. Pick a folder on this computer's own disk.");
+    EXPECT_EQ(sentenceOf(problem), "That folder is on another disk. Pick a folder on this computer's own disk.");
+    EXPECT_EQ(kindOf(problem), Kind::otherDisk);
 }
 
 TEST(MacFolderChoice, NewFolderNames) {
     TestHome home;
     home.make("Pictures/Wedding");
     const QString hundred(100, u'a');
-    const std::vector<std::pair<QString, std::optional<QString>>> cases{
-        {"   ", "Give your folder a name."},
-        {"\t", "Give your folder a name."},
-        {"a/b", "A folder name can't have \"/\" or \":\" in it."},
-        {"a:b", "A folder name can't have \"/\" or \":\" in it."},
-        {" .hidden", "A name starting with a dot would be hidden in your file manager."},
+    const std::vector<ProblemCase> cases{
+        {"   ", "Give your folder a name.", Kind::noName},
+        {"\t", "Give your folder a name.", Kind::noName},
+        {"a/b", "A folder name can't have \"/\" or \":\" in it.", Kind::badCharacters},
+        {"a:b", "A folder name can't have \"/\" or \":\" in it.", Kind::badCharacters},
+        {" .hidden", "A name starting with a dot would be hidden in your file manager.", Kind::dotName},
         {hundred, std::nullopt},
-        {hundred + "a", "That name is too long."},
+        {hundred + "a", "That name is too long.", Kind::tooLong},
         // 100 user-perceived characters, each two code points.
         {QString(100, u'e').replace("e", QString::fromUtf8("e\xCC\x81")), std::nullopt},
-        {" DCIM", "\u201CDCIM\u201D is a camera's or the computer's own folder name. Pick another."},
-        {"private", "\u201Cprivate\u201D is a camera's or the computer's own folder name. Pick another."},
-        {" Wedding ", "There's already a folder called \u201CWedding\u201D in Pictures. Pick another name."},
+        {" DCIM", "\u201CDCIM\u201D is a camera's or the computer's own folder name. Pick another.", Kind::reservedName},
+        {"private", "\u201Cprivate\u201D is a camera's or the computer's own folder name. Pick another.",
+         Kind::reservedName},
+        {" Wedding ", "There's already a folder called \u201CWedding\u201D in Pictures. Pick another name.",
+         Kind::nameTaken},
         {"Wedding 2", std::nullopt},
         {"Line\n", std::nullopt},
     };
-    for (const auto& [name, problem] : cases) {
-        EXPECT_EQ(MacFolders::nameProblem(name, MacFolders::Place::pictures), problem) << name.toStdString();
+    for (const auto& c : cases) {
+        const auto problem = MacFolders::nameProblem(c.folder, MacFolders::Place::pictures);
+        EXPECT_EQ(sentenceOf(problem), c.problem) << c.folder.toStdString();
+        EXPECT_EQ(kindOf(problem), c.kind) << c.folder.toStdString();
     }
+    EXPECT_EQ(MacFolders::nameProblem(" Wedding ", MacFolders::Place::pictures)->subject, "Wedding");
     EXPECT_EQ(MacFolders::nameProblem("Wedding", MacFolders::Place::desktop), std::nullopt);
 }
 

@@ -1,6 +1,7 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Drives/PlugInNotes.h"
 #include "DrivesTestSupport.h"
+#include "Support/LogCatcher.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -48,12 +49,15 @@ TEST(PlugInNotes, LogKeepsTheNewestTwoHundred) {
 
 TEST(PlugInNotes, UnreadableLogStartsAfresh) {
     NotesCatalog c;
+    LogCatcher log;
     for (const char* bad : {"not json", R"({"a":1})", R"(["ok", 3])"}) {
         c.catalog.setSetting("plugins.notes", QString(bad));
         EXPECT_TRUE(PlugInNotes::all(c.catalog).isEmpty()) << bad;
         PlugInNotes::add("Card", "drive", std::nullopt, c.catalog, kNoon);
         EXPECT_EQ(PlugInNotes::all(c.catalog).size(), 1) << bad;
     }
+    // What could not be read is logged, not dropped without a word.
+    EXPECT_GE(log.count("veskar.drives", QtWarningMsg, "reading the stored plug-in notes"), 2);
 }
 
 TEST(PlugInNotes, TextForPeople) {

@@ -4,12 +4,16 @@
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "DrivesTestSupport.h"
+#include "Support/ProblemPrinter.h"
 #include "Support/TestVolumes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using WorkingDrive::Refusal;
+using WorkingDrive::RefusalKind;
 
 namespace {
 
@@ -76,11 +80,11 @@ TEST_F(WorkingFixture, OnlyTheVeryVolumeTheRecordNames) {
     EXPECT_FALSE(WorkingDrive::isWritable(TestVolumes::driveUUID, card, catalog));
     EXPECT_FALSE(WorkingDrive::isWritable(TestVolumes::driveUUID, drive + "/lost+found", catalog));
     EXPECT_EQ(WorkingDrive::refusal(TestVolumes::driveUUID, "Work SSD", card, catalog),
-              "Work SSD isn't plugged in as your working drive.");
+              (Refusal{RefusalKind::notPluggedIn, "Work SSD", "Work SSD isn't plugged in as your working drive."}));
     // A backup drive, mounted and healthy.
     EXPECT_FALSE(WorkingDrive::isWritable(TestVolumes::cardUUID, card, catalog));
     EXPECT_EQ(WorkingDrive::refusal(TestVolumes::cardUUID, "Backup A", card, catalog),
-              "Backup A isn't plugged in as your working drive.");
+              (Refusal{RefusalKind::notPluggedIn, "Backup A", "Backup A isn't plugged in as your working drive."}));
 }
 
 TEST_F(WorkingFixture, ADriveInACardReaderIsACard) {
@@ -91,8 +95,9 @@ TEST_F(WorkingFixture, ADriveInACardReaderIsACard) {
     EXPECT_FALSE(WorkingDrive::isWritable(TestVolumes::driveUUID, drive, catalog, reader));
     EXPECT_EQ(WorkingDrive::cardReason(TestVolumes::driveUUID, drive, catalog, reader), "it's in a card reader");
     EXPECT_EQ(WorkingDrive::refusal(TestVolumes::driveUUID, "Work SSD", drive, catalog, reader),
-              "Veskar won't write to Work SSD: it's in a card reader, so it's treated as a camera card. Cards are "
-              "only ever read.");
+              (Refusal{RefusalKind::looksLikeCard, "Work SSD",
+                       "Veskar won't write to Work SSD: it's in a card reader, so it's treated as a camera card. "
+                       "Cards are only ever read."}));
 }
 
 TEST_F(WorkingFixture, WhatIsAtTheTopOfAFixedDrive) {
@@ -107,7 +112,7 @@ TEST_F(WorkingFixture, WhatIsAtTheTopOfAFixedDrive) {
         ASSERT_TRUE(v->ok());
         EXPECT_FALSE(WorkingDrive::isWritable(kWork, v->mountPoint(), catalog));
         EXPECT_TRUE(WorkingDrive::refusal(kWork, "Work", v->mountPoint(), catalog)
-                        .startsWith("Veskar won't write to Work: it has "));
+                        .sentence.startsWith("Veskar won't write to Work: it has "));
     }
     {
         auto v = volume(kWork, {}, {"A001.MOV"});
@@ -151,6 +156,7 @@ TEST_F(WorkingFixture, FoldersOnThisComputer) {
     ASSERT_TRUE(QDir().rename(root.path, home + "/Elsewhere"));
     EXPECT_FALSE(WorkingDrive::isWritable(root.id, root.path, catalog));
     EXPECT_EQ(WorkingDrive::refusal(root.id, "Footage", root.path, catalog),
-              "Veskar can't find Footage on this computer. Was it moved, renamed or put in the Bin?");
+              (Refusal{RefusalKind::macFolderMissing, "Footage",
+                       "Veskar can't find Footage on this computer. Was it moved, renamed or put in the Bin?"}));
     MacFolders::setHome(oldHome);
 }

@@ -73,7 +73,7 @@ TEST(Fingerprint, WrongLengthCarriesBothNumbersAndItsText) {
         Fingerprint::ofFile(path, 100);
         FAIL() << "no error";
     } catch (const Fingerprint::FingerprintError& e) {
-        EXPECT_EQ(e.kind(), Fingerprint::FingerprintError::Case::wrongLength);
+        EXPECT_EQ(e.kind(), Fingerprint::FingerprintError::Kind::wrongLength);
         EXPECT_EQ(e.bytesRead(), 99);
         EXPECT_EQ(e.bytesExpected(), 100);
         EXPECT_STREQ(e.what(), "read 99 bytes where 100 were expected");
@@ -88,7 +88,7 @@ TEST(Fingerprint, ReaderErrorsPassThrough) {
         Fingerprint::ofFile(missing, std::nullopt);
         FAIL() << "no error";
     } catch (const ReadOnlyFile::ReadError& e) {
-        EXPECT_EQ(e.kind(), ReadOnlyFile::ReadError::Case::cannotOpen);
+        EXPECT_EQ(e.kind(), ReadOnlyFile::ReadError::Kind::cannotOpen);
         EXPECT_EQ(e.description(), "can't open " + missing + ": No such file or directory");
     }
 }

@@ -89,7 +89,7 @@ TEST(ReadOnlyFileList, NamesHiddenIncludedDotsLeftOutBadBytesRepaired) {
 
     const auto e = errorOf([&] { ReadOnlyFile::list(dir.filePath("missing")); });
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->kind(), ReadError::Case::cannotOpen);
+    EXPECT_EQ(e->kind(), ReadError::Kind::cannotOpen);
     EXPECT_EQ(e->errorNumber(), ENOENT);
 }
 
@@ -101,7 +101,7 @@ TEST(ReadOnlyFileReadSmall, LimitsAndRefusals) {
 
     auto tooLarge = errorOf([&] { ReadOnlyFile::readSmall(file, 9); });
     ASSERT_TRUE(tooLarge);
-    EXPECT_EQ(tooLarge->kind(), ReadError::Case::tooLarge);
+    EXPECT_EQ(tooLarge->kind(), ReadError::Kind::tooLarge);
     EXPECT_EQ(tooLarge->description(), file + " is too large to read whole");
 
     ASSERT_TRUE(QFile::link(file, dir.filePath("link")));
@@ -109,7 +109,7 @@ TEST(ReadOnlyFileReadSmall, LimitsAndRefusals) {
         SCOPED_TRACE(path.toStdString());
         const auto e = errorOf([&] { ReadOnlyFile::readSmall(path, 100); });
         ASSERT_TRUE(e);
-        EXPECT_EQ(e->kind(), ReadError::Case::cannotOpen);
+        EXPECT_EQ(e->kind(), ReadError::Kind::cannotOpen);
         EXPECT_EQ(e->errorNumber(), 2);
         EXPECT_EQ(e->description(), "can't open " + path + ": No such file or directory");
     }
@@ -138,7 +138,7 @@ TEST(ReadOnlyFileReader, RefusesLinksAndReportsReadFailures) {
     ASSERT_TRUE(QFile::link(file, dir.filePath("link")));
     const auto link = errorOf([&] { ReadOnlyFile::Reader r(dir.filePath("link")); });
     ASSERT_TRUE(link);
-    EXPECT_EQ(link->kind(), ReadError::Case::cannotOpen);
+    EXPECT_EQ(link->kind(), ReadError::Kind::cannotOpen);
     EXPECT_EQ(link->errorNumber(), ELOOP);
     EXPECT_EQ(link->description(), "can't open " + dir.filePath("link") + ": " + ReadOnlyFile::systemErrorText(ELOOP));
 
@@ -148,7 +148,7 @@ TEST(ReadOnlyFileReader, RefusesLinksAndReportsReadFailures) {
     for (int i = 0; i < 2; ++i) {
         const auto e = errorOf([&] { folder.read(buffer, 4); });
         ASSERT_TRUE(e);
-        EXPECT_EQ(e->kind(), ReadError::Case::readFailed);
+        EXPECT_EQ(e->kind(), ReadError::Kind::readFailed);
         EXPECT_EQ(e->description(), "read failed: Is a directory");
     }
 }
@@ -222,11 +222,11 @@ TEST(ReadOnlyFileLetGo, NothingOpenReleasesAtOnceAndBlocksNewReadersUntilRelease
     EXPECT_TRUE(released);
     const auto e = errorOf([&] { ReadOnlyFile::Reader r(a); });
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->kind(), ReadError::Case::volumeLeaving);
+    EXPECT_EQ(e->kind(), ReadError::Kind::volumeLeaving);
     EXPECT_EQ(e->description(), a + " is being ejected");
     const auto small = errorOf([&] { ReadOnlyFile::readSmall(a, 10); });
     ASSERT_TRUE(small);
-    EXPECT_EQ(small->kind(), ReadError::Case::volumeLeaving);
+    EXPECT_EQ(small->kind(), ReadError::Kind::volumeLeaving);
     EXPECT_NO_THROW(ReadOnlyFile::Reader r(b));  // CARD2 is not under CARD
 
     ReadOnlyFile::volumeReleased(card);

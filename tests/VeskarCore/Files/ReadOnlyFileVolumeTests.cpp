@@ -66,18 +66,18 @@ TEST(VolumeInfo, RefusesWhatIsNotTheTopOfAVolumeWithAUUID) {
     const QString dcim = inside + "/DCIM";
     auto e = errorOf(dcim);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->kind(), ReadError::Case::notAVolume);
+    EXPECT_EQ(e->kind(), ReadError::Kind::notAVolume);
     EXPECT_EQ(e->description(), dcim + " is not the top of a drive (expected something like /Volumes/NAME)");
 
     e = errorOf(card + "/missing/");
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->kind(), ReadError::Case::cannotOpen);
+    EXPECT_EQ(e->kind(), ReadError::Kind::cannotOpen);
     EXPECT_EQ(e->path(), card + "/missing/");
 
     NEED_VOLUME(tmp, TestVolumes::tmpfs);
     e = errorOf(tmp + "/");
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->kind(), ReadError::Case::noVolumeUUID);
+    EXPECT_EQ(e->kind(), ReadError::Kind::noVolumeUUID);
     EXPECT_EQ(e->description(), tmp + "/ has no volume UUID");
 }
 
@@ -93,9 +93,9 @@ TEST(VolumeInfo, FoldersStandingInForDrivesAnswerFirst) {
         return std::nullopt;
     });
     EXPECT_EQ(ReadOnlyFile::volumeInfo(folder + "/").uuid, "MAC-1");
-    EXPECT_EQ(errorOf(dir.filePath("gone"))->kind(), ReadError::Case::notAVolume);
-    EXPECT_EQ(errorOf(dir.path())->kind(), ReadError::Case::notAVolume);  // the hook said no; the volume query answers
+    EXPECT_EQ(errorOf(dir.filePath("gone"))->kind(), ReadError::Kind::notAVolume);
+    EXPECT_EQ(errorOf(dir.path())->kind(), ReadError::Kind::notAVolume);  // the hook said no; the volume query answers
     ReadOnlyFile::setFolderVolumeHook({});
     EXPECT_EQ(asked, (std::vector<QString>{folder, dir.filePath("gone"), dir.path()}));
-    EXPECT_EQ(errorOf(folder)->kind(), ReadError::Case::notAVolume);
+    EXPECT_EQ(errorOf(folder)->kind(), ReadError::Kind::notAVolume);
 }

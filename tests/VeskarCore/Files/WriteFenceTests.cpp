@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using ReadOnlyFile::FenceKind;
 using ReadOnlyFile::writeFenceProblem;
 
 TEST(WriteFence, StandardizesLikeThePlatform) {
@@ -47,31 +48,35 @@ TEST(WriteFence, AnswersOnARealDrive) {
         const char* what;
         QString target, root;
         std::optional<QString> answer;
+        std::optional<FenceKind> kind;
     } cases[] = {
         {"a folder that exists", mine + "/Clients/ACME", drive, std::nullopt},
         {"pieces still to be made", mine + "/Clients/ACME/2024/Shoot", drive, std::nullopt},
         {"doubled slashes are plain", mine + "//Clients//ACME", drive + "/", std::nullopt},
         {"a missing piece stops the walk", mine + "/Missing/notes.txt/Link", drive, std::nullopt},
-        {"a dot piece", mine + "/Clients/./ACME", drive, mine + "/Clients/./ACME isn't a plain path."},
+        {"a dot piece", mine + "/Clients/./ACME", drive, mine + "/Clients/./ACME isn't a plain path.", FenceKind::notPlain},
         {"a dot-dot piece inside", mine + "/Clients/../Clients/ACME", drive,
-         mine + "/Clients/../Clients/ACME isn't a plain path."},
-        {"the root itself", drive, drive, drive + " isn't inside FAKE_DRIVE."},
-        {"the root with a slash", drive + "/", drive, drive + " isn't inside FAKE_DRIVE."},
-        {"outside the drive", elsewhere.path() + "/X", drive, elsewhere.path() + "/X isn't inside FAKE_DRIVE."},
-        {"a sibling volume's name", drive + "X/A", drive, drive + "X/A isn't inside FAKE_DRIVE."},
-        {"a missing drive", missing + "/A", missing, "FAKE_GONE isn't plugged in."},
+         mine + "/Clients/../Clients/ACME isn't a plain path.", FenceKind::notPlain},
+        {"the root itself", drive, drive, drive + " isn't inside FAKE_DRIVE.", FenceKind::outside},
+        {"the root with a slash", drive + "/", drive, drive + " isn't inside FAKE_DRIVE.", FenceKind::outside},
+        {"outside the drive", elsewhere.path() + "/X", drive, elsewhere.path() + "/X isn't inside FAKE_DRIVE.", FenceKind::outside},
+        {"a sibling volume's name", drive + "X/A", drive, drive + "X/A isn't inside FAKE_DRIVE.", FenceKind::outside},
+        {"a missing drive", missing + "/A", missing, "FAKE_GONE isn't plugged in.", FenceKind::driveMissing},
         {"a drive reached by a link", elsewhere.filePath("FAKE_LINKED") + "/A", elsewhere.filePath("FAKE_LINKED"),
-         "FAKE_LINKED isn't plugged in."},
+         "FAKE_LINKED isn't plugged in.", FenceKind::driveMissing},
         {"a file where a folder is needed", mine + "/Clients/notes.txt/X", drive,
-         rel + "/Clients/notes.txt isn't a folder."},
+         rel + "/Clients/notes.txt isn't a folder.", FenceKind::notAFolder},
         {"a symbolic link to a folder of the same drive", mine + "/Clients/Link/X", drive,
-         rel + "/Clients/Link is a shortcut (symlink) to somewhere else, so Veskar won't write through it."},
+         rel + "/Clients/Link is a shortcut (symlink) to somewhere else, so Veskar won't write through it.",
+         FenceKind::link},
         {"another volume mounted inside", mine + "/Clients/Other/X", drive,
-         rel + "/Clients/Other is on another drive, so Veskar won't write there."},
+         rel + "/Clients/Other is on another drive, so Veskar won't write there.", FenceKind::otherDrive},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(writeFenceProblem(c.target, c.root), c.answer);
+        const auto problem = writeFenceProblem(c.target, c.root);
+        EXPECT_EQ(problem ? std::optional(problem->sentence) : std::nullopt, c.answer);
+        EXPECT_EQ(problem ? std::optional(problem->kind) : std::nullopt, c.kind);
     }
     // The fence only looks: nothing was made on the way.
     EXPECT_FALSE(QDir(mine + "/Clients/ACME/2024").exists());

@@ -115,12 +115,14 @@ TEST(FolderTemplateInside, RemovingHandsRolesToThePlainParent) {
     FolderTemplate top = layout({Folder("Photos", When::photo, Role::photos)});
     top.removeInside({0});
     EXPECT_TRUE(top.inside.empty());
-    EXPECT_EQ(top.problems(), QStringList{"Pick a folder for the video or the photos."});
+    EXPECT_EQ(top.problems(), (std::vector<LayoutProblem>{{LayoutProblemKind::noMediaFolder, "",
+                                                            "Pick a folder for the video or the photos."}}));
 }
 
 TEST(FolderTemplateInside, EveryProblemSentence) {
     const Folder photos("Photos", When::photo, Role::photos);
-    struct Case { const char* what; FolderTemplate layout; QStringList problems; };
+    using enum LayoutProblemKind;
+    struct Case { const char* what; FolderTemplate layout; QStringList problems; std::vector<LayoutProblemKind> kinds; };
     auto with = [&](auto change) {
         FolderTemplate t = layout({photos});
         change(t);
@@ -129,39 +131,45 @@ TEST(FolderTemplateInside, EveryProblemSentence) {
     const Case cases[] = {
         {"fine", layout({photos}), {}},
         {"two clients", layout({photos}, {Level::client(), Level::client()}),
-         {"Only one client level.", "Below the client, only fixed folder names."}},
+         {"Only one client level.", "Below the client, only fixed folder names."}, {twoClientLevels, levelBelowClient}},
         {"year below client", layout({photos}, {Level::client(), Level::year()}),
-         {"Below the client, only fixed folder names."}},
+         {"Below the client, only fixed folder names."}, {levelBelowClient}},
         {"fixed names", layout({photos}, {Level::fixed("Clients/"), Level::fixed(".cache"), Level::fixed(" ")}),
          {quoted("Clients/") + ": can't contain / or :", quoted(".cache") + ": can't start with a dot",
-          quoted(" ") + ": can't be empty"}},
+          quoted(" ") + ": can't be empty"}, {badName, badName, badName}},
         {"long inside name", layout({photos, Folder(QString(201, u'x'), When::always, Role::plain)}),
-         {quoted(QString(201, u'x')) + ": is too long"}},
+         {quoted(QString(201, u'x')) + ": is too long"}, {badName}},
         {"same names", layout({Folder("Raw", When::photo, Role::photos), Folder("raw", When::always, Role::plain),
                                Folder("RAW", When::always, Role::plain)}),
-         {"Two folders with the same name."}},
+         {"Two folders with the same name."}, {sameNames}},
         {"same names in different groups",
          layout({Folder("Raw", When::photo, Role::photos, {Folder("raw", When::always, Role::plain)})}), {}},
         {"nested group", layout({Folder("A", When::always, Role::plain, {photos, Folder("b:", When::always, Role::plain)})}),
-         {quoted("b:") + ": can't contain / or :"}},
+         {quoted("b:") + ": can't contain / or :"}, {badName}},
         {"camera word", layout({Folder("Photos", When::photo, Role::photos, {}, "a/b")}),
-         {"The word after the camera name in Photos: can't contain / or :"}},
+         {"The word after the camera name in Photos: can't contain / or :"}, {badCameraWord}},
         {"blank camera word", layout({Folder("Photos", When::photo, Role::photos, {}, " \t")}), {}},
         {"downloads clash", with([](FolderTemplate& t) { t.downloads = "assets"; t.inside.push_back(Folder("Assets", When::always, Role::plain)); }),
-         {"Two folders with the same name."}},
-        {"downloads name", with([](FolderTemplate& t) { t.downloads = ".cache"; }), {quoted(".cache") + ": can't start with a dot"}},
+         {"Two folders with the same name."}, {sameNames}},
+        {"downloads name", with([](FolderTemplate& t) { t.downloads = ".cache"; }), {quoted(".cache") + ": can't start with a dot"}, {badName}},
         {"empty downloads", with([](FolderTemplate& t) { t.downloads = ""; }), {}},
-        {"no media folder", layout({Folder("Docs", When::always, Role::plain)}), {"Pick a folder for the video or the photos."}},
+        {"no media folder", layout({Folder("Docs", When::always, Role::plain)}), {"Pick a folder for the video or the photos."}, {noMediaFolder}},
         {"two video", layout({Folder("A", When::video, Role::cameras), Folder("B", When::video, Role::footage)}),
-         {"Only one folder can hold the video."}},
-        {"two photos", layout({Folder("A", When::photo, Role::photosInOne, {photos})}), {"Only one folder can hold the photos."}},
+         {"Only one folder can hold the video."}, {twoVideoFolders}},
+        {"two photos", layout({Folder("A", When::photo, Role::photosInOne, {photos})}), {"Only one folder can hold the photos."}, {twoPhotoFolders}},
         {"two audio", layout({photos, Folder("A", When::audio, Role::audio, {Folder("B", When::audio, Role::audio)})}),
-         {"Only one folder can hold the audio."}},
+         {"Only one folder can hold the audio."}, {twoAudioFolders}},
         {"no date nor name", with([](FolderTemplate& t) { t.withoutDate = true; t.shootName = false; }),
-         {"The project folder needs a date, a project name, or both."}},
+         {"The project folder needs a date, a project name, or both."}, {noDateOrName}},
         {"no date but a name", with([](FolderTemplate& t) { t.withoutDate = true; }), {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.layout.problems(), c.problems) << c.what;
+    for (const Case& c : cases) {
+        const auto found = c.layout.problems();
+        EXPECT_EQ(sentences(found), c.problems) << c.what;
+        std::vector<LayoutProblemKind> kinds;
+        for (const LayoutProblem& p : found) kinds.push_back(p.kind);
+        EXPECT_EQ(kinds, c.kinds) << c.what;
+    }
 }
 
 TEST(FolderTemplateInside, ChipsSummaryAndInsideLines) {

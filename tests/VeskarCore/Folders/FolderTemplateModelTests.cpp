@@ -162,8 +162,8 @@ TEST(FolderTemplateBuiltIns, ClassicPresetAndPhotoWord) {
               R"("inside":[{"name":"Video","when":"video","role":"cameras","children":[]},)"
               R"({"name":"Photo","when":"photo","role":"photos","children":[],"cameraWord":"RAWs"}],)"
               R"("source":"Simple","downloads":"Assets"})");
-    EXPECT_TRUE(simple.template_.problems().isEmpty());
-    EXPECT_TRUE(c.problems().isEmpty());
+    EXPECT_TRUE(simple.template_.problems().empty());
+    EXPECT_TRUE(c.problems().empty());
     EXPECT_EQ(Folder::photoWord(), "RAWs");
 }
 

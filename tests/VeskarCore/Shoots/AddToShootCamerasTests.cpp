@@ -2,6 +2,7 @@
 #include "VeskarCore/Shoots/AddToShootAssign.h"
 #include "VeskarCore/Shoots/AddToShootCameras.h"
 #include "ShootTestDrive.h"
+#include "Support/ProblemPrinter.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ TEST(CameraAssignments, NewFoldersChoicesMemoryAndQuestions) {
     makeFolders(mount, {"P/Footage/FX3", "P/Footage/Drone shots", "P/Footage/R5C"});
     const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
     const QStringList existing{"Drone shots", "FX3", "R5C"};
-    QStringList problems;
+    std::vector<NewShoot::PlanProblem> problems;
     // Two bodies of a model the project lacks get lettered folders; a body of a
     // model whose folder cannot tell it apart gets a question.
     const auto got = assign({body("A7S III", "1", {1}), body("A7S III", "2", {1}), body("Drone", {}, {}),
@@ -124,7 +125,8 @@ TEST(CameraAssignments, NewFoldersChoicesMemoryAndQuestions) {
     EXPECT_EQ(got[3].reason, "can't tell yet");
     ASSERT_TRUE(got[3].question.has_value());
     EXPECT_EQ(got[3].alternatives.value(0), "FX3");
-    EXPECT_EQ(problems, QStringList{*got[3].question});
+    EXPECT_EQ(problems, (std::vector<NewShoot::PlanProblem>{
+                            {NewShoot::PlanProblemKind::cameraQuestion, got[3].key, *got[3].question}}));
 
     // The user's choice wins, a remembered folder that still exists comes next.
     problems.clear();
@@ -134,13 +136,15 @@ TEST(CameraAssignments, NewFoldersChoicesMemoryAndQuestions) {
     EXPECT_EQ(chosen[0].reason, "your choice");
     EXPECT_EQ(chosen[1].folder, "R5C");
     EXPECT_EQ(chosen[1].reason, "this camera went to R5C earlier in this project");
-    EXPECT_TRUE(problems.isEmpty());
+    EXPECT_TRUE(problems.empty());
 
     // A chosen name that breaks the folder-name rules is a problem.
     problems.clear();
     assign({body("FX3", {}, {1})}, "P/Footage", existing, "", mount, layout, {}, {{"FX3", "A/B"}}, {}, problems);
-    ASSERT_EQ(problems.size(), 1);
-    EXPECT_TRUE(problems[0].startsWith("Camera folder “A/B”: ")) << problems[0].toStdString();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].sentence.startsWith("Camera folder “A/B”: ")) << problems[0].sentence.toStdString();
+    EXPECT_EQ(problems[0].kind, NewShoot::PlanProblemKind::badName);
+    EXPECT_EQ(problems[0].subject, "A/B");
 }
 
 TEST(CameraAssignments, LettersStopAtZWithAProblemAndNoFolder) {
@@ -148,7 +152,7 @@ TEST(CameraAssignments, LettersStopAtZWithAProblemAndNoFolder) {
     const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
     QStringList existing;
     for (int i = 0; i < 26; ++i) existing << QString("Cam X %1").arg(QChar('A' + i));
-    QStringList problems;
+    std::vector<NewShoot::PlanProblem> problems;
     const auto got = assign({body("Cam X", {}, {}), body("Cam X", "2", {})}, "P/Footage", existing, "", dir.path(),
                             layout, {}, {}, {}, problems);
     ASSERT_EQ(got.size(), 2u);
@@ -156,9 +160,10 @@ TEST(CameraAssignments, LettersStopAtZWithAProblemAndNoFolder) {
         EXPECT_FALSE(a.isNew);
         EXPECT_EQ(a.path, "P/Footage");
     }
-    ASSERT_EQ(problems.size(), 2);
-    EXPECT_EQ(problems[0], "No new camera folder for this Cam X: Cam X A to Cam X Z are all taken. Pick one of "
-                           "them for it.");
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].sentence, "No new camera folder for this Cam X: Cam X A to Cam X Z are all taken. Pick one "
+                                    "of them for it.");
+    EXPECT_EQ(problems[0].kind, NewShoot::PlanProblemKind::noFreeCameraFolder);
     EXPECT_EQ(letter(0), "A");
     EXPECT_EQ(letter(30), "Z");
 }

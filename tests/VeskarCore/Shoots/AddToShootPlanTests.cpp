@@ -7,6 +7,7 @@
 #include "VeskarCore/Shoots/NewShootCreate.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarCore/Folders/ShootError.h"
+#include "Support/ProblemPrinter.h"
 
 #include <QDir>
 #include <functional>
@@ -51,7 +52,7 @@ TEST_F(AddingToAProject, PlanPreviewAndCreateOnTheProjectsSecondDay) {
     const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
 
     const Plan first = plan(mount, wedding, media, {}, {}, names, layout, QString("2025-05-31"), std::nullopt);
-    ASSERT_TRUE(first.canAdd()) << first.problems.join(" | ").toStdString();
+    ASSERT_TRUE(first.canAdd()) << sentences(first.problems).join(" | ").toStdString();
     EXPECT_EQ(first.driveUUID, uuid);
     EXPECT_EQ(first.clientWork, "2025/Client work");
     EXPECT_EQ(first.footageFolder, shootPath + "/Footage");
@@ -110,7 +111,7 @@ TEST_F(AddingToAProject, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
         makeFolders(mount, {shootPath + "/Footage/FX3", shootPath + "/Footage/B"});
         makeFile(footage + "/FX3/C0010.MP4");
         const Plan p = plan(mount, wedding, media, {}, {}, names, layout, std::nullopt, std::nullopt);
-        ASSERT_TRUE(p.canAdd()) << p.problems.join(" | ").toStdString();
+        ASSERT_TRUE(p.canAdd()) << sentences(p.problems).join(" | ").toStdString();
         c.change(footage);
         const QStringList before = foldersUnder(mount);
         EXPECT_EQ(createError(Json(p).get<Plan>(), media, *catalog),
@@ -119,7 +120,7 @@ TEST_F(AddingToAProject, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
     }
     // Nothing changed: the kept plan goes through.
     const Plan p = plan(mount, wedding, media, {}, {}, names, layout, std::nullopt, std::nullopt);
-    ASSERT_TRUE(p.canAdd()) << p.problems.join(" | ").toStdString();
+    ASSERT_TRUE(p.canAdd()) << sentences(p.problems).join(" | ").toStdString();
     EXPECT_EQ(create(Json(p).get<Plan>(), media, {}, {}, names, *catalog, true), p.create);
 }
 
@@ -127,12 +128,15 @@ TEST_F(AddingToAProject, ProblemsOfAProjectThatIsGoneOrEmptyCard) {
     const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
     const Plan p = plan(mount, wedding, CardMedia("2025-05-31", {}, {}, {}), {}, {}, names, layout, std::nullopt,
                         std::nullopt);
-    EXPECT_EQ(p.problems, (QStringList{"31.05.25 Wedding isn't on the drive any more.",
-                                       "Nothing on this card needs adding."}));
+    EXPECT_EQ(p.problems, (std::vector<NewShoot::PlanProblem>{
+                              {NewShoot::PlanProblemKind::projectGone, "31.05.25 Wedding",
+                               "31.05.25 Wedding isn't on the drive any more."},
+                              {NewShoot::PlanProblemKind::nothingToFile, "", "Nothing on this card needs adding."}}));
     const Plan wrong = plan(mount, {"Acme", "Wedding", "2025/Acme/Wedding"}, CardMedia("2025-05-31", {}, {}, {"/c/a.wav"}),
                             {}, {}, names, layout, std::nullopt, std::nullopt);
-    ASSERT_GE(wrong.problems.size(), 2);
-    EXPECT_EQ(wrong.problems[1], "2025/Acme/Wedding isn't a project folder in this drive's folder setup (" +
+    ASSERT_GE(wrong.problems.size(), 2u);
+    EXPECT_EQ(wrong.problems[1].kind, NewShoot::PlanProblemKind::notAProject);
+    EXPECT_EQ(wrong.problems[1].sentence, "2025/Acme/Wedding isn't a project folder in this drive's folder setup (" +
                                      layout.summary() + ").");
     EXPECT_EQ(preview(Plan{.shoot = wedding}), "Acme › 31.05.25 Wedding\n  Nothing new to create.");
 }
@@ -151,7 +155,7 @@ TEST_F(AddingToAProject, RememberedCameraFoldersTakeABodyBack) {
     };
     remember({{"FX3|4711", "fx3 b"}}, *catalog, uuid, shootPath);
     Plan p = planned();
-    ASSERT_TRUE(p.canAdd()) << p.problems.join(" | ").toStdString();
+    ASSERT_TRUE(p.canAdd()) << sentences(p.problems).join(" | ").toStdString();
     ASSERT_EQ(p.cameras.size(), 1u);
     EXPECT_EQ(p.destinations.at("/card/C0011.MP4"), shootPath + "/Footage/FX3 B");
     EXPECT_EQ(p.cameras[0].reason, "this camera went to FX3 B earlier in this project");

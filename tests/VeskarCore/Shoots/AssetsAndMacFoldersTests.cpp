@@ -50,24 +50,32 @@ TEST_F(AssetsFolders, Refusals) {
     makeFolders(mount, {shoot, "2025/Client work/Acme/01.06.25 Filed"});
     makeFile(mount + "/2025/Client work/Acme/01.06.25 Filed/Assets");
     const QString drive = mount.section('/', -1);
+    using Kind = NewShoot::ShootError::Kind;
     struct Case {
         QString shoot;
         bool confirmed;
         QString uuid;
         QString text;
+        Kind kind;
     };
     for (const Case& c : {
-             Case{shoot, false, uuid, "Not made: the user hasn't clicked."},
-             Case{shoot, true, "OTHER", "Not made: Assets folders only go on your working drive."},
-             Case{"2025/Client work/Acme", true, uuid, "Refused: 2025/Client work/Acme isn't a project on " + drive + "'s folder setup."},
-             Case{"2025/Client work//Acme/x", true, uuid, "Refused: 2025/Client work//Acme/x isn't a project on " + drive + "'s folder setup."},
-             Case{"/2025/Client work/Acme", true, uuid, "Refused: /2025/Client work/Acme isn't a project on " + drive + "'s folder setup."},
-             Case{"2025/Client work/Acme/../Acme", true, uuid, "Refused: 2025/Client work/Acme/../Acme isn't a project on " + drive + "'s folder setup."},
-             Case{"2025/Client work/Acme/02.06.25 Gone", true, uuid, "Stopped: the project folder 2025/Client work/Acme/02.06.25 Gone isn't there."},
-             Case{"2025/Client work/Acme/01.06.25 Filed", true, uuid, "Stopped: 2025/Client work/Acme/01.06.25 Filed/Assets is there but isn't a folder."},
+             Case{shoot, false, uuid, "Not made: the user hasn't clicked.", Kind::notConfirmed},
+             Case{shoot, true, "OTHER", "Not made: Assets folders only go on your working drive.", Kind::wrongDrive},
+             Case{"2025/Client work/Acme", true, uuid, "Refused: 2025/Client work/Acme isn't a project on " + drive + "'s folder setup.", Kind::outside},
+             Case{"2025/Client work//Acme/x", true, uuid, "Refused: 2025/Client work//Acme/x isn't a project on " + drive + "'s folder setup.", Kind::outside},
+             Case{"/2025/Client work/Acme", true, uuid, "Refused: /2025/Client work/Acme isn't a project on " + drive + "'s folder setup.", Kind::outside},
+             Case{"2025/Client work/Acme/../Acme", true, uuid, "Refused: 2025/Client work/Acme/../Acme isn't a project on " + drive + "'s folder setup.", Kind::outside},
+             Case{"2025/Client work/Acme/02.06.25 Gone", true, uuid, "Stopped: the project folder 2025/Client work/Acme/02.06.25 Gone isn't there.", Kind::missing},
+             Case{"2025/Client work/Acme/01.06.25 Filed", true, uuid, "Stopped: 2025/Client work/Acme/01.06.25 Filed/Assets is there but isn't a folder.", Kind::notAFolder},
          }) {
-        EXPECT_EQ(refusal([&] { AssetsFolder::make(c.shoot, mount, c.uuid, *catalog, c.confirmed); }), c.text)
-            << c.shoot.toStdString();
+        // Callers act on the kind; the sentence is shown as it stands.
+        try {
+            AssetsFolder::make(c.shoot, mount, c.uuid, *catalog, c.confirmed);
+            ADD_FAILURE() << "no refusal for " << c.shoot.toStdString();
+        } catch (const NewShoot::ShootError& e) {
+            EXPECT_EQ(e.description, c.text) << c.shoot.toStdString();
+            EXPECT_EQ(e.kind, c.kind) << c.shoot.toStdString();
+        }
     }
     EXPECT_EQ(foldersUnder(mount + "/" + shoot), QStringList{});
 }

@@ -6,6 +6,7 @@
 #include "VeskarCore/Shoots/NewShootPlan.h"
 #include "VeskarCore/Folders/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootDays.h"
+#include "Support/ProblemPrinter.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -51,7 +52,7 @@ TEST_F(ShootFolders, PlanPreviewAndCreateMakeExactlyThePreviewedFolders) {
     makeFolders(mount, {"2025/Client work/Acme"});
     const Request request = videoRequest("acme", "Wedding");
     const Plan p = plan(mount, request, std::nullopt);
-    ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+    ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     EXPECT_EQ(p.driveUUID, uuid);
     EXPECT_EQ(p.clientWork, "2025/Client work");
     EXPECT_EQ(p.clientFolder, "2025/Client work/Acme");
@@ -134,7 +135,7 @@ TEST_F(ShootFolders, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
         makeFolders(mount, {"2025/Client work/Acme"});
         const Request request = videoRequest(c.client, "Wedding");
         const Plan p = plan(mount, request, std::nullopt);
-        ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+        ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
         c.change(mount);
         const QStringList before = foldersUnder(mount);
         EXPECT_EQ(createError(Json(p).get<Plan>(), request, *catalog),
@@ -149,7 +150,7 @@ TEST_F(ShootFolders, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
                                 {Folder("Video", Folder::When::video, Folder::Role::cameras)}, "test");
     const Request request = videoRequest("Acme", "Launch");
     const Plan p = plan(mount, request, byYear);
-    ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+    ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     makeFolders(mount, {"2025"});
     EXPECT_EQ(createError(p, request, *catalog), "Not created: the plan changed. Check the preview and try again.");
     EXPECT_EQ(foldersUnder(mount), QStringList{"2025"});
@@ -160,7 +161,7 @@ TEST_F(ShootFolders, AFileWhereALevelGoesStopsBeforeAnythingIsMade) {
     makeFile(mount + "/2025/Client work/Acme");
     const Request request = videoRequest("Acme", "Wedding");
     const Plan p = plan(mount, request, std::nullopt);
-    ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+    ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     EXPECT_FALSE(p.folders.front().exists);
     EXPECT_EQ(createError(p, request, *catalog),
               "Stopped: 2025/Client work/Acme already exists. Made so far: 0 empty folder(s).");
@@ -174,7 +175,7 @@ TEST_F(ShootFolders, ASymbolicLinkOnTheWayStopsAtTheFence) {
     ASSERT_TRUE(QFile::link(elsewhere.path(), mount + "/2025/Client work/Acme"));
     const Request request = videoRequest("Acme", "Wedding");
     const Plan p = plan(mount, request, std::nullopt);
-    ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+    ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     const QString error = createError(p, request, *catalog);
     EXPECT_TRUE(error.startsWith("Stopped: ")) << error.toStdString();
     EXPECT_TRUE(error.contains("symlink")) << error.toStdString();
@@ -187,7 +188,7 @@ TEST_F(ShootFolders, MissingLevelsAboveTheClientAreMadeFromTheTop) {
                                 {Folder("Video", Folder::When::video, Folder::Role::cameras)}, "test");
     Request request("Acme", "Launch", may31, true, true, {"FX3"}, DateStyle::iso, false, {}, true);
     const Plan p = plan(mount, request, byYear);
-    ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+    ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     EXPECT_EQ(p.madeAbove, QString(""));
     // The photos have no folder of their own: they go to the project's first day folder.
     EXPECT_EQ(p.photoFolder, QString("2025/Acme/2025-05-31 Launch/Day 1"));
@@ -211,18 +212,24 @@ TEST(NewShootPlan, ProblemsAreSentencesAndPlanningGoesOn) {
     const QString root = dir.path();
     const Plan p = plan(root, Request("Acme", "Wedding", may31, false, true, {"A7", "a7", "A/B"},
                                       DateStyle::ddmmyy), std::nullopt);
-    const QStringList expected{root + " isn't a plugged-in drive.",
-                               "There's no 2025/Client work folder on this drive. Make it in your file manager first.",
-                               "Camera folder “A/B”: " + nameProblem("A/B").value_or("(fine?)"),
-                               "Two camera folders have the same name."};
+    using enum PlanProblemKind;
+    const std::vector<PlanProblem> expected{
+        {notPluggedIn, root, root + " isn't a plugged-in drive."},
+        {missingKeptFolder, "2025/Client work",
+         "There's no 2025/Client work folder on this drive. Make it in your file manager first."},
+        {badName, "A/B", "Camera folder “A/B”: " + nameProblem("A/B").value_or("(fine?)")},
+        {sameCameraFolders, "", "Two camera folders have the same name."}};
     EXPECT_EQ(p.problems, expected);
+    // The JSON form keeps the sentences; creating re-plans, so nothing needs the kinds back.
+    EXPECT_EQ(sentences(Json(p).get<Plan>().problems), sentences(expected));
     EXPECT_FALSE(p.canCreate());
     EXPECT_TRUE(p.driveUUID.isEmpty());
     EXPECT_EQ(p.shootFolder, "2025/Client work/Acme/31.05.25 Wedding");
 
     const Plan nothing = plan(root, Request("Acme", "", may31, false, false, {"A7"}, DateStyle::ddmmyy, true),
                               std::nullopt);
-    EXPECT_TRUE(nothing.problems.contains("Nothing on this card needs a project folder."));
+    EXPECT_TRUE(sentences(nothing.problems).contains("Nothing on this card needs a project folder."));
+    EXPECT_TRUE(hasKind(nothing.problems, nothingToFile));
     EXPECT_EQ(Request("A", "", may31, false, false, {"A7"}, DateStyle::ddmmyy, false, {"R5"}).cameraFolders,
               QStringList());
 }
@@ -235,28 +242,32 @@ TEST(NewShootPlan, ProjectsBesideTheNewOne) {
     makeFile(root + "/2025/Client work/Beta/31.05.25 Party");  // a file is no project
     auto problemsOf = [&](const QString& name) {
         Plan p = plan(root, videoRequest("Acme", name), std::nullopt);
-        p.problems.removeFirst();  // not a plugged-in drive
+        p.problems.erase(p.problems.begin());  // not a plugged-in drive
         return std::make_pair(p.sameDateShoot, p.problems);
     };
     const auto unnamed = problemsOf("");
     EXPECT_EQ(unnamed.first, QString("2025/Client work/Acme/31.05.25_Beach"));
-    EXPECT_EQ(unnamed.second, (QStringList{"Acme already has a project on that date: 31.05.25_Beach. Give this one a "
-                                           "name to tell them apart, or add to it."}));
+    EXPECT_EQ(unnamed.second,
+              (std::vector<PlanProblem>{{PlanProblemKind::sameDateProject, "2025/Client work/Acme/31.05.25_Beach",
+                                         "Acme already has a project on that date: 31.05.25_Beach. Give this one a "
+                                         "name to tell them apart, or add to it."}}));
     EXPECT_FALSE(plan(root, videoRequest("Beta", ""), std::nullopt).sameDateShoot.has_value());
     const auto named = problemsOf("Wedding");
     EXPECT_EQ(named.first, unnamed.first);
-    EXPECT_TRUE(named.second.isEmpty());
+    EXPECT_TRUE(named.second.empty());
 
     makeFolders(root, {"2025/Client work/Acme/31.05.25 WEDDING"});
     EXPECT_EQ(problemsOf("Wedding").second,
-              (QStringList{"“31.05.25 Wedding” already exists for Acme. Pick another name, or use Add to project."}));
+              (std::vector<PlanProblem>{
+                  {PlanProblemKind::projectExists, "31.05.25 Wedding",
+                   "“31.05.25 Wedding” already exists for Acme. Pick another name, or use Add to project."}}));
 
     // Without levels the project sits at the top, and names kept there are refused.
     FolderTemplate flat({}, DateStyle::iso, true, {}, "test");
     flat.setUsesDate(false);
     Plan top = plan(root, videoRequest("", "DCIM"), flat);
-    EXPECT_TRUE(top.problems.contains("Project “DCIM”: that name is kept for cameras or the drive itself at the top "
-                                      "of a drive. Pick another name."));
+    EXPECT_TRUE(sentences(top.problems).contains("Project “DCIM”: that name is kept for cameras or the drive itself at "
+                                                 "the top of a drive. Pick another name."));
     EXPECT_EQ(top.shootFolder, "DCIM");
     EXPECT_TRUE(top.clientFolder.isEmpty());
     EXPECT_FALSE(preview(top).contains('\n' + QString("DCIM")));
@@ -345,7 +356,7 @@ TEST_F(ShootFolders, ACardsProjectOnTheWorkingDrive) {
     const CardMedia media("2025-05-31", {}, {fx3}, {"/card/ZOOM0001.WAV"});
     const Request request = Request::forCard(media, "Acme", "", may31, DateStyle::ddmmyy, {});
     const Plan p = plan(mount, request, std::nullopt);
-    ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+    ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     EXPECT_EQ(p.shootFolder, "2025/Client work/Acme/31.05.25");
     EXPECT_EQ(p.client.kind, ClientMatch::Kind::new_);
     EXPECT_EQ(p.cameraDestinations.at("FX3"), "2025/Client work/Acme/31.05.25/Footage/FX3");
@@ -369,7 +380,7 @@ TEST(NewShootPlan, OnAFolderStandingInForADrive) {
 
     const Request request = videoRequest("Acme", "Wedding", {"FX3"});
     const Plan p = plan(root.path, request, std::nullopt);
-    ASSERT_TRUE(p.canCreate()) << p.problems.join(" | ").toStdString();
+    ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     EXPECT_EQ(p.driveUUID, root.id);
     EXPECT_TRUE(p.makesBase);
     EXPECT_EQ(p.madeAbove, QString(""));

@@ -1,0 +1,3 @@
+#include "VeskarCore/Catalog/CatalogLog.h"
+
+Q_LOGGING_CATEGORY(catalogLog, "veskar.catalog", QtInfoMsg)

@@ -1,0 +1,3 @@
+#include "VeskarCore/Checks/ChecksLog.h"
+
+Q_LOGGING_CATEGORY(checksLog, "veskar.checks", QtInfoMsg)

@@ -1,0 +1,3 @@
+#include "VeskarCore/Drives/DrivesLog.h"
+
+Q_LOGGING_CATEGORY(drivesLog, "veskar.drives", QtInfoMsg)

@@ -1,0 +1,3 @@
+#include "VeskarCore/Folders/FoldersLog.h"
+
+Q_LOGGING_CATEGORY(foldersLog, "veskar.folders", QtInfoMsg)

@@ -1,0 +1,3 @@
+#include "VeskarCore/Media/MediaLog.h"
+
+Q_LOGGING_CATEGORY(mediaLog, "veskar.media", QtInfoMsg)
