@@ -1,41 +1,56 @@
-#include "VeskarCore/Catalog/AppStorage.h"
-#include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Drives/VolumeClassification.h"
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ShellHooks.h"
+#include "VeskarUI/DesktopOpener.h"
 
 #include <QApplication>
 #include <QMainWindow>
-#include <cstdio>
-#include <exception>
-#include <memory>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 
 namespace {
 
-// The one catalog of the process: for now always the normal one, opened with no
-// path so that its folder is made first (AppStorage::defaultCatalogPath()).
-// Choosing the test catalog (AppStorage::testCatalogPath()) for the fake drive
-// scope belongs to the application model's start-up and replaces this function.
-std::unique_ptr<Catalog> openCatalog() { return std::make_unique<Catalog>(); }
+// The alert of a catalog that cannot be opened: critical, "Quit" first and
+// default; true when the user asked to see the folder.
+bool catalogAlert(const AppModel::CatalogAlert& texts) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Veskar"), texts.message);
+    box.setInformativeText(texts.informative);
+    QPushButton* quit = box.addButton(texts.quit, QMessageBox::AcceptRole);
+    QPushButton* show = box.addButton(texts.show, QMessageBox::ActionRole);
+    box.setDefaultButton(quit);
+    box.activateWindow();
+    box.exec();
+    return box.clickedButton() == show;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veskar"));
+    QApplication::setApplicationVersion(QStringLiteral(VESKAR_VERSION));
+    DesktopOpener::install();
+    AppModel::catalogAlert = catalogAlert;
 
-    // Opening also migrates an older catalog. Whatever re-judges drives
-    // remembered as cards is installed before this.
-    VolumeClassifier::installRoleCarryOver();
-    std::unique_ptr<Catalog> catalog;
-    try {
-        catalog = openCatalog();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    // Start-up: the drive scope, the catalog (or the alert and exit status 1),
+    // the drives and the volumes already mounted.
+    AppModel model;
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Veskar"));
     window.resize(960, 600);
-    window.show();
+
+    AppModel::Hooks& hooks = model.hooks();
+    hooks.showWindow = [w = QPointer<QMainWindow>(&window)] {
+        if (!w) return;
+        w->show();
+        w->raise();
+        w->activateWindow();
+    };
+    hooks.appVersion = QApplication::applicationVersion();
+    ShellHooks::install(model, {QApplication::applicationFilePath(), [] { QApplication::beep(); }});
+
+    // Started at login: no window until the user asks for one.
+    if (!QApplication::arguments().contains(QStringLiteral("--login"))) window.show();
     return app.exec();
 }

@@ -1,7 +1,7 @@
 #include "VeskarUI/ScriptRunner.h"
 
 #include "VeskarCore/Browse/FinderScript.h"
-#include "VeskarUI/FileManager.h"
+#include "VeskarModel/FileManager.h"
 #include "VeskarUI/WindowPlacer.h"
 
 #include <QRegularExpression>

@@ -3,6 +3,7 @@
 #include "Common/Log.h"
 #include "Platform/Folders.h"
 #include "VeskarCore/Checks/ChecksLog.h"
+#include "VeskarCore/Drives/MacFolders.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <exception>
@@ -83,7 +84,23 @@ bool usable(const QString& mountPoint) {
     return names.isEmpty() || !names.contains(lastComponent(mountPoint));
 }
 
+bool allowsDrive(const DriveRecord& drive) { return drive.isMacFolder() || allow(drive.name); }
+
 std::optional<QString> currentMount(const DriveRecord& drive) {
+    if (drive.isMacFolder()) {
+        const std::optional<MacFolders::Root> root = MacFolders::rootId(drive.uuid);
+        const QSet<QString> names = WorkContext::threadUnplugged();
+        if (!root || names.contains(lastComponent(root->path))) {
+            return std::nullopt;
+        }
+        try {
+            const ReadOnlyFile::VolumeInfo facts = ReadOnlyFile::volumeInfo(root->path);
+            if (facts.uuid == drive.uuid) return facts.mountPoint;
+        } catch (const std::exception&) {
+            Log::missed(checksLog(), QStringLiteral("reading the volume facts of the folder ") + root->path);
+        }
+        return std::nullopt;
+    }
     if (std::optional<QString> mount = mountOf(drive.lastMount, drive.uuid)) return mount;
     for (const QString& path : entries()) {
         if (std::optional<QString> mount = mountOf(path, drive.uuid)) return mount;

@@ -46,11 +46,19 @@ using UnpluggedBinding = WorkContext::UnpluggedBinding;
 // last component is not unplugged on the calling thread.
 bool usable(const QString& mountPoint);
 
+// Whether a catalogued drive may be looked at: the filter accepts its name.
+// Folders on this computer standing in for drives pass whatever the filter
+// says: they are judged by their own rules (MacFolders), which keep them in
+// the scope's home folder, and a filter made for volume names would hide them.
+bool allowsDrive(const DriveRecord& drive);
+
 // The drive's mount point now (as the volume reports it), or nothing when it
 // is not plugged in. Its remembered mount path is tried first (one volume
 // lookup); otherwise every entry of the volume roots, in listing order, until
-// one carries the drive's uuid. Never throws: a volume whose facts cannot be
-// read, or a root that cannot be listed, simply does not match.
+// one carries the drive's uuid. A folder on this computer standing in for a
+// drive is found at its root's path, past the filter (allowsDrive). Never
+// throws: a volume whose facts cannot be read, or a root that cannot be
+// listed, simply does not match.
 std::optional<QString> currentMount(const DriveRecord& drive);
 
 // Every distinct mount point (as the volumes report them) of the volumes with

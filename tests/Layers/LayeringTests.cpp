@@ -33,6 +33,7 @@ const QStringList layers{
     "VeskarCore/Status",
     "VeskarMediaReader",
     "WendleCore",
+    "VeskarModel",
     "VeskarUI",
     "VeskarApp",
 };

@@ -1,6 +1,7 @@
-#include "FakeFileManager.h"
+#include "Application.h"
+#include "Support/FakeFileManager.h"
 #include "VeskarCore/Browse/FinderScript.h"
-#include "VeskarUI/FileManager.h"
+#include "VeskarModel/FileManager.h"
 #include "VeskarUI/ScriptRunner.h"
 
 #include <QDesktopServices>

@@ -1,4 +1,5 @@
-#include "FakeFileManager.h"
+#include "Application.h"
+#include "Support/FakeFileManager.h"
 #include "VeskarCore/Browse/FinderScript.h"
 #include "VeskarUI/ScriptRunner.h"
 #include "VeskarUI/WindowPlacer.h"
@@ -92,6 +93,7 @@ TEST(WindowPlacement, TheTwoNewWindowsTakeTheTwoHalves) {
     ASSERT_TRUE(QDir().mkpath(volumes + "/WORK/Clients"));
     ::setenv("VESKAR_VOLUME_ROOTS", volumes.toUtf8().constData(), 1);
 
+    ensureApplication();
     WindowMaker maker(display.name());
     std::vector<uint32_t> opened;
     std::mutex m;

@@ -1,25 +1,16 @@
-#include "FakeFileManager.h"
+#include "Support/FakeFileManager.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QGuiApplication>
 #include <QMetaObject>
 
 namespace {
 const QString kConnection = QStringLiteral("fake-file-manager");
 }
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "VeskarUITests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
-
 bool FakeFileManager::start() {
-    ensureApplication();
+    if (!QCoreApplication::instance()) return false;
     thread_.start();
     moveToThread(&thread_);
     bool ok = false;

@@ -7,9 +7,11 @@
 #include <mutex>
 #include <vector>
 
-// A stand-in for the desktop's file manager on the tests' private session bus. It
-// answers on a connection and a thread of its own, so a blocking call from the code
-// under test really goes through the bus, and it records every call.
+// A stand-in for the desktop's file manager on the tests' private session bus
+// (Support/session-bus.conf, through dbus-run-session). It answers on a connection
+// and a thread of its own, so a blocking call from the code under test really goes
+// through the bus, and it records every call. The process needs its application
+// object before start().
 class FakeFileManager : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
@@ -22,7 +24,7 @@ public:
         bool operator==(const Call&) const = default;
     };
 
-    // Starts the service; false when the bus or the name is not available.
+    // Starts the service; false when there is no application object, or the bus or the name is not available.
     bool start();
     void stop();
     std::vector<Call> calls() const;
@@ -42,6 +44,3 @@ private:
     QThread thread_;
     bool started_ = false;
 };
-
-// The process's application object, made once (QDesktopServices and the bus need one).
-void ensureApplication();

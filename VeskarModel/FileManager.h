@@ -1,11 +1,12 @@
 #pragma once
 #include <QList>
 #include <QUrl>
+#include <functional>
 
 // The desktop's file manager, reached through its org.freedesktop.FileManager1 D-Bus
-// service on the session bus; where no such service answers, the desktop's default
-// handler opens the folder (nothing can be selected then). Paths travel as file URIs
-// in D-Bus arguments and never through a shell.
+// service on the session bus. Where no such service answers, the opener set by the
+// program opens the folder (nothing can be selected then); until one is set, nothing
+// opens. Paths travel as file URIs in D-Bus arguments and never through a shell.
 namespace FileManager {
 
 inline constexpr const char* kService = "org.freedesktop.FileManager1";
@@ -18,5 +19,13 @@ void showFolders(const QList<QUrl>& folders);
 void showItems(const QList<QUrl>& items);
 // Opens a plain folder as a window and reveals anything else in its folder.
 void show(const QUrl& location);
+
+// The desktop's default handler for a location (a folder, a web page). The
+// program sets it once it has a desktop (veskar: QDesktopServices::openUrl); an
+// empty function leaves it unset. It may be called from any thread that opens.
+using Opener = std::function<void(const QUrl&)>;
+void setOpener(Opener opener);
+// Hands the location to the opener; false when none is set.
+bool open(const QUrl& location);
 
 }  // namespace FileManager

@@ -1,17 +1,21 @@
-#include "VeskarUI/FileManager.h"
+#include "VeskarModel/FileManager.h"
 
 #include "VeskarCore/Browse/FinderOpen.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDesktopServices>
 #include <QStringList>
+#include <memory>
+#include <mutex>
 
 namespace FileManager {
 
 namespace {
 
 constexpr int kCallTimeoutMs = 10000;
+
+std::mutex openerLock;
+std::shared_ptr<const Opener> currentOpener;
 
 bool call(const char* method, const QList<QUrl>& urls) {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -30,9 +34,26 @@ QUrl parentFolder(const QUrl& url) {
 
 }  // namespace
 
+void setOpener(Opener opener) {
+    auto next = opener ? std::make_shared<const Opener>(std::move(opener)) : nullptr;
+    std::lock_guard lock(openerLock);
+    currentOpener = std::move(next);
+}
+
+bool open(const QUrl& location) {
+    std::shared_ptr<const Opener> opener;
+    {
+        std::lock_guard lock(openerLock);
+        opener = currentOpener;
+    }
+    if (!opener) return false;
+    (*opener)(location);
+    return true;
+}
+
 void showFolders(const QList<QUrl>& folders) {
     if (folders.isEmpty() || call("ShowFolders", folders)) return;
-    for (const QUrl& f : folders) QDesktopServices::openUrl(f);
+    for (const QUrl& f : folders) open(f);
 }
 
 void showItems(const QList<QUrl>& items) {
@@ -42,7 +63,7 @@ void showItems(const QList<QUrl>& items) {
         const QUrl folder = parentFolder(item);
         if (!opened.contains(folder)) {
             opened << folder;
-            QDesktopServices::openUrl(folder);
+            open(folder);
         }
     }
 }

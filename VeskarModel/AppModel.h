@@ -1,0 +1,508 @@
+#pragma once
+#include "Common/Date.h"
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Checks/BackupMarks.h"
+#include "VeskarCore/Checks/Check2Result.h"
+#include "VeskarCore/Copy/CopyClock.h"
+#include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Drives/DriveScope.h"
+#include "VeskarCore/Drives/DriveWatcher.h"
+#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/VolumeClassification.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Files/VolumeHardware.h"
+#include "VeskarCore/Media/Check1Result.h"
+#include "VeskarCore/Shoots/AddToShootDays.h"
+#include "VeskarModel/AppModelRecords.h"
+#include "VeskarModel/Hooks.h"
+#include "VeskarModel/ModelParts.h"
+#include "VeskarModel/StopFlags.h"
+#include "VeskarModel/Tasks.h"
+#include "VeskarModel/VolumeEvents.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The offload area's one model object. Every window, the menu-bar item and the
+// program itself read its state and call its operations; the engine never sees
+// it. It lives on the GUI thread (the thread that makes it) and every public
+// member asserts that thread in debug builds.
+//
+// State: fields are read through getters. A published field announces every
+// assignment, equal or not, with changed(Field) and then modelChanged(); a
+// plain field announces nothing. Fields that code outside the model may set
+// have setters; a setter stores the value, runs the field's observer with the
+// old value, then announces. Fields whose types belong to features not built
+// yet (copy targets, drive trees, folder set-up, the intro, the sort window,
+// backup questions) arrive with those features.
+//
+// Work: jobs are tasks (Tasks::Task, a QFuture<void> that finishes when the
+// job's body has returned). Work off the GUI thread runs on the model's two
+// pools (pool(Pool::userInitiated), pool(Pool::utility): QtConcurrent::run)
+// and lands back through Tasks::whenFinished with the model as owner, so a
+// result reaches a model that still exists or nothing. Drive work runs on the
+// job chain (addToChain), one job at a time in the order asked for. The
+// engine's own blocking threads (copies, scans, watchers) stay its own.
+//
+// Features: each feature adds its members in a source file of its own
+// (StartUp.cpp, Refresh.cpp, JobChain.cpp, BackupCheck.cpp, DriveLists.cpp,
+// …). Members whose features are not built yet are declared here and forward
+// to ModelParts (Forwarded.cpp), which does nothing unless a test installs a
+// recorder.
+class AppModel final : public QObject {
+    Q_OBJECT
+
+public:
+    using Scope = DriveScope;
+    using Hooks = ModelHooks;
+    using Task = Tasks::Task;
+    using PendingDrive = ModelRecords::PendingDrive;
+    using OtherDrive = ModelRecords::OtherDrive;
+    using WaitingShoot = ModelRecords::WaitingShoot;
+    using PopoverForm = ModelRecords::PopoverForm;
+    using CopyAsk = ModelRecords::CopyAsk;
+    using CopyResult = ModelRecords::CopyResult;
+    using AddFolders = ModelRecords::AddFolders;
+    using IgnoreCandidate = ModelRecords::IgnoreCandidate;
+    using Place = ModelRecords::Place;
+    using FileCount = ModelRecords::FileCount;
+    using ByteCount = ModelRecords::ByteCount;
+    using Sample = ModelRecords::Sample;
+    using SettleTry = ModelRecords::SettleTry;
+    using SecondCopy = ModelRecords::SecondCopy;
+    using KnowProgress = DriveScanner::KnowProgress;
+
+    template <class V>
+    using ByDrive = std::map<QString, V>;  // keyed by drive (or card) id
+    using IdSet = QSet<QString>;
+
+    // The published fields.
+    enum class Field {
+        drives, mounts, otherDrives, rolePrompt,
+        selection, browseFolder, backStack, forwardStack,
+        check1, busy, reading, readingBytes, lastCard,
+        check2, backupMarks, settlingBackups,
+        gettingToKnow, knowPausedByUser, fingerprinting,
+        copying, copyWaiting, copyPlans, copyClashes, copyResult, uncopyable, ignoreCandidate,
+        askingTarget,
+        newShootFor, addToShootFor, waitingShoots, addFolders, sameDayShoots, preferredShoot,
+        popoverShown, popoverFocus, popoverForm, message,
+        sortProgress, setupScansRunning,
+        introMorePage, introMacPicked, introPick, introChosen, notificationsOK,
+        macSetup, macName, macPlace, macError,
+        showBackupSetup, showSettingsHelp,
+    };
+    Q_ENUM(Field)
+
+    // The two pools of work off the GUI thread.
+    enum class Pool { userInitiated, utility };
+
+    // What start-up may be given besides the catalog path; tests give the rest.
+    struct Setup {
+        std::optional<QString> catalogPath;   // used whatever the scope
+        std::unique_ptr<ModelParts> parts;    // none: the default that does nothing
+        std::unique_ptr<VolumeEvents> events; // none: SystemVolumeEvents (mount table, udisks2)
+        std::function<Date()> clock;          // none: Date::now
+    };
+
+    // The texts of the alert shown when the catalog cannot be opened.
+    struct CatalogAlert {
+        QString message;
+        QString informative;
+        QString quit;  // the first button, the default
+        QString show;  // the second: reveals the application-support folder
+    };
+
+    // Start-up: chooses the drive scope, opens the catalog (or shows the alert
+    // and ends the process with status 1), reads the first state and hands every
+    // volume already mounted to volumeSeen.
+    explicit AppModel(std::optional<QString> catalogPath = std::nullopt, QObject* parent = nullptr);
+    explicit AppModel(Setup setup, QObject* parent = nullptr);
+    ~AppModel() override;
+    AppModel(const AppModel&) = delete;
+    AppModel& operator=(const AppModel&) = delete;
+
+    // ---- Class-wide tunables and test hooks (one value per process) ----
+    static inline double watchMinInterval = 30;
+    static inline double copyPaceForFlow = 0;
+    static inline double settlePaceForFlow = 0;
+    static inline double popUpGrace = 1.5;
+    static inline std::function<Date()> knowToday = &Date::now;
+    // Stand in for a mount's hardware facts and volume facts; unset in normal runs.
+    static inline std::function<std::optional<VolumeHardware>(const QString& mountPoint)> hardwareOverride;
+    static inline std::function<std::optional<ReadOnlyFile::VolumeInfo>(const QString& mountPoint)> volumeInfoOverride;
+    // Shows the catalog alert and answers whether the second button was chosen.
+    // Unset: the texts go to the standard error and nothing is revealed. The
+    // program sets a critical message box.
+    static inline std::function<bool(const CatalogAlert&)> catalogAlert;
+    static CatalogAlert catalogAlertTexts();
+    // Shows the alert and reveals the folder when asked; returns.
+    static void answerCatalogFailure();
+    // answerCatalogFailure(), then the process ends with status 1.
+    [[noreturn]] static void showCatalogFailure();
+
+    // ---- Links to the program and the engine ----
+    Hooks& hooks();
+    void setHooks(Hooks hooks);
+    Scope scope() const;
+    bool testMode() const;
+    Catalog& catalog() const;
+    DriveScanner& scanner();
+    StopFlags& stopFlags();
+    QThreadPool& pool(Pool which);
+    // The model's clock (Date::now unless start-up was given another).
+    Date now() const;
+    static constexpr Date distantPast() { return Date::fromReference(-63113904000.0); }
+
+    // ---- Drives and mounts ----
+    const std::vector<DriveRecord>& drives() const;
+    const ByDrive<QString>& mounts() const;
+    const ByDrive<VolumeClassification>& classifications() const;
+    const ByDrive<OtherDrive>& otherDrives() const;
+    const std::optional<PendingDrive>& rolePrompt() const;
+    void setRolePrompt(std::optional<PendingDrive> value);
+
+    // ---- Where the user is ----
+    const std::optional<QString>& selection() const;
+    void setSelection(std::optional<QString> value);
+    const ByDrive<QString>& browseFolder() const;
+    const std::vector<Place>& backStack() const;
+    const std::vector<Place>& forwardStack() const;
+
+    // ---- Card checks ----
+    const ByDrive<Check1Result>& check1() const;
+    const ByDrive<QString>& busy() const;
+    const ByDrive<FileCount>& reading() const;
+    const ByDrive<ByteCount>& readingBytes() const;
+    const std::optional<QString>& lastCard() const;
+
+    // ---- Backup check and backup marks ----
+    const ByDrive<Check2Result>& check2() const;
+    const ByDrive<BackupMarks>& backupMarks() const;
+    const ByDrive<KnowProgress>& settlingBackups() const;
+
+    // ---- Getting to know drives, fingerprinting ----
+    const ByDrive<KnowProgress>& gettingToKnow() const;
+    const IdSet& knowPausedByUser() const;
+    const ByDrive<KnowProgress>& fingerprinting() const;
+
+    // ---- Copying ----
+    const ByDrive<VerifiedCopy::Progress>& copying() const;
+    const ByDrive<QString>& copyWaiting() const;
+    const ByDrive<VerifiedCopy::Plan>& copyPlans() const;
+    const std::optional<CopyAsk>& copyClashes() const;
+    void setCopyClashes(std::optional<CopyAsk> value);
+    const std::optional<CopyResult>& copyResult() const;
+    void setCopyResult(std::optional<CopyResult> value);
+    const ByDrive<IdSet>& uncopyable() const;
+    const std::optional<IgnoreCandidate>& ignoreCandidate() const;
+    void setIgnoreCandidate(std::optional<IgnoreCandidate> value);
+    const IdSet& askingTarget() const;
+    const std::optional<QString>& copyTargetChoice() const;
+
+    // ---- Shoot forms ----
+    const std::optional<QString>& newShootFor() const;
+    void setNewShootFor(std::optional<QString> value);
+    const std::optional<QString>& addToShootFor() const;
+    void setAddToShootFor(std::optional<QString> value);
+    const ByDrive<WaitingShoot>& waitingShoots() const;
+    void setWaitingShoots(ByDrive<WaitingShoot> value);
+    const std::optional<AddFolders>& addFolders() const;
+    void setAddFolders(std::optional<AddFolders> value);
+    const ByDrive<std::vector<AddToShoot::Shoot>>& sameDayShoots() const;
+    const ByDrive<QString>& formDay() const;
+    const std::optional<AddToShoot::Shoot>& preferredShoot() const;
+    void setPreferredShoot(std::optional<AddToShoot::Shoot> value);
+
+    // ---- Menu-bar popover and messages ----
+    bool popoverShown() const;
+    void setPopoverShown(bool value);
+    const std::optional<QString>& popoverFocus() const;
+    void setPopoverFocus(std::optional<QString> value);
+    const std::optional<PopoverForm>& popoverForm() const;
+    void setPopoverForm(std::optional<PopoverForm> value);
+    const std::optional<QString>& message() const;
+    void setMessage(std::optional<QString> value);
+
+    // ---- Sorting downloads ----
+    const std::optional<VerifiedCopy::Progress>& sortProgress() const;
+    const std::optional<QString>& sortHome() const;
+    void setSortHome(std::optional<QString> value);
+    double sortPromptSeconds() const;
+    void setSortPromptSeconds(double value);
+
+    // ---- Folder set-up, intro, folders on this computer ----
+    int64_t setupScansRunning() const;
+    int64_t introMorePage() const;
+    void setIntroMorePage(int64_t value);
+    bool introMacPicked() const;
+    void setIntroMacPicked(bool value);
+    const std::optional<QString>& introPick() const;
+    void setIntroPick(std::optional<QString> value);
+    const std::optional<QString>& introChosen() const;
+    const std::optional<bool>& notificationsOK() const;
+    bool macSetup() const;
+    void setMacSetup(bool value);
+    const QString& macName() const;
+    void setMacName(QString value);
+    MacFolders::Place macPlace() const;
+    void setMacPlace(MacFolders::Place value);
+    const std::optional<QString>& macError() const;
+    void setMacError(std::optional<QString> value);
+
+    // ---- Backups, settings ----
+    bool showBackupSetup() const;
+    void setShowBackupSetup(bool value);
+    bool showSettingsHelp() const;
+    void setShowSettingsHelp(bool value);
+
+    // ---- Refresh of drives and mounts ----
+    // Rebuilds drives and mounts from the catalog and the mounted volumes,
+    // re-plans the cards' copies and pumps the backups when the mounts changed,
+    // and keeps the selection on a known drive. Never fails.
+    void refresh();
+    // Sets the folders on this computer that serve as working drives to work.
+    void startMacFolderWork();
+
+    // ---- Job chain and backup check ----
+    // Adds a job to the chain: it starts once every job added before it has
+    // ended, and ends when the future its work returns ends. With a stop key,
+    // the key is cleared now (the work is accepted), and a stop asked for the key
+    // before the job's turn skips its work. A job whose turn comes after the
+    // model is gone does nothing.
+    Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt);
+    // Checks one card again, through the chain.
+    void recheckCard(const QString& card);
+    // Checks every plugged-in card again, one chain job each.
+    void recheckCards();
+    // Asks for a backup check now; while one runs, for one more after it.
+    void requestCheck2();
+    // The same, asked by the progress of background work: only when no check
+    // runs and the last ended longer ago than max(30 s, 10 × its duration).
+    void requestCheck2IfDue();
+    // Runs a job as a tracked task (filed in `refreshing` until it ends); the id it is filed under.
+    QString trackJob(std::function<Task()> job);
+    // Ends once the chain, the card checks, the tracked jobs, the backup reads
+    // and the backup check have all ended.
+    Task idle();
+    // Ends once the backup reads, fingerprint jobs, settle jobs and the backup check have all ended.
+    Task backupsSettled();
+
+    // ---- Drive lists and lookups (computed on every read) ----
+    std::vector<DriveRecord> workingDrives() const;
+    std::vector<DriveRecord> connectedWorking() const;
+    std::vector<DriveRecord> unpluggedWorking() const;
+    std::vector<DriveRecord> backups() const;
+    bool hasBackupDrives() const;
+    std::vector<DriveRecord> connectedCards() const;
+    std::vector<DriveRecord> pluggedIn() const;
+    std::vector<DriveRecord> recentCards() const;
+    ByDrive<QString> backupMounts() const;
+    std::optional<DriveRecord> drive(const std::optional<QString>& id) const;
+    std::optional<QString> drivesNamed(const QString& name) const;
+    bool isMounted(const DriveRecord& drive) const;
+    bool isCameraCard(const DriveRecord& drive) const;
+    // "is in a card reader", "has a camera's folders at the top", or nothing.
+    std::optional<QString> looksLikeCardBecause(const QString& id) const;
+    static inline const QString inCardReader = QStringLiteral("is in a card reader");
+    static inline const QString hasCameraFolders = QStringLiteral("has a camera's folders at the top");
+
+    // ---- Members of features not built yet (forwarded to ModelParts) ----
+    void volumeSeen(const QString& mountPoint, bool alreadyMounted);
+    void volumeWillUnmount(const QString& mountPoint);
+    void drivesGone();
+    void assign(DriveRole role, const PendingDrive& drive);
+    void startDriveWork(const DriveRecord& drive, const QString& mountPoint);
+    Task checkCard(const QString& card, bool quietly);
+    void refreshCopyPlan(const QString& card);
+    void refreshOnlyOnMac();
+    void settleBackups();
+    void startDownloadsWatch();
+    bool asleep();
+
+signals:
+    void changed(AppModel::Field field);
+    void modelChanged();
+
+private:
+    friend struct ModelProbe;  // tests read private fields through it (tests/VeskarModel)
+
+    void onModelThread() const;
+    void announce(Field field);
+    template <class T>
+    void publish(T& slot, T value, Field field) {
+        slot = std::move(value);
+        announce(field);
+    }
+    void startUp(std::optional<QString> catalogPath);
+    void listenToVolumes();
+    void firstPassOverVolumes();
+    void startCheck2(const QStringList& working, Date requested);
+    Task whenAllEnded(std::function<std::vector<Task>()> running);
+
+    // Links, in the order they are made.
+    std::unique_ptr<ModelParts> parts_;
+    std::function<Date()> clock_;
+    Hooks hooks_;
+    Scope scope_ = Scope::fake;
+    std::unique_ptr<Catalog> catalog_;
+    std::unique_ptr<DriveScanner> scanner_;
+    StopFlags stopFlags_;
+    std::optional<Task> queue_;
+    std::unique_ptr<VolumeEvents> events_;
+
+    // Drives and mounts.
+    std::vector<DriveRecord> drives_;
+    ByDrive<QString> mounts_;
+    ByDrive<VolumeClassification> classifications_;
+    ByDrive<OtherDrive> otherDrives_;
+    std::vector<PendingDrive> pendingRoles_;
+    std::optional<PendingDrive> rolePrompt_;
+    IdSet freshMounts_;
+    IdSet twins_;
+    ByDrive<Task> refreshing_;
+    ByDrive<std::unique_ptr<DriveWatcher>> watchers_;
+    IdSet watchDeferred_;
+    ByDrive<Date> lastWatchScan_;
+    IdSet watchPending_;
+
+    // Where the user is.
+    std::optional<QString> selection_;
+    ByDrive<QString> browseFolder_;
+    std::vector<Place> backStack_;
+    std::vector<Place> forwardStack_;
+    bool navigating_ = false;
+
+    // Card checks and reading.
+    ByDrive<Check1Result> check1_;
+    ByDrive<QString> busy_;
+    ByDrive<FileCount> reading_;
+    ByDrive<ByteCount> readingBytes_;
+    ByDrive<Task> verifyJobs_;
+    ByDrive<int64_t> verifyGeneration_;
+    ByDrive<IdSet> unreadable_;
+    ByDrive<IdSet> uncheckable_;
+    IdSet verifyRetried_;
+    ByDrive<QStringList> verifyingAgainst_;
+    ByDrive<QStringList> checkedAgainst_;
+    ByDrive<IdSet> decidedWith_;
+    IdSet announceWhenChecked_;
+    IdSet reopenWhenChecked_;
+    IdSet readingCards_;
+    std::optional<QString> lastCard_;
+
+    // Backup check, backup marks and backup reads.
+    ByDrive<Check2Result> check2_;
+    std::optional<Task> check2Job_;
+    bool check2Again_ = false;
+    Date check2At_ = distantPast();
+    double check2Took_ = 0;
+    ByDrive<BackupMarks> backupMarks_;
+    ByDrive<KnowProgress> settlingBackups_;
+    ByDrive<Task> settleJobs_;
+    ByDrive<Date> settleShownAt_;
+    ByDrive<SettleTry> settleTried_;
+    ByDrive<Task> backupReads_;
+    IdSet backupReadAgain_;
+
+    // Getting to know whole drives and fingerprinting.
+    ByDrive<KnowProgress> gettingToKnow_;
+    ByDrive<std::vector<Sample>> knowSamples_;
+    ByDrive<Date> knowShownAt_;
+    ByDrive<Task> knowJobs_;
+    IdSet knowAgain_;
+    IdSet knowPausedByUser_;
+    ByDrive<KnowProgress> fingerprinting_;
+    ByDrive<Task> fingerprintJobs_;
+    ByDrive<std::vector<Sample>> backupSamples_;
+    ByDrive<Date> backupShownAt_;
+
+    // Copying.
+    ByDrive<VerifiedCopy::Progress> copying_;
+    ByDrive<CopyClock> copyClocks_;
+    IdSet copyInFlight_;
+    ByDrive<Task> copyTurns_;
+    ByDrive<QString> copyWaiting_;
+    ByDrive<int64_t> copyGeneration_;
+    ByDrive<int64_t> copyingTo_;
+    ByDrive<VerifiedCopy::Plan> copyPlans_;
+    ByDrive<int64_t> copyPlanGeneration_;
+    std::optional<CopyAsk> copyClashes_;
+    std::optional<CopyResult> copyResult_;
+    ByDrive<IdSet> uncopyable_;
+    std::optional<IgnoreCandidate> ignoreCandidate_;
+
+    // Copy targets.
+    IdSet askingTarget_;
+    std::optional<QString> copyTargetChoice_;
+
+    // Shoot forms.
+    std::optional<QString> newShootFor_;
+    std::optional<QString> addToShootFor_;
+    ByDrive<WaitingShoot> waitingShoots_;
+    std::optional<AddFolders> addFolders_;
+    ByDrive<std::vector<AddToShoot::Shoot>> sameDayShoots_;
+    ByDrive<QString> formDay_;
+    std::optional<AddToShoot::Shoot> preferredShoot_;
+    ByDrive<IdSet> carriedOnShoots_;
+
+    // Menu-bar popover and messages.
+    bool popoverShown_ = false;
+    std::optional<QString> popoverFocus_;
+    std::optional<PopoverForm> popoverForm_;
+    std::optional<QString> message_;
+    QStringList laterMessages_;
+    bool queueingMessage_ = false;
+
+    // Sorting downloads.
+    std::optional<VerifiedCopy::Progress> sortProgress_;
+    double sortPromptSeconds_ = 5;
+    std::optional<Task> sortPromptTimer_;
+    bool sortPromptHovering_ = false;
+    std::optional<QString> sortHome_;
+    std::unique_ptr<DriveWatcher> downloadsWatcher_;
+    IdSet downloadsSeen_;
+    IdSet downloadsUnderWay_;
+    std::optional<Task> downloadsRecheck_;
+
+    // Folder set-up.
+    std::optional<Task> setupScan_;
+    int64_t setupGeneration_ = 0;
+    int64_t setupScansRunning_ = 0;
+    std::optional<QString> heldPopup_;
+
+    // First-run intro, folders on this computer, notifications, release notes.
+    int64_t introMorePage_ = 0;
+    bool introMacPicked_ = false;
+    std::optional<QString> introPick_;
+    std::optional<QString> introChosen_;
+    std::optional<bool> notificationsOK_;
+    bool macSetup_ = false;
+    QString macName_ = QStringLiteral("Footage");
+    MacFolders::Place macPlace_ = MacFolders::Place::pictures;
+    std::optional<QString> macError_;
+    bool updateNotesHeld_ = false;
+
+    // Backups, sidebar and settings.
+    bool showBackupSetup_ = false;
+    bool showSettingsHelp_ = false;
+    std::optional<bool> backupChecksOn_;
+    ByDrive<SecondCopy> secondCopyKnown_;
+    std::optional<QSet<QString>> foldedKnown_;
+    std::optional<bool> asleepSaved_;
+
+    // Pools last: their destructors wait for work that still uses the catalog.
+    QThreadPool userInitiated_;
+    QThreadPool utility_;
+};

@@ -1,0 +1,84 @@
+#include "VeskarModel/Autostart.h"
+
+#include "Platform/Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace Autostart {
+
+namespace {
+
+// A desktop entry's argument in double quotes: the four characters the quoting
+// rule names take a backslash.
+QString quotedArgument(const QString& argument) {
+    QString out = QStringLiteral("\"");
+    for (const QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') out += u'\\';
+        out += c;
+    }
+    return out + u'"';
+}
+
+// A desktop entry's string value: backslash, line breaks and tabs escaped;
+// "%" doubled, since Exec reads it as the start of a field code.
+QString stringValue(const QString& value) {
+    QString out;
+    for (const QChar c : value) {
+        if (c == u'\\') {
+            out += QStringLiteral("\\\\");
+        } else if (c == u'\n') {
+            out += QStringLiteral("\\n");
+        } else if (c == u'\r') {
+            out += QStringLiteral("\\r");
+        } else if (c == u'\t') {
+            out += QStringLiteral("\\t");
+        } else if (c == u'%') {
+            out += QStringLiteral("%%");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QString folder() {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(base)) base = Platform::homeFolder() + QStringLiteral("/.config");
+    return QDir::cleanPath(base) + QStringLiteral("/autostart");
+}
+
+QString filePath() { return folder() + QStringLiteral("/veskar.desktop"); }
+
+QString execValue(const QString& program) { return stringValue(quotedArgument(program)) + QStringLiteral(" --login"); }
+
+QString entry(const QString& program) {
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Veskar\n"
+                          "Exec=%1\n"
+                          "X-GNOME-Autostart-enabled=true\n")
+        .arg(execValue(program));
+}
+
+bool isOn(const QString& program) {
+    QFile f(filePath());
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    return QString::fromUtf8(f.readAll()) == entry(program);
+}
+
+bool set(bool on, const QString& program) {
+    // Off removes any entry of ours, also one that starts a program moved since.
+    if (!on) return !QFile::exists(filePath()) || QFile::remove(filePath());
+    if (isOn(program)) return true;
+    if (!QDir().mkpath(folder())) return false;
+    QSaveFile f(filePath());
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(entry(program).toUtf8());
+    return f.commit();
+}
+
+}  // namespace Autostart

@@ -1,0 +1,123 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Checks/Check2.h"
+
+#include <QPromise>
+#include <QtConcurrent>
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+// The backup check: one at a time, off the GUI thread at utility priority,
+// requests during a check collapsing into one more, results published only
+// when they changed.
+
+namespace {
+
+struct Output {
+    QString id;
+    Check2Result result;
+    std::optional<BackupMarks> marks;  // none: the published result stands
+};
+
+// Whether two results differ only in when they were made, judged by their JSON
+// with every key sorted. A result that cannot be encoded counts as changed.
+bool sameApartFromTime(const Check2Result& before, const Check2Result& now) {
+    try {
+        Check2Result copy = before;
+        copy.checkedAt = now.checkedAt;
+        const Json a = copy;
+        const Json b = now;
+        return nlohmann::json::parse(a.dump()).dump() == nlohmann::json::parse(b.dump()).dump();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::vector<Output> checkAll(Catalog& catalog, const QStringList& working,
+                             const std::map<QString, Check2Result>& previous) {
+    std::vector<Output> out;
+    for (const QString& id : working) {
+        Check2Result result;
+        try {
+            result = Check2::run(catalog, id);
+        } catch (const std::exception&) {
+            continue;  // the drive drops out of the results
+        }
+        const auto before = previous.find(id);
+        if (before != previous.end() && sameApartFromTime(before->second, result)) {
+            out.push_back({id, std::move(result), std::nullopt});
+        } else {
+            BackupMarks marks(result);
+            out.push_back({id, std::move(result), std::move(marks)});
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void AppModel::requestCheck2() {
+    onModelThread();
+    if (!hasBackupDrives()) {
+        publish(check2_, {}, Field::check2);
+        publish(backupMarks_, {}, Field::backupMarks);
+        refreshOnlyOnMac();
+        return;
+    }
+    if (check2Job_) {
+        check2Again_ = true;
+        return;
+    }
+    QStringList working;
+    for (const DriveRecord& d : drives_) {
+        if (d.role == DriveRole::working) working << d.uuid;
+    }
+    startCheck2(working, now());
+}
+
+void AppModel::requestCheck2IfDue() {
+    onModelThread();
+    if (check2Job_) return;
+    if (now().secondsSince(check2At_) > std::max(30.0, 10 * check2Took_)) requestCheck2();
+}
+
+void AppModel::startCheck2(const QStringList& working, Date requested) {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    check2Job_ = promise->future();
+
+    Catalog* catalog = catalog_.get();
+    const QFuture<std::vector<Output>> work =
+        QtConcurrent::run(&utility_, [catalog, working, previous = check2_] { return checkAll(*catalog, working, previous); });
+
+    Tasks::whenFinished<std::vector<Output>>(this, work, [this, promise, requested](const QFuture<std::vector<Output>>& done) {
+        const std::vector<Output> out = done.resultCount() > 0 ? done.result() : std::vector<Output>{};
+        bool changedAny = false;
+        QSet<QString> checked;
+        for (const Output& o : out) {
+            checked.insert(o.id);
+            if (!o.marks) continue;
+            backupMarks_[o.id] = *o.marks;
+            check2_[o.id] = o.result;
+            changedAny = true;
+        }
+        // No longer a working drive, or its check failed.
+        changedAny |= std::erase_if(check2_, [&](const auto& entry) { return !checked.contains(entry.first); }) > 0;
+        changedAny |= std::erase_if(backupMarks_, [&](const auto& entry) { return !checked.contains(entry.first); }) > 0;
+        if (changedAny) {
+            announce(Field::backupMarks);
+            announce(Field::check2);
+        }
+        check2At_ = now();
+        check2Took_ = check2At_.secondsSince(requested);
+        check2Job_.reset();
+        refreshOnlyOnMac();
+        if (check2Again_) {
+            check2Again_ = false;
+            requestCheck2();
+        }
+        settleBackups();
+        promise->finish();
+    });
+}

@@ -1,0 +1,76 @@
+#include "VeskarModel/DesktopNotifications.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace {
+
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+constexpr int kCallTimeoutMs = 2000;
+
+}  // namespace
+
+DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus) {}
+
+QString DesktopNotifications::escaped(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'&') {
+            out += QStringLiteral("&amp;");
+        } else if (c == u'<') {
+            out += QStringLiteral("&lt;");
+        } else if (c == u'>') {
+            out += QStringLiteral("&gt;");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool DesktopNotifications::available() const {
+    if (!bus_.isConnected() || !bus_.interface()) return false;
+    return bus_.interface()->isServiceRegistered(service).value();
+}
+
+bool DesktopNotifications::serverReadsMarkup() {
+    if (!markup_) {
+        const QDBusMessage ask = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("GetCapabilities"));
+        const QDBusReply<QStringList> reply = bus_.call(ask, QDBus::Block, kCallTimeoutMs);
+        if (!reply.isValid()) return true;  // not known yet: escaping is the safe reading
+        markup_ = reply.value().contains(QStringLiteral("body-markup"));
+    }
+    return *markup_;
+}
+
+void DesktopNotifications::notify(const QString& title, const QString& body, const QString& card, bool quiet) {
+    if (!bus_.isConnected()) return;
+    const auto before = posted_.find(card);
+    const uint32_t replaces = before == posted_.end() ? 0 : before->second;
+    QVariantMap hints;
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(quiet ? 0 : 1));
+    if (quiet) hints.insert(QStringLiteral("suppress-sound"), true);
+    hints.insert(QStringLiteral("x-veskar-card"), card);
+
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("Notify"));
+    call << QStringLiteral("Veskar") << replaces << QString() << title
+         << (serverReadsMarkup() ? escaped(body) : body) << QStringList() << hints << int32_t(-1);
+    const QDBusReply<uint32_t> reply = bus_.call(call, QDBus::Block, kCallTimeoutMs);
+    if (reply.isValid() && reply.value() != 0) posted_[card] = reply.value();
+}
+
+void DesktopNotifications::withdraw(const QString& card) {
+    const auto before = posted_.find(card);
+    if (before == posted_.end()) return;
+    const uint32_t id = before->second;
+    posted_.erase(before);
+    if (!bus_.isConnected()) return;
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("CloseNotification"));
+    call << id;
+    bus_.call(call, QDBus::Block, kCallTimeoutMs);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+// The model's notifications on the desktop, through the org.freedesktop.Notifications
+// service of the session bus. There is one notification per card at a time: a new
+// one for the same card replaces the one showing (replaces_id), and withdrawing a
+// card closes it. Texts are the system's own: the body is escaped wherever the
+// server reads markup, so a card or folder name can never change what is shown.
+class DesktopNotifications : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString service = QStringLiteral("org.freedesktop.Notifications");
+    static inline const QString path = QStringLiteral("/org/freedesktop/Notifications");
+
+    explicit DesktopNotifications(const QDBusConnection& bus = QDBusConnection::sessionBus(),
+                                  QObject* parent = nullptr);
+
+    // Posts (or replaces) the card's notification. Quiet: low urgency and no sound.
+    void notify(const QString& title, const QString& body, const QString& card, bool quiet = false);
+    // Closes the card's notification, if one was posted.
+    void withdraw(const QString& card);
+    // A notification server answers on the bus. Linux asks no permission: this
+    // is what "allowed" means here.
+    bool available() const;
+
+    // The text as body markup: "&", "<" and ">" written as entities.
+    static QString escaped(const QString& text);
+
+private:
+    bool serverReadsMarkup();
+
+    QDBusConnection bus_;
+    std::map<QString, uint32_t> posted_;  // card id → the server's id
+    std::optional<bool> markup_;
+};

@@ -1,0 +1,409 @@
+#include "VeskarModel/AppModel.h"
+
+#include <utility>
+
+// The model's fields: getters, and the setters of the fields that code outside
+// the model may set (a setter stores, runs the field's observer with the old
+// value, then announces).
+
+auto AppModel::drives() const -> const std::vector<DriveRecord>& {
+    onModelThread();
+    return drives_;
+}
+
+auto AppModel::mounts() const -> const ByDrive<QString>& {
+    onModelThread();
+    return mounts_;
+}
+
+auto AppModel::classifications() const -> const ByDrive<VolumeClassification>& {
+    onModelThread();
+    return classifications_;
+}
+
+auto AppModel::otherDrives() const -> const ByDrive<OtherDrive>& {
+    onModelThread();
+    return otherDrives_;
+}
+
+auto AppModel::rolePrompt() const -> const std::optional<PendingDrive>& {
+    onModelThread();
+    return rolePrompt_;
+}
+
+void AppModel::setRolePrompt(std::optional<AppModel::PendingDrive> value) {
+    onModelThread();
+    publish(rolePrompt_, std::move(value), Field::rolePrompt);
+}
+
+auto AppModel::selection() const -> const std::optional<QString>& {
+    onModelThread();
+    return selection_;
+}
+
+void AppModel::setSelection(std::optional<QString> value) {
+    onModelThread();
+    std::optional<QString> previous = std::exchange(selection_, std::move(value));
+    parts_->selectionChanged(previous);
+    announce(Field::selection);
+}
+
+auto AppModel::browseFolder() const -> const ByDrive<QString>& {
+    onModelThread();
+    return browseFolder_;
+}
+
+auto AppModel::backStack() const -> const std::vector<Place>& {
+    onModelThread();
+    return backStack_;
+}
+
+auto AppModel::forwardStack() const -> const std::vector<Place>& {
+    onModelThread();
+    return forwardStack_;
+}
+
+auto AppModel::check1() const -> const ByDrive<Check1Result>& {
+    onModelThread();
+    return check1_;
+}
+
+auto AppModel::busy() const -> const ByDrive<QString>& {
+    onModelThread();
+    return busy_;
+}
+
+auto AppModel::reading() const -> const ByDrive<FileCount>& {
+    onModelThread();
+    return reading_;
+}
+
+auto AppModel::readingBytes() const -> const ByDrive<ByteCount>& {
+    onModelThread();
+    return readingBytes_;
+}
+
+auto AppModel::lastCard() const -> const std::optional<QString>& {
+    onModelThread();
+    return lastCard_;
+}
+
+auto AppModel::check2() const -> const ByDrive<Check2Result>& {
+    onModelThread();
+    return check2_;
+}
+
+auto AppModel::backupMarks() const -> const ByDrive<BackupMarks>& {
+    onModelThread();
+    return backupMarks_;
+}
+
+auto AppModel::settlingBackups() const -> const ByDrive<KnowProgress>& {
+    onModelThread();
+    return settlingBackups_;
+}
+
+auto AppModel::gettingToKnow() const -> const ByDrive<KnowProgress>& {
+    onModelThread();
+    return gettingToKnow_;
+}
+
+auto AppModel::knowPausedByUser() const -> const IdSet& {
+    onModelThread();
+    return knowPausedByUser_;
+}
+
+auto AppModel::fingerprinting() const -> const ByDrive<KnowProgress>& {
+    onModelThread();
+    return fingerprinting_;
+}
+
+auto AppModel::copying() const -> const ByDrive<VerifiedCopy::Progress>& {
+    onModelThread();
+    return copying_;
+}
+
+auto AppModel::copyWaiting() const -> const ByDrive<QString>& {
+    onModelThread();
+    return copyWaiting_;
+}
+
+auto AppModel::copyPlans() const -> const ByDrive<VerifiedCopy::Plan>& {
+    onModelThread();
+    return copyPlans_;
+}
+
+auto AppModel::copyClashes() const -> const std::optional<CopyAsk>& {
+    onModelThread();
+    return copyClashes_;
+}
+
+void AppModel::setCopyClashes(std::optional<AppModel::CopyAsk> value) {
+    onModelThread();
+    publish(copyClashes_, std::move(value), Field::copyClashes);
+}
+
+auto AppModel::copyResult() const -> const std::optional<CopyResult>& {
+    onModelThread();
+    return copyResult_;
+}
+
+void AppModel::setCopyResult(std::optional<AppModel::CopyResult> value) {
+    onModelThread();
+    publish(copyResult_, std::move(value), Field::copyResult);
+}
+
+auto AppModel::uncopyable() const -> const ByDrive<IdSet>& {
+    onModelThread();
+    return uncopyable_;
+}
+
+auto AppModel::ignoreCandidate() const -> const std::optional<IgnoreCandidate>& {
+    onModelThread();
+    return ignoreCandidate_;
+}
+
+void AppModel::setIgnoreCandidate(std::optional<AppModel::IgnoreCandidate> value) {
+    onModelThread();
+    publish(ignoreCandidate_, std::move(value), Field::ignoreCandidate);
+}
+
+auto AppModel::askingTarget() const -> const IdSet& {
+    onModelThread();
+    return askingTarget_;
+}
+
+auto AppModel::copyTargetChoice() const -> const std::optional<QString>& {
+    onModelThread();
+    return copyTargetChoice_;
+}
+
+auto AppModel::newShootFor() const -> const std::optional<QString>& {
+    onModelThread();
+    return newShootFor_;
+}
+
+void AppModel::setNewShootFor(std::optional<QString> value) {
+    onModelThread();
+    publish(newShootFor_, std::move(value), Field::newShootFor);
+}
+
+auto AppModel::addToShootFor() const -> const std::optional<QString>& {
+    onModelThread();
+    return addToShootFor_;
+}
+
+void AppModel::setAddToShootFor(std::optional<QString> value) {
+    onModelThread();
+    publish(addToShootFor_, std::move(value), Field::addToShootFor);
+}
+
+auto AppModel::waitingShoots() const -> const ByDrive<WaitingShoot>& {
+    onModelThread();
+    return waitingShoots_;
+}
+
+void AppModel::setWaitingShoots(AppModel::ByDrive<AppModel::WaitingShoot> value) {
+    onModelThread();
+    publish(waitingShoots_, std::move(value), Field::waitingShoots);
+}
+
+auto AppModel::addFolders() const -> const std::optional<AddFolders>& {
+    onModelThread();
+    return addFolders_;
+}
+
+void AppModel::setAddFolders(std::optional<AppModel::AddFolders> value) {
+    onModelThread();
+    publish(addFolders_, std::move(value), Field::addFolders);
+}
+
+auto AppModel::sameDayShoots() const -> const ByDrive<std::vector<AddToShoot::Shoot>>& {
+    onModelThread();
+    return sameDayShoots_;
+}
+
+auto AppModel::formDay() const -> const ByDrive<QString>& {
+    onModelThread();
+    return formDay_;
+}
+
+auto AppModel::preferredShoot() const -> const std::optional<AddToShoot::Shoot>& {
+    onModelThread();
+    return preferredShoot_;
+}
+
+void AppModel::setPreferredShoot(std::optional<AddToShoot::Shoot> value) {
+    onModelThread();
+    publish(preferredShoot_, std::move(value), Field::preferredShoot);
+}
+
+auto AppModel::popoverShown() const -> bool {
+    onModelThread();
+    return popoverShown_;
+}
+
+void AppModel::setPopoverShown(bool value) {
+    onModelThread();
+    publish(popoverShown_, std::move(value), Field::popoverShown);
+}
+
+auto AppModel::popoverFocus() const -> const std::optional<QString>& {
+    onModelThread();
+    return popoverFocus_;
+}
+
+void AppModel::setPopoverFocus(std::optional<QString> value) {
+    onModelThread();
+    publish(popoverFocus_, std::move(value), Field::popoverFocus);
+}
+
+auto AppModel::popoverForm() const -> const std::optional<PopoverForm>& {
+    onModelThread();
+    return popoverForm_;
+}
+
+void AppModel::setPopoverForm(std::optional<AppModel::PopoverForm> value) {
+    onModelThread();
+    publish(popoverForm_, std::move(value), Field::popoverForm);
+}
+
+auto AppModel::message() const -> const std::optional<QString>& {
+    onModelThread();
+    return message_;
+}
+
+void AppModel::setMessage(std::optional<QString> value) {
+    onModelThread();
+    publish(message_, std::move(value), Field::message);
+}
+
+auto AppModel::sortProgress() const -> const std::optional<VerifiedCopy::Progress>& {
+    onModelThread();
+    return sortProgress_;
+}
+
+auto AppModel::sortHome() const -> const std::optional<QString>& {
+    onModelThread();
+    return sortHome_;
+}
+
+void AppModel::setSortHome(std::optional<QString> value) {
+    onModelThread();
+    sortHome_ = std::move(value);
+}
+
+auto AppModel::sortPromptSeconds() const -> double {
+    onModelThread();
+    return sortPromptSeconds_;
+}
+
+void AppModel::setSortPromptSeconds(double value) {
+    onModelThread();
+    sortPromptSeconds_ = std::move(value);
+}
+
+auto AppModel::setupScansRunning() const -> int64_t {
+    onModelThread();
+    return setupScansRunning_;
+}
+
+auto AppModel::introMorePage() const -> int64_t {
+    onModelThread();
+    return introMorePage_;
+}
+
+void AppModel::setIntroMorePage(int64_t value) {
+    onModelThread();
+    publish(introMorePage_, std::move(value), Field::introMorePage);
+}
+
+auto AppModel::introMacPicked() const -> bool {
+    onModelThread();
+    return introMacPicked_;
+}
+
+void AppModel::setIntroMacPicked(bool value) {
+    onModelThread();
+    publish(introMacPicked_, std::move(value), Field::introMacPicked);
+}
+
+auto AppModel::introPick() const -> const std::optional<QString>& {
+    onModelThread();
+    return introPick_;
+}
+
+void AppModel::setIntroPick(std::optional<QString> value) {
+    onModelThread();
+    publish(introPick_, std::move(value), Field::introPick);
+}
+
+auto AppModel::introChosen() const -> const std::optional<QString>& {
+    onModelThread();
+    return introChosen_;
+}
+
+auto AppModel::notificationsOK() const -> const std::optional<bool>& {
+    onModelThread();
+    return notificationsOK_;
+}
+
+auto AppModel::macSetup() const -> bool {
+    onModelThread();
+    return macSetup_;
+}
+
+void AppModel::setMacSetup(bool value) {
+    onModelThread();
+    publish(macSetup_, std::move(value), Field::macSetup);
+}
+
+auto AppModel::macName() const -> const QString& {
+    onModelThread();
+    return macName_;
+}
+
+void AppModel::setMacName(QString value) {
+    onModelThread();
+    publish(macName_, std::move(value), Field::macName);
+}
+
+auto AppModel::macPlace() const -> MacFolders::Place {
+    onModelThread();
+    return macPlace_;
+}
+
+void AppModel::setMacPlace(MacFolders::Place value) {
+    onModelThread();
+    publish(macPlace_, std::move(value), Field::macPlace);
+}
+
+auto AppModel::macError() const -> const std::optional<QString>& {
+    onModelThread();
+    return macError_;
+}
+
+void AppModel::setMacError(std::optional<QString> value) {
+    onModelThread();
+    publish(macError_, std::move(value), Field::macError);
+}
+
+auto AppModel::showBackupSetup() const -> bool {
+    onModelThread();
+    return showBackupSetup_;
+}
+
+void AppModel::setShowBackupSetup(bool value) {
+    onModelThread();
+    publish(showBackupSetup_, std::move(value), Field::showBackupSetup);
+}
+
+auto AppModel::showSettingsHelp() const -> bool {
+    onModelThread();
+    return showSettingsHelp_;
+}
+
+void AppModel::setShowSettingsHelp(bool value) {
+    onModelThread();
+    publish(showSettingsHelp_, std::move(value), Field::showSettingsHelp);
+}

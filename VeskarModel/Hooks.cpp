@@ -1,0 +1,15 @@
+#include "VeskarModel/Hooks.h"
+
+#include "VeskarCore/Browse/FinderOpen.h"
+#include "VeskarCore/Copy/Tidy.h"
+#include "VeskarModel/FileManager.h"
+
+ModelHooks::ModelHooks() : bin(Tidy::realBin()) {}
+
+void ModelHooks::showFolder(const QUrl& location) { FileManager::show(location); }
+
+void ModelHooks::selectInFileManager(const QList<QUrl>& items) { FileManager::showItems(items); }
+
+void ModelHooks::openIfWebPage(const QUrl& url) {
+    if (FinderOpen::isWebPage(url)) FileManager::open(url);
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include "VeskarCore/Browse/OpenBoth.h"
+#include "VeskarCore/Status/ReleaseNotes.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The powers the running program lends the app model (AppModel::Hooks): its
+// windows, notifications, updater, open at login, and the desktop's file
+// manager, web browser and Bin. A fresh record holds the defaults, which let
+// the model run without a program around it: the file manager, web pages and
+// the Bin go straight to the desktop; everything else does nothing, answers no
+// or is absent. Callbacks that may be absent are empty std::functions; callers
+// test them. Read, written and called on the model's thread, except `bin` and
+// the completions of the two notification questions, which any thread may call.
+struct ModelHooks {
+    std::function<void(const QList<QUrl>&)> selectInFinder = &selectInFileManager;
+    std::function<void(const QUrl&)> openInFinder = &showFolder;
+    std::function<void(const QUrl&)> openWebPage = &openIfWebPage;
+    std::function<void()> checkForUpdates;  // absent unless an updater exists
+    std::function<bool()> autoUpdates;      // absent unless an updater exists
+    std::function<void(bool)> setAutoUpdates = [](bool) {};
+    QString appVersion = QStringLiteral("?");
+    std::function<void(const QString& version, const std::vector<UpdateNote>& notes)> showUpdateNotes =
+        [](const QString&, const std::vector<UpdateNote>&) {};
+    std::function<void(const OpenBoth::Plan&)> sideBySide;  // absent: the model places the windows
+    std::function<void(const QString& title, const QString& body, const QString& card)> notify =
+        [](const QString&, const QString&, const QString&) {};
+    std::function<void(const QString& card)> withdraw = [](const QString&) {};
+    std::function<void(const QString& card)> needsAttention = [](const QString&) {};
+    std::function<void()> showWindow = [] {};
+    std::function<void()> showSettings = [] {};
+    std::function<void(bool checksOff)> asleepChanged = [](bool) {};
+    std::function<void()> showSort = [] {};
+    std::function<void()> showSortPrompt = [] {};
+    std::function<void(bool openedSort)> hideSortPrompt = [](bool) {};
+    std::function<void()> closeSort = [] {};
+    std::function<void()> showBackupProgress = [] {};
+    std::function<void()> closeBackupProgress = [] {};
+    // Nothing when the file went to the Bin, else why not. Tidy::realBin as it
+    // is when the record is made.
+    std::function<std::optional<QString>(const QUrl&)> bin;
+    std::function<void()> showSetup = [] {};
+    std::function<void()> closeSetup = [] {};
+    std::function<void(std::function<void(bool granted)>)> requestNotifications =
+        [](const std::function<void(bool)>& done) { done(false); };
+    std::function<void(std::function<void(std::optional<bool> allowed)>)> notificationsAllowed =
+        [](const std::function<void(std::optional<bool>)>& done) { done(std::nullopt); };
+    std::function<bool()> openAtLogin = [] { return false; };
+    std::function<void(bool)> setOpenAtLogin = [](bool) {};
+
+    ModelHooks();
+
+    // A plain folder opens as a file-manager window of its own; anything else is
+    // revealed, selected in a window of its folder. Cannot fail.
+    static void showFolder(const QUrl& location);
+    // The file manager with all the items selected.
+    static void selectInFileManager(const QList<QUrl>& items);
+    // An https address with a host goes to the desktop's opener; anything else is ignored.
+    static void openIfWebPage(const QUrl& url);
+};

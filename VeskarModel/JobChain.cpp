@@ -1,0 +1,128 @@
+#include "VeskarModel/AppModel.h"
+
+#include <QMetaObject>
+#include <QPromise>
+#include <QUuid>
+#include <exception>
+#include <memory>
+
+// The job chain, tracked jobs, and waiting for the model's jobs to end.
+
+namespace {
+
+using Promise = std::shared_ptr<QPromise<void>>;
+
+Promise startedPromise() {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    return promise;
+}
+
+// The work's own future; a work that throws counts as ended.
+Tasks::Task started(const std::function<Tasks::Task()>& work) {
+    try {
+        return work();
+    } catch (const std::exception&) {
+        return Tasks::done();
+    }
+}
+
+}  // namespace
+
+AppModel::Task AppModel::addToChain(std::function<Task()> work, const std::optional<QString>& stopKey) {
+    onModelThread();
+    if (stopKey) stopFlags_.clear(*stopKey);
+    const Promise promise = startedPromise();
+    const Task previous = queue_.value_or(Tasks::done());
+    // The step belongs to this model: once it is gone the step never runs, and
+    // the job's future ends cancelled.
+    Tasks::afterDone(this, previous, [this, promise, work = std::move(work), stopKey] {
+        if (stopKey && stopFlags_.shouldStop(*stopKey)) {
+            promise->finish();
+            return;
+        }
+        Tasks::afterDone(this, started(work), [promise] { promise->finish(); });
+    });
+    queue_ = promise->future();
+    return *queue_;
+}
+
+void AppModel::recheckCard(const QString& card) {
+    onModelThread();
+    if (const auto job = verifyJobs_.find(card); job != verifyJobs_.end()) {
+        job->second.cancel();
+        verifyJobs_.erase(job);
+    }
+    reading_.erase(card);
+    announce(Field::reading);
+    readingBytes_.erase(card);
+    announce(Field::readingBytes);
+    // The check's error, if any, is not this job's to report.
+    addToChain([this, card] { return checkCard(card, false); });
+}
+
+void AppModel::recheckCards() {
+    onModelThread();
+    for (const DriveRecord& card : connectedCards()) recheckCard(card.uuid);
+}
+
+QString AppModel::trackJob(std::function<Task()> job) {
+    onModelThread();
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const Promise promise = startedPromise();
+    refreshing_[id] = promise->future();
+    QMetaObject::invokeMethod(
+        this,
+        [this, id, promise, job = std::move(job)] {
+            Tasks::afterDone(this, started(job), [this, id, promise] {
+                refreshing_.erase(id);
+                promise->finish();
+            });
+        },
+        Qt::QueuedConnection);
+    return id;
+}
+
+AppModel::Task AppModel::whenAllEnded(std::function<std::vector<Task>()> running) {
+    const Promise promise = startedPromise();
+    // Waits for one unfinished task at a time and looks again: jobs started
+    // meanwhile are waited for too.
+    auto next = std::make_shared<std::function<void()>>();
+    *next = [this, promise, running = std::move(running), weakNext = std::weak_ptr(next)] {
+        for (const Task& task : running()) {
+            if (task.isFinished()) continue;
+            if (const auto again = weakNext.lock()) {
+                Tasks::afterDone(this, task, [again] { (*again)(); });
+                return;
+            }
+        }
+        promise->finish();
+    };
+    QMetaObject::invokeMethod(this, [next] { (*next)(); }, Qt::QueuedConnection);
+    return promise->future();
+}
+
+AppModel::Task AppModel::idle() {
+    onModelThread();
+    return whenAllEnded([this] {
+        std::vector<Task> tasks;
+        if (queue_) tasks.push_back(*queue_);
+        if (check2Job_) tasks.push_back(*check2Job_);
+        for (const auto* jobs : {&verifyJobs_, &refreshing_, &backupReads_}) {
+            for (const auto& [id, task] : *jobs) tasks.push_back(task);
+        }
+        return tasks;
+    });
+}
+
+AppModel::Task AppModel::backupsSettled() {
+    onModelThread();
+    return whenAllEnded([this] {
+        std::vector<Task> tasks;
+        if (check2Job_) tasks.push_back(*check2Job_);
+        for (const auto* jobs : {&backupReads_, &fingerprintJobs_, &settleJobs_}) {
+            for (const auto& [id, task] : *jobs) tasks.push_back(task);
+        }
+        return tasks;
+    });
+}

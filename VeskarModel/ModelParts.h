@@ -1,0 +1,58 @@
+#pragma once
+#include "VeskarCore/Catalog/Records.h"
+#include "VeskarModel/AppModelRecords.h"
+
+#include <QFuture>
+#include <QString>
+#include <optional>
+
+// The members of AppModel that features still to be built own: handling of
+// volumes and roles, the card checks and copies, backups, sorting downloads
+// and the switch that turns checks off, and the observers of fields whose
+// Parts come later. AppModel declares each of them and forwards the call here
+// (VeskarModel/Forwarded.cpp); this default does nothing and answers empty:
+// no volume is handled, every check ends at once, checks are on.
+//
+// Tests install a subclass that records the calls (tests/VeskarModel). A
+// feature that builds one of these members gives AppModel the real body in its
+// own source file and removes the member from here and from the recorder.
+class ModelParts {
+public:
+    virtual ~ModelParts() = default;
+
+    // A mounted volume to classify and set to work; alreadyMounted for the
+    // volumes found at start-up.
+    virtual void volumeSeen(const QString& mountPoint, bool alreadyMounted);
+    // A volume is about to be ejected: cancel its drives' jobs and let its reads go.
+    virtual void volumeWillUnmount(const QString& mountPoint);
+    // Something was unmounted: clean up what the model held for drives that went away.
+    virtual void drivesGone();
+    // Gives a new drive its role.
+    virtual void assign(DriveRole role, const ModelRecords::PendingDrive& drive);
+    // Starts what a plugged-in drive's role calls for.
+    virtual void startDriveWork(const DriveRecord& drive, const QString& mountPoint);
+
+    // The observer of `selection`, with the value it had before (the navigation history).
+    virtual void selectionChanged(const std::optional<QString>& previous);
+
+    // The full card check of one card; the future ends with the check (it may
+    // carry the check's error).
+    virtual QFuture<void> checkCard(const QString& card, bool quietly);
+    // Makes a card's copy plan again for the targets plugged in now.
+    virtual void refreshCopyPlan(const QString& card);
+    // Works out again whether checked cards are only on this computer's folders.
+    virtual void refreshOnlyOnMac();
+    // Starts settling the backup marks of the plugged-in working drives.
+    virtual void settleBackups();
+
+    // The backup runner: read the saved queue (once, at start-up), and start
+    // queued backups whose drives are plugged in.
+    virtual void loadBackupJobs();
+    virtual void pumpBackups();
+
+    // Starts watching the downloads folder.
+    virtual void startDownloadsWatch();
+
+    // Checks are switched off.
+    virtual bool asleep();
+};

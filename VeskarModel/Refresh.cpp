@@ -1,0 +1,68 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Checks/Mounts.h"
+#include "VeskarCore/Drives/WorkingDrive.h"
+
+#include <exception>
+
+// Refresh of drives and mounts, and the folders on this computer set to work.
+
+void AppModel::refresh() {
+    onModelThread();
+    copyTargetChoice_ = WorkingDrive::lastCopyTarget(*catalog_);
+
+    std::vector<DriveRecord> all;
+    try {
+        all = catalog_->drives();
+    } catch (const std::exception&) {
+        // Read as no drives; the next refresh that reads brings them back.
+    }
+    std::vector<DriveRecord> seen;
+    for (DriveRecord& record : all) {
+        if (Mounts::allowsDrive(record)) seen.push_back(std::move(record));
+    }
+    publish(drives_, std::move(seen), Field::drives);
+
+    ByDrive<QString> nowMounted;
+    for (const DriveRecord& record : drives_) {
+        if (std::optional<QString> mount = Mounts::currentMount(record)) nowMounted[record.uuid] = *mount;
+    }
+    const bool mountsChanged = nowMounted != mounts_;
+    publish(mounts_, std::move(nowMounted), Field::mounts);
+
+    if (mountsChanged) {
+        for (const auto& [card, result] : check1_) {
+            trackJob([this, card = card] {
+                refreshCopyPlan(card);
+                return Tasks::done();
+            });
+        }
+        parts_->pumpBackups();
+    }
+
+    if (drive(selection_)) return;
+    std::optional<QString> chosen;
+    const std::vector<DriveRecord> plugged = pluggedIn();
+    for (const DriveRecord& d : plugged) {
+        if (d.role == DriveRole::card) {
+            chosen = d.uuid;
+            break;
+        }
+    }
+    if (!chosen && !plugged.empty()) chosen = plugged.front().uuid;
+    if (!chosen) {
+        const std::vector<DriveRecord> backupDrives = backups();
+        if (!backupDrives.empty()) chosen = backupDrives.front().uuid;
+    }
+    setSelection(chosen);
+}
+
+void AppModel::startMacFolderWork() {
+    onModelThread();
+    if (asleep()) return;
+    for (const DriveRecord& d : workingDrives()) {
+        if (!d.isMacFolder()) continue;
+        const auto mount = mounts_.find(d.uuid);
+        if (mount != mounts_.end()) startDriveWork(d, mount->second);
+    }
+}

@@ -1,0 +1,38 @@
+#include "VeskarModel/ShellHooks.h"
+
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Autostart.h"
+#include "VeskarModel/DesktopNotifications.h"
+
+#include <QPointer>
+
+namespace ShellHooks {
+
+void install(AppModel& model, Powers powers) {
+    QPointer<AppModel> self(&model);
+    QPointer<DesktopNotifications> notifications(new DesktopNotifications(powers.bus, &model));
+    AppModel::Hooks& hooks = model.hooks();
+
+    hooks.requestNotifications = [notifications](const std::function<void(bool)>& done) {
+        done(notifications && notifications->available());
+    };
+    hooks.notificationsAllowed = [notifications](const std::function<void(std::optional<bool>)>& done) {
+        done(notifications && notifications->available());
+    };
+    hooks.notify = [self, notifications, beep = powers.beep](const QString& title, const QString& body,
+                                                              const QString& card) {
+        if (!self || !notifications) return;
+        const bool quiet = self->popoverShown();
+        notifications->notify(title, body, card, quiet);
+        if (quiet && beep) beep();
+    };
+    hooks.withdraw = [notifications](const QString& card) {
+        if (notifications) notifications->withdraw(card);
+    };
+
+    if (model.testMode()) return;
+    hooks.openAtLogin = [program = powers.program] { return Autostart::isOn(program); };
+    hooks.setOpenAtLogin = [program = powers.program](bool on) { Autostart::set(on, program); };
+}
+
+}  // namespace ShellHooks

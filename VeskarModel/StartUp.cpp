@@ -1,0 +1,167 @@
+#include "VeskarModel/AppModel.h"
+
+#include "Common/PlatformWords.h"
+#include "Platform/Folders.h"
+#include "VeskarCore/Catalog/AppStorage.h"
+#include "VeskarCore/Checks/Mounts.h"
+#include "VeskarModel/FileManager.h"
+
+#include <QDir>
+#include <QThread>
+#include <QUrl>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+// Start-up: the drive scope, the catalog, the first state and the volume notices.
+
+AppModel::AppModel(std::optional<QString> catalogPath, QObject* parent)
+    : AppModel(Setup{std::move(catalogPath), nullptr, nullptr, {}}, parent) {}
+
+AppModel::AppModel(Setup setup, QObject* parent)
+    : QObject(parent),
+      parts_(setup.parts ? std::move(setup.parts) : std::make_unique<ModelParts>()),
+      clock_(setup.clock ? std::move(setup.clock) : std::function<Date()>(&Date::now)),
+      events_(std::move(setup.events)) {
+    utility_.setThreadPriority(QThread::LowPriority);
+    startUp(std::move(setup.catalogPath));
+}
+
+AppModel::~AppModel() {
+    // The pools' destructors wait for work that still uses the catalog; the
+    // tasks that wait on it are children of this object and go with it.
+    userInitiated_.waitForDone();
+    utility_.waitForDone();
+}
+
+void AppModel::onModelThread() const {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "AppModel", "used off the thread that owns the model");
+}
+
+void AppModel::announce(Field field) {
+    emit changed(field);
+    emit modelChanged();
+}
+
+void AppModel::startUp(std::optional<QString> catalogPath) {
+    scope_ = DriveScopes::chooseAtStartUp();
+    Mounts::setAllow(DriveScopes::volumeFilter(scope_));
+
+    // Whatever judges again the drives an older catalog remembers as cards is
+    // in place before the catalog opens (opening migrates it).
+    VolumeClassifier::installRoleCarryOver();
+    if (!catalogPath && DriveScopes::usesTestCatalog(scope_)) catalogPath = AppStorage::testCatalogPath();
+    try {
+        if (catalogPath && *catalogPath == AppStorage::testCatalogPath()) AppStorage::ensureDirectory();
+        catalog_ = std::make_unique<Catalog>(catalogPath);
+    } catch (const std::exception&) {
+        showCatalogFailure();
+    }
+    scanner_ = std::make_unique<DriveScanner>(*catalog_);
+
+    if (DriveScopes::usesTestHome(scope_)) MacFolders::setHome(AppStorage::testHome());
+    MacFolders::load(*catalog_);
+    parts_->loadBackupJobs();
+    refresh();
+    listenToVolumes();
+    firstPassOverVolumes();
+    startMacFolderWork();
+    if (hasBackupDrives()) requestCheck2();
+}
+
+void AppModel::listenToVolumes() {
+    if (!events_) events_ = std::make_unique<SystemVolumeEvents>();
+    // A mount and an unmount only start work on this thread, after whatever runs
+    // now; the early notice is handled at once.
+    connect(events_.get(), &VolumeEvents::mounted, this,
+            [this](const QString& mountPoint) { volumeSeen(mountPoint, false); }, Qt::QueuedConnection);
+    connect(events_.get(), &VolumeEvents::unmounted, this, [this](const QString& mountPoint) {
+        ReadOnlyFile::volumeReleased(mountPoint);
+        QMetaObject::invokeMethod(this, &AppModel::drivesGone, Qt::QueuedConnection);
+    });
+    connect(events_.get(), &VolumeEvents::aboutToUnmount, this,
+            [this](const QString& mountPoint) { volumeWillUnmount(mountPoint); });
+}
+
+void AppModel::firstPassOverVolumes() {
+    for (QString root : Platform::volumeRoots()) {
+        while (root.size() > 1 && root.endsWith(u'/')) root.chop(1);
+        QStringList names;
+        try {
+            names = ReadOnlyFile::list(root);
+        } catch (const std::exception&) {
+            continue;
+        }
+        for (const QString& name : names) volumeSeen(root + u'/' + name, true);
+    }
+}
+
+// ---- The catalog alert ----
+
+AppModel::CatalogAlert AppModel::catalogAlertTexts() {
+    return {
+        QStringLiteral("Veskar couldn't open what it remembers about your drives"),
+        QStringLiteral("Nothing on your cards or drives was touched. Its memory is the folder %1. "
+                       "If your %2 is full, make some room and open Veskar again. Otherwise start fresh: quit, "
+                       "move that folder to the Bin, and open Veskar again. You'll set up your drives again.")
+            .arg(AppStorage::typedDirectory(), PlatformWords::computer),
+        QStringLiteral("Quit"),
+        QStringLiteral("Show in File Manager"),
+    };
+}
+
+void AppModel::answerCatalogFailure() {
+    const CatalogAlert texts = catalogAlertTexts();
+    bool show = false;
+    if (catalogAlert) {
+        show = catalogAlert(texts);
+    } else {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(texts.message), qPrintable(texts.informative));
+    }
+    if (show) FileManager::showItems({QUrl::fromLocalFile(AppStorage::directory())});
+}
+
+void AppModel::showCatalogFailure() {
+    answerCatalogFailure();
+    std::fflush(nullptr);
+    // Nothing of the half-made model may run on: no destructors, no exit handlers.
+    std::_Exit(1);
+}
+
+// ---- Links ----
+
+AppModel::Hooks& AppModel::hooks() {
+    onModelThread();
+    return hooks_;
+}
+
+void AppModel::setHooks(Hooks hooks) {
+    onModelThread();
+    hooks_ = std::move(hooks);
+}
+
+AppModel::Scope AppModel::scope() const {
+    onModelThread();
+    return scope_;
+}
+
+bool AppModel::testMode() const { return scope() == Scope::fake; }
+
+Catalog& AppModel::catalog() const {
+    onModelThread();
+    return *catalog_;
+}
+
+DriveScanner& AppModel::scanner() {
+    onModelThread();
+    return *scanner_;
+}
+
+StopFlags& AppModel::stopFlags() { return stopFlags_; }
+
+QThreadPool& AppModel::pool(Pool which) {
+    onModelThread();
+    return which == Pool::utility ? utility_ : userInitiated_;
+}
+
+Date AppModel::now() const { return clock_(); }

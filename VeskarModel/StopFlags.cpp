@@ -1,0 +1,37 @@
+#include "VeskarModel/StopFlags.h"
+
+void StopFlags::stop(const QString& key) {
+    std::lock_guard guard(lock_);
+    cards_.insert(key);
+}
+
+bool StopFlags::shouldStop(const QString& key) const {
+    std::lock_guard guard(lock_);
+    return cards_.contains(key);
+}
+
+void StopFlags::clear(const QString& key) {
+    std::lock_guard guard(lock_);
+    cards_.remove(key);
+}
+
+QSet<QString> StopFlags::keys() const {
+    std::lock_guard guard(lock_);
+    return cards_;
+}
+
+QString StopFlags::folderSetupKey(int64_t scan) { return QStringLiteral("folder-setup.") + QString::number(scan); }
+
+ProgressThrottle::ProgressThrottle(Clock clock) : clock_(clock ? std::move(clock) : Clock(&Date::now)) {}
+
+bool ProgressThrottle::shouldReport(int64_t file, int64_t done, int64_t total) {
+    std::lock_guard guard(lock_);
+    const Date now = clock_();
+    if (file == file_ && done < total) {
+        // Not "less than the interval": a clock that went wrong (NaN) also holds the report back.
+        if (!(now.secondsSince(last_) >= interval)) return false;
+    }
+    last_ = now;
+    file_ = file;
+    return true;
+}

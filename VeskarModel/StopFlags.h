@@ -1,0 +1,65 @@
+#pragma once
+#include "Common/Date.h"
+
+#include <QSet>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+// Stop requests between the model's thread and worker threads. The model's
+// thread puts a key in to ask the job with that key to stop; the job looks its
+// key up from whatever thread it runs on. Keys in use: a drive id (a card's
+// copy or reads, or every drive of a volume about to be ejected), "sort" (the
+// downloads sort copy) and "folder-setup." followed by a scan's number.
+//
+// Clearing: the owner of a job takes its key out when it accepts the work (when
+// the job is asked for and queued), never when the job's turn comes. A stop
+// asked while the job waits for its turn must still stop it; a key left over
+// from an earlier run is gone before the new run is accepted. AppModel's
+// addToChain(work, key) follows this rule for chain jobs.
+//
+// The lock is a leaf: it is held for one set operation and nothing is called
+// while it is held.
+class StopFlags {
+public:
+    StopFlags() = default;
+    StopFlags(const StopFlags&) = delete;
+    StopFlags& operator=(const StopFlags&) = delete;
+
+    void stop(const QString& key);
+    bool shouldStop(const QString& key) const;
+    void clear(const QString& key);
+    // Every key now, for tests and diagnostics.
+    QSet<QString> keys() const;
+
+    static QString folderSetupKey(int64_t scan);
+    static inline const QString sortKey = QStringLiteral("sort");
+
+private:
+    mutable std::mutex lock_;
+    QSet<QString> cards_;
+};
+
+// Thins the progress reports of one run on the thread that reports them: the
+// first report, the first of each new file and every report with all bytes
+// done pass; within one file at most one report passes in 0.1 seconds,
+// measured from the last report passed on. Each run makes its own.
+class ProgressThrottle {
+public:
+    using Clock = std::function<Date()>;
+    static constexpr double interval = 0.1;
+
+    // The clock is the wall clock unless one is given (tests).
+    explicit ProgressThrottle(Clock clock = {});
+    ProgressThrottle(const ProgressThrottle&) = delete;
+    ProgressThrottle& operator=(const ProgressThrottle&) = delete;
+
+    bool shouldReport(int64_t file, int64_t done, int64_t total);
+
+private:
+    Clock clock_;
+    std::mutex lock_;
+    Date last_{-63113904000.0};  // the distant past
+    int64_t file_ = -1;
+};

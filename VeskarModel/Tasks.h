@@ -1,0 +1,39 @@
+#pragma once
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
+
+#include <functional>
+#include <utility>
+
+// The model's jobs are futures (QFuture<void>: a task). A task is finished once
+// its body has returned; asking it to stop (QFuture::cancel) only raises a flag
+// its body reads, so a stopped task still counts as running until its body
+// ends. Nothing here uses QFuture::then with a context object: that asserts
+// when the context goes first. Steps land through watchers owned by the model
+// instead, so a released model runs none of them.
+namespace Tasks {
+
+using Task = QFuture<void>;
+
+inline Task done() { return QtFuture::makeReadyFuture(); }
+
+// Runs `step` on the owner's thread once the future has finished, whether it
+// was cancelled or not, with the finished future (its results, or the error it
+// carries). Never runs once the owner is gone; always runs after the call
+// returns, even for a future that has finished already.
+template <class T>
+void whenFinished(QObject* owner, const QFuture<T>& future, std::function<void(const QFuture<T>&)> step) {
+    auto* watcher = new QFutureWatcher<T>(owner);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, step = std::move(step)] {
+        watcher->deleteLater();
+        step(watcher->future());
+    });
+    watcher->setFuture(future);
+}
+
+inline void afterDone(QObject* owner, const Task& task, std::function<void()> step) {
+    whenFinished<void>(owner, task, [step = std::move(step)](const Task&) { step(); });
+}
+
+}  // namespace Tasks

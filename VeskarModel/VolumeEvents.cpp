@@ -1,0 +1,155 @@
+#include "VeskarModel/VolumeEvents.h"
+
+#include "Platform/Folders.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QFile>
+#include <QMap>
+#include <QMetaObject>
+#include <QVariantMap>
+
+namespace {
+
+using InterfaceMap = QMap<QString, QVariantMap>;
+
+const QString kObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
+const QString kJob = QStringLiteral("org.freedesktop.UDisks2.Job");
+const QString kUnmount = QStringLiteral("filesystem-unmount");
+const QString kBlockPrefix = QStringLiteral("/org/freedesktop/UDisks2/block_devices/");
+
+QString withoutTrailingSlash(QString path) {
+    while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
+    return path;
+}
+
+QString parentOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QStringList objectPaths(const QVariant& value) {
+    QStringList paths;
+    if (value.canConvert<QDBusArgument>()) {
+        QList<QDBusObjectPath> list;
+        value.value<QDBusArgument>() >> list;
+        for (const QDBusObjectPath& p : list) paths << p.path();
+    } else if (value.canConvert<QList<QDBusObjectPath>>()) {
+        for (const QDBusObjectPath& p : value.value<QList<QDBusObjectPath>>()) paths << p.path();
+    }
+    return paths;
+}
+
+}  // namespace
+
+SystemVolumeEvents::SystemVolumeEvents(QObject* parent, const QDBusConnection& bus,
+                                       const Platform::VolumeSources& sources)
+    : VolumeEvents(parent), bus_(bus), sources_(sources) {
+    qDBusRegisterMetaType<InterfaceMap>();
+    known_ = volumesNow();
+    // The watcher calls from its own thread; the comparison runs on ours.
+    watcher_ = std::make_unique<Platform::MountWatcher>(
+        [this] { QMetaObject::invokeMethod(this, &SystemVolumeEvents::mountTableChanged, Qt::QueuedConnection); },
+        sources_);
+    if (bus_.isConnected()) {
+        // With the service named, only the connection that owns the name gets through.
+        bus_.connect(udisksService, udisksRoot, kObjectManager, QStringLiteral("InterfacesAdded"), this,
+                     SLOT(udisksObjectAdded(QDBusMessage)));
+    }
+}
+
+SystemVolumeEvents::~SystemVolumeEvents() {
+    if (bus_.isConnected()) {
+        bus_.disconnect(udisksService, udisksRoot, kObjectManager, QStringLiteral("InterfacesAdded"), this,
+                        SLOT(udisksObjectAdded(QDBusMessage)));
+    }
+    watcher_.reset();  // joins its thread before this object goes
+}
+
+QStringList SystemVolumeEvents::volumesNow() const {
+    QStringList roots;
+    for (const QString& root : Platform::volumeRoots()) roots << withoutTrailingSlash(root);
+    QStringList found;
+    for (const Platform::MountEntry& m : Platform::mounts(sources_)) {
+        const QString point = withoutTrailingSlash(m.mountPoint);
+        if (roots.contains(parentOf(point)) && !found.contains(point)) found << point;
+    }
+    return found;
+}
+
+void SystemVolumeEvents::mountTableChanged() {
+    const QStringList now = volumesNow();
+    const QStringList before = std::exchange(known_, now);
+    for (const QString& point : before) {
+        if (!now.contains(point)) emit unmounted(point);
+    }
+    for (const QString& point : now) {
+        if (!before.contains(point)) emit mounted(point);
+    }
+}
+
+QString SystemVolumeEvents::blockDeviceOf(const QString& objectPath) {
+    if (!objectPath.startsWith(kBlockPrefix)) return {};
+    const QString escaped = objectPath.mid(kBlockPrefix.size());
+    if (escaped.isEmpty() || escaped.contains(u'/')) return {};
+    // udisks2 writes every character but ASCII letters and digits as "_" and two hex digits.
+    QByteArray name;
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        const QChar c = escaped[i];
+        if (c == u'_') {
+            const QString hex = escaped.mid(i + 1, 2);
+            static const QString digits = QStringLiteral("0123456789abcdefABCDEF");
+            if (hex.size() != 2 || !digits.contains(hex[0]) || !digits.contains(hex[1])) return {};
+            const int byte = hex.toInt(nullptr, 16);
+            if (byte == 0 || byte == '/') return {};
+            name.append(static_cast<char>(byte));
+            i += 2;
+        } else if (c.isLetterOrNumber() && c.unicode() < 128) {
+            name.append(static_cast<char>(c.unicode()));
+        } else {
+            return {};
+        }
+    }
+    return QString::fromUtf8(name);
+}
+
+QStringList SystemVolumeEvents::mountsOfDevice(const QString& device) const {
+    // The device's number from sysfs, for mounts whose source names it otherwise.
+    QString number;
+    QFile dev(sources_.sysfs + QStringLiteral("/class/block/") + device + QStringLiteral("/dev"));
+    if (dev.open(QIODevice::ReadOnly)) number = QString::fromLatin1(dev.readAll()).trimmed();
+
+    QStringList roots;
+    for (const QString& root : Platform::volumeRoots()) roots << withoutTrailingSlash(root);
+    QStringList points;
+    for (const Platform::MountEntry& m : Platform::mounts(sources_)) {
+        const bool named = m.source == QStringLiteral("/dev/") + device;
+        const bool numbered = !number.isEmpty() && number == QStringLiteral("%1:%2").arg(m.major).arg(m.minor);
+        const QString point = withoutTrailingSlash(m.mountPoint);
+        if ((named || numbered) && roots.contains(parentOf(point)) && !points.contains(point)) points << point;
+    }
+    return points;
+}
+
+void SystemVolumeEvents::udisksObjectAdded(const QDBusMessage& message) {
+    const QList<QVariant> args = message.arguments();
+    if (args.size() < 2 || !args[1].canConvert<QDBusArgument>()) return;
+    InterfaceMap interfaces;
+    args[1].value<QDBusArgument>() >> interfaces;
+    const auto job = interfaces.constFind(kJob);
+    if (job == interfaces.constEnd() || job->value(QStringLiteral("Operation")).toString() != kUnmount) return;
+
+    // Only the owner of udisks2's name speaks for it.
+    const QString owner = bus_.interface() ? bus_.interface()->serviceOwner(udisksService).value() : QString();
+    if (owner.isEmpty() || message.service() != owner) return;
+
+    for (const QString& object : objectPaths(job->value(QStringLiteral("Objects")))) {
+        const QString device = blockDeviceOf(object);
+        if (device.isEmpty()) continue;
+        for (const QString& point : mountsOfDevice(device)) emit aboutToUnmount(point);
+    }
+}

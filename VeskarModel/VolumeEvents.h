@@ -1,0 +1,71 @@
+#pragma once
+#include "Platform/Volumes.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QDBusMessage;
+
+// Notices about volumes, delivered on the thread the object lives on (the
+// model's): a volume was mounted, a volume was unmounted, a volume is about to
+// be unmounted. Mount points are absolute paths without a trailing "/".
+//
+// This base class sends nothing by itself: tests emit its signals to play
+// volume events (the signals are public), and SystemVolumeEvents sends the
+// computer's own.
+class VolumeEvents : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    void mounted(const QString& mountPoint);
+    void unmounted(const QString& mountPoint);
+    void aboutToUnmount(const QString& mountPoint);
+};
+
+// The computer's volume notices.
+//
+// Mounts and unmounts: the mount table, watched by Platform::MountWatcher on
+// its own thread; on every change the volumes mounted directly in one of the
+// volume roots (Platform::volumeRoots(), read at each change) are compared on
+// this object's thread with those seen before. Volumes already mounted when the
+// object is made are not announced.
+//
+// The early notice: Linux announces no unmount beforehand. When udisks2 runs,
+// the start of its "filesystem-unmount" job (a job object added on its object
+// manager) names the block devices about to go; each mount of such a device in
+// the volume roots gets aboutToUnmount. The unmount does not wait for the
+// notice, so it is a head start, not a promise. Signals are taken only from
+// the connection that owns the name org.freedesktop.UDisks2. Unmounts done
+// otherwise (umount(8), a pulled cable) get no early notice.
+class SystemVolumeEvents : public VolumeEvents {
+    Q_OBJECT
+public:
+    // `bus` is where udisks2 is looked for (the system bus; a private bus in tests).
+    explicit SystemVolumeEvents(QObject* parent = nullptr, const QDBusConnection& bus = QDBusConnection::systemBus(),
+                                const Platform::VolumeSources& sources = {});
+    ~SystemVolumeEvents() override;
+
+    static inline const QString udisksService = QStringLiteral("org.freedesktop.UDisks2");
+    static inline const QString udisksRoot = QStringLiteral("/org/freedesktop/UDisks2");
+    // The block device name ("sdb1", "dm-0") of a udisks2 block object path
+    // ("/org/freedesktop/UDisks2/block_devices/dm_2d0"); empty for any other path.
+    static QString blockDeviceOf(const QString& objectPath);
+
+private slots:
+    void mountTableChanged();
+    void udisksObjectAdded(const QDBusMessage& message);
+
+private:
+    QStringList volumesNow() const;
+    QStringList mountsOfDevice(const QString& device) const;
+
+    QDBusConnection bus_;
+    Platform::VolumeSources sources_;
+    QStringList known_;
+    std::unique_ptr<Platform::MountWatcher> watcher_;
+};

@@ -1,0 +1,13 @@
+#include "VeskarUI/DesktopOpener.h"
+
+#include "VeskarModel/FileManager.h"
+
+#include <QDesktopServices>
+
+namespace DesktopOpener {
+
+void install() {
+    FileManager::setOpener([](const QUrl& location) { QDesktopServices::openUrl(location); });
+}
+
+}  // namespace DesktopOpener

@@ -1,0 +1,99 @@
+#include "Harness.h"
+
+namespace {
+
+class BackupCheck : public ModelFixture {
+protected:
+    // A catalog with one working and one backup drive (neither plugged in).
+    void SetUp() override {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "WORK", "FAKE Work", DriveRole::working);
+        catalogueDrive(c, "BACK", "FAKE Back", DriveRole::backup);
+    }
+    bool checkEnded(AppModel& m) {
+        return runUntil([&] { return !ModelProbe::check2Job(m) && !ModelProbe::check2Again(m); });
+    }
+    int announced(AppModel::Field field) const { return int(std::count(fields.begin(), fields.end(), field)); }
+    void listen(AppModel& m) {
+        QObject::connect(&m, &AppModel::changed, [this](AppModel::Field f) { fields.push_back(f); });
+    }
+    std::vector<AppModel::Field> fields;
+};
+
+// Start-up asks for the check; asks while it runs collapse into one more check.
+TEST_F(BackupCheck, RequestsWhileACheckRunsCollapseIntoOne) {
+    AppModel& m = start();
+    ASSERT_TRUE(ModelProbe::check2Job(m));
+    m.requestCheck2();
+    m.requestCheck2();
+    m.requestCheck2();
+    ASSERT_TRUE(checkEnded(m));
+    EXPECT_EQ(record->of("settleBackups").size(), 2);
+    ASSERT_TRUE(m.check2().contains("WORK"));
+    EXPECT_TRUE(m.backupMarks().contains("WORK"));
+}
+
+// A result that differs only in when it was made is not published again; a
+// drive that is no longer a working drive drops out of the results and marks.
+TEST_F(BackupCheck, OnlyRealChangesArePublishedAndFormerWorkingDrivesDropOut) {
+    AppModel& m = start();
+    ASSERT_TRUE(checkEnded(m));
+    listen(m);
+    const Date firstCheckedAt = m.check2().at("WORK").checkedAt;
+
+    runFor(20);
+    m.requestCheck2();
+    ASSERT_TRUE(checkEnded(m));
+    EXPECT_EQ(announced(AppModel::Field::check2), 0);
+    EXPECT_EQ(m.check2().at("WORK").checkedAt, firstCheckedAt);
+
+    m.catalog().setRole("WORK", DriveRole::card);
+    m.refresh();
+    m.requestCheck2();
+    ASSERT_TRUE(checkEnded(m));
+    EXPECT_EQ(announced(AppModel::Field::check2), 1);
+    EXPECT_TRUE(m.check2().empty());
+    EXPECT_TRUE(m.backupMarks().empty());
+}
+
+// Without backup drives nothing runs and the results are cleared at once.
+TEST_F(BackupCheck, NoBackupDrivesClearsTheResults) {
+    AppModel& m = start();
+    ASSERT_TRUE(checkEnded(m));
+    m.catalog().setRole("BACK", DriveRole::ignore);
+    m.refresh();
+    m.requestCheck2();
+    EXPECT_FALSE(ModelProbe::check2Job(m));
+    EXPECT_TRUE(m.check2().empty());
+    EXPECT_TRUE(m.backupMarks().empty());
+}
+
+// Progress asks for a check only when none runs and the last ended more than
+// max(30 s, ten times its duration) ago, by the model's clock.
+TEST_F(BackupCheck, TheThrottleFollowsTheClock) {
+    Date now = Date::fromReference(1000);
+    AppModel& m = start([&] { return now; });
+    ASSERT_TRUE(checkEnded(m));
+    const struct {
+        double took, after;
+        bool runs;
+    } cases[] = {{0, 29, false}, {0, 31, true}, {5, 49, false}, {5, 51, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "took " << c.took << " s, asked " << c.after << " s later");
+        ModelProbe::check2At(m) = now;
+        ModelProbe::check2Took(m) = c.took;
+        now = Date::fromReference(now.sinceReference + c.after);
+        m.requestCheck2IfDue();
+        EXPECT_EQ(ModelProbe::check2Job(m).has_value(), c.runs);
+        ASSERT_TRUE(checkEnded(m));
+    }
+    // While a check runs, progress asks for nothing more.
+    m.requestCheck2();
+    now = Date::fromReference(now.sinceReference + 1000);
+    m.requestCheck2IfDue();
+    EXPECT_FALSE(ModelProbe::check2Again(m));
+    ASSERT_TRUE(checkEnded(m));
+    EXPECT_EQ(ModelProbe::check2At(m), now);
+}
+
+}  // namespace

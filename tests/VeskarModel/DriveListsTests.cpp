@@ -1,0 +1,144 @@
+#include "Harness.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+class DriveLists : public ModelFixture {
+protected:
+    // Puts the drives in the model as a refresh would, plugging in those marked.
+    void give(AppModel& m, const std::vector<std::tuple<QString, QString, DriveRole, bool, double>>& list) {
+        std::vector<DriveRecord> drives;
+        AppModel::ByDrive<QString> mounts;
+        for (const auto& [id, name, role, plugged, seen] : list) {
+            DriveRecord d;
+            d.uuid = id;
+            d.name = name;
+            d.role = role;
+            d.lastSeen = Date::fromReference(seen);
+            drives.push_back(d);
+            if (plugged) mounts[id] = "/media/" + name;
+        }
+        ModelProbe::drives(m) = std::move(drives);
+        ModelProbe::mounts(m) = std::move(mounts);
+    }
+};
+
+QStringList ids(const std::vector<DriveRecord>& list) {
+    QStringList out;
+    for (const DriveRecord& d : list) out << d.uuid;
+    return out;
+}
+
+constexpr bool in = true, out = false;
+
+// Each list keeps its drives and its order: plain text order for working drives
+// (capitals first), the file manager's order for backups (numbers by value),
+// newest first for recent cards, and catalog order among equal names.
+TEST_F(DriveLists, OrdersAndFilters) {
+    AppModel& m = start();
+    give(m, {
+                {"W1", "drive a", DriveRole::working, in, 0},
+                {"W2", "Drive B", DriveRole::working, in, 0},
+                {"W3", "Same", DriveRole::working, out, 0},
+                {"W4", "Same", DriveRole::working, out, 0},
+                {"W5", "Alpha", DriveRole::working, out, 0},
+                {"B1", "Backup 10", DriveRole::backup, in, 0},
+                {"B2", "Backup 2", DriveRole::backup, out, 0},
+                {"B3", "backup 3", DriveRole::backup, out, 0},
+                {"C1", "Card 10h", DriveRole::card, out, 36000},
+                {"C2", "Card 12h", DriveRole::card, out, 43200},
+                {"C3", "Card 11h", DriveRole::card, out, 39600},
+                {"C4", "Card in", DriveRole::card, in, 0},
+                {"I1", "Ignored", DriveRole::ignore, in, 0},
+                {"U1", "New", DriveRole::unassigned, in, 0},
+            });
+
+    const struct {
+        const char* list;
+        std::vector<DriveRecord> got;
+        QStringList want;
+    } cases[] = {
+        {"workingDrives", m.workingDrives(), {"W1", "W2", "W3", "W4", "W5"}},
+        {"connectedWorking", m.connectedWorking(), {"W2", "W1"}},
+        {"unpluggedWorking", m.unpluggedWorking(), {"W5", "W3", "W4"}},
+        {"backups", m.backups(), {"B2", "B3", "B1"}},
+        {"connectedCards", m.connectedCards(), {"C4"}},
+        {"pluggedIn", m.pluggedIn(), {"W1", "W2", "C4"}},
+        {"recentCards", m.recentCards(), {"C2", "C3"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ids(c.got), c.want) << c.list;
+    EXPECT_TRUE(m.hasBackupDrives());
+    EXPECT_EQ(m.backupMounts(), (AppModel::ByDrive<QString>{{"B1", "/media/Backup 10"}}));
+    EXPECT_EQ(m.drive(QString("B3"))->name, "backup 3");
+    EXPECT_FALSE(m.drive(QString("nope")));
+    EXPECT_FALSE(m.drive(std::nullopt));
+
+    // Two unplugged cards are both recent; three or more keep the newest two.
+    give(m, {{"C1", "One", DriveRole::card, out, 5}});
+    EXPECT_EQ(ids(m.recentCards()), QStringList{"C1"});
+    give(m, {{"C1", "One", DriveRole::card, out, 5}, {"C2", "Two", DriveRole::card, out, 9}});
+    EXPECT_EQ(ids(m.recentCards()), (QStringList{"C2", "C1"}));
+    give(m, {{"B1", "Backup", DriveRole::backup, out, 0}});
+    EXPECT_TRUE(m.hasBackupDrives());
+    give(m, {{"W1", "Work", DriveRole::working, in, 0}});
+    EXPECT_FALSE(m.hasBackupDrives());
+}
+
+// A name answers one drive only when it picks one out: the plugged-in one among
+// equals, or the only one with the name.
+TEST_F(DriveLists, DrivesNamedPicksOnlyOne) {
+    AppModel& m = start();
+    const struct {
+        const char* what;
+        std::vector<std::tuple<QString, QString, DriveRole, bool, double>> drives;
+        QString name;
+        std::optional<QString> want;
+    } cases[] = {
+        {"one of two plugged in", {{"X", "A", DriveRole::card, out, 0}, {"Y", "A", DriveRole::working, in, 0}}, "A", "Y"},
+        {"both plugged in", {{"X", "A", DriveRole::card, in, 0}, {"Y", "A", DriveRole::working, in, 0}}, "A", {}},
+        {"neither plugged in", {{"X", "A", DriveRole::card, out, 0}, {"Y", "A", DriveRole::working, out, 0}}, "A", {}},
+        {"the only one, unplugged", {{"X", "A", DriveRole::card, out, 0}, {"Y", "B", DriveRole::card, in, 0}}, "A", "X"},
+        {"none with the name", {{"Y", "B", DriveRole::card, in, 0}}, "A", {}},
+        {"composed and decomposed accents",
+         {{"X", QString::fromUtf8("Cafe\xCC\x81"), DriveRole::card, out, 0}},
+         QString::fromUtf8("Caf\xC3\xA9"),
+         "X"},
+    };
+    for (const auto& c : cases) {
+        give(m, c.drives);
+        EXPECT_EQ(m.drivesNamed(c.name), c.want) << c.what;
+    }
+}
+
+// Why a plugged-in volume looks like a card: a card reader's hardware first,
+// then the camera folders at the top; its classification, once known, answers.
+TEST_F(DriveLists, LooksLikeACardBecause) {
+    AppModel& m = start();
+    QTemporaryDir volume;
+    ASSERT_TRUE(QDir().mkpath(volume.path() + "/DCIM/100CANON"));
+    QTemporaryDir plain;
+    ModelProbe::mounts(m) = {{"CAM", volume.path()}, {"PLAIN", plain.path()}, {"READER", plain.path()}};
+    QTemporaryDir sd;
+    ModelProbe::mounts(m)["SD"] = sd.path();
+    AppModel::hardwareOverride = [&](const QString& mount) -> std::optional<VolumeHardware> {
+        VolumeHardware h;
+        if (mount == sd.path()) h.deviceProtocol = QString("Secure Digital");
+        return h;
+    };
+    EXPECT_EQ(m.looksLikeCardBecause("SD"), AppModel::inCardReader);
+    EXPECT_EQ(m.looksLikeCardBecause("CAM"), AppModel::hasCameraFolders);
+    EXPECT_EQ(m.looksLikeCardBecause("PLAIN"), std::nullopt);
+    EXPECT_EQ(m.looksLikeCardBecause("NOT-MOUNTED"), std::nullopt);
+
+    VolumeClassification reader;
+    reader.inCardReader = true;
+    VolumeClassification plainDrive;
+    plainDrive.kind = VolumeKind::drive;
+    ModelProbe::classifications(m) = {{"READER", reader}, {"CAM", plainDrive}};
+    EXPECT_EQ(m.looksLikeCardBecause("READER"), AppModel::inCardReader);
+    EXPECT_EQ(m.looksLikeCardBecause("CAM"), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+#include <QObject>
+#include <QStringList>
+#include <QThread>
+#include <QVariantMap>
+#include <mutex>
+#include <vector>
+
+// A stand-in for the desktop's notification server on the tests' private session
+// bus, answering on a connection and a thread of its own and recording every
+// call. `markup` decides whether it says it reads body markup.
+class FakeNotifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Shown {
+        uint id;
+        uint replaces;
+        QString summary;
+        QString body;
+        QVariantMap hints;
+    };
+
+    explicit FakeNotifications(bool markup) : markup_(markup) {}
+    ~FakeNotifications() override { stop(); }
+    // Starts the service; false when the bus or the name is not available.
+    bool start();
+    void stop();
+    std::vector<Shown> shown() const;
+    std::vector<uint> closed() const;
+
+public slots:
+    QStringList GetCapabilities();
+    uint Notify(const QString& app, uint replaces, const QString& icon, const QString& summary, const QString& body,
+                const QStringList& actions, const QVariantMap& hints, int timeout);
+    void CloseNotification(uint id);
+
+private:
+    const bool markup_;
+    mutable std::mutex mutex_;
+    std::vector<Shown> shown_;
+    std::vector<uint> closed_;
+    uint next_ = 1;
+    QThread thread_;
+    bool started_ = false;
+};

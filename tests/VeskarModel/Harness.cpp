@@ -1,0 +1,150 @@
+#include "Harness.h"
+
+#include "VeskarCore/Checks/Mounts.h"
+#include "VeskarCore/Copy/Tidy.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QThread>
+
+bool runUntil(const std::function<bool()>& done, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+bool finished(const QFuture<void>& future, int timeoutMs) {
+    return runUntil([&] { return future.isFinished(); }, timeoutMs);
+}
+
+void runFor(int ms) {
+    runUntil([] { return false; }, ms);
+}
+
+HeldJob::HeldJob() : promise_(std::make_shared<QPromise<void>>()) { promise_->start(); }
+
+EnvironmentValue::EnvironmentValue(const char* name, const std::optional<QString>& value) : name_(name) {
+    if (qEnvironmentVariableIsSet(name)) previous_ = qgetenv(name);
+    if (value) {
+        qputenv(name, value->toUtf8());
+    } else {
+        qunsetenv(name);
+    }
+}
+
+EnvironmentValue::~EnvironmentValue() {
+    if (previous_) {
+        qputenv(name_.constData(), *previous_);
+    } else {
+        qunsetenv(name_.constData());
+    }
+}
+
+ModelSpace::ModelSpace() {
+    if (!dir_.isValid()) return;
+    QDir().mkpath(volumeRoot());
+    QDir().mkpath(dataHome());
+    data_ = std::make_unique<EnvironmentValue>("XDG_DATA_HOME", dataHome());
+    roots_ = std::make_unique<EnvironmentValue>("VESKAR_VOLUME_ROOTS", volumeRoot());
+}
+
+QStringList Record::of(const QString& member) const {
+    QStringList found;
+    for (const QString& call : calls) {
+        if (call == member || call.startsWith(member + u' ')) found << call;
+    }
+    return found;
+}
+
+void Recorder::volumeSeen(const QString& mountPoint, bool alreadyMounted) {
+    r_->calls << QStringLiteral("volumeSeen %1 %2").arg(mountPoint, alreadyMounted ? "already" : "fresh");
+}
+void Recorder::volumeWillUnmount(const QString& mountPoint) { r_->calls << "volumeWillUnmount " + mountPoint; }
+void Recorder::drivesGone() { r_->calls << "drivesGone"; }
+void Recorder::assign(DriveRole role, const ModelRecords::PendingDrive& drive) {
+    r_->calls << QStringLiteral("assign %1 %2").arg(DriveRoles::text(role), drive.id);
+}
+void Recorder::startDriveWork(const DriveRecord& drive, const QString& mountPoint) {
+    r_->calls << QStringLiteral("startDriveWork %1 %2").arg(drive.uuid, mountPoint);
+}
+void Recorder::selectionChanged(const std::optional<QString>& previous) {
+    r_->calls << "selectionChanged " + previous.value_or("none");
+}
+QFuture<void> Recorder::checkCard(const QString& card, bool quietly) {
+    r_->calls << QStringLiteral("checkCard %1 %2").arg(card, quietly ? "quietly" : "loud");
+    return r_->checkCard ? r_->checkCard(card, quietly) : Tasks::done();
+}
+void Recorder::refreshCopyPlan(const QString& card) { r_->calls << "refreshCopyPlan " + card; }
+void Recorder::refreshOnlyOnMac() { r_->calls << "refreshOnlyOnMac"; }
+void Recorder::settleBackups() { r_->calls << "settleBackups"; }
+void Recorder::loadBackupJobs() { r_->calls << "loadBackupJobs"; }
+void Recorder::pumpBackups() { r_->calls << "pumpBackups"; }
+void Recorder::startDownloadsWatch() { r_->calls << "startDownloadsWatch"; }
+bool Recorder::asleep() { return r_->asleep; }
+
+MountedVolume::MountedVolume(const QString& root, const QString& name, const QString& givenUUID) {
+    TestVolumes::Volume::Options options;
+    options.name = name;
+    options.uuid = givenUUID;
+    options.at = root + u'/' + name;
+    volume = std::make_unique<TestVolumes::Volume>(TestVolumes::Volume::Type::ext4, options);
+    if (!volume->ok()) return;
+    try {
+        uuid = ReadOnlyFile::volumeInfo(volume->mountPoint()).uuid;
+    } catch (const std::exception&) {
+    }
+}
+
+DriveRecord catalogueVolume(Catalog& catalog, const QString& mountPoint, DriveRole role) {
+    DriveScanner scanner(catalog);
+    DriveScanner::Options options;
+    options.role = role;
+    const DriveScanner::Report report = scanner.scan(mountPoint, options);
+    catalog.setRole(report.drive.uuid, role);
+    return *catalog.drive(report.drive.uuid);
+}
+
+DriveRecord catalogueDrive(Catalog& catalog, const QString& uuid, const QString& name, DriveRole role, Date lastSeen) {
+    DriveRecord d;
+    d.uuid = uuid;
+    d.name = name;
+    d.role = role;
+    d.fileSystem = QStringLiteral("ext4");
+    d.lastSeen = lastSeen;
+    d.lastMount = QStringLiteral("/nowhere/") + name;
+    catalog.upsertDrive(d);
+    return *catalog.drive(uuid);
+}
+
+void ModelFixture::TearDown() {
+    release();
+    AppModel::hardwareOverride = {};
+    AppModel::volumeInfoOverride = {};
+    AppModel::catalogAlert = {};
+    Tidy::setRealBin({});
+    MacFolders::setHome(homeBefore_);
+    Mounts::setAllow(allowBefore_);
+}
+
+AppModel& ModelFixture::start(std::function<Date()> clock) {
+    AppModel::Setup setup;
+    setup.catalogPath = space.catalogPath();
+    setup.parts = std::make_unique<Recorder>(record);
+    auto events = std::make_unique<FakeVolumeEvents>();
+    events_ = events.get();
+    setup.events = std::move(events);
+    setup.clock = std::move(clock);
+    return start(std::move(setup));
+}
+
+AppModel& ModelFixture::start(AppModel::Setup setup) {
+    model_ = std::make_unique<AppModel>(std::move(setup));
+    return *model_;
+}

@@ -1,0 +1,203 @@
+#pragma once
+// The app model's test harness, shared by every model test.
+//
+// The suite has its own main (main.cpp): one QCoreApplication, death tests in the
+// "threadsafe" style, and every test inside a private session bus (ctest wraps the
+// program in dbus-run-session with Support/session-bus.conf), so the file-manager,
+// notification and udisks2 fakes never meet the desktop's own services.
+//
+// What a test gets:
+// - ModelSpace: a temporary folder holding the catalog, the application-support
+//   folder (XDG_DATA_HOME points into it, so AppStorage and the test home land
+//   there) and a volume root of its own (VESKAR_VOLUME_ROOTS), all put back when
+//   the space goes.
+// - Recorder / Record: a ModelParts that writes one line per call of the members
+//   the model forwards ("volumeSeen /x fresh", "checkCard ID loud", …). The Record
+//   is shared, so it outlives the model; `checkCard` and `asleep` let a test steer
+//   the answers.
+// - FakeVolumeEvents: volume events the test plays (mounted, unmounted, about to
+//   unmount).
+// - ModelFixture::start(): a model over the space's catalog with the recorder and
+//   the fake events (or any Setup the test builds); model() and record() after it.
+// - runUntil(), finished(): run the event loop until a condition holds or a future
+//   ends (false after the time-out).
+// - Volume(): a real ext4 volume mounted in the space's volume root under a name
+//   (it skips the test with the reason where mounting is refused);
+//   catalogueVolume(): scans a mounted volume into a catalog under a role.
+// - catalogueDrive(): a catalog row for a drive that is not plugged in.
+// - ModelProbe: reads and sets the model's private fields (AppModel befriends it).
+// - EnvironmentValue: sets an environment variable (or removes it) for a scope;
+//   an empty value takes a property-list entry out (VeskarDriveScope…).
+// Process-wide state start-up changes (the home of the folders on this
+// computer, the mount filter, the catalog alert, the overrides, the Bin) is put
+// back when each test ends.
+//
+// A new feature's tests add a file next to these, use ModelFixture, and assert on
+// the model's fields and on record()->calls.
+#include "Support/TestVolumes.h"
+#include "VeskarCore/Checks/Mounts.h"
+#include "VeskarModel/AppModel.h"
+
+#include <QFuture>
+#include <QPointer>
+#include <QPromise>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '[';
+    for (qsizetype i = 0; i < list.size(); ++i) *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
+    *os << ']';
+}
+
+// Runs the event loop until `done` answers true; false when `timeoutMs` passed first.
+bool runUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+// Runs the event loop until the future has finished.
+bool finished(const QFuture<void>& future, int timeoutMs = 10000);
+// Runs the event loop for a while, for tests that prove something does not happen.
+void runFor(int ms);
+
+// A job whose end the test decides: its future ends when release() is called.
+class HeldJob {
+public:
+    HeldJob();
+    QFuture<void> future() const { return promise_->future(); }
+    void release() { promise_->finish(); }
+
+private:
+    std::shared_ptr<QPromise<void>> promise_;
+};
+
+class EnvironmentValue {
+public:
+    // An empty optional removes the variable for the scope.
+    EnvironmentValue(const char* name, const std::optional<QString>& value);
+    ~EnvironmentValue();
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    QByteArray name_;
+    std::optional<QByteArray> previous_;
+};
+
+class ModelSpace {
+public:
+    ModelSpace();
+    bool ok() const { return dir_.isValid(); }
+    QString path() const { return dir_.path(); }
+    QString catalogPath() const { return path() + "/catalog.sqlite"; }
+    QString volumeRoot() const { return path() + "/volumes"; }
+    QString dataHome() const { return path() + "/data"; }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<EnvironmentValue> data_, roots_;
+};
+
+// Everything the recorder saw, one line per call.
+struct Record {
+    QStringList calls;
+    // What checkCard returns; nothing: a job that has ended.
+    std::function<QFuture<void>(const QString& card, bool quietly)> checkCard;
+    bool asleep = false;
+
+    // The calls whose first word is `member`.
+    QStringList of(const QString& member) const;
+};
+
+class Recorder : public ModelParts {
+public:
+    explicit Recorder(std::shared_ptr<Record> record) : r_(std::move(record)) {}
+
+    void volumeSeen(const QString& mountPoint, bool alreadyMounted) override;
+    void volumeWillUnmount(const QString& mountPoint) override;
+    void drivesGone() override;
+    void assign(DriveRole role, const ModelRecords::PendingDrive& drive) override;
+    void startDriveWork(const DriveRecord& drive, const QString& mountPoint) override;
+    void selectionChanged(const std::optional<QString>& previous) override;
+    QFuture<void> checkCard(const QString& card, bool quietly) override;
+    void refreshCopyPlan(const QString& card) override;
+    void refreshOnlyOnMac() override;
+    void settleBackups() override;
+    void loadBackupJobs() override;
+    void pumpBackups() override;
+    void startDownloadsWatch() override;
+    bool asleep() override;
+
+private:
+    std::shared_ptr<Record> r_;
+};
+
+// Volume events a test plays by emitting the signals; they arrive on the model's
+// thread like real ones.
+using FakeVolumeEvents = VolumeEvents;
+
+// The model's private fields, for tests.
+struct ModelProbe {
+    static std::vector<DriveRecord>& drives(AppModel& m) { return m.drives_; }
+    static AppModel::ByDrive<QString>& mounts(AppModel& m) { return m.mounts_; }
+    static AppModel::ByDrive<VolumeClassification>& classifications(AppModel& m) { return m.classifications_; }
+    static AppModel::ByDrive<AppModel::OtherDrive>& otherDrives(AppModel& m) { return m.otherDrives_; }
+    static AppModel::ByDrive<Check1Result>& check1(AppModel& m) { return m.check1_; }
+    static AppModel::ByDrive<AppModel::Task>& verifyJobs(AppModel& m) { return m.verifyJobs_; }
+    static AppModel::ByDrive<AppModel::FileCount>& reading(AppModel& m) { return m.reading_; }
+    static AppModel::ByDrive<AppModel::ByteCount>& readingBytes(AppModel& m) { return m.readingBytes_; }
+    static AppModel::ByDrive<AppModel::Task>& refreshing(AppModel& m) { return m.refreshing_; }
+    static std::optional<AppModel::Task>& check2Job(AppModel& m) { return m.check2Job_; }
+    static bool& check2Again(AppModel& m) { return m.check2Again_; }
+    static Date& check2At(AppModel& m) { return m.check2At_; }
+    static double& check2Took(AppModel& m) { return m.check2Took_; }
+    static std::optional<QString> copyTargetChoice(AppModel& m) { return m.copyTargetChoice_; }
+};
+
+// A real ext4 volume mounted at `root`/`name`, labelled `name`.
+struct MountedVolume {
+    MountedVolume(const QString& root, const QString& name, const QString& uuid = {});
+    std::unique_ptr<TestVolumes::Volume> volume;
+    QString mountPoint() const { return volume->mountPoint(); }
+    QString uuid;  // as the volume reports it
+};
+
+// Scans the volume mounted there into the catalog under the role; its record.
+DriveRecord catalogueVolume(Catalog& catalog, const QString& mountPoint, DriveRole role);
+// A catalog row for a drive that is not plugged in.
+DriveRecord catalogueDrive(Catalog& catalog, const QString& uuid, const QString& name, DriveRole role,
+                           Date lastSeen = Date::fromReference(0));
+
+class ModelFixture : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // A model over the space's catalog, with the recorder, the fake events and
+    // the clock (Date::now when none).
+    AppModel& start(std::function<Date()> clock = {});
+    AppModel& start(AppModel::Setup setup);
+    AppModel& model() { return *model_; }
+    FakeVolumeEvents& events() { return *events_; }
+    // Lets the model go (its tasks and steps go with it).
+    void release() { model_.reset(); }
+
+    ModelSpace space;
+    std::shared_ptr<Record> record = std::make_shared<Record>();
+
+private:
+    std::unique_ptr<AppModel> model_;
+    QPointer<FakeVolumeEvents> events_;
+    const QString homeBefore_ = MacFolders::home();
+    const std::function<bool(const QString&)> allowBefore_ = Mounts::allowFilter();
+};
+
+// Skips the test unless the volume was mounted.
+#define REQUIRE_VOLUME(v)                                                        \
+    do {                                                                         \
+        if (!(v).volume->ok()) GTEST_SKIP() << (v).volume->skipReason().toStdString(); \
+    } while (false)

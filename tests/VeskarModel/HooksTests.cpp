@@ -1,0 +1,195 @@
+#include "FakeNotifications.h"
+#include "Harness.h"
+
+#include "Support/FakeFileManager.h"
+#include "VeskarCore/Copy/Tidy.h"
+#include "VeskarModel/Autostart.h"
+#include "VeskarModel/DesktopNotifications.h"
+#include "VeskarModel/FileManager.h"
+#include "VeskarModel/ShellHooks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+class Hooks : public ModelFixture {
+protected:
+    void TearDown() override {
+        FileManager::setOpener({});
+        ModelFixture::TearDown();
+    }
+};
+
+QString uri(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
+
+bool makeFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+}
+
+// With no program around the model, the hooks answer no, hold nothing optional,
+// and the file manager, web pages and the Bin still go to the desktop.
+TEST_F(Hooks, DefaultsWithNoShell) {
+    AppModel& m = start();
+    AppModel::Hooks& h = m.hooks();
+    EXPECT_FALSE(h.checkForUpdates);
+    EXPECT_FALSE(h.autoUpdates);
+    EXPECT_FALSE(h.sideBySide);
+    EXPECT_FALSE(h.openAtLogin());
+    EXPECT_EQ(h.appVersion, "?");
+    std::optional<bool> granted, allowed = true;
+    h.requestNotifications([&](bool g) { granted = g; });
+    h.notificationsAllowed([&](std::optional<bool> a) { allowed = a; });
+    EXPECT_EQ(granted, false);
+    EXPECT_EQ(allowed, std::nullopt);
+    ASSERT_TRUE(h.bin);
+
+    // Web pages: only https with a host reaches the opener.
+    std::vector<QUrl> opened;
+    FileManager::setOpener([&](const QUrl& url) { opened.push_back(url); });
+    for (const char* url : {"https://example.org/help", "http://example.org", "file:///etc/passwd", "https://",
+                            "javascript:alert(1)"})
+        h.openWebPage(QUrl(url));
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl("https://example.org/help")});
+}
+
+// Showing and selecting go to the desktop's file manager over the bus: a folder
+// opens as a window, a file is revealed, a selection is shown as one.
+TEST_F(Hooks, FileManagerCallsGoOverTheBus) {
+    FakeFileManager fm;
+    ASSERT_TRUE(fm.start());
+    AppModel& m = start();
+    const QString folder = space.path() + "/Shoot";
+    const QString file = folder + "/A.MOV", other = folder + "/B.MOV";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(makeFile(file) && makeFile(other));
+
+    m.hooks().openInFinder(QUrl::fromLocalFile(folder));
+    m.hooks().openInFinder(QUrl::fromLocalFile(file));
+    m.hooks().selectInFinder({QUrl::fromLocalFile(file), QUrl::fromLocalFile(other)});
+    fm.stop();
+
+    const std::vector<FakeFileManager::Call> calls = fm.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].method, "ShowFolders");
+    EXPECT_EQ(calls[0].uris, QStringList{uri(folder)});
+    EXPECT_EQ(calls[1].method, "ShowItems");
+    EXPECT_EQ(calls[1].uris, QStringList{uri(file)});
+    EXPECT_EQ(calls[2].method, "ShowItems");
+    EXPECT_EQ(calls[2].uris, (QStringList{uri(file), uri(other)}));
+}
+
+// The Bin is the desktop's trash; a stand-in set before the hooks are made is theirs.
+TEST_F(Hooks, BinMovesIntoTheTrash) {
+    EnvironmentValue home("HOME", space.path());  // the file lies beside the home: the home trash serves
+    const QString file = space.path() + "/DSC_0001.JPG";
+    ASSERT_TRUE(makeFile(file));
+    const ModelHooks hooks;
+    EXPECT_EQ(hooks.bin(QUrl::fromLocalFile(file)), std::nullopt);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(QFile::exists(space.dataHome() + "/Trash/files/DSC_0001.JPG"));
+
+    EXPECT_TRUE(hooks.bin(QUrl::fromLocalFile(space.path() + "/missing")).has_value());
+    EXPECT_TRUE(hooks.bin(QUrl("https://example.org/a.jpg")).has_value());
+
+    QStringList asked;
+    Tidy::setRealBin([&](const QUrl& url) -> std::optional<QString> {
+        asked << url.fileName();
+        return std::nullopt;
+    });
+    EXPECT_EQ(ModelHooks().bin(QUrl::fromLocalFile("/x/y.jpg")), std::nullopt);
+    EXPECT_EQ(asked, QStringList{"y.jpg"});
+}
+
+// One notification per card: the next one for the card replaces it, withdrawing
+// closes it, and a body is escaped for a server that reads markup, so a name can
+// never become markup. While the popover shows, notifications are quiet and beep.
+TEST_F(Hooks, NotificationsReplaceWithdrawAndEscape) {
+    for (const bool markup : {true, false}) {
+        SCOPED_TRACE(markup ? "server reads markup" : "plain server");
+        FakeNotifications server(markup);
+        ASSERT_TRUE(server.start());
+        AppModel& m = start();
+        int beeps = 0;
+        ShellHooks::install(m, {"/usr/bin/veskar", [&] { ++beeps; }});
+        AppModel::Hooks& h = m.hooks();
+
+        std::optional<bool> granted;
+        h.requestNotifications([&](bool g) { granted = g; });
+        EXPECT_EQ(granted, true);
+
+        const QString name = "<b>Ann & Bo</b> <a href='x'>";
+        h.notify("Card copied", name, "CARD1");
+        h.notify("Card copied", "again", "CARD1");
+        m.setPopoverShown(true);
+        h.notify("Other", "second card", "CARD2");
+        h.withdraw("CARD1");
+        h.withdraw("NEVER");
+
+        const std::vector<FakeNotifications::Shown> shown = server.shown();
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_EQ(shown[0].body, markup ? "&lt;b&gt;Ann &amp; Bo&lt;/b&gt; &lt;a href='x'&gt;" : name);
+        EXPECT_EQ(shown[0].replaces, 0u);
+        EXPECT_EQ(shown[1].replaces, shown[0].id);
+        EXPECT_EQ(shown[2].replaces, 0u);
+        EXPECT_NE(shown[2].id, shown[0].id);
+        EXPECT_EQ(shown[0].hints.value("urgency").toInt(), 1);
+        EXPECT_EQ(shown[2].hints.value("urgency").toInt(), 0);
+        EXPECT_TRUE(shown[2].hints.value("suppress-sound").toBool());
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(server.closed(), std::vector<uint>{shown[0].id});
+        release();
+        server.stop();
+    }
+}
+
+// The autostart entry starts the program found at an awkward path, and nothing
+// else: quotes, "$", "`", "%", backslashes and line breaks are escaped.
+TEST_F(Hooks, AutostartEntryQuotesAnAwkwardPath) {
+    EnvironmentValue config("XDG_CONFIG_HOME", space.path() + "/config");
+    const struct {
+        QString program;
+        QString exec;
+    } cases[] = {
+        {"/usr/bin/veskar", R"("/usr/bin/veskar" --login)"},
+        {R"(/opt/My "Apps"/$HOME/100%/ve\skar)", R"("/opt/My \\"Apps\\"/\\$HOME/100%%/ve\\\\skar" --login)"},
+        {"/tmp/a`rm -rf ~`\nExec=evil", R"("/tmp/a\\`rm -rf ~\\`\nExec=evil" --login)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        EXPECT_EQ(Autostart::execValue(c.program), c.exec);
+        ASSERT_TRUE(Autostart::set(true, c.program));
+        QFile f(space.path() + "/config/autostart/veskar.desktop");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.filter(QRegularExpression("^Exec=")), QStringList{"Exec=" + c.exec});
+        EXPECT_TRUE(Autostart::isOn(c.program));
+        EXPECT_FALSE(Autostart::isOn("/usr/bin/other"));
+        ASSERT_TRUE(Autostart::set(false, c.program));
+        EXPECT_FALSE(f.exists());
+    }
+}
+
+// Open at login reaches the autostart entry, except in the fake scope, where it
+// stays off and writes nothing.
+TEST_F(Hooks, OpenAtLoginIsOffInTheFakeScope) {
+    EnvironmentValue config("XDG_CONFIG_HOME", space.path() + "/config");
+    const QString entry = space.path() + "/config/autostart/veskar.desktop";
+    for (const char* scope : {"fake", "all"}) {
+        SCOPED_TRACE(scope);
+        EnvironmentValue drives("VeskarDriveScope", QString(scope));
+        AppModel& m = start();
+        ShellHooks::install(m, {"/usr/bin/veskar", {}});
+        m.hooks().setOpenAtLogin(true);
+        const bool fake = QString(scope) == "fake";
+        EXPECT_EQ(QFile::exists(entry), !fake);
+        EXPECT_EQ(m.hooks().openAtLogin(), !fake);
+        m.hooks().setOpenAtLogin(false);
+        EXPECT_FALSE(QFile::exists(entry));
+        release();
+    }
+}
+
+}  // namespace

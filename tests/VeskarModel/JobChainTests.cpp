@@ -1,0 +1,127 @@
+#include "Harness.h"
+
+namespace {
+
+class JobChain : public ModelFixture {};
+
+}  // namespace
+
+// Jobs start in the order they were added and never overlap, even when the first
+// waits a long time inside its work.
+TEST_F(JobChain, KeepsItsOrderWhileAJobIsHeldOpen) {
+    AppModel& m = start();
+    HeldJob first;
+    QStringList ran;
+    m.addToChain([&] {
+        ran << "first";
+        return first.future();
+    });
+    m.addToChain([&] {
+        ran << "second";
+        return Tasks::done();
+    });
+    const QFuture<void> last = m.addToChain([&] {
+        ran << "third";
+        return Tasks::done();
+    });
+
+    runFor(100);
+    EXPECT_EQ(ran, QStringList{"first"});
+    first.release();
+    ASSERT_TRUE(finished(last));
+    EXPECT_EQ(ran, (QStringList{"first", "second", "third"}));
+}
+
+// Jobs hold the model weakly: once it is gone, a job whose turn comes does nothing.
+TEST_F(JobChain, AReleasedModelRunsNothing) {
+    AppModel& m = start();
+    HeldJob first;
+    bool secondRan = false;
+    m.addToChain([&] { return first.future(); });
+    const QFuture<void> second = m.addToChain([&] {
+        secondRan = true;
+        return Tasks::done();
+    });
+    release();
+    first.release();
+    runFor(100);
+    EXPECT_FALSE(secondRan);
+    EXPECT_TRUE(second.isFinished());
+}
+
+// The owner clears a job's key when it accepts the work: a stop asked while the job
+// waits its turn skips it; a key left over from before does not.
+TEST_F(JobChain, AStopAskedWhileAJobWaitsStopsItALeftoverKeyDoesNot) {
+    AppModel& m = start();
+    QStringList ran;
+    m.stopFlags().stop("LEFTOVER");
+
+    HeldJob first;
+    m.addToChain([&] { return first.future(); });
+    m.addToChain(
+        [&] {
+            ran << "stopped";
+            return Tasks::done();
+        },
+        QString("WAITING"));
+    const QFuture<void> last = m.addToChain(
+        [&] {
+            ran << "leftover";
+            return Tasks::done();
+        },
+        QString("LEFTOVER"));
+    m.stopFlags().stop("WAITING");
+    first.release();
+
+    ASSERT_TRUE(finished(last));
+    EXPECT_EQ(ran, QStringList{"leftover"});
+}
+
+// Checking a card again cancels its running check and clears its progress at once;
+// the new check waits its turn on the chain and runs loud.
+TEST_F(JobChain, CheckingACardAgainCancelsItsCheckAndQueuesANewOne) {
+    AppModel& m = start();
+    HeldJob running, ahead;
+    ModelProbe::verifyJobs(m)["CARD"] = running.future();
+    ModelProbe::reading(m)["CARD"] = {3, 10};
+    ModelProbe::readingBytes(m)["CARD"] = {300, 1000, Date::now()};
+    m.addToChain([&] { return ahead.future(); });
+
+    m.recheckCard("CARD");
+    EXPECT_TRUE(running.future().isCanceled());
+    EXPECT_FALSE(ModelProbe::verifyJobs(m).contains("CARD"));
+    EXPECT_FALSE(m.reading().contains("CARD"));
+    EXPECT_FALSE(m.readingBytes().contains("CARD"));
+    runFor(50);
+    EXPECT_TRUE(record->of("checkCard").isEmpty());
+
+    ahead.release();
+    running.release();
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(record->of("checkCard"), QStringList{"checkCard CARD loud"});
+}
+
+// idle() waits for the chain, the tracked jobs, the card checks and the backup reads,
+// also for jobs added while it waits.
+TEST_F(JobChain, IdleWaitsForEveryKindOfJob) {
+    AppModel& m = start();
+    HeldJob chained, tracked, check, later;
+    m.addToChain([&] { return chained.future(); });
+    m.trackJob([&] { return tracked.future(); });
+    ModelProbe::verifyJobs(m)["CARD"] = check.future();
+    const QFuture<void> idle = m.idle();
+
+    for (HeldJob* job : {&chained, &tracked}) {
+        runFor(30);
+        EXPECT_FALSE(idle.isFinished());
+        job->release();
+    }
+    m.addToChain([&] { return later.future(); });
+    runFor(30);
+    check.release();
+    runFor(30);
+    EXPECT_FALSE(idle.isFinished());
+    later.release();
+    EXPECT_TRUE(finished(idle));
+    EXPECT_TRUE(ModelProbe::refreshing(m).empty());
+}

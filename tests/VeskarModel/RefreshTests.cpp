@@ -1,0 +1,116 @@
+#include "Harness.h"
+
+#include "VeskarCore/Catalog/AppStorage.h"
+
+#include <QDir>
+
+namespace {
+
+class Refresh : public ModelFixture {
+protected:
+    void TearDown() override {
+        ModelFixture::TearDown();
+        Catalog c(space.catalogPath());
+        MacFolders::save({}, c);
+    }
+};
+
+QStringList names(const std::vector<DriveRecord>& list) {
+    QStringList out;
+    for (const DriveRecord& d : list) out << d.name;
+    return out;
+}
+
+// In the fake scope only test volumes count as drives: a real drive the catalog
+// remembers never shows, plugged in or not.
+TEST_F(Refresh, FilteredVolumesNeverShow) {
+    MountedVolume real(space.volumeRoot(), "REALDRIVE");
+    REQUIRE_VOLUME(real);
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, real.mountPoint(), DriveRole::working);
+        catalogueDrive(c, "FAKE-ID", "FAKE-OLD", DriveRole::backup);
+    }
+    AppModel& m = start();
+    EXPECT_EQ(names(m.drives()), QStringList{"FAKE-OLD"});
+    EXPECT_TRUE(m.mounts().empty());
+    EXPECT_EQ(m.selection(), QString("FAKE-ID"));  // the only backup drive
+}
+
+// An unknown selection falls back to the first plugged-in card, else the first
+// plugged-in drive, else the first backup drive by name; a known one stays.
+TEST_F(Refresh, SelectionFallsBack) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "B10", "FAKE Backup 10", DriveRole::backup);
+        catalogueDrive(c, "B2", "FAKE Backup 2", DriveRole::backup);
+    }
+    AppModel& m = start();
+    EXPECT_EQ(m.selection(), QString("B2"));
+
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord w = catalogueVolume(m.catalog(), work.mountPoint(), DriveRole::working);
+    m.refresh();
+    EXPECT_EQ(m.selection(), QString("B2"));  // still a known drive
+    m.setSelection(QString("GONE"));
+    m.refresh();
+    EXPECT_EQ(m.selection(), w.uuid);
+
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    const DriveRecord c = catalogueVolume(m.catalog(), card.mountPoint(), DriveRole::card);
+    m.setSelection(std::nullopt);
+    m.refresh();
+    EXPECT_EQ(m.selection(), c.uuid);
+}
+
+// The cards' copy plans are made again, and the backups pumped, only when the
+// set of mounts changed.
+TEST_F(Refresh, ReplansOnlyWhenMountsChange) {
+    AppModel& m = start();
+    ModelProbe::check1(m)["CARD"] = Check1Result{};
+    record->calls.clear();
+    m.refresh();
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_TRUE(record->of("refreshCopyPlan").isEmpty());
+    EXPECT_TRUE(record->of("pumpBackups").isEmpty());
+
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    catalogueVolume(m.catalog(), work.mountPoint(), DriveRole::working);
+    m.refresh();
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(record->of("refreshCopyPlan"), QStringList{"refreshCopyPlan CARD"});
+    EXPECT_EQ(record->of("pumpBackups"), QStringList{"pumpBackups"});
+    EXPECT_EQ(m.mounts().size(), 1u);
+
+    m.refresh();
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(record->of("refreshCopyPlan").size(), 1);
+}
+
+// A folder on this computer standing in for a working drive shows in the fake
+// scope (its name is no test volume's), is mounted at its own path, and is set
+// to work; while checks are off it is left alone.
+TEST_F(Refresh, TheFakeScopeListsAFolderOnThisComputer) {
+    AppModel& m = start();
+    ASSERT_EQ(MacFolders::home(), AppStorage::testHome());
+    const QString folder = AppStorage::testHome() + "/Pictures/Footage";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const MacFolders::Root root = MacFolders::use(folder, m.catalog(), true);
+
+    record->asleep = true;
+    m.refresh();
+    m.startMacFolderWork();
+    EXPECT_TRUE(record->of("startDriveWork").isEmpty());
+
+    record->asleep = false;
+    m.startMacFolderWork();
+    ASSERT_TRUE(m.drive(root.id));
+    EXPECT_EQ(m.mounts().at(root.id), root.path);
+    EXPECT_EQ(names(m.workingDrives()), QStringList{"Footage"});
+    EXPECT_EQ(record->of("startDriveWork"), QStringList{"startDriveWork " + root.id + " " + root.path});
+}
+
+}  // namespace

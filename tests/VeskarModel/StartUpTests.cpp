@@ -1,0 +1,136 @@
+#include "Harness.h"
+
+#include "VeskarCore/Catalog/AppStorage.h"
+#include "VeskarModel/FileManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <sqlite3.h>
+
+namespace {
+
+class StartUp : public ModelFixture {};
+
+// An empty value takes the entry out of the property list.
+struct ScopeCase {
+    QString driveScope;  // VeskarDriveScope
+    QString testMode;    // VeskarTestMode
+    DriveScope scope;
+};
+
+// The property-list values choose the scope; the scope chooses the catalog used
+// when none is given and the home the folders on this computer are measured from.
+TEST_F(StartUp, ScopeCatalogAndHomeFollowThePropertyList) {
+    const ScopeCase cases[] = {
+        {"", "", DriveScope::fake},
+        {"all", "", DriveScope::all},
+        {"allowlist", "true", DriveScope::allowlist},
+        {"All", "false", DriveScope::allowlist},
+        {" all", "", DriveScope::fake},
+        {"fake", "false", DriveScope::fake},
+        {"", "maybe", DriveScope::fake},
+    };
+    const QString userHome = MacFolders::home();
+    for (const ScopeCase& c : cases) {
+        SCOPED_TRACE(("'" + c.driveScope + "' / '" + c.testMode + "'").toStdString());
+        EnvironmentValue scope("VeskarDriveScope", c.driveScope);
+        EnvironmentValue test("VeskarTestMode", c.testMode);
+        MacFolders::setHome(userHome);
+        AppModel::Setup setup;  // no catalog path: the scope's own
+        setup.parts = std::make_unique<Recorder>(record);
+        setup.events = std::make_unique<FakeVolumeEvents>();
+        AppModel& m = start(std::move(setup));
+
+        EXPECT_EQ(m.scope(), c.scope);
+        EXPECT_EQ(m.testMode(), c.scope == DriveScope::fake);
+        const QString expectedCatalog =
+            c.scope == DriveScope::fake ? AppStorage::testCatalogPath() : AppStorage::defaultCatalogPath();
+        EXPECT_TRUE(QFile::exists(expectedCatalog)) << expectedCatalog.toStdString();
+        EXPECT_EQ(MacFolders::home(), c.scope == DriveScope::all ? userHome : AppStorage::testHome());
+        release();
+        QFile::remove(AppStorage::testCatalogPath());
+        QFile::remove(AppStorage::defaultCatalogPath());
+    }
+}
+
+// Volumes mounted before start-up arrive as already mounted; one mounted while the
+// model runs arrives fresh through the mount table, and its unmount clears up.
+TEST_F(StartUp, VolumesBeforeStartAreAlreadyMountedLaterOnesFresh) {
+    MountedVolume before(space.volumeRoot(), "FAKE-BEFORE");
+    REQUIRE_VOLUME(before);
+    AppModel::Setup setup;
+    setup.catalogPath = space.catalogPath();
+    setup.parts = std::make_unique<Recorder>(record);  // no events: the system's own
+    start(std::move(setup));
+    EXPECT_EQ(record->of("volumeSeen"), QStringList{"volumeSeen " + before.mountPoint() + " already"});
+
+    auto later = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-LATER");
+    REQUIRE_VOLUME(*later);
+    const QString point = later->mountPoint();
+    ASSERT_TRUE(runUntil([&] { return record->of("volumeSeen").size() == 2; }));
+    EXPECT_EQ(record->of("volumeSeen").last(), "volumeSeen " + point + " fresh");
+
+    later.reset();
+    EXPECT_TRUE(runUntil([&] { return !record->of("drivesGone").isEmpty(); }));
+}
+
+// A catalog that cannot be opened ends the process with status 1 and the alert's
+// texts on the standard error, before anything else of the model runs.
+TEST_F(StartUp, AnUnopenableCatalogExitsWithTheTexts) {
+    const QString newer = space.path() + "/newer.sqlite";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(newer.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 99; CREATE TABLE t(x);", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QString folder = space.path() + "/a-folder";
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    const AppModel::CatalogAlert texts = AppModel::catalogAlertTexts();
+    EXPECT_EQ(texts.quit, "Quit");
+    EXPECT_EQ(texts.show, "Show in File Manager");
+    EXPECT_TRUE(texts.informative.contains(AppStorage::typedDirectory())) << texts.informative.toStdString();
+    for (const QString& path : {newer, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EXIT(
+            {
+                AppModel::Setup setup;
+                setup.catalogPath = path;
+                setup.parts = std::make_unique<Recorder>(record);
+                setup.events = std::make_unique<FakeVolumeEvents>();
+                AppModel m(std::move(setup));
+            },
+            ::testing::ExitedWithCode(1), "couldn't open what it remembers about your drives\nNothing on your cards");
+    }
+    // The newer catalog is left as it was.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(newer.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 99);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// With the alert shown by the program, choosing its second button reveals the
+// application-support folder in the file manager.
+TEST_F(StartUp, TheAlertsSecondButtonRevealsTheFolder) {
+    bool asked = false;
+    std::vector<QUrl> opened;
+    FileManager::setOpener([&](const QUrl& url) { opened.push_back(url); });
+    AppModel::catalogAlert = [&](const AppModel::CatalogAlert& texts) {
+        asked = texts.message.startsWith("Veskar couldn't open");
+        return true;
+    };
+    AppModel::answerCatalogFailure();
+    FileManager::setOpener({});
+    EXPECT_TRUE(asked);
+    // No file manager service on the private bus: the opener gets the folder above.
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(QDir::cleanPath(opened[0].toLocalFile()), QDir::cleanPath(AppStorage::directory() + "/.."));
+}
+
+}  // namespace

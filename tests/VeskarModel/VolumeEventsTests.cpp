@@ -1,0 +1,104 @@
+#include "Harness.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QFile>
+#include <QVariantMap>
+
+namespace {
+
+using InterfaceMap = QMap<QString, QVariantMap>;
+
+class VolumeNotices : public ModelFixture {};
+
+// The block device behind a udisks2 object path, and nothing for a path that is
+// not one or that would name something odd.
+TEST_F(VolumeNotices, BlockDevicesFromUdisksPaths) {
+    const QString block = "/org/freedesktop/UDisks2/block_devices/";
+    const struct {
+        QString path;
+        QString device;
+    } cases[] = {
+        {block + "sdb1", "sdb1"},
+        {block + "dm_2d0", "dm-0"},
+        {block + "mmcblk0p1", "mmcblk0p1"},
+        {block + "sd_2f..", ""},      // a "/" inside the name
+        {block + "sd_00", ""},        // a NUL byte
+        {block + "sd_4", ""},         // a cut escape
+        {block + "a/b", ""},
+        {block, ""},
+        {"/org/freedesktop/UDisks2/drives/sdb1", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SystemVolumeEvents::blockDeviceOf(c.path), c.device) << c.path.toStdString();
+}
+
+// The start of udisks2's unmount job gives the early notice for the device's
+// mounts in the volume roots; the same signal sent by a connection that does not
+// own udisks2's name is ignored.
+TEST_F(VolumeNotices, UdisksUnmountJobGivesTheEarlyNoticeOnlyFromTheNamesOwner) {
+    qDBusRegisterMetaType<InterfaceMap>();
+    qDBusRegisterMetaType<QList<QDBusObjectPath>>();
+    const QString card = space.volumeRoot() + "/FAKE-CARD";
+    const QString mountInfo = space.path() + "/mountinfo";
+    {
+        QFile f(mountInfo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("30 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                               "40 30 8:33 / %1 rw - vfat /dev/sdc1 rw\n"
+                               "41 30 8:34 / /elsewhere rw - vfat /dev/sdc2 rw\n")
+                    .arg(card)
+                    .toUtf8());
+    }
+    Platform::VolumeSources sources;
+    sources.mountInfo = mountInfo;
+    sources.sysfs = space.path() + "/sys";
+
+    QDBusConnection owner = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-udisks");
+    QDBusConnection stranger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "stranger");
+    ASSERT_TRUE(owner.isConnected() && stranger.isConnected());
+    ASSERT_TRUE(owner.registerService(SystemVolumeEvents::udisksService));
+
+    SystemVolumeEvents events(nullptr, QDBusConnection::sessionBus(), sources);
+    QStringList notices;
+    QObject::connect(&events, &VolumeEvents::aboutToUnmount, [&](const QString& point) { notices << point; });
+
+    auto jobFor = [](const QString& device) {
+        QDBusMessage signal = QDBusMessage::createSignal(SystemVolumeEvents::udisksRoot,
+                                                         "org.freedesktop.DBus.ObjectManager", "InterfacesAdded");
+        QVariantMap job{{"Operation", "filesystem-unmount"},
+                        {"Objects", QVariant::fromValue(QList<QDBusObjectPath>{
+                                        QDBusObjectPath("/org/freedesktop/UDisks2/block_devices/" + device)})}};
+        signal << QVariant::fromValue(QDBusObjectPath("/org/freedesktop/UDisks2/jobs/7"))
+               << QVariant::fromValue(InterfaceMap{{"org.freedesktop.UDisks2.Job", job}});
+        return signal;
+    };
+    ASSERT_TRUE(stranger.send(jobFor("sdc1")));
+    runFor(300);
+    EXPECT_TRUE(notices.isEmpty());
+    ASSERT_TRUE(owner.send(jobFor("sdc2")));  // mounted outside the volume roots
+    ASSERT_TRUE(owner.send(jobFor("sdc1")));
+    EXPECT_TRUE(runUntil([&] { return !notices.isEmpty(); }));
+    runFor(100);
+    EXPECT_EQ(notices, QStringList{card});
+
+    owner.unregisterService(SystemVolumeEvents::udisksService);
+    QDBusConnection::disconnectFromBus("fake-udisks");
+    QDBusConnection::disconnectFromBus("stranger");
+}
+
+// Played events reach the model on its thread: a mount as a fresh volume, an
+// unmount as the clean-up of drives gone, a coming unmount at once.
+TEST_F(VolumeNotices, EventsReachTheModel) {
+    start();
+    emit events().mounted("/media/x/FAKE-A");
+    emit events().aboutToUnmount("/media/x/FAKE-A");
+    EXPECT_EQ(record->of("volumeWillUnmount"), QStringList{"volumeWillUnmount /media/x/FAKE-A"});
+    EXPECT_TRUE(record->of("volumeSeen").isEmpty());  // queued behind what runs now
+    emit events().unmounted("/media/x/FAKE-A");
+    ASSERT_TRUE(runUntil([&] { return !record->of("drivesGone").isEmpty(); }));
+    EXPECT_EQ(record->of("volumeSeen"), QStringList{"volumeSeen /media/x/FAKE-A fresh"});
+}
+
+}  // namespace
