@@ -1,6 +1,7 @@
 #include "Common/JsonKit.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace JsonKit {
@@ -163,5 +164,129 @@ Json text(const QString& s) { return Json(s.toStdString()); }
 Json uuid(const QUuid& id) { return Json(id.toString(QUuid::WithoutBraces).toUpper().toStdString()); }
 
 Json date(Date d) { return Json(d.sinceReference); }
+
+namespace {
+
+constexpr std::int64_t kFirstUnixSecond = -62135596800;  // 0001-01-01T00:00:00Z
+constexpr std::int64_t kLastUnixSecond = 253402300799;   // 9999-12-31T23:59:59Z
+
+bool isLeap(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysIn(std::int64_t year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeap(year) ? 29 : days[month - 1];
+}
+
+// Days from 1970-01-01 to a day of the proleptic Gregorian calendar.
+std::int64_t daysFromCivil(std::int64_t y, int m, int d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+struct Civil {
+    std::int64_t year;
+    int month, day;
+};
+
+Civil civilFromDays(std::int64_t z) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return {yoe + era * 400 + (m <= 2), m, d};
+}
+
+// The digits at [at, at + count) as a number; nothing when one is not a digit.
+std::optional<int> digitsAt(std::string_view t, std::size_t at, std::size_t count) {
+    int n = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (t[i] < '0' || t[i] > '9') return std::nullopt;
+        n = n * 10 + (t[i] - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+std::optional<Date> dateFromInternetText(std::string_view t) {
+    if (t.size() != 20 && t.size() != 25) return std::nullopt;
+    if (t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':') return std::nullopt;
+    const auto year = digitsAt(t, 0, 4), month = digitsAt(t, 5, 2), day = digitsAt(t, 8, 2);
+    const auto hour = digitsAt(t, 11, 2), minute = digitsAt(t, 14, 2), second = digitsAt(t, 17, 2);
+    if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
+    if (*year < 1 || *month < 1 || *month > 12 || *day < 1 || *day > daysIn(*year, *month)) return std::nullopt;
+    if (*hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
+    std::int64_t offset = 0;
+    if (t.size() == 20) {
+        if (t[19] != 'Z') return std::nullopt;
+    } else {
+        if ((t[19] != '+' && t[19] != '-') || t[22] != ':') return std::nullopt;
+        const auto oh = digitsAt(t, 20, 2), om = digitsAt(t, 23, 2);
+        if (!oh || !om || *oh > 23 || *om > 59) return std::nullopt;
+        offset = (*oh * 3600 + *om * 60) * (t[19] == '+' ? 1 : -1);
+    }
+    const std::int64_t unix = daysFromCivil(*year, *month, *day) * 86400 + *hour * 3600 + *minute * 60 + *second - offset;
+    if (unix < kFirstUnixSecond || unix > kLastUnixSecond) return std::nullopt;
+    return Date::fromUnix(static_cast<double>(unix));
+}
+
+std::optional<std::string> internetText(Date d) {
+    const double whole = std::floor(d.unixSeconds());
+    if (!std::isfinite(whole) || whole < static_cast<double>(kFirstUnixSecond) ||
+        whole > static_cast<double>(kLastUnixSecond))
+        return std::nullopt;
+    const auto s = static_cast<std::int64_t>(whole);
+    const std::int64_t days = (s >= 0 ? s : s - 86399) / 86400;
+    const std::int64_t inDay = s - days * 86400;
+    const Civil c = civilFromDays(days);
+    char out[64];
+    std::snprintf(out, sizeof out, "%04lld-%02d-%02dT%02lld:%02lld:%02lldZ", static_cast<long long>(c.year), c.month,
+                  c.day, static_cast<long long>(inDay / 3600), static_cast<long long>(inDay / 60 % 60),
+                  static_cast<long long>(inDay % 60));
+    return std::string(out);
+}
+
+Date readDate(const Json& v, DateForm form) {
+    if (form == DateForm::reference) return readDate(v);
+    if (!v.is_string()) failExpecting("a date (internet date-time text)", v);
+    if (auto d = dateFromInternetText(v.get_ref<const std::string&>())) return *d;
+    fail("not an internet date-time in whole seconds with a zone");
+}
+
+Json date(Date d, DateForm form) {
+    if (form == DateForm::reference) return date(d);
+    if (auto t = internetText(d)) return Json(*t);
+    return Json(std::numeric_limits<double>::quiet_NaN());
+}
+
+Date requireDate(const Json& object, std::string_view key, DateForm form) {
+    return require(object, key, [form](const Json& v) { return readDate(v, form); });
+}
+
+std::optional<Date> optionalDate(const Json& object, std::string_view key, DateForm form) {
+    return optional(object, key, [form](const Json& v) { return readDate(v, form); });
+}
+
+void putOptionalDate(Json& object, const char* key, const std::optional<Date>& value, DateForm form) {
+    if (value) object[key] = date(*value, form);
+}
+
+Json datesJson(const std::vector<Date>& dates, DateForm form) {
+    Json out = Json::array();
+    for (Date d : dates) out.push_back(date(d, form));
+    return out;
+}
+
+std::vector<Date> readDates(const Json& v, DateForm form) {
+    return readList(v, [form](const Json& e) { return readDate(e, form); });
+}
 
 }  // namespace JsonKit

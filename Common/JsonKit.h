@@ -104,6 +104,19 @@ std::int64_t readWhole(const Json& v);  // a JSON integer within int64
 QUuid readUuid(const Json& v);          // 8-4-4-4-12 hexadecimal, either case
 Date readDate(const Json& v);           // seconds since 2001, a number
 
+// The two forms a date takes in a document: seconds since 2001 as a number
+// (the planning files), or internet date-time text with whole seconds,
+// "2026-03-14T09:26:53Z" (the share service's messages).
+enum class DateForm { reference, internet };
+Date readDate(const Json& v, DateForm form);
+
+// Internet date-time text, strictly: "YYYY-MM-DDTHH:MM:SS" then a zone, "Z" or
+// "+hh:mm"/"-hh:mm". Fractions of a second, a missing zone, lower-case
+// separators and out-of-range fields are refused.
+std::optional<Date> dateFromInternetText(std::string_view text);
+// In UTC, a fraction of a second cut off; nothing outside the years 1 to 9999.
+std::optional<std::string> internetText(Date d);
+
 // Text form of a UUID, strictly 8-4-4-4-12; anything else (braces, spaces,
 // other lengths) is refused.
 std::optional<QUuid> uuidFromText(std::string_view text);
@@ -113,6 +126,10 @@ std::optional<QUuid> uuidFromText(std::string_view text);
 Json text(const QString& s);
 Json uuid(const QUuid& id);  // upper case, no braces
 Json date(Date d);
+// A date that has no internet text (outside the years 1 to 9999) is written as
+// a number that is not finite, so `dump` refuses the document instead of
+// sending a made-up date.
+Json date(Date d, DateForm form);
 
 // ---- enumerations: raw strings, exactly ----
 
@@ -277,5 +294,13 @@ template <class T>
 void putOptional(Json& object, const char* key, const std::optional<T>& value) {
     if (value) object[key] = put(*value);
 }
+
+// ---- dates in a document's form ----
+
+Date requireDate(const Json& object, std::string_view key, DateForm form);
+std::optional<Date> optionalDate(const Json& object, std::string_view key, DateForm form);
+void putOptionalDate(Json& object, const char* key, const std::optional<Date>& value, DateForm form);
+Json datesJson(const std::vector<Date>& dates, DateForm form);
+std::vector<Date> readDates(const Json& v, DateForm form);
 
 }  // namespace JsonKit

@@ -215,3 +215,66 @@ TEST(JsonKit, NumbersWrittenAsTextMatchTheCLocalesFixedForm) {
     EXPECT_EQ(NumberText::upperHex(0x0a, 2), "0A");
     EXPECT_EQ(NumberText::upperHex(0xabc, 2), "ABC");
 }
+
+TEST(JsonKit, InternetDatesAreStrictWholeSecondsWithAZone) {
+    // 2026-03-14T09:26:53Z is 1773480413 seconds after 1970.
+    const Date pi = Date::fromUnix(1773480413);
+    struct Row {
+        std::string text;
+        std::optional<double> unix;  // nothing: refused
+    };
+    const std::vector<Row> rows{
+        {"2026-03-14T09:26:53Z", 1773480413},
+        {"2026-03-14T11:26:53+02:00", 1773480413},
+        {"2026-03-14T00:00:00-09:30", 1773480600},
+        {"2001-01-01T00:00:00Z", 978307200},
+        {"1970-01-01T00:00:00Z", 0},
+        {"0001-01-01T00:00:00Z", -62135596800},
+        {"9999-12-31T23:59:59Z", 253402300799},
+        {"2024-02-29T12:00:00Z", 1709208000},
+        {"2026-03-14T09:26:53.5Z", std::nullopt},  // a fraction
+        {"2026-03-14T09:26:53.000Z", std::nullopt},
+        {"2026-03-14T09:26:53", std::nullopt},  // no zone
+        {"2026-03-14 09:26:53Z", std::nullopt},
+        {"2026-03-14t09:26:53z", std::nullopt},
+        {"2026-03-14T09:26:53+0200", std::nullopt},
+        {"2026-03-14T09:26:53+24:00", std::nullopt},
+        {"2025-02-29T00:00:00Z", std::nullopt},  // not a leap year
+        {"2026-13-01T00:00:00Z", std::nullopt},
+        {"2026-04-31T00:00:00Z", std::nullopt},
+        {"2026-03-14T24:00:00Z", std::nullopt},
+        {"2026-03-14T23:59:60Z", std::nullopt},
+        {"0000-01-01T00:00:00Z", std::nullopt},
+        {"0001-01-01T00:00:00+00:01", std::nullopt},  // before the year 1
+        {"+2026-03-14T09:26:53Z", std::nullopt},
+        {"2026-3-14T09:26:53Z", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const auto d = JsonKit::dateFromInternetText(row.text);
+        ASSERT_EQ(d.has_value(), row.unix.has_value());
+        if (d) EXPECT_EQ(d->unixSeconds(), *row.unix);
+        const auto viaJson = JsonKit::read<Date>(Json(row.text), [](const Json& v) {
+            return JsonKit::readDate(v, JsonKit::DateForm::internet);
+        });
+        EXPECT_EQ(viaJson.ok(), row.unix.has_value());
+    }
+    EXPECT_FALSE(JsonKit::read<Date>(Json(1773480413), [](const Json& v) {
+        return JsonKit::readDate(v, JsonKit::DateForm::internet);
+    }));
+
+    EXPECT_EQ(JsonKit::date(pi, JsonKit::DateForm::internet), Json("2026-03-14T09:26:53Z"));
+    EXPECT_EQ(JsonKit::date(pi.addingSeconds(0.999), JsonKit::DateForm::internet), Json("2026-03-14T09:26:53Z"));
+    EXPECT_EQ(JsonKit::internetText(Date::fromUnix(-0.5)), "1969-12-31T23:59:59Z");
+    EXPECT_EQ(JsonKit::internetText(Date::fromUnix(-62135596800)), "0001-01-01T00:00:00Z");
+    EXPECT_EQ(JsonKit::date(pi, JsonKit::DateForm::reference), Json(pi.sinceReference));
+
+    // A date with no text form stops the document from being written at all.
+    for (double far : {-62135596801.0, 253402300800.0, 1e300, std::numeric_limits<double>::infinity()}) {
+        EXPECT_FALSE(JsonKit::internetText(Date::fromUnix(far))) << far;
+        const auto r = JsonKit::dump(Json{{"at", JsonKit::date(Date::fromUnix(far), JsonKit::DateForm::internet)}});
+        ASSERT_FALSE(r) << far;
+        EXPECT_EQ(r.problem().path, "at");
+    }
+}
