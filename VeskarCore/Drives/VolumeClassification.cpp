@@ -235,16 +235,24 @@ VolumeClassification classify(const VolumeHardware& hardware, bool allowDiskImag
         result.reason = std::move(reason);
         return result;
     };
+    auto ignored = [&](IgnoreReason why, QString reason) {
+        result.ignoredAs = why;
+        return verdict(VolumeKind::ignored, std::move(reason));
+    };
 
-    if (hardware.isNetwork) return verdict(VolumeKind::ignored, QStringLiteral("a network volume"));
-    if (hardware.isSystem) return verdict(VolumeKind::ignored, QStringLiteral("a system volume"));
-    if (hardware.isDiskImage && !allowDiskImages) return verdict(VolumeKind::ignored, QStringLiteral("a disk image"));
+    if (hardware.isNetwork) return ignored(IgnoreReason::network, QStringLiteral("a network volume"));
+    if (hardware.isSystem) return ignored(IgnoreReason::system, QStringLiteral("a system volume"));
+    if (hardware.isDiskImage && !allowDiskImages) return ignored(IgnoreReason::diskImage, QStringLiteral("a disk image"));
     if (hardware.isInternal && !hardware.removable && !hardware.isDiskImage && !hardware.ejectable) {
-        return verdict(VolumeKind::ignored, QStringLiteral("the ") + PlatformWords::computer + QStringLiteral("'s own disk"));
+        return ignored(IgnoreReason::ownDisk,
+                       QStringLiteral("the ") + PlatformWords::computer + QStringLiteral("'s own disk"));
     }
 
     const QStringList all = listOrEmpty(list, QString());
-    if (looksLikeTimeMachine(all)) return verdict(VolumeKind::ignored, timeMachineReason);
+    if (looksLikeTimeMachine(all)) {
+        return ignored(IgnoreReason::systemBackup,
+                       QStringLiteral("a ") + PlatformWords::systemBackup + QStringLiteral(" volume"));
+    }
 
     const QStringList top = visible(all);
     QStringList folders;

@@ -25,10 +25,20 @@ std::optional<VolumeKind> fromText(const QString&);
 void to_json(Json&, VolumeKind);
 void from_json(const Json&, VolumeKind&);
 
+// Why a volume is ignored; the sentence the user reads stays in the reason.
+enum class IgnoreReason {
+    network,       // "a network volume"
+    system,        // "a system volume"
+    diskImage,     // "a disk image", while disk images are not allowed
+    ownDisk,       // "the computer's own disk"
+    systemBackup,  // "a system backup volume"
+};
+
 // The verdict on one volume, with the reason the user reads.
 struct VolumeClassification {
     VolumeKind kind = VolumeKind::drive;
     QString reason;
+    std::optional<IgnoreReason> ignoredAs;     // set exactly when the kind is ignored
     MediumType medium = MediumType::unknown;   // always the hardware's medium
     bool looksLikeCard = false;                // a drive that nevertheless looks like a card
     std::optional<QString> cardHint;           // the sentence saying why it looks like one
@@ -51,8 +61,6 @@ const QStringList& clipExtensions();
 // Top-level folders that never count as a drive's own folders (upper case),
 // ext4's lost+found among them.
 const QStringList& ignoredTopNames();
-// The reason given a drive that holds a whole computer's backup; callers compare with it.
-inline const QString timeMachineReason = QStringLiteral("a ") + PlatformWords::systemBackup + QStringLiteral(" volume");
 
 // What the top of a volume shows.
 struct Evidence {

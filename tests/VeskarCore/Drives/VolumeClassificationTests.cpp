@@ -175,10 +175,47 @@ TEST(VolumeClassification, EveryReasonAndHintFromFactsAndListings) {
             VolumeClassifier::classify(c.hardware, c.allowDiskImages, c.layout, c.tree.list(), c.tree.isFolder());
         EXPECT_EQ(VolumeKinds::text(got.kind), VolumeKinds::text(c.kind));
         EXPECT_EQ(got.reason, c.reason);
+        EXPECT_EQ(got.ignoredAs.has_value(), got.kind == VolumeKind::ignored);
         EXPECT_EQ(got.cardHint, c.hint);
         EXPECT_EQ(got.looksLikeCard, c.hint.has_value());
         EXPECT_EQ(got.medium, c.hardware.medium);
         EXPECT_EQ(got.inCardReader, c.hardware.isCardReader());
+    }
+}
+
+// Each way of being ignored carries its kind beside the sentence, so callers
+// branch on the kind; the first fact that applies wins.
+TEST(VolumeClassification, IgnoredVolumesSayWhyByKind) {
+    struct IgnoreCase {
+        const char* name;
+        VolumeHardware hardware;
+        Tree tree;
+        bool allowDiskImages;
+        IgnoreReason why;
+        const char* sentence;
+    };
+    const auto internal = with(VolumeHardware{}, [](auto& h) { h.isInternal = true; });
+    const std::vector<IgnoreCase> cases = {
+        {"network disk image", with(diskImage(), [](auto& h) { h.isNetwork = true; }), Tree{{"DCIM/"}}, false,
+         IgnoreReason::network, "a network volume"},
+        {"system volume holding a backup", with(fixedExternal(), [](auto& h) { h.isSystem = true; }),
+         Tree{{"Backups.backupdb/"}}, true, IgnoreReason::system, "a system volume"},
+        {"disk image refused", diskImage(), Tree{{"Backups.backupdb/"}}, false, IgnoreReason::diskImage,
+         "a disk image"},
+        {"own disk", internal, Tree{{"Backups.backupdb/"}}, true, IgnoreReason::ownDisk, "the computer's own disk"},
+        {"backup on an allowed disk image", diskImage(), Tree{{"Backups.backupdb/"}}, true,
+         IgnoreReason::systemBackup, "a system backup volume"},
+        {"backup marker beside camera folders", reader(), Tree{{".com.apple.TimeMachine.supported", "DCIM/"}}, true,
+         IgnoreReason::systemBackup, "a system backup volume"},
+    };
+    for (const IgnoreCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VolumeClassification got =
+            VolumeClassifier::classify(c.hardware, c.allowDiskImages, std::nullopt, c.tree.list(), c.tree.isFolder());
+        EXPECT_EQ(VolumeKinds::text(got.kind), "ignored");
+        ASSERT_TRUE(got.ignoredAs.has_value());
+        EXPECT_EQ(static_cast<int>(*got.ignoredAs), static_cast<int>(c.why));
+        EXPECT_EQ(got.reason, QString::fromUtf8(c.sentence));
     }
 }
 
