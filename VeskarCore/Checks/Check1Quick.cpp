@@ -107,6 +107,8 @@ Findings find(const FileRecord& f, const Loaded& target, const std::vector<Loade
     return out;
 }
 
+using NoteKind = Check1Result::NoteKind;
+
 Check1Result::File verdict(const FileRecord& f, Findings&& found, const QString& cardName, const Loaded& target,
                            const QSet<QString>& targetNames, const QSet<QString>& unreadable,
                            const QSet<QString>& uncheckable) {
@@ -120,33 +122,29 @@ Check1Result::File verdict(const FileRecord& f, Findings&& found, const QString&
         out.elsewhere = found.copyDrives;
     } else if (!found.copyDrives.isEmpty()) {
         out.status = Status::green;
-        out.note = QStringLiteral("On ") + joinedWithAnd(found.copyDrives);
+        Check1Notes::set(out, NoteKind::onOtherDrive, joinedWithAnd(found.copyDrives));
         out.elsewhere = found.copyDrives;
     } else if (f.reason == MediaRules::unreadableFolderReason) {
-        out.note = QStringLiteral("Couldn't read this folder on ") + cardName +
-                   QStringLiteral(": what's in it can't be checked or copied");
+        Check1Notes::set(out, NoteKind::unreadableFolder, cardName);
     } else if (unreadable.contains(f.path) || f.reason == MediaRules::unreadableReason) {
-        out.note = QStringLiteral("Couldn't read this file on ") + cardName;
+        Check1Notes::set(out, NoteKind::unreadableFile, cardName);
     } else if (looksCopied && uncheckable.contains(f.path)) {
-        out.note = QStringLiteral("Looks copied, but Veskar couldn't read the copy on ") + targetName +
-                   QStringLiteral(" to check it");
+        Check1Notes::set(out, NoteKind::unreadableCopy, targetName);
         out.elsewhere = found.lookAlikeDrives;
     } else if (looksCopied && found.checkable) {
         out.checking = true;
-        out.note = QStringLiteral("Looks copied — checking fingerprints");
+        Check1Notes::set(out, NoteKind::checking);
         out.elsewhere = found.lookAlikeDrives;
     } else if (looksCopied) {
         out.waitsForDrive = true;
-        out.note = QStringLiteral("Looks copied, not confirmed — plug in ") + targetName + QStringLiteral(" to check");
+        Check1Notes::set(out, NoteKind::waitsForDrive, targetName);
         out.elsewhere = found.lookAlikeDrives;
     } else if (!found.changedDrives.isEmpty()) {
-        out.note = QStringLiteral("Was on ") + joinedWithAnd(found.changedDrives) +
-                   QStringLiteral(", but changed or removed there since it was checked");
+        Check1Notes::set(out, NoteKind::changedSince, joinedWithAnd(found.changedDrives));
     } else if (targetNames.contains(Index::lowerName(f.path))) {
-        out.note = QStringLiteral("Same name on ") + targetName + QStringLiteral(", but a different file");
+        Check1Notes::set(out, NoteKind::sameNameDifferentFile, targetName);
     } else if (f.kind == MediaKind::other) {
-        out.note = QStringLiteral("Not on ") + targetName +
-                   QStringLiteral(" · Veskar doesn't know this type of file, so it counts it to be safe");
+        Check1Notes::set(out, NoteKind::unknownType, targetName);
     }
     return out;
 }

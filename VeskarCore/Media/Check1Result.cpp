@@ -24,6 +24,38 @@ constexpr auto waitings = enumTexts<Waiting>("waiting", {
 });
 static_assert(waitings.cases() == Check1Waitings::allCases);
 
+using NoteKind = Check1Result::NoteKind;
+constexpr auto noteKinds = enumTexts<NoteKind>("note kind", {
+    {NoteKind::onOtherDrive, u"onOtherDrive"},
+    {NoteKind::unreadableFolder, u"unreadableFolder"},
+    {NoteKind::unreadableFile, u"unreadableFile"},
+    {NoteKind::unreadableCopy, u"unreadableCopy"},
+    {NoteKind::checking, u"checking"},
+    {NoteKind::waitsForDrive, u"waitsForDrive"},
+    {NoteKind::changedSince, u"changedSince"},
+    {NoteKind::sameNameDifferentFile, u"sameNameDifferentFile"},
+    {NoteKind::unknownType, u"unknownType"},
+    {NoteKind::unknown, u"unknown"},
+});
+
+// Each note's sentence: what comes before the drive names and what after.
+struct NoteForm {
+    NoteKind kind;
+    QStringView before;
+    QStringView after;
+};
+constexpr NoteForm noteForms[] = {
+    {NoteKind::onOtherDrive, u"On ", u""},
+    {NoteKind::unreadableFolder, u"Couldn't read this folder on ", u": what's in it can't be checked or copied"},
+    {NoteKind::unreadableFile, u"Couldn't read this file on ", u""},
+    {NoteKind::unreadableCopy, u"Looks copied, but Veskar couldn't read the copy on ", u" to check it"},
+    {NoteKind::checking, u"Looks copied \u2014 checking fingerprints", u""},
+    {NoteKind::waitsForDrive, u"Looks copied, not confirmed \u2014 plug in ", u" to check"},
+    {NoteKind::changedSince, u"Was on ", u", but changed or removed there since it was checked"},
+    {NoteKind::sameNameDifferentFile, u"Same name on ", u", but a different file"},
+    {NoteKind::unknownType, u"Not on ", u" \u00b7 Veskar doesn't know this type of file, so it counts it to be safe"},
+};
+
 }  // namespace
 
 namespace Statuses {
@@ -39,8 +71,47 @@ QString text(Waiting w) { return waitings.text(w); }
 std::optional<Waiting> fromText(const QString& t) { return waitings.fromText(t); }
 }  // namespace Check1Waitings
 
+namespace Check1Notes {
+QString text(NoteKind k) { return noteKinds.text(k); }
+std::optional<NoteKind> fromText(const QString& t) { return noteKinds.fromText(t); }
+
+QString sentence(NoteKind kind, const QString& names) {
+    for (const NoteForm& form : noteForms) {
+        if (form.kind != kind) continue;
+        if (kind == NoteKind::checking) return form.before.toString();
+        return form.before.toString() + names + form.after.toString();
+    }
+    return {};
+}
+
+NoteKind kindOf(const QString& sentence) {
+    for (const NoteForm& form : noteForms) {
+        const bool matches = form.kind == NoteKind::checking
+                                 ? sentence == form.before
+                                 : sentence.size() > form.before.size() + form.after.size() &&
+                                       sentence.startsWith(form.before) && sentence.endsWith(form.after);
+        if (matches) return form.kind;
+    }
+    return NoteKind::unknown;
+}
+
+void set(Check1Result::File& file, NoteKind kind, const QString& names) {
+    file.note = sentence(kind, names);
+    file.noteKind = kind;
+}
+}  // namespace Check1Notes
+
+void to_json(Json& j, NoteKind k) { j = noteKinds.toJson(k); }
+void from_json(const Json& j, NoteKind& k) { k = noteKinds.fromJson(j); }
+
 void to_json(Json& j, Waiting w) { j = waitings.toJson(w); }
 void from_json(const Json& j, Waiting& w) { w = waitings.fromJson(j); }
+
+std::optional<Check1Result::NoteKind> Check1Result::File::kindOfNote() const {
+    if (!note) return std::nullopt;
+    if (noteKind) return noteKind;
+    return Check1Notes::kindOf(*note);
+}
 
 int Check1Result::redCount() const {
     return static_cast<int>(std::count_if(files.begin(), files.end(), [](const File& f) { return f.status == Status::red; }));
@@ -101,7 +172,7 @@ constexpr auto fileFields = JsonRecord::fields(
     field("camera", &File::camera), field("day", &File::day), field("kind", &File::kind),
     field("status", &File::status), field("note", &File::note), field("matches", &File::matches),
     field("likely", &File::likely), field("elsewhere", &File::elsewhere), field("checking", &File::checking),
-    field("waitsForDrive", &File::waitsForDrive));
+    field("waitsForDrive", &File::waitsForDrive), field("noteKind", &File::noteKind));
 
 constexpr auto groupFields = JsonRecord::fields(
     field("camera", &Group::camera), field("day", &Group::day), field("kind", &Group::kind),

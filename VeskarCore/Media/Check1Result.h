@@ -48,6 +48,20 @@ struct Target {
 
 // The verdict of the card check for one card.
 struct Check1Result {
+    // What a file's note says, so a view branches on this and never on the sentence.
+    enum class NoteKind {
+        onOtherDrive,           // "On B" (green: copied to another target)
+        unreadableFolder,       // "Couldn't read this folder on A: …"
+        unreadableFile,         // "Couldn't read this file on A"
+        unreadableCopy,         // "Looks copied, but Veskar couldn't read the copy on B to check it"
+        checking,               // "Looks copied — checking fingerprints"
+        waitsForDrive,          // "Looks copied, not confirmed — plug in B to check"
+        changedSince,           // "Was on B, but changed or removed there since it was checked"
+        sameNameDifferentFile,  // "Same name on B, but a different file"
+        unknownType,            // "Not on B · Veskar doesn't know this type of file, …"
+        unknown,                // a stored sentence of none of these forms
+    };
+
     // One original on the card.
     struct File {
         QString path;  // relative to the card's root, no leading "/"
@@ -58,11 +72,16 @@ struct Check1Result {
         MediaKind kind = MediaKind::other;
         Status status = Status::red;
         std::optional<QString> note;
+        std::optional<NoteKind> noteKind;  // given with every note a check makes; absent in older stored results
         QStringList matches;    // copies on the target with the same fingerprint and size, ascending
         QStringList likely;     // look-alike copies on the target not yet proven either way, ascending
         QStringList elsewhere;  // names of other targets holding a copy
         bool checking = false;
         bool waitsForDrive = false;
+
+        // What the note says: its kind, or for a result stored before notes had
+        // kinds, the kind its sentence has; nothing without a note.
+        std::optional<NoteKind> kindOfNote() const;
 
         bool operator==(const File&) const = default;
     };
@@ -125,6 +144,21 @@ struct Check1Result {
 
     bool operator==(const Check1Result&) const = default;
 };
+
+namespace Check1Notes {
+QString text(Check1Result::NoteKind);
+std::optional<Check1Result::NoteKind> fromText(const QString&);
+// The sentence of a kind of note about the named drive or drives (the card's
+// name for the card's own folders and files; unused by `checking`).
+QString sentence(Check1Result::NoteKind, const QString& names);
+// The kind of a note's sentence, by the same forms; `unknown` when none fits.
+Check1Result::NoteKind kindOf(const QString& sentence);
+// Gives the file that kind of note, its sentence and its kind together.
+void set(Check1Result::File&, Check1Result::NoteKind, const QString& names = {});
+}  // namespace Check1Notes
+
+void to_json(Json&, Check1Result::NoteKind);
+void from_json(const Json&, Check1Result::NoteKind&);
 
 namespace Check1Waitings {
 inline constexpr std::array<Check1Result::Waiting, 4> allCases{

@@ -60,11 +60,56 @@ TEST(Check1ResultRecords, FileDecodingRefusesMissingOrMistypedFields) {
     bad.push_back({"matches holding a number", with("matches", Json::array({1}))});
     bad.push_back({"note as a number", with("note", 3)});
     bad.push_back({"capture as text", with("capture", "2024-01-01")});
+    bad.push_back({"unknown note kind", with("noteKind", "lost")});
+    bad.push_back({"note kind in capitals", with("noteKind", "Checking")});
+    bad.push_back({"note kind as a number", with("noteKind", 4)});
     for (const Case& c : bad) EXPECT_THROW(c.json.get<Check1Result::File>(), nlohmann::json::exception) << c.what;
 
     Json extra = good;
     extra["later"] = "ignored";
     EXPECT_EQ(extra.get<Check1Result::File>(), sampleFile());
+}
+
+TEST(Check1ResultRecords, NoteKindIsOneOptionalKeyAndOlderNotesTakeItFromTheSentence) {
+    using K = Check1Result::NoteKind;
+    Check1Result::File f = sampleFile();
+    f.status = Status::red;
+    f.matches = {};
+    Check1Notes::set(f, K::sameNameDifferentFile, "Work");
+    const Json j = f;
+    EXPECT_EQ(j.at("note"), "Same name on Work, but a different file");
+    EXPECT_EQ(j.at("noteKind"), "sameNameDifferentFile");
+    EXPECT_EQ(j.size(), Json(sampleFile()).size() + 2);
+    EXPECT_EQ(j.get<Check1Result::File>(), f);
+
+    // Stored before notes had kinds: the kind comes from the sentence, and a
+    // sentence of no known form is unknown.
+    struct Case {
+        const char* note;
+        K kind;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"On Spare and Backup 1", K::onOtherDrive},
+             {"Couldn't read this folder on A7S: what's in it can't be checked or copied", K::unreadableFolder},
+             {"Couldn't read this file on A7S", K::unreadableFile},
+             {"Looks copied, but Veskar couldn't read the copy on Work to check it", K::unreadableCopy},
+             {"Looks copied \u2014 checking fingerprints", K::checking},
+             {"Looks copied, not confirmed \u2014 plug in Work to check", K::waitsForDrive},
+             {"Was on Work, but changed or removed there since it was checked", K::changedSince},
+             {"Same name on Work, but a different file", K::sameNameDifferentFile},
+             {"Not on Work \u00b7 Veskar doesn't know this type of file, so it counts it to be safe", K::unknownType},
+             {"Looks copied", K::unknown},
+             {"On ", K::unknown},
+         }) {
+        Json old = j;
+        old.erase("noteKind");
+        old["note"] = c.note;
+        const auto read = old.get<Check1Result::File>();
+        EXPECT_EQ(read.noteKind, std::nullopt) << c.note;
+        EXPECT_EQ(read.kindOfNote(), c.kind) << c.note;
+        EXPECT_EQ(Json(read), old) << c.note;  // written back as it was read
+    }
+    EXPECT_EQ(sampleFile().kindOfNote(), std::nullopt);
 }
 
 TEST(Check1ResultRecords, GroupOptionalSuggestionAndRequiredRest) {
