@@ -102,6 +102,7 @@ public:
         introMorePage, introMacPicked, introPick, introChosen, notificationsOK,
         macSetup, macName, macPlace, macError,
         showBackupSetup, showSettingsHelp,
+        sidebarFolded, showBackups,
     };
     Q_ENUM(Field)
 
@@ -330,6 +331,27 @@ public:
     void settleBackups();
     void startDownloadsWatch();
     bool asleep();
+
+    // ---- What the main window asks and tells (forwarded until their features land) ----
+    void goBack();
+    void goForward();
+    // Clears the message shown when `text` is nothing or equals it; the next queued one shows.
+    void dismissMessage(const std::optional<QString>& text);
+    std::optional<Status> status(const DriveRecord& drive);
+    std::optional<DriveRecord> workingDrive();
+    void changeRole(const DriveRecord& drive, DriveRole role);
+    void checkAgain(const DriveRecord& drive);
+    void eject(const DriveRecord& drive);
+    void dontCount(const QString& ext);
+    void openSort();
+
+    // ---- Sidebar folds and the backup-checks switch (kept in the catalog) ----
+    bool showBackups();
+    void setShowBackups(bool on);
+    QSet<QString> foldedSections();
+    // True unless the section with this key ("working", "backups", "recent") is folded.
+    bool sidebarOpen(const QString& key);
+    void setSectionOpen(const QString& key, bool open);
 
 signals:
     void changed(AppModel::Field field);

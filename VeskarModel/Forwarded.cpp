@@ -57,3 +57,53 @@ bool AppModel::asleep() {
     onModelThread();
     return parts_->asleep();
 }
+
+void AppModel::goBack() {
+    onModelThread();
+    parts_->goBack();
+}
+
+void AppModel::goForward() {
+    onModelThread();
+    parts_->goForward();
+}
+
+void AppModel::dismissMessage(const std::optional<QString>& text) {
+    onModelThread();
+    parts_->dismissMessage(text);
+}
+
+std::optional<Status> AppModel::status(const DriveRecord& drive) {
+    onModelThread();
+    return parts_->status(drive);
+}
+
+std::optional<DriveRecord> AppModel::workingDrive() {
+    onModelThread();
+    return parts_->workingDrive();
+}
+
+void AppModel::changeRole(const DriveRecord& drive, DriveRole role) {
+    onModelThread();
+    parts_->changeRole(drive, role);
+}
+
+void AppModel::checkAgain(const DriveRecord& drive) {
+    onModelThread();
+    parts_->checkAgain(drive);
+}
+
+void AppModel::eject(const DriveRecord& drive) {
+    onModelThread();
+    parts_->eject(drive);
+}
+
+void AppModel::dontCount(const QString& ext) {
+    onModelThread();
+    parts_->dontCount(ext);
+}
+
+void AppModel::openSort() {
+    onModelThread();
+    parts_->openSort();
+}

@@ -16,3 +16,13 @@ void ModelParts::loadBackupJobs() {}
 void ModelParts::pumpBackups() {}
 void ModelParts::startDownloadsWatch() {}
 bool ModelParts::asleep() { return false; }
+void ModelParts::goBack() {}
+void ModelParts::goForward() {}
+void ModelParts::dismissMessage(const std::optional<QString>&) {}
+std::optional<Status> ModelParts::status(const DriveRecord&) { return std::nullopt; }
+std::optional<DriveRecord> ModelParts::workingDrive() { return std::nullopt; }
+void ModelParts::changeRole(const DriveRecord&, DriveRole) {}
+void ModelParts::checkAgain(const DriveRecord&) {}
+void ModelParts::eject(const DriveRecord&) {}
+void ModelParts::dontCount(const QString&) {}
+void ModelParts::openSort() {}

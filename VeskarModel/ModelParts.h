@@ -1,5 +1,6 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Media/Check1Result.h"
 #include "VeskarModel/AppModelRecords.h"
 
 #include <QFuture>
@@ -55,4 +56,16 @@ public:
 
     // Checks are switched off.
     virtual bool asleep();
+
+    // The main window's requests.
+    virtual void goBack();
+    virtual void goForward();
+    virtual void dismissMessage(const std::optional<QString>& text);
+    virtual std::optional<Status> status(const DriveRecord& drive);
+    virtual std::optional<DriveRecord> workingDrive();
+    virtual void changeRole(const DriveRecord& drive, DriveRole role);
+    virtual void checkAgain(const DriveRecord& drive);
+    virtual void eject(const DriveRecord& drive);
+    virtual void dontCount(const QString& ext);
+    virtual void openSort();
 };

@@ -70,6 +70,7 @@ void Recorder::volumeWillUnmount(const QString& mountPoint) { r_->calls << "volu
 void Recorder::drivesGone() { r_->calls << "drivesGone"; }
 void Recorder::assign(DriveRole role, const ModelRecords::PendingDrive& drive) {
     r_->calls << QStringLiteral("assign %1 %2").arg(DriveRoles::text(role), drive.id);
+    if (r_->onAssign) r_->onAssign(role, drive);
 }
 void Recorder::startDriveWork(const DriveRecord& drive, const QString& mountPoint) {
     r_->calls << QStringLiteral("startDriveWork %1 %2").arg(drive.uuid, mountPoint);
@@ -88,6 +89,24 @@ void Recorder::loadBackupJobs() { r_->calls << "loadBackupJobs"; }
 void Recorder::pumpBackups() { r_->calls << "pumpBackups"; }
 void Recorder::startDownloadsWatch() { r_->calls << "startDownloadsWatch"; }
 bool Recorder::asleep() { return r_->asleep; }
+void Recorder::goBack() { r_->calls << "goBack"; }
+void Recorder::goForward() { r_->calls << "goForward"; }
+void Recorder::dismissMessage(const std::optional<QString>& text) {
+    r_->calls << "dismissMessage " + text.value_or("none");
+    if (r_->onDismissMessage) r_->onDismissMessage(text);
+}
+std::optional<Status> Recorder::status(const DriveRecord& drive) {
+    const auto it = r_->status.find(drive.uuid);
+    return it == r_->status.end() ? std::nullopt : std::optional<Status>(it->second);
+}
+std::optional<DriveRecord> Recorder::workingDrive() { return r_->workingDrive; }
+void Recorder::changeRole(const DriveRecord& drive, DriveRole role) {
+    r_->calls << QStringLiteral("changeRole %1 %2").arg(drive.uuid, DriveRoles::text(role));
+}
+void Recorder::checkAgain(const DriveRecord& drive) { r_->calls << "checkAgain " + drive.uuid; }
+void Recorder::eject(const DriveRecord& drive) { r_->calls << "eject " + drive.uuid; }
+void Recorder::dontCount(const QString& ext) { r_->calls << "dontCount " + ext; }
+void Recorder::openSort() { r_->calls << "openSort"; }
 
 MountedVolume::MountedVolume(const QString& root, const QString& name, const QString& givenUUID) {
     TestVolumes::Volume::Options options;

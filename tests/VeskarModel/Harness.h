@@ -47,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -109,6 +110,11 @@ struct Record {
     // What checkCard returns; nothing: a job that has ended.
     std::function<QFuture<void>(const QString& card, bool quietly)> checkCard;
     bool asleep = false;
+    // What status() and workingDrive() answer; what assign() and dismissMessage() do besides recording.
+    std::map<QString, Status> status;
+    std::optional<DriveRecord> workingDrive;
+    std::function<void(DriveRole, const ModelRecords::PendingDrive&)> onAssign;
+    std::function<void(const std::optional<QString>&)> onDismissMessage;
 
     // The calls whose first word is `member`.
     QStringList of(const QString& member) const;
@@ -132,6 +138,16 @@ public:
     void pumpBackups() override;
     void startDownloadsWatch() override;
     bool asleep() override;
+    void goBack() override;
+    void goForward() override;
+    void dismissMessage(const std::optional<QString>& text) override;
+    std::optional<Status> status(const DriveRecord& drive) override;
+    std::optional<DriveRecord> workingDrive() override;
+    void changeRole(const DriveRecord& drive, DriveRole role) override;
+    void checkAgain(const DriveRecord& drive) override;
+    void eject(const DriveRecord& drive) override;
+    void dontCount(const QString& ext) override;
+    void openSort() override;
 
 private:
     std::shared_ptr<Record> r_;
@@ -157,6 +173,11 @@ struct ModelProbe {
     static Date& check2At(AppModel& m) { return m.check2At_; }
     static double& check2Took(AppModel& m) { return m.check2Took_; }
     static std::optional<QString> copyTargetChoice(AppModel& m) { return m.copyTargetChoice_; }
+    static AppModel::ByDrive<QString>& busy(AppModel& m) { return m.busy_; }
+    static std::vector<AppModel::Place>& backStack(AppModel& m) { return m.backStack_; }
+    static std::vector<AppModel::Place>& forwardStack(AppModel& m) { return m.forwardStack_; }
+    // Tells the model's observers that a field set through the probe changed.
+    static void announce(AppModel& m, AppModel::Field f) { m.announce(f); }
 };
 
 // A real ext4 volume mounted at `root`/`name`, labelled `name`.
