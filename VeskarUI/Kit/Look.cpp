@@ -120,11 +120,13 @@ QPixmap tinted(const QString& symbol, const QColor& colour, int px, qreal scale)
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (it != symbols().end()) {
-        QSvgRenderer renderer(QByteArray(it->svg));
+        // The drawing's black parts take the colour; its white parts (a mark on a disc) stay white.
+        QByteArray svg(it->svg);
+        svg.replace("#000", colour.name(QColor::HexRgb).toLatin1());
+        QSvgRenderer renderer(svg);
         QPainter p(&image);
+        p.setOpacity(colour.alphaF());
         renderer.render(&p);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(image.rect(), colour);
     }
     QPixmap out = QPixmap::fromImage(image);
     out.setDevicePixelRatio(scale);
