@@ -503,3 +503,35 @@ TEST_F(Window, MarkedUpDriveNameShownLiterally) {
 }
 
 }  // namespace
+
+namespace {
+
+// Real volumes: a card volume mounted beside a catalogued working drive is in
+// "Plugged in" and titles the window; once unmounted it is under "Recently checked".
+TEST_F(Window, PluggedInCardVolumeMovesToRecentlyCheckedWhenUnmounted) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, card.mountPoint(), DriveRole::card);
+        catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
+    }
+    AppModel& m = start();
+    record->status[card.uuid] = Status::green;
+    MainView view(m);
+    SidebarList* list = view.findChild<SidebarList*>();
+    EXPECT_EQ(rows(list, "Plugged in"), QStringList{"FAKE-CARD"});
+    EXPECT_EQ(rows(list, "Working drives"), QStringList{"FAKE Work"});
+    m.setSelection(card.uuid);
+    EXPECT_EQ(view.windowTitle(), "FAKE-CARD");
+    EXPECT_EQ(view.shownPage().kind, Kind::card);
+    EXPECT_EQ(list->items().indexOf(card.uuid).data(SidebarRoles::facts).value<DriveRowFacts>().indicator,
+              DriveRowFacts::Indicator::dot);
+
+    ASSERT_TRUE(card.volume->unmount());
+    m.refresh();
+    EXPECT_EQ(rows(list, "Plugged in"), QStringList{"Nothing plugged in"});
+    EXPECT_EQ(rows(list, "Recently checked"), QStringList{"FAKE-CARD"});
+}
+
+}  // namespace
