@@ -1,6 +1,8 @@
 #include "VeskarUI/Centring.h"
 
+#include <QAbstractItemView>
 #include <QCursor>
+#include <QHeaderView>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,6 +33,22 @@ std::optional<std::size_t> chooseScreen(const std::vector<QRect>& screens, const
 QPointF centreIn(const QRect& visible, const QSize& size) {
     return QPointF(visible.x() + visible.width() * 0.5 - size.width() * 0.5,
                    visible.y() + visible.height() * 0.5 - size.height() * 0.5);
+}
+
+std::vector<QAbstractItemView*> tableViews(const std::vector<QWidget*>& widgets) {
+    std::vector<QAbstractItemView*> out;
+    for (QWidget* w : widgets) {
+        if (!w) continue;
+        // A view's own header is part of it, not a table of its own.
+        auto* view = qobject_cast<QAbstractItemView*>(w);
+        if (view && !qobject_cast<QHeaderView*>(w)) out.push_back(view);
+        std::vector<QWidget*> children;
+        for (QObject* o : w->children()) {
+            if (auto* c = qobject_cast<QWidget*>(o)) children.push_back(c);
+        }
+        for (QAbstractItemView* v : tableViews(children)) out.push_back(v);
+    }
+    return out;
 }
 
 }  // namespace Centring

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractItemView;
 class QWidget;
 
 // Windows open centred on the screen under the pointer and keep their centre
@@ -26,6 +27,10 @@ std::optional<std::size_t> chooseScreen(const std::vector<QRect>& screens, const
 
 // The top-left corner that centres `size` in `visible` (before placing).
 QPointF centreIn(const QRect& visible, const QSize& size);
+
+// Every table-like view (an item view other than a header) among the widgets and their
+// descendants, depth first: each widget, then what its children hold.
+std::vector<QAbstractItemView*> tableViews(const std::vector<QWidget*>& widgets);
 
 }  // namespace Centring
 

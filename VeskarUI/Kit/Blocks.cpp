@@ -380,6 +380,20 @@ FolderBar::FolderBar(const QString& drive, const QString& folder, std::function<
     row->addStretch(0);
 }
 
+FileName::FileName(const QString& symbol, const QColor& tint, const QString& name, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("fileName"));
+    setAccessibleName(name);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    auto* icon = new QLabel(this);
+    icon->setFixedWidth(16);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(Look::tinted(symbol, tint, 12, devicePixelRatioF()));
+    row->addWidget(icon);
+    row->addWidget(plainLabel(name, Look::font(12), 1.0, this), 1);
+}
+
 StatusBar::StatusBar(const QString& text, QWidget* parent) : QLabel(parent) {
     setObjectName(QStringLiteral("statusBar"));
     setTextFormat(Qt::PlainText);

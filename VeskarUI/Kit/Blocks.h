@@ -119,6 +119,13 @@ public:
               std::function<void(const QString&)> open, QWidget* parent = nullptr);
 };
 
+// The name cell of file lists: a tinted symbol in a 16 px column and the name on one line.
+class FileName : public QWidget {
+    Q_OBJECT
+public:
+    FileName(const QString& symbol, const QColor& tint, const QString& name, QWidget* parent = nullptr);
+};
+
 // The grey line at the foot of a page.
 class StatusBar : public QLabel {
     Q_OBJECT

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <algorithm>
 #include <string>
@@ -88,6 +89,23 @@ QString kindText(const QString& name, bool isFolder) {
 
 QString sizeText(int64_t bytes) {
     return ByteCount::fileStyle(bytes);
+}
+
+QString relativeDateTimeText(const QDateTime& when, const QDateTime& now) {
+    const QLocale locale;
+    const QString time = locale.toString(when.time(), QLocale::ShortFormat);
+    const qint64 days = when.date().daysTo(now.date());
+    if (days == 0) return QStringLiteral("Today, ") + time;
+    if (days == 1) return QStringLiteral("Yesterday, ") + time;
+    return locale.toString(when.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ") + time;
+}
+
+QString dayTimeText(const QDateTime& when) {
+    return QLocale().toString(when, QStringLiteral("d MMM, h:mm AP"));
+}
+
+QString dayYearText(const QDateTime& when) {
+    return QLocale().toString(when.date(), QStringLiteral("d MMM yyyy"));
 }
 
 }  // namespace Texts

@@ -4,6 +4,7 @@
 
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/MainWindow/HeaderBar.h"
 #include "VeskarUI/MainWindow/MainView.h"
@@ -253,6 +254,24 @@ void kitStates(const QString& suffix) {
     page.show();
     page.adjustSize();
     save(page, "kit-blocks" + suffix);
+
+    QWidget notes;
+    notes.setFixedWidth(460);
+    notes.setAutoFillBackground(true);
+    auto* list = new QVBoxLayout(&notes);
+    list->setSpacing(10);
+    list->addWidget(new StatusLabel(Status::green, "Safe to format", &notes));
+    list->addWidget(new StatusLabel(Status::red, "Don't format yet", &notes));
+    list->addWidget(new StatusLabel(Status::grey, "Not checked yet", &notes));
+    list->addWidget(new ClockNote({"Sony FX3", Date::fromQDateTime(QDateTime(QDate(2019, 1, 1), QTime(12, 0)))}, &notes));
+    list->addWidget(new SecondCopyNote("Studio SSD", false, &notes));
+    list->addWidget(new OnlyOnMacNote(false, &notes));
+    list->addWidget(new PopUpAnswer("Safe to format", "checkmark.circle.fill", true, &notes));
+    list->addWidget(new PopUpAnswer("Don't format yet", "exclamationmark.circle.fill", false, &notes));
+    list->addWidget(new FileName("folder.fill", Look::systemBlue(notes.palette()), "2024-03-07 Launch", &notes));
+    notes.show();
+    notes.adjustSize();
+    save(notes, "kit-notes" + suffix);
 }
 
 QPalette darkPalette() {

@@ -5,6 +5,7 @@
 #include "VeskarUI/Centring.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/Kit/Texts.h"
 
@@ -13,6 +14,9 @@
 #include <QImage>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
+#include <QListView>
+#include <QVBoxLayout>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -239,6 +243,68 @@ TEST_F(Kit, CountingLineKeepsTheWidthOfItsLongestNumber) {
     EXPECT_EQ(line.sizeHint().width(), wide);
     line.setLine("no numbers");
     EXPECT_EQ(line.sizeHint().width(), QFontMetrics(line.font()).horizontalAdvance("no numbers") + 2);
+}
+
+QPalette paletteOf(bool dark) {
+    QPalette p = QApplication::palette();
+    p.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(236, 236, 236));
+    p.setColor(QPalette::WindowText, dark ? QColor(235, 235, 235) : QColor(20, 20, 20));
+    return p;
+}
+
+TEST_F(Kit, SharedDateForms) {
+    const QDateTime now(QDate(2024, 3, 7), QTime(15, 5));
+    struct Case {
+        QDateTime when;
+        const char* want;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2024, 3, 7), QTime(9, 30)), "Today, 9:30 AM"},
+        {QDateTime(QDate(2024, 3, 6), QTime(21, 0)), "Yesterday, 9:00 PM"},
+        {QDateTime(QDate(2023, 12, 25), QTime(8, 0)), "25 Dec 2023, 8:00 AM"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(s(Texts::relativeDateTimeText(c.when, now)), c.want);
+    EXPECT_EQ(Texts::dayTimeText(now), "7 Mar, 3:05 PM");
+    EXPECT_EQ(Texts::dayYearText(now), "7 Mar 2024");
+}
+
+TEST_F(Kit, NotesFollowTheSchemeAndTheirInputs) {
+    CameraClock::Wrong wrong{"Unknown camera", Date::fromQDateTime(QDateTime(QDate(2019, 1, 1), QTime(12, 0)))};
+    ClockNote unknown(wrong);
+    EXPECT_EQ(unknown.findChild<QLabel*>("clockTitle")->text(), "This camera's clock looks wrong");
+    EXPECT_EQ(unknown.findChild<QLabel*>("clockMessage")->text(), "Its clips say 1 Jan 2019. New project will use today's date instead.");
+    wrong.camera = "<b>FX3</b>";
+    ClockNote named(wrong);
+    EXPECT_EQ(named.findChild<QLabel*>("clockTitle")->text(), "The <b>FX3</b>'s clock looks wrong");
+    EXPECT_EQ(named.findChild<QLabel*>("clockTitle")->textFormat(), Qt::PlainText);
+
+    // On glass under the dark scheme the note keeps its tinted fill; only light glass is white.
+    for (const bool dark : {true, false}) {
+        QWidget host;
+        host.setPalette(paletteOf(dark));
+        SecondCopyNote onGlass("Studio SSD", true, &host);
+        OnlyOnMacNote plain(false, &host);
+        EXPECT_EQ(onGlass.fill().alphaF() < 0.2, dark) << dark;
+        EXPECT_NEAR(plain.fill().alphaF(), 0.12, 0.01);
+        EXPECT_EQ(PopUpAnswer::colour(true, host.palette()), dark ? Look::statusGreen() : Look::darkStatusGreen());
+        EXPECT_EQ(PopUpAnswer::colour(false, host.palette()), dark ? Look::statusRed() : Look::darkStatusRed());
+    }
+    EXPECT_EQ(SecondCopyNote::text("Studio SSD"),
+              "Every file on this card has a checked copy on Studio SSD. Keep a second copy before you format.");
+}
+
+TEST_F(Kit, TableViewsDepthFirst) {
+    QWidget top;
+    auto* outer = new QTreeView(&top);
+    auto* box = new QWidget(&top);
+    auto* inner = new QListView(box);
+    auto* later = new QTreeView(&top);
+    const std::vector<QAbstractItemView*> found = Centring::tableViews({&top});
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0], outer);
+    EXPECT_EQ(found[1], inner);
+    EXPECT_EQ(found[2], later);
+    EXPECT_TRUE(Centring::tableViews({}).empty());
 }
 
 }  // namespace

@@ -87,7 +87,9 @@ TEST_F(Window, PageAndTitleFollowTheSelectionAndRole) {
         EXPECT_EQ(view.shownPage().kind, c.kind) << s(c.select.value_or("none"));
         EXPECT_EQ(view.shownPage().text, c.text);
         EXPECT_EQ(view.windowTitle(), c.title);
-        if (c.kind == Kind::placeholder) EXPECT_EQ(qobject_cast<Placeholder*>(view.page())->text(), c.text);
+        if (c.kind == Kind::placeholder) {
+            EXPECT_EQ(qobject_cast<Placeholder*>(view.page())->text(), c.text);
+        }
     }
     record->workingDrive = m.drive(QString("W1"));
     MainView known(m);
