@@ -8,16 +8,6 @@ void AppModel::volumeSeen(const QString& mountPoint, bool alreadyMounted) {
     parts_->volumeSeen(mountPoint, alreadyMounted);
 }
 
-void AppModel::volumeWillUnmount(const QString& mountPoint) {
-    onModelThread();
-    parts_->volumeWillUnmount(mountPoint);
-}
-
-void AppModel::drivesGone() {
-    onModelThread();
-    parts_->drivesGone();
-}
-
 void AppModel::assign(DriveRole role, const PendingDrive& drive) {
     onModelThread();
     parts_->assign(role, drive);
@@ -56,31 +46,6 @@ void AppModel::startDownloadsWatch() {
 bool AppModel::asleep() {
     onModelThread();
     return parts_->asleep();
-}
-
-void AppModel::goBack() {
-    onModelThread();
-    parts_->goBack();
-}
-
-void AppModel::goForward() {
-    onModelThread();
-    parts_->goForward();
-}
-
-void AppModel::dismissMessage(const std::optional<QString>& text) {
-    onModelThread();
-    parts_->dismissMessage(text);
-}
-
-std::optional<Status> AppModel::status(const DriveRecord& drive) {
-    onModelThread();
-    return parts_->status(drive);
-}
-
-std::optional<DriveRecord> AppModel::workingDrive() {
-    onModelThread();
-    return parts_->workingDrive();
 }
 
 void AppModel::changeRole(const DriveRecord& drive, DriveRole role) {

@@ -164,7 +164,7 @@ QVariant SidebarItems::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (index.internalId() == headingId) {
         const Section& s = sections_[static_cast<std::size_t>(index.row())];
-        const bool open = s.key.isEmpty() || model_.sidebarOpen(s.key);
+        const bool open = s.key.isEmpty() || model_.sectionOpen(s.key);
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole: return s.title;

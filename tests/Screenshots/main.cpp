@@ -94,6 +94,14 @@ Check1Result cameras(const QString& card, const QStringList& names) {
     return r;
 }
 
+Check1Result coloured(const QString& card, Status status) {
+    Check1Result r = cameras(card, {"Canon R5"});
+    r.files.front().path = "DCIM/A.CR3";
+    r.files.front().status = status;
+    if (status == Status::green) r.fromMemory = Date::fromReference(0);
+    return r;
+}
+
 const std::vector<Drive> everyKind{
     {"C1", "A001 Sony", DriveRole::card, true},
     {"W1", "Studio SSD", DriveRole::working, true},
@@ -118,9 +126,8 @@ void mainWindowStates(const QString& suffix) {
         AppModel& m = scene.m();
         ModelProbe::check1(m)["C1"] = cameras("C1", {"Sony FX3", "Sony A7 IV", "Sony FX3"});
         ModelProbe::announce(m, AppModel::Field::check1);
-        scene.record->status["C1"] = Status::red;
-        scene.record->status["C2"] = Status::green;
-        scene.record->status["W1"] = Status::green;
+        ModelProbe::check1(m)["C2"] = coloured("C2", Status::green);
+        ModelProbe::announce(m, AppModel::Field::check1);
         ModelProbe::busy(m)["B1"] = "Reading…";
         ModelProbe::announce(m, AppModel::Field::busy);
         m.setSelection(QString("C1"));

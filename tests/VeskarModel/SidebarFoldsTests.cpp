@@ -24,7 +24,7 @@ TEST_F(SidebarFolds, FoldsAreStoredSortedAndReadLeniently) {
     m.setSectionOpen("backups", true);
     m.setSectionOpen("recent", true);
     EXPECT_EQ(stored("sidebar.folded"), std::nullopt);
-    EXPECT_TRUE(m.sidebarOpen("recent"));
+    EXPECT_TRUE(m.sectionOpen("recent"));
 
     release();
     {
@@ -33,8 +33,8 @@ TEST_F(SidebarFolds, FoldsAreStoredSortedAndReadLeniently) {
     }
     AppModel& again = start();
     EXPECT_EQ(again.foldedSections(), QSet<QString>{"recent"});
-    EXPECT_FALSE(again.sidebarOpen("recent"));
-    EXPECT_TRUE(again.sidebarOpen("working"));
+    EXPECT_FALSE(again.sectionOpen("recent"));
+    EXPECT_TRUE(again.sectionOpen("working"));
 }
 
 TEST_F(SidebarFolds, BackupChecksSwitch) {

@@ -72,7 +72,7 @@ TEST_F(Window, PageAndTitleFollowTheSelectionAndRole) {
         Kind kind;
         QString text, title;
     };
-    const QString noWorking = "Plug in your working drive. Veskar asks what it's for once and remembers it.";
+    const QString noWorking = "Plug in a card.";  // a working drive is known
     const Case cases[] = {
         {"C1", Kind::card, "", "FAKE Card"},
         {"W1", Kind::working, "", "FAKE Work"},
@@ -91,9 +91,6 @@ TEST_F(Window, PageAndTitleFollowTheSelectionAndRole) {
             EXPECT_EQ(qobject_cast<Placeholder*>(view.page())->text(), c.text);
         }
     }
-    record->workingDrive = m.drive(QString("W1"));
-    MainView known(m);
-    EXPECT_EQ(known.shownPage().text, "Plug in a card.");
 
     // Checks switched off: the switched-off page whatever is selected; the title stays.
     record->asleep = true;
@@ -104,6 +101,19 @@ TEST_F(Window, PageAndTitleFollowTheSelectionAndRole) {
     EXPECT_FALSE(asleep.findChild<QToolButton*>("back")->isVisibleTo(&asleep));
     EXPECT_FALSE(asleep.findChild<QToolButton*>("sortDownloads")->isVisibleTo(&asleep));
     EXPECT_FALSE(asleep.findChild<SidebarList*>()->isVisibleTo(&asleep));
+}
+
+// A card's check result whose colour is `status`: a red file, or every file green from memory.
+Check1Result checked(const QString& card, Status status) {
+    Check1Result r;
+    r.cardUUID = card;
+    Check1Result::File f;
+    f.path = "DCIM/A.JPG";
+    f.camera = "Sony FX3";
+    f.status = status;
+    r.files.push_back(f);
+    if (status == Status::green) r.fromMemory = Date::fromReference(0);
+    return r;
 }
 
 AppModel::PendingDrive pending(const QString& id, const QString& name, DriveRole suggestion, bool card) {
@@ -121,6 +131,7 @@ TEST_F(Window, RolePromptWaitsWhileThePopoverOrBackupSetUpShows) {
     AppModel& m = startWith({});
     MainView view(m);
     view.show();
+    EXPECT_EQ(view.shownPage().text, "Plug in your working drive. Veskar asks what it's for once and remembers it.");
     for (const bool popover : {true, false}) {
         if (popover) m.setPopoverShown(true);
         else m.setShowBackupSetup(true);
@@ -200,12 +211,8 @@ TEST_F(Window, MessagesShowInOrderAndEscapeDropsNone) {
     AppModel& m = startWith({});
     MainView view(m);
     view.show();
-    QStringList later;
-    record->onDismissMessage = [&](const std::optional<QString>&) {
-        m.setMessage(later.isEmpty() ? std::nullopt : std::optional(later.takeFirst()));
-    };
     m.setMessage(QString("Still reading /media/FAKE. Try ejecting again in a moment."));
-    later << "FAKE <b>Two</b> can't be a working drive.";
+    m.setMessage(QString("FAKE <b>Two</b> can't be a working drive."));  // waits its turn
     settle();
     auto* box = qobject_cast<QMessageBox*>(view.presented());
     ASSERT_NE(box, nullptr);
@@ -217,11 +224,11 @@ TEST_F(Window, MessagesShowInOrderAndEscapeDropsNone) {
     settle();
     EXPECT_EQ(view.presented(), box);
     EXPECT_TRUE(box->isVisible());
-    EXPECT_TRUE(record->of("dismissMessage").isEmpty());
+
+    EXPECT_EQ(m.message(), QString("Still reading /media/FAKE. Try ejecting again in a moment."));
 
     QTest::mouseClick(box->findChild<QPushButton*>("ok"), Qt::LeftButton);
     settle();
-    EXPECT_EQ(record->of("dismissMessage"), QStringList{"dismissMessage Still reading /media/FAKE. Try ejecting again in a moment."});
     auto* second = qobject_cast<QMessageBox*>(view.presented());
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->text(), "FAKE <b>Two</b> can't be a working drive.");
@@ -229,6 +236,7 @@ TEST_F(Window, MessagesShowInOrderAndEscapeDropsNone) {
     QTest::mouseClick(second->findChild<QPushButton*>("ok"), Qt::LeftButton);
     settle();
     EXPECT_EQ(view.presented(), nullptr);
+    EXPECT_FALSE(m.message().has_value());
 }
 
 TEST_F(Window, DontCountQuestionNamesTheCard) {
@@ -311,7 +319,7 @@ TEST_F(Window, SidebarSectionsAndFoldsKeptAcrossModels) {
     EXPECT_TRUE(list->isExpanded(recent));
     EXPECT_EQ(recent.data(Qt::ToolTipRole).toString(), Look::plainTip("Hide recently checked"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(recent).center());
-    EXPECT_FALSE(again.sidebarOpen("recent"));
+    EXPECT_FALSE(again.sectionOpen("recent"));
     recent = list->items().heading("recent");
     EXPECT_FALSE(list->isExpanded(recent));
     EXPECT_EQ(recent.data(Qt::ToolTipRole).toString(), Look::plainTip("Show recently checked"));
@@ -388,19 +396,21 @@ TEST_F(Window, RowStateEjectAndIndicators) {
     EXPECT_EQ(facts("W1").symbol, "externaldrive");
 
     // Busy goes before the status dot, and a busy backup drive is no longer "not read yet".
-    record->status["C1"] = Status::green;
-    record->status["B1"] = Status::red;
+    ModelProbe::check1(m)["C1"] = checked("C1", Status::red);
+    ModelProbe::announce(m, AppModel::Field::check1);
+    EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::dot);
+    EXPECT_EQ(facts("C1").status, Status::red);
     ModelProbe::busy(m)["B1"] = "Reading…";
+    ModelProbe::busy(m)["C1"] = "Checking…";
     ModelProbe::announce(m, AppModel::Field::busy);
     EXPECT_EQ(facts("B1").indicator, DriveRowFacts::Indicator::busy);
     EXPECT_FALSE(facts("B1").notReadYet);
-    EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::dot);
-    EXPECT_EQ(facts("C1").status, Status::green);
+    EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::busy);
     EXPECT_EQ(facts("W1").indicator, DriveRowFacts::Indicator::none);
     ModelProbe::busy(m).clear();
     ModelProbe::announce(m, AppModel::Field::busy);
-    EXPECT_EQ(facts("B1").indicator, DriveRowFacts::Indicator::dot);
-    EXPECT_EQ(facts("B1").status, Status::red);
+    EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::dot);
+    EXPECT_EQ(facts("B1").indicator, DriveRowFacts::Indicator::none);
 
     // A click on the eject button ejects, and does not select.
     const QModelIndex b1 = list->items().indexOf("B1");
@@ -419,11 +429,11 @@ TEST_F(Window, HeaderHistorySubtitleAndBackupChecks) {
     header.show();
     auto* back = header.findChild<QToolButton*>("back");
     auto* forward = header.findChild<QToolButton*>("forward");
+    EXPECT_FALSE(back->isEnabled());  // a fresh start has no history
+    EXPECT_FALSE(forward->isEnabled());
     m.setSelection(std::nullopt);
     EXPECT_EQ(labelText(&header, "headerTitle"), "Veskar");
     EXPECT_FALSE(header.findChild<QLabel*>("headerSubtitle")->isVisibleTo(&header));
-    EXPECT_FALSE(back->isEnabled());
-    EXPECT_FALSE(forward->isEnabled());
 
     Check1Result result;
     result.cardUUID = "C1";
@@ -446,12 +456,15 @@ TEST_F(Window, HeaderHistorySubtitleAndBackupChecks) {
     m.setSelection(QString("C1"));
     EXPECT_EQ(labelText(&header, "headerSubtitle"), "Alpha + Zed card");
 
-    ModelProbe::backStack(m) = {{"W1", ""}};
-    ModelProbe::announce(m, AppModel::Field::backStack);
     EXPECT_TRUE(back->isEnabled());
     EXPECT_FALSE(forward->isEnabled());
     QTest::mouseClick(back, Qt::LeftButton);
-    EXPECT_EQ(record->of("goBack"), QStringList{"goBack"});
+    EXPECT_EQ(m.selection(), QString("I1"));
+    EXPECT_EQ(labelText(&header, "headerTitle"), "FAKE Ign");
+    EXPECT_TRUE(forward->isEnabled());
+    QTest::mouseClick(forward, Qt::LeftButton);
+    EXPECT_EQ(m.selection(), QString("C1"));
+    EXPECT_FALSE(forward->isEnabled());
 
     // The backup-checks switch writes the model's setting, never anything else.
     auto* checks = header.findChild<BackupChecksButton*>("backupChecks");
@@ -519,7 +532,8 @@ TEST_F(Window, PluggedInCardVolumeMovesToRecentlyCheckedWhenUnmounted) {
         catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
     }
     AppModel& m = start();
-    record->status[card.uuid] = Status::green;
+    ModelProbe::check1(m)[card.uuid] = checked(card.uuid, Status::green);
+    ModelProbe::announce(m, AppModel::Field::check1);
     MainView view(m);
     SidebarList* list = view.findChild<SidebarList*>();
     EXPECT_EQ(rows(list, "Plugged in"), QStringList{"FAKE-CARD"});
@@ -527,8 +541,9 @@ TEST_F(Window, PluggedInCardVolumeMovesToRecentlyCheckedWhenUnmounted) {
     m.setSelection(card.uuid);
     EXPECT_EQ(view.windowTitle(), "FAKE-CARD");
     EXPECT_EQ(view.shownPage().kind, Kind::card);
-    EXPECT_EQ(list->items().indexOf(card.uuid).data(SidebarRoles::facts).value<DriveRowFacts>().indicator,
-              DriveRowFacts::Indicator::dot);
+    const auto facts = list->items().indexOf(card.uuid).data(SidebarRoles::facts).value<DriveRowFacts>();
+    EXPECT_EQ(facts.indicator, DriveRowFacts::Indicator::dot);
+    EXPECT_EQ(facts.status, Status::green);
 
     ASSERT_TRUE(card.volume->unmount());
     m.refresh();
