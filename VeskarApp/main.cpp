@@ -1,12 +1,15 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/ShellHooks.h"
+#include "VeskarUI/Centring.h"
 #include "VeskarUI/DesktopOpener.h"
+#include "VeskarUI/MainWindow/MainView.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleFactory>
 
 namespace {
 
@@ -27,6 +30,7 @@ bool catalogAlert(const AppModel::CatalogAlert& texts) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationName(QStringLiteral("Veskar"));
     QApplication::setApplicationVersion(QStringLiteral(VESKAR_VERSION));
     DesktopOpener::install();
@@ -37,12 +41,14 @@ int main(int argc, char** argv) {
     AppModel model;
 
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Veskar"));
+    window.setObjectName(QStringLiteral("mainWindow"));
+    window.setCentralWidget(new MainView(model, &window));
     window.resize(960, 600);
 
     AppModel::Hooks& hooks = model.hooks();
     hooks.showWindow = [w = QPointer<QMainWindow>(&window)] {
         if (!w) return;
+        KeepCentred::opening(w);
         w->show();
         w->raise();
         w->activateWindow();
@@ -51,6 +57,9 @@ int main(int argc, char** argv) {
     ShellHooks::install(model, {QApplication::applicationFilePath(), [] { QApplication::beep(); }});
 
     // Started at login: no window until the user asks for one.
-    if (!QApplication::arguments().contains(QStringLiteral("--login"))) window.show();
+    if (!QApplication::arguments().contains(QStringLiteral("--login"))) {
+        KeepCentred::opening(&window);
+        window.show();
+    }
     return app.exec();
 }

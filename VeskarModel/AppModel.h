@@ -137,6 +137,7 @@ public:
         macSetup, macName, macPlace, macError,
         showBackupSetup, showSettingsHelp,
         trees, cardTargets,
+        sidebarFolded, showBackups,
     };
     Q_ENUM(Field)
 
@@ -420,6 +421,13 @@ public:
     void settleBackups();
     void startDownloadsWatch();
     bool asleep();
+
+    // ---- What the main window asks for (forwarded until their features land) ----
+    void changeRole(const DriveRecord& drive, DriveRole role);
+    void checkAgain(const DriveRecord& drive);
+    void eject(const DriveRecord& drive);
+    void dontCount(const QString& ext);
+    void openSort();
 
 signals:
     void changed(AppModel::Field field);

@@ -47,3 +47,28 @@ bool AppModel::asleep() {
     onModelThread();
     return parts_->asleep();
 }
+
+void AppModel::changeRole(const DriveRecord& drive, DriveRole role) {
+    onModelThread();
+    parts_->changeRole(drive, role);
+}
+
+void AppModel::checkAgain(const DriveRecord& drive) {
+    onModelThread();
+    parts_->checkAgain(drive);
+}
+
+void AppModel::eject(const DriveRecord& drive) {
+    onModelThread();
+    parts_->eject(drive);
+}
+
+void AppModel::dontCount(const QString& ext) {
+    onModelThread();
+    parts_->dontCount(ext);
+}
+
+void AppModel::openSort() {
+    onModelThread();
+    parts_->openSort();
+}

@@ -18,3 +18,8 @@ void ModelParts::loadBackupJobs() {}
 void ModelParts::pumpBackups() {}
 void ModelParts::startDownloadsWatch() {}
 bool ModelParts::asleep() { return false; }
+void ModelParts::changeRole(const DriveRecord&, DriveRole) {}
+void ModelParts::checkAgain(const DriveRecord&) {}
+void ModelParts::eject(const DriveRecord&) {}
+void ModelParts::dontCount(const QString&) {}
+void ModelParts::openSort() {}

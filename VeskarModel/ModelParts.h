@@ -1,5 +1,6 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Media/Check1Result.h"
 #include "VeskarModel/AppModelRecords.h"
 
 #include <QFuture>
@@ -58,4 +59,11 @@ public:
 
     // Checks are switched off.
     virtual bool asleep();
+
+    // The main window's requests.
+    virtual void changeRole(const DriveRecord& drive, DriveRole role);
+    virtual void checkAgain(const DriveRecord& drive);
+    virtual void eject(const DriveRecord& drive);
+    virtual void dontCount(const QString& ext);
+    virtual void openSort();
 };

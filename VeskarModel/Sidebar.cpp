@@ -40,9 +40,10 @@ bool AppModel::showBackups() {
 
 void AppModel::setShowBackups(bool on) {
     onModelThread();
-    emit modelChanged();
     writeSetting(*catalog_, checksKey, on ? std::optional<QString>(QStringLiteral("on")) : std::nullopt);
     backupChecksOn_ = on;
+    // Announced once the new value reads back, so the views that redraw see it.
+    announce(Field::showBackups);
 }
 
 QSet<QString> AppModel::foldedSections() {
@@ -67,11 +68,11 @@ void AppModel::setSectionOpen(const QString& section, bool open) {
         folded.remove(section);
     else
         folded.insert(section);
-    emit modelChanged();
     foldedKnown_ = folded;
     QStringList keys(folded.begin(), folded.end());
     std::sort(keys.begin(), keys.end(), &Text::plainLess);
     writeSetting(*catalog_, foldedKey, keys.isEmpty() ? std::nullopt : std::optional<QString>(keys.join(u',')));
+    announce(Field::sidebarFolded);
 }
 
 QString AppModel::backupKeyPart(const DriveRecord& d) const {

@@ -68,6 +68,7 @@ void Recorder::volumeSeen(const QString& mountPoint, bool alreadyMounted) {
 }
 void Recorder::assign(DriveRole role, const ModelRecords::PendingDrive& drive) {
     r_->calls << QStringLiteral("assign %1 %2").arg(DriveRoles::text(role), drive.id);
+    if (r_->onAssign) r_->onAssign(role, drive);
 }
 void Recorder::startDriveWork(const DriveRecord& drive, const QString& mountPoint) {
     r_->calls << QStringLiteral("startDriveWork %1 %2").arg(drive.uuid, mountPoint);
@@ -91,6 +92,13 @@ void Recorder::loadBackupJobs() { r_->calls << "loadBackupJobs"; }
 void Recorder::pumpBackups() { r_->calls << "pumpBackups"; }
 void Recorder::startDownloadsWatch() { r_->calls << "startDownloadsWatch"; }
 bool Recorder::asleep() { return r_->asleep; }
+void Recorder::changeRole(const DriveRecord& drive, DriveRole role) {
+    r_->calls << QStringLiteral("changeRole %1 %2").arg(drive.uuid, DriveRoles::text(role));
+}
+void Recorder::checkAgain(const DriveRecord& drive) { r_->calls << "checkAgain " + drive.uuid; }
+void Recorder::eject(const DriveRecord& drive) { r_->calls << "eject " + drive.uuid; }
+void Recorder::dontCount(const QString& ext) { r_->calls << "dontCount " + ext; }
+void Recorder::openSort() { r_->calls << "openSort"; }
 
 MountedVolume::MountedVolume(const QString& root, const QString& name, const QString& givenUUID) {
     TestVolumes::Volume::Options options;

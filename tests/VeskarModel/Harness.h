@@ -47,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -109,6 +110,8 @@ struct Record {
     // What checkCard returns; nothing: a job that has ended.
     std::function<QFuture<void>(const QString& card, bool quietly)> checkCard;
     bool asleep = false;
+    // What assign() does besides recording.
+    std::function<void(DriveRole, const ModelRecords::PendingDrive&)> onAssign;
 
     // The calls whose first word is `member`.
     QStringList of(const QString& member) const;
@@ -134,6 +137,11 @@ public:
     void pumpBackups() override;
     void startDownloadsWatch() override;
     bool asleep() override;
+    void changeRole(const DriveRecord& drive, DriveRole role) override;
+    void checkAgain(const DriveRecord& drive) override;
+    void eject(const DriveRecord& drive) override;
+    void dontCount(const QString& ext) override;
+    void openSort() override;
 
 private:
     std::shared_ptr<Record> r_;
@@ -175,6 +183,10 @@ struct ModelProbe {
     static AppModel::ByDrive<std::unique_ptr<DriveWatcher>>& watchers(AppModel& m) { return m.watchers_; }
     static AppModel::ByDrive<AppModel::Task>& fingerprintJobs(AppModel& m) { return m.fingerprintJobs_; }
     static AppModel::ByDrive<AppModel::TreeKey>& treeBuilding(AppModel& m) { return m.treeBuilding_; }
+    static AppModel::ByDrive<QString>& busy(AppModel& m) { return m.busy_; }
+    static std::vector<AppModel::Place>& backStack(AppModel& m) { return m.backStack_; }
+    // Tells the model's observers that a field set through the probe changed.
+    static void announce(AppModel& m, AppModel::Field f) { m.announce(f); }
 };
 
 // A real ext4 volume mounted at `root`/`name`, labelled `name`.

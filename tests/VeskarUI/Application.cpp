@@ -2,14 +2,23 @@
 
 #include "VeskarUI/DesktopOpener.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFont>
+#include <QLocale>
+#include <QStyleFactory>
 
 void ensureApplication() {
     if (QCoreApplication::instance()) return;
     static int argc = 1;
     static char name[] = "VeskarUITests";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    // Views are drawn the same way on every machine: a fixed locale, scale 1,
+    // the Fusion style and the bundled font.
+    qputenv("QT_SCALE_FACTOR", "1");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    static QApplication* app = new QApplication(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     (void)app;
     DesktopOpener::install();
 }

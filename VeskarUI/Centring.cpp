@@ -1,0 +1,124 @@
+#include "VeskarUI/Centring.h"
+
+#include <QAbstractItemView>
+#include <QCursor>
+#include <QHeaderView>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+namespace Centring {
+
+QPoint place(const QRect& visible, const QSize& size, const QPointF& proposed) {
+    const double w = size.width(), h = size.height();
+    const double left = visible.x(), top = visible.y();
+    const double right = left + visible.width(), bottom = top + visible.height();
+    const double x = std::min(std::max(left, right - w), std::max(proposed.x(), left));
+    const double y = h > visible.height() ? top : std::min(std::max(proposed.y(), top), bottom - h);
+    return QPoint(static_cast<int>(std::round(x)), static_cast<int>(std::round(y)));
+}
+
+std::optional<std::size_t> chooseScreen(const std::vector<QRect>& screens, const QPoint& pointer,
+                                        std::optional<std::size_t> own, std::optional<std::size_t> primary) {
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        if (screens[i].contains(pointer)) return i;
+    }
+    if (own && *own < screens.size()) return own;
+    if (primary && *primary < screens.size()) return primary;
+    return std::nullopt;
+}
+
+QPointF centreIn(const QRect& visible, const QSize& size) {
+    return QPointF(visible.x() + visible.width() * 0.5 - size.width() * 0.5,
+                   visible.y() + visible.height() * 0.5 - size.height() * 0.5);
+}
+
+std::vector<QAbstractItemView*> tableViews(const std::vector<QWidget*>& widgets) {
+    std::vector<QAbstractItemView*> out;
+    for (QWidget* w : widgets) {
+        if (!w) continue;
+        // A view's own header is part of it, not a table of its own.
+        auto* view = qobject_cast<QAbstractItemView*>(w);
+        if (view && !qobject_cast<QHeaderView*>(w)) out.push_back(view);
+        std::vector<QWidget*> children;
+        for (QObject* o : w->children()) {
+            if (auto* c = qobject_cast<QWidget*>(o)) children.push_back(c);
+        }
+        for (QAbstractItemView* v : tableViews(children)) out.push_back(v);
+    }
+    return out;
+}
+
+}  // namespace Centring
+
+bool KeepCentred::canPlace() {
+    return QGuiApplication::platformName() != QStringLiteral("wayland");
+}
+
+KeepCentred* KeepCentred::opening(QWidget* window) {
+    if (!window) return nullptr;
+    KeepCentred* keeper = window->findChild<KeepCentred*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!keeper) keeper = new KeepCentred(window);
+    if (!window->isVisible()) keeper->centre();
+    return keeper;
+}
+
+KeepCentred::KeepCentred(QWidget* window) : QObject(window), window_(window), lastFrame_(window->frameGeometry()) {
+    setObjectName(QStringLiteral("keepCentred"));
+    window->installEventFilter(this);
+}
+
+void KeepCentred::centre() {
+    if (!canPlace()) return;
+    const QList<QScreen*> all = QGuiApplication::screens();
+    std::vector<QRect> frames;
+    std::optional<std::size_t> own, primary;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        frames.push_back(all[i]->geometry());
+        if (all[i] == window_->screen()) own = static_cast<std::size_t>(i);
+        if (all[i] == QGuiApplication::primaryScreen()) primary = static_cast<std::size_t>(i);
+    }
+    const auto chosen = Centring::chooseScreen(frames, QCursor::pos(), own, primary);
+    if (!chosen) return;
+    const QRect visible = all[static_cast<qsizetype>(*chosen)]->availableGeometry();
+    const QSize size = window_->frameGeometry().size();
+    window_->move(Centring::place(visible, size, Centring::centreIn(visible, size)));
+    lastFrame_ = window_->frameGeometry();
+}
+
+void KeepCentred::keepCentreAfterResize() {
+    const QRect now = window_->frameGeometry();
+    // A size change while a mouse button is held is the user dragging an edge.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton && now.size() != lastFrame_.size() && canPlace()) {
+        QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect visible = screen->availableGeometry();
+            const QPointF proposed(lastFrame_.x() + lastFrame_.width() * 0.5 - now.width() * 0.5,
+                                   lastFrame_.y() + lastFrame_.height() * 0.5 - now.height() * 0.5);
+            window_->move(Centring::place(visible, now.size(), proposed));
+        }
+    }
+    lastFrame_ = window_->frameGeometry();
+}
+
+bool KeepCentred::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            if (window_->isVisible()) keepCentreAfterResize();
+            break;
+        case QEvent::Move: lastFrame_ = window_->frameGeometry(); break;
+        case QEvent::Close: reopening_ = true; break;
+        case QEvent::WindowActivate:
+            if (reopening_) {
+                centre();
+                reopening_ = false;
+            }
+            break;
+        default: break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

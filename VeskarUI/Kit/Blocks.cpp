@@ -1,0 +1,407 @@
+#include "VeskarUI/Kit/Blocks.h"
+
+#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Texts.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QShortcut>
+#include <QStyleOptionButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QLabel* plainLabel(const QString& text, const QFont& font, double opacity, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    if (opacity < 1.0) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Look::ink(pal, opacity));
+        label->setPalette(pal);
+    }
+    return label;
+}
+
+// ---- Placeholder ----
+
+Placeholder::Placeholder(const QString& text, QWidget* parent)
+    : QWidget(parent), label_(plainLabel(text, Look::font(13), Look::secondary, this)) {
+    setObjectName(QStringLiteral("placeholder"));
+    label_->setObjectName(QStringLiteral("placeholderText"));
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setWordWrap(true);
+    label_->setAccessibleName(text);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label_);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QString Placeholder::text() const {
+    return label_->text();
+}
+
+// ---- StatusHeader ----
+
+StatusHeader::StatusHeader(const Content& content, QWidget* parent)
+    : QWidget(parent),
+      ring_(new HeaderRing(content.ring, this)),
+      title_(plainLabel({}, Look::digitsFont(18, QFont::DemiBold), 1.0, this)),
+      subdetail_(plainLabel({}, Look::digitsFont(11), Look::secondary, this)),
+      detail_(plainLabel({}, Look::digitsFont(11), Look::secondary, this)),
+      note_(plainLabel({}, Look::digitsFont(11), Look::tertiary, this)),
+      dot_(nullptr),
+      buttons_(new QHBoxLayout) {
+    setObjectName(QStringLiteral("statusHeader"));
+    title_->setObjectName(QStringLiteral("headerTitle"));
+    detail_->setObjectName(QStringLiteral("headerDetail"));
+    subdetail_->setObjectName(QStringLiteral("headerSubdetail"));
+    note_->setObjectName(QStringLiteral("headerNote"));
+    subdetail_->setWordWrap(true);
+    detail_->setWordWrap(true);
+    note_->setWordWrap(true);
+    // At most two lines of detail and of note.
+    detail_->setMaximumHeight(QFontMetrics(detail_->font()).lineSpacing() * 2 + 1);
+    note_->setMaximumHeight(QFontMetrics(note_->font()).lineSpacing() * 2 + 1);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(20, 16, 20, 16);
+    row->setSpacing(16);
+    row->addWidget(ring_, 0, Qt::AlignVCenter);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(3);
+    lines->addWidget(title_);
+    lines->addWidget(subdetail_);
+    auto* detailRow = new QHBoxLayout;
+    detailRow->setSpacing(5);
+    dot_ = new StatusDot(Status::green, this);
+    dot_->setObjectName(QStringLiteral("headerDot"));
+    detailRow->addWidget(dot_, 0, Qt::AlignVCenter);
+    detailRow->addWidget(detail_, 1);
+    lines->addLayout(detailRow);
+    lines->addWidget(note_);
+    row->addLayout(lines, 1);
+    row->addSpacing(12);
+    buttons_->setSpacing(8);
+    row->addLayout(buttons_);
+    setContent(content);
+}
+
+void StatusHeader::setContent(const Content& c) {
+    ring_->setKind(c.ring);
+    title_->setText(c.title);
+    detail_->setText(c.detail);
+    subdetail_->setVisible(c.subdetail.has_value());
+    subdetail_->setText(c.subdetail.value_or(QString()));
+    note_->setVisible(c.note.has_value());
+    note_->setText(c.note.value_or(QString()));
+    dot_->setVisible(c.dot.has_value());
+    if (c.dot) {
+        // The header's dot is red for anything but green.
+        dot_->setStatus(*c.dot == Status::green ? Status::green : Status::red);
+        dot_->setAccessibleName(StatusDot::spoken(*c.dot));
+    }
+}
+
+// ---- CountingLine ----
+
+CountingLine::CountingLine(const QString& text, QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("countingLine"));
+    setTextFormat(Qt::PlainText);
+    setFont(Look::digitsFont(font().pixelSize() > 0 ? font().pixelSize() : 12));
+    setLine(text);
+}
+
+void CountingLine::setLine(const QString& text) {
+    setText(text);
+    setAccessibleName(text);
+    updateGeometry();
+}
+
+QSize CountingLine::sizeHint() const {
+    const QFontMetrics m(font());
+    const QString reserve = Texts::digitPlaceholder(text());
+    return QSize(std::max(m.horizontalAdvance(reserve), m.horizontalAdvance(text())) + 2, m.height());
+}
+
+// ---- KitButton ----
+
+KitButton::KitButton(Kind kind, const QString& text, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
+    setText(text);
+    setAccessibleName(text);
+    setFont(Look::font(12, kind == Kind::primary ? QFont::Medium : QFont::Normal));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QSize KitButton::sizeHint() const {
+    const QFontMetrics m(font());
+    return QSize(m.horizontalAdvance(text()) + 22, m.height() + 8);
+}
+
+void KitButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const bool enabled = isEnabled();
+    const bool pressed = isDown();
+    if (kind_ == Kind::primary) {
+        QColor fill = Look::systemBlue(palette());
+        fill.setAlphaF((enabled ? 1.0f : 0.35f) * (pressed ? 0.8f : 1.0f));
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(box, 6, 6);
+        p.setPen(QColor(255, 255, 255, enabled ? 255 : 140));
+    } else {
+        QColor fill = palette().color(QPalette::Base);
+        fill.setAlphaF(pressed ? 0.7f : 1.0f);
+        p.setBrush(fill);
+        p.setPen(QPen(Look::ink(palette(), 0.15), 1.0));
+        p.drawRoundedRect(box, 6, 6);
+        p.setPen(Look::ink(palette(), enabled ? 1.0 : Look::secondary));
+    }
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, text());
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        p.setPen(QPen(Look::systemBlue(palette()), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+}
+
+// ---- Banner ----
+
+Banner::Banner(Tone tone, const QString& title, const QString& detail, QWidget* parent)
+    : QWidget(parent), tone_(tone), text_(new QLabel(this)), buttons_(new QHBoxLayout) {
+    setObjectName(QStringLiteral("banner"));
+    setFixedHeight(38);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 0, 14, 0);
+    row->setSpacing(9);
+    auto* icon = new QLabel(this);
+    const char* symbol = tone == Tone::red     ? "exclamationmark.circle.fill"
+                         : tone == Tone::green ? "checkmark.circle.fill"
+                                               : "minus.circle.fill";
+    const QColor disc = tone == Tone::red     ? Look::statusRed()
+                        : tone == Tone::green ? Look::statusGreen()
+                                              : Look::ink(palette(), Look::secondary);
+    icon->setPixmap(Look::tinted(QString::fromLatin1(symbol), disc, 16, devicePixelRatioF()));
+    row->addWidget(icon);
+    // Title semibold, detail secondary: written as markup from escaped parts, cut at the end.
+    text_->setObjectName(QStringLiteral("bannerText"));
+    text_->setTextFormat(Qt::RichText);
+    text_->setFont(Look::digitsFont(12));
+    const QString secondaryInk = Look::ink(palette(), Look::secondary).name(QColor::HexArgb);
+    QString html = QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b>");
+    if (!detail.isEmpty())
+        html += QStringLiteral(" <span style=\"color:%1\">").arg(secondaryInk) + detail.toHtmlEscaped() + QStringLiteral("</span>");
+    text_->setText(QStringLiteral("<span style=\"white-space:pre\">") + html + QStringLiteral("</span>"));
+    text_->setProperty("plain", detail.isEmpty() ? title : title + QLatin1Char(' ') + detail);
+    text_->setAccessibleName(text_->property("plain").toString());
+    text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(text_, 1);
+    row->addSpacing(8);
+    buttons_->setSpacing(8);
+    row->addLayout(buttons_);
+}
+
+QString Banner::shownText() const {
+    return text_->property("plain").toString();
+}
+
+QColor Banner::background(Tone tone, const QPalette& palette) {
+    switch (tone) {
+    case Tone::red: return Look::adaptiveColor(palette, QColor::fromRgbF(0.29f, 0.13f, 0.12f), QColor::fromRgbF(1.0f, 0.945f, 0.94f));
+    case Tone::green: return Look::adaptiveColor(palette, QColor::fromRgbF(0.11f, 0.23f, 0.14f), QColor::fromRgbF(0.925f, 0.976f, 0.937f));
+    case Tone::grey: break;
+    }
+    return Look::adaptiveColor(palette, QColor::fromRgbF(0.2f, 0.2f, 0.2f), QColor::fromRgbF(0.955f, 0.955f, 0.955f));
+}
+
+void Banner::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), background(tone_, palette()));
+}
+
+// ---- Bars ----
+
+QString driveSymbol(const QString& driveName) {
+    for (const MacFolders::Root& root : MacFolders::roots()) {
+        if (root.name() == driveName) return QStringLiteral("laptopcomputer");
+    }
+    return QStringLiteral("externaldrive.fill");
+}
+
+namespace {
+
+// One crumb: a symbol and a name cut in the middle; a button when it opens something.
+class Crumb : public QAbstractButton {
+public:
+    Crumb(const QString& symbol, const QColor& tint, const QString& name, int symbolPx, const QFont& font,
+          double opacity, bool clickable, QWidget* parent)
+        : QAbstractButton(parent), symbol_(symbol), tint_(tint), opacity_(opacity), symbolPx_(symbolPx) {
+        setText(name);
+        setFont(font);
+        setAccessibleName(name);
+        setObjectName(QStringLiteral("crumb"));
+        setProperty("clickable", clickable);
+        setProperty("current", font.weight() >= QFont::DemiBold);
+        if (!clickable) setAttribute(Qt::WA_TransparentForMouseEvents);
+        else setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        return QSize(symbolPx_ + 4 + QFontMetrics(font()).horizontalAdvance(text()) + 2, QFontMetrics(font()).height());
+    }
+    QSize minimumSizeHint() const override { return QSize(symbolPx_ + 30, QFontMetrics(font()).height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const int y = (height() - symbolPx_) / 2;
+        p.drawPixmap(0, y, Look::tinted(symbol_, tint_, symbolPx_, devicePixelRatioF()));
+        p.setFont(font());
+        p.setPen(Look::ink(palette(), opacity_));
+        const QRect textBox = rect().adjusted(symbolPx_ + 4, 0, 0, 0);
+        p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(font()).elidedText(text(), Qt::ElideMiddle, textBox.width()));
+    }
+
+private:
+    QString symbol_;
+    QColor tint_;
+    double opacity_;
+    int symbolPx_;
+};
+
+QLabel* chevron(int px, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setPixmap(Look::tinted(QStringLiteral("chevron.right"), Look::ink(parent->palette(), Look::tertiary), px,
+                              parent->devicePixelRatioF()));
+    return l;
+}
+
+QStringList components(const QString& path) {
+    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+PathBar::PathBar(const std::optional<QString>& label, const QString& drive, const std::optional<QString>& path,
+                 const QString& emptyText, const QString& help, std::function<void(const QString&)> open,
+                 QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("pathBar"));
+    setFixedHeight(24);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(4);
+    if (label) {
+        row->addWidget(plainLabel(*label, Look::font(11), Look::secondary, this));
+        row->addSpacing(2);
+    }
+    if (path) {
+        const QStringList parts = components(*path);
+        const QFont regular = Look::font(11), bold = Look::font(11, QFont::DemiBold);
+        auto* driveCrumb = new Crumb(driveSymbol(drive), Look::ink(palette(), Look::secondary), drive, 10,
+                                     parts.isEmpty() ? bold : regular, 1.0, true, this);
+        driveCrumb->setToolTip(Look::plainTip(help));
+        connect(driveCrumb, &QAbstractButton::clicked, this, [open] { open(QString()); });
+        row->addWidget(driveCrumb, parts.isEmpty() ? 1 : 0);
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            row->addWidget(chevron(7, this));
+            const bool last = i == parts.size() - 1;
+            auto* crumb = new Crumb(QStringLiteral("folder.fill"), Look::systemBlue(palette()), parts[i], 10,
+                                    last ? bold : regular, 1.0, true, this);
+            crumb->setToolTip(Look::plainTip(help));
+            const QString target = parts.mid(0, i + 1).join(QLatin1Char('/'));
+            connect(crumb, &QAbstractButton::clicked, this, [open, target] { open(target); });
+            row->addWidget(crumb, last ? 1 : 0);
+        }
+    } else {
+        QFont italic = Look::font(11);
+        italic.setItalic(true);
+        row->addWidget(plainLabel(emptyText, italic, Look::secondary, this));
+    }
+    row->addStretch(0);
+}
+
+FolderBar::FolderBar(const QString& drive, const QString& folder, std::function<void()> up,
+                     std::function<void(const QString&)> open, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("folderBar"));
+    setFixedHeight(32);
+    const QStringList parts = components(folder);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 0, 10, 0);
+    row->setSpacing(6);
+
+    auto* back = new QToolButton(this);
+    back->setObjectName(QStringLiteral("folderBack"));
+    back->setAutoRaise(true);
+    back->setIcon(QIcon(Look::tinted(QStringLiteral("chevron.left"), Look::ink(palette()), 12, devicePixelRatioF())));
+    back->setFixedSize(24, 22);
+    back->setEnabled(!parts.isEmpty());
+    back->setAccessibleName(QStringLiteral("Back"));
+    if (!parts.isEmpty()) {
+        const QStringList parent = parts.mid(0, parts.size() - 1);
+        back->setToolTip(Look::plainTip(QStringLiteral("Back to ") + (parent.isEmpty() ? drive : parent.last())));
+    }
+    connect(back, &QToolButton::clicked, this, [up] { up(); });
+    row->addWidget(back);
+    auto* upKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), this);
+    upKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(upKey, &QShortcut::activated, this, [up, root = parts.isEmpty()] {
+        if (!root) up();
+    });
+
+    const QFont regular = Look::font(12), bold = Look::font(12, QFont::DemiBold);
+    auto* driveCrumb = new Crumb(driveSymbol(drive), Look::ink(palette(), Look::secondary), drive, 11,
+                                 parts.isEmpty() ? bold : regular, parts.isEmpty() ? 1.0 : Look::secondary,
+                                 !parts.isEmpty(), this);
+    if (!parts.isEmpty()) {
+        driveCrumb->setToolTip(Look::plainTip(QStringLiteral("Open ") + drive));
+        connect(driveCrumb, &QAbstractButton::clicked, this, [open] { open(QString()); });
+    }
+    row->addWidget(driveCrumb, parts.isEmpty() ? 1 : 0);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        row->addWidget(chevron(9, this));
+        const bool last = i == parts.size() - 1;
+        auto* crumb = new Crumb(QStringLiteral("folder.fill"), Look::systemBlue(palette()), parts[i], 11,
+                                last ? bold : regular, last ? 1.0 : Look::secondary, !last, this);
+        if (!last) {
+            crumb->setToolTip(Look::plainTip(QStringLiteral("Open ") + parts[i]));
+            const QString target = parts.mid(0, i + 1).join(QLatin1Char('/'));
+            connect(crumb, &QAbstractButton::clicked, this, [open, target] { open(target); });
+        }
+        row->addWidget(crumb, last ? 1 : 0);
+    }
+    row->addStretch(0);
+}
+
+FileName::FileName(const QString& symbol, const QColor& tint, const QString& name, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("fileName"));
+    setAccessibleName(name);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    auto* icon = new QLabel(this);
+    icon->setFixedWidth(16);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(Look::tinted(symbol, tint, 12, devicePixelRatioF()));
+    row->addWidget(icon);
+    row->addWidget(plainLabel(name, Look::font(12), 1.0, this), 1);
+}
+
+StatusBar::StatusBar(const QString& text, QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("statusBar"));
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setFont(Look::font(11));
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, Look::ink(pal, Look::secondary));
+    setPalette(pal);
+    setAlignment(Qt::AlignCenter);
+    setFixedHeight(22);
+}

@@ -1,0 +1,134 @@
+#pragma once
+#include "VeskarCore/Media/Check1Result.h"
+#include "VeskarUI/Kit/Shapes.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+// The shared blocks the offload area's pages are built from. Every text that
+// may come from outside (drive names, paths, cameras) is shown as plain text.
+
+// A label that never reads its text as markup.
+QLabel* plainLabel(const QString& text, const QFont& font, double opacity = 1.0, QWidget* parent = nullptr);
+
+// The centred secondary sentence of a page with nothing else to show.
+class Placeholder : public QWidget {
+    Q_OBJECT
+public:
+    explicit Placeholder(const QString& text, QWidget* parent = nullptr);
+    QString text() const;
+
+private:
+    QLabel* label_;
+};
+
+// The band at the top of a drive or card page.
+class StatusHeader : public QWidget {
+    Q_OBJECT
+public:
+    struct Content {
+        HeaderRing::Kind ring = HeaderRing::Empty{};
+        QString title;
+        QString detail;
+        std::optional<Status> dot;
+        std::optional<QString> subdetail;
+        std::optional<QString> note;
+    };
+    explicit StatusHeader(const Content& content, QWidget* parent = nullptr);
+    void setContent(const Content& content);
+    // The row the page puts its buttons in.
+    QHBoxLayout* buttons() const { return buttons_; }
+
+private:
+    HeaderRing* ring_;
+    QLabel *title_, *subdetail_, *detail_, *note_;
+    StatusDot* dot_;
+    QHBoxLayout* buttons_;
+};
+
+// A line of text that keeps the width it has when every number in it is as
+// long as its longest number.
+class CountingLine : public QLabel {
+    Q_OBJECT
+public:
+    explicit CountingLine(const QString& text, QWidget* parent = nullptr);
+    void setLine(const QString& text);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// The two button looks: primary (white on the system blue) and secondary
+// (plain text on a neutral surface with a faint outline).
+class KitButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class Kind { primary, secondary };
+    KitButton(Kind kind, const QString& text, QWidget* parent = nullptr);
+    Kind kind() const { return kind_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Kind kind_;
+};
+
+// A coloured one-line band with an icon, a title, a detail and buttons.
+class Banner : public QWidget {
+    Q_OBJECT
+public:
+    enum class Tone { red, green, grey };
+    Banner(Tone tone, const QString& title, const QString& detail, QWidget* parent = nullptr);
+    static QColor background(Tone tone, const QPalette& palette);
+    QHBoxLayout* buttons() const { return buttons_; }
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Tone tone_;
+    QLabel* text_;
+    QHBoxLayout* buttons_;
+};
+
+// The drive symbol of both bars: a computer for a folder on this computer, else a drive.
+QString driveSymbol(const QString& driveName);
+
+// A drive and a path on it; each crumb opens its path.
+class PathBar : public QWidget {
+    Q_OBJECT
+public:
+    PathBar(const std::optional<QString>& label, const QString& drive, const std::optional<QString>& path,
+            const QString& emptyText, const QString& help, std::function<void(const QString&)> open,
+            QWidget* parent = nullptr);
+};
+
+// The folder a browser shows, with a back button; Ctrl+Up goes up.
+class FolderBar : public QWidget {
+    Q_OBJECT
+public:
+    FolderBar(const QString& drive, const QString& folder, std::function<void()> up,
+              std::function<void(const QString&)> open, QWidget* parent = nullptr);
+};
+
+// The name cell of file lists: a tinted symbol in a 16 px column and the name on one line.
+class FileName : public QWidget {
+    Q_OBJECT
+public:
+    FileName(const QString& symbol, const QColor& tint, const QString& name, QWidget* parent = nullptr);
+};
+
+// The grey line at the foot of a page.
+class StatusBar : public QLabel {
+    Q_OBJECT
+public:
+    explicit StatusBar(const QString& text, QWidget* parent = nullptr);
+};

@@ -1,0 +1,144 @@
+#include "VeskarUI/Kit/Look.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+namespace Look {
+
+const QColor& statusGreen() {
+    static const QColor c(52, 199, 89);
+    return c;
+}
+const QColor& statusRed() {
+    static const QColor c(255, 59, 48);
+    return c;
+}
+const QColor& darkStatusGreen() {
+    static const QColor c(26, 107, 45);
+    return c;
+}
+const QColor& darkStatusRed() {
+    static const QColor c(176, 32, 26);
+    return c;
+}
+const QColor& noteInk() {
+    static const QColor c(29, 29, 31);
+    return c;
+}
+QColor systemBlue(const QPalette& palette) {
+    return palette.color(QPalette::Highlight);
+}
+
+bool isDark(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
+}
+
+QColor adaptiveColor(const QPalette& palette, const QColor& dark, const QColor& light) {
+    return isDark(palette) ? dark : light;
+}
+
+QColor sidebarBackground(const QPalette& palette) {
+    return adaptiveColor(palette, QColor::fromRgbF(0.165f, 0.165f, 0.165f), QColor::fromRgbF(0.957f, 0.957f, 0.957f));
+}
+
+QColor ink(const QPalette& palette, double opacity) {
+    QColor c = palette.color(QPalette::WindowText);
+    c.setAlphaF(static_cast<float>(opacity));
+    return c;
+}
+
+QFont font(double px, QFont::Weight weight) {
+    QFont f = QApplication::font();
+    f.setPixelSize(qRound(px));
+    f.setWeight(weight);
+    return f;
+}
+
+QFont digitsFont(double px, QFont::Weight weight) {
+    // The bundled DejaVu Sans draws every digit one width already.
+    return font(px, weight);
+}
+
+QString plainTip(const QString& text) {
+    if (text.isEmpty()) return text;
+    return QStringLiteral("<span style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</span>");
+}
+
+namespace {
+
+// Each symbol: its theme name and a 24 × 24 drawing in black, tinted when drawn.
+struct Symbol {
+    const char* theme;
+    const char* svg;
+};
+
+#define SVG(body) "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>" body "</svg>"
+
+const QHash<QString, Symbol>& symbols() {
+    static const QHash<QString, Symbol> table{
+        {"sdcard", {"media-flash", SVG("<path d='M8 2h10a2 2 0 0 1 2 2v16a2 2 0 0 1-2 2H6a2 2 0 0 1-2-2V7z' fill='none' stroke='#000' stroke-width='2'/><path d='M10 5v4M13 5v4M16 5v4' stroke='#000' stroke-width='1.6'/>")}},
+        {"externaldrive", {"drive-removable-media", SVG("<rect x='2' y='7' width='20' height='11' rx='2.5' fill='none' stroke='#000' stroke-width='2'/><circle cx='17.5' cy='12.5' r='1.4' fill='#000'/>")}},
+        {"externaldrive.fill", {"drive-removable-media", SVG("<rect x='2' y='7' width='20' height='11' rx='2.5' fill='#000'/><circle cx='17.5' cy='12.5' r='1.4' fill='#fff'/>")}},
+        {"laptopcomputer", {"computer-laptop", SVG("<rect x='4' y='5' width='16' height='11' rx='1.5' fill='none' stroke='#000' stroke-width='2'/><path d='M1.5 19h21' stroke='#000' stroke-width='2.2' stroke-linecap='round'/>")}},
+        {"eject", {"media-eject", SVG("<path d='M12 4l8 9H4z' fill='#000'/><rect x='4' y='16' width='16' height='3' rx='1' fill='#000'/>")}},
+        {"chevron.left", {"go-previous", SVG("<path d='M15 4l-8 8 8 8' fill='none' stroke='#000' stroke-width='2.6' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"chevron.right", {"go-next", SVG("<path d='M9 4l8 8-8 8' fill='none' stroke='#000' stroke-width='2.6' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"checkmark", {"object-select", SVG("<path d='M4 12.5l5 5L20 6' fill='none' stroke='#000' stroke-width='3' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"clock", {"appointment-soon", SVG("<circle cx='12' cy='12' r='9' fill='none' stroke='#000' stroke-width='2.2'/><path d='M12 6.5V12l3.5 2.5' fill='none' stroke='#000' stroke-width='2.2' stroke-linecap='round'/>")}},
+        {"minus", {"list-remove", SVG("<path d='M5 12h14' stroke='#000' stroke-width='2.4' stroke-linecap='round'/>")}},
+        {"externaldrive.badge.questionmark", {"drive-harddisk", SVG("<rect x='1.5' y='9' width='15' height='9' rx='2' fill='none' stroke='#000' stroke-width='1.8'/><path d='M17 4.5a3 3 0 1 1 3.6 2.9c-.8.3-1.1.8-1.1 1.6v.6' fill='none' stroke='#000' stroke-width='1.8' stroke-linecap='round'/><circle cx='19.5' cy='12.6' r='1.1' fill='#000'/>")}},
+        {"gearshape", {"preferences-system", SVG("<circle cx='12' cy='12' r='3.2' fill='none' stroke='#000' stroke-width='2'/><path d='M12 2.5v3M12 18.5v3M2.5 12h3M18.5 12h3M5.3 5.3l2.1 2.1M16.6 16.6l2.1 2.1M5.3 18.7l2.1-2.1M16.6 7.4l2.1-2.1' stroke='#000' stroke-width='2.2' stroke-linecap='round'/>")}},
+        {"arrow.down.circle", {"go-down", SVG("<circle cx='12' cy='12' r='9.5' fill='none' stroke='#000' stroke-width='2'/><path d='M12 7v9M8 12.5l4 4 4-4' fill='none' stroke='#000' stroke-width='2' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"testtube.2", {"applications-science", SVG("<path d='M6 3v14a3 3 0 0 0 6 0V3M13 3v14a3 3 0 0 0 6 0V3M4.5 3h9M11.5 3h9' fill='none' stroke='#000' stroke-width='1.7'/>")}},
+        {"folder.fill", {"folder", SVG("<path d='M2 6.5A1.5 1.5 0 0 1 3.5 5h6l2 2.5h9A1.5 1.5 0 0 1 22 9v9.5a1.5 1.5 0 0 1-1.5 1.5h-17A1.5 1.5 0 0 1 2 18.5z' fill='#000'/>")}},
+        {"exclamationmark.circle.fill", {"dialog-error", SVG("<circle cx='12' cy='12' r='10' fill='#000'/><path d='M12 6.5v7' stroke='#fff' stroke-width='2.4' stroke-linecap='round'/><circle cx='12' cy='17' r='1.4' fill='#fff'/>")}},
+        {"checkmark.circle.fill", {"emblem-ok", SVG("<circle cx='12' cy='12' r='10' fill='#000'/><path d='M7 12.5l3.5 3.5L17 8.5' fill='none' stroke='#fff' stroke-width='2.4' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"minus.circle.fill", {"list-remove", SVG("<circle cx='12' cy='12' r='10' fill='#000'/><path d='M7 12h10' stroke='#fff' stroke-width='2.4' stroke-linecap='round'/>")}},
+        {"clock.badge.exclamationmark", {"appointment-missed", SVG("<circle cx='10' cy='13' r='8' fill='none' stroke='#000' stroke-width='2'/><path d='M10 8.5V13l3 2' fill='none' stroke='#000' stroke-width='2' stroke-linecap='round'/><path d='M20 2.5v6' stroke='#000' stroke-width='2.4' stroke-linecap='round'/><circle cx='20' cy='12' r='1.3' fill='#000'/>")}},
+        {"externaldrive.badge.checkmark", {"drive-removable-media", SVG("<rect x='1.5' y='9' width='15' height='9' rx='2' fill='none' stroke='#000' stroke-width='1.8'/><path d='M15.5 6l2.5 2.5L23 3.5' fill='none' stroke='#000' stroke-width='2' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"exclamationmark.triangle.fill", {"dialog-warning", SVG("<path d='M12 2.5l10.5 18.5h-21z' fill='#000' stroke='#000' stroke-linejoin='round' stroke-width='1.5'/><path d='M12 9v6' stroke='#fff' stroke-width='2.2' stroke-linecap='round'/><circle cx='12' cy='18' r='1.2' fill='#fff'/>")}},
+    };
+    return table;
+}
+
+#undef SVG
+
+}  // namespace
+
+QString themeName(const QString& symbol) {
+    const auto it = symbols().find(symbol);
+    return it == symbols().end() ? QString() : QString::fromLatin1(it->theme);
+}
+
+QPixmap tinted(const QString& symbol, const QColor& colour, int px, qreal scale) {
+    const auto it = symbols().find(symbol);
+    const int side = qMax(1, qRound(px * scale));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (it != symbols().end()) {
+        // The drawing's black parts take the colour; its white parts (a mark on a disc) stay white.
+        QByteArray svg(it->svg);
+        svg.replace("#000", colour.name(QColor::HexRgb).toLatin1());
+        QSvgRenderer renderer(svg);
+        QPainter p(&image);
+        p.setOpacity(colour.alphaF());
+        renderer.render(&p);
+    }
+    QPixmap out = QPixmap::fromImage(image);
+    out.setDevicePixelRatio(scale);
+    return out;
+}
+
+QIcon icon(const QString& symbol) {
+    QIcon bundled;
+    const QColor colour = QGuiApplication::palette().color(QPalette::WindowText);
+    for (int px : {16, 24, 32, 48}) bundled.addPixmap(tinted(symbol, colour, px));
+    const QString theme = themeName(symbol);
+    return theme.isEmpty() ? bundled : QIcon::fromTheme(theme, bundled);
+}
+
+}  // namespace Look

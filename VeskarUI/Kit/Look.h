@@ -1,0 +1,60 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPalette>
+#include <QString>
+
+class QWidget;
+
+// The offload area's look: its colours, fonts, icons and the process-wide
+// switches the main window reads. Sizes are in pixels (1 pt = 1 px).
+namespace Look {
+
+// Process-wide switches, set once before the first window opens.
+// There is no glass look on this platform: the plain forms are always used.
+inline bool glassDisabled = true;
+inline bool sidebarWordmark = false;
+inline bool settingsInSidebar = false;
+
+// Fixed colours, made once.
+const QColor& statusGreen();      // 52, 199, 89
+const QColor& statusRed();        // 255, 59, 48
+const QColor& darkStatusGreen();  // 26, 107, 45
+const QColor& darkStatusRed();    // 176, 32, 26
+const QColor& noteInk();          // 29, 29, 31
+QColor systemBlue(const QPalette& palette);  // the palette's highlight
+
+// Dark when the palette's window colour is dark (lightness below one half).
+bool isDark(const QPalette& palette);
+// One of the two colours for the palette being drawn.
+QColor adaptiveColor(const QPalette& palette, const QColor& dark, const QColor& light);
+// The sidebar's background: grey 0.165 dark, 0.957 light.
+QColor sidebarBackground(const QPalette& palette);
+// The palette's text colour at the given opacity (the "secondary" and "tertiary" styles).
+QColor ink(const QPalette& palette, double opacity = 1.0);
+inline constexpr double secondary = 0.55;
+inline constexpr double tertiary = 0.3;
+
+// The system font at a size in pixels and a weight.
+QFont font(double px, QFont::Weight weight = QFont::Normal);
+// The same with tabular digits (every digit one width).
+QFont digitsFont(double px, QFont::Weight weight = QFont::Normal);
+
+// A tooltip that shows its text literally, even text that looks like markup.
+QString plainTip(const QString& text);
+
+// Symbols by name: "sdcard", "externaldrive", "laptopcomputer", "eject", "chevron.left",
+// "chevron.right", "checkmark", "clock", "minus", "externaldrive.badge.questionmark",
+// "gearshape", "arrow.down.circle", "testtube.2", "folder.fill",
+// "exclamationmark.circle.fill", "checkmark.circle.fill", "minus.circle.fill",
+// "clock.badge.exclamationmark", "externaldrive.badge.checkmark", "exclamationmark.triangle.fill".
+// The desktop theme's icon of the same meaning where there is one, else the
+// symbol drawn for this program.
+QIcon icon(const QString& symbol);
+// The symbol drawn for this program in one colour, `px` pixels square.
+QPixmap tinted(const QString& symbol, const QColor& colour, int px, qreal scale = 1.0);
+// The theme name the symbol maps to.
+QString themeName(const QString& symbol);
+
+}  // namespace Look

@@ -1,0 +1,157 @@
+#include "VeskarUI/Kit/Notes.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/Texts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor orange(255, 149, 0);
+
+QLabel* symbolLabel(const QString& symbol, const QColor& colour, int px, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setPixmap(Look::tinted(symbol, colour, px, parent->devicePixelRatioF()));
+    l->setAlignment(Qt::AlignTop);
+    return l;
+}
+
+QLabel* noteText(const QString& text, bool lightGlass, QWidget* parent) {
+    QLabel* l = plainLabel(text, Look::font(11), 1.0, parent);
+    if (lightGlass) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, Look::noteInk());
+        l->setPalette(pal);
+    }
+    l->setWordWrap(true);
+    return l;
+}
+
+bool lightGlass(bool onGlass, const QPalette& palette) {
+    return onGlass && !Look::isDark(palette);
+}
+
+}  // namespace
+
+StatusLabel::StatusLabel(Status status, const QString& text, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("statusLabel"));
+    setAccessibleName(text);
+    setAccessibleDescription(StatusDot::spoken(status));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(new StatusDot(status, this), 0, Qt::AlignVCenter);
+    row->addWidget(plainLabel(text, Look::font(12), 1.0, this), 1);
+}
+
+NoteSurface::NoteSurface(const QColor& tint, bool lightGlass, QWidget* parent)
+    : QWidget(parent), tint_(tint), lightGlass_(lightGlass) {}
+
+QColor NoteSurface::fill() const {
+    if (lightGlass_) return QColor(255, 255, 255, 153);
+    QColor c = tint_;
+    c.setAlphaF(fillOpacity_);
+    return c;
+}
+
+void NoteSurface::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(fill());
+    if (lightGlass_) {
+        QColor border = tint_;
+        border.setAlphaF(0.4f);
+        p.setPen(QPen(border, 0.5));
+    } else {
+        p.setPen(Qt::NoPen);
+    }
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 8, 8);
+}
+
+QString ClockNote::message(const CameraClock::Wrong& wrong) {
+    return QStringLiteral("Its clips say ") + QLocale().toString(wrong.says.toQDateTime().date(), QStringLiteral("d MMM yyyy")) +
+           QStringLiteral(". New project will use today's date instead.");
+}
+
+ClockNote::ClockNote(const CameraClock::Wrong& wrong, QWidget* parent) : NoteSurface(QColor(255, 204, 0), false, parent) {
+    fillOpacity_ = 0.16f;
+    setObjectName(QStringLiteral("clockNote"));
+    const QString title = Texts::clockNoteText(wrong.camera);
+    setAccessibleName(title + QStringLiteral(". ") + message(wrong));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(8);
+    row->addWidget(symbolLabel(QStringLiteral("clock.badge.exclamationmark"), orange, 13, this), 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(1);
+    QLabel* t = plainLabel(title, Look::font(11, QFont::DemiBold), 1.0, this);
+    t->setObjectName(QStringLiteral("clockTitle"));
+    column->addWidget(t);
+    QLabel* m = plainLabel(message(wrong), Look::font(11), Look::secondary, this);
+    m->setObjectName(QStringLiteral("clockMessage"));
+    m->setWordWrap(true);
+    column->addWidget(m);
+    row->addLayout(column, 1);
+}
+
+QString SecondCopyNote::text(const QString& drive) {
+    return QStringLiteral("Every file on this card has a checked copy on ") + drive +
+           QStringLiteral(". Keep a second copy before you format.");
+}
+
+SecondCopyNote::SecondCopyNote(const QString& drive, bool onGlass, QWidget* parent)
+    : NoteSurface(Look::statusGreen(), lightGlass(onGlass, parent ? parent->palette() : QPalette()), parent) {
+    setObjectName(QStringLiteral("secondCopyNote"));
+    setAccessibleName(text(drive));
+    const bool light = lightGlass(onGlass, palette());
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(8);
+    row->addWidget(symbolLabel(QStringLiteral("externaldrive.badge.checkmark"),
+                               light ? Look::darkStatusGreen() : Look::statusGreen(), 13, this));
+    row->addWidget(noteText(text(drive), light, this), 1);
+}
+
+QString OnlyOnMacNote::text() {
+    return QStringLiteral("Only one copy so far. Every file is checked and safe on this computer, but a computer can be "
+                          "lost, stolen or fail. Copy it to a backup drive or an SSD too: Veskar says Safe to format "
+                          "once it sees it there.");
+}
+
+OnlyOnMacNote::OnlyOnMacNote(bool onGlass, QWidget* parent)
+    : NoteSurface(orange, lightGlass(onGlass, parent ? parent->palette() : QPalette()), parent) {
+    setObjectName(QStringLiteral("onlyOnMacNote"));
+    setAccessibleName(text());
+    const bool light = lightGlass(onGlass, palette());
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(8);
+    row->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), orange, 12, this));
+    row->addWidget(noteText(text(), light, this), 1);
+}
+
+QColor PopUpAnswer::colour(bool safe, const QPalette& palette) {
+    if (Look::isDark(palette)) return safe ? Look::statusGreen() : Look::statusRed();
+    return safe ? Look::darkStatusGreen() : Look::darkStatusRed();
+}
+
+PopUpAnswer::PopUpAnswer(const QString& text, const QString& symbol, bool safe, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("popUpAnswer"));
+    setAccessibleName(text);
+    const QColor c = colour(safe, parent ? parent->palette() : palette());
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addWidget(symbolLabel(symbol, c, 12, this));
+    QLabel* l = plainLabel(text, Look::font(12, Look::isDark(palette()) ? QFont::Medium : QFont::DemiBold), 1.0, this);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, c);
+    l->setPalette(pal);
+    row->addWidget(l, 1);
+}

@@ -1,0 +1,177 @@
+#include "VeskarUI/MainWindow/HeaderBar.h"
+
+#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Shapes.h"
+
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <algorithm>
+#include <set>
+
+QString driveDescription(AppModel& model, const DriveRecord& drive) {
+    switch (drive.role) {
+    case DriveRole::backup: return QStringLiteral("Backup drive");
+    case DriveRole::working: {
+        if (!drive.isMacFolder()) return QStringLiteral("Working drive");
+        QString text = QStringLiteral("Working folder on this computer");
+        if (const std::optional<MacFolders::Root> root = MacFolders::rootId(drive.uuid))
+            text += QStringLiteral(" · in ") + root->placeWords();
+        return text;
+    }
+    case DriveRole::card: {
+        std::set<QString> cameras;
+        if (const auto it = model.check1().find(drive.uuid); it != model.check1().end()) {
+            for (const Check1Result::File& f : it->second.files) {
+                if (f.camera != QStringLiteral("Unknown camera")) cameras.insert(f.camera);
+            }
+        }
+        if (cameras.empty()) return QStringLiteral("Card");
+        QStringList names(cameras.begin(), cameras.end());
+        return names.join(QStringLiteral(" + ")) + QStringLiteral(" card");
+    }
+    case DriveRole::ignore:
+    case DriveRole::unassigned: break;
+    }
+    return {};
+}
+
+// ---- BackupChecksButton ----
+
+BackupChecksButton::BackupChecksButton(AppModel& model, QWidget* parent) : QAbstractButton(parent), model_(model) {
+    setObjectName(QStringLiteral("backupChecks"));
+    setText(QStringLiteral("Backup checks"));
+    setAccessibleName(text());
+    setFont(Look::font(12));
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [this] { model_.setShowBackups(!model_.showBackups()); });
+    apply();
+}
+
+void BackupChecksButton::apply() {
+    const bool on = model_.showBackups();
+    setToolTip(Look::plainTip(on ? QStringLiteral("Backup checks are on: your projects show whether they're on a backup "
+                                                  "drive. Click to switch them off.")
+                                 : QStringLiteral("Backup checks are off. Click to check your projects against your "
+                                                  "backup drives.")));
+    setAccessibleDescription(on ? QStringLiteral("On") : QStringLiteral("Off"));
+    setChecked(on);
+    update();
+}
+
+QSize BackupChecksButton::sizeHint() const {
+    return QSize(22 + 5 + QFontMetrics(font()).horizontalAdvance(text()) + 2, 28);
+}
+
+void BackupChecksButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setOpacity(isDown() ? 0.6 : 1.0);
+    MiniSwitch::paint(p, QRectF(0, (height() - 13) / 2.0, 22, 13), model_.showBackups(), palette());
+    p.setFont(font());
+    p.setPen(Look::ink(palette(), isEnabled() ? 1.0 : Look::tertiary));
+    p.drawText(rect().adjusted(27, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+// ---- HeaderBar ----
+
+namespace {
+
+QToolButton* headerButton(const QString& name, const QString& symbol, const QString& text, const QString& help,
+                          QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    b->setIcon(Look::icon(symbol));
+    b->setIconSize(QSize(14, 14));
+    b->setFont(Look::font(12));
+    if (!text.isEmpty()) {
+        b->setText(text);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    b->setAccessibleName(text.isEmpty() ? help : text);
+    b->setToolTip(Look::plainTip(help));
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+bool headerField(AppModel::Field f) {
+    using F = AppModel::Field;
+    return f == F::selection || f == F::drives || f == F::check1 || f == F::backStack || f == F::forwardStack ||
+           f == F::showBackups;
+}
+
+}  // namespace
+
+HeaderBar::HeaderBar(AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), history_(new QWidget(this)) {
+    setObjectName(QStringLiteral("headerBar"));
+    setFixedHeight(40);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 0, 14, 0);
+    row->setSpacing(14);
+
+    auto* historyRow = new QHBoxLayout(history_);
+    historyRow->setContentsMargins(0, 0, 0, 0);
+    historyRow->setSpacing(12);
+    back_ = headerButton(QStringLiteral("back"), QStringLiteral("chevron.left"), {}, QStringLiteral("Back"), history_);
+    forward_ = headerButton(QStringLiteral("forward"), QStringLiteral("chevron.right"), {}, QStringLiteral("Forward"), history_);
+    back_->setFixedHeight(28);
+    forward_->setFixedHeight(28);
+    historyRow->addWidget(back_);
+    historyRow->addWidget(forward_);
+    row->addWidget(history_);
+    connect(back_, &QToolButton::clicked, this, [this] { model_.goBack(); });
+    connect(forward_, &QToolButton::clicked, this, [this] { model_.goForward(); });
+
+    title_ = plainLabel({}, Look::font(13, QFont::DemiBold), 1.0, this);
+    title_->setObjectName(QStringLiteral("headerTitle"));
+    subtitle_ = plainLabel({}, Look::font(11), Look::secondary, this);
+    subtitle_->setObjectName(QStringLiteral("headerSubtitle"));
+    row->addWidget(title_);
+    row->addWidget(subtitle_);
+    row->addStretch(1);
+
+    auto* group = new QHBoxLayout;
+    group->setSpacing(8);
+    checks_ = new BackupChecksButton(model_, this);
+    group->addWidget(checks_);
+    const QString sortKeys = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B).toString(QKeySequence::NativeText);
+    sort_ = headerButton(QStringLiteral("sortDownloads"), QStringLiteral("arrow.down.circle"), QStringLiteral("Sort downloads"),
+                         QStringLiteral("Sort downloads (") + sortKeys + QStringLiteral(" from anywhere)"), this);
+    connect(sort_, &QToolButton::clicked, this, [this] { model_.openSort(); });
+    group->addWidget(sort_);
+    const QString settingsKeys = QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText);
+    settings_ = headerButton(QStringLiteral("settings"), QStringLiteral("gearshape"), QStringLiteral("Settings"),
+                             QStringLiteral("Settings (") + settingsKeys + QStringLiteral(")"), this);
+    connect(settings_, &QToolButton::clicked, this, [this] {
+        if (model_.hooks().showSettings) model_.hooks().showSettings();
+    });
+    group->addWidget(settings_);
+    row->addLayout(group);
+
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        if (headerField(f)) apply();
+    });
+    apply();
+}
+
+void HeaderBar::apply() {
+    const bool asleep = model_.asleep();
+    history_->setVisible(!asleep);
+    sort_->setVisible(!asleep);
+    settings_->setVisible(!Look::settingsInSidebar);
+    back_->setEnabled(!model_.backStack().empty());
+    forward_->setEnabled(!model_.forwardStack().empty());
+    const std::optional<DriveRecord> d = model_.drive(model_.selection());
+    const QString title = d ? d->name : QStringLiteral("Veskar");
+    if (title_->text() != title) title_->setText(title);
+    title_->setAccessibleName(title);
+    const QString subtitle = d ? driveDescription(model_, *d) : QString();
+    subtitle_->setVisible(d.has_value());
+    if (subtitle_->text() != subtitle) subtitle_->setText(subtitle);
+    checks_->apply();
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "VeskarModel/AppModel.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+// The strip at the top of the detail column: back and forward through the
+// drive history, the selected drive's name and what it is, and the buttons
+// for backup checks, sorting downloads and settings.
+
+// The one-line description of a drive under its name.
+QString driveDescription(AppModel& model, const DriveRecord& drive);
+
+// The backup-checks switch: a mini switch and "Backup checks".
+class BackupChecksButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit BackupChecksButton(AppModel& model, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    void apply();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    AppModel& model_;
+};
+
+class HeaderBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit HeaderBar(AppModel& model, QWidget* parent = nullptr);
+    void apply();
+
+private:
+    AppModel& model_;
+    QWidget* history_;
+    QToolButton *back_, *forward_, *sort_, *settings_;
+    QLabel *title_, *subtitle_;
+    BackupChecksButton* checks_;
+};

@@ -1,0 +1,319 @@
+#include "VeskarUI/MainWindow/MainView.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Texts.h"
+#include "VeskarUI/MainWindow/HeaderBar.h"
+#include "VeskarUI/MainWindow/RolePrompt.h"
+#include "VeskarUI/MainWindow/Sidebar.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+std::map<MainView::PageChoice::Kind, MainView::PageMaker>& pageMakers() {
+    static std::map<MainView::PageChoice::Kind, MainView::PageMaker> makers;
+    return makers;
+}
+
+std::vector<MainView::SheetRow>& registeredSheets() {
+    static std::vector<MainView::SheetRow> rows;
+    return rows;
+}
+
+// The message alert: one "OK" that hands the shown text back to the model.
+// Escape and the window's close button leave it where it is.
+class MessageAlert : public QMessageBox {
+public:
+    MessageAlert(const QString& text, QWidget* parent) : QMessageBox(parent) {
+        setObjectName(QStringLiteral("messageAlert"));
+        setIcon(QMessageBox::NoIcon);
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        setAccessibleName(text);
+        QPushButton* ok = addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        ok->setObjectName(QStringLiteral("ok"));
+        setDefaultButton(ok);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!clickedButton()) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+};
+
+QString cardName(AppModel& model, const QString& card) {
+    for (const DriveRecord& d : model.drives()) {
+        if (d.uuid == card) return d.name;
+    }
+    return QStringLiteral("this card");
+}
+
+bool presenterField(AppModel::Field f) {
+    using F = AppModel::Field;
+    switch (f) {
+    case F::message:
+    case F::ignoreCandidate:
+    case F::rolePrompt:
+    case F::showBackupSetup:
+    case F::popoverShown:
+    case F::popoverForm:
+    case F::newShootFor:
+    case F::addToShootFor:
+    case F::addFolders:
+    case F::copyClashes:
+    case F::copyResult:
+    case F::drives: return true;
+    default: return false;
+    }
+}
+
+bool pageField(AppModel::Field f) {
+    using F = AppModel::Field;
+    return f == F::selection || f == F::drives || f == F::mounts;
+}
+
+QFrame* line(QFrame::Shape shape, QWidget* parent) {
+    auto* l = new QFrame(parent);
+    l->setFrameShape(shape);
+    l->setFrameShadow(QFrame::Plain);
+    l->setObjectName(QStringLiteral("divider"));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Look::ink(pal, 0.12));
+    l->setPalette(pal);
+    return l;
+}
+
+}  // namespace
+
+MainView::PageChoice MainView::choosePage(AppModel& model) {
+    if (model.asleep()) return {PageChoice::Kind::asleep, {}, {}};
+    const std::optional<DriveRecord> d = model.drive(model.selection());
+    if (!d) {
+        return {PageChoice::Kind::placeholder,
+                model.workingDrive() ? QStringLiteral("Plug in a card.")
+                                     : QStringLiteral("Plug in your working drive. Veskar asks what it's for once "
+                                                      "and remembers it."),
+                {}};
+    }
+    switch (d->role) {
+    case DriveRole::card: return {PageChoice::Kind::card, {}, d->uuid};
+    case DriveRole::working: return {PageChoice::Kind::working, {}, d->uuid};
+    case DriveRole::backup: return {PageChoice::Kind::backup, {}, d->uuid};
+    case DriveRole::ignore: return {PageChoice::Kind::placeholder, d->name + QStringLiteral(" is set to Ignore."), {}};
+    case DriveRole::unassigned: break;
+    }
+    return {PageChoice::Kind::placeholder,
+            d->name + QStringLiteral(" isn't set up yet. Plug it in and choose what it's for."), {}};
+}
+
+QString MainView::windowTitleFor(AppModel& model) {
+    const std::optional<DriveRecord> d = model.drive(model.selection());
+    return d ? d->name : QStringLiteral("Veskar");
+}
+
+void MainView::setPage(PageChoice::Kind kind, PageMaker make) {
+    pageMakers()[kind] = std::move(make);
+}
+
+void MainView::addSheet(SheetRow row) {
+    registeredSheets().push_back(std::move(row));
+}
+
+MainView::MainView(AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), sidebar_(new Sidebar(model, this)), header_(new HeaderBar(model, this)) {
+    setObjectName(QStringLiteral("mainView"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    setPalette(pal);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(sidebar_);
+    row->addWidget(line(QFrame::VLine, this));
+    auto* detail = new QVBoxLayout;
+    detail->setSpacing(0);
+    detail->addWidget(header_);
+    detail->addWidget(line(QFrame::HLine, this));
+    auto* pageHost = new QWidget(this);
+    pageHost->setObjectName(QStringLiteral("pageSlot"));
+    slot_ = new QStackedLayout(pageHost);
+    detail->addWidget(pageHost, 1);
+    row->addLayout(detail, 1);
+
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        if (pageField(f)) {
+            applyPage();
+            applyTitle();
+        }
+        if (presenterField(f) && !presentQueued_) {
+            presentQueued_ = true;
+            QMetaObject::invokeMethod(this, [this] {
+                presentQueued_ = false;
+                present();
+            }, Qt::QueuedConnection);
+        }
+    });
+    applyPage();
+    applyTitle();
+    present();
+}
+
+MainView::~MainView() {
+    closingOurselves_ = true;
+    if (presented_) delete presented_.data();
+}
+
+void MainView::applyTitle() {
+    window()->setWindowTitle(windowTitleFor(model_));
+}
+
+void MainView::applyPage() {
+    const PageChoice choice = choosePage(model_);
+    if (pageShown_ && choice == shown_) return;
+    shown_ = choice;
+    pageShown_ = true;
+    QWidget* next = nullptr;
+    const auto maker = pageMakers().find(choice.kind);
+    if (maker != pageMakers().end() && maker->second) next = maker->second(model_, choice.drive, this);
+    if (!next) {
+        QString text = choice.text;
+        if (choice.kind != PageChoice::Kind::placeholder && choice.kind != PageChoice::Kind::asleep) {
+            if (const std::optional<DriveRecord> d = model_.drive(choice.drive)) text = d->name;
+        }
+        next = new Placeholder(text, this);
+    }
+    next->setProperty("pageKind", static_cast<int>(choice.kind));
+    slot_->addWidget(next);
+    slot_->setCurrentWidget(next);
+    if (page_) {
+        slot_->removeWidget(page_);
+        page_->deleteLater();
+    }
+    page_ = next;
+}
+
+std::vector<MainView::SheetRow> MainView::rows() const {
+    std::vector<SheetRow> out;
+    out.push_back({QStringLiteral("message"), [](AppModel& m) { return m.message().has_value(); },
+                   [](AppModel& m) { return m.message().value_or(QString()); },
+                   [](AppModel& m, QWidget* parent) -> QDialog* {
+                       const QString text = *m.message();
+                       auto* box = new MessageAlert(text, parent);
+                       QPointer<AppModel> model(&m);
+                       QObject::connect(box, &QMessageBox::buttonClicked, box, [model, text] {
+                           if (model) model->dismissMessage(text);
+                       });
+                       return box;
+                   },
+                   {}});
+    out.push_back({QStringLiteral("dontCount"), [](AppModel& m) { return m.ignoreCandidate().has_value(); },
+                   [](AppModel& m) {
+                       const auto& c = *m.ignoreCandidate();
+                       return c.ext + QLatin1Char('|') + c.card + QLatin1Char('|') + QString::number(c.count);
+                   },
+                   [](AppModel& m, QWidget* parent) -> QDialog* {
+                       const AppModel::IgnoreCandidate c = *m.ignoreCandidate();
+                       auto* box = new QMessageBox(parent);
+                       box->setObjectName(QStringLiteral("dontCountAlert"));
+                       box->setIcon(QMessageBox::Warning);
+                       box->setTextFormat(Qt::PlainText);
+                       box->setText(QStringLiteral("Stop counting .") + c.ext + QStringLiteral(" files?"));
+                       box->setInformativeText(Texts::stopCountingText(c.ext, c.count, cardName(m, c.card)).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+                       QPushButton* stop = box->addButton(QStringLiteral("Don't count .") + c.ext + QStringLiteral(" files"),
+                                                          QMessageBox::DestructiveRole);
+                       stop->setObjectName(QStringLiteral("dontCount"));
+                       QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+                       cancel->setObjectName(QStringLiteral("cancel"));
+                       box->setEscapeButton(cancel);
+                       box->setDefaultButton(cancel);
+                       QPointer<AppModel> model(&m);
+                       QObject::connect(stop, &QPushButton::clicked, box, [model, ext = c.ext] {
+                           if (model) model->dontCount(ext);
+                       });
+                       return box;
+                   },
+                   [](AppModel& m) { m.setIgnoreCandidate(std::nullopt); }});
+    out.push_back({QStringLiteral("rolePrompt"),
+                   [](AppModel& m) { return m.rolePrompt().has_value() && !m.showBackupSetup() && !m.popoverShown(); },
+                   [](AppModel& m) { return m.rolePrompt()->id; },
+                   [](AppModel& m, QWidget* parent) -> QDialog* { return new RolePromptSheet(m, *m.rolePrompt(), parent); },
+                   [](AppModel& m) { m.setRolePrompt(std::nullopt); }});
+    for (const SheetRow& r : registeredSheets()) out.push_back(r);
+    return out;
+}
+
+void MainView::closePresented() {
+    if (!presented_) return;
+    closingOurselves_ = true;
+    QDialog* d = presented_;
+    presented_ = nullptr;
+    presentedRow_.clear();
+    presentedKey_.clear();
+    d->done(QDialog::Rejected);
+    d->deleteLater();
+    closingOurselves_ = false;
+}
+
+void MainView::present() {
+    const std::vector<SheetRow> all = rows();
+    const SheetRow* want = nullptr;
+    QString key;
+    for (const SheetRow& r : all) {
+        if (r.wanted && r.wanted(model_)) {
+            want = &r;
+            key = r.key ? r.key(model_) : QString();
+            break;
+        }
+    }
+    if (presented_ && want && presentedRow_ == want->name && presentedKey_ == key) return;
+    closePresented();
+    if (!want) return;
+    QDialog* dialog = want->make(model_, window());
+    opened(*want, dialog, key);
+}
+
+void MainView::opened(const SheetRow& row, QDialog* dialog, const QString& key) {
+    presented_ = dialog;
+    presentedRow_ = row.name;
+    presentedKey_ = key;
+    dialog->setWindowModality(Qt::WindowModal);
+    const auto dismissed = row.dismissed;
+    connect(dialog, &QDialog::finished, this, [this, dialog, dismissed] {
+        if (closingOurselves_ || presented_ != dialog) return;
+        // The user closed it: only now does the answer go back to the model.
+        presented_ = nullptr;
+        presentedRow_.clear();
+        presentedKey_.clear();
+        dialog->deleteLater();
+        if (dismissed) dismissed(model_);
+        if (!presentQueued_) {
+            presentQueued_ = true;
+            QMetaObject::invokeMethod(this, [this] {
+                presentQueued_ = false;
+                present();
+            }, Qt::QueuedConnection);
+        }
+    });
+    dialog->open();
+}

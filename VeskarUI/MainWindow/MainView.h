@@ -1,0 +1,79 @@
+#pragma once
+#include "VeskarModel/AppModel.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+
+class QStackedLayout;
+class HeaderBar;
+class Sidebar;
+
+// The whole content of the offload area's main window: the sidebar of drives
+// on the left; on the right the header bar over the page of the selected drive.
+// It titles its window with the selected drive's name and is the one place that
+// turns the model's requests for sheets and alerts into windows.
+class MainView : public QWidget {
+    Q_OBJECT
+public:
+    // What the page slot shows, chosen from the model.
+    struct PageChoice {
+        enum class Kind { asleep, placeholder, card, working, backup };
+        Kind kind = Kind::placeholder;
+        QString text;   // placeholders
+        QString drive;  // drive pages
+        bool operator==(const PageChoice&) const = default;
+    };
+    static PageChoice choosePage(AppModel& model);
+    static QString windowTitleFor(AppModel& model);
+
+    // A page for a drive (card, working, backup) or the switched-off page.
+    using PageMaker = std::function<QWidget*(AppModel& model, const QString& drive, QWidget* parent)>;
+    static void setPage(PageChoice::Kind kind, PageMaker make);
+
+    // A sheet the model asks for: shown while `wanted` holds, `key` tells one
+    // request from the next, `dismissed` writes the user's dismissal back.
+    struct SheetRow {
+        QString name;
+        std::function<bool(AppModel&)> wanted;
+        std::function<QString(AppModel&)> key;
+        std::function<QDialog*(AppModel&, QWidget* parent)> make;
+        std::function<void(AppModel&)> dismissed;
+    };
+    // Rows are tried in the order registered, after the two alerts and the role prompt.
+    static void addSheet(SheetRow row);
+
+    explicit MainView(AppModel& model, QWidget* parent = nullptr);
+    ~MainView() override;
+
+    QWidget* page() const { return page_; }
+    const PageChoice& shownPage() const { return shown_; }
+    // The sheet or alert open now, or nothing.
+    QDialog* presented() const { return presented_; }
+    QString presentedName() const { return presentedRow_; }
+
+private:
+    void applyPage();
+    void applyTitle();
+    void present();
+    std::vector<SheetRow> rows() const;
+    void opened(const SheetRow& row, QDialog* dialog, const QString& key);
+    void closePresented();
+
+    AppModel& model_;
+    Sidebar* sidebar_;
+    HeaderBar* header_;
+    QStackedLayout* slot_;
+    QWidget* page_ = nullptr;
+    PageChoice shown_;
+    bool pageShown_ = false;
+
+    QPointer<QDialog> presented_;
+    QString presentedRow_;
+    QString presentedKey_;
+    bool closingOurselves_ = false;
+    bool presentQueued_ = false;
+};

@@ -1,0 +1,343 @@
+// Renders every state of the main window's views to PNG files, offscreen, over a
+// real model on a temporary catalog: veskar-screenshots [FOLDER].
+#include "Harness.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Notes.h"
+#include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/MainWindow/HeaderBar.h"
+#include "VeskarUI/MainWindow/MainView.h"
+#include "VeskarUI/MainWindow/RolePrompt.h"
+#include "VeskarUI/MainWindow/Sidebar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <cstdio>
+
+namespace {
+
+QString folder;
+int written = 0;
+int failed = 0;
+
+void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+void save(QWidget& w, const QString& state) {
+    settle();
+    const QString path = folder + "/" + state + ".png";
+    if (w.grab().save(path)) {
+        ++written;
+        QTextStream(stdout) << path << "\n";
+    } else {
+        ++failed;
+        QTextStream(stderr) << "could not write " << path << "\n";
+    }
+}
+
+struct Drive {
+    QString id, name;
+    DriveRole role;
+    bool plugged;
+    int64_t files = 0;
+};
+
+// One model over a fresh catalog with these drives (plugged ones get a mount).
+struct Scene {
+    ModelSpace space;
+    std::shared_ptr<Record> record = std::make_shared<Record>();
+    std::unique_ptr<AppModel> model;
+
+    explicit Scene(const std::vector<Drive>& drives) {
+        {
+            Catalog c(space.catalogPath());
+            int n = 0;
+            for (const Drive& d : drives) {
+                DriveRecord r = catalogueDrive(c, d.id, d.name, d.role, Date::fromReference(1000 + n++));
+                if (d.files) {
+                    r.filesTotal = d.files;
+                    r.capacity = 2'000'000'000'000;
+                    c.upsertDrive(r);
+                }
+            }
+        }
+        AppModel::Setup setup;
+        setup.catalogPath = space.catalogPath();
+        setup.parts = std::make_unique<Recorder>(record);
+        setup.events = std::make_unique<VolumeEvents>();
+        model = std::make_unique<AppModel>(std::move(setup));
+        for (const Drive& d : drives) {
+            if (d.plugged) ModelProbe::mounts(*model)[d.id] = "/media/" + d.name;
+        }
+        ModelProbe::announce(*model, AppModel::Field::mounts);
+    }
+    AppModel& m() { return *model; }
+};
+
+Check1Result cameras(const QString& card, const QStringList& names) {
+    Check1Result r;
+    r.cardUUID = card;
+    for (const QString& n : names) {
+        Check1Result::File f;
+        f.camera = n;
+        r.files.push_back(f);
+    }
+    return r;
+}
+
+Check1Result coloured(const QString& card, Status status) {
+    Check1Result r = cameras(card, {"Canon R5"});
+    r.files.front().path = "DCIM/A.CR3";
+    r.files.front().status = status;
+    if (status == Status::green) r.fromMemory = Date::fromReference(0);
+    return r;
+}
+
+const std::vector<Drive> everyKind{
+    {"C1", "A001 Sony", DriveRole::card, true},
+    {"W1", "Studio SSD", DriveRole::working, true},
+    {"W2", "Archive 2023", DriveRole::working, false},
+    {"B1", "Backup One", DriveRole::backup, true, 1200},
+    {"B2", "Backup Shelf", DriveRole::backup, false},
+    {"C2", "B002 Canon", DriveRole::card, false},
+    {"C3", "Old Card", DriveRole::card, false},
+    {"I1", "Time Machine", DriveRole::ignore, true},
+};
+
+void mainWindowStates(const QString& suffix) {
+    {
+        Scene scene({});
+        MainView view(scene.m());
+        view.resize(960, 600);
+        view.show();
+        save(view, "main-empty" + suffix);
+    }
+    {
+        Scene scene(everyKind);
+        AppModel& m = scene.m();
+        ModelProbe::check1(m)["C1"] = cameras("C1", {"Sony FX3", "Sony A7 IV", "Sony FX3"});
+        ModelProbe::announce(m, AppModel::Field::check1);
+        ModelProbe::check1(m)["C2"] = coloured("C2", Status::green);
+        ModelProbe::announce(m, AppModel::Field::check1);
+        ModelProbe::busy(m)["B1"] = "Reading…";
+        ModelProbe::announce(m, AppModel::Field::busy);
+        m.setSelection(QString("C1"));
+        ModelProbe::backStack(m) = {{"W1", ""}};
+        ModelProbe::announce(m, AppModel::Field::backStack);
+        MainView view(m);
+        view.resize(960, 600);
+        view.show();
+        save(view, "main-card-selected" + suffix);
+
+        ModelProbe::busy(m).clear();
+        ModelProbe::announce(m, AppModel::Field::busy);
+        m.setSelection(QString("B1"));
+        m.setShowBackups(true);
+        save(view, "main-backup-selected" + suffix);
+
+        m.setSelection(QString("I1"));
+        m.setSectionOpen("recent", false);
+        m.setSectionOpen("backups", false);
+        save(view, "main-ignored-folded" + suffix);
+        m.setSectionOpen("recent", true);
+        m.setSectionOpen("backups", true);
+
+        m.setSelection(QString("W1"));
+        save(view, "main-working-selected" + suffix);
+    }
+    {
+        Scene scene(everyKind);
+        scene.record->asleep = true;
+        scene.m().setSelection(QString("C1"));
+        MainView view(scene.m());
+        view.resize(960, 600);
+        view.show();
+        save(view, "main-checks-off" + suffix);
+    }
+}
+
+void dialogStates(const QString& suffix) {
+    Scene scene({{"C1", "A001 Sony", DriveRole::card, true}});
+    AppModel& m = scene.m();
+    {
+        AppModel::PendingDrive p;
+        p.id = "N1";
+        p.name = "Untitled";
+        p.suggestion = DriveRole::card;
+        p.looksLikeCard = true;
+        p.cardHint = "It has a camera's folders at the top.";
+        p.capacity = 128'000'000'000;
+        p.medium = MediumType::ssd;
+        p.model = "Generic SD/MMC Reader";
+        RolePromptSheet sheet(m, p, nullptr);
+        sheet.show();
+        save(sheet, "role-prompt-card" + suffix);
+        p.looksLikeCard = false;
+        p.cardHint.reset();
+        p.suggestion = DriveRole::unassigned;
+        p.name = "Samsung T7";
+        RolePromptSheet drive(m, p, nullptr);
+        drive.show();
+        save(drive, "role-prompt-drive" + suffix);
+        RolePrompt compact(m, p, true);
+        compact.setContentsMargins(14, 14, 14, 14);
+        compact.setFixedWidth(340);
+        compact.show();
+        save(compact, "role-prompt-compact" + suffix);
+    }
+    {
+        MainView view(m);
+        view.resize(960, 600);
+        view.show();
+        m.setMessage(QString("Still reading /media/A001 Sony. Try ejecting again in a moment."));
+        settle();
+        if (view.presented()) save(*view.presented(), "message-alert" + suffix);
+        m.setMessage(std::nullopt);
+        m.setIgnoreCandidate(AppModel::IgnoreCandidate{"lrv", "C1", 12});
+        settle();
+        if (view.presented()) save(*view.presented(), "dont-count-alert" + suffix);
+        m.setIgnoreCandidate(std::nullopt);
+        settle();
+    }
+}
+
+void kitStates(const QString& suffix) {
+    QWidget rings;
+    auto* row = new QHBoxLayout(&rings);
+    row->setSpacing(16);
+    const std::vector<HeaderRing::Kind> kinds{HeaderRing::ToCopy{12, 0.25}, HeaderRing::ToCopy{240, 0.8},
+                                              HeaderRing::Full{0},          HeaderRing::Full{73},
+                                              HeaderRing::Waiting{false},    HeaderRing::Waiting{true},
+                                              HeaderRing::Safe{},            HeaderRing::Remembered{},
+                                              HeaderRing::OnlyOnMac{},       HeaderRing::Empty{}};
+    for (const HeaderRing::Kind& k : kinds) row->addWidget(new HeaderRing(k, &rings));
+    auto* dots = new QVBoxLayout;
+    for (Status st : {Status::green, Status::red, Status::grey}) dots->addWidget(new StatusDot(st, &rings));
+    row->addLayout(dots);
+    row->addWidget(new MiniSwitch(true, &rings));
+    row->addWidget(new MiniSwitch(false, &rings));
+    rings.show();
+    save(rings, "kit-rings" + suffix);
+
+    QWidget page;
+    page.resize(760, 10);
+    page.setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(&page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new StatusHeader({HeaderRing::ToCopy{12, 0.25}, "Don't format this card yet",
+                                     "12 of 48 files still to copy", Status::red,
+                                     QString("Sony FX3 · 7 Mar"), QString("Copies go to Studio SSD / Clients / Acme")},
+                                    &page);
+    auto* other = new KitButton(KitButton::Kind::secondary, "Other folder…", header);
+    auto* copy = new KitButton(KitButton::Kind::primary, "Copy 12 files", header);
+    header->buttons()->addWidget(other);
+    header->buttons()->addWidget(copy);
+    column->addWidget(header);
+    auto* safe = new StatusHeader({HeaderRing::Safe{}, "Safe to format", "Every file has a checked copy", Status::green, {}, {}}, &page);
+    auto* disabled = new KitButton(KitButton::Kind::primary, "Copy", safe);
+    disabled->setEnabled(false);
+    safe->buttons()->addWidget(disabled);
+    column->addWidget(safe);
+    column->addWidget(new Banner(Banner::Tone::red, "Don't format this card yet", "3 files aren't on a backup drive", &page));
+    column->addWidget(new Banner(Banner::Tone::green, "Safe to format", "", &page));
+    column->addWidget(new Banner(Banner::Tone::grey, "Not checked yet", "Plug in Backup One", &page));
+    column->addWidget(new PathBar(QString("To"), "Studio SSD", QString("Clients/Acme/2024-03-07 Launch"), "Nothing picked",
+                                  "Show in the file manager", [](const QString&) {}, &page));
+    column->addWidget(new PathBar(QString("To"), "Studio SSD", std::nullopt, "Nothing picked", "", [](const QString&) {}, &page));
+    column->addWidget(new FolderBar("Studio SSD", "Clients/Acme", [] {}, [](const QString&) {}, &page));
+    column->addWidget(new FolderBar("Studio SSD", "", [] {}, [](const QString&) {}, &page));
+    column->addWidget(new CountingLine("Checking 5 of 120", &page));
+    column->addWidget(new StatusBar("1,204 files · 312.4 GB", &page));
+    page.show();
+    page.adjustSize();
+    save(page, "kit-blocks" + suffix);
+
+    QWidget notes;
+    notes.setFixedWidth(460);
+    notes.setAutoFillBackground(true);
+    auto* list = new QVBoxLayout(&notes);
+    list->setSpacing(10);
+    list->addWidget(new StatusLabel(Status::green, "Safe to format", &notes));
+    list->addWidget(new StatusLabel(Status::red, "Don't format yet", &notes));
+    list->addWidget(new StatusLabel(Status::grey, "Not checked yet", &notes));
+    list->addWidget(new ClockNote({"Sony FX3", Date::fromQDateTime(QDateTime(QDate(2019, 1, 1), QTime(12, 0)))}, &notes));
+    list->addWidget(new SecondCopyNote("Studio SSD", false, &notes));
+    list->addWidget(new OnlyOnMacNote(false, &notes));
+    list->addWidget(new PopUpAnswer("Safe to format", "checkmark.circle.fill", true, &notes));
+    list->addWidget(new PopUpAnswer("Don't format yet", "exclamationmark.circle.fill", false, &notes));
+    list->addWidget(new FileName("folder.fill", Look::systemBlue(notes.palette()), "2024-03-07 Launch", &notes));
+    notes.show();
+    notes.adjustSize();
+    save(notes, "kit-notes" + suffix);
+}
+
+QPalette darkPalette() {
+    QPalette p;
+    const QColor window(30, 30, 30), base(24, 24, 24), text(235, 235, 235);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(45, 45, 45));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::ToolTipBase, window);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Highlight, QColor(10, 132, 255));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", "1");
+    // Real drive names: every drive, not only the test ones.
+    qputenv("VeskarDriveScope", "all");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setPalette(QPalette(QColor(236, 236, 236)));
+    QPalette light = QApplication::palette();
+    light.setColor(QPalette::Highlight, QColor(0, 122, 255));
+    light.setColor(QPalette::Base, Qt::white);
+    QApplication::setPalette(light);
+
+    folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
+        return 1;
+    }
+    mainWindowStates("");
+    dialogStates("");
+    kitStates("");
+    QApplication::setPalette(darkPalette());
+    mainWindowStates("-dark");
+    dialogStates("-dark");
+    kitStates("-dark");
+    {
+        // The test scope: the note at the foot of the sidebar.
+        qputenv("VeskarDriveScope", "fake");
+        Scene scene({{"C1", "FAKE_CARD", DriveRole::card, true}});
+        QApplication::setPalette(light);
+        MainView view(scene.m());
+        view.resize(960, 600);
+        view.show();
+        save(view, "main-test-mode");
+    }
+    QTextStream(stdout) << written << " screenshots in " << folder << "\n";
+    return failed == 0 && written > 0 ? 0 : 1;
+}

@@ -1,0 +1,57 @@
+// Sidebar folds and the backup-checks switch: two catalog settings, read once and cached.
+#include "Harness.h"
+
+namespace {
+
+class SidebarFolds : public ModelFixture {
+protected:
+    std::optional<QString> stored(const QString& key) {
+        Catalog c(space.catalogPath());
+        return c.setting(key);
+    }
+};
+
+TEST_F(SidebarFolds, FoldsAreStoredSortedAndReadLeniently) {
+    AppModel& m = start();
+    int changes = 0;
+    QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) { changes += f == AppModel::Field::sidebarFolded; });
+    m.setSectionOpen("recent", false);
+    m.setSectionOpen("backups", false);
+    EXPECT_EQ(stored("sidebar.folded"), QString("backups,recent"));
+    EXPECT_EQ(changes, 2);
+    m.setSectionOpen("backups", false);  // already folded: nothing written, nothing announced
+    EXPECT_EQ(changes, 2);
+    m.setSectionOpen("backups", true);
+    m.setSectionOpen("recent", true);
+    EXPECT_EQ(stored("sidebar.folded"), std::nullopt);
+    EXPECT_TRUE(m.sectionOpen("recent"));
+
+    release();
+    {
+        Catalog c(space.catalogPath());
+        c.setSetting("sidebar.folded", QString(",recent,,"));
+    }
+    AppModel& again = start();
+    EXPECT_EQ(again.foldedSections(), QSet<QString>{"recent"});
+    EXPECT_FALSE(again.sectionOpen("recent"));
+    EXPECT_TRUE(again.sectionOpen("working"));
+}
+
+TEST_F(SidebarFolds, BackupChecksSwitch) {
+    AppModel& m = start();
+    EXPECT_FALSE(m.showBackups());
+    EXPECT_EQ(stored("backups.checks"), std::nullopt);  // reading writes nothing
+    m.setShowBackups(true);
+    EXPECT_EQ(stored("backups.checks"), QString("on"));
+    m.setShowBackups(false);
+    EXPECT_EQ(stored("backups.checks"), std::nullopt);
+
+    release();
+    {
+        Catalog c(space.catalogPath());
+        c.setSetting("backups.checks", QString("yes"));  // anything but "on" is off
+    }
+    EXPECT_FALSE(start().showBackups());
+}
+
+}  // namespace

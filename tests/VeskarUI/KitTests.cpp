@@ -1,0 +1,310 @@
+// The shared pieces of the main window: texts, window placement, the ring, the
+// dots and the two bars, drawn and clicked for real.
+#include "Application.h"
+
+#include "VeskarUI/Centring.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Notes.h"
+#include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/Texts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <QListView>
+#include <QVBoxLayout>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Kit : public ::testing::Test {
+protected:
+    void SetUp() override { ensureApplication(); }
+};
+
+std::string s(const QString& t) { return t.toStdString(); }
+
+TEST(KitTexts, SmallTextFunctions) {
+    struct Case {
+        QString got, want;
+    };
+    const Case cases[] = {
+        {Texts::clockNoteText("Unknown camera"), "This camera's clock looks wrong"},
+        {Texts::clockNoteText("unknown camera"), "The unknown camera's clock looks wrong"},
+        {Texts::clockNoteText("Sony FX3"), "The Sony FX3's clock looks wrong"},
+        {Texts::digitPlaceholder("Card 7, 12 of 1500"), "Card 0000, 0000 of 0000"},
+        {Texts::digitPlaceholder("3 of 120 files"), "000 of 000 files"},
+        {Texts::digitPlaceholder("12 of 7"), "00 of 00"},
+        {Texts::digitPlaceholder("no digits"), "no digits"},
+        {Texts::digitPlaceholder(QString::fromUtf8("٣ of ١٢")), "00 of 00"},  // numbers beyond ASCII count too
+        {Texts::compactNameList({}), ""},
+        {Texts::compactNameList({"Card A", "Card B", "Card C"}), "Card A, B, C"},
+        {Texts::compactNameList({"Sony FX3", "Canon R5"}), "Sony FX3, Canon R5"},
+        {Texts::compactNameList({"Alpha", "Alpha 2"}), "Alpha, Alpha 2"},
+        {Texts::compactNameList({"Sony A7 III", "Sony A7 IV"}), "Sony A7 III, IV"},
+        {Texts::shortDayText("2024-03-07"), "7 Mar"},
+        {Texts::shortDayText("not a day"), "not a day"},
+        {Texts::kindText("photos.jpg", true), "Folder"},
+        {Texts::kindText("README", false), "Document"},
+        {Texts::kindText("clip.qqzz", false), "QQZZ file"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(s(c.got), s(c.want));
+    // One cache entry for both letter cases, and the desktop's own description.
+    EXPECT_EQ(Texts::kindText("A.JPG", false), Texts::kindText("b.jpg", false));
+    EXPECT_NE(Texts::kindText("b.jpg", false), "JPG file");
+
+    const QString stop = Texts::stopCountingText("THM", 12, "Card A");
+    EXPECT_TRUE(stop.startsWith("Veskar will stop counting .THM files on every card (12 on Card A). Only do this"));
+    EXPECT_TRUE(stop.endsWith("isn't.\n\nNothing on the card is changed. You can count them again in Settings."));
+}
+
+TEST(KitCentring, PlaceClampsAndRounds) {
+    const QRect visible(0, 0, 1440, 800);
+    struct Case {
+        QSize size;
+        QPointF proposed;
+        QPoint want;
+    };
+    const Case cases[] = {
+        {{400, 300}, {520, 250}, {520, 250}},        // inside: unchanged
+        {{400, 300}, {100.5, 50.5}, {101, 51}},      // halves away from zero
+        {{400, 300}, {-100.5, 10}, {0, 10}},         // clamped to the left edge
+        {{400, 300}, {1300, 700}, {1040, 500}},      // clamped to the right and bottom
+        {{600, 900}, {100, 200}, {100, 0}},          // taller than the area: top at its top
+        {{2000, 300}, {100, 100}, {0, 100}},         // wider: at its left edge
+    };
+    for (const Case& c : cases) EXPECT_EQ(Centring::place(visible, c.size, c.proposed), c.want) << c.size.width();
+    EXPECT_EQ(Centring::place(QRect(-200, 0, 400, 400), {100, 100}, {-100.5, 0}), QPoint(-101, 0));
+}
+
+TEST(KitCentring, ScreenUnderThePointerFirst) {
+    const std::vector<QRect> screens{{0, 0, 1440, 900}, {1440, 0, 1920, 1080}};
+    EXPECT_EQ(Centring::chooseScreen(screens, {2000, 500}, 0, 0), 1u);
+    EXPECT_EQ(Centring::chooseScreen(screens, {-50, -50}, 1, 0), 1u);       // outside all: the window's own
+    EXPECT_EQ(Centring::chooseScreen(screens, {-50, -50}, std::nullopt, 0), 0u);  // else the primary
+    EXPECT_EQ(Centring::chooseScreen({}, {0, 0}, std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(Centring::centreIn(QRect(1440, 0, 1920, 1080), {400, 300}), QPointF(2200, 390));
+}
+
+// The colour of the ring's stroke at a clock position (fraction of a turn from twelve).
+QColor ringAt(const QImage& image, double turn) {
+    const double a = turn * 2 * M_PI;
+    const double r = 26 - 2.5;
+    return image.pixelColor(qRound(26 + std::sin(a) * r - 0.5), qRound(26 - std::cos(a) * r - 0.5));
+}
+
+bool near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40 &&
+           a.alpha() > 200;
+}
+
+TEST_F(Kit, RingArcsRunClockwiseFromTwelve) {
+    HeaderRing ring(HeaderRing::ToCopy{12, 0.25});
+    QImage image = ring.grab().toImage();
+    EXPECT_TRUE(near(ringAt(image, 0.125), Look::statusGreen()));  // half past one: green
+    EXPECT_TRUE(near(ringAt(image, 0.5), Look::statusRed()));      // six o'clock: red
+    EXPECT_TRUE(near(ringAt(image, 0.875), Look::statusRed()));    // half past ten: red (not counter-clockwise)
+    EXPECT_EQ(ring.accessibleName(), "12 files to copy");
+
+    ring.setKind(HeaderRing::ToCopy{3, 0});
+    image = ring.grab().toImage();
+    EXPECT_TRUE(near(ringAt(image, 0.05), Look::statusRed()));
+    ring.setKind(HeaderRing::ToCopy{0, 1});
+    image = ring.grab().toImage();
+    EXPECT_TRUE(near(ringAt(image, 0.95), Look::statusGreen()));
+
+    ring.setKind(HeaderRing::Safe{});
+    image = ring.grab().toImage();
+    for (double t : {0.0, 0.3, 0.7}) EXPECT_TRUE(near(ringAt(image, t), Look::statusGreen())) << t;
+}
+
+TEST_F(Kit, RingSpokenLabels) {
+    struct Case {
+        HeaderRing::Kind kind;
+        const char* want;
+    };
+    const Case cases[] = {
+        {HeaderRing::Full{42}, "42 percent full"},
+        {HeaderRing::Waiting{true}, "Not checked yet"},
+        {HeaderRing::Safe{}, "Safe to format"},
+        {HeaderRing::Remembered{}, "Backed up, from memory"},
+        {HeaderRing::OnlyOnMac{}, "Copied to this computer only. Don't format yet"},
+        {HeaderRing::Empty{}, "Nothing to check"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(s(HeaderRing::spoken(c.kind)), c.want);
+    HeaderRing busy(HeaderRing::Waiting{true});
+    EXPECT_TRUE(busy.findChild<Spinner*>()->isVisibleTo(&busy));
+    busy.setKind(HeaderRing::Waiting{false});
+    EXPECT_FALSE(busy.findChild<Spinner*>()->isVisibleTo(&busy));
+}
+
+TEST_F(Kit, GreyDotIsGreyButTheHeaderDotIsRed) {
+    StatusDot dot(Status::grey);
+    const QColor grey = dot.grab().toImage().pixelColor(3, 3);
+    EXPECT_FALSE(near(grey, Look::statusRed()));
+    EXPECT_EQ(dot.accessibleName(), "Not checked yet");
+
+    StatusHeader header({HeaderRing::Empty{}, "Card", "2 files to copy", Status::grey, {}, {}});
+    auto* headerDot = header.findChild<StatusDot*>("headerDot");
+    ASSERT_NE(headerDot, nullptr);
+    EXPECT_EQ(headerDot->status(), Status::red);
+    EXPECT_TRUE(near(headerDot->grab().toImage().pixelColor(3, 3), Look::statusRed()));
+
+    // No dot, no sub-detail, no note: two lines of text.
+    header.setContent({HeaderRing::Empty{}, "Card", "detail", std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_FALSE(headerDot->isVisibleTo(&header));
+    EXPECT_FALSE(header.findChild<QLabel*>("headerSubdetail")->isVisibleTo(&header));
+    EXPECT_FALSE(header.findChild<QLabel*>("headerNote")->isVisibleTo(&header));
+}
+
+QList<QAbstractButton*> crumbs(QWidget& bar) {
+    QList<QAbstractButton*> out;
+    for (QAbstractButton* b : bar.findChildren<QAbstractButton*>("crumb")) out << b;
+    return out;
+}
+
+TEST_F(Kit, PathBarCrumbsOpenTheirPaths) {
+    QStringList opened;
+    PathBar bar(std::nullopt, "FAKE_DRIVE", QString("A/B/"), "Nothing picked", "Show in the file manager",
+                [&](const QString& p) { opened << p; });
+    bar.resize(500, 24);
+    bar.show();
+    const QList<QAbstractButton*> all = crumbs(bar);
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[0]->text(), "FAKE_DRIVE");
+    EXPECT_EQ(all[2]->text(), "B");
+    EXPECT_TRUE(all[2]->property("current").toBool());
+    EXPECT_FALSE(all[1]->property("current").toBool());
+    QTest::mouseClick(all[1], Qt::LeftButton);
+    QTest::mouseClick(all[0], Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList({"A", ""}));
+
+    PathBar empty(QString("To"), "FAKE_DRIVE", std::nullopt, "Nothing picked", "", [](const QString&) {});
+    EXPECT_TRUE(crumbs(empty).isEmpty());
+    bool shown = false;
+    for (QLabel* l : empty.findChildren<QLabel*>()) shown |= l->text() == "Nothing picked" && l->font().italic();
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(Kit, FolderBarBackAndCrumbs) {
+    QStringList opened;
+    int ups = 0;
+    FolderBar bar("FAKE_DRIVE", "Clients/Acme", [&] { ++ups; }, [&](const QString& p) { opened << p; });
+    bar.resize(500, 32);
+    bar.show();
+    auto* back = bar.findChild<QToolButton*>("folderBack");
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_TRUE(back->toolTip().contains("Back to Clients"));
+    const QList<QAbstractButton*> all = crumbs(bar);
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_TRUE(all[0]->property("clickable").toBool());
+    EXPECT_TRUE(all[1]->property("clickable").toBool());
+    EXPECT_FALSE(all[2]->property("clickable").toBool());  // Acme: where we are
+    QTest::mouseClick(all[1], Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{"Clients"});
+    QTest::mouseClick(back, Qt::LeftButton);
+    bar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+    QTest::keyClick(&bar, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(ups, 2);
+
+    FolderBar one("FAKE_DRIVE", "Clients", [] {}, [](const QString&) {});
+    EXPECT_TRUE(one.findChild<QToolButton*>("folderBack")->toolTip().contains("Back to FAKE_DRIVE"));
+
+    int rootUps = 0;
+    FolderBar root("FAKE_DRIVE", "", [&] { ++rootUps; }, [](const QString&) {});
+    root.show();
+    EXPECT_FALSE(root.findChild<QToolButton*>("folderBack")->isEnabled());
+    EXPECT_TRUE(root.findChild<QToolButton*>("folderBack")->toolTip().isEmpty());
+    EXPECT_FALSE(crumbs(root)[0]->property("clickable").toBool());
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    QTest::keyClick(&root, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(rootUps, 0);
+}
+
+TEST_F(Kit, BannerWithoutDetailHasNoTrailingSpace) {
+    Banner plain(Banner::Tone::green, "Safe to format", "");
+    EXPECT_EQ(plain.shownText(), "Safe to format");
+    Banner both(Banner::Tone::red, "Don't format", "3 files");
+    EXPECT_EQ(both.shownText(), "Don't format 3 files");
+    EXPECT_NE(Banner::background(Banner::Tone::red, plain.palette()), Banner::background(Banner::Tone::green, plain.palette()));
+}
+
+TEST_F(Kit, CountingLineKeepsTheWidthOfItsLongestNumber) {
+    CountingLine line("Checking 5 of 120");
+    const int wide = line.sizeHint().width();
+    line.setLine("Checking 120 of 120");
+    EXPECT_EQ(line.sizeHint().width(), wide);
+    line.setLine("no numbers");
+    EXPECT_EQ(line.sizeHint().width(), QFontMetrics(line.font()).horizontalAdvance("no numbers") + 2);
+}
+
+QPalette paletteOf(bool dark) {
+    QPalette p = QApplication::palette();
+    p.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(236, 236, 236));
+    p.setColor(QPalette::WindowText, dark ? QColor(235, 235, 235) : QColor(20, 20, 20));
+    return p;
+}
+
+TEST_F(Kit, SharedDateForms) {
+    const QDateTime now(QDate(2024, 3, 7), QTime(15, 5));
+    struct Case {
+        QDateTime when;
+        const char* want;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2024, 3, 7), QTime(9, 30)), "Today, 9:30 AM"},
+        {QDateTime(QDate(2024, 3, 6), QTime(21, 0)), "Yesterday, 9:00 PM"},
+        {QDateTime(QDate(2023, 12, 25), QTime(8, 0)), "25 Dec 2023, 8:00 AM"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(s(Texts::relativeDateTimeText(c.when, now)), c.want);
+    EXPECT_EQ(Texts::dayTimeText(now), "7 Mar, 3:05 PM");
+    EXPECT_EQ(Texts::dayYearText(now), "7 Mar 2024");
+}
+
+TEST_F(Kit, NotesFollowTheSchemeAndTheirInputs) {
+    CameraClock::Wrong wrong{"Unknown camera", Date::fromQDateTime(QDateTime(QDate(2019, 1, 1), QTime(12, 0)))};
+    ClockNote unknown(wrong);
+    EXPECT_EQ(unknown.findChild<QLabel*>("clockTitle")->text(), "This camera's clock looks wrong");
+    EXPECT_EQ(unknown.findChild<QLabel*>("clockMessage")->text(), "Its clips say 1 Jan 2019. New project will use today's date instead.");
+    wrong.camera = "<b>FX3</b>";
+    ClockNote named(wrong);
+    EXPECT_EQ(named.findChild<QLabel*>("clockTitle")->text(), "The <b>FX3</b>'s clock looks wrong");
+    EXPECT_EQ(named.findChild<QLabel*>("clockTitle")->textFormat(), Qt::PlainText);
+
+    // On glass under the dark scheme the note keeps its tinted fill; only light glass is white.
+    for (const bool dark : {true, false}) {
+        QWidget host;
+        host.setPalette(paletteOf(dark));
+        SecondCopyNote onGlass("Studio SSD", true, &host);
+        OnlyOnMacNote plain(false, &host);
+        EXPECT_EQ(onGlass.fill().alphaF() < 0.2, dark) << dark;
+        EXPECT_NEAR(plain.fill().alphaF(), 0.12, 0.01);
+        EXPECT_EQ(PopUpAnswer::colour(true, host.palette()), dark ? Look::statusGreen() : Look::darkStatusGreen());
+        EXPECT_EQ(PopUpAnswer::colour(false, host.palette()), dark ? Look::statusRed() : Look::darkStatusRed());
+    }
+    EXPECT_EQ(SecondCopyNote::text("Studio SSD"),
+              "Every file on this card has a checked copy on Studio SSD. Keep a second copy before you format.");
+}
+
+TEST_F(Kit, TableViewsDepthFirst) {
+    QWidget top;
+    auto* outer = new QTreeView(&top);
+    auto* box = new QWidget(&top);
+    auto* inner = new QListView(box);
+    auto* later = new QTreeView(&top);
+    const std::vector<QAbstractItemView*> found = Centring::tableViews({&top});
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0], outer);
+    EXPECT_EQ(found[1], inner);
+    EXPECT_EQ(found[2], later);
+    EXPECT_TRUE(Centring::tableViews({}).empty());
+}
+
+}  // namespace
