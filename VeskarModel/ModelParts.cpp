@@ -16,3 +16,13 @@ void ModelParts::loadBackupJobs() {}
 void ModelParts::pumpBackups() {}
 void ModelParts::startDownloadsWatch() {}
 bool ModelParts::asleep() { return false; }
+std::vector<Check1Result::Group> ModelParts::homelessGroups(const QString&) { return {}; }
+std::optional<CameraClock::Wrong> ModelParts::clockLooksWrong(const QString&, const std::optional<QString>&) {
+    return std::nullopt;
+}
+void ModelParts::rememberDestination(const QString&, const QString&, const std::vector<Check1Result::Group>&) {}
+QFuture<void> ModelParts::scanVolume(const QString&, const QString&, DriveRole, bool) {
+    return QtFuture::makeReadyFuture();
+}
+bool ModelParts::copyRunning() { return false; }
+bool ModelParts::backingUp() { return false; }

@@ -47,9 +47,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& list, std::ostream* os) {
@@ -109,6 +111,11 @@ struct Record {
     // What checkCard returns; nothing: a job that has ended.
     std::function<QFuture<void>(const QString& card, bool quietly)> checkCard;
     bool asleep = false;
+    // Answers of the copy flow and the backup runner.
+    std::map<QString, std::vector<Check1Result::Group>> homelessGroups;  // by card
+    std::optional<CameraClock::Wrong> clockLooksWrong;
+    bool copyRunning = false;
+    bool backingUp = false;
 
     // The calls whose first word is `member`.
     QStringList of(const QString& member) const;
@@ -132,6 +139,13 @@ public:
     void pumpBackups() override;
     void startDownloadsWatch() override;
     bool asleep() override;
+    std::vector<Check1Result::Group> homelessGroups(const QString& card) override;
+    std::optional<CameraClock::Wrong> clockLooksWrong(const QString& card, const std::optional<QString>& day) override;
+    void rememberDestination(const QString& folder, const QString& card,
+                             const std::vector<Check1Result::Group>& groups) override;
+    QFuture<void> scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) override;
+    bool copyRunning() override;
+    bool backingUp() override;
 
 private:
     std::shared_ptr<Record> r_;
@@ -157,6 +171,11 @@ struct ModelProbe {
     static Date& check2At(AppModel& m) { return m.check2At_; }
     static double& check2Took(AppModel& m) { return m.check2Took_; }
     static std::optional<QString> copyTargetChoice(AppModel& m) { return m.copyTargetChoice_; }
+    static AppModel::ByDrive<std::vector<AddToShoot::Shoot>>& sameDayShoots(AppModel& m) { return m.sameDayShoots_; }
+    static AppModel::ByDrive<AppModel::IdSet>& carriedOnShoots(AppModel& m) { return m.carriedOnShoots_; }
+    static AppModel::ByDrive<QString>& busy(AppModel& m) { return m.busy_; }
+    static AppModel::ByDrive<AppModel::KnowProgress>& gettingToKnow(AppModel& m) { return m.gettingToKnow_; }
+    static AppModel::ByDrive<AppModel::KnowProgress>& fingerprinting(AppModel& m) { return m.fingerprinting_; }
 };
 
 // A real ext4 volume mounted at `root`/`name`, labelled `name`.
