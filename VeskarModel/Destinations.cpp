@@ -31,3 +31,27 @@ AppModel::SuggestedPlan AppModel::planWithSuggestions(const Check1Result& result
     }
     return {VerifiedCopy::plan(result, cardMount, workingMount, catalog), unusable};
 }
+
+void AppModel::rememberDestinations(const std::optional<QString>& card, const std::map<QString, QString>& chosen) {
+    onModelThread();
+    if (card) {
+        for (const Check1Result::Group& group : homelessGroups(*card)) {
+            // The first of the group's files, in its order, that a folder was chosen for.
+            for (const QString& file : group.files) {
+                const auto folder = chosen.find(file);
+                if (folder == chosen.end()) continue;
+                rememberDestination(folder->second, *card, {group});
+                break;
+            }
+        }
+        mutate(sameDayShoots_, Field::sameDayShoots, [&](auto& shoots) { shoots[*card] = {}; });
+        refreshCopyPlan(*card);
+    }
+    const std::optional<DriveRecord> working = target(card);
+    if (!working) return;
+    const auto mount = mounts_.find(working->uuid);
+    if (mount == mounts_.end()) return;
+    addToChain([this, drive = working->uuid, path = mount->second] {
+        return scanVolume(drive, path, DriveRole::working, true);
+    });
+}

@@ -131,3 +131,54 @@ TEST_F(Filing, PlanWithSuggestionsNamesTheFoldersThatCannotTakeTheCopy) {
     EXPECT_EQ(planned.plan, VerifiedCopy::plan(result, card.mountPoint(), w, catalog));
     EXPECT_EQ(planned.plan.fileCount(), 1) << "the clip goes into the project that is there";
 }
+
+// After a shoot form: each homeless group is filed under the folder chosen for
+// the first of its files that has one; the card's same-day shoots are emptied
+// and its plan made again; the target's read waits for the jobs queued before it.
+TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
+    AppModel& m = start();
+    DriveRecord working;
+    working.uuid = "W1";
+    working.name = "FAKE-WORK";
+    working.role = DriveRole::working;
+    ModelProbe::drives(m).push_back(working);
+    ModelProbe::mounts(m)["W1"] = "/volumes/FAKE-WORK";
+    const AddToShoot::Shoot shoot{"Acme", "Launch", "Clients/Acme/Launch"};
+    ModelProbe::sameDayShoots(m)["C1"] = {shoot};
+    ModelProbe::sameDayShoots(m)["C2"] = {shoot};
+    record->homelessGroups["C1"] = {group("FX3", "2024-05-01", {"b.mp4", "a.mp4"}),
+                                    group("FX3", "2024-05-02", {"c.mp4"}),
+                                    group("A7", "2024-05-02", {"d.jpg"})};
+    const std::map<QString, QString> chosen = {
+        {"a.mp4", "Clients/Acme/Launch/A"}, {"b.mp4", "Clients/Acme/Launch/B"}, {"c.mp4", "Clients/Acme/Launch/C"}};
+
+    HeldJob earlier;
+    m.addToChain([&] { return earlier.future(); });
+    record->calls.clear();
+    m.rememberDestinations(QString("C1"), chosen);
+    EXPECT_EQ(record->calls, (QStringList{"homelessGroups C1",
+                                          "rememberDestination Clients/Acme/Launch/B C1 FX3|2024-05-01",
+                                          "rememberDestination Clients/Acme/Launch/C C1 FX3|2024-05-02",
+                                          "refreshCopyPlan C1"}));
+    EXPECT_TRUE(ModelProbe::sameDayShoots(m).at("C1").empty());
+    runFor(100);
+    EXPECT_TRUE(record->of("scanVolume").isEmpty()) << "the read waits for the job before it";
+    earlier.release();
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(record->of("scanVolume"), QStringList{"scanVolume W1 /volumes/FAKE-WORK working quietly"});
+
+    // Without a card nothing is filed, but the target is still read.
+    record->calls.clear();
+    m.rememberDestinations(std::nullopt, chosen);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(record->calls, QStringList{"scanVolume W1 /volumes/FAKE-WORK working quietly"});
+    EXPECT_EQ(ModelProbe::sameDayShoots(m).at("C2"), std::vector{shoot});
+
+    // A target that is not plugged in is not read.
+    ModelProbe::mounts(m).erase("W1");
+    record->calls.clear();
+    m.rememberDestinations(QString("C2"), chosen);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(record->calls, (QStringList{"homelessGroups C2", "refreshCopyPlan C2"}));
+    EXPECT_TRUE(ModelProbe::sameDayShoots(m).at("C2").empty());
+}
