@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QTimer>
 
 namespace {
 
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     };
     hooks.appVersion = QApplication::applicationVersion();
     ShellHooks::install(model, {QApplication::applicationFilePath(), [] { QApplication::beep(); }});
+    // Open at login once for this program after the intro; the release notes of
+    // a new version a second after launch.
+    model.applyOpenAtLoginOnce(QStringLiteral("veskar"));
+    QTimer::singleShot(1000, &model, [&model] { model.checkUpdateNotes(false); });
 
     // Started at login: no window until the user asks for one.
     if (!QApplication::arguments().contains(QStringLiteral("--login"))) {

@@ -15,9 +15,13 @@
 #include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Files/VolumeHardware.h"
+#include "VeskarCore/Media/CameraClock.h"
+#include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Shoots/AddToShootDays.h"
+#include "VeskarCore/Status/AutoUpdate.h"
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarCore/Status/ReleaseNotes.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/ModelParts.h"
@@ -421,6 +425,61 @@ public:
     void settleBackups();
     void startDownloadsWatch();
     bool asleep();
+    std::vector<Check1Result::Group> homelessGroups(const QString& card);
+    std::optional<CameraClock::Wrong> clockLooksWrong(const QString& card, const std::optional<QString>& day);
+    void rememberDestination(const QString& folder, const QString& card,
+                             const std::vector<Check1Result::Group>& groups);
+    Task scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
+    bool copyRunning();
+
+    // ---- Filing day and card destinations ----
+    // The day under which the card's media is filed in `shoot` (FilingDay::day
+    // over what the model knows of the card), or nothing. Changes nothing.
+    std::optional<QString> filingDay(const QString& card, const CardMedia& media, const AddToShoot::Shoot& shoot,
+                                     const AddToShoot::Days& days);
+    // The groups under their day; each day's groups in their order in `groups`.
+    static std::map<QString, std::vector<Check1Result::Group>> groupsByDay(
+        const std::vector<Check1Result::Group>& groups);
+    // A card's copy plan with the suggested folders of its red groups that can
+    // no longer take the copy (not inside a project of the working drive's
+    // layout, outside the client work, or of a project that is gone).
+    struct SuggestedPlan {
+        VerifiedCopy::Plan plan;
+        IdSet unusable;
+    };
+    // Uses no model state: runs on any thread.
+    static SuggestedPlan planWithSuggestions(const Check1Result& result, const QString& cardMount,
+                                             const QString& workingMount, Catalog& catalog);
+    // After a shoot was made or added to: files each of the card's homeless
+    // groups under the first folder chosen for one of its files (`chosen`: card
+    // file path → folder), empties its same-day shoots and plans it again; then
+    // queues a quiet read of the card's target working drive when it is plugged in.
+    void rememberDestinations(const std::optional<QString>& card, const std::map<QString, QString>& chosen);
+
+    // ---- Release notes, open at login, automatic updates ----
+    // Extra release notes by version, and whether the planning area is busy;
+    // both set by the program when it starts.
+    static inline UpdateNotes::Table updateNotesExtra;
+    static inline std::function<bool()> otherWorkRunning = [] { return false; };
+    // Shows the release notes of a version once, after the intro; a first run
+    // only records its version. Does nothing in the fake drive scope unless `inTests`.
+    void checkUpdateNotes(bool inTests);
+    // No release notes for the rest of this run.
+    void holdUpdateNotes();
+    // Switches open at login on once per program identity, after the intro
+    // (again when the older "login.open" setting said "off").
+    void applyOpenAtLoginOnce(const QString& identity);
+    bool openAtLoginChoice() const { return true; }
+    // The intro is done but the program does not yet open at login.
+    bool openAtLoginWaiting();
+    // The moment as the quiet-update policy sees it; the program gives the idle
+    // seconds and whether a window is open.
+    AutoUpdate::Now autoUpdateNow(double idle, bool windowOpen);
+    // The updater's automatic-updates switch; off when there is no updater.
+    bool autoUpdatesOn();
+    void setAutoUpdatesOn(bool on);
+    void markQuietRelaunch();
+    bool takeQuietRelaunch();
 
     // ---- What the main window asks for (forwarded until their features land) ----
     void changeRole(const DriveRecord& drive, DriveRole role);

@@ -72,3 +72,29 @@ void AppModel::openSort() {
     onModelThread();
     parts_->openSort();
 }
+
+std::vector<Check1Result::Group> AppModel::homelessGroups(const QString& card) {
+    onModelThread();
+    return parts_->homelessGroups(card);
+}
+
+std::optional<CameraClock::Wrong> AppModel::clockLooksWrong(const QString& card, const std::optional<QString>& day) {
+    onModelThread();
+    return parts_->clockLooksWrong(card, day);
+}
+
+void AppModel::rememberDestination(const QString& folder, const QString& card,
+                                   const std::vector<Check1Result::Group>& groups) {
+    onModelThread();
+    parts_->rememberDestination(folder, card, groups);
+}
+
+AppModel::Task AppModel::scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) {
+    onModelThread();
+    return parts_->scanVolume(drive, mountPoint, role, quietly);
+}
+
+bool AppModel::copyRunning() {
+    onModelThread();
+    return parts_->copyRunning();
+}

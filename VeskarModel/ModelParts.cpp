@@ -23,3 +23,13 @@ void ModelParts::checkAgain(const DriveRecord&) {}
 void ModelParts::eject(const DriveRecord&) {}
 void ModelParts::dontCount(const QString&) {}
 void ModelParts::openSort() {}
+std::vector<Check1Result::Group> ModelParts::homelessGroups(const QString&) { return {}; }
+std::optional<CameraClock::Wrong> ModelParts::clockLooksWrong(const QString&, const std::optional<QString>&) {
+    return std::nullopt;
+}
+void ModelParts::rememberDestination(const QString&, const QString&, const std::vector<Check1Result::Group>&) {}
+QFuture<void> ModelParts::scanVolume(const QString&, const QString&, DriveRole, bool) {
+    return QtFuture::makeReadyFuture();
+}
+bool ModelParts::copyRunning() { return false; }
+bool ModelParts::backingUp() { return false; }

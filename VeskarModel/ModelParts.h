@@ -1,11 +1,13 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Media/CameraClock.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarModel/AppModelRecords.h"
 
 #include <QFuture>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // The members of AppModel that features still to be built own: handling of
 // volumes and roles, the card checks and copies, backups, sorting downloads
@@ -66,4 +68,20 @@ public:
     virtual void eject(const DriveRecord& drive);
     virtual void dontCount(const QString& ext);
     virtual void openSort();
+    // What filing a card's groups and the quiet-update policy use of the copy
+    // flow and the backup runner.
+    // The card's groups that still need copying and have no usable destination, in order.
+    virtual std::vector<Check1Result::Group> homelessGroups(const QString& card);
+    // The camera clock behind the card's homeless groups (those of `day` when
+    // given) looks wrong: the warning, else nothing.
+    virtual std::optional<CameraClock::Wrong> clockLooksWrong(const QString& card, const std::optional<QString>& day);
+    // Remembers `folder` as where the card's groups go on its copy target.
+    virtual void rememberDestination(const QString& folder, const QString& card,
+                                     const std::vector<Check1Result::Group>& groups);
+    // Reads a mounted drive again, as a job of the chain.
+    virtual QFuture<void> scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
+    // A card copy or the downloads sort copy runs.
+    virtual bool copyRunning();
+    // A backup runs or shows its progress.
+    virtual bool backingUp();
 };

@@ -99,6 +99,28 @@ void Recorder::checkAgain(const DriveRecord& drive) { r_->calls << "checkAgain "
 void Recorder::eject(const DriveRecord& drive) { r_->calls << "eject " + drive.uuid; }
 void Recorder::dontCount(const QString& ext) { r_->calls << "dontCount " + ext; }
 void Recorder::openSort() { r_->calls << "openSort"; }
+std::vector<Check1Result::Group> Recorder::homelessGroups(const QString& card) {
+    r_->calls << "homelessGroups " + card;
+    const auto found = r_->homelessGroups.find(card);
+    return found == r_->homelessGroups.end() ? std::vector<Check1Result::Group>{} : found->second;
+}
+std::optional<CameraClock::Wrong> Recorder::clockLooksWrong(const QString& card, const std::optional<QString>& day) {
+    r_->calls << QStringLiteral("clockLooksWrong %1 %2").arg(card, day.value_or("any"));
+    return r_->clockLooksWrong;
+}
+void Recorder::rememberDestination(const QString& folder, const QString& card,
+                                   const std::vector<Check1Result::Group>& groups) {
+    QStringList days;
+    for (const Check1Result::Group& g : groups) days << g.camera + u'|' + g.day;
+    r_->calls << QStringLiteral("rememberDestination %1 %2 %3").arg(folder, card, days.join(u','));
+}
+QFuture<void> Recorder::scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) {
+    r_->calls << QStringLiteral("scanVolume %1 %2 %3 %4")
+                     .arg(drive, mountPoint, DriveRoles::text(role), quietly ? "quietly" : "loud");
+    return Tasks::done();
+}
+bool Recorder::copyRunning() { return r_->copyRunning; }
+bool Recorder::backingUp() { return r_->backingUp; }
 
 MountedVolume::MountedVolume(const QString& root, const QString& name, const QString& givenUUID) {
     TestVolumes::Volume::Options options;

@@ -51,6 +51,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& list, std::ostream* os) {
@@ -112,6 +113,11 @@ struct Record {
     bool asleep = false;
     // What assign() does besides recording.
     std::function<void(DriveRole, const ModelRecords::PendingDrive&)> onAssign;
+    // Answers of the copy flow and the backup runner.
+    std::map<QString, std::vector<Check1Result::Group>> homelessGroups;  // by card
+    std::optional<CameraClock::Wrong> clockLooksWrong;
+    bool copyRunning = false;
+    bool backingUp = false;
 
     // The calls whose first word is `member`.
     QStringList of(const QString& member) const;
@@ -142,6 +148,13 @@ public:
     void eject(const DriveRecord& drive) override;
     void dontCount(const QString& ext) override;
     void openSort() override;
+    std::vector<Check1Result::Group> homelessGroups(const QString& card) override;
+    std::optional<CameraClock::Wrong> clockLooksWrong(const QString& card, const std::optional<QString>& day) override;
+    void rememberDestination(const QString& folder, const QString& card,
+                             const std::vector<Check1Result::Group>& groups) override;
+    QFuture<void> scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) override;
+    bool copyRunning() override;
+    bool backingUp() override;
 
 private:
     std::shared_ptr<Record> r_;
@@ -187,6 +200,9 @@ struct ModelProbe {
     static std::vector<AppModel::Place>& backStack(AppModel& m) { return m.backStack_; }
     // Tells the model's observers that a field set through the probe changed.
     static void announce(AppModel& m, AppModel::Field f) { m.announce(f); }
+    static AppModel::ByDrive<std::vector<AddToShoot::Shoot>>& sameDayShoots(AppModel& m) { return m.sameDayShoots_; }
+    static AppModel::ByDrive<AppModel::IdSet>& carriedOnShoots(AppModel& m) { return m.carriedOnShoots_; }
+    static AppModel::ByDrive<AppModel::KnowProgress>& gettingToKnow(AppModel& m) { return m.gettingToKnow_; }
 };
 
 // A real ext4 volume mounted at `root`/`name`, labelled `name`.

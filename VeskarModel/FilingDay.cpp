@@ -1,0 +1,32 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Checks/FilingDay.h"
+
+#include <algorithm>
+
+// The day a card's media is filed under, and a card's groups by day.
+
+std::optional<QString> AppModel::filingDay(const QString& card, const CardMedia& media,
+                                           const AddToShoot::Shoot& shoot, const AddToShoot::Days& days) {
+    onModelThread();
+    FilingDay::Facts facts;
+    facts.mediaDay = media.day;
+    facts.days = days;
+    if (const auto same = sameDayShoots_.find(card); same != sameDayShoots_.end()) {
+        facts.sameDayShoot = std::find(same->second.begin(), same->second.end(), shoot) != same->second.end();
+    }
+    if (const auto carried = carriedOnShoots_.find(card); carried != carriedOnShoots_.end()) {
+        facts.carriedOn = carried->second.contains(shoot.path);
+    }
+    if (const auto check = check1_.find(card); check != check1_.end()) facts.check = &check->second;
+    facts.clockLooksWrong = [&] { return clockLooksWrong(card, media.day).has_value(); };
+    facts.homelessGroups = [&] { return homelessGroups(card); };
+    return FilingDay::day(facts);
+}
+
+std::map<QString, std::vector<Check1Result::Group>> AppModel::groupsByDay(
+    const std::vector<Check1Result::Group>& groups) {
+    std::map<QString, std::vector<Check1Result::Group>> byDay;
+    for (const Check1Result::Group& group : groups) byDay[group.day].push_back(group);
+    return byDay;
+}

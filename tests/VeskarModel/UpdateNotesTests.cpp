@@ -1,0 +1,230 @@
+#include "Harness.h"
+
+#include "VeskarCore/Status/AutoUpdate.h"
+
+
+namespace {
+
+// The hooks the program would fill, recording what the model asks of them.
+struct ShellRecord {
+    QStringList shown;  // "version: title, title"
+    std::vector<bool> openAtLoginSet;
+    bool openAtLogin = false;
+};
+
+class UpdateNotesAndLogin : public ModelFixture {
+protected:
+    void TearDown() override {
+        AppModel::updateNotesExtra = {};
+        AppModel::otherWorkRunning = [] { return false; };
+        ModelFixture::TearDown();
+    }
+
+    AppModel& startWithShell(const QString& version, std::function<Date()> clock = {}) {
+        AppModel& m = start(std::move(clock));
+        AppModel::Hooks& h = m.hooks();
+        h.appVersion = version;
+        h.showUpdateNotes = [s = shell](const QString& v, const std::vector<UpdateNote>& notes) {
+            QStringList titles;
+            for (const UpdateNote& n : notes) titles << n.title;
+            s->shown << v + ": " + titles.join(", ");
+        };
+        h.setOpenAtLogin = [s = shell](bool on) { s->openAtLoginSet.push_back(on); };
+        h.openAtLogin = [s = shell] { return s->openAtLogin; };
+        return m;
+    }
+
+    std::optional<QString> setting(const QString& key) { return model().catalog().setting(key); }
+    void setSetting(const QString& key, const std::optional<QString>& value) {
+        model().catalog().setSetting(key, value);
+    }
+
+    std::shared_ptr<ShellRecord> shell = std::make_shared<ShellRecord>();
+};
+
+const UpdateNote extra{"star", "Boards", "Plan shoots on boards."};
+
+}  // namespace
+
+TEST_F(UpdateNotesAndLogin, ReleaseNotesShowOnceAfterTheIntro) {
+    AppModel::updateNotesExtra = {{"7.1", {extra}}};
+    AppModel& m = startWithShell("7.0");
+
+    m.checkUpdateNotes(true);
+    EXPECT_EQ(setting("notes.seen"), "7.0") << "a first run records its version";
+    EXPECT_TRUE(shell->shown.isEmpty());
+
+    setSetting("intro.done", "yes");
+    m.checkUpdateNotes(true);
+    EXPECT_TRUE(shell->shown.isEmpty()) << "the same version again";
+
+    m.hooks().appVersion = "7.1";
+    m.checkUpdateNotes(true);
+    m.checkUpdateNotes(true);
+    EXPECT_EQ(shell->shown, QStringList{"7.1: Boards"});
+    EXPECT_EQ(setting("notes.seen"), "7.1");
+
+    m.hooks().appVersion = "7.2";
+    m.checkUpdateNotes(true);
+    EXPECT_EQ(setting("notes.seen"), "7.2") << "a version without notes is seen too";
+    EXPECT_EQ(shell->shown.size(), 1);
+}
+
+TEST_F(UpdateNotesAndLogin, ReleaseNotesStayAwayWhenTheyMust) {
+    AppModel::updateNotesExtra = {{"7.1", {extra}}};
+    AppModel& m = startWithShell("?");
+    setSetting("intro.done", "yes");
+    setSetting("notes.seen", "7.0");
+
+    m.checkUpdateNotes(true);
+    EXPECT_EQ(setting("notes.seen"), "7.0") << "an unknown version writes nothing";
+
+    m.hooks().appVersion = "7.1";
+    m.checkUpdateNotes(false);
+    EXPECT_EQ(setting("notes.seen"), "7.0") << "the fake scope runs it only for tests";
+
+    m.holdUpdateNotes();
+    m.checkUpdateNotes(true);
+    EXPECT_EQ(setting("notes.seen"), "7.0") << "held for the rest of the run";
+    EXPECT_TRUE(shell->shown.isEmpty());
+    release();
+
+    EnvironmentValue drives("VeskarDriveScope", QString("all"));
+    AppModel& again = startWithShell("7.1");
+    again.checkUpdateNotes(false);
+    EXPECT_EQ(shell->shown, QStringList{"7.1: Boards"}) << "outside the fake scope, and no longer held";
+}
+
+TEST_F(UpdateNotesAndLogin, OpenAtLoginOncePerIdentityAfterTheIntro) {
+    AppModel& m = startWithShell("7.0");
+    m.applyOpenAtLoginOnce("veskar");
+    EXPECT_TRUE(shell->openAtLoginSet.empty()) << "never before the intro";
+    EXPECT_EQ(setting("login.appliedFor"), std::nullopt);
+
+    setSetting("intro.done", "yes");
+    m.applyOpenAtLoginOnce("veskar");
+    m.applyOpenAtLoginOnce("veskar");
+    EXPECT_EQ(shell->openAtLoginSet, std::vector<bool>{true});
+    EXPECT_EQ(setting("login.appliedFor"), "veskar");
+
+    m.applyOpenAtLoginOnce("veskar-beta");
+    EXPECT_EQ(shell->openAtLoginSet.size(), 2u) << "a new identity";
+
+    setSetting("login.open", "off");
+    m.applyOpenAtLoginOnce("veskar-beta");
+    EXPECT_EQ(shell->openAtLoginSet.size(), 3u) << "the older setting switches it on again";
+    EXPECT_EQ(setting("login.open"), std::nullopt) << "and is deleted";
+    m.applyOpenAtLoginOnce("veskar-beta");
+    EXPECT_EQ(shell->openAtLoginSet.size(), 3u);
+}
+
+TEST_F(UpdateNotesAndLogin, OpenAtLoginWaitsOnlyOutsideTheFakeScopeAfterTheIntro) {
+    for (const char* scope : {"fake", "all"}) {
+        SCOPED_TRACE(scope);
+        EnvironmentValue drives("VeskarDriveScope", QString(scope));
+        AppModel& m = startWithShell("7.0");
+        const bool real = QString(scope) == "all";
+        shell->openAtLogin = false;
+        EXPECT_FALSE(m.openAtLoginWaiting()) << "the intro is not done";
+        setSetting("intro.done", "yes");
+        EXPECT_EQ(m.openAtLoginWaiting(), real);
+        shell->openAtLogin = true;
+        EXPECT_FALSE(m.openAtLoginWaiting());
+        EXPECT_TRUE(m.openAtLoginChoice());
+        setSetting("intro.done", std::nullopt);
+        release();
+    }
+}
+
+// Every field of the moment comes from the model's real state.
+TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
+    AppModel& m = startWithShell("7.0");
+    AutoUpdate::Now expected;
+    expected.idle = 42.5;
+    EXPECT_EQ(m.autoUpdateNow(42.5, false), expected) << "nothing going on, intro not done";
+
+    const struct {
+        const char* what;
+        std::function<void()> set;
+        std::function<void(AutoUpdate::Now&)> expect;
+    } cases[] = {
+        {"a copy", [&] { record->copyRunning = true; }, [](AutoUpdate::Now& n) { n.copying = true; }},
+        {"a backup", [&] { record->backingUp = true; }, [](AutoUpdate::Now& n) { n.backingUp = true; }},
+        {"a busy line", [&] { ModelProbe::busy(m)["D1"] = "Waiting…"; }, [](AutoUpdate::Now& n) { n.checking = true; }},
+        {"a card read", [&] { ModelProbe::reading(m)["C1"] = {1, 10}; },
+         [](AutoUpdate::Now& n) { n.checking = true; }},
+        {"fingerprinting", [&] { ModelProbe::fingerprinting(m)["D1"] = {}; },
+         [](AutoUpdate::Now& n) { n.checking = true; }},
+        {"getting to know", [&] { ModelProbe::gettingToKnow(m)["D1"] = {}; },
+         [](AutoUpdate::Now& n) { n.checking = true; }},
+        {"a mounted volume classified as a card, no card connected",
+         [&] {
+             ModelProbe::mounts(m)["V1"] = "/somewhere/V1";
+             ModelProbe::classifications(m)["V1"].kind = VolumeKind::card;
+         },
+         [](AutoUpdate::Now& n) { n.cardIn = true; }},
+        {"a connected card",
+         [&] {
+             DriveRecord card;
+             card.uuid = "C9";
+             card.name = "FAKE-C9";
+             card.role = DriveRole::card;
+             ModelProbe::drives(m).push_back(card);
+             ModelProbe::mounts(m)["C9"] = "/somewhere/C9";
+         },
+         [](AutoUpdate::Now& n) { n.cardIn = true; }},
+        {"checks off", [&] { record->asleep = true; }, [](AutoUpdate::Now& n) { n.asleep = true; }},
+        {"the intro done", [&] { setSetting("intro.done", "yes"); }, [](AutoUpdate::Now& n) { n.introDone = true; }},
+        {"the planning area busy", [&] { AppModel::otherWorkRunning = [] { return true; }; },
+         [](AutoUpdate::Now& n) { n.otherWork = true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case is the only thing going on.
+        *record = Record{};
+        ModelProbe::busy(m).clear();
+        ModelProbe::reading(m).clear();
+        ModelProbe::fingerprinting(m).clear();
+        ModelProbe::gettingToKnow(m).clear();
+        ModelProbe::mounts(m).clear();
+        ModelProbe::classifications(m).clear();
+        ModelProbe::drives(m).clear();
+        setSetting("intro.done", std::nullopt);
+        AppModel::otherWorkRunning = [] { return false; };
+        c.set();
+        AutoUpdate::Now want;
+        want.idle = 1;
+        want.windowOpen = true;
+        c.expect(want);
+        EXPECT_EQ(m.autoUpdateNow(1, true), want);
+    }
+    ModelProbe::mounts(m)["V2"] = "/somewhere/V2";
+    ModelProbe::classifications(m)["V2"].kind = VolumeKind::drive;
+    EXPECT_FALSE(m.autoUpdateNow(1, false).cardIn) << "a drive is not a card";
+}
+
+TEST_F(UpdateNotesAndLogin, AutomaticUpdatesFollowTheUpdaterAndAreOffWithoutOne) {
+    AppModel& m = startWithShell("7.0");
+    std::vector<bool> set;
+    m.hooks().setAutoUpdates = [&](bool on) { set.push_back(on); };
+    EXPECT_FALSE(m.autoUpdatesOn()) << "no updater";
+
+    bool updaterSays = true;
+    m.hooks().autoUpdates = [&] { return updaterSays; };
+    EXPECT_TRUE(m.autoUpdatesOn());
+    int redraws = 0;
+    QObject::connect(&m, &AppModel::modelChanged, [&] { ++redraws; });
+    m.setAutoUpdatesOn(false);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(set, std::vector<bool>{false});
+}
+
+TEST_F(UpdateNotesAndLogin, QuietRelaunchMarkUsesTheModelClock) {
+    Date clock = Date::fromUnix(1'765'900'000);
+    AppModel& m = startWithShell("7.0", [&] { return clock; });
+    m.markQuietRelaunch();
+    EXPECT_EQ(setting(AutoUpdate::relaunchSetting), "1765900000.0");
+    clock = clock.addingSeconds(30);
+    EXPECT_TRUE(m.takeQuietRelaunch());
+    EXPECT_FALSE(m.takeQuietRelaunch());
+}
