@@ -3,21 +3,6 @@
 // Members whose features are not built yet: each goes to the model's
 // ModelParts (see ModelParts.h), which does nothing unless a test records it.
 
-void AppModel::volumeSeen(const QString& mountPoint, bool alreadyMounted) {
-    onModelThread();
-    parts_->volumeSeen(mountPoint, alreadyMounted);
-}
-
-void AppModel::assign(DriveRole role, const PendingDrive& drive) {
-    onModelThread();
-    parts_->assign(role, drive);
-}
-
-void AppModel::startDriveWork(const DriveRecord& drive, const QString& mountPoint) {
-    onModelThread();
-    parts_->startDriveWork(drive, mountPoint);
-}
-
 AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
     onModelThread();
     return parts_->checkCard(card, quietly);

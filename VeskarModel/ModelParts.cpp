@@ -2,13 +2,13 @@
 
 
 
-void ModelParts::volumeSeen(const QString&, bool) {}
-void ModelParts::assign(DriveRole, const ModelRecords::PendingDrive&) {}
-void ModelParts::startDriveWork(const DriveRecord&, const QString&) {}
+QFuture<void> ModelParts::rescanDrive(const QString&, const QString&, bool) { return QtFuture::makeReadyFuture(); }
+void ModelParts::readBackupDrive(const QString&, const QString&) {}
+void ModelParts::startFolderSetup(const DriveRecord&, bool) {}
+void ModelParts::popUpOrHold(const QString&) {}
 void ModelParts::forgetCardCheck(const QString&) {}
 void ModelParts::startSettling(const QString&) {}
 QFuture<void> ModelParts::refreshCardCheck(const QString&) { return QtFuture::makeReadyFuture(); }
-void ModelParts::recheckTwins() {}
 void ModelParts::watchEventArrived(const QString&) {}
 QFuture<void> ModelParts::checkCard(const QString&, bool) { return QtFuture::makeReadyFuture(); }
 void ModelParts::refreshCopyPlan(const QString&) {}

@@ -63,22 +63,23 @@ QStringList Record::of(const QString& member) const {
     return found;
 }
 
-void Recorder::volumeSeen(const QString& mountPoint, bool alreadyMounted) {
-    r_->calls << QStringLiteral("volumeSeen %1 %2").arg(mountPoint, alreadyMounted ? "already" : "fresh");
+QFuture<void> Recorder::rescanDrive(const QString& drive, const QString& mountPoint, bool working) {
+    r_->calls << QStringLiteral("rescanDrive %1 %2 %3").arg(drive, mountPoint, working ? "working" : "card");
+    return Tasks::done();
 }
-void Recorder::assign(DriveRole role, const ModelRecords::PendingDrive& drive) {
-    r_->calls << QStringLiteral("assign %1 %2").arg(DriveRoles::text(role), drive.id);
+void Recorder::readBackupDrive(const QString& drive, const QString& mountPoint) {
+    r_->calls << QStringLiteral("readBackupDrive %1 %2").arg(drive, mountPoint);
 }
-void Recorder::startDriveWork(const DriveRecord& drive, const QString& mountPoint) {
-    r_->calls << QStringLiteral("startDriveWork %1 %2").arg(drive.uuid, mountPoint);
+void Recorder::startFolderSetup(const DriveRecord& drive, bool edit) {
+    r_->calls << QStringLiteral("startFolderSetup %1 %2").arg(drive.uuid, edit ? "edit" : "new");
 }
+void Recorder::popUpOrHold(const QString& key) { r_->calls << "popUpOrHold " + key; }
 void Recorder::forgetCardCheck(const QString& card) { r_->calls << "forgetCardCheck " + card; }
 void Recorder::startSettling(const QString& card) { r_->calls << "startSettling " + card; }
 QFuture<void> Recorder::refreshCardCheck(const QString& card) {
     r_->calls << "refreshCardCheck " + card;
     return Tasks::done();
 }
-void Recorder::recheckTwins() { r_->calls << "recheckTwins"; }
 void Recorder::watchEventArrived(const QString& drive) { r_->calls << "watchEventArrived " + drive; }
 QFuture<void> Recorder::checkCard(const QString& card, bool quietly) {
     r_->calls << QStringLiteral("checkCard %1 %2").arg(card, quietly ? "quietly" : "loud");

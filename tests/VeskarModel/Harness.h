@@ -118,13 +118,13 @@ class Recorder : public ModelParts {
 public:
     explicit Recorder(std::shared_ptr<Record> record) : r_(std::move(record)) {}
 
-    void volumeSeen(const QString& mountPoint, bool alreadyMounted) override;
-    void assign(DriveRole role, const ModelRecords::PendingDrive& drive) override;
-    void startDriveWork(const DriveRecord& drive, const QString& mountPoint) override;
+    QFuture<void> rescanDrive(const QString& drive, const QString& mountPoint, bool working) override;
+    void readBackupDrive(const QString& drive, const QString& mountPoint) override;
+    void startFolderSetup(const DriveRecord& drive, bool edit) override;
+    void popUpOrHold(const QString& key) override;
     void forgetCardCheck(const QString& card) override;
     void startSettling(const QString& card) override;
     QFuture<void> refreshCardCheck(const QString& card) override;
-    void recheckTwins() override;
     void watchEventArrived(const QString& drive) override;
     QFuture<void> checkCard(const QString& card, bool quietly) override;
     void refreshCopyPlan(const QString& card) override;
@@ -170,6 +170,11 @@ struct ModelProbe {
     static std::vector<AppModel::PendingDrive>& pendingRoles(AppModel& m) { return m.pendingRoles_; }
     static void treeWatchPass(AppModel& m) { m.treeWatchPass(); }
     static QTimer* treeWatch(AppModel& m) { return m.treeWatch_; }
+    static AppModel::IdSet& freshMounts(AppModel& m) { return m.freshMounts_; }
+    static AppModel::IdSet& twins(AppModel& m) { return m.twins_; }
+    static std::optional<QString>& popoverFocus(AppModel& m) { return m.popoverFocus_; }
+    static std::optional<QString>& lastCard(AppModel& m) { return m.lastCard_; }
+    static AppModel::ByDrive<AppModel::IdSet>& uncopyable(AppModel& m) { return m.uncopyable_; }
     static AppModel::ByDrive<ModelRecords::SecondCopy>& secondCopyKnown(AppModel& m) { return m.secondCopyKnown_; }
     static AppModel::ByDrive<AppModel::KnowProgress>& fingerprinting(AppModel& m) { return m.fingerprinting_; }
     static AppModel::ByDrive<std::unique_ptr<DriveWatcher>>& watchers(AppModel& m) { return m.watchers_; }
