@@ -12,7 +12,7 @@
 //   there) and a volume root of its own (VESKAR_VOLUME_ROOTS), all put back when
 //   the space goes.
 // - Recorder / Record: a ModelParts that writes one line per call of the members
-//   the model forwards ("volumeSeen /x fresh", "checkCard ID loud", …). The Record
+//   the model forwards ("rescanDrive ID /x card", "checkCard ID loud", …). The Record
 //   is shared, so it outlives the model; `checkCard` and `asleep` let a test steer
 //   the answers.
 // - FakeVolumeEvents: volume events the test plays (mounted, unmounted, about to
