@@ -1,6 +1,7 @@
 #include "WendleCore/Board/MediaItem.h"
 
 #include "Common/NumberText.h"
+#include "Common/Text.h"
 
 #include <algorithm>
 
@@ -47,6 +48,12 @@ PictureEdits PictureEdits::fromJson(const JsonKit::Json& j) {
 
 MediaItem::MediaItem(QUuid id, QString file, double aspect, std::optional<double> time, bool isLoop)
     : id(id), file(std::move(file)), aspect(aspect), time(time), isLoop(isLoop) {}
+
+bool MediaItem::operator==(const MediaItem& o) const {
+    const bool sameCaption = caption.has_value() == o.caption.has_value() && (!caption || Text::same(*caption, *o.caption));
+    return id == o.id && Text::same(file, o.file) && aspect == o.aspect && time == o.time && isLoop == o.isLoop &&
+           sameCaption && edits == o.edits;
+}
 
 JsonKit::Json MediaItem::toJson() const {
     JsonKit::Json j = JsonKit::Json::object();

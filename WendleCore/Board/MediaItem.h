@@ -50,7 +50,8 @@ struct MediaItem {
     MediaItem() = default;
     MediaItem(QUuid id, QString file, double aspect, std::optional<double> time, bool isLoop);
 
-    bool operator==(const MediaItem&) const = default;
+    // Texts under canonical equivalence.
+    bool operator==(const MediaItem& o) const;
 
     JsonKit::Json toJson() const;
     static MediaItem fromJson(const JsonKit::Json& j);

@@ -1,0 +1,228 @@
+#include "WendleCore/Board/Board.h"
+
+#include "Common/Text.h"
+
+#include <ostream>
+
+namespace wendle {
+
+JsonKit::Json BoardAway::toJson() const {
+    JsonKit::Json j = JsonKit::Json::object();
+    j["sentAt"] = JsonKit::date(sentAt);
+    return j;
+}
+
+BoardAway BoardAway::fromJson(const JsonKit::Json& j) { return BoardAway{JsonKit::require<Date>(j, "sentAt")}; }
+
+Shot Board::blankShot() {
+    Shot s;
+    s.id = QUuid::createUuid();
+    s.framing = Framing::medium;
+    s.angle = QStringLiteral("Eye level");
+    s.movement = Movement::handheld;
+    s.lens = QStringLiteral("35mm");
+    s.fps = QStringLiteral("25");
+    return s;
+}
+
+Board::Board(QUuid id, QString title, QString client, LayoutKind layout, Date now)
+    : id(id), title(std::move(title)), client(std::move(client)), layout(layout), created(now), edited(now) {
+    bool hasShots = false;
+    for (const SectionPlan& plan : Layouts::sections(layout)) {
+        sections.emplace_back(QUuid::createUuid(), plan.kind, plan.title);
+        hasShots = hasShots || plan.kind == SectionKind::shots;
+    }
+    if (Layouts::includesShotList(layout)) {
+        ShotScene scene{QUuid::createUuid(), QStringLiteral("Scene 1"), QString(), QString(), {}};
+        if (hasShots)
+            for (int i = 0; i < Layouts::kBlankShots; ++i) scene.shots.push_back(blankShot());
+        scenes.push_back(std::move(scene));
+        ShotList::renumber(scenes);
+    }
+}
+
+Point Board::titlePoint() const {
+    if (titleAt && titleAt->size() == 2) return {(*titleAt)[0], (*titleAt)[1]};
+    return {160, 110};
+}
+
+void Board::setTitlePoint(Point p) { titleAt = std::vector<double>{p.x, p.y}; }
+
+std::vector<HeroVideo> Board::heroVideos() const {
+    if (heroList) return *heroList;
+    if (hero) return {*hero};
+    return {};
+}
+
+void Board::setHeroVideos(std::vector<HeroVideo> videos) {
+    hero = videos.empty() ? std::nullopt : std::optional<HeroVideo>(videos.front());
+    heroList = std::move(videos);
+}
+
+std::vector<MediaItem> Board::allMedia() const {
+    std::vector<MediaItem> out;
+    for (const BoardSection& s : sections) out.insert(out.end(), s.items.begin(), s.items.end());
+    for (const FreeCard& c : free)
+        if (c.media) out.push_back(*c.media);
+    return out;
+}
+
+std::vector<MediaItem> Board::coverMedia() const {
+    auto out = allMedia();
+    for (const ShotScene& scene : scenes)
+        for (const Shot& s : scene.shots)
+            if (s.frame) out.push_back(*s.frame);
+    if (cover) {
+        auto it = std::find_if(out.begin(), out.end(), [&](const MediaItem& m) { return m.id == *cover; });
+        if (it != out.end()) std::rotate(out.begin(), it, it + 1);
+    }
+    return out;
+}
+
+std::vector<Shot> Board::shots() const {
+    std::vector<Shot> out;
+    for (const ShotScene& scene : scenes) out.insert(out.end(), scene.shots.begin(), scene.shots.end());
+    return out;
+}
+
+std::set<QString> Board::mediaFiles() const {
+    std::set<QString> out;
+    for (const MediaItem& m : allMedia()) out.insert(m.file);
+    for (const ShotScene& scene : scenes)
+        for (const Shot& s : scene.shots)
+            if (s.frame) out.insert(s.frame->file);
+    if (trash)
+        for (const TrashItem& t : *trash)
+            for (const QString& f : t.files()) out.insert(f);
+    for (const BoardSection& s : sections)
+        if (s.budget)
+            for (const QString& f : s.budget->receiptFiles()) out.insert(f);
+    return out;
+}
+
+std::vector<HeroVideo> Board::allVideos() const {
+    auto out = heroVideos();
+    for (const FreeCard& c : free)
+        if (c.video) out.push_back(*c.video);
+    if (trash)
+        for (const TrashItem& t : *trash)
+            if (t.card && t.card->video) out.push_back(*t.card->video);
+    return out;
+}
+
+std::set<QString> Board::videoCopies() const {
+    std::set<QString> out;
+    for (const HeroVideo& v : allVideos())
+        if (v.copy) out.insert(*v.copy);
+    return out;
+}
+
+void Board::setVideoCopy(const QString& original, const QString& copy) {
+    const auto set = [&](HeroVideo& v) {
+        if (v.path == original) v.copy = copy;
+    };
+    if (hero) set(*hero);
+    if (heroList)
+        for (HeroVideo& v : *heroList) set(v);
+    for (FreeCard& c : free)
+        if (c.video) set(*c.video);
+    if (trash)
+        for (TrashItem& t : *trash)
+            if (t.card && t.card->video) set(*t.card->video);
+}
+
+std::size_t Board::heroSectionIndex() {
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        if (sections[i].kind == SectionKind::hero || sections[i].kind == SectionKind::cover) return i;
+    sections.insert(sections.begin(), BoardSection(QUuid::createUuid(), SectionKind::hero, QStringLiteral("Hero video")));
+    return 0;
+}
+
+std::size_t Board::framesSectionIndex() {
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        if (sections[i].kind == SectionKind::references || sections[i].kind == SectionKind::cutdowns) return i;
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        if (sections[i].kind == SectionKind::moodboard) return i;
+    sections.emplace_back(QUuid::createUuid(), SectionKind::references, QStringLiteral("References"));
+    return sections.size() - 1;
+}
+
+bool Board::operator==(const Board& o) const {
+    const auto sameOptionalText = [](const std::optional<QString>& a, const std::optional<QString>& b) {
+        return a.has_value() == b.has_value() && (!a || Text::same(*a, *b));
+    };
+    return id == o.id && Text::same(title, o.title) && Text::same(client, o.client) && layout == o.layout &&
+           sections == o.sections && hero == o.hero && heroList == o.heroList && free == o.free &&
+           lines == o.lines && scenes == o.scenes && created == o.created && edited == o.edited &&
+           parent == o.parent && cover == o.cover && sameOptionalText(tagline, o.tagline) && share == o.share &&
+           showShotList == o.showShotList && budgetShare == o.budgetShare && phone == o.phone && trash == o.trash &&
+           sameOptionalText(backdrop, o.backdrop) && grid == o.grid && titleAt == o.titleAt && away == o.away;
+}
+
+JsonKit::Json Board::toJson() const {
+    JsonKit::Json j = JsonKit::Json::object();
+    j["id"] = JsonKit::uuid(id);
+    j["title"] = JsonKit::text(title);
+    j["client"] = JsonKit::text(client);
+    j["layout"] = JsonKit::enumValue(layoutKindNames, layout);
+    j["sections"] = JsonKit::put(sections);
+    JsonKit::putOptional(j, "hero", hero);
+    JsonKit::putOptional(j, "heroList", heroList);
+    j["free"] = JsonKit::put(free);
+    j["lines"] = JsonKit::put(lines);
+    j["scenes"] = JsonKit::put(scenes);
+    j["created"] = JsonKit::date(created);
+    j["edited"] = JsonKit::date(edited);
+    JsonKit::putOptional(j, "parent", parent);
+    JsonKit::putOptional(j, "cover", cover);
+    JsonKit::putOptional(j, "tagline", tagline);
+    if (share) j["share"] = share->toJson();
+    JsonKit::putOptional(j, "showShotList", showShotList);
+    JsonKit::putOptional(j, "budgetShare", budgetShare);
+    if (phone) j["phone"] = phone->toJson();
+    JsonKit::putOptional(j, "trash", trash);
+    JsonKit::putOptional(j, "backdrop", backdrop);
+    if (grid) j["grid"] = JsonKit::enumValue(Palette::gridNames, *grid);
+    JsonKit::putOptional(j, "titleAt", titleAt);
+    JsonKit::putOptional(j, "away", away);
+    return j;
+}
+
+Board Board::fromJson(const JsonKit::Json& j) {
+    Board b;
+    b.id = JsonKit::require<QUuid>(j, "id");
+    b.title = JsonKit::require<QString>(j, "title");
+    b.client = JsonKit::require<QString>(j, "client");
+    b.layout = JsonKit::require(j, "layout", [](const JsonKit::Json& v) { return JsonKit::readEnum(v, layoutKindNames); });
+    b.sections = JsonKit::require<std::vector<BoardSection>>(j, "sections");
+    b.hero = JsonKit::optional<HeroVideo>(j, "hero");
+    b.heroList = JsonKit::optional<std::vector<HeroVideo>>(j, "heroList");
+    b.free = JsonKit::require<std::vector<FreeCard>>(j, "free");
+    b.lines = JsonKit::require<std::vector<Line>>(j, "lines");
+    b.scenes = JsonKit::require<std::vector<ShotScene>>(j, "scenes");
+    b.created = JsonKit::require<Date>(j, "created");
+    b.edited = JsonKit::require<Date>(j, "edited");
+    b.parent = JsonKit::optional<QUuid>(j, "parent");
+    b.cover = JsonKit::optional<QUuid>(j, "cover");
+    b.tagline = JsonKit::optional<QString>(j, "tagline");
+    b.share = JsonKit::optional(j, "share", [](const JsonKit::Json& v) { return ShareState::fromJson(v); });
+    b.showShotList = JsonKit::optional<bool>(j, "showShotList");
+    b.budgetShare = JsonKit::optional<BudgetShare>(j, "budgetShare");
+    b.phone = JsonKit::optional(j, "phone", [](const JsonKit::Json& v) { return PhoneLink::fromJson(v); });
+    b.trash = JsonKit::optional<std::vector<TrashItem>>(j, "trash");
+    b.backdrop = JsonKit::optional<QString>(j, "backdrop");
+    b.grid = JsonKit::optional(j, "grid", [](const JsonKit::Json& v) { return JsonKit::readEnum(v, Palette::gridNames); });
+    b.titleAt = JsonKit::optional<std::vector<double>>(j, "titleAt");
+    b.away = JsonKit::optional<BoardAway>(j, "away");
+    return b;
+}
+
+void PrintTo(const Board& board, std::ostream* out) {
+    // Written without the share and phone records, which hold secrets.
+    Board shown = board;
+    shown.share.reset();
+    shown.phone.reset();
+    *out << "Board " << shown.toJson().dump() << (board.share ? " +share" : "") << (board.phone ? " +phone" : "");
+}
+
+}  // namespace wendle
