@@ -415,18 +415,51 @@ public:
     bool menuBarRed();
     std::vector<CardOnPage> cardsOnPage(const DriveRecord& drive) const;
 
-    // ---- Members of features not built yet (forwarded to ModelParts) ----
+    // ---- New volumes, drive roles, odd volumes, watching and ejects ----
+    // Judges a mounted volume once: a card to check, a known drive to set to
+    // work, a new drive to ask about, or one that cannot count. alreadyMounted
+    // for volumes met again (start-up, rescans): no pop-up, earlier results kept.
     void volumeSeen(const QString& mountPoint, bool alreadyMounted);
+    // A volume without an id, and volumes sharing one: noted, never checked.
+    void noteCardWithoutID(const QString& mountPoint, const QString& name, bool quiet);
+    void noteTwinCard(const QString& id, const QString& name, const QStringList& mounts, bool quiet);
+    void recheckTwins();
+    // The answer to the role question; the work a plugged-in drive's role starts.
     void assign(DriveRole role, const PendingDrive& drive);
     void startDriveWork(const DriveRecord& drive, const QString& mountPoint);
+    // Role changes of known drives (refused as working or backup while it looks like a card).
+    void setRole(const DriveRecord& drive, DriveRole role);
+    void changeRole(const DriveRecord& drive, DriveRole role);
+    void removeDrive(const DriveRecord& drive);
+    void stopDriveJobs(const QString& drive);
+    std::vector<DriveRecord> catalogueDrives() const;
+    static QString cardAnswerKey(const QString& drive);
+    // Deletes every file row of a drive; throws the catalog's first error.
+    void forgetCatalogFiles(const QString& drive);
+    void offerBackupSetup(const QString& drive);
+    bool isUnpluggedBackup(const QString& drive) const;
+    // Checks switched off: every watcher and drive job stops. On again: every volume is met again quietly.
+    void stopAllDriveJobs();
+    void rescanVolumes();
+    // Ejects a plugged-in drive: stops its work and reads first, then unmounts it.
+    Task eject(const QString& drive);
+    // The volumes that share one id.
+    const IdSet& twins() const;
+    // "Check again": a card's target is read before the card; a backup drive gets a backup read.
+    void checkAgain(const DriveRecord& drive);
+    // A card's red groups with no usable destination, in order; the camera clock behind them.
+    std::vector<Check1Result::Group> homelessGroups(const QString& card) const;
+    std::optional<CameraClock::Wrong> clockLooksWrong(const QString& card, const std::optional<QString>& day) const;
+    // The card the menu-bar popover is about.
+    std::optional<DriveRecord> popoverCard();
+
+    // ---- Members of features not built yet (forwarded to ModelParts) ----
     Task checkCard(const QString& card, bool quietly);
     void refreshCopyPlan(const QString& card);
     void refreshOnlyOnMac();
     void settleBackups();
     void startDownloadsWatch();
     bool asleep();
-    std::vector<Check1Result::Group> homelessGroups(const QString& card);
-    std::optional<CameraClock::Wrong> clockLooksWrong(const QString& card, const std::optional<QString>& day);
     void rememberDestination(const QString& folder, const QString& card,
                              const std::vector<Check1Result::Group>& groups);
     Task scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
@@ -482,9 +515,6 @@ public:
     bool takeQuietRelaunch();
 
     // ---- What the main window asks for (forwarded until their features land) ----
-    void changeRole(const DriveRecord& drive, DriveRole role);
-    void checkAgain(const DriveRecord& drive);
-    void eject(const DriveRecord& drive);
     void dontCount(const QString& ext);
     void openSort();
 

@@ -26,6 +26,8 @@ struct PendingDrive {
     std::optional<QString> model;
     bool looksLikeCard = false;
     std::optional<QString> cardHint;
+    // A known drive that now looks like a card: the role it has, the answer that keeps it.
+    std::optional<DriveRole> present;
 
     // "2 TB SSD": the size in the file style when known (at least 1 byte), then
     // "SSD", "HDD" or "Drive"; a drive of unknown size and medium reads "Drive".

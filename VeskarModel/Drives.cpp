@@ -149,7 +149,7 @@ void AppModel::drivesGone() {
         }
     }
     if (!gone.isEmpty()) refresh();
-    if (!twins_.isEmpty()) parts_->recheckTwins();
+    if (!twins_.isEmpty()) recheckTwins();
 
     for (auto other = otherDrives_.begin(); other != otherDrives_.end();) {
         if (stillThere(other->second.mount)) {

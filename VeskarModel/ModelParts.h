@@ -23,13 +23,14 @@ class ModelParts {
 public:
     virtual ~ModelParts() = default;
 
-    // A mounted volume to classify and set to work; alreadyMounted for the
-    // volumes found at start-up.
-    virtual void volumeSeen(const QString& mountPoint, bool alreadyMounted);
-    // Gives a new drive its role.
-    virtual void assign(DriveRole role, const ModelRecords::PendingDrive& drive);
-    // Starts what a plugged-in drive's role calls for.
-    virtual void startDriveWork(const DriveRecord& drive, const QString& mountPoint);
+    // Reads a plugged-in card or working drive again (a job of the chain); a card is then checked.
+    virtual QFuture<void> rescanDrive(const QString& drive, const QString& mountPoint, bool working);
+    // Reads a plugged-in backup drive.
+    virtual void readBackupDrive(const QString& drive, const QString& mountPoint);
+    // Opens the folder set-up for a working drive.
+    virtual void startFolderSetup(const DriveRecord& drive, bool edit);
+    // Brings the popover up about a card or volume, or holds it while the intro or a set-up shows.
+    virtual void popUpOrHold(const QString& key);
 
     // The full card check of one card; the future ends with the check (it may
     // carry the check's error).
@@ -40,8 +41,6 @@ public:
     virtual void startSettling(const QString& card);
     // Runs a card's check again quietly against its targets now.
     virtual QFuture<void> refreshCardCheck(const QString& card);
-    // Looks again at the volumes known to share one id.
-    virtual void recheckTwins();
     // A watched drive's files changed (on the model's thread).
     virtual void watchEventArrived(const QString& drive);
     // Makes a card's copy plan again for the targets plugged in now.
@@ -63,18 +62,10 @@ public:
     virtual bool asleep();
 
     // The main window's requests.
-    virtual void changeRole(const DriveRecord& drive, DriveRole role);
-    virtual void checkAgain(const DriveRecord& drive);
-    virtual void eject(const DriveRecord& drive);
     virtual void dontCount(const QString& ext);
     virtual void openSort();
     // What filing a card's groups and the quiet-update policy use of the copy
     // flow and the backup runner.
-    // The card's groups that still need copying and have no usable destination, in order.
-    virtual std::vector<Check1Result::Group> homelessGroups(const QString& card);
-    // The camera clock behind the card's homeless groups (those of `day` when
-    // given) looks wrong: the warning, else nothing.
-    virtual std::optional<CameraClock::Wrong> clockLooksWrong(const QString& card, const std::optional<QString>& day);
     // Remembers `folder` as where the card's groups go on its copy target.
     virtual void rememberDestination(const QString& folder, const QString& card,
                                      const std::vector<Check1Result::Group>& groups);

@@ -410,7 +410,7 @@ void SidebarList::mousePressEvent(QMouseEvent* event) {
         }
         const auto f = i.data(SidebarRoles::facts).value<DriveRowFacts>();
         if (f.eject && SidebarDelegate::ejectRect(visualRect(i)).contains(event->position().toPoint())) {
-            if (const std::optional<DriveRecord> d = model_.drive(i.data(SidebarRoles::driveId).toString())) model_.eject(*d);
+            if (const std::optional<DriveRecord> d = model_.drive(i.data(SidebarRoles::driveId).toString())) model_.eject(d->uuid);
             event->accept();
             return;
         }

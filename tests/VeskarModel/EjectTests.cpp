@@ -92,4 +92,41 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
     EXPECT_TRUE(m.stopFlags().shouldStop(id));  // cleared when the drive's work is next accepted
 }
 
+// Our own eject: work and reads stop first; a volume in use is refused with
+// the system's reason and stays (and is taken back later); an idle one goes.
+TEST_F(Eject, EjectingADrive) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+    }
+    AppModel::ejectFollowUpSeconds = 0.5;
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    m.watchDrive(id, work.mountPoint());
+    HeldJob knowing;
+    ModelProbe::fingerprintJobs(m)[id] = knowing.future();
+
+    {
+        QFile busy(work.mountPoint() + "/open.MOV");
+        ASSERT_TRUE(busy.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(finished(m.eject(id), 20000));
+        EXPECT_TRUE(knowing.future().isCanceled());
+        EXPECT_EQ(m.message(), "Couldn't eject FAKE-WORK: Device or resource busy");
+        EXPECT_TRUE(m.mounts().contains(id));
+    }
+    ASSERT_TRUE(runUntil([&] { return watched(m, id); }));  // taken back
+    EXPECT_FALSE(m.stopFlags().shouldStop(id));
+
+    m.dismissMessage();
+    ASSERT_TRUE(finished(m.eject(id), 20000));
+    EXPECT_FALSE(m.message());
+    EXPECT_FALSE(m.mounts().contains(id));
+    EXPECT_FALSE(watched(m, id));
+    EXPECT_TRUE(finished(m.eject(id)));  // not plugged in: nothing
+}
+
 }  // namespace
+

@@ -37,7 +37,8 @@ bool makeFolder(const QString& path) { return QDir().mkpath(path); }
 // The filing day reads the card's same-day and carried-on shoots, its check
 // and the copy flow's answers from the model; it changes nothing.
 TEST_F(Filing, FilingDayReadsWhatTheModelKnowsOfTheCard) {
-    AppModel& m = start();
+    Date clock = localTime("2024-05-02", "09:00");
+    AppModel& m = start([&] { return clock; });
     const AddToShoot::Shoot tonight{"Acme", "2024-05-02 Launch", "Clients/Acme/2024-05-02 Launch"};
     const AddToShoot::Shoot carried{"Acme", "2024-05-01 Gala", "Clients/Acme/2024-05-01 Gala"};
     const AddToShoot::Shoot other{"Bolt", "2024-05-01 Party", "Clients/Bolt/2024-05-01 Party"};
@@ -49,8 +50,8 @@ TEST_F(Filing, FilingDayReadsWhatTheModelKnowsOfTheCard) {
     late.capture = localTime("2024-05-02", "01:30");
     late.day = "2024-05-02";
     check.files = {late};
+    check.groups = {group("FX3", "2024-05-02", {late.path})};  // red with no destination: homeless
     ModelProbe::check1(m)["C1"] = check;
-    record->homelessGroups["C1"] = {group("FX3", "2024-05-02", {late.path})};
 
     CardMedia media;
     media.day = "2024-05-02";
@@ -59,13 +60,10 @@ TEST_F(Filing, FilingDayReadsWhatTheModelKnowsOfTheCard) {
     days.known = {{"2024-05-01", 2}};
 
     EXPECT_EQ(m.filingDay("C1", media, tonight, days), "2024-05-02");
-    EXPECT_EQ(record->of("clockLooksWrong"), QStringList{"clockLooksWrong C1 2024-05-02"});
-    record->clockLooksWrong = CameraClock::Wrong{"FX3", Date::fromUnix(0)};
+    clock = localTime("2024-04-01", "09:00");  // the capture now lies a month ahead: the clock looks wrong
     EXPECT_EQ(m.filingDay("C1", media, tonight, days), "2024-04-30") << "a wrong clock files under the first day";
     EXPECT_EQ(m.filingDay("C1", media, carried, days), "2024-05-01") << "carried on from the day before";
-    EXPECT_TRUE(record->of("homelessGroups").isEmpty()) << "same-day shoots never look at the groups";
     EXPECT_EQ(m.filingDay("C1", media, other, days), "2024-05-01") << "the late end of yesterday's shoot";
-    EXPECT_EQ(record->of("homelessGroups"), QStringList{"homelessGroups C1"});
     EXPECT_EQ(m.filingDay("C2", media, other, days), "2024-05-02") << "a card the model has no check of";
     EXPECT_EQ(ModelProbe::sameDayShoots(m).size(), 1u);
 }
@@ -146,9 +144,10 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     const AddToShoot::Shoot shoot{"Acme", "Launch", "Clients/Acme/Launch"};
     ModelProbe::sameDayShoots(m)["C1"] = {shoot};
     ModelProbe::sameDayShoots(m)["C2"] = {shoot};
-    record->homelessGroups["C1"] = {group("FX3", "2024-05-01", {"b.mp4", "a.mp4"}),
-                                    group("FX3", "2024-05-02", {"c.mp4"}),
-                                    group("A7", "2024-05-02", {"d.jpg"})};
+    Check1Result check;
+    check.groups = {group("FX3", "2024-05-01", {"b.mp4", "a.mp4"}), group("FX3", "2024-05-02", {"c.mp4"}),
+                    group("A7", "2024-05-02", {"d.jpg"})};
+    ModelProbe::check1(m)["C1"] = check;
     const std::map<QString, QString> chosen = {
         {"a.mp4", "Clients/Acme/Launch/A"}, {"b.mp4", "Clients/Acme/Launch/B"}, {"c.mp4", "Clients/Acme/Launch/C"}};
 
@@ -156,8 +155,7 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     m.addToChain([&] { return earlier.future(); });
     record->calls.clear();
     m.rememberDestinations(QString("C1"), chosen);
-    EXPECT_EQ(record->calls, (QStringList{"homelessGroups C1",
-                                          "rememberDestination Clients/Acme/Launch/B C1 FX3|2024-05-01",
+    EXPECT_EQ(record->calls, (QStringList{"rememberDestination Clients/Acme/Launch/B C1 FX3|2024-05-01",
                                           "rememberDestination Clients/Acme/Launch/C C1 FX3|2024-05-02",
                                           "refreshCopyPlan C1"}));
     EXPECT_TRUE(ModelProbe::sameDayShoots(m).at("C1").empty());
@@ -179,6 +177,6 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     record->calls.clear();
     m.rememberDestinations(QString("C2"), chosen);
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(record->calls, (QStringList{"homelessGroups C2", "refreshCopyPlan C2"}));
+    EXPECT_EQ(record->calls, QStringList{"refreshCopyPlan C2"});
     EXPECT_TRUE(ModelProbe::sameDayShoots(m).at("C2").empty());
 }

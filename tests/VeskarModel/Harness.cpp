@@ -63,23 +63,23 @@ QStringList Record::of(const QString& member) const {
     return found;
 }
 
-void Recorder::volumeSeen(const QString& mountPoint, bool alreadyMounted) {
-    r_->calls << QStringLiteral("volumeSeen %1 %2").arg(mountPoint, alreadyMounted ? "already" : "fresh");
+QFuture<void> Recorder::rescanDrive(const QString& drive, const QString& mountPoint, bool working) {
+    r_->calls << QStringLiteral("rescanDrive %1 %2 %3").arg(drive, mountPoint, working ? "working" : "card");
+    return Tasks::done();
 }
-void Recorder::assign(DriveRole role, const ModelRecords::PendingDrive& drive) {
-    r_->calls << QStringLiteral("assign %1 %2").arg(DriveRoles::text(role), drive.id);
-    if (r_->onAssign) r_->onAssign(role, drive);
+void Recorder::readBackupDrive(const QString& drive, const QString& mountPoint) {
+    r_->calls << QStringLiteral("readBackupDrive %1 %2").arg(drive, mountPoint);
 }
-void Recorder::startDriveWork(const DriveRecord& drive, const QString& mountPoint) {
-    r_->calls << QStringLiteral("startDriveWork %1 %2").arg(drive.uuid, mountPoint);
+void Recorder::startFolderSetup(const DriveRecord& drive, bool edit) {
+    r_->calls << QStringLiteral("startFolderSetup %1 %2").arg(drive.uuid, edit ? "edit" : "new");
 }
+void Recorder::popUpOrHold(const QString& key) { r_->calls << "popUpOrHold " + key; }
 void Recorder::forgetCardCheck(const QString& card) { r_->calls << "forgetCardCheck " + card; }
 void Recorder::startSettling(const QString& card) { r_->calls << "startSettling " + card; }
 QFuture<void> Recorder::refreshCardCheck(const QString& card) {
     r_->calls << "refreshCardCheck " + card;
     return Tasks::done();
 }
-void Recorder::recheckTwins() { r_->calls << "recheckTwins"; }
 void Recorder::watchEventArrived(const QString& drive) { r_->calls << "watchEventArrived " + drive; }
 QFuture<void> Recorder::checkCard(const QString& card, bool quietly) {
     r_->calls << QStringLiteral("checkCard %1 %2").arg(card, quietly ? "quietly" : "loud");
@@ -92,22 +92,8 @@ void Recorder::loadBackupJobs() { r_->calls << "loadBackupJobs"; }
 void Recorder::pumpBackups() { r_->calls << "pumpBackups"; }
 void Recorder::startDownloadsWatch() { r_->calls << "startDownloadsWatch"; }
 bool Recorder::asleep() { return r_->asleep; }
-void Recorder::changeRole(const DriveRecord& drive, DriveRole role) {
-    r_->calls << QStringLiteral("changeRole %1 %2").arg(drive.uuid, DriveRoles::text(role));
-}
-void Recorder::checkAgain(const DriveRecord& drive) { r_->calls << "checkAgain " + drive.uuid; }
-void Recorder::eject(const DriveRecord& drive) { r_->calls << "eject " + drive.uuid; }
 void Recorder::dontCount(const QString& ext) { r_->calls << "dontCount " + ext; }
 void Recorder::openSort() { r_->calls << "openSort"; }
-std::vector<Check1Result::Group> Recorder::homelessGroups(const QString& card) {
-    r_->calls << "homelessGroups " + card;
-    const auto found = r_->homelessGroups.find(card);
-    return found == r_->homelessGroups.end() ? std::vector<Check1Result::Group>{} : found->second;
-}
-std::optional<CameraClock::Wrong> Recorder::clockLooksWrong(const QString& card, const std::optional<QString>& day) {
-    r_->calls << QStringLiteral("clockLooksWrong %1 %2").arg(card, day.value_or("any"));
-    return r_->clockLooksWrong;
-}
 void Recorder::rememberDestination(const QString& folder, const QString& card,
                                    const std::vector<Check1Result::Group>& groups) {
     QStringList days;

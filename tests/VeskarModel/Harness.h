@@ -12,7 +12,7 @@
 //   there) and a volume root of its own (VESKAR_VOLUME_ROOTS), all put back when
 //   the space goes.
 // - Recorder / Record: a ModelParts that writes one line per call of the members
-//   the model forwards ("volumeSeen /x fresh", "checkCard ID loud", …). The Record
+//   the model forwards ("rescanDrive ID /x card", "checkCard ID loud", …). The Record
 //   is shared, so it outlives the model; `checkCard` and `asleep` let a test steer
 //   the answers.
 // - FakeVolumeEvents: volume events the test plays (mounted, unmounted, about to
@@ -111,11 +111,7 @@ struct Record {
     // What checkCard returns; nothing: a job that has ended.
     std::function<QFuture<void>(const QString& card, bool quietly)> checkCard;
     bool asleep = false;
-    // What assign() does besides recording.
-    std::function<void(DriveRole, const ModelRecords::PendingDrive&)> onAssign;
     // Answers of the copy flow and the backup runner.
-    std::map<QString, std::vector<Check1Result::Group>> homelessGroups;  // by card
-    std::optional<CameraClock::Wrong> clockLooksWrong;
     bool copyRunning = false;
     bool backingUp = false;
 
@@ -127,13 +123,13 @@ class Recorder : public ModelParts {
 public:
     explicit Recorder(std::shared_ptr<Record> record) : r_(std::move(record)) {}
 
-    void volumeSeen(const QString& mountPoint, bool alreadyMounted) override;
-    void assign(DriveRole role, const ModelRecords::PendingDrive& drive) override;
-    void startDriveWork(const DriveRecord& drive, const QString& mountPoint) override;
+    QFuture<void> rescanDrive(const QString& drive, const QString& mountPoint, bool working) override;
+    void readBackupDrive(const QString& drive, const QString& mountPoint) override;
+    void startFolderSetup(const DriveRecord& drive, bool edit) override;
+    void popUpOrHold(const QString& key) override;
     void forgetCardCheck(const QString& card) override;
     void startSettling(const QString& card) override;
     QFuture<void> refreshCardCheck(const QString& card) override;
-    void recheckTwins() override;
     void watchEventArrived(const QString& drive) override;
     QFuture<void> checkCard(const QString& card, bool quietly) override;
     void refreshCopyPlan(const QString& card) override;
@@ -143,13 +139,8 @@ public:
     void pumpBackups() override;
     void startDownloadsWatch() override;
     bool asleep() override;
-    void changeRole(const DriveRecord& drive, DriveRole role) override;
-    void checkAgain(const DriveRecord& drive) override;
-    void eject(const DriveRecord& drive) override;
     void dontCount(const QString& ext) override;
     void openSort() override;
-    std::vector<Check1Result::Group> homelessGroups(const QString& card) override;
-    std::optional<CameraClock::Wrong> clockLooksWrong(const QString& card, const std::optional<QString>& day) override;
     void rememberDestination(const QString& folder, const QString& card,
                              const std::vector<Check1Result::Group>& groups) override;
     QFuture<void> scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) override;
@@ -191,6 +182,11 @@ struct ModelProbe {
     static std::vector<AppModel::PendingDrive>& pendingRoles(AppModel& m) { return m.pendingRoles_; }
     static void treeWatchPass(AppModel& m) { m.treeWatchPass(); }
     static QTimer* treeWatch(AppModel& m) { return m.treeWatch_; }
+    static AppModel::IdSet& freshMounts(AppModel& m) { return m.freshMounts_; }
+    static AppModel::IdSet& twins(AppModel& m) { return m.twins_; }
+    static std::optional<QString>& popoverFocus(AppModel& m) { return m.popoverFocus_; }
+    static std::optional<QString>& lastCard(AppModel& m) { return m.lastCard_; }
+    static AppModel::ByDrive<AppModel::IdSet>& uncopyable(AppModel& m) { return m.uncopyable_; }
     static AppModel::ByDrive<ModelRecords::SecondCopy>& secondCopyKnown(AppModel& m) { return m.secondCopyKnown_; }
     static AppModel::ByDrive<AppModel::KnowProgress>& fingerprinting(AppModel& m) { return m.fingerprinting_; }
     static AppModel::ByDrive<std::unique_ptr<DriveWatcher>>& watchers(AppModel& m) { return m.watchers_; }

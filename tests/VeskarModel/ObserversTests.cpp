@@ -67,13 +67,14 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     clock = Date::fromReference(3000);
     m.setPopoverShown(true);
     EXPECT_EQ(m.drive(root.id)->lastSeen, Date::fromReference(2000));  // cleaned up once
-    EXPECT_TRUE(record->of("startDriveWork").isEmpty());
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_TRUE(record->of("rescanDrive").isEmpty());
 
     ASSERT_TRUE(QDir().rename(away, folder));
     m.setPopoverShown(true);
     ASSERT_TRUE(m.mounts().contains(root.id));
-    EXPECT_EQ(record->of("startDriveWork"), QStringList{"startDriveWork " + root.id + " " + m.mounts().at(root.id)});
     ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive " + root.id + " " + m.mounts().at(root.id) + " working"});
     EXPECT_EQ(record->of("checkCard"), QStringList{"checkCard " + cardId + " loud"});
 }
 

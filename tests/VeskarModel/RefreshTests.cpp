@@ -103,14 +103,16 @@ TEST_F(Refresh, TheFakeScopeListsAFolderOnThisComputer) {
     record->asleep = true;
     m.refresh();
     m.startMacFolderWork();
-    EXPECT_TRUE(record->of("startDriveWork").isEmpty());
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_TRUE(record->of("rescanDrive").isEmpty());
 
     record->asleep = false;
     m.startMacFolderWork();
     ASSERT_TRUE(m.drive(root.id));
     EXPECT_EQ(m.mounts().at(root.id), root.path);
     EXPECT_EQ(names(m.workingDrives()), QStringList{"Footage"});
-    EXPECT_EQ(record->of("startDriveWork"), QStringList{"startDriveWork " + root.id + " " + root.path});
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive " + root.id + " " + root.path + " working"});
 }
 
 }  // namespace

@@ -62,13 +62,18 @@ TEST_F(StartUp, VolumesBeforeStartAreAlreadyMountedLaterOnesFresh) {
     setup.catalogPath = space.catalogPath();
     setup.parts = std::make_unique<Recorder>(record);  // no events: the system's own
     start(std::move(setup));
-    EXPECT_EQ(record->of("volumeSeen"), QStringList{"volumeSeen " + before.mountPoint() + " already"});
+    AppModel& m = model();
+    // A new drive either way: asked about; only the later one is a fresh mount.
+    ASSERT_TRUE(m.rolePrompt());
+    EXPECT_EQ(m.rolePrompt()->mount, before.mountPoint());
+    EXPECT_FALSE(ModelProbe::freshMounts(m).contains(before.uuid));
 
     auto later = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-LATER");
     REQUIRE_VOLUME(*later);
     const QString point = later->mountPoint();
-    ASSERT_TRUE(runUntil([&] { return record->of("volumeSeen").size() == 2; }));
-    EXPECT_EQ(record->of("volumeSeen").last(), "volumeSeen " + point + " fresh");
+    ASSERT_TRUE(runUntil([&] { return ModelProbe::pendingRoles(m).size() == 1; }));
+    EXPECT_EQ(ModelProbe::pendingRoles(m).front().mount, point);
+    EXPECT_TRUE(ModelProbe::freshMounts(m).contains(later->uuid));
 
     QString id;
     {

@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "VeskarCore/Drives/PlugInNotes.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -96,11 +98,13 @@ TEST_F(VolumeNotices, EventsReachTheModel) {
     emit events().mounted("/media/x/FAKE-A");
     emit events().aboutToUnmount("/media/x/FAKE-A");
     EXPECT_TRUE(m.stopFlags().shouldStop("FAKE-ID"));  // at once, before the queued mount
-    EXPECT_TRUE(record->of("volumeSeen").isEmpty());   // queued behind what runs now
+    EXPECT_TRUE(PlugInNotes::all(m.catalog()).isEmpty());  // the mount is queued behind what runs now
     emit events().unmounted("/media/x/FAKE-A");
     EXPECT_FALSE(m.mounts().empty());
     ASSERT_TRUE(runUntil([&] { return m.mounts().empty(); }));  // the clean-up refreshed
-    EXPECT_EQ(record->of("volumeSeen"), QStringList{"volumeSeen /media/x/FAKE-A fresh"});
+    const QStringList notes = PlugInNotes::all(m.catalog());  // seen: nothing mounted there to read
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].contains("FAKE-A") && notes[0].contains("not a whole drive")) << notes[0].toStdString();
 }
 
 }  // namespace

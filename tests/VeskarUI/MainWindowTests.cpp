@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -157,9 +158,7 @@ TEST_F(Window, TwoNewDrivesAreAnsweredInTurn) {
     const auto first = pending("N1", "FAKE Cam", DriveRole::card, true);
     const auto second = pending("N2", "FAKE Disk", DriveRole::unassigned, false);
     // The model moves on to the next drive once the first is answered.
-    record->onAssign = [&](DriveRole, const AppModel::PendingDrive& d) {
-        m.setRolePrompt(d.id == "N1" ? std::optional(second) : std::nullopt);
-    };
+    ModelProbe::pendingRoles(m) = {second};
     m.setRolePrompt(first);
     settle();
     auto* sheet = qobject_cast<RolePromptSheet*>(view.presented());
@@ -176,7 +175,8 @@ TEST_F(Window, TwoNewDrivesAreAnsweredInTurn) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
     QTest::keyClick(sheet, Qt::Key_Return);
     settle();
-    EXPECT_EQ(record->of("assign"), QStringList{"assign card N1"});
+    ASSERT_TRUE(m.rolePrompt().has_value());
+    EXPECT_EQ(m.rolePrompt()->id, "N2") << "one answer moves the question on once";
 
     auto* next = qobject_cast<RolePromptSheet*>(view.presented());
     ASSERT_NE(next, nullptr);
@@ -189,10 +189,11 @@ TEST_F(Window, TwoNewDrivesAreAnsweredInTurn) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(next));
     QTest::keyClick(next, Qt::Key_Return);  // no suggestion: Return does nothing
     settle();
-    EXPECT_EQ(record->of("assign").size(), 1);
+    ASSERT_TRUE(m.rolePrompt().has_value());
+    EXPECT_EQ(m.rolePrompt()->id, "N2");
     QTest::mouseClick(next->findChild<KitButton*>("role-backup"), Qt::LeftButton);
     settle();
-    EXPECT_EQ(record->of("assign"), QStringList({"assign card N1", "assign backup N2"}));
+    EXPECT_FALSE(m.rolePrompt().has_value());
     EXPECT_EQ(view.presented(), nullptr);
 
     // Escape is the user's dismissal: only then is the prompt given back.
@@ -373,8 +374,10 @@ TEST_F(Window, RoleMenusByHowTheDriveLooks) {
     std::unique_ptr<QMenu> menu(driveMenu(m, *m.drive(QString("W2")), nullptr));
     menu->actions()[0]->menu()->actions()[2]->trigger();
     menu->actions()[1]->trigger();
-    EXPECT_EQ(record->of("changeRole"), QStringList{"changeRole W2 backup"});
-    EXPECT_EQ(record->of("checkAgain"), QStringList{"checkAgain W2"});
+    EXPECT_EQ(m.drive(QString("W2"))->role, DriveRole::backup);
+    ASSERT_TRUE(runUntil([&] {
+        return !record->calls.filter(QRegularExpression("^(rescanDrive|readBackupDrive) W2 ")).isEmpty();
+    })) << record->calls.join('\n').toStdString();
 }
 
 TEST_F(Window, RowStateEjectAndIndicators) {
@@ -416,7 +419,9 @@ TEST_F(Window, RowStateEjectAndIndicators) {
     const QModelIndex b1 = list->items().indexOf("B1");
     const std::optional<QString> before = m.selection();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, SidebarDelegate::ejectRect(list->visualRect(b1)).center());
-    EXPECT_EQ(record->of("eject"), QStringList{"eject B1"});
+    // The mount here is not a real one: the eject is tried and its refusal told.
+    ASSERT_TRUE(runUntil([&] { return m.message().has_value(); }));
+    EXPECT_TRUE(m.message()->startsWith("Couldn't eject FAKE Back: ")) << m.message()->toStdString();
     EXPECT_EQ(m.selection(), before);
 }
 

@@ -1,0 +1,57 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarModel/VolumeEject.h"
+
+#include <QFileInfo>
+#include <QPromise>
+#include <QtConcurrent>
+#include <memory>
+
+// Ejecting a drive, and quieting down when checks are switched off.
+
+AppModel::Task AppModel::eject(const QString& driveId) {
+    onModelThread();
+    const auto mount = mounts_.find(driveId);
+    if (mount == mounts_.end()) return Tasks::done();
+    const QString mountPoint = mount->second;
+    const QString name = drive(driveId) ? drive(driveId)->name : QFileInfo(mountPoint).fileName();
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    // Nothing on Linux announces an unmount beforehand: the volume's work and
+    // reads are stopped first, then it is unmounted off this thread.
+    Tasks::afterDone(this, volumeWillUnmount(mountPoint), [this, mountPoint, name, done] {
+        const QFuture<std::optional<QString>> unmount =
+            QtConcurrent::run(&userInitiated_, [mountPoint] { return VolumeEject::eject(mountPoint); });
+        Tasks::whenFinished<std::optional<QString>>(
+            this, unmount, [this, name, done](const QFuture<std::optional<QString>>& ended) {
+                const std::optional<QString> refused =
+                    ended.resultCount() > 0 ? ended.result() : std::optional<QString>(QStringLiteral("no answer"));
+                if (refused) setMessage(QStringLiteral("Couldn't eject %1: %2").arg(name, *refused));
+                refresh();
+                done->finish();
+            });
+    });
+    return done->future();
+}
+
+void AppModel::stopAllDriveJobs() {
+    onModelThread();
+    for (auto& [id, watcher] : watchers_) watcher->stop();
+    watchers_.clear();
+    for (auto& [id, job] : verifyJobs_) job.cancel();
+    verifyJobs_.clear();
+    reading_.clear();
+    announce(Field::reading);
+    readingBytes_.clear();
+    announce(Field::readingBytes);
+    for (auto* jobs : {&fingerprintJobs_, &knowJobs_, &settleJobs_, &backupReads_}) {
+        for (auto& [id, job] : *jobs) job.cancel();
+    }
+}
+
+void AppModel::rescanVolumes() {
+    onModelThread();
+    refresh();
+    firstPassOverVolumes();
+    startMacFolderWork();
+}

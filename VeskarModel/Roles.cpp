@@ -1,0 +1,284 @@
+#include "VeskarModel/AppModel.h"
+
+#include "Common/Text.h"
+#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+
+#include <algorithm>
+#include <exception>
+
+// Drive roles: the answer to the role question for a new drive, the work each
+// role starts, role changes of known drives, forgetting a drive, and the
+// settings' drive list.
+
+namespace {
+
+const QString waiting = QStringLiteral("Waiting\u2026");
+
+QString roleWord(DriveRole role) { return role == DriveRole::backup ? QStringLiteral("backup") : QStringLiteral("working"); }
+
+QString refusalText(const QString& name, const QString& reason, DriveRole role) {
+    return name + u' ' + reason + QStringLiteral(", so it's a card. Veskar only ever reads cards; it can't be a ") +
+           roleWord(role) + QStringLiteral(" drive.");
+}
+
+}  // namespace
+
+QString AppModel::cardAnswerKey(const QString& drive) { return QStringLiteral("card.answered.") + drive; }
+
+void AppModel::assign(DriveRole role, const PendingDrive& given) {
+    onModelThread();
+    const PendingDrive pending = given;  // the caller may pass the question itself, which moves on below
+    if (!rolePrompt_ || rolePrompt_->id == pending.id) {
+        std::optional<PendingDrive> next;
+        if (!pendingRoles_.empty()) {
+            next = pendingRoles_.front();
+            pendingRoles_.erase(pendingRoles_.begin());
+        }
+        setRolePrompt(std::move(next));
+    }
+    std::erase_if(pendingRoles_, [&](const PendingDrive& p) { return p.id == pending.id; });
+
+    // A known drive that looks like a card, kept in its role: its usual work, nothing rewritten.
+    if (pending.present && *pending.present == role) {
+        refresh();
+        const auto mount = mounts_.find(pending.id);
+        if (const std::optional<DriveRecord> stored = drive(pending.id); stored && mount != mounts_.end())
+            startDriveWork(*stored, mount->second);
+        return;
+    }
+    if (role == DriveRole::unassigned) {
+        otherDrives_[pending.id] = OtherDrive{pending.name, pending.mount, QStringLiteral("Not set up"), std::nullopt};
+        announce(Field::otherDrives);
+        return;
+    }
+    if (otherDrives_.erase(pending.id)) announce(Field::otherDrives);
+    ReadOnlyFile::VolumeInfo info;
+    try {
+        info = ReadOnlyFile::volumeInfo(pending.mount);
+    } catch (const std::exception&) {
+        refresh();
+        return;
+    }
+    if (info.uuid != pending.id) {
+        refresh();
+        return;
+    }
+    if (role == DriveRole::working || role == DriveRole::backup) {
+        if (const std::optional<QString> reason = looksLikeCardBecause(pending.id)) {
+            setMessage(refusalText(pending.name, *reason, role));
+            role = DriveRole::card;
+        }
+    }
+    std::optional<DriveRecord> existing;
+    try {
+        existing = catalog_->drive(pending.id);
+    } catch (const std::exception&) {
+    }
+    try {
+        catalog_->setSetting(cardAnswerKey(pending.id),
+                             role == DriveRole::card ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
+    } catch (const std::exception&) {
+    }
+    DriveRecord record;
+    record.uuid = pending.id;
+    record.name = pending.name;
+    record.role = role;
+    record.fileSystem = info.fileSystem;
+    record.capacity = info.capacity;
+    record.free = info.free;
+    record.lastSeen = now();
+    record.lastMount = info.mountPoint;
+    record.filesTotal = existing ? existing->filesTotal : 0;
+    record.filesHashed = existing ? existing->filesHashed : 0;
+    record.medium = pending.medium;
+    record.added = existing ? existing->added : std::nullopt;
+    try {
+        catalog_->upsertDrive(record);
+    } catch (const std::exception&) {
+    }
+    if (existing && (existing->role == DriveRole::card || existing->role == DriveRole::unassigned) &&
+        role != DriveRole::card) {
+        try {
+            catalog_->transaction([&] { forgetCatalogFiles(pending.id); });
+            catalog_->refreshCounts(pending.id);
+        } catch (const std::exception&) {
+            // The rows stay as they were; the drive's work reads it again.
+        }
+    }
+    refresh();
+    const std::optional<DriveRecord> stored = drive(pending.id);
+    if (stored) startDriveWork(*stored, info.mountPoint);
+    if (role == DriveRole::working) {
+        setSelection(pending.id);
+        const bool wasWorking = existing && existing->role == DriveRole::working;
+        if (!wasWorking && stored && !FolderTemplate::saved(pending.id, *catalog_)) parts_->startFolderSetup(*stored, false);
+    } else if (role == DriveRole::backup) {
+        if (!existing || existing->role != DriveRole::backup) offerBackupSetup(pending.id);
+    }
+}
+
+void AppModel::startDriveWork(const DriveRecord& given, const QString& givenMount) {
+    onModelThread();
+    // Copies first: callers pass entries of `drives` and `mounts`, which the refresh replaces.
+    const DriveRecord record = given;
+    const QString mountPoint = givenMount;
+    refresh();
+    switch (record.role) {
+    case DriveRole::card:
+    case DriveRole::working: {
+        busy_[record.uuid] = waiting;
+        announce(Field::busy);
+        const bool working = record.role == DriveRole::working;
+        addToChain([this, id = record.uuid, mountPoint, working] { return parts_->rescanDrive(id, mountPoint, working); },
+                   record.uuid);
+        break;
+    }
+    case DriveRole::backup: parts_->readBackupDrive(record.uuid, mountPoint); break;
+    case DriveRole::ignore:
+    case DriveRole::unassigned:
+        otherDrives_[record.uuid] = OtherDrive{record.name, mountPoint, QStringLiteral("Ignored"), std::nullopt};
+        announce(Field::otherDrives);
+        break;
+    }
+}
+
+void AppModel::stopDriveJobs(const QString& drive) {
+    onModelThread();
+    for (auto* jobs : {&fingerprintJobs_, &backupReads_, &settleJobs_, &knowJobs_}) {
+        if (const auto job = jobs->find(drive); job != jobs->end()) job->second.cancel();
+    }
+}
+
+void AppModel::setRole(const DriveRecord& given, DriveRole role) {
+    onModelThread();
+    const DriveRecord d = given;  // may be an entry of `drives`, which a refresh replaces
+    if (d.role == role) return;
+    if (role == DriveRole::working || role == DriveRole::backup) {
+        if (const std::optional<QString> reason = looksLikeCardBecause(d.uuid)) {
+            setMessage(refusalText(d.name, *reason, role));
+            changeRole(d, DriveRole::card);
+            return;
+        }
+    }
+    stopDriveJobs(d.uuid);
+    if (role != DriveRole::card) {
+        try {
+            catalog_->setSetting(cardAnswerKey(d.uuid), std::nullopt);
+        } catch (const std::exception&) {
+        }
+    }
+    try {
+        catalog_->setRole(d.uuid, role);
+    } catch (const std::exception&) {
+    }
+    if (otherDrives_.erase(d.uuid)) announce(Field::otherDrives);
+    refresh();
+    const auto mount = mounts_.find(d.uuid);
+    const std::optional<DriveRecord> stored = drive(d.uuid);
+    if (mount != mounts_.end() && stored) startDriveWork(*stored, mount->second);
+    recheckCards();
+    if (role == DriveRole::backup) {
+        offerBackupSetup(d.uuid);
+        requestCheck2();
+    } else if (role == DriveRole::working || d.role == DriveRole::working || d.role == DriveRole::backup) {
+        requestCheck2();
+        if (role == DriveRole::working && mounts_.contains(d.uuid) && stored &&
+            !FolderTemplate::saved(d.uuid, *catalog_))
+            parts_->startFolderSetup(*stored, false);
+    }
+}
+
+void AppModel::changeRole(const DriveRecord& given, DriveRole role) {
+    onModelThread();
+    const DriveRecord d = given;  // may be an entry of `drives`, which a refresh replaces
+    if (role != DriveRole::card) {
+        setRole(d, role);
+        return;
+    }
+    stopDriveJobs(d.uuid);
+    try {
+        catalog_->setRole(d.uuid, DriveRole::card);
+    } catch (const std::exception&) {
+    }
+    refresh();
+    if (const auto mount = mounts_.find(d.uuid); mount != mounts_.end()) {
+        busy_[d.uuid] = waiting;
+        announce(Field::busy);
+        addToChain([this, id = d.uuid, point = mount->second] { return parts_->rescanDrive(id, point, false); }, d.uuid);
+    }
+    requestCheck2();
+}
+
+void AppModel::removeDrive(const DriveRecord& given) {
+    onModelThread();
+    const DriveRecord d = given;  // may be an entry of `drives`, which a refresh replaces
+    std::optional<QString> mount;
+    if (d.isMacFolder()) {
+        if (const auto watcher = watchers_.find(d.uuid); watcher != watchers_.end()) {
+            watcher->second->stop();
+            watchers_.erase(watcher);
+        }
+        try {
+            MacFolders::forget(d.uuid, *catalog_);
+        } catch (const std::exception&) {
+        }
+    } else if (const auto m = mounts_.find(d.uuid); m != mounts_.end()) {
+        mount = m->second;
+    } else if (const auto other = otherDrives_.find(d.uuid); other != otherDrives_.end()) {
+        mount = other->second.mount;
+    }
+    stopDriveJobs(d.uuid);
+    try {
+        catalog_->removeDrive(d.uuid);
+    } catch (const std::exception&) {
+    }
+    if (copyTargetChoice_ == d.uuid) {
+        try {
+            catalog_->setSetting(QStringLiteral("copy.target"), std::nullopt);
+        } catch (const std::exception&) {
+        }
+        copyTargetChoice_.reset();
+    }
+    if (otherDrives_.erase(d.uuid)) announce(Field::otherDrives);
+    refresh();
+    if (mount) volumeSeen(*mount, true);
+    recheckCards();
+    requestCheck2();
+}
+
+std::vector<DriveRecord> AppModel::catalogueDrives() const {
+    onModelThread();
+    std::vector<DriveRecord> list;
+    std::copy_if(drives_.begin(), drives_.end(), std::back_inserter(list), [](const DriveRecord& d) {
+        return d.role == DriveRole::working || d.role == DriveRole::backup || d.role == DriveRole::ignore;
+    });
+    std::stable_sort(list.begin(), list.end(), [](const DriveRecord& a, const DriveRecord& b) {
+        const QString ra = DriveRoles::text(a.role), rb = DriveRoles::text(b.role);
+        if (ra != rb) return ra < rb;
+        return Text::plainLess(a.name, b.name);
+    });
+    return list;
+}
+
+void AppModel::forgetCatalogFiles(const QString& drive) {
+    for (const FileRecord& f : catalog_->files(drive)) catalog_->deleteFile(drive, f.path);
+}
+
+void AppModel::offerBackupSetup(const QString& drive) {
+    onModelThread();
+    setSelection(drive);
+    std::optional<QString> offered;
+    try {
+        offered = catalog_->setting(QStringLiteral("setup.backupsOffered"));
+    } catch (const std::exception&) {
+    }
+    if (!offered) publish(showBackupSetup_, true, Field::showBackupSetup);
+}
+
+bool AppModel::isUnpluggedBackup(const QString& drive) const {
+    onModelThread();
+    if (mounts_.contains(drive)) return false;
+    const std::optional<DriveRecord> d = this->drive(drive);
+    return d && d->role == DriveRole::backup;
+}

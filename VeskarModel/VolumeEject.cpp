@@ -1,0 +1,96 @@
+#include "VeskarModel/VolumeEject.h"
+
+#include "Platform/Volumes.h"
+#include "VeskarModel/VolumeEvents.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QVariantMap>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+
+namespace VolumeEject {
+
+namespace {
+
+const QString udisks = SystemVolumeEvents::udisksService;
+
+QString systemError(int error) {
+    char buffer[256] = {};
+    // The GNU form returns the text, which may or may not be the buffer.
+    const char* text = strerror_r(error, buffer, sizeof buffer);
+    return QString::fromLocal8Bit(text);
+}
+
+std::optional<QString> unmountHere(const QString& mountPoint) {
+    if (::umount2(mountPoint.toLocal8Bit().constData(), 0) == 0) return std::nullopt;
+    return systemError(errno);
+}
+
+QVariant property(const QDBusConnection& bus, const QString& path, const QString& interface, const QString& name) {
+    QDBusMessage get = QDBusMessage::createMethodCall(udisks, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << interface << name;
+    const QDBusReply<QDBusVariant> reply = bus.call(get);
+    return reply.isValid() ? reply.value().variant() : QVariant();
+}
+
+// Powers the drive off, or ejects its medium, where it offers that; failures
+// leave an unmounted volume, which is what the user asked for.
+void letTheDriveGo(const QDBusConnection& bus, const QString& blockPath) {
+    const QDBusObjectPath drive =
+        qvariant_cast<QDBusObjectPath>(property(bus, blockPath, QStringLiteral("org.freedesktop.UDisks2.Block"), "Drive"));
+    if (drive.path().isEmpty() || drive.path() == QStringLiteral("/")) return;
+    const QString driveInterface = QStringLiteral("org.freedesktop.UDisks2.Drive");
+    QString method;
+    if (property(bus, drive.path(), driveInterface, "CanPowerOff").toBool())
+        method = QStringLiteral("PowerOff");
+    else if (property(bus, drive.path(), driveInterface, "Ejectable").toBool())
+        method = QStringLiteral("Eject");
+    if (method.isEmpty()) return;
+    QDBusMessage call = QDBusMessage::createMethodCall(udisks, drive.path(), driveInterface, method);
+    call << QVariantMap{};
+    bus.call(call);
+}
+
+}  // namespace
+
+QString blockObjectPath(const QString& device) {
+    QString escaped;
+    for (const char c : device.toUtf8()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        escaped += plain ? QString(QChar::fromLatin1(c)) : QStringLiteral("_%1").arg(static_cast<unsigned char>(c), 2, 16, QChar(u'0'));
+    }
+    return SystemVolumeEvents::udisksRoot + QStringLiteral("/block_devices/") + escaped;
+}
+
+std::optional<QString> eject(const QString& mountPoint, const QDBusConnection& bus) {
+    const std::optional<Platform::MountEntry> entry = Platform::mountAt(mountPoint);
+    if (!entry) return std::nullopt;  // nothing mounted there any more
+    const bool udisksRuns = bus.isConnected() && bus.interface() &&
+                            (bus.interface()->isServiceRegistered(udisks).value() ||
+                             bus.interface()->activatableServiceNames().value().contains(udisks));
+    if (!udisksRuns || !entry->source.startsWith(QStringLiteral("/dev/"))) return unmountHere(mountPoint);
+
+    const QString blockPath = blockObjectPath(entry->source.mid(entry->source.lastIndexOf(u'/') + 1));
+    QDBusMessage unmount = QDBusMessage::createMethodCall(udisks, blockPath,
+                                                          QStringLiteral("org.freedesktop.UDisks2.Filesystem"),
+                                                          QStringLiteral("Unmount"));
+    unmount << QVariantMap{};
+    const QDBusMessage reply = bus.call(unmount, QDBus::Block, 60000);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        // udisks2 does not manage this volume (mounted by hand): unmount it here.
+        if (reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.UnknownObject") ||
+            reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"))
+            return unmountHere(mountPoint);
+        return reply.errorMessage();
+    }
+    letTheDriveGo(bus, blockPath);
+    return std::nullopt;
+}
+
+}  // namespace VolumeEject

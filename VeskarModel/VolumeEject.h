@@ -1,0 +1,19 @@
+#pragma once
+#include <QDBusConnection>
+#include <QString>
+#include <optional>
+
+// Ejecting a volume on Linux: through udisks2 when it runs (the file system
+// is unmounted, then its drive powered off, or its medium ejected, where the
+// drive offers either), else with umount2(2) without lazy detach (a busy
+// volume is refused, never hidden). Blocking: call it off the GUI thread.
+namespace VolumeEject {
+
+// Nothing when the volume is gone; else why it stayed (udisks2's error
+// message or the system's error text).
+std::optional<QString> eject(const QString& mountPoint, const QDBusConnection& bus = QDBusConnection::systemBus());
+
+// The udisks2 object path of a block device name ("sdb1", "dm-0").
+QString blockObjectPath(const QString& device);
+
+}  // namespace VolumeEject

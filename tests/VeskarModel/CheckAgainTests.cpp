@@ -1,0 +1,133 @@
+#include "Harness.h"
+
+namespace {
+
+class CheckAgain : public ModelFixture {
+protected:
+    static DriveRecord driveRow(const QString& id, DriveRole role) {
+        DriveRecord d;
+        d.uuid = id;
+        d.name = id;
+        d.role = role;
+        return d;
+    }
+    static Check1Result result(Status status) {
+        Check1Result r;
+        r.targetPluggedIn = true;
+        Check1Result::File f;
+        f.path = "A.MOV";
+        f.status = status;
+        r.files.push_back(f);
+        return r;
+    }
+};
+
+// "Check again": a card's plugged-in target is read before the card; a backup
+// drive gets a backup read and no "Waiting…"; an unplugged drive nothing.
+TEST_F(CheckAgain, WhatIsReadAgainAndInWhichOrder) {
+    const struct {
+        const char* name;
+        QString drive;
+        bool targetPlugged;
+        QStringList calls;
+        QStringList waiting;
+    } cases[] = {
+        {"card with its target", "C", true, {"rescanDrive W /w working", "rescanDrive C /c card"}, {"C", "W"}},
+        {"card, target unplugged", "C", false, {"rescanDrive C /c card"}, {"C"}},
+        {"working drive", "W", true, {"rescanDrive W /w working"}, {"W"}},
+        {"backup drive", "B", true, {"readBackupDrive B /b"}, {}},
+        {"not plugged in", "U", true, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppModel& m = start();
+        ModelProbe::drives(m) = {driveRow("C", DriveRole::card), driveRow("W", DriveRole::working),
+                                 driveRow("B", DriveRole::backup), driveRow("U", DriveRole::card)};
+        ModelProbe::mounts(m) = {{"C", "/c"}, {"B", "/b"}};
+        if (c.targetPlugged) ModelProbe::mounts(m)["W"] = "/w";
+        record->calls.clear();
+        m.checkAgain(*m.drive(c.drive));
+        QStringList waiting;
+        for (const auto& [id, text] : m.busy()) {
+            EXPECT_EQ(text, QString("Waiting\u2026"));
+            waiting << id;
+        }
+        EXPECT_EQ(waiting, c.waiting);
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_EQ(record->calls, c.calls);
+        release();
+    }
+}
+
+// The card the popover is about, first match wins.
+TEST_F(CheckAgain, PopoverCard) {
+    const struct {
+        const char* name;
+        Status a, b;
+        std::optional<QString> focus, last;
+        QString answer;
+    } cases[] = {
+        {"focus", Status::red, Status::red, "B", "A", "B"},
+        {"focus not plugged in", Status::green, Status::green, "X", "B", "B"},
+        {"the last card when red", Status::red, Status::red, {}, "B", "B"},
+        {"a red card before the last", Status::red, Status::green, {}, "B", "A"},
+        {"the last card", Status::green, Status::green, {}, "B", "B"},
+        {"the first card", Status::green, Status::green, {}, {}, "A"},
+    };
+    AppModel& m = start();
+    ModelProbe::drives(m) = {driveRow("A", DriveRole::card), driveRow("B", DriveRole::card), driveRow("X", DriveRole::card)};
+    ModelProbe::mounts(m) = {{"A", "/a"}, {"B", "/b"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelProbe::check1(m) = {{"A", result(c.a)}, {"B", result(c.b)}};
+        ModelProbe::popoverFocus(m) = c.focus;
+        ModelProbe::lastCard(m) = c.last;
+        ASSERT_TRUE(m.popoverCard());
+        EXPECT_EQ(m.popoverCard()->uuid, c.answer);
+    }
+    ModelProbe::mounts(m).clear();
+    EXPECT_FALSE(m.popoverCard());
+}
+
+// Homeless groups: red, with no suggestion or one the copy cannot use; the
+// camera clock is judged only on their files, of one day when asked.
+TEST_F(CheckAgain, HomelessGroupsAndTheCameraClock) {
+    const Date now = Date::fromReference(800000000);
+    AppModel& m = start([&] { return now; });
+    Check1Result r;
+    auto group = [&](const QString& day, Status status, std::optional<QString> suggest, const QString& file,
+                     Date capture) {
+        Check1Result::Group g;
+        g.day = day;
+        g.status = status;
+        g.suggest = suggest;
+        g.files = {file};
+        r.groups.push_back(g);
+        Check1Result::File f;
+        f.path = file;
+        f.capture = capture;
+        f.camera = "FX3";
+        r.files.push_back(f);
+    };
+    const Date tomorrowAndMore = now.addingSeconds(3 * 86400);
+    group("2026-01-01", Status::red, std::nullopt, "a", now);
+    group("2026-01-02", Status::red, "used", "b", tomorrowAndMore);
+    group("2026-01-03", Status::red, "fine", "c", tomorrowAndMore);
+    group("2026-01-04", Status::grey, std::nullopt, "d", tomorrowAndMore);
+    group("2026-01-05", Status::green, std::nullopt, "e", tomorrowAndMore);
+    ModelProbe::check1(m)["C"] = r;
+    ModelProbe::uncopyable(m)["C"] = {"used"};
+
+    QStringList days;
+    for (const auto& g : m.homelessGroups("C")) days << g.day;
+    EXPECT_EQ(days, (QStringList{"2026-01-01", "2026-01-02"}));
+    EXPECT_TRUE(m.homelessGroups("NONE").empty());
+
+    EXPECT_EQ(m.clockLooksWrong("C", std::nullopt), (CameraClock::Wrong{"FX3", tomorrowAndMore}));
+    EXPECT_EQ(m.clockLooksWrong("C", QString("2026-01-02")), (CameraClock::Wrong{"FX3", tomorrowAndMore}));
+    EXPECT_FALSE(m.clockLooksWrong("C", QString("2026-01-01")));  // that day's clock is right
+    EXPECT_FALSE(m.clockLooksWrong("C", QString("2026-01-03")));  // not homeless
+    EXPECT_FALSE(m.clockLooksWrong("NONE", std::nullopt));
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "Harness.h"
+
+#include "VeskarCore/Drives/WorkingDrive.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class Roles : public ModelFixture {
+protected:
+    static void put(const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("footage");
+    }
+};
+
+// A known working drive that now has a camera's folders at its top is not made
+// a card unasked: role, rows and fingerprints stay, nothing may be written to
+// it, and the role question offers to keep it. Keeping it starts its usual work
+// and touches nothing; it is asked again while it still looks like a card;
+// answering "card" makes it one.
+TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    put(work.mountPoint() + "/clip.MOV");
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    record->calls.clear();
+    FileRecord row = m.catalog().files(id).at(0);
+    row.hash = QStringLiteral("00112233445566778899aabbccddeeff");
+    m.catalog().upsertFile(row);
+    ASSERT_TRUE(QDir().mkpath(work.mountPoint() + "/DCIM"));
+
+    m.volumeSeen(work.mountPoint(), false);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
+    ASSERT_EQ(m.catalog().files(id).size(), 1u);
+    EXPECT_EQ(m.catalog().files(id)[0].hash, row.hash);
+    EXPECT_FALSE(m.message());
+    EXPECT_FALSE(WorkingDrive::isWritable(id, work.mountPoint(), m.catalog()));
+    ASSERT_TRUE(m.rolePrompt());
+    const AppModel::PendingDrive asked = *m.rolePrompt();
+    EXPECT_EQ(asked.id, id);
+    EXPECT_EQ(asked.suggestion, DriveRole::card);
+    EXPECT_EQ(asked.present, DriveRole::working);
+    EXPECT_TRUE(asked.cardHint && asked.cardHint->contains(AppModel::hasCameraFolders));
+    EXPECT_TRUE(record->of("rescanDrive").isEmpty());
+
+    m.assign(DriveRole::working, asked);  // keep it
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(m.rolePrompt());
+    EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
+    EXPECT_EQ(m.catalog().files(id).size(), 1u);
+    EXPECT_FALSE(m.message());
+    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive " + id + " " + work.mountPoint() + " working"});
+
+    m.volumeSeen(work.mountPoint(), false);  // its next plug-in
+    ASSERT_TRUE(m.rolePrompt());
+    m.assign(DriveRole::card, *m.rolePrompt());
+    EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card);
+    EXPECT_EQ(m.catalog().setting(AppModel::cardAnswerKey(id)), QString("1"));
+}
+
+// Role changes of a known, plugged-in drive.
+TEST_F(Roles, RoleChanges) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, drive.mountPoint(), DriveRole::card).uuid;
+        c.setSetting(AppModel::cardAnswerKey(id), "1");
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    record->calls.clear();
+
+    // The same role: nothing at all.
+    m.setRole(*m.drive(id), DriveRole::card);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_TRUE(record->calls.filter("rescanDrive").isEmpty());
+
+    // A card made a working drive: the answer goes, its work and the folder set-up start.
+    m.setRole(*m.drive(id), DriveRole::working);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(m.drive(id)->role, DriveRole::working);
+    EXPECT_FALSE(m.catalog().setting(AppModel::cardAnswerKey(id)));
+    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive " + id + " " + drive.mountPoint() + " working"});
+    EXPECT_EQ(record->of("startFolderSetup"), QStringList{"startFolderSetup " + id + " new"});
+
+    // In a card reader it cannot be a backup drive: it becomes a card, read again.
+    AppModel::hardwareOverride = [](const QString&) -> std::optional<VolumeHardware> {
+        VolumeHardware h;
+        h.deviceProtocol = QString("Secure Digital");
+        return h;
+    };
+    ModelProbe::classifications(m).erase(id);  // plugged in again through the reader
+    m.setRole(*m.drive(id), DriveRole::backup);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(m.message(),
+              "FAKE-DRIVE is in a card reader, so it's a card. Veskar only ever reads cards; it can't be a backup drive.");
+    EXPECT_EQ(m.drive(id)->role, DriveRole::card);
+    EXPECT_EQ(record->of("rescanDrive").last(), "rescanDrive " + id + " " + drive.mountPoint() + " card");
+    EXPECT_FALSE(m.showBackupSetup());
+}
+
+// The settings' list: backup, then ignored, then working drives, each by name in plain order.
+TEST_F(Roles, TheSettingsDriveListOrder) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "1", "FAKE-b", DriveRole::working);
+        catalogueDrive(c, "2", "FAKE-A", DriveRole::working);
+        catalogueDrive(c, "3", "FAKE-z", DriveRole::backup);
+        catalogueDrive(c, "4", "FAKE-m", DriveRole::ignore);
+        catalogueDrive(c, "5", "FAKE-c", DriveRole::card);
+    }
+    AppModel& m = start();
+    QStringList names;
+    for (const DriveRecord& d : m.catalogueDrives()) names << d.name;
+    EXPECT_EQ(names, (QStringList{"FAKE-z", "FAKE-m", "FAKE-A", "FAKE-b"}));
+}
+
+// A plugged-in drive forgotten is met again as a new volume, without a pop-up;
+// the copy target it was goes too.
+TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, drive.mountPoint(), DriveRole::working).uuid;
+    }
+    AppModel& m = start();
+    m.chooseCopyTarget(id, std::nullopt);
+    ASSERT_EQ(m.copyTargetChoice(), id);
+    record->calls.clear();
+
+    m.removeDrive(*m.drive(id));
+    EXPECT_FALSE(m.drive(id));
+    EXPECT_FALSE(m.copyTargetChoice());
+    EXPECT_FALSE(WorkingDrive::lastCopyTarget(m.catalog()));
+    ASSERT_TRUE(m.rolePrompt());
+    EXPECT_EQ(m.rolePrompt()->id, id);
+    EXPECT_TRUE(record->of("popUpOrHold").isEmpty());
+}
+
+}  // namespace

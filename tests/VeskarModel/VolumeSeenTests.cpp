@@ -1,0 +1,211 @@
+#include "Harness.h"
+
+#include "VeskarCore/Drives/PlugInNotes.h"
+#include "VeskarCore/Drives/WorkingDrive.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class VolumeSeen : public ModelFixture {
+protected:
+    // A volume of the kind asked for, mounted in the space's volume root.
+    std::unique_ptr<TestVolumes::Volume> mount(const QString& name, bool tmpfs = false) {
+        TestVolumes::Volume::Options options;
+        options.name = name;
+        options.at = space.volumeRoot() + u'/' + name;
+        return std::make_unique<TestVolumes::Volume>(tmpfs ? TestVolumes::Volume::Type::tmpfs
+                                                           : TestVolumes::Volume::Type::ext4,
+                                                     options);
+    }
+    // The calls of the work a volume started, with its id written "ID".
+    QStringList work(const QString& id, const QString& mountPoint) const {
+        QStringList out;
+        for (const QString& call : record->calls) {
+            if (!call.startsWith("rescanDrive") && !call.startsWith("readBackupDrive") &&
+                !call.startsWith("popUpOrHold"))
+                continue;
+            QString c = call;
+            c.replace(mountPoint, "MOUNT");
+            if (!id.isEmpty()) c.replace(id, "ID");
+            out << c;
+        }
+        return out;
+    }
+    static QString lastNote(Catalog& catalog) {
+        const QStringList notes = PlugInNotes::all(catalog);
+        return notes.isEmpty() ? QString() : notes.last();
+    }
+};
+
+// Every kind of volume and catalog state gets its note and its outcome: an
+// entry among the other drives, the role question, or the work of its role.
+TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
+    const struct {
+        const char* name;
+        bool tmpfs = false;
+        QString folder;                    // made at the top first
+        std::optional<DriveRole> role;     // catalogued first
+        QStringList settings;              // "key=value", "ID" replaced
+        bool fresh = true;
+        bool asleep = false;
+        QString note;                      // the plug-in note's "what"
+        QString other;                     // the other-drives note ("noid:" entries by mount)
+        bool asked = false;
+        QStringList work;
+    } cases[] = {
+        {.name = "checks off", .asleep = true, .note = "not looked at"},
+        {.name = "no ID", .tmpfs = true, .note = "not checked", .other = "Can't be checked",
+         .work = {"popUpOrHold noid:MOUNT"}},
+        {.name = "no ID met again", .tmpfs = true, .fresh = false, .note = "not checked", .other = "Can't be checked"},
+        {.name = "system backup", .folder = "Backups.backupdb", .note = "ignored", .other = "System backup drive"},
+        {.name = "known working", .role = DriveRole::working, .note = "working drive",
+         .work = {"rescanDrive ID MOUNT working"}},
+        {.name = "known backup", .role = DriveRole::backup, .note = "backup drive",
+         .work = {"readBackupDrive ID MOUNT"}},
+        {.name = "known ignored", .role = DriveRole::ignore, .note = "set to Ignore", .other = "Ignored"},
+        {.name = "legacy choice", .settings = {"working.uuid=ID"}, .note = "working drive",
+         .work = {"rescanDrive ID MOUNT working"}},
+        {.name = "new card", .folder = "DCIM", .note = "card, checked", .work = {"rescanDrive ID MOUNT card"}},
+        {.name = "card set to ignore", .folder = "DCIM", .role = DriveRole::ignore, .note = "card, set to Ignore",
+         .other = "Ignored"},
+        {.name = "said to be a card", .role = DriveRole::card, .settings = {"card.answered.ID=1"},
+         .note = "card, checked", .work = {"rescanDrive ID MOUNT card"}},
+        {.name = "a card that no longer looks like one", .role = DriveRole::card, .note = "new, asked what it is",
+         .other = "New drive", .asked = true, .work = {"popUpOrHold ID"}},
+        {.name = "new drive", .note = "new, asked what it is", .other = "New drive", .asked = true,
+         .work = {"popUpOrHold ID"}},
+        {.name = "new drive met again", .fresh = false, .note = "new, asked what it is", .other = "New drive",
+         .asked = true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("FAKE-V%1").arg(n++);
+        AppModel& m = start();
+        record->calls.clear();
+        record->asleep = c.asleep;
+        auto volume = mount(name, c.tmpfs);
+        if (!volume->ok()) GTEST_SKIP() << volume->skipReason().toStdString();
+        const QString point = volume->mountPoint();
+        if (!c.folder.isEmpty()) { ASSERT_TRUE(QDir().mkpath(point + u'/' + c.folder)); }
+        QString id;
+        if (!c.tmpfs) id = ReadOnlyFile::volumeInfo(point).uuid;
+        if (c.role) catalogueVolume(m.catalog(), point, *c.role);
+        for (QString s : c.settings) {
+            s.replace("ID", id);
+            m.catalog().setSetting(s.section('=', 0, 0), s.section('=', 1));
+        }
+        m.volumeSeen(point, !c.fresh);
+        ASSERT_TRUE(finished(m.idle()));
+
+        EXPECT_TRUE(lastNote(m.catalog()).contains(c.note)) << lastNote(m.catalog()).toStdString();
+        const QString key = c.tmpfs ? "noid:" + point : id;
+        const auto other = m.otherDrives().find(key);
+        EXPECT_EQ(other == m.otherDrives().end() ? QString() : other->second.note, c.other);
+        EXPECT_EQ(m.rolePrompt() && m.rolePrompt()->id == id, c.asked);
+        EXPECT_EQ(work(id, point), c.work);
+        if (c.asleep) { EXPECT_TRUE(m.classifications().empty()); }
+        if (c.note == "card, checked") { EXPECT_EQ(m.busy().at(id), QString("Waiting\u2026")); }
+        if (c.settings.contains("working.uuid=ID")) { EXPECT_EQ(m.drive(id)->role, DriveRole::working); }
+        EXPECT_EQ(ModelProbe::freshMounts(m).contains(id), c.fresh && !id.isEmpty() && !c.asleep &&
+                                                              c.note != "ignored");
+        release();
+    }
+}
+
+// Two new drives one after the other: the first is asked about, the second
+// waits, once, however often it is seen.
+TEST_F(VolumeSeen, ASecondNewDriveWaitsItsTurnOnce) {
+    AppModel& m = start();
+    auto first = mount("FAKE-FIRST");
+    auto second = mount("FAKE-SECOND");
+    if (!first->ok() || !second->ok()) GTEST_SKIP() << first->skipReason().toStdString();
+    m.volumeSeen(first->mountPoint(), false);
+    m.volumeSeen(second->mountPoint(), false);
+    m.volumeSeen(second->mountPoint(), true);
+    ASSERT_TRUE(m.rolePrompt());
+    EXPECT_EQ(m.rolePrompt()->mount, first->mountPoint());
+    ASSERT_EQ(ModelProbe::pendingRoles(m).size(), 1u);
+    EXPECT_EQ(ModelProbe::pendingRoles(m).front().mount, second->mountPoint());
+}
+
+// Two cards with one id: the second cancels the first's check, forgets it and
+// pops up once; seen again, only a note. Taking one out re-reads the other as
+// a fresh card.
+TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
+    const QString uuid = "3f2a1c4e-1111-4222-8333-944455566677";
+    MountedVolume a(space.volumeRoot(), "FAKE-TWIN-A", uuid);
+    MountedVolume b(space.volumeRoot(), "FAKE-TWIN-B", uuid);
+    REQUIRE_VOLUME(a);
+    REQUIRE_VOLUME(b);
+    ASSERT_EQ(a.uuid, b.uuid);
+    const QString id = a.uuid;
+    ASSERT_TRUE(QDir().mkpath(a.mountPoint() + "/DCIM"));
+    ASSERT_TRUE(QDir().mkpath(b.mountPoint() + "/DCIM"));
+    AppModel& m = start();  // both seen at start-up: quietly
+    ASSERT_TRUE(m.twins().contains(id));
+    EXPECT_TRUE(record->of("popUpOrHold").isEmpty());
+    ModelProbe::twins(m).clear();
+    record->calls.clear();
+
+    HeldJob checking;
+    ModelProbe::verifyJobs(m)[id] = checking.future();
+    m.volumeSeen(b.mountPoint(), false);
+    m.volumeSeen(a.mountPoint(), false);
+    EXPECT_TRUE(checking.future().isCanceled());
+    EXPECT_FALSE(ModelProbe::verifyJobs(m).contains(id));
+    EXPECT_EQ(record->of("forgetCardCheck"), (QStringList{"forgetCardCheck " + id, "forgetCardCheck " + id}));
+    EXPECT_EQ(record->of("popUpOrHold"), QStringList{"popUpOrHold twin:" + id});
+    ASSERT_TRUE(m.otherDrives().contains("twin:" + id));
+    EXPECT_EQ(m.otherDrives().at("twin:" + id).note, "Can't be checked");
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_TRUE(record->of("rescanDrive").isEmpty());
+
+    const QString gone = b.mountPoint();
+    ASSERT_TRUE(b.volume->unmount());
+    emit events().unmounted(gone);
+    ASSERT_TRUE(runUntil([&] { return !m.twins().contains(id); }));
+    EXPECT_FALSE(m.otherDrives().contains("twin:" + id));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive " + id + " " + a.mountPoint() + " card"});
+    EXPECT_TRUE(ModelProbe::freshMounts(m).contains(id));
+}
+
+// Checks switched off stop every watcher and job; switched on again, every
+// volume is met again without a pop-up.
+TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    m.watchDrive(id, work.mountPoint());
+    HeldJob settling, knowing;
+    ModelProbe::verifyJobs(m)["CARD"] = settling.future();
+    ModelProbe::fingerprintJobs(m)[id] = knowing.future();
+    ModelProbe::reading(m)["CARD"] = {1, 3};
+
+    m.stopAllDriveJobs();
+    EXPECT_TRUE(ModelProbe::watchers(m).empty());
+    EXPECT_TRUE(settling.future().isCanceled());
+    EXPECT_TRUE(knowing.future().isCanceled());
+    EXPECT_TRUE(m.reading().empty());
+
+    auto fresh = mount("FAKE-NEW");
+    ASSERT_TRUE(fresh->ok());
+    record->calls.clear();
+    m.rescanVolumes();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(m.rolePrompt());
+    EXPECT_EQ(m.rolePrompt()->mount, fresh->mountPoint());
+    EXPECT_TRUE(record->of("popUpOrHold").isEmpty());
+    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive " + id + " " + work.mountPoint() + " working"});
+}
+
+}  // namespace
