@@ -114,16 +114,24 @@ void shootDaysBench() {
         UParseError where;
         patterns.emplace_back(icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(t), UREGEX_CASE_INSENSITIVE, where, status));
     }
+    // One matcher per pattern, reset to each line.
+    std::vector<std::unique_ptr<icu::RegexMatcher>> matchers;
+    const icu::UnicodeString nothing;
+    for (const auto& p : patterns) {
+        UErrorCode status = U_ZERO_ERROR;
+        matchers.emplace_back(p->matcher(nothing, status));
+    }
     const double matching = best(3, [&] {
         long found = 0;
         for (const QString& line : lines) {
             const icu::UnicodeString u(reinterpret_cast<const char16_t*>(line.utf16()), static_cast<int32_t>(line.size()));
-            for (const auto& p : patterns) {
+            for (const auto& m : matchers) {
                 UErrorCode status = U_ZERO_ERROR;
-                std::unique_ptr<icu::RegexMatcher> m(p->matcher(u, status));
+                m->reset(u);
                 while (m->find(status)) ++found;
             }
         }
+        for (const auto& m : matchers) m->reset(nothing);
         sink = sink + static_cast<double>(found);
     });
     std::printf("shoot days of 1,000 boards: %.1f ms; the patterns alone %.1f ms; ratio %.2f (goal <= 1.5)\n",

@@ -11,6 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -32,7 +33,7 @@ const char* const kWeekdays =
 
 struct Patterns {
     std::unique_ptr<icu::RegexPattern> dayMonth, monthDay, iso, numeric, time, call, weekdayWord, weekdayBefore,
-        weekdayAfter, amPm, spaces;
+        weekdayAfter, amPm;
 
     Patterns() {
         const std::string months = kMonths, weekdays = kWeekdays;
@@ -47,7 +48,6 @@ struct Patterns {
         weekdayBefore = make(R"(\b()" + weekdays + R"()\b\.?,?\s+(?=\d|(?:)" + months + R"()\b))");
         weekdayAfter = make(R"((?:\d|\b(?:)" + months + R"())\b\.?\s*[,(]\s*()" + weekdays + R"()\b)");
         amPm = make(R"((\d)(am|pm))");
-        spaces = make(R"(\s{2,})");
     }
 
     static std::unique_ptr<icu::RegexPattern> make(const std::string& text) {
@@ -70,12 +70,37 @@ struct Match {
     std::vector<std::optional<UnicodeString>> groups;  // [0] is the whole match
 };
 
+// A matcher of the pattern set to the text, made once per thread and pattern
+// (making one costs more than a short match); nothing when the pattern failed.
+icu::RegexMatcher* matcher(const icu::RegexPattern* pattern, const UnicodeString& text) {
+    if (!pattern) return nullptr;
+    thread_local std::map<const icu::RegexPattern*, std::unique_ptr<icu::RegexMatcher>> matchers;
+    auto& m = matchers[pattern];
+    UErrorCode status = U_ZERO_ERROR;
+    if (!m) {
+        m.reset(pattern->matcher(text, status));
+        if (U_FAILURE(status)) m.reset();
+        return m.get();
+    }
+    m->reset(text);
+    return m.get();
+}
+
+// Points a matcher back at a lasting empty text once its text is done with.
+struct Release {
+    icu::RegexMatcher* m;
+    ~Release() {
+        static const UnicodeString nothing;
+        if (m) m->reset(nothing);
+    }
+};
+
 std::vector<Match> findAll(const icu::RegexPattern* pattern, const UnicodeString& text, std::size_t limit = SIZE_MAX) {
     std::vector<Match> out;
-    if (!pattern) return out;
+    icu::RegexMatcher* m = matcher(pattern, text);
+    if (!m) return out;
+    const Release release{m};
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> m(pattern->matcher(text, status));
-    if (U_FAILURE(status)) return out;
     const int32_t count = m->groupCount();
     while (out.size() < limit && m->find(status) && U_SUCCESS(status)) {
         Match match;
@@ -89,10 +114,10 @@ std::vector<Match> findAll(const icu::RegexPattern* pattern, const UnicodeString
 }
 
 UnicodeString replaceAll(const icu::RegexPattern* pattern, const UnicodeString& text, const UnicodeString& with) {
-    if (!pattern) return text;
+    icu::RegexMatcher* m = matcher(pattern, text);
+    if (!m) return text;
+    const Release release{m};
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> m(pattern->matcher(text, status));
-    if (U_FAILURE(status)) return text;
     UnicodeString out = m->replaceAll(with, status);
     return U_FAILURE(status) ? text : out;
 }
@@ -201,7 +226,16 @@ QString noteText(const QString& line) {
         const auto trimmable = [](QChar c) { return c.isSpace() || c == u':' || c == u'-'; };
         while (from < to && trimmable(current[from])) ++from;
         while (to > from && trimmable(current[to - 1])) --to;
-        const QString piece = fromIcu(replaceAll(p.spaces.get(), toIcu(current.mid(from, to - from)), space));
+        // Runs of two or more white-space characters become one space.
+        QString piece;
+        for (qsizetype i = from; i < to; ++i) {
+            if (current[i].isSpace() && i + 1 < to && current[i + 1].isSpace()) {
+                while (i + 1 < to && current[i + 1].isSpace()) ++i;
+                piece.push_back(u' ');
+            } else {
+                piece.push_back(current[i]);
+            }
+        }
         if (!piece.isEmpty()) pieces.push_back(piece);
         current.clear();
     };
