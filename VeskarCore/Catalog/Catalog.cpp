@@ -82,16 +82,21 @@ Catalog::CatalogError::CatalogError(QString message, Kind kind, int resultCode)
     : kind_(kind), resultCode_(resultCode), message_(std::move(message)),
       printed_("catalogue: " + message_.toStdString()) {}
 
-Catalog::Statement::Statement(sqlite3_stmt* stmt, Catalog& catalog) : catalog_(&catalog), stmt_(stmt), db_(catalog.db_) {
+Catalog::Statement::Statement(sqlite3_stmt* stmt, Catalog& catalog, QByteArray cacheKey)
+    : catalog_(&catalog), stmt_(stmt), key_(std::move(cacheKey)), db_(catalog.db_) {
     catalog.acquire();
 }
 
 Catalog::Statement::Statement(Statement&& other) noexcept
-    : catalog_(std::exchange(other.catalog_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)), db_(other.db_),
-      refusal_(std::move(other.refusal_)) {}
+    : catalog_(std::exchange(other.catalog_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)),
+      key_(std::move(other.key_)), db_(other.db_), refusal_(std::move(other.refusal_)) {}
 
 Catalog::Statement::~Statement() {
-    if (stmt_) sqlite3_finalize(stmt_);
+    if (stmt_) {
+        // Given back while the lock is still held: the cache is the lock's.
+        if (catalog_ && !key_.isEmpty()) catalog_->giveBack(std::move(key_), stmt_);
+        else sqlite3_finalize(stmt_);
+    }
     if (catalog_) catalog_->release();
 }
 
@@ -216,6 +221,7 @@ Catalog::Catalog(const std::optional<QString>& path) : watch_(std::make_unique<C
         }
         migrate();
     } catch (...) {
+        dropStatements();
         sqlite3_close_v2(db_);
         db_ = nullptr;
         throw;
@@ -223,6 +229,7 @@ Catalog::Catalog(const std::optional<QString>& path) : watch_(std::make_unique<C
 }
 
 Catalog::~Catalog() {
+    dropStatements();
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -326,15 +333,50 @@ void Catalog::exec(const QString& sql) {
 
 Catalog::Statement Catalog::prepare(const QString& sql) {
     Hold hold(*this);
-    const QByteArray utf8 = sql.toUtf8();
+    QByteArray utf8 = sql.toUtf8();
+    if (auto found = idle_.find(utf8); found != idle_.end()) {
+        sqlite3_stmt* stmt = found->back();
+        found->pop_back();
+        if (found->empty()) idle_.erase(found);
+        --idleCount_;
+        return Statement(stmt, *this, std::move(utf8));
+    }
     sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, nullptr);
     if (rc != SQLITE_OK || !stmt) {
         sqlite3_finalize(stmt);
         throw CatalogError(connectionMessage(db_) + QStringLiteral(" in: ") + sql, CatalogError::Kind::sql,
                            sqlite3_extended_errcode(db_));
     }
-    return Statement(stmt, *this);
+    return Statement(stmt, *this, std::move(utf8));
+}
+
+void Catalog::giveBack(QByteArray key, sqlite3_stmt* stmt) {
+    // A statement left part-way through its rows, or after an error, is reset
+    // here; what it was bound to is never carried into its next use.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (idleCount_ >= statementCacheLimit) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    idle_[std::move(key)].push_back(stmt);
+    ++idleCount_;
+}
+
+void Catalog::dropStatements() {
+    Hold hold(*this);
+    for (auto& statements : idle_)
+        for (sqlite3_stmt* stmt : statements) sqlite3_finalize(stmt);
+    idle_.clear();
+    idleCount_ = 0;
+}
+
+int Catalog::cachedStatements() const {
+    auto& self = const_cast<Catalog&>(*this);
+    Hold hold(self);
+    return idleCount_;
 }
 
 template <class Record, class Read>
