@@ -161,13 +161,29 @@ double verifiedCopy(const QString& source, const QString& target, int64_t& peakA
     if (!r.complete() || r.copied().size() != plan.items.size())
         throw std::runtime_error("verified copy failed: " + r.stopped.value_or("?").toStdString());
     for (const VerifiedCopy::Outcome& o : r.copied()) {
-        switch (o.readBack) {
+        switch (o.readBack.value_or(VerifiedCopy::ReadBackWay::maybeFromMemory)) {
         case VerifiedCopy::ReadBackWay::fromDevice: ++ways.fromDevice; break;
         case VerifiedCopy::ReadBackWay::afterDropping: ++ways.afterDropping; break;
         case VerifiedCopy::ReadBackWay::maybeFromMemory: ++ways.maybeFromMemory; break;
         }
     }
     return seconds;
+}
+
+// Seconds to read every file of the folder once, from the disk, the way the
+// copy reads the card: what the card alone allows.
+double cardRead(const QString& source) {
+    dropCache(source);
+    ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(8 * MiB));
+    const auto start = Clock::now();
+    for (const QString& name : QDir(source).entryList(QDir::Files, QDir::Name)) {
+        const int fd = ::open(QFile::encodeName(source + "/" + name).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw std::runtime_error("cannot read the bench data");
+        while (::read(fd, buffer.data(), buffer.size()) > 0) {
+        }
+        ::close(fd);
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 double plainCopy(const QString& source, const QString& target) {
@@ -267,7 +283,7 @@ void compare(benchmark::State& state, int count, int64_t size) {
     }
     const QString source = cardTop + "/bench-source";
     makeFiles(source, count, size);
-    double ours = 0, plain = 0;
+    double ours = 0, plain = 0, card = 0;
     Limit limit;
     int64_t peak = 0;
     ReadBackCount ways;
@@ -277,6 +293,7 @@ void compare(benchmark::State& state, int count, int64_t size) {
         QDir(b).removeRecursively();
         ::sync();
         const Limit l = ddLimit(driveTop, static_cast<int64_t>(count) * size);
+        card += cardRead(source);
         const double t = verifiedCopy(source, a, peak, ways);
         QDir(a).removeRecursively();
         ::sync();
@@ -304,12 +321,13 @@ void compare(benchmark::State& state, int count, int64_t size) {
                 "  verified:  %7.2f s (%4.0f MiB/s)\n"
                 "  limit:     %7.2f s = dd direct write %.2f s (%.0f MiB/s) + dd direct read %.2f s (%.0f MiB/s)\n"
                 "             ratio verified/limit %.2f (goal <= %.1f)\n"
+                "  card read alone: %.2f s (%.0f MiB/s)\n"
                 "  cp -r + sync: %.2f s (%.0f MiB/s), ratio verified/cp %.2f\n"
                 "  read back: %d from the device, %d after dropping their pages, %d maybe from memory\n"
                 "  peak memory added %.1f MiB\n",
                 count, static_cast<long long>(size / MiB), mib, n, qPrintable(volumes), ours / n, mib * n / ours,
                 limit.total() / n, limit.write / n, mib * n / limit.write, limit.read / n, mib * n / limit.read,
-                ours / limit.total(), goal, plain / n, mib * n / plain, ours / plain, ways.fromDevice,
+                ours / limit.total(), goal, card / n, mib * n / card, plain / n, mib * n / plain, ours / plain, ways.fromDevice,
                 ways.afterDropping, ways.maybeFromMemory, static_cast<double>(peak) / 1024.0);
 }
 
