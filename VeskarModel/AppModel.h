@@ -1,10 +1,12 @@
 #pragma once
 #include "Common/Date.h"
+#include "VeskarCore/Browse/BrowseRecords.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Checks/BackupMarks.h"
 #include "VeskarCore/Checks/Check2Result.h"
 #include "VeskarCore/Copy/CopyClock.h"
+#include "VeskarCore/Copy/CopyTarget.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Drives/DriveScope.h"
@@ -15,6 +17,7 @@
 #include "VeskarCore/Files/VolumeHardware.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Shoots/AddToShootDays.h"
+#include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/ModelParts.h"
@@ -28,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -83,6 +87,36 @@ public:
     using SecondCopy = ModelRecords::SecondCopy;
     using KnowProgress = DriveScanner::KnowProgress;
 
+    // ---- Drive records: trees, copy targets, cards on a page ----
+    // Which change counters a drive's tree was built from.
+    struct TreeKey {
+        int64_t listing = 0;
+        int64_t others = 0;  // the catalog-wide counter when the tree carries alsoOn notes, else 0
+        bool operator==(const TreeKey&) const = default;
+    };
+    // The last folder tree built for a drive.
+    struct DriveTree {
+        std::vector<BrowseNode> nodes;
+        int64_t items = 0;
+        Date built;
+        TreeKey key;
+        bool operator==(const DriveTree&) const = default;
+    };
+    // The working drive chosen for a card, and why.
+    struct CardTarget {
+        QString uuid;
+        CopyTarget::Reason reason;
+        bool operator==(const CardTarget&) const = default;
+    };
+    // One plugged-in card as a working drive's page lists it.
+    struct CardOnPage {
+        QString id;
+        QString name;
+        std::optional<QString> cameras;
+        Summary::CardRow row;
+        bool operator==(const CardOnPage&) const = default;
+    };
+
     template <class V>
     using ByDrive = std::map<QString, V>;  // keyed by drive (or card) id
     using IdSet = QSet<QString>;
@@ -102,6 +136,7 @@ public:
         introMorePage, introMacPicked, introPick, introChosen, notificationsOK,
         macSetup, macName, macPlace, macError,
         showBackupSetup, showSettingsHelp,
+        trees, cardTargets,
     };
     Q_ENUM(Field)
 
@@ -318,10 +353,65 @@ public:
     static inline const QString inCardReader = QStringLiteral("is in a card reader");
     static inline const QString hasCameraFolders = QStringLiteral("has a camera's folders at the top");
 
+    // ---- Drives coming and going, navigation, messages, trees, copy targets, colours ----
+    // Navigation history: back and forward over the drives and folders shown.
+    void goBack();
+    void goForward();
+    void openFolder(const QString& path, const QString& drive);
+    void openEnclosingFolder(const QString& drive);
+    // Clears the message showing (only when it is `text`, given one); the next waiting one shows.
+    void dismissMessage(const std::optional<QString>& text = std::nullopt);
+    // Seconds left of a card's copy; none while it has no estimate or no copy runs.
+    std::optional<double> copyTimeLeft(const QString& card) const;
+    // Looks at the folders on this computer again (each time the popover opens).
+    void checkMacFolders();
+    // A volume is about to leave: its drives' jobs are cancelled, their watchers
+    // stopped and their ids put in the stop flags at once; reads of it get 3 s
+    // to close off this thread. The task ends once that wait is over and its
+    // message (if any) is set; our own eject awaits it before unmounting.
+    Task volumeWillUnmount(const QString& mountPoint);
+    // Something was unmounted (or a folder on this computer vanished): clean up
+    // what the model held for drives that are no longer plugged in.
+    void drivesGone();
+    // Seconds the eject follow-up waits before it takes back a volume that stayed.
+    static inline double ejectFollowUpSeconds = 10;
+    // Watches a working drive's files (at most one watcher per drive).
+    void watchDrive(const QString& drive, const QString& mountPoint);
+    // The end of a drive's fingerprint job.
+    void fingerprintingEnded(const QString& drive);
+    // Folder trees of catalogued drives, built off this thread and rebuilt when the catalog's counters move.
+    const ByDrive<DriveTree>& trees() const;
+    void wantTree(const QString& drive, bool alsoOn);
+    void unwantTree(const QString& drive);
+    void buildTree(const QString& drive);
+    static int64_t nodeCount(const std::vector<BrowseNode>& nodes);
+    // Copy targets.
+    const ByDrive<CardTarget>& cardTargets() const;
+    std::optional<DriveRecord> workingDrive() const;
+    std::optional<QString> workingMount() const;
+    std::optional<DriveRecord> target(const std::optional<QString>& card) const;
+    std::optional<QString> targetBecause(const QString& card) const;
+    void chooseCopyTarget(const QString& drive, const std::optional<QString>& card);
+    std::optional<DriveRecord> roomElsewhere(const QString& card) const;
+    std::vector<Check1::Target> pluggedTargets(const QString& card) const;
+    std::vector<Check1::Target> checkTargets(const QString& card) const;
+    Check1Result::Waiting previewWaiting() const;
+    // Sidebar folds ("working", "backups", "recent"), the backup-checks switch, the second-copy note.
+    bool showBackups();
+    void setShowBackups(bool on);
+    QSet<QString> foldedSections();
+    bool sectionOpen(const QString& section);
+    void setSectionOpen(const QString& section, bool open);
+    bool showsSecondCopyNote(const Check1Result& result);
+    QString backupKeyPart(const DriveRecord& drive) const;
+    // Status colours.
+    static std::optional<Status> cardStatus(const Check1Result& result);
+    std::optional<Status> status(const DriveRecord& drive);
+    bool menuBarRed();
+    std::vector<CardOnPage> cardsOnPage(const DriveRecord& drive) const;
+
     // ---- Members of features not built yet (forwarded to ModelParts) ----
     void volumeSeen(const QString& mountPoint, bool alreadyMounted);
-    void volumeWillUnmount(const QString& mountPoint);
-    void drivesGone();
     void assign(DriveRole role, const PendingDrive& drive);
     void startDriveWork(const DriveRecord& drive, const QString& mountPoint);
     Task checkCard(const QString& card, bool quietly);
@@ -350,6 +440,24 @@ private:
     void firstPassOverVolumes();
     void startCheck2(const QStringList& working, Date requested);
     Task whenAllEnded(std::function<std::vector<Task>()> running);
+
+    // Drives coming and going, navigation, messages, trees, copy targets (private half).
+    void selectionChanged(const std::optional<QString>& previous);
+    void messageChanged(const std::optional<QString>& previous);
+    void copyingChanged();
+    void popoverFormChanged();
+    // Edits a published map in place, runs the field's observer, then announces.
+    template <class T, class F>
+    void mutate(T& slot, Field field, F&& edit) {
+        edit(slot);
+        if (field == Field::copying) copyingChanged();
+        if (field == Field::popoverForm) popoverFormChanged();
+        announce(field);
+    }
+    void ejectFollowUp(const QString& mountPoint, const QStringList& drives);
+    QStringList targetKey(const QString& card) const;
+    TreeKey treeKeyNow(const QString& drive, bool alsoOn) const;
+    void treeWatchPass();
 
     // Links, in the order they are made.
     std::unique_ptr<ModelParts> parts_;
@@ -501,6 +609,15 @@ private:
     ByDrive<SecondCopy> secondCopyKnown_;
     std::optional<QSet<QString>> foldedKnown_;
     std::optional<bool> asleepSaved_;
+
+    // Drive trees and copy targets.
+    ByDrive<DriveTree> trees_;
+    ByDrive<bool> treeWanted_;
+    ByDrive<TreeKey> treeBuilding_;
+    ByDrive<TreeKey> treeLastKey_;
+    ByDrive<Date> treeBuiltAt_;
+    QTimer* treeWatch_ = nullptr;
+    ByDrive<CardTarget> cardTargets_;
 
     // Pools last: their destructors wait for work that still uses the catalog.
     QThreadPool userInitiated_;

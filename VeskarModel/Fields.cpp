@@ -44,7 +44,7 @@ auto AppModel::selection() const -> const std::optional<QString>& {
 void AppModel::setSelection(std::optional<QString> value) {
     onModelThread();
     std::optional<QString> previous = std::exchange(selection_, std::move(value));
-    parts_->selectionChanged(previous);
+    selectionChanged(previous);
     announce(Field::selection);
 }
 
@@ -245,7 +245,9 @@ auto AppModel::popoverShown() const -> bool {
 
 void AppModel::setPopoverShown(bool value) {
     onModelThread();
-    publish(popoverShown_, std::move(value), Field::popoverShown);
+    popoverShown_ = value;
+    if (value) checkMacFolders();
+    announce(Field::popoverShown);
 }
 
 auto AppModel::popoverFocus() const -> const std::optional<QString>& {
@@ -265,7 +267,7 @@ auto AppModel::popoverForm() const -> const std::optional<PopoverForm>& {
 
 void AppModel::setPopoverForm(std::optional<AppModel::PopoverForm> value) {
     onModelThread();
-    publish(popoverForm_, std::move(value), Field::popoverForm);
+    mutate(popoverForm_, Field::popoverForm, [&](std::optional<PopoverForm>& form) { form = std::move(value); });
 }
 
 auto AppModel::message() const -> const std::optional<QString>& {
@@ -275,7 +277,9 @@ auto AppModel::message() const -> const std::optional<QString>& {
 
 void AppModel::setMessage(std::optional<QString> value) {
     onModelThread();
-    publish(message_, std::move(value), Field::message);
+    std::optional<QString> previous = std::exchange(message_, std::move(value));
+    messageChanged(previous);
+    announce(Field::message);
 }
 
 auto AppModel::sortProgress() const -> const std::optional<VerifiedCopy::Progress>& {

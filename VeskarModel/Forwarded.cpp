@@ -8,16 +8,6 @@ void AppModel::volumeSeen(const QString& mountPoint, bool alreadyMounted) {
     parts_->volumeSeen(mountPoint, alreadyMounted);
 }
 
-void AppModel::volumeWillUnmount(const QString& mountPoint) {
-    onModelThread();
-    parts_->volumeWillUnmount(mountPoint);
-}
-
-void AppModel::drivesGone() {
-    onModelThread();
-    parts_->drivesGone();
-}
-
 void AppModel::assign(DriveRole role, const PendingDrive& drive) {
     onModelThread();
     parts_->assign(role, drive);

@@ -3,11 +3,13 @@
 
 
 void ModelParts::volumeSeen(const QString&, bool) {}
-void ModelParts::volumeWillUnmount(const QString&) {}
-void ModelParts::drivesGone() {}
 void ModelParts::assign(DriveRole, const ModelRecords::PendingDrive&) {}
 void ModelParts::startDriveWork(const DriveRecord&, const QString&) {}
-void ModelParts::selectionChanged(const std::optional<QString>&) {}
+void ModelParts::forgetCardCheck(const QString&) {}
+void ModelParts::startSettling(const QString&) {}
+QFuture<void> ModelParts::refreshCardCheck(const QString&) { return QtFuture::makeReadyFuture(); }
+void ModelParts::recheckTwins() {}
+void ModelParts::watchEventArrived(const QString&) {}
 QFuture<void> ModelParts::checkCard(const QString&, bool) { return QtFuture::makeReadyFuture(); }
 void ModelParts::refreshCopyPlan(const QString&) {}
 void ModelParts::refreshOnlyOnMac() {}

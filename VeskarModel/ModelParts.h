@@ -23,21 +23,24 @@ public:
     // A mounted volume to classify and set to work; alreadyMounted for the
     // volumes found at start-up.
     virtual void volumeSeen(const QString& mountPoint, bool alreadyMounted);
-    // A volume is about to be ejected: cancel its drives' jobs and let its reads go.
-    virtual void volumeWillUnmount(const QString& mountPoint);
-    // Something was unmounted: clean up what the model held for drives that went away.
-    virtual void drivesGone();
     // Gives a new drive its role.
     virtual void assign(DriveRole role, const ModelRecords::PendingDrive& drive);
     // Starts what a plugged-in drive's role calls for.
     virtual void startDriveWork(const DriveRecord& drive, const QString& mountPoint);
 
-    // The observer of `selection`, with the value it had before (the navigation history).
-    virtual void selectionChanged(const std::optional<QString>& previous);
-
     // The full card check of one card; the future ends with the check (it may
     // carry the check's error).
     virtual QFuture<void> checkCard(const QString& card, bool quietly);
+    // Drops what the model knows of a card's check once the card has left.
+    virtual void forgetCardCheck(const QString& card);
+    // Starts a plugged-in card's settle job when its targets call for one.
+    virtual void startSettling(const QString& card);
+    // Runs a card's check again quietly against its targets now.
+    virtual QFuture<void> refreshCardCheck(const QString& card);
+    // Looks again at the volumes known to share one id.
+    virtual void recheckTwins();
+    // A watched drive's files changed (on the model's thread).
+    virtual void watchEventArrived(const QString& drive);
     // Makes a card's copy plan again for the targets plugged in now.
     virtual void refreshCopyPlan(const QString& card);
     // Works out again whether checked cards are only on this computer's folders.

@@ -66,17 +66,20 @@ QStringList Record::of(const QString& member) const {
 void Recorder::volumeSeen(const QString& mountPoint, bool alreadyMounted) {
     r_->calls << QStringLiteral("volumeSeen %1 %2").arg(mountPoint, alreadyMounted ? "already" : "fresh");
 }
-void Recorder::volumeWillUnmount(const QString& mountPoint) { r_->calls << "volumeWillUnmount " + mountPoint; }
-void Recorder::drivesGone() { r_->calls << "drivesGone"; }
 void Recorder::assign(DriveRole role, const ModelRecords::PendingDrive& drive) {
     r_->calls << QStringLiteral("assign %1 %2").arg(DriveRoles::text(role), drive.id);
 }
 void Recorder::startDriveWork(const DriveRecord& drive, const QString& mountPoint) {
     r_->calls << QStringLiteral("startDriveWork %1 %2").arg(drive.uuid, mountPoint);
 }
-void Recorder::selectionChanged(const std::optional<QString>& previous) {
-    r_->calls << "selectionChanged " + previous.value_or("none");
+void Recorder::forgetCardCheck(const QString& card) { r_->calls << "forgetCardCheck " + card; }
+void Recorder::startSettling(const QString& card) { r_->calls << "startSettling " + card; }
+QFuture<void> Recorder::refreshCardCheck(const QString& card) {
+    r_->calls << "refreshCardCheck " + card;
+    return Tasks::done();
 }
+void Recorder::recheckTwins() { r_->calls << "recheckTwins"; }
+void Recorder::watchEventArrived(const QString& drive) { r_->calls << "watchEventArrived " + drive; }
 QFuture<void> Recorder::checkCard(const QString& card, bool quietly) {
     r_->calls << QStringLiteral("checkCard %1 %2").arg(card, quietly ? "quietly" : "loud");
     return r_->checkCard ? r_->checkCard(card, quietly) : Tasks::done();

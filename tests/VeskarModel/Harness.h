@@ -119,11 +119,13 @@ public:
     explicit Recorder(std::shared_ptr<Record> record) : r_(std::move(record)) {}
 
     void volumeSeen(const QString& mountPoint, bool alreadyMounted) override;
-    void volumeWillUnmount(const QString& mountPoint) override;
-    void drivesGone() override;
     void assign(DriveRole role, const ModelRecords::PendingDrive& drive) override;
     void startDriveWork(const DriveRecord& drive, const QString& mountPoint) override;
-    void selectionChanged(const std::optional<QString>& previous) override;
+    void forgetCardCheck(const QString& card) override;
+    void startSettling(const QString& card) override;
+    QFuture<void> refreshCardCheck(const QString& card) override;
+    void recheckTwins() override;
+    void watchEventArrived(const QString& drive) override;
     QFuture<void> checkCard(const QString& card, bool quietly) override;
     void refreshCopyPlan(const QString& card) override;
     void refreshOnlyOnMac() override;
@@ -156,7 +158,23 @@ struct ModelProbe {
     static bool& check2Again(AppModel& m) { return m.check2Again_; }
     static Date& check2At(AppModel& m) { return m.check2At_; }
     static double& check2Took(AppModel& m) { return m.check2Took_; }
-    static std::optional<QString> copyTargetChoice(AppModel& m) { return m.copyTargetChoice_; }
+    static std::optional<QString>& copyTargetChoice(AppModel& m) { return m.copyTargetChoice_; }
+    static AppModel::ByDrive<QStringList>& checkedAgainst(AppModel& m) { return m.checkedAgainst_; }
+    static AppModel::ByDrive<VerifiedCopy::Plan>& copyPlans(AppModel& m) { return m.copyPlans_; }
+    static AppModel::ByDrive<AppModel::CardTarget>& cardTargets(AppModel& m) { return m.cardTargets_; }
+    static AppModel::IdSet& askingTarget(AppModel& m) { return m.askingTarget_; }
+    static AppModel::ByDrive<Check2Result>& check2(AppModel& m) { return m.check2_; }
+    static AppModel::ByDrive<CopyClock>& copyClocks(AppModel& m) { return m.copyClocks_; }
+    static AppModel::ByDrive<VerifiedCopy::Progress>& copying(AppModel& m) { return m.copying_; }
+    static void copyingEdited(AppModel& m) { m.mutate(m.copying_, AppModel::Field::copying, [](auto&) {}); }
+    static std::vector<AppModel::PendingDrive>& pendingRoles(AppModel& m) { return m.pendingRoles_; }
+    static void treeWatchPass(AppModel& m) { m.treeWatchPass(); }
+    static QTimer* treeWatch(AppModel& m) { return m.treeWatch_; }
+    static AppModel::ByDrive<ModelRecords::SecondCopy>& secondCopyKnown(AppModel& m) { return m.secondCopyKnown_; }
+    static AppModel::ByDrive<AppModel::KnowProgress>& fingerprinting(AppModel& m) { return m.fingerprinting_; }
+    static AppModel::ByDrive<std::unique_ptr<DriveWatcher>>& watchers(AppModel& m) { return m.watchers_; }
+    static AppModel::ByDrive<AppModel::Task>& fingerprintJobs(AppModel& m) { return m.fingerprintJobs_; }
+    static AppModel::ByDrive<AppModel::TreeKey>& treeBuilding(AppModel& m) { return m.treeBuilding_; }
 };
 
 // A real ext4 volume mounted at `root`/`name`, labelled `name`.

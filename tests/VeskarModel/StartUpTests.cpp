@@ -70,8 +70,16 @@ TEST_F(StartUp, VolumesBeforeStartAreAlreadyMountedLaterOnesFresh) {
     ASSERT_TRUE(runUntil([&] { return record->of("volumeSeen").size() == 2; }));
     EXPECT_EQ(record->of("volumeSeen").last(), "volumeSeen " + point + " fresh");
 
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, point, DriveRole::card).uuid;
+    }
+    model().refresh();
+    ASSERT_TRUE(model().mounts().contains(id));
     later.reset();
-    EXPECT_TRUE(runUntil([&] { return !record->of("drivesGone").isEmpty(); }));
+    EXPECT_TRUE(runUntil([&] { return !model().mounts().contains(id); }));
+    EXPECT_EQ(record->of("forgetCardCheck"), QStringList{"forgetCardCheck " + id});
 }
 
 // A catalog that cannot be opened ends the process with status 1 and the alert's

@@ -91,13 +91,15 @@ TEST_F(VolumeNotices, UdisksUnmountJobGivesTheEarlyNoticeOnlyFromTheNamesOwner) 
 // Played events reach the model on its thread: a mount as a fresh volume, an
 // unmount as the clean-up of drives gone, a coming unmount at once.
 TEST_F(VolumeNotices, EventsReachTheModel) {
-    start();
+    AppModel& m = start();
+    ModelProbe::mounts(m)["FAKE-ID"] = "/media/x/FAKE-A";
     emit events().mounted("/media/x/FAKE-A");
     emit events().aboutToUnmount("/media/x/FAKE-A");
-    EXPECT_EQ(record->of("volumeWillUnmount"), QStringList{"volumeWillUnmount /media/x/FAKE-A"});
-    EXPECT_TRUE(record->of("volumeSeen").isEmpty());  // queued behind what runs now
+    EXPECT_TRUE(m.stopFlags().shouldStop("FAKE-ID"));  // at once, before the queued mount
+    EXPECT_TRUE(record->of("volumeSeen").isEmpty());   // queued behind what runs now
     emit events().unmounted("/media/x/FAKE-A");
-    ASSERT_TRUE(runUntil([&] { return !record->of("drivesGone").isEmpty(); }));
+    EXPECT_FALSE(m.mounts().empty());
+    ASSERT_TRUE(runUntil([&] { return m.mounts().empty(); }));  // the clean-up refreshed
     EXPECT_EQ(record->of("volumeSeen"), QStringList{"volumeSeen /media/x/FAKE-A fresh"});
 }
 

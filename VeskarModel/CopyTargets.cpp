@@ -1,0 +1,165 @@
+#include "VeskarModel/AppModel.h"
+
+#include "Common/Text.h"
+#include "VeskarCore/Drives/WorkingDrive.h"
+
+#include <algorithm>
+#include <exception>
+
+// Which working drive a card is copied to and checked against, the user's
+// pick, and another drive with room when the target lacks it.
+
+namespace {
+
+// The margin the copy-target decision keeps free on a drive.
+constexpr int64_t roomMargin = 100000000;
+
+std::vector<DriveRecord> byName(std::vector<DriveRecord> list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const DriveRecord& a, const DriveRecord& b) { return Text::plainLess(a.name, b.name); });
+    return list;
+}
+
+std::optional<DriveRecord> withId(const std::vector<DriveRecord>& list, const std::optional<QString>& id) {
+    if (!id) return std::nullopt;
+    const auto found = std::find_if(list.begin(), list.end(), [&](const DriveRecord& d) { return d.uuid == *id; });
+    if (found == list.end()) return std::nullopt;
+    return *found;
+}
+
+}  // namespace
+
+auto AppModel::cardTargets() const -> const ByDrive<CardTarget>& {
+    onModelThread();
+    return cardTargets_;
+}
+
+std::optional<DriveRecord> AppModel::workingDrive() const {
+    onModelThread();
+    const std::vector<DriveRecord> plugged = connectedWorking();
+    if (auto chosen = withId(plugged, copyTargetChoice_)) return chosen;
+    if (!plugged.empty()) return plugged.front();
+    const std::vector<DriveRecord> all = workingDrives();
+    if (auto chosen = withId(all, copyTargetChoice_)) return chosen;
+    const std::vector<DriveRecord> sorted = byName(all);
+    if (sorted.empty()) return std::nullopt;
+    return sorted.front();
+}
+
+std::optional<QString> AppModel::workingMount() const {
+    onModelThread();
+    const std::optional<DriveRecord> d = workingDrive();
+    if (!d) return std::nullopt;
+    const auto mount = mounts_.find(d->uuid);
+    if (mount == mounts_.end()) return std::nullopt;
+    return mount->second;
+}
+
+std::optional<DriveRecord> AppModel::target(const std::optional<QString>& card) const {
+    onModelThread();
+    if (card) {
+        if (const auto chosen = cardTargets_.find(*card); chosen != cardTargets_.end()) {
+            if (auto d = withId(connectedWorking(), chosen->second.uuid)) return d;
+        }
+    }
+    return workingDrive();
+}
+
+std::optional<QString> AppModel::targetBecause(const QString& card) const {
+    onModelThread();
+    if (connectedWorking().size() < 2) return std::nullopt;
+    const auto chosen = cardTargets_.find(card);
+    if (chosen == cardTargets_.end()) return std::nullopt;
+    const std::optional<DriveRecord> t = target(card);
+    if (!t || t->uuid != chosen->second.uuid) return std::nullopt;
+    return CopyTarget::because(chosen->second.reason);
+}
+
+void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QString>& card) {
+    onModelThread();
+    if (!withId(connectedWorking(), driveId)) return;
+    try {
+        WorkingDrive::setLastCopyTarget(driveId, *catalog_);
+    } catch (const std::exception&) {
+        // The pick holds until the next refresh reads the catalog again.
+    }
+    copyTargetChoice_ = driveId;
+    if (!card) {
+        emit modelChanged();
+        recheckCards();
+        return;
+    }
+    const std::optional<DriveRecord> before = target(card);
+    const bool same = before && before->uuid == driveId;
+    cardTargets_[*card] = CardTarget{driveId, CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)};
+    announce(Field::cardTargets);
+    if (askingTarget_.remove(*card)) announce(Field::askingTarget);
+    emit modelChanged();
+    if (!same) recheckCard(*card);
+}
+
+std::optional<DriveRecord> AppModel::roomElsewhere(const QString& card) const {
+    onModelThread();
+    const auto plan = copyPlans_.find(card);
+    if (plan == copyPlans_.end()) return std::nullopt;
+    const int64_t needed = plan->second.bytes + roomMargin;
+    if (plan->second.free >= needed) return std::nullopt;
+    for (const DriveRecord& d : connectedWorking()) {
+        if (d.uuid == plan->second.target.uuid) continue;
+        const auto mount = mounts_.find(d.uuid);
+        if (mount == mounts_.end()) continue;
+        int64_t free = 0;
+        try {
+            free = ReadOnlyFile::volumeInfo(mount->second).free;
+        } catch (const std::exception&) {
+            free = 0;
+        }
+        if (free >= needed) return d;
+    }
+    return std::nullopt;
+}
+
+std::vector<Check1::Target> AppModel::pluggedTargets(const QString& card) const {
+    onModelThread();
+    const std::optional<DriveRecord> t = target(card);
+    if (!t) return {};
+    const auto mount = mounts_.find(t->uuid);
+    if (mount == mounts_.end()) return {};
+    std::vector<Check1::Target> list{{t->uuid, mount->second}};
+    for (const DriveRecord& d : connectedWorking()) {
+        if (d.uuid == t->uuid) continue;
+        if (const auto m = mounts_.find(d.uuid); m != mounts_.end()) list.push_back({d.uuid, m->second});
+    }
+    return list;
+}
+
+std::vector<Check1::Target> AppModel::checkTargets(const QString& card) const {
+    onModelThread();
+    std::vector<Check1::Target> list = pluggedTargets(card);
+    if (!list.empty()) return list;
+    std::vector<DriveRecord> drives;
+    for (const DriveRecord& d : workingDrives()) {
+        if (!d.isMacFolder()) drives.push_back(d);
+    }
+    drives = byName(std::move(drives));
+    if (drives.empty()) return {};
+    const std::optional<DriveRecord> t = target(card);
+    auto first = t ? std::find_if(drives.begin(), drives.end(), [&](const DriveRecord& d) { return d.uuid == t->uuid; })
+                   : drives.end();
+    if (first == drives.end()) first = drives.begin();
+    list.push_back({first->uuid, std::nullopt});
+    for (auto d = drives.begin(); d != drives.end(); ++d) {
+        if (d != first) list.push_back({d->uuid, std::nullopt});
+    }
+    return list;
+}
+
+Check1Result::Waiting AppModel::previewWaiting() const {
+    onModelThread();
+    const std::vector<DriveRecord> all = workingDrives();
+    if (all.empty()) return Check1Result::Waiting::noWorkingDrive;
+    const bool reachable = std::any_of(all.begin(), all.end(), [this](const DriveRecord& d) {
+        return !d.isMacFolder() || mounts_.contains(d.uuid);
+    });
+    return reachable ? Check1Result::Waiting::workingDrive : Check1Result::Waiting::macFolderMissing;
+}

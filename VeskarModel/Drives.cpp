@@ -1,0 +1,249 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Checks/Check1Preview.h"
+
+#include <QPointer>
+#include <QPromise>
+#include <QTimer>
+#include <QtConcurrent>
+#include <exception>
+#include <memory>
+
+// Drives coming and going: a volume about to leave, the clean-up after drives
+// went away, the follow-up of an eject that did not happen, watching a working
+// drive, and the end of a drive's fingerprinting.
+
+namespace {
+
+template <class Map>
+void cancelFor(const Map& jobs, const QString& id) {
+    if (const auto job = jobs.find(id); job != jobs.end()) {
+        auto task = job->second;
+        task.cancel();
+    }
+}
+
+bool stillThere(const QString& path) { return ReadOnlyFile::info(path).has_value(); }
+
+// Runs `run` for each card in turn, each after the one before has ended.
+void runInTurn(QObject* owner, QStringList cards, std::shared_ptr<QPromise<void>> done,
+               std::function<Tasks::Task(const QString&)> run) {
+    if (cards.isEmpty()) {
+        done->finish();
+        return;
+    }
+    const QString card = cards.takeFirst();
+    Tasks::afterDone(owner, run(card), [owner, cards, done, run] { runInTurn(owner, cards, done, run); });
+}
+
+}  // namespace
+
+AppModel::Task AppModel::volumeWillUnmount(const QString& mountPoint) {
+    onModelThread();
+    QStringList ids;
+    for (const auto& [id, mount] : mounts_) {
+        if (mount == mountPoint) ids << id;
+    }
+    for (const QString& id : ids) {
+        cancelFor(verifyJobs_, id);
+        cancelFor(fingerprintJobs_, id);
+        cancelFor(knowJobs_, id);
+        cancelFor(settleJobs_, id);
+        cancelFor(backupReads_, id);
+        if (const auto watcher = watchers_.find(id); watcher != watchers_.end()) {
+            watcher->second->stop();
+            watchers_.erase(watcher);
+        }
+        stopFlags_.stop(id);
+    }
+
+    // The wait for open reads runs off this thread, so the window never freezes
+    // and no thread waits for this one.
+    QFuture<bool> letGo = QtConcurrent::run(&userInitiated_, [mountPoint] {
+        try {
+            return ReadOnlyFile::letGo(mountPoint, 3);
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    Tasks::whenFinished<bool>(this, letGo, [this, mountPoint, ids, done](const QFuture<bool>& ended) {
+        const bool closed = ended.resultCount() > 0 && ended.result();
+        if (!closed) setMessage("Still reading " + mountPoint + ". Try ejecting again in a moment.");
+        ejectFollowUp(mountPoint, ids);
+        done->finish();
+    });
+    return done->future();
+}
+
+void AppModel::ejectFollowUp(const QString& mountPoint, const QStringList& drives) {
+    QTimer::singleShot(qRound(ejectFollowUpSeconds * 1000), this, [this, mountPoint, drives] {
+        // Released in every case: the let-go may have run after the unmount's own
+        // release, and a volume of that name must be readable when it comes back.
+        ReadOnlyFile::volumeReleased(mountPoint);
+        if (!stillThere(mountPoint)) return;
+        const bool listed = std::any_of(mounts_.begin(), mounts_.end(),
+                                        [&](const auto& entry) { return entry.second == mountPoint; });
+        if (!listed) return;
+        for (const QString& id : drives) {
+            const auto mount = mounts_.find(id);
+            if (mount == mounts_.end() || mount->second != mountPoint) continue;
+            stopFlags_.clear(id);
+            const std::optional<DriveRecord> record = drive(id);
+            if (!record) continue;
+            if (record->role == DriveRole::card)
+                parts_->startSettling(id);
+            else if (record->role == DriveRole::working)
+                watchDrive(id, mountPoint);
+        }
+    });
+}
+
+void AppModel::watchDrive(const QString& drive, const QString& mountPoint) {
+    onModelThread();
+    if (watchers_.contains(drive)) return;
+    QPointer<AppModel> self(this);
+    // The watcher's thread only posts the drive id; the model's thread handles it.
+    std::unique_ptr<DriveWatcher> watcher = DriveWatcher::start(mountPoint, 3.0, false, [self, drive] {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, drive] {
+                if (self) self->parts_->watchEventArrived(drive);
+            },
+            Qt::QueuedConnection);
+    });
+    if (watcher) watchers_[drive] = std::move(watcher);
+}
+
+QStringList AppModel::targetKey(const QString& card) const {
+    QStringList key;
+    for (const Check1::Target& t : checkTargets(card)) key << (t.mount ? t.uuid : t.uuid + u'~');
+    return key;
+}
+
+void AppModel::drivesGone() {
+    onModelThread();
+    const ByDrive<QString> before = mounts_;
+    refresh();
+    QStringList gone;
+    for (const auto& [id, mount] : before) {
+        if (!mounts_.contains(id)) gone << id;
+    }
+    auto roleOf = [this](const QString& id) -> std::optional<DriveRole> {
+        const std::optional<DriveRecord> d = drive(id);
+        return d ? std::optional(d->role) : std::nullopt;
+    };
+
+    for (const QString& id : gone) {
+        if (roleOf(id) == DriveRole::card) parts_->forgetCardCheck(id);
+    }
+    const Date seen = now();
+    for (const QString& id : gone) {
+        const std::optional<DriveRole> role = roleOf(id);
+        if (role != DriveRole::working && role != DriveRole::backup) continue;
+        try {
+            catalog_->setLastSeen(id, seen);
+        } catch (const std::exception&) {
+            // The moment is only shown; the next unplugging stamps it again.
+        }
+    }
+    if (!gone.isEmpty()) refresh();
+    if (!twins_.isEmpty()) parts_->recheckTwins();
+
+    for (auto other = otherDrives_.begin(); other != otherDrives_.end();) {
+        if (stillThere(other->second.mount)) {
+            ++other;
+            continue;
+        }
+        other = otherDrives_.erase(other);
+        announce(Field::otherDrives);
+    }
+    for (auto known = classifications_.begin(); known != classifications_.end();) {
+        const QString& id = known->first;
+        const bool held = mounts_.contains(id) || otherDrives_.contains(id) || (rolePrompt_ && rolePrompt_->id == id) ||
+                          std::any_of(pendingRoles_.begin(), pendingRoles_.end(),
+                                      [&](const PendingDrive& p) { return p.id == id; });
+        known = held ? std::next(known) : classifications_.erase(known);
+    }
+
+    for (const QString& id : gone) {
+        cancelFor(fingerprintJobs_, id);
+        cancelFor(knowJobs_, id);
+        cancelFor(settleJobs_, id);
+        settleTried_.erase(id);
+    }
+    if (std::any_of(gone.begin(), gone.end(), [&](const QString& id) { return roleOf(id) == DriveRole::backup; }))
+        requestCheck2();
+    for (const QString& id : gone) {
+        if (const auto watcher = watchers_.find(id); watcher != watchers_.end()) {
+            watcher->second->stop();
+            watchers_.erase(watcher);
+        }
+    }
+
+    if (rolePrompt_ && !stillThere(rolePrompt_->mount)) {
+        std::optional<PendingDrive> next;
+        if (!pendingRoles_.empty()) {
+            next = pendingRoles_.front();
+            pendingRoles_.erase(pendingRoles_.begin());
+        }
+        setRolePrompt(std::move(next));
+    }
+    std::erase_if(pendingRoles_, [](const PendingDrive& p) { return !stillThere(p.mount); });
+
+    // Card checks whose targets changed: running ones stop, finished ones run again.
+    for (auto job = verifyJobs_.begin(); job != verifyJobs_.end();) {
+        const QString card = job->first;
+        const auto against = checkedAgainst_.find(card);
+        if (mounts_.contains(card) && against != checkedAgainst_.end() && against->second == targetKey(card)) {
+            ++job;
+            continue;
+        }
+        job->second.cancel();
+        job = verifyJobs_.erase(job);
+        if (reading_.erase(card)) announce(Field::reading);
+        if (readingBytes_.erase(card)) announce(Field::readingBytes);
+    }
+    QStringList again;
+    const ByDrive<Check1Result> results = check1_;
+    for (const auto& [card, result] : results) {
+        if (result.waiting || !mounts_.contains(card)) continue;
+        if (twins_.contains(card)) continue;
+        if (const auto against = checkedAgainst_.find(card);
+            against != checkedAgainst_.end() && against->second == targetKey(card))
+            continue;
+        if (!checkTargets(card).empty()) {
+            parts_->startSettling(card);
+            again << card;
+            continue;
+        }
+        try {
+            check1_[card] = Check1::preview(*catalog_, card, target(card), previewWaiting());
+        } catch (const std::exception&) {
+            check1_.erase(card);
+        }
+        announce(Field::check1);
+        checkedAgainst_[card] = {};
+        if (copyPlans_.erase(card)) announce(Field::copyPlans);
+    }
+    if (!again.isEmpty()) {
+        trackJob([this, again] {
+            auto done = std::make_shared<QPromise<void>>();
+            done->start();
+            runInTurn(this, again, done, [this](const QString& card) { return parts_->refreshCardCheck(card); });
+            return done->future();
+        });
+    }
+}
+
+void AppModel::fingerprintingEnded(const QString& drive) {
+    onModelThread();
+    fingerprintJobs_.erase(drive);
+    fingerprinting_.erase(drive);
+    announce(Field::fingerprinting);
+    backupSamples_.erase(drive);
+    backupShownAt_.erase(drive);
+    refresh();
+    requestCheck2();
+}

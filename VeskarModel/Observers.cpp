@@ -1,0 +1,51 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Checks/Mounts.h"
+
+// Fields that keep others in step: the copy clocks follow `copying`, the
+// popover's focus follows its form, and opening the popover looks at the
+// folders on this computer again.
+
+void AppModel::copyingChanged() {
+    for (auto clock = copyClocks_.begin(); clock != copyClocks_.end();) {
+        if (copying_.contains(clock->first))
+            ++clock;
+        else
+            clock = copyClocks_.erase(clock);
+    }
+}
+
+void AppModel::popoverFormChanged() {
+    if (!popoverForm_) return;
+    setPopoverFocus(popoverForm_->card);
+}
+
+std::optional<double> AppModel::copyTimeLeft(const QString& card) const {
+    onModelThread();
+    const auto clock = copyClocks_.find(card);
+    if (clock == copyClocks_.end()) return std::nullopt;
+    return clock->second.secondsLeft;
+}
+
+void AppModel::checkMacFolders() {
+    onModelThread();
+    std::vector<DriveRecord> folders;
+    for (const DriveRecord& d : workingDrives()) {
+        if (d.isMacFolder()) folders.push_back(d);
+    }
+    if (folders.empty()) return;
+    for (const DriveRecord& d : folders) {
+        if (mounts_.contains(d.uuid) && !Mounts::currentMount(d)) {
+            drivesGone();
+            break;
+        }
+    }
+    for (const DriveRecord& d : folders) {
+        if (mounts_.contains(d.uuid)) continue;
+        refresh();
+        const auto mount = mounts_.find(d.uuid);
+        if (mount == mounts_.end()) continue;
+        startDriveWork(d, mount->second);
+        recheckCards();
+    }
+}

@@ -1,0 +1,58 @@
+#include "VeskarModel/AppModel.h"
+
+#include "Common/Text.h"
+
+#include <algorithm>
+
+// The traffic-light colour of each drive and card, and the cards a working
+// drive's page lists.
+
+std::optional<Status> AppModel::cardStatus(const Check1Result& result) {
+    if (result.files.empty() || result.waiting) return std::nullopt;
+    if (result.copiedAndChecked() && !result.onlyOnMac) return Status::green;
+    if (result.fromMemory && result.allGreen()) return Status::green;
+    if (result.redCount() > 0 || (result.copiedAndChecked() && result.onlyOnMac)) return Status::red;
+    return std::nullopt;
+}
+
+std::optional<Status> AppModel::status(const DriveRecord& d) {
+    onModelThread();
+    if (d.role == DriveRole::working) {
+        if (!showBackups()) return std::nullopt;
+        const auto found = check2_.find(d.uuid);
+        if (found == check2_.end() || !found->second.ready()) return std::nullopt;
+        if (found->second.missingCount() > 0) return Status::red;
+        if (found->second.redCount() > 0) return std::nullopt;
+        return Status::green;
+    }
+    if (d.role == DriveRole::card) {
+        const auto found = check1_.find(d.uuid);
+        if (found == check1_.end()) return std::nullopt;
+        return cardStatus(found->second);
+    }
+    return std::nullopt;
+}
+
+bool AppModel::menuBarRed() {
+    onModelThread();
+    const std::vector<DriveRecord> cards = connectedCards();
+    return std::any_of(cards.begin(), cards.end(), [this](const DriveRecord& c) { return status(c) == Status::red; });
+}
+
+std::vector<AppModel::CardOnPage> AppModel::cardsOnPage(const DriveRecord& d) const {
+    onModelThread();
+    std::vector<DriveRecord> cards = connectedCards();
+    std::stable_sort(cards.begin(), cards.end(),
+                     [](const DriveRecord& a, const DriveRecord& b) { return Text::plainLess(a.name, b.name); });
+    std::vector<CardOnPage> page;
+    for (const DriveRecord& card : cards) {
+        std::optional<Check1Result> result;
+        if (const auto found = check1_.find(card.uuid); found != check1_.end()) result = found->second;
+        std::optional<Summary::Reading> progress;
+        if (const auto found = reading_.find(card.uuid); found != reading_.end())
+            progress = Summary::Reading{found->second.done, found->second.total};
+        page.push_back(CardOnPage{card.uuid, card.name, Summary::cardCameras(result),
+                                  Summary::cardRow(result, progress, d.name)});
+    }
+    return page;
+}

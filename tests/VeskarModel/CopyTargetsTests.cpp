@@ -1,0 +1,159 @@
+#include "Harness.h"
+
+#include "VeskarCore/Drives/WorkingDrive.h"
+
+namespace {
+
+using Reason = CopyTarget::Reason;
+
+class CopyTargets : public ModelFixture {
+protected:
+    // Working drives by id and name; a name with "*" is plugged in, one with "@" is a folder on this computer.
+    static void give(AppModel& m, const QStringList& list) {
+        std::vector<DriveRecord> drives;
+        AppModel::ByDrive<QString> mounts;
+        for (const QString& entry : list) {
+            const QStringList w = entry.split(' ');
+            DriveRecord d;
+            d.uuid = w[0];
+            d.name = w[1];
+            d.role = DriveRole::working;
+            if (d.name.contains('@')) d.fileSystem = MacFolders::fileSystem;
+            if (d.name.contains('*')) mounts[d.uuid] = "/media/" + d.name;
+            drives.push_back(d);
+        }
+        ModelProbe::drives(m) = std::move(drives);
+        ModelProbe::mounts(m) = std::move(mounts);
+    }
+    static QString targets(const std::vector<Check1::Target>& list) {
+        QStringList out;
+        for (const auto& t : list) out << t.uuid + (t.mount ? "" : "~");
+        return out.join(' ');
+    }
+};
+
+// The drive in use, a card's target, why, what it is checked against and why
+// a preview waits, over plugged and unplugged drives.
+TEST_F(CopyTargets, ChoicesOverPluggedAndUnpluggedDrives) {
+    const struct {
+        const char* name;
+        QStringList drives;
+        std::optional<QString> choice;
+        std::optional<AppModel::CardTarget> cardTarget;
+        QString working, target, because, checks;
+        Check1Result::Waiting waiting;
+    } cases[] = {
+        {"last pick plugged", {"A a*", "B b*"}, "B", {}, "B", "B", "", "B A", Check1Result::Waiting::workingDrive},
+        {"last pick unplugged: first plugged by name", {"A b*", "B a*", "C c"}, "C", {}, "B", "B", "", "B A",
+         Check1Result::Waiting::workingDrive},
+        {"none plugged: the last pick", {"A a", "C c"}, "C", {}, "C", "C", "", "C~ A~", Check1Result::Waiting::workingDrive},
+        {"none plugged, no pick: first by name", {"A b", "C a"}, {}, {}, "C", "C", "", "C~ A~",
+         Check1Result::Waiting::workingDrive},
+        {"no working drives", {}, {}, {}, "", "", "", "", Check1Result::Waiting::noWorkingDrive},
+        {"the card's own target with its reason", {"A a*", "B b*"}, "A", AppModel::CardTarget{"B", Reason::footage(3)},
+         "A", "B", "3 of this card's files are already there", "B A", Check1Result::Waiting::workingDrive},
+        {"its target unplugged: the drive in use, no reason", {"A a*", "B b", "C c*"}, {},
+         AppModel::CardTarget{"B", Reason::of(Reason::Case::room)}, "A", "A", "", "A C",
+         Check1Result::Waiting::workingDrive},
+        {"one plugged: no reason whatever", {"A a*", "B b"}, {}, AppModel::CardTarget{"A", Reason::of(Reason::Case::room)},
+         "A", "A", "", "A", Check1Result::Waiting::workingDrive},
+        {"folders on this computer are left out of a check from memory", {"A a", "M m@"}, {}, {}, "A", "A", "", "A~",
+         Check1Result::Waiting::workingDrive},
+        {"only folders on this computer, one reachable", {"M m@*", "N n@"}, {}, {}, "M", "M", "", "M",
+         Check1Result::Waiting::workingDrive},
+        {"only folders on this computer, none reachable", {"M m@", "N n@"}, {}, {}, "M", "M", "", "",
+         Check1Result::Waiting::macFolderMissing},
+    };
+    AppModel& m = start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        give(m, c.drives);
+        ModelProbe::copyTargetChoice(m) = c.choice;
+        ModelProbe::cardTargets(m).clear();
+        if (c.cardTarget) ModelProbe::cardTargets(m)["CARD"] = *c.cardTarget;
+        EXPECT_EQ(m.workingDrive() ? m.workingDrive()->uuid : "", c.working);
+        EXPECT_EQ(m.target("CARD") ? m.target("CARD")->uuid : "", c.target);
+        EXPECT_EQ(m.targetBecause("CARD").value_or(""), c.because);
+        EXPECT_EQ(targets(m.checkTargets("CARD")), c.checks);
+        EXPECT_EQ(m.previewWaiting(), c.waiting);
+    }
+}
+
+// Picking: an unplugged drive changes nothing, not even the catalog; the
+// card's own target again only says it was picked; another drive checks the
+// card again; a pick for no card checks every card.
+TEST_F(CopyTargets, PickingATarget) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    QString cardId;
+    {
+        Catalog c(space.catalogPath());
+        cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+    }
+    AppModel& m = start();
+    give(m, {"A a*", "B b*", "C c"});
+    ModelProbe::drives(m).push_back(*m.catalog().drive(cardId));
+    ModelProbe::mounts(m)[cardId] = card.mountPoint();
+    ModelProbe::cardTargets(m)[cardId] = {"A", Reason::footage(2)};
+    ModelProbe::askingTarget(m) = {cardId};
+
+    m.chooseCopyTarget("C", cardId);
+    EXPECT_EQ(m.cardTargets().at(cardId), (AppModel::CardTarget{"A", Reason::footage(2)}));
+    EXPECT_FALSE(WorkingDrive::lastCopyTarget(m.catalog()));
+    EXPECT_FALSE(m.copyTargetChoice());
+
+    m.chooseCopyTarget("A", cardId);
+    EXPECT_EQ(m.cardTargets().at(cardId), (AppModel::CardTarget{"A", Reason::of(Reason::Case::picked)}));
+    EXPECT_TRUE(m.askingTarget().isEmpty());
+    EXPECT_EQ(WorkingDrive::lastCopyTarget(m.catalog()), QString("A"));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_TRUE(record->of("checkCard").isEmpty());
+
+    m.chooseCopyTarget("B", cardId);
+    EXPECT_EQ(m.copyTargetChoice(), QString("B"));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(record->of("checkCard"), QStringList{"checkCard " + cardId + " loud"});
+
+    m.chooseCopyTarget("A", std::nullopt);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(record->of("checkCard").size(), 2);
+}
+
+// Room elsewhere: the plan's drive lacks room by one byte; another plugged-in
+// working drive qualifies with exactly the room needed (its real free space),
+// and not with one byte less.
+TEST_F(CopyTargets, RoomElsewhereAtItsBoundary) {
+    TestVolumes::Volume::Options options;
+    options.name = "FAKE-ROOMY";
+    options.sizeMiB = 160;
+    options.at = space.volumeRoot() + "/FAKE-ROOMY";
+    TestVolumes::Volume roomy(TestVolumes::Volume::Type::ext4, options);
+    if (!roomy.ok()) GTEST_SKIP() << roomy.skipReason().toStdString();
+    const int64_t free = ReadOnlyFile::volumeInfo(roomy.mountPoint()).free;
+    ASSERT_GT(free, 100000000);
+
+    AppModel& m = start();
+    give(m, {"A a*", "R r*"});
+    ModelProbe::mounts(m)["R"] = roomy.mountPoint();
+    VerifiedCopy::Plan plan;
+    plan.target.uuid = "A";
+    plan.free = free - 1;
+
+    const struct {
+        int64_t bytes;
+        std::optional<QString> answer;
+    } cases[] = {
+        {free - 100000000, "R"},          // exactly the room needed
+        {free - 100000000 + 1, std::nullopt},  // one byte short
+        {free - 100000000 - 1, std::nullopt},  // the plan's own drive has room
+    };
+    for (const auto& c : cases) {
+        plan.bytes = c.bytes;
+        ModelProbe::copyPlans(m)["CARD"] = plan;
+        const std::optional<DriveRecord> found = m.roomElsewhere("CARD");
+        EXPECT_EQ(found ? std::optional(found->uuid) : std::nullopt, c.answer) << c.bytes;
+    }
+    EXPECT_FALSE(m.roomElsewhere("NO PLAN"));
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "Harness.h"
+
+namespace {
+
+class DriveTrees : public ModelFixture {
+protected:
+    void addFile(AppModel& m, const QString& drive, const QString& path) {
+        FileRecord f;
+        f.drive = drive;
+        f.path = path;
+        f.size = 1;
+        f.counts = true;
+        m.catalog().upsertFile(f);
+    }
+    // Starts the model with drives A, B and C and stops the watch's own timer:
+    // the test runs each pass itself.
+    AppModel& startWithDrives() {
+        {
+            Catalog c(space.catalogPath());
+            for (const char* id : {"A", "B", "C"}) catalogueDrive(c, id, QString("FAKE-") + id, DriveRole::working);
+        }
+        AppModel& m = start([this] { return clock; });
+        addFile(m, "A", "x/1.MOV");
+        addFile(m, "B", "y/1.MOV");
+        addFile(m, "C", "z/1.MOV");
+        return m;
+    }
+    bool wantAndBuild(AppModel& m, const QString& drive, bool alsoOn) {
+        m.wantTree(drive, alsoOn);
+        if (QTimer* watch = ModelProbe::treeWatch(m)) watch->stop();
+        return runUntil([&] { return m.trees().contains(drive) && !ModelProbe::treeBuilding(m).contains(drive); });
+    }
+    // One pass of the watch, `seconds` later; true when it started a build of `drive`.
+    bool pass(AppModel& m, const QString& drive, double seconds) {
+        clock = clock.addingSeconds(seconds);
+        ModelProbe::treeWatchPass(m);
+        const bool started = ModelProbe::treeBuilding(m).contains(drive);
+        if (started) {
+            EXPECT_TRUE(runUntil([&] { return !ModelProbe::treeBuilding(m).contains(drive); }));
+        }
+        return started;
+    }
+    Date clock = Date::fromReference(1000);
+};
+
+// A tree is built once, counted at every depth, and wanted again while it
+// builds starts nothing more; another alsoOn wish builds it again.
+TEST_F(DriveTrees, BuiltOnceAndRebuiltForAnotherWish) {
+    AppModel& m = startWithDrives();
+    addFile(m, "A", "x/2.MOV");
+    addFile(m, "A", "top.JPG");
+    int published = 0;
+    QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) { published += f == AppModel::Field::trees; });
+    m.wantTree("A", false);
+    m.wantTree("A", false);
+    ASSERT_TRUE(wantAndBuild(m, "A", false));
+    runFor(100);
+    EXPECT_EQ(published, 1);
+    EXPECT_EQ(m.trees().at("A").items, 4);  // x, its two files, top.JPG
+    EXPECT_EQ(m.trees().at("A").key.others, 0);
+
+    ASSERT_TRUE(wantAndBuild(m, "A", true));
+    ASSERT_TRUE(runUntil([&] { return published == 2; }));
+    EXPECT_EQ(m.trees().at("A").key.others, m.catalog().allChanges());
+    m.unwantTree("never wanted");
+}
+
+// A drive being catalogued is rebuilt once more than 3 seconds passed since its
+// last build, or as soon as its counter stood still for one pass.
+TEST_F(DriveTrees, ADriveBeingCataloguedIsRebuiltByTheThreeSecondRule) {
+    AppModel& m = startWithDrives();
+    ASSERT_TRUE(wantAndBuild(m, "A", false));
+    EXPECT_FALSE(pass(m, "A", 0.5));  // nothing changed
+
+    const struct {
+        bool change;
+        double seconds;
+        bool builds;
+    } passes[] = {
+        {true, 1, false},    // moving, 1 s since the build
+        {true, 1.5, false},  // still moving, 2.5 s
+        {true, 1, true},     // still moving, 3.5 s: rebuilt
+        {true, 0.5, false},  // moving again
+        {false, 0.5, true},  // stood still for one pass: rebuilt
+        {false, 0.5, false}, // up to date
+    };
+    int n = 0;
+    for (const auto& p : passes) {
+        SCOPED_TRACE(n);
+        if (p.change) addFile(m, "A", QString("x/new%1.MOV").arg(n));
+        ++n;
+        EXPECT_EQ(pass(m, "A", p.seconds), p.builds);
+    }
+    EXPECT_EQ(m.trees().at("A").key.listing, m.catalog().listingChanges("A"));
+}
+
+// Changes on another drive rebuild only a tree with alsoOn notes, and only
+// more than 60 seconds after its last build.
+TEST_F(DriveTrees, OtherDrivesChangesWaitAMinuteAndNeedAlsoOn) {
+    AppModel& m = startWithDrives();
+    ASSERT_TRUE(wantAndBuild(m, "A", false));
+    ASSERT_TRUE(wantAndBuild(m, "B", true));
+    addFile(m, "C", "z/2.MOV");
+    EXPECT_FALSE(pass(m, "B", 30));
+    EXPECT_FALSE(pass(m, "B", 30));  // exactly 60 s
+    EXPECT_TRUE(pass(m, "B", 1));
+    EXPECT_EQ(m.trees().at("B").key.others, m.catalog().allChanges());
+    EXPECT_FALSE(pass(m, "A", 600));
+}
+
+}  // namespace

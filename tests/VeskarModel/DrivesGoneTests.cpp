@@ -1,0 +1,172 @@
+#include "Harness.h"
+
+#include "VeskarCore/Catalog/AppStorage.h"
+
+#include <QDir>
+
+namespace {
+
+class DrivesGone : public ModelFixture {
+protected:
+    // A finished check of the card: not a preview, one file.
+    static Check1Result checked(const QString& card) {
+        Check1Result r;
+        r.cardUUID = card;
+        Check1Result::File f;
+        f.path = "DCIM/A001.MOV";
+        f.size = 10;
+        r.files.push_back(f);
+        return r;
+    }
+};
+
+// Unplugging, one drive at a time: a card has its check forgotten once and no
+// last-seen moment; working and backup drives get theirs stamped and shown in
+// `drives`; only the backup drive asks for the backup check.
+TEST_F(DrivesGone, UnpluggingStampsForgetsAndAsksForTheBackupCheck) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    MountedVolume backup(space.volumeRoot(), "FAKE-BACKUP");
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    REQUIRE_VOLUME(backup);
+    QString ids[3];
+    {
+        Catalog c(space.catalogPath());
+        ids[0] = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+        ids[1] = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+        ids[2] = catalogueVolume(c, backup.mountPoint(), DriveRole::backup).uuid;
+    }
+    Date clock = Date::fromReference(5000);
+    AppModel& m = start([&] { return clock; });
+    ASSERT_EQ(m.mounts().size(), 3u);
+    ASSERT_TRUE(finished(m.idle()));
+    HeldJob check2;
+    ModelProbe::check2Job(m) = check2.future();  // a backup check runs: a request shows as "again"
+
+    const struct {
+        MountedVolume* volume;
+        QString id;
+        bool stamped, asksCheck;
+    } steps[] = {{&card, ids[0], false, false}, {&work, ids[1], true, false}, {&backup, ids[2], true, true}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.id.toStdString());
+        clock = clock.addingSeconds(60);
+        const Date seenBefore = m.drive(s.id)->lastSeen;
+        const QString point = s.volume->mountPoint();
+        ASSERT_TRUE(s.volume->volume->unmount());
+        emit events().unmounted(point);
+        ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(s.id); }));
+        EXPECT_EQ(m.drive(s.id)->lastSeen, s.stamped ? clock : seenBefore);
+        EXPECT_EQ(ModelProbe::check2Again(m), s.asksCheck);
+    }
+    EXPECT_EQ(record->of("forgetCardCheck"), QStringList{"forgetCardCheck " + ids[0]});
+    check2.release();
+}
+
+// Losing the working drive while a card stays: the card's running check stops
+// (its targets now read "~"), and its finished check runs again.
+TEST_F(DrivesGone, LosingTheWorkingDriveRerunsTheCardsChecks) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    QString cardId, workId;
+    {
+        Catalog c(space.catalogPath());
+        cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+        workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_EQ(m.checkTargets(cardId), (std::vector<Check1::Target>{{workId, work.mountPoint()}}));
+    ModelProbe::check1(m)[cardId] = checked(cardId);
+    ModelProbe::checkedAgainst(m)[cardId] = {workId};
+    HeldJob settling;
+    ModelProbe::verifyJobs(m)[cardId] = settling.future();
+    ModelProbe::reading(m)[cardId] = {1, 2};
+
+    m.drivesGone();  // nothing went: the card's check stands
+    EXPECT_TRUE(ModelProbe::verifyJobs(m).contains(cardId));
+    EXPECT_TRUE(record->of("startSettling").isEmpty());
+
+    const QString point = work.mountPoint();
+    ASSERT_TRUE(work.volume->unmount());
+    emit events().unmounted(point);
+    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(workId); }));
+    EXPECT_TRUE(settling.future().isCanceled());
+    EXPECT_FALSE(ModelProbe::verifyJobs(m).contains(cardId));
+    EXPECT_FALSE(m.reading().contains(cardId));
+    EXPECT_EQ(m.checkTargets(cardId), (std::vector<Check1::Target>{{workId, std::nullopt}}));
+    EXPECT_EQ(record->of("startSettling"), QStringList{"startSettling " + cardId});
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(record->of("refreshCardCheck"), QStringList{"refreshCardCheck " + cardId});
+}
+
+// A card left with nothing to be checked against (its only working drive, a
+// folder on this computer, went away) shows its preview and loses its plan.
+TEST_F(DrivesGone, ACardWithNoTargetsLeftShowsItsPreview) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    QString cardId;
+    {
+        Catalog c(space.catalogPath());
+        cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+    }
+    AppModel& m = start();
+    const QString folder = AppStorage::testHome() + "/Pictures/Footage";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const MacFolders::Root root = MacFolders::use(folder, m.catalog(), true);
+    m.refresh();
+    ASSERT_EQ(m.checkTargets(cardId).size(), 1u);
+    ModelProbe::check1(m)[cardId] = checked(cardId);
+    ModelProbe::checkedAgainst(m)[cardId] = {root.id};
+    ModelProbe::copyPlans(m)[cardId] = {};
+
+    ASSERT_TRUE(QDir().rename(folder, AppStorage::testHome() + "/Footage-away"));
+    m.drivesGone();
+    ASSERT_TRUE(m.check1().contains(cardId));
+    EXPECT_EQ(m.check1().at(cardId).waiting, Check1Result::Waiting::macFolderMissing);
+    EXPECT_EQ(ModelProbe::checkedAgainst(m).at(cardId), QStringList{});
+    EXPECT_FALSE(m.copyPlans().contains(cardId));
+    EXPECT_TRUE(record->of("startSettling").isEmpty());
+}
+
+// Whatever was unmounted, volumes whose paths vanished leave the other drives,
+// their classifications and the role questions; the question shown moves on to
+// the next one waiting.
+TEST_F(DrivesGone, VanishedVolumesLeaveTheQuestionsAndOtherDrives) {
+    AppModel& m = start();
+    const QString here = space.path();  // a path that exists
+    const QString gone = space.path() + "/not-there";
+    auto pending = [](const QString& id, const QString& mount) {
+        AppModel::PendingDrive p;
+        p.id = id;
+        p.mount = mount;
+        return p;
+    };
+    m.setRolePrompt(pending("P1", gone));
+    ModelProbe::pendingRoles(m) = {pending("P2", here), pending("P3", gone), pending("P4", here)};
+    ModelProbe::otherDrives(m)["O1"] = {"One", here, "Ignored", {}};
+    ModelProbe::otherDrives(m)["O2"] = {"Two", gone, "Ignored", {}};
+    for (const char* id : {"O1", "O2", "P1", "P2", "P3", "X"}) ModelProbe::classifications(m)[id] = {};
+
+    m.drivesGone();
+    ASSERT_TRUE(m.rolePrompt());
+    EXPECT_EQ(m.rolePrompt()->id, "P2");
+    QStringList left;
+    for (const auto& p : ModelProbe::pendingRoles(m)) left << p.id;
+    EXPECT_EQ(left, QStringList{"P4"});
+    EXPECT_EQ(m.otherDrives().size(), 1u);
+    EXPECT_TRUE(m.otherDrives().contains("O1"));
+    auto classified = [&] {
+        QStringList ids;
+        for (const auto& [id, c] : m.classifications()) ids << id;
+        return ids;
+    };
+    // Pruned before the questions moved on; the next clean-up drops theirs too.
+    EXPECT_EQ(classified(), (QStringList{"O1", "P1", "P2", "P3"}));
+    m.drivesGone();
+    EXPECT_EQ(classified(), (QStringList{"O1", "P2"}));
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "Harness.h"
+
+namespace {
+
+class Navigation : public ModelFixture {};
+
+QString places(const std::vector<AppModel::Place>& stack) {
+    QStringList out;
+    for (const AppModel::Place& p : stack) out << p.id + (p.folder.isEmpty() ? QString() : ":" + p.folder);
+    return out.join(' ');
+}
+
+// Where the user is after a script of steps: the drive shown with its folder,
+// then the back and forward stacks (most recent last), as "ID:folder".
+TEST_F(Navigation, ScriptedHistories) {
+    const struct {
+        const char* name;
+        QStringList script;  // "A" chooses a drive, "-" clears the choice, "open X" / "open X on B",
+                             // "up", "up on B", "back", "forward"
+        QString shown, back, forward;
+    } cases[] = {
+        {"three choices", {"A", "B", "C"}, "C", "A B", ""},
+        {"one step back", {"A", "open x", "B", "open y", "C", "back"}, "B:y", "A A:x B", "C"},
+        {"into folders and back out", {"A", "open X", "open X/Y", "back", "back"}, "A", "", "A:X/Y A:X"},
+        {"and forward again", {"A", "open X", "open X/Y", "back", "back", "forward", "forward"}, "A:X/Y", "A A:X", ""},
+        {"a new choice empties forward", {"A", "B", "back", "C"}, "C", "A", ""},
+        {"the drive shown again changes nothing", {"A", "open x", "A"}, "A:x", "A", ""},
+        {"a drive chosen anew opens at its top", {"A", "open x", "B", "A"}, "A", "A A:x B", ""},
+        {"from nothing records nothing and keeps the folder", {"open x on A", "A"}, "A:x", "", ""},
+        {"clearing is recorded", {"A", "-"}, "", "A", ""},
+        {"and stepping back brings it back", {"A", "-", "back"}, "A", "", ""},
+        {"a folder on another drive is not recorded", {"A", "open x on B"}, "A", "", ""},
+        {"the folder shown again is not recorded", {"A", "open x", "open x"}, "A:x", "A", ""},
+        {"up at the top does nothing", {"A", "up"}, "A", "", ""},
+        {"up one level goes to the top", {"A", "open x", "up"}, "A", "A A:x", ""},
+        {"up from deeper", {"A", "open x/y/z", "up"}, "A:x/y", "A A:x/y/z", ""},
+        {"empty stacks", {"back", "forward"}, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppModel& m = start();
+        m.setSelection(std::nullopt);
+        // Start clean: the first refresh may have chosen nothing but left nothing behind.
+        ASSERT_TRUE(m.backStack().empty());
+        for (const QString& line : c.script) {
+            const QStringList w = line.split(' ');
+            if (w[0] == "back")
+                m.goBack();
+            else if (w[0] == "forward")
+                m.goForward();
+            else if (w[0] == "-")
+                m.setSelection(std::nullopt);
+            else if (w[0] == "open")
+                m.openFolder(w[1], w.size() > 3 ? w[3] : *m.selection());
+            else if (w[0] == "up")
+                m.openEnclosingFolder(w.size() > 2 ? w[2] : *m.selection());
+            else
+                m.setSelection(w[0]);
+        }
+        QString shown;
+        if (m.selection()) {
+            shown = *m.selection();
+            if (const auto f = m.browseFolder().find(shown); f != m.browseFolder().end()) shown += ":" + f->second;
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(places(m.backStack()), c.back);
+        EXPECT_EQ(places(m.forwardStack()), c.forward);
+        for (const auto& [drive, folder] : m.browseFolder()) EXPECT_FALSE(folder.isEmpty()) << drive.toStdString();
+        release();
+    }
+}
+
+class Messages : public ModelFixture {};
+
+// The message showing and the queue after a script: "A" assigns a text, "-"
+// assigns nothing, "x" dismisses whatever shows, "x A" dismisses only A.
+TEST_F(Messages, OneAtATimeInTurn) {
+    const struct {
+        const char* name;
+        QStringList script;
+        QString showing;  // "" for none
+        QStringList queued;
+    } cases[] = {
+        {"shows at once", {"A"}, "A", {}},
+        {"waits its turn, once", {"A", "B", "B", "A"}, "A", {"B"}},
+        {"dismissing brings up the oldest", {"A", "B", "C", "x"}, "B", {"C"}},
+        {"until none is left", {"A", "B", "C", "x", "x", "x"}, "", {}},
+        {"dismissing another text does nothing", {"A", "B", "x B"}, "A", {"B"}},
+        {"dismissing the one showing", {"A", "B", "x A"}, "B", {}},
+        {"assigning nothing is dismissing", {"A", "B", "-"}, "B", {}},
+        {"dismissing with nothing showing", {"x", "x A"}, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppModel& m = start();
+        for (const QString& line : c.script) {
+            if (line == "x")
+                m.dismissMessage();
+            else if (line.startsWith("x "))
+                m.dismissMessage(line.mid(2));
+            else if (line == "-")
+                m.setMessage(std::nullopt);
+            else
+                m.setMessage(line);
+        }
+        EXPECT_EQ(m.message().value_or(""), c.showing);
+        // Dismiss the rest: the queue comes out in order.
+        QStringList rest;
+        if (m.message()) m.dismissMessage();
+        while (m.message()) {
+            rest << *m.message();
+            m.dismissMessage();
+        }
+        EXPECT_EQ(rest, c.queued);
+        release();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "Harness.h"
+
+#include "VeskarCore/Catalog/AppStorage.h"
+
+#include <QDir>
+
+namespace {
+
+class Observers : public ModelFixture {};
+
+// A change of `copying` drops the clocks of cards that no longer copy and
+// keeps the others.
+TEST_F(Observers, CopyClocksFollowCopying) {
+    AppModel& m = start();
+    ModelProbe::copyClocks(m)["A"] = CopyClock::preview(12);
+    ModelProbe::copyClocks(m)["B"] = CopyClock::preview(30);
+    ModelProbe::copying(m)["A"] = {};
+    ModelProbe::copying(m)["B"] = {};
+    ModelProbe::copyingEdited(m);
+    EXPECT_EQ(ModelProbe::copyClocks(m).size(), 2u);
+
+    ModelProbe::copying(m).erase("B");
+    ModelProbe::copyingEdited(m);
+    EXPECT_EQ(m.copyTimeLeft("A"), 12.0);
+    EXPECT_EQ(m.copyTimeLeft("B"), std::nullopt);
+    EXPECT_FALSE(ModelProbe::copyClocks(m).contains("B"));
+}
+
+// A form moves the popover's focus to its card; clearing it leaves the focus.
+TEST_F(Observers, PopoverFormMovesTheFocus) {
+    AppModel& m = start();
+    m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C"});
+    EXPECT_EQ(m.popoverFocus(), QString("C"));
+    m.setPopoverForm(std::nullopt);
+    EXPECT_EQ(m.popoverFocus(), QString("C"));
+}
+
+// Opening the popover looks at the folders on this computer: one removed on
+// disk (moved away) is cleaned up once (its last-seen moment stamped a single time); when it
+// is moved back its work restarts and every plugged-in card is checked again.
+TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    QString cardId;
+    {
+        Catalog c(space.catalogPath());
+        cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+    }
+    Date clock = Date::fromReference(1000);
+    AppModel& m = start([&] { return clock; });
+    m.setPopoverShown(true);  // nothing catalogued on this computer: only the flag
+    EXPECT_TRUE(m.popoverShown());
+    EXPECT_TRUE(record->of("checkCard").isEmpty());
+
+    const QString folder = AppStorage::testHome() + "/Pictures/Footage";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const MacFolders::Root root = MacFolders::use(folder, m.catalog(), true);
+    m.refresh();
+    ASSERT_TRUE(m.mounts().contains(root.id));
+
+    const QString away = AppStorage::testHome() + "/Footage-away";
+    ASSERT_TRUE(QDir().rename(folder, away));
+    clock = Date::fromReference(2000);
+    m.setPopoverShown(true);
+    EXPECT_FALSE(m.mounts().contains(root.id));
+    EXPECT_EQ(m.drive(root.id)->lastSeen, Date::fromReference(2000));
+    clock = Date::fromReference(3000);
+    m.setPopoverShown(true);
+    EXPECT_EQ(m.drive(root.id)->lastSeen, Date::fromReference(2000));  // cleaned up once
+    EXPECT_TRUE(record->of("startDriveWork").isEmpty());
+
+    ASSERT_TRUE(QDir().rename(away, folder));
+    m.setPopoverShown(true);
+    ASSERT_TRUE(m.mounts().contains(root.id));
+    EXPECT_EQ(record->of("startDriveWork"), QStringList{"startDriveWork " + root.id + " " + m.mounts().at(root.id)});
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(record->of("checkCard"), QStringList{"checkCard " + cardId + " loud"});
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include "Harness.h"
+
+namespace {
+
+class Colours : public ModelFixture {};
+
+Check1Result cardResult(const QString& kind) {
+    Check1Result r;
+    r.cardUUID = "C";
+    Check1Result::File f;
+    f.path = "DCIM/A.MOV";
+    f.status = Status::green;
+    r.targetPluggedIn = true;
+    if (kind == "empty") return r;
+    r.files.push_back(f);
+    if (kind == "red") r.files.back().status = Status::red;
+    if (kind == "waiting") r.waiting = Check1Result::Waiting::workingDrive;
+    if (kind == "only on this computer") r.onlyOnMac = true;
+    if (kind == "from memory") r.fromMemory = Date::fromReference(1);
+    if (kind == "target unplugged") r.targetPluggedIn = false;
+    return r;
+}
+
+Check2Result backupResult(const QString& kind) {
+    Check2Result r;
+    if (kind == "no backup drives") return r;
+    r.backups.push_back({});
+    Check2Result::Project p;
+    p.status = kind == "all backed up" ? Status::green : Status::red;
+    if (kind == "unconfirmed only") p.notBackedUp = p.notConfirmed = QStringList{"a"};
+    if (kind == "missing") p.notBackedUp = QStringList{"a"};
+    r.projects.push_back(p);
+    return r;
+}
+
+// The colour of each kind of drive by its latest results and the switch.
+TEST_F(Colours, ColoursByRoleAndResult) {
+    AppModel& m = start();
+    const std::optional<Status> none;
+    const struct {
+        DriveRole role;
+        QString result;  // "" for none
+        bool switchOn;
+        std::optional<Status> colour;
+    } cases[] = {
+        {DriveRole::working, "missing", false, none},
+        {DriveRole::working, "", true, none},
+        {DriveRole::working, "no backup drives", true, none},
+        {DriveRole::working, "unconfirmed only", true, none},
+        {DriveRole::working, "missing", true, Status::red},
+        {DriveRole::working, "all backed up", true, Status::green},
+        {DriveRole::card, "", true, none},
+        {DriveRole::card, "empty", true, none},
+        {DriveRole::card, "waiting", true, none},
+        {DriveRole::card, "green", true, Status::green},
+        {DriveRole::card, "red", true, Status::red},
+        {DriveRole::card, "only on this computer", true, Status::red},
+        {DriveRole::card, "from memory", true, Status::green},
+        {DriveRole::card, "target unplugged", true, none},
+        {DriveRole::backup, "green", true, none},
+        {DriveRole::ignore, "green", true, none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((DriveRoles::text(c.role) + " " + c.result).toStdString());
+        DriveRecord d;
+        d.uuid = "C";
+        d.role = c.role;
+        m.setShowBackups(c.switchOn);
+        ModelProbe::check1(m).clear();
+        ModelProbe::check2(m).clear();
+        if (!c.result.isEmpty()) {
+            if (c.role == DriveRole::working)
+                ModelProbe::check2(m)["C"] = backupResult(c.result);
+            else
+                ModelProbe::check1(m)["C"] = cardResult(c.result);
+        }
+        EXPECT_EQ(m.status(d), c.colour);
+    }
+}
+
+// Cards on a working drive's page by name, each with its row; the menu bar is
+// red when one of them is.
+TEST_F(Colours, CardsOnAPageAndTheMenuBar) {
+    AppModel& m = start();
+    auto card = [](const QString& id, const QString& name) {
+        DriveRecord d;
+        d.uuid = id;
+        d.name = name;
+        d.role = DriveRole::card;
+        return d;
+    };
+    ModelProbe::drives(m) = {card("B", "B"), card("A", "A"), card("U", "Unplugged")};
+    ModelProbe::mounts(m) = {{"A", "/media/A"}, {"B", "/media/B"}};
+    DriveRecord work;
+    work.name = "Work";
+    work.role = DriveRole::working;
+    EXPECT_FALSE(m.menuBarRed());  // no results yet
+
+    Check1Result red = cardResult("red");
+    red.cardUUID = "B";
+    ModelProbe::check1(m)["B"] = red;
+    ModelProbe::reading(m)["A"] = {3, 9};
+    const std::vector<AppModel::CardOnPage> page = m.cardsOnPage(work);
+    ASSERT_EQ(page.size(), 2u);
+    EXPECT_EQ(page[0].id, "A");
+    EXPECT_EQ(page[0].row, Summary::cardRow(std::nullopt, Summary::Reading{3, 9}, "Work"));
+    EXPECT_EQ(page[1].id, "B");
+    EXPECT_EQ(page[1].row, Summary::cardRow(red, std::nullopt, "Work"));
+    EXPECT_EQ(page[1].cameras, Summary::cardCameras(red));
+    EXPECT_TRUE(m.menuBarRed());
+
+    ModelProbe::mounts(m).erase("B");
+    EXPECT_FALSE(m.menuBarRed());
+}
+
+// The folds and the backup switch are kept in the catalog and read back by the
+// next model: folded keys in plain order, nothing folded deletes the row.
+TEST_F(Colours, FoldsAndTheBackupSwitchSurviveARestart) {
+    {
+        AppModel& m = start();
+        EXPECT_FALSE(m.showBackups());
+        EXPECT_FALSE(m.catalog().setting("backups.checks"));
+        m.setShowBackups(true);
+        EXPECT_EQ(m.catalog().setting("backups.checks"), QString("on"));
+        m.setSectionOpen("recent", false);
+        m.setSectionOpen("backups", false);
+        EXPECT_EQ(m.catalog().setting("sidebar.folded"), QString("backups,recent"));
+        int announced = 0;
+        QObject::connect(&m, &AppModel::modelChanged, [&] { ++announced; });
+        m.setSectionOpen("recent", false);
+        EXPECT_EQ(announced, 0);
+        release();
+    }
+    {
+        AppModel& m = start();
+        EXPECT_TRUE(m.showBackups());
+        EXPECT_EQ(m.foldedSections(), (QSet<QString>{"backups", "recent"}));
+        EXPECT_TRUE(m.sectionOpen("working"));
+        m.setSectionOpen("recent", true);
+        m.setSectionOpen("backups", true);
+        EXPECT_FALSE(m.catalog().setting("sidebar.folded"));
+        m.setShowBackups(false);
+        EXPECT_FALSE(m.catalog().setting("backups.checks"));
+        m.catalog().setSetting("sidebar.folded", ",,recent,");
+        release();
+    }
+    AppModel& m = start();
+    EXPECT_EQ(m.foldedSections(), QSet<QString>{"recent"});
+}
+
+// The second-copy note asks the backup lookup once per key: a cached answer
+// stands while nothing changed, and plugging in a backup drive asks again.
+TEST_F(Colours, TheSecondCopyNoteAsksAgainWhenABackupDriveComes) {
+    MountedVolume backup(space.volumeRoot(), "FAKE-BACKUP");
+    REQUIRE_VOLUME(backup);
+    QString backupId;
+    {
+        Catalog c(space.catalogPath());
+        backupId = catalogueVolume(c, backup.mountPoint(), DriveRole::backup).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(m.mounts().contains(backupId));
+    ModelProbe::mounts(m).erase(backupId);  // as if not plugged in yet
+    const Check1Result result = cardResult("green");
+    EXPECT_TRUE(m.showsSecondCopyNote(result));  // nothing of the card is on the backup drive
+    EXPECT_TRUE(m.backupKeyPart(*m.drive(backupId)).endsWith(":"));
+
+    ModelProbe::secondCopyKnown(m)["C"].onBackup = true;  // the answer cached under the same key
+    EXPECT_FALSE(m.showsSecondCopyNote(result));
+
+    ModelProbe::mounts(m)[backupId] = backup.mountPoint();  // plugged in
+    EXPECT_TRUE(m.backupKeyPart(*m.drive(backupId)).endsWith(":" + backup.mountPoint()));
+    EXPECT_TRUE(m.showsSecondCopyNote(result));  // asked again
+}
+
+// The end of a drive's fingerprinting clears its progress alone, refreshes and
+// asks for the backup check.
+TEST_F(Colours, FingerprintingEnded) {
+    MountedVolume backup(space.volumeRoot(), "FAKE-BACKUP");
+    REQUIRE_VOLUME(backup);
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, backup.mountPoint(), DriveRole::backup);
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    HeldJob check2;
+    ModelProbe::check2Job(m) = check2.future();
+    ModelProbe::fingerprinting(m)["A"] = {};
+    ModelProbe::fingerprinting(m)["B"] = {};
+    ModelProbe::drives(m).clear();
+    m.fingerprintingEnded("A");
+    EXPECT_EQ(m.fingerprinting().size(), 1u);
+    EXPECT_TRUE(m.fingerprinting().contains("B"));
+    EXPECT_EQ(m.drives().size(), 1u);  // refreshed
+    EXPECT_TRUE(ModelProbe::check2Again(m));
+    check2.release();
+}
+
+}  // namespace
