@@ -4,6 +4,7 @@
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Catalog/CatalogLog.h"
 
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 #include <utility>
@@ -64,6 +65,28 @@ int64_t nanoseconds(double seconds) {
     if (ns >= 9.2e18) return std::numeric_limits<int64_t>::max();
     return static_cast<int64_t>(ns);
 }
+
+// The last text read from one column on this thread. Rows of one drive repeat
+// their drive, kind and camera: the same bytes give the same shared text,
+// without making it again.
+struct RepeatedText {
+    QByteArray bytes;
+    QString text;
+    bool isNull = true;
+    bool changed = false;  // whether the last read gave another text than the one before
+
+    const QString& read(sqlite3_stmt* stmt, int column) {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int n = data ? sqlite3_column_bytes(stmt, column) : 0;
+        changed = !data ? !isNull
+                        : isNull || n != bytes.size() || std::memcmp(data, bytes.constData(), static_cast<size_t>(n)) != 0;
+        if (!changed) return text;
+        isNull = !data;
+        bytes = data ? QByteArray(data, n) : QByteArray();
+        text = data ? QString::fromUtf8(data, n) : QString();
+        return text;
+    }
+};
 
 std::mutex& legacyTestLock() {
     static std::mutex m;
@@ -484,16 +507,20 @@ DriveRecord Catalog::driveRecord(const Statement& row) {
 }
 
 FileRecord Catalog::fileRecord(const Statement& row) {
+    thread_local RepeatedText drive, kind, camera;
+    thread_local MediaKind lastKind = MediaKind::other;
     FileRecord f;
-    f.drive = row.text(0);
+    f.drive = drive.read(row.handle(), 0);
     f.path = row.text(1);
     f.size = row.int64(2);
     f.mtimeNs = row.int64(3);
-    f.kind = MediaKinds::fromText(row.text(4)).value_or(MediaKind::other);
+    kind.read(row.handle(), 4);
+    if (kind.changed) lastKind = MediaKinds::fromText(kind.text).value_or(MediaKind::other);
+    f.kind = lastKind;
     f.counts = row.int64(5) != 0;
     f.reason = row.optionalText(6);
     f.capture = row.optionalDate(7);
-    f.camera = row.optionalText(8);
+    if (!row.isNull(8)) f.camera = camera.read(row.handle(), 8);
     f.hash = row.optionalText(9);
     f.hashedAt = row.optionalDate(10);
     f.born = row.optionalDate(11);
