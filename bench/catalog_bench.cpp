@@ -1,10 +1,10 @@
 // The catalog against raw SQLite: upserting 100,000 file rows in one
 // transaction, then looking up 10,000 of them by path. The raw baseline uses the
-// same schema, pragmas and statements, each prepared once and reused; the
-// catalog prepares every statement afresh and converts records, so a second raw
-// run that also prepares every statement shows what the catalog adds beyond
-// that. All run in the same process on fresh files; the report gives the times
-// and the ratios.
+// same schema, pragmas and statements, each prepared once and reused, as the
+// catalog's statement cache does; the catalog adds its lock, its checked binds
+// and the conversion of records. A second raw run that prepares every statement
+// afresh shows what the cache saves. All run in the same process on fresh
+// files; the report gives the times and the ratios (goal: catalog/raw <= 1.5).
 #include "VeskarCore/Catalog/Catalog.h"
 
 #include <QTemporaryDir>
@@ -148,7 +148,7 @@ void BM_CatalogUpsertAndLookUp(benchmark::State& state) {
     std::printf(
         "upsert %d rows, look up %d (mean of %lld runs)\n"
         "  catalog:                        %8.1f ms\n"
-        "  raw SQLite, prepared once:      %8.1f ms   ratio catalog/raw %.2f\n"
+        "  raw SQLite, prepared once:      %8.1f ms   ratio catalog/raw %.2f (goal <= 1.5)\n"
         "  raw SQLite, prepared each time: %8.1f ms   ratio catalog/raw %.2f\n",
         kRows, kLookups, static_cast<long long>(state.iterations()), catalogSeconds * ms, rawSeconds * ms,
         catalogSeconds / rawSeconds, afreshSeconds * ms, catalogSeconds / afreshSeconds);

@@ -4,6 +4,7 @@
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Catalog/CatalogLog.h"
 
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 #include <utility>
@@ -65,6 +66,28 @@ int64_t nanoseconds(double seconds) {
     return static_cast<int64_t>(ns);
 }
 
+// The last text read from one column on this thread. Rows of one drive repeat
+// their drive, kind and camera: the same bytes give the same shared text,
+// without making it again.
+struct RepeatedText {
+    QByteArray bytes;
+    QString text;
+    bool isNull = true;
+    bool changed = false;  // whether the last read gave another text than the one before
+
+    const QString& read(sqlite3_stmt* stmt, int column) {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int n = data ? sqlite3_column_bytes(stmt, column) : 0;
+        changed = !data ? !isNull
+                        : isNull || n != bytes.size() || std::memcmp(data, bytes.constData(), static_cast<size_t>(n)) != 0;
+        if (!changed) return text;
+        isNull = !data;
+        bytes = data ? QByteArray(data, n) : QByteArray();
+        text = data ? QString::fromUtf8(data, n) : QString();
+        return text;
+    }
+};
+
 std::mutex& legacyTestLock() {
     static std::mutex m;
     return m;
@@ -82,16 +105,21 @@ Catalog::CatalogError::CatalogError(QString message, Kind kind, int resultCode)
     : kind_(kind), resultCode_(resultCode), message_(std::move(message)),
       printed_("catalogue: " + message_.toStdString()) {}
 
-Catalog::Statement::Statement(sqlite3_stmt* stmt, Catalog& catalog) : catalog_(&catalog), stmt_(stmt), db_(catalog.db_) {
+Catalog::Statement::Statement(sqlite3_stmt* stmt, Catalog& catalog, QByteArray cacheKey)
+    : catalog_(&catalog), stmt_(stmt), key_(std::move(cacheKey)), db_(catalog.db_) {
     catalog.acquire();
 }
 
 Catalog::Statement::Statement(Statement&& other) noexcept
-    : catalog_(std::exchange(other.catalog_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)), db_(other.db_),
-      refusal_(std::move(other.refusal_)) {}
+    : catalog_(std::exchange(other.catalog_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)),
+      key_(std::move(other.key_)), db_(other.db_), refusal_(std::move(other.refusal_)) {}
 
 Catalog::Statement::~Statement() {
-    if (stmt_) sqlite3_finalize(stmt_);
+    if (stmt_) {
+        // Given back while the lock is still held: the cache is the lock's.
+        if (catalog_ && !key_.isEmpty()) catalog_->giveBack(std::move(key_), stmt_);
+        else sqlite3_finalize(stmt_);
+    }
     if (catalog_) catalog_->release();
 }
 
@@ -216,6 +244,7 @@ Catalog::Catalog(const std::optional<QString>& path) : watch_(std::make_unique<C
         }
         migrate();
     } catch (...) {
+        dropStatements();
         sqlite3_close_v2(db_);
         db_ = nullptr;
         throw;
@@ -223,6 +252,7 @@ Catalog::Catalog(const std::optional<QString>& path) : watch_(std::make_unique<C
 }
 
 Catalog::~Catalog() {
+    dropStatements();
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -326,15 +356,50 @@ void Catalog::exec(const QString& sql) {
 
 Catalog::Statement Catalog::prepare(const QString& sql) {
     Hold hold(*this);
-    const QByteArray utf8 = sql.toUtf8();
+    QByteArray utf8 = sql.toUtf8();
+    if (auto found = idle_.find(utf8); found != idle_.end()) {
+        sqlite3_stmt* stmt = found->back();
+        found->pop_back();
+        if (found->empty()) idle_.erase(found);
+        --idleCount_;
+        return Statement(stmt, *this, std::move(utf8));
+    }
     sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, nullptr);
     if (rc != SQLITE_OK || !stmt) {
         sqlite3_finalize(stmt);
         throw CatalogError(connectionMessage(db_) + QStringLiteral(" in: ") + sql, CatalogError::Kind::sql,
                            sqlite3_extended_errcode(db_));
     }
-    return Statement(stmt, *this);
+    return Statement(stmt, *this, std::move(utf8));
+}
+
+void Catalog::giveBack(QByteArray key, sqlite3_stmt* stmt) {
+    // A statement left part-way through its rows, or after an error, is reset
+    // here; what it was bound to is never carried into its next use.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (idleCount_ >= statementCacheLimit) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    idle_[std::move(key)].push_back(stmt);
+    ++idleCount_;
+}
+
+void Catalog::dropStatements() {
+    Hold hold(*this);
+    for (auto& statements : idle_)
+        for (sqlite3_stmt* stmt : statements) sqlite3_finalize(stmt);
+    idle_.clear();
+    idleCount_ = 0;
+}
+
+int Catalog::cachedStatements() const {
+    auto& self = const_cast<Catalog&>(*this);
+    Hold hold(self);
+    return idleCount_;
 }
 
 template <class Record, class Read>
@@ -442,16 +507,20 @@ DriveRecord Catalog::driveRecord(const Statement& row) {
 }
 
 FileRecord Catalog::fileRecord(const Statement& row) {
+    thread_local RepeatedText drive, kind, camera;
+    thread_local MediaKind lastKind = MediaKind::other;
     FileRecord f;
-    f.drive = row.text(0);
+    f.drive = drive.read(row.handle(), 0);
     f.path = row.text(1);
     f.size = row.int64(2);
     f.mtimeNs = row.int64(3);
-    f.kind = MediaKinds::fromText(row.text(4)).value_or(MediaKind::other);
+    kind.read(row.handle(), 4);
+    if (kind.changed) lastKind = MediaKinds::fromText(kind.text).value_or(MediaKind::other);
+    f.kind = lastKind;
     f.counts = row.int64(5) != 0;
     f.reason = row.optionalText(6);
     f.capture = row.optionalDate(7);
-    f.camera = row.optionalText(8);
+    if (!row.isNull(8)) f.camera = camera.read(row.handle(), 8);
     f.hash = row.optionalText(9);
     f.hashedAt = row.optionalDate(10);
     f.born = row.optionalDate(11);

@@ -86,12 +86,13 @@ public:
         std::variant<std::monostate, QString, int64_t, double> v_;
     };
 
-    // One prepared statement, finalised when released. It holds the catalog's
-    // lock for its whole life, so preparing, binding and stepping happen
-    // together; it must not outlive its catalog.
+    // One prepared statement. It holds the catalog's lock for its whole life, so
+    // preparing, binding and stepping happen together; it must not outlive its
+    // catalog. When released, a statement from prepare() goes back to the
+    // catalog's cache, reset and with its bindings cleared; any other is finalised.
     class Statement {
     public:
-        Statement(sqlite3_stmt* stmt, Catalog& catalog);
+        Statement(sqlite3_stmt* stmt, Catalog& catalog, QByteArray cacheKey = {});
         Statement(Statement&& other) noexcept;
         Statement& operator=(Statement&&) = delete;
         Statement(const Statement&) = delete;
@@ -124,6 +125,7 @@ public:
 
         Catalog* catalog_;  // whose lock is held; none once moved from
         sqlite3_stmt* stmt_;
+        QByteArray key_;    // the SQL text it is cached under; empty: finalised when released
         sqlite3* db_;
         QString refusal_;  // why a bind failed; the statement will not step
     };
@@ -200,11 +202,17 @@ public:
     auto transaction(Body&& body) -> std::invoke_result_t<Body&>;
 
     // Building blocks of every query and update. A statement from prepare()
-    // holds the catalog's lock until it is released.
+    // holds the catalog's lock until it is released. prepare() reuses an idle
+    // statement of the same SQL text when the cache holds one; a statement in
+    // use is out of the cache, so a nested prepare of the same text gets a
+    // statement of its own.
     void exec(const QString& sql);
     Statement prepare(const QString& sql);
     std::optional<int64_t> intValue(const QString& sql);
     void migrate();
+    // Idle prepared statements kept for reuse, at most `statementCacheLimit`.
+    int cachedStatements() const;
+    static constexpr int statementCacheLimit = 64;
 
     // Change counters, in memory only: per drive, changes of its files, folders
     // or fingerprints (`changes`), changes of its listing (`listingChanges`),
@@ -293,6 +301,10 @@ private:
     // The carry-over of older drive roles, inside the version-3 step.
     void adoptLegacyWorkingDrive();
     void rollbackQuietly();
+    // A statement given back: kept idle under its SQL text, or finalised when the cache is full.
+    void giveBack(QByteArray key, sqlite3_stmt* stmt);
+    // Finalises every idle statement; before the connection closes.
+    void dropStatements();
 
     template <class Record, class Read>
     std::vector<Record> query(const QString& sql, const std::vector<Value>& values, Read read);
@@ -332,6 +344,8 @@ private:
     QHash<QString, int64_t> listingCounts_;
     int64_t changeTotal_ = 0;
     QHash<QString, CatalogChanges> untold_;
+    QHash<QByteArray, std::vector<sqlite3_stmt*>> idle_;  // guarded by lock_
+    int idleCount_ = 0;
 };
 
 template <class Body>

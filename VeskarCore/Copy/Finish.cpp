@@ -5,6 +5,10 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QFile>
+#include <atomic>
+#include <semaphore>
+#include <thread>
+#include <vector>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -107,16 +111,84 @@ void ReadBack::run() {
     cond_.notify_all();
 }
 
-ReadBackResult readBackFingerprint(int item, const TempFile& file, const std::shared_ptr<Device>& device) {
+ReadBackResult readBackFingerprint(int item, const TempFile& file, int64_t size, const std::shared_ptr<Device>& device) {
     DeviceReader reader(item, file);
-    ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(tailChunk));
+    // The whole of one chunk, or up to the end of the file.
+    auto readChunk = [&](std::byte* data, int64_t offset) -> int64_t {
+        int64_t got = 0;
+        while (got < tailChunk) {
+            auto once = [&] { return reader.readAt(data + got, tailChunk - got, offset + got); };
+            const int64_t n = device ? device->pace(tailChunk - got, once) : once();
+            if (n == 0) break;
+            got += n;
+        }
+        return got;
+    };
     Fingerprint::Stream stream;
-    while (true) {
-        auto once = [&] { return reader.read(buffer.data(), tailChunk); };
-        const int64_t n = device ? device->pace(tailChunk, once) : once();
-        if (n == 0) return {stream.finish(), reader.how(), reader.detail()};
-        stream.update(buffer.data(), static_cast<size_t>(n));
+    if (size < 2 * tailChunk) {
+        ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(tailChunk));
+        for (int64_t offset = 0;; offset += tailChunk) {
+            const int64_t n = readChunk(buffer.data(), offset);
+            stream.update(buffer.data(), static_cast<size_t>(n));
+            if (n < tailChunk) return {stream.finish(), reader.how(), reader.detail()};
+        }
     }
+
+    // A larger file is read with several reads in flight: each reader thread
+    // takes every `readers`-th chunk into its own slots of a ring, and this
+    // thread fingerprints the chunks in file order.
+    constexpr int readers = 2;
+    constexpr int ringSize = 2 * readers;
+    struct Slot {
+        ReadOnlyFile::AlignedBuffer buffer{static_cast<size_t>(tailChunk)};
+        int64_t length = 0;
+        std::optional<ReadBackError> error;
+        std::counting_semaphore<ringSize> free{1};
+        std::counting_semaphore<ringSize> filled{0};
+    };
+    std::vector<std::unique_ptr<Slot>> ring;
+    for (int k = 0; k < ringSize; ++k) ring.push_back(std::make_unique<Slot>());
+    std::atomic<bool> halted{false};
+    auto readLoop = [&](int r) {
+        for (int64_t k = r;; k += readers) {
+            Slot& slot = *ring[k % ringSize];
+            slot.free.acquire();
+            if (halted) return;
+            try {
+                slot.length = readChunk(slot.buffer.data(), k * tailChunk);
+            } catch (const ReadBackError& e) {
+                slot.error = e;
+            }
+            const bool last = slot.error || slot.length < tailChunk;
+            slot.filled.release();
+            if (last) return;
+        }
+    };
+    std::optional<ReadBackError> failure;
+    {
+        std::vector<std::jthread> threads;
+        auto log = ReadOnlyFile::readLog();
+        for (int r = 0; r < readers; ++r)
+            threads.emplace_back([&readLoop, r, log] {
+                ReadOnlyFile::ReadLogBinding binding(log);
+                readLoop(r);
+            });
+        for (int64_t k = 0;; ++k) {
+            Slot& slot = *ring[k % ringSize];
+            slot.filled.acquire();
+            if (slot.error) {
+                failure = slot.error;
+                break;
+            }
+            stream.update(slot.buffer.data(), static_cast<size_t>(slot.length));
+            if (slot.length < tailChunk) break;
+            slot.free.release();
+        }
+        halted = true;
+        for (auto& slot : ring) slot->free.release(readers);
+    }
+    if (failure) throw *failure;
+    return {stream.finish(), reader.how(), reader.detail()};
 }
 
 CopyError readBackFailure(const ReadBackError& error, const Item& item, const Plan& plan) {
@@ -138,8 +210,7 @@ void syncFolder(const QString& path) {
     ::close(fd);
 }
 
-Finished finishOne(Written w, const Item& item, const Plan& plan, const Tuning& tuning, Flush flush, bool syncDir) {
-    (void)flush;  // on Linux fsync reaches the medium in both modes
+Proven proveOne(Written& w, const Item& item, const Plan& plan, const Tuning& tuning) {
     // Every failure before the file is named: stop the read-back, remove the
     // temporary file, or name it as a leftover when it cannot be proven gone.
     auto fail = [&](CopyError error) -> CopyError {
@@ -148,11 +219,9 @@ Finished finishOne(Written w, const Item& item, const Plan& plan, const Tuning& 
     };
     const int fd = w.file->writer();
 
-    // State 2: durable.
-    if (Seam::fsync(w.index, fd) != 0) throw fail(errorFromErrno(errno, plan));
-
     // Both times given: some file systems ignore a new modification time when
-    // the access time is left alone. What the file really keeps is read back.
+    // the access time is left alone. Set before the sync, so the time is made
+    // durable with the bytes; what the file really keeps is read back.
     timespec times[2];
     clock_gettime(CLOCK_REALTIME, &times[0]);
     times[1].tv_sec = static_cast<time_t>(item.mtimeNs / 1'000'000'000);
@@ -163,10 +232,15 @@ Finished finishOne(Written w, const Item& item, const Plan& plan, const Tuning& 
     }
     if (Seam::futimens(w.index, fd, times) != 0)
         qCWarning(lcCopy) << "setting the modification time of the copy of" << item.name << "failed:" << systemText(errno);
+
+    // State 2: durable.
+    if (Seam::fsync(w.index, fd) != 0) throw fail(errorFromErrno(errno, plan));
+
     struct stat st {};
-    int64_t keptNs = item.mtimeNs;
+    Proven proven;
+    proven.mtimeNs = item.mtimeNs;
     if (::fstat(fd, &st) == 0)
-        keptNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + static_cast<int64_t>(st.st_mtim.tv_nsec);
+        proven.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + static_cast<int64_t>(st.st_mtim.tv_nsec);
     else
         qCWarning(lcCopy) << "reading back the modification time of the copy of" << item.name
                           << "failed:" << systemText(errno);
@@ -177,22 +251,29 @@ Finished finishOne(Written w, const Item& item, const Plan& plan, const Tuning& 
     if (const int e = w.file->closeWriter()) throw fail(errorFromErrno(e, plan));
 
     // State 3: read back from the device and compared.
-    ReadBackResult onTarget;
     if (w.check) {
         ReadBack::Outcome r = w.check->complete();
         if (auto* e = std::get_if<CopyError>(&r)) throw fail(*e);
-        onTarget = std::get<ReadBackResult>(r);
+        proven.onTarget = std::get<ReadBackResult>(r);
     } else {
         try {
-            onTarget = readBackFingerprint(w.index, *w.file, tuning.pace ? tuning.pace->drive : nullptr);
+            proven.onTarget = readBackFingerprint(w.index, *w.file, item.size, tuning.pace ? tuning.pace->drive : nullptr);
         } catch (const ReadBackError& e) {
             throw fail(readBackFailure(e, item, plan));
         }
     }
-    if (onTarget.hash != w.cardHash)
+    if (proven.onTarget.hash != w.cardHash)
         throw fail(CopyError(CopyError::Kind::mismatch,
                              QStringLiteral("The copy of %1 didn't match %2, so Veskar removed it.").arg(item.name, sourceWord(plan)),
                              std::nullopt, {.path = item.destination(), .drive = plan.target.name}));
+    return proven;
+}
+
+Finished nameOne(Written& w, const Item& item, const Plan& plan, const Proven& proven, bool syncDir) {
+    auto fail = [&](CopyError error) -> CopyError {
+        if (auto left = discard(w)) error.leftover = left;
+        return error;
+    };
     {
         Seam::Step verified{.point = Seam::Point::verified, .item = w.index};
         Seam::at(verified);
@@ -209,7 +290,7 @@ Finished finishOne(Written w, const Item& item, const Plan& plan, const Tuning& 
     }
     if (!w.companionWasThere) w.file->removeCompanion(item.name);
     if (syncDir) w.file->syncFolder();
-    return Finished{w.cardHash, keptNs, leftover, onTarget.way, onTarget.detail};
+    return Finished{w.cardHash, proven.mtimeNs, leftover, proven.onTarget.way, proven.onTarget.detail};
 }
 
 }  // namespace VerifiedCopy

@@ -5,6 +5,8 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QHash>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <set>
@@ -31,18 +33,78 @@ void InFlight::release(const QStringList& keys) {
 
 namespace {
 
-// The pending finish of one copied file.
-struct Check {
-    explicit Check(int index) : index(index) {}
-    int index;
-    std::mutex lock;
+// Copied files finished together: made durable and read back on several
+// threads at once (their syncs and reads in flight together), then named one
+// by one in plan order. The first failure stops the naming: the files after it
+// are discarded and stay not started, as a file copied after a failed one
+// always was.
+struct Batch {
+    struct Member {
+        int index;
+        Written written;
+        Item item;
+        bool syncDir;
+        // The finish; none when the member was discarded after an earlier failure.
+        std::optional<std::variant<Finished, CopyError>> result;
+        std::optional<QString> leftover;  // of a discarded member
+    };
+    std::vector<Member> members;
+    int64_t bytes = 0;
+    std::atomic<bool> failed{false};
     std::binary_semaphore finished{0};
-    std::optional<std::variant<Finished, CopyError>> result;
     std::jthread worker;
 
-    bool failedAlready() {
-        std::lock_guard l(lock);
-        return result && std::holds_alternative<CopyError>(*result);
+    bool failedAlready() const { return failed.load(); }
+
+    void finish(const Plan& plan, const Tuning& tuning) {
+        const size_t n = members.size();
+        std::vector<std::optional<std::variant<Proven, CopyError>>> proofs(n);
+        std::atomic<size_t> next{0};
+        auto prove = [&] {
+            for (size_t k = next++; k < n; k = next++) {
+                Member& m = members[k];
+                try {
+                    proofs[k] = proveOne(m.written, m.item, plan, tuning);
+                } catch (const CopyError& e) {
+                    proofs[k] = e;
+                    failed = true;
+                }
+            }
+        };
+        const int threads = static_cast<int>(std::min<size_t>(n, static_cast<size_t>(std::max(1, tuning.batchThreads))));
+        {
+            std::vector<std::jthread> helpers;
+            auto log = ReadOnlyFile::readLog();
+            for (int t = 1; t < threads; ++t)
+                helpers.emplace_back([&prove, log] {
+                    ReadOnlyFile::ReadLogBinding binding(log);
+                    prove();
+                });
+            prove();
+        }
+        bool stopped = false;
+        for (size_t k = 0; k < n; ++k) {
+            Member& m = members[k];
+            auto& proof = *proofs[k];
+            if (auto* error = std::get_if<CopyError>(&proof)) {
+                // Already discarded by its proof.
+                if (stopped) m.leftover = error->leftover;
+                else m.result = *error;
+                stopped = true;
+                continue;
+            }
+            if (stopped) {
+                m.leftover = discard(m.written);
+                continue;
+            }
+            try {
+                m.result = nameOne(m.written, m.item, plan, std::get<Proven>(proof), m.syncDir);
+            } catch (const CopyError& e) {
+                m.result = e;
+                stopped = true;
+                failed = true;
+            }
+        }
     }
 };
 
@@ -122,19 +184,19 @@ private:
     Stop items() {
         std::map<QString, int> lastIndex;
         for (int i = 0; i < static_cast<int>(plan_.items.size()); ++i) lastIndex[plan_.items[i].folder] = i;
-        const Flush flush = tuning_.flush.value_or(Flush::everyFile);
+        const Flush flush = tuning_.flush.value_or(Flush::everyFile);  // fsync reaches the medium either way
         const int64_t piece = tuning_.piece.value_or(defaultPiece);
         const int files = static_cast<int>(plan_.items.size());
 
         for (int i = 0; i < files; ++i) {
             const Item& item = plan_.items[i];
-            if (Seam::active()) {
+            if (Seam::active() && Seam::finishEachBeforeNext()) {
                 if (auto failure = settle()) return failure;
                 Seam::Step step{.point = Seam::Point::beforeItem, .item = i};
                 Seam::at(step);
             }
             if (!progress_(Progress{i + 1, files, item.name, bytesDone_, plan_.bytes})) return stopStep();
-            if (pending_ && pending_->failedAlready()) return stopStep();
+            if (failedAlready()) return stopStep();
 
             const QString folded = item.name.toCaseFolded();
             if (names_[item.folder].contains(folded)) {
@@ -157,7 +219,7 @@ private:
 
             auto onChunk = [&](int64_t soFar) {
                 if (!progress_(Progress{i + 1, files, item.name, bytesDone_ + soFar, plan_.bytes})) return false;
-                return !(pending_ && pending_->failedAlready());
+                return !failedAlready();
             };
 
             std::optional<Written> written;
@@ -181,60 +243,84 @@ private:
             }
 
             bytesDone_ += item.size;
-            if (auto failure = settle()) {
-                if (auto left = discard(*written)) leftovers_ << *left;
-                return failure;
+            if (!open_) open_ = std::make_shared<Batch>();
+            open_->members.push_back({i, std::move(*written), item, lastIndex[item.folder] == i, std::nullopt, std::nullopt});
+            open_->bytes += item.size;
+            if (tuning_.serial || static_cast<int>(open_->members.size()) >= tuning_.batchFiles ||
+                open_->bytes >= tuning_.batchBytes || (Seam::active() && Seam::finishEachBeforeNext())) {
+                if (auto failure = startFinish()) return failure;
             }
-            startFinish(i, std::move(*written), item, flush, lastIndex[item.folder] == i);
         }
         return settle();
     }
 
-    void startFinish(int index, Written written, const Item& item, Flush flush, bool syncDir) {
-        auto check = std::make_shared<Check>(index);
-        pending_ = check;
-        auto work = [check, written = std::move(written), item, plan = plan_, tuning = tuning_, flush, syncDir]() mutable {
-            std::variant<Finished, CopyError> result = CopyError(CopyError::Kind::other, QString());
-            try {
-                result = finishOne(std::move(written), item, plan, tuning, flush, syncDir);
-            } catch (const CopyError& e) {
-                result = e;
-            }
-            {
-                std::lock_guard l(check->lock);
-                check->result = std::move(result);
-            }
-            check->finished.release();
+    // Starts finishing the open batch once the one before it has settled. When
+    // that one failed, the open batch is discarded: its files stay not started.
+    Stop startFinish() {
+        if (!open_) return std::nullopt;
+        auto batch = std::move(open_);
+        open_.reset();
+        if (auto failure = settlePending()) {
+            for (Batch::Member& m : batch->members)
+                if (auto left = discard(m.written)) leftovers_ << *left;
+            return failure;
+        }
+        pending_ = batch;
+        auto work = [batch, plan = plan_, tuning = tuning_]() mutable {
+            batch->finish(plan, tuning);
+            batch->finished.release();
         };
-        if (tuning_.serial) work();
-        else check->worker = std::jthread(std::move(work));
+        if (tuning_.serial) {
+            work();
+        } else {
+            auto log = ReadOnlyFile::readLog();
+            batch->worker = std::jthread([work = std::move(work), log]() mutable {
+                ReadOnlyFile::ReadLogBinding binding(log);
+                work();
+            });
+        }
+        return std::nullopt;
     }
 
-    // Waits for the previous file's finish; its failure, if it failed.
+    // Finishes every copied file: the open batch and the one before it. The
+    // first failure, if any failed.
     Stop settle() {
+        if (auto failure = startFinish()) return failure;
+        return settlePending();
+    }
+
+    bool failedAlready() const { return pending_ && pending_->failedAlready(); }
+
+    // Waits for the batch being finished; the failure of its first failed file.
+    Stop settlePending() {
         if (!pending_) return std::nullopt;
-        auto check = std::move(pending_);
+        auto batch = std::move(pending_);
         pending_.reset();
-        check->finished.acquire();
-        check->finished.release();
-        if (check->worker.joinable()) check->worker.join();
-        std::lock_guard l(check->lock);
-        if (auto* done = std::get_if<Finished>(&*check->result)) {
-            Outcome& o = report_.outcomes[check->index];
-            o.item.hash = done->hash;
-            o.writtenMtimeNs = done->mtimeNs;
-            o.result = Result::copied();
-            o.readBack = done->readBack;
-            if (done->readBack == ReadBackWay::maybeFromMemory)
-                report_.notices.push_back(
-                    {Notice::Kind::readBackFromMemory,
-                     {.path = o.item.destination(), .drive = plan_.target.name},
-                     QStringLiteral("%1 may have been checked against memory rather than read back from %2: %3.")
-                         .arg(o.item.name, plan_.target.name, done->readBackDetail)});
-            if (done->leftover) leftovers_ << *done->leftover;
-            return std::nullopt;
+        batch->finished.acquire();
+        batch->finished.release();
+        if (batch->worker.joinable()) batch->worker.join();
+        Stop failure;
+        for (Batch::Member& m : batch->members) {
+            if (m.leftover) leftovers_ << *m.leftover;
+            if (!m.result) continue;
+            if (auto* done = std::get_if<Finished>(&*m.result)) {
+                Outcome& o = report_.outcomes[m.index];
+                o.item.hash = done->hash;
+                o.writtenMtimeNs = done->mtimeNs;
+                o.result = Result::copied();
+                o.readBack = done->readBack;
+                if (done->readBack == ReadBackWay::maybeFromMemory)
+                    report_.notices.push_back(
+                        {Notice::Kind::readBackFromMemory,
+                         {.path = o.item.destination(), .drive = plan_.target.name},
+                         QStringLiteral("%1 may have been checked against memory rather than read back from %2: %3.")
+                             .arg(o.item.name, plan_.target.name, done->readBackDetail)});
+                if (done->leftover) leftovers_ << *done->leftover;
+            } else if (!failure) {
+                failure = failItem(m.index, std::get<CopyError>(*m.result));
+            }
         }
-        return failItem(check->index, std::get<CopyError>(*check->result));
+        return failure;
     }
 
     Stop failItem(int index, const CopyError& error) {
@@ -258,7 +344,8 @@ private:
     QStringList claims_;
     QStringList leftovers_;
     int64_t bytesDone_ = 0;
-    std::shared_ptr<Check> pending_;
+    std::shared_ptr<Batch> open_;     // copied files waiting to be finished together
+    std::shared_ptr<Batch> pending_;  // the batch being finished
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <condition_variable>
+#include <deque>
 #include <vector>
 
 namespace VerifiedCopy {
@@ -65,6 +67,7 @@ public:
                 readLoop(r);
             });
         threads_.emplace_back([this] { writeLoop(); });
+        if (piece_) syncer_ = std::jthread([this] { syncLoop(); });
     }
 
     ~CardToDrive() {
@@ -102,6 +105,7 @@ public:
                 std::lock_guard l(lock_);
                 halted_ = true;
             }
+            syncCond_.notify_all();
             for (int b = 0; b < count_; ++b) {
                 free_[b]->release(readers_);
                 handed_[b]->release();
@@ -109,6 +113,14 @@ public:
         }
         for (auto& t : threads_) t.join();
         threads_.clear();
+        if (syncer_.joinable()) {
+            {
+                std::lock_guard l(lock_);
+                writerDone_ = true;
+            }
+            syncCond_.notify_all();
+            syncer_.join();
+        }
         end.writeError = writeError();
         end.readError = readError_;
         if (allTaken && readError_ == 0) {
@@ -182,18 +194,48 @@ private:
             }
             if (piece_ && whole && written >= nextPiece && written < size_) {
                 while (nextPiece <= written) nextPiece += *piece_;
-                const int e = makeDurable(item_, fd_);
-                if (e != 0) {
+                // Made durable by the syncer, while the writing goes on.
+                {
                     std::lock_guard l(lock_);
-                    writeError_ = e;
-                } else {
-                    // The read-back must find these bytes on the device, not in memory.
-                    ::posix_fadvise(fd_, 0, written, POSIX_FADV_DONTNEED);
-                    if (pushed_) pushed_(written);
+                    pieces_.push_back(written);
                 }
+                syncCond_.notify_all();
             }
             free_[b]->release();
             if (len < expected(k)) return;
+        }
+    }
+
+    // Makes the pieces the writer hands over durable, each sync covering every
+    // piece written before it began, then lets the read-back have them. A
+    // failed sync stops the writer. At the end of the file it syncs what is
+    // still waiting; a halted copy leaves at once.
+    void syncLoop() {
+        for (;;) {
+            int64_t upTo = 0;
+            {
+                std::unique_lock l(lock_);
+                syncCond_.wait(l, [&] { return halted_ || writeError_ != 0 || !pieces_.empty() || writerDone_; });
+                if (halted_ || writeError_ != 0 || pieces_.empty()) return;
+                upTo = pieces_.back();
+            }
+            if (const int e = makeDurable(item_, fd_)) {
+                std::lock_guard l(lock_);
+                writeError_ = e;
+                return;
+            }
+            // The read-back must find these bytes on the device, not in memory.
+            ::posix_fadvise(fd_, 0, upTo, POSIX_FADV_DONTNEED);
+            std::vector<int64_t> durable;
+            {
+                std::lock_guard l(lock_);
+                while (!pieces_.empty() && pieces_.front() <= upTo) {
+                    durable.push_back(pieces_.front());
+                    pieces_.pop_front();
+                }
+            }
+            for (const int64_t n : durable)
+                if (pushed_) pushed_(n);
         }
     }
 
@@ -227,7 +269,11 @@ private:
     std::vector<int64_t> lens_;
     std::vector<std::unique_ptr<Semaphore>> free_, filled_, handed_;
     std::vector<std::jthread> threads_;
+    std::jthread syncer_;
     std::mutex lock_;
+    std::condition_variable syncCond_;
+    std::deque<int64_t> pieces_;  // written, waiting to be made durable
+    bool writerDone_ = false;
     bool halted_ = false;
     int writeError_ = 0;
     int readError_ = 0;

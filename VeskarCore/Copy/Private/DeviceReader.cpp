@@ -49,16 +49,22 @@ DeviceReader::~DeviceReader() {
 }
 
 int64_t DeviceReader::read(std::byte* buffer, int64_t count) {
+    const int64_t n = readAt(buffer, count, position_);
+    position_ += n;
+    return n;
+}
+
+int64_t DeviceReader::readAt(std::byte* buffer, int64_t count, int64_t offset) {
     for (;;) {
-        if (!direct_) dropBefore(count);
-        const ssize_t n = Seam::pread(Seam::Call::readBack, item_, fd_, buffer, static_cast<size_t>(count), position_);
-        if (n >= 0) {
-            position_ += n;
-            return n;
-        }
+        std::shared_lock mode(mode_);
+        const bool direct = direct_;
+        if (!direct) dropBefore(offset, count);
+        const ssize_t n = Seam::pread(Seam::Call::readBack, item_, fd_, buffer, static_cast<size_t>(count), offset);
+        if (n >= 0) return n;
         const int e = errno;
+        mode.unlock();
         if (e == EINTR) continue;
-        if (e == EINVAL && direct_) {
+        if (e == EINVAL && direct) {
             // The device refused this buffer, count or offset for a direct read.
             leaveDirect();
             continue;
@@ -68,6 +74,8 @@ int64_t DeviceReader::read(std::byte* buffer, int64_t count) {
 }
 
 void DeviceReader::leaveDirect() {
+    std::unique_lock mode(mode_);
+    if (!direct_) return;  // another read left already
     const int flags = ::fcntl(fd_, F_GETFL);
     if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT) != 0) throw ReadBackError{errno};
     direct_ = false;
@@ -77,15 +85,15 @@ void DeviceReader::leaveDirect() {
 
 // Drops the range about to be read from memory, then checks that none of it
 // is still there: what the read returns must come from the device.
-void DeviceReader::dropBefore(int64_t count) {
+void DeviceReader::dropBefore(int64_t position, int64_t count) {
     if (count <= 0) return;
-    if (const int e = Seam::fadviseDontNeed(item_, fd_, position_, count)) {
+    if (const int e = Seam::fadviseDontNeed(item_, fd_, position, count)) {
         weaken(ReadBackWay::maybeFromMemory, QStringLiteral("its pages couldn't be dropped from memory (%1)").arg(systemText(e)));
         return;
     }
     const int64_t page = ::sysconf(_SC_PAGESIZE);
-    const int64_t start = position_ / page * page;
-    const auto length = static_cast<size_t>(position_ + count - start);
+    const int64_t start = position / page * page;
+    const auto length = static_cast<size_t>(position + count - start);
     void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, start);
     if (map == MAP_FAILED) {
         weaken(ReadBackWay::maybeFromMemory,

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <shared_mutex>
 
 namespace VerifiedCopy {
 
@@ -42,6 +43,9 @@ public:
     // Up to `count` bytes at the current position into `buffer` (4096-aligned,
     // see ReadOnlyFile::AlignedBuffer); 0 at the end of the file. Throws ReadBackError.
     int64_t read(std::byte* buffer, int64_t count);
+    // The same at `offset`, leaving the position alone. Several threads may
+    // read at once; a read never runs while the way of reading changes.
+    int64_t readAt(std::byte* buffer, int64_t count, int64_t offset);
 
     // The weakest way any read so far went, and why when it is not fromDevice.
     ReadBackWay how() const;
@@ -49,12 +53,13 @@ public:
 
 private:
     void leaveDirect();
-    void dropBefore(int64_t count);
+    void dropBefore(int64_t offset, int64_t count);
     void weaken(ReadBackWay how, const QString& detail);
 
     int item_;
     int fd_ = -1;
-    bool direct_ = false;
+    std::shared_mutex mode_;  // held shared by each read, alone to leave direct reads
+    bool direct_ = false;     // guarded by mode_ once reads begin
     int64_t position_ = 0;
     mutable std::mutex lock_;
     ReadBackWay how_ = ReadBackWay::fromDevice;

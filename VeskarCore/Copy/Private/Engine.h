@@ -63,6 +63,12 @@ struct Tuning {
     std::optional<Pace> pace;
     std::optional<Flush> flush;
     std::optional<int64_t> piece;  // durable pieces of large files, read back while the rest is written
+    // Copied files are finished in batches: made durable and read back
+    // together on `batchThreads` threads, then named in plan order, while the
+    // next batch is copied. A batch closes at this many files or bytes.
+    int batchFiles = 64;
+    int64_t batchBytes = 67108864;  // 64 MiB
+    int batchThreads = 4;
 };
 
 // What a run checks before it writes, built from the catalog by rules(); tests

@@ -25,11 +25,17 @@ auto unlessRefused(Call call, int item, Run run) -> decltype(run()) {
 
 int Faults::fail(Call, int) { return 0; }
 void Faults::at(Step&) {}
+bool Faults::finishEachBeforeNext() const { return true; }
 
 Install::Install(Faults& faults) : previous_(installed.exchange(&faults)) {}
 Install::~Install() { installed.store(previous_); }
 
 bool active() { return installed.load() != nullptr; }
+
+bool finishEachBeforeNext() {
+    const Faults* f = installed.load();
+    return f && f->finishEachBeforeNext();
+}
 
 void at(Step& step) {
     if (Faults* f = installed.load()) f->at(step);

@@ -57,6 +57,10 @@ public:
     // number makes the call fail with it without running; 0 lets it run.
     virtual int fail(Call call, int item);
     virtual void at(Step& step);
+    // Whether each file is finished (named, or failed) before the next one
+    // starts, so that a point at beforeItem sees the files before it settled.
+    // False lets the copy finish files in batches as a normal run does.
+    virtual bool finishEachBeforeNext() const;
 };
 
 // Installs the faults, process-wide, for the life of the object, then puts back
@@ -74,6 +78,8 @@ private:
 
 // Whether any faults are installed.
 bool active();
+// Whether installed faults want each file finished before the next one starts.
+bool finishEachBeforeNext();
 // Tells the installed faults of a point.
 void at(Step& step);
 // 0, or the error number a test chose for this call.

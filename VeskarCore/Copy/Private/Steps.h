@@ -89,10 +89,23 @@ struct Finished {
 Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rules, const Tuning& tuning, Flush flush,
                 int64_t piece, const std::function<bool(int64_t)>& onChunk);
 
-// Makes a copied file durable, reads it back, compares and names it; throws CopyError.
-Finished finishOne(Written written, const Item& item, const Plan& plan, const Tuning& tuning, Flush flush, bool syncFolder);
+// A copied file made durable (state 2) and read back equal (state 3), not yet named.
+struct Proven {
+    int64_t mtimeNs = 0;  // the modification time the target actually keeps
+    ReadBackResult onTarget;
+};
 
-// The fingerprint of a file read from the device from start to end; throws ReadBackError.
-ReadBackResult readBackFingerprint(int item, const TempFile& file, const std::shared_ptr<Device>& device);
+// States 2 and 3: sets the file's time, makes it durable, reads it back from
+// the device and compares. Throws CopyError, the temporary file discarded.
+// Files of one batch are proven on several threads at once.
+Proven proveOne(Written& written, const Item& item, const Plan& plan, const Tuning& tuning);
+
+// State 4: gives a proven file its final name (and syncs its folder when
+// asked). Throws CopyError, the temporary file discarded.
+Finished nameOne(Written& written, const Item& item, const Plan& plan, const Proven& proven, bool syncFolder);
+
+// The fingerprint of a file read from the device from start to end (`size`,
+// the bytes expected, only chooses how many reads to keep in flight); throws ReadBackError.
+ReadBackResult readBackFingerprint(int item, const TempFile& file, int64_t size, const std::shared_ptr<Device>& device);
 
 }  // namespace VerifiedCopy

@@ -417,6 +417,86 @@ TEST(CatalogDatabase, ARefusedBindFailsTheStatementNamingTheParameter) {
     EXPECT_EQ(catalog.intValue("SELECT count(*) FROM t"), 0) << "nothing was written with NULL in its place";
 }
 
+// Statements are kept for reuse by their SQL text. A reused statement starts
+// from its first row with nothing bound, whatever its last use left behind; a
+// statement in use is never handed out twice.
+TEST(CatalogDatabase, AReusedStatementCarriesNothingOverFromItsLastUse) {
+    CatalogFolder folder;
+    Catalog catalog(folder.file());
+    for (const char* key : {"a", "b", "c"}) catalog.setSetting(key, key);
+    const QString bound = "SELECT ?1 IS NULL";
+    const QString rows = "SELECT key FROM settings ORDER BY key";
+    {
+        auto first = catalog.prepare(bound);
+        first.bind({5});
+        ASSERT_TRUE(first.step());
+        EXPECT_EQ(first.int64(0), 0);
+    }
+    {
+        auto again = catalog.prepare(bound);
+        ASSERT_TRUE(again.step());
+        EXPECT_EQ(again.int64(0), 1) << "a value bound in the last use stayed bound";
+    }
+    {
+        auto partWay = catalog.prepare(rows);
+        ASSERT_TRUE(partWay.step());
+        ASSERT_TRUE(partWay.step());
+        EXPECT_EQ(partWay.text(0), "b");
+    }
+    // Nested uses of one text each get their own statement.
+    auto outer = catalog.prepare(rows);
+    ASSERT_TRUE(outer.step());
+    EXPECT_EQ(outer.text(0), "a") << "a statement left part-way resumed where it stopped";
+    {
+        auto inner = catalog.prepare(rows);
+        EXPECT_NE(inner.handle(), outer.handle());
+        QStringList all;
+        while (inner.step()) all << inner.text(0);
+        EXPECT_EQ(all, QStringList({"a", "b", "c"}));
+    }
+    ASSERT_TRUE(outer.step());
+    EXPECT_EQ(outer.text(0), "b");
+
+    // A statement whose step failed is usable again.
+    const QString insert = "INSERT INTO settings(key,value) VALUES(?,?)";
+    for (const char* key : {"a", "d"}) {
+        auto st = catalog.prepare(insert);
+        st.bind({key, "x"});
+        if (QString(key) == "a") EXPECT_THROW(st.step(), Catalog::CatalogError);
+        else EXPECT_FALSE(st.step());
+    }
+    EXPECT_EQ(catalog.setting("d"), "x");
+}
+
+// The cache keeps a bounded number of idle statements, and none outlives the
+// catalog: the file is closed when the catalog goes, also when opening failed.
+TEST(CatalogDatabase, TheStatementCacheIsBoundedAndEmptiedOnClose) {
+    CatalogFolder folder;
+    auto openDescriptors = [&](const QString& file) {
+        int n = 0;
+        for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget().startsWith(file)) ++n;
+        return n;
+    };
+    {
+        Catalog catalog(folder.file());
+        for (int i = 0; i < 3 * Catalog::statementCacheLimit; ++i) catalog.intValue(QString("SELECT %1").arg(i));
+        EXPECT_EQ(catalog.cachedStatements(), Catalog::statementCacheLimit);
+        EXPECT_EQ(catalog.intValue("SELECT 7"), 7);
+        EXPECT_GT(openDescriptors(folder.file()), 0);
+    }
+    EXPECT_EQ(openDescriptors(folder.file()), 0) << "a cached statement kept the connection open";
+
+    // A catalog of a newer version is refused after statements were prepared and cached.
+    const QString newer = folder.file("newer.sqlite");
+    {
+        RawDb raw(newer);
+        ASSERT_EQ(raw.exec("PRAGMA user_version = 99"), SQLITE_OK);
+    }
+    EXPECT_THROW(Catalog{newer}, Catalog::CatalogError);
+    EXPECT_EQ(openDescriptors(newer), 0);
+}
+
 TEST(CatalogDatabase, RemovingADriveRowRemovesItsFilesAndFolders) {
     CatalogFolder folder;
     Catalog catalog(folder.file());

@@ -27,10 +27,14 @@ inline void PrintTo(const Result& r, std::ostream* os) { *os << static_cast<int>
 }  // namespace VerifiedCopy
 
 // Faults put in the copy's way for one test: `onCall` chooses calls to fail,
-// `onStep` acts at the points between steps. Installed by CopyBench::run.
+// `onStep` acts at the points between steps. Installed by CopyBench::run. With
+// `batched`, files are finished in batches as in a normal run, rather than
+// each before the next starts.
 struct TestFaults : VerifiedCopy::Seam::Faults {
     std::function<int(VerifiedCopy::Seam::Call, int item)> onCall;
     std::function<void(VerifiedCopy::Seam::Step&)> onStep;
+    bool batched = false;
+    bool finishEachBeforeNext() const override { return !batched; }
     int fail(VerifiedCopy::Seam::Call call, int item) override { return onCall ? onCall(call, item) : 0; }
     void at(VerifiedCopy::Seam::Step& step) override {
         if (onStep) onStep(step);

@@ -381,3 +381,101 @@ TEST(VerifiedCopyStream, TheReportSaysHowEachCopyWasReadBack) {
                   QStringList{"Maybe checked from memory rather than read back from Work (2): A.MP4, B.MP4."});
     }
 }
+
+// Files finished together: each is still made durable, then read back from the
+// device and found equal, before it gets its name; the syncs of a batch all
+// come before any of its files is named.
+TEST(VerifiedCopyBatch, EachFileIsDurableAndReadBackBeforeItIsNamed) {
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    for (int i = 0; i < 10; ++i) b.addFile(QString("S%1.JPG").arg(i), 300'000 + i, i + 1);
+    std::mutex lock;
+    std::vector<std::string> events;
+    std::map<int, std::vector<std::string>> perItem;
+    auto note = [&](int item, const std::string& what) {
+        std::lock_guard l(lock);
+        events.push_back(what + std::to_string(item));
+        perItem[item].push_back(what);
+    };
+    TestFaults f;
+    f.batched = true;
+    f.onCall = [&](Seam::Call call, int item) {
+        if (call == Seam::Call::readBack) note(item, "read");
+        if (call == Seam::Call::name) note(item, "name");
+        return 0;
+    };
+    f.onStep = [&](Seam::Step& s) {
+        if (s.point == Point::durable) note(s.item, "durable");
+        if (s.point == Point::verified) {
+            EXPECT_FALSE(QFile::exists(b.target(b.plan.items[s.item].name))) << s.item;
+            note(s.item, "verified");
+        }
+    };
+    Tuning t;
+    t.batchFiles = 4;
+    const Report r = b.run({}, t, &f);
+    ASSERT_TRUE(r.complete()) << r.stopped.value_or("").toStdString();
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.outcomes[i].result, Result::copied());
+        EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + r.outcomes[i].item.source, b.target(r.outcomes[i].item.name)), "");
+        // Reads may be split; what matters is the order of the steps.
+        std::vector<std::string> steps;
+        for (const std::string& e : perItem[i])
+            if (steps.empty() || steps.back() != e) steps.push_back(e);
+        EXPECT_EQ(steps, (std::vector<std::string>{"durable", "read", "verified", "name"}));
+    }
+    // The first batch (items 0 to 3) is made durable before any of it is named.
+    const auto at = [&](const std::string& e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
+    for (int i = 0; i < 4; ++i) EXPECT_LT(at("durable" + std::to_string(i)), at("name0")) << i;
+    EXPECT_EQ(b.temporaries(), QStringList());
+}
+
+// A file that fails inside a batch fails alone: the files before it keep their
+// names, the ones after it are removed and left not started, and nothing
+// hidden stays behind, on a drive with unnamed temporary files or hidden ones.
+TEST(VerifiedCopyBatch, AFailureInsideABatchStopsAtThatFile) {
+    using Seam::Call;
+    struct Case {
+        const char* what;
+        std::optional<Call> call;  // fails for item 2; none: a byte of item 2 changes after it was fingerprinted
+        int error;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"sync", Call::sync, EIO, "Work stopped responding (unplugged?)."},
+        {"read back", Call::readBack, EIO, "Work stopped responding (unplugged?)."},
+        {"name", Call::name, EACCES, "Permission denied"},
+        {"flipped byte", std::nullopt, 0, "The copy of S2.JPG didn't match the card, so Veskar removed it."},
+    };
+    for (const auto type : {TestVolumes::Volume::Type::ext4, TestVolumes::Volume::Type::exfat}) {
+        SCOPED_TRACE(type == TestVolumes::Volume::Type::ext4 ? "ext4" : "exFAT");
+        CopyBench b(type);
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        for (int i = 0; i < 6; ++i) b.addFile(QString("S%1.JPG").arg(i), 200'000, i + 1);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            TestFaults f;
+            f.batched = true;
+            f.onCall = [&](Call call, int item) { return c.call && call == *c.call && item == 2 ? c.error : 0; };
+            f.onStep = [&](Seam::Step& s) {
+                if (!c.call && s.point == Point::chunk && s.item == 2 && s.offset == 0) s.data[7] = ~s.data[7];
+            };
+            const Report r = b.run({}, {}, &f);
+            ASSERT_TRUE(r.stopped);
+            for (int i : {0, 1}) {
+                EXPECT_EQ(r.outcomes[i].result, Result::copied()) << i;
+                EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + r.outcomes[i].item.source, b.target(r.outcomes[i].item.name)), "");
+                QFile::remove(b.target(r.outcomes[i].item.name));
+            }
+            EXPECT_EQ(r.outcomes[2].result.kind, Result::Case::failed);
+            EXPECT_EQ(r.outcomes[2].result.text, c.reason);
+            for (int i = 2; i < 6; ++i) {
+                if (i > 2) EXPECT_EQ(r.outcomes[i].result.kind, Result::Case::notStarted) << i;
+                EXPECT_FALSE(QFile::exists(b.target(r.outcomes[i].item.name))) << i;
+            }
+            EXPECT_EQ(b.temporaries(), QStringList());
+            EXPECT_TRUE(r.leftovers.isEmpty()) << r.leftovers.join(", ").toStdString();
+        }
+    }
+}
