@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -372,12 +371,11 @@ TEST_F(Window, RoleMenusByHowTheDriveLooks) {
         EXPECT_EQ(menuTexts(menu.get()), c.want) << s(c.id);
     }
     std::unique_ptr<QMenu> menu(driveMenu(m, *m.drive(QString("W2")), nullptr));
-    menu->actions()[0]->menu()->actions()[2]->trigger();
-    menu->actions()[1]->trigger();
+    menu->actions()[1]->trigger();  // check again: the drive is read again
+    ASSERT_TRUE(runUntil([&] { return !record->of("rescanDrive").isEmpty(); }));
+    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive W2 " + space.volumeRoot() + "/W2 working"});
+    menu->actions()[0]->menu()->actions()[2]->trigger();  // a backup drive from now on
     EXPECT_EQ(m.drive(QString("W2"))->role, DriveRole::backup);
-    ASSERT_TRUE(runUntil([&] {
-        return !record->calls.filter(QRegularExpression("^(rescanDrive|readBackupDrive) W2 ")).isEmpty();
-    })) << record->calls.join('\n').toStdString();
 }
 
 TEST_F(Window, RowStateEjectAndIndicators) {
@@ -419,9 +417,9 @@ TEST_F(Window, RowStateEjectAndIndicators) {
     const QModelIndex b1 = list->items().indexOf("B1");
     const std::optional<QString> before = m.selection();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, SidebarDelegate::ejectRect(list->visualRect(b1)).center());
-    // The mount here is not a real one: the eject is tried and its refusal told.
-    ASSERT_TRUE(runUntil([&] { return m.message().has_value(); }));
-    EXPECT_TRUE(m.message()->startsWith("Couldn't eject FAKE Back: ")) << m.message()->toStdString();
+    // Nothing is really mounted there: the eject goes through and the drive leaves the mounts.
+    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains("B1"); }));
+    EXPECT_FALSE(m.message().has_value());
     EXPECT_EQ(m.selection(), before);
 }
 
