@@ -554,4 +554,33 @@ TEST_F(Window, PluggedInCardVolumeMovesToRecentlyCheckedWhenUnmounted) {
     EXPECT_EQ(rows(list, "Recently checked"), QStringList{"FAKE-CARD"});
 }
 
+// A volume never seen before brings the role question; answering "Camera card"
+// makes it a card row under "Plugged in".
+TEST_F(Window, NeverSeenVolumeAsksItsRoleAndBecomesACard) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
+    }
+    AppModel& m = start();
+    MainView view(m);
+    view.show();
+    SidebarList* list = view.findChild<SidebarList*>();
+    MountedVolume fresh(space.volumeRoot(), "FAKE-NEW");
+    REQUIRE_VOLUME(fresh);
+    emit events().mounted(fresh.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return m.rolePrompt().has_value(); }));
+    EXPECT_EQ(m.rolePrompt()->name, "FAKE-NEW");
+    ASSERT_TRUE(runUntil([&] { return qobject_cast<RolePromptSheet*>(view.presented()) != nullptr; }));
+    auto* sheet = qobject_cast<RolePromptSheet*>(view.presented());
+    QTest::mouseClick(sheet->findChild<KitButton*>("role-card"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] {
+        const std::optional<DriveRecord> d = m.drive(fresh.uuid);
+        return d && d->role == DriveRole::card;
+    }));
+    EXPECT_FALSE(m.rolePrompt().has_value());
+    ASSERT_TRUE(runUntil([&] { return rows(list, "Plugged in") == QStringList{"FAKE-NEW"}; }))
+        << rows(list, "Plugged in").join(", ").toStdString();
+    ASSERT_TRUE(finished(m.idle()));
+}
+
 }  // namespace
