@@ -114,11 +114,11 @@ void ReadBack::run() {
 ReadBackResult readBackFingerprint(int item, const TempFile& file, int64_t size, const std::shared_ptr<Device>& device) {
     DeviceReader reader(item, file);
     // The whole of one chunk, or up to the end of the file.
-    auto readChunk = [&](std::byte* data, int64_t offset) -> int64_t {
+    auto readChunk = [&](std::byte* data, int64_t offset, int64_t chunk = tailChunk) -> int64_t {
         int64_t got = 0;
-        while (got < tailChunk) {
-            auto once = [&] { return reader.readAt(data + got, tailChunk - got, offset + got); };
-            const int64_t n = device ? device->pace(tailChunk - got, once) : once();
+        while (got < chunk) {
+            auto once = [&] { return reader.readAt(data + got, chunk - got, offset + got); };
+            const int64_t n = device ? device->pace(chunk - got, once) : once();
             if (n == 0) break;
             got += n;
         }
@@ -126,11 +126,16 @@ ReadBackResult readBackFingerprint(int item, const TempFile& file, int64_t size,
     };
     Fingerprint::Stream stream;
     if (size < 2 * tailChunk) {
-        ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(tailChunk));
-        for (int64_t offset = 0;; offset += tailChunk) {
-            const int64_t n = readChunk(buffer.data(), offset);
+        // A small file gets a buffer of its own size and one byte more, so a
+        // short read shows its end; many of these run at once while a card of
+        // small files is finished, and a whole chunk each would pile up.
+        const int64_t chunk = std::min<int64_t>(
+            tailChunk, (size + 1 + ReadOnlyFile::AlignedBuffer::alignment - 1) / ReadOnlyFile::AlignedBuffer::alignment * ReadOnlyFile::AlignedBuffer::alignment);
+        ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(chunk));
+        for (int64_t offset = 0;; offset += chunk) {
+            const int64_t n = readChunk(buffer.data(), offset, chunk);
             stream.update(buffer.data(), static_cast<size_t>(n));
-            if (n < tailChunk) return {stream.finish(), reader.how(), reader.detail()};
+            if (n < chunk) return {stream.finish(), reader.how(), reader.detail()};
         }
     }
 
