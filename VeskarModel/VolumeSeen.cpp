@@ -207,9 +207,8 @@ void AppModel::noteCardWithoutID(const QString& mountPoint, const QString& name,
     }
     PlugInNotes::add(name, QStringLiteral("not checked"), PlugInNotes::noIDWhy(), *catalog_, now());
     const QString key = QStringLiteral("noid:") + mountPoint;
-    otherDrives_[key] = OtherDrive{name, mountPoint, QStringLiteral("Can't be checked"),
-                                   QStringLiteral("This card has no ID number, so Veskar can't tell it apart from other "
-                                                  "cards. Copy it with your file manager for now.")};
+    const PlugInNotes::CardLine line = PlugInNotes::noIDLine(name);
+    otherDrives_[key] = OtherDrive{name, mountPoint, line.note, line.detail};
     announce(Field::otherDrives);
     if (!quiet) parts_->popUpOrHold(key);
 }

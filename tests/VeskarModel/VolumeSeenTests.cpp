@@ -104,6 +104,11 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
         const QString key = c.tmpfs ? "noid:" + point : id;
         const auto other = m.otherDrives().find(key);
         EXPECT_EQ(other == m.otherDrives().end() ? QString() : other->second.note, c.other);
+        if (c.tmpfs) {
+            ASSERT_NE(other, m.otherDrives().end());
+            EXPECT_EQ(other->second.detail, QString("Linux gives this card no ID number, so Veskar can't tell it apart "
+                                                    "from other cards. Copy it in your file manager for now."));
+        }
         EXPECT_EQ(m.rolePrompt() && m.rolePrompt()->id == id, c.asked);
         EXPECT_EQ(work(id, point), c.work);
         if (c.asleep) { EXPECT_TRUE(m.classifications().empty()); }
