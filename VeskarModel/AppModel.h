@@ -462,7 +462,6 @@ public:
     bool asleep();
     void rememberDestination(const QString& folder, const QString& card,
                              const std::vector<Check1Result::Group>& groups);
-    Task scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
     bool copyRunning();
 
     // ---- Filing day and card destinations ----

@@ -54,10 +54,6 @@ void AppModel::rememberDestination(const QString& folder, const QString& card,
     parts_->rememberDestination(folder, card, groups);
 }
 
-AppModel::Task AppModel::scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) {
-    onModelThread();
-    return parts_->scanVolume(drive, mountPoint, role, quietly);
-}
 
 bool AppModel::copyRunning() {
     onModelThread();

@@ -2,7 +2,7 @@
 
 
 
-QFuture<void> ModelParts::rescanDrive(const QString&, const QString&, bool) { return QtFuture::makeReadyFuture(); }
+QFuture<void> ModelParts::rescanDrive(const QString&, const QString&, bool, bool) { return QtFuture::makeReadyFuture(); }
 void ModelParts::readBackupDrive(const QString&, const QString&) {}
 void ModelParts::startFolderSetup(const DriveRecord&, bool) {}
 void ModelParts::popUpOrHold(const QString&) {}
@@ -21,8 +21,5 @@ bool ModelParts::asleep() { return false; }
 void ModelParts::dontCount(const QString&) {}
 void ModelParts::openSort() {}
 void ModelParts::rememberDestination(const QString&, const QString&, const std::vector<Check1Result::Group>&) {}
-QFuture<void> ModelParts::scanVolume(const QString&, const QString&, DriveRole, bool) {
-    return QtFuture::makeReadyFuture();
-}
 bool ModelParts::copyRunning() { return false; }
 bool ModelParts::backingUp() { return false; }

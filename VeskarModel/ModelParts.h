@@ -24,7 +24,9 @@ public:
     virtual ~ModelParts() = default;
 
     // Reads a plugged-in card or working drive again (a job of the chain); a card is then checked.
-    virtual QFuture<void> rescanDrive(const QString& drive, const QString& mountPoint, bool working);
+    // Quietly: a read the model starts on its own, as after destinations were remembered.
+    virtual QFuture<void> rescanDrive(const QString& drive, const QString& mountPoint, bool working,
+                                      bool quietly = false);
     // Reads a plugged-in backup drive.
     virtual void readBackupDrive(const QString& drive, const QString& mountPoint);
     // Opens the folder set-up for a working drive.
@@ -69,8 +71,6 @@ public:
     // Remembers `folder` as where the card's groups go on its copy target.
     virtual void rememberDestination(const QString& folder, const QString& card,
                                      const std::vector<Check1Result::Group>& groups);
-    // Reads a mounted drive again, as a job of the chain.
-    virtual QFuture<void> scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
     // A card copy or the downloads sort copy runs.
     virtual bool copyRunning();
     // A backup runs or shows its progress.

@@ -63,8 +63,9 @@ QStringList Record::of(const QString& member) const {
     return found;
 }
 
-QFuture<void> Recorder::rescanDrive(const QString& drive, const QString& mountPoint, bool working) {
-    r_->calls << QStringLiteral("rescanDrive %1 %2 %3").arg(drive, mountPoint, working ? "working" : "card");
+QFuture<void> Recorder::rescanDrive(const QString& drive, const QString& mountPoint, bool working, bool quietly) {
+    r_->calls << QStringLiteral("rescanDrive %1 %2 %3").arg(drive, mountPoint, working ? "working" : "card") +
+                     (quietly ? QStringLiteral(" quietly") : QString());
     return Tasks::done();
 }
 void Recorder::readBackupDrive(const QString& drive, const QString& mountPoint) {
@@ -99,11 +100,6 @@ void Recorder::rememberDestination(const QString& folder, const QString& card,
     QStringList days;
     for (const Check1Result::Group& g : groups) days << g.camera + u'|' + g.day;
     r_->calls << QStringLiteral("rememberDestination %1 %2 %3").arg(folder, card, days.join(u','));
-}
-QFuture<void> Recorder::scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) {
-    r_->calls << QStringLiteral("scanVolume %1 %2 %3 %4")
-                     .arg(drive, mountPoint, DriveRoles::text(role), quietly ? "quietly" : "loud");
-    return Tasks::done();
 }
 bool Recorder::copyRunning() { return r_->copyRunning; }
 bool Recorder::backingUp() { return r_->backingUp; }

@@ -123,7 +123,7 @@ class Recorder : public ModelParts {
 public:
     explicit Recorder(std::shared_ptr<Record> record) : r_(std::move(record)) {}
 
-    QFuture<void> rescanDrive(const QString& drive, const QString& mountPoint, bool working) override;
+    QFuture<void> rescanDrive(const QString& drive, const QString& mountPoint, bool working, bool quietly) override;
     void readBackupDrive(const QString& drive, const QString& mountPoint) override;
     void startFolderSetup(const DriveRecord& drive, bool edit) override;
     void popUpOrHold(const QString& key) override;
@@ -143,7 +143,6 @@ public:
     void openSort() override;
     void rememberDestination(const QString& folder, const QString& card,
                              const std::vector<Check1Result::Group>& groups) override;
-    QFuture<void> scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) override;
     bool copyRunning() override;
     bool backingUp() override;
 
