@@ -25,6 +25,7 @@
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/ModelParts.h"
+#include "VeskarModel/SetupRecords.h"
 #include "VeskarModel/StopFlags.h"
 #include "VeskarModel/Tasks.h"
 #include "VeskarModel/VolumeEvents.h"
@@ -142,6 +143,7 @@ public:
         showBackupSetup, showSettingsHelp,
         trees, cardTargets,
         sidebarFolded, showBackups,
+        folderSetup, intro,
     };
     Q_ENUM(Field)
 
@@ -300,6 +302,90 @@ public:
     void setMacPlace(MacFolders::Place value);
     const std::optional<QString>& macError() const;
     void setMacError(std::optional<QString> value);
+
+    // ---- The set-up window: folder set-up, first-run intro, folders on this computer ----
+    using FolderSetup = ModelRecords::FolderSetup;
+    using IntroStep = ModelRecords::IntroStep;
+    using IntroDrive = ModelRecords::IntroDrive;
+    using IntroLastPage = ModelRecords::IntroLastPage;
+    using Levels = std::vector<FolderTemplate::Level>;
+    // The starting layout of a new folder set-up, and the four groupings offered.
+    static inline const QString firstStart = QStringLiteral("Simple");
+    static const std::vector<std::pair<QString, Levels>>& groupings();
+    // Extra last pages of the intro; the program fills them when it starts.
+    static inline std::vector<IntroLastPage> introLastPages;
+
+    // Opening a folder set-up, its starting points and the choices (FolderSetup.cpp).
+    const std::optional<FolderSetup>& folderSetup() const;
+    void startFolderSetup(const DriveRecord& drive, bool edit);
+    std::vector<FolderTemplate::Preset> setupStarts() const;
+    void setupStart(const QString& name);
+    void setupUseRead();
+    void setupBackToBuilding();
+    void setupPlace(const FolderSetup::Place& place);
+    void setupPick(const QStringList& path);
+    void setupYearFolders(bool on);
+    void setupGrouping(const Levels& grouping, bool custom);
+    void setupMatch();
+    void setupOwnWay();
+    void setupChange(const FolderTemplate& edited);
+    FolderTemplate templateFor(const DriveRecord& drive) const;
+    FolderTemplate templateFor(const QString& uuid) const;
+    // Pages, problems and finishing (FolderSetupPages.cpp).
+    std::optional<QString> setupPlaceProblem() const;
+    QStringList setupProblems(FolderSetup::Page page) const;
+    FolderSetup::Page setupReachable() const;
+    void setupGo(FolderSetup::Page page);
+    void setupNext();
+    void setupBack();
+    void setupUse();
+    void setupCreateTop();
+    void setupCancelTop();
+    void setupSave();
+    void finishFolderSetup();
+    void setupWindowClosed();
+    void releaseHeldPopup();
+    // Reading the drive's folders off this thread (SetupReading.cpp).
+    void setupRead();
+    void cancelSetupScan();
+    void setupBrowse(const QStringList& path);
+    void setupLook(const QStringList& path);
+    std::optional<FolderTemplate> setupFound() const;
+    // The first-run intro and held pop-ups (Intro.cpp).
+    const std::optional<IntroStep>& intro() const;
+    bool introDone() const;
+    void startIntro(bool force);
+    void introNext();
+    void introBack();
+    std::vector<IntroDrive> introDrives() const;
+    void introUse(const IntroDrive& drive);
+    void introNotNow();
+    void introUseMac();
+    std::optional<DriveRecord> allSetDrive() const;
+    void allSetChangeFolders();
+    void introShowLastPage();
+    void introNextPage();
+    void introPreviousPage();
+    void finishIntro();
+    void allowNotifications();
+    // Brings the popover up about a card (or any pop-up key) now, or holds the
+    // latest request while the intro or a folder set-up shows.
+    void popUpOrHold(const QString& key);
+    // Folders on this computer as working drives (MacFolderSetup.cpp).
+    static inline const QString chooseFolderButton = QStringLiteral("Use This Folder");
+    static inline const QString chooseFolderMessage = QStringLiteral(
+        "Choose the folder your footage goes in. Veskar adds a folder for each client and project inside it, and "
+        "never moves or changes what's already there.");
+    void startMacFolderSetup();
+    void cancelMacFolderSetup();
+    void createMacFolder();
+    void chooseExistingMacFolder();
+    void useExistingMacFolder(const QString& path);
+    std::optional<QString> macNameProblem() const;
+    QString macPathWords() const;
+    // Free and total bytes of the disk that holds the home of these folders.
+    std::optional<std::pair<int64_t, int64_t>> macSpace() const;
+    void macFolderMade(const QString& id);
 
     // ---- Backups, settings ----
     bool showBackupSetup() const;
@@ -554,6 +640,17 @@ private:
     QStringList targetKey(const QString& card) const;
     TreeKey treeKeyNow(const QString& drive, bool alsoOn) const;
     void treeWatchPass();
+
+    // The set-up window (private half).
+    void publishSetup(FolderSetup value);
+    void setupFromDraft();
+    void setupKeepBefore();
+    void setupRedraft();
+    void completeIntro(bool firstTime);
+    void setIntro(std::optional<IntroStep> value);
+    void ensureTestHomeIfUsed();
+    std::optional<FolderSetup> folderSetup_;
+    std::optional<IntroStep> intro_;
 
     // Links, in the order they are made.
     std::unique_ptr<ModelParts> parts_;

@@ -52,6 +52,11 @@ struct ModelHooks {
         [](const std::function<void(std::optional<bool>)>& done) { done(std::nullopt); };
     std::function<bool()> openAtLogin = [] { return false; };
     std::function<void(bool)> setOpenAtLogin = [](bool) {};
+    // Asks the user for one folder (folders only, no new folders), starting in
+    // `start`, with the confirm button's text and a message; none when the user
+    // cancels. Without a program around the model it answers none.
+    std::function<std::optional<QString>(const QString& start, const QString& button, const QString& message)>
+        chooseFolder = [](const QString&, const QString&, const QString&) { return std::optional<QString>(); };
 
     ModelHooks();
 

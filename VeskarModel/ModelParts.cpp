@@ -4,8 +4,6 @@
 
 QFuture<void> ModelParts::rescanDrive(const QString&, const QString&, bool, bool) { return QtFuture::makeReadyFuture(); }
 void ModelParts::readBackupDrive(const QString&, const QString&) {}
-void ModelParts::startFolderSetup(const DriveRecord&, bool) {}
-void ModelParts::popUpOrHold(const QString&) {}
 void ModelParts::forgetCardCheck(const QString&) {}
 void ModelParts::startSettling(const QString&) {}
 QFuture<void> ModelParts::refreshCardCheck(const QString&) { return QtFuture::makeReadyFuture(); }

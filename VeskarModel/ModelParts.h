@@ -29,10 +29,6 @@ public:
                                       bool quietly = false);
     // Reads a plugged-in backup drive.
     virtual void readBackupDrive(const QString& drive, const QString& mountPoint);
-    // Opens the folder set-up for a working drive.
-    virtual void startFolderSetup(const DriveRecord& drive, bool edit);
-    // Brings the popover up about a card or volume, or holds it while the intro or a set-up shows.
-    virtual void popUpOrHold(const QString& key);
 
     // The full card check of one card; the future ends with the check (it may
     // carry the check's error).

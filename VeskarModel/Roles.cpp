@@ -112,7 +112,7 @@ void AppModel::assign(DriveRole role, const PendingDrive& given) {
     if (role == DriveRole::working) {
         setSelection(pending.id);
         const bool wasWorking = existing && existing->role == DriveRole::working;
-        if (!wasWorking && stored && !FolderTemplate::saved(pending.id, *catalog_)) parts_->startFolderSetup(*stored, false);
+        if (!wasWorking && stored && !FolderTemplate::saved(pending.id, *catalog_)) startFolderSetup(*stored, false);
     } else if (role == DriveRole::backup) {
         if (!existing || existing->role != DriveRole::backup) offerBackupSetup(pending.id);
     }
@@ -185,7 +185,7 @@ void AppModel::setRole(const DriveRecord& given, DriveRole role) {
         requestCheck2();
         if (role == DriveRole::working && mounts_.contains(d.uuid) && stored &&
             !FolderTemplate::saved(d.uuid, *catalog_))
-            parts_->startFolderSetup(*stored, false);
+            startFolderSetup(*stored, false);
     }
 }
 

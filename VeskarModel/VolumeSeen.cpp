@@ -131,7 +131,7 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
             pendingRoles_.push_back(pending);
         }
         // A volume met again (start-up, checks on again, a drive forgotten) asks without popping up.
-        if (!alreadyMounted) parts_->popUpOrHold(id);
+        if (!alreadyMounted) popUpOrHold(id);
     };
     const std::optional<DriveRole> role = record ? std::optional(record->role) : std::nullopt;
 
@@ -210,7 +210,7 @@ void AppModel::noteCardWithoutID(const QString& mountPoint, const QString& name,
     const PlugInNotes::CardLine line = PlugInNotes::noIDLine(name);
     otherDrives_[key] = OtherDrive{name, mountPoint, line.note, line.detail};
     announce(Field::otherDrives);
-    if (!quiet) parts_->popUpOrHold(key);
+    if (!quiet) popUpOrHold(key);
 }
 
 void AppModel::noteTwinCard(const QString& id, const QString& name, const QStringList& mounts, bool quiet) {
@@ -231,7 +231,7 @@ void AppModel::noteTwinCard(const QString& id, const QString& name, const QStrin
                                   "apart. Take one out and Veskar checks the other.")};
     announce(Field::otherDrives);
     PlugInNotes::add(name, QStringLiteral("not checked"), PlugInNotes::twinWhy(), *catalog_, now());
-    if (isNew && !quiet) parts_->popUpOrHold(QStringLiteral("twin:") + id);
+    if (isNew && !quiet) popUpOrHold(QStringLiteral("twin:") + id);
 }
 
 void AppModel::recheckTwins() {

@@ -25,6 +25,7 @@ struct Progress {
     int64_t clients = 0;
     QStringList years;
     QStringList recent;  // paths of up to 4 found project folders, newest first
+    bool operator==(const Progress&) const = default;
 };
 
 // One project folder found on the drive.
@@ -53,6 +54,7 @@ struct Result {
     bool unreadable = false;
 
     int64_t total() const { return static_cast<int64_t>(shoots.size()); }
+    bool operator==(const Result&) const = default;
 };
 
 // Folder names never visited at the top of a drive (compared exactly).

@@ -71,10 +71,6 @@ QFuture<void> Recorder::rescanDrive(const QString& drive, const QString& mountPo
 void Recorder::readBackupDrive(const QString& drive, const QString& mountPoint) {
     r_->calls << QStringLiteral("readBackupDrive %1 %2").arg(drive, mountPoint);
 }
-void Recorder::startFolderSetup(const DriveRecord& drive, bool edit) {
-    r_->calls << QStringLiteral("startFolderSetup %1 %2").arg(drive.uuid, edit ? "edit" : "new");
-}
-void Recorder::popUpOrHold(const QString& key) { r_->calls << "popUpOrHold " + key; }
 void Recorder::forgetCardCheck(const QString& card) { r_->calls << "forgetCardCheck " + card; }
 void Recorder::startSettling(const QString& card) { r_->calls << "startSettling " + card; }
 QFuture<void> Recorder::refreshCardCheck(const QString& card) {
@@ -156,7 +152,12 @@ AppModel& ModelFixture::start(std::function<Date()> clock) {
     events_ = events.get();
     setup.events = std::move(events);
     setup.clock = std::move(clock);
-    return start(std::move(setup));
+    AppModel& m = start(std::move(setup));
+    // The set-up window and the popover's requests are written like the forwarded calls.
+    m.hooks().needsAttention = [r = record](const QString& key) { r->calls << "needsAttention " + key; };
+    m.hooks().showSetup = [r = record] { r->calls << "showSetup"; };
+    m.hooks().closeSetup = [r = record] { r->calls << "closeSetup"; };
+    return m;
 }
 
 AppModel& ModelFixture::start(AppModel::Setup setup) {

@@ -125,8 +125,6 @@ public:
 
     QFuture<void> rescanDrive(const QString& drive, const QString& mountPoint, bool working, bool quietly) override;
     void readBackupDrive(const QString& drive, const QString& mountPoint) override;
-    void startFolderSetup(const DriveRecord& drive, bool edit) override;
-    void popUpOrHold(const QString& key) override;
     void forgetCardCheck(const QString& card) override;
     void startSettling(const QString& card) override;
     QFuture<void> refreshCardCheck(const QString& card) override;
@@ -198,6 +196,13 @@ struct ModelProbe {
     static AppModel::ByDrive<std::vector<AddToShoot::Shoot>>& sameDayShoots(AppModel& m) { return m.sameDayShoots_; }
     static AppModel::ByDrive<AppModel::IdSet>& carriedOnShoots(AppModel& m) { return m.carriedOnShoots_; }
     static AppModel::ByDrive<AppModel::KnowProgress>& gettingToKnow(AppModel& m) { return m.gettingToKnow_; }
+    // The set-up window.
+    static std::optional<QString>& heldPopup(AppModel& m) { return m.heldPopup_; }
+    static int64_t setupGeneration(AppModel& m) { return m.setupGeneration_; }
+    static std::optional<AppModel::Task>& setupScan(AppModel& m) { return m.setupScan_; }
+    static std::optional<AppModel::IntroStep>& intro(AppModel& m) { return m.intro_; }
+    static std::optional<AppModel::FolderSetup>& folderSetup(AppModel& m) { return m.folderSetup_; }
+    static std::optional<AppModel::PendingDrive>& rolePrompt(AppModel& m) { return m.rolePrompt_; }
 };
 
 // A real ext4 volume mounted at `root`/`name`, labelled `name`.

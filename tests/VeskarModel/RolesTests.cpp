@@ -93,7 +93,9 @@ TEST_F(Roles, RoleChanges) {
     EXPECT_EQ(m.drive(id)->role, DriveRole::working);
     EXPECT_FALSE(m.catalog().setting(AppModel::cardAnswerKey(id)));
     EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive " + id + " " + drive.mountPoint() + " working"});
-    EXPECT_EQ(record->of("startFolderSetup"), QStringList{"startFolderSetup " + id + " new"});
+    ASSERT_TRUE(m.folderSetup());
+    EXPECT_EQ(m.folderSetup()->drive, id);
+    EXPECT_FALSE(m.folderSetup()->fromSettings);
 
     // In a card reader it cannot be a backup drive: it becomes a card, read again.
     AppModel::hardwareOverride = [](const QString&) -> std::optional<VolumeHardware> {
@@ -148,7 +150,7 @@ TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
     EXPECT_FALSE(WorkingDrive::lastCopyTarget(m.catalog()));
     ASSERT_TRUE(m.rolePrompt());
     EXPECT_EQ(m.rolePrompt()->id, id);
-    EXPECT_TRUE(record->of("popUpOrHold").isEmpty());
+    EXPECT_TRUE(record->of("needsAttention").isEmpty());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
         QStringList out;
         for (const QString& call : record->calls) {
             if (!call.startsWith("rescanDrive") && !call.startsWith("readBackupDrive") &&
-                !call.startsWith("popUpOrHold"))
+                !call.startsWith("needsAttention"))
                 continue;
             QString c = call;
             c.replace(mountPoint, "MOUNT");
@@ -57,7 +57,7 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
     } cases[] = {
         {.name = "checks off", .asleep = true, .note = "not looked at"},
         {.name = "no ID", .tmpfs = true, .note = "not checked", .other = "Can't be checked",
-         .work = {"popUpOrHold noid:MOUNT"}},
+         .work = {"needsAttention noid:MOUNT"}},
         {.name = "no ID met again", .tmpfs = true, .fresh = false, .note = "not checked", .other = "Can't be checked"},
         {.name = "system backup", .folder = "Backups.backupdb", .note = "ignored", .other = "System backup drive"},
         {.name = "known working", .role = DriveRole::working, .note = "working drive",
@@ -73,9 +73,9 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
         {.name = "said to be a card", .role = DriveRole::card, .settings = {"card.answered.ID=1"},
          .note = "card, checked", .work = {"rescanDrive ID MOUNT card"}},
         {.name = "a card that no longer looks like one", .role = DriveRole::card, .note = "new, asked what it is",
-         .other = "New drive", .asked = true, .work = {"popUpOrHold ID"}},
+         .other = "New drive", .asked = true, .work = {"needsAttention ID"}},
         {.name = "new drive", .note = "new, asked what it is", .other = "New drive", .asked = true,
-         .work = {"popUpOrHold ID"}},
+         .work = {"needsAttention ID"}},
         {.name = "new drive met again", .fresh = false, .note = "new, asked what it is", .other = "New drive",
          .asked = true},
     };
@@ -151,7 +151,7 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     ASSERT_TRUE(QDir().mkpath(b.mountPoint() + "/DCIM"));
     AppModel& m = start();  // both seen at start-up: quietly
     ASSERT_TRUE(m.twins().contains(id));
-    EXPECT_TRUE(record->of("popUpOrHold").isEmpty());
+    EXPECT_TRUE(record->of("needsAttention").isEmpty());
     ModelProbe::twins(m).clear();
     record->calls.clear();
 
@@ -162,7 +162,7 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     EXPECT_TRUE(checking.future().isCanceled());
     EXPECT_FALSE(ModelProbe::verifyJobs(m).contains(id));
     EXPECT_EQ(record->of("forgetCardCheck"), (QStringList{"forgetCardCheck " + id, "forgetCardCheck " + id}));
-    EXPECT_EQ(record->of("popUpOrHold"), QStringList{"popUpOrHold twin:" + id});
+    EXPECT_EQ(record->of("needsAttention"), QStringList{"needsAttention twin:" + id});
     ASSERT_TRUE(m.otherDrives().contains("twin:" + id));
     EXPECT_EQ(m.otherDrives().at("twin:" + id).note, "Can't be checked");
     ASSERT_TRUE(finished(m.idle()));
@@ -209,7 +209,7 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_TRUE(m.rolePrompt());
     EXPECT_EQ(m.rolePrompt()->mount, fresh->mountPoint());
-    EXPECT_TRUE(record->of("popUpOrHold").isEmpty());
+    EXPECT_TRUE(record->of("needsAttention").isEmpty());
     EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive " + id + " " + work.mountPoint() + " working"});
 }
 

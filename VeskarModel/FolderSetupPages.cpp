@@ -1,0 +1,213 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Folders/DateStyle.h"
+#include "VeskarCore/Shoots/NewShootCreate.h"
+
+#include <algorithm>
+#include <exception>
+
+// The folder set-up's pages: what keeps each from going on, which pages the
+// user may move to, saving the layout, making its top folder on the drive,
+// closing, and the card pop-up held back while the set-up window showed.
+
+namespace {
+
+using Page = ModelRecords::FolderSetup::Page;
+using SetupPlace = ModelRecords::FolderSetup::Place;
+
+QString quoted(const QString& name) { return QStringLiteral("\u201C") + name + QStringLiteral("\u201D"); }
+
+}  // namespace
+
+std::optional<QString> AppModel::setupPlaceProblem() const {
+    onModelThread();
+    if (!folderSetup_) return std::nullopt;
+    const FolderSetup& s = *folderSetup_;
+    switch (s.place.kind) {
+    case SetupPlace::Kind::existing:
+        if (s.place.path.isEmpty()) return QStringLiteral("Pick a folder.");
+        return std::nullopt;
+    case SetupPlace::Kind::top: return std::nullopt;
+    case SetupPlace::Kind::newFolder: break;
+    }
+    const QString name = ModelRecords::trimSpacesAndTabs(s.place.name);
+    if (name.isEmpty()) return QStringLiteral("Type a name for the folder.");
+    if (const std::optional<QString> problem = NewShoot::nameProblem(name))
+        return QStringLiteral("The name ") + *problem + u'.';
+    if (s.isMac) return std::nullopt;
+    if (FolderTemplate::reservedAtTop(name))
+        return quoted(name) + QStringLiteral(" is a camera's or the drive's own folder name. Pick another.");
+    if (const auto mount = mounts_.find(s.drive); mount != mounts_.end()) {
+        if (const std::optional<QString> there = NewShoot::existingName(name, mount->second)) {
+            return QStringLiteral("There's already a ") + quoted(*there) + QStringLiteral(" folder on ") + s.name +
+                   QStringLiteral(". Pick it in \u201CA folder already on ") + s.name + QStringLiteral("\u201D instead.");
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList AppModel::setupProblems(FolderSetup::Page page) const {
+    onModelThread();
+    if (!folderSetup_) return {};
+    const FolderTemplate& draft = folderSetup_->draft;
+    QStringList problems;
+    switch (page) {
+    case Page::place:
+        if (const auto p = setupPlaceProblem()) problems << *p;
+        break;
+    case Page::grouping: {
+        FolderTemplate t = draft;
+        t.inside = FolderTemplate::presets().front().template_.inside;
+        t.shootName = true;
+        t.withoutDate.reset();
+        problems = sentences(t.problems());
+        break;
+    }
+    case Page::name:
+        if (draft.withoutDate == true && !draft.shootName)
+            problems << QStringLiteral("The project folder needs a date, a project name, or both.");
+        break;
+    case Page::inside: {
+        FolderTemplate t = draft;
+        t.levels.clear();
+        t.withoutDate.reset();
+        problems = sentences(t.problems());
+        break;
+    }
+    case Page::review:
+        if (const auto p = setupPlaceProblem()) problems << *p;
+        problems << sentences(draft.problems());
+        break;
+    }
+    return problems;
+}
+
+auto AppModel::setupReachable() const -> FolderSetup::Page {
+    onModelThread();
+    for (Page p : {Page::place, Page::grouping, Page::name, Page::inside}) {
+        if (!setupProblems(p).isEmpty()) return p;
+    }
+    return Page::review;
+}
+
+void AppModel::setupGo(FolderSetup::Page page) {
+    onModelThread();
+    if (!folderSetup_) return;
+    if (page > setupReachable() && page > folderSetup_->page) return;
+    folderSetup_->visited.insert(folderSetup_->page);
+    folderSetup_->page = page;
+    folderSetup_->error.reset();
+    announce(Field::folderSetup);
+}
+
+void AppModel::setupNext() {
+    onModelThread();
+    if (!folderSetup_) return;
+    const Page current = folderSetup_->page;
+    if (current == Page::review || !setupProblems(current).isEmpty()) return;
+    setupGo(static_cast<Page>(static_cast<int>(current) + 1));
+}
+
+void AppModel::setupBack() {
+    onModelThread();
+    if (!folderSetup_ || folderSetup_->page == Page::place) return;
+    setupGo(static_cast<Page>(static_cast<int>(folderSetup_->page) - 1));
+}
+
+void AppModel::setupUse() {
+    onModelThread();
+    if (!folderSetup_) return;
+    if (const QStringList problems = setupProblems(Page::review); !problems.isEmpty()) {
+        folderSetup_->error = problems.join(u' ');
+        announce(Field::folderSetup);
+        return;
+    }
+    if (!folderSetup_->isMac) {
+        const auto mount = mounts_.find(folderSetup_->drive);
+        if (const std::optional<QString> top = folderSetup_->draft.topFolder();
+            top && mount != mounts_.end() && !NewShoot::existingName(*top, mount->second)) {
+            folderSetup_->step = FolderSetup::Step::createTop;
+            announce(Field::folderSetup);
+            return;
+        }
+    }
+    setupSave();
+}
+
+void AppModel::setupSave() {
+    onModelThread();
+    if (!folderSetup_) return;
+    try {
+        folderSetup_->draft.save(folderSetup_->drive, *catalog_);
+    } catch (const NewShoot::ShootError& e) {
+        folderSetup_->error = e.description;
+        announce(Field::folderSetup);
+        return;
+    } catch (const std::exception& e) {
+        folderSetup_->error = QString::fromUtf8(e.what());
+        announce(Field::folderSetup);
+        return;
+    }
+    folderSetup_->error.reset();
+    folderSetup_->step = FolderSetup::Step::done;
+    announce(Field::folderSetup);
+    // Views that read layouts from the catalog read them again.
+    emit modelChanged();
+}
+
+void AppModel::setupCreateTop() {
+    onModelThread();
+    if (!folderSetup_) return;
+    const auto mount = mounts_.find(folderSetup_->drive);
+    if (mount == mounts_.end()) return;
+    try {
+        NewShoot::createTopFolder(folderSetup_->draft, mount->second, folderSetup_->drive, *catalog_, true);
+    } catch (const NewShoot::ShootError& e) {
+        folderSetup_->error = e.description;
+        announce(Field::folderSetup);
+        return;
+    } catch (const std::exception& e) {
+        folderSetup_->error = QString::fromUtf8(e.what());
+        announce(Field::folderSetup);
+        return;
+    }
+    setupSave();
+}
+
+void AppModel::setupCancelTop() {
+    onModelThread();
+    if (!folderSetup_) return;
+    folderSetup_->step = FolderSetup::Step::build;
+    folderSetup_->error.reset();
+    announce(Field::folderSetup);
+}
+
+void AppModel::finishFolderSetup() {
+    onModelThread();
+    cancelSetupScan();
+    publish(folderSetup_, std::optional<FolderSetup>(), Field::folderSetup);
+    hooks_.closeSetup();
+    releaseHeldPopup();
+}
+
+void AppModel::setupWindowClosed() {
+    onModelThread();
+    if (folderSetup_) {
+        cancelSetupScan();
+        publish(folderSetup_, std::optional<FolderSetup>(), Field::folderSetup);
+    }
+    if (intro_) setIntro(std::nullopt);
+    setMacSetup(false);
+    releaseHeldPopup();
+}
+
+void AppModel::releaseHeldPopup() {
+    onModelThread();
+    if (intro_ || folderSetup_ || !heldPopup_) return;
+    const QString card = *heldPopup_;
+    heldPopup_.reset();
+    const std::vector<DriveRecord> cards = connectedCards();
+    const bool connected =
+        std::any_of(cards.begin(), cards.end(), [&](const DriveRecord& d) { return d.uuid == card; });
+    if ((check1_.contains(card) && connected) || rolePrompt_) hooks_.needsAttention(card);
+}

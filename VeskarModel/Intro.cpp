@@ -1,0 +1,281 @@
+#include "VeskarModel/AppModel.h"
+
+#include "Platform/Folders.h"
+#include "VeskarCore/Checks/Mounts.h"
+#include "VeskarCore/Drives/DriveScope.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <algorithm>
+#include <exception>
+
+// The first-run intro: welcome, access (notifications, open at login), the
+// choice of the working drive among the volumes mounted now (or a folder on
+// this computer instead), all set, and the extra last pages. While the intro
+// or a folder set-up shows, a card's pop-up is held (only the latest).
+
+namespace {
+
+const QString introDoneKey = QStringLiteral("intro.done");
+
+QString mediumWord(MediumType medium) {
+    switch (medium) {
+    case MediumType::ssd: return QStringLiteral("SSD");
+    case MediumType::hdd: return QStringLiteral("HDD");
+    case MediumType::unknown: break;
+    }
+    return QStringLiteral("Drive");
+}
+
+}  // namespace
+
+auto AppModel::intro() const -> const std::optional<IntroStep>& {
+    onModelThread();
+    return intro_;
+}
+
+void AppModel::setIntro(std::optional<IntroStep> value) { publish(intro_, value, Field::intro); }
+
+bool AppModel::introDone() const {
+    onModelThread();
+    try {
+        return catalog_->setting(introDoneKey) == QStringLiteral("yes");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void AppModel::completeIntro(bool firstTime) {
+    if (firstTime && introDone()) return;
+    try {
+        catalog_->setSetting(introDoneKey, QStringLiteral("yes"));
+    } catch (const std::exception&) {
+    }
+    hooks_.setOpenAtLogin(true);
+    startDownloadsWatch();
+}
+
+void AppModel::startIntro(bool force) {
+    onModelThread();
+    if (!force && introDone()) return;
+    setIntro(IntroStep::welcome);
+    publish(introChosen_, std::optional<QString>(), Field::introChosen);
+    // The answer may come on any thread: it is applied on the model's.
+    hooks_.notificationsAllowed([guard = QPointer<AppModel>(this)](std::optional<bool> allowed) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, allowed] {
+            if (guard) guard->publish(guard->notificationsOK_, allowed, Field::notificationsOK);
+        }, Qt::QueuedConnection);
+    });
+    hooks_.showSetup();
+}
+
+void AppModel::allowNotifications() {
+    onModelThread();
+    hooks_.requestNotifications([guard = QPointer<AppModel>(this)](bool granted) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, granted] {
+            if (guard) guard->publish(guard->notificationsOK_, std::optional(granted), Field::notificationsOK);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void AppModel::introNext() {
+    onModelThread();
+    if (intro_ == IntroStep::welcome) {
+        setIntro(IntroStep::access);
+    } else if (intro_ == IntroStep::access) {
+        setIntro(IntroStep::drive);
+        const std::vector<IntroDrive> offered = introDrives();
+        auto pick = std::find_if(offered.begin(), offered.end(), [](const IntroDrive& d) { return !d.isCard && d.isWorking; });
+        if (pick == offered.end())
+            pick = std::find_if(offered.begin(), offered.end(), [](const IntroDrive& d) { return !d.isCard; });
+        setIntroPick(pick == offered.end() ? std::nullopt : std::optional(pick->id));
+    }
+}
+
+void AppModel::introBack() {
+    onModelThread();
+    if (intro_ == IntroStep::access) {
+        setIntro(IntroStep::welcome);
+    } else if (intro_ == IntroStep::drive) {
+        setIntro(IntroStep::access);
+    }
+}
+
+auto AppModel::introDrives() const -> std::vector<IntroDrive> {
+    onModelThread();
+    QStringList paths;
+    for (QString root : Platform::volumeRoots()) {
+        while (root.size() > 1 && root.endsWith(u'/')) root.chop(1);
+        QStringList names;
+        try {
+            names = ReadOnlyFile::list(root);
+        } catch (const std::exception&) {
+            continue;
+        }
+        std::sort(names.begin(), names.end());
+        for (const QString& name : names) paths << root + u'/' + name;
+    }
+    std::vector<IntroDrive> offered;
+    for (const QString& path : paths) {
+        if (!Mounts::allow(path)) continue;
+        ReadOnlyFile::VolumeInfo info;
+        try {
+            std::optional<ReadOnlyFile::VolumeInfo> given;
+            if (volumeInfoOverride) given = volumeInfoOverride(path);
+            info = given ? *given : ReadOnlyFile::volumeInfo(path);
+        } catch (const std::exception&) {
+            continue;
+        }
+        std::optional<VolumeHardware> hardware;
+        if (hardwareOverride) hardware = hardwareOverride(info.mountPoint);
+        if (!hardware) hardware = VolumeHardware::lookup(info.mountPoint);
+        const bool allowDiskImages = scope_ != Scope::all || RealDrives::isFake(info.name);
+        std::optional<FolderTemplate> layout;
+        try {
+            layout = FolderTemplate::saved(info.uuid, *catalog_);
+        } catch (const std::exception&) {
+        }
+        const VolumeClassification c = VolumeClassifier::classify(info.mountPoint, *hardware, allowDiskImages, layout);
+        if (c.kind == VolumeKind::ignored) continue;
+        const std::optional<DriveRecord> known = drive(info.uuid);
+        if (c.kind == VolumeKind::card || c.inCardReader || (known && known->role == DriveRole::card)) {
+            offered.push_back({info.uuid, info.name, QStringLiteral("SD card \u00B7 cards aren't working drives"),
+                               info.mountPoint, true, false});
+            continue;
+        }
+        QStringList detail;
+        if (hardware->model && !hardware->model->isEmpty()) detail << *hardware->model;
+        detail << mediumWord(c.medium);
+        offered.push_back({info.uuid, known ? known->name : info.name, detail.join(QStringLiteral(" \u00B7 ")),
+                           info.mountPoint, false, known && known->role == DriveRole::working});
+    }
+    std::stable_sort(offered.begin(), offered.end(), [](const IntroDrive& a, const IntroDrive& b) {
+        if (a.isCard != b.isCard) return !a.isCard;
+        if (a.isWorking != b.isWorking) return a.isWorking;
+        return a.name < b.name;
+    });
+    return offered;
+}
+
+void AppModel::introUse(const IntroDrive& given) {
+    onModelThread();
+    const IntroDrive chosen = given;
+    if (chosen.isCard) return;
+    publish(introChosen_, std::optional(chosen.id), Field::introChosen);
+    const std::optional<DriveRecord> known = drive(chosen.id);
+    if (known && known->role == DriveRole::working) {
+        if (FolderTemplate::saved(chosen.id, *catalog_)) {
+            completeIntro(false);
+            setIntro(IntroStep::allSet);
+            return;
+        }
+        startFolderSetup(*known, false);
+    } else {
+        PendingDrive pending;
+        pending.id = chosen.id;
+        pending.mount = chosen.mount;
+        pending.suggestion = DriveRole::working;
+        try {
+            const ReadOnlyFile::VolumeInfo info = ReadOnlyFile::volumeInfo(chosen.mount);
+            pending.name = info.name;
+            pending.capacity = info.capacity;
+        } catch (const std::exception&) {
+            pending.name = chosen.name;
+            pending.capacity = 0;
+        }
+        assign(DriveRole::working, pending);
+        if (!folderSetup_) {
+            if (const std::optional<DriveRecord> stored = drive(chosen.id)) startFolderSetup(*stored, false);
+        }
+    }
+    if (folderSetup_) {
+        folderSetup_->fromIntro = true;
+        announce(Field::folderSetup);
+        completeIntro(false);
+        setIntro(std::nullopt);
+    } else {
+        completeIntro(false);
+        setIntro(IntroStep::allSet);
+    }
+}
+
+void AppModel::introNotNow() {
+    onModelThread();
+    publish(introChosen_, std::optional<QString>(), Field::introChosen);
+    completeIntro(false);
+    setIntro(IntroStep::allSet);
+}
+
+void AppModel::introUseMac() {
+    onModelThread();
+    setMacError(std::nullopt);
+    setIntro(IntroStep::macFolder);
+}
+
+std::optional<DriveRecord> AppModel::allSetDrive() const {
+    onModelThread();
+    if (introChosen_) {
+        if (std::optional<DriveRecord> chosen = drive(introChosen_)) return chosen;
+    }
+    std::vector<DriveRecord> working = workingDrives();
+    std::stable_sort(working.begin(), working.end(),
+                     [](const DriveRecord& a, const DriveRecord& b) { return a.name < b.name; });
+    if (working.empty()) return std::nullopt;
+    return working.front();
+}
+
+void AppModel::allSetChangeFolders() {
+    onModelThread();
+    const std::optional<DriveRecord> d = allSetDrive();
+    if (!d) return;
+    setIntro(std::nullopt);
+    startFolderSetup(*d, true);
+}
+
+void AppModel::introShowLastPage() {
+    onModelThread();
+    if (introLastPages.empty()) {
+        finishIntro();
+        return;
+    }
+    if (folderSetup_) {
+        cancelSetupScan();
+        publish(folderSetup_, std::optional<FolderSetup>(), Field::folderSetup);
+    }
+    completeIntro(true);
+    setIntroMorePage(0);
+    setIntro(IntroStep::more);
+}
+
+void AppModel::introNextPage() {
+    onModelThread();
+    if (intro_ != IntroStep::more) return;
+    if (introMorePage_ + 1 < static_cast<int64_t>(introLastPages.size())) setIntroMorePage(introMorePage_ + 1);
+}
+
+void AppModel::introPreviousPage() {
+    onModelThread();
+    if (intro_ != IntroStep::more) return;
+    if (introMorePage_ < 1) {
+        setIntro(IntroStep::allSet);
+    } else {
+        setIntroMorePage(introMorePage_ - 1);
+    }
+}
+
+void AppModel::finishIntro() {
+    onModelThread();
+    completeIntro(true);
+    setIntro(std::nullopt);
+    if (!folderSetup_) hooks_.closeSetup();
+    releaseHeldPopup();
+}
+
+void AppModel::popUpOrHold(const QString& key) {
+    onModelThread();
+    if (!intro_ && !folderSetup_) {
+        hooks_.needsAttention(key);
+        return;
+    }
+    heldPopup_ = key;
+}

@@ -1,0 +1,433 @@
+#include "Harness.h"
+#include "SetupTree.h"
+
+#include "VeskarCore/Folders/DateStyle.h"
+
+#include <QDateTime>
+
+namespace {
+
+using Level = FolderTemplate::Level;
+using Page = AppModel::FolderSetup::Page;
+using SetupPlace = AppModel::FolderSetup::Place;
+using Step = AppModel::FolderSetup::Step;
+
+const QSet<Page> allPages{Page::place, Page::grouping, Page::name, Page::inside, Page::review};
+
+Date june2024() { return Date::fromQDateTime(QDateTime(QDate(2024, 6, 1), QTime(12, 0))); }
+
+// A working drive with a "Clients" folder of dated projects, and year folders.
+const QStringList clientsTree{
+    "Clients/Acme/2024-05-01 Launch/Footage/clip.MOV",
+    "Clients/Acme/2024-03-12 Teaser/Footage/clip.MOV",
+    "Clients/Bolt/2023-11-02 Event/Footage/clip.MOV",
+    "2023",
+    "2024",
+};
+
+class FolderSetup : public ModelFixture {
+protected:
+    // A mounted volume with the tree, catalogued as a working drive; its record.
+    DriveRecord workingVolume(MountedVolume& v, const QStringList& tree) {
+        EXPECT_TRUE(makeTree(v.mountPoint(), tree));
+        Catalog c(space.catalogPath());
+        return catalogueVolume(c, v.mountPoint(), DriveRole::working);
+    }
+    AppModel& open(const DriveRecord& d, bool edit) {
+        AppModel& m = model();
+        m.startFolderSetup(d, edit);
+        return m;
+    }
+    const AppModel::FolderSetup& setup() { return *model().folderSetup(); }
+    bool scansEnded() {
+        return runUntil([&] { return model().setupScansRunning() == 0; });
+    }
+    QStringList setupKeys() { return model().stopFlags().keys().values().filter("folder-setup."); }
+};
+
+// A new set-up starts from "Simple" on the "Where" page: a drive whose top
+// holds "Clients" gets that folder as its place (and its look is read), one
+// without it a new "Clients"; the drive's top is listed and its folders scanned.
+TEST_F(FolderSetup, ANewSetupTakesItsPlaceGroupingAndLookFromTheDrivesTop) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    MountedVolume bare(space.volumeRoot(), "FAKE-BARE");
+    REQUIRE_VOLUME(work);
+    REQUIRE_VOLUME(bare);
+    const DriveRecord w = workingVolume(work, clientsTree);
+    const DriveRecord b = workingVolume(bare, {"Projects"});
+    AppModel& m = start(&june2024);
+
+    open(w, false);
+    EXPECT_EQ(record->of("showSetup").size(), 1);
+    EXPECT_EQ(setup().page, Page::place);
+    EXPECT_TRUE(setup().visited.isEmpty());
+    EXPECT_TRUE(setup().yearFolders);
+    EXPECT_EQ(setup().start, "Simple");
+    EXPECT_EQ(setup().place, SetupPlace::existing({"Clients"}));
+    EXPECT_EQ(setup().grouping, std::vector<Level>{Level::client()});
+    EXPECT_EQ(setup().lookPath, QStringList{"Clients"});
+    ASSERT_TRUE(runUntil([&] { return setup().look && setup().folders && setup().result; }));
+    EXPECT_EQ(setup().look->kind, SetupFolders::Look::Kind::clients);
+    QStringList top;
+    for (const SetupFolders::Entry& e : *setup().folders) top << e.name;
+    EXPECT_EQ(top, (QStringList{"2023", "2024", "Clients"}));
+    EXPECT_EQ(setup().result->total(), 3);
+    ASSERT_TRUE(m.setupFound());
+    EXPECT_TRUE(scansEnded());
+
+    open(b, false);
+    EXPECT_EQ(setup().drive, b.uuid);
+    EXPECT_EQ(setup().place, SetupPlace::newFolder("Clients"));
+    EXPECT_FALSE(setup().lookPath);
+    EXPECT_TRUE(scansEnded());
+}
+
+// Editing a saved layout opens on "Check & save" with every page visited, its
+// choices read back from the layout, and reads no folders.
+TEST_F(FolderSetup, EditingOpensOnTheCheckPageAndDoesNotScan) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord w = workingVolume(work, clientsTree);
+    AppModel& m = start(&june2024);
+    FolderTemplate saved = FolderTemplate::classic(NewShoot::DateStyle::iso);  // year › Client work › client
+    ASSERT_EQ(saved.levels, (std::vector<Level>{Level::year(), Level::fixed("Client work"), Level::client()}));
+    saved.save(w.uuid, m.catalog());
+
+    open(w, true);
+    EXPECT_EQ(setup().page, Page::review);
+    EXPECT_EQ(setup().visited, allPages);
+    EXPECT_TRUE(setup().fromSettings);
+    EXPECT_EQ(setup().draft, saved);
+    EXPECT_EQ(setup().place, SetupPlace::existing({"2024", "Client work"}));
+    EXPECT_EQ(setup().grouping, std::vector<Level>{Level::client()});
+    EXPECT_FALSE(setup().customGrouping);
+    EXPECT_EQ(m.setupScansRunning(), 0);
+    EXPECT_FALSE(ModelProbe::setupScan(m));
+    runFor(100);
+    EXPECT_FALSE(setup().progress);
+    EXPECT_FALSE(setup().result);
+}
+
+// Choices read back from a layout: year levels under a named folder join the
+// grouping; years alone stay in the place.
+TEST_F(FolderSetup, ChoicesAreReadBackFromTheDraftsLevels) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord w = workingVolume(work, {"Work"});
+    AppModel& m = start(&june2024);
+    struct Case {
+        std::vector<Level> levels;
+        SetupPlace place;
+        std::vector<Level> grouping;
+        bool custom;
+    };
+    const std::vector<Case> cases{
+        {{Level::fixed("Work"), Level::year(), Level::client()}, SetupPlace::existing({"Work"}),
+         {Level::year(), Level::client()}, false},
+        {{Level::fixed("Jobs"), Level::year(), Level::client()}, SetupPlace::newFolder("Jobs"),
+         {Level::year(), Level::client()}, false},
+        {{Level::year(), Level::client()}, SetupPlace::existing({"2024"}), {Level::client()}, false},
+        {{Level::client()}, SetupPlace::top(), {Level::client()}, false},
+        {{}, SetupPlace::top(), {}, false},
+        {{Level::client(), Level::year()}, SetupPlace::top(), {Level::client(), Level::year()}, true},
+    };
+    for (const Case& c : cases) {
+        FolderTemplate t = FolderTemplate::classic(NewShoot::DateStyle::iso);
+        t.levels = c.levels;
+        m.catalog().setSetting("template." + w.uuid, t.encoded());
+        open(w, true);
+        EXPECT_EQ(setup().place, c.place) << t.summary().toStdString();
+        EXPECT_EQ(setup().grouping, c.grouping) << t.summary().toStdString();
+        EXPECT_EQ(setup().customGrouping, c.custom) << t.summary().toStdString();
+    }
+}
+
+// Starting points: the first other working drive by name, then "Simple". A
+// whole layout keeps the user's choices (through several such starts) and
+// takes that drive's date style; going back to building puts them back. A
+// preset start drops what was kept but keeps the date style.
+TEST_F(FolderSetup, StartingPointsKeepAndRestoreTheUsersChoices) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord w = workingVolume(work, clientsTree);
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "B-ID", "FAKE-B", DriveRole::working);
+        catalogueDrive(c, "A-ID", "FAKE-A", DriveRole::working);
+        FolderTemplate other = FolderTemplate::classic(NewShoot::DateStyle::iso);
+        other.levels = {Level::fixed("Jobs"), Level::client()};
+        other.save("A-ID", c);
+    }
+    AppModel& m = start(&june2024);
+    open(w, false);
+    QStringList names;
+    for (const auto& p : m.setupStarts()) names << p.name;
+    EXPECT_EQ(names, (QStringList{"Same as FAKE-A", "Simple"}));
+    EXPECT_EQ(m.setupStarts().front().template_.source, "Same as FAKE-A");
+    const NewShoot::DateStyle ownStyle = setup().draft.date;
+    ASSERT_NE(ownStyle, NewShoot::DateStyle::iso);
+
+    m.setupGrouping({Level::year(), Level::client()}, false);
+    m.setupGo(Page::grouping);
+    const AppModel::FolderSetup mine = setup();
+    EXPECT_TRUE(mine.edited);
+    EXPECT_EQ(mine.draft.source, "Built by you");
+
+    m.setupStart("Same as FAKE-A");
+    m.setupStart("Same as FAKE-A");
+    EXPECT_EQ(setup().page, Page::review);
+    EXPECT_EQ(setup().visited, allPages);
+    EXPECT_EQ(setup().draft.date, NewShoot::DateStyle::iso);
+    EXPECT_EQ(setup().place, SetupPlace::newFolder("Jobs"));
+    ASSERT_TRUE(setup().before);
+    EXPECT_EQ(setup().before->draft, mine.draft);
+
+    m.setupBackToBuilding();
+    EXPECT_FALSE(setup().before);
+    EXPECT_EQ(setup().draft, mine.draft);
+    EXPECT_EQ(setup().grouping, mine.grouping);
+    EXPECT_EQ(setup().page, Page::grouping);
+    EXPECT_EQ(setup().start, mine.start);
+    EXPECT_EQ(setup().edited, mine.edited);
+
+    m.setupStart("Same as FAKE-A");
+    m.setupStart("Simple");
+    EXPECT_FALSE(setup().before);
+    EXPECT_EQ(setup().draft.date, NewShoot::DateStyle::iso);
+    EXPECT_EQ(setup().start, "Simple");
+    const AppModel::FolderSetup afterPreset = setup();
+    m.setupBackToBuilding();
+    EXPECT_EQ(setup().draft, afterPreset.draft);
+    EXPECT_EQ(setup().step, Step::build);
+
+    m.setupStart("Same as FAKE-B");  // not offered
+    EXPECT_EQ(setup(), afterPreset);
+    EXPECT_TRUE(scansEnded());
+}
+
+// Place and grouping rewrite the draft's levels; a choice that keeps them
+// leaves draft, source and the edited flag alone (but unmatches).
+TEST_F(FolderSetup, ChoicesRewriteTheLevels) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord w = workingVolume(work, {"Work/2024/Acme/2024-05-01 Launch/clip.MOV"});
+    AppModel& m = start(&june2024);
+    open(w, false);
+    const AppModel::FolderSetup opened = setup();
+    m.setupGrouping({Level::client()}, false);
+    EXPECT_EQ(setup().draft, opened.draft);
+    EXPECT_FALSE(setup().edited);
+
+    m.setupPick({"Work", "2024"});
+    EXPECT_EQ(setup().draft.levels, (std::vector<Level>{Level::fixed("Work"), Level::year(), Level::client()}));
+    EXPECT_TRUE(setup().edited);
+    m.setupYearFolders(false);
+    EXPECT_EQ(setup().draft.levels,
+              (std::vector<Level>{Level::fixed("Work"), Level::fixed("2024"), Level::client()}));
+    m.setupPlace(SetupPlace::top());
+    EXPECT_EQ(setup().draft.levels, std::vector<Level>{Level::client()});
+    EXPECT_TRUE(scansEnded());
+}
+
+// Readings. A set-up for B opened while A's scan runs gets nothing of A; once
+// A's scan has ended its stop key is gone and no scan counts as running.
+TEST_F(FolderSetup, AScanOfAnotherDriveNeverReachesTheSetup) {
+    MountedVolume a(space.volumeRoot(), "FAKE-A");
+    MountedVolume b(space.volumeRoot(), "FAKE-B");
+    REQUIRE_VOLUME(a);
+    REQUIRE_VOLUME(b);
+    const DriveRecord ra = workingVolume(a, clientsTree);
+    const DriveRecord rb = workingVolume(b, {"Empty"});
+    AppModel& m = start(&june2024);
+
+    open(ra, false);
+    const int64_t first = ModelProbe::setupGeneration(m);
+    open(rb, false);  // cancels A's scan straight after it started
+    EXPECT_GT(ModelProbe::setupGeneration(m), first + 1);
+    ASSERT_TRUE(scansEnded());
+    EXPECT_TRUE(setupKeys().isEmpty());
+    EXPECT_EQ(setup().drive, rb.uuid);
+    ASSERT_TRUE(setup().result);
+    EXPECT_EQ(setup().result->total(), 0);
+    ASSERT_TRUE(setup().progress);
+    EXPECT_EQ(setup().progress->shoots, 0);
+
+    // Cancelled on its own: no result, and its key goes with it.
+    m.setupRead();
+    m.cancelSetupScan();
+    ASSERT_TRUE(scansEnded());
+    EXPECT_FALSE(setup().result);
+    EXPECT_TRUE(setupKeys().isEmpty());
+}
+
+// Listings: one overtaken by a newer browse is dropped; a path that is gone
+// lands on its nearest parent. A look asked twice reads the folder once.
+TEST_F(FolderSetup, ListingsAndLooksKeepOnlyWhatIsStillAskedFor) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord w = workingVolume(work, clientsTree);
+    AppModel& m = start(&june2024);
+    open(w, false);
+    auto listed = [&] {
+        QStringList names;
+        for (const SetupFolders::Entry& e : *setup().folders) names << e.name;
+        return names;
+    };
+
+    m.setupBrowse({"Clients"});
+    m.setupBrowse({"Clients", "Acme"});
+    EXPECT_FALSE(setup().folders);
+    ASSERT_TRUE(runUntil([&] { return setup().folders.has_value(); }));
+    runFor(100);
+    EXPECT_EQ(setup().browse, (QStringList{"Clients", "Acme"}));
+    EXPECT_EQ(listed(), (QStringList{"2024-03-12 Teaser", "2024-05-01 Launch"}));
+
+    m.setupBrowse({"Clients", "Gone", "Deeper"});
+    ASSERT_TRUE(runUntil([&] { return setup().folders.has_value(); }));
+    EXPECT_EQ(setup().browse, QStringList{"Clients"});
+    EXPECT_EQ(listed(), (QStringList{"Acme", "Bolt"}));
+
+    ASSERT_TRUE(runUntil([&] { return setup().look.has_value(); }));  // "Clients", read on opening
+    m.setupMatch();
+    ASSERT_TRUE(setup().matched);
+    const SetupFolders::Look first = *setup().look;
+    ASSERT_TRUE(QDir(work.mountPoint() + "/Clients").removeRecursively());
+    m.setupLook({"Clients"});
+    runFor(100);
+    EXPECT_TRUE(setup().matched);
+    ASSERT_TRUE(setup().look);
+    EXPECT_EQ(*setup().look, first);
+
+    m.setupPick({"2024"});
+    EXPECT_FALSE(setup().look);
+    EXPECT_FALSE(setup().matched);
+    EXPECT_TRUE(scansEnded());
+}
+
+// The place problem, word for word. A folder on this computer is exempt from
+// the drive's own names.
+TEST_F(FolderSetup, PlaceProblemsAreTheUsersWords) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord w = workingVolume(work, clientsTree);
+    AppModel& m = start(&june2024);
+    open(w, false);
+    struct Case {
+        SetupPlace place;
+        bool mac;
+        std::optional<QString> problem;
+    };
+    const QString there = QStringLiteral(
+        "There's already a \u201CClients\u201D folder on FAKE-WORK. Pick it in \u201CA folder already on FAKE-WORK\u201D "
+        "instead.");
+    const std::vector<Case> cases{
+        {SetupPlace::existing({}), false, "Pick a folder."},
+        {SetupPlace::existing({"Clients"}), false, std::nullopt},
+        {SetupPlace::top(), false, std::nullopt},
+        {SetupPlace::newFolder(" \t "), false, "Type a name for the folder."},
+        {SetupPlace::newFolder("a/b"), false, "The name can't contain / or :."},
+        {SetupPlace::newFolder("DCIM"), false,
+         "\u201CDCIM\u201D is a camera's or the drive's own folder name. Pick another."},
+        {SetupPlace::newFolder("DCIM"), true, std::nullopt},
+        {SetupPlace::newFolder("  clients "), false, there},
+        {SetupPlace::newFolder("clients"), true, std::nullopt},
+        {SetupPlace::newFolder("  Jobs  "), false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ModelProbe::folderSetup(m)->isMac = c.mac;
+        m.setupPlace(c.place);
+        EXPECT_EQ(m.setupPlaceProblem(), c.problem) << c.place.name.toStdString() << c.mac;
+        EXPECT_EQ(m.setupProblems(Page::place), c.problem ? QStringList{*c.problem} : QStringList{});
+    }
+    m.setupPlace(SetupPlace::newFolder("  Jobs  "));
+    EXPECT_EQ(setup().draft.levels, (std::vector<Level>{Level::fixed("Jobs"), Level::client()}));
+    EXPECT_TRUE(scansEnded());
+}
+
+// Reachability: forward only as far as the first page with problems; back
+// always. Using a layout with problems shows them; the next move clears them.
+// Saving a layout with problems is refused with the "Not saved:" text.
+TEST_F(FolderSetup, PagesStopAtTheFirstProblem) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord w = workingVolume(work, clientsTree);
+    AppModel& m = start(&june2024);
+    open(w, false);
+    EXPECT_EQ(m.setupReachable(), Page::review);
+    m.setupBack();
+    EXPECT_EQ(setup().page, Page::place);
+
+    FolderTemplate nameless = setup().draft;
+    nameless.withoutDate = true;
+    nameless.shootName = false;
+    m.setupChange(nameless);
+    const QString needsName = "The project folder needs a date, a project name, or both.";
+    EXPECT_EQ(m.setupProblems(Page::name), QStringList{needsName});
+    EXPECT_EQ(m.setupReachable(), Page::name);
+    m.setupGo(Page::review);
+    EXPECT_EQ(setup().page, Page::place);
+    m.setupGo(Page::name);
+    EXPECT_EQ(setup().page, Page::name);
+    EXPECT_EQ(setup().visited, QSet<Page>{Page::place});
+    m.setupNext();
+    EXPECT_EQ(setup().page, Page::name);
+
+    m.setupUse();
+    ASSERT_TRUE(setup().error);
+    EXPECT_TRUE(setup().error->contains(needsName));
+    EXPECT_EQ(setup().step, Step::build);
+    m.setupBack();
+    EXPECT_FALSE(setup().error);
+
+    m.setupSave();
+    ASSERT_TRUE(setup().error);
+    EXPECT_TRUE(setup().error->startsWith("Not saved: "));
+    EXPECT_EQ(setup().step, Step::build);
+    EXPECT_FALSE(FolderTemplate::saved(w.uuid, m.catalog()));
+    EXPECT_TRUE(scansEnded());
+}
+
+// A layout whose top folder is missing asks first; confirming makes exactly
+// that one folder on the drive, saves the layout and reaches done. A creation
+// that fails keeps the question open with its text.
+TEST_F(FolderSetup, CreatingTheTopFolderMakesExactlyOneFolder) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord w = workingVolume(work, {"Projects/2024-05-01 Launch/clip.MOV"});
+    AppModel& m = start(&june2024);
+    open(w, false);
+    ASSERT_EQ(setup().place, SetupPlace::newFolder("Clients"));
+    const QStringList before = topNames(work.mountPoint());
+
+    m.setupUse();
+    EXPECT_EQ(setup().step, Step::createTop);
+    EXPECT_EQ(topNames(work.mountPoint()), before);
+    m.setupCancelTop();
+    EXPECT_EQ(setup().step, Step::build);
+    m.setupUse();
+    ASSERT_EQ(setup().step, Step::createTop);
+
+    ASSERT_TRUE(QDir().mkdir(work.mountPoint() + "/Clients"));  // made behind the wizard's back
+    m.setupCreateTop();
+    EXPECT_EQ(setup().step, Step::createTop);
+    EXPECT_EQ(setup().error, "\u201CClients\u201D is already on the drive.");
+    EXPECT_FALSE(FolderTemplate::saved(w.uuid, m.catalog()));
+    ASSERT_TRUE(QDir().rmdir(work.mountPoint() + "/Clients"));
+
+    m.setupCreateTop();
+    EXPECT_EQ(setup().step, Step::done);
+    EXPECT_FALSE(setup().error);
+    QStringList expected = before;
+    expected << "Clients";
+    expected.sort();
+    EXPECT_EQ(topNames(work.mountPoint()), expected);
+    EXPECT_TRUE(QDir(work.mountPoint() + "/Clients").isEmpty());
+    EXPECT_EQ(FolderTemplate::saved(w.uuid, m.catalog()), setup().draft);
+    EXPECT_TRUE(scansEnded());
+
+    m.finishFolderSetup();
+    EXPECT_FALSE(m.folderSetup());
+    EXPECT_EQ(record->of("closeSetup").size(), 1);
+}
+
+}  // namespace
