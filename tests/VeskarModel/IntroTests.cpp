@@ -1,0 +1,254 @@
+#include "Harness.h"
+#include "SetupTree.h"
+
+#include <thread>
+
+namespace {
+
+using Step = AppModel::IntroStep;
+
+class Intro : public ModelFixture {
+protected:
+    void TearDown() override {
+        AppModel::introLastPages.clear();
+        ModelFixture::TearDown();
+    }
+    AppModel& started() {
+        AppModel& m = start();
+        m.hooks().setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
+        return m;
+    }
+    std::optional<QString> introSetting() { return model().catalog().setting("intro.done"); }
+};
+
+// The steps move as the table says; a step number outside 1…6 is no step.
+TEST_F(Intro, StepsMoveAsTheTableSays) {
+    AppModel& m = started();
+    AppModel::introLastPages = {{"one", std::nullopt, {}}, {"two", std::nullopt, {}}};
+    struct Move {
+        const char* what;
+        std::function<void()> act;
+        std::optional<Step> step;
+        int64_t page = 0;
+    };
+    const std::vector<Move> moves{
+        {"start", [&] { m.startIntro(false); }, Step::welcome},
+        {"back on welcome", [&] { m.introBack(); }, Step::welcome},
+        {"next", [&] { m.introNext(); }, Step::access},
+        {"back", [&] { m.introBack(); }, Step::welcome},
+        {"next", [&] { m.introNext(); }, Step::access},
+        {"next", [&] { m.introNext(); }, Step::drive},
+        {"back", [&] { m.introBack(); }, Step::access},
+        {"next", [&] { m.introNext(); }, Step::drive},
+        {"next on drive", [&] { m.introNext(); }, Step::drive},
+        {"folder on this computer", [&] { m.introUseMac(); }, Step::macFolder},
+        {"not now", [&] { m.introNotNow(); }, Step::allSet},
+        {"last pages", [&] { m.introShowLastPage(); }, Step::more, 0},
+        {"next page", [&] { m.introNextPage(); }, Step::more, 1},
+        {"next on the last page", [&] { m.introNextPage(); }, Step::more, 1},
+        {"previous page", [&] { m.introPreviousPage(); }, Step::more, 0},
+        {"previous on the first page", [&] { m.introPreviousPage(); }, Step::allSet, 0},
+        {"finish", [&] { m.finishIntro(); }, std::nullopt},
+        {"start once done", [&] { m.startIntro(false); }, std::nullopt},
+        {"start forced", [&] { m.startIntro(true); }, Step::welcome},
+    };
+    for (const Move& move : moves) {
+        move.act();
+        EXPECT_EQ(m.intro(), move.step) << move.what;
+        EXPECT_EQ(m.introMorePage(), move.page) << move.what;
+    }
+    EXPECT_EQ(record->of("showSetup").size(), 2);
+    EXPECT_EQ(ModelRecords::introStep(0), std::nullopt);
+    EXPECT_EQ(ModelRecords::introStep(7), std::nullopt);
+    EXPECT_EQ(ModelRecords::introStep(4), Step::macFolder);
+}
+
+// The drives offered: working drives first (under the catalog's name), other
+// drives with their model and medium, cards last whatever they are called.
+// A card cannot be taken; a new drive is assigned the working role and its
+// folder set-up opens, marked as from the intro; the intro is then done.
+TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    MountedVolume fresh(space.volumeRoot(), "FAKE-NEW");
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume old(space.volumeRoot(), "FAKE-OLD");
+    REQUIRE_VOLUME(work);
+    REQUIRE_VOLUME(fresh);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(old);
+    {
+        Catalog c(space.catalogPath());
+        DriveRecord w = catalogueVolume(c, work.mountPoint(), DriveRole::working);
+        w.name = "FAKE-Studio";
+        c.upsertDrive(w);
+        catalogueVolume(c, old.mountPoint(), DriveRole::card);
+    }
+    AppModel::hardwareOverride = [&](const QString& mount) -> std::optional<VolumeHardware> {
+        VolumeHardware h;
+        if (mount == fresh.mountPoint()) {
+            h.model = QString("Samsung T7");
+            h.medium = MediumType::ssd;
+        }
+        if (mount == card.mountPoint()) h.deviceProtocol = QString("Secure Digital");
+        return h;
+    };
+    AppModel& m = started();
+    ASSERT_TRUE(finished(m.idle()));
+    const QString cardText = "SD card \u00B7 cards aren't working drives";
+    const std::vector<AppModel::IntroDrive> expected{
+        {work.uuid, "FAKE-Studio", "Drive", work.mountPoint(), false, true},
+        {fresh.uuid, "FAKE-NEW", "Samsung T7 \u00B7 SSD", fresh.mountPoint(), false, false},
+        {card.uuid, "FAKE-CARD", cardText, card.mountPoint(), true, false},
+        {old.uuid, "FAKE-OLD", cardText, old.mountPoint(), true, false},
+    };
+    EXPECT_EQ(m.introDrives(), expected);
+
+    m.startIntro(false);
+    m.introNext();
+    m.introNext();
+    EXPECT_EQ(m.introPick(), work.uuid);
+
+    record->calls.clear();
+    m.introUse(expected[2]);
+    EXPECT_EQ(m.intro(), Step::drive);
+    EXPECT_FALSE(m.introChosen());
+    EXPECT_TRUE(record->calls.isEmpty());
+
+    m.introUse(expected[1]);
+    const std::optional<DriveRecord> taken = m.catalog().drive(fresh.uuid);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->role, DriveRole::working);
+    EXPECT_EQ(taken->name, "FAKE-NEW");
+    EXPECT_EQ(m.introChosen(), fresh.uuid);
+    ASSERT_TRUE(m.folderSetup());
+    EXPECT_EQ(m.folderSetup()->drive, fresh.uuid);
+    EXPECT_TRUE(m.folderSetup()->fromIntro);
+    EXPECT_FALSE(m.intro());
+    EXPECT_EQ(introSetting(), "yes");
+    EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
+    EXPECT_EQ(record->of("startDownloadsWatch").size(), 1);
+    EXPECT_TRUE(runUntil([&] { return m.setupScansRunning() == 0; }));
+    m.finishFolderSetup();
+
+    // A working drive that already has a layout: all set at once.
+    FolderTemplate::classic(NewShoot::DateStyle::iso).save(work.uuid, m.catalog());
+    m.startIntro(true);
+    m.introUse(expected[0]);
+    EXPECT_EQ(m.intro(), Step::allSet);
+    EXPECT_FALSE(m.folderSetup());
+    EXPECT_EQ(m.allSetDrive()->uuid, work.uuid);
+    m.allSetChangeFolders();
+    EXPECT_FALSE(m.intro());
+    ASSERT_TRUE(m.folderSetup());
+    EXPECT_TRUE(m.folderSetup()->fromSettings);
+}
+
+// First-time completion happens once; the unconditional form every time.
+// Closing the window ends the intro without writing anything.
+TEST_F(Intro, CompletionFormsAndClosingTheWindow) {
+    AppModel& m = started();
+    struct Case {
+        const char* what;
+        std::optional<QString> before;
+        std::function<void()> act;
+        bool completes;
+        std::optional<Step> step;
+    };
+    const std::vector<Case> cases{
+        {"finish, never done", std::nullopt, [&] { m.finishIntro(); }, true, std::nullopt},
+        {"finish, done", "yes", [&] { m.finishIntro(); }, false, std::nullopt},
+        {"finish, another value", "no", [&] { m.finishIntro(); }, true, std::nullopt},
+        {"no last pages, done", "yes", [&] { m.introShowLastPage(); }, false, std::nullopt},
+        {"not now, done", "yes", [&] { m.introNotNow(); }, true, Step::allSet},
+        {"not now, never done", std::nullopt, [&] { m.introNotNow(); }, true, Step::allSet},
+    };
+    for (const Case& c : cases) {
+        m.catalog().setSetting("intro.done", c.before);
+        m.startIntro(true);
+        record->calls.clear();
+        c.act();
+        EXPECT_EQ(m.intro(), c.step) << c.what;
+        EXPECT_EQ(introSetting(), c.completes ? std::optional<QString>("yes") : c.before) << c.what;
+        EXPECT_EQ(record->of("setOpenAtLogin").size(), c.completes ? 1 : 0) << c.what;
+        EXPECT_EQ(record->of("startDownloadsWatch").size(), c.completes ? 1 : 0) << c.what;
+    }
+
+    m.catalog().setSetting("intro.done", std::nullopt);
+    m.startIntro(false);
+    m.setMacSetup(true);
+    record->calls.clear();
+    m.setupWindowClosed();
+    EXPECT_FALSE(m.intro());
+    EXPECT_FALSE(m.macSetup());
+    EXPECT_FALSE(introSetting());
+    EXPECT_TRUE(record->calls.isEmpty());
+}
+
+// The shell's answers about notifications may come on another thread; they
+// land on the model's.
+TEST_F(Intro, NotificationAnswersLandOnTheModelsThread) {
+    AppModel& m = started();
+    std::vector<std::thread> shell;
+    m.hooks().notificationsAllowed = [&](std::function<void(std::optional<bool>)> done) {
+        shell.emplace_back([done] { done(true); });
+    };
+    m.hooks().requestNotifications = [&](std::function<void(bool)> done) {
+        shell.emplace_back([done] { done(false); });
+    };
+    m.startIntro(false);
+    EXPECT_TRUE(runUntil([&] { return m.notificationsOK() == true; }));
+    m.allowNotifications();
+    EXPECT_TRUE(runUntil([&] { return m.notificationsOK() == false; }));
+    for (std::thread& t : shell) t.join();
+}
+
+// A pop-up asked for while the intro or a folder set-up shows waits (only the
+// latest); once both have gone it goes ahead for a connected card with a
+// check result, or while a role question waits, and is dropped otherwise.
+TEST_F(Intro, OnlyTheLatestPopUpIsHeldAndReleasedWhenItStillMatters) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    ASSERT_TRUE(makeTree(card.mountPoint(), {"DCIM/100CANON/IMG_0001.JPG"}));
+    DriveRecord unplugged;
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, card.mountPoint(), DriveRole::card);
+        unplugged = catalogueDrive(c, "W-ID", "FAKE-W", DriveRole::working);
+    }
+    AppModel& m = started();
+    ASSERT_TRUE(finished(m.idle()));
+    ModelProbe::check1(m)[card.uuid] = Check1Result{};
+
+    m.popUpOrHold("now");
+    EXPECT_EQ(record->of("needsAttention"), QStringList{"needsAttention now"});
+
+    struct Case {
+        QString key;
+        bool rolePrompt;
+        bool shown;
+    };
+    const std::vector<Case> cases{
+        {card.uuid, false, true},
+        {"GONE", false, false},
+        {"GONE", true, true},
+        {"noid:" + card.mountPoint(), false, false},
+    };
+    for (const Case& c : cases) {
+        record->calls.clear();
+        ModelProbe::rolePrompt(m) = c.rolePrompt ? std::optional(AppModel::PendingDrive{.id = "NEW"}) : std::nullopt;
+        m.startIntro(true);
+        m.popUpOrHold("EARLIER");
+        m.popUpOrHold(c.key);
+        EXPECT_EQ(ModelProbe::heldPopup(m), c.key);
+        m.startFolderSetup(unplugged, false);
+        m.finishIntro();  // the folder set-up still covers it
+        EXPECT_TRUE(record->of("closeSetup").isEmpty());
+        EXPECT_TRUE(record->of("needsAttention").isEmpty());
+        m.finishFolderSetup();
+        EXPECT_EQ(record->of("needsAttention"), c.shown ? QStringList{"needsAttention " + c.key} : QStringList{})
+            << c.key.toStdString();
+        EXPECT_FALSE(ModelProbe::heldPopup(m));
+    }
+}
+
+}  // namespace
