@@ -184,8 +184,10 @@ void AppModel::introUse(const IntroDrive& given) {
             pending.capacity = 0;
         }
         assign(DriveRole::working, pending);
+        // A drive that the assignment refused (it looks like a card) gets no folder set-up.
         if (!folderSetup_) {
-            if (const std::optional<DriveRecord> stored = drive(chosen.id)) startFolderSetup(*stored, false);
+            if (const std::optional<DriveRecord> stored = drive(chosen.id); stored && stored->role == DriveRole::working)
+                startFolderSetup(*stored, false);
         }
     }
     if (folderSetup_) {

@@ -28,6 +28,8 @@ AppModel::AppModel(Setup setup, QObject* parent)
 }
 
 AppModel::~AppModel() {
+    // A folder set-up's scan stops at its next folder rather than walking the whole drive first.
+    if (setupScan_) stopFlags_.stop(StopFlags::folderSetupKey(setupGeneration_));
     // The pools' destructors wait for work that still uses the catalog; the
     // tasks that wait on it are children of this object and go with it.
     userInitiated_.waitForDone();

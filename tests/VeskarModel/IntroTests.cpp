@@ -143,6 +143,24 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
     EXPECT_TRUE(m.folderSetup()->fromSettings);
 }
 
+// A drive taken from a list shown before it turned out to be a card is
+// refused by the assignment and gets no folder set-up.
+TEST_F(Intro, ACardTakenFromAStaleListGetsNoFolderSetup) {
+    MountedVolume cam(space.volumeRoot(), "FAKE-CAM");
+    REQUIRE_VOLUME(cam);
+    AppModel& m = started();
+    ASSERT_TRUE(makeTree(cam.mountPoint(), {"DCIM/100CANON/IMG_0001.JPG"}));
+    m.volumeSeen(cam.mountPoint(), true);
+    m.startIntro(false);
+    m.introUse({cam.uuid, "FAKE-CAM", "Drive", cam.mountPoint(), false, false});
+    EXPECT_EQ(m.catalog().drive(cam.uuid)->role, DriveRole::card);
+    ASSERT_TRUE(m.message());
+    EXPECT_TRUE(m.message()->endsWith("it can't be a working drive."));
+    EXPECT_FALSE(m.folderSetup());
+    EXPECT_EQ(m.intro(), Step::allSet);
+    ASSERT_TRUE(finished(m.idle()));
+}
+
 // First-time completion happens once; the unconditional form every time.
 // Closing the window ends the intro without writing anything.
 TEST_F(Intro, CompletionFormsAndClosingTheWindow) {
