@@ -3,7 +3,6 @@
 
 
 QFuture<void> ModelParts::rescanDrive(const QString&, const QString&, bool, bool) { return QtFuture::makeReadyFuture(); }
-void ModelParts::readBackupDrive(const QString&, const QString&) {}
 void ModelParts::startFolderSetup(const DriveRecord&, bool) {}
 void ModelParts::popUpOrHold(const QString&) {}
 void ModelParts::forgetCardCheck(const QString&) {}
@@ -12,8 +11,7 @@ QFuture<void> ModelParts::refreshCardCheck(const QString&) { return QtFuture::ma
 void ModelParts::watchEventArrived(const QString&) {}
 QFuture<void> ModelParts::checkCard(const QString&, bool) { return QtFuture::makeReadyFuture(); }
 void ModelParts::refreshCopyPlan(const QString&) {}
-void ModelParts::refreshOnlyOnMac() {}
-void ModelParts::settleBackups() {}
+void ModelParts::fillMacFolderFacts(Check1Result&) {}
 void ModelParts::loadBackupJobs() {}
 void ModelParts::pumpBackups() {}
 void ModelParts::startDownloadsWatch() {}

@@ -114,6 +114,8 @@ struct Record {
     // Answers of the copy flow and the backup runner.
     bool copyRunning = false;
     bool backingUp = false;
+    // What fillMacFolderFacts does to a card's result; nothing when unset.
+    std::function<void(Check1Result&)> fillMacFolderFacts;
 
     // The calls whose first word is `member`.
     QStringList of(const QString& member) const;
@@ -124,7 +126,6 @@ public:
     explicit Recorder(std::shared_ptr<Record> record) : r_(std::move(record)) {}
 
     QFuture<void> rescanDrive(const QString& drive, const QString& mountPoint, bool working, bool quietly) override;
-    void readBackupDrive(const QString& drive, const QString& mountPoint) override;
     void startFolderSetup(const DriveRecord& drive, bool edit) override;
     void popUpOrHold(const QString& key) override;
     void forgetCardCheck(const QString& card) override;
@@ -133,8 +134,7 @@ public:
     void watchEventArrived(const QString& drive) override;
     QFuture<void> checkCard(const QString& card, bool quietly) override;
     void refreshCopyPlan(const QString& card) override;
-    void refreshOnlyOnMac() override;
-    void settleBackups() override;
+    void fillMacFolderFacts(Check1Result& result) override;
     void loadBackupJobs() override;
     void pumpBackups() override;
     void startDownloadsWatch() override;
@@ -198,6 +198,21 @@ struct ModelProbe {
     static AppModel::ByDrive<std::vector<AddToShoot::Shoot>>& sameDayShoots(AppModel& m) { return m.sameDayShoots_; }
     static AppModel::ByDrive<AppModel::IdSet>& carriedOnShoots(AppModel& m) { return m.carriedOnShoots_; }
     static AppModel::ByDrive<AppModel::KnowProgress>& gettingToKnow(AppModel& m) { return m.gettingToKnow_; }
+    // Backup reads, settling, getting to know. Card work set here reaches the
+    // background jobs' gate at once.
+    static void setCardWork(AppModel& m, bool reading) {
+        if (reading) m.readingCards_.insert("CARD-AT-WORK"); else m.readingCards_.remove("CARD-AT-WORK");
+        m.syncGate();
+    }
+    static AppModel::ByDrive<AppModel::Task>& backupReads(AppModel& m) { return m.backupReads_; }
+    static AppModel::IdSet& backupReadAgain(AppModel& m) { return m.backupReadAgain_; }
+    static AppModel::ByDrive<AppModel::Task>& settleJobs(AppModel& m) { return m.settleJobs_; }
+    static AppModel::ByDrive<ModelRecords::SettleTry>& settleTried(AppModel& m) { return m.settleTried_; }
+    static AppModel::ByDrive<AppModel::Task>& knowJobs(AppModel& m) { return m.knowJobs_; }
+    static AppModel::IdSet& knowAgain(AppModel& m) { return m.knowAgain_; }
+    static AppModel::ByDrive<std::vector<AppModel::Sample>>& knowSamples(AppModel& m) { return m.knowSamples_; }
+    static void knowProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.knowProgress(d, done, total); }
+    static void settleProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.settleProgress(d, done, total); }
 };
 
 // A real ext4 volume mounted at `root`/`name`, labelled `name`.
