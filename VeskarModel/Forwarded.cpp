@@ -13,14 +13,9 @@ void AppModel::refreshCopyPlan(const QString& card) {
     parts_->refreshCopyPlan(card);
 }
 
-void AppModel::refreshOnlyOnMac() {
+void AppModel::fillMacFolderFacts(Check1Result& result) {
     onModelThread();
-    parts_->refreshOnlyOnMac();
-}
-
-void AppModel::settleBackups() {
-    onModelThread();
-    parts_->settleBackups();
+    parts_->fillMacFolderFacts(result);
 }
 
 void AppModel::startDownloadsWatch() {

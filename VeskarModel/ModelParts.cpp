@@ -3,15 +3,13 @@
 
 
 QFuture<void> ModelParts::rescanDrive(const QString&, const QString&, bool, bool) { return QtFuture::makeReadyFuture(); }
-void ModelParts::readBackupDrive(const QString&, const QString&) {}
 void ModelParts::forgetCardCheck(const QString&) {}
 void ModelParts::startSettling(const QString&) {}
 QFuture<void> ModelParts::refreshCardCheck(const QString&) { return QtFuture::makeReadyFuture(); }
 void ModelParts::watchEventArrived(const QString&) {}
 QFuture<void> ModelParts::checkCard(const QString&, bool) { return QtFuture::makeReadyFuture(); }
 void ModelParts::refreshCopyPlan(const QString&) {}
-void ModelParts::refreshOnlyOnMac() {}
-void ModelParts::settleBackups() {}
+void ModelParts::fillMacFolderFacts(Check1Result&) {}
 void ModelParts::loadBackupJobs() {}
 void ModelParts::pumpBackups() {}
 void ModelParts::startDownloadsWatch() {}

@@ -27,8 +27,6 @@ public:
     // Quietly: a read the model starts on its own, as after destinations were remembered.
     virtual QFuture<void> rescanDrive(const QString& drive, const QString& mountPoint, bool working,
                                       bool quietly = false);
-    // Reads a plugged-in backup drive.
-    virtual void readBackupDrive(const QString& drive, const QString& mountPoint);
 
     // The full card check of one card; the future ends with the check (it may
     // carry the check's error).
@@ -43,10 +41,8 @@ public:
     virtual void watchEventArrived(const QString& drive);
     // Makes a card's copy plan again for the targets plugged in now.
     virtual void refreshCopyPlan(const QString& card);
-    // Works out again whether checked cards are only on this computer's folders.
-    virtual void refreshOnlyOnMac();
-    // Starts settling the backup marks of the plugged-in working drives.
-    virtual void settleBackups();
+    // Sets a card result's folders-on-this-computer names and its only-there flag.
+    virtual void fillMacFolderFacts(Check1Result& result);
 
     // The backup runner: read the saved queue (once, at start-up), and start
     // queued backups whose drives are plugged in.

@@ -68,9 +68,6 @@ QFuture<void> Recorder::rescanDrive(const QString& drive, const QString& mountPo
                      (quietly ? QStringLiteral(" quietly") : QString());
     return Tasks::done();
 }
-void Recorder::readBackupDrive(const QString& drive, const QString& mountPoint) {
-    r_->calls << QStringLiteral("readBackupDrive %1 %2").arg(drive, mountPoint);
-}
 void Recorder::forgetCardCheck(const QString& card) { r_->calls << "forgetCardCheck " + card; }
 void Recorder::startSettling(const QString& card) { r_->calls << "startSettling " + card; }
 QFuture<void> Recorder::refreshCardCheck(const QString& card) {
@@ -83,8 +80,10 @@ QFuture<void> Recorder::checkCard(const QString& card, bool quietly) {
     return r_->checkCard ? r_->checkCard(card, quietly) : Tasks::done();
 }
 void Recorder::refreshCopyPlan(const QString& card) { r_->calls << "refreshCopyPlan " + card; }
-void Recorder::refreshOnlyOnMac() { r_->calls << "refreshOnlyOnMac"; }
-void Recorder::settleBackups() { r_->calls << "settleBackups"; }
+void Recorder::fillMacFolderFacts(Check1Result& result) {
+    r_->calls << "fillMacFolderFacts " + result.cardUUID;
+    if (r_->fillMacFolderFacts) r_->fillMacFolderFacts(result);
+}
 void Recorder::loadBackupJobs() { r_->calls << "loadBackupJobs"; }
 void Recorder::pumpBackups() { r_->calls << "pumpBackups"; }
 void Recorder::startDownloadsWatch() { r_->calls << "startDownloadsWatch"; }

@@ -114,6 +114,8 @@ struct Record {
     // Answers of the copy flow and the backup runner.
     bool copyRunning = false;
     bool backingUp = false;
+    // What fillMacFolderFacts does to a card's result; nothing when unset.
+    std::function<void(Check1Result&)> fillMacFolderFacts;
 
     // The calls whose first word is `member`.
     QStringList of(const QString& member) const;
@@ -124,15 +126,13 @@ public:
     explicit Recorder(std::shared_ptr<Record> record) : r_(std::move(record)) {}
 
     QFuture<void> rescanDrive(const QString& drive, const QString& mountPoint, bool working, bool quietly) override;
-    void readBackupDrive(const QString& drive, const QString& mountPoint) override;
     void forgetCardCheck(const QString& card) override;
     void startSettling(const QString& card) override;
     QFuture<void> refreshCardCheck(const QString& card) override;
     void watchEventArrived(const QString& drive) override;
     QFuture<void> checkCard(const QString& card, bool quietly) override;
     void refreshCopyPlan(const QString& card) override;
-    void refreshOnlyOnMac() override;
-    void settleBackups() override;
+    void fillMacFolderFacts(Check1Result& result) override;
     void loadBackupJobs() override;
     void pumpBackups() override;
     void startDownloadsWatch() override;
@@ -203,6 +203,21 @@ struct ModelProbe {
     static std::optional<AppModel::IntroStep>& intro(AppModel& m) { return m.intro_; }
     static std::optional<AppModel::FolderSetup>& folderSetup(AppModel& m) { return m.folderSetup_; }
     static std::optional<AppModel::PendingDrive>& rolePrompt(AppModel& m) { return m.rolePrompt_; }
+    // Backup reads, settling, getting to know. Card work set here reaches the
+    // background jobs' gate at once.
+    static void setCardWork(AppModel& m, bool reading) {
+        if (reading) m.readingCards_.insert("CARD-AT-WORK"); else m.readingCards_.remove("CARD-AT-WORK");
+        m.syncGate();
+    }
+    static AppModel::ByDrive<AppModel::Task>& backupReads(AppModel& m) { return m.backupReads_; }
+    static AppModel::IdSet& backupReadAgain(AppModel& m) { return m.backupReadAgain_; }
+    static AppModel::ByDrive<AppModel::Task>& settleJobs(AppModel& m) { return m.settleJobs_; }
+    static AppModel::ByDrive<ModelRecords::SettleTry>& settleTried(AppModel& m) { return m.settleTried_; }
+    static AppModel::ByDrive<AppModel::Task>& knowJobs(AppModel& m) { return m.knowJobs_; }
+    static AppModel::IdSet& knowAgain(AppModel& m) { return m.knowAgain_; }
+    static AppModel::ByDrive<std::vector<AppModel::Sample>>& knowSamples(AppModel& m) { return m.knowSamples_; }
+    static void knowProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.knowProgress(d, done, total); }
+    static void settleProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.settleProgress(d, done, total); }
 };
 
 // A real ext4 volume mounted at `root`/`name`, labelled `name`.

@@ -23,8 +23,7 @@ protected:
     QStringList work(const QString& id, const QString& mountPoint) const {
         QStringList out;
         for (const QString& call : record->calls) {
-            if (!call.startsWith("rescanDrive") && !call.startsWith("readBackupDrive") &&
-                !call.startsWith("needsAttention"))
+            if (!call.startsWith("rescanDrive") && !call.startsWith("needsAttention"))
                 continue;
             QString c = call;
             c.replace(mountPoint, "MOUNT");
@@ -62,8 +61,7 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
         {.name = "system backup", .folder = "Backups.backupdb", .note = "ignored", .other = "System backup drive"},
         {.name = "known working", .role = DriveRole::working, .note = "working drive",
          .work = {"rescanDrive ID MOUNT working"}},
-        {.name = "known backup", .role = DriveRole::backup, .note = "backup drive",
-         .work = {"readBackupDrive ID MOUNT"}},
+        {.name = "known backup", .role = DriveRole::backup, .note = "backup drive"},
         {.name = "known ignored", .role = DriveRole::ignore, .note = "set to Ignore", .other = "Ignored"},
         {.name = "legacy choice", .settings = {"working.uuid=ID"}, .note = "working drive",
          .work = {"rescanDrive ID MOUNT working"}},
@@ -98,6 +96,7 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
             m.catalog().setSetting(s.section('=', 0, 0), s.section('=', 1));
         }
         m.volumeSeen(point, !c.fresh);
+        const auto busyWhenSeen = m.busy();
         ASSERT_TRUE(finished(m.idle()));
 
         EXPECT_TRUE(lastNote(m.catalog()).contains(c.note)) << lastNote(m.catalog()).toStdString();
@@ -113,9 +112,12 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
         EXPECT_EQ(work(id, point), c.work);
         if (c.asleep) { EXPECT_TRUE(m.classifications().empty()); }
         if (c.note == "card, checked") { EXPECT_EQ(m.busy().at(id), QString("Waiting\u2026")); }
+        // A backup drive is read at once, outside the chain; the read takes it off the fresh mounts.
+        const bool backupRead = c.note == "backup drive";
+        if (backupRead) { EXPECT_EQ(busyWhenSeen.at(id), "Reading " + name + u'\u2026'); }
         if (c.settings.contains("working.uuid=ID")) { EXPECT_EQ(m.drive(id)->role, DriveRole::working); }
         EXPECT_EQ(ModelProbe::freshMounts(m).contains(id), c.fresh && !id.isEmpty() && !c.asleep &&
-                                                              c.note != "ignored");
+                                                              c.note != "ignored" && !backupRead);
         release();
     }
 }
