@@ -419,6 +419,10 @@ bool syncFile(const QString& path) {
 }  // namespace
 
 void makeWebVideo(const QString& source, const QString& destination, double seconds) {
+    // The libraries' own chatter (encoder settings, stream notes) stays off
+    // the program's standard error; their errors still show.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
     NameLock lock(destination);
     if (lock.waited() && QFileInfo::exists(destination)) return;  // the export before this one made it
 
