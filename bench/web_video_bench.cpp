@@ -9,11 +9,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include "BestTime.h"
+
 #include <chrono>
 #include <cstdio>
 
 using namespace wendle;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -25,17 +26,6 @@ bool ffmpeg(const QStringList& args) {
         return false;
     }
     return true;
-}
-
-template <class F>
-double best(int runs, F&& f) {
-    double out = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        out = std::min(out, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    return out;
 }
 
 }  // namespace
