@@ -32,15 +32,16 @@ TEST_F(CheckAgain, WhatIsReadAgainAndInWhichOrder) {
         QStringList calls;
         QStringList waiting;
     } cases[] = {
-        {"card with its target", "C", true, {"rescanDrive W /w working", "rescanDrive C /c card"}, {"C", "W"}},
-        {"card, target unplugged", "C", false, {"rescanDrive C /c card"}, {"C"}},
-        {"working drive", "W", true, {"rescanDrive W /w working"}, {"W"}},
+        {"card with its target", "C", true, {"volumeInfo /w", "volumeInfo /c"}, {"C", "W"}},
+        {"card, target unplugged", "C", false, {"volumeInfo /c"}, {"C"}},
+        {"working drive", "W", true, {"volumeInfo /w"}, {"W"}},
         {"backup drive", "B", true, {"readBackupDrive B /b"}, {}},
         {"not plugged in", "U", true, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AppModel& m = start();
+        logVolumeFacts(record);
         ModelProbe::drives(m) = {driveRow("C", DriveRole::card), driveRow("W", DriveRole::working),
                                  driveRow("B", DriveRole::backup), driveRow("U", DriveRole::card)};
         ModelProbe::mounts(m) = {{"C", "/c"}, {"B", "/b"}};

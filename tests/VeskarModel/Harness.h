@@ -12,8 +12,8 @@
 //   there) and a volume root of its own (VESKAR_VOLUME_ROOTS), all put back when
 //   the space goes.
 // - Recorder / Record: a ModelParts that writes one line per call of the members
-//   the model forwards ("rescanDrive ID /x card", "checkCard ID loud", …). The Record
-//   is shared, so it outlives the model; `checkCard` and `asleep` let a test steer
+//   the model forwards ("popUpOrHold ID", "readBackupDrive ID /x", …). The Record
+//   is shared, so it outlives the model; `asleep` and `backingUp` let a test steer
 //   the answers.
 // - FakeVolumeEvents: volume events the test plays (mounted, unmounted, about to
 //   unmount).
@@ -108,11 +108,8 @@ private:
 // Everything the recorder saw, one line per call.
 struct Record {
     QStringList calls;
-    // What checkCard returns; nothing: a job that has ended.
-    std::function<QFuture<void>(const QString& card, bool quietly)> checkCard;
     bool asleep = false;
-    // Answers of the copy flow and the backup runner.
-    bool copyRunning = false;
+    // The backup runner's answer.
     bool backingUp = false;
 
     // The calls whose first word is `member`.
@@ -123,15 +120,9 @@ class Recorder : public ModelParts {
 public:
     explicit Recorder(std::shared_ptr<Record> record) : r_(std::move(record)) {}
 
-    QFuture<void> rescanDrive(const QString& drive, const QString& mountPoint, bool working, bool quietly) override;
     void readBackupDrive(const QString& drive, const QString& mountPoint) override;
     void startFolderSetup(const DriveRecord& drive, bool edit) override;
     void popUpOrHold(const QString& key) override;
-    void forgetCardCheck(const QString& card) override;
-    void startSettling(const QString& card) override;
-    QFuture<void> refreshCardCheck(const QString& card) override;
-    void watchEventArrived(const QString& drive) override;
-    QFuture<void> checkCard(const QString& card, bool quietly) override;
     void refreshCopyPlan(const QString& card) override;
     void refreshOnlyOnMac() override;
     void settleBackups() override;
@@ -143,8 +134,9 @@ public:
     void openSort() override;
     void rememberDestination(const QString& folder, const QString& card,
                              const std::vector<Check1Result::Group>& groups) override;
-    bool copyRunning() override;
     bool backingUp() override;
+    void startGettingToKnow(const QString& drive, const QString& mountPoint) override;
+    void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
 
 private:
     std::shared_ptr<Record> r_;
@@ -207,6 +199,10 @@ struct MountedVolume {
     QString mountPoint() const { return volume->mountPoint(); }
     QString uuid;  // as the volume reports it
 };
+
+// Logs each look at a mount's volume facts as "volumeInfo MOUNT" (every drive
+// read starts with one); the real facts are read. Put back by TearDown.
+void logVolumeFacts(const std::shared_ptr<Record>& record);
 
 // Scans the volume mounted there into the catalog under the role; its record.
 DriveRecord catalogueVolume(Catalog& catalog, const QString& mountPoint, DriveRole role);
