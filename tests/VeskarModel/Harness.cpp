@@ -93,8 +93,9 @@ void Recorder::cardCopied(const QString& card, const VerifiedCopy::Plan&, const 
     r_->calls << "cardCopied " + card;
 }
 
-MountedVolume::MountedVolume(const QString& root, const QString& name, const QString& givenUUID) {
+MountedVolume::MountedVolume(const QString& root, const QString& name, const QString& givenUUID, int sizeMiB) {
     TestVolumes::Volume::Options options;
+    options.sizeMiB = sizeMiB;
     options.name = name;
     options.uuid = givenUUID;
     options.at = root + u'/' + name;

@@ -190,11 +190,13 @@ struct ModelProbe {
     static AppModel::ByDrive<std::vector<AddToShoot::Shoot>>& sameDayShoots(AppModel& m) { return m.sameDayShoots_; }
     static AppModel::ByDrive<AppModel::IdSet>& carriedOnShoots(AppModel& m) { return m.carriedOnShoots_; }
     static AppModel::ByDrive<AppModel::KnowProgress>& gettingToKnow(AppModel& m) { return m.gettingToKnow_; }
+    static AppModel::ByDrive<int64_t>& copyingTo(AppModel& m) { return m.copyingTo_; }
+    static AppModel::ByDrive<int64_t>& copyGeneration(AppModel& m) { return m.copyGeneration_; }
 };
 
 // A real ext4 volume mounted at `root`/`name`, labelled `name`.
 struct MountedVolume {
-    MountedVolume(const QString& root, const QString& name, const QString& uuid = {});
+    MountedVolume(const QString& root, const QString& name, const QString& uuid = {}, int sizeMiB = 16);
     std::unique_ptr<TestVolumes::Volume> volume;
     QString mountPoint() const { return volume->mountPoint(); }
     QString uuid;  // as the volume reports it
