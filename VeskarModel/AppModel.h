@@ -23,6 +23,7 @@
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarCore/Status/ReleaseNotes.h"
 #include "VeskarModel/AppModelRecords.h"
+#include "VeskarModel/BackgroundGate.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/ModelParts.h"
 #include "VeskarModel/StopFlags.h"
@@ -455,10 +456,56 @@ public:
     // The card the menu-bar popover is about.
     std::optional<DriveRecord> popoverCard();
 
+    // ---- Backup drives, settling, getting to know drives ----
+    // Reads a plugged-in backup drive into the catalog (or, while it is read,
+    // once more after), then fingerprints it; every read ends in a backup check.
+    void readBackupDrive(const QString& drive, const QString& mountPoint);
+    // Works out again whether checked cards are only in folders on this computer.
+    void refreshOnlyOnMac();
+    // Starts the settle jobs of the plugged-in working drives that have none.
+    void settleBackups();
+    // "Checking against backups · <done> of <total>" while the drive is settled.
+    std::optional<QString> settleLine(const DriveRecord& drive) const;
+    // Fingerprints a backup drive's files, the copies the backup check waits on first.
+    void startBackupFingerprint(const QString& drive, const QString& mountPoint);
+    std::optional<QString> backupKnowLine(const DriveRecord& drive) const;
+    std::optional<double> backupKnowTimeLeft(const QString& drive) const;
+    // Getting to know a working drive: its recent footage (or all of it, once
+    // asked) fingerprinted in the background. A start while a job runs gives one
+    // more run after it.
+    void startGettingToKnow(const QString& drive, const QString& mountPoint);
+    // Stops and starts again the jobs of the plugged-in working drives (one, or all).
+    void restartGettingToKnow(const std::optional<QString>& drive);
+    void getToKnowWholeDrive(const DriveRecord& drive);
+    bool knowsWholeDrive(const QString& drive);
+    // How many days back getting to know reaches ("know.days", 14 when unset).
+    int knowDays();
+    void setKnowDays(int days);
+    void pauseGettingToKnow(const DriveRecord& drive);
+    void resumeGettingToKnow(const DriveRecord& drive);
+    bool isGettingToKnow(const DriveRecord& drive) const;
+    std::optional<QString> gettingToKnowLine(const DriveRecord& drive) const;
+    std::optional<double> knowTimeLeft(const QString& drive) const;
+    // What the app knows of a working drive, for its settings row.
+    QString knowState(const DriveRecord& drive);
+    // A backup drive's fingerprinting, for the backup set-up sheet.
+    struct Readiness {
+        QString text;
+        bool ready = false;
+        bool operator==(const Readiness&) const = default;
+    };
+    Readiness backupDriveReadiness(const DriveRecord& drive) const;
+    // The backup set-up sheet was offered and closed.
+    void finishBackupSetup();
+    // Ends once no getting-to-know job is left (runs started meanwhile included).
+    Task gettingToKnowDone();
+    // Ends once the backup fingerprint jobs running now have ended.
+    Task fingerprintingDone();
+    // A card is being read, checked or copied: background fingerprinting waits.
+    bool cardWork() const;
+
     // ---- Members of features not built yet (forwarded to ModelParts) ----
     void refreshCopyPlan(const QString& card);
-    void refreshOnlyOnMac();
-    void settleBackups();
     void startDownloadsWatch();
     bool asleep();
     void rememberDestination(const QString& folder, const QString& card,
@@ -587,6 +634,16 @@ private:
         announce(field);
     }
     void ejectFollowUp(const QString& mountPoint, const QStringList& drives);
+    // Backup reads, settling and getting to know (private half).
+    void syncGate();
+    void keepGateInStep();
+    void finishBackupRead(const QString& drive, const std::optional<QString>& error, bool cancelled);
+    void settleProgress(const QString& drive, int64_t done, int64_t total);
+    void finishSettle(const QString& drive, const QSet<QString>& failed, bool asked);
+    void knowProgress(const QString& drive, int64_t done, int64_t total);
+    void backupProgress(const QString& drive, int64_t done, int64_t total);
+    void gettingToKnowEnded(const QString& drive, bool done, bool whole);
+    int readersFor(const QString& drive) const;
     QStringList targetKey(const QString& card) const;
     TreeKey treeKeyNow(const QString& drive, bool alsoOn) const;
     void treeWatchPass();
@@ -697,6 +754,9 @@ private:
     ByDrive<Task> fingerprintJobs_;
     ByDrive<std::vector<Sample>> backupSamples_;
     ByDrive<Date> backupShownAt_;
+    // What the background readers ask before each file; kept in step by syncGate().
+    std::shared_ptr<BackgroundGate> gate_ = std::make_shared<BackgroundGate>();
+    QTimer* gateWatch_ = nullptr;
 
     // Copying.
     ByDrive<VerifiedCopy::Progress> copying_;
@@ -784,6 +844,9 @@ private:
     // Pools last: their destructors wait for work that still uses the catalog.
     QThreadPool userInitiated_;
     QThreadPool utility_;
+    // Fingerprinting that runs for hours, one low-priority thread per job, so
+    // it never holds a slot a check needs.
+    QThreadPool background_;
     // Card copies block a thread each for the whole copy: a pool of their own, never short of threads.
     QThreadPool copyThreads_;
 };

@@ -225,7 +225,7 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
                 if (const auto mount = mounts_.find(drive); mount != mounts_.end() && mount->second == mountPoint) {
                     lastWatchScan_[drive] = now();
                     watchDrive(drive, mountPoint);
-                    parts_->startGettingToKnow(drive, mountPoint);
+                    startGettingToKnow(drive, mountPoint);
                 }
                 setBusy(drive, std::nullopt);
                 refresh();

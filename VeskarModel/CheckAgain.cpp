@@ -12,7 +12,7 @@ void AppModel::checkAgain(const DriveRecord& d) {
     const auto mount = mounts_.find(d.uuid);
     if (mount == mounts_.end()) return;
     if (d.role == DriveRole::backup) {
-        parts_->readBackupDrive(d.uuid, mount->second);
+        readBackupDrive(d.uuid, mount->second);
         return;
     }
     auto read = [this](const QString& id, const QString& point, bool working) {

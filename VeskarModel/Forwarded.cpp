@@ -8,16 +8,6 @@ void AppModel::refreshCopyPlan(const QString& card) {
     parts_->refreshCopyPlan(card);
 }
 
-void AppModel::refreshOnlyOnMac() {
-    onModelThread();
-    parts_->refreshOnlyOnMac();
-}
-
-void AppModel::settleBackups() {
-    onModelThread();
-    parts_->settleBackups();
-}
-
 void AppModel::startDownloadsWatch() {
     onModelThread();
     parts_->startDownloadsWatch();

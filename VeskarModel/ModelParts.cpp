@@ -2,12 +2,9 @@
 
 
 
-void ModelParts::readBackupDrive(const QString&, const QString&) {}
 void ModelParts::startFolderSetup(const DriveRecord&, bool) {}
 void ModelParts::popUpOrHold(const QString&) {}
 void ModelParts::refreshCopyPlan(const QString&) {}
-void ModelParts::refreshOnlyOnMac() {}
-void ModelParts::settleBackups() {}
 void ModelParts::loadBackupJobs() {}
 void ModelParts::pumpBackups() {}
 void ModelParts::startDownloadsWatch() {}
@@ -20,4 +17,3 @@ std::optional<QString> ModelParts::decideCopyTarget(const QString&, const Check1
 void ModelParts::findSameDayShoots(const QString&) {}
 void ModelParts::resumeWaitingShoot(const QString&) {}
 void ModelParts::cardCopied(const QString&, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) {}
-void ModelParts::startGettingToKnow(const QString&, const QString&) {}

@@ -24,8 +24,6 @@ class ModelParts {
 public:
     virtual ~ModelParts() = default;
 
-    // Reads a plugged-in backup drive.
-    virtual void readBackupDrive(const QString& drive, const QString& mountPoint);
     // Opens the folder set-up for a working drive.
     virtual void startFolderSetup(const DriveRecord& drive, bool edit);
     // Brings the popover up about a card or volume, or holds it while the intro or a set-up shows.
@@ -33,19 +31,13 @@ public:
 
     // What a card check and a card copy hand on to: the copy target decision
     // (the working drive it settled on, or nothing), same-day shoots, a shoot
-    // waiting for its working drive, the backup runner after a copy, and
-    // getting to know a working drive after it was read.
+    // waiting for its working drive, and the backup runner after a copy.
     virtual std::optional<QString> decideCopyTarget(const QString& card, const Check1Result& result);
     virtual void findSameDayShoots(const QString& card);
     virtual void resumeWaitingShoot(const QString& card);
     virtual void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
-    virtual void startGettingToKnow(const QString& drive, const QString& mountPoint);
     // Makes a card's copy plan again for the targets plugged in now.
     virtual void refreshCopyPlan(const QString& card);
-    // Works out again whether checked cards are only on this computer's folders.
-    virtual void refreshOnlyOnMac();
-    // Starts settling the backup marks of the plugged-in working drives.
-    virtual void settleBackups();
 
     // The backup runner: read the saved queue (once, at start-up), and start
     // queued backups whose drives are plugged in.

@@ -134,7 +134,7 @@ void AppModel::startDriveWork(const DriveRecord& given, const QString& givenMoun
                    record.uuid);
         break;
     }
-    case DriveRole::backup: parts_->readBackupDrive(record.uuid, mountPoint); break;
+    case DriveRole::backup: readBackupDrive(record.uuid, mountPoint); break;
     case DriveRole::ignore:
     case DriveRole::unassigned:
         otherDrives_[record.uuid] = OtherDrive{record.name, mountPoint, QStringLiteral("Ignored"), std::nullopt};

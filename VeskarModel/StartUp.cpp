@@ -24,10 +24,17 @@ AppModel::AppModel(Setup setup, QObject* parent)
       clock_(setup.clock ? std::move(setup.clock) : std::function<Date()>(&Date::now)),
       events_(std::move(setup.events)) {
     utility_.setThreadPriority(QThread::LowPriority);
+    background_.setThreadPriority(QThread::LowestPriority);
+    background_.setMaxThreadCount(1024);
     startUp(std::move(setup.catalogPath));
 }
 
 AppModel::~AppModel() {
+    // Background fingerprinting stops at its next file (or its next look at the gate).
+    for (auto* jobs : {&knowJobs_, &fingerprintJobs_, &settleJobs_}) {
+        for (auto& [id, task] : *jobs) task.cancel();
+    }
+    background_.waitForDone();
     // The pools' destructors wait for work that still uses the catalog; the
     // tasks that wait on it are children of this object and go with it.
     // Running copies stop at their next report; their threads end before the catalog goes.

@@ -27,8 +27,13 @@ TEST_F(BackupCheck, RequestsWhileACheckRunsCollapseIntoOne) {
     m.requestCheck2();
     m.requestCheck2();
     m.requestCheck2();
+    EXPECT_TRUE(ModelProbe::check2Again(m));
+    // The first check ends and starts exactly one more; none follows that.
+    ASSERT_TRUE(runUntil([&] { return !ModelProbe::check2Again(m); }));
+    EXPECT_TRUE(ModelProbe::check2Job(m));
     ASSERT_TRUE(checkEnded(m));
-    EXPECT_EQ(record->of("settleBackups").size(), 2);
+    runFor(50);
+    EXPECT_FALSE(ModelProbe::check2Job(m));
     ASSERT_TRUE(m.check2().contains("WORK"));
     EXPECT_TRUE(m.backupMarks().contains("WORK"));
 }

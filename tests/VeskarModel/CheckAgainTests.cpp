@@ -23,19 +23,19 @@ protected:
 };
 
 // "Check again": a card's plugged-in target is read before the card; a backup
-// drive gets a backup read and no "Waiting…"; an unplugged drive nothing.
+// drive gets a backup read ("Reading …", not "Waiting…"); an unplugged drive nothing.
 TEST_F(CheckAgain, WhatIsReadAgainAndInWhichOrder) {
     const struct {
         const char* name;
         QString drive;
         bool targetPlugged;
         QStringList calls;
-        QStringList waiting;
+        QStringList busy;
     } cases[] = {
-        {"card with its target", "C", true, {"volumeInfo /w", "volumeInfo /c"}, {"C", "W"}},
-        {"card, target unplugged", "C", false, {"volumeInfo /c"}, {"C"}},
-        {"working drive", "W", true, {"volumeInfo /w"}, {"W"}},
-        {"backup drive", "B", true, {"readBackupDrive B /b"}, {}},
+        {"card with its target", "C", true, {"volumeInfo /w", "volumeInfo /c"}, {"C=Waiting\u2026", "W=Waiting\u2026"}},
+        {"card, target unplugged", "C", false, {"volumeInfo /c"}, {"C=Waiting\u2026"}},
+        {"working drive", "W", true, {"volumeInfo /w"}, {"W=Waiting\u2026"}},
+        {"backup drive", "B", true, {}, {"B=Reading B\u2026"}},
         {"not plugged in", "U", true, {}, {}},
     };
     for (const auto& c : cases) {
@@ -48,14 +48,11 @@ TEST_F(CheckAgain, WhatIsReadAgainAndInWhichOrder) {
         if (c.targetPlugged) ModelProbe::mounts(m)["W"] = "/w";
         record->calls.clear();
         m.checkAgain(*m.drive(c.drive));
-        QStringList waiting;
-        for (const auto& [id, text] : m.busy()) {
-            EXPECT_EQ(text, QString("Waiting\u2026"));
-            waiting << id;
-        }
-        EXPECT_EQ(waiting, c.waiting);
+        QStringList busy;
+        for (const auto& [id, text] : m.busy()) busy << id + u'=' + text;
+        EXPECT_EQ(busy, c.busy);
         ASSERT_TRUE(finished(m.idle()));
-        EXPECT_EQ(record->calls, c.calls);
+        EXPECT_EQ(record->of("volumeInfo"), c.calls);
         release();
     }
 }

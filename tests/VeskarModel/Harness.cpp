@@ -63,16 +63,11 @@ QStringList Record::of(const QString& member) const {
     return found;
 }
 
-void Recorder::readBackupDrive(const QString& drive, const QString& mountPoint) {
-    r_->calls << QStringLiteral("readBackupDrive %1 %2").arg(drive, mountPoint);
-}
 void Recorder::startFolderSetup(const DriveRecord& drive, bool edit) {
     r_->calls << QStringLiteral("startFolderSetup %1 %2").arg(drive.uuid, edit ? "edit" : "new");
 }
 void Recorder::popUpOrHold(const QString& key) { r_->calls << "popUpOrHold " + key; }
 void Recorder::refreshCopyPlan(const QString& card) { r_->calls << "refreshCopyPlan " + card; }
-void Recorder::refreshOnlyOnMac() { r_->calls << "refreshOnlyOnMac"; }
-void Recorder::settleBackups() { r_->calls << "settleBackups"; }
 void Recorder::loadBackupJobs() { r_->calls << "loadBackupJobs"; }
 void Recorder::pumpBackups() { r_->calls << "pumpBackups"; }
 void Recorder::startDownloadsWatch() { r_->calls << "startDownloadsWatch"; }
@@ -86,9 +81,6 @@ void Recorder::rememberDestination(const QString& folder, const QString& card,
     r_->calls << QStringLiteral("rememberDestination %1 %2 %3").arg(folder, card, days.join(u','));
 }
 bool Recorder::backingUp() { return r_->backingUp; }
-void Recorder::startGettingToKnow(const QString& drive, const QString& mountPoint) {
-    r_->calls << QStringLiteral("startGettingToKnow %1 %2").arg(drive, mountPoint);
-}
 void Recorder::cardCopied(const QString& card, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) {
     r_->calls << "cardCopied " + card;
 }

@@ -12,7 +12,7 @@
 //   there) and a volume root of its own (VESKAR_VOLUME_ROOTS), all put back when
 //   the space goes.
 // - Recorder / Record: a ModelParts that writes one line per call of the members
-//   the model forwards ("popUpOrHold ID", "readBackupDrive ID /x", …). The Record
+//   the model forwards ("popUpOrHold ID", "refreshCopyPlan ID", …). The Record
 //   is shared, so it outlives the model; `asleep` and `backingUp` let a test steer
 //   the answers.
 // - FakeVolumeEvents: volume events the test plays (mounted, unmounted, about to
@@ -120,12 +120,9 @@ class Recorder : public ModelParts {
 public:
     explicit Recorder(std::shared_ptr<Record> record) : r_(std::move(record)) {}
 
-    void readBackupDrive(const QString& drive, const QString& mountPoint) override;
     void startFolderSetup(const DriveRecord& drive, bool edit) override;
     void popUpOrHold(const QString& key) override;
     void refreshCopyPlan(const QString& card) override;
-    void refreshOnlyOnMac() override;
-    void settleBackups() override;
     void loadBackupJobs() override;
     void pumpBackups() override;
     void startDownloadsWatch() override;
@@ -135,7 +132,6 @@ public:
     void rememberDestination(const QString& folder, const QString& card,
                              const std::vector<Check1Result::Group>& groups) override;
     bool backingUp() override;
-    void startGettingToKnow(const QString& drive, const QString& mountPoint) override;
     void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
 
 private:
@@ -192,6 +188,21 @@ struct ModelProbe {
     static AppModel::ByDrive<AppModel::KnowProgress>& gettingToKnow(AppModel& m) { return m.gettingToKnow_; }
     static AppModel::ByDrive<int64_t>& copyingTo(AppModel& m) { return m.copyingTo_; }
     static AppModel::ByDrive<int64_t>& copyGeneration(AppModel& m) { return m.copyGeneration_; }
+    // Backup reads, settling, getting to know. Card work set here reaches the
+    // background jobs' gate at once.
+    static void setCardWork(AppModel& m, bool reading) {
+        if (reading) m.readingCards_.insert("CARD-AT-WORK"); else m.readingCards_.remove("CARD-AT-WORK");
+        m.syncGate();
+    }
+    static AppModel::ByDrive<AppModel::Task>& backupReads(AppModel& m) { return m.backupReads_; }
+    static AppModel::IdSet& backupReadAgain(AppModel& m) { return m.backupReadAgain_; }
+    static AppModel::ByDrive<AppModel::Task>& settleJobs(AppModel& m) { return m.settleJobs_; }
+    static AppModel::ByDrive<ModelRecords::SettleTry>& settleTried(AppModel& m) { return m.settleTried_; }
+    static AppModel::ByDrive<AppModel::Task>& knowJobs(AppModel& m) { return m.knowJobs_; }
+    static AppModel::IdSet& knowAgain(AppModel& m) { return m.knowAgain_; }
+    static AppModel::ByDrive<std::vector<AppModel::Sample>>& knowSamples(AppModel& m) { return m.knowSamples_; }
+    static void knowProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.knowProgress(d, done, total); }
+    static void settleProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.settleProgress(d, done, total); }
 };
 
 // A real ext4 volume mounted at `root`/`name`, labelled `name`.

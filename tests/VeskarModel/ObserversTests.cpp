@@ -71,14 +71,14 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     m.setPopoverShown(true);
     EXPECT_EQ(m.drive(root.id)->lastSeen, Date::fromReference(2000));  // cleaned up once
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_TRUE(record->of("startGettingToKnow").isEmpty());
+    EXPECT_FALSE(ModelProbe::watchers(m).contains(root.id));
 
     ASSERT_TRUE(QDir().rename(away, folder));
     m.setPopoverShown(true);
     ASSERT_TRUE(m.mounts().contains(root.id));
     ASSERT_TRUE(finished(m.idle()));
     // The folder was read as a working drive to its end, and the card checked against it.
-    EXPECT_EQ(record->of("startGettingToKnow"), QStringList{"startGettingToKnow " + root.id + " " + m.mounts().at(root.id)});
+    EXPECT_TRUE(ModelProbe::watchers(m).contains(root.id));
     ASSERT_TRUE(m.check1().contains(cardId));
     EXPECT_EQ(m.check1().at(cardId).targetUUID, root.id);
 }

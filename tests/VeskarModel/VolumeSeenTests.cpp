@@ -23,8 +23,7 @@ protected:
     QStringList work(const QString& id, const QString& mountPoint) const {
         QStringList out;
         for (const QString& call : record->calls) {
-            if (!call.startsWith("startGettingToKnow") && !call.startsWith("readBackupDrive") &&
-                !call.startsWith("popUpOrHold"))
+            if (!call.startsWith("popUpOrHold"))
                 continue;
             QString c = call;
             c.replace(mountPoint, "MOUNT");
@@ -61,12 +60,11 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
         {.name = "no ID met again", .tmpfs = true, .fresh = false, .note = "not checked", .other = "Can't be checked"},
         {.name = "system backup", .folder = "Backups.backupdb", .note = "ignored", .other = "System backup drive"},
         {.name = "known working", .role = DriveRole::working, .note = "working drive",
-         .work = {"startGettingToKnow ID MOUNT"}},
-        {.name = "known backup", .role = DriveRole::backup, .note = "backup drive",
-         .work = {"readBackupDrive ID MOUNT"}},
+         .work = {"watched"}},
+        {.name = "known backup", .role = DriveRole::backup, .note = "backup drive"},
         {.name = "known ignored", .role = DriveRole::ignore, .note = "set to Ignore", .other = "Ignored"},
         {.name = "legacy choice", .settings = {"working.uuid=ID"}, .note = "working drive",
-         .work = {"startGettingToKnow ID MOUNT"}},
+         .work = {"watched"}},
         {.name = "new card", .folder = "DCIM", .note = "card, checked", .work = {"popUpOrHold ID"}},
         {.name = "card set to ignore", .folder = "DCIM", .role = DriveRole::ignore, .note = "card, set to Ignore",
          .other = "Ignored"},
@@ -98,6 +96,7 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
             m.catalog().setSetting(s.section('=', 0, 0), s.section('=', 1));
         }
         m.volumeSeen(point, !c.fresh);
+        const auto busyWhenSeen = m.busy();
         ASSERT_TRUE(finished(m.idle()));
 
         EXPECT_TRUE(lastNote(m.catalog()).contains(c.note)) << lastNote(m.catalog()).toStdString();
@@ -110,18 +109,24 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
                                                     "from other cards. Copy it in your file manager for now."));
         }
         EXPECT_EQ(m.rolePrompt() && m.rolePrompt()->id == id, c.asked);
-        EXPECT_EQ(work(id, point), c.work);
+        QStringList got = work(id, point);
+        // A working drive read to its end is watched.
+        if (!id.isEmpty() && ModelProbe::watchers(m).contains(id)) got << "watched";
+        EXPECT_EQ(got, c.work);
         if (c.asleep) { EXPECT_TRUE(m.classifications().empty()); }
         // A card is read and checked to the end: its busy line goes and it is the last card.
         if (c.note == "card, checked") {
             EXPECT_FALSE(m.busy().contains(id));
             EXPECT_EQ(m.lastCard(), id);
         }
+        // A backup drive is read at once, outside the chain; the read takes it off the fresh mounts.
+        const bool backupRead = c.note == "backup drive";
+        if (backupRead) { EXPECT_EQ(busyWhenSeen.at(id), "Reading " + name + u'\u2026'); }
         if (c.settings.contains("working.uuid=ID")) { EXPECT_EQ(m.drive(id)->role, DriveRole::working); }
         // A drive stays fresh until its read has ended.
         const bool read = c.note == "card, checked" || c.note == "working drive";
         EXPECT_EQ(ModelProbe::freshMounts(m).contains(id), c.fresh && !id.isEmpty() && !c.asleep &&
-                                                              c.note != "ignored" && !read);
+                                                              c.note != "ignored" && !read && !backupRead);
         release();
     }
 }
@@ -220,7 +225,7 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     ASSERT_TRUE(m.rolePrompt());
     EXPECT_EQ(m.rolePrompt()->mount, fresh->mountPoint());
     EXPECT_TRUE(record->of("popUpOrHold").isEmpty());
-    EXPECT_EQ(record->of("startGettingToKnow"), QStringList{"startGettingToKnow " + id + " " + work.mountPoint()});
+    EXPECT_TRUE(ModelProbe::watchers(m).contains(id)) << "read as a working drive to the end";
 }
 
 }  // namespace

@@ -1,0 +1,369 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Checks/Check2.h"
+#include "VeskarCore/Status/DriveStatus.h"
+#include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/ModelSettings.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QRegularExpression>
+#include <exception>
+#include <limits>
+
+// Getting to know drives: working drives' recent footage (or, once asked, the
+// whole drive) and every file of a backup drive fingerprinted in the
+// background, so later cards settle from the catalog alone. Both kinds of job
+// give way to card work through the gate; progress is published at most every
+// 2 s per drive, with a time-left estimate from the last 120 s of samples.
+
+namespace {
+
+const QString daysKey = QStringLiteral("know.days");
+constexpr int defaultDays = 14;
+constexpr double sampleWindow = 120;
+constexpr double shortestSpan = 15;
+constexpr double publishEvery = 2;
+
+QString wholeKey(const QString& drive) { return QStringLiteral("know.whole.") + drive; }
+
+const QSet<MediaKind> footage{MediaKind::video, MediaKind::photo, MediaKind::audio};
+
+struct KnowEnd {
+    bool done = false;
+};
+
+// Keeps the samples of the last two minutes and adds this report.
+void addSample(std::vector<ModelRecords::Sample>& samples, Date now, int64_t done) {
+    std::erase_if(samples, [&](const ModelRecords::Sample& s) { return now.secondsSince(s.at) >= sampleWindow; });
+    samples.push_back({now, done});
+}
+
+std::optional<double> secondsLeft(const std::vector<ModelRecords::Sample>& samples, const DriveScanner::KnowProgress& p) {
+    if (samples.empty()) return std::nullopt;
+    const double span = samples.back().at.secondsSince(samples.front().at);
+    const int64_t gained = samples.back().bytes - samples.front().bytes;
+    if (span < shortestSpan || gained <= 0) return std::nullopt;
+    return static_cast<double>(std::max<int64_t>(p.totalBytes - p.doneBytes, 0)) / (static_cast<double>(gained) / span);
+}
+
+// Publish the first report, a final one, and otherwise at most every 2 s.
+bool duePublishing(bool shownBefore, const std::optional<Date>& shownAt, Date now, int64_t done, int64_t total) {
+    if (!shownBefore || done >= total) return true;
+    return !shownAt || now.secondsSince(*shownAt) >= publishEvery;
+}
+
+}  // namespace
+
+// ---- Backup drives ----
+
+void AppModel::startBackupFingerprint(const QString& id, const QString& mountPoint) {
+    onModelThread();
+    if (fingerprintJobs_.contains(id)) return;
+    const std::optional<DriveRecord> record = drive(id);
+    if (!record || record->filesHashed >= record->filesTotal) return;
+    const int readers = DriveScanner::readersAtOnce(record->medium);
+    QStringList working;
+    for (const DriveRecord& d : drives_) {
+        if (d.role == DriveRole::working) working << d.uuid;
+    }
+    backupSamples_.erase(id);
+
+    QPointer<AppModel> self(this);
+    Catalog* catalog = catalog_.get();
+    const std::shared_ptr<BackgroundGate> gate = gate_;
+    fingerprintJobs_[id] = BackgroundJob::start<bool>(
+        this, background_,
+        [catalog, gate, self, id, mountPoint, readers, working](const std::function<bool()>& stopped) {
+            QSet<QString> first;
+            for (const QString& w : working) {
+                try {
+                    const Check2::Settle settle = Check2::toSettle(*catalog, w);
+                    if (const auto waiting = settle.backups.find(id); waiting != settle.backups.end())
+                        first.unite(waiting->second);
+                } catch (const std::exception&) {
+                }
+            }
+            DriveScanner scanner(*catalog);
+            try {
+                scanner.fingerprintRemaining(
+                    id, mountPoint, std::nullopt, std::nullopt, std::nullopt, first, readers,
+                    [gate, self, id] {
+                        if (!gate->backupWaits()) return false;
+                        BackgroundJob::post<AppModel>(self, [id](AppModel& m) { m.backupSamples_.erase(id); });
+                        return true;
+                    },
+                    [self, id](const DriveScanner::KnowProgress& p) {
+                        BackgroundJob::post<AppModel>(
+                            self, [id, p](AppModel& m) { m.backupProgress(id, p.doneBytes, p.totalBytes); });
+                    },
+                    [stopped](int, int) { return !stopped(); });
+            } catch (const std::exception&) {
+            }
+            return true;
+        },
+        [this, id](bool) { fingerprintingEnded(id); });
+    keepGateInStep();
+}
+
+void AppModel::backupProgress(const QString& id, int64_t done, int64_t total) {
+    onModelThread();
+    if (!fingerprintJobs_.contains(id)) return;
+    const Date at = now();
+    addSample(backupSamples_[id], at, done);
+    const auto shown = backupShownAt_.find(id);
+    if (duePublishing(fingerprinting_.contains(id),
+                      shown == backupShownAt_.end() ? std::nullopt : std::optional(shown->second), at, done, total)) {
+        backupShownAt_[id] = at;
+        fingerprinting_[id] = KnowProgress{done, total};
+        announce(Field::fingerprinting);
+    }
+    requestCheck2IfDue();
+}
+
+std::optional<double> AppModel::backupKnowTimeLeft(const QString& id) const {
+    onModelThread();
+    const auto progress = fingerprinting_.find(id);
+    if (progress == fingerprinting_.end() || cardWork()) return std::nullopt;
+    const auto samples = backupSamples_.find(id);
+    return samples == backupSamples_.end() ? std::nullopt : secondsLeft(samples->second, progress->second);
+}
+
+std::optional<QString> AppModel::backupKnowLine(const DriveRecord& d) const {
+    onModelThread();
+    const auto progress = fingerprinting_.find(d.uuid);
+    if (progress == fingerprinting_.end()) return std::nullopt;
+    return Summary::gettingToKnow(d.name, progress->second, backupKnowTimeLeft(d.uuid), cardWork(), false);
+}
+
+AppModel::Readiness AppModel::backupDriveReadiness(const DriveRecord& d) const {
+    onModelThread();
+    if (busy_.contains(d.uuid)) return {QStringLiteral("Indexing\u2026"), false};
+    if (const auto progress = fingerprinting_.find(d.uuid); progress != fingerprinting_.end())
+        return {QStringLiteral("Fingerprinting \u00b7 %1%").arg(progress->second.percent()), false};
+    if (d.filesTotal <= 0) return {QStringLiteral("Ready"), true};
+    const int64_t percent = d.filesHashed * 100 / d.filesTotal;
+    if (percent > 99) return {QStringLiteral("Ready"), true};
+    if (isMounted(d)) return {QStringLiteral("%1% fingerprinted").arg(percent), false};
+    return {QStringLiteral("Unplugged at %1% \u2014 plug it in to carry on").arg(percent), false};
+}
+
+void AppModel::finishBackupSetup() {
+    onModelThread();
+    ModelSettings::write(*catalog_, QStringLiteral("setup.backupsOffered"), QStringLiteral("yes"));
+    setShowBackupSetup(false);
+}
+
+AppModel::Task AppModel::fingerprintingDone() {
+    onModelThread();
+    std::vector<Task> running;
+    for (const auto& [id, task] : fingerprintJobs_) running.push_back(task);
+    return whenAllEnded([running] { return running; });
+}
+
+// ---- Working drives ----
+
+bool AppModel::knowsWholeDrive(const QString& id) {
+    onModelThread();
+    return ModelSettings::read(*catalog_, wholeKey(id)) == QStringLiteral("on");
+}
+
+int AppModel::knowDays() {
+    onModelThread();
+    const std::optional<QString> stored = ModelSettings::read(*catalog_, daysKey);
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!stored || !decimal.match(*stored).hasMatch()) return defaultDays;
+    bool ok = false;
+    const int days = stored->toInt(&ok);
+    return ok ? days : defaultDays;
+}
+
+void AppModel::setKnowDays(int days) {
+    onModelThread();
+    emit modelChanged();
+    ModelSettings::write(*catalog_, daysKey,
+                         days == defaultDays ? std::nullopt : std::optional(QString::number(std::max(days, 1))));
+    restartGettingToKnow(std::nullopt);
+}
+
+void AppModel::getToKnowWholeDrive(const DriveRecord& d) {
+    onModelThread();
+    const QString id = d.uuid;
+    ModelSettings::write(*catalog_, wholeKey(id), QStringLiteral("on"));
+    if (knowPausedByUser_.remove(id)) {
+        syncGate();
+        announce(Field::knowPausedByUser);
+    }
+    emit modelChanged();
+    restartGettingToKnow(id);
+}
+
+void AppModel::pauseGettingToKnow(const DriveRecord& d) {
+    onModelThread();
+    knowPausedByUser_.insert(d.uuid);
+    syncGate();
+    announce(Field::knowPausedByUser);
+}
+
+void AppModel::resumeGettingToKnow(const DriveRecord& d) {
+    onModelThread();
+    knowPausedByUser_.remove(d.uuid);
+    syncGate();
+    announce(Field::knowPausedByUser);
+}
+
+bool AppModel::isGettingToKnow(const DriveRecord& d) const {
+    onModelThread();
+    return knowJobs_.contains(d.uuid);
+}
+
+void AppModel::startGettingToKnow(const QString& id, const QString& mountPoint) {
+    onModelThread();
+    if (knowJobs_.contains(id)) {
+        knowAgain_.insert(id);
+        return;
+    }
+    std::optional<Date> since;
+    const bool whole = knowsWholeDrive(id);
+    if (!whole) {
+        const QDate day = knowToday().toQDateTime().toLocalTime().date().addDays(-int64_t(knowDays()));
+        if (day.isValid()) {
+            const QDateTime start = day.startOfDay();
+            if (start.isValid()) since = Date::fromQDateTime(start);
+        }
+    }
+    const int readers = readersFor(id);
+    knowSamples_.erase(id);
+
+    QPointer<AppModel> self(this);
+    Catalog* catalog = catalog_.get();
+    const std::shared_ptr<BackgroundGate> gate = gate_;
+    knowJobs_[id] = BackgroundJob::start<KnowEnd>(
+        this, background_,
+        [catalog, gate, self, id, mountPoint, readers, since](const std::function<bool()>& stopped) -> KnowEnd {
+            std::vector<FileRecord> files;
+            try {
+                files = catalog->files(id);
+            } catch (const std::exception&) {
+                return {false};  // nothing was read: not known
+            }
+            std::optional<int64_t> sinceNs;
+            if (since) {
+                const double ns = std::floor(since->unixSeconds() * 1e9);
+                sinceNs = ns <= double(std::numeric_limits<int64_t>::min())   ? std::numeric_limits<int64_t>::min()
+                          : ns >= double(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
+                                                                               : int64_t(ns);
+            }
+            const bool anyLeft = std::any_of(files.begin(), files.end(), [&](const FileRecord& f) {
+                return f.counts && footage.contains(f.kind) && (!sinceNs || f.mtimeNs >= *sinceNs) && !f.hash;
+            });
+            if (!anyLeft) return {true};
+            if (stopped()) return {false};
+            DriveScanner scanner(*catalog);
+            try {
+                return {scanner.fingerprintRemaining(
+                    id, mountPoint, footage, since, std::nullopt, std::nullopt, readers,
+                    [gate, self, id] {
+                        if (!gate->knowWaits(id)) return false;
+                        BackgroundJob::post<AppModel>(self, [id](AppModel& m) { m.knowSamples_.erase(id); });
+                        return true;
+                    },
+                    [self, id](const DriveScanner::KnowProgress& p) {
+                        BackgroundJob::post<AppModel>(
+                            self, [id, p](AppModel& m) { m.knowProgress(id, p.doneBytes, p.totalBytes); });
+                    },
+                    [stopped](int, int) { return !stopped(); })};
+            } catch (const std::exception&) {
+                return {false};
+            }
+        },
+        [this, id, whole](KnowEnd end) { gettingToKnowEnded(id, end.done, whole); });
+    keepGateInStep();
+}
+
+void AppModel::knowProgress(const QString& id, int64_t done, int64_t total) {
+    onModelThread();
+    if (!knowJobs_.contains(id)) return;
+    const Date at = now();
+    addSample(knowSamples_[id], at, done);
+    const auto shown = knowShownAt_.find(id);
+    if (!duePublishing(gettingToKnow_.contains(id),
+                       shown == knowShownAt_.end() ? std::nullopt : std::optional(shown->second), at, done, total))
+        return;
+    knowShownAt_[id] = at;
+    gettingToKnow_[id] = KnowProgress{done, total};
+    announce(Field::gettingToKnow);
+}
+
+void AppModel::gettingToKnowEnded(const QString& id, bool done, bool whole) {
+    onModelThread();
+    knowJobs_.erase(id);
+    syncGate();
+    if (gettingToKnow_.erase(id)) announce(Field::gettingToKnow);
+    knowSamples_.erase(id);
+    knowShownAt_.erase(id);
+    if (done && whole) ModelSettings::write(*catalog_, wholeKey(id), std::nullopt);
+    refresh();
+    if (knowAgain_.remove(id)) {
+        if (const auto mount = mounts_.find(id); mount != mounts_.end()) startGettingToKnow(id, mount->second);
+    }
+}
+
+void AppModel::restartGettingToKnow(const std::optional<QString>& only) {
+    onModelThread();
+    for (const DriveRecord& d : connectedWorking()) {
+        if (only && d.uuid != *only) continue;
+        const auto mount = mounts_.find(d.uuid);
+        if (mount == mounts_.end()) continue;
+        const QString id = d.uuid;
+        const QString mountPoint = mount->second;
+        if (const auto job = knowJobs_.find(id); job != knowJobs_.end()) {
+            Task running = job->second;
+            running.cancel();
+            Tasks::afterDone(this, running, [this, id, mountPoint] { startGettingToKnow(id, mountPoint); });
+        } else {
+            startGettingToKnow(id, mountPoint);
+        }
+    }
+}
+
+std::optional<double> AppModel::knowTimeLeft(const QString& id) const {
+    onModelThread();
+    const auto progress = gettingToKnow_.find(id);
+    if (progress == gettingToKnow_.end() || cardWork() || knowPausedByUser_.contains(id)) return std::nullopt;
+    const auto samples = knowSamples_.find(id);
+    return samples == knowSamples_.end() ? std::nullopt : secondsLeft(samples->second, progress->second);
+}
+
+std::optional<QString> AppModel::gettingToKnowLine(const DriveRecord& d) const {
+    onModelThread();
+    const auto progress = gettingToKnow_.find(d.uuid);
+    if (progress == gettingToKnow_.end()) return std::nullopt;
+    return Summary::gettingToKnow(d.name, progress->second, knowTimeLeft(d.uuid), cardWork(),
+                                  knowPausedByUser_.contains(d.uuid));
+}
+
+QString AppModel::knowState(const DriveRecord& d) {
+    onModelThread();
+    const bool whole = knowsWholeDrive(d.uuid);
+    const auto progress = gettingToKnow_.find(d.uuid);
+    if (progress == gettingToKnow_.end()) {
+        if (whole) return QStringLiteral("Whole drive: carries on next time it's plugged in");
+        return QStringLiteral("Knows the last %1 days of footage, and anything Veskar has copied or checked")
+            .arg(knowDays());
+    }
+    QString text = whole ? QStringLiteral("Getting to know the whole drive")
+                         : QStringLiteral("Getting to know the last %1 days").arg(knowDays());
+    text += QStringLiteral(" \u00b7 %1%").arg(progress->second.percent());
+    if (knowPausedByUser_.contains(d.uuid)) text += QStringLiteral(" \u00b7 paused");
+    return text;
+}
+
+AppModel::Task AppModel::gettingToKnowDone() {
+    onModelThread();
+    return whenAllEnded([this] {
+        std::vector<Task> running;
+        for (const auto& [id, task] : knowJobs_) running.push_back(task);
+        return running;
+    });
+}

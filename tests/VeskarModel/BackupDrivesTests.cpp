@@ -1,0 +1,312 @@
+#include "Harness.h"
+
+#include "Common/StatusWords.h"
+#include "VeskarCore/Checks/Check2TestFiles.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace Check2TestFiles;
+
+const QString shoot = "2024/Client work/Acme/2024-05-01 Shoot";
+const QString a = shoot + "/Photo/a.jpg";
+const QString c = shoot + "/Footage/c.mov";
+const QString y = shoot + "/Photo/y.jpg";  // on the backup with other bytes, same size and time
+const QString z = shoot + "/Photo/z.jpg";  // not on the backup at all
+
+// Gives `to` the modification time of `from`.
+void sameTime(const QString& from, const QString& to) {
+    struct stat st {};
+    ASSERT_EQ(::stat(from.toUtf8().constData(), &st), 0);
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, to.toUtf8().constData(), times, 0), 0);
+}
+
+class BackupDrives : public ModelFixture {
+protected:
+    // A working drive with a project and a backup drive with its copies: two
+    // true ones, a look-alike, one missing. Both catalogued, nothing fingerprinted.
+    void SetUp() override {
+        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK");
+        back = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-BACK");
+        if (!work->volume->ok() || !back->volume->ok()) return;
+        const QString w = work->mountPoint(), b = back->mountPoint();
+        put(w, a, bytes("a", 1000));
+        put(w, c, bytes("c", 3000));
+        put(w, y, bytes("y", 1200));
+        put(w, z, bytes("z", 1300));
+        put(b, a, bytes("a", 1000));
+        put(b, c, bytes("c", 3000));
+        put(b, y, bytes("Y", 1200));
+        sameTime(w + "/" + y, b + "/" + y);
+        Catalog catalog(space.catalogPath());
+        workId = catalogueVolume(catalog, w, DriveRole::working).uuid;
+        backId = catalogueVolume(catalog, b, DriveRole::backup).uuid;
+    }
+    bool ready() const { return work->volume->ok() && back->volume->ok(); }
+    std::optional<QString> hashOf(AppModel& m, const QString& drive, const QString& path) {
+        for (const FileRecord& f : m.catalog().files(drive)) {
+            if (f.path == path) return f.hash;
+        }
+        return std::nullopt;
+    }
+    const Check2Result::Project* project(AppModel& m) {
+        if (!m.check2().contains(workId)) return nullptr;
+        for (const auto& p : m.check2().at(workId).projects) {
+            if (p.path == shoot) return &p;
+        }
+        return nullptr;
+    }
+    void listen(AppModel& m) {
+        QObject::connect(&m, &AppModel::changed, [this](AppModel::Field f) { fields.push_back(f); });
+    }
+    int announced(AppModel::Field f) const { return int(std::count(fields.begin(), fields.end(), f)); }
+
+    std::unique_ptr<MountedVolume> work, back;
+    QString workId, backId;
+    std::vector<AppModel::Field> fields;
+};
+
+#define REQUIRE_DRIVES()                                                                        \
+    do {                                                                                        \
+        if (!ready()) GTEST_SKIP() << (work->volume->ok() ? back : work)->volume->skipReason().toStdString(); \
+    } while (false)
+
+// Plugged in at start-up: the backup drive is read and fingerprinted (the
+// copies the check waits on first), the check runs, the working drive's files
+// are settled, and only the true copies count. An unchanged check after that
+// publishes nothing.
+TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublished) {
+    REQUIRE_DRIVES();
+    AppModel& m = start();
+    ASSERT_TRUE(runUntil([&] { return ModelProbe::backupReads(m).contains(backId); }));
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+
+    EXPECT_FALSE(m.busy().contains(backId));
+    EXPECT_FALSE(m.message());
+    for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, backId, path)) << path.toStdString();
+    // Settling fingerprints exactly the working files a backup file could copy.
+    for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, workId, path)) << path.toStdString();
+    EXPECT_FALSE(hashOf(m, workId, z));
+
+    const Check2Result::Project* p = project(m);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->status, Status::red);
+    EXPECT_EQ(p->notBackedUp, (QStringList{y, z}));
+    ASSERT_TRUE(m.backupMarks().contains(workId));
+    const BackupMarks& marks = m.backupMarks().at(workId);
+    EXPECT_TRUE(marks.waiting.isEmpty());
+    EXPECT_EQ(marks.mark(a, false, 1)->state, BackupMarks::State::backedUp);
+    EXPECT_EQ(marks.mark(c, false, 1)->state, BackupMarks::State::backedUp);
+    EXPECT_EQ(marks.mark(y, false, 1)->state, BackupMarks::State::notBackedUp);
+    EXPECT_EQ(marks.mark(z, false, 1)->state, BackupMarks::State::notBackedUp);
+    EXPECT_TRUE(m.settlingBackups().empty());
+    EXPECT_TRUE(m.fingerprinting().empty());
+    EXPECT_FALSE(m.settleLine(*m.drive(workId)));
+
+    listen(m);
+    m.requestCheck2();
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    EXPECT_EQ(announced(AppModel::Field::check2), 0);
+    EXPECT_EQ(announced(AppModel::Field::backupMarks), 0);
+}
+
+// Reads asked for during a read give exactly one more; a read that ends after
+// the drive stopped being a backup drive starts nothing and forgets the ask.
+TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
+    REQUIRE_DRIVES();
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    int reads = 0;
+    QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+        const auto text = m.busy().find(backId);
+        if (f == AppModel::Field::busy && text != m.busy().end() && text->second == "Reading FAKE-BACK\u2026") ++reads;
+    });
+    m.readBackupDrive(backId, back->mountPoint());
+    m.readBackupDrive(backId, back->mountPoint());
+    m.readBackupDrive(backId, back->mountPoint());
+    EXPECT_TRUE(ModelProbe::backupReadAgain(m).contains(backId));
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    EXPECT_EQ(reads, 2);
+
+    reads = 0;
+    m.readBackupDrive(backId, back->mountPoint());
+    m.readBackupDrive(backId, back->mountPoint());
+    m.setRole(*m.drive(backId), DriveRole::ignore);
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    EXPECT_EQ(reads, 1);
+    EXPECT_TRUE(ModelProbe::backupReadAgain(m).isEmpty());
+    EXPECT_TRUE(ModelProbe::fingerprintJobs(m).empty());
+}
+
+// A working file that cannot be fingerprinted (it changed after it was listed)
+// is not asked for again until the drive's listing moves; then it is.
+TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
+    REQUIRE_DRIVES();
+    touch(work->mountPoint() + "/" + a, 60);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    ASSERT_TRUE(ModelProbe::settleTried(m).contains(workId));
+    EXPECT_EQ(ModelProbe::settleTried(m).at(workId).paths, QSet<QString>{a});
+    EXPECT_FALSE(hashOf(m, workId, a));
+
+    // Another check: the settle job has nothing to ask and ends at once.
+    listen(m);
+    m.requestCheck2();
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    EXPECT_EQ(announced(AppModel::Field::settlingBackups), 0);
+    EXPECT_FALSE(hashOf(m, workId, a));
+
+    // Read again, the listing moves and the file is asked for and settled.
+    catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
+    m.requestCheck2();
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    EXPECT_TRUE(hashOf(m, workId, a));
+    EXPECT_TRUE(ModelProbe::settleTried(m).at(workId).paths.isEmpty());
+}
+
+// While a card is read, fingerprinting and settling make no progress and say
+// why; the model's thread stays free; once the card is done they carry on.
+TEST_F(BackupDrives, CardWorkComesFirst) {
+    REQUIRE_DRIVES();
+    AppModel& m = start();
+    ModelProbe::setCardWork(m, true);
+    ASSERT_TRUE(runUntil([&] { return m.fingerprinting().contains(backId); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return m.settlingBackups().contains(workId); }, 30000));
+    m.startGettingToKnow(workId, work->mountPoint());
+    ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(workId); }));
+
+    // The model's thread answers at once while the jobs wait.
+    QElapsedTimer answered;
+    answered.start();
+    bool ran = false;
+    QTimer::singleShot(0, &m, [&] { ran = true; });
+    ASSERT_TRUE(runUntil([&] { return ran; }));
+    EXPECT_LT(answered.elapsed(), 1000);
+
+    runFor(700);
+    const DriveRecord w = *m.drive(workId), b = *m.drive(backId);
+    EXPECT_EQ(m.fingerprinting().at(backId).doneBytes, 0);
+    EXPECT_EQ(m.settlingBackups().at(workId).doneBytes, 0);
+    EXPECT_EQ(m.gettingToKnow().at(workId).doneBytes, 0);
+    for (const QString& path : {a, c, y}) EXPECT_FALSE(hashOf(m, backId, path));
+    for (const std::optional<QString>& line : {m.settleLine(w), m.backupKnowLine(b), m.gettingToKnowLine(w)}) {
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(line->endsWith(" \u00b7 waiting for the card")) << line->toStdString();
+    }
+    // The total is what the settle job asked for: the three files a backup file could copy.
+    EXPECT_EQ(*m.settleLine(w), "Checking against backups \u00b7 " + Summary::bytes(0) + " of " + Summary::bytes(5200) +
+                                    " \u00b7 waiting for the card");
+
+    ModelProbe::setCardWork(m, false);
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, backId, path));
+    EXPECT_EQ(project(m)->notBackedUp, (QStringList{y, z}));
+}
+
+// A drive pulled while its job waits: the job ends, no message, nothing is
+// published about it afterwards.
+TEST_F(BackupDrives, ADrivePulledMidJobEndsItQuietly) {
+    REQUIRE_DRIVES();
+    AppModel& m = start();
+    ModelProbe::setCardWork(m, true);
+    ASSERT_TRUE(runUntil([&] { return m.fingerprinting().contains(backId); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return m.settlingBackups().contains(workId); }, 30000));
+    m.startGettingToKnow(workId, work->mountPoint());
+    ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(workId); }));
+
+    for (MountedVolume* v : {back.get(), work.get()}) {
+        const QString point = v->mountPoint();
+        emit events().aboutToUnmount(point);
+        ASSERT_TRUE(v->volume->unmount());
+        emit events().unmounted(point);
+    }
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    EXPECT_TRUE(m.fingerprinting().empty());
+    EXPECT_TRUE(m.settlingBackups().empty());
+    EXPECT_TRUE(m.gettingToKnow().empty());
+    EXPECT_FALSE(m.message());
+
+    listen(m);
+    ModelProbe::setCardWork(m, false);
+    runFor(500);
+    EXPECT_EQ(announced(AppModel::Field::fingerprinting), 0);
+    EXPECT_EQ(announced(AppModel::Field::settlingBackups), 0);
+    EXPECT_EQ(announced(AppModel::Field::gettingToKnow), 0);
+}
+
+// A backup drive's state for the set-up sheet, first match wins.
+TEST_F(BackupDrives, BackupDriveReadiness) {
+    const struct {
+        const char* name;
+        bool busy, fingerprinting, mounted;
+        int64_t total, hashed;
+        QString text;
+        bool ready;
+    } cases[] = {
+        {"being read", true, true, true, 10, 0, "Indexing\u2026", false},
+        {"being fingerprinted", false, true, true, 10, 0, "Fingerprinting \u00b7 25%", false},
+        {"no files", false, false, false, 0, 0, "Ready", true},
+        {"all fingerprinted", false, false, false, 1000, 1000, "Ready", true},
+        {"almost, plugged in", false, false, true, 1000, 999, "99% fingerprinted", false},
+        {"almost, unplugged", false, false, false, 1000, 999, "Unplugged at 99% \u2014 plug it in to carry on", false},
+    };
+    AppModel& m = start();
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        DriveRecord d;
+        d.uuid = "BACK";
+        d.name = "FAKE Back";
+        d.role = DriveRole::backup;
+        d.filesTotal = t.total;
+        d.filesHashed = t.hashed;
+        ModelProbe::drives(m) = {d};
+        ModelProbe::mounts(m).clear();
+        if (t.mounted) ModelProbe::mounts(m)["BACK"] = "/back";
+        ModelProbe::busy(m).clear();
+        if (t.busy) ModelProbe::busy(m)["BACK"] = "Reading";
+        ModelProbe::fingerprinting(m).clear();
+        if (t.fingerprinting) ModelProbe::fingerprinting(m)["BACK"] = {250, 1000};
+        EXPECT_EQ(m.backupDriveReadiness(d), (AppModel::Readiness{t.text, t.ready}));
+    }
+    m.setShowBackupSetup(true);
+    m.finishBackupSetup();
+    EXPECT_FALSE(m.showBackupSetup());
+    EXPECT_EQ(m.catalog().setting("setup.backupsOffered"), QString("yes"));
+}
+
+// Settle progress: the first report and the final one always, others at most
+// every 2 s; the backup check asked again only when it is due.
+TEST_F(BackupDrives, SettleProgressIsThrottledOnTheModelClock) {
+    Date now = Date::fromReference(1000);
+    AppModel& m = start([&] { return now; });
+    ASSERT_TRUE(finished(m.backupsSettled()));
+    HeldJob settling;
+    ModelProbe::settleJobs(m)["W"] = settling.future();
+    const struct {
+        double at;
+        int64_t done;
+        bool shown;
+    } reports[] = {{0, 10, true}, {1, 20, false}, {1.5, 100, true}, {3.4, 40, false}, {3.6, 50, true}};
+    const double start = now.sinceReference;
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.at);
+        now = Date::fromReference(start + r.at);
+        const auto before = m.settlingBackups();
+        ModelProbe::settleProgress(m, "W", r.done, 100);
+        EXPECT_EQ(m.settlingBackups().at("W").doneBytes, r.shown ? r.done : before.at("W").doneBytes);
+    }
+    // A report for a job that has ended is dropped.
+    ModelProbe::settleJobs(m).clear();
+    ModelProbe::settleProgress(m, "X", 1, 2);
+    EXPECT_FALSE(m.settlingBackups().contains("X"));
+    settling.release();
+}
+
+}  // namespace
