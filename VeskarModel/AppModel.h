@@ -33,11 +33,13 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QPromise>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -589,15 +591,47 @@ public:
     bool cardWork() const;
 
     // ---- Members of features not built yet (forwarded to ModelParts) ----
-    Task checkCard(const QString& card, bool quietly);
     void refreshCopyPlan(const QString& card);
-    // Sets a card result's folders-on-this-computer names and its only-there flag.
-    void fillMacFolderFacts(Check1Result& result);
     void startDownloadsWatch();
     bool asleep();
     void rememberDestination(const QString& folder, const QString& card,
                              const std::vector<Check1Result::Group>& groups);
+
+    // ---- Cards: reads, checks, settling, copies (CardReads.cpp, CardChecks.cpp, Settling.cpp, CardCopies.cpp) ----
+    // Reads a plugged-in card or working drive into the catalog (a job of the
+    // chain), then checks the card, or re-checks the cards against the drive.
+    // Quietly: no scanner texts in `busy`, and quiet card re-checks.
+    Task scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
+    // A fresh card's files are listed: it is selected, and popped up after the grace time.
+    void cardListed(const QString& card);
+    // The full check of one card; the task carries the check's error, if any.
+    Task checkCard(const QString& card, bool quietly);
+    // The quiet re-run: publishes only while the card, its settle job and its targets are unchanged.
+    Task refreshCardCheck(const QString& card);
+    // Starts the card's settle job when look-alike files need their fingerprints compared.
+    void startSettling(const QString& card);
+    // After a fresh card's first check: select it, pop it up, notify now or once settled.
+    void announceCard(const QString& card);
+    // Drops what the model knows of a card's check once the card has left.
+    void forgetCardCheck(const QString& card);
+    // A drive's files changed (the watcher's report, on this thread).
+    void watchEventArrived(const QString& drive);
+    void driveChanged(const QString& drive);
+    // Remembered destinations and set-aside guesses; which drives are folders on this computer.
+    void applyRememberedDestinations(Check1Result& result);
+    void fillMacFolderFacts(Check1Result& result);
+    // Makes the card's copy plan again off this thread; only the latest asked for is kept.
+    Task refreshCopyPlanInBackground(const QString& card);
+    void keepPlan(const QString& card, const std::optional<VerifiedCopy::Plan>& plan, const IdSet& uncopyable);
+    // Copies a card to its target: at once, or after the copies to the same drive before it.
+    void copy(const QString& card, bool skipClashes);
+    std::optional<VerifiedCopy::Plan> planForCopy(const QString& card);
+    // Stops a running copy at its next progress report; a waiting copy never starts.
+    void stopCopy(const QString& card);
+    void stopAllCopies();
     bool copyRunning();
+    void copyEnded(const QString& drive);
+    void rescanAfterCopies(const QString& drive);
 
     // ---- Filing day and card destinations ----
     // The day under which the card's media is filed in `shoot` (FilingDay::day
@@ -710,6 +744,36 @@ private:
     void ensureTestHomeIfUsed();
     std::optional<FolderSetup> folderSetup_;
     std::optional<IntroStep> intro_;
+
+    // Cards: reads, checks, settling, copies (private half).
+    struct SettleRun;
+    struct QuickRun;
+    QString nameForMessages(const QString& drive) const;
+    void setBusy(const QString& drive, const std::optional<QString>& text);
+    void cardRead(const QString& card, const QString& mountPoint, std::shared_ptr<QPromise<void>> done);
+    void workingRead(const QString& drive, const QString& mountPoint, bool quietly,
+                     std::shared_ptr<QPromise<void>> done);
+    void popUpAfterGrace(const QString& card);
+    QFuture<Check1Result> quickOffThread(const QString& card, const std::vector<Check1::Target>& targets);
+    void checkCardLanded(const QString& card, bool quietly, std::vector<Check1::Target> targets, Check1Result result,
+                         std::shared_ptr<QPromise<void>> done);
+    void startSettleRun(const QString& card, const QString& cardMount, const std::vector<Check1::Target>& targets,
+                        QStringList paths, std::map<QString, int64_t> sizes, int64_t generation);
+    void settleStep(std::shared_ptr<SettleRun> run);
+    void settleFile(std::shared_ptr<SettleRun> run);
+    void settleEnded(std::shared_ptr<SettleRun> run);
+    Task settlingFinished(const QString& card, int64_t generation);
+    void rescanAfterWatch(const QString& drive, double delay);
+    void runCopy(const QString& card, VerifiedCopy::Plan plan, bool skipClashes, bool waited, int64_t generation,
+                 std::shared_ptr<QPromise<void>> done);
+    void copyFinished(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report,
+                      std::shared_ptr<QPromise<void>> done);
+    Task afterCopy(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
+    std::vector<CopyResult> laterCopyResults_;
+    ByDrive<int64_t> copyTurnIds_;  // which copy task holds each drive's copyTurns_ entry
+    int64_t copyTurnsMade_ = 0;
+    // Set when the model goes: running copies stop at their next report.
+    std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
 
     // Links, in the order they are made.
     std::unique_ptr<ModelParts> parts_;
@@ -880,4 +944,6 @@ private:
     // Fingerprinting that runs for hours, one low-priority thread per job, so
     // it never holds a slot a check needs.
     QThreadPool background_;
+    // Card copies block a thread each for the whole copy: a pool of their own, never short of threads.
+    QThreadPool copyThreads_;
 };

@@ -18,7 +18,7 @@ void AppModel::checkAgain(const DriveRecord& d) {
     auto read = [this](const QString& id, const QString& point, bool working) {
         busy_[id] = QStringLiteral("Waiting\u2026");
         announce(Field::busy);
-        addToChain([this, id, point, working] { return parts_->rescanDrive(id, point, working); });
+        addToChain([this, id, point, working] { return scanVolume(id, point, working ? DriveRole::working : DriveRole::card, false); });
     };
     if (d.role == DriveRole::card) {
         // The target first, so the card is checked against a fresh listing of it.

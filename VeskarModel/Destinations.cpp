@@ -52,6 +52,6 @@ void AppModel::rememberDestinations(const std::optional<QString>& card, const st
     const auto mount = mounts_.find(working->uuid);
     if (mount == mounts_.end()) return;
     addToChain([this, drive = working->uuid, path = mount->second] {
-        return parts_->rescanDrive(drive, path, true, true);
+        return scanVolume(drive, path, DriveRole::working, true);
     });
 }

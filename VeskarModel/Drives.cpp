@@ -93,7 +93,7 @@ void AppModel::ejectFollowUp(const QString& mountPoint, const QStringList& drive
             const std::optional<DriveRecord> record = drive(id);
             if (!record) continue;
             if (record->role == DriveRole::card)
-                parts_->startSettling(id);
+                startSettling(id);
             else if (record->role == DriveRole::working)
                 watchDrive(id, mountPoint);
         }
@@ -109,7 +109,7 @@ void AppModel::watchDrive(const QString& drive, const QString& mountPoint) {
         QMetaObject::invokeMethod(
             self.data(),
             [self, drive] {
-                if (self) self->parts_->watchEventArrived(drive);
+                if (self) self->watchEventArrived(drive);
             },
             Qt::QueuedConnection);
     });
@@ -136,7 +136,7 @@ void AppModel::drivesGone() {
     };
 
     for (const QString& id : gone) {
-        if (roleOf(id) == DriveRole::card) parts_->forgetCardCheck(id);
+        if (roleOf(id) == DriveRole::card) forgetCardCheck(id);
     }
     const Date seen = now();
     for (const QString& id : gone) {
@@ -214,7 +214,7 @@ void AppModel::drivesGone() {
             against != checkedAgainst_.end() && against->second == targetKey(card))
             continue;
         if (!checkTargets(card).empty()) {
-            parts_->startSettling(card);
+            startSettling(card);
             again << card;
             continue;
         }
@@ -231,7 +231,7 @@ void AppModel::drivesGone() {
         trackJob([this, again] {
             auto done = std::make_shared<QPromise<void>>();
             done->start();
-            runInTurn(this, again, done, [this](const QString& card) { return parts_->refreshCardCheck(card); });
+            runInTurn(this, again, done, [this](const QString& card) { return refreshCardCheck(card); });
             return done->future();
         });
     }

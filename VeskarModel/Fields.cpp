@@ -150,6 +150,16 @@ auto AppModel::copyResult() const -> const std::optional<CopyResult>& {
 
 void AppModel::setCopyResult(std::optional<AppModel::CopyResult> value) {
     onModelThread();
+    // One result shows at a time; later ones wait behind it, so none goes unread.
+    if (value && copyResult_ && !(*value == *copyResult_)) {
+        if (std::find(laterCopyResults_.begin(), laterCopyResults_.end(), *value) == laterCopyResults_.end())
+            laterCopyResults_.push_back(std::move(*value));
+        return;
+    }
+    if (!value && !laterCopyResults_.empty()) {
+        value = std::move(laterCopyResults_.front());
+        laterCopyResults_.erase(laterCopyResults_.begin());
+    }
     publish(copyResult_, std::move(value), Field::copyResult);
 }
 

@@ -3,19 +3,9 @@
 // Members whose features are not built yet: each goes to the model's
 // ModelParts (see ModelParts.h), which does nothing unless a test records it.
 
-AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
-    onModelThread();
-    return parts_->checkCard(card, quietly);
-}
-
 void AppModel::refreshCopyPlan(const QString& card) {
     onModelThread();
     parts_->refreshCopyPlan(card);
-}
-
-void AppModel::fillMacFolderFacts(Check1Result& result) {
-    onModelThread();
-    parts_->fillMacFolderFacts(result);
 }
 
 void AppModel::startDownloadsWatch() {
@@ -49,8 +39,3 @@ void AppModel::rememberDestination(const QString& folder, const QString& card,
     parts_->rememberDestination(folder, card, groups);
 }
 
-
-bool AppModel::copyRunning() {
-    onModelThread();
-    return parts_->copyRunning();
-}

@@ -47,10 +47,19 @@ std::optional<double> secondsLeft(const std::vector<ModelRecords::Sample>& sampl
     return static_cast<double>(std::max<int64_t>(p.totalBytes - p.doneBytes, 0)) / (static_cast<double>(gained) / span);
 }
 
-// Publish the first report, a final one, and otherwise at most every 2 s.
-bool duePublishing(bool shownBefore, const std::optional<Date>& shownAt, Date now, int64_t done, int64_t total) {
-    if (!shownBefore || done >= total) return true;
-    return !shownAt || now.secondsSince(*shownAt) >= publishEvery;
+// Samples the report and stores it as the drive's published progress when due:
+// the first report, a final one, and otherwise at most every 2 s. Whether it did.
+template <class Map>
+bool noteProgress(std::vector<ModelRecords::Sample>& samples, std::map<QString, Date>& shownAt, Map& published,
+                  const QString& id, Date now, int64_t done, int64_t total) {
+    addSample(samples, now, done);
+    const auto shown = shownAt.find(id);
+    const bool due = !published.contains(id) || done >= total || shown == shownAt.end() ||
+                     now.secondsSince(shown->second) >= publishEvery;
+    if (!due) return false;
+    shownAt[id] = now;
+    published[id] = DriveScanner::KnowProgress{done, total};
+    return true;
 }
 
 }  // namespace
@@ -109,15 +118,8 @@ void AppModel::startBackupFingerprint(const QString& id, const QString& mountPoi
 void AppModel::backupProgress(const QString& id, int64_t done, int64_t total) {
     onModelThread();
     if (!fingerprintJobs_.contains(id)) return;
-    const Date at = now();
-    addSample(backupSamples_[id], at, done);
-    const auto shown = backupShownAt_.find(id);
-    if (duePublishing(fingerprinting_.contains(id),
-                      shown == backupShownAt_.end() ? std::nullopt : std::optional(shown->second), at, done, total)) {
-        backupShownAt_[id] = at;
-        fingerprinting_[id] = KnowProgress{done, total};
+    if (noteProgress(backupSamples_[id], backupShownAt_, fingerprinting_, id, now(), done, total))
         announce(Field::fingerprinting);
-    }
     requestCheck2IfDue();
 }
 
@@ -284,15 +286,8 @@ void AppModel::startGettingToKnow(const QString& id, const QString& mountPoint) 
 void AppModel::knowProgress(const QString& id, int64_t done, int64_t total) {
     onModelThread();
     if (!knowJobs_.contains(id)) return;
-    const Date at = now();
-    addSample(knowSamples_[id], at, done);
-    const auto shown = knowShownAt_.find(id);
-    if (!duePublishing(gettingToKnow_.contains(id),
-                       shown == knowShownAt_.end() ? std::nullopt : std::optional(shown->second), at, done, total))
-        return;
-    knowShownAt_[id] = at;
-    gettingToKnow_[id] = KnowProgress{done, total};
-    announce(Field::gettingToKnow);
+    if (noteProgress(knowSamples_[id], knowShownAt_, gettingToKnow_, id, now(), done, total))
+        announce(Field::gettingToKnow);
 }
 
 void AppModel::gettingToKnowEnded(const QString& id, bool done, bool whole) {

@@ -2,14 +2,7 @@
 
 
 
-QFuture<void> ModelParts::rescanDrive(const QString&, const QString&, bool, bool) { return QtFuture::makeReadyFuture(); }
-void ModelParts::forgetCardCheck(const QString&) {}
-void ModelParts::startSettling(const QString&) {}
-QFuture<void> ModelParts::refreshCardCheck(const QString&) { return QtFuture::makeReadyFuture(); }
-void ModelParts::watchEventArrived(const QString&) {}
-QFuture<void> ModelParts::checkCard(const QString&, bool) { return QtFuture::makeReadyFuture(); }
 void ModelParts::refreshCopyPlan(const QString&) {}
-void ModelParts::fillMacFolderFacts(Check1Result&) {}
 void ModelParts::loadBackupJobs() {}
 void ModelParts::pumpBackups() {}
 void ModelParts::startDownloadsWatch() {}
@@ -17,5 +10,8 @@ bool ModelParts::asleep() { return false; }
 void ModelParts::dontCount(const QString&) {}
 void ModelParts::openSort() {}
 void ModelParts::rememberDestination(const QString&, const QString&, const std::vector<Check1Result::Group>&) {}
-bool ModelParts::copyRunning() { return false; }
 bool ModelParts::backingUp() { return false; }
+std::optional<QString> ModelParts::decideCopyTarget(const QString&, const Check1Result&) { return std::nullopt; }
+void ModelParts::findSameDayShoots(const QString&) {}
+void ModelParts::resumeWaitingShoot(const QString&) {}
+void ModelParts::cardCopied(const QString&, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) {}

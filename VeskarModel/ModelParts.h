@@ -1,5 +1,6 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Copy/VerifiedCopyRecords.h"
 #include "VeskarCore/Media/CameraClock.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarModel/AppModelRecords.h"
@@ -23,26 +24,16 @@ class ModelParts {
 public:
     virtual ~ModelParts() = default;
 
-    // Reads a plugged-in card or working drive again (a job of the chain); a card is then checked.
-    // Quietly: a read the model starts on its own, as after destinations were remembered.
-    virtual QFuture<void> rescanDrive(const QString& drive, const QString& mountPoint, bool working,
-                                      bool quietly = false);
 
-    // The full card check of one card; the future ends with the check (it may
-    // carry the check's error).
-    virtual QFuture<void> checkCard(const QString& card, bool quietly);
-    // Drops what the model knows of a card's check once the card has left.
-    virtual void forgetCardCheck(const QString& card);
-    // Starts a plugged-in card's settle job when its targets call for one.
-    virtual void startSettling(const QString& card);
-    // Runs a card's check again quietly against its targets now.
-    virtual QFuture<void> refreshCardCheck(const QString& card);
-    // A watched drive's files changed (on the model's thread).
-    virtual void watchEventArrived(const QString& drive);
+    // What a card check and a card copy hand on to: the copy target decision
+    // (the working drive it settled on, or nothing), same-day shoots, a shoot
+    // waiting for its working drive, and the backup runner after a copy.
+    virtual std::optional<QString> decideCopyTarget(const QString& card, const Check1Result& result);
+    virtual void findSameDayShoots(const QString& card);
+    virtual void resumeWaitingShoot(const QString& card);
+    virtual void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
     // Makes a card's copy plan again for the targets plugged in now.
     virtual void refreshCopyPlan(const QString& card);
-    // Sets a card result's folders-on-this-computer names and its only-there flag.
-    virtual void fillMacFolderFacts(Check1Result& result);
 
     // The backup runner: read the saved queue (once, at start-up), and start
     // queued backups whose drives are plugged in.
@@ -63,8 +54,6 @@ public:
     // Remembers `folder` as where the card's groups go on its copy target.
     virtual void rememberDestination(const QString& folder, const QString& card,
                                      const std::vector<Check1Result::Group>& groups);
-    // A card copy or the downloads sort copy runs.
-    virtual bool copyRunning();
     // A backup runs or shows its progress.
     virtual bool backingUp();
 };

@@ -130,7 +130,7 @@ void AppModel::startDriveWork(const DriveRecord& given, const QString& givenMoun
         busy_[record.uuid] = waiting;
         announce(Field::busy);
         const bool working = record.role == DriveRole::working;
-        addToChain([this, id = record.uuid, mountPoint, working] { return parts_->rescanDrive(id, mountPoint, working); },
+        addToChain([this, id = record.uuid, mountPoint, working] { return scanVolume(id, mountPoint, working ? DriveRole::working : DriveRole::card, false); },
                    record.uuid);
         break;
     }
@@ -205,7 +205,7 @@ void AppModel::changeRole(const DriveRecord& given, DriveRole role) {
     if (const auto mount = mounts_.find(d.uuid); mount != mounts_.end()) {
         busy_[d.uuid] = waiting;
         announce(Field::busy);
-        addToChain([this, id = d.uuid, point = mount->second] { return parts_->rescanDrive(id, point, false); }, d.uuid);
+        addToChain([this, id = d.uuid, point = mount->second] { return scanVolume(id, point, DriveRole::card, false); }, d.uuid);
     }
     requestCheck2();
 }

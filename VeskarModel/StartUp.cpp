@@ -39,6 +39,9 @@ AppModel::~AppModel() {
     background_.waitForDone();
     // The pools' destructors wait for work that still uses the catalog; the
     // tasks that wait on it are children of this object and go with it.
+    // Running copies stop at their next report; their threads end before the catalog goes.
+    gone_->store(true);
+    copyThreads_.waitForDone();
     userInitiated_.waitForDone();
     utility_.waitForDone();
 }
@@ -53,6 +56,7 @@ void AppModel::announce(Field field) {
 }
 
 void AppModel::startUp(std::optional<QString> catalogPath) {
+    copyThreads_.setMaxThreadCount(256);
     scope_ = DriveScopes::chooseAtStartUp();
     Mounts::setAllow(DriveScopes::volumeFilter(scope_));
 

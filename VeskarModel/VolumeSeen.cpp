@@ -100,7 +100,7 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
         if (!alreadyMounted && check1_.erase(id)) announce(Field::check1);
         busy_[id] = waitingText;
         announce(Field::busy);
-        addToChain([this, id, mount = info.mountPoint] { return parts_->rescanDrive(id, mount, false); }, id);
+        addToChain([this, id, mount = info.mountPoint] { return scanVolume(id, mount, DriveRole::card, false); }, id);
     };
     auto ask = [&](const std::optional<DriveRole>& present, const std::optional<QString>& hint) {
         PendingDrive pending;
@@ -224,7 +224,7 @@ void AppModel::noteTwinCard(const QString& id, const QString& name, const QStrin
         if (readingBytes_.erase(id)) announce(Field::readingBytes);
     }
     verifyGeneration_[id] += 1;
-    parts_->forgetCardCheck(id);
+    forgetCardCheck(id);
     otherDrives_[QStringLiteral("twin:") + id] =
         OtherDrive{name, mounts.isEmpty() ? QString() : mounts.last(), QStringLiteral("Can't be checked"),
                    QStringLiteral("Another card with the same ID number is plugged in, so Veskar can't tell them "
@@ -244,7 +244,7 @@ void AppModel::recheckTwins() {
         if (mounts.size() < 2) {
             twins_.remove(id);
             if (otherDrives_.erase(key)) announce(Field::otherDrives);
-            parts_->forgetCardCheck(id);
+            forgetCardCheck(id);
             if (mounts.size() == 1) again << mounts.first();
         } else if (const auto entry = otherDrives_.find(key); entry != otherDrives_.end()) {
             entry->second.mount = mounts.last();

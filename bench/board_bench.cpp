@@ -13,6 +13,8 @@
 
 #include <unicode/regex.h>
 
+#include "BestTime.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,20 +22,8 @@
 #include <random>
 
 using namespace wendle;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-template <class F>
-double best(int runs, F&& f) {
-    double out = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        out = std::min(out, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    return out;
-}
 
 volatile double sink = 0;
 

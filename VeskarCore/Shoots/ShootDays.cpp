@@ -64,3 +64,56 @@ void record(const QString& shoot, const QString& day, Catalog& catalog, const QS
 }
 
 }  // namespace ShootDays
+
+namespace ShootHistory {
+namespace {
+
+std::map<QString, Date> decode(const QString& text) {
+    try {
+        const Json j = Json::parse(text.toStdString());
+        if (!j.is_object()) return {};
+        std::map<QString, Date> record;
+        for (const auto& [shoot, seconds] : j.items()) {
+            if (!seconds.is_number()) return {};
+            record[QString::fromStdString(shoot)] = Date::fromUnix(seconds.get<double>());
+        }
+        return record;
+    } catch (const nlohmann::json::exception&) {
+        Log::passedOver(shootsLog(), QStringLiteral("reading when projects were worked on"));
+        return {};
+    }
+}
+
+}  // namespace
+
+std::map<QString, Date> worked(Catalog& catalog, const QString& drive) {
+    try {
+        const auto text = catalog.setting(settingPrefix + drive);
+        return text ? decode(*text) : std::map<QString, Date>{};
+    } catch (const std::exception&) {
+        Log::passedOver(shootsLog(), QStringLiteral("reading when the projects of ") + drive + " were worked on");
+        return {};
+    }
+}
+
+void touch(const QString& shoot, Catalog& catalog, const QString& drive, Date at) {
+    try {
+        const auto text = catalog.setting(settingPrefix + drive);
+        std::map<QString, Date> record = text ? decode(*text) : std::map<QString, Date>{};
+        record[shoot] = at;
+        if (record.size() > maxProjects) {
+            std::vector<std::pair<double, QString>> order;  // (moment, path), latest first
+            order.reserve(record.size());
+            for (const auto& [path, when] : record) order.emplace_back(when.unixSeconds(), path);
+            std::sort(order.begin(), order.end(), std::greater<>());
+            for (std::size_t i = maxProjects; i < order.size(); ++i) record.erase(order[i].second);
+        }
+        Json j = Json::object();
+        for (const auto& [path, when] : record) j[path.toStdString()] = when.unixSeconds();
+        catalog.setSetting(settingPrefix + drive, QString::fromStdString(j.dump()));
+    } catch (const std::exception&) {
+        Log::passedOver(shootsLog(), QStringLiteral("recording when ") + shoot + " was worked on");
+    }
+}
+
+}  // namespace ShootHistory

@@ -33,6 +33,8 @@ const QStringList layers{
     "VeskarCore/Status",
     "VeskarMediaReader",
     "WendleCore",
+    "WendleSync",
+    "WendleMedia",
     "VeskarModel",
     "VeskarUI",
     "VeskarApp",

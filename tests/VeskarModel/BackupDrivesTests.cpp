@@ -65,6 +65,17 @@ protected:
         QObject::connect(&m, &AppModel::changed, [this](AppModel::Field f) { fields.push_back(f); });
     }
     int announced(AppModel::Field f) const { return int(std::count(fields.begin(), fields.end(), f)); }
+    // Starts the model with a card being read: the backup drive's fingerprinting,
+    // the working drive's settling and its getting to know all start and wait.
+    AppModel& startHeldByACard() {
+        AppModel& m = start();
+        ModelProbe::setCardWork(m, true);
+        EXPECT_TRUE(runUntil([&] { return m.fingerprinting().contains(backId); }, 30000));
+        EXPECT_TRUE(runUntil([&] { return m.settlingBackups().contains(workId); }, 30000));
+        m.startGettingToKnow(workId, work->mountPoint());
+        EXPECT_TRUE(runUntil([&] { return m.gettingToKnow().contains(workId); }));
+        return m;
+    }
 
     std::unique_ptr<MountedVolume> work, back;
     QString workId, backId;
@@ -173,12 +184,8 @@ TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
 // why; the model's thread stays free; once the card is done they carry on.
 TEST_F(BackupDrives, CardWorkComesFirst) {
     REQUIRE_DRIVES();
-    AppModel& m = start();
-    ModelProbe::setCardWork(m, true);
-    ASSERT_TRUE(runUntil([&] { return m.fingerprinting().contains(backId); }, 30000));
-    ASSERT_TRUE(runUntil([&] { return m.settlingBackups().contains(workId); }, 30000));
-    m.startGettingToKnow(workId, work->mountPoint());
-    ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(workId); }));
+    AppModel& m = startHeldByACard();
+    ASSERT_FALSE(HasFailure());
 
     // The model's thread answers at once while the jobs wait.
     QElapsedTimer answered;
@@ -213,12 +220,8 @@ TEST_F(BackupDrives, CardWorkComesFirst) {
 // published about it afterwards.
 TEST_F(BackupDrives, ADrivePulledMidJobEndsItQuietly) {
     REQUIRE_DRIVES();
-    AppModel& m = start();
-    ModelProbe::setCardWork(m, true);
-    ASSERT_TRUE(runUntil([&] { return m.fingerprinting().contains(backId); }, 30000));
-    ASSERT_TRUE(runUntil([&] { return m.settlingBackups().contains(workId); }, 30000));
-    m.startGettingToKnow(workId, work->mountPoint());
-    ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(workId); }));
+    AppModel& m = startHeldByACard();
+    ASSERT_FALSE(HasFailure());
 
     for (MountedVolume* v : {back.get(), work.get()}) {
         const QString point = v->mountPoint();

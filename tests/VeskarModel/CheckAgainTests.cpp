@@ -32,16 +32,16 @@ TEST_F(CheckAgain, WhatIsReadAgainAndInWhichOrder) {
         QStringList calls;
         QStringList busy;
     } cases[] = {
-        {"card with its target", "C", true, {"rescanDrive W /w working", "rescanDrive C /c card"},
-         {"C=Waiting\u2026", "W=Waiting\u2026"}},
-        {"card, target unplugged", "C", false, {"rescanDrive C /c card"}, {"C=Waiting\u2026"}},
-        {"working drive", "W", true, {"rescanDrive W /w working"}, {"W=Waiting\u2026"}},
+        {"card with its target", "C", true, {"volumeInfo /w", "volumeInfo /c"}, {"C=Waiting\u2026", "W=Waiting\u2026"}},
+        {"card, target unplugged", "C", false, {"volumeInfo /c"}, {"C=Waiting\u2026"}},
+        {"working drive", "W", true, {"volumeInfo /w"}, {"W=Waiting\u2026"}},
         {"backup drive", "B", true, {}, {"B=Reading B\u2026"}},
         {"not plugged in", "U", true, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AppModel& m = start();
+        logVolumeFacts(record);
         ModelProbe::drives(m) = {driveRow("C", DriveRole::card), driveRow("W", DriveRole::working),
                                  driveRow("B", DriveRole::backup), driveRow("U", DriveRole::card)};
         ModelProbe::mounts(m) = {{"C", "/c"}, {"B", "/b"}};
@@ -52,7 +52,7 @@ TEST_F(CheckAgain, WhatIsReadAgainAndInWhichOrder) {
         for (const auto& [id, text] : m.busy()) busy << id + u'=' + text;
         EXPECT_EQ(busy, c.busy);
         ASSERT_TRUE(finished(m.idle()));
-        EXPECT_EQ(record->of("rescanDrive"), c.calls);
+        EXPECT_EQ(record->of("volumeInfo"), c.calls);
         release();
     }
 }

@@ -91,6 +91,13 @@ TEST_F(CopyTargets, PickingATarget) {
         cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
     }
     AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    // Each full check of the card shows its checking line once.
+    int checks = 0;
+    QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+        if (f == AppModel::Field::busy && m.busy().contains(cardId) && m.busy().at(cardId).startsWith("Checking against"))
+            ++checks;
+    });
     give(m, {"A a*", "B b*", "C c"});
     ModelProbe::drives(m).push_back(*m.catalog().drive(cardId));
     ModelProbe::mounts(m)[cardId] = card.mountPoint();
@@ -107,16 +114,16 @@ TEST_F(CopyTargets, PickingATarget) {
     EXPECT_TRUE(m.askingTarget().isEmpty());
     EXPECT_EQ(WorkingDrive::lastCopyTarget(m.catalog()), QString("A"));
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_TRUE(record->of("checkCard").isEmpty());
+    EXPECT_EQ(checks, 0);
 
     m.chooseCopyTarget("B", cardId);
     EXPECT_EQ(m.copyTargetChoice(), QString("B"));
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(record->of("checkCard"), QStringList{"checkCard " + cardId + " loud"});
+    EXPECT_EQ(checks, 1);
 
     m.chooseCopyTarget("A", std::nullopt);
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(record->of("checkCard").size(), 2);
+    EXPECT_EQ(checks, 2);
 }
 
 // Room elsewhere: the plan's drive lacks room by one byte; another plugged-in

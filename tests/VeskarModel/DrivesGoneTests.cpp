@@ -60,7 +60,7 @@ TEST_F(DrivesGone, UnpluggingStampsForgetsAndAsksForTheBackupCheck) {
         EXPECT_EQ(m.drive(s.id)->lastSeen, s.stamped ? clock : seenBefore);
         EXPECT_EQ(ModelProbe::check2Again(m), s.asksCheck);
     }
-    EXPECT_EQ(record->of("forgetCardCheck"), QStringList{"forgetCardCheck " + ids[0]});
+    EXPECT_FALSE(m.check1().contains(ids[0])) << "the card's check is forgotten";
     check2.release();
 }
 
@@ -78,6 +78,7 @@ TEST_F(DrivesGone, LosingTheWorkingDriveRerunsTheCardsChecks) {
         workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
     }
     AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
     ASSERT_EQ(m.checkTargets(cardId), (std::vector<Check1::Target>{{workId, work.mountPoint()}}));
     ModelProbe::check1(m)[cardId] = checked(cardId);
     ModelProbe::checkedAgainst(m)[cardId] = {workId};
@@ -87,7 +88,7 @@ TEST_F(DrivesGone, LosingTheWorkingDriveRerunsTheCardsChecks) {
 
     m.drivesGone();  // nothing went: the card's check stands
     EXPECT_TRUE(ModelProbe::verifyJobs(m).contains(cardId));
-    EXPECT_TRUE(record->of("startSettling").isEmpty());
+    EXPECT_EQ(m.check1().at(cardId), checked(cardId));
 
     const QString point = work.mountPoint();
     ASSERT_TRUE(work.volume->unmount());
@@ -97,9 +98,10 @@ TEST_F(DrivesGone, LosingTheWorkingDriveRerunsTheCardsChecks) {
     EXPECT_FALSE(ModelProbe::verifyJobs(m).contains(cardId));
     EXPECT_FALSE(m.reading().contains(cardId));
     EXPECT_EQ(m.checkTargets(cardId), (std::vector<Check1::Target>{{workId, std::nullopt}}));
-    EXPECT_EQ(record->of("startSettling"), QStringList{"startSettling " + cardId});
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(record->of("refreshCardCheck"), QStringList{"refreshCardCheck " + cardId});
+    // Checked again against what was on the drive.
+    EXPECT_EQ(ModelProbe::checkedAgainst(m).at(cardId), QStringList{workId + "~"});
+    EXPECT_FALSE(m.check1().at(cardId).targetPluggedIn);
 }
 
 // A card left with nothing to be checked against (its only working drive, a
@@ -128,7 +130,7 @@ TEST_F(DrivesGone, ACardWithNoTargetsLeftShowsItsPreview) {
     EXPECT_EQ(m.check1().at(cardId).waiting, Check1Result::Waiting::macFolderMissing);
     EXPECT_EQ(ModelProbe::checkedAgainst(m).at(cardId), QStringList{});
     EXPECT_FALSE(m.copyPlans().contains(cardId));
-    EXPECT_TRUE(record->of("startSettling").isEmpty());
+    EXPECT_FALSE(ModelProbe::verifyJobs(m).contains(cardId));
 }
 
 // Whatever was unmounted, volumes whose paths vanished leave the other drives,

@@ -56,7 +56,6 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     reader.reset();
 
     ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(id); }));
-    EXPECT_EQ(record->of("startSettling"), QStringList{"startSettling " + id});
     EXPECT_NO_THROW(ReadOnlyFile::Reader again(file));
 }
 

@@ -135,6 +135,7 @@ TEST_F(Filing, PlanWithSuggestionsNamesTheFoldersThatCannotTakeTheCopy) {
 // and its plan made again; the target's read waits for the jobs queued before it.
 TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     AppModel& m = start();
+    logVolumeFacts(record);
     DriveRecord working;
     working.uuid = "W1";
     working.name = "FAKE-WORK";
@@ -160,16 +161,16 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
                                           "refreshCopyPlan C1"}));
     EXPECT_TRUE(ModelProbe::sameDayShoots(m).at("C1").empty());
     runFor(100);
-    EXPECT_TRUE(record->of("rescanDrive").isEmpty()) << "the read waits for the job before it";
+    EXPECT_TRUE(record->of("volumeInfo").isEmpty()) << "the read waits for the job before it";
     earlier.release();
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive W1 /volumes/FAKE-WORK working quietly"});
+    EXPECT_EQ(record->of("volumeInfo"), QStringList{"volumeInfo /volumes/FAKE-WORK"});
 
     // Without a card nothing is filed, but the target is still read.
     record->calls.clear();
     m.rememberDestinations(std::nullopt, chosen);
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(record->calls, QStringList{"rescanDrive W1 /volumes/FAKE-WORK working quietly"});
+    EXPECT_EQ(record->calls, QStringList{"volumeInfo /volumes/FAKE-WORK"});
     EXPECT_EQ(ModelProbe::sameDayShoots(m).at("C2"), std::vector{shoot});
 
     // A target that is not plugged in is not read.

@@ -63,27 +63,7 @@ QStringList Record::of(const QString& member) const {
     return found;
 }
 
-QFuture<void> Recorder::rescanDrive(const QString& drive, const QString& mountPoint, bool working, bool quietly) {
-    r_->calls << QStringLiteral("rescanDrive %1 %2 %3").arg(drive, mountPoint, working ? "working" : "card") +
-                     (quietly ? QStringLiteral(" quietly") : QString());
-    return Tasks::done();
-}
-void Recorder::forgetCardCheck(const QString& card) { r_->calls << "forgetCardCheck " + card; }
-void Recorder::startSettling(const QString& card) { r_->calls << "startSettling " + card; }
-QFuture<void> Recorder::refreshCardCheck(const QString& card) {
-    r_->calls << "refreshCardCheck " + card;
-    return Tasks::done();
-}
-void Recorder::watchEventArrived(const QString& drive) { r_->calls << "watchEventArrived " + drive; }
-QFuture<void> Recorder::checkCard(const QString& card, bool quietly) {
-    r_->calls << QStringLiteral("checkCard %1 %2").arg(card, quietly ? "quietly" : "loud");
-    return r_->checkCard ? r_->checkCard(card, quietly) : Tasks::done();
-}
 void Recorder::refreshCopyPlan(const QString& card) { r_->calls << "refreshCopyPlan " + card; }
-void Recorder::fillMacFolderFacts(Check1Result& result) {
-    r_->calls << "fillMacFolderFacts " + result.cardUUID;
-    if (r_->fillMacFolderFacts) r_->fillMacFolderFacts(result);
-}
 void Recorder::loadBackupJobs() { r_->calls << "loadBackupJobs"; }
 void Recorder::pumpBackups() { r_->calls << "pumpBackups"; }
 void Recorder::startDownloadsWatch() { r_->calls << "startDownloadsWatch"; }
@@ -96,11 +76,14 @@ void Recorder::rememberDestination(const QString& folder, const QString& card,
     for (const Check1Result::Group& g : groups) days << g.camera + u'|' + g.day;
     r_->calls << QStringLiteral("rememberDestination %1 %2 %3").arg(folder, card, days.join(u','));
 }
-bool Recorder::copyRunning() { return r_->copyRunning; }
 bool Recorder::backingUp() { return r_->backingUp; }
+void Recorder::cardCopied(const QString& card, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) {
+    r_->calls << "cardCopied " + card;
+}
 
-MountedVolume::MountedVolume(const QString& root, const QString& name, const QString& givenUUID) {
+MountedVolume::MountedVolume(const QString& root, const QString& name, const QString& givenUUID, int sizeMiB) {
     TestVolumes::Volume::Options options;
+    options.sizeMiB = sizeMiB;
     options.name = name;
     options.uuid = givenUUID;
     options.at = root + u'/' + name;
@@ -110,6 +93,13 @@ MountedVolume::MountedVolume(const QString& root, const QString& name, const QSt
         uuid = ReadOnlyFile::volumeInfo(volume->mountPoint()).uuid;
     } catch (const std::exception&) {
     }
+}
+
+void logVolumeFacts(const std::shared_ptr<Record>& record) {
+    AppModel::volumeInfoOverride = [record](const QString& mount) -> std::optional<ReadOnlyFile::VolumeInfo> {
+        record->calls << "volumeInfo " + mount;
+        return std::nullopt;
+    };
 }
 
 DriveRecord catalogueVolume(Catalog& catalog, const QString& mountPoint, DriveRole role) {

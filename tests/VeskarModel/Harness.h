@@ -12,8 +12,8 @@
 //   there) and a volume root of its own (VESKAR_VOLUME_ROOTS), all put back when
 //   the space goes.
 // - Recorder / Record: a ModelParts that writes one line per call of the members
-//   the model forwards ("rescanDrive ID /x card", "checkCard ID loud", …). The Record
-//   is shared, so it outlives the model; `checkCard` and `asleep` let a test steer
+//   the model forwards ("refreshCopyPlan ID", "cardCopied ID", …). The Record
+//   is shared, so it outlives the model; `asleep` and `backingUp` let a test steer
 //   the answers.
 // - FakeVolumeEvents: volume events the test plays (mounted, unmounted, about to
 //   unmount).
@@ -108,14 +108,9 @@ private:
 // Everything the recorder saw, one line per call.
 struct Record {
     QStringList calls;
-    // What checkCard returns; nothing: a job that has ended.
-    std::function<QFuture<void>(const QString& card, bool quietly)> checkCard;
     bool asleep = false;
-    // Answers of the copy flow and the backup runner.
-    bool copyRunning = false;
+    // The backup runner's answer.
     bool backingUp = false;
-    // What fillMacFolderFacts does to a card's result; nothing when unset.
-    std::function<void(Check1Result&)> fillMacFolderFacts;
 
     // The calls whose first word is `member`.
     QStringList of(const QString& member) const;
@@ -125,14 +120,7 @@ class Recorder : public ModelParts {
 public:
     explicit Recorder(std::shared_ptr<Record> record) : r_(std::move(record)) {}
 
-    QFuture<void> rescanDrive(const QString& drive, const QString& mountPoint, bool working, bool quietly) override;
-    void forgetCardCheck(const QString& card) override;
-    void startSettling(const QString& card) override;
-    QFuture<void> refreshCardCheck(const QString& card) override;
-    void watchEventArrived(const QString& drive) override;
-    QFuture<void> checkCard(const QString& card, bool quietly) override;
     void refreshCopyPlan(const QString& card) override;
-    void fillMacFolderFacts(Check1Result& result) override;
     void loadBackupJobs() override;
     void pumpBackups() override;
     void startDownloadsWatch() override;
@@ -141,8 +129,8 @@ public:
     void openSort() override;
     void rememberDestination(const QString& folder, const QString& card,
                              const std::vector<Check1Result::Group>& groups) override;
-    bool copyRunning() override;
     bool backingUp() override;
+    void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
 
 private:
     std::shared_ptr<Record> r_;
@@ -203,6 +191,8 @@ struct ModelProbe {
     static std::optional<AppModel::IntroStep>& intro(AppModel& m) { return m.intro_; }
     static std::optional<AppModel::FolderSetup>& folderSetup(AppModel& m) { return m.folderSetup_; }
     static std::optional<AppModel::PendingDrive>& rolePrompt(AppModel& m) { return m.rolePrompt_; }
+    static AppModel::ByDrive<int64_t>& copyingTo(AppModel& m) { return m.copyingTo_; }
+    static AppModel::ByDrive<int64_t>& copyGeneration(AppModel& m) { return m.copyGeneration_; }
     // Backup reads, settling, getting to know. Card work set here reaches the
     // background jobs' gate at once.
     static void setCardWork(AppModel& m, bool reading) {
@@ -222,11 +212,15 @@ struct ModelProbe {
 
 // A real ext4 volume mounted at `root`/`name`, labelled `name`.
 struct MountedVolume {
-    MountedVolume(const QString& root, const QString& name, const QString& uuid = {});
+    MountedVolume(const QString& root, const QString& name, const QString& uuid = {}, int sizeMiB = 16);
     std::unique_ptr<TestVolumes::Volume> volume;
     QString mountPoint() const { return volume->mountPoint(); }
     QString uuid;  // as the volume reports it
 };
+
+// Logs each look at a mount's volume facts as "volumeInfo MOUNT" (every drive
+// read starts with one); the real facts are read. Put back by TearDown.
+void logVolumeFacts(const std::shared_ptr<Record>& record);
 
 // Scans the volume mounted there into the catalog under the role; its record.
 DriveRecord catalogueVolume(Catalog& catalog, const QString& mountPoint, DriveRole role);

@@ -80,7 +80,12 @@ TEST_F(JobChain, AStopAskedWhileAJobWaitsStopsItALeftoverKeyDoesNot) {
 // Checking a card again cancels its running check and clears its progress at once;
 // the new check waits its turn on the chain and runs loud.
 TEST_F(JobChain, CheckingACardAgainCancelsItsCheckAndQueuesANewOne) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "CARD", "FAKE-CARD", DriveRole::card);
+    }
     AppModel& m = start();
+    ModelProbe::mounts(m)["CARD"] = "/nowhere/FAKE-CARD";
     HeldJob running, ahead;
     ModelProbe::verifyJobs(m)["CARD"] = running.future();
     ModelProbe::reading(m)["CARD"] = {3, 10};
@@ -93,12 +98,14 @@ TEST_F(JobChain, CheckingACardAgainCancelsItsCheckAndQueuesANewOne) {
     EXPECT_FALSE(m.reading().contains("CARD"));
     EXPECT_FALSE(m.readingBytes().contains("CARD"));
     runFor(50);
-    EXPECT_TRUE(record->of("checkCard").isEmpty());
+    EXPECT_FALSE(m.check1().contains("CARD")) << "the check waits for the job ahead";
 
     ahead.release();
     running.release();
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(record->of("checkCard"), QStringList{"checkCard CARD loud"});
+    // No working drive: the check publishes the card's preview.
+    ASSERT_TRUE(m.check1().contains("CARD"));
+    EXPECT_EQ(m.check1().at("CARD").waiting, Check1Result::Waiting::noWorkingDrive);
 }
 
 // idle() waits for the chain, the tracked jobs, the card checks and the backup reads,

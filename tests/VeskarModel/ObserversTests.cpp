@@ -48,9 +48,12 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     }
     Date clock = Date::fromReference(1000);
     AppModel& m = start([&] { return clock; });
+    ASSERT_TRUE(finished(m.idle()));
+    ModelProbe::check1(m).erase(cardId);
     m.setPopoverShown(true);  // nothing catalogued on this computer: only the flag
     EXPECT_TRUE(m.popoverShown());
-    EXPECT_TRUE(record->of("checkCard").isEmpty());
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(m.check1().contains(cardId));
 
     const QString folder = AppStorage::testHome() + "/Pictures/Footage";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -68,14 +71,16 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     m.setPopoverShown(true);
     EXPECT_EQ(m.drive(root.id)->lastSeen, Date::fromReference(2000));  // cleaned up once
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_TRUE(record->of("rescanDrive").isEmpty());
+    EXPECT_FALSE(ModelProbe::watchers(m).contains(root.id));
 
     ASSERT_TRUE(QDir().rename(away, folder));
     m.setPopoverShown(true);
     ASSERT_TRUE(m.mounts().contains(root.id));
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive " + root.id + " " + m.mounts().at(root.id) + " working"});
-    EXPECT_EQ(record->of("checkCard"), QStringList{"checkCard " + cardId + " loud"});
+    // The folder was read as a working drive to its end, and the card checked against it.
+    EXPECT_TRUE(ModelProbe::watchers(m).contains(root.id));
+    ASSERT_TRUE(m.check1().contains(cardId));
+    EXPECT_EQ(m.check1().at(cardId).targetUUID, root.id);
 }
 
 }  // namespace

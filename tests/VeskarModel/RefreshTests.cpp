@@ -104,7 +104,7 @@ TEST_F(Refresh, TheFakeScopeListsAFolderOnThisComputer) {
     m.refresh();
     m.startMacFolderWork();
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_TRUE(record->of("rescanDrive").isEmpty());
+    EXPECT_FALSE(ModelProbe::watchers(m).contains(root.id));
 
     record->asleep = false;
     m.startMacFolderWork();
@@ -112,7 +112,7 @@ TEST_F(Refresh, TheFakeScopeListsAFolderOnThisComputer) {
     EXPECT_EQ(m.mounts().at(root.id), root.path);
     EXPECT_EQ(names(m.workingDrives()), QStringList{"Footage"});
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive " + root.id + " " + root.path + " working"});
+    EXPECT_TRUE(ModelProbe::watchers(m).contains(root.id)) << "read as a working drive to the end";
 }
 
 }  // namespace

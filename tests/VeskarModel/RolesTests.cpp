@@ -51,7 +51,7 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_EQ(asked.suggestion, DriveRole::card);
     EXPECT_EQ(asked.present, DriveRole::working);
     EXPECT_TRUE(asked.cardHint && asked.cardHint->contains(AppModel::hasCameraFolders));
-    EXPECT_TRUE(record->of("rescanDrive").isEmpty());
+    EXPECT_FALSE(ModelProbe::watchers(m).contains(id));
 
     m.assign(DriveRole::working, asked);  // keep it
     ASSERT_TRUE(finished(m.idle()));
@@ -59,7 +59,7 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
     EXPECT_EQ(m.catalog().files(id).size(), 1u);
     EXPECT_FALSE(m.message());
-    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive " + id + " " + work.mountPoint() + " working"});
+    EXPECT_TRUE(ModelProbe::watchers(m).contains(id)) << "read as a working drive to the end";
 
     m.volumeSeen(work.mountPoint(), false);  // its next plug-in
     ASSERT_TRUE(m.rolePrompt());
@@ -85,14 +85,14 @@ TEST_F(Roles, RoleChanges) {
     // The same role: nothing at all.
     m.setRole(*m.drive(id), DriveRole::card);
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_TRUE(record->calls.filter("rescanDrive").isEmpty());
+    EXPECT_FALSE(ModelProbe::watchers(m).contains(id));
 
     // A card made a working drive: the answer goes, its work and the folder set-up start.
     m.setRole(*m.drive(id), DriveRole::working);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.drive(id)->role, DriveRole::working);
     EXPECT_FALSE(m.catalog().setting(AppModel::cardAnswerKey(id)));
-    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive " + id + " " + drive.mountPoint() + " working"});
+    EXPECT_TRUE(ModelProbe::watchers(m).contains(id)) << "read as a working drive to the end";
     ASSERT_TRUE(m.folderSetup());
     EXPECT_EQ(m.folderSetup()->drive, id);
     EXPECT_FALSE(m.folderSetup()->fromSettings);
@@ -104,12 +104,13 @@ TEST_F(Roles, RoleChanges) {
         return h;
     };
     ModelProbe::classifications(m).erase(id);  // plugged in again through the reader
+    ModelProbe::lastCard(m).reset();
     m.setRole(*m.drive(id), DriveRole::backup);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.message(),
               "FAKE-DRIVE is in a card reader, so it's a card. Veskar only ever reads cards; it can't be a backup drive.");
     EXPECT_EQ(m.drive(id)->role, DriveRole::card);
-    EXPECT_EQ(record->of("rescanDrive").last(), "rescanDrive " + id + " " + drive.mountPoint() + " card");
+    EXPECT_EQ(m.lastCard(), id) << "read again as a card";
     EXPECT_FALSE(m.showBackupSetup());
 }
 

@@ -84,7 +84,7 @@ TEST_F(StartUp, VolumesBeforeStartAreAlreadyMountedLaterOnesFresh) {
     ASSERT_TRUE(model().mounts().contains(id));
     later.reset();
     EXPECT_TRUE(runUntil([&] { return !model().mounts().contains(id); }));
-    EXPECT_EQ(record->of("forgetCardCheck"), QStringList{"forgetCardCheck " + id});
+    EXPECT_FALSE(ModelProbe::freshMounts(m).contains(id)) << "the card's check is forgotten";
 }
 
 // A catalog that cannot be opened ends the process with status 1 and the alert's

@@ -148,7 +148,7 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         std::function<void()> set;
         std::function<void(AutoUpdate::Now&)> expect;
     } cases[] = {
-        {"a copy", [&] { record->copyRunning = true; }, [](AutoUpdate::Now& n) { n.copying = true; }},
+        {"a copy", [&] { ModelProbe::copying(m)["C1"] = {}; }, [](AutoUpdate::Now& n) { n.copying = true; }},
         {"a backup", [&] { record->backingUp = true; }, [](AutoUpdate::Now& n) { n.backingUp = true; }},
         {"a busy line", [&] { ModelProbe::busy(m)["D1"] = "Waiting…"; }, [](AutoUpdate::Now& n) { n.checking = true; }},
         {"a card read", [&] { ModelProbe::reading(m)["C1"] = {1, 10}; },
@@ -183,6 +183,7 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         // Each case is the only thing going on.
         *record = Record{};
         ModelProbe::busy(m).clear();
+        ModelProbe::copying(m).clear();
         ModelProbe::reading(m).clear();
         ModelProbe::fingerprinting(m).clear();
         ModelProbe::gettingToKnow(m).clear();

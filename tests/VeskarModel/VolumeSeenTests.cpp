@@ -23,7 +23,7 @@ protected:
     QStringList work(const QString& id, const QString& mountPoint) const {
         QStringList out;
         for (const QString& call : record->calls) {
-            if (!call.startsWith("rescanDrive") && !call.startsWith("needsAttention"))
+            if (!call.startsWith("needsAttention"))
                 continue;
             QString c = call;
             c.replace(mountPoint, "MOUNT");
@@ -60,16 +60,16 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
         {.name = "no ID met again", .tmpfs = true, .fresh = false, .note = "not checked", .other = "Can't be checked"},
         {.name = "system backup", .folder = "Backups.backupdb", .note = "ignored", .other = "System backup drive"},
         {.name = "known working", .role = DriveRole::working, .note = "working drive",
-         .work = {"rescanDrive ID MOUNT working"}},
+         .work = {"watched"}},
         {.name = "known backup", .role = DriveRole::backup, .note = "backup drive"},
         {.name = "known ignored", .role = DriveRole::ignore, .note = "set to Ignore", .other = "Ignored"},
         {.name = "legacy choice", .settings = {"working.uuid=ID"}, .note = "working drive",
-         .work = {"rescanDrive ID MOUNT working"}},
-        {.name = "new card", .folder = "DCIM", .note = "card, checked", .work = {"rescanDrive ID MOUNT card"}},
+         .work = {"watched"}},
+        {.name = "new card", .folder = "DCIM", .note = "card, checked", .work = {"needsAttention ID"}},
         {.name = "card set to ignore", .folder = "DCIM", .role = DriveRole::ignore, .note = "card, set to Ignore",
          .other = "Ignored"},
         {.name = "said to be a card", .role = DriveRole::card, .settings = {"card.answered.ID=1"},
-         .note = "card, checked", .work = {"rescanDrive ID MOUNT card"}},
+         .note = "card, checked", .work = {"needsAttention ID"}},
         {.name = "a card that no longer looks like one", .role = DriveRole::card, .note = "new, asked what it is",
          .other = "New drive", .asked = true, .work = {"needsAttention ID"}},
         {.name = "new drive", .note = "new, asked what it is", .other = "New drive", .asked = true,
@@ -109,15 +109,24 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
                                                     "from other cards. Copy it in your file manager for now."));
         }
         EXPECT_EQ(m.rolePrompt() && m.rolePrompt()->id == id, c.asked);
-        EXPECT_EQ(work(id, point), c.work);
+        QStringList got = work(id, point);
+        // A working drive read to its end is watched.
+        if (!id.isEmpty() && ModelProbe::watchers(m).contains(id)) got << "watched";
+        EXPECT_EQ(got, c.work);
         if (c.asleep) { EXPECT_TRUE(m.classifications().empty()); }
-        if (c.note == "card, checked") { EXPECT_EQ(m.busy().at(id), QString("Waiting\u2026")); }
+        // A card is read and checked to the end: its busy line goes and it is the last card.
+        if (c.note == "card, checked") {
+            EXPECT_FALSE(m.busy().contains(id));
+            EXPECT_EQ(m.lastCard(), id);
+        }
         // A backup drive is read at once, outside the chain; the read takes it off the fresh mounts.
         const bool backupRead = c.note == "backup drive";
         if (backupRead) { EXPECT_EQ(busyWhenSeen.at(id), "Reading " + name + u'\u2026'); }
         if (c.settings.contains("working.uuid=ID")) { EXPECT_EQ(m.drive(id)->role, DriveRole::working); }
+        // A drive stays fresh until its read has ended.
+        const bool read = c.note == "card, checked" || c.note == "working drive";
         EXPECT_EQ(ModelProbe::freshMounts(m).contains(id), c.fresh && !id.isEmpty() && !c.asleep &&
-                                                              c.note != "ignored" && !backupRead);
+                                                              c.note != "ignored" && !read && !backupRead);
         release();
     }
 }
@@ -159,16 +168,18 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
 
     HeldJob checking;
     ModelProbe::verifyJobs(m)[id] = checking.future();
+    ModelProbe::check1(m)[id] = Check1Result{};
     m.volumeSeen(b.mountPoint(), false);
     m.volumeSeen(a.mountPoint(), false);
     EXPECT_TRUE(checking.future().isCanceled());
     EXPECT_FALSE(ModelProbe::verifyJobs(m).contains(id));
-    EXPECT_EQ(record->of("forgetCardCheck"), (QStringList{"forgetCardCheck " + id, "forgetCardCheck " + id}));
+    EXPECT_FALSE(m.check1().contains(id)) << "the card's check is forgotten";
     EXPECT_EQ(record->of("needsAttention"), QStringList{"needsAttention twin:" + id});
     ASSERT_TRUE(m.otherDrives().contains("twin:" + id));
     EXPECT_EQ(m.otherDrives().at("twin:" + id).note, "Can't be checked");
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_TRUE(record->of("rescanDrive").isEmpty());
+    EXPECT_FALSE(m.lastCard()) << "no twin is read";
+    EXPECT_FALSE(m.check1().contains(id));
 
     const QString gone = b.mountPoint();
     ASSERT_TRUE(b.volume->unmount());
@@ -176,8 +187,10 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     ASSERT_TRUE(runUntil([&] { return !m.twins().contains(id); }));
     EXPECT_FALSE(m.otherDrives().contains("twin:" + id));
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive " + id + " " + a.mountPoint() + " card"});
-    EXPECT_TRUE(ModelProbe::freshMounts(m).contains(id));
+    // Read and announced as a fresh card.
+    EXPECT_EQ(m.lastCard(), id);
+    EXPECT_TRUE(m.check1().contains(id));
+    EXPECT_EQ(record->of("needsAttention").last(), "needsAttention " + id);
 }
 
 // Checks switched off stop every watcher and job; switched on again, every
@@ -212,7 +225,7 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     ASSERT_TRUE(m.rolePrompt());
     EXPECT_EQ(m.rolePrompt()->mount, fresh->mountPoint());
     EXPECT_TRUE(record->of("needsAttention").isEmpty());
-    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive " + id + " " + work.mountPoint() + " working"});
+    EXPECT_TRUE(ModelProbe::watchers(m).contains(id)) << "read as a working drive to the end";
 }
 
 }  // namespace

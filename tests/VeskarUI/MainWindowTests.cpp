@@ -371,9 +371,10 @@ TEST_F(Window, RoleMenusByHowTheDriveLooks) {
         EXPECT_EQ(menuTexts(menu.get()), c.want) << s(c.id);
     }
     std::unique_ptr<QMenu> menu(driveMenu(m, *m.drive(QString("W2")), nullptr));
+    logVolumeFacts(record);
     menu->actions()[1]->trigger();  // check again: the drive is read again
-    ASSERT_TRUE(runUntil([&] { return !record->of("rescanDrive").isEmpty(); }));
-    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive W2 " + space.volumeRoot() + "/W2 working"});
+    ASSERT_TRUE(runUntil([&] { return !record->of("volumeInfo").isEmpty(); }));
+    EXPECT_EQ(record->of("volumeInfo"), QStringList{"volumeInfo " + space.volumeRoot() + "/W2"});
     menu->actions()[0]->menu()->actions()[2]->trigger();  // a backup drive from now on
     EXPECT_EQ(m.drive(QString("W2"))->role, DriveRole::backup);
 }

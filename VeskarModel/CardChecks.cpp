@@ -1,0 +1,265 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Checks/Check1Preview.h"
+#include "VeskarCore/Checks/Check1Quick.h"
+#include "VeskarCore/Checks/Check1Settle.h"
+
+#include <QtConcurrent>
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+// Card check runs: the full run (busy text, quick check off this thread, the
+// copy target decision, destinations, plan, settling), the quiet re-run that
+// publishes only while nothing it was made for has changed, the start of
+// settling, the announcement of a fresh card, and forgetting a card that left.
+
+namespace {
+
+using Promise = std::shared_ptr<QPromise<void>>;
+
+Promise startedPromise() {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    return promise;
+}
+
+void fail(const Promise& done, std::exception_ptr error) {
+    done->setException(error);
+    done->finish();
+}
+
+// Per target, its uuid, with "~" when it is not plugged in.
+QStringList keyOf(const std::vector<Check1::Target>& targets) {
+    QStringList key;
+    for (const Check1::Target& t : targets) key << (t.mount ? t.uuid : t.uuid + u'~');
+    return key;
+}
+
+QStringList sortedKeyOf(const std::vector<Check1::Target>& targets) {
+    QStringList key = keyOf(targets);
+    std::sort(key.begin(), key.end());
+    return key;
+}
+
+}  // namespace
+
+QFuture<Check1Result> AppModel::quickOffThread(const QString& card, const std::vector<Check1::Target>& targets) {
+    const IdSet unread = unreadable_.contains(card) ? unreadable_.at(card) : IdSet{};
+    const IdSet uncheck = uncheckable_.contains(card) ? uncheckable_.at(card) : IdSet{};
+    Catalog* catalog = catalog_.get();
+    return QtConcurrent::run(&userInitiated_, [catalog, card, targets, unread, uncheck] {
+        return Check1::quick(*catalog, card, targets, unread, uncheck);
+    });
+}
+
+AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
+    onModelThread();
+    const Promise done = startedPromise();
+    if (twins_.contains(card)) {
+        done->finish();
+        return done->future();
+    }
+    const std::vector<Check1::Target> targets = checkTargets(card);
+    const std::optional<DriveRecord> copyTarget = target(card);
+    if (!copyTarget || targets.empty()) {
+        try {
+            Check1Result result = Check1::preview(*catalog_, card, target(card), previewWaiting());
+            check1_[card] = std::move(result);
+            announce(Field::check1);
+            checkedAgainst_[card] = {};
+            mutate(sameDayShoots_, Field::sameDayShoots, [&](auto& shoots) { shoots[card] = {}; });
+            if (copyPlans_.erase(card)) announce(Field::copyPlans);
+            if (askingTarget_.remove(card)) announce(Field::askingTarget);
+            done->finish();
+        } catch (...) {
+            fail(done, std::current_exception());
+        }
+        return done->future();
+    }
+    if (!quietly) {
+        QString text;
+        if (!targets.front().mount)
+            text = QStringLiteral("Checking against what was on ") + copyTarget->name + u'\u2026';
+        else if (targets.size() == 1)
+            text = QStringLiteral("Checking against ") + copyTarget->name + u'\u2026';
+        else
+            text = QStringLiteral("Checking against your working drives\u2026");
+        setBusy(card, text);
+    }
+    const QFuture<Check1Result> first = quickOffThread(card, targets);
+    Tasks::whenFinished<Check1Result>(this, first, [this, card, quietly, targets, done](const QFuture<Check1Result>& f) {
+        Check1Result result;
+        try {
+            result = f.result();
+        } catch (...) {
+            if (!quietly) setBusy(card, std::nullopt);
+            fail(done, std::current_exception());
+            return;
+        }
+        const std::optional<QString> decided = parts_->decideCopyTarget(card, result);
+        if (!decided || *decided == targets.front().uuid) {
+            checkCardLanded(card, quietly, targets, std::move(result), done);
+            return;
+        }
+        // The decision chose another drive: one more run, against the targets now.
+        const std::vector<Check1::Target> again = checkTargets(card);
+        if (again.empty()) {
+            checkCardLanded(card, quietly, targets, std::move(result), done);
+            return;
+        }
+        Tasks::whenFinished<Check1Result>(this, quickOffThread(card, again),
+                                          [this, card, quietly, again, done](const QFuture<Check1Result>& g) {
+                                              try {
+                                                  checkCardLanded(card, quietly, again, g.result(), done);
+                                              } catch (...) {
+                                                  if (!quietly) setBusy(card, std::nullopt);
+                                                  fail(done, std::current_exception());
+                                              }
+                                          });
+    });
+    return done->future();
+}
+
+void AppModel::checkCardLanded(const QString& card, bool quietly, std::vector<Check1::Target> targets,
+                               Check1Result result, Promise done) {
+    if (twins_.contains(card) || !mounts_.contains(card)) {
+        if (!quietly) setBusy(card, std::nullopt);
+        done->finish();
+        return;
+    }
+    applyRememberedDestinations(result);
+    fillMacFolderFacts(result);
+    check1_[card] = std::move(result);
+    announce(Field::check1);
+    checkedAgainst_[card] = keyOf(targets);
+    Tasks::afterDone(this, refreshCopyPlanInBackground(card), [this, card, quietly, done] {
+        parts_->findSameDayShoots(card);
+        if (!quietly) setBusy(card, std::nullopt);
+        startSettling(card);
+        parts_->resumeWaitingShoot(card);
+        done->finish();
+    });
+}
+
+AppModel::Task AppModel::refreshCardCheck(const QString& card) {
+    onModelThread();
+    const Promise done = startedPromise();
+    if (const auto with = decidedWith_.find(card); with != decidedWith_.end() && check1_.contains(card)) {
+        IdSet connected;
+        for (const DriveRecord& d : connectedWorking()) connected.insert(d.uuid);
+        if (with->second != connected) parts_->decideCopyTarget(card, check1_.at(card));
+    }
+    const std::vector<Check1::Target> targets = checkTargets(card);
+    if (targets.empty() || !mounts_.contains(card) || twins_.contains(card)) {
+        done->finish();
+        return done->future();
+    }
+    std::optional<int64_t> generation;
+    if (const auto g = verifyGeneration_.find(card); g != verifyGeneration_.end()) generation = g->second;
+    const QStringList key = keyOf(targets);
+    Tasks::whenFinished<Check1Result>(
+        this, quickOffThread(card, targets), [this, card, generation, key, done](const QFuture<Check1Result>& f) {
+            Check1Result result;
+            try {
+                result = f.result();
+            } catch (...) {
+                done->finish();
+                return;
+            }
+            std::optional<int64_t> nowGeneration;
+            if (const auto g = verifyGeneration_.find(card); g != verifyGeneration_.end()) nowGeneration = g->second;
+            if (nowGeneration != generation || !mounts_.contains(card) || twins_.contains(card) ||
+                keyOf(checkTargets(card)) != key) {
+                done->finish();
+                return;
+            }
+            applyRememberedDestinations(result);
+            fillMacFolderFacts(result);
+            check1_[card] = std::move(result);
+            announce(Field::check1);
+            checkedAgainst_[card] = key;
+            Tasks::afterDone(this, refreshCopyPlanInBackground(card), [done] { done->finish(); });
+        });
+    return done->future();
+}
+
+void AppModel::announceCard(const QString& card) {
+    onModelThread();
+    const auto found = check1_.find(card);
+    if (found == check1_.end() || !mounts_.contains(card)) return;
+    setSelection(card);
+    setPopoverFocus(card);
+    popUpOrHold(card);
+    const Check1Result& result = check1_.at(card);
+    if (!result.waiting && result.checkingCount() > 0) {
+        announceWhenChecked_.insert(card);
+        if (result.checkingCount() == result.redCount()) reopenWhenChecked_.insert(card);
+        return;
+    }
+    const Summary::Notification note = Summary::cardNotification(result);
+    hooks_.notify(note.title, note.body, card);
+}
+
+void AppModel::forgetCardCheck(const QString& card) {
+    onModelThread();
+    if (check1_.erase(card)) announce(Field::check1);
+    formDay_.erase(card);
+    if (copyPlans_.erase(card)) announce(Field::copyPlans);
+    checkedAgainst_.erase(card);
+    if (uncopyable_.erase(card)) announce(Field::uncopyable);
+    uncheckable_.erase(card);
+    verifyRetried_.remove(card);
+    if (!copying_.contains(card)) setBusy(card, std::nullopt);
+    freshMounts_.remove(card);
+    announceWhenChecked_.remove(card);
+    reopenWhenChecked_.remove(card);
+    if (popoverFocus_ == card) setPopoverFocus(std::nullopt);
+    hooks_.withdraw(card);
+}
+
+void AppModel::startSettling(const QString& card) {
+    onModelThread();
+    if (twins_.contains(card)) return;
+    const std::vector<Check1::Target> targets = checkTargets(card);
+    const QStringList sorted = sortedKeyOf(targets);
+    if (const auto job = verifyJobs_.find(card); job != verifyJobs_.end()) {
+        if (verifyingAgainst_.contains(card) && verifyingAgainst_.at(card) == sorted) return;
+        job->second.cancel();
+        verifyJobs_.erase(job);
+        if (reading_.erase(card)) announce(Field::reading);
+        if (readingBytes_.erase(card)) announce(Field::readingBytes);
+    }
+    const auto mount = mounts_.find(card);
+    if (targets.empty() || mount == mounts_.end()) return;
+    QStringList paths;
+    try {
+        paths = Check1::toSettle(*catalog_, card, targets);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (paths.isEmpty()) return;
+    std::map<QString, int64_t> sizes;
+    try {
+        for (const FileRecord& f : catalog_->files(card)) sizes[f.path] = f.size;
+    } catch (const std::exception&) {
+        sizes.clear();
+    }
+    auto sizeOf = [&](const QString& path) {
+        const auto s = sizes.find(path);
+        return s == sizes.end() ? int64_t(0) : s->second;
+    };
+    std::stable_sort(paths.begin(), paths.end(), [&](const QString& a, const QString& b) {
+        const int64_t sa = sizeOf(a), sb = sizeOf(b);
+        return sa != sb ? sa > sb : a < b;
+    });
+    int64_t total = 0;
+    for (const QString& p : paths) total += sizeOf(p);
+    verifyingAgainst_[card] = sorted;
+    reading_[card] = FileCount{0, paths.size()};
+    announce(Field::reading);
+    readingBytes_[card] = ByteCount{0, total, now()};
+    announce(Field::readingBytes);
+    const int64_t generation = ++verifyGeneration_[card];
+    startSettleRun(card, mount->second, targets, std::move(paths), std::move(sizes), generation);
+}

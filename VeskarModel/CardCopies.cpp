@@ -1,0 +1,279 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Copy/Plans.h"
+#include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Shoots/AddToShootCameras.h"
+#include "VeskarCore/Shoots/ShootDays.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QtConcurrent>
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <thread>
+
+// The card copy: a plan from the card's finished check, copies to one working
+// drive strictly one after another (each with its after-copy job), the
+// verified copy on a thread of its own with throttled progress and a
+// time-left clock, then the result when one is needed, the copies catalogued,
+// the card checked again and the working drive read again. Stopping a copy
+// and whether anything copies.
+
+namespace {
+
+using Promise = std::shared_ptr<QPromise<void>>;
+
+Promise startedPromise() {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    return promise;
+}
+
+VerifiedCopy::Progress startOf(const VerifiedCopy::Plan& plan) {
+    VerifiedCopy::Progress p;
+    p.files = int(plan.items.size());
+    p.bytesTotal = plan.bytes;
+    return p;
+}
+
+}  // namespace
+
+std::optional<VerifiedCopy::Plan> AppModel::planForCopy(const QString& card) {
+    onModelThread();
+    const auto result = check1_.find(card);
+    if (result == check1_.end() || result->second.waiting) return std::nullopt;
+    const auto cardMount = mounts_.find(card);
+    if (cardMount == mounts_.end()) return std::nullopt;
+    const std::optional<DriveRecord> working = target(card);
+    if (!working || result->second.targetUUID != working->uuid) return std::nullopt;
+    const auto workingMount = mounts_.find(working->uuid);
+    if (workingMount == mounts_.end()) return std::nullopt;
+    VerifiedCopy::Plan plan = VerifiedCopy::plan(result->second, cardMount->second, workingMount->second, *catalog_);
+    if (plan.items.empty() && plan.clashes.empty()) return std::nullopt;
+    return plan;
+}
+
+void AppModel::copy(const QString& card, bool skipClashes) {
+    onModelThread();
+    if (asleep() || copying_.contains(card) || askingTarget_.contains(card)) return;
+    const std::optional<VerifiedCopy::Plan> planned = planForCopy(card);
+    if (!planned) return;
+    const VerifiedCopy::Plan& plan = *planned;
+    copyPlans_[card] = plan;
+    announce(Field::copyPlans);
+    setPopoverFocus(card);
+    if (!plan.clashes.empty() && !skipClashes) {
+        setCopyClashes(CopyAsk{card, plan});
+        return;
+    }
+    setCopyClashes(std::nullopt);
+    if (!plan.problems.empty()) {
+        setMessage(plan.problemTexts().join(u' '));
+        return;
+    }
+    // The stop flag goes when the copy is accepted, never at its turn: a stop
+    // asked while it waits must still hold.
+    stopFlags_.clear(card);
+    copyInFlight_.insert(card);
+    mutate(copying_, Field::copying, [&](auto& c) { c[card] = startOf(plan); });
+    const int64_t generation = ++copyGeneration_[card];
+    const QString working = plan.target.uuid;
+    std::optional<Task> previous;
+    if (const auto turn = copyTurns_.find(working); turn != copyTurns_.end()) {
+        previous = turn->second;
+        const std::optional<DriveRecord> record = drive(working);
+        copyWaiting_[card] = record ? record->name : plan.target.name;
+        announce(Field::copyWaiting);
+    }
+    const Promise done = startedPromise();
+    const bool waited = previous.has_value();
+    Tasks::afterDone(this, previous.value_or(Tasks::done()), [this, card, plan, skipClashes, waited, generation, done] {
+        runCopy(card, plan, skipClashes, waited, generation, done);
+    });
+    const int64_t turnId = ++copyTurnsMade_;
+    copyTurns_[working] = done->future();
+    copyTurnIds_[working] = turnId;
+    Tasks::afterDone(this, done->future(), [this, working, turnId] {
+        if (copyTurnIds_.contains(working) && copyTurnIds_.at(working) == turnId) {
+            copyTurns_.erase(working);
+            copyTurnIds_.erase(working);
+        }
+    });
+}
+
+void AppModel::runCopy(const QString& card, VerifiedCopy::Plan plan, bool skipClashes, bool waited,
+                       int64_t generation, Promise done) {
+    if (waited) {
+        if (!copyGeneration_.contains(card) || copyGeneration_.at(card) != generation) {
+            done->finish();
+            return;
+        }
+        if (copyWaiting_.erase(card)) announce(Field::copyWaiting);
+        const std::optional<VerifiedCopy::Plan> again = planForCopy(card);
+        if (again && again->problems.empty() && (again->clashes.empty() || skipClashes)) {
+            plan = *again;
+            copyPlans_[card] = plan;
+            announce(Field::copyPlans);
+            mutate(copying_, Field::copying, [&](auto& c) { c[card] = startOf(plan); });
+        } else {
+            mutate(copying_, Field::copying, [&](auto& c) { c.erase(card); });
+            copyInFlight_.remove(card);
+            if (again) {
+                if (!again->problems.empty()) {
+                    setMessage(again->problemTexts().join(u' '));
+                } else {
+                    copyPlans_[card] = *again;
+                    announce(Field::copyPlans);
+                    setCopyClashes(CopyAsk{card, *again});
+                }
+            }
+            trackJob([this, card] { return refreshCopyPlanInBackground(card); });
+            done->finish();
+            return;
+        }
+    }
+    ++copyingTo_[plan.target.uuid];
+    auto throttle = std::make_shared<ProgressThrottle>();
+    AppModel* model = this;
+    StopFlags* flags = &stopFlags_;
+    const double pace = copyPaceForFlow;
+    const std::shared_ptr<std::atomic<bool>> gone = gone_;
+    VerifiedCopy::ProgressFn progress = [model, flags, throttle, pace, gone, card](const VerifiedCopy::Progress& p) {
+        if (pace > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pace));
+        if (throttle->shouldReport(p.file, p.bytesDone, p.bytesTotal)) {
+            const CopyClock::Time at = std::chrono::steady_clock::now();
+            QPointer<AppModel> self(model);
+            QMetaObject::invokeMethod(
+                model,
+                [self, card, p, at] {
+                    if (!self || !self->copying_.contains(card)) return;
+                    self->copyClocks_[card].note(p.bytesDone, p.bytesTotal, at);
+                    self->mutate(self->copying_, Field::copying, [&](auto& c) { c[card] = p; });
+                },
+                Qt::QueuedConnection);
+        }
+        return !flags->shouldStop(card) && !gone->load();
+    };
+    Catalog* catalog = catalog_.get();
+    QFuture<VerifiedCopy::Report> ran =
+        QtConcurrent::run(&copyThreads_, [plan, skipClashes, catalog, progress] {
+            return VerifiedCopy::run(plan, true, skipClashes, *catalog, progress);
+        });
+    Tasks::whenFinished<VerifiedCopy::Report>(this, ran, [this, card, plan, done](const QFuture<VerifiedCopy::Report>& f) {
+        VerifiedCopy::Report report;
+        if (f.resultCount() > 0) {
+            report = f.result();
+        } else {
+            report.stopped = QStringLiteral("The copy ended unexpectedly.");
+        }
+        copyFinished(card, plan, report, done);
+    });
+}
+
+void AppModel::copyFinished(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report,
+                            Promise done) {
+    mutate(copying_, Field::copying, [&](auto& c) { c.erase(card); });
+    const bool skipped = std::any_of(report.outcomes.begin(), report.outcomes.end(), [](const VerifiedCopy::Outcome& o) {
+        return o.result.kind == VerifiedCopy::Result::Case::skipped;
+    });
+    if (skipped || !report.complete() || !report.leftovers.isEmpty()) setCopyResult(CopyResult{card, plan, report});
+    const std::optional<DriveRecord> record = drive(plan.target.uuid);
+    const QString name = record ? record->name : QStringLiteral("the working drive");
+    if (mounts_.contains(card)) setBusy(card, QStringLiteral("Adding the copied files to ") + name + u'\u2026');
+    const Task job = addToChain([this, card, plan, report] { return afterCopy(card, plan, report); });
+    Tasks::afterDone(this, job, [done] { done->finish(); });
+}
+
+AppModel::Task AppModel::afterCopy(const QString& card, const VerifiedCopy::Plan& plan,
+                                   const VerifiedCopy::Report& report) {
+    const Promise done = startedPromise();
+    const QString working = plan.target.uuid;
+    auto rest = [this, card, plan, report, working, done] {
+        copyEnded(working);
+        parts_->cardCopied(card, plan, report);
+        try {
+            const FolderTemplate layout = FolderTemplate::forDrive(working, *catalog_);
+            QSet<QString> projects;
+            for (const QString& folder : plan.folders()) {
+                if (const std::optional<QString> project = AddToShoot::shootFolder(folder, layout))
+                    projects.insert(*project);
+            }
+            const Date at = now();
+            for (const QString& project : projects) ShootHistory::touch(project, *catalog_, working, at);
+        } catch (const std::exception&) {
+            // Which projects were worked on is a convenience; the copy stands.
+        }
+        refresh();
+        requestCheck2();
+        copyInFlight_.remove(card);
+        auto last = [this, card, working, done] {
+            setBusy(card, std::nullopt);
+            rescanAfterCopies(working);
+            done->finish();
+        };
+        if (mounts_.contains(card))
+            Tasks::afterDone(this, checkCard(card, true), last);
+        else
+            last();
+    };
+    const auto mount = mounts_.find(working);
+    if (mount == mounts_.end()) {
+        rest();
+        return done->future();
+    }
+    setBusy(working, QStringLiteral("Adding the files just copied from ") + plan.sourceName() + u'\u2026');
+    Catalog* catalog = catalog_.get();
+    QFuture<void> written = QtConcurrent::run(&userInitiated_, [report, working, path = mount->second, catalog,
+                                                                 from = plan.sourceUUID()] {
+        VerifiedCopy::catalogueCopies(report, working, path, *catalog, from);
+    });
+    Tasks::afterDone(this, written, [this, working, rest] {
+        setBusy(working, std::nullopt);
+        rest();
+    });
+    return done->future();
+}
+
+void AppModel::copyEnded(const QString& drive) {
+    onModelThread();
+    const auto count = copyingTo_.find(drive);
+    if (count == copyingTo_.end() || count->second <= 1)
+        copyingTo_.erase(drive);
+    else
+        --count->second;
+}
+
+void AppModel::rescanAfterCopies(const QString& id) {
+    onModelThread();
+    if (copyingTo_.contains(id)) return;
+    const auto mount = mounts_.find(id);
+    const std::optional<DriveRecord> record = drive(id);
+    if (mount == mounts_.end() || !record || record->role != DriveRole::working) return;
+    lastWatchScan_[id] = now();
+    addToChain([this, id, path = mount->second] { return scanVolume(id, path, DriveRole::working, true); });
+}
+
+void AppModel::stopCopy(const QString& card) {
+    onModelThread();
+    stopFlags_.stop(card);
+    if (!copyWaiting_.erase(card)) return;
+    announce(Field::copyWaiting);
+    ++copyGeneration_[card];
+    mutate(copying_, Field::copying, [&](auto& c) { c.erase(card); });
+    copyInFlight_.remove(card);
+}
+
+void AppModel::stopAllCopies() {
+    onModelThread();
+    QStringList cards;
+    for (const auto& [card, progress] : copying_) cards << card;
+    for (const QString& card : cards) stopCopy(card);
+    if (sortProgress_) stopFlags_.stop(StopFlags::sortKey);
+}
+
+bool AppModel::copyRunning() {
+    onModelThread();
+    return !copying_.empty() || sortProgress_.has_value();
+}

@@ -1,0 +1,254 @@
+#include "VeskarModel/AppModel.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+#include <QtConcurrent>
+#include <exception>
+#include <memory>
+
+// Reading plugged-in volumes: a card is listed into the catalog, selected as
+// soon as its listing is known, checked and announced; a working drive is
+// scanned, the plugged-in cards are checked against it again, and it is
+// watched and got to know. Each read is one job of the chain, so the model's
+// one scanner serves the reads in turn.
+
+namespace {
+
+using Promise = std::shared_ptr<QPromise<void>>;
+
+Promise startedPromise() {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    return promise;
+}
+
+// The volume id mounted there now; nothing when it cannot be read.
+std::optional<QString> volumeThere(const QString& mountPoint) {
+    try {
+        std::optional<ReadOnlyFile::VolumeInfo> given;
+        if (AppModel::volumeInfoOverride) given = AppModel::volumeInfoOverride(mountPoint);
+        return given ? given->uuid : ReadOnlyFile::volumeInfo(mountPoint).uuid;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The error a finished task carries, as its sentence.
+std::optional<QString> errorOf(const QFuture<void>& task) {
+    try {
+        QFuture<void> copy = task;
+        copy.waitForFinished();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+    return std::nullopt;
+}
+
+// Posts a step to the model's thread; nothing once the model is gone.
+void post(const QPointer<AppModel>& self, std::function<void(AppModel&)> step) {
+    AppModel* model = self.data();
+    if (!model) return;
+    QMetaObject::invokeMethod(
+        model,
+        [self, step = std::move(step)] {
+            if (self) step(*self);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
+QString AppModel::nameForMessages(const QString& id) const {
+    for (const DriveRecord& d : drives_) {
+        if (d.uuid == id) return d.name;
+    }
+    return QStringLiteral("Drive");
+}
+
+void AppModel::setBusy(const QString& drive, const std::optional<QString>& text) {
+    if (text) {
+        busy_[drive] = *text;
+    } else if (!busy_.erase(drive)) {
+        return;
+    }
+    announce(Field::busy);
+}
+
+AppModel::Task AppModel::scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) {
+    onModelThread();
+    const Promise done = startedPromise();
+    const std::optional<QString> there = volumeThere(mountPoint);
+    if (!there || *there != drive || twins_.contains(drive)) {
+        setBusy(drive, std::nullopt);
+        freshMounts_.remove(drive);
+        done->finish();
+        return done->future();
+    }
+    QPointer<AppModel> self(this);
+    if (quietly) {
+        scanner_->progress = [](const QString&) {};
+    } else {
+        scanner_->progress = [self, drive](const QString& text) {
+            post(self, [drive, text](AppModel& m) { m.setBusy(drive, text); });
+        };
+    }
+    switch (role) {
+    case DriveRole::card: cardRead(drive, mountPoint, done); break;
+    case DriveRole::working: workingRead(drive, mountPoint, quietly, done); break;
+    default:
+        setBusy(drive, std::nullopt);
+        refresh();
+        done->finish();
+    }
+    return done->future();
+}
+
+void AppModel::cardRead(const QString& card, const QString& mountPoint, Promise done) {
+    readingCards_.insert(card);
+    QPointer<AppModel> self(this);
+    DriveScanner::Options options;
+    options.role = DriveRole::card;
+    options.fingerprintAll = false;
+    options.fingerprintCard = false;
+    options.parallelReads = 6;
+    options.listed = [self, card](int) { post(self, [card](AppModel& m) { m.cardListed(card); }); };
+    DriveScanner* scanner = scanner_.get();
+    QFuture<std::optional<QString>> scan =
+        QtConcurrent::run(&userInitiated_, [scanner, mountPoint, options]() -> std::optional<QString> {
+            try {
+                scanner->scan(mountPoint, options);
+                return std::nullopt;
+            } catch (const std::exception& error) {
+                return QString::fromUtf8(error.what());
+            }
+        });
+    auto fail = [this, card, done](const QString& error) {
+        readingCards_.remove(card);
+        setMessage(nameForMessages(card) + QStringLiteral(": ") + error);
+        setBusy(card, std::nullopt);
+        refresh();
+        done->finish();
+    };
+    Tasks::whenFinished<std::optional<QString>>(
+        this, scan, [this, card, mountPoint, done, fail](const QFuture<std::optional<QString>>& ended) {
+            if (const std::optional<QString> error = ended.result()) {
+                fail(*error);
+                return;
+            }
+            refresh();
+            const std::optional<QString> there = volumeThere(mountPoint);
+            if (!there || *there != card) {
+                forgetCardCheck(card);
+                readingCards_.remove(card);
+                setBusy(card, std::nullopt);
+                refresh();
+                done->finish();
+                return;
+            }
+            publish(lastCard_, std::optional(card), Field::lastCard);
+            unreadable_.erase(card);
+            uncheckable_.erase(card);
+            verifyRetried_.remove(card);
+            const Task check = checkCard(card, false);
+            Tasks::afterDone(this, check, [this, card, mountPoint, done, fail, check] {
+                if (const std::optional<QString> error = errorOf(check)) {
+                    fail(*error);
+                    return;
+                }
+                const std::optional<QString> still = volumeThere(mountPoint);
+                const bool same = still && *still == card;
+                const bool wasFresh = freshMounts_.remove(card);
+                if (wasFresh && same) announceCard(card);
+                readingCards_.remove(card);
+                setBusy(card, std::nullopt);
+                refresh();
+                done->finish();
+            });
+        });
+}
+
+void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool quietly, Promise done) {
+    DriveScanner::Options options;
+    options.role = DriveRole::working;
+    options.fingerprintAll = false;
+    options.fingerprintCard = true;
+    options.parallelReads = 6;
+    DriveScanner* scanner = scanner_.get();
+    QFuture<std::optional<QString>> scan =
+        QtConcurrent::run(&userInitiated_, [scanner, mountPoint, options]() -> std::optional<QString> {
+            try {
+                scanner->scan(mountPoint, options);
+                return std::nullopt;
+            } catch (const std::exception& error) {
+                return QString::fromUtf8(error.what());
+            }
+        });
+    Tasks::whenFinished<std::optional<QString>>(
+        this, scan, [this, drive, mountPoint, quietly, done](const QFuture<std::optional<QString>>& ended) {
+            if (const std::optional<QString> error = ended.result()) {
+                setMessage(nameForMessages(drive) + QStringLiteral(": ") + *error);
+                setBusy(drive, std::nullopt);
+                refresh();
+                done->finish();
+                return;
+            }
+            refresh();
+            freshMounts_.remove(drive);
+            uncheckable_.clear();
+            verifyRetried_.clear();
+            QStringList cards;
+            for (const DriveRecord& d : drives_) {
+                if (d.role == DriveRole::card && mounts_.contains(d.uuid) && !copyInFlight_.contains(d.uuid))
+                    cards << d.uuid;
+            }
+            // The cards are checked one after another. A check that fails is
+            // shown, and the drive is still watched, got to know and backup
+            // checked: otherwise its later changes would go unseen and a card
+            // could keep a verdict the drive no longer backs.
+            auto next = std::make_shared<std::function<void()>>();
+            *next = [this, drive, mountPoint, quietly, done, cards, weakNext = std::weak_ptr(next)]() mutable {
+                if (!cards.isEmpty()) {
+                    const QString card = cards.takeFirst();
+                    const Task check = checkCard(card, quietly);
+                    const auto again = weakNext.lock();
+                    Tasks::afterDone(this, check, [this, drive, check, again] {
+                        if (const std::optional<QString> error = errorOf(check))
+                            setMessage(nameForMessages(drive) + QStringLiteral(": ") + *error);
+                        if (again) (*again)();
+                    });
+                    return;
+                }
+                requestCheck2();
+                if (const auto mount = mounts_.find(drive); mount != mounts_.end() && mount->second == mountPoint) {
+                    lastWatchScan_[drive] = now();
+                    watchDrive(drive, mountPoint);
+                    startGettingToKnow(drive, mountPoint);
+                }
+                setBusy(drive, std::nullopt);
+                refresh();
+                done->finish();
+            };
+            // The step keeps itself alive until the last card's check has ended.
+            auto keep = next;
+            (*next)();
+            Tasks::afterDone(this, done->future(), [keep] {});
+        });
+}
+
+void AppModel::cardListed(const QString& card) {
+    onModelThread();
+    refresh();
+    if (!freshMounts_.contains(card) || check1_.contains(card) || !mounts_.contains(card)) return;
+    setSelection(card);
+    setPopoverFocus(card);
+    popUpAfterGrace(card);
+}
+
+void AppModel::popUpAfterGrace(const QString& card) {
+    QTimer::singleShot(qMax(0, qRound(popUpGrace * 1000)), this, [this, card] {
+        if (freshMounts_.contains(card) && mounts_.contains(card)) popUpOrHold(card);
+    });
+}

@@ -1,0 +1,225 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Checks/Check1Settle.h"
+#include "VeskarCore/Checks/Mounts.h"
+
+#include <QTimer>
+#include <QtConcurrent>
+#include <memory>
+
+// Settling the files of a card that only look copied: one file at a time is
+// fingerprinted off this thread (never while the card is being copied), the
+// progress and the card's status follow at most every 0.5 s and 2 s, and the
+// end step re-checks the card, retries once and sends the notification a
+// fresh card was waiting for. Changes on a drive wait while any card settles;
+// then the drive is read again, spaced by the least interval between reads.
+
+struct AppModel::SettleRun {
+    QString card;
+    QString cardMount;
+    std::vector<Check1::Target> targets;
+    QStringList paths;
+    std::map<QString, int64_t> sizes;
+    int64_t generation = 0;
+    double pace = 0;
+    std::unique_ptr<DriveScanner> scanner;
+    std::shared_ptr<QPromise<void>> done;
+    qsizetype index = 0;
+    IdSet cardBad;
+    IdSet copyBad;
+    int64_t doneBytes = 0;
+    Date lastReport = AppModel::distantPast();
+    Date lastRecheck;
+
+    bool cancelled() const { return done->isCanceled(); }
+};
+
+namespace {
+
+constexpr int copyPollMs = 300;
+constexpr double reportEvery = 0.5;
+constexpr double recheckEvery = 2;
+
+bool exists(const QString& path) { return ReadOnlyFile::info(path).has_value(); }
+
+}  // namespace
+
+void AppModel::startSettleRun(const QString& card, const QString& cardMount,
+                              const std::vector<Check1::Target>& targets, QStringList paths,
+                              std::map<QString, int64_t> sizes, int64_t generation) {
+    auto run = std::make_shared<SettleRun>();
+    run->card = card;
+    run->cardMount = cardMount;
+    run->targets = targets;
+    run->paths = std::move(paths);
+    run->sizes = std::move(sizes);
+    run->generation = generation;
+    run->pace = settlePaceForFlow;
+    run->scanner = std::make_unique<DriveScanner>(*catalog_);
+    run->done = std::make_shared<QPromise<void>>();
+    run->done->start();
+    run->lastRecheck = now();
+    verifyJobs_[card] = run->done->future();
+    QMetaObject::invokeMethod(this, [this, run] { settleStep(run); }, Qt::QueuedConnection);
+}
+
+void AppModel::settleStep(std::shared_ptr<SettleRun> run) {
+    if (run->index >= run->paths.size() || run->cancelled()) {
+        settleEnded(run);
+        return;
+    }
+    // A card is never read by a copy and a settle at once.
+    if (copying_.contains(run->card)) {
+        QTimer::singleShot(copyPollMs, this, [this, run] { settleStep(run); });
+        return;
+    }
+    if (run->pace > 0) {
+        QTimer::singleShot(qRound(run->pace * 1000), this, [this, run] { settleFile(run); });
+        return;
+    }
+    settleFile(run);
+}
+
+void AppModel::settleFile(std::shared_ptr<SettleRun> run) {
+    bool gone = run->cancelled() || !exists(run->cardMount);
+    for (const Check1::Target& t : run->targets) {
+        if (t.mount && !exists(*t.mount)) gone = true;
+    }
+    if (gone) {
+        settleEnded(run);
+        return;
+    }
+    const QString path = run->paths.at(run->index);
+    Catalog* catalog = catalog_.get();
+    QFuture<Check1::SettleOutcome> outcome = QtConcurrent::run(&userInitiated_, [run, path, catalog] {
+        return Check1::settleOutcome(path, *catalog, run->card, run->cardMount, run->targets, *run->scanner);
+    });
+    Tasks::whenFinished<Check1::SettleOutcome>(this, outcome, [this, run, path](const QFuture<Check1::SettleOutcome>& f) {
+        if (!run->cancelled() && f.resultCount() > 0) {
+            if (f.result() == Check1::SettleOutcome::cardUnreadable) run->cardBad.insert(path);
+            if (f.result() == Check1::SettleOutcome::copyUnreadable) run->copyBad.insert(path);
+        }
+        if (const auto size = run->sizes.find(path); size != run->sizes.end()) run->doneBytes += size->second;
+        const bool last = run->index + 1 == run->paths.size();
+        const Date at = now();
+        ++run->index;
+        if (!last && at.sinceReference - run->lastReport.sinceReference <= reportEvery) {
+            settleStep(run);
+            return;
+        }
+        run->lastReport = at;
+        const double sinceRecheck = at.sinceReference - run->lastRecheck.sinceReference;
+        const bool recheck = last || sinceRecheck > recheckEvery;
+        if (recheck) run->lastRecheck = at;
+        const auto g = verifyGeneration_.find(run->card);
+        if (g == verifyGeneration_.end() || g->second != run->generation) {
+            settleStep(run);
+            return;
+        }
+        reading_[run->card] = FileCount{run->index, run->paths.size()};
+        announce(Field::reading);
+        if (const auto bytes = readingBytes_.find(run->card); bytes != readingBytes_.end()) {
+            bytes->second.done = run->doneBytes;
+            announce(Field::readingBytes);
+        }
+        unreadable_[run->card].unite(run->cardBad);
+        uncheckable_[run->card].unite(run->copyBad);
+        if (!recheck) {
+            settleStep(run);
+            return;
+        }
+        Tasks::afterDone(this, refreshCardCheck(run->card), [this, run] { settleStep(run); });
+    });
+}
+
+void AppModel::settleEnded(std::shared_ptr<SettleRun> run) {
+    Tasks::afterDone(this, settlingFinished(run->card, run->generation), [run] { run->done->finish(); });
+}
+
+AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generation) {
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    const auto g = verifyGeneration_.find(card);
+    if (g == verifyGeneration_.end() || g->second != generation) {
+        done->finish();
+        return done->future();
+    }
+    verifyJobs_.erase(card);
+    if (reading_.erase(card)) announce(Field::reading);
+    if (readingBytes_.erase(card)) announce(Field::readingBytes);
+    if (verifyJobs_.empty()) {
+        const IdSet deferred = watchDeferred_;
+        watchDeferred_.clear();
+        for (const QString& drive : deferred) driveChanged(drive);
+    }
+    const bool wasSafe = check1_.contains(card) && check1_.at(card).safeToFormat();
+    Tasks::afterDone(this, refreshCardCheck(card), [this, card, wasSafe, done] {
+        const auto found = check1_.find(card);
+        if (!mounts_.contains(card) || checkTargets(card).empty() || found == check1_.end()) {
+            announceWhenChecked_.remove(card);
+            done->finish();
+            return;
+        }
+        const Check1Result result = found->second;
+        if (result.checkingCount() > 0 && !verifyJobs_.contains(card)) {
+            const bool first = !verifyRetried_.contains(card);
+            verifyRetried_.insert(card);
+            if (first) {
+                startSettling(card);
+                if (verifyJobs_.contains(card)) {
+                    done->finish();
+                    return;
+                }
+            }
+        }
+        const bool announced = announceWhenChecked_.remove(card);
+        auto notify = [&] {
+            const Summary::Notification note = Summary::cardNotification(result);
+            hooks_.notify(note.title, note.body, card);
+        };
+        if (announced && result.checkingCount() == 0) {
+            if (reopenWhenChecked_.remove(card)) popUpOrHold(card);
+            notify();
+        } else if (!wasSafe && result.safeToFormat()) {
+            notify();
+        }
+        done->finish();
+    });
+    return done->future();
+}
+
+void AppModel::watchEventArrived(const QString& drive) {
+    onModelThread();
+    driveChanged(drive);
+}
+
+void AppModel::driveChanged(const QString& id) {
+    onModelThread();
+    const std::optional<DriveRecord> record = drive(id);
+    if (record && record->isMacFolder() && mounts_.contains(id) && !Mounts::currentMount(*record)) {
+        drivesGone();
+        return;
+    }
+    if (!mounts_.contains(id) || watchPending_.contains(id) || copyingTo_.contains(id)) return;
+    if (!verifyJobs_.empty()) {
+        watchDeferred_.insert(id);
+        return;
+    }
+    watchPending_.insert(id);
+    const auto last = lastWatchScan_.find(id);
+    const Date since = last == lastWatchScan_.end() ? distantPast() : last->second;
+    const double delay = std::max(0.0, watchMinInterval - (now().sinceReference - since.sinceReference));
+    rescanAfterWatch(id, delay);
+}
+
+void AppModel::rescanAfterWatch(const QString& id, double delay) {
+    QTimer::singleShot(qRound(delay * 1000), this, [this, id] {
+        watchPending_.remove(id);
+        const auto mount = mounts_.find(id);
+        const std::optional<DriveRecord> record = drive(id);
+        if (mount == mounts_.end() || !record || record->role != DriveRole::working || copyingTo_.contains(id))
+            return;
+        lastWatchScan_[id] = now();
+        addToChain([this, id, path = mount->second] { return scanVolume(id, path, DriveRole::working, true); });
+    });
+}

@@ -1,0 +1,71 @@
+#include "WendleSync/ShareServer.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <memory>
+#include <stdexcept>
+
+namespace wendle {
+
+// One manager per call, on the calling thread with a local event loop, so a
+// call shares no connection, cookie or cache with any other. Redirects are
+// never followed: the redirect's own answer is the answer. TLS is checked
+// against the given authorities (the system's when none) and the host name;
+// certificate errors are never ignored, and nothing is retried in the clear.
+ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> authorities) {
+    return [authorities = std::move(authorities)](const Request& r) -> Reply {
+        QNetworkAccessManager manager;
+        manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        manager.setAutoDeleteReplies(false);
+
+        QNetworkRequest req(r.url);
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        req.setTransferTimeout(r.idleTimeoutMs);
+        if (r.contentType) req.setRawHeader("Content-Type", *r.contentType);
+
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        tls.setProtocol(QSsl::TlsV1_2OrLater);
+        if (!authorities.isEmpty()) tls.setCaCertificates(authorities);
+        req.setSslConfiguration(tls);
+
+        std::unique_ptr<QNetworkReply> reply(r.body ? manager.sendCustomRequest(req, r.method, *r.body)
+                                                     : manager.sendCustomRequest(req, r.method));
+        bool tooLarge = false;
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        const auto limit = [&](qint64 size) {
+            if (size > kReplyLimit && !tooLarge) {
+                tooLarge = true;
+                reply->abort();
+            }
+        };
+        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(),
+                         [&] { limit(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                         [&](qint64 received, qint64) { limit(received); });
+        if (!reply->isFinished()) loop.exec();
+        limit(reply->bytesAvailable());
+
+        // Connection, time-out, TLS and proxy errors (below 200) mean no whole
+        // answer came, even when a status line did; HTTP errors are answers.
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const int error = reply->error();
+        if (!status.isValid() || (!tooLarge && error > 0 && error < 200))
+            throw std::runtime_error("no answer");  // never shown
+        Reply out;
+        out.status = status.toInt();
+        out.tooLarge = tooLarge;
+        if (!tooLarge) out.bytes = reply->readAll();
+        return out;
+    };
+}
+
+}  // namespace wendle

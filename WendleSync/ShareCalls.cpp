@@ -1,0 +1,134 @@
+#include "WendleSync/ShareServer.h"
+
+// The service's calls: paths under api/, JSON bodies with sorted keys and no
+// spaces, identifiers as upper-case UUID text, dates as internet date-time
+// text, and only the digest of a link token.
+namespace wendle {
+
+namespace {
+
+using JsonKit::Json;
+
+const QByteArray kJson = QByteArrayLiteral("application/json");
+
+QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
+QByteArray bodyOf(const Json& j) {
+    auto text = JsonKit::dump(j);
+    if (!text) throw ShareServer::DataProblem(ShareServer::DataProblem::Side::request, text.problem());
+    return QByteArray::fromStdString(*text);
+}
+
+// The whole answer read with `read`, or DataProblem; nothing partial.
+template <class T, class Read>
+T readReply(const QByteArray& bytes, Read&& read) {
+    auto parsed = JsonKit::parse(std::string_view(bytes.constData(), bytes.size()));
+    if (!parsed) throw ShareServer::DataProblem(ShareServer::DataProblem::Side::reply, parsed.problem());
+    auto result = JsonKit::read<T>(*parsed, read);
+    if (!result) throw ShareServer::DataProblem(ShareServer::DataProblem::Side::reply, result.problem());
+    return std::move(result).value();
+}
+
+}  // namespace
+
+Json ShareServer::LinkActivity::toJson() const {
+    Json j = Json::object();
+    j["id"] = JsonKit::uuid(id);
+    j["opens"] = JsonKit::datesJson(opens, JsonKit::DateForm::internet);
+    if (openings) {
+        Json list = Json::array();
+        for (const ShareOpening& o : *openings) list.push_back(o.toJson(JsonKit::DateForm::internet));
+        j["openings"] = std::move(list);
+    }
+    Json replyList = Json::array();
+    for (const ShareReply& r : replies) replyList.push_back(r.toJson(JsonKit::DateForm::internet));
+    j["replies"] = std::move(replyList);
+    return j;
+}
+
+ShareServer::LinkActivity ShareServer::LinkActivity::fromJson(const Json& j) {
+    constexpr auto form = JsonKit::DateForm::internet;
+    LinkActivity a;
+    a.id = JsonKit::require<QUuid>(j, "id");
+    a.opens = JsonKit::require(j, "opens", [](const Json& v) { return JsonKit::readDates(v, form); });
+    a.openings = JsonKit::optional(j, "openings", [](const Json& v) {
+        return JsonKit::readList(v, [](const Json& e) { return ShareOpening::fromJson(e, form); });
+    });
+    a.replies = JsonKit::require(j, "replies", [](const Json& v) {
+        return JsonKit::readList(v, [](const Json& e) { return ShareReply::fromJson(e, form); });
+    });
+    return a;
+}
+
+std::vector<QString> ShareServer::missing(const std::vector<QString>& hashes) const {
+    Json body = Json::object();
+    body["hashes"] = JsonKit::put(hashes);
+    const QByteArray reply = request("POST", QStringLiteral("api/media/missing"), bodyOf(body), kJson);
+    return readReply<std::vector<QString>>(reply, [](const Json& j) {
+        return JsonKit::require<std::vector<QString>>(j, "missing");
+    });
+}
+
+void ShareServer::upload(const QByteArray& bytes, const WebFingerprint& hash, const QString& type) const {
+    request("PUT", QStringLiteral("api/media/") + hash.text(), bytes, type.toUtf8());
+}
+
+void ShareServer::putBoard(const ShareSnapshot& snapshot) const {
+    const QByteArray body = bodyOf(snapshot.forServer().toJson());
+    request("PUT", QStringLiteral("api/boards/") + idText(snapshot.boardID), body, kJson);
+}
+
+void ShareServer::putLink(const ShareLink& link, const QUuid& board, const ShareOptions& options) const {
+    Json body = Json::object();
+    body["board"] = JsonKit::uuid(board);
+    body["tokenHash"] = JsonKit::text(tokenHash(link.token));
+    body["options"] = Json{{"approve", options.askToApprove},
+                           {"comments", options.allowComments},
+                           {"download", options.allowDownload}};
+    body["password"] = options.password ? JsonKit::text(*options.password) : Json(nullptr);
+    request("PUT", QStringLiteral("api/links/") + idText(link.id), bodyOf(body), kJson);
+}
+
+void ShareServer::revoke(const QUuid& link) const { request("DELETE", QStringLiteral("api/links/") + idText(link)); }
+
+std::vector<ShareServer::LinkActivity> ShareServer::activity(const QUuid& board) const {
+    const QByteArray reply = request("GET", QStringLiteral("api/boards/%1/activity").arg(idText(board)));
+    return readReply<std::vector<LinkActivity>>(reply, [](const Json& j) {
+        return JsonKit::require<std::vector<LinkActivity>>(j, "links");
+    });
+}
+
+void ShareServer::putShootDay(const ShootDaySnapshot& snapshot, const PhoneLink& link) const {
+    Json body = Json::object();
+    body["tokenHash"] = JsonKit::text(tokenHash(link.token));
+    body["snapshot"] = snapshot.forServer().toJson();
+    if (link.applied) body["applied"] = *link.applied;
+    request("PUT", QStringLiteral("api/shootdays/") + idText(snapshot.boardID), bodyOf(body), kJson);
+}
+
+std::vector<PhoneTick> ShareServer::phoneTicks(const QUuid& board) const {
+    const QByteArray reply = request("GET", QStringLiteral("api/shootdays/%1/ticks").arg(idText(board)));
+    return readReply<std::vector<PhoneTick>>(reply, [](const Json& j) {
+        return JsonKit::require<std::vector<PhoneTick>>(j, "ticks");
+    });
+}
+
+void ShareServer::pushTicks(const QUuid& board, const std::vector<PhoneTick>& ticks) const {
+    Json list = Json::array();
+    for (const PhoneTick& t : ticks) {
+        Json one = Json::object();
+        one["shot"] = JsonKit::uuid(t.shot);
+        one["done"] = t.done;
+        if (t.made) one["made"] = *t.made;
+        list.push_back(std::move(one));
+    }
+    Json body = Json::object();
+    body["ticks"] = std::move(list);
+    request("POST", QStringLiteral("api/shootdays/%1/ticks").arg(idText(board)), bodyOf(body), kJson);
+}
+
+void ShareServer::revokeShootDay(const QUuid& board) const {
+    request("DELETE", QStringLiteral("api/shootdays/") + idText(board));
+}
+
+}  // namespace wendle

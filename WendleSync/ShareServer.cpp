@@ -1,0 +1,122 @@
+#include "WendleSync/ShareServer.h"
+
+#include "WendleSync/WendleSync.h"
+
+#include <QSettings>
+
+namespace wendle {
+
+using Kind = ShareServer::Problem::Kind;
+
+QString ShareServer::Problem::message() const {
+    switch (kind_) {
+    case Kind::unexpected:
+        return QStringLiteral("The share server answered oddly (%1). Try again in a minute.").arg(status_);
+    case Kind::switchedOff: return QStringLiteral("Sharing isn't switched on yet. Nothing has left this computer.");
+    case Kind::offline:
+        return QStringLiteral("Couldn't reach the share server. Check this computer is online and try again.");
+    case Kind::testServerOff:
+        return QStringLiteral("The test share server isn't running on this computer. Start it, then try again.");
+    case Kind::notOnServer:
+        return QStringLiteral(
+            "This isn't online any more (it hadn't been used for 90 days). Copy the link to put it back.");
+    case Kind::tooManyBoards:
+        return QStringLiteral("You've shared as many boards as the share server allows. "
+                              "Switch off links you no longer need, then try again.");
+    case Kind::storageFull:
+        return QStringLiteral("Your shared boards use all the storage space the share server allows. "
+                              "Switch off links you no longer need, then try again.");
+    case Kind::tooBig:
+        return QStringLiteral("Something on this board is too big to share. Try a shorter or smaller video.");
+    case Kind::busy: return QStringLiteral("The share server is busy. Try again in a minute.");
+    }
+    return {};
+}
+
+QString ShareServer::DataProblem::message() const {
+    if (side_ == Side::request)
+        return QStringLiteral("Something on this board couldn't be written for sharing (%1). Nothing was sent.")
+            .arg(problem_.text());
+    return QStringLiteral("The share server's answer couldn't be read. Try again in a minute.");
+}
+
+ShareServer::ShareServer(QUrl base, bool online, Network network)
+    : base_(std::move(base)), online_(online), send_(networkTransport(std::move(network.authorities))),
+      realNetwork_(true), mayReach_(std::move(network.mayReach)) {
+    if (!mayReach_)
+        mayReach_ = [](const QUrl& url) {
+            const QSettings settings;
+            return WendleSync::mayReach(url, settings);
+        };
+}
+
+ShareServer::ShareServer(QUrl base, bool online, Transport send)
+    : base_(std::move(base)), online_(online), send_(std::move(send)), realNetwork_(false) {}
+
+bool ShareServer::isThisMac() const { return WendleSync::isThisMac(base_); }
+
+QString ShareServer::tokenHash(const QString& token) { return sha256Hex(token.toUtf8()); }
+
+QUrl ShareServer::under(const QUrl& base, const QString& path) {
+    QUrl url = base;
+    QString full = base.path(QUrl::FullyDecoded);
+    if (!full.endsWith(u'/')) full += u'/';
+    full += path;
+    url.setPath(full, QUrl::DecodedMode);
+    return url;
+}
+
+QByteArray ShareServer::classify(const Reply& reply) {
+    const int status = reply.status;
+    if (reply.tooLarge) throw Problem(Kind::unexpected, status);
+    if (status >= 200 && status <= 299) return reply.bytes;
+    std::optional<std::string> code;
+    if (auto parsed = JsonKit::parse(std::string_view(reply.bytes.constData(), reply.bytes.size()))) {
+        const JsonKit::Json& j = *parsed;
+        if (j.is_object()) {
+            auto it = j.find("error");
+            if (it != j.end() && it->is_string()) code = it->get<std::string>();
+        }
+    }
+    if (status == 404) throw Problem(Kind::notOnServer);
+    if (status == 413) {
+        if (code == "TooManyBoards") throw Problem(Kind::tooManyBoards);
+        if (code == "StorageFull") throw Problem(Kind::storageFull);
+        throw Problem(Kind::tooBig);
+    }
+    if (status == 429) throw Problem(Kind::busy);
+    throw Problem(Kind::unexpected, status);
+}
+
+QByteArray ShareServer::request(const QByteArray& method, const QString& path, std::optional<QByteArray> body,
+                                std::optional<QByteArray> contentType) const {
+    // The gate: nothing is built or sent while sharing is off or the address
+    // may not be reached.
+    if (!online_) throw Problem(Kind::switchedOff);
+    if (realNetwork_ && !(mayReach_ && mayReach_(base_))) throw Problem(Kind::switchedOff);
+
+    Request r;
+    r.method = method;
+    r.url = under(base_, path);
+    if (method != "GET" && method != "DELETE") r.body = std::move(body);
+    r.contentType = std::move(contentType);
+
+    Reply reply;
+    try {
+        reply = send_(r);
+    } catch (...) {
+        // The transport's own error is never shown or passed on.
+        throw Problem(isThisMac() ? Kind::testServerOff : Kind::offline);
+    }
+    return classify(reply);
+}
+
+QUrl ShareServer::address(const ShareLink& link) const {
+    return under(linkBase_.value_or(base_), QStringLiteral("b/") + link.token);
+}
+
+QUrl ShareServer::address(const PhoneLink& link) const {
+    return under(linkBase_.value_or(base_), QStringLiteral("s/") + link.token);
+}
+
+}  // namespace wendle

@@ -1,0 +1,171 @@
+#pragma once
+#include "Common/Date.h"
+#include "Common/JsonKit.h"
+#include "WendleCore/Share/ShareSnapshot.h"
+#include "WendleCore/Share/ShareState.h"
+#include "WendleCore/Share/ShootDay.h"
+#include "WendleCore/Share/WebFingerprint.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace wendle {
+
+// The client of the share service: the one place where the planning area talks
+// to it. Every call goes through `request`, which refuses to send while sharing
+// is off or the address may not be reached, never follows a redirect and turns
+// every answer into bytes or one `ShareServer::Problem`.
+//
+// Calls block until the service answers: run them on a worker thread, never on
+// the GUI thread. A value is immutable and may be copied to any thread; several
+// calls may run at once.
+//
+// Link tokens never leave this computer: the service only ever gets their
+// SHA-256 (`tokenHash`), and only the addresses handed to the user hold them.
+class ShareServer {
+public:
+    // One request as the transport sends it.
+    struct Request {
+        QByteArray method;                       // "GET", "POST", "PUT", "DELETE"
+        QUrl url;
+        std::optional<QByteArray> body;          // never on GET or DELETE
+        std::optional<QByteArray> contentType;   // the only header the client sets
+        int idleTimeoutMs = 60000;
+    };
+    // The answer: the HTTP status (0 when the answer was not HTTP) and its bytes.
+    // `tooLarge`: the transport stopped reading an answer bigger than any the
+    // service sends (`kReplyLimit`); its bytes are not kept.
+    struct Reply {
+        int status = 0;
+        QByteArray bytes;
+        bool tooLarge = false;
+    };
+    static constexpr qint64 kReplyLimit = 32 * 1024 * 1024;
+
+    // Sends one request and answers the reply, or throws (anything) when no
+    // answer came: no connection, time-out, TLS failure.
+    using Transport = std::function<Reply(const Request&)>;
+    // Whether an address may be reached (the configuration's `mayReach`).
+    using ReachRule = std::function<bool(const QUrl&)>;
+
+    // The failures the user reads. Equal when the kinds, and for `unexpected`
+    // the statuses, are equal.
+    class Problem : public std::exception {
+    public:
+        enum class Kind { unexpected, switchedOff, offline, testServerOff, notOnServer, tooManyBoards, storageFull,
+                          tooBig, busy };
+        explicit Problem(Kind kind, int status = 0) : kind_(kind), status_(kind == Kind::unexpected ? status : 0) {}
+        Kind kind() const { return kind_; }
+        int status() const { return status_; }
+        QString message() const;
+        const char* what() const noexcept override { return "share service problem"; }
+        bool operator==(const Problem& other) const { return kind_ == other.kind_ && status_ == other.status_; }
+
+    private:
+        Kind kind_;
+        int status_;
+    };
+
+    // A body that could not be written, or a 2xx answer that is not what the
+    // call expects (not JSON, a required key missing, a wrong type, a date in
+    // another form). Nothing of a partly read answer is kept.
+    class DataProblem : public std::exception {
+    public:
+        enum class Side { request, reply };
+        DataProblem(Side side, JsonKit::Problem problem) : side_(side), problem_(std::move(problem)) {}
+        Side side() const { return side_; }
+        const JsonKit::Problem& problem() const { return problem_; }
+        QString message() const;
+        const char* what() const noexcept override { return "share service data problem"; }
+
+    private:
+        Side side_;
+        JsonKit::Problem problem_;
+    };
+
+    // The network: TLS checked against `authorities` (the system's store when
+    // empty) and the host name; redirects, cookies and caches never used.
+    struct Network {
+        QList<QSslCertificate> authorities;
+        ReachRule mayReach;  // none: the configuration's rule with the user's settings
+    };
+
+    // On the network (`realNetwork`): every call first asks the reach rule.
+    ShareServer(QUrl base, bool online, Network network = {});
+    // On an injected transport: the reach rule is not asked.
+    ShareServer(QUrl base, bool online, Transport send);
+
+    // The transport over the network, trusting `authorities` (the system's store
+    // when empty).
+    static Transport networkTransport(QList<QSslCertificate> authorities = {});
+
+    const QUrl& base() const { return base_; }
+    bool online() const { return online_; }
+    bool realNetwork() const { return realNetwork_; }
+    const std::optional<QUrl>& linkBase() const { return linkBase_; }
+    void setLinkBase(std::optional<QUrl> linkBase) { linkBase_ = std::move(linkBase); }
+
+    bool isThisMac() const;
+    bool isTestServer() const { return false; }
+
+    // SHA-256 of the token's UTF-8 bytes, 64 lower-case hexadecimal digits.
+    static QString tokenHash(const QString& token);
+
+    // The base with `path` below it (one slash between; the path's own slashes
+    // separate segments; characters a path may not hold percent-encoded).
+    static QUrl under(const QUrl& base, const QString& path);
+
+    // The bytes of a 2xx answer; otherwise throws `Problem`. GET and DELETE
+    // never carry a body.
+    QByteArray request(const QByteArray& method, const QString& path, std::optional<QByteArray> body = std::nullopt,
+                       std::optional<QByteArray> contentType = std::nullopt) const;
+
+    // What the service knows of one client link.
+    struct LinkActivity {
+        QUuid id;
+        std::vector<Date> opens;
+        std::optional<std::vector<ShareOpening>> openings;
+        std::vector<ShareReply> replies;
+
+        bool operator==(const LinkActivity&) const = default;
+        JsonKit::Json toJson() const;  // dates as internet text
+        static LinkActivity fromJson(const JsonKit::Json& j);
+    };
+
+    // ---- the service's calls (each throws Problem or DataProblem) ----
+    std::vector<QString> missing(const std::vector<QString>& hashes) const;
+    void upload(const QByteArray& bytes, const WebFingerprint& hash, const QString& type) const;
+    void putBoard(const ShareSnapshot& snapshot) const;
+    void putLink(const ShareLink& link, const QUuid& board, const ShareOptions& options) const;
+    void revoke(const QUuid& link) const;
+    std::vector<LinkActivity> activity(const QUuid& board) const;
+    void putShootDay(const ShootDaySnapshot& snapshot, const PhoneLink& link) const;
+    std::vector<PhoneTick> phoneTicks(const QUuid& board) const;
+    void pushTicks(const QUuid& board, const std::vector<PhoneTick>& ticks) const;
+    void revokeShootDay(const QUuid& board) const;
+
+    // The addresses handed to clients and phones; nothing is sent.
+    QUrl address(const ShareLink& link) const;
+    QUrl address(const PhoneLink& link) const;
+
+    // Classifies a finished answer (the reply table); the bytes of a 2xx answer.
+    static QByteArray classify(const Reply& reply);
+
+private:
+    QUrl base_;
+    bool online_ = false;
+    Transport send_;
+    std::optional<QUrl> linkBase_;
+    bool realNetwork_ = false;
+    ReachRule mayReach_;
+};
+
+}  // namespace wendle

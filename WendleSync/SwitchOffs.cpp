@@ -1,0 +1,130 @@
+#include "WendleSync/SwitchOffs.h"
+
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+namespace wendle {
+
+SwitchOffs::SwitchOffs(std::vector<PendingSwitchOff> saved, Seams seams, bool liveLinks, QObject* parent)
+    : QObject(parent), switchingOff_(std::move(saved)), seams_(std::move(seams)), liveLinks_(liveLinks) {
+    if (!seams_.after)
+        seams_.after = [this](double seconds, std::function<void()> wake) {
+            QTimer::singleShot(std::chrono::milliseconds(static_cast<qint64>(seconds * 1000)), this, std::move(wake));
+        };
+    if (!seams_.chained)
+        seams_.chained = [](const QString&, std::function<void(std::function<void()>)> work) { work([] {}); };
+}
+
+bool SwitchOffs::isSwitchingOff(PendingSwitchOff::Kind kind, const QUuid& board) const {
+    return std::any_of(switchingOff_.begin(), switchingOff_.end(),
+                       [&](const PendingSwitchOff& e) { return e.kind == kind && e.board == board; });
+}
+
+QString SwitchOffs::keyOf(const PendingSwitchOff& entry) {
+    return (entry.kind == PendingSwitchOff::Kind::clientLink ? QStringLiteral("b:") : QStringLiteral("s:")) +
+           entry.board.toString(QUuid::WithoutBraces).toUpper();
+}
+
+void SwitchOffs::queueSwitchOff(const PendingSwitchOff& entry) {
+    std::erase_if(switchingOff_, [&](const PendingSwitchOff& e) { return e.kind == entry.kind && e.id == entry.id; });
+    switchingOff_.push_back(entry);
+    saveSwitchOffs();
+    emit changed();
+    // The first attempt waits for nothing, not even a pass already under way.
+    QPointer<SwitchOffs> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->retrySwitchOffs();
+    });
+}
+
+void SwitchOffs::retrySwitchOffs(std::function<void()> finished) {
+    const ShareServer server = seams_.shareServer();
+    if (!server.online()) {
+        // Sharing is off: nothing is tried or scheduled, the wait stays.
+        if (finished) finished();
+        return;
+    }
+    auto pass = std::make_shared<const std::vector<PendingSwitchOff>>(switchingOff_);
+    step(std::move(pass), 0, server, std::move(finished));
+}
+
+void SwitchOffs::step(std::shared_ptr<const std::vector<PendingSwitchOff>> pass, std::size_t index,
+                      ShareServer server, std::function<void()> finished) {
+    if (index == pass->size()) {
+        if (!switchingOff_.empty()) scheduleSwitchOffRetry();
+        else switchOffWait_ = kFirstWait;
+        if (finished) finished();
+        return;
+    }
+    const PendingSwitchOff entry = (*pass)[index];
+    QPointer<SwitchOffs> self(this);
+    seams_.chained(keyOf(entry), [self, entry, server, pass, index, finished](std::function<void()> ended) {
+        if (!self) {
+            ended();
+            return;
+        }
+        self->switchOffOnce(entry, server, [self, entry, server, pass, index, finished, ended](bool yes) {
+            ended();
+            if (!self) return;
+            if (yes) {
+                // Only this very entry: one queued again meanwhile has a new `since`.
+                std::erase(self->switchingOff_, entry);
+                self->saveSwitchOffs();
+                emit self->changed();
+            }
+            self->step(pass, index + 1, server, finished);
+        });
+    });
+}
+
+void SwitchOffs::switchOffOnce(const PendingSwitchOff& entry, const ShareServer& server,
+                               std::function<void(bool yes)> done) {
+    if (entry.kind == PendingSwitchOff::Kind::phoneLink) {
+        // A newer shoot day sent under a link that is on has replaced the old
+        // one (and its token digest) on the service: nothing is left to delete.
+        const auto link = seams_.phoneLink ? seams_.phoneLink(entry.board) : std::nullopt;
+        if (link && link->isOn() && link->sent) {
+            done(true);
+            return;
+        }
+    }
+    auto call = [entry, server]() -> bool {
+        try {
+            if (entry.kind == PendingSwitchOff::Kind::clientLink) server.revoke(entry.id);
+            else server.revokeShootDay(entry.board);
+            return true;
+        } catch (const ShareServer::Problem& p) {
+            // The service no longer holds it: that is the goal.
+            return p.kind() == ShareServer::Problem::Kind::notOnServer;
+        } catch (...) {
+            return false;
+        }
+    };
+    QtConcurrent::run(QThreadPool::globalInstance(), std::move(call)).then(this, [done](bool yes) { done(yes); });
+}
+
+void SwitchOffs::scheduleSwitchOffRetry() {
+    if (!liveLinks_ || retryWaiting_) return;
+    const double wait = switchOffWait_;
+    switchOffWait_ = std::min(wait * 2, kLongestWait);
+    retryWaiting_ = true;
+    QPointer<SwitchOffs> self(this);
+    seams_.after(wait, [self] {
+        if (!self) return;
+        self->retryWaiting_ = false;
+        self->retrySwitchOffs();
+    });
+}
+
+void SwitchOffs::saveSwitchOffs() {
+    try {
+        seams_.save(switchingOff_);
+    } catch (const std::exception& e) {
+        if (seams_.problem) seams_.problem(QStringLiteral("Couldn't save: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace wendle

@@ -1,0 +1,83 @@
+#pragma once
+#include "WendleCore/Share/PendingSwitchOff.h"
+#include "WendleCore/Share/ShootDay.h"
+#include "WendleSync/ShareServer.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace wendle {
+
+// Links the user switched off that the share service has not yet confirmed.
+// Each is kept (and saved) until the service has deleted it or no longer holds
+// it, and retried after growing waits (30 s, doubling, at most 600 s; back to
+// 30 once nothing is left), also across restarts. The planning model owns one
+// and shows "Switching off…" while it holds an entry for a board.
+//
+// Lives on one thread (the model's); the service calls run on the global
+// thread pool and land back on it.
+class SwitchOffs : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double kFirstWait = 30;
+    static constexpr double kLongestWait = 600;
+
+    struct Seams {
+        // The client for each pass (sharing may have been switched off since).
+        std::function<ShareServer()> shareServer;
+        // The board's phone link; nothing when there is no such board or it has none.
+        std::function<std::optional<PhoneLink>(const QUuid& board)> phoneLink;
+        // Runs `work` after the work queued earlier under `key` has ended; work
+        // queued later waits until `work` calls `ended`.
+        std::function<void(const QString& key, std::function<void(std::function<void()> ended)> work)> chained;
+        // Shows one message to the user.
+        std::function<void(const QString&)> problem;
+        // Writes the whole list (the store's switching-off file); throws on failure.
+        std::function<void(const std::vector<PendingSwitchOff>&)> save;
+        // The clock: calls `wake` after `seconds`. None: a timer of this object.
+        std::function<void(double seconds, std::function<void()> wake)> after;
+    };
+
+    // `saved`: the list read from the store. `liveLinks`: timed retries are
+    // only scheduled for the live model.
+    SwitchOffs(std::vector<PendingSwitchOff> saved, Seams seams, bool liveLinks, QObject* parent = nullptr);
+
+    const std::vector<PendingSwitchOff>& switchingOff() const { return switchingOff_; }
+    // An entry of this kind for this board is waiting ("Switching off…").
+    bool isSwitchingOff(PendingSwitchOff::Kind kind, const QUuid& board) const;
+    double switchOffWait() const { return switchOffWait_; }
+    bool retryWaiting() const { return retryWaiting_; }
+
+    // Replaces any entry of the same kind and id, saves, and starts a pass at once.
+    void queueSwitchOff(const PendingSwitchOff& entry);
+    // One pass over the entries, one after the other; `finished` when it ends.
+    void retrySwitchOffs(std::function<void()> finished = {});
+    // Arranges the next timed pass (live model only; one at a time).
+    void scheduleSwitchOffRetry();
+    void saveSwitchOffs();
+
+    // The chain key of an entry: "b:" or "s:" and the board's id.
+    static QString keyOf(const PendingSwitchOff& entry);
+
+signals:
+    void changed();
+
+private:
+    void step(std::shared_ptr<const std::vector<PendingSwitchOff>> pass, std::size_t index, ShareServer server,
+              std::function<void()> finished);
+    // One attempt; `done(yes)` on this thread: yes when the entry is finished.
+    void switchOffOnce(const PendingSwitchOff& entry, const ShareServer& server, std::function<void(bool yes)> done);
+
+    std::vector<PendingSwitchOff> switchingOff_;
+    Seams seams_;
+    bool liveLinks_;
+    bool retryWaiting_ = false;
+    double switchOffWait_ = kFirstWait;
+};
+
+}  // namespace wendle

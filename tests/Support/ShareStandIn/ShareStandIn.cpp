@@ -1,0 +1,197 @@
+#include "ShareStandIn.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <chrono>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <stdexcept>
+#include <thread>
+
+#ifndef VESKAR_SHARE_TLS
+#error "VESKAR_SHARE_TLS must name the folder of the test certificates"
+#endif
+
+namespace shareStandIn {
+
+std::optional<std::string> Recorded::header(const std::string& name) const {
+    for (const auto& [k, v] : headers)
+        if (QString::fromStdString(k).compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0) return v;
+    return std::nullopt;
+}
+
+QString tlsDir() { return QStringLiteral(VESKAR_SHARE_TLS); }
+
+QList<QSslCertificate> authority() {
+    QFile f(tlsDir() + QStringLiteral("/ca.pem"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QSslCertificate::fromData(f.readAll(), QSsl::Pem);
+}
+
+struct Rule {
+    std::string method, path;
+    Scripted reply;
+    int times;
+};
+
+struct StandIn::Impl {
+    std::unique_ptr<httplib::SSLServer> server;
+    std::thread thread;
+    mutable std::mutex mutex;
+    std::vector<Recorded> requests;
+    std::vector<Rule> rules;
+    std::map<std::string, std::string> links;     // id -> token hash
+    std::map<std::string, std::string> shootDays;  // board -> token hash
+    std::map<std::string, std::string> shootDayBodies;
+    std::set<std::string> media;
+
+    void handle(const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        Recorded r{req.method, req.target.empty() ? req.path : req.target, {}, req.body};
+        for (const auto& [k, v] : req.headers) r.headers.emplace_back(k, v);
+        requests.push_back(r);
+
+        const std::string path = req.path;  // decoded
+        for (auto it = rules.begin(); it != rules.end(); ++it) {
+            if (it->method != req.method || it->path != path) continue;
+            res.status = it->reply.status;
+            for (const auto& [k, v] : it->reply.headers) res.set_header(k, v);
+            res.set_content(it->reply.body, it->reply.type);
+            if (it->times > 0 && --it->times == 0) rules.erase(it);
+            return;
+        }
+        serve(req, path, res);
+    }
+
+    void answer(httplib::Response& res, int status, const nlohmann::json& body = nlohmann::json::object()) {
+        res.status = status;
+        res.set_content(body.dump(), "application/json");
+    }
+
+    void serve(const httplib::Request& req, const std::string& path, httplib::Response& res) {
+        static const std::regex mediaPut("/api/media/([0-9a-f]{64})");
+        static const std::regex board("/api/boards/([0-9A-F-]{36})");
+        static const std::regex activity("/api/boards/([0-9A-F-]{36})/activity");
+        static const std::regex link("/api/links/([0-9A-F-]{36})");
+        static const std::regex day("/api/shootdays/([0-9A-F-]{36})");
+        static const std::regex ticks("/api/shootdays/([0-9A-F-]{36})/ticks");
+        std::smatch m;
+        const auto& method = req.method;
+        if (method == "POST" && path == "/api/media/missing") {
+            const auto j = nlohmann::json::parse(req.body, nullptr, false);
+            if (!j.is_object() || !j.contains("hashes") || !j["hashes"].is_array()) return answer(res, 400);
+            nlohmann::json missing = nlohmann::json::array();
+            for (const auto& h : j["hashes"])
+                if (!h.is_string() || !media.count(h.get<std::string>())) missing.push_back(h);
+            return answer(res, 200, {{"missing", missing}});
+        }
+        if (method == "PUT" && std::regex_match(path, m, mediaPut)) {
+            const QByteArray digest =
+                QCryptographicHash::hash(QByteArray::fromStdString(req.body), QCryptographicHash::Sha256).toHex();
+            if (digest.toStdString() != m[1].str()) return answer(res, 400, {{"error", "HashMismatch"}});
+            media.insert(m[1].str());
+            return answer(res, 200);
+        }
+        if (method == "PUT" && std::regex_match(path, m, board)) return answer(res, 200);
+        if (method == "GET" && std::regex_match(path, m, activity))
+            return answer(res, 200, {{"links", nlohmann::json::array()}});
+        if (method == "PUT" && std::regex_match(path, m, link)) {
+            const auto j = nlohmann::json::parse(req.body, nullptr, false);
+            if (!j.is_object() || !j.contains("tokenHash") || !j["tokenHash"].is_string()) return answer(res, 400);
+            links[m[1].str()] = j["tokenHash"].get<std::string>();
+            return answer(res, 200);
+        }
+        if (method == "DELETE" && std::regex_match(path, m, link))
+            return answer(res, links.erase(m[1].str()) ? 200 : 404);
+        if (method == "PUT" && std::regex_match(path, m, day)) {
+            // Each put replaces the day's token digest: only the newest phone
+            // link opens it.
+            const auto j = nlohmann::json::parse(req.body, nullptr, false);
+            if (!j.is_object() || !j.contains("tokenHash") || !j["tokenHash"].is_string()) return answer(res, 400);
+            shootDays[m[1].str()] = j["tokenHash"].get<std::string>();
+            shootDayBodies[m[1].str()] = req.body;
+            return answer(res, 200);
+        }
+        if (method == "DELETE" && std::regex_match(path, m, day))
+            return answer(res, shootDays.erase(m[1].str()) ? 200 : 404);
+        if (method == "GET" && std::regex_match(path, m, ticks))
+            return answer(res, 200, {{"ticks", nlohmann::json::array()}});
+        if (method == "POST" && std::regex_match(path, m, ticks)) return answer(res, 200);
+        answer(res, 404);
+    }
+};
+
+StandIn::StandIn(const std::string& certificate) : impl_(std::make_unique<Impl>()) {
+    const std::string dir = tlsDir().toStdString();
+    impl_->server = std::make_unique<httplib::SSLServer>((dir + "/" + certificate + ".pem").c_str(),
+                                                         (dir + "/" + certificate + ".key").c_str());
+    if (!impl_->server->is_valid()) throw std::runtime_error("the stand-in's certificate could not be loaded");
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->handle(req, res); };
+    impl_->server->Get(".*", handler);
+    impl_->server->Put(".*", handler);
+    impl_->server->Post(".*", handler);
+    impl_->server->Delete(".*", handler);
+    port_ = impl_->server->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("the stand-in could not bind a port");
+    impl_->thread = std::thread([this] { impl_->server->listen_after_bind(); });
+    for (int i = 0; i < 500 && !impl_->server->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+StandIn::~StandIn() {
+    impl_->server->stop();
+    if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+QUrl StandIn::base() const { return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port_)); }
+
+std::vector<Recorded> StandIn::requests() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->requests;
+}
+
+void StandIn::forget() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->requests.clear();
+}
+
+void StandIn::script(const std::string& method, const std::string& path, Scripted reply, int times) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->rules.push_back({method, path, std::move(reply), times});
+}
+
+std::optional<std::string> StandIn::linkTokenHash(const std::string& id) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->links.find(id);
+    return it == impl_->links.end() ? std::nullopt : std::optional(it->second);
+}
+
+std::optional<std::string> StandIn::shootDayTokenHash(const std::string& board) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->shootDays.find(board);
+    return it == impl_->shootDays.end() ? std::nullopt : std::optional(it->second);
+}
+
+std::optional<std::string> StandIn::shootDayBody(const std::string& board) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->shootDayBodies.find(board);
+    return it == impl_->shootDayBodies.end() ? std::nullopt : std::optional(it->second);
+}
+
+bool StandIn::hasMedia(const std::string& hash) const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->media.count(hash) > 0;
+}
+
+void StandIn::putLinkState(const std::string& id, const std::string& tokenHash) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->links[id] = tokenHash;
+}
+
+void StandIn::putShootDayState(const std::string& board, const std::string& tokenHash) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->shootDays[board] = tokenHash;
+}
+
+}  // namespace shareStandIn

@@ -1,0 +1,76 @@
+#pragma once
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A loopback HTTPS stand-in for the share service, for tests: it records every
+// request that reaches a handler, answers the service's routes from a small
+// in-memory state (or from a script, checked first), and checks uploads against
+// the hash they are put under. Its certificates come from the share_tls test
+// fixture (tests/fixtures/share-tls-setup.sh).
+namespace shareStandIn {
+
+struct Recorded {
+    std::string method;
+    std::string path;  // as sent, still percent-encoded
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+
+    std::optional<std::string> header(const std::string& name) const;  // case ignored
+};
+
+struct Scripted {
+    int status = 200;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;  // e.g. Location
+    std::string type = "application/json";  // JSON may go out compressed, other types never
+};
+
+// The folder of the fixture's files, and its authority.
+QString tlsDir();
+QList<QSslCertificate> authority();
+
+class StandIn {
+public:
+    // `certificate`: "server" (127.0.0.1 and localhost, by the authority),
+    // "wrongname" (another name, by the authority) or "self" (signed by nobody).
+    explicit StandIn(const std::string& certificate = "server");
+    ~StandIn();
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    int port() const { return port_; }
+    QUrl base() const;  // https://127.0.0.1:<port>
+
+    std::vector<Recorded> requests() const;
+    void forget();
+
+    // The next `times` requests for method and exact path (all of them when
+    // times < 0) get this answer instead of the service's.
+    void script(const std::string& method, const std::string& path, Scripted reply, int times = -1);
+
+    // The service's state.
+    std::optional<std::string> linkTokenHash(const std::string& id) const;
+    std::optional<std::string> shootDayTokenHash(const std::string& board) const;
+    std::optional<std::string> shootDayBody(const std::string& board) const;
+    bool hasMedia(const std::string& hash) const;
+    void putLinkState(const std::string& id, const std::string& tokenHash);
+    void putShootDayState(const std::string& board, const std::string& tokenHash);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    int port_ = 0;
+};
+
+}  // namespace shareStandIn

@@ -1,0 +1,361 @@
+#include "Harness.h"
+
+#include "VeskarCore/Checks/DestinationKeys.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Shoots/ShootDays.h"
+#include "VeskarCore/Status/CardStatus.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRandomGenerator>
+
+// A card's road through the model on real volumes: read, checked, settled,
+// copied and checked again until it reads "Safe to format"; stops, turns and
+// the faults that must never leave a card called safe that is not.
+
+namespace {
+
+QByteArray bytes(int size, quint32 seed) {
+    QByteArray out(size, Qt::Uninitialized);
+    QRandomGenerator gen(seed);
+    for (int i = 0; i < size; ++i) out[i] = char(gen.generate() & 0xff);
+    return out;
+}
+
+void write(const QString& path, const QByteArray& data) {
+    QDir().mkpath(path.section(u'/', 0, -2));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file under a folder, relative to it, hidden ones included.
+QStringList filesUnder(const QString& top) {
+    QStringList out;
+    QDirIterator it(top, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << it.next().mid(top.size() + 1);
+    out.sort();
+    return out;
+}
+
+class Cards : public ModelFixture {
+protected:
+    // Room for the copies and the spare every copy leaves free.
+    static constexpr int roomy = 160;
+
+    void TearDown() override {
+        AppModel::copyPaceForFlow = 0;
+        AppModel::settlePaceForFlow = 0;
+        AppModel::popUpGrace = 1.5;
+        ModelFixture::TearDown();
+    }
+
+    // A camera card: three clips of one day in a camera's folders.
+    static void fillCard(const QString& mount, int size = 300000) {
+        for (int i = 1; i <= 3; ++i)
+            write(mount + QStringLiteral("/DCIM/100TEST/CLIP%1.MOV").arg(i), bytes(size, quint32(i)));
+    }
+
+    // Saves the first preset layout for the working drive and makes a project
+    // folder in it; the folder a copy can go into (relative to the drive).
+    static QString project(Catalog& catalog, const QString& drive, const QString& mount, const QString& name) {
+        const FolderTemplate layout = FolderTemplate::presets().front().template_;
+        layout.save(drive, catalog);
+        const QString folder =
+            "Clients/Acme/" + layout.shootFolderName(Date::fromQDateTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0))), name) +
+            "/Video";
+        QDir().mkpath(mount + u'/' + folder);
+        return folder;
+    }
+
+    // Remembers `folder` for every group of the card's published result.
+    static void rememberFolder(AppModel& m, const QString& card, const QString& drive, const QString& folder) {
+        for (const Check1Result::Group& g : m.check1().at(card).groups)
+            m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, card, drive, g),
+                                   folder);
+    }
+};
+
+// End to end: a working drive with a remembered destination is plugged in, then
+// a card. The card's busy line runs "Waiting…" → the scanner's texts → the
+// checking line, it is selected, popped up and announced once; the copy
+// reports progress; afterwards the card reads "Safe to format", its status is
+// green and every clip is byte-identical on the drive, with no hidden file.
+TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(work);
+    QString workId, dest;
+    {
+        Catalog c(space.catalogPath());
+        workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+        dest = project(c, workId, work.mountPoint(), "Launch");
+        catalogueVolume(c, work.mountPoint(), DriveRole::working);
+    }
+    AppModel::popUpGrace = 0.05;
+    AppModel& m = start();
+    int notes = 0;
+    m.hooks().notify = [&](const QString&, const QString&, const QString&) { ++notes; };
+    ASSERT_TRUE(finished(m.idle()));
+
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    fillCard(card.mountPoint());
+    const QString cardId = card.uuid;
+    QStringList busyLines;
+    bool progressed = false;
+    QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+        if (f == AppModel::Field::busy) {
+            const auto line = m.busy().find(cardId);
+            const QString text = line == m.busy().end() ? QString("-") : line->second;
+            if (busyLines.isEmpty() || busyLines.last() != text) busyLines << text;
+        }
+        if (f == AppModel::Field::copying && m.copying().contains(cardId) && m.copying().at(cardId).bytesDone > 0)
+            progressed = true;
+    });
+    record->calls.clear();
+    emit events().mounted(card.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return m.lastCard() == cardId; }));
+    ASSERT_TRUE(finished(m.idle()));
+
+    ASSERT_GE(busyLines.size(), 3);
+    EXPECT_EQ(busyLines.first(), QString("Waiting\u2026"));
+    EXPECT_EQ(busyLines.at(busyLines.size() - 2), QString("Checking against FAKE-WORK\u2026"));
+    EXPECT_EQ(busyLines.last(), QString("-"));
+    EXPECT_EQ(m.selection(), cardId);
+    EXPECT_EQ(m.popoverFocus(), cardId);
+    // Popped up once after the grace time while it was being checked, once announced.
+    EXPECT_EQ(record->of("needsAttention"), (QStringList{"needsAttention " + cardId, "needsAttention " + cardId}));
+    EXPECT_EQ(notes, 1);
+    EXPECT_FALSE(ModelProbe::freshMounts(m).contains(cardId));
+    ASSERT_TRUE(m.check1().contains(cardId));
+    EXPECT_EQ(m.check1().at(cardId).redCount(), 3);
+    EXPECT_FALSE(m.copyPlans().contains(cardId)) << "no folder for the clips yet";
+
+    rememberFolder(m, cardId, workId, dest);
+    m.recheckCard(cardId);
+    ASSERT_TRUE(finished(m.idle()));
+    for (const Check1Result::Group& g : m.check1().at(cardId).groups) {
+        EXPECT_EQ(g.suggest, QString(dest));
+        EXPECT_EQ(g.suggestWhy, QString("the folder you chose"));
+    }
+    ASSERT_TRUE(m.copyPlans().contains(cardId));
+    EXPECT_EQ(m.copyPlans().at(cardId).items.size(), 3u);
+
+    m.copy(cardId, false);
+    EXPECT_TRUE(m.copyRunning());
+    ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(progressed);
+    EXPECT_FALSE(m.copyResult()) << "a copy where every file was copied shows no result";
+    EXPECT_FALSE(m.copyRunning());
+    EXPECT_EQ(record->of("cardCopied"), QStringList{"cardCopied " + cardId});
+
+    const Check1Result& result = m.check1().at(cardId);
+    EXPECT_EQ(Summary::cardHeadline(result), QString("Safe to format"));
+    EXPECT_EQ(m.status(*m.drive(cardId)), Status::green);
+    EXPECT_EQ(filesUnder(work.mountPoint() + u'/' + dest),
+              (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = QStringLiteral("CLIP%1.MOV").arg(i);
+        EXPECT_EQ(read(work.mountPoint() + u'/' + dest + u'/' + name),
+                  read(card.mountPoint() + "/DCIM/100TEST/" + name));
+    }
+    EXPECT_FALSE(m.busy().contains(cardId));
+    EXPECT_FALSE(m.busy().contains(workId));
+    EXPECT_FALSE(ShootHistory::worked(m.catalog(), workId).empty()) << "the project the copy wrote into";
+}
+
+// Look-alikes: the drive holds files of the same names and sizes in the
+// card's folder. Where the bytes differ, settling finds it out and the card
+// stays red; where they are the same, settling confirms them.
+TEST_F(Cards, LookAlikesAreSettledByTheirBytes) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    fillCard(card.mountPoint(), 50000);
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = QStringLiteral("CLIP%1.MOV").arg(i);
+        // CLIP2 has other bytes of the same size.
+        write(work.mountPoint() + "/Copies/" + name, i == 2 ? bytes(50000, 99) : bytes(50000, quint32(i)));
+    }
+    QString cardId;
+    {
+        Catalog c(space.catalogPath());
+        cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        catalogueVolume(c, work.mountPoint(), DriveRole::working);
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.check1().contains(cardId));
+    const Check1Result& result = m.check1().at(cardId);
+    EXPECT_EQ(result.checkingCount(), 0) << "settling has ended";
+    EXPECT_EQ(result.redCount(), 1);
+    for (const Check1Result::File& f : result.files)
+        EXPECT_EQ(f.status == Status::red, f.path.endsWith("CLIP2.MOV")) << f.path.toStdString();
+    EXPECT_NE(Summary::cardHeadline(result), QString("Safe to format"));
+    EXPECT_FALSE(m.reading().contains(cardId));
+    EXPECT_TRUE(ModelProbe::verifyJobs(m).empty());
+}
+
+// Turns and stops: two cards to one drive run strictly in turn; a stop asked
+// while the second waits bumps its generation, so it never starts, and its
+// stop flag stays until its next copy is accepted.
+TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
+    MountedVolume a(space.volumeRoot(), "FAKE-CARD-A");
+    MountedVolume b(space.volumeRoot(), "FAKE-CARD-B");
+    MountedVolume c3(space.volumeRoot(), "FAKE-CARD-C");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(a);
+    REQUIRE_VOLUME(b);
+    REQUIRE_VOLUME(c3);
+    REQUIRE_VOLUME(work);
+    QStringList cards;
+    QString workId, dest;
+    {
+        Catalog c(space.catalogPath());
+        for (MountedVolume* v : {&a, &b, &c3}) {
+            fillCard(v->mountPoint(), 200000);
+            // Each card's clips are its own.
+            write(v->mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(200000, qHash(v->uuid)));
+            cards << catalogueVolume(c, v->mountPoint(), DriveRole::card).uuid;
+            c.setSetting(AppModel::cardAnswerKey(cards.last()), "1");
+        }
+        workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+        dest = project(c, workId, work.mountPoint(), "Launch");
+        for (int i = 0; i < 3; ++i) QDir().mkpath(work.mountPoint() + u'/' + dest + QStringLiteral("/Card %1").arg(i));
+        catalogueVolume(c, work.mountPoint(), DriveRole::working);
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(m.check1().contains(cards[i]));
+        rememberFolder(m, cards[i], workId, dest + QStringLiteral("/Card %1").arg(i));
+    }
+    m.recheckCards();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    for (const QString& card : cards) ASSERT_TRUE(m.copyPlans().contains(card)) << card.toStdString();
+
+    AppModel::copyPaceForFlow = 0.05;  // slow enough to see the turns
+    m.stopCopy(cards[1]);  // a stop left over from before: cleared when the copy is accepted
+    m.copy(cards[0], false);
+    m.copy(cards[1], false);
+    m.copy(cards[2], false);
+    EXPECT_FALSE(m.stopFlags().shouldStop(cards[1]));
+    EXPECT_FALSE(m.copyWaiting().contains(cards[0]));
+    EXPECT_EQ(m.copyWaiting().at(cards[1]), QString("FAKE-WORK"));
+    EXPECT_EQ(m.copyWaiting().at(cards[2]), QString("FAKE-WORK"));
+    m.copy(cards[1], false);  // already accepted: nothing
+    EXPECT_EQ(m.copying().size(), 3u);
+    ASSERT_TRUE(runUntil([&] { return ModelProbe::copyingTo(m).contains(workId); }));
+    EXPECT_EQ(ModelProbe::copyingTo(m).at(workId), 1) << "only the first writes";
+
+    m.stopCopy(cards[1]);
+    EXPECT_FALSE(m.copying().contains(cards[1]));
+    EXPECT_FALSE(m.copyWaiting().contains(cards[1]));
+    EXPECT_TRUE(m.copyRunning());
+
+    // The third starts only once the first has ended, its after-copy job included.
+    ASSERT_TRUE(runUntil([&] { return !m.copyWaiting().contains(cards[2]); }, 30000));
+    EXPECT_FALSE(m.copying().contains(cards[0]));
+    ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(Summary::cardHeadline(m.check1().at(cards[0])), QString("Safe to format"));
+    EXPECT_EQ(Summary::cardHeadline(m.check1().at(cards[2])), QString("Safe to format"));
+    EXPECT_NE(Summary::cardHeadline(m.check1().at(cards[1])), QString("Safe to format"));
+    EXPECT_TRUE(filesUnder(work.mountPoint() + u'/' + dest + "/Card 1").isEmpty()) << "the stopped copy never ran";
+    EXPECT_TRUE(m.stopFlags().shouldStop(cards[1])) << "the flag stays until its next copy";
+    EXPECT_FALSE(m.copyResult());
+    EXPECT_FALSE(ModelProbe::copyingTo(m).contains(workId));
+}
+
+// A running copy that is stopped ends with its result shown; what it verified
+// stays on the drive under final names and nothing else does.
+TEST_F(Cards, StoppingARunningCopyShowsItsResult) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    fillCard(card.mountPoint(), 2000000);
+    QString cardId, workId, dest;
+    {
+        Catalog c(space.catalogPath());
+        cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+        dest = project(c, workId, work.mountPoint(), "Launch");
+        catalogueVolume(c, work.mountPoint(), DriveRole::working);
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    rememberFolder(m, cardId, workId, dest);
+    m.recheckCard(cardId);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.copyPlans().contains(cardId));
+
+    AppModel::copyPaceForFlow = 0.05;
+    m.copy(cardId, false);
+    ASSERT_TRUE(runUntil([&] { return m.copying().contains(cardId) && m.copying().at(cardId).file >= 2; }, 30000));
+    m.stopCopy(cardId);
+    EXPECT_TRUE(m.copying().contains(cardId)) << "a running copy stays until the engine returns";
+    ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.copyResult());
+    EXPECT_EQ(m.copyResult()->card, cardId);
+    EXPECT_TRUE(m.copyResult()->report.stopped);
+    const QStringList there = filesUnder(work.mountPoint() + u'/' + dest);
+    EXPECT_LT(there.size(), 3);
+    for (const QString& name : there) {
+        EXPECT_FALSE(name.startsWith(u'.')) << "no hidden temporary file: " << name.toStdString();
+        EXPECT_EQ(read(work.mountPoint() + u'/' + dest + u'/' + name), read(card.mountPoint() + "/DCIM/100TEST/" + name));
+    }
+    EXPECT_NE(Summary::cardHeadline(m.check1().at(cardId)), QString("Safe to format"));
+}
+
+// Results queue: a second card's result waits behind the one shown, so no
+// failure vanishes unread; the clash question stays single.
+TEST_F(Cards, CopyResultsQueueBehindTheOneShown) {
+    AppModel& m = start();
+    AppModel::CopyResult first{"A", {}, {}};
+    AppModel::CopyResult second{"B", {}, {}};
+    second.report.stopped = QString("Stopped.");
+    m.setCopyResult(first);
+    m.setCopyResult(second);
+    m.setCopyResult(second);  // no duplicates
+    EXPECT_EQ(m.copyResult()->card, "A");
+    m.setCopyResult(std::nullopt);
+    ASSERT_TRUE(m.copyResult());
+    EXPECT_EQ(m.copyResult()->card, "B");
+    m.setCopyResult(std::nullopt);
+    EXPECT_FALSE(m.copyResult());
+}
+
+// The worked-on record of a drive's projects keeps the 200 latest; a value that
+// is not a JSON object reads as empty and is replaced by the next touch.
+TEST_F(Cards, ShootHistoryKeepsTheLatestProjects) {
+    AppModel& m = start();
+    Catalog& c = m.catalog();
+    c.setSetting(ShootHistory::settingPrefix + "W", "[1, 2]");
+    EXPECT_TRUE(ShootHistory::worked(c, "W").empty());
+    for (int i = 0; i < 201; ++i)
+        ShootHistory::touch(QStringLiteral("Shoots/P%1").arg(i, 3, 10, QChar('0')), c, "W",
+                            Date::fromUnix(1000.5 + i));
+    std::map<QString, Date> worked = ShootHistory::worked(c, "W");
+    EXPECT_EQ(worked.size(), 200u);
+    EXPECT_FALSE(worked.contains("Shoots/P000")) << "the oldest goes";
+    EXPECT_EQ(worked.at("Shoots/P200"), Date::fromUnix(1200.5));
+    ShootHistory::touch("Shoots/P001", c, "W", Date::fromUnix(5000));
+    worked = ShootHistory::worked(c, "W");
+    EXPECT_EQ(worked.size(), 200u);
+    EXPECT_EQ(worked.at("Shoots/P001"), Date::fromUnix(5000)) << "touching a project only moves its time";
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+#include "Harness.h"
+
+#include "VeskarCore/Checks/Check2TestFiles.h"
+
+#include <QDateTime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace Check2TestFiles;
+
+// "Today" for the day window: 15 June 2026, noon, local time. With 14 days the
+// window opens at the local start of 1 June.
+const QDateTime today(QDate(2026, 6, 15), QTime(12, 0));
+const QDateTime windowStart(QDate(2026, 6, 1), QTime(0, 0));
+
+void setTime(const QString& full, const QDateTime& when) {
+    const qint64 ms = when.toMSecsSinceEpoch();
+    timespec times[2] = {{ms / 1000, (ms % 1000) * 1000000}, {ms / 1000, (ms % 1000) * 1000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, full.toUtf8().constData(), times, 0), 0);
+}
+
+class GettingToKnow : public ModelFixture {
+protected:
+    void SetUp() override { AppModel::knowToday = [] { return Date::fromQDateTime(today); }; }
+    void TearDown() override {
+        AppModel::knowToday = &Date::now;
+        ModelFixture::TearDown();
+    }
+    // A working drive with the given files (name → modification time), catalogued;
+    // "mts" files are marked as not counting (on a working drive the scan counts
+    // every file, so the row is changed as a card's judging would).
+    bool makeDrive(const std::vector<std::pair<QString, QDateTime>>& files) {
+        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-KNOW");
+        if (!work->volume->ok()) return false;
+        int n = 0;
+        for (const auto& [name, when] : files) {
+            ++n;
+            put(work->mountPoint(), name, bytes(QByteArray::number(n).constData(), 2000 + n));
+            setTime(work->mountPoint() + "/" + name, when);
+        }
+        Catalog catalog(space.catalogPath());
+        id = catalogueVolume(catalog, work->mountPoint(), DriveRole::working).uuid;
+        for (FileRecord f : catalog.files(id)) {
+            if (!f.path.endsWith(".mts")) continue;
+            f.counts = false;
+            catalog.upsertFile(f);
+        }
+        catalog.refreshCounts(id);
+        return true;
+    }
+    std::optional<FileRecord> row(AppModel& m, const QString& path) {
+        for (const FileRecord& f : m.catalog().files(id)) {
+            if (f.path == path) return f;
+        }
+        return std::nullopt;
+    }
+    DriveRecord record(AppModel& m) { return *m.drive(id); }
+
+    std::unique_ptr<MountedVolume> work;
+    QString id;
+};
+
+#define REQUIRE_DRIVE(files)                                                          \
+    do {                                                                              \
+        if (!makeDrive(files)) GTEST_SKIP() << work->volume->skipReason().toStdString(); \
+    } while (false)
+
+// Which files a job reads: counted footage inside the window; the whole drive
+// once asked, after which the request is gone and the window rules again.
+TEST_F(GettingToKnow, WhichFilesAreRead) {
+    const QDateTime inside = today.addDays(-2);
+    const struct {
+        QString name;
+        QDateTime modified;
+        MediaKind kind;
+        bool counts;
+        bool inWindow, inWholeDrive;
+    } files[] = {
+        {"clip.mov", inside, MediaKind::video, true, true, true},
+        {"still.jpg", inside, MediaKind::photo, true, true, true},
+        {"sound.wav", inside, MediaKind::audio, true, true, true},
+        {"edge.mov", windowStart, MediaKind::video, true, true, true},
+        {"before.mov", windowStart.addSecs(-1), MediaKind::video, true, false, true},
+        {"old.jpg", today.addDays(-30), MediaKind::photo, true, false, true},
+        {"clip.xmp", inside, MediaKind::sidecar, true, false, false},
+        {"notes.txt", inside, MediaKind::other, true, false, false},
+        {"skipped.mts", inside, MediaKind::video, false, false, false},
+    };
+    std::vector<std::pair<QString, QDateTime>> layout;
+    for (const auto& f : files) layout.push_back({f.name, f.modified});
+    REQUIRE_DRIVE(layout);
+    AppModel& m = start();
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name.toStdString());
+        ASSERT_TRUE(row(m, f.name));
+        EXPECT_EQ(row(m, f.name)->kind, f.kind);
+        // Some kinds may not count on a working drive; the table only needs the footage right.
+        if (f.kind != MediaKind::sidecar && f.kind != MediaKind::other) { ASSERT_EQ(row(m, f.name)->counts, f.counts); }
+    }
+
+    m.startGettingToKnow(id, work->mountPoint());
+    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    for (const auto& f : files) EXPECT_EQ(row(m, f.name)->hash.has_value(), f.inWindow) << f.name.toStdString();
+    EXPECT_EQ(m.knowState(record(m)),
+              "Knows the last 14 days of footage, and anything Veskar has copied or checked");
+
+    m.getToKnowWholeDrive(record(m));
+    EXPECT_TRUE(m.knowsWholeDrive(id));
+    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    for (const auto& f : files) EXPECT_EQ(row(m, f.name)->hash.has_value(), f.inWholeDrive) << f.name.toStdString();
+    EXPECT_FALSE(m.knowsWholeDrive(id));
+    EXPECT_FALSE(m.catalog().setting("know.whole." + id));
+}
+
+// A whole-drive request outlives a job that was stopped (and one that never
+// got to read); only a job that found nothing left deletes it.
+TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
+    REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"old.mov", today.addDays(-100)}}));
+    AppModel& m = start();
+    ModelProbe::setCardWork(m, true);
+    m.getToKnowWholeDrive(record(m));
+    ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(id); }));
+    EXPECT_EQ(m.knowState(record(m)), "Getting to know the whole drive \u00b7 0%");
+
+    m.stopDriveJobs(id);
+    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    EXPECT_FALSE(row(m, "old.mov")->hash);
+    EXPECT_TRUE(m.knowsWholeDrive(id));
+    EXPECT_EQ(m.knowState(record(m)), "Whole drive: carries on next time it's plugged in");
+
+    ModelProbe::setCardWork(m, false);
+    m.startGettingToKnow(id, work->mountPoint());
+    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    EXPECT_TRUE(row(m, "old.mov")->hash);
+    EXPECT_FALSE(m.knowsWholeDrive(id));
+
+    // Asked for a drive that is not a plugged-in working drive: stored, nothing starts.
+    catalogueDrive(m.catalog(), "FAKE-GONE", "FAKE Gone", DriveRole::working);
+    m.refresh();
+    m.getToKnowWholeDrive(*m.drive("FAKE-GONE"));
+    EXPECT_TRUE(m.knowsWholeDrive("FAKE-GONE"));
+    EXPECT_TRUE(ModelProbe::knowJobs(m).empty());
+}
+
+// The user's pause holds the job (and says so) until resumed.
+TEST_F(GettingToKnow, PauseAndResume) {
+    REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"clip.mov", today.addDays(-1)}}));
+    AppModel& m = start();
+    m.pauseGettingToKnow(record(m));
+    m.startGettingToKnow(id, work->mountPoint());
+    ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(id); }));
+    runFor(700);
+    EXPECT_FALSE(row(m, "clip.mov")->hash);
+    EXPECT_EQ(m.knowState(record(m)), "Getting to know the last 14 days \u00b7 0% \u00b7 paused");
+    ASSERT_TRUE(m.gettingToKnowLine(record(m)));
+    EXPECT_TRUE(m.gettingToKnowLine(record(m))->endsWith(" \u00b7 paused"));
+    EXPECT_FALSE(m.knowTimeLeft(id));
+
+    m.resumeGettingToKnow(record(m));
+    EXPECT_FALSE(m.knowPausedByUser().contains(id));
+    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    EXPECT_TRUE(row(m, "clip.mov")->hash);
+    EXPECT_FALSE(m.gettingToKnowLine(record(m)));
+}
+
+// Starts during a run give one more run (however many), and the awaitable waits
+// for it too; a change of days restarts the plugged-in working drives.
+TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
+    REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"first.mov", today.addDays(-1)}}));
+    AppModel& m = start();
+    ModelProbe::setCardWork(m, true);
+    m.startGettingToKnow(id, work->mountPoint());
+    ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(id); }));
+    // A file the running job did not select: only a second run reads it.
+    put(work->mountPoint(), "second.mov", bytes("s", 3000));
+    catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
+    m.startGettingToKnow(id, work->mountPoint());
+    m.startGettingToKnow(id, work->mountPoint());
+    EXPECT_TRUE(ModelProbe::knowAgain(m).contains(id));
+
+    int runsEnded = 0;
+    QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+        if (f == AppModel::Field::drives) ++runsEnded;  // each end refreshes the drives once
+    });
+    ModelProbe::setCardWork(m, false);
+    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    EXPECT_TRUE(ModelProbe::knowJobs(m).empty());
+    EXPECT_TRUE(row(m, "first.mov")->hash);
+    EXPECT_TRUE(row(m, "second.mov")->hash);
+    EXPECT_EQ(runsEnded, 2);
+
+    // Days: a running job is stopped and a new one started after it ended.
+    put(work->mountPoint(), "third.mov", bytes("t", 3000));
+    catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
+    ModelProbe::setCardWork(m, true);
+    m.startGettingToKnow(id, work->mountPoint());
+    ASSERT_TRUE(ModelProbe::knowJobs(m).contains(id));
+    AppModel::Task before = ModelProbe::knowJobs(m).at(id);
+    m.setKnowDays(30);
+    EXPECT_TRUE(before.isCanceled());
+    ASSERT_TRUE(finished(before));
+    ASSERT_TRUE(runUntil([&] { return ModelProbe::knowJobs(m).contains(id); }));
+    EXPECT_FALSE(ModelProbe::knowJobs(m).at(id).isCanceled());
+    EXPECT_EQ(m.knowDays(), 30);
+    ModelProbe::setCardWork(m, false);
+    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    EXPECT_TRUE(row(m, "third.mov")->hash);
+}
+
+// The stored days, read and written.
+TEST_F(GettingToKnow, DaysSetting) {
+    AppModel& m = start();
+    const struct {
+        std::optional<QString> stored;
+        int days;
+    } reads[] = {{std::nullopt, 14}, {"", 14}, {"abc", 14}, {"7x", 14}, {"+7", 7}, {"-3", -3}, {"30", 30}};
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.stored.value_or("(none)").toStdString());
+        m.catalog().setSetting("know.days", r.stored);
+        EXPECT_EQ(m.knowDays(), r.days);
+    }
+    const struct {
+        int set;
+        std::optional<QString> stored;
+    } writes[] = {{30, "30"}, {14, std::nullopt}, {0, "1"}, {-5, "1"}, {1, "1"}};
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.set);
+        m.setKnowDays(w.set);
+        EXPECT_EQ(m.catalog().setting("know.days"), w.stored);
+    }
+}
+
+// What the settings row says, and the time left on the model's clock.
+TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
+    Date now = Date::fromReference(5000);
+    AppModel& m = start([&] { return now; });
+    catalogueDrive(m.catalog(), "W", "FAKE Work", DriveRole::working);
+    m.refresh();
+    const DriveRecord w = *m.drive("W");
+    HeldJob job;
+    ModelProbe::knowJobs(m)["W"] = job.future();
+
+    const struct {
+        const char* name;
+        bool whole, paused;
+        std::optional<DriveScanner::KnowProgress> progress;
+        QString state;
+    } states[] = {
+        {"idle", false, false, std::nullopt,
+         "Knows the last 14 days of footage, and anything Veskar has copied or checked"},
+        {"idle, whole drive asked", true, false, std::nullopt, "Whole drive: carries on next time it's plugged in"},
+        {"running", false, false, DriveScanner::KnowProgress{333, 1000}, "Getting to know the last 14 days \u00b7 33%"},
+        {"running, whole", true, false, DriveScanner::KnowProgress{999, 1000},
+         "Getting to know the whole drive \u00b7 99%"},
+        {"running, paused", false, true, DriveScanner::KnowProgress{0, 0},
+         "Getting to know the last 14 days \u00b7 100% \u00b7 paused"},
+    };
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.name);
+        m.catalog().setSetting("know.whole.W", s.whole ? std::optional<QString>("on") : std::nullopt);
+        ModelProbe::gettingToKnow(m).clear();
+        if (s.progress) ModelProbe::gettingToKnow(m)["W"] = *s.progress;
+        if (s.paused) m.pauseGettingToKnow(w); else m.resumeGettingToKnow(w);
+        EXPECT_EQ(m.knowState(w), s.state);
+    }
+    m.resumeGettingToKnow(w);
+    ModelProbe::gettingToKnow(m).clear();
+
+    // Samples: none until they span 15 s with a gain; only the last 120 s count.
+    const double t0 = now.sinceReference;
+    const struct {
+        double at;
+        int64_t done;
+        std::optional<double> left;
+    } reports[] = {{0, 0, std::nullopt},       {10, 100, std::nullopt}, {14.9, 149, std::nullopt},
+                   // What is left comes from the published progress: 149 (the report
+                   // 0.1 s before was the last one shown).
+                   {15, 150, 85.1},            {20, 150, 85.0 * 20 / 15}, {200, 500, std::nullopt},
+                   {215, 650, 35.0}};
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.at);
+        now = Date::fromReference(t0 + r.at);
+        ModelProbe::knowProgress(m, "W", r.done, 1000);
+        const std::optional<double> left = m.knowTimeLeft("W");
+        ASSERT_EQ(left.has_value(), r.left.has_value());
+        if (left) { EXPECT_NEAR(*left, *r.left, 1e-6); }
+    }
+    // Card work: no estimate, and the line says why.
+    ModelProbe::setCardWork(m, true);
+    EXPECT_FALSE(m.knowTimeLeft("W"));
+    EXPECT_TRUE(m.gettingToKnowLine(w)->endsWith(" \u00b7 waiting for the card"));
+    ModelProbe::setCardWork(m, false);
+
+    // A report after the job's end publishes nothing.
+    ModelProbe::knowJobs(m).clear();
+    ModelProbe::gettingToKnow(m).clear();
+    ModelProbe::knowProgress(m, "W", 1, 2);
+    EXPECT_FALSE(m.gettingToKnow().contains("W"));
+    job.release();
+}
+
+}  // namespace

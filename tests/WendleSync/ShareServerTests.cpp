@@ -1,0 +1,366 @@
+#include "WendleSync/ShareServer.h"
+#include "WendleSync/WendleSync.h"
+
+#include "ShareStandIn.h"
+#include "Support/HostileJson.h"
+#include "WendleCore/Share/ShareFixtures.h"
+
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace wendle;
+using Kind = ShareServer::Problem::Kind;
+using shareStandIn::Recorded;
+using shareStandIn::Scripted;
+using shareStandIn::StandIn;
+
+namespace {
+
+const QString kToken = QStringLiteral("tok_SECRET-abcdefghijklmnopqrstuvwxyz0123456");
+
+// A client of the stand-in over the real network transport, trusting only the
+// fixture's authority; the reach rule is the configuration's own.
+ShareServer clientOf(const QUrl& base, bool online = true) {
+    ShareServer::Network network;
+    network.authorities = shareStandIn::authority();
+    network.mayReach = [](const QUrl& url) {
+        QSettings none(QStringLiteral("/nonexistent/veskar-test.ini"), QSettings::IniFormat);
+        return WendleSync::mayReach(url, none);
+    };
+    return ShareServer(base, online, network);
+}
+
+template <class F>
+std::optional<ShareServer::Problem> problemOf(F&& call) {
+    try {
+        call();
+    } catch (const ShareServer::Problem& p) {
+        return p;
+    }
+    return std::nullopt;
+}
+
+std::string upper(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper().toStdString(); }
+
+bool holdsToken(const Recorded& r) {
+    const std::string token = kToken.toStdString();
+    if (r.path.find(token) != std::string::npos || r.body.find(token) != std::string::npos) return true;
+    for (const auto& [k, v] : r.headers)
+        if (v.find(token) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+// Every call's method, path, content type and exact body bytes as the service
+// receives them; the raw token appears in none of them, only its digest.
+TEST(ShareCalls, SendEachCallsMethodPathAndExactBodyWithoutTheToken) {
+    StandIn service;
+    const ShareServer client = clientOf(service.base());
+    const QUuid board = ShareFixtures::kBoard;
+    const QUuid shot = ShareFixtures::kShot;
+    ShareLink link(ShareFixtures::kLink, kToken, ShareFixtures::at(1'700'000'000));
+    PhoneLink phone(kToken, ShareFixtures::at(1'700'000'000));
+    phone.applied = 0;
+    const QByteArray picture("\xff\xd8 picture bytes", 16);
+    const WebFingerprint hash = WebFingerprint::of(picture);
+    const std::string digest = ShareServer::tokenHash(kToken).toStdString();
+
+    EXPECT_EQ(client.missing({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b")}),
+              (std::vector<QString>{"b", "a", "b"}));
+    client.upload(picture, hash, QStringLiteral("image/jpeg"));
+    EXPECT_TRUE(service.hasMedia(hash.text().toStdString()));
+    EXPECT_EQ(client.missing({hash.text()}), std::vector<QString>{});
+    client.putBoard(ShareFixtures::fullPage());
+    client.putLink(link, board, ShareOptions(true, false, true, std::nullopt));
+    client.revoke(link.id);
+    client.putShootDay(ShareFixtures::fullShootDay(), phone);
+    client.pushTicks(board, {PhoneTick(shot, true, 99, std::nullopt), PhoneTick(shot, false, 5, 1234)});
+    EXPECT_TRUE(client.phoneTicks(board).empty());
+    EXPECT_TRUE(client.activity(board).empty());
+    client.revokeShootDay(board);
+
+    const std::string B = upper(board);
+    const std::string page = JsonKit::dump(ShareFixtures::fullPage().forServer().toJson()).value();
+    const std::string day = JsonKit::dump(ShareFixtures::fullShootDay().forServer().toJson()).value();
+    struct Want {
+        std::string method, path;
+        std::optional<std::string> type;
+        std::string body;
+    };
+    const std::vector<Want> want{
+        {"POST", "/api/media/missing", "application/json", R"({"hashes":["b","a","b"]})"},
+        {"PUT", "/api/media/" + hash.text().toStdString(), "image/jpeg", picture.toStdString()},
+        {"POST", "/api/media/missing", "application/json", "{\"hashes\":[\"" + hash.text().toStdString() + "\"]}"},
+        {"PUT", "/api/boards/" + B, "application/json", page},
+        {"PUT", "/api/links/" + upper(link.id), "application/json",
+         "{\"board\":\"" + B + R"(","options":{"approve":true,"comments":false,"download":true},"password":null,"tokenHash":")" +
+             digest + "\"}"},
+        {"DELETE", "/api/links/" + upper(link.id), std::nullopt, ""},
+        {"PUT", "/api/shootdays/" + B, "application/json",
+         "{\"applied\":0,\"snapshot\":" + day + ",\"tokenHash\":\"" + digest + "\"}"},
+        {"POST", "/api/shootdays/" + B + "/ticks", "application/json",
+         "{\"ticks\":[{\"done\":true,\"shot\":\"" + upper(shot) + "\"},{\"done\":false,\"made\":1234,\"shot\":\"" +
+             upper(shot) + "\"}]}"},
+        {"GET", "/api/shootdays/" + B + "/ticks", std::nullopt, ""},
+        {"GET", "/api/boards/" + B + "/activity", std::nullopt, ""},
+        {"DELETE", "/api/shootdays/" + B, std::nullopt, ""},
+    };
+    const auto got = service.requests();
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(want[i].method + " " + want[i].path);
+        EXPECT_EQ(got[i].method, want[i].method);
+        EXPECT_EQ(got[i].path, want[i].path);
+        EXPECT_EQ(got[i].header("Content-Type"), want[i].type);
+        EXPECT_EQ(got[i].body, want[i].body);
+        EXPECT_FALSE(got[i].header("Cookie"));
+        EXPECT_FALSE(holdsToken(got[i]));
+    }
+
+    // A phone link without `applied` sends no such key; with a password it
+    // sits beside the options.
+    phone.applied = std::nullopt;
+    client.putShootDay(ShareFixtures::fullShootDay(), phone);
+    client.putLink(link, board, ShareOptions(false, true, false, QStringLiteral("pw")));
+    const auto last = service.requests();
+    EXPECT_EQ(last[last.size() - 2].body.find("\"applied\""), std::string::npos);
+    EXPECT_NE(last.back().body.find(R"("password":"pw")"), std::string::npos);
+
+    // The addresses handed out hold the token; they are built, never sent.
+    EXPECT_EQ(client.address(link).toString(), service.base().toString() + "/b/" + kToken);
+    ShareServer other = client;
+    other.setLinkBase(QUrl(QStringLiteral("http://192.168.1.20:8787")));
+    EXPECT_EQ(other.address(phone).toString(), QStringLiteral("http://192.168.1.20:8787/s/") + kToken);
+    EXPECT_EQ(service.requests().size(), last.size());
+}
+
+// Each put of a shoot day sends the newest phone link's digest; the service
+// keeps only that one, so a phone holding an older link is shut out, and a
+// pending switch-off of the older link may be dropped once a newer one is up.
+TEST(ShareCalls, EveryShootDayPutReplacesTheTokenDigest) {
+    StandIn service;
+    const ShareServer client = clientOf(service.base());
+    const ShootDaySnapshot day = ShareFixtures::fullShootDay();
+    const std::string B = upper(day.boardID);
+    client.putShootDay(day, PhoneLink(QStringLiteral("first-token"), Date{}));
+    client.putShootDay(day, PhoneLink(QStringLiteral("second-token"), Date{}));
+    EXPECT_EQ(service.shootDayTokenHash(B), ShareServer::tokenHash(QStringLiteral("second-token")).toStdString());
+}
+
+// The service's statuses and error codes, over the network.
+TEST(ShareCalls, StatusesAndErrorCodesBecomeTheirProblems) {
+    StandIn service;
+    const ShareServer client = clientOf(service.base());
+    const QUuid id = QUuid::createUuid();
+    const std::string path = "/api/links/" + upper(id);
+    struct Row {
+        int status;
+        std::string body;
+        std::optional<ShareServer::Problem> want;  // none: success
+    };
+    const std::vector<Row> rows{
+        {200, "", std::nullopt},
+        {201, "{}", std::nullopt},
+        {204, "", std::nullopt},
+        {200, R"({"error":"TooManyBoards"})", std::nullopt},
+        {404, R"({"error":"TooManyBoards"})", ShareServer::Problem(Kind::notOnServer)},
+        {413, R"({"error":"TooManyBoards"})", ShareServer::Problem(Kind::tooManyBoards)},
+        {413, R"({"error":"StorageFull"})", ShareServer::Problem(Kind::storageFull)},
+        {413, R"({"error":"storagefull"})", ShareServer::Problem(Kind::tooBig)},
+        {413, R"({"error":413})", ShareServer::Problem(Kind::tooBig)},
+        {413, "", ShareServer::Problem(Kind::tooBig)},
+        {413, "not json", ShareServer::Problem(Kind::tooBig)},
+        {429, R"({"error":"StorageFull"})", ShareServer::Problem(Kind::busy)},
+        {302, "", ShareServer::Problem(Kind::unexpected, 302)},
+        {400, R"({"error":"Bad"})", ShareServer::Problem(Kind::unexpected, 400)},
+        {500, "", ShareServer::Problem(Kind::unexpected, 500)},
+        {503, "", ShareServer::Problem(Kind::unexpected, 503)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.status) + " " + row.body);
+        service.script("DELETE", path, Scripted{row.status, row.body, {}}, 1);
+        EXPECT_EQ(problemOf([&] { client.revoke(id); }), row.want);
+    }
+    EXPECT_EQ(ShareServer::Problem(Kind::unexpected, 302).message().toStdString(),
+              "The share server answered oddly (302). Try again in a minute.");
+}
+
+// A redirect is answered as it is: its target is never asked.
+TEST(ShareTransport, ARedirectIsNeverFollowed) {
+    StandIn service;
+    StandIn elsewhere;
+    const QUuid id = QUuid::createUuid();
+    for (int status : {301, 302, 307, 308}) {
+        service.script("DELETE", "/api/links/" + upper(id),
+                       Scripted{status, "", {{"Location", elsewhere.base().toString().toStdString() + "/api/links/" + upper(id)}}},
+                       1);
+        EXPECT_EQ(problemOf([&] { clientOf(service.base()).revoke(id); }), ShareServer::Problem(Kind::unexpected, status));
+    }
+    EXPECT_TRUE(elsewhere.requests().empty());
+}
+
+// Certificates that do not prove the server fail like no connection at all:
+// the request never completes, and nothing is retried in the clear.
+TEST(ShareTransport, AnUntrustedOrMisnamedCertificateSendsNothing) {
+    for (const char* certificate : {"self", "wrongname"}) {
+        SCOPED_TRACE(certificate);
+        StandIn impostor(certificate);
+        EXPECT_EQ(problemOf([&] { clientOf(impostor.base()).revoke(QUuid::createUuid()); }),
+                  ShareServer::Problem(Kind::testServerOff));
+        EXPECT_TRUE(impostor.requests().empty());
+    }
+}
+
+TEST(ShareTransport, AClosedPortIsTheTestServerBeingOff) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    EXPECT_EQ(problemOf([&] { clientOf(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port))).revoke(QUuid()); }),
+              ShareServer::Problem(Kind::testServerOff));
+}
+
+// An answer bigger than any the service sends is refused, whether it comes as
+// it is or packed small (a compression bomb); neither is ever handed on whole.
+TEST(ShareTransport, AHugeAnswerIsRefused) {
+    StandIn service;
+    const std::string huge = "{\"missing\":[\"" + std::string(ShareServer::kReplyLimit + 1024, 'a') + "\"]}";
+    service.script("POST", "/api/media/missing", Scripted{200, huge, {}, "application/octet-stream"}, 1);
+    EXPECT_EQ(problemOf([&] { clientOf(service.base()).missing({}); }), ShareServer::Problem(Kind::unexpected, 200));
+
+    service.script("POST", "/api/media/missing",
+                   Scripted{200, huge, {}}, 1);
+    bool refused = false;
+    try {
+        clientOf(service.base()).missing({});
+    } catch (const ShareServer::Problem&) {
+        refused = true;
+    } catch (const ShareServer::DataProblem&) {
+        refused = true;
+    }
+    EXPECT_TRUE(refused);
+}
+
+// The gate: with sharing off, or an address the reach rule refuses, a real
+// listener sees no connection at all.
+TEST(ShareGate, NothingLeavesWhenSharingIsOffOrTheAddressIsRefused) {
+    for (const char* host : {"127.0.0.1", "127.0.0.2"}) {
+        SCOPED_TRACE(host);
+        QTcpServer listener;
+        ASSERT_TRUE(listener.listen(QHostAddress(QString::fromLatin1(host))));
+        const QUrl base(QStringLiteral("https://%1:%2").arg(QString::fromLatin1(host)).arg(listener.serverPort()));
+        const bool online = std::string(host) != "127.0.0.1";  // the first is off, the second refused
+        EXPECT_EQ(problemOf([&] { clientOf(base, online).revoke(QUuid::createUuid()); }),
+                  ShareServer::Problem(Kind::switchedOff));
+        EXPECT_FALSE(listener.waitForNewConnection(300));
+    }
+    // An injected transport is not asked either while sharing is off.
+    int sent = 0;
+    const ShareServer off(QUrl(QStringLiteral("https://share.example")), false, [&](const ShareServer::Request&) {
+        ++sent;
+        return ShareServer::Reply{200, {}};
+    });
+    EXPECT_EQ(problemOf([&] { off.missing({}); }), ShareServer::Problem(Kind::switchedOff));
+    EXPECT_EQ(sent, 0);
+}
+
+// With an injected transport the reach rule is not asked, and a failing
+// transport is `offline`, or `testServerOff` for this computer in any case.
+TEST(ShareTransport, ATransportFailureNamesOnlyWhereTheServerIs) {
+    const auto failing = [](const ShareServer::Request&) -> ShareServer::Reply {
+        throw std::runtime_error("connection refused by 10.0.0.1:443");
+    };
+    struct Row {
+        const char* base;
+        Kind want;
+    };
+    for (const Row& row : {Row{"https://LOCALHOST:9", Kind::testServerOff}, Row{"http://[::1]:8787", Kind::testServerOff},
+                           Row{"https://share.example", Kind::offline}, Row{"https://127.0.0.2", Kind::offline}}) {
+        SCOPED_TRACE(row.base);
+        const ShareServer client(QUrl(QString::fromLatin1(row.base)), true, failing);
+        EXPECT_FALSE(client.realNetwork());
+        const auto problem = problemOf([&] { client.revoke(QUuid::createUuid()); });
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->kind(), row.want);
+        EXPECT_FALSE(problem->message().contains(u"refused"));
+    }
+}
+
+TEST(ShareServerValues, AddressesDigestsAndEncodingFailures) {
+    EXPECT_EQ(ShareServer::under(QUrl("https://s.example/"), "api/boards/X/activity"),
+              ShareServer::under(QUrl("https://s.example"), "api/boards/X/activity"));
+    EXPECT_EQ(ShareServer::under(QUrl("https://s.example/v1"), "api/x").toString(), "https://s.example/v1/api/x");
+    EXPECT_EQ(ShareServer::under(QUrl("https://s.example"), "api/a?b#c").toString(), "https://s.example/api/a%3Fb%23c");
+    EXPECT_EQ(ShareServer::tokenHash(QString()),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(ShareServer::tokenHash(QStringLiteral("é")).size(), 64);
+
+    // A page that cannot be written is refused before anything is sent.
+    int sent = 0;
+    const ShareServer client(QUrl("https://share.example"), true, [&](const ShareServer::Request&) {
+        ++sent;
+        return ShareServer::Reply{200, {}};
+    });
+    ShareSnapshot page = ShareFixtures::fullPage();
+    page.width = std::nan("");
+    EXPECT_THROW(client.putBoard(page), ShareServer::DataProblem);
+    EXPECT_EQ(sent, 0);
+}
+
+// Damaged answers to the calls that read one fail with the reader's problem,
+// naming where, and never crash.
+TEST(ShareReplies, HostileAnswersFailWithTheirProblem) {
+    const QUuid board = ShareFixtures::kBoard;
+    const auto replying = [](std::string text) {
+        return ShareServer(QUrl("https://share.example"), true, [text](const ShareServer::Request&) {
+            return ShareServer::Reply{200, QByteArray::fromStdString(text)};
+        });
+    };
+    const auto outcome = [&](auto call) {
+        return [&, call](const std::string& text) {
+            HostileJson::Outcome o;
+            try {
+                call(replying(text));
+                o.read = true;
+            } catch (const ShareServer::DataProblem& p) {
+                EXPECT_EQ(p.side(), ShareServer::DataProblem::Side::reply);
+                o.failedAt = p.problem().path;
+            }
+            return o;
+        };
+    };
+    const JsonKit::Json activity = JsonKit::parse(R"({"links":[{"id":"0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9",
+        "opens":["2026-03-14T09:26:53Z"],"openings":[{"at":"2026-03-14T09:26:53Z","device":"phone"}],
+        "replies":[{"kind":"approved","name":"Ana","note":"Yes","at":"2026-03-14T10:00:00Z"}]}]})").value();
+    HostileJson::check(activity, outcome([&](const ShareServer& s) { s.activity(board); }),
+                       HostileJson::nullableAt({"links[].openings", "links[].openings[].device"}));
+    const JsonKit::Json ticks =
+        JsonKit::parse(R"({"ticks":[{"shot":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","done":true,"at":5,"made":4}]})").value();
+    HostileJson::check(ticks, outcome([&](const ShareServer& s) { s.phoneTicks(board); }),
+                       HostileJson::nullableAt({"ticks[].made"}));
+    HostileJson::check(JsonKit::parse(R"({"missing":["a"]})").value(),
+                       outcome([&](const ShareServer& s) { s.missing({}); }), HostileJson::nullableAt({}));
+
+    // The cases the readers must refuse, with where.
+    struct Row {
+        std::string text, failedAt;
+    };
+    for (const Row& row : std::vector<Row>{
+             {R"({"links":[{"id":"0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9","opens":["2026-03-14T09:26:53.5Z"],"replies":[]}]})",
+              "links[0].opens[0]"},
+             {R"({"links":[{"id":"0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9","opens":[]}]})", "links[0].replies"},
+             {R"({"links":[{"id":"0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9","replies":[]}]})", "links[0].opens"},
+         }) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(outcome([&](const ShareServer& s) { s.activity(board); })(row.text).failedAt, row.failedAt);
+    }
+    // Openings are optional: an answer without them reads with none.
+    const auto read = replying(R"({"links":[{"id":"0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9","opens":[],"replies":[]}]})")
+                          .activity(board);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_FALSE(read[0].openings);
+}

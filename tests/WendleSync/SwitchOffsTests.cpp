@@ -1,0 +1,283 @@
+#include "WendleSync/SwitchOffs.h"
+#include "WendleSync/WendleSync.h"
+
+#include "ShareStandIn.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <deque>
+#include <gtest/gtest.h>
+#include <map>
+#include <stdexcept>
+
+using namespace wendle;
+using shareStandIn::Scripted;
+using shareStandIn::StandIn;
+using K = PendingSwitchOff::Kind;
+
+namespace {
+
+std::string upper(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper().toStdString(); }
+
+// Runs the event loop until `done` holds (or ten seconds pass).
+bool waitUntil(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(10000);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// One work at a time per key, as the model's send chains keep them.
+struct SerialChains {
+    std::map<QString, std::deque<std::function<void(std::function<void()>)>>> waiting;
+    std::map<QString, bool> busy;
+    void run(const QString& key, std::function<void(std::function<void()>)> work) {
+        waiting[key].push_back(std::move(work));
+        next(key);
+    }
+    void next(const QString& key) {
+        if (busy[key] || waiting[key].empty()) return;
+        busy[key] = true;
+        auto work = std::move(waiting[key].front());
+        waiting[key].pop_front();
+        work([this, key] {
+            busy[key] = false;
+            next(key);
+        });
+    }
+};
+
+// The switching-off file of a store, written and read as the store does.
+struct ListFile {
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("switching-off.json")); }
+    int saves = 0;
+    bool failing = false;
+    void save(const std::vector<PendingSwitchOff>& list) {
+        if (failing) throw std::runtime_error("The disk is full.");
+        JsonKit::Json j = JsonKit::Json::array();
+        for (const auto& e : list) j.push_back(e.toJson());
+        QSaveFile f(path());
+        if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write");
+        f.write(QByteArray::fromStdString(JsonKit::dump(j).value()));
+        if (!f.commit()) throw std::runtime_error("cannot write");
+        ++saves;
+    }
+    std::vector<PendingSwitchOff> load() const {
+        QFile f(path());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QByteArray bytes = f.readAll();
+        auto list = JsonKit::readText<std::vector<PendingSwitchOff>>(std::string_view(bytes.constData(), bytes.size()));
+        return list ? *list : std::vector<PendingSwitchOff>{};
+    }
+};
+
+// The switch-offs over the real client and a stand-in service, with a clock
+// whose waits the test ends by hand.
+struct Rig {
+    StandIn service;
+    ListFile file;
+    SerialChains chains;
+    std::vector<double> waits;
+    std::function<void()> wake;
+    std::vector<QString> problems;
+    std::map<QUuid, PhoneLink> phones;
+    bool online = true;
+    std::unique_ptr<SwitchOffs> offs;
+
+    void start(std::vector<PendingSwitchOff> saved = {}, bool live = true) {
+        SwitchOffs::Seams seams;
+        seams.shareServer = [this] {
+            ShareServer::Network network;
+            network.authorities = shareStandIn::authority();
+            network.mayReach = [](const QUrl& url) { return WendleSync::isThisMac(url); };
+            return ShareServer(service.base(), online, network);
+        };
+        seams.phoneLink = [this](const QUuid& board) -> std::optional<PhoneLink> {
+            auto it = phones.find(board);
+            return it == phones.end() ? std::nullopt : std::optional(it->second);
+        };
+        seams.chained = [this](const QString& key, auto work) { chains.run(key, std::move(work)); };
+        seams.problem = [this](const QString& p) { problems.push_back(p); };
+        seams.save = [this](const auto& list) { file.save(list); };
+        seams.after = [this](double seconds, std::function<void()> w) {
+            waits.push_back(seconds);
+            wake = std::move(w);
+        };
+        offs = std::make_unique<SwitchOffs>(std::move(saved), seams, live);
+    }
+    // Runs one pass to its end.
+    void pass() {
+        bool ended = false;
+        offs->retrySwitchOffs([&] { ended = true; });
+        ASSERT_TRUE(waitUntil([&] { return ended; }));
+    }
+    // Ends the waiting timer and lets its pass run to its end.
+    void fire() {
+        ASSERT_TRUE(wake);
+        const std::size_t before = service.requests().size();
+        auto w = std::move(wake);
+        wake = nullptr;
+        w();
+        ASSERT_TRUE(waitUntil([&] { return !offs->retryWaiting() || service.requests().size() > before; }));
+        ASSERT_TRUE(waitUntil([&] { return wake || offs->switchingOff().empty(); }));
+    }
+    std::vector<std::string> calls() const {
+        std::vector<std::string> out;
+        for (const auto& r : service.requests()) out.push_back(r.method + " " + r.path);
+        return out;
+    }
+};
+
+PendingSwitchOff client(const QUuid& link, const QUuid& board, double since = 800'000'000) {
+    return PendingSwitchOff(K::clientLink, link, board, Date::fromReference(since));
+}
+PendingSwitchOff phone(const QUuid& board, double since = 800'000'000) {
+    return PendingSwitchOff(K::phoneLink, board, board, Date::fromReference(since));
+}
+
+}  // namespace
+
+// A client link switched off while online: one DELETE at once, then the entry
+// is gone from the list and from the file.
+TEST(SwitchOffs, OneDeleteThenTheEntryIsRemovedAndTheFileRewritten) {
+    Rig rig;
+    const QUuid link = QUuid::createUuid(), board = QUuid::createUuid();
+    rig.service.putLinkState(upper(link), "digest");
+    rig.start();
+    rig.offs->queueSwitchOff(client(link, board));
+    EXPECT_EQ(rig.file.load(), std::vector{client(link, board)});
+    EXPECT_TRUE(rig.offs->isSwitchingOff(K::clientLink, board));
+    ASSERT_TRUE(waitUntil([&] { return rig.offs->switchingOff().empty(); }));
+    EXPECT_EQ(rig.calls(), std::vector<std::string>{"DELETE /api/links/" + upper(link)});
+    EXPECT_FALSE(rig.service.linkTokenHash(upper(link)));
+    EXPECT_EQ(rig.file.saves, 2);
+    EXPECT_TRUE(rig.file.load().empty());
+    EXPECT_TRUE(rig.waits.empty());
+}
+
+// While the service is down the passes come after 30, 60, 120, 240, 480 and
+// then 600 seconds; once the list is empty the next failure waits 30 again.
+// A 404 counts as switched off.
+TEST(SwitchOffs, BackOffWhileTheServiceIsDownAndA404CountsAsDone) {
+    Rig rig;
+    const QUuid link = QUuid::createUuid(), board = QUuid::createUuid();
+    const std::string path = "/api/links/" + upper(link);
+    rig.service.script("DELETE", path, Scripted{503, "", {}}, 7);
+    rig.service.putLinkState(upper(link), "digest");
+    rig.start();
+    rig.offs->queueSwitchOff(client(link, board));
+    ASSERT_TRUE(waitUntil([&] { return bool(rig.wake); }));
+    for (int i = 0; i < 6; ++i) rig.fire();
+    EXPECT_EQ(rig.waits, (std::vector<double>{30, 60, 120, 240, 480, 600, 600}));
+    EXPECT_EQ(rig.offs->switchingOff().size(), 1u);
+    EXPECT_TRUE(rig.problems.empty());
+
+    rig.fire();  // the eighth DELETE finds the service back
+    EXPECT_TRUE(rig.offs->switchingOff().empty());
+    EXPECT_EQ(rig.calls().size(), 8u);
+    EXPECT_EQ(rig.offs->switchOffWait(), 30);
+
+    // An unknown link answers 404: done.
+    const QUuid gone = QUuid::createUuid();
+    rig.offs->queueSwitchOff(client(gone, board));
+    ASSERT_TRUE(waitUntil([&] { return rig.offs->switchingOff().empty(); }));
+    EXPECT_EQ(rig.waits.size(), 7u);
+
+    // A new failure starts from 30 again.
+    const QUuid stuck = QUuid::createUuid();
+    rig.service.script("DELETE", "/api/links/" + upper(stuck), Scripted{429, "", {}});
+    rig.offs->queueSwitchOff(client(stuck, board));
+    ASSERT_TRUE(waitUntil([&] { return rig.waits.size() == 8; }));
+    EXPECT_EQ(rig.waits.back(), 30);
+}
+
+// A phone link's entry is moot once a newer link that is on has been sent (the
+// service replaced the day and its digest); in every other case the old shoot
+// day is deleted.
+TEST(SwitchOffs, APhoneEntryIsDroppedOnlyWhenANewerLinkWasSent) {
+    struct Row {
+        const char* what;
+        std::optional<PhoneLink> link;
+        bool deletes;
+    };
+    PhoneLink sent(QStringLiteral("t"), Date{});
+    sent.sent = Date::fromReference(1);
+    PhoneLink unsent(QStringLiteral("t"), Date{});
+    PhoneLink offAndSent = sent;
+    offAndSent.revoked = Date::fromReference(2);
+    for (const Row& row : {Row{"on and sent", sent, false}, Row{"on, never sent", unsent, true},
+                           Row{"off", offAndSent, true}, Row{"no board", std::nullopt, true}}) {
+        SCOPED_TRACE(row.what);
+        Rig rig;
+        const QUuid board = QUuid::createUuid();
+        rig.service.putShootDayState(upper(board), "old digest");
+        if (row.link) rig.phones[board] = *row.link;
+        rig.start();
+        rig.offs->queueSwitchOff(phone(board));
+        ASSERT_TRUE(waitUntil([&] { return rig.offs->switchingOff().empty(); }));
+        EXPECT_EQ(rig.calls(), row.deletes ? std::vector<std::string>{"DELETE /api/shootdays/" + upper(board)}
+                                           : std::vector<std::string>{});
+        EXPECT_EQ(rig.service.shootDayTokenHash(upper(board)).has_value(), !row.deletes);
+    }
+}
+
+// Switched off, on and off again before the service heard: one entry, the
+// later. With sharing off nothing is tried or scheduled.
+TEST(SwitchOffs, QueueingALinkAgainLeavesOneEntry) {
+    Rig rig;
+    rig.online = false;
+    const QUuid board = QUuid::createUuid(), other = QUuid::createUuid();
+    rig.start();
+    rig.offs->queueSwitchOff(phone(board, 1));
+    rig.offs->queueSwitchOff(client(QUuid::createUuid(), other, 2));
+    rig.offs->queueSwitchOff(phone(board, 3));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rig.offs->switchingOff().size(), 2u);
+    EXPECT_EQ(rig.offs->switchingOff()[1], phone(board, 3));
+    EXPECT_EQ(rig.file.load(), rig.offs->switchingOff());
+    EXPECT_TRUE(rig.service.requests().empty());
+    EXPECT_TRUE(rig.waits.empty());
+}
+
+// Entries saved by an earlier run are worked off by the first pass; one that
+// fails does not stop the other, and stays for the next pass.
+TEST(SwitchOffs, TheListIsWorkedOffAfterARestart) {
+    Rig rig;
+    const QUuid failing = QUuid::createUuid(), fine = QUuid::createUuid(), board = QUuid::createUuid();
+    rig.file.save({client(failing, board), phone(fine)});
+    rig.service.script("DELETE", "/api/links/" + upper(failing), Scripted{500, "", {}});
+    rig.service.putShootDayState(upper(fine), "digest");
+    rig.start(rig.file.load());
+    rig.pass();
+    EXPECT_EQ(rig.calls(), (std::vector<std::string>{"DELETE /api/links/" + upper(failing),
+                                                      "DELETE /api/shootdays/" + upper(fine)}));
+    EXPECT_EQ(rig.offs->switchingOff(), std::vector{client(failing, board)});
+    EXPECT_EQ(rig.file.load(), std::vector{client(failing, board)});
+    EXPECT_EQ(rig.waits, std::vector<double>{30});
+}
+
+// A model that is not the live one retries only when something is queued; a
+// failing save is shown and the entry is still tried.
+TEST(SwitchOffs, NoTimerOffTheLiveModelAndAFailedSaveIsShown) {
+    Rig rig;
+    rig.file.failing = true;
+    const QUuid link = QUuid::createUuid(), board = QUuid::createUuid();
+    rig.service.script("DELETE", "/api/links/" + upper(link), Scripted{503, "", {}});
+    rig.start({}, false);
+    rig.offs->queueSwitchOff(client(link, board));
+    ASSERT_TRUE(waitUntil([&] { return rig.service.requests().size() == 1; }));
+    rig.pass();
+    EXPECT_TRUE(rig.waits.empty());
+    EXPECT_EQ(rig.offs->switchingOff().size(), 1u);
+    ASSERT_FALSE(rig.problems.empty());
+    EXPECT_EQ(rig.problems.front(), QStringLiteral("Couldn't save: The disk is full."));
+}
