@@ -249,9 +249,10 @@ void Storage::IncomingFile::append(const QByteArray& bytes) {
     if (done_) failWith(EBADF, url_);
     const off_t before = ::lseek(file_.get(), 0, SEEK_END);
     if (const int e = SafeFiles::writeAll(file_.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
-        if (before >= 0 && ::ftruncate(file_.get(), before) != 0) {
-            // What was written of this piece stays; finish(size:) then refuses the file.
-        }
+        // Back to what was written before this piece; should that fail too, the
+        // file's length no longer matches `written` and finish refuses it.
+        if (before >= 0 && ::ftruncate(file_.get(), before) != 0)
+            qCWarning(lcStore) << "a received file could not be cut back after a failed write:" << url_;
         failWith(e, url_);
     }
     written_ += bytes.size();

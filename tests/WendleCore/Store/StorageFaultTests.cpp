@@ -87,19 +87,30 @@ TEST_F(StoreTest, BoardFileIsAlwaysTheOldListOrTheNewOneWhenTheWriterIsKilled) {
     open()->saveBoards(a);
     const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
     std::mt19937 random(7);
-    std::uniform_int_distribution<long> pause(0, 5 * oneSave.count() + 20000);
+    std::uniform_int_distribution<long> pause(0, oneSave.count());
     int sawA = 0, sawB = 0;
     for (int round = 0; round < 16; ++round) {
+        // The child tells each finished save: the kill lands after 0 to 3 of them, anywhere in the next.
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(done[0]);
             Storage store(rootPath, parent, seal);
-            for (int i = 0;; ++i) store.saveBoards(i % 2 ? a : b);
+            for (int i = 0;; ++i) {
+                store.saveBoards(i % 2 ? a : b);
+                if (::write(done[1], "s", 1) != 1) ::_exit(1);
+            }
         }
+        ::close(done[1]);
+        char note = 0;
+        for (int saves = 0; saves < round % 4; ++saves) ASSERT_EQ(::read(done[0], &note, 1), 1);
         ::usleep(static_cast<useconds_t>(pause(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ::close(done[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
         auto store = open();
         const std::vector<Board> loaded = store->loadBoards();
