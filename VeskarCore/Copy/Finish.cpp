@@ -1,4 +1,5 @@
 #include "VeskarCore/Files/Fingerprint.h"
+#include "Common/SafeFiles.h"
 #include "VeskarCore/Copy/Private/Log.h"
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Copy/Private/Steps.h"
@@ -17,9 +18,6 @@
 namespace VerifiedCopy {
 
 namespace {
-
-QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
-
 
 constexpr int64_t readBackChunk = 8388608;
 constexpr int64_t tailChunk = 4194304;
@@ -208,12 +206,7 @@ std::optional<QString> discard(Written& w) {
     return w.file->discard();
 }
 
-void syncFolder(const QString& path) {
-    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+void syncFolder(const QString& path) { SafeFiles::syncFolder(path); }
 
 Proven proveOne(Written& w, const Item& item, const Plan& plan, const Tuning& tuning) {
     // Every failure before the file is named: stop the read-back, remove the

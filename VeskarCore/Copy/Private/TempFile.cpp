@@ -1,5 +1,7 @@
 #include "VeskarCore/Copy/Private/TempFile.h"
 
+#include "Common/SafeFiles.h"
+
 #include "VeskarCore/Copy/Private/Engine.h"
 #include "VeskarCore/Copy/Private/Log.h"
 #include "VeskarCore/Copy/Private/Seam.h"
@@ -25,9 +27,8 @@ QByteArray procPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); 
 
 // The file system keeps no unnamed files (or is too old to know the flag).
 bool noUnnamedFiles(int e) { return e == EOPNOTSUPP || e == ENOTSUP || e == EISDIR || e == EINVAL; }
-// The file system cannot rename without replacing, or has no hard links.
-bool cannotDoIt(int e) { return e == EINVAL || e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS; }
-bool noHardLinks(int e) { return cannotDoIt(e) || e == EPERM || e == EMLINK || e == EXDEV; }
+using SafeFiles::cannotDoIt;
+using SafeFiles::noHardLinks;
 
 Details about(const Item& item, const Plan& plan) { return {.path = item.destination(), .drive = plan.target.name}; }
 

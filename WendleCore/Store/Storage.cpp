@@ -1,0 +1,484 @@
+#include "WendleCore/Store/Storage.h"
+
+#include "Common/JsonKit.h"
+#include "Platform/Folders.h"
+#include "WendleCore/Store/PasswordSeal.h"
+#include "WendleCore/Store/StoreLog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcStore, "wendle.store")
+
+namespace wendle {
+
+namespace {
+
+const QString kBoards = QStringLiteral("boards.json");
+const QString kBackup = QStringLiteral("boards.json.bak");
+const QString kLayouts = QStringLiteral("layouts.json");
+const QString kSettings = QStringLiteral("settings.json");
+const QString kSwitchOffs = QStringLiteral("switching-off.json");
+const QString kNamePrefix = QStringLiteral("veskar wendle");
+
+QByteArray encoded(const QString& s) { return QFile::encodeName(s); }
+
+[[noreturn]] void failWith(int e, const QString& path) {
+    throw std::system_error(e, std::generic_category(), path.toStdString());
+}
+
+Storage::Problem outside(const QString& path) { return {Storage::Problem::Kind::outsideFolder, path}; }
+
+// A name no one else picks: the final name hidden behind a dot, with a random tail.
+QByteArray hiddenName(const QByteArray& name, const char* what) {
+    return "." + name + "." + what + "-" + PasswordSeal::randomBytes(6).toHex();
+}
+
+// The link password inside a board's JSON, if it has one.
+JsonKit::Json* passwordIn(JsonKit::Json& board) {
+    if (!board.is_object()) return nullptr;
+    auto share = board.find("share");
+    if (share == board.end() || !share->is_object()) return nullptr;
+    auto options = share->find("options");
+    if (options == share->end() || !options->is_object()) return nullptr;
+    auto password = options->find("password");
+    if (password == options->end() || !password->is_string()) return nullptr;
+    return &*password;
+}
+
+std::string dumpOrThrow(const JsonKit::Json& j, JsonKit::Layout layout = JsonKit::Layout::compact) {
+    auto text = JsonKit::dump(j, layout);
+    if (!text) throw std::invalid_argument("cannot be written as JSON: " + text.problem().text().toStdString());
+    return std::move(text).value();
+}
+
+QString seconds() { return QString::number(QDateTime::currentSecsSinceEpoch()); }
+
+}  // namespace
+
+const char* Storage::Problem::what() const noexcept {
+    switch (kind) {
+    case Kind::refusedFolder: return "refused store folder";
+    case Kind::outsideFolder: return "path outside the store's folder";
+    case Kind::boardsNotRead: return "the board file was not read, so it is not replaced";
+    }
+    return "store problem";
+}
+
+const char* Storage::VideoCopyProblem::what() const noexcept {
+    return kind == Kind::noSpace ? "not enough free space for the video copy" : "the video could not be copied";
+}
+
+// ---- making the store ----
+
+std::shared_ptr<Storage> Storage::named(const QString& name, std::shared_ptr<PasswordSeal> seal) {
+    if (!name.startsWith(kNamePrefix) || name.contains(u'/')) throw Problem(Problem::Kind::refusedFolder, name);
+    const QString parent = QDir::cleanPath(Platform::dataHome());
+    // A fresh account may have no data folder yet; it is the user's own, made private.
+    if (!QFileInfo::exists(parent)) {
+        QDir().mkpath(parent);
+        QFile::setPermissions(parent, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return std::make_shared<Storage>(parent + u'/' + name, parent, std::move(seal));
+}
+
+std::shared_ptr<Storage> Storage::temporary(std::shared_ptr<PasswordSeal> seal) {
+    QString parent = qEnvironmentVariable("TMPDIR");
+    if (parent.isEmpty() || !QDir::isAbsolutePath(parent)) parent = QStringLiteral("/tmp");
+    parent = QDir::cleanPath(parent);
+    const QString folder =
+        parent + QStringLiteral("/veskar-wendle-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return std::make_shared<Storage>(folder, parent, std::move(seal));
+}
+
+Storage::Storage(const QString& folder, const QString& parent, std::shared_ptr<PasswordSeal> seal)
+    : seal_(seal ? std::move(seal) : PasswordSeal::standard()) {
+    const QString f = QDir::cleanPath(folder);
+    const QString p = QDir::cleanPath(parent);
+    const qsizetype slash = f.lastIndexOf(u'/');
+    const QString fParent = slash == 0 ? QStringLiteral("/") : f.left(slash);
+    if (!QDir::isAbsolutePath(f) || slash < 0 || f == QLatin1String("/") || fParent != p)
+        throw Problem(Problem::Kind::refusedFolder, f);
+    root_ = f;
+    openRoot();
+    ensureFolder(mediaFolder());
+}
+
+Storage::~Storage() = default;
+
+QString Storage::checkInside(const QString& path) const {
+    const QString clean = QDir::cleanPath(path);
+    if (!clean.startsWith(root_ + u'/')) throw outside(clean);
+    return clean;
+}
+
+QString Storage::relativeOf(const QString& checkedPath) const { return checkedPath.mid(root_.size() + 1); }
+
+void Storage::ensureFolder(const QString& path) const {
+    if (QDir::cleanPath(path) != root_) openFolder(path, true);
+}
+
+void Storage::openRoot() {
+    const QByteArray r = encoded(root_);
+    if (::mkdir(r.constData(), 0700) != 0 && errno != EEXIST) failWith(errno, root_);
+    SafeFiles::Fd fd(::open(r.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.ok()) {
+        const int e = errno;
+        struct stat st {};
+        if (::lstat(r.constData(), &st) == 0 && S_ISLNK(st.st_mode)) throw outside(root_);
+        failWith(e, root_);
+    }
+    struct stat st {};
+    // Link tokens and passwords live here: the folder is the user's alone.
+    if (::fstat(fd.get(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::fchmod(fd.get(), 0700);
+    rootFd_ = std::move(fd);
+}
+
+SafeFiles::Fd Storage::openFolder(const QString& path, bool make) const {
+    const QString checked = checkInside(path);
+    SafeFiles::Fd at(::fcntl(rootFd_.get(), F_DUPFD_CLOEXEC, 0));
+    if (!at.ok()) failWith(errno, root_);
+    for (const QString& step : relativeOf(checked).split(u'/')) {
+        const QByteArray s = encoded(step);
+        if (make && ::mkdirat(at.get(), s.constData(), 0700) != 0 && errno != EEXIST) failWith(errno, checked);
+        SafeFiles::Fd next(::openat(at.get(), s.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.ok()) {
+            const int e = errno;
+            struct stat st {};
+            if (::fstatat(at.get(), s.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+                throw outside(checked);
+            failWith(e, checked);
+        }
+        at = std::move(next);
+    }
+    return at;
+}
+
+Storage::Place Storage::placeOf(const QString& checkedPath, bool makeFolders) const {
+    const QString rel = relativeOf(checkedPath);
+    const qsizetype slash = rel.lastIndexOf(u'/');
+    Place place;
+    place.name = encoded(rel.mid(slash + 1));
+    if (slash < 0) {
+        place.folder = SafeFiles::Fd(::fcntl(rootFd_.get(), F_DUPFD_CLOEXEC, 0));
+        if (!place.folder.ok()) failWith(errno, root_);
+    } else {
+        place.folder = openFolder(root_ + u'/' + rel.left(slash), makeFolders);
+    }
+    return place;
+}
+
+// ---- writing ----
+
+void Storage::writeAtomically(const QString& fileName, const std::string& bytes) const {
+    const QString target = checkInside(root_ + u'/' + fileName);
+    Place place = placeOf(target, false);
+    const QByteArray temp = hiddenName(place.name, "saving");
+    SafeFiles::Fd fd(::openat(place.folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              0600));
+    if (!fd.ok()) failWith(errno, target);
+    int e = SafeFiles::writeAll(fd.get(), bytes.data(), bytes.size());
+    if (e == 0 && ::fsync(fd.get()) != 0) e = errno;
+    if (const int c = fd.reset(); e == 0) e = c;
+    if (e == 0 && ::renameat(place.folder.get(), temp.constData(), place.folder.get(), place.name.constData()) != 0)
+        e = errno;
+    if (e != 0) {
+        ::unlinkat(place.folder.get(), temp.constData(), 0);
+        failWith(e, target);
+    }
+    if (const int s = SafeFiles::syncFolder(place.folder.get()))
+        qCWarning(lcStore) << "syncing the store's folder after writing" << fileName << "failed:" << strerror(s);
+}
+
+void Storage::writeNew(const QString& checkedPath, const QByteArray& bytes) const {
+    Place place = placeOf(checkedPath, false);
+    const QByteArray temp = hiddenName(place.name, "part");
+    SafeFiles::Fd fd(::openat(place.folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              0600));
+    if (!fd.ok()) failWith(errno, checkedPath);
+    int e = SafeFiles::writeAll(fd.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (e == 0 && ::fsync(fd.get()) != 0) e = errno;
+    if (const int c = fd.reset(); e == 0) e = c;
+    if (e == 0) e = SafeFiles::renameNoReplace(place.folder.get(), temp.constData(), place.folder.get(),
+                                               place.name.constData());
+    if (e != 0) {
+        ::unlinkat(place.folder.get(), temp.constData(), 0);
+        failWith(e, checkedPath);
+    }
+    SafeFiles::syncFolder(place.folder.get());
+}
+
+std::optional<QByteArray> Storage::readFile(const QString& fileName) const {
+    const QByteArray name = encoded(fileName);
+    SafeFiles::Fd fd(::openat(rootFd_.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.ok()) {
+        if (errno == ENOENT) return std::nullopt;
+        failWith(errno, root_ + u'/' + fileName);
+    }
+    QByteArray out;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) out.reserve(static_cast<qsizetype>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failWith(errno, root_ + u'/' + fileName);
+        }
+        if (n == 0) break;
+        out.append(buffer, n);
+    }
+    return out;
+}
+
+QString Storage::copyAside(const QString& stem, const QByteArray& bytes) {
+    const QString base = stem + QStringLiteral("-unreadable-") + seconds();
+    for (int i = 1; i <= 100; ++i) {
+        const QString name = base + (i == 1 ? QString() : u'-' + QString::number(i)) + QStringLiteral(".json");
+        try {
+            writeNew(checkInside(root_ + u'/' + name), bytes);
+            return name;
+        } catch (const std::system_error& e) {
+            if (e.code() != std::errc::file_exists) {
+                qCWarning(lcStore) << "setting aside the unreadable" << stem << "file failed:" << e.what();
+                return {};
+            }
+        }
+    }
+    return {};
+}
+
+// ---- boards ----
+
+std::string Storage::boardText(const Board& board) const {
+    JsonKit::Json j = board.toJson();
+    if (JsonKit::Json* password = passwordIn(j)) {
+        const auto& text = password->get_ref<const std::string&>();
+        bool keep;
+        {
+            std::lock_guard guard(lock_);
+            keep = stillSealed_.count(text) > 0;
+        }
+        if (!keep) *password = seal_->seal(QString::fromStdString(text)).toStdString();
+    }
+    return dumpOrThrow(j);
+}
+
+std::optional<Storage::Decoded> Storage::decodeBoards(const QByteArray& bytes) {
+    auto parsed = JsonKit::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!parsed || !parsed->is_array()) return std::nullopt;
+    Decoded out;
+    std::vector<std::string> unopened;
+    for (JsonKit::Json& element : parsed.value()) {
+        std::optional<std::string> sealed;
+        if (JsonKit::Json* password = passwordIn(element)) {
+            const QString text = QString::fromStdString(password->get_ref<const std::string&>());
+            if (PasswordSeal::looksSealed(text)) {
+                if (auto plain = seal_->open(text)) {
+                    sealed = text.toStdString();
+                    *password = plain->toStdString();
+                } else {
+                    unopened.push_back(text.toStdString());  // stays sealed, written back as it is
+                }
+            }
+        }
+        auto board = JsonKit::read<Board>(element);
+        if (board) {
+            out.boards.push_back(std::move(board).value());
+            continue;
+        }
+        if (sealed) *passwordIn(element) = *sealed;  // kept entries keep their sealed password
+        auto text = JsonKit::dump(element);
+        if (text) out.kept.push_back(std::move(text).value());
+    }
+    std::lock_guard guard(lock_);
+    stillSealed_.insert(unopened.begin(), unopened.end());
+    return out;
+}
+
+std::vector<Board> Storage::loadBoards() {
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = readFile(kBoards);
+    } catch (...) {
+        boardsUnread_ = true;  // saving now would replace boards no one has read
+        throw;
+    }
+    if (!bytes) {
+        boardsUnread_ = false;
+        return {};
+    }
+    if (auto decoded = decodeBoards(*bytes)) {
+        const int kept = static_cast<int>(decoded->kept.size());
+        {
+            std::lock_guard guard(lock_);
+            keptBoards_ = std::move(decoded->kept);
+        }
+        loadProblem_ = kept > 0 ? std::optional(LoadProblem::boardsKept(kept)) : std::nullopt;
+        boardsUnread_ = false;
+        if (decoded->boards.empty() && kept == 0) return {};
+        try {
+            writeAtomically(kBackup, bytes->toStdString());
+        } catch (const std::exception& e) {
+            qCWarning(lcStore) << "refreshing the backup of the boards failed:" << e.what();
+        }
+        return std::move(decoded->boards);
+    }
+
+    const QString aside = QStringLiteral("boards-unreadable-") + seconds() + QStringLiteral(".json");
+    try {
+        writeNew(checkInside(root_ + u'/' + aside), *bytes);
+    } catch (...) {
+        boardsUnread_ = true;
+        throw;
+    }
+    boardsUnread_ = false;  // its bytes are safe: the next save may replace it
+    std::optional<QByteArray> backup;
+    try {
+        backup = readFile(kBackup);
+    } catch (const std::exception& e) {
+        qCWarning(lcStore) << "the backup of the boards cannot be read:" << e.what();
+    }
+    std::optional<Decoded> restored = backup ? decodeBoards(*backup) : std::nullopt;
+    if (!restored) {
+        loadProblem_ = LoadProblem::fileSetAside(aside, false);
+        return {};
+    }
+    {
+        std::lock_guard guard(lock_);
+        keptBoards_ = std::move(restored->kept);
+    }
+    loadProblem_ = LoadProblem::fileSetAside(aside, true);
+    return std::move(restored->boards);
+}
+
+void Storage::saveBoards(const std::vector<Board>& boards) {
+    if (boardsUnread_) throw Problem(Problem::Kind::boardsNotRead, root_ + u'/' + kBoards);
+    std::vector<std::string> kept;
+    {
+        std::lock_guard guard(lock_);
+        kept = keptBoards_;
+    }
+    std::string out = "[";
+    bool first = true;
+    auto add = [&](const std::string& text) {
+        if (!first) out += ',';
+        out += text;
+        first = false;
+    };
+    for (const Board& b : boards) add(boardText(b));
+    for (const std::string& k : kept) add(k);
+    out += ']';
+    writeAtomically(kBoards, out);
+}
+
+bool Storage::keptBoardsUse(const QString& text) const {
+    const std::string needle = text.toStdString();
+    std::lock_guard guard(lock_);
+    for (const std::string& k : keptBoards_)
+        if (k.find(needle) != std::string::npos) return true;
+    return false;
+}
+
+std::vector<std::string> Storage::keptBoards() const {
+    std::lock_guard guard(lock_);
+    return keptBoards_;
+}
+
+// ---- layouts, settings, switch-offs ----
+
+namespace {
+
+std::optional<QByteArray> readQuietly(const Storage& store, const std::function<std::optional<QByteArray>()>& read,
+                                      const QString& name) {
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        qCWarning(lcStore) << "reading" << name << "in" << store.root() << "failed:" << e.what();
+        return std::nullopt;
+    }
+}
+
+std::string_view view(const QByteArray& b) { return {b.constData(), static_cast<std::size_t>(b.size())}; }
+
+}  // namespace
+
+std::vector<SavedLayout> Storage::loadLayouts() {
+    const auto bytes = readQuietly(*this, [&] { return readFile(kLayouts); }, kLayouts);
+    if (!bytes) return {};
+    auto layouts = JsonKit::readText<std::vector<SavedLayout>>(view(*bytes));
+    if (layouts) return std::move(layouts).value();
+    qCWarning(lcStore) << "the saved layouts cannot be read:" << layouts.problem().text();
+    if (!bytes->isEmpty()) {
+        const QString copy = copyAside(QStringLiteral("layouts"), *bytes);
+        std::lock_guard guard(lock_);
+        setAside_.push_back({kLayouts, copy, 0});
+    }
+    return {};
+}
+
+void Storage::saveLayouts(const std::vector<SavedLayout>& layouts) {
+    writeAtomically(kLayouts, dumpOrThrow(JsonKit::put(layouts)));
+}
+
+StudioSettings Storage::loadSettings() {
+    const auto bytes = readQuietly(*this, [&] { return readFile(kSettings); }, kSettings);
+    if (!bytes) return {};
+    auto settings = JsonKit::readText<StudioSettings>(view(*bytes));
+    if (settings) return std::move(settings).value();
+    qCWarning(lcStore) << "the studio settings cannot be read:" << settings.problem().text();
+    if (!bytes->isEmpty()) {
+        const QString copy = copyAside(QStringLiteral("settings"), *bytes);
+        std::lock_guard guard(lock_);
+        setAside_.push_back({kSettings, copy, 0});
+    }
+    return {};
+}
+
+void Storage::saveSettings(const StudioSettings& settings) {
+    writeAtomically(kSettings, dumpOrThrow(settings.toJson(), JsonKit::Layout::indented));
+}
+
+std::vector<PendingSwitchOff> Storage::loadSwitchOffs() {
+    const auto bytes = readQuietly(*this, [&] { return readFile(kSwitchOffs); }, kSwitchOffs);
+    if (!bytes) return {};
+    auto parsed = JsonKit::parse(view(*bytes));
+    std::vector<PendingSwitchOff> out;
+    int dropped = 0;
+    const bool whole = parsed && parsed->is_array();
+    if (whole) {
+        // One by one: a forgotten switch-off would leave a link live on the service.
+        for (const JsonKit::Json& element : *parsed) {
+            auto one = JsonKit::read<PendingSwitchOff>(element);
+            if (one) out.push_back(std::move(one).value());
+            else ++dropped;
+        }
+    }
+    if ((!whole || dropped > 0) && !bytes->isEmpty()) {
+        qCWarning(lcStore) << "switch-offs that cannot be read:" << (whole ? QString::number(dropped) : QStringLiteral("all"));
+        const QString copy = copyAside(QStringLiteral("switching-off"), *bytes);
+        std::lock_guard guard(lock_);
+        setAside_.push_back({kSwitchOffs, copy, dropped});
+    }
+    return out;
+}
+
+void Storage::saveSwitchOffs(const std::vector<PendingSwitchOff>& switchOffs) {
+    writeAtomically(kSwitchOffs, dumpOrThrow(JsonKit::put(switchOffs)));
+}
+
+std::vector<Storage::SetAside> Storage::setAside() const {
+    std::lock_guard guard(lock_);
+    return setAside_;
+}
+
+}  // namespace wendle

@@ -1,0 +1,250 @@
+#pragma once
+#include "Common/SafeFiles.h"
+#include "WendleCore/Board/Board.h"
+#include "WendleCore/Board/SavedLayout.h"
+#include "WendleCore/Production/StudioSettings.h"
+#include "WendleCore/Share/PendingSwitchOff.h"
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace wendle {
+
+class PasswordSeal;
+
+// The planning area's file store: one folder holding every board
+// (boards.json, its backup and set-aside copies), the saved layouts, the
+// studio settings, the share links still to be switched off, and the folders
+// of stored pictures (media), video copies (videos) and web copies
+// (share-cache).
+//
+// What is on disk is always a whole file: the JSON files are replaced by a
+// synced temporary file renamed over them (then the folder synced); new
+// pictures, received files and video copies are written under a hidden name,
+// synced and only then given their final name, never replacing one. Every
+// file and folder is made relative to a descriptor of the store's folder,
+// without following links; media, videos and share-cache must be real
+// folders. The folder is private to the user (0700, files 0600): it holds
+// link tokens. Link passwords are written sealed (`PasswordSeal`).
+//
+// Errors: `Storage::Problem`, `Storage::VideoCopyProblem` and the file
+// system's `std::system_error` (its code the error number). None carries a
+// sentence for the user; the planning model words them.
+//
+// Threads: board saves run on the model's save queue while pictures and
+// received files are written on others. `lock_` guards the names saved this
+// run, the kept board entries and the lists of what loads set aside.
+class Storage {
+public:
+    struct Problem : std::exception {
+        enum class Kind {
+            refusedFolder,  // a store name or folder that breaks the rules
+            outsideFolder,  // a path outside the store, or outside the folder it must be in
+            boardsNotRead,  // boards.json could not be read: saving would replace the user's boards
+        };
+        Kind kind;
+        QString text;  // the refused name or path
+
+        Problem(Kind kind, QString text) : kind(kind), text(std::move(text)) {}
+        const char* what() const noexcept override;
+        bool operator==(const Problem& o) const { return kind == o.kind && text == o.text; }
+    };
+
+    // What the last board load has to report.
+    struct LoadProblem {
+        enum class Kind {
+            boardsKept,    // `count` entries could not be read as boards; kept and written back
+            fileSetAside,  // boards.json could not be read; its bytes are in `name`; `restored` from the backup
+        };
+        Kind kind = Kind::boardsKept;
+        int count = 0;
+        QString name;
+        bool restored = false;
+
+        static LoadProblem boardsKept(int count) { return {Kind::boardsKept, count, {}, false}; }
+        static LoadProblem fileSetAside(QString name, bool restored) {
+            return {Kind::fileSetAside, 0, std::move(name), restored};
+        }
+        bool operator==(const LoadProblem&) const = default;
+    };
+
+    // One of layouts.json, settings.json or switching-off.json that did not
+    // read whole: its bytes copied aside (`copy`, empty when that failed) before
+    // the next save replaces it. `dropped`: switch-offs left out, or 0 when the
+    // whole file could not be read.
+    struct SetAside {
+        QString file;
+        QString copy;
+        int dropped = 0;
+        bool operator==(const SetAside&) const = default;
+    };
+
+    struct VideoCopyProblem : std::exception {
+        enum class Kind { noSpace, unreadable };
+        Kind kind;
+        std::int64_t bytes = 0;  // noSpace: the bytes needed (the size plus videoSpare)
+
+        explicit VideoCopyProblem(Kind kind, std::int64_t bytes = 0) : kind(kind), bytes(bytes) {}
+        const char* what() const noexcept override;
+        bool operator==(const VideoCopyProblem& o) const { return kind == o.kind && bytes == o.bytes; }
+    };
+
+    // One file being received from the user's other computer: written under a
+    // hidden name and given its final name only by a complete `finish`. Used by
+    // one task; dropped without `finish` or `cancel`, it removes its file. The
+    // store must outlive it.
+    class IncomingFile {
+    public:
+        ~IncomingFile();
+        IncomingFile(const IncomingFile&) = delete;
+        IncomingFile& operator=(const IncomingFile&) = delete;
+
+        // The final path, in standardized form.
+        const QString& url() const { return url_; }
+        std::int64_t written() const { return written_; }
+
+        // Appends the bytes; throws the file system's error, and then
+        // `written` is unchanged.
+        void append(const QByteArray& bytes);
+        // True when exactly `size` bytes were written, synced, and the file
+        // got its name; otherwise the file is removed and false.
+        bool finish(std::int64_t size);
+        // Removes the file.
+        void cancel();
+
+    private:
+        friend class Storage;
+        IncomingFile(Storage* store, SafeFiles::Fd folder, SafeFiles::Fd file, QByteArray hidden, QByteArray name,
+                     QString url, bool picture);
+        void drop();
+
+        Storage* store_;
+        SafeFiles::Fd folder_;
+        SafeFiles::Fd file_;
+        QByteArray hidden_;
+        QByteArray name_;
+        QString url_;
+        bool picture_;
+        bool done_ = false;
+        std::int64_t written_ = 0;
+    };
+
+    static constexpr std::int64_t videoSpare = 1'000'000'000;
+
+    // The store "name" in the user's data folder (Platform::dataHome()). The
+    // name must begin with "veskar wendle" and hold no "/" (refusedFolder).
+    static std::shared_ptr<Storage> named(const QString& name, std::shared_ptr<PasswordSeal> seal = {});
+    // A throwaway store "veskar-wendle-<UUID>" in $TMPDIR (else /tmp).
+    static std::shared_ptr<Storage> temporary(std::shared_ptr<PasswordSeal> seal = {});
+    // The store in `folder`, which must be a direct child of `parent`. Without
+    // a seal the standard one (PasswordSeal::standard()) is used.
+    Storage(const QString& folder, const QString& parent, std::shared_ptr<PasswordSeal> seal = {});
+    ~Storage();
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+
+    const QString& root() const { return root_; }
+    QString mediaFolder() const { return root_ + QStringLiteral("/media"); }
+    QString videosFolder() const { return root_ + QStringLiteral("/videos"); }
+    QString shareCacheFolder() const { return root_ + QStringLiteral("/share-cache"); }
+
+    // The path standardized ("." and ".." removed, links not resolved) when it
+    // lies strictly below root; otherwise outsideFolder with that path.
+    QString checkInside(const QString& path) const;
+    // Makes the folder if there is none (0700, no missing parents).
+    void ensureFolder(const QString& path) const;
+    // A descriptor of a real folder strictly below root (each step opened
+    // without following links; a link in the way is outsideFolder), made
+    // first when `make`. For the writers of the store's sub-folders.
+    SafeFiles::Fd openFolder(const QString& path, bool make) const;
+
+    // ---- boards.json ----
+    std::vector<Board> loadBoards();
+    std::optional<LoadProblem> loadProblem() const { return loadProblem_; }
+    void saveBoards(const std::vector<Board>& boards);
+    bool keptBoardsUse(const QString& text) const;
+    // The JSON text of each entry the last load could not read, in file order.
+    std::vector<std::string> keptBoards() const;
+
+    // ---- layouts, settings, switch-offs ----
+    std::vector<SavedLayout> loadLayouts();
+    void saveLayouts(const std::vector<SavedLayout>& layouts);
+    StudioSettings loadSettings();
+    void saveSettings(const StudioSettings& settings);
+    std::vector<PendingSwitchOff> loadSwitchOffs();
+    void saveSwitchOffs(const std::vector<PendingSwitchOff>& switchOffs);
+    // What the loads of the three files set aside, in order; for the model to word.
+    std::vector<SetAside> setAside() const;
+
+    // ---- pictures and documents in media ----
+    QString saveMedia(const QByteArray& bytes, const QString& ext);
+    std::optional<QByteArray> mediaData(const QString& name) const;
+    QString url(const QString& forMedia) const;
+    void removeMedia(const QString& name);
+    std::set<QString> savedThisSession() const;
+
+    // ---- video copies in videos ----
+    QString copyVideo(const QString& from, std::optional<std::int64_t> freeSpace = std::nullopt);
+    QStringList videoCopies() const;
+    std::optional<std::int64_t> videoCopySize(const QString& path) const;
+    void removeVideoCopy(const QString& path);
+
+    // ---- files from the other computer ----
+    // Nothing when that picture is already stored.
+    std::unique_ptr<IncomingFile> receivePicture(const QString& name);
+    std::unique_ptr<IncomingFile> receiveVideo(const QString& ext);
+    static bool isMediaName(const QString& name);
+
+    // The disk space the store's files take (allocated blocks, not lengths).
+    std::int64_t usedBytes() const;
+
+private:
+    // `relative` below root: its folder opened (real folders only) and its last name.
+    struct Place {
+        SafeFiles::Fd folder;
+        QByteArray name;
+    };
+    void openRoot();
+    Place placeOf(const QString& checkedPath, bool makeFolders) const;
+    QString relativeOf(const QString& checkedPath) const;
+    // The store's JSON files: synced temporary file, rename, folder synced.
+    void writeAtomically(const QString& fileName, const std::string& bytes) const;
+    // A new file under a hidden name, synced, then named without replacing.
+    void writeNew(const QString& checkedPath, const QByteArray& bytes) const;
+    std::optional<QByteArray> readFile(const QString& fileName) const;
+    // Bytes copied to "<stem>-unreadable-<seconds>.json", never replacing a
+    // file; the copy's name, or empty.
+    QString copyAside(const QString& stem, const QByteArray& bytes);
+    // Board list from bytes; nothing when they are not a JSON array.
+    struct Decoded {
+        std::vector<Board> boards;
+        std::vector<std::string> kept;
+    };
+    std::optional<Decoded> decodeBoards(const QByteArray& bytes);
+    std::string boardText(const Board& board) const;
+
+    QString root_;
+    SafeFiles::Fd rootFd_;
+    std::shared_ptr<PasswordSeal> seal_;
+
+    mutable std::mutex lock_;
+    std::set<QString> saved_;
+    std::vector<std::string> keptBoards_;
+    std::set<std::string> stillSealed_;
+    std::vector<SetAside> setAside_;
+
+    std::optional<LoadProblem> loadProblem_;
+    std::atomic<bool> boardsUnread_{false};
+};
+
+}  // namespace wendle

@@ -1,0 +1,309 @@
+#include "WendleCore/Store/Storage.h"
+
+#include "Common/JsonKit.h"
+#include "Platform/Volumes.h"
+#include "WendleCore/Store/PasswordSeal.h"
+#include "WendleCore/Store/StoreLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace wendle {
+
+namespace {
+
+QByteArray encoded(const QString& s) { return QFile::encodeName(s); }
+
+[[noreturn]] void failWith(int e, const QString& path) {
+    throw std::system_error(e, std::generic_category(), path.toStdString());
+}
+
+Storage::Problem outside(const QString& path) { return {Storage::Problem::Kind::outsideFolder, path}; }
+
+QString newUuidText() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
+// The extension lower-cased, keeping letters (and digits when asked); `fallback` when nothing is left.
+QString cleanExtension(const QString& ext, bool digits, const QString& fallback) {
+    QString out;
+    for (const uint c : ext.toLower().toUcs4()) {
+        const bool keep = QChar::isLetter(c) || (digits && QChar::isDigit(c));
+        if (keep) out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+    }
+    return out.isEmpty() ? fallback : out;
+}
+
+QString lastComponent(const QString& name) { return name.section(u'/', -1); }
+
+QString folderOf(const QString& path) { return path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 0)); }
+
+QByteArray hiddenName(const QByteArray& name) { return "." + name + ".part-" + PasswordSeal::randomBytes(6).toHex(); }
+
+}  // namespace
+
+// ---- pictures and documents ----
+
+QString Storage::saveMedia(const QByteArray& bytes, const QString& ext) {
+    const QString name = newUuidText() + u'.' + cleanExtension(ext, false, QStringLiteral("jpg"));
+    writeNew(checkInside(mediaFolder() + u'/' + name), bytes);
+    std::lock_guard guard(lock_);
+    saved_.insert(name);
+    return name;
+}
+
+std::optional<QByteArray> Storage::mediaData(const QString& name) const {
+    const QString file = lastComponent(name);
+    if (file.isEmpty() || file == QLatin1String(".") || file == QLatin1String("..")) return std::nullopt;
+    try {
+        SafeFiles::Fd folder = openFolder(mediaFolder(), false);
+        QFile f;
+        const int fd = ::openat(folder.get(), encoded(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0) ::close(fd);
+            return std::nullopt;
+        }
+        QByteArray data = f.readAll();
+        if (f.error() != QFileDevice::NoError) return std::nullopt;
+        return data;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QString Storage::url(const QString& forMedia) const { return mediaFolder() + u'/' + lastComponent(forMedia); }
+
+void Storage::removeMedia(const QString& name) {
+    const QString target = checkInside(mediaFolder() + u'/' + lastComponent(name));
+    if (folderOf(target) != mediaFolder()) throw outside(target);
+    Place place = placeOf(target, false);
+    if (::unlinkat(place.folder.get(), place.name.constData(), 0) != 0 && errno != ENOENT) failWith(errno, target);
+}
+
+std::set<QString> Storage::savedThisSession() const {
+    std::lock_guard guard(lock_);
+    return saved_;
+}
+
+// ---- video copies ----
+
+QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> freeSpace) {
+    using Kind = VideoCopyProblem::Kind;
+    const QByteArray source = encoded(from);
+    struct stat st {};
+    if (::stat(source.constData(), &st) != 0 || st.st_size < 0) throw VideoCopyProblem(Kind::unreadable);
+    const std::int64_t size = st.st_size;
+
+    SafeFiles::Fd folder = openFolder(videosFolder(), true);
+
+    std::int64_t free = std::numeric_limits<std::int64_t>::max();
+    if (freeSpace) free = *freeSpace;
+    else if (auto space = Platform::volumeSpace(root_)) free = space->available;
+    const std::int64_t need =
+        size > std::numeric_limits<std::int64_t>::max() - videoSpare ? std::numeric_limits<std::int64_t>::max()
+                                                                      : size + videoSpare;
+    if (free < need) throw VideoCopyProblem(Kind::noSpace, need);
+
+    const QString name = newUuidText() + u'.' + cleanExtension(QFileInfo(from).suffix(), true, QStringLiteral("mov"));
+    const QString target = checkInside(videosFolder() + u'/' + name);
+
+    SafeFiles::Fd in(::open(source.constData(), O_RDONLY | O_CLOEXEC));
+    if (!in.ok()) throw VideoCopyProblem(Kind::unreadable);
+    const QByteArray finalName = encoded(name);
+    const QByteArray temp = hiddenName(finalName);
+    SafeFiles::Fd out(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!out.ok()) throw outside(target);
+
+    constexpr std::size_t chunk = 8'388'608;
+    bool ok = true;
+    {
+        std::vector<char> buffer(chunk);
+        std::int64_t count = 0;
+        for (;;) {
+            const ssize_t n = ::read(in.get(), buffer.data(), chunk);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            if (SafeFiles::writeAll(out.get(), buffer.data(), static_cast<std::size_t>(n)) != 0) {
+                ok = false;
+                break;
+            }
+            count += n;
+        }
+        ok = ok && ::fsync(out.get()) == 0 && count == size;
+    }
+    ok = out.reset() == 0 && ok;
+    ok = ok && SafeFiles::renameNoReplace(folder.get(), temp.constData(), folder.get(), finalName.constData()) == 0;
+    if (!ok) {
+        ::unlinkat(folder.get(), temp.constData(), 0);
+        throw VideoCopyProblem(Kind::unreadable);
+    }
+    SafeFiles::syncFolder(folder.get());
+    return target;
+}
+
+QStringList Storage::videoCopies() const {
+    QStringList out;
+    try {
+        SafeFiles::Fd folder = openFolder(videosFolder(), false);
+        DIR* dir = ::fdopendir(folder.get());
+        if (!dir) return out;
+        folder.release();  // the listing owns it now
+        while (const dirent* e = ::readdir(dir)) {
+            const QString name = QFile::decodeName(e->d_name);
+            if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
+            out << videosFolder() + u'/' + name;
+        }
+        ::closedir(dir);
+    } catch (const std::exception&) {
+    }
+    return out;
+}
+
+std::optional<std::int64_t> Storage::videoCopySize(const QString& path) const {
+    const QString clean = QDir::cleanPath(path);
+    if (folderOf(clean) != videosFolder()) return std::nullopt;
+    try {
+        Place place = placeOf(checkInside(clean), false);
+        struct stat st {};
+        if (::fstatat(place.folder.get(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+        return static_cast<std::int64_t>(st.st_size);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void Storage::removeVideoCopy(const QString& path) {
+    const QString target = checkInside(path);
+    if (folderOf(target) != videosFolder()) throw outside(target);
+    Place place;
+    try {
+        place = placeOf(target, false);
+    } catch (const std::system_error& e) {
+        if (e.code() == std::errc::no_such_file_or_directory) return;  // no videos folder: nothing to remove
+        throw;
+    }
+    if (::unlinkat(place.folder.get(), place.name.constData(), 0) != 0 && errno != ENOENT) failWith(errno, target);
+}
+
+// ---- files from the other computer ----
+
+bool Storage::isMediaName(const QString& name) {
+    const QStringList pieces = name.split(u'.', Qt::KeepEmptyParts);
+    if (pieces.size() != 2) return false;
+    if (!JsonKit::uuidFromText(pieces[0].toStdString())) return false;
+    const QList<uint> ext = pieces[1].toUcs4();
+    if (ext.isEmpty() || ext.size() > 8) return false;
+    for (const uint c : ext)
+        if (!QChar::isLetterOrNumber(c)) return false;
+    return true;
+}
+
+std::unique_ptr<Storage::IncomingFile> Storage::receivePicture(const QString& name) {
+    if (!isMediaName(name)) throw outside(name);
+    const QString target = checkInside(mediaFolder() + u'/' + name);
+    SafeFiles::Fd folder = openFolder(mediaFolder(), true);
+    const QByteArray finalName = encoded(name);
+    struct stat st {};
+    if (::fstatat(folder.get(), finalName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return nullptr;
+    const QByteArray temp = hiddenName(finalName);
+    SafeFiles::Fd fd(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.ok()) throw outside(target);
+    return std::unique_ptr<IncomingFile>(
+        new IncomingFile(this, std::move(folder), std::move(fd), temp, finalName, target, true));
+}
+
+std::unique_ptr<Storage::IncomingFile> Storage::receiveVideo(const QString& ext) {
+    SafeFiles::Fd folder = openFolder(videosFolder(), true);
+    const QString name = newUuidText() + u'.' + cleanExtension(ext, true, QStringLiteral("mov")).left(8);
+    const QString target = checkInside(videosFolder() + u'/' + name);
+    const QByteArray finalName = encoded(name);
+    const QByteArray temp = hiddenName(finalName);
+    SafeFiles::Fd fd(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.ok()) throw outside(target);
+    return std::unique_ptr<IncomingFile>(
+        new IncomingFile(this, std::move(folder), std::move(fd), temp, finalName, target, false));
+}
+
+Storage::IncomingFile::IncomingFile(Storage* store, SafeFiles::Fd folder, SafeFiles::Fd file, QByteArray hidden,
+                                    QByteArray name, QString url, bool picture)
+    : store_(store), folder_(std::move(folder)), file_(std::move(file)), hidden_(std::move(hidden)),
+      name_(std::move(name)), url_(std::move(url)), picture_(picture) {}
+
+Storage::IncomingFile::~IncomingFile() {
+    if (!done_) drop();
+}
+
+void Storage::IncomingFile::append(const QByteArray& bytes) {
+    if (done_) failWith(EBADF, url_);
+    const off_t before = ::lseek(file_.get(), 0, SEEK_END);
+    if (const int e = SafeFiles::writeAll(file_.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
+        // Back to what was written before this piece; should that fail too, the
+        // file's length no longer matches `written` and finish refuses it.
+        if (before >= 0 && ::ftruncate(file_.get(), before) != 0)
+            qCWarning(lcStore) << "a received file could not be cut back after a failed write:" << url_;
+        failWith(e, url_);
+    }
+    written_ += bytes.size();
+}
+
+bool Storage::IncomingFile::finish(std::int64_t size) {
+    if (done_) return false;
+    struct stat st {};
+    const bool whole = written_ == size && ::fstat(file_.get(), &st) == 0 && st.st_size == size;
+    const bool synced = whole && ::fsync(file_.get()) == 0;
+    const bool closed = file_.reset() == 0;
+    if (!(whole && synced && closed) ||
+        SafeFiles::renameNoReplace(folder_.get(), hidden_.constData(), folder_.get(), name_.constData()) != 0) {
+        drop();
+        return false;
+    }
+    done_ = true;
+    SafeFiles::syncFolder(folder_.get());
+    if (picture_) {
+        std::lock_guard guard(store_->lock_);
+        store_->saved_.insert(QFile::decodeName(name_));
+    }
+    return true;
+}
+
+void Storage::IncomingFile::cancel() {
+    if (!done_) drop();
+}
+
+void Storage::IncomingFile::drop() {
+    done_ = true;
+    file_.reset();
+    ::unlinkat(folder_.get(), hidden_.constData(), 0);
+}
+
+// ---- the whole store ----
+
+namespace {
+thread_local std::int64_t walkTotal = 0;
+int addAllocated(const char*, const struct stat* st, int type, struct FTW*) {
+    if (type == FTW_F && S_ISREG(st->st_mode)) walkTotal += static_cast<std::int64_t>(st->st_blocks) * 512;
+    return 0;
+}
+}  // namespace
+
+std::int64_t Storage::usedBytes() const {
+    walkTotal = 0;
+    if (::nftw(encoded(root_).constData(), addAllocated, 32, FTW_PHYS) != 0) {
+        if (walkTotal == 0) return 0;
+    }
+    return walkTotal;
+}
+
+}  // namespace wendle

@@ -1,0 +1,164 @@
+#include "StoreFixture.h"
+
+#include "../Board/BoardSample.h"
+#include "Support/TestVolumes.h"
+#include "WendleCore/Store/UserExport.h"
+
+#include <QFile>
+#include <QUrl>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace wendle;
+using namespace StoreFiles;
+
+namespace {
+
+std::vector<Board> boards(int count, int from) {
+    std::vector<Board> out;
+    for (int i = 0; i < count; ++i) out.push_back(StoreFiles::board(from + i));
+    return out;
+}
+
+// Writes to `path` until the volume has no room left.
+void fill(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string chunk(65536, 'f');
+    while (::write(fd, chunk.data(), chunk.size()) > 0) {
+    }
+    for (int small = 0; small < 64; ++small)
+        if (::write(fd, chunk.data(), 1) <= 0) break;
+    ::close(fd);
+}
+
+}  // namespace
+
+TEST(StorageOnAFullDisk, NothingPartialIsLeftAndTheOldBoardsStay) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs, {.name = "WENDLE_FULL", .sizeMiB = 4});
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason();
+    const QString mount = volume.mountPoint();
+    auto seal = std::make_shared<PasswordSeal>(QByteArray(32, 'k'));
+    Storage store(mount + "/veskar wendle", mount, seal);
+    store.saveBoards(boards(3, 1));
+    const QByteArray before = read(store.root() + "/boards.json");
+    store.ensureFolder(store.videosFolder());
+    fill(mount + "/filler");
+
+    EXPECT_THROW(store.saveBoards(boards(400, 1)), std::system_error);
+    EXPECT_EQ(read(store.root() + "/boards.json"), before);
+
+    const QByteArray big(1 << 20, 'p');
+    EXPECT_THROW(store.saveMedia(big, "jpg"), std::system_error);
+    auto in = store.receivePicture(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF.jpg"));
+    ASSERT_TRUE(in);
+    EXPECT_THROW(in->append(big), std::system_error);
+    EXPECT_FALSE(in->finish(big.size()));
+    EXPECT_THROW(UserExport::savePDF(big, QUrl::fromLocalFile(mount + "/export.pdf")), std::system_error);
+
+    // The spare room is measured on the store's own volume.
+    write(mount + "/../clip.mov", "0123456789");
+    try {
+        store.copyVideo(mount + "/../clip.mov");
+        ADD_FAILURE() << "copied onto a full volume";
+    } catch (const Storage::VideoCopyProblem& p) {
+        EXPECT_EQ(p, Storage::VideoCopyProblem(Storage::VideoCopyProblem::Kind::noSpace, 10 + Storage::videoSpare));
+    }
+
+    EXPECT_EQ(names(store.root()), (QStringList{"boards.json", "media", "videos"}));
+    EXPECT_TRUE(names(store.mediaFolder()).isEmpty());
+    EXPECT_TRUE(names(store.videosFolder()).isEmpty());
+    EXPECT_EQ(names(mount), (QStringList{"filler", "veskar wendle"}));
+    ::unlink(QFile::encodeName(mount + "/../clip.mov").constData());
+}
+
+TEST_F(StoreTest, BoardFileIsAlwaysTheOldListOrTheNewOneWhenTheWriterIsKilled) {
+    const std::vector<Board> a = boards(40, 1);
+    const std::vector<Board> b = boards(80, 1000);
+    // Kills land anywhere in the first few saves of the child: one save's time sets the range.
+    const auto t0 = std::chrono::steady_clock::now();
+    open()->saveBoards(b);
+    open()->saveBoards(a);
+    const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<long> pause(0, oneSave.count());
+    int sawA = 0, sawB = 0;
+    for (int round = 0; round < 16; ++round) {
+        // The child tells each finished save: the kill lands after 0 to 3 of them, anywhere in the next.
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(done[0]);
+            Storage store(rootPath, parent, seal);
+            for (int i = 0;; ++i) {
+                store.saveBoards(i % 2 ? a : b);
+                if (::write(done[1], "s", 1) != 1) ::_exit(1);
+            }
+        }
+        ::close(done[1]);
+        char note = 0;
+        for (int saves = 0; saves < round % 4; ++saves) ASSERT_EQ(::read(done[0], &note, 1), 1);
+        ::usleep(static_cast<useconds_t>(pause(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(done[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        auto store = open();
+        const std::vector<Board> loaded = store->loadBoards();
+        EXPECT_EQ(store->loadProblem(), std::nullopt);
+        EXPECT_TRUE(loaded == a || loaded == b) << "round " << round << ": " << loaded.size() << " boards";
+        sawA += loaded == a;
+        sawB += loaded == b;
+    }
+    // Both lists were seen, so the kills did fall among the saves.
+    EXPECT_GT(sawA, 0);
+    EXPECT_GT(sawB, 0);
+}
+
+TEST_F(StoreTest, SavesOnOneThreadWhilePicturesArriveOnOthers) {
+    auto store = open();
+    std::atomic<bool> failed{false};
+    std::vector<QString> stored[2];
+    std::thread saver([&] {
+        try {
+            for (int i = 0; i < 40; ++i) store->saveBoards(boards(1 + i % 5, 1));
+        } catch (...) {
+            failed = true;
+        }
+    });
+    std::thread pictures[2];
+    for (int t = 0; t < 2; ++t) {
+        pictures[t] = std::thread([&, t] {
+            try {
+                for (int i = 0; i < 30; ++i) {
+                    stored[t].push_back(store->saveMedia(QByteArray(100, char('a' + t)), "jpg"));
+                    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + ".png";
+                    auto in = store->receivePicture(name);
+                    in->append(QByteArray(50, 'r'));
+                    if (!in->finish(50)) failed = true;
+                    stored[t].push_back(name);
+                }
+            } catch (...) {
+                failed = true;
+            }
+        });
+    }
+    saver.join();
+    for (auto& t : pictures) t.join();
+    ASSERT_FALSE(failed);
+    std::set<QString> all(stored[0].begin(), stored[0].end());
+    all.insert(stored[1].begin(), stored[1].end());
+    EXPECT_EQ(all.size(), 120u);
+    EXPECT_EQ(store->savedThisSession(), all);
+    EXPECT_EQ(names(store->mediaFolder()).size(), 120);
+    EXPECT_EQ(open()->loadBoards(), boards(5, 1));  // the last save: 1 + 39 % 5 boards
+}

@@ -1,0 +1,178 @@
+#include "StoreFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+
+using namespace wendle;
+using namespace StoreFiles;
+using Kind = Storage::Problem::Kind;
+
+namespace {
+
+const QString kUuid = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+
+template <class F>
+std::optional<Storage::Problem> problemOf(F&& f) {
+    try {
+        f();
+    } catch (const Storage::Problem& p) {
+        return p;
+    }
+    return std::nullopt;
+}
+
+template <class F>
+std::optional<Storage::VideoCopyProblem> videoProblemOf(F&& f) {
+    try {
+        f();
+    } catch (const Storage::VideoCopyProblem& p) {
+        return p;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST_F(StoreTest, StoredPicturesGetFreshNamesAndCleanExtensions) {
+    auto store = open();
+    const std::vector<std::pair<QString, QString>> cases{
+        {"PNG", "png"}, {"", "jpg"}, {"123", "jpg"}, {"mp4", "mp"}, {"tar.gz", "targz"}, {"JPÉG", "jpég"}};
+    std::set<QString> names;
+    for (const auto& [ext, want] : cases) {
+        const QString name = store->saveMedia("bytes " + ext.toUtf8(), ext);
+        EXPECT_TRUE(name.endsWith(u'.' + want)) << name.toStdString();
+        EXPECT_TRUE(Storage::isMediaName(name) || want.size() > 8) << name.toStdString();
+        EXPECT_EQ(store->mediaData(name), "bytes " + ext.toUtf8());
+        EXPECT_EQ(store->url(QStringLiteral("../x/") + name), store->mediaFolder() + u'/' + name);
+        names.insert(name);
+    }
+    EXPECT_EQ(store->savedThisSession(), names);
+    EXPECT_EQ(open()->savedThisSession(), std::set<QString>{});
+}
+
+TEST_F(StoreTest, RemovingMediaStaysInTheMediaFolder) {
+    auto store = open();
+    write(store->mediaFolder() + "/b.jpg", "b");
+    write(rootPath + "/boards.json", "[]");
+    store->removeMedia(QStringLiteral("a/b.jpg"));
+    EXPECT_FALSE(exists(store->mediaFolder() + "/b.jpg"));
+    EXPECT_NO_THROW(store->removeMedia(QStringLiteral("gone.jpg")));
+    EXPECT_EQ(problemOf([&] { store->removeMedia(QStringLiteral(".")); }),
+              Storage::Problem(Kind::outsideFolder, store->mediaFolder()));
+    EXPECT_EQ(problemOf([&] { store->removeMedia(QStringLiteral("..")); }),
+              Storage::Problem(Kind::outsideFolder, rootPath));
+    EXPECT_TRUE(exists(rootPath + "/boards.json"));
+    EXPECT_EQ(store->mediaData(QStringLiteral("..")), std::nullopt);
+}
+
+TEST_F(StoreTest, VideoCopyKeepsTheSpareRoomAndTheExtension) {
+    QTemporaryDir src;
+    write(src.path() + "/clip.MP4", "0123456789");
+    write(src.path() + "/plain", "abc");
+    write(src.path() + "/long.abcdefghij", "x");
+    auto store = open();
+
+    const std::int64_t need = 10 + Storage::videoSpare;
+    EXPECT_EQ(videoProblemOf([&] { store->copyVideo(src.path() + "/clip.MP4", need - 1); }),
+              Storage::VideoCopyProblem(Storage::VideoCopyProblem::Kind::noSpace, need));
+    EXPECT_TRUE(store->videoCopies().isEmpty());
+
+    const QString copy = store->copyVideo(src.path() + "/clip.MP4", need);
+    EXPECT_TRUE(copy.startsWith(store->videosFolder() + u'/'));
+    EXPECT_TRUE(copy.endsWith(".mp4"));
+    EXPECT_EQ(read(copy), "0123456789");
+    EXPECT_EQ(store->videoCopySize(copy), 10);
+    EXPECT_TRUE(store->copyVideo(src.path() + "/plain", need).endsWith(".mov"));
+    EXPECT_TRUE(store->copyVideo(src.path() + "/long.abcdefghij", need).endsWith(".abcdefghij"));
+    EXPECT_EQ(store->videoCopies().size(), 3);  // and no hidden part left
+
+    store->removeVideoCopy(copy);
+    EXPECT_FALSE(exists(copy));
+    EXPECT_NO_THROW(store->removeVideoCopy(copy));
+    EXPECT_EQ(problemOf([&] { store->removeVideoCopy(store->videosFolder()); }),
+              Storage::Problem(Kind::outsideFolder, store->videosFolder()));
+    EXPECT_EQ(problemOf([&] { store->removeVideoCopy(store->mediaFolder() + "/x.mov"); }),
+              Storage::Problem(Kind::outsideFolder, store->mediaFolder() + "/x.mov"));
+    EXPECT_EQ(store->videoCopySize(store->mediaFolder() + "/x.mov"), std::nullopt);
+}
+
+TEST_F(StoreTest, UnreadableVideoLeavesNothing) {
+    auto store = open();
+    EXPECT_EQ(videoProblemOf([&] { store->copyVideo(parent + "/missing.mov"); }),
+              Storage::VideoCopyProblem(Storage::VideoCopyProblem::Kind::unreadable));
+    EXPECT_FALSE(exists(store->videosFolder()));  // refused before the folder is made
+    // A folder has a size but cannot be read as a file.
+    EXPECT_EQ(videoProblemOf([&] { store->copyVideo(store->mediaFolder(), 1LL << 60); }),
+              Storage::VideoCopyProblem(Storage::VideoCopyProblem::Kind::unreadable));
+    EXPECT_TRUE(names(store->videosFolder()).isEmpty());
+}
+
+TEST_F(StoreTest, ReceivedFileHasItsNameOnlyWhenComplete) {
+    auto store = open();
+    const QString name = kUuid + ".jpg";
+    auto in = store->receivePicture(name);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->url(), store->mediaFolder() + u'/' + name);
+    in->append("01234");
+    in->append("56789");
+    EXPECT_EQ(in->written(), 10);
+    EXPECT_FALSE(exists(in->url()));  // a partial file never stands under the final name
+    EXPECT_TRUE(in->finish(10));
+    EXPECT_EQ(read(store->mediaFolder() + u'/' + name), "0123456789");
+    EXPECT_EQ(store->savedThisSession(), std::set<QString>{name});
+    EXPECT_EQ(store->receivePicture(name), nullptr);  // already stored
+
+    // Short, cancelled or dropped: nothing is left at all.
+    const QString other = kUuid.toLower() + ".png";
+    auto shortFile = store->receivePicture(other);
+    shortFile->append("0123456789");
+    EXPECT_FALSE(shortFile->finish(11));
+    store->receivePicture(other)->cancel();
+    { auto dropped = store->receivePicture(other); dropped->append("abc"); }
+    auto video = store->receiveVideo(QStringLiteral("ABCDEFGHIJ"));
+    EXPECT_TRUE(video->url().endsWith(".abcdefgh"));
+    video->append("v");
+    video.reset();
+    EXPECT_EQ(names(store->mediaFolder()), QStringList{name});
+    EXPECT_TRUE(names(store->videosFolder()).isEmpty());
+    auto empty = store->receiveVideo(QString());
+    EXPECT_TRUE(empty->url().endsWith(".mov"));
+    EXPECT_TRUE(empty->finish(0));
+    EXPECT_EQ(store->videoCopies(), QStringList{empty->url()});
+}
+
+TEST(StorageNames, ReceivedPictureNames) {
+    const std::vector<std::pair<QString, bool>> cases{
+        {kUuid + ".jpg", true},
+        {kUuid.toLower() + ".HEIC", true},
+        {kUuid + ".abcdefgh", true},
+        {kUuid + ".jpég", true},
+        {kUuid + ".abcdefghi", false},
+        {kUuid + ".", false},
+        {kUuid, false},
+        {kUuid + ".tar.gz", false},
+        {kUuid + ".j-g", false},
+        {"../" + kUuid + ".jpg", false},
+        {"{" + kUuid + "}.jpg", false},
+        {"picture.jpg", false},
+    };
+    for (const auto& [name, ok] : cases) EXPECT_EQ(Storage::isMediaName(name), ok) << name.toStdString();
+}
+
+TEST_F(StoreTest, ReceivingRefusesNamesFromElsewhere) {
+    auto store = open();
+    for (const QString& name : {QStringLiteral("x.jpg"), kUuid, "../" + kUuid + ".jpg"})
+        EXPECT_EQ(problemOf([&] { store->receivePicture(name); }), Storage::Problem(Kind::outsideFolder, name));
+    EXPECT_TRUE(names(store->mediaFolder()).isEmpty());
+}
+
+TEST_F(StoreTest, UsedBytesCountsAllocatedBlocks) {
+    auto store = open();
+    EXPECT_EQ(store->usedBytes(), 0);
+    const QString name = store->saveMedia("1", "jpg");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(store->url(name)).constData(), &st), 0);
+    ASSERT_GT(st.st_blocks, 0);
+    EXPECT_EQ(store->usedBytes(), st.st_blocks * 512);
+}

@@ -1,0 +1,416 @@
+#include "StoreFixture.h"
+
+#include "../Board/BoardSample.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace wendle;
+using namespace StoreFiles;
+using Kind = Storage::Problem::Kind;
+
+namespace {
+
+template <class F>
+std::optional<Storage::Problem> problemOf(F&& f) {
+    try {
+        f();
+    } catch (const Storage::Problem& p) {
+        return p;
+    }
+    return std::nullopt;
+}
+
+class EnvSwap {
+public:
+    EnvSwap(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~EnvSwap() {
+        if (had_) qputenv(name_, old_);
+        else qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+QString setAsideName(qint64 seconds) { return QStringLiteral("boards-unreadable-%1.json").arg(seconds); }
+
+}  // namespace
+
+// ---- the store's folder ----
+
+TEST_F(StoreTest, NamedStoreLivesInTheDataFolderAndRefusesOtherNames) {
+    EnvSwap data("XDG_DATA_HOME", QFile::encodeName(parent + "/data"));  // missing: made for a fresh account
+    const auto store = Storage::named(QStringLiteral("veskar wendle"), seal);
+    EXPECT_EQ(store->root(), parent + "/data/veskar wendle");
+    EXPECT_EQ(mode(store->root()), 0700);
+    EXPECT_EQ(mode(store->mediaFolder()), 0700);
+    EXPECT_EQ(Storage::named(QStringLiteral("veskar wendle tests"), seal)->root(), parent + "/data/veskar wendle tests");
+
+    for (const QString& name : {QStringLiteral("Veskar Wendle"), QStringLiteral("veskar wendle/../x"),
+                               QStringLiteral("wendle"), QString()}) {
+        EXPECT_EQ(problemOf([&] { Storage::named(name, seal); }), Storage::Problem(Kind::refusedFolder, name))
+            << name.toStdString();
+    }
+    EXPECT_FALSE(exists(parent + "/data/x"));
+}
+
+TEST_F(StoreTest, FolderMustBeADirectChildOfItsParent) {
+    EXPECT_EQ(problemOf([&] { Storage(parent + "/a/b", parent, seal); }), Storage::Problem(Kind::refusedFolder, parent + "/a/b"));
+    EXPECT_EQ(problemOf([&] { Storage(parent + "/a/../../b", parent, seal); }),
+              Storage::Problem(Kind::refusedFolder, QDir::cleanPath(parent + "/../b")));
+    EXPECT_FALSE(exists(parent + "/a"));
+    // A missing parent is the file system's error; a link in the store's place is refused.
+    EXPECT_THROW(Storage(parent + "/none/store", parent + "/none", seal), std::system_error);
+    ASSERT_TRUE(QDir().rmdir(rootPath));
+    ASSERT_EQ(::symlink(QFile::encodeName(parent).constData(), QFile::encodeName(rootPath).constData()), 0);
+    EXPECT_EQ(problemOf([&] { open(); }), Storage::Problem(Kind::outsideFolder, rootPath));
+}
+
+TEST_F(StoreTest, TemporaryStoreIsPrivateAndFresh) {
+    EnvSwap tmp("TMPDIR", QFile::encodeName(parent));
+    const auto a = Storage::temporary(seal);
+    const auto b = Storage::temporary(seal);
+    EXPECT_NE(a->root(), b->root());
+    EXPECT_TRUE(a->root().startsWith(parent + "/veskar-wendle-"));
+    const QString id = a->root().mid(QString(parent + "/veskar-wendle-").size());
+    EXPECT_EQ(id, id.toUpper());
+    EXPECT_FALSE(QUuid::fromString(id).isNull());
+    EXPECT_EQ(mode(a->root()), 0700);  // the temporary folder is shared with every user
+}
+
+TEST_F(StoreTest, CheckInsideWorksOnThePathsText) {
+    const auto store = open();
+    const QString r = store->root();
+    struct Case {
+        QString path;
+        std::optional<QString> accepted;  // else refused with the standardized path
+    };
+    const std::vector<Case> cases{
+        {r + "/media/A.jpg", r + "/media/A.jpg"},
+        {r + "/./media/x/../B.jpg", r + "/media/B.jpg"},
+        {r + "/share-cache/c.mp4", r + "/share-cache/c.mp4"},
+        {r, std::nullopt},
+        {r + "/", std::nullopt},
+        {r + "/media/../..", std::nullopt},
+        {r + "/media/../../veskar wendle 2/x", std::nullopt},
+        {r + " 2/x", std::nullopt},
+        {QStringLiteral("relative/media/x"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        if (c.accepted) {
+            EXPECT_EQ(store->checkInside(c.path), *c.accepted);
+        } else {
+            EXPECT_EQ(problemOf([&] { store->checkInside(c.path); }),
+                      Storage::Problem(Kind::outsideFolder, QDir::cleanPath(c.path)));
+        }
+    }
+}
+
+TEST_F(StoreTest, LinksInPlaceOfItsFoldersAreNeverWrittenOrRemovedThrough) {
+    QTemporaryDir elsewhere;
+    write(elsewhere.path() + "/keep.jpg", "mine");
+    auto store = open();
+    const QByteArray target = QFile::encodeName(elsewhere.path());
+    ASSERT_TRUE(QDir(store->mediaFolder()).removeRecursively());
+    for (const QString& folder : {store->mediaFolder(), store->videosFolder(), store->shareCacheFolder()})
+        ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(folder).constData()), 0);
+
+    QTemporaryDir src;
+    write(src.path() + "/clip.mov", "video");
+    const auto outside = [](const std::optional<Storage::Problem>& p) { return p && p->kind == Kind::outsideFolder; };
+    EXPECT_TRUE(outside(problemOf([&] { store->saveMedia("x", "jpg"); })));
+    EXPECT_TRUE(outside(problemOf([&] { store->removeMedia("keep.jpg"); })));
+    EXPECT_TRUE(outside(problemOf([&] { store->receivePicture("6F9619FF-8B86-D011-B42D-00C04FC964FF.jpg"); })));
+    EXPECT_TRUE(outside(problemOf([&] { store->copyVideo(src.path() + "/clip.mov", 1LL << 60); })));
+    EXPECT_TRUE(outside(problemOf([&] { store->receiveVideo("mov"); })));
+    EXPECT_TRUE(outside(problemOf([&] { store->removeVideoCopy(store->videosFolder() + "/keep.jpg"); })));
+    EXPECT_TRUE(outside(problemOf([&] { store->openFolder(store->shareCacheFolder(), true); })));
+    EXPECT_EQ(store->mediaData("keep.jpg"), std::nullopt);
+    EXPECT_TRUE(store->videoCopies().isEmpty());
+    EXPECT_EQ(names(elsewhere.path()), QStringList{"keep.jpg"});
+    EXPECT_EQ(read(elsewhere.path() + "/keep.jpg"), "mine");
+}
+
+TEST_F(StoreTest, FilesArePrivate) {
+    ::chmod(QFile::encodeName(parent).constData(), 0755);
+    ::chmod(QFile::encodeName(rootPath).constData(), 0755);  // an older, open folder is closed
+    auto store = open();
+    store->saveBoards({board(1)});
+    store->loadBoards();  // writes the backup
+    store->saveLayouts({});
+    store->saveSettings({});
+    store->saveSwitchOffs({});
+    const QString picture = store->saveMedia("p", "jpg");
+    store->copyVideo(at("boards.json"), 1LL << 60);
+    EXPECT_EQ(mode(rootPath), 0700);
+    for (const QString& folder : {store->mediaFolder(), store->videosFolder()}) EXPECT_EQ(mode(folder), 0700);
+    QStringList files{"boards.json", "boards.json.bak", "layouts.json", "settings.json", "switching-off.json",
+                      "media/" + picture};
+    for (const QString& v : names(store->videosFolder())) files << "videos/" + v;
+    ASSERT_EQ(files.size(), 7);
+    for (const QString& f : files) EXPECT_EQ(mode(at(f)), 0600) << f.toStdString();
+    EXPECT_EQ(names(rootPath), (QStringList{"boards.json", "boards.json.bak", "layouts.json", "media", "settings.json",
+                                            "switching-off.json", "videos"}));  // no temporary file left
+}
+
+// ---- boards.json ----
+
+TEST_F(StoreTest, BoardsRoundTripCompactAndSorted) {
+    auto store = open();
+    const std::vector<Board> boards{BoardSample::full(), board(2)};
+    store->saveBoards(boards);
+    const QByteArray bytes = read(at("boards.json"));
+    EXPECT_TRUE(bytes.startsWith("[{\"away\":")) << bytes.left(40).toStdString();
+    EXPECT_FALSE(bytes.contains('\n'));
+    EXPECT_EQ(open()->loadBoards(), boards);
+    EXPECT_EQ(read(at("boards.json.bak")), bytes);
+}
+
+TEST_F(StoreTest, MissingOrEmptyListWritesNothing) {
+    auto store = open();
+    EXPECT_TRUE(store->loadBoards().empty());
+    EXPECT_EQ(store->loadProblem(), std::nullopt);
+    EXPECT_EQ(names(rootPath), QStringList{"media"});
+
+    write(at("boards.json"), "[]");
+    write(at("boards.json.bak"), "old backup");
+    EXPECT_TRUE(store->loadBoards().empty());
+    EXPECT_EQ(store->loadProblem(), std::nullopt);
+    EXPECT_EQ(read(at("boards.json.bak")), "old backup");
+}
+
+TEST_F(StoreTest, EntriesThatAreNotBoardsAreKeptAndWrittenAfterTheBoards) {
+    const std::string one = *JsonKit::dump(board(1).toJson());
+    const std::string three = *JsonKit::dump(board(3).toJson());
+    const std::string stranger = R"({"id":"future","layout":"hologram","media":"F00D.jpg"})";
+    const QByteArray file = QByteArray::fromStdString("[" + one + ",7," + stranger + "," + three + "]");
+    write(at("boards.json"), file);
+    auto store = open();
+    EXPECT_EQ(store->loadBoards(), (std::vector<Board>{board(1), board(3)}));
+    EXPECT_EQ(store->loadProblem(), Storage::LoadProblem::boardsKept(2));
+    EXPECT_EQ(read(at("boards.json.bak")), file);
+    EXPECT_TRUE(store->keptBoardsUse("F00D.jpg"));
+    EXPECT_FALSE(store->keptBoardsUse("BEEF.jpg"));
+
+    store->saveBoards({board(3)});
+    EXPECT_EQ(read(at("boards.json")).toStdString(), "[" + three + ",7," + stranger + "]");
+    // A later clean load forgets them; the file it read still holds them.
+    EXPECT_EQ(open()->loadBoards(), std::vector<Board>{board(3)});
+}
+
+TEST_F(StoreTest, UnreadableBoardFileIsSetAsideAndRestoredFromTheBackup) {
+    const QByteArray good = QByteArray::fromStdString("[" + *JsonKit::dump(board(1).toJson()) + ",false]");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const std::vector<Case> cases{
+        {"empty", ""},
+        {"truncated", good.left(good.size() / 2)},
+        {"an object", "{\"boards\":[]}"},
+        {"too deep", QByteArray(300, '[') + QByteArray(300, ']')},
+        {"invalid UTF-8", "[\"\xff\xfe\"]"},
+    };
+    for (const Case& c : cases) {
+        for (const bool withBackup : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (withBackup ? " with a backup" : " without a backup"));
+            QDir(rootPath).removeRecursively();
+            QDir().mkdir(rootPath);
+            auto store = open();
+            write(at("boards.json"), c.bytes);
+            if (withBackup) write(at("boards.json.bak"), good);
+            const qint64 before = QDateTime::currentSecsSinceEpoch();
+            const std::vector<Board> loaded = store->loadBoards();
+            const auto problem = store->loadProblem();
+            ASSERT_TRUE(problem);
+            ASSERT_EQ(problem->kind, Storage::LoadProblem::Kind::fileSetAside);
+            EXPECT_TRUE(problem->name == setAsideName(before) || problem->name == setAsideName(before + 1));
+            EXPECT_EQ(problem->restored, withBackup);
+            EXPECT_EQ(read(at(problem->name)), c.bytes);
+            EXPECT_EQ(read(at("boards.json")), c.bytes);
+            EXPECT_EQ(loaded, withBackup ? std::vector<Board>{board(1)} : std::vector<Board>{});
+            // The backup's kept entry travels on; saving is allowed again, the bytes being safe.
+            store->saveBoards(loaded);
+            EXPECT_EQ(open()->loadBoards(), loaded);
+            if (withBackup) {
+                EXPECT_TRUE(read(at("boards.json")).endsWith(",false]"));
+            }
+        }
+    }
+}
+
+TEST_F(StoreTest, SecondUnreadableLoadInOneSecondFailsAndSavingIsRefused) {
+    auto store = open();
+    write(at("boards.json"), "not json");
+    write(at("boards.json.bak"), "not json either");
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (qint64 s = now; s <= now + 2; ++s) write(at(setAsideName(s)), "earlier");  // the second is always taken
+    EXPECT_THROW(store->loadBoards(), std::system_error);
+    EXPECT_EQ(store->loadProblem(), std::nullopt);
+    EXPECT_EQ(problemOf([&] { store->saveBoards({board(1)}); }), Storage::Problem(Kind::boardsNotRead, at("boards.json")));
+    EXPECT_EQ(read(at("boards.json")), "not json");
+    for (qint64 s = now; s <= now + 2; ++s) EXPECT_EQ(read(at(setAsideName(s))), "earlier");
+}
+
+TEST_F(StoreTest, BoardFileThatCannotBeReadAsBytesBlocksSavingUntilALoadSucceeds) {
+    auto store = open();
+    QDir().mkdir(at("boards.json"));
+    write(at("boards.json/inside"), "the user's");
+    EXPECT_THROW(store->loadBoards(), std::system_error);
+    EXPECT_EQ(problemOf([&] { store->saveBoards({board(1)}); }), Storage::Problem(Kind::boardsNotRead, at("boards.json")));
+    EXPECT_EQ(read(at("boards.json/inside")), "the user's");
+
+    ASSERT_TRUE(QDir(at("boards.json")).removeRecursively());
+    write(at("boards.json"), "[]");
+    EXPECT_TRUE(store->loadBoards().empty());
+    EXPECT_NO_THROW(store->saveBoards({board(1)}));
+}
+
+// ---- sealed link passwords ----
+
+TEST_F(StoreTest, LinkPasswordsAreSealedInTheFile) {
+    Board shared = board(1);
+    shared.share = ShareState(ShareOptions(true, true, false, QStringLiteral("pässwörd-Reused-42")));
+    shared.share->link = ShareLink(BoardSample::id(50), QStringLiteral("tok"), Date::fromReference(5));
+    auto store = open();
+    store->saveBoards({shared, board(2)});
+    const QByteArray bytes = read(at("boards.json"));
+    EXPECT_FALSE(bytes.contains("pässwörd"));
+    EXPECT_FALSE(bytes.contains("Reused-42"));
+    EXPECT_TRUE(bytes.contains("sealed1:"));
+    EXPECT_EQ(open()->loadBoards(), (std::vector<Board>{shared, board(2)}));
+
+    // Another key cannot open it: the password stays sealed and is written back as it was.
+    auto stranger = std::make_shared<Storage>(rootPath, parent, std::make_shared<PasswordSeal>(QByteArray(32, 'x')));
+    const std::vector<Board> seen = stranger->loadBoards();
+    ASSERT_TRUE(seen[0].share && seen[0].share->options.password);
+    const QString sealedText = *seen[0].share->options.password;
+    EXPECT_TRUE(PasswordSeal::looksSealed(sealedText));
+    EXPECT_TRUE(bytes.contains(sealedText.toUtf8()));
+    stranger->saveBoards(seen);
+    EXPECT_TRUE(read(at("boards.json")).contains(sealedText.toUtf8()));
+    EXPECT_EQ(open()->loadBoards()[0], shared);
+}
+
+TEST_F(StoreTest, PasswordWrittenInTheClearByAnOlderVersionIsSealedAtTheNextSave) {
+    Board shared = board(1);
+    shared.share = ShareState(ShareOptions(true, true, false, QStringLiteral("plain-old")));
+    write(at("boards.json"), QByteArray::fromStdString("[" + *JsonKit::dump(shared.toJson()) + "]"));
+    auto store = open();
+    const std::vector<Board> loaded = store->loadBoards();
+    EXPECT_EQ(loaded, std::vector<Board>{shared});
+    store->saveBoards(loaded);
+    EXPECT_FALSE(read(at("boards.json")).contains("plain-old"));
+    EXPECT_EQ(open()->loadBoards(), std::vector<Board>{shared});
+}
+
+TEST(PasswordSeal, SealsFreshlyAndRefusesTamperedOrForeignText) {
+    PasswordSeal seal(QByteArray(32, 'a'));
+    const QString one = seal.seal(QStringLiteral("secret"));
+    EXPECT_NE(one, seal.seal(QStringLiteral("secret")));  // a fresh nonce each time
+    EXPECT_EQ(seal.open(one), QStringLiteral("secret"));
+    EXPECT_EQ(seal.open(seal.seal(QString())), QString());
+    QString tampered = one;
+    tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == u'A' ? u'B' : u'A';
+    EXPECT_EQ(seal.open(tampered), std::nullopt);
+    EXPECT_EQ(seal.open(QStringLiteral("sealed1:short")), std::nullopt);
+    EXPECT_EQ(seal.open(QStringLiteral("secret")), std::nullopt);
+    EXPECT_EQ(PasswordSeal(QByteArray(32, 'b')).open(one), std::nullopt);
+}
+
+TEST(PasswordSeal, StandardKeyWithoutAKeyringIsAPrivateFileOutsideTheStore) {
+    QTemporaryDir data;
+    EnvSwap home("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    EnvSwap bus("DBUS_SESSION_BUS_ADDRESS", QByteArray());
+    QString sealed;
+    {
+        auto seal = PasswordSeal::standard();
+        sealed = seal->seal(QStringLiteral("p"));
+    }
+    const QString keyFile = data.path() + "/veskar/wendle-passwords.key";
+    EXPECT_EQ(mode(keyFile), 0600);
+    EXPECT_EQ(PasswordSeal::standard()->open(sealed), QStringLiteral("p"));  // the same key, read back
+}
+
+// ---- layouts, settings, switch-offs ----
+
+TEST_F(StoreTest, LayoutsSettingsAndSwitchOffsRoundTrip) {
+    auto store = open();
+    const Board b = BoardSample::lean();
+    const std::vector<SavedLayout> layouts{
+        SavedLayout{BoardSample::id(80), "Mine", Date::fromReference(3), b.layout, b.sections, b.free, b.lines},
+        SavedLayout{BoardSample::id(81), "Mine", Date::fromReference(4), LayoutKind::pitch, {}, {}, {}}};
+    StudioSettings settings;
+    settings.studioName = QStringLiteral("North Light");
+    settings.showTalentSizes = true;
+    const std::vector<PendingSwitchOff> offs{
+        {PendingSwitchOff::Kind::phoneLink, BoardSample::id(1), BoardSample::id(1), Date::fromReference(9.5)}};
+    store->saveLayouts(layouts);
+    store->saveSettings(settings);
+    store->saveSwitchOffs(offs);
+    auto again = open();
+    EXPECT_EQ(again->loadLayouts(), layouts);
+    EXPECT_EQ(again->loadSettings(), settings);
+    EXPECT_EQ(again->loadSwitchOffs(), offs);
+    EXPECT_TRUE(again->setAside().empty());
+    const QByteArray s = read(at("settings.json"));
+    EXPECT_TRUE(s.startsWith("{\n"));
+    EXPECT_LT(s.indexOf("\"allowPDF\""), s.indexOf("\"askToApprove\""));
+    EXPECT_FALSE(read(at("layouts.json")).contains('\n'));
+    EXPECT_EQ(read(at("switching-off.json")),
+              "[{\"board\":\"00000000-0000-4000-8000-000000000001\",\"id\":\"00000000-0000-4000-8000-000000000001\","
+              "\"kind\":\"phoneLink\",\"since\":9.5}]");
+}
+
+TEST_F(StoreTest, MissingFilesGiveEmptyListsAndDefaults) {
+    auto store = open();
+    EXPECT_TRUE(store->loadLayouts().empty());
+    EXPECT_EQ(store->loadSettings(), StudioSettings{});
+    EXPECT_TRUE(store->loadSwitchOffs().empty());
+    EXPECT_TRUE(store->setAside().empty());
+    EXPECT_EQ(names(rootPath), QStringList{"media"});
+}
+
+TEST_F(StoreTest, UnreadableSideFilesAreCopiedAsideBeforeTheNextSave) {
+    const std::string good = *JsonKit::dump(
+        PendingSwitchOff{PendingSwitchOff::Kind::clientLink, BoardSample::id(7), BoardSample::id(8), Date::fromReference(1)}
+            .toJson());
+    const QByteArray layouts = R"([{"id":"00000000-0000-4000-8000-000000000001","name":"no lines"}])";
+    const QByteArray settings = "studio: North";
+    const QByteArray offs = QByteArray::fromStdString("[" + good + ",{\"kind\":\"laserLink\"}," + good + "]");
+    write(at("layouts.json"), layouts);
+    write(at("settings.json"), settings);
+    write(at("switching-off.json"), offs);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    write(at(QStringLiteral("layouts-unreadable-%1.json").arg(now)), "older copy");  // never replaced
+    write(at(QStringLiteral("layouts-unreadable-%1.json").arg(now + 1)), "older copy");
+
+    auto store = open();
+    EXPECT_TRUE(store->loadLayouts().empty());
+    EXPECT_EQ(store->loadSettings(), StudioSettings{});
+    const auto kept = store->loadSwitchOffs();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].id, BoardSample::id(7));
+
+    const auto aside = store->setAside();
+    ASSERT_EQ(aside.size(), 3u);
+    EXPECT_EQ(aside[0].file, "layouts.json");
+    EXPECT_TRUE(aside[0].copy.startsWith("layouts-unreadable-"));
+    EXPECT_EQ(aside[1].file, "settings.json");
+    EXPECT_EQ(aside[2].file, "switching-off.json");
+    EXPECT_EQ(aside[2].dropped, 1);
+    const QByteArray originals[] = {layouts, settings, offs};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(read(at(aside[i].copy)), originals[i]) << aside[i].copy.toStdString();
+    EXPECT_EQ(read(at(QStringLiteral("layouts-unreadable-%1.json").arg(now))), "older copy");
+    EXPECT_EQ(read(at(QStringLiteral("layouts-unreadable-%1.json").arg(now + 1))), "older copy");
+}

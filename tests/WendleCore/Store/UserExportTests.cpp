@@ -1,0 +1,39 @@
+#include "StoreFixture.h"
+
+#include "WendleCore/Store/UserExport.h"
+
+#include <QUrl>
+
+using namespace wendle;
+using namespace StoreFiles;
+using Kind = UserExport::Problem::Kind;
+
+namespace {
+
+std::optional<Kind> problemOf(const QByteArray& bytes, const QUrl& target) {
+    try {
+        UserExport::savePDF(bytes, target);
+    } catch (const UserExport::Problem& p) {
+        return p.kind;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(UserExport, WritesANewPdfOnly) {
+    QTemporaryDir dir;
+    const auto file = [&](const QString& name) { return QUrl::fromLocalFile(dir.path() + u'/' + name); };
+    EXPECT_EQ(problemOf("%PDF-1.7 a", file("Board.PDF")), std::nullopt);
+    EXPECT_EQ(read(dir.path() + "/Board.PDF"), "%PDF-1.7 a");
+    EXPECT_EQ(problemOf("b", file("Board.Pdf")), std::nullopt);
+
+    EXPECT_EQ(problemOf("x", file("Board.pdf.txt")), Kind::notAPDF);
+    EXPECT_EQ(problemOf("x", file("Board")), Kind::notAPDF);
+    EXPECT_EQ(problemOf("x", QUrl("https://example.com/Board.pdf")), Kind::notAPDF);
+    EXPECT_EQ(problemOf("new", file("Board.PDF")), Kind::alreadyThere);
+    EXPECT_EQ(read(dir.path() + "/Board.PDF"), "%PDF-1.7 a");
+    EXPECT_EQ(names(dir.path()), (QStringList{"Board.PDF", "Board.Pdf"}));
+
+    EXPECT_THROW(UserExport::savePDF("x", file("missing/Board.pdf")), std::system_error);
+}
