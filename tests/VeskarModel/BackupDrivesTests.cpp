@@ -94,6 +94,8 @@ protected:
 TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublished) {
     REQUIRE_DRIVES();
     AppModel& m = start();
+    // Getting to know would fingerprint the working drive's recent files too.
+    m.pauseGettingToKnow(*m.drive(workId));
     ASSERT_TRUE(runUntil([&] { return ModelProbe::backupReads(m).contains(backId); }));
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
 
@@ -158,8 +160,15 @@ TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
 // is not asked for again until the drive's listing moves; then it is.
 TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
     REQUIRE_DRIVES();
-    touch(work->mountPoint() + "/" + a, 60);
     AppModel& m = start();
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    // The start-up read listed the drive and settled it. Now the file changes
+    // behind the listing (no watch to notice) and loses its fingerprint.
+    ModelProbe::watchers(m).erase(workId);
+    m.catalog().clearHash(workId, a);
+    touch(work->mountPoint() + "/" + a, 60);
+    m.requestCheck2();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     ASSERT_TRUE(ModelProbe::settleTried(m).contains(workId));
     EXPECT_EQ(ModelProbe::settleTried(m).at(workId).paths, QSet<QString>{a});

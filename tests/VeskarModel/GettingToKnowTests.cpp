@@ -50,6 +50,25 @@ protected:
         catalog.refreshCounts(id);
         return true;
     }
+    // Starts the model and lets its start-up work end: the drive's read (which
+    // counts every file again and watches the drive) and the getting to know it
+    // starts. Then the drive is as made: no watch, "mts" not counting, nothing
+    // fingerprinted.
+    AppModel& startQuiet() {
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle(), 30000));
+        EXPECT_TRUE(finished(m.gettingToKnowDone(), 30000));
+        ModelProbe::watchers(m).erase(id);
+        for (FileRecord f : m.catalog().files(id)) {
+            m.catalog().clearHash(id, f.path);
+            if (!f.path.endsWith(".mts")) continue;
+            f.counts = false;
+            f.hash.reset();
+            m.catalog().upsertFile(f);
+        }
+        m.catalog().refreshCounts(id);
+        return m;
+    }
     std::optional<FileRecord> row(AppModel& m, const QString& path) {
         for (const FileRecord& f : m.catalog().files(id)) {
             if (f.path == path) return f;
@@ -91,7 +110,7 @@ TEST_F(GettingToKnow, WhichFilesAreRead) {
     std::vector<std::pair<QString, QDateTime>> layout;
     for (const auto& f : files) layout.push_back({f.name, f.modified});
     REQUIRE_DRIVE(layout);
-    AppModel& m = start();
+    AppModel& m = startQuiet();
     for (const auto& f : files) {
         SCOPED_TRACE(f.name.toStdString());
         ASSERT_TRUE(row(m, f.name));
@@ -118,7 +137,7 @@ TEST_F(GettingToKnow, WhichFilesAreRead) {
 // got to read); only a job that found nothing left deletes it.
 TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"old.mov", today.addDays(-100)}}));
-    AppModel& m = start();
+    AppModel& m = startQuiet();
     ModelProbe::setCardWork(m, true);
     m.getToKnowWholeDrive(record(m));
     ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(id); }));
@@ -147,7 +166,7 @@ TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
 // The user's pause holds the job (and says so) until resumed.
 TEST_F(GettingToKnow, PauseAndResume) {
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"clip.mov", today.addDays(-1)}}));
-    AppModel& m = start();
+    AppModel& m = startQuiet();
     m.pauseGettingToKnow(record(m));
     m.startGettingToKnow(id, work->mountPoint());
     ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(id); }));
@@ -169,7 +188,7 @@ TEST_F(GettingToKnow, PauseAndResume) {
 // for it too; a change of days restarts the plugged-in working drives.
 TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"first.mov", today.addDays(-1)}}));
-    AppModel& m = start();
+    AppModel& m = startQuiet();
     ModelProbe::setCardWork(m, true);
     m.startGettingToKnow(id, work->mountPoint());
     ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(id); }));
@@ -211,7 +230,7 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
 
 // The stored days, read and written.
 TEST_F(GettingToKnow, DaysSetting) {
-    AppModel& m = start();
+    AppModel& m = startQuiet();
     const struct {
         std::optional<QString> stored;
         int days;

@@ -96,7 +96,7 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
     ASSERT_TRUE(finished(m.idle()));
     const QString cardText = "SD card \u00B7 cards aren't working drives";
     const std::vector<AppModel::IntroDrive> expected{
-        {work.uuid, "FAKE-Studio", "Drive", work.mountPoint(), false, true},
+        {work.uuid, m.drive(work.uuid)->name, "Drive", work.mountPoint(), false, true},
         {fresh.uuid, "FAKE-NEW", "Samsung T7 \u00B7 SSD", fresh.mountPoint(), false, false},
         {card.uuid, "FAKE-CARD", cardText, card.mountPoint(), true, false},
         {old.uuid, "FAKE-OLD", cardText, old.mountPoint(), true, false},

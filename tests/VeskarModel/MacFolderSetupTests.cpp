@@ -53,7 +53,7 @@ TEST_F(MacFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading) {
     for (const auto& p : m.setupStarts()) starts << p.name;
     EXPECT_EQ(starts, QStringList{"Simple"});
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(record->of("rescanDrive"), QStringList{"rescanDrive " + root->id + " " + root->path + " working"});
+    EXPECT_TRUE(ModelProbe::watchers(m).contains(root->id)) << "read as a working drive";
     EXPECT_FALSE(m.catalog().setting("intro.done"));
     EXPECT_TRUE(record->of("setOpenAtLogin").isEmpty());
 

@@ -32,6 +32,10 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     }
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
+    // The start-up read watches the drive and gets to know it: let that end and
+    // drop the watch, so the plug-in below is judged on its own.
+    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    ModelProbe::watchers(m).erase(id);
     record->calls.clear();
     FileRecord row = m.catalog().files(id).at(0);
     row.hash = QStringLiteral("00112233445566778899aabbccddeeff");
