@@ -2,6 +2,7 @@
 #include "VeskarModel/ShellHooks.h"
 #include "VeskarUI/Centring.h"
 #include "VeskarUI/DesktopOpener.h"
+#include "VeskarUI/FolderChooser.h"
 #include "VeskarUI/MainWindow/MainView.h"
 
 #include <QApplication>
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
         w->activateWindow();
     };
     hooks.appVersion = QApplication::applicationVersion();
+    hooks.chooseFolder = [w = QPointer<QMainWindow>(&window)](const QString& start, const QString& button,
+                                                               const QString& message) {
+        return FolderChooser::choose(w && w->isVisible() ? w.data() : nullptr, start, button, message);
+    };
     ShellHooks::install(model, {QApplication::applicationFilePath(), [] { QApplication::beep(); }});
     // Open at login once for this program after the intro; the release notes of
     // a new version a second after launch.

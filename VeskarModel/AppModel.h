@@ -703,6 +703,8 @@ private:
     void startUp(std::optional<QString> catalogPath);
     void listenToVolumes();
     void firstPassOverVolumes();
+    // Every entry of the volume roots (each root's sorted by plain name).
+    static QStringList volumeRootEntries();
     void startCheck2(const QStringList& working, Date requested);
     Task whenAllEnded(std::function<std::vector<Task>()> running);
 

@@ -16,13 +16,8 @@
 
 namespace {
 
-using Promise = std::shared_ptr<QPromise<void>>;
-
-Promise startedPromise() {
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    return promise;
-}
+using Tasks::Promise;
+using Tasks::startedPromise;
 
 void fail(const Promise& done, std::exception_ptr error) {
     done->setException(error);

@@ -23,13 +23,8 @@
 
 namespace {
 
-using Promise = std::shared_ptr<QPromise<void>>;
-
-Promise startedPromise() {
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    return promise;
-}
+using Tasks::Promise;
+using Tasks::startedPromise;
 
 VerifiedCopy::Progress startOf(const VerifiedCopy::Plan& plan) {
     VerifiedCopy::Progress p;

@@ -15,13 +15,8 @@
 
 namespace {
 
-using Promise = std::shared_ptr<QPromise<void>>;
-
-Promise startedPromise() {
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    return promise;
-}
+using Tasks::Promise;
+using Tasks::startedPromise;
 
 // The volume id mounted there now; nothing when it cannot be read.
 std::optional<QString> volumeThere(const QString& mountPoint) {

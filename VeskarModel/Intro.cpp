@@ -103,18 +103,7 @@ void AppModel::introBack() {
 
 auto AppModel::introDrives() const -> std::vector<IntroDrive> {
     onModelThread();
-    QStringList paths;
-    for (QString root : Platform::volumeRoots()) {
-        while (root.size() > 1 && root.endsWith(u'/')) root.chop(1);
-        QStringList names;
-        try {
-            names = ReadOnlyFile::list(root);
-        } catch (const std::exception&) {
-            continue;
-        }
-        std::sort(names.begin(), names.end());
-        for (const QString& name : names) paths << root + u'/' + name;
-    }
+    const QStringList paths = volumeRootEntries();
     std::vector<IntroDrive> offered;
     for (const QString& path : paths) {
         if (!Mounts::allow(path)) continue;

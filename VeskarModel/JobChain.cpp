@@ -10,13 +10,8 @@
 
 namespace {
 
-using Promise = std::shared_ptr<QPromise<void>>;
-
-Promise startedPromise() {
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    return promise;
-}
+using Tasks::Promise;
+using Tasks::startedPromise;
 
 // The work's own future; a work that throws counts as ended.
 Tasks::Task started(const std::function<Tasks::Task()>& work) {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -96,7 +97,8 @@ void AppModel::listenToVolumes() {
             [this](const QString& mountPoint) { volumeWillUnmount(mountPoint); });
 }
 
-void AppModel::firstPassOverVolumes() {
+QStringList AppModel::volumeRootEntries() {
+    QStringList paths;
     for (QString root : Platform::volumeRoots()) {
         while (root.size() > 1 && root.endsWith(u'/')) root.chop(1);
         QStringList names;
@@ -105,8 +107,14 @@ void AppModel::firstPassOverVolumes() {
         } catch (const std::exception&) {
             continue;
         }
-        for (const QString& name : names) volumeSeen(root + u'/' + name, true);
+        std::sort(names.begin(), names.end());
+        for (const QString& name : names) paths << root + u'/' + name;
     }
+    return paths;
+}
+
+void AppModel::firstPassOverVolumes() {
+    for (const QString& path : volumeRootEntries()) volumeSeen(path, true);
 }
 
 // ---- The catalog alert ----

@@ -2,8 +2,10 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QPromise>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 // The model's jobs are futures (QFuture<void>: a task). A task is finished once
@@ -17,6 +19,14 @@ namespace Tasks {
 using Task = QFuture<void>;
 
 inline Task done() { return QtFuture::makeReadyFuture(); }
+
+// A promise already started, shared between the steps that finish it.
+using Promise = std::shared_ptr<QPromise<void>>;
+inline Promise startedPromise() {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    return promise;
+}
 
 // Runs `step` on the owner's thread once the future has finished, whether it
 // was cancelled or not, with the finished future (its results, or the error it
