@@ -752,6 +752,7 @@ private:
     struct QuickRun;
     QString nameForMessages(const QString& drive) const;
     void setBusy(const QString& drive, const std::optional<QString>& text);
+    QFuture<std::optional<QString>> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options);
     void cardRead(const QString& card, const QString& mountPoint, std::shared_ptr<QPromise<void>> done);
     void workingRead(const QString& drive, const QString& mountPoint, bool quietly,
                      std::shared_ptr<QPromise<void>> done);

@@ -101,6 +101,20 @@ AppModel::Task AppModel::scanVolume(const QString& drive, const QString& mountPo
     return done->future();
 }
 
+// Reads a volume on the user-initiated pool; the future carries the scan's
+// error text, or nothing when it read to the end.
+QFuture<std::optional<QString>> AppModel::scanOffThread(const QString& mountPoint, const DriveScanner::Options& options) {
+    DriveScanner* scanner = scanner_.get();
+    return QtConcurrent::run(&userInitiated_, [scanner, mountPoint, options]() -> std::optional<QString> {
+        try {
+            scanner->scan(mountPoint, options);
+            return std::nullopt;
+        } catch (const std::exception& error) {
+            return QString::fromUtf8(error.what());
+        }
+    });
+}
+
 void AppModel::cardRead(const QString& card, const QString& mountPoint, Promise done) {
     readingCards_.insert(card);
     QPointer<AppModel> self(this);
@@ -110,16 +124,7 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, Promise 
     options.fingerprintCard = false;
     options.parallelReads = 6;
     options.listed = [self, card](int) { post(self, [card](AppModel& m) { m.cardListed(card); }); };
-    DriveScanner* scanner = scanner_.get();
-    QFuture<std::optional<QString>> scan =
-        QtConcurrent::run(&userInitiated_, [scanner, mountPoint, options]() -> std::optional<QString> {
-            try {
-                scanner->scan(mountPoint, options);
-                return std::nullopt;
-            } catch (const std::exception& error) {
-                return QString::fromUtf8(error.what());
-            }
-        });
+    QFuture<std::optional<QString>> scan = scanOffThread(mountPoint, options);
     auto fail = [this, card, done](const QString& error) {
         readingCards_.remove(card);
         setMessage(nameForMessages(card) + QStringLiteral(": ") + error);
@@ -171,16 +176,7 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
     options.fingerprintAll = false;
     options.fingerprintCard = true;
     options.parallelReads = 6;
-    DriveScanner* scanner = scanner_.get();
-    QFuture<std::optional<QString>> scan =
-        QtConcurrent::run(&userInitiated_, [scanner, mountPoint, options]() -> std::optional<QString> {
-            try {
-                scanner->scan(mountPoint, options);
-                return std::nullopt;
-            } catch (const std::exception& error) {
-                return QString::fromUtf8(error.what());
-            }
-        });
+    QFuture<std::optional<QString>> scan = scanOffThread(mountPoint, options);
     Tasks::whenFinished<std::optional<QString>>(
         this, scan, [this, drive, mountPoint, quietly, done](const QFuture<std::optional<QString>>& ended) {
             if (const std::optional<QString> error = ended.result()) {
