@@ -28,6 +28,16 @@ struct ModelHooks {
     std::function<void(const QString& version, const std::vector<UpdateNote>& notes)> showUpdateNotes =
         [](const QString&, const std::vector<UpdateNote>&) {};
     std::function<void(const OpenBoth::Plan&)> sideBySide;  // absent: the model places the windows
+    // Puts the two windows of a side-by-side opening on the halves of a screen
+    // (a screen's name; empty: the screen of the app's window). Nothing when the
+    // windows were placed, or opened but not placed in time, or there was nothing
+    // to open; otherwise the sentence for the user, and the model then opens the
+    // plan the plain way. Absent: the model opens the plan plainly and says nothing.
+    std::function<std::optional<QString>(const std::optional<OpenBoth::Window>& left,
+                                          const std::optional<QUrl>& right, const QString& screen)>
+        arrangeWindows;
+    // The name of the computer's built-in display when one is connected, else empty.
+    std::function<QString()> builtInScreen = [] { return QString(); };
     std::function<void(const QString& title, const QString& body, const QString& card)> notify =
         [](const QString&, const QString&, const QString&) {};
     std::function<void(const QString& card)> withdraw = [](const QString&) {};
