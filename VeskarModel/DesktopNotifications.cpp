@@ -14,7 +14,26 @@ constexpr int kCallTimeoutMs = 2000;
 
 }  // namespace
 
-DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus) {}
+DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus) {
+    // Any sender may emit the signal on the bus: actionInvoked checks that it
+    // came from the server that owns the notification service now.
+    if (bus_.isConnected())
+        bus_.connect(QString(), path, kInterface, QStringLiteral("ActionInvoked"), this,
+                     SLOT(actionInvoked(uint, QString)));
+}
+
+void DesktopNotifications::actionInvoked(uint id, const QString& action) {
+    if (action != QStringLiteral("default") || !calledFromDBus() || !bus_.interface()) return;
+    const QDBusReply<QString> owner = bus_.interface()->serviceOwner(service);
+    if (!owner.isValid() || owner.value().isEmpty() || owner.value() != message().service()) return;
+    for (const auto& [card, posted] : posted_) {
+        if (posted == id) {
+            const QString clickedCard = card;  // the slot may withdraw it
+            emit clicked(clickedCard);
+            return;
+        }
+    }
+}
 
 QString DesktopNotifications::escaped(const QString& text) {
     QString out;
@@ -56,10 +75,14 @@ void DesktopNotifications::notify(const QString& title, const QString& body, con
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(quiet ? 0 : 1));
     if (quiet) hints.insert(QStringLiteral("suppress-sound"), true);
     hints.insert(QStringLiteral("x-veskar-card"), card);
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("veskar"));
 
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("Notify"));
-    call << QStringLiteral("Veskar") << replaces << QString() << title
-         << (serverReadsMarkup() ? escaped(body) : body) << QStringList() << hints << int32_t(-1);
+    // The program's own icon (installed under the desktop entry's name); the
+    // "default" action is a click on the notification itself.
+    call << QStringLiteral("Veskar") << replaces << QStringLiteral("veskar") << title
+         << (serverReadsMarkup() ? escaped(body) : body)
+         << QStringList{QStringLiteral("default"), QStringLiteral("Show")} << hints << int32_t(-1);
     const QDBusReply<uint32_t> reply = bus_.call(call, QDBus::Block, kCallTimeoutMs);
     if (reply.isValid() && reply.value() != 0) posted_[card] = reply.value();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -11,7 +12,9 @@
 // one for the same card replaces the one showing (replaces_id), and withdrawing a
 // card closes it. Texts are the system's own: the body is escaped wherever the
 // server reads markup, so a card or folder name can never change what is shown.
-class DesktopNotifications : public QObject {
+// Each notification offers the "default" action: a click on it reaches `clicked`
+// with its card, but only when the server that showed it sent the click.
+class DesktopNotifications : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
     static inline const QString service = QStringLiteral("org.freedesktop.Notifications");
@@ -30,6 +33,13 @@ public:
 
     // The text as body markup: "&", "<" and ">" written as entities.
     static QString escaped(const QString& text);
+
+signals:
+    // The user clicked the card's notification.
+    void clicked(const QString& card);
+
+private slots:
+    void actionInvoked(uint id, const QString& action);
 
 private:
     bool serverReadsMarkup();

@@ -12,6 +12,8 @@ void install(AppModel& model, Powers powers) {
     QPointer<AppModel> self(&model);
     QPointer<DesktopNotifications> notifications(new DesktopNotifications(powers.bus, &model));
     AppModel::Hooks& hooks = model.hooks();
+    if (powers.clicked)
+        QObject::connect(notifications.data(), &DesktopNotifications::clicked, &model, powers.clicked);
 
     hooks.requestNotifications = [notifications](const std::function<void(bool)>& done) {
         done(notifications && notifications->available());

@@ -13,6 +13,8 @@ struct Powers {
     QString program;              // the program's path, for the autostart entry
     std::function<void()> beep;   // sounds instead of a notification's own while the popover shows
     QDBusConnection bus = QDBusConnection::sessionBus();
+    // A click on a card's notification (from the server that showed it).
+    std::function<void(const QString& card)> clicked;
 };
 
 // The four notification hooks always; open at login except in the fake drive

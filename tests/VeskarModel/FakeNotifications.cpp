@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QMetaObject>
 
 namespace {
@@ -41,6 +42,31 @@ void FakeNotifications::stop() {
     thread_.quit();
     thread_.wait();
     started_ = false;
+}
+
+namespace {
+QDBusMessage actionInvoked(uint id) {
+    QDBusMessage signal = QDBusMessage::createSignal(kPath, kService, QStringLiteral("ActionInvoked"));
+    signal << id << QStringLiteral("default");
+    return signal;
+}
+}  // namespace
+
+void FakeNotifications::click(uint id) {
+    QMetaObject::invokeMethod(
+        this, [id] { QDBusConnection(kConnection).send(actionInvoked(id)); }, Qt::BlockingQueuedConnection);
+}
+
+void FakeNotifications::clickFromElsewhere(uint id) {
+    const QString name = QStringLiteral("not-the-server");
+    {
+        QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        other.send(actionInvoked(id));
+        other.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                  QStringLiteral("/org/freedesktop/DBus"),
+                                                  QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    }
+    QDBusConnection::disconnectFromBus(name);
 }
 
 std::vector<FakeNotifications::Shown> FakeNotifications::shown() const {

@@ -29,6 +29,10 @@ public:
     void stop();
     std::vector<Shown> shown() const;
     std::vector<uint> closed() const;
+    // The user clicks notification `id`: the server emits ActionInvoked "default".
+    void click(uint id);
+    // The same signal sent by another connection of the bus, not the server.
+    static void clickFromElsewhere(uint id);
 
 public slots:
     QStringList GetCapabilities();

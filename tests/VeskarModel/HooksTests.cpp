@@ -145,6 +145,34 @@ TEST_F(Hooks, NotificationsReplaceWithdrawAndEscape) {
     }
 }
 
+// A click on a card's notification names that card, but only when the server
+// that showed it sends it: the same signal from another bus client is ignored,
+// as is a click on a notification that was withdrawn.
+TEST_F(Hooks, NotificationClicksCountOnlyFromTheServer) {
+    FakeNotifications server(true);
+    ASSERT_TRUE(server.start());
+    AppModel& m = start();
+    QStringList clicks;
+    ShellHooks::install(m, {"/usr/bin/veskar", {}, QDBusConnection::sessionBus(),
+                            [&](const QString& card) { clicks << card; }});
+    m.hooks().notify("Card checked", "Safe to format", "CARD1");
+    m.hooks().notify("Card checked", "Not safe", "CARD2");
+    m.hooks().notify("Card checked", "gone", "CARD3");
+    m.hooks().withdraw("CARD3");
+    const std::vector<FakeNotifications::Shown> shown = server.shown();
+    ASSERT_EQ(shown.size(), 3u);
+
+    FakeNotifications::clickFromElsewhere(shown[0].id);
+    server.click(shown[2].id);
+    server.click(shown[1].id);
+    ASSERT_TRUE(runUntil([&] { return !clicks.isEmpty(); }));
+    runFor(200);
+    EXPECT_EQ(clicks, QStringList{"CARD2"});
+    EXPECT_EQ(shown[0].hints.value("desktop-entry").toString(), "veskar");
+    release();
+    server.stop();
+}
+
 // The autostart entry starts the program found at an awkward path, and nothing
 // else: quotes, "$", "`", "%", backslashes and line breaks are escaped.
 TEST_F(Hooks, AutostartEntryQuotesAnAwkwardPath) {
