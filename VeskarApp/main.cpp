@@ -1,17 +1,16 @@
-#include "VeskarModel/AppModel.h"
-#include "VeskarModel/ShellHooks.h"
-#include "VeskarUI/Centring.h"
+#include "VeskarApp/AppDelegate.h"
+#include "VeskarApp/SingleInstance.h"
 #include "VeskarUI/DesktopOpener.h"
-#include "VeskarUI/FolderChooser.h"
-#include "VeskarUI/MainWindow/MainView.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QStyleFactory>
-#include <QTimer>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +27,15 @@ bool catalogAlert(const AppModel::CatalogAlert& texts) {
     return box.clickedButton() == show;
 }
 
+// SIGTERM reaches the event loop through a socket pair: the handler only
+// writes one byte.
+int termPipe[2] = {-1, -1};
+
+void onTerm(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(termPipe[0], &byte, 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,41 +43,46 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationName(QStringLiteral("Veskar"));
     QApplication::setApplicationVersion(QStringLiteral(VESKAR_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("veskar"));
+    // Closing the last window leaves the program running, with no window.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // One program per user: a later start hands over its arguments and ends.
+    SingleInstance instance;
+    if (instance.passToRunning(QApplication::arguments().mid(1))) return 0;
+    instance.listen();
+
     DesktopOpener::install();
     AppModel::catalogAlert = catalogAlert;
 
-    // Start-up: the drive scope, the catalog (or the alert and exit status 1),
-    // the drives and the volumes already mounted.
-    AppModel model;
+    AppDelegate::Options options;
+    options.arguments = QApplication::arguments();
+    options.program = QApplication::applicationFilePath();
+    AppDelegate delegate(std::move(options));
+    QObject::connect(&delegate, &AppDelegate::quitNow, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&instance, &SingleInstance::arrived, &delegate, &AppDelegate::secondLaunch);
 
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("mainWindow"));
-    window.setCentralWidget(new MainView(model, &window));
-    window.resize(960, 600);
-
-    AppModel::Hooks& hooks = model.hooks();
-    hooks.showWindow = [w = QPointer<QMainWindow>(&window)] {
-        if (!w) return;
-        KeepCentred::opening(w);
-        w->show();
-        w->raise();
-        w->activateWindow();
-    };
-    hooks.appVersion = QApplication::applicationVersion();
-    hooks.chooseFolder = [w = QPointer<QMainWindow>(&window)](const QString& start, const QString& button,
-                                                               const QString& message) {
-        return FolderChooser::choose(w && w->isVisible() ? w.data() : nullptr, start, button, message);
-    };
-    ShellHooks::install(model, {QApplication::applicationFilePath(), [] { QApplication::beep(); }});
-    // Open at login once for this program after the intro; the release notes of
-    // a new version a second after launch.
-    model.applyOpenAtLoginOnce(QStringLiteral("veskar"));
-    QTimer::singleShot(1000, &model, [&model] { model.checkUpdateNotes(false); });
-
-    // Started at login: no window until the user asks for one.
-    if (!QApplication::arguments().contains(QStringLiteral("--login"))) {
-        KeepCentred::opening(&window);
-        window.show();
+    // SIGTERM: no one to ask; copies are stopped and waited for as after the alert.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, termPipe) == 0) {
+        auto* notifier = new QSocketNotifier(termPipe[1], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &delegate, [&delegate] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t n = ::read(termPipe[1], &byte, 1);
+            delegate.requestQuit(false);
+        });
+        struct sigaction action {};
+        action.sa_handler = onTerm;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, nullptr);
     }
+    // The desktop's logout: during a copy the logout waits and the user is asked.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager& manager) {
+        if (!delegate.model().copyRunning()) return;
+        if (manager.allowsInteraction()) manager.cancel();
+        delegate.requestQuit(true);
+    });
+
+    delegate.launch();
     return app.exec();
 }

@@ -1,0 +1,429 @@
+#include "VeskarApp/AppDelegate.h"
+
+#include "VeskarApp/HotKeys.h"
+#include "VeskarApp/IdleTime.h"
+#include "VeskarCore/Status/AutoUpdate.h"
+#include "VeskarModel/ShellHooks.h"
+#include "VeskarUI/Centring.h"
+#include "VeskarUI/FolderChooser.h"
+#include "VeskarUI/MainWindow/MainView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <unistd.h>
+
+namespace {
+
+const QString geometryGroup = QStringLiteral("veskar main window");
+// The system-tray popover's window does not count as an open window.
+const QString trayPopoverName = QStringLiteral("trayPopover");
+
+// Calls `closed` each time its window closes, whoever closed it.
+class CloseWatch : public QObject {
+public:
+    CloseWatch(QWidget* window, std::function<void()> closed) : QObject(window), closed_(std::move(closed)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close && event->isAccepted()) closed_();
+        return false;
+    }
+
+private:
+    std::function<void()> closed_;
+};
+
+// The card in focus and its project side by side (the model's open-both shortcut).
+template <class Model>
+void openBoth(Model& m) {
+    if constexpr (requires { m.openBothShortcut(); }) m.openBothShortcut();
+}
+
+QIcon programIcon() {
+    return QIcon::fromTheme(QStringLiteral("veskar"), QIcon(QStringLiteral(":/icons/veskar.svg")));
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {
+    // The model opens the catalog at its place (or shows the alert and ends
+    // the process); the shell does nothing for that case.
+    model_ = std::make_unique<AppModel>(std::move(options_.model));
+    updates_ = options_.updates ? std::move(options_.updates) : std::make_unique<Updates>();
+    if (!options_.idle) options_.idle = &IdleTime::seconds;
+    if (!options_.endNow) options_.endNow = [] { ::_exit(0); };
+    QGuiApplication::setWindowIcon(programIcon());
+}
+
+AppDelegate::~AppDelegate() {
+    if (window_) {
+        QSettings().setValue(geometryGroup + QStringLiteral("/geometry"), window_->saveGeometry());
+        delete window_;
+    }
+    delete setupWindow_;
+    delete notesWindow_;
+    delete quitAlert_;
+    delete hotKeys_;
+    hotKeys_ = nullptr;
+    model_.reset();
+}
+
+void AppDelegate::launch() {
+    launchedAtLogin_ = options_.arguments.contains(QStringLiteral("--login"));
+    AppModel& m = *model_;
+    AppModel::Hooks& hooks = m.hooks();
+
+    setUpNotifications();
+    fillWindowHooks();
+
+    // The two global keys, grabbed while checks are on.
+    QPointer<AppModel> weak(&m);
+    hotKeys_ = new HotKeys([weak] { if (weak) weak->openSort(); },
+                           [weak] { if (weak) openBoth(*weak); });
+    hotKeys_->set(!m.asleep());
+    hooks.asleepChanged = [self = QPointer<AppDelegate>(this)](bool asleep) {
+        if (!self) return;
+        if (self->hotKeys_) self->hotKeys_->set(!asleep);
+        self->refreshMenus();
+    };
+
+    wireUpdates();
+    const bool quiet = m.takeQuietRelaunch();
+    hooks.appVersion = Updates::bundleShortVersion();
+    hooks.showUpdateNotes = [self = QPointer<AppDelegate>(this)](const QString& version,
+                                                                   const std::vector<UpdateNote>& notes) {
+        if (self) self->showUpdateNotesWindow(version, notes);
+    };
+    if (m.introDone()) m.startDownloadsWatch();
+    hooks.closeSetup = [self = QPointer<AppDelegate>(this)] {
+        if (self && self->setupWindow_ && self->setupWindow_->isVisible()) self->setupWindow_->close();
+    };
+    m.applyOpenAtLoginOnce(QStringLiteral("veskar"));
+
+    if (quiet) {
+        // Relaunched by a quiet update: no window; the release notes once the
+        // user is back at the computer.
+        startQuietWatch();
+        return;
+    }
+    if (m.introDone()) {
+        if (!launchedAtLogin_) {
+            showMainWindow();
+        } else if (m.asleep()) {
+            emit quitNow();
+            return;
+        }
+    } else {
+        m.startIntro(false);
+    }
+    QTimer::singleShot(notesDelayMs, this, [this] { model_->checkUpdateNotes(false); });
+}
+
+void AppDelegate::setUpNotifications() {
+    ShellHooks::Powers powers;
+    powers.program = options_.program;
+    powers.beep = [] { QApplication::beep(); };
+    powers.bus = options_.bus;
+    powers.clicked = [self = QPointer<AppDelegate>(this)](const QString& card) {
+        if (!self) return;
+        self->model_->setSelection(card);
+        self->showMainWindow();
+    };
+    ShellHooks::install(*model_, std::move(powers));
+}
+
+void AppDelegate::fillWindowHooks() {
+    AppModel::Hooks& hooks = model_->hooks();
+    const QPointer<AppDelegate> self(this);
+    hooks.showWindow = [self] { if (self) self->showMainWindow(); };
+    hooks.showSetup = [self] { if (self) self->showSetupWindow(); };
+    hooks.showSettings = [self] { if (self) self->openSettingsFromMenu(); };
+
+    // Hooks the views answer: the folder question.
+    hooks.chooseFolder = [self](const QString& start, const QString& button, const QString& message) {
+        QWidget* parent = self && self->window_ && self->window_->isVisible() ? self->window_.data() : nullptr;
+        return FolderChooser::choose(parent, start, button, message);
+    };
+}
+
+void AppDelegate::wireUpdates() {
+    UpdaterDelegate& d = updates_->delegate;
+    const QPointer<AppModel> weak(model_.get());
+    const QPointer<AppDelegate> self(this);
+    AppModel::Hooks& hooks = model_->hooks();
+    if (Updater* updater = updates_->controller.get()) {
+        hooks.checkForUpdates = [self, updater] { if (self) updater->checkNow(); };
+        hooks.autoUpdates = [self, updater] { return self && updater->automatic(); };
+        hooks.setAutoUpdates = [self, updater](bool on) { if (self) updater->setAutomatic(on); };
+    }
+    d.isCopying = [weak] { return weak && weak->copyRunning(); };
+    d.isQuietMoment = [self] {
+        if (!self) return false;
+        const AutoUpdate::Now now = self->model_->autoUpdateNow(self->options_.idle(), anyWindowOpen());
+        return !AutoUpdate::wait(now).has_value();
+    };
+    d.beforeQuietInstall = [weak] { if (weak) weak->markQuietRelaunch(); };
+}
+
+void AppDelegate::startQuietWatch() {
+    auto* timer = new QTimer(this);
+    quietWatch_ = timer;
+    timer->setInterval(quietWatchMs);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        if (!AutoUpdate::someoneIsBack(options_.idle())) return;
+        timer->stop();
+        timer->deleteLater();
+        model_->checkUpdateNotes(false);
+    });
+    timer->start();
+}
+
+bool AppDelegate::watchingForReturn() const { return quietWatch_ && quietWatch_->isActive(); }
+
+// ---- Windows ----
+
+void AppDelegate::showMainWindow() {
+    if (!window_) {
+        auto* window = new QMainWindow;
+        window->setObjectName(QStringLiteral("mainWindow"));
+        window->setWindowTitle(QStringLiteral("Veskar"));
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+        window->setCentralWidget(new MainView(*model_, window));
+        buildMenus(window);
+        window->setMinimumSize(900, 540);
+        window->resize(1100, 680);
+        const QByteArray saved = QSettings().value(geometryGroup + QStringLiteral("/geometry")).toByteArray();
+        if (!saved.isEmpty()) window->restoreGeometry(saved);
+        new CloseWatch(window, [window] {
+            QSettings().setValue(geometryGroup + QStringLiteral("/geometry"), window->saveGeometry());
+        });
+        window_ = window;
+    }
+    KeepCentred::opening(window_);
+    window_->show();
+    if (window_->isMinimized()) window_->showNormal();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void AppDelegate::showSetupWindow() {
+    if (!setupWindow_) {
+        // The set-up window; the intro and the folder set-up put their views in it.
+        auto* window = new QWidget;
+        window->setObjectName(QStringLiteral("setupWindow"));
+        window->setWindowTitle(QStringLiteral("Set up Veskar"));
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+        window->resize(584, 680);
+        const QPointer<AppModel> weak(model_.get());
+        new CloseWatch(window, [weak] { if (weak) weak->setupWindowClosed(); });
+        setupWindow_ = window;
+    }
+    KeepCentred::opening(setupWindow_);
+    setupWindow_->show();
+    setupWindow_->raise();
+    setupWindow_->activateWindow();
+}
+
+void AppDelegate::showUpdateNotesWindow(const QString& version, const std::vector<UpdateNote>& notes) {
+    if (notesWindow_) {
+        notesWindow_->close();
+        notesWindow_->deleteLater();
+    }
+    auto* window = new QWidget;
+    window->setObjectName(QStringLiteral("notesWindow"));
+    window->setWindowTitle(QStringLiteral("What's new in Veskar"));
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+    auto* layout = new QVBoxLayout(window);
+    auto* heading = new QLabel(QStringLiteral("Version ") + version, window);
+    heading->setObjectName(QStringLiteral("notesVersion"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+    for (const UpdateNote& note : notes) {
+        auto* title = new QLabel(note.title, window);
+        title->setFont(bold);
+        title->setTextFormat(Qt::PlainText);
+        auto* detail = new QLabel(note.detail, window);
+        detail->setTextFormat(Qt::PlainText);
+        detail->setWordWrap(true);
+        layout->addWidget(title);
+        layout->addWidget(detail);
+    }
+    auto* close = new QPushButton(QStringLiteral("Close"), window);
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, window, &QWidget::close);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    window->setFixedWidth(420);
+    window->adjustSize();
+    notesWindow_ = window;
+    KeepCentred::opening(window);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void AppDelegate::openSettingsFromMenu() {
+    if (window_) window_->activateWindow();
+    if (!appMenu_) return;
+    for (QAction* item : appMenu_->actions()) {
+        if (item->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Comma)) {
+            item->trigger();
+            return;
+        }
+    }
+}
+
+bool AppDelegate::anyWindowOpen() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == trayPopoverName) continue;
+        if (w->isWindow() && (w->isVisible() || w->isMinimized())) return true;
+    }
+    return false;
+}
+
+// ---- Menus ----
+
+void AppDelegate::buildMenus(QMainWindow* window) {
+    QMenuBar* bar = window->menuBar();
+    appMenu_ = bar->addMenu(QStringLiteral("Veskar"));
+    QAction* check = appMenu_->addAction(QStringLiteral("Check for Updates…"));
+    check->setObjectName(QStringLiteral("checkForUpdates"));
+    Updater* updater = updates_->controller.get();
+    check->setEnabled(updater != nullptr);
+    if (updater) connect(check, &QAction::triggered, this, [updater] { updater->checkNow(); });
+    appMenu_->addSeparator();
+    QAction* settings = appMenu_->addAction(QStringLiteral("Settings…"));
+    settings->setObjectName(QStringLiteral("settings"));
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    // The settings window comes with the settings; until then the main window.
+    connect(settings, &QAction::triggered, this, &AppDelegate::showMainWindow);
+    QAction* backups = appMenu_->addAction(QStringLiteral("Set up backup drives…"));
+    backups->setObjectName(QStringLiteral("setUpBackups"));
+    connect(backups, &QAction::triggered, this, [this] {
+        showMainWindow();
+        model_->setShowBackupSetup(true);
+    });
+    appMenu_->addSeparator();
+    QAction* quit = appMenu_->addAction(QStringLiteral("Quit"));
+    quit->setObjectName(QStringLiteral("quit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, [this] { requestQuit(true); });
+
+    QMenu* windows = bar->addMenu(QStringLiteral("Window"));
+    QAction* progress = windows->addAction(QStringLiteral("Backup Progress"));
+    progress->setObjectName(QStringLiteral("backupProgress"));
+    connect(progress, &QAction::triggered, this, [this] { model_->hooks().showBackupProgress(); });
+    QAction* divider = windows->addSeparator();
+    divider->setObjectName(QStringLiteral("backupProgressDivider"));
+
+    QMenu* help = bar->addMenu(QStringLiteral("Help"));
+    QAction* support = help->addAction(QStringLiteral("Contact support…"));
+    support->setObjectName(QStringLiteral("contactSupport"));
+    connect(support, &QAction::triggered, this, [this] {
+        model_->setShowSettingsHelp(true);
+        model_->hooks().showSettings();
+    });
+
+    connect(model_.get(), &AppModel::modelChanged, this, &AppDelegate::refreshMenus);
+    refreshMenus();
+}
+
+void AppDelegate::refreshMenus() {
+    if (!window_ && !appMenu_) return;
+    const bool backups = model_->hasBackupDrives() && !model_->asleep();
+    for (const char* name : {"setUpBackups", "backupProgress", "backupProgressDivider"})
+        if (QAction* a = action(QString::fromLatin1(name))) a->setVisible(backups);
+}
+
+QAction* AppDelegate::action(const QString& objectName) const {
+    if (!appMenu_) return nullptr;
+    QWidget* bar = appMenu_->parentWidget();
+    return bar ? bar->findChild<QAction*>(objectName) : nullptr;
+}
+
+// ---- Quitting ----
+
+void AppDelegate::secondLaunch(const QStringList& arguments) {
+    if (arguments.contains(QStringLiteral("--sort"))) {
+        model_->openSort();
+    } else if (arguments.contains(QStringLiteral("--open-both"))) {
+        openBoth(*model_);
+    } else if (!arguments.contains(QStringLiteral("--login"))) {
+        showMainWindow();
+    }
+}
+
+void AppDelegate::requestQuit(bool ask) {
+    if (stopStarted_) return;  // already stopping
+    if (!model_->copyRunning()) {
+        emit quitNow();
+        return;
+    }
+    if (!ask) {
+        stopCopiesAndQuit();
+        return;
+    }
+    if (quitAlert_) {
+        quitAlert_->raise();
+        quitAlert_->activateWindow();
+        return;
+    }
+    QWidget* parent = window_ && window_->isVisible() ? window_.data() : nullptr;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Veskar"), quitMessage, QMessageBox::NoButton,
+                                parent);
+    box->setObjectName(QStringLiteral("quitAlert"));
+    box->setInformativeText(quitInformative);
+    QPushButton* keep = box->addButton(keepCopying, QMessageBox::RejectRole);
+    QPushButton* stop = box->addButton(stopAndQuit, QMessageBox::DestructiveRole);
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::buttonClicked, this, [this, stop](QAbstractButton* chosen) {
+        if (chosen == stop) stopCopiesAndQuit();
+    });
+    quitAlert_ = box;
+    // Not exec(): the copies' progress and stop handling go on while it shows.
+    box->open();
+    box->raise();
+    box->activateWindow();
+}
+
+void AppDelegate::stopCopiesAndQuit() {
+    model_->stopAllCopies();
+    stopStarted_ = model_->now();
+    quitPoll_ = new QTimer(this);
+    quitPoll_->setInterval(quitPollMs);
+    connect(quitPoll_, &QTimer::timeout, this, &AppDelegate::quitTick);
+    quitPoll_->start();
+}
+
+void AppDelegate::quitTick() {
+    if (!model_->copyRunning()) {
+        quitPoll_->stop();
+        emit quitNow();
+        return;
+    }
+    if (model_->now().unixSeconds() - stopStarted_->unixSeconds() > quitLimitSeconds) {
+        quitPoll_->stop();
+        // A copy that does not stop: the process ends now. Threads joined on
+        // the way out would keep it alive, so nothing is joined; a cut catalog
+        // transaction is rolled back from its journal at the next start.
+        if (window_) QSettings().setValue(geometryGroup + QStringLiteral("/geometry"), window_->saveGeometry());
+        QSettings().sync();
+        options_.endNow();
+    }
+}

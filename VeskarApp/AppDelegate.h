@@ -1,0 +1,120 @@
+#pragma once
+#include "VeskarApp/Updates.h"
+#include "VeskarModel/AppModel.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QMainWindow>
+#include <QMessageBox>
+
+class HotKeys;
+class QAction;
+class QMenu;
+class QTimer;
+
+// The running program around the app model: it makes the model (which opens
+// the catalog), runs the launch steps in their order, owns the windows, the
+// menus, the two global keys, the clicks on card notifications and quitting.
+// Closing the last window does not quit: the program stays with no window.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    // What the program is started with; tests give the rest.
+    struct Options {
+        AppModel::Setup model;           // catalog path, clock …
+        QStringList arguments;           // the process's arguments
+        std::function<double()> idle;    // seconds since the last input; none: IdleTime::seconds
+        std::unique_ptr<Updates> updates;  // none: the program's own (no updater)
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QString program;                 // the program's path, for the autostart entry
+        // Ends the process at once, joining nothing (the quit's time limit);
+        // none: _exit with status 0.
+        std::function<void()> endNow;
+    };
+
+    // Timers, tunable by tests; the program's own values.
+    static inline int quietWatchMs = 5000;
+    static inline int notesDelayMs = 1000;
+    static inline int quitPollMs = 200;
+    static inline double quitLimitSeconds = 20;
+
+    // The quit alert's texts.
+    static inline const QString quitMessage = QStringLiteral("A copy is still running");
+    static inline const QString quitInformative = QStringLiteral(
+        "If Veskar quits now, the copy stops, and the files it hadn't finished need copying again. "
+        "Nothing on the card is changed.");
+    static inline const QString keepCopying = QStringLiteral("Keep copying");
+    static inline const QString stopAndQuit = QStringLiteral("Stop the copy and quit");
+
+    explicit AppDelegate(Options options, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The launch steps, once the application object runs.
+    void launch();
+
+    AppModel& model() { return *model_; }
+    Updates& updates() { return *updates_; }
+
+    // Windows: made on first use, kept, shown again on the next request.
+    void showMainWindow();
+    void showSetupWindow();
+    void showUpdateNotesWindow(const QString& version, const std::vector<UpdateNote>& notes);
+    void openSettingsFromMenu();
+    QMainWindow* mainWindow() const { return window_; }
+    QWidget* setupWindow() const { return setupWindow_; }
+    QWidget* notesWindow() const { return notesWindow_; }
+    // A window of the program is visible or minimised.
+    static bool anyWindowOpen();
+
+    // Another start of the program handed over its arguments.
+    void secondLaunch(const QStringList& arguments);
+
+    // The one way to quit (the Quit item, the desktop's logout, SIGTERM).
+    // Without a copy the program quits now. With one, `ask`: the alert, which
+    // may keep the copy or stop it and quit; without anyone to ask, stop and
+    // quit. Stopping waits until no copy runs, at most 20 seconds; past that
+    // the process ends without waiting for anything.
+    void requestQuit(bool ask = true);
+    QMessageBox* quitAlert() const { return quitAlert_; }
+    bool quitting() const { return stopStarted_.has_value(); }
+
+    // The menu items whose presence follows the model.
+    QAction* action(const QString& objectName) const;
+    HotKeys* hotKeys() const { return hotKeys_; }
+    // The quiet relaunch's watch runs (after an update installed quietly).
+    bool watchingForReturn() const;
+
+signals:
+    // The process is to end (after the copies stopped or when there were none).
+    void quitNow();
+
+private:
+    void setUpNotifications();
+    void fillWindowHooks();
+    void buildMenus(QMainWindow* window);
+    void refreshMenus();
+    void wireUpdates();
+    void startQuietWatch();
+    void stopCopiesAndQuit();
+    void quitTick();
+
+    Options options_;
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<Updates> updates_;
+    QPointer<QMainWindow> window_;
+    QPointer<QWidget> setupWindow_;
+    QPointer<QWidget> notesWindow_;
+    HotKeys* hotKeys_ = nullptr;
+    bool launchedAtLogin_ = false;
+    QPointer<QMessageBox> quitAlert_;
+    std::optional<Date> stopStarted_;
+    QTimer* quitPoll_ = nullptr;
+    QPointer<QTimer> quietWatch_;
+    QMenu* appMenu_ = nullptr;
+};

@@ -1,0 +1,124 @@
+#include "VeskarApp/HotKeys.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr uint32_t keysymB = 0x62;        // "b"
+constexpr uint32_t keysymO = 0x6f;        // "o"
+constexpr uint32_t keysymNumLock = 0xff7f;
+constexpr uint16_t ctrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+
+// The first key code that gives `keysym` (lower or upper case), or 0.
+uint8_t keycodeFor(xcb_connection_t* c, uint32_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const uint8_t first = setup->min_keycode;
+    const int count = setup->max_keycode - first + 1;
+    xcb_get_keyboard_mapping_reply_t* map =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, first, count), nullptr);
+    if (!map) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+    const int per = map->keysyms_per_keycode;
+    uint8_t found = 0;
+    for (int i = 0; i < count && !found; ++i) {
+        for (int j = 0; j < per; ++j) {
+            const xcb_keysym_t s = syms[i * per + j];
+            if (s == keysym || s == keysym - 0x20) {
+                found = uint8_t(first + i);
+                break;
+            }
+        }
+    }
+    std::free(map);
+    return found;
+}
+
+// The modifier bit that Num Lock sets, or 0 when no modifier holds it.
+uint16_t numLockMask(xcb_connection_t* c) {
+    const uint8_t numLock = keycodeFor(c, keysymNumLock);
+    if (!numLock) return 0;
+    xcb_get_modifier_mapping_reply_t* mods =
+        xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
+    if (!mods) return 0;
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mods);
+    uint16_t mask = 0;
+    for (int m = 0; m < 8 && !mask; ++m)
+        for (int k = 0; k < mods->keycodes_per_modifier; ++k)
+            if (codes[m * mods->keycodes_per_modifier + k] == numLock) mask = uint16_t(1u << m);
+    std::free(mods);
+    return mask;
+}
+
+}  // namespace
+
+HotKeys::HotKeys(std::function<void()> sort, std::function<void()> openBoth, QObject* parent) : QObject(parent) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return;
+    connection_ = x11->connection();
+    const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    if (!screen.rem) {
+        connection_ = nullptr;
+        return;
+    }
+    root_ = screen.data->root;
+    numLock_ = numLockMask(connection_);
+    keys_.push_back({keycodeFor(connection_, keysymB), std::move(sort)});
+    keys_.push_back({keycodeFor(connection_, keysymO), std::move(openBoth)});
+    qApp->installNativeEventFilter(this);
+}
+
+HotKeys::~HotKeys() {
+    if (!connection_) return;
+    set(false);
+    qApp->removeNativeEventFilter(this);
+}
+
+void HotKeys::set(bool on) {
+    if (on == on_) return;
+    on_ = on;
+    grab(on);
+}
+
+void HotKeys::grab(bool on) {
+    if (!connection_) return;
+    const uint16_t extras[] = {0, XCB_MOD_MASK_LOCK, numLock_, uint16_t(XCB_MOD_MASK_LOCK | numLock_)};
+    for (const Key& key : keys_) {
+        if (!key.code) continue;
+        for (const uint16_t extra : extras) {
+            const uint16_t mods = ctrlAlt | extra;
+            // A refused grab (another program holds the key) answers with an
+            // error that is dropped here: the key then simply does not fire.
+            const xcb_void_cookie_t cookie =
+                on ? xcb_grab_key_checked(connection_, 1, root_, mods, key.code, XCB_GRAB_MODE_ASYNC,
+                                          XCB_GRAB_MODE_ASYNC)
+                   : xcb_ungrab_key_checked(connection_, key.code, root_, mods);
+            std::free(xcb_request_check(connection_, cookie));
+        }
+    }
+    xcb_flush(connection_);
+}
+
+bool HotKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (!on_ || type != "xcb_generic_event_t" || !message) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_KEY_PRESS) return false;
+    const auto* press = static_cast<const xcb_key_press_event_t*>(message);
+    if (press->root != root_ || press->event != root_) return false;
+    const uint16_t mods = press->state & ~(XCB_MOD_MASK_LOCK | numLock_) & 0xff;
+    if (mods != ctrlAlt) return false;
+    for (const Key& key : keys_) {
+        if (key.code && key.code == press->detail) {
+            // Queued: the action runs once this event has been handled.
+            QMetaObject::invokeMethod(this, [this, code = key.code] {
+                for (const Key& k : keys_)
+                    if (k.code == code && on_ && k.action) k.action();
+            }, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    return false;
+}

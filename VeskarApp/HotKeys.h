@@ -1,0 +1,41 @@
+#pragma once
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct xcb_connection_t;
+
+// The two keys that work whichever program is in front: Ctrl+Alt+B and
+// Ctrl+Alt+O. On X11 each is grabbed on the root window, also with Caps Lock
+// and Num Lock on; a key press reaches its action queued, after the event that
+// carried it. A combination another program holds is refused by the X server
+// and simply does not fire. Without X11 (Wayland, offscreen) nothing is
+// grabbed: there `veskar --sort` and `veskar --open-both` do the same through
+// the running program, for the user to bind in the desktop's settings.
+class HotKeys : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    HotKeys(std::function<void()> sort, std::function<void()> openBoth, QObject* parent = nullptr);
+    ~HotKeys() override;
+
+    // On: grabs both keys unless they are grabbed already. Off: lets both go.
+    void set(bool on);
+    bool on() const { return on_; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+
+private:
+    struct Key {
+        uint8_t code = 0;
+        std::function<void()> action;
+    };
+    void grab(bool on);
+
+    xcb_connection_t* connection_ = nullptr;
+    uint32_t root_ = 0;
+    uint16_t numLock_ = 0;
+    std::vector<Key> keys_;
+    bool on_ = false;
+};

@@ -1,0 +1,48 @@
+#include "VeskarApp/IdleTime.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <xcb/screensaver.h>
+#include <xcb/xcb.h>
+
+namespace IdleTime {
+namespace {
+
+std::optional<double> fromX11() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return std::nullopt;
+    xcb_connection_t* c = x11->connection();
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(setup);
+    if (!screen.rem) return std::nullopt;
+    xcb_screensaver_query_info_reply_t* info =
+        xcb_screensaver_query_info_reply(c, xcb_screensaver_query_info(c, screen.data->root), nullptr);
+    if (!info) return std::nullopt;
+    const double seconds = info->ms_since_user_input / 1000.0;
+    std::free(info);
+    return seconds;
+}
+
+std::optional<double> fromScreenSaverService() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return std::nullopt;
+    const QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("GetSessionIdleTime"));
+    const QDBusReply<uint> reply = bus.call(ask, QDBus::Block, 1000);
+    if (!reply.isValid()) return std::nullopt;
+    return reply.value() / 1000.0;
+}
+
+}  // namespace
+
+double seconds() {
+    if (const auto x = fromX11()) return *x;
+    if (const auto s = fromScreenSaverService()) return *s;
+    return 0;
+}
+
+}  // namespace IdleTime

@@ -1,0 +1,11 @@
+#pragma once
+
+// Seconds since the user's last input of any kind: from the X server's
+// screensaver extension on X11, else from the desktop's
+// org.freedesktop.ScreenSaver service on the session bus. Unknown counts as 0:
+// someone may be at the computer, so it is never a quiet moment.
+namespace IdleTime {
+
+double seconds();
+
+}  // namespace IdleTime

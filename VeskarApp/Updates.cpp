@@ -1,0 +1,58 @@
+#include "VeskarApp/Updates.h"
+
+#include "Platform/PropertyList.h"
+
+#include <QCoreApplication>
+
+bool UpdaterDelegate::postponeRelaunch(std::function<void()> relaunch) {
+    if (!isCopying()) return false;
+    auto* timer = new QTimer(this);
+    timer->setInterval(relaunchPollMs);
+    connect(timer, &QTimer::timeout, this, [this, timer, relaunch = std::move(relaunch)] {
+        if (isCopying()) return;
+        timer->stop();
+        timer->deleteLater();
+        relaunch();
+    });
+    timer->start();
+    return true;
+}
+
+void UpdaterDelegate::installOnQuit(std::function<void()> install) {
+#ifdef VESKAR_TESTS_BUILT
+    // Test switches: only builds with tests honour them, so no environment can
+    // make a shipped program install past a running copy.
+    using namespace Platform::PropertyList;
+    if (boolean(QStringLiteral("VeskarTestMode")).value_or(false) &&
+        boolean(QStringLiteral("VeskarTestInstallAtOnce")).value_or(false)) {
+        install();
+        return;
+    }
+#endif
+    if (waiting_) {
+        waiting_->stop();
+        waiting_->deleteLater();
+    }
+    auto* timer = new QTimer(this);
+    waiting_ = timer;
+    timer->setInterval(quietPollMs);
+    connect(timer, &QTimer::timeout, this, [this, timer, install = std::move(install)] {
+        if (!isQuietMoment()) return;
+        timer->stop();
+        timer->deleteLater();
+        beforeQuietInstall();
+        install();
+    });
+    timer->start();
+}
+
+Updates::Updates(const QString& feed, const QString& key, const MakeUpdater& make) {
+    if (feed.isEmpty() || key.isEmpty() || !make) return;
+    delegate.feed = feed;
+    controller = make(feed, key, delegate);
+}
+
+QString Updates::bundleShortVersion() {
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral("?") : version;
+}
