@@ -1,0 +1,63 @@
+#pragma once
+// The running program's shell over a real model and a temporary catalog
+// (offscreen, the model suite's harness): the delegate is made as veskar makes
+// it, with the test's clock, idle time, arguments and updater.
+#include "Application.h"
+#include "Harness.h"
+
+#include "VeskarApp/AppDelegate.h"
+
+#include <QApplication>
+#include <QSettings>
+
+class Shell : public ModelFixture {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        QSettings().remove("veskar main window");
+        AppDelegate::notesDelayMs = 1000;
+        AppDelegate::quietWatchMs = 50;
+        AppDelegate::quitPollMs = 200;
+        UpdaterDelegate::relaunchPollMs = 50;
+        UpdaterDelegate::quietPollMs = 50;
+    }
+    void TearDown() override {
+        delegate.reset();
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        ModelFixture::TearDown();
+    }
+
+    // The catalog as a user who finished the intro left it (or not).
+    void introDone(bool done) {
+        Catalog c(space.catalogPath());
+        c.setSetting("intro.done", done ? std::optional<QString>("yes") : std::nullopt);
+    }
+
+    AppDelegate::Options options(QStringList arguments = {"veskar"}) {
+        AppDelegate::Options o;
+        o.model.catalogPath = space.catalogPath();
+        o.model.parts = std::make_unique<Recorder>(record);
+        o.model.events = std::make_unique<VolumeEvents>();
+        o.model.clock = [this] { return clock; };
+        o.arguments = std::move(arguments);
+        o.idle = [this] { return idle; };
+        o.program = "/usr/bin/veskar";
+        o.endNow = [this] { ++endedNow; };
+        return o;
+    }
+
+    // Makes the delegate and runs the launch steps.
+    AppDelegate& launch(AppDelegate::Options o) {
+        delegate = std::make_unique<AppDelegate>(std::move(o));
+        QObject::connect(delegate.get(), &AppDelegate::quitNow, [this] { ++quits; });
+        delegate->launch();
+        return *delegate;
+    }
+    AppDelegate& launch(QStringList arguments = {"veskar"}) { return launch(options(std::move(arguments))); }
+
+    std::unique_ptr<AppDelegate> delegate;
+    Date clock = Date::fromUnix(1'766'000'000);
+    double idle = 0;
+    int quits = 0;
+    int endedNow = 0;
+};

@@ -1,0 +1,350 @@
+// The shell: what each launch shows, the windows it owns, its menus, quitting
+// during a copy, the updater's delegate and clicks on card notifications.
+#include "ShellFixture.h"
+
+#include "FakeNotifications.h"
+#include "VeskarApp/HotKeys.h"
+#include "VeskarCore/Status/AutoUpdate.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QElapsedTimer>
+#include <QMessageBox>
+
+namespace {
+
+class RecordingUpdater : public Updater {
+public:
+    explicit RecordingUpdater(QStringList& calls) : calls_(calls) {}
+    void checkNow() override { calls_ << "checkNow"; }
+    bool automatic() const override { return automatic_; }
+    void setAutomatic(bool on) override {
+        calls_ << QStringLiteral("setAutomatic %1").arg(on);
+        automatic_ = on;
+    }
+
+private:
+    QStringList& calls_;
+    bool automatic_ = true;
+};
+
+std::unique_ptr<Updates> withUpdater(QStringList& calls) {
+    return std::make_unique<Updates>("https://updates.example/feed", "KEY",
+                                     [&calls](const QString&, const QString&, UpdaterDelegate&) {
+                                         return std::make_unique<RecordingUpdater>(calls);
+                                     });
+}
+
+bool visible(QWidget* w) { return w && w->isVisible(); }
+
+QAbstractButton* button(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+// Each launch shows what it should: the main window; nothing at login (or quit
+// at once when checks are off); the intro before it is done (and no downloads
+// watch); nothing after a quiet relaunch, whose mark is used up.
+TEST_F(Shell, WhatEachLaunchShows) {
+    const struct {
+        const char* name;
+        bool introDone;
+        QStringList arguments;
+        bool checksOff;
+        bool quietMark;
+        bool mainWindow, setupWindow, quit, watch;
+    } cases[] = {
+        {"plain", true, {"veskar"}, false, false, true, false, false, false},
+        {"at login", true, {"veskar", "--login"}, false, false, false, false, false, false},
+        {"at login, checks off", true, {"veskar", "--login"}, true, false, false, false, true, false},
+        {"before the intro", false, {"veskar"}, false, false, false, true, false, false},
+        {"quiet relaunch", true, {"veskar"}, false, true, false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        introDone(c.introDone);
+        {
+            Catalog catalog(space.catalogPath());
+            if (c.quietMark)
+                catalog.setSetting(AutoUpdate::relaunchSetting, QString::number(clock.unixSeconds() - 60, 'f', 1));
+        }
+        record->asleep = c.checksOff;
+        record->calls.clear();
+        quits = 0;
+        AppDelegate& d = launch(c.arguments);
+        EXPECT_EQ(visible(d.mainWindow()), c.mainWindow);
+        EXPECT_EQ(visible(d.setupWindow()), c.setupWindow);
+        EXPECT_EQ(d.model().intro().has_value(), c.setupWindow);
+        EXPECT_EQ(quits, c.quit ? 1 : 0);
+        EXPECT_EQ(d.watchingForReturn(), c.watch);
+        EXPECT_EQ(record->of("startDownloadsWatch").size(), c.introDone ? 1 : 0);
+        EXPECT_FALSE(d.model().catalog().setting(AutoUpdate::relaunchSetting).has_value());
+        delegate.reset();
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    }
+}
+
+// After a quiet relaunch the watch goes on while nobody is at the computer and
+// ends once someone is back.
+TEST_F(Shell, QuietRelaunchWaitsForTheUser) {
+    introDone(true);
+    Catalog(space.catalogPath()).setSetting(AutoUpdate::relaunchSetting, QString::number(clock.unixSeconds(), 'f', 1));
+    idle = 3600;
+    AppDelegate& d = launch();
+    runFor(300);
+    EXPECT_TRUE(d.watchingForReturn());
+    idle = 5;
+    EXPECT_TRUE(runUntil([&] { return !d.watchingForReturn(); }, 2000));
+    EXPECT_EQ(d.mainWindow(), nullptr);
+}
+
+// One main window however often it is asked for or the program started again;
+// its size, its minimum, and the frame saved when it closed, restored by the
+// next run. Closing it does not quit.
+TEST_F(Shell, MainWindowIsMadeOnceAndKeepsItsFrame) {
+    introDone(true);
+    AppDelegate& d = launch();
+    QMainWindow* first = d.mainWindow();
+    ASSERT_TRUE(visible(first));
+    EXPECT_EQ(first->size(), QSize(1100, 680));
+    EXPECT_EQ(first->minimumSize(), QSize(900, 540));
+    EXPECT_EQ(first->windowTitle(), "Veskar");
+    first->close();
+    d.secondLaunch({});
+    d.model().hooks().showWindow();
+    EXPECT_EQ(d.mainWindow(), first);
+    EXPECT_TRUE(visible(first));
+    int mainWindows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) mainWindows += w->objectName() == "mainWindow";
+    EXPECT_EQ(mainWindows, 1);
+
+    first->resize(1000, 600);
+    first->close();
+    EXPECT_EQ(quits, 0);
+    delegate.reset();
+    AppDelegate& again = launch();
+    EXPECT_EQ(again.mainWindow()->size(), QSize(1000, 600));
+}
+
+// The set-up window is made once; its close reaches the model once, whether
+// the user closed it or the model's closeSetup hook did.
+TEST_F(Shell, SetupWindowTellsTheModelOfEachClose) {
+    introDone(false);
+    AppDelegate& d = launch();
+    AppModel& m = d.model();
+    int introsEnded = 0;
+    QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+        if (f == AppModel::Field::intro && !m.intro()) ++introsEnded;
+    });
+    QWidget* window = d.setupWindow();
+    ASSERT_TRUE(visible(window));
+    EXPECT_EQ(window->windowTitle(), "Set up Veskar");
+    window->close();
+    EXPECT_EQ(introsEnded, 1);
+    m.startIntro(true);
+    EXPECT_EQ(d.setupWindow(), window);
+    EXPECT_TRUE(visible(window));
+    m.hooks().closeSetup();
+    m.hooks().closeSetup();
+    EXPECT_FALSE(visible(window));
+    EXPECT_EQ(introsEnded, 2);
+}
+
+// Two release-notes requests leave one notes window, with the second version.
+TEST_F(Shell, NotesWindowShowsTheLatestRequest) {
+    introDone(true);
+    AppDelegate& d = launch({"veskar", "--login"});
+    d.model().hooks().showUpdateNotes("1.1", {{"star", "Old", "old news"}});
+    d.model().hooks().showUpdateNotes("1.2", {{"star", "New <b>", "Faster copies"}});
+    runFor(50);
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) shown += w->objectName() == "notesWindow" && w->isVisible();
+    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(visible(d.notesWindow()));
+    EXPECT_EQ(d.notesWindow()->windowTitle(), "What's new in Veskar");
+    EXPECT_EQ(d.notesWindow()->findChild<QLabel*>("notesVersion")->text(), "Version 1.2");
+    EXPECT_EQ(d.notesWindow()->width(), 420);
+}
+
+// Menus follow the model: the backup items only with a backup drive and checks
+// on; "Check for Updates…" disabled and the update hooks empty without an
+// updater, and reaching the updater with one.
+TEST_F(Shell, MenusFollowTheModelAndTheUpdater) {
+    introDone(true);
+    {
+        AppDelegate& d = launch();
+        EXPECT_FALSE(d.action("checkForUpdates")->isEnabled());
+        EXPECT_FALSE(d.action("setUpBackups")->isVisible());
+        EXPECT_FALSE(d.action("backupProgress")->isVisible());
+        EXPECT_FALSE(bool(d.model().hooks().checkForUpdates));
+        EXPECT_FALSE(bool(d.model().hooks().autoUpdates));
+        EXPECT_EQ(d.action("settings")->shortcut(), QKeySequence("Ctrl+,"));
+        EXPECT_EQ(d.action("quit")->shortcut(), QKeySequence("Ctrl+Q"));
+        delegate.reset();
+    }
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "FAKE-B1", "FAKE Backup", DriveRole::backup);
+    }
+    QStringList calls;
+    AppDelegate::Options o = options();
+    o.updates = withUpdater(calls);
+    AppDelegate& d = launch(std::move(o));
+    EXPECT_TRUE(d.action("setUpBackups")->isVisible());
+    EXPECT_TRUE(d.action("backupProgress")->isVisible());
+    d.action("checkForUpdates")->trigger();
+    d.model().hooks().checkForUpdates();
+    EXPECT_TRUE(d.model().hooks().autoUpdates());
+    d.model().hooks().setAutoUpdates(false);
+    EXPECT_EQ(calls, (QStringList{"checkNow", "checkNow", "setAutomatic 0"}));
+
+    record->asleep = true;
+    d.model().hooks().asleepChanged(true);
+    EXPECT_FALSE(d.action("setUpBackups")->isVisible());
+    EXPECT_FALSE(d.action("backupProgress")->isVisible());
+}
+
+// Quitting with no copy quits at once, without asking.
+TEST_F(Shell, QuitWithoutACopyQuitsAtOnce) {
+    introDone(true);
+    AppDelegate& d = launch();
+    d.action("quit")->trigger();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(d.quitAlert(), nullptr);
+}
+
+// During a copy the alert asks: "Keep copying" changes nothing; stopping asks
+// every copy to stop and quits once none runs, polled every 0.2 s.
+TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
+    introDone(true);
+    AppDelegate& d = launch();
+    AppModel& m = d.model();
+    ModelProbe::copying(m)["FAKE-C1"] = {};
+
+    d.requestQuit();
+    QMessageBox* alert = d.quitAlert();
+    ASSERT_TRUE(visible(alert));
+    EXPECT_EQ(alert->text(), "A copy is still running");
+    EXPECT_EQ(alert->informativeText(),
+              "If Veskar quits now, the copy stops, and the files it hadn't finished need copying again. "
+              "Nothing on the card is changed.");
+    ASSERT_NE(button(alert, "Keep copying"), nullptr);
+    EXPECT_EQ(static_cast<QAbstractButton*>(alert->defaultButton()), button(alert, "Keep copying"));
+    d.requestQuit();
+    EXPECT_EQ(d.quitAlert(), alert);  // one alert at a time
+
+    button(alert, "Keep copying")->click();
+    runFor(300);
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(m.stopFlags().shouldStop("FAKE-C1"));
+    EXPECT_TRUE(m.copyRunning());
+
+    d.requestQuit();
+    button(d.quitAlert(), "Stop the copy and quit")->click();
+    EXPECT_TRUE(m.stopFlags().shouldStop("FAKE-C1"));
+    runFor(500);
+    EXPECT_EQ(quits, 0);
+    ModelProbe::copying(m).erase("FAKE-C1");
+    QElapsedTimer stopped;
+    stopped.start();
+    ASSERT_TRUE(runUntil([&] { return quits == 1; }, 2000));
+    EXPECT_LT(stopped.elapsed(), 450);
+    EXPECT_EQ(endedNow, 0);
+}
+
+// With no one to ask (SIGTERM) the copies are stopped at once; a copy that
+// never stops ends the process at the first poll past 20 seconds, not before.
+TEST_F(Shell, ACopyThatNeverStopsEndsTheProcessAfterTwentySeconds) {
+    introDone(true);
+    AppDelegate& d = launch();
+    ModelProbe::copying(d.model())["FAKE-C1"] = {};
+    const Date start = clock;
+    d.requestQuit(false);
+    EXPECT_EQ(d.quitAlert(), nullptr);
+    EXPECT_TRUE(d.model().stopFlags().shouldStop("FAKE-C1"));
+    clock = Date::fromUnix(start.unixSeconds() + 19.9);
+    runFor(500);
+    EXPECT_EQ(endedNow, 0);
+    clock = Date::fromUnix(start.unixSeconds() + 20.1);
+    ASSERT_TRUE(runUntil([&] { return endedNow == 1; }, 2000));
+    EXPECT_EQ(quits, 0);
+}
+
+// The updater's delegate: a relaunch waits for the copy to end; a ready update
+// waits while the user works or a window is open and installs at a quiet
+// moment, leaving the mark first; the test switches install at once only both
+// together.
+TEST_F(Shell, UpdatesWaitForAQuietMoment) {
+    introDone(true);
+    QStringList calls;
+    AppDelegate::Options o = options({"veskar", "--login"});
+    o.updates = withUpdater(calls);
+    AppDelegate& d = launch(std::move(o));
+    UpdaterDelegate& u = d.updates().delegate;
+    AppModel& m = d.model();
+
+    int relaunched = 0;
+    EXPECT_FALSE(u.postponeRelaunch([&] { ++relaunched; }));
+    ModelProbe::copying(m)["FAKE-C1"] = {};
+    EXPECT_TRUE(u.postponeRelaunch([&] { ++relaunched; }));
+    runFor(200);
+    EXPECT_EQ(relaunched, 0);
+    ModelProbe::copying(m).erase("FAKE-C1");
+    EXPECT_TRUE(runUntil([&] { return relaunched == 1; }, 2000));
+
+    EnvironmentValue testMode("VeskarTestMode", "true");
+    EnvironmentValue atOnce("VeskarTestInstallAtOnce", std::nullopt);
+    int installs = 0;
+    idle = 100;  // someone is at the computer
+    u.installOnQuit([&] { ++installs; });
+    runFor(300);
+    EXPECT_EQ(installs, 0);
+    idle = 3600;
+    d.showMainWindow();  // a window open
+    runFor(300);
+    EXPECT_EQ(installs, 0);
+    EXPECT_FALSE(m.catalog().setting(AutoUpdate::relaunchSetting).has_value());
+    d.mainWindow()->close();
+    ASSERT_TRUE(runUntil([&] { return installs == 1; }, 2000));
+    EXPECT_TRUE(m.catalog().setting(AutoUpdate::relaunchSetting).has_value());
+    EXPECT_FALSE(u.waitingForQuiet());
+
+    EnvironmentValue both("VeskarTestInstallAtOnce", "true");
+    idle = 0;
+    u.installOnQuit([&] { ++installs; });
+    EXPECT_EQ(installs, 2);
+}
+
+// A click on a card's notification selects the card and shows the main window.
+TEST_F(Shell, NotificationClickShowsTheCard) {
+    FakeNotifications server(false);
+    ASSERT_TRUE(server.start());
+    introDone(true);
+    AppDelegate& d = launch({"veskar", "--login"});
+    d.model().hooks().notify("Card checked", "Safe to format", "FAKE-C1");
+    ASSERT_EQ(server.shown().size(), 1u);
+    server.click(server.shown()[0].id);
+    ASSERT_TRUE(runUntil([&] { return visible(d.mainWindow()); }));
+    EXPECT_EQ(d.model().selection(), std::optional<QString>("FAKE-C1"));
+    delegate.reset();
+    server.stop();
+}
+
+// A later start hands its arguments over: the keys' actions, or the main window.
+TEST_F(Shell, SecondLaunchActsInTheRunningProgram) {
+    introDone(true);
+    AppDelegate& d = launch({"veskar", "--login"});
+    d.secondLaunch({"--sort"});
+    EXPECT_EQ(record->of("openSort").size(), 1);
+    EXPECT_EQ(d.mainWindow(), nullptr);
+    d.secondLaunch({"--login"});
+    EXPECT_EQ(d.mainWindow(), nullptr);
+    d.secondLaunch({});
+    EXPECT_TRUE(visible(d.mainWindow()));
+}
