@@ -1,0 +1,146 @@
+// Ctrl+Alt+B and Ctrl+Alt+O on a real X server, pressed through XTest from a
+// connection of their own, as another program's keyboard would.
+#include "VeskarApp/HotKeys.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+extern QString xvfbMissing;
+
+namespace {
+
+constexpr uint32_t controlL = 0xffe3, altL = 0xffe9, capsLock = 0xffe5;
+
+// A second client of the same X server: the user's keyboard and other programs.
+class Keyboard {
+public:
+    Keyboard() : c_(xcb_connect(nullptr, nullptr)) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    }
+    ~Keyboard() { xcb_disconnect(c_); }
+    bool ok() const { return !xcb_connection_has_error(c_); }
+
+    uint8_t code(uint32_t keysym) {
+        const xcb_setup_t* setup = xcb_get_setup(c_);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto* map = xcb_get_keyboard_mapping_reply(c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, count), nullptr);
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+        uint8_t found = 0;
+        for (int i = 0; i < count && !found; ++i)
+            for (int j = 0; j < map->keysyms_per_keycode; ++j)
+                if (syms[i * map->keysyms_per_keycode + j] == keysym) found = uint8_t(setup->min_keycode + i);
+        std::free(map);
+        return found;
+    }
+    void key(uint8_t code, bool down) {
+        xcb_test_fake_input(c_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, root_, 0, 0, 0);
+        xcb_flush(c_);
+    }
+    void tap(uint32_t keysym) {
+        key(code(keysym), true);
+        key(code(keysym), false);
+    }
+    // Ctrl+Alt+letter, pressed and let go.
+    void chord(char letter) {
+        key(code(controlL), true);
+        key(code(altL), true);
+        tap(uint32_t(letter));
+        key(code(altL), false);
+        key(code(controlL), false);
+        xcb_aux_sync();
+    }
+    // Holds Ctrl+Alt+letter as another program's global key.
+    bool grab(char letter) {
+        const auto cookie = xcb_grab_key_checked(c_, 1, root_, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1,
+                                                 code(uint32_t(letter)), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_generic_error_t* error = xcb_request_check(c_, cookie);
+        std::free(error);
+        return !error;
+    }
+
+private:
+    void xcb_aux_sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+    xcb_connection_t* c_;
+    xcb_window_t root_ = 0;
+};
+
+bool runUntil(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void runFor(int ms) { runUntil([] { return false; }, ms); }
+
+class HotKeysOnX : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xvfbMissing.isEmpty()) GTEST_SKIP() << xvfbMissing.toStdString();
+        if (!keyboard.ok()) GTEST_SKIP() << "no X display to talk to";
+        const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(own(), &xcb_test_id);
+        if (!xtest || !xtest->present) GTEST_SKIP() << "the X server has no XTest extension";
+    }
+    static xcb_connection_t* own() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        return x11 ? x11->connection() : nullptr;
+    }
+
+    Keyboard keyboard;
+    int sorts = 0, openBoths = 0;
+};
+
+}  // namespace
+
+// Each key calls its action, also with Caps Lock on; none while the keys are
+// off (checks switched off), and both again once they are back on.
+TEST_F(HotKeysOnX, EachKeyCallsItsActionOnlyWhileOn) {
+    HotKeys keys([&] { ++sorts; }, [&] { ++openBoths; });
+    keys.set(true);
+    keys.set(true);  // a second switch-on grabs nothing new
+    keyboard.chord('b');
+    ASSERT_TRUE(runUntil([&] { return sorts == 1; }));
+    keyboard.chord('o');
+    ASSERT_TRUE(runUntil([&] { return openBoths == 1; }));
+    keyboard.tap(capsLock);
+    keyboard.chord('b');
+    EXPECT_TRUE(runUntil([&] { return sorts == 2; }));
+    keyboard.tap(capsLock);
+
+    keys.set(false);
+    keyboard.chord('b');
+    keyboard.chord('o');
+    runFor(300);
+    EXPECT_EQ(sorts, 2);
+    EXPECT_EQ(openBoths, 1);
+
+    keys.set(true);
+    keyboard.chord('o');
+    EXPECT_TRUE(runUntil([&] { return openBoths == 2; }));
+    keyboard.chord('x');  // another letter is not ours
+    runFor(200);
+    EXPECT_EQ(sorts, 2);
+    EXPECT_EQ(openBoths, 2);
+}
+
+// A key another program holds is refused silently: that key never fires,
+// the other one does.
+TEST_F(HotKeysOnX, KeyHeldElsewhereStaysSilent) {
+    Keyboard other;
+    ASSERT_TRUE(other.grab('b'));
+    HotKeys keys([&] { ++sorts; }, [&] { ++openBoths; });
+    keys.set(true);
+    keyboard.chord('b');
+    keyboard.chord('o');
+    ASSERT_TRUE(runUntil([&] { return openBoths == 1; }));
+    runFor(200);
+    EXPECT_EQ(sorts, 0);
+}
