@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include "VeskarApp/AppDelegate.h"
 #include <QStyleFactory>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -297,6 +298,29 @@ QPalette darkPalette() {
     p.setColor(QPalette::HighlightedText, Qt::white);
     return p;
 }
+// The shell's own windows: the quit alert during a copy, the release notes.
+void shellStates(const QString& suffix) {
+    ModelSpace space;
+    Catalog(space.catalogPath()).setSetting("intro.done", QString("yes"));
+    AppDelegate::Options o;
+    o.model.catalogPath = space.catalogPath();
+    o.model.parts = std::make_unique<Recorder>(std::make_shared<Record>());
+    o.model.events = std::make_unique<VolumeEvents>();
+    o.arguments = QStringList{"veskar", "--login"};
+    o.idle = [] { return 0.0; };
+    o.endNow = [] {};
+    AppDelegate shell(std::move(o));
+    shell.launch();
+    ModelProbe::copying(shell.model())["C1"] = {};
+    shell.requestQuit();
+    if (shell.quitAlert()) save(*shell.quitAlert(), "quit-alert" + suffix);
+    shell.quitAlert()->close();
+    ModelProbe::copying(shell.model()).clear();
+    shell.showUpdateNotesWindow("1.2", {{"star", "Faster card checks", "Cards with thousands of files are checked in half the time."},
+                                        {"bolt", "Quit safely", "Quitting during a copy now asks first."}});
+    if (shell.notesWindow()) save(*shell.notesWindow(), "update-notes" + suffix);
+    shell.notesWindow()->close();
+}
 
 }  // namespace
 
@@ -324,10 +348,12 @@ int main(int argc, char** argv) {
     mainWindowStates("");
     dialogStates("");
     kitStates("");
+    shellStates("");
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
     dialogStates("-dark");
     kitStates("-dark");
+    shellStates("-dark");
     {
         // The test scope: the note at the foot of the sidebar.
         qputenv("VeskarDriveScope", "fake");
