@@ -403,6 +403,7 @@ void AppDelegate::requestQuit(bool ask) {
 }
 
 void AppDelegate::stopCopiesAndQuit() {
+    if (quitAlert_) quitAlert_->close();  // SIGTERM while the question is open answers it
     model_->stopAllCopies();
     stopStarted_ = model_->now();
     quitPoll_ = new QTimer(this);
