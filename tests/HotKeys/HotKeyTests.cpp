@@ -1,6 +1,7 @@
 // Ctrl+Alt+B and Ctrl+Alt+O on a real X server, pressed through XTest from a
 // connection of their own, as another program's keyboard would.
 #include "VeskarApp/HotKeys.h"
+#include "VeskarApp/IdleTime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -143,4 +144,15 @@ TEST_F(HotKeysOnX, KeyHeldElsewhereStaysSilent) {
     ASSERT_TRUE(runUntil([&] { return openBoths == 1; }));
     runFor(200);
     EXPECT_EQ(sorts, 0);
+}
+
+// The user's idle time comes from the X server: a key pressed just now makes it
+// small; left alone it grows.
+TEST_F(HotKeysOnX, IdleTimeFollowsTheKeyboard) {
+    runFor(1200);
+    const double before = IdleTime::seconds();
+    EXPECT_GE(before, 1.0);
+    keyboard.tap('x');
+    runFor(100);
+    EXPECT_LT(IdleTime::seconds(), before);
 }

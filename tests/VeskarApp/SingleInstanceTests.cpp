@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "Harness.h"
 
+#include "VeskarApp/IdleTime.h"
 #include "VeskarApp/SingleInstance.h"
 
 #include <QFileInfo>
@@ -44,4 +45,11 @@ TEST(SingleInstance, StaleSocketIsReplaced) {
     SingleInstance next(name);
     EXPECT_FALSE(next.passToRunning({}));
     EXPECT_TRUE(next.listen());
+}
+
+// Without X11 and without a screensaver service the idle time is unknown, and
+// unknown counts as someone at the computer: never a quiet moment.
+TEST(IdleTime, UnknownCountsAsInUse) {
+    ensureApplication();
+    EXPECT_EQ(IdleTime::seconds(), 0.0);
 }
