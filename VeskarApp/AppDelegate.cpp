@@ -46,12 +46,6 @@ private:
     std::function<void()> closed_;
 };
 
-// The card in focus and its project side by side (the model's open-both shortcut).
-template <class Model>
-void openBoth(Model& m) {
-    if constexpr (requires { m.openBothShortcut(); }) m.openBothShortcut();
-}
-
 QIcon programIcon() {
     return QIcon::fromTheme(QStringLiteral("veskar"), QIcon(QStringLiteral(":/icons/veskar.svg")));
 }
@@ -92,7 +86,7 @@ void AppDelegate::launch() {
     // The two global keys, grabbed while checks are on.
     QPointer<AppModel> weak(&m);
     hotKeys_ = new HotKeys([weak] { if (weak) weak->openSort(); },
-                           [weak] { if (weak) openBoth(*weak); });
+                           [weak] { if (weak) weak->openBothShortcut(); });
     hotKeys_->set(!m.asleep());
     hooks.asleepChanged = [self = QPointer<AppDelegate>(this)](bool asleep) {
         if (!self) return;
@@ -361,7 +355,7 @@ void AppDelegate::secondLaunch(const QStringList& arguments) {
     if (arguments.contains(QStringLiteral("--sort"))) {
         model_->openSort();
     } else if (arguments.contains(QStringLiteral("--open-both"))) {
-        openBoth(*model_);
+        model_->openBothShortcut();
     } else if (!arguments.contains(QStringLiteral("--login"))) {
         showMainWindow();
     }
