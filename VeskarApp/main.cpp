@@ -2,6 +2,7 @@
 #include "VeskarModel/ShellHooks.h"
 #include "VeskarUI/Centring.h"
 #include "VeskarUI/DesktopOpener.h"
+#include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/FolderChooser.h"
 #include "VeskarUI/MainWindow/MainView.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
                                                                const QString& message) {
         return FolderChooser::choose(w && w->isVisible() ? w.data() : nullptr, start, button, message);
     };
+    DrivePages::install(model);
     ShellHooks::install(model, {QApplication::applicationFilePath(), [] { QApplication::beep(); }});
     // Open at login once for this program after the intro; the release notes of
     // a new version a second after launch.
