@@ -224,9 +224,10 @@ void CardsBlock::refresh() {
     std::vector<AppModel::CardOnPage> cards = drive ? model_.cardsOnPage(*drive) : std::vector<AppModel::CardOnPage>{};
     if (shown_ == cards) return;
     shown_ = cards;
+    // The scroll area takes its section with it.
     delete scroll_;
     scroll_ = nullptr;
-    delete section_;
+    delete section_.data();
     auto* section = new QWidget;
     section->setObjectName(QStringLiteral("cardsSection"));
     auto* rows = new QVBoxLayout(section);

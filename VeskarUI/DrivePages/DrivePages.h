@@ -4,6 +4,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -71,7 +72,7 @@ private:
     QString drive_;
     std::optional<std::vector<AppModel::CardOnPage>> shown_;
     QVBoxLayout* column_;
-    QWidget* section_ = nullptr;
+    QPointer<QWidget> section_;
     QScrollArea* scroll_ = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/TableTuner.h"
 #include "VeskarUI/Kit/Texts.h"
+#include "VeskarUI/MainWindow/MainView.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -20,6 +21,8 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -472,6 +475,84 @@ TEST_F(DrivePagesTest, CardsBlockListsPluggedCardsScrollsFromFourAndAClickOnlySe
     QTest::mouseClick(second, Qt::LeftButton);
     EXPECT_EQ(m.selection(), QString("C2"));
     EXPECT_EQ(ModelProbe::mounts(m).size(), 5u);
+}
+
+// ---- End to end ----
+
+TEST_F(DrivePagesTest, AWorkingDriveWithACardBesideItPluggedThenUnplugged) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const auto write = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    };
+    write(work.mountPoint() + "/Clients/Ann/2024-05-01 Shoot/A001.MOV");
+    write(work.mountPoint() + "/Music/theme.wav");
+    write(card.mountPoint() + "/DCIM/100CANON/IMG_0001.JPG");
+    QString cardId, workId;
+    {
+        Catalog c(space.catalogPath());
+        cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+        workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    DrivePages::install(m);
+    MainView view(m);
+    view.resize(1000, 700);
+    view.show();
+    m.setSelection(workId);
+    QCoreApplication::processEvents();
+    auto* page = qobject_cast<DrivePage*>(view.page());
+    ASSERT_NE(page, nullptr);
+
+    // How full it is, from the volume itself.
+    const int64_t free = ReadOnlyFile::volumeInfo(work.mountPoint()).free;
+    EXPECT_EQ(DrivePages::freeSpace(m, *m.drive(workId)), free);
+    bool headline = false;
+    for (QLabel* l : page->header()->findChildren<QLabel*>()) headline = headline || l->text() == Summary::workingHeadline(free);
+    EXPECT_TRUE(headline);
+
+    // The browser lists the top folders once the model has built the tree.
+    DriveBrowser* browser = page->browser();
+    ASSERT_TRUE(runUntil([&] { return browser->rows()->rowCount() > 0; }));
+    QStringList top;
+    for (int r = 0; r < browser->rows()->rowCount(); ++r) top << browser->rows()->index(r, 0).data().toString();
+    EXPECT_EQ(top, (QStringList{"Clients", "Music"}));
+    QTreeView* t = browser->table();
+    QCoreApplication::processEvents();
+    doubleClick(t, browser->rows()->index(0, 0));
+    EXPECT_EQ(s(m.browseFolder().at(workId)), "Clients");
+    EXPECT_EQ(s(browser->rows()->index(0, 0).data().toString()), "Ann");
+    QTest::keyClick(t, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(browser->rows()->rowCount(), 2);
+
+    // The card beside it is listed; a click opens its page.
+    const auto rows = page->cards()->findChildren<CardRowButton*>();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0]->accessibleName().startsWith("FAKE-CARD: ")) << s(rows[0]->accessibleName());
+    QTest::mouseClick(rows[0], Qt::LeftButton);
+    EXPECT_EQ(m.selection(), cardId);
+    EXPECT_EQ(view.shownPage().kind, MainView::PageChoice::Kind::card);
+
+    // Unplugged: the page says so and the browser still lists the catalog.
+    m.setSelection(workId);
+    const QString point = work.mountPoint();
+    ASSERT_TRUE(work.volume->unmount());
+    emit events().unmounted(point);
+    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(workId); }));
+    QCoreApplication::processEvents();
+    page = qobject_cast<DrivePage*>(view.page());
+    ASSERT_NE(page, nullptr);
+    auto* banner = page->findChild<Banner*>("stateBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->shownText().startsWith("Not plugged in.")) << s(banner->shownText());
+    ASSERT_TRUE(runUntil([&] { return page->browser()->rows()->rowCount() == 2; }));
+    ASSERT_TRUE(finished(m.idle()));
 }
 
 }  // namespace
