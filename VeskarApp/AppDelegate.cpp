@@ -5,6 +5,7 @@
 #include "VeskarCore/Status/AutoUpdate.h"
 #include "VeskarModel/ShellHooks.h"
 #include "VeskarUI/Centring.h"
+#include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/FolderChooser.h"
 #include "VeskarUI/MainWindow/MainView.h"
 
@@ -151,6 +152,8 @@ void AppDelegate::fillWindowHooks() {
         QWidget* parent = self && self->window_ && self->window_->isVisible() ? self->window_.data() : nullptr;
         return FolderChooser::choose(parent, start, button, message);
     };
+    // The drive pages, and the side-by-side windows they and the model open.
+    DrivePages::install(*model_);
 }
 
 void AppDelegate::wireUpdates() {

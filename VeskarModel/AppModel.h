@@ -691,6 +691,12 @@ public:
     void markQuietRelaunch();
     bool takeQuietRelaunch();
 
+    // ---- Side by side and the nearest folder (SideBySideStubs.cpp until their feature lands) ----
+    // A project of a working drive (path relative to its root) beside its copy on a backup drive.
+    void openBoth(const QString& projectPath, const QString& drive);
+    // The nearest existing folder of a path (relative to the drive's root) in the file manager.
+    void openNearestFolder(const QString& path, const DriveRecord& drive);
+
     // ---- What the main window asks for (forwarded until their features land) ----
     void dontCount(const QString& ext);
     void openSort();

@@ -46,17 +46,23 @@ std::vector<Window> read(const QString& script) {
     return windows;
 }
 
-bool run(const QString& script, const QStringList& macFolders) {
-    if (!FinderScript::isSafe(script, macFolders)) return false;
-    WindowPlacer placer;
-    for (const Window& w : read(script)) {
+int open(const std::vector<Window>& windows, WindowPlacer& placer) {
+    int placed = 0;
+    for (const Window& w : windows) {
         const WindowPlacer::Snapshot before = placer.snapshot();
         if (w.select.empty())
             FileManager::showFolders({w.folder});
         else
             FileManager::showItems(QList<QUrl>(w.select.begin(), w.select.end()));
-        if (w.bounds) placer.placeNewWindow(before, *w.bounds);
+        if (w.bounds && placer.placeNewWindow(before, *w.bounds)) ++placed;
     }
+    return placed;
+}
+
+bool run(const QString& script, const QStringList& macFolders) {
+    if (!FinderScript::isSafe(script, macFolders)) return false;
+    WindowPlacer placer;
+    open(read(script), placer);
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+class WindowPlacer;
+
 // Carries out a side-by-side file-manager script (the text FinderScript::make writes).
 // No script interpreter is involved: a script that passes FinderScript::isSafe is read
 // line by line and each window it asks for is opened through the desktop's file
@@ -23,6 +25,10 @@ struct Window {
 // The windows of a script, in the order it makes them. Meant for a script that passed
 // the safety check; lines it does not know are skipped.
 std::vector<Window> read(const QString& script);
+
+// Opens the windows in order through the file manager, each placed on its
+// bounds where `placer` can; the number placed.
+int open(const std::vector<Window>& windows, WindowPlacer& placer);
 
 // Runs the script when it passes the safety check with these allowed folders;
 // false, with nothing opened, when it does not.

@@ -4,12 +4,24 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyleOptionButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+QFrame* divider(QWidget* parent, double opacity) {
+    auto* l = new QFrame(parent);
+    l->setFrameShape(QFrame::HLine);
+    l->setFrameShadow(QFrame::Plain);
+    l->setObjectName(QStringLiteral("divider"));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Look::ink(pal, opacity));
+    l->setPalette(pal);
+    return l;
+}
 
 QLabel* plainLabel(const QString& text, const QFont& font, double opacity, QWidget* parent) {
     auto* label = new QLabel(parent);

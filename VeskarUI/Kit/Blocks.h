@@ -3,6 +3,7 @@
 #include "VeskarUI/Kit/Shapes.h"
 
 #include <QAbstractButton>
+#include <QFrame>
 #include <QLabel>
 #include <QWidget>
 #include <functional>
@@ -16,6 +17,9 @@ class QVBoxLayout;
 
 // A label that never reads its text as markup.
 QLabel* plainLabel(const QString& text, const QFont& font, double opacity = 1.0, QWidget* parent = nullptr);
+
+// A thin line across a page, in the text colour at `opacity`.
+QFrame* divider(QWidget* parent, double opacity = 0.12);
 
 // The centred secondary sentence of a page with nothing else to show.
 class Placeholder : public QWidget {

@@ -2,6 +2,7 @@
 // real model on a temporary catalog: veskar-screenshots [FOLDER].
 #include "Harness.h"
 
+#include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
@@ -80,6 +81,7 @@ struct Scene {
             if (d.plugged) ModelProbe::mounts(*model)[d.id] = "/media/" + d.name;
         }
         ModelProbe::announce(*model, AppModel::Field::mounts);
+        DrivePages::install(*model);
     }
     AppModel& m() { return *model; }
 };
@@ -322,6 +324,91 @@ void shellStates(const QString& suffix) {
     shell.notesWindow()->close();
 }
 
+BrowseNode entry(const QString& path, int64_t size, std::vector<BrowseNode> children = {}, bool folder = false) {
+    BrowseNode n;
+    n.item.name = path.section(u'/', -1);
+    n.item.path = path;
+    n.item.isFolder = folder || !children.empty();
+    n.item.size = size;
+    n.item.fileCount = n.item.isFolder ? 0 : 1;
+    for (const BrowseNode& c : children) {
+        n.item.size += c.item.size;
+        n.item.fileCount += c.item.fileCount;
+    }
+    n.item.modified = Date::fromReference(787000000 + size % 100000);
+    if (n.item.isFolder) n.children = std::move(children);
+    return n;
+}
+
+void giveTree(AppModel& m, const QString& id, std::vector<BrowseNode> nodes) {
+    AppModel::DriveTree tree;
+    tree.items = AppModel::nodeCount(nodes);
+    tree.nodes = std::move(nodes);
+    tree.built = Date::fromReference(2000);
+    ModelProbe::trees(m)[id] = std::move(tree);
+    ModelProbe::announce(m, AppModel::Field::trees);
+}
+
+std::vector<BrowseNode> studioTree() {
+    return {entry("Clients", 0,
+                  {entry("Clients/Ann & Bo", 0,
+                         {entry("Clients/Ann & Bo/2024-05-01 Wedding", 0,
+                                {entry("Clients/Ann & Bo/2024-05-01 Wedding/A001.MOV", 1'800'000'000),
+                                 entry("Clients/Ann & Bo/2024-05-01 Wedding/A002.MOV", 2'400'000'000)})}),
+                   entry("Clients/Northwind <b>Co</b>", 0, {entry("Clients/Northwind <b>Co</b>/brief.pdf", 240'000)})}),
+            entry("Assets", 0, {}, true), entry("Music", 0, {entry("Music/theme.wav", 52'000'000)}),
+            entry("notes.txt", 0)};
+}
+
+void drivePageStates(const QString& suffix) {
+    Scene scene({{"W1", "Studio SSD", DriveRole::working, true},
+                 {"B1", "Backup One", DriveRole::backup, true, 1200},
+                 {"C1", "A001 Sony", DriveRole::card, true},
+                 {"C2", "B002 Canon", DriveRole::card, true},
+                 {"C3", "C003 Sony", DriveRole::card, false},
+                 {"C4", "D004 Canon", DriveRole::card, false},
+                 {"C5", "E005 Sony", DriveRole::card, false}});
+    AppModel& m = scene.m();
+    for (DriveRecord& d : ModelProbe::drives(m)) {
+        d.capacity = 2'000'000'000'000;
+        d.free = 740'000'000'000;
+        d.filesTotal = 1200;
+        d.filesHashed = d.role == DriveRole::backup ? 500 : 1200;
+    }
+    ModelProbe::announce(m, AppModel::Field::drives);
+    ModelProbe::check1(m)["C1"] = cameras("C1", {"Sony FX3"});
+    ModelProbe::check1(m)["C2"] = coloured("C2", Status::green);
+    ModelProbe::announce(m, AppModel::Field::check1);
+    m.setSelection(QString("W1"));
+    MainView view(m);
+    view.resize(1000, 700);
+    view.show();
+    save(view, "drive-working-loading" + suffix);
+    giveTree(m, "W1", studioTree());
+    save(view, "drive-working-plugged" + suffix);
+    m.openFolder("Clients/Ann & Bo/2024-05-01 Wedding", "W1");
+    save(view, "drive-browser-folder" + suffix);
+    m.openFolder("Assets", "W1");
+    save(view, "drive-browser-empty-folder" + suffix);
+    m.openFolder("", "W1");
+    for (const char* id : {"C3", "C4", "C5"}) ModelProbe::mounts(m)[id] = QString("/media/") + id;
+    ModelProbe::busy(m)["W1"] = "Reading files…";
+    ModelProbe::announce(m, AppModel::Field::mounts);
+    save(view, "drive-working-many-cards-busy" + suffix);
+    for (const char* id : {"C1", "C2", "C3", "C4", "C5", "W1"}) ModelProbe::mounts(m).erase(id);
+    ModelProbe::announce(m, AppModel::Field::mounts);
+    save(view, "drive-working-unplugged" + suffix);
+
+    m.setSelection(QString("B1"));
+    giveTree(m, "B1", {});
+    save(view, "drive-backup-plugged-empty" + suffix);
+    ModelProbe::mounts(m).erase("B1");
+    ModelProbe::announce(m, AppModel::Field::mounts);
+    giveTree(m, "B1", studioTree());
+    m.setShowBackups(true);
+    save(view, "drive-backup-unplugged" + suffix);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -346,11 +433,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     mainWindowStates("");
+    drivePageStates("");
     dialogStates("");
     kitStates("");
     shellStates("");
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
+    drivePageStates("-dark");
     dialogStates("-dark");
     kitStates("-dark");
     shellStates("-dark");

@@ -204,6 +204,11 @@ struct ModelProbe {
     static AppModel::ByDrive<AppModel::Task>& backupReads(AppModel& m) { return m.backupReads_; }
     static AppModel::IdSet& backupReadAgain(AppModel& m) { return m.backupReadAgain_; }
     static AppModel::ByDrive<AppModel::Task>& settleJobs(AppModel& m) { return m.settleJobs_; }
+    // Drive trees and what the browsers read beside them.
+    static AppModel::ByDrive<AppModel::DriveTree>& trees(AppModel& m) { return m.trees_; }
+    static AppModel::ByDrive<bool>& treeWanted(AppModel& m) { return m.treeWanted_; }
+    static AppModel::ByDrive<BackupMarks>& backupMarks(AppModel& m) { return m.backupMarks_; }
+    static AppModel::ByDrive<QString>& browseFolder(AppModel& m) { return m.browseFolder_; }
     static AppModel::ByDrive<ModelRecords::SettleTry>& settleTried(AppModel& m) { return m.settleTried_; }
     static AppModel::ByDrive<AppModel::Task>& knowJobs(AppModel& m) { return m.knowJobs_; }
     static AppModel::IdSet& knowAgain(AppModel& m) { return m.knowAgain_; }

@@ -1,0 +1,448 @@
+#include "VeskarUI/DrivePages/DriveBrowser.h"
+
+#include "VeskarCore/Status/DriveStatus.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/TableTuner.h"
+#include "VeskarUI/Kit/Texts.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+// ---- The picked path ----
+
+void BrowsePick::setPath(const std::optional<QString>& path) {
+    if (path == path_) return;
+    path_ = path;
+    emit changed();
+}
+
+// ---- The table's rows ----
+
+namespace {
+
+enum Col { name, modified, size, kind, extra };
+
+QString menuText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
+
+QString parentPath(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+std::vector<TableTuner::Column> columnsFor(BrowseColumn::Kind kind) {
+    if (kind == BrowseColumn::Kind::none) return {{360, 240}, {170, 110}, {90, 60}, {150, 80}};
+    return {{320, 220}, {160, 110}, {80, 60}, {110, 70}, {170, 120}};
+}
+
+QString tunerName(BrowseColumn::Kind kind) {
+    return kind == BrowseColumn::Kind::none ? QStringLiteral("browser") : QStringLiteral("browser+extra");
+}
+
+}  // namespace
+
+void BrowseTableModel::setContent(std::shared_ptr<const AppModel::DriveTree> tree, const std::vector<BrowseNode>* rows,
+                                  BrowseColumn column) {
+    beginResetModel();
+    tree_ = std::move(tree);
+    rows_ = rows;
+    column_ = std::move(column);
+    parents_.clear();
+    endResetModel();
+}
+
+QStringList BrowseTableModel::headers(BrowseColumn::Kind kind) {
+    QStringList h{QStringLiteral("Name"), QStringLiteral("Date modified"), QStringLiteral("Size"), QStringLiteral("Kind")};
+    if (kind == BrowseColumn::Kind::backup) h << QStringLiteral("Backup");
+    if (kind == BrowseColumn::Kind::alsoOn) h << QStringLiteral("Also on");
+    return h;
+}
+
+const BrowseNode* BrowseTableModel::nodeAt(const QModelIndex& index) const {
+    return index.isValid() ? static_cast<const BrowseNode*>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex BrowseTableModel::indexOfTopRow(const QString& path) const {
+    if (!rows_) return {};
+    for (size_t i = 0; i < rows_->size(); ++i)
+        if ((*rows_)[i].item.path == path) return index(static_cast<int>(i), 0);
+    return {};
+}
+
+const std::vector<BrowseNode>& BrowseTableModel::siblingsOf(const BrowseNode* node) const {
+    const BrowseNode* parent = parents_.value(node, nullptr);
+    return parent ? *parent->children : *rows_;
+}
+
+QModelIndex BrowseTableModel::index(int row, int column, const QModelIndex& parent) const {
+    if (!rows_ || row < 0 || column < 0 || column >= columnCount()) return {};
+    const BrowseNode* up = nodeAt(parent);
+    const std::vector<BrowseNode>* list = up ? (up->children ? &*up->children : nullptr) : rows_;
+    if (!list || row >= static_cast<int>(list->size())) return {};
+    const BrowseNode* node = &(*list)[row];
+    if (up) parents_.insert(node, up);
+    return createIndex(row, column, const_cast<BrowseNode*>(node));
+}
+
+QModelIndex BrowseTableModel::parent(const QModelIndex& child) const {
+    const BrowseNode* node = nodeAt(child);
+    const BrowseNode* up = node ? parents_.value(node, nullptr) : nullptr;
+    if (!up) return {};
+    const std::vector<BrowseNode>& siblings = siblingsOf(up);
+    return createIndex(static_cast<int>(up - siblings.data()), 0, const_cast<BrowseNode*>(up));
+}
+
+int BrowseTableModel::rowCount(const QModelIndex& parent) const {
+    if (!rows_) return 0;
+    if (!parent.isValid()) return static_cast<int>(rows_->size());
+    if (parent.column() != 0) return 0;
+    const BrowseNode* node = nodeAt(parent);
+    return node->children ? static_cast<int>(node->children->size()) : 0;
+}
+
+int BrowseTableModel::columnCount(const QModelIndex&) const {
+    return column_.kind == BrowseColumn::Kind::none ? 4 : 5;
+}
+
+bool BrowseTableModel::hasChildren(const QModelIndex& parent) const {
+    if (!parent.isValid()) return rows_ && !rows_->empty();
+    const BrowseNode* node = nodeAt(parent);
+    return parent.column() == 0 && node->children && !node->children->empty();
+}
+
+QVariant BrowseTableModel::data(const QModelIndex& index, int role) const {
+    const BrowseNode* node = nodeAt(index);
+    if (!node) return {};
+    const BrowseResult::Item& item = node->item;
+    if (role == Qt::UserRole) return item.path;
+    if (role == Qt::ForegroundRole && index.column() != name) {
+        return QColor(Look::ink(QPalette(), Look::secondary));
+    }
+    const std::optional<BackupMarks::Mark> mark =
+        index.column() == extra && column_.kind == BrowseColumn::Kind::backup && column_.marks
+            ? column_.marks->mark(item.path, item.isFolder, static_cast<int>(item.fileCount))
+            : std::nullopt;
+    if (role == Qt::DecorationRole) {
+        if (index.column() == name) {
+            return item.isFolder ? Look::tinted(QStringLiteral("folder.fill"), Look::systemBlue(QPalette()), 14)
+                                 : Look::tinted(QStringLiteral("doc"), Look::ink(QPalette(), Look::secondary), 14);
+        }
+        if (mark && mark->state != BackupMarks::State::checking) {
+            QPixmap dot(8, 8);
+            dot.fill(Qt::transparent);
+            QPainter p(&dot);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(mark->state == BackupMarks::State::backedUp ? Look::statusGreen() : Look::statusRed());
+            p.drawEllipse(QRectF(0.5, 0.5, 7, 7));
+            return dot;
+        }
+        return {};
+    }
+    if (role == Qt::AccessibleTextRole && mark && mark->state != BackupMarks::State::checking) {
+        return StatusDot::spoken(mark->state == BackupMarks::State::backedUp ? Status::green : Status::red) +
+               QStringLiteral(": ") + mark->text;
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    switch (index.column()) {
+    case name:
+        return item.name;
+    case modified:
+        return item.modified ? Texts::relativeDateTimeText(item.modified->toQDateTime()) : QStringLiteral("--");
+    case size:
+        return item.isFolder && item.fileCount == 0 ? QStringLiteral("--") : Texts::sizeText(item.size);
+    case kind:
+        return Texts::kindText(item.name, item.isFolder);
+    case extra:
+        if (column_.kind == BrowseColumn::Kind::backup) return mark ? mark->text : QStringLiteral("--");
+        if (!item.alsoOn.isEmpty()) return Texts::compactNameList(item.alsoOn);
+        return item.alsoOnNote.value_or(QString());
+    }
+    return {};
+}
+
+QVariant BrowseTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    return headers(column_.kind).value(section);
+}
+
+// ---- The browser ----
+
+namespace {
+
+// The table: Return opens the current row, Ctrl+Up goes up, the menu is the row's.
+class BrowseView : public QTreeView {
+public:
+    BrowseView(std::function<void(const QModelIndex&)> open, std::function<void()> up,
+               std::function<QMenu*(const QModelIndex&)> menu, QWidget* parent)
+        : QTreeView(parent), open_(std::move(open)), up_(std::move(up)), menu_(std::move(menu)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+            if (currentIndex().isValid()) open_(currentIndex());
+            return;
+        }
+        if (event->key() == Qt::Key_Up && event->modifiers() == Qt::ControlModifier) {
+            up_();
+            return;
+        }
+        QTreeView::keyPressEvent(event);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        const QModelIndex at = indexAt(event->pos());
+        if (!at.isValid()) return;
+        if (QMenu* menu = menu_(at)) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(event->globalPos());
+        }
+    }
+
+private:
+    std::function<void(const QModelIndex&)> open_;
+    std::function<void()> up_;
+    std::function<QMenu*(const QModelIndex&)> menu_;
+};
+
+}  // namespace
+
+DriveBrowser::DriveBrowser(AppModel& model, const DriveRecord& drive, int64_t free, BrowseColumn column, BrowsePick* pick,
+                           QWidget* parent)
+    : QWidget(parent), model_(model), drive_(drive), free_(free), column_(std::move(column)), pick_(pick) {
+    setObjectName(QStringLiteral("driveBrowser"));
+    if (!pick_) pick_ = new BrowsePick(this);
+    auto* column0 = new QVBoxLayout(this);
+    column0->setContentsMargins(0, 0, 0, 0);
+    column0->setSpacing(0);
+
+    auto* contentHost = new QWidget(this);
+    content_ = new QStackedLayout(contentHost);
+    column0->addWidget(contentHost, 1);
+
+    loading_ = new QWidget(contentHost);
+    loading_->setObjectName(QStringLiteral("browserLoading"));
+    auto* loadingColumn = new QVBoxLayout(loading_);
+    loadingColumn->setSpacing(10);
+    loadingColumn->addStretch(1);
+    auto* spinner = new Spinner(16, loading_);
+    loadingColumn->addWidget(spinner, 0, Qt::AlignHCenter);
+    loadingText_ = plainLabel(QString(), Look::font(12), Look::secondary, loading_);
+    loadingText_->setObjectName(QStringLiteral("loadingText"));
+    loadingColumn->addWidget(loadingText_, 0, Qt::AlignHCenter);
+    loadingColumn->addStretch(1);
+    content_->addWidget(loading_);
+
+    browsing_ = new QWidget(contentHost);
+    browsingColumn_ = new QVBoxLayout(browsing_);
+    browsingColumn_->setContentsMargins(0, 0, 0, 0);
+    browsingColumn_->setSpacing(0);
+    rows_ = new BrowseTableModel(this);
+    table_ = new BrowseView(
+        [this](const QModelIndex& at) {
+            if (const BrowseNode* node = rows_->nodeAt(at)) open(*node);
+        },
+        [this] { up(); },
+        [this](const QModelIndex& at) -> QMenu* {
+            const BrowseNode* node = rows_->nodeAt(at);
+            return node ? menuFor(*node, this) : nullptr;
+        },
+        browsing_);
+    table_->setObjectName(QStringLiteral("browseTable"));
+    table_->setModel(rows_);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setExpandsOnDoubleClick(false);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setFont(Look::font(12));
+    table_->setFrameShape(QFrame::NoFrame);
+    tuner_ = new TableTuner(table_, 20, tunerName(column_.kind), columnsFor(column_.kind));
+    connect(table_, &QTreeView::doubleClicked, this, [this](const QModelIndex& at) {
+        if (const BrowseNode* node = rows_->nodeAt(at)) open(*node);
+    });
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& at) {
+        if (const BrowseNode* node = rows_->nodeAt(at)) pick_->setPath(node->item.path);
+    });
+    browsingColumn_->addWidget(table_, 1);
+    content_->addWidget(browsing_);
+
+    column0->addWidget(divider(this));
+    auto* pathHost = new QWidget(this);
+    pathSlot_ = new QVBoxLayout(pathHost);
+    pathSlot_->setContentsMargins(0, 0, 0, 0);
+    column0->addWidget(pathHost);
+    column0->addWidget(divider(this, 0.06));
+    statusBar_ = new StatusBar(QString(), this);
+    statusBar_->setObjectName(QStringLiteral("browserStatus"));
+    column0->addWidget(statusBar_);
+
+    connect(pick_, &BrowsePick::changed, this, &DriveBrowser::refresh);
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        using F = AppModel::Field;
+        if (f == F::trees || f == F::browseFolder || f == F::mounts || f == F::drives) refresh();
+    });
+    refresh();
+}
+
+DriveBrowser::~DriveBrowser() { unwant(); }
+
+void DriveBrowser::setFigures(const DriveRecord& drive, int64_t free, BrowseColumn column) {
+    const bool otherDrive = drive.uuid != drive_.uuid;
+    const bool kindChanged = column.kind != column_.kind;
+    if (otherDrive) {
+        unwant();
+        pick_->setPath(std::nullopt);
+    }
+    drive_ = drive;
+    free_ = free;
+    column_ = std::move(column);
+    if (kindChanged) tuner_->setColumns(tunerName(column_.kind), columnsFor(column_.kind));
+    if (otherDrive && isVisible()) want();
+    refresh();
+}
+
+bool DriveBrowser::plugged() const { return model_.mounts().count(drive_.uuid) > 0; }
+
+void DriveBrowser::want() {
+    if (wanted_) return;
+    wanted_ = true;
+    model_.wantTree(drive_.uuid, drive_.role == DriveRole::backup && model_.showBackups());
+}
+
+void DriveBrowser::unwant() {
+    if (!wanted_) return;
+    wanted_ = false;
+    model_.unwantTree(drive_.uuid);
+}
+
+void DriveBrowser::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    want();
+}
+
+void DriveBrowser::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    unwant();
+}
+
+void DriveBrowser::refresh() {
+    const bool isPlugged = plugged();
+    const auto found = model_.trees().find(drive_.uuid);
+    QString status;
+    if (found == model_.trees().end()) {
+        held_.reset();
+        shownKey_.reset();
+        rows_->setContent(nullptr, nullptr, column_);
+        loadingText_->setText(QStringLiteral("Loading ") + drive_.name + QStringLiteral("…"));
+        content_->setCurrentWidget(loading_);
+        status = Summary::browserStatusBar(drive_.filesTotal, free_);
+        folder_.clear();
+    } else {
+        const AppModel::DriveTree& tree = found->second;
+        // The tree is copied once per build; a folder change only points elsewhere in it.
+        if (!held_ || held_->built != tree.built || held_->key != tree.key)
+            held_ = std::make_shared<const AppModel::DriveTree>(tree);
+        const auto remembered = model_.browseFolder().find(drive_.uuid);
+        const BrowseNode* folderNode = remembered == model_.browseFolder().end()
+                                           ? nullptr
+                                           : BrowseNodes::folder(held_->nodes, remembered->second);
+        folder_ = folderNode ? folderNode->item.path : QString();
+        const std::vector<BrowseNode>* rows =
+            folderNode && folderNode->children ? &*folderNode->children : &held_->nodes;
+        const TableKey key{held_->built, isPlugged, drive_.uuid + u'/' + folder_, column_, rows->size()};
+        if (key != shownKey_) {
+            shownKey_ = key;
+            rows_->setContent(held_, rows, column_);
+            ++resets_;
+            tuner_->fit();
+            tuner_->setPlace(key.place);
+            if (pick_->path()) {
+                const QModelIndex at = rows_->indexOfTopRow(*pick_->path());
+                if (at.isValid()) table_->setCurrentIndex(at);
+            }
+        }
+        const QString barKey = drive_.name + u'\n' + folder_;
+        if (barKey != folderBarKey_) {
+            folderBarKey_ = barKey;
+            delete folderBar_;
+            folderBar_ = new FolderBar(drive_.name, folder_, [this] { up(); },
+                                       [this](const QString& path) { openFolder(path); }, browsing_);
+            browsingColumn_->insertWidget(0, folderBar_);
+            if (browsingColumn_->count() == 2) browsingColumn_->insertWidget(1, divider(browsing_));
+        }
+        delete placeholder_;
+        placeholder_ = nullptr;
+        if (rows->empty()) {
+            placeholder_ = new Placeholder(folder_.isEmpty() ? QStringLiteral("Nothing on ") + drive_.name + QStringLiteral(" yet.")
+                                                             : QStringLiteral("Nothing in this folder."),
+                                           browsing_);
+            browsingColumn_->addWidget(placeholder_, 1);
+        }
+        table_->setVisible(!rows->empty());
+        content_->setCurrentWidget(browsing_);
+        status = Summary::browserStatusBar(held_->items, free_);
+    }
+    if (!isPlugged) status += QStringLiteral(" · files open once ") + drive_.name + QStringLiteral(" is plugged in");
+    statusBar_->setText(status);
+
+    const QString pathKey = drive_.name + u'\n' + pick_->path().value_or(folder_);
+    if (pathKey != pathBarKey_) {
+        pathBarKey_ = pathKey;
+        delete pathBar_;
+        pathBar_ = new PathBar(std::nullopt, drive_.name, pick_->path().value_or(folder_), QString(),
+                               QStringLiteral("Open here"), [this](const QString& path) { openPicked(path); }, this);
+        pathSlot_->addWidget(pathBar_);
+    }
+}
+
+void DriveBrowser::open(const BrowseNode& node) {
+    if (node.item.isFolder) {
+        openFolder(node.item.path);
+    } else if (plugged()) {
+        model_.openNearestFolder(node.item.path, drive_);
+    }
+}
+
+void DriveBrowser::up() {
+    pick_->setPath(std::nullopt);
+    model_.openEnclosingFolder(drive_.uuid);
+}
+
+void DriveBrowser::openFolder(const QString& path) {
+    pick_->setPath(std::nullopt);
+    model_.openFolder(path, drive_.uuid);
+}
+
+void DriveBrowser::openPicked(const QString& path) {
+    pick_->setPath(std::nullopt);
+    QString folder = path;
+    if (held_) {
+        if (const BrowseNode* node = BrowseNodes::node(held_->nodes, path); node && !node->item.isFolder)
+            folder = parentPath(path);
+    }
+    model_.openFolder(folder, drive_.uuid);
+}
+
+QMenu* DriveBrowser::menuFor(const BrowseNode& node, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    const bool isPlugged = plugged();
+    QAction* show = menu->addAction(QStringLiteral("Show in File Manager"));
+    show->setEnabled(isPlugged);
+    connect(show, &QAction::triggered, this, [this, path = node.item.path] { model_.openNearestFolder(path, drive_); });
+    if (drive_.role == DriveRole::working && model_.hasBackupDrives()) {
+        QAction* both = menu->addAction(QStringLiteral("Open with Backup in File Manager"));
+        bool backupPlugged = false;
+        for (const DriveRecord& b : model_.backups()) backupPlugged = backupPlugged || model_.mounts().count(b.uuid);
+        both->setEnabled(isPlugged && backupPlugged);
+        const QString folder = node.item.isFolder ? node.item.path : parentPath(node.item.path);
+        connect(both, &QAction::triggered, this, [this, folder] { model_.openBoth(folder, drive_.uuid); });
+    }
+    for (QAction* a : menu->actions()) a->setText(menuText(a->text()));
+    return menu;
+}

@@ -1,0 +1,345 @@
+#include "VeskarUI/DrivePages/DrivePages.h"
+
+#include "Common/StatusWords.h"
+#include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarCore/Status/DriveStatus.h"
+#include "VeskarUI/DrivePages/SideBySide.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/MainWindow/MainView.h"
+
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace DrivePages {
+
+int64_t freeSpace(AppModel& model, const DriveRecord& drive) {
+    const auto mount = model.mounts().find(drive.uuid);
+    if (mount == model.mounts().end()) return drive.free;
+    try {
+        std::optional<ReadOnlyFile::VolumeInfo> given;
+        if (AppModel::volumeInfoOverride) given = AppModel::volumeInfoOverride(mount->second);
+        return given ? given->free : ReadOnlyFile::volumeInfo(mount->second).free;
+    } catch (const std::exception&) {
+        // Facts that cannot be read fall back to the catalog's figure, unreported.
+        return drive.free;
+    }
+}
+
+int64_t capacityOf(const DriveRecord& drive, int64_t free) { return drive.capacity < 1 ? free : drive.capacity; }
+
+std::optional<StateBanner> stateBanner(AppModel& model, const DriveRecord& drive) {
+    if (!model.isMounted(drive)) {
+        // The unplugged sentence without its opening "Not plugged in. ", which is the title.
+        return StateBanner{QStringLiteral("Not plugged in."), Summary::workingUnplugged(drive.name, drive.lastSeen).mid(16),
+                           false};
+    }
+    const auto busy = model.busy().find(drive.uuid);
+    if (busy == model.busy().end()) return std::nullopt;
+    return StateBanner{QStringLiteral("Updating…"), busy->second, true};
+}
+
+namespace {
+
+std::optional<Check2Result> backupResult(AppModel& model, const DriveRecord& drive) {
+    if (!model.showBackups()) return std::nullopt;
+    const auto found = model.check2().find(drive.uuid);
+    if (found == model.check2().end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<Check2Result> readyResult(AppModel& model, const DriveRecord& drive) {
+    auto result = backupResult(model, drive);
+    if (result && !result->ready()) result.reset();
+    return result;
+}
+
+}  // namespace
+
+StatusHeader::Content workingHeader(AppModel& model, const DriveRecord& drive, int64_t free) {
+    const int64_t capacity = capacityOf(drive, free);
+    const bool checksOn = model.showBackups();
+    const std::optional<Check2Result> result = backupResult(model, drive);
+    const std::optional<Check2Result> ready = readyResult(model, drive);
+    StatusHeader::Content c;
+    c.ring = HeaderRing::Full{static_cast<int>(Summary::percentFull(free, capacity))};
+    c.title = Summary::workingHeadline(free);
+    std::vector<std::pair<QString, Summary::CardRow>> cards;
+    for (const AppModel::CardOnPage& card : model.cardsOnPage(drive)) cards.emplace_back(card.name, card.row);
+    if (result) {
+        c.detail = Summary::backupLine(*result, model.now());
+    } else if (checksOn) {
+        c.detail = QStringLiteral("Checking backups…");
+    } else if (const auto line = Summary::workingCardsLine(cards)) {
+        c.detail = *line;
+    } else if (model.isMounted(drive)) {
+        c.detail = QStringLiteral(
+            "Your working drive. Cards are checked against it, and New project folders and copies go here — nothing "
+            "else.");
+    } else {
+        c.detail = QStringLiteral("Your working drive isn't plugged in. Cards wait, grey, until it is.");
+    }
+    if (ready) {
+        if (ready->missingCount() > 0)
+            c.dot = Status::red;
+        else if (ready->redCount() == 0)
+            c.dot = Status::green;
+    }
+    const std::optional<QString> knowing = model.gettingToKnowLine(drive);
+    std::optional<QString> progress = knowing;
+    if (!progress && checksOn) progress = model.settleLine(drive);
+    c.subdetail = Summary::workingCapacity(free, capacity) + (progress ? QStringLiteral(" · ") + *progress : QString());
+    if (knowing)
+        c.note = Summary::gettingToKnowNote(drive.name);
+    else if (ready)
+        c.note = Summary::unreadBackupsNote(*ready);
+    return c;
+}
+
+BrowseColumn workingColumn(AppModel& model, const DriveRecord& drive) {
+    if (!readyResult(model, drive)) return {};
+    BrowseColumn column{BrowseColumn::Kind::backup, std::nullopt};
+    if (const auto marks = model.backupMarks().find(drive.uuid); marks != model.backupMarks().end())
+        column.marks = marks->second;
+    return column;
+}
+
+int64_t percentKnown(const DriveRecord& drive) {
+    return drive.filesTotal == 0 ? 100 : drive.filesHashed * 100 / drive.filesTotal;
+}
+
+StatusHeader::Content backupHeader(AppModel& model, const DriveRecord& drive, int64_t free) {
+    const int64_t capacity = capacityOf(drive, free);
+    StatusHeader::Content c;
+    c.ring = HeaderRing::Full{static_cast<int>(Summary::percentFull(free, capacity))};
+    c.title = Summary::workingHeadline(free);
+    c.detail = Summary::backupDriveLine(drive.name, model.isMounted(drive), percentKnown(drive), drive.lastSeen,
+                                        drive.filesTotal > 0, model.showBackups(),
+                                        BackupTo::isOn(drive.uuid, model.catalog()));
+    const std::optional<QString> knowing = model.backupKnowLine(drive);
+    c.subdetail = Summary::workingCapacity(free, capacity) + (knowing ? QStringLiteral(" · ") + *knowing : QString());
+    if (knowing) c.note = Summary::backupKnowNote(drive.name);
+    return c;
+}
+
+void install(AppModel& model) {
+    const auto page = [](bool working) {
+        return [working](AppModel& m, const QString& drive, QWidget* parent) -> QWidget* {
+            return new DrivePage(m, drive, working, parent);
+        };
+    };
+    MainView::setPage(MainView::PageChoice::Kind::working, page(true));
+    MainView::setPage(MainView::PageChoice::Kind::backup, page(false));
+    AppModel::Hooks& hooks = model.hooks();
+    hooks.arrangeWindows = [](const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
+                              const QString& screen) { return SideBySide::arrangeFinderWindows(left, right, screen); };
+    hooks.builtInScreen = &SideBySide::builtInScreen;
+}
+
+}  // namespace DrivePages
+
+// ---- Cards block ----
+
+CardRowButton::CardRowButton(const AppModel::CardOnPage& card, QWidget* parent) : QAbstractButton(parent) {
+    setObjectName(QStringLiteral("cardRow"));
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(card.name + QStringLiteral(": ") + card.row.title);
+    setToolTip(Look::plainTip(QStringLiteral("Open ") + card.name));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(20, 8, 20, 8);
+    row->setSpacing(10);
+    auto* icon = new QLabel(this);
+    icon->setFixedWidth(22);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(Look::tinted(QStringLiteral("sdcard"), Look::ink(palette(), Look::secondary), 16, devicePixelRatioF()));
+    row->addWidget(icon);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    names->addWidget(plainLabel(card.name, Look::font(13, QFont::Medium), 1.0, this));
+    if (card.cameras) names->addWidget(plainLabel(*card.cameras, Look::font(11), Look::secondary, this));
+    row->addLayout(names);
+    row->addSpacing(12);
+    row->addStretch(1);
+    auto* state = new QVBoxLayout;
+    state->setSpacing(1);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(6);
+    titleRow->addStretch(1);
+    if (card.row.busy && !card.row.status) titleRow->addWidget(new Spinner(10, this));
+    if (card.row.status) titleRow->addWidget(new StatusDot(*card.row.status, this));
+    auto* title = plainLabel(card.row.title, Look::font(12, QFont::Medium), 1.0, this);
+    title->setObjectName(QStringLiteral("cardRowTitle"));
+    titleRow->addWidget(title);
+    state->addLayout(titleRow);
+    if (card.row.detail) {
+        auto* detail = plainLabel(*card.row.detail, Look::font(11), Look::secondary, this);
+        detail->setAlignment(Qt::AlignRight);
+        state->addWidget(detail);
+    }
+    row->addLayout(state);
+    auto* chevron = new QLabel(this);
+    chevron->setPixmap(
+        Look::tinted(QStringLiteral("chevron.right"), Look::ink(palette(), Look::tertiary), 10, devicePixelRatioF()));
+    row->addWidget(chevron);
+    for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSize CardRowButton::sizeHint() const { return layout()->sizeHint(); }
+
+void CardRowButton::paintEvent(QPaintEvent*) {
+    if (!hover_) return;
+    QPainter p(this);
+    p.fillRect(rect(), Look::ink(palette(), 0.05));
+}
+
+void CardRowButton::enterEvent(QEnterEvent* event) {
+    hover_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void CardRowButton::leaveEvent(QEvent* event) {
+    hover_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+CardsBlock::CardsBlock(AppModel& model, const QString& drive, QWidget* parent)
+    : QWidget(parent), model_(model), drive_(drive) {
+    setObjectName(QStringLiteral("cardsBlock"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    connect(&model_, &AppModel::modelChanged, this, &CardsBlock::refresh);
+    refresh();
+}
+
+void CardsBlock::refresh() {
+    const std::optional<DriveRecord> drive = model_.drive(drive_);
+    std::vector<AppModel::CardOnPage> cards = drive ? model_.cardsOnPage(*drive) : std::vector<AppModel::CardOnPage>{};
+    if (shown_ == cards) return;
+    shown_ = cards;
+    // The scroll area takes its section with it.
+    delete scroll_;
+    scroll_ = nullptr;
+    delete section_.data();
+    auto* section = new QWidget;
+    section->setObjectName(QStringLiteral("cardsSection"));
+    auto* rows = new QVBoxLayout(section);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    auto* heading = plainLabel(QStringLiteral("Cards"), Look::font(11, QFont::DemiBold), Look::secondary, section);
+    heading->setContentsMargins(20, 12, 20, 6);
+    rows->addWidget(heading);
+    if (cards.empty()) {
+        auto* none = plainLabel(QStringLiteral("No cards plugged in"), Look::font(12), Look::tertiary, section);
+        none->setObjectName(QStringLiteral("noCards"));
+        none->setContentsMargins(20, 0, 20, 12);
+        rows->addWidget(none);
+    }
+    for (size_t i = 0; i < cards.size(); ++i) {
+        auto* row = new CardRowButton(cards[i], section);
+        connect(row, &QAbstractButton::clicked, this, [this, id = cards[i].id] { model_.setSelection(id); });
+        rows->addWidget(row);
+        if (i + 1 < cards.size()) {
+            auto* inset = new QHBoxLayout;
+            inset->setContentsMargins(52, 0, 0, 0);
+            inset->addWidget(divider(section));
+            rows->addLayout(inset);
+        }
+    }
+    if (!cards.empty()) rows->addSpacing(6);
+    section_ = section;
+    if (cards.size() >= 4) {
+        scroll_ = new QScrollArea(this);
+        scroll_->setObjectName(QStringLiteral("cardsScroll"));
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setFixedHeight(200);
+        scroll_->setWidget(section);
+        column_->addWidget(scroll_);
+    } else {
+        section->setParent(this);
+        column_->addWidget(section);
+    }
+}
+
+// ---- The pages ----
+
+DrivePage::DrivePage(AppModel& model, const QString& drive, bool working, QWidget* parent)
+    : QWidget(parent), model_(model), uuid_(drive), working_(working) {
+    setObjectName(working ? QStringLiteral("workingPage") : QStringLiteral("backupPage"));
+    pick_ = new BrowsePick(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    header_ = new StatusHeader({}, this);
+    show_ = new KitButton(KitButton::Kind::secondary, QStringLiteral("Show in File Manager"), this);
+    show_->setObjectName(QStringLiteral("showInFileManager"));
+    connect(show_, &QAbstractButton::clicked, this, [this] {
+        if (const auto d = model_.drive(uuid_)) model_.openNearestFolder(QString(), *d);
+    });
+    header_->buttons()->addWidget(show_);
+    column->addWidget(header_);
+    column->addWidget(divider(this));
+    if (working_) {
+        cards_ = new CardsBlock(model_, uuid_, this);
+        column->addWidget(cards_);
+        column->addWidget(divider(this));
+    }
+    auto* bannerHost = new QWidget(this);
+    bannerSlot_ = new QVBoxLayout(bannerHost);
+    bannerSlot_->setContentsMargins(0, 0, 0, 0);
+    bannerSlot_->setSpacing(0);
+    column->addWidget(bannerHost);
+    if (const auto d = model_.drive(uuid_)) {
+        const int64_t free = DrivePages::freeSpace(model_, *d);
+        const BrowseColumn extra = working_ ? DrivePages::workingColumn(model_, *d)
+                                            : BrowseColumn{model_.showBackups() ? BrowseColumn::Kind::alsoOn
+                                                                                : BrowseColumn::Kind::none,
+                                                           std::nullopt};
+        browser_ = new DriveBrowser(model_, *d, free, extra, pick_, this);
+        column->addWidget(browser_, 1);
+    }
+    connect(&model_, &AppModel::modelChanged, this, &DrivePage::refresh);
+    refresh();
+}
+
+void DrivePage::refresh() {
+    const std::optional<DriveRecord> drive = model_.drive(uuid_);
+    if (!drive) return;
+    const int64_t free = DrivePages::freeSpace(model_, *drive);
+    header_->setContent(working_ ? DrivePages::workingHeader(model_, *drive, free)
+                                 : DrivePages::backupHeader(model_, *drive, free));
+    show_->setEnabled(model_.isMounted(*drive));
+    const std::optional<DrivePages::StateBanner> banner = DrivePages::stateBanner(model_, *drive);
+    if (!bannerGiven_ || banner != bannerShown_) {
+        bannerGiven_ = true;
+        bannerShown_ = banner;
+        while (QLayoutItem* item = bannerSlot_->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        if (banner) {
+            auto* b = new Banner(Banner::Tone::grey, banner->title, banner->detail, this);
+            b->setObjectName(QStringLiteral("stateBanner"));
+            if (banner->spinner) b->buttons()->addWidget(new Spinner(10, b));
+            bannerSlot_->addWidget(b);
+            bannerSlot_->addWidget(divider(this));
+        }
+    }
+    if (browser_) {
+        const BrowseColumn extra = working_ ? DrivePages::workingColumn(model_, *drive)
+                                            : BrowseColumn{model_.showBackups() ? BrowseColumn::Kind::alsoOn
+                                                                                : BrowseColumn::Kind::none,
+                                                           std::nullopt};
+        browser_->setFigures(*drive, free, extra);
+    }
+}
