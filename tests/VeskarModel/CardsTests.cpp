@@ -1,4 +1,4 @@
-#include "Harness.h"
+#include "CardFixture.h"
 
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -16,72 +16,6 @@
 // the faults that must never leave a card called safe that is not.
 
 namespace {
-
-QByteArray bytes(int size, quint32 seed) {
-    QByteArray out(size, Qt::Uninitialized);
-    QRandomGenerator gen(seed);
-    for (int i = 0; i < size; ++i) out[i] = char(gen.generate() & 0xff);
-    return out;
-}
-
-void write(const QString& path, const QByteArray& data) {
-    QDir().mkpath(path.section(u'/', 0, -2));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
-}
-
-QByteArray read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every file under a folder, relative to it, hidden ones included.
-QStringList filesUnder(const QString& top) {
-    QStringList out;
-    QDirIterator it(top, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) out << it.next().mid(top.size() + 1);
-    out.sort();
-    return out;
-}
-
-class Cards : public ModelFixture {
-protected:
-    // Room for the copies and the spare every copy leaves free.
-    static constexpr int roomy = 160;
-
-    void TearDown() override {
-        AppModel::copyPaceForFlow = 0;
-        AppModel::settlePaceForFlow = 0;
-        AppModel::popUpGrace = 1.5;
-        ModelFixture::TearDown();
-    }
-
-    // A camera card: three clips of one day in a camera's folders.
-    static void fillCard(const QString& mount, int size = 300000) {
-        for (int i = 1; i <= 3; ++i)
-            write(mount + QStringLiteral("/DCIM/100TEST/CLIP%1.MOV").arg(i), bytes(size, quint32(i)));
-    }
-
-    // Saves the first preset layout for the working drive and makes a project
-    // folder in it; the folder a copy can go into (relative to the drive).
-    static QString project(Catalog& catalog, const QString& drive, const QString& mount, const QString& name) {
-        const FolderTemplate layout = FolderTemplate::presets().front().template_;
-        layout.save(drive, catalog);
-        const QString folder =
-            "Clients/Acme/" + layout.shootFolderName(Date::fromQDateTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0))), name) +
-            "/Video";
-        QDir().mkpath(mount + u'/' + folder);
-        return folder;
-    }
-
-    // Remembers `folder` for every group of the card's published result.
-    static void rememberFolder(AppModel& m, const QString& card, const QString& drive, const QString& folder) {
-        for (const Check1Result::Group& g : m.check1().at(card).groups)
-            m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, card, drive, g),
-                                   folder);
-    }
-};
 
 // End to end: a working drive with a remembered destination is plugged in, then
 // a card. The card's busy line runs "Waiting…" → the scanner's texts → the

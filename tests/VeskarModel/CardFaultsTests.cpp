@@ -1,0 +1,252 @@
+#include "CardFixture.h"
+
+#include "VeskarCore/Copy/CopyError.h"
+#include "VeskarCore/Status/CardStatus.h"
+
+#include <QProcess>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+// Copies that meet a fault half-way on real volumes: the card or the working
+// drive pulled out, the drive filling up; and two copies side by side. Whatever
+// happens, what is under a final name on the drive is the card's bytes, no
+// temporary file is left, the card is never called safe when it is not, and
+// the user is shown what happened.
+
+namespace {
+
+constexpr int clipSize = 2000000;
+
+// Takes the volume away at once although the copy still has files open on it,
+// as pulling it out would: what is open stays readable, nothing new opens.
+bool pullOut(const QString& mount) {
+    QProcess p;
+    p.start(QStringLiteral("umount"), {QStringLiteral("-l"), mount});
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+// Fills the volume to the last block.
+void fillUp(const QString& mount) {
+    const QByteArray path = QFile::encodeName(mount + QStringLiteral("/filler"));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    struct statvfs vfs {};
+    ASSERT_EQ(::fstatvfs(fd, &vfs), 0);
+    ::posix_fallocate(fd, 0, static_cast<off_t>(vfs.f_bavail * vfs.f_frsize));
+    const QByteArray block(1 << 16, 'f');
+    while (::write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) {
+    }
+    ::fsync(fd);
+    ::close(fd);
+}
+
+class CardFaults : public Cards {
+protected:
+    AppModel& m() { return model(); }
+
+    // A card with three clips and a working drive with a project folder for
+    // them; the model started, the card checked and its copy planned.
+    struct Setup {
+        QString card, work, dest;
+    };
+    Setup ready(MountedVolume& card, MountedVolume& work) {
+        Setup s;
+        fillCard(card.mountPoint(), clipSize);
+        {
+            Catalog c(space.catalogPath());
+            s.card = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+            c.setSetting(AppModel::cardAnswerKey(s.card), "1");
+            s.work = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+            s.dest = project(c, s.work, work.mountPoint(), "Launch");
+            catalogueVolume(c, work.mountPoint(), DriveRole::working);
+        }
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle(), 30000));
+        rememberFolder(m, s.card, s.work, s.dest);
+        m.recheckCard(s.card);
+        EXPECT_TRUE(finished(m.idle(), 30000));
+        EXPECT_TRUE(m.copyPlans().contains(s.card));
+        return s;
+    }
+
+    // Starts the card's copy, slowed, and waits until it copies its second clip.
+    bool copyUntilSecondClip(const QString& card) {
+        AppModel::copyPaceForFlow = 0.05;
+        model().copy(card, false);
+        return runUntil([&] { return model().copying().contains(card) && model().copying().at(card).file >= 2; },
+                        30000);
+    }
+
+    bool copyEnds() {
+        return runUntil([&] { return model().copying().empty(); }, 60000) && finished(model().idle(), 60000);
+    }
+
+    // Names under the folder on the drive; each must hold the card's clip of that name, whole.
+    static QStringList onlyWholeClips(const QString& folder) {
+        const QStringList there = filesUnder(folder);
+        for (const QString& name : there) {
+            EXPECT_FALSE(name.startsWith(u'.')) << "a temporary file was left: " << name.toStdString();
+            const int n = name.mid(4, 1).toInt();
+            EXPECT_EQ(read(folder + u'/' + name), bytes(clipSize, quint32(n))) << name.toStdString();
+        }
+        return there;
+    }
+};
+
+// The card pulled out mid-copy: the copy ends with its result shown; the clips
+// verified before stay on the drive and are catalogued, nothing else is there.
+// Plugged in again, only the clips not copied are red, and a second copy
+// reaches "Safe to format".
+TEST_F(CardFaults, ACardPulledOutMidCopyFinishesWithASecondCopy) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    ASSERT_TRUE(m().copyPlans().contains(s.card));
+    ASSERT_TRUE(copyUntilSecondClip(s.card));
+    ASSERT_TRUE(pullOut(card.mountPoint()));
+    emit events().unmounted(card.mountPoint());
+    ASSERT_TRUE(copyEnds());
+
+    ASSERT_TRUE(m().copyResult());
+    EXPECT_EQ(m().copyResult()->card, s.card);
+    EXPECT_FALSE(m().copyResult()->report.complete());
+    ASSERT_TRUE(m().copyResult()->report.stopCause);
+    EXPECT_EQ(m().copyResult()->report.stopCause->kind, VerifiedCopy::CopyError::Kind::cardGone);
+    const QString folder = work.mountPoint() + u'/' + s.dest;
+    const QStringList copied = onlyWholeClips(folder);
+    EXPECT_LT(copied.size(), 3);
+    for (const QString& name : copied) {
+        const std::optional<FileRecord> row = m().catalog().file(s.work, s.dest + u'/' + name);
+        ASSERT_TRUE(row) << name.toStdString();
+        EXPECT_TRUE(row->hash && !row->hash->isEmpty()) << "catalogued with its fingerprint: " << name.toStdString();
+    }
+    while (m().copyResult()) m().setCopyResult(std::nullopt);
+
+    AppModel::copyPaceForFlow = 0;
+    ASSERT_TRUE(card.volume->remount());
+    emit events().mounted(card.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return m().check1().contains(s.card); }, 30000));
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    EXPECT_EQ(m().check1().at(s.card).redCount(), 3 - copied.size()) << "only what was not copied is red";
+    ASSERT_TRUE(m().copyPlans().contains(s.card));
+    EXPECT_EQ(m().copyPlans().at(s.card).items.size(), static_cast<size_t>(3 - copied.size()));
+
+    m().copy(s.card, false);
+    ASSERT_TRUE(copyEnds());
+    EXPECT_FALSE(m().copyResult());
+    EXPECT_EQ(Summary::cardHeadline(m().check1().at(s.card)), QString("Safe to format"));
+    EXPECT_EQ(onlyWholeClips(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+}
+
+// The working drive pulled out mid-copy: the result is shown, the card is
+// checked again and is not called safe; plugged in again, the drive holds only
+// whole clips.
+TEST_F(CardFaults, AWorkingDrivePulledOutMidCopyLeavesTheCardUnsafe) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    ASSERT_TRUE(m().copyPlans().contains(s.card));
+    ASSERT_TRUE(copyUntilSecondClip(s.card));
+    ASSERT_TRUE(pullOut(work.mountPoint()));
+    emit events().unmounted(work.mountPoint());
+    ASSERT_TRUE(copyEnds());
+
+    ASSERT_TRUE(m().copyResult());
+    EXPECT_EQ(m().copyResult()->card, s.card);
+    EXPECT_FALSE(m().copyResult()->report.complete());
+    ASSERT_TRUE(m().copyResult()->report.stopCause);
+    EXPECT_EQ(m().copyResult()->report.stopCause->kind, VerifiedCopy::CopyError::Kind::driveGone);
+    ASSERT_TRUE(m().check1().contains(s.card)) << "the card is checked again";
+    EXPECT_NE(Summary::cardHeadline(m().check1().at(s.card)), QString("Safe to format"));
+    EXPECT_GT(m().check1().at(s.card).redCount(), 0);
+    EXPECT_FALSE(m().busy().contains(s.card));
+
+    ASSERT_TRUE(work.volume->remount());
+    EXPECT_LT(onlyWholeClips(work.mountPoint() + u'/' + s.dest).size(), 3);
+}
+
+// The drive fills up after the copy was planned (something else wrote to it):
+// asked to copy, the model plans again, says why it cannot, and starts nothing;
+// the card is not called safe and nothing is written.
+TEST_F(CardFaults, ADriveTooFullForTheCopyStartsNothing) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    ASSERT_TRUE(m().copyPlans().contains(s.card));
+    fillUp(work.mountPoint());
+    m().copy(s.card, false);
+    EXPECT_FALSE(m().copyRunning());
+    ASSERT_TRUE(copyEnds());
+    ASSERT_TRUE(m().message());
+    EXPECT_FALSE(m().message()->isEmpty());
+    EXPECT_FALSE(m().copyResult());
+    EXPECT_NE(Summary::cardHeadline(m().check1().at(s.card)), QString("Safe to format"));
+    EXPECT_TRUE(onlyWholeClips(work.mountPoint() + u'/' + s.dest).isEmpty());
+}
+
+// Two cards onto two working drives at once: both copies write at the same
+// time, and both cards end "Safe to format" with their own clips on their drive.
+TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
+    MountedVolume cardA(space.volumeRoot(), "FAKE-CARD-A");
+    MountedVolume cardB(space.volumeRoot(), "FAKE-CARD-B");
+    MountedVolume workA(space.volumeRoot(), "FAKE-WORK-A", {}, roomy);
+    MountedVolume workB(space.volumeRoot(), "FAKE-WORK-B", {}, roomy);
+    for (MountedVolume* v : {&cardA, &cardB, &workA, &workB}) REQUIRE_VOLUME(*v);
+    QString cards[2], works[2], dests[2];
+    MountedVolume* cardVolumes[2] = {&cardA, &cardB};
+    MountedVolume* workVolumes[2] = {&workA, &workB};
+    {
+        Catalog c(space.catalogPath());
+        for (int i = 0; i < 2; ++i) {
+            fillCard(cardVolumes[i]->mountPoint(), clipSize);
+            // Each card's clips are its own.
+            write(cardVolumes[i]->mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(clipSize, 100 + i));
+            cards[i] = catalogueVolume(c, cardVolumes[i]->mountPoint(), DriveRole::card).uuid;
+            c.setSetting(AppModel::cardAnswerKey(cards[i]), "1");
+            works[i] = catalogueVolume(c, workVolumes[i]->mountPoint(), DriveRole::working).uuid;
+            dests[i] = project(c, works[i], workVolumes[i]->mountPoint(), "Launch");
+            catalogueVolume(c, workVolumes[i]->mountPoint(), DriveRole::working);
+        }
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    for (int i = 0; i < 2; ++i) {
+        m.chooseCopyTarget(works[i], cards[i]);
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        ASSERT_TRUE(m.check1().contains(cards[i]));
+        rememberFolder(m, cards[i], works[i], dests[i]);
+        m.recheckCard(cards[i]);
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        ASSERT_TRUE(m.copyPlans().contains(cards[i]));
+        EXPECT_EQ(m.copyPlans().at(cards[i]).target.uuid, works[i]);
+    }
+
+    AppModel::copyPaceForFlow = 0.05;
+    m.copy(cards[0], false);
+    m.copy(cards[1], false);
+    EXPECT_TRUE(m.copyWaiting().empty()) << "neither waits for the other";
+    ASSERT_TRUE(runUntil([&] {
+        const auto& to = ModelProbe::copyingTo(m);
+        return to.contains(works[0]) && to.contains(works[1]);
+    }, 30000)) << "both write at once";
+    ASSERT_TRUE(copyEnds());
+    EXPECT_FALSE(m.copyResult());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Summary::cardHeadline(m.check1().at(cards[i])), QString("Safe to format"));
+        const QString folder = workVolumes[i]->mountPoint() + u'/' + dests[i];
+        EXPECT_EQ(filesUnder(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+        for (int n = 1; n <= 3; ++n) {
+            const QString name = QStringLiteral("CLIP%1.MOV").arg(n);
+            EXPECT_EQ(read(folder + u'/' + name), read(cardVolumes[i]->mountPoint() + "/DCIM/100TEST/" + name));
+        }
+    }
+}
+
+}  // namespace
