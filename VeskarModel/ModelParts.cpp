@@ -11,7 +11,4 @@ void ModelParts::dontCount(const QString&) {}
 void ModelParts::openSort() {}
 void ModelParts::rememberDestination(const QString&, const QString&, const std::vector<Check1Result::Group>&) {}
 bool ModelParts::backingUp() { return false; }
-std::optional<QString> ModelParts::decideCopyTarget(const QString&, const Check1Result&) { return std::nullopt; }
-void ModelParts::findSameDayShoots(const QString&) {}
-void ModelParts::resumeWaitingShoot(const QString&) {}
 void ModelParts::cardCopied(const QString&, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) {}
