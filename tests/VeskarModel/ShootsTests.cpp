@@ -478,6 +478,60 @@ TEST_F(Shoots, FormsOpenInTheWindowOrThePopover) {
     EXPECT_EQ(m.preferredShoot(), std::nullopt);
 }
 
+// The days a card's "Another folder" menu lists (red groups with a suggestion,
+// their red files summed), and the day a form's media is read for: the day
+// asked for, else the first group's; nothing for a day with no group lacking a place.
+TEST_F(Shoots, HeadedDaysAndTheDayOfAFormsMedia) {
+    AppModel& m = start();
+    Check1Result r;
+    r.cardUUID = "C1";
+    auto file = [&](const QString& path, const QString& day, Status status) {
+        Check1Result::File f;
+        f.path = path;
+        f.day = day;
+        f.kind = MediaKind::video;
+        f.status = status;
+        f.capture = at(day.left(4).toInt(), day.mid(5, 2).toInt(), day.right(2).toInt(), 12, 0);
+        r.files.push_back(f);
+    };
+    auto group = [&](const QString& camera, const QString& day, int64_t red, std::optional<QString> suggest,
+                     QStringList files, Status status = Status::red) {
+        Check1Result::Group g;
+        g.camera = camera;
+        g.day = day;
+        g.kind = MediaKind::video;
+        g.status = status;
+        g.red = red;
+        g.suggest = suggest;
+        g.files = files;
+        r.groups.push_back(g);
+    };
+    file("A/1.MOV", "2024-05-03", Status::red);
+    file("B/1.MOV", "2024-05-01", Status::red);
+    file("B/2.MOV", "2024-05-01", Status::green);
+    group("A", "2024-05-03", 3, QString("Clients/Acme/X"), {"A/1.MOV"});
+    group("B", "2024-05-01", 4, QString("Clients/Acme/Y"), {});
+    group("C", "2024-05-01", 2, std::nullopt, {"B/1.MOV", "B/2.MOV"});
+    group("D", "2024-05-02", 5, QString("Clients/Acme/Z"), {}, Status::green);
+    group("E", "2024-05-03", 1, std::nullopt, {"A/1.MOV"});
+    ASSERT_TRUE(finished(m.previewCheck("C1", r)));
+    EXPECT_EQ(m.sameDayShoots().at("C1"), std::vector<AddToShoot::Shoot>{}) << "no working drive";
+
+    const std::vector<std::pair<QString, int64_t>> days = m.headedDays("C1");
+    EXPECT_EQ(days, (std::vector<std::pair<QString, int64_t>>{{"2024-05-01", 4}, {"2024-05-03", 3}}));
+    EXPECT_TRUE(m.headedDays("NONE").empty());
+
+    std::optional<CardMedia> media = mediaOf(m, "C1");
+    ASSERT_TRUE(media);
+    EXPECT_EQ(media->day, QString("2024-05-01")) << "the first group lacking a place";
+    media = mediaOf(m, "C1", QString("2024-05-03"));
+    ASSERT_TRUE(media);
+    EXPECT_EQ(media->day, QString("2024-05-03"));
+    EXPECT_FALSE(mediaOf(m, "C1", QString("2024-05-02"))) << "that day's group has its place";
+    m.previewNoAnswer("C1");
+    EXPECT_FALSE(mediaOf(m, "C1"));
+}
+
 // A create the drive refuses (the plan changed since the form showed it) shows
 // its text and leaves the forms open, nothing remembered; adding the card to an
 // existing project makes its camera folder and files the card there.
