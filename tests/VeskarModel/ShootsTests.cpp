@@ -589,6 +589,40 @@ TEST_F(Shoots, ARefusedCreateKeepsTheFormsAndAddingToAProjectFilesTheCard) {
     for (const Check1Result::Group& g : m.check1().at(cardId).groups) EXPECT_EQ(g.suggest, folder);
 }
 
+// The camera folder names a new shoot remembers pair the card's cameras with
+// the typed names in order: a third camera with two names gets none. Without
+// media the folders are still made and nothing is remembered.
+TEST_F(Shoots, ANewShootRemembersOneNamePerTypedCameraFolder) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QString workId = workingDrive(work);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    auto camera = [](const QString& model, const QString& file) {
+        CardMedia::Camera c;
+        c.body.model = model;
+        c.files = {file};
+        return c;
+    };
+    const CardMedia media("2024-05-02", {}, {camera("FX3", "A.MOV"), camera("FX6", "B.MOV"), camera("A7S", "C.MOV")}, {});
+    NewShoot::Request request = NewShoot::Request::forCard(media, "Acme", "Launch", cardDay, NewShoot::DateStyle::ddmmyy, {});
+    request.cameraFolders = {"Main", "Wide"};
+    const NewShoot::Plan plan = NewShoot::plan(work.mountPoint(), request, FolderTemplate::forDrive(workId, m.catalog()));
+    ASSERT_TRUE(plan.canCreate()) << sentences(plan.problems).join(u' ').toStdString();
+    m.createShoot(request, plan, std::nullopt, media);
+    EXPECT_EQ(m.message(), std::nullopt);
+    EXPECT_EQ(AddToShoot::remembered(m.catalog(), workId, plan.shootFolder),
+              (std::map<QString, QString>{{"FX3", "Main"}, {"FX6", "Wide"}}));
+
+    request.shootName = "Second";
+    const NewShoot::Plan bare = NewShoot::plan(work.mountPoint(), request, FolderTemplate::forDrive(workId, m.catalog()));
+    ASSERT_TRUE(bare.canCreate());
+    m.createShoot(request, bare, std::nullopt, std::nullopt);
+    EXPECT_TRUE(QFileInfo(work.mountPoint() + u'/' + bare.shootFolder).isDir());
+    EXPECT_TRUE(AddToShoot::remembered(m.catalog(), workId, bare.shootFolder).empty());
+    EXPECT_EQ(ShootHistory::worked(m.catalog(), workId).size(), 2u);
+}
+
 // ---- Waiting new shoot ----
 
 class Waiting : public Shoots {
