@@ -2,13 +2,11 @@
 
 
 
-void ModelParts::refreshCopyPlan(const QString&) {}
 void ModelParts::loadBackupJobs() {}
 void ModelParts::pumpBackups() {}
 void ModelParts::startDownloadsWatch() {}
 bool ModelParts::asleep() { return false; }
 void ModelParts::dontCount(const QString&) {}
 void ModelParts::openSort() {}
-void ModelParts::rememberDestination(const QString&, const QString&, const std::vector<Check1Result::Group>&) {}
 bool ModelParts::backingUp() { return false; }
 void ModelParts::cardCopied(const QString&, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) {}

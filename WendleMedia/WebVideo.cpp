@@ -1,19 +1,19 @@
 #include "WendleMedia/WebVideo.h"
 
+#include "Common/NameLock.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <unistd.h>
 
 extern "C" {
@@ -80,31 +80,7 @@ std::string avText(int error) {
 }
 
 // One export per destination at a time.
-std::mutex namesMutex;
-std::condition_variable namesFreed;
-std::set<QString> namesBusy;
-
-class NameLock {
-public:
-    explicit NameLock(QString name) : name_(std::move(name)) {
-        std::unique_lock lock(namesMutex);
-        waited_ = namesBusy.count(name_) > 0;
-        namesFreed.wait(lock, [&] { return namesBusy.count(name_) == 0; });
-        namesBusy.insert(name_);
-    }
-    ~NameLock() {
-        {
-            std::lock_guard lock(namesMutex);
-            namesBusy.erase(name_);
-        }
-        namesFreed.notify_all();
-    }
-    bool waited() const { return waited_; }
-
-private:
-    QString name_;
-    bool waited_ = false;
-};
+NameLock::Names exporting;
 
 class Export {
 public:
@@ -423,7 +399,7 @@ void makeWebVideo(const QString& source, const QString& destination, double seco
     // the program's standard error; their errors still show.
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
-    NameLock lock(destination);
+    NameLock lock(exporting, destination);
     if (lock.waited() && QFileInfo::exists(destination)) return;  // the export before this one made it
 
     const QFileInfo target(destination);

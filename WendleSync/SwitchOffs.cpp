@@ -1,5 +1,7 @@
 #include "WendleSync/SwitchOffs.h"
 
+#include "WendleCore/Store/Storage.h"
+
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -16,6 +18,13 @@ SwitchOffs::SwitchOffs(std::vector<PendingSwitchOff> saved, Seams seams, bool li
         };
     if (!seams_.chained)
         seams_.chained = [](const QString&, std::function<void(std::function<void()>)> work) { work([] {}); };
+}
+
+std::unique_ptr<SwitchOffs> SwitchOffs::fromStore(std::shared_ptr<Storage> store, Seams seams, bool liveLinks,
+                                                  QObject* parent) {
+    std::vector<PendingSwitchOff> saved = store->loadSwitchOffs();
+    seams.save = [store](const std::vector<PendingSwitchOff>& list) { store->saveSwitchOffs(list); };
+    return std::make_unique<SwitchOffs>(std::move(saved), std::move(seams), liveLinks, parent);
 }
 
 bool SwitchOffs::isSwitchingOff(PendingSwitchOff::Kind kind, const QUuid& board) const {

@@ -13,6 +13,8 @@
 
 namespace wendle {
 
+class Storage;
+
 // Links the user switched off that the share service has not yet confirmed.
 // Each is kept (and saved) until the service has deleted it or no longer holds
 // it, and retried after growing waits (30 s, doubling, at most 600 s; back to
@@ -46,6 +48,10 @@ public:
     // `saved`: the list read from the store. `liveLinks`: timed retries are
     // only scheduled for the live model.
     SwitchOffs(std::vector<PendingSwitchOff> saved, Seams seams, bool liveLinks, QObject* parent = nullptr);
+    // The list the store holds (its switching-off file), saved back to it;
+    // `seams.save`, when given, is replaced by the store's.
+    static std::unique_ptr<SwitchOffs> fromStore(std::shared_ptr<Storage> store, Seams seams, bool liveLinks,
+                                                 QObject* parent = nullptr);
 
     const std::vector<PendingSwitchOff>& switchingOff() const { return switchingOff_; }
     // An entry of this kind for this board is waiting ("Switching off…").

@@ -1,8 +1,11 @@
-// A web copy of a 90-second 1080p clip with sound, against the ffmpeg program
-// making the same copy with the same settings (H.264 High 2.5 Mb/s, a key
-// frame every 60, 1280 × 720 bicubic, AAC stereo 44.1 kHz 128 kb/s, index
-// first) in the same run. Goal: at most 1.2 times. Release build; prints both
-// times and the ratio.
+// A web copy of a 90-second 1080p clip with sound, made through the store
+// (Storage::videoForWeb: naming, pruning, the export, the marker), against the
+// ffmpeg program making the same copy with the same settings (H.264 High
+// 2.5 Mb/s, a key frame every 60, 1280 × 720 bicubic, AAC stereo 44.1 kHz
+// 128 kb/s, index first) in the same run. Goal: at most 1.2 times. Release
+// build; prints both times and the ratio, and the reuse of the finished copy.
+#include "WendleCore/Store/PasswordSeal.h"
+#include "WendleCore/Store/Storage.h"
 #include "WendleMedia/WebVideo.h"
 
 #include <QProcess>
@@ -41,8 +44,16 @@ int main() {
 
     int run = 0;
     const double ours = best(2, [&] {
-        WebVideo::makeWebVideo(source, dir.filePath(QStringLiteral("ours-%1.mp4").arg(run++)), 90);
+        // A fresh store each run, so the copy is made rather than found.
+        Storage store(dir.filePath(QStringLiteral("veskar wendle %1").arg(run++)), dir.path(),
+                      std::make_shared<PasswordSeal>(QByteArray(32, 'k')));
+        store.setWebVideoMaker(WebVideo::makeWebVideo);
+        store.videoForWeb(source, 90);
     });
+    Storage kept(dir.filePath(QStringLiteral("veskar wendle 0")), dir.path(),
+                 std::make_shared<PasswordSeal>(QByteArray(32, 'k')));
+    kept.setWebVideoMaker(WebVideo::makeWebVideo);
+    const double reuse = best(5, [&] { kept.videoForWeb(source, 90); });
     bool ok = true;
     const double theirs = best(2, [&] {
         ok = ok && ffmpeg({"-i", source, "-t", "90", "-map", "0:v:0", "-map", "0:a:0", "-vf",
@@ -52,7 +63,8 @@ int main() {
     });
     if (!ok) return 1;
     const double ratio = ours / theirs;
-    std::printf("web video copy, 90 s 1080p: makeWebVideo %.2f s, ffmpeg %.2f s, ratio %.2f (goal <= 1.20)%s\n", ours,
+    std::printf("web video copy, 90 s 1080p: videoForWeb %.2f s, ffmpeg %.2f s, ratio %.2f (goal <= 1.20)%s\n", ours,
                 theirs, ratio, ratio <= 1.2 ? "" : "  ABOVE GOAL");
+    std::printf("the finished copy found again: %.3f ms\n", reuse * 1000);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -208,6 +209,26 @@ public:
     // The disk space the store's files take (allocated blocks, not lengths).
     std::int64_t usedBytes() const;
 
+    // ---- web copies of videos in share-cache ----
+    // Makes the web copy of `source` (at most `seconds` long) at `destination`,
+    // which must not hold a part-written copy when it returns; throws on
+    // failure. The store links no media library: the planning model hands it
+    // WebVideo::makeWebVideo.
+    using WebVideoMaker = std::function<void(const QString& source, const QString& destination, double seconds)>;
+    void setWebVideoMaker(WebVideoMaker maker);
+    // The copy's name: the SHA-256 of "path|size|modified|v2" in lower-case hex,
+    // then ".mp4". Size and modified (seconds since 1970) are 0 and 0.0 when the
+    // source cannot be read. The seconds asked for are not part of it.
+    static QString webVideoName(const QString& source);
+    // The path of the finished web copy of `source`: made once per state of the
+    // file (path, size, modification time) and reused while that stays; a copy
+    // is finished when its ".ok" marker is there. Making one first prunes
+    // unfinished copies and hidden leftovers older than an hour. One call per
+    // copy at a time: a second call for the same source waits and gets the copy
+    // the first made. Throws the maker's error, the file system's, or Problem.
+    // Blocks; run it off the GUI thread.
+    QString videoForWeb(const QString& source, double seconds);
+
 private:
     // `relative` below root: its folder opened (real folders only) and its last name.
     struct Place {
@@ -217,6 +238,7 @@ private:
     void openRoot();
     Place placeOf(const QString& checkedPath, bool makeFolders) const;
     QString relativeOf(const QString& checkedPath) const;
+    void pruneWebVideos(int folder, const QByteArray& keeping) const;
     // The store's JSON files: synced temporary file, rename, folder synced.
     void writeAtomically(const QString& fileName, const std::string& bytes) const;
     // A new file under a hidden name, synced, then named without replacing.
@@ -245,6 +267,7 @@ private:
 
     std::optional<LoadProblem> loadProblem_;
     std::atomic<bool> boardsUnread_{false};
+    WebVideoMaker webVideoMaker_;  // under lock_
 };
 
 }  // namespace wendle

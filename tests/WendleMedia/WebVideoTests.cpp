@@ -1,4 +1,6 @@
 #include "WendleMedia/WebVideo.h"
+#include "WendleCore/Store/PasswordSeal.h"
+#include "WendleCore/Store/Storage.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,4 +264,26 @@ TEST(WebVideo, TwoExportsToOneNameGiveOneCompleteCopy) {
     EXPECT_NEAR(r.duration, 2, 0.15);
     EXPECT_EQ(r.audioStreams, 1);
     EXPECT_TRUE(leftovers(dir).isEmpty());
+}
+
+// The store's web copy made by the real export: two calls for one clip at once
+// give one complete, marked copy in share-cache, and nothing half-written.
+TEST(WebVideo, TheStoresTwoCallsAtOnceGiveOneCompleteCopy) {
+    QTemporaryDir dir;
+    const QString source = makeSource(dir, "clip.mp4", pattern("640x360", 2) + tone(2) +
+                                                           QStringList{"-c:v", "libx264", "-preset", "ultrafast",
+                                                                       "-c:a", "aac", "-shortest"});
+    ASSERT_FALSE(source.isEmpty());
+    Storage store(dir.filePath("veskar wendle"), dir.path(), std::make_shared<PasswordSeal>(QByteArray(32, 'k')));
+    store.setWebVideoMaker(WebVideo::makeWebVideo);
+    auto a = std::async(std::launch::async, [&] { return store.videoForWeb(source, 90); });
+    auto b = std::async(std::launch::async, [&] { return store.videoForWeb(source, 90); });
+    const QString copy = a.get();
+    EXPECT_EQ(b.get(), copy);
+    const ReadBack r = readBack(copy);
+    EXPECT_TRUE(r.opened);
+    EXPECT_NEAR(r.duration, 2, 0.15);
+    EXPECT_EQ(r.width, 640);
+    EXPECT_EQ(QDir(store.shareCacheFolder()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{Storage::webVideoName(source), Storage::webVideoName(source) + ".ok"}));
 }

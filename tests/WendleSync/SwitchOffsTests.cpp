@@ -1,4 +1,6 @@
 #include "WendleSync/SwitchOffs.h"
+#include "WendleCore/Store/PasswordSeal.h"
+#include "WendleCore/Store/Storage.h"
 #include "WendleSync/WendleSync.h"
 
 #include "ShareStandIn.h"
@@ -6,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -55,29 +56,19 @@ struct SerialChains {
     }
 };
 
-// The switching-off file of a store, written and read as the store does.
+// The switching-off file of a real store, counting its saves.
 struct ListFile {
     QTemporaryDir dir;
-    QString path() const { return dir.filePath(QStringLiteral("switching-off.json")); }
+    std::shared_ptr<Storage> store = std::make_shared<Storage>(dir.filePath(QStringLiteral("veskar wendle")), dir.path(),
+                                                               std::make_shared<PasswordSeal>(QByteArray(32, 'k')));
     int saves = 0;
     bool failing = false;
     void save(const std::vector<PendingSwitchOff>& list) {
         if (failing) throw std::runtime_error("The disk is full.");
-        JsonKit::Json j = JsonKit::Json::array();
-        for (const auto& e : list) j.push_back(e.toJson());
-        QSaveFile f(path());
-        if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write");
-        f.write(QByteArray::fromStdString(JsonKit::dump(j).value()));
-        if (!f.commit()) throw std::runtime_error("cannot write");
+        store->saveSwitchOffs(list);
         ++saves;
     }
-    std::vector<PendingSwitchOff> load() const {
-        QFile f(path());
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        const QByteArray bytes = f.readAll();
-        auto list = JsonKit::readText<std::vector<PendingSwitchOff>>(std::string_view(bytes.constData(), bytes.size()));
-        return list ? *list : std::vector<PendingSwitchOff>{};
-    }
+    std::vector<PendingSwitchOff> load() const { return store->loadSwitchOffs(); }
 };
 
 // The switch-offs over the real client and a stand-in service, with a clock
@@ -94,6 +85,11 @@ struct Rig {
     std::unique_ptr<SwitchOffs> offs;
 
     void start(std::vector<PendingSwitchOff> saved = {}, bool live = true) {
+        offs = std::make_unique<SwitchOffs>(std::move(saved), seams(), live);
+    }
+    // The list the store holds, saved back to the store itself.
+    void startFromStore() { offs = SwitchOffs::fromStore(file.store, seams(), true); }
+    SwitchOffs::Seams seams() {
         SwitchOffs::Seams seams;
         seams.shareServer = [this] {
             ShareServer::Network network;
@@ -112,7 +108,7 @@ struct Rig {
             waits.push_back(seconds);
             wake = std::move(w);
         };
-        offs = std::make_unique<SwitchOffs>(std::move(saved), seams, live);
+        return seams;
     }
     // Runs one pass to its end.
     void pass() {
@@ -280,4 +276,26 @@ TEST(SwitchOffs, NoTimerOffTheLiveModelAndAFailedSaveIsShown) {
     EXPECT_EQ(rig.offs->switchingOff().size(), 1u);
     ASSERT_FALSE(rig.problems.empty());
     EXPECT_EQ(rig.problems.front(), QStringLiteral("Couldn't save: The disk is full."));
+}
+
+// Wired to the store: the list its file holds is worked off, and the file is
+// rewritten by the store; a save the store refuses is shown.
+TEST(SwitchOffs, TheStoresFileIsReadAndRewritten) {
+    Rig rig;
+    const QUuid done = QUuid::createUuid(), down = QUuid::createUuid(), board = QUuid::createUuid();
+    rig.file.store->saveSwitchOffs({client(done, board), client(down, board)});
+    rig.service.putLinkState(upper(done), "digest");
+    rig.service.script("DELETE", "/api/links/" + upper(down), Scripted{503, "", {}});
+    rig.startFromStore();
+    EXPECT_EQ(rig.offs->switchingOff().size(), 2u);
+    rig.pass();
+    EXPECT_EQ(rig.file.store->loadSwitchOffs(), std::vector{client(down, board)});
+
+    // A folder where the file should be: the store cannot replace it.
+    QDir(rig.file.store->root()).rename(QStringLiteral("switching-off.json"), QStringLiteral("moved.json"));
+    ASSERT_TRUE(QDir(rig.file.store->root()).mkpath(QStringLiteral("switching-off.json/in-the-way")));
+    rig.offs->queueSwitchOff(client(QUuid::createUuid(), board));
+    ASSERT_FALSE(rig.problems.empty());
+    EXPECT_TRUE(rig.problems.front().startsWith(QStringLiteral("Couldn't save: "))) << rig.problems.front().toStdString();
+    EXPECT_EQ(rig.offs->switchingOff().size(), 2u);
 }
