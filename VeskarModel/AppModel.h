@@ -19,6 +19,8 @@
 #include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Shoots/AddToShootDays.h"
+#include "VeskarCore/Shoots/AddToShootPlan.h"
+#include "VeskarCore/Shoots/NewShootPlan.h"
 #include "VeskarCore/Status/AutoUpdate.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarCore/Status/ReleaseNotes.h"
@@ -590,6 +592,45 @@ public:
     // A card is being read, checked or copied: background fingerprinting waits.
     bool cardWork() const;
 
+    // ---- Copy target decision, same-day shoots, shoot forms, waiting shoots ----
+    // (TargetDecision.cpp, SameDayShoots.cpp, ShootForms.cpp, WaitingShoot.cpp)
+    // Decides which plugged-in working drive the card copies to, or that the
+    // user is asked; the drive it decided to use, or nothing (the user's pick
+    // stands, no decision was needed, the user is asked, or a later decision
+    // for the card overtook this one).
+    QFuture<std::optional<QString>> decideCopyTarget(const QString& card, const Check1Result& result);
+    // Finds the projects of the card's day on its working drive (and, after
+    // midnight, the evening's projects the card carries on).
+    Task findSameDayShoots(const QString& card);
+    const ByDrive<IdSet>& carriedOnShoots() const;
+    // Opens a form in the main window, or in the popover while it shows one.
+    void showNewShoot(const QString& card);
+    void showAddTo(const QString& card, const AddToShoot::Shoot& shoot);
+    void closeShootForms();
+    // The days of the card's red groups that carry a suggestion, with their red files.
+    std::vector<std::pair<QString, int64_t>> headedDays(const QString& card) const;
+    // What the card holds for a day among its groups without a place yet; nothing when none.
+    QFuture<std::optional<CardMedia>> cardMedia(const QString& card, const std::optional<QString>& day);
+    void waitForWorkingDrive(const QString& card, const NewShoot::Request& request, const QString& day);
+    void cancelWaitingShoot(const QString& card);
+    // Makes the project's folders, then remembers its camera folders and where the card's files go.
+    void createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan, const std::optional<QString>& card,
+                     const std::optional<CardMedia>& media);
+    void addToShoot(const AddToShoot::Plan& plan, const CardMedia& media, const std::map<QString, QString>& choices,
+                    const QString& card);
+    // Points an open downloads sort on that drive at the shoot (no sort window yet: nothing).
+    void retargetSort(const QString& shoot, const QString& drive);
+    // State for previews and tests.
+    void previewCopyProgress(const QString& card, const std::optional<VerifiedCopy::Progress>& progress,
+                             std::optional<double> secondsLeft = std::nullopt);
+    void previewBusy(const QString& drive, const std::optional<QString>& text);
+    void previewNoAnswer(const QString& card);
+    void previewFingerprinting(const QString& drive, const std::optional<KnowProgress>& progress);
+    Task previewCheck(const QString& card, const Check1Result& result);
+    // Makes the card's waiting new shoot once its working drive is plugged in,
+    // drops it when nothing is left to file, or reopens the form with its problems.
+    Task resumeWaitingShoot(const QString& card);
+
     // ---- Members of features not built yet (forwarded to ModelParts) ----
     void startDownloadsWatch();
     bool asleep();
@@ -775,6 +816,7 @@ private:
     QFuture<Check1Result> quickOffThread(const QString& card, const std::vector<Check1::Target>& targets);
     void checkCardLanded(const QString& card, bool quietly, std::vector<Check1::Target> targets, Check1Result result,
                          std::shared_ptr<QPromise<void>> done);
+    void refreshCardCheckRun(const QString& card, std::shared_ptr<QPromise<void>> done);
     void startSettleRun(const QString& card, const QString& cardMount, const std::vector<Check1::Target>& targets,
                         QStringList paths, std::map<QString, int64_t> sizes, int64_t generation);
     void settleStep(std::shared_ptr<SettleRun> run);
@@ -901,6 +943,12 @@ private:
     ByDrive<QString> formDay_;
     std::optional<AddToShoot::Shoot> preferredShoot_;
     ByDrive<IdSet> carriedOnShoots_;
+    // Per card, the latest copy-target decision and same-day search started:
+    // an earlier one landing later is dropped.
+    ByDrive<int64_t> decideGeneration_;
+    ByDrive<int64_t> sameDayGeneration_;
+    // Cards whose waiting shoot is being made: a second run leaves it alone.
+    IdSet waitingInFlight_;
 
     // Menu-bar popover and messages.
     bool popoverShown_ = false;

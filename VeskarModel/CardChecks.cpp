@@ -92,26 +92,30 @@ AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
             fail(done, std::current_exception());
             return;
         }
-        const std::optional<QString> decided = parts_->decideCopyTarget(card, result);
-        if (!decided || *decided == targets.front().uuid) {
-            checkCardLanded(card, quietly, targets, std::move(result), done);
-            return;
-        }
-        // The decision chose another drive: one more run, against the targets now.
-        const std::vector<Check1::Target> again = checkTargets(card);
-        if (again.empty()) {
-            checkCardLanded(card, quietly, targets, std::move(result), done);
-            return;
-        }
-        Tasks::whenFinished<Check1Result>(this, quickOffThread(card, again),
-                                          [this, card, quietly, again, done](const QFuture<Check1Result>& g) {
-                                              try {
-                                                  checkCardLanded(card, quietly, again, g.result(), done);
-                                              } catch (...) {
-                                                  if (!quietly) setBusy(card, std::nullopt);
-                                                  fail(done, std::current_exception());
-                                              }
-                                          });
+        Tasks::whenFinished<std::optional<QString>>(
+            this, decideCopyTarget(card, result),
+            [this, card, quietly, targets, result, done](const QFuture<std::optional<QString>>& d) {
+                const std::optional<QString> decided = d.resultCount() > 0 ? d.result() : std::nullopt;
+                if (!decided || *decided == targets.front().uuid) {
+                    checkCardLanded(card, quietly, targets, result, done);
+                    return;
+                }
+                // The decision chose another drive: one more run, against the targets now.
+                const std::vector<Check1::Target> again = checkTargets(card);
+                if (again.empty()) {
+                    checkCardLanded(card, quietly, targets, result, done);
+                    return;
+                }
+                Tasks::whenFinished<Check1Result>(this, quickOffThread(card, again),
+                                                  [this, card, quietly, again, done](const QFuture<Check1Result>& g) {
+                                                      try {
+                                                          checkCardLanded(card, quietly, again, g.result(), done);
+                                                      } catch (...) {
+                                                          if (!quietly) setBusy(card, std::nullopt);
+                                                          fail(done, std::current_exception());
+                                                      }
+                                                  });
+            });
     });
     return done->future();
 }
@@ -129,11 +133,11 @@ void AppModel::checkCardLanded(const QString& card, bool quietly, std::vector<Ch
     announce(Field::check1);
     checkedAgainst_[card] = keyOf(targets);
     Tasks::afterDone(this, refreshCopyPlanInBackground(card), [this, card, quietly, done] {
-        parts_->findSameDayShoots(card);
-        if (!quietly) setBusy(card, std::nullopt);
-        startSettling(card);
-        parts_->resumeWaitingShoot(card);
-        done->finish();
+        Tasks::afterDone(this, findSameDayShoots(card), [this, card, quietly, done] {
+            if (!quietly) setBusy(card, std::nullopt);
+            startSettling(card);
+            Tasks::afterDone(this, resumeWaitingShoot(card), [done] { done->finish(); });
+        });
     });
 }
 
@@ -143,12 +147,22 @@ AppModel::Task AppModel::refreshCardCheck(const QString& card) {
     if (const auto with = decidedWith_.find(card); with != decidedWith_.end() && check1_.contains(card)) {
         IdSet connected;
         for (const DriveRecord& d : connectedWorking()) connected.insert(d.uuid);
-        if (with->second != connected) parts_->decideCopyTarget(card, check1_.at(card));
+        if (with->second != connected) {
+            // The plugged-in working drives changed: decide again first.
+            Tasks::whenFinished<std::optional<QString>>(this, decideCopyTarget(card, check1_.at(card)),
+                                                        [this, card, done](const auto&) { refreshCardCheckRun(card, done); });
+            return done->future();
+        }
     }
+    refreshCardCheckRun(card, done);
+    return done->future();
+}
+
+void AppModel::refreshCardCheckRun(const QString& card, Promise done) {
     const std::vector<Check1::Target> targets = checkTargets(card);
     if (targets.empty() || !mounts_.contains(card) || twins_.contains(card)) {
         done->finish();
-        return done->future();
+        return;
     }
     std::optional<int64_t> generation;
     if (const auto g = verifyGeneration_.find(card); g != verifyGeneration_.end()) generation = g->second;
@@ -176,7 +190,6 @@ AppModel::Task AppModel::refreshCardCheck(const QString& card) {
             checkedAgainst_[card] = key;
             Tasks::afterDone(this, refreshCopyPlanInBackground(card), [done] { done->finish(); });
         });
-    return done->future();
 }
 
 void AppModel::announceCard(const QString& card) {

@@ -25,12 +25,7 @@ public:
     virtual ~ModelParts() = default;
 
 
-    // What a card check and a card copy hand on to: the copy target decision
-    // (the working drive it settled on, or nothing), same-day shoots, a shoot
-    // waiting for its working drive, and the backup runner after a copy.
-    virtual std::optional<QString> decideCopyTarget(const QString& card, const Check1Result& result);
-    virtual void findSameDayShoots(const QString& card);
-    virtual void resumeWaitingShoot(const QString& card);
+    // What a card copy hands on to: the backup runner.
     virtual void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
 
     // The backup runner: read the saved queue (once, at start-up), and start

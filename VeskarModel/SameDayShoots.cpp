@@ -1,0 +1,115 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Checks/Check1Days.h"
+#include "VeskarCore/Folders/DateStyle.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Media/Metadata.h"
+#include "VeskarCore/Shoots/AddToShootDays.h"
+
+#include <QtConcurrent>
+#include <exception>
+
+// The projects a card with files still needing a place may be added to: those
+// of the card's first day on its working drive, then the evening's projects of
+// the day before that a card starting in the small hours carries on.
+
+namespace {
+
+struct Found {
+    std::vector<AddToShoot::Shoot> shoots;
+    AppModel::IdSet carried;
+};
+
+std::vector<AddToShoot::Shoot> listed(const QString& mount, const QString& day, NewShoot::DateStyle style,
+                                      const FolderTemplate& layout, Catalog& catalog, const QString& drive) {
+    try {
+        return AddToShoot::sameDay(mount, day, style, layout, catalog, drive);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+auto AppModel::carriedOnShoots() const -> const ByDrive<IdSet>& {
+    onModelThread();
+    return carriedOnShoots_;
+}
+
+AppModel::Task AppModel::findSameDayShoots(const QString& card) {
+    onModelThread();
+    // Every search overtakes the ones still under way for the card.
+    const int64_t generation = ++sameDayGeneration_[card];
+    auto none = [this, &card] {
+        mutate(sameDayShoots_, Field::sameDayShoots, [&](auto& shoots) { shoots[card] = {}; });
+        return Tasks::done();
+    };
+    const std::vector<Check1Result::Group> groups = homelessGroups(card);
+    if (groups.empty()) return none();
+    const QString firstDay = groups.front().day;
+    const std::optional<DriveRecord> target = this->target(card);
+    if (!target) return none();
+    const auto mount = mounts_.find(target->uuid);
+    if (mount == mounts_.end()) return none();
+
+    // A card whose camera clock is off is matched against the day it is offloaded.
+    const QString day = clockLooksWrong(card, firstDay) ? Metadata::dayKey(now()) : firstDay;
+    NewShoot::DateStyle style = NewShoot::DateStyle::ddmmyy;
+    try {
+        style = NewShoot::dateStyle(*catalog_);
+    } catch (const std::exception&) {
+        style = NewShoot::DateStyle::ddmmyy;
+    }
+    const FolderTemplate layout = FolderTemplate::forDrive(target->uuid, *catalog_);
+    const auto result = check1_.find(card);
+    std::optional<QString> dayBefore;
+    if (day == firstDay && result != check1_.end() &&
+        Check1::startsInTheSmallHours(groups.front(), result->second.files))
+        dayBefore = Check1::dayBefore(day);
+    std::optional<Date> earliest;
+    if (result != check1_.end()) {
+        QSet<QString> paths;
+        for (const Check1Result::Group& g : groups) {
+            if (g.day != firstDay) continue;
+            for (const QString& p : g.files) paths.insert(p);
+        }
+        for (const Check1Result::File& f : result->second.files) {
+            if (!paths.contains(f.path)) continue;
+            if (!earliest || f.capture < *earliest) earliest = f.capture;
+        }
+    }
+
+    Catalog* catalog = catalog_.get();
+    const QFuture<Found> task = QtConcurrent::run(
+        &userInitiated_, [catalog, drive = target->uuid, mount = mount->second, day, style, layout, dayBefore, earliest] {
+            Found found;
+            found.shoots = listed(mount, day, style, layout, *catalog, drive);
+            if (!dayBefore) return found;
+            for (const AddToShoot::Shoot& evening : listed(mount, *dayBefore, style, layout, *catalog, drive)) {
+                const bool listedAlready = std::any_of(found.shoots.begin(), found.shoots.end(),
+                                                       [&](const AddToShoot::Shoot& s) { return s.path == evening.path; });
+                if (listedAlready) continue;
+                if (earliest && !Check1::carriesOn(evening, *earliest, *catalog, drive)) continue;
+                found.shoots.push_back(evening);
+                found.carried.insert(evening.path);
+            }
+            return found;
+        });
+    auto done = Tasks::startedPromise();
+    Tasks::whenFinished<Found>(this, task, [this, card, generation, done](const QFuture<Found>& f) {
+        // An earlier search landing after a later one changes nothing.
+        if (sameDayGeneration_[card] == generation) {
+            Found found;
+            try {
+                found = f.result();
+            } catch (const std::exception&) {
+                found = {};
+            }
+            carriedOnShoots_[card] = found.carried;
+            mutate(sameDayShoots_, Field::sameDayShoots,
+                   [&](auto& shoots) { shoots[card] = std::move(found.shoots); });
+        }
+        done->finish();
+    });
+    return done->future();
+}

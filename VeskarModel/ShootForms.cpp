@@ -1,0 +1,259 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Media/CameraNames.h"
+#include "VeskarCore/Shoots/AddToShootAssign.h"
+#include "VeskarCore/Shoots/AddToShootMissing.h"
+#include "VeskarCore/Shoots/NewShootCreate.h"
+#include "VeskarCore/Shoots/ShootDays.h"
+
+#include <QtConcurrent>
+#include <algorithm>
+#include <exception>
+
+// The new-shoot and add-to-shoot forms: which one is open for which card (in
+// the main window or the popover), what a card holds for the day a form is
+// about, a new shoot kept until its working drive is plugged in, and the two
+// actions that make the folders and then remember where the card's files go.
+
+namespace {
+
+QString trimmedOfSpaces(const QString& text) {
+    qsizetype from = 0, to = text.size();
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (from < to && blank(text[from])) ++from;
+    while (to > from && blank(text[to - 1])) --to;
+    return text.mid(from, to - from);
+}
+
+// The text of a refused or failed folder creation.
+QString refusal(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const NewShoot::ShootError& e) {
+        return e.description;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Not created: something went wrong.");
+    }
+}
+
+}  // namespace
+
+void AppModel::showNewShoot(const QString& card) {
+    onModelThread();
+    publish(addToShootFor_, std::optional<QString>(), Field::addToShootFor);
+    if (!popoverShown_ && !popoverForm_) {
+        publish(newShootFor_, std::optional<QString>(card), Field::newShootFor);
+        return;
+    }
+    setPopoverForm(PopoverForm{PopoverForm::Kind::newShoot, card});
+}
+
+void AppModel::showAddTo(const QString& card, const AddToShoot::Shoot& shoot) {
+    onModelThread();
+    publish(preferredShoot_, std::optional<AddToShoot::Shoot>(shoot), Field::preferredShoot);
+    publish(newShootFor_, std::optional<QString>(), Field::newShootFor);
+    if (!popoverShown_ && !popoverForm_) {
+        publish(addToShootFor_, std::optional<QString>(card), Field::addToShootFor);
+        return;
+    }
+    setPopoverForm(PopoverForm{PopoverForm::Kind::addTo, card});
+}
+
+void AppModel::closeShootForms() {
+    onModelThread();
+    publish(newShootFor_, std::optional<QString>(), Field::newShootFor);
+    publish(addToShootFor_, std::optional<QString>(), Field::addToShootFor);
+    publish(addFolders_, std::optional<AddFolders>(), Field::addFolders);
+    setPopoverForm(std::nullopt);
+    publish(preferredShoot_, std::optional<AddToShoot::Shoot>(), Field::preferredShoot);
+    formDay_.clear();
+}
+
+std::vector<std::pair<QString, int64_t>> AppModel::headedDays(const QString& card) const {
+    onModelThread();
+    const auto result = check1_.find(card);
+    if (result == check1_.end()) return {};
+    std::map<QString, int64_t> days;
+    for (const Check1Result::Group& g : result->second.groups) {
+        if (g.status == Status::red && g.suggest) days[g.day] += g.red;
+    }
+    return {days.begin(), days.end()};
+}
+
+QFuture<std::optional<CardMedia>> AppModel::cardMedia(const QString& card, const std::optional<QString>& day) {
+    onModelThread();
+    const auto result = check1_.find(card);
+    if (result == check1_.end()) return QtFuture::makeReadyFuture(std::optional<CardMedia>());
+    const std::vector<Check1Result::Group> groups = homelessGroups(card);
+    if (groups.empty()) return QtFuture::makeReadyFuture(std::optional<CardMedia>());
+    auto hasDay = [&](const QString& d) {
+        return std::any_of(groups.begin(), groups.end(), [&](const Check1Result::Group& g) { return g.day == d; });
+    };
+    QString chosen = groups.front().day;
+    if (day) {
+        chosen = *day;
+    } else if (const auto form = formDay_.find(card); form != formDay_.end() && hasDay(form->second)) {
+        chosen = form->second;
+    }
+    if (!hasDay(chosen)) return QtFuture::makeReadyFuture(std::optional<CardMedia>());
+    QSet<QString> notGreen;
+    for (const Check1Result::File& f : result->second.files) {
+        if (f.status != Status::green) notGreen.insert(f.path);
+    }
+    std::vector<Check1Result::Group> ofDay;
+    for (Check1Result::Group g : groups) {
+        if (g.day != chosen) continue;
+        g.files.removeIf([&](const QString& p) { return !notGreen.contains(p); });
+        ofDay.push_back(std::move(g));
+    }
+    std::optional<QString> cardMount;
+    if (const auto mount = mounts_.find(card); mount != mounts_.end()) cardMount = mount->second;
+    return QtConcurrent::run(&userInitiated_, [check = result->second, ofDay, cardMount] {
+        return std::optional<CardMedia>(CardMedia::from(check, ofDay, cardMount));
+    });
+}
+
+void AppModel::waitForWorkingDrive(const QString& card, const NewShoot::Request& request, const QString& day) {
+    onModelThread();
+    WaitingShoot waiting{trimmedOfSpaces(request.client), request.shootName, request.date, day,
+                         request.cameraFolders,          request.multiDay};
+    mutate(waitingShoots_, Field::waitingShoots, [&](auto& all) { all[card] = std::move(waiting); });
+    closeShootForms();
+}
+
+void AppModel::cancelWaitingShoot(const QString& card) {
+    onModelThread();
+    if (waitingShoots_.erase(card)) announce(Field::waitingShoots);
+}
+
+void AppModel::createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan,
+                           const std::optional<QString>& card, const std::optional<CardMedia>& media) {
+    onModelThread();
+    if (asleep()) return;
+    try {
+        NewShoot::create(plan, request, *catalog_, true);
+    } catch (...) {
+        setMessage(refusal(std::current_exception()));
+        return;  // the forms stay open; nothing is remembered
+    }
+    try {
+        ShootHistory::touch(plan.shootFolder, *catalog_, plan.driveUUID, now());
+    } catch (const std::exception&) {
+        // Only the list of recent projects misses it.
+    }
+    retargetSort(plan.shootFolder, plan.driveUUID);
+    closeShootForms();
+    if (card && waitingShoots_.erase(*card)) announce(Field::waitingShoots);
+
+    std::map<QString, QString> cameraNames;
+    std::map<QString, QString> files;
+    if (media) {
+        auto cameraFolder = [&](const QString& name) -> std::optional<QString> {
+            if (const auto d = plan.cameraDestinations.find(name); d != plan.cameraDestinations.end()) return d->second;
+            return plan.footageFolder;
+        };
+        for (size_t i = 0; i < media->cameras.size() && qsizetype(i) < request.cameraFolders.size(); ++i) {
+            const CardMedia::Camera& camera = media->cameras[i];
+            const QString& name = request.cameraFolders[qsizetype(i)];
+            cameraNames[camera.body.key()] = name;
+            if (const std::optional<QString> folder = cameraFolder(name)) {
+                for (const QString& f : camera.files) files[f] = *folder;
+            }
+        }
+        std::optional<QString> audio = plan.audioFolder;
+        if (!audio) audio = request.cameraFolders.isEmpty() ? plan.footageFolder : cameraFolder(request.cameraFolders.front());
+        if (audio) {
+            for (const QString& f : media->audio) files[f] = *audio;
+        }
+        if (plan.photoFolder) {
+            for (const QString& f : media->photos) files[f] = *plan.photoFolder;
+        }
+        for (size_t i = 0; i < media->photoCameras.size() && qsizetype(i) < request.photoCameraFolders.size(); ++i) {
+            const CardMedia::Camera& camera = media->photoCameras[i];
+            const QString& name = request.photoCameraFolders[qsizetype(i)];
+            cameraNames[AddToShoot::photoKeyPrefix + camera.body.key()] = name;
+            if (const auto d = plan.photoDestinations.find(name); d != plan.photoDestinations.end()) {
+                for (const QString& f : camera.files) files[f] = d->second;
+            }
+        }
+    }
+    try {
+        AddToShoot::remember(cameraNames, *catalog_, plan.driveUUID, plan.shootFolder);
+    } catch (const std::exception&) {
+        // The next form asks again.
+    }
+    rememberDestinations(card, files);
+}
+
+void AppModel::addToShoot(const AddToShoot::Plan& plan, const CardMedia& media,
+                          const std::map<QString, QString>& choices, const QString& card) {
+    onModelThread();
+    if (asleep()) return;
+    try {
+        const std::map<QString, QString> remembered =
+            AddToShoot::remembered(*catalog_, plan.driveUUID, plan.shoot.path);
+        const QHash<QString, QString> names = CameraNames::overrides(*catalog_);
+        AddToShoot::create(plan, media, remembered, choices, names, *catalog_, true);
+    } catch (...) {
+        setMessage(refusal(std::current_exception()));
+        return;
+    }
+    try {
+        ShootHistory::touch(plan.shoot.path, *catalog_, plan.driveUUID, now());
+    } catch (const std::exception&) {
+        // Only the list of recent projects misses it.
+    }
+    retargetSort(plan.shoot.path, plan.driveUUID);
+    std::map<QString, QString> folders;
+    for (const auto* list : {&plan.cameras, &plan.photoCameras}) {
+        for (const AddToShoot::Assignment& a : *list) folders.emplace(a.key, a.folder);  // the first one wins
+    }
+    try {
+        AddToShoot::remember(folders, *catalog_, plan.driveUUID, plan.shoot.path);
+    } catch (const std::exception&) {
+        // The next form asks again.
+    }
+    closeShootForms();
+    rememberDestinations(card, plan.destinations);
+}
+
+void AppModel::retargetSort(const QString&, const QString&) {
+    onModelThread();
+    // No downloads sort window yet: nothing points anywhere.
+}
+
+void AppModel::previewCopyProgress(const QString& card, const std::optional<VerifiedCopy::Progress>& progress,
+                                   std::optional<double> secondsLeft) {
+    onModelThread();
+    mutate(copying_, Field::copying, [&](auto& all) {
+        if (progress) all[card] = *progress;
+        else all.erase(card);
+    });
+    if (progress && secondsLeft) copyClocks_[card] = CopyClock::preview(*secondsLeft);
+}
+
+void AppModel::previewBusy(const QString& drive, const std::optional<QString>& text) {
+    onModelThread();
+    setBusy(drive, text);
+}
+
+void AppModel::previewNoAnswer(const QString& card) {
+    onModelThread();
+    if (check1_.erase(card)) announce(Field::check1);
+}
+
+void AppModel::previewFingerprinting(const QString& drive, const std::optional<KnowProgress>& progress) {
+    onModelThread();
+    if (progress) fingerprinting_[drive] = *progress;
+    else fingerprinting_.erase(drive);
+    announce(Field::fingerprinting);
+}
+
+AppModel::Task AppModel::previewCheck(const QString& card, const Check1Result& result) {
+    onModelThread();
+    check1_[card] = result;
+    announce(Field::check1);
+    return findSameDayShoots(card);
+}

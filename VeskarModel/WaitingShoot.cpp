@@ -1,0 +1,90 @@
+#include "VeskarModel/AppModel.h"
+
+#include "Common/StatusWords.h"
+#include "VeskarCore/Folders/DateStyle.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Media/CameraNames.h"
+
+#include <QFileInfo>
+#include <exception>
+
+// A new shoot the user asked for while no working drive was plugged in: after
+// each check of the card it is made once the card's working drive is there,
+// dropped when the card's files of that day already have a place, or its form
+// opens again with what stands in the way.
+
+AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
+    onModelThread();
+    if (!waitingShoots_.contains(card) || waitingInFlight_.contains(card)) return Tasks::done();
+    const std::optional<DriveRecord> target = this->target(card);
+    if (!target || !mounts_.contains(target->uuid)) return Tasks::done();  // it keeps waiting
+    // Taken before the media read: a second check meanwhile leaves it alone.
+    waitingInFlight_.insert(card);
+    const QString day = waitingShoots_.at(card).day;
+    auto done = Tasks::startedPromise();
+    Tasks::whenFinished<std::optional<CardMedia>>(
+        this, cardMedia(card, day), [this, card, done](const QFuture<std::optional<CardMedia>>& f) {
+            waitingInFlight_.remove(card);
+            std::optional<CardMedia> media;
+            try {
+                if (f.resultCount() > 0) media = f.result();
+            } catch (const std::exception&) {
+                media.reset();
+            }
+            const auto found = waitingShoots_.find(card);
+            if (found == waitingShoots_.end()) {  // cancelled meanwhile
+                done->finish();
+                return;
+            }
+            const WaitingShoot w = found->second;
+            const std::optional<DriveRecord> target = this->target(card);
+            if (!media) {
+                waitingShoots_.erase(found);
+                announce(Field::waitingShoots);
+                const std::optional<DriveRecord> cardDrive = drive(card);
+                setMessage(QStringLiteral("Everything from ") + Summary::dayText(w.day) + QStringLiteral(" on ") +
+                           (cardDrive ? cardDrive->name : QStringLiteral("the card")) +
+                           QStringLiteral(" already has a place on ") +
+                           (target ? target->name : QStringLiteral("the working drive")) +
+                           QStringLiteral(", so no new project was made."));
+                done->finish();
+                return;
+            }
+            const auto mount = target ? mounts_.find(target->uuid) : mounts_.end();
+            if (mount == mounts_.end()) {  // the drive left during the read: it keeps waiting
+                done->finish();
+                return;
+            }
+            NewShoot::DateStyle style = NewShoot::DateStyle::ddmmyy;
+            QHash<QString, QString> names;
+            try {
+                style = NewShoot::dateStyle(*catalog_);
+                names = CameraNames::overrides(*catalog_);
+            } catch (const std::exception&) {
+                // The first style and no names of the user's own.
+            }
+            NewShoot::Request request = NewShoot::Request::forCard(*media, w.client, w.shootName, w.date, style, names);
+            // The names the user typed win while they still fit the card's cameras.
+            if (request.video && !w.cameraFolders.isEmpty() && size_t(w.cameraFolders.size()) == media->cameras.size())
+                request.cameraFolders = w.cameraFolders;
+            request.multiDay = w.multiDay;
+            const NewShoot::Plan plan =
+                NewShoot::plan(mount->second, request, FolderTemplate::forDrive(target->uuid, *catalog_));
+            if (plan.canCreate()) {
+                if (waitingShoots_.erase(card)) announce(Field::waitingShoots);
+                createShoot(request, plan, card, media);
+                hooks_.needsAttention(card);
+                done->finish();
+                return;
+            }
+            setMessage(sentences(plan.problems).join(u' '));
+            if (plan.sameDateShoot) {
+                showAddTo(card, AddToShoot::Shoot{plan.client.name, QFileInfo(*plan.sameDateShoot).fileName(),
+                                                  *plan.sameDateShoot});
+            } else {
+                showNewShoot(card);
+            }
+            done->finish();
+        });
+    return done->future();
+}
