@@ -7,7 +7,6 @@ void ModelParts::loadBackupJobs() {}
 void ModelParts::pumpBackups() {}
 void ModelParts::startDownloadsWatch() {}
 bool ModelParts::asleep() { return false; }
-void ModelParts::dontCount(const QString&) {}
 void ModelParts::openSort() {}
 void ModelParts::rememberDestination(const QString&, const QString&, const std::vector<Check1Result::Group>&) {}
 bool ModelParts::backingUp() { return false; }

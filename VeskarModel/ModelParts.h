@@ -47,7 +47,6 @@ public:
     virtual bool asleep();
 
     // The main window's requests.
-    virtual void dontCount(const QString& ext);
     virtual void openSort();
     // What filing a card's groups and the quiet-update policy use of the copy
     // flow and the backup runner.

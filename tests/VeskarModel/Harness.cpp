@@ -68,7 +68,6 @@ void Recorder::loadBackupJobs() { r_->calls << "loadBackupJobs"; }
 void Recorder::pumpBackups() { r_->calls << "pumpBackups"; }
 void Recorder::startDownloadsWatch() { r_->calls << "startDownloadsWatch"; }
 bool Recorder::asleep() { return r_->asleep; }
-void Recorder::dontCount(const QString& ext) { r_->calls << "dontCount " + ext; }
 void Recorder::openSort() { r_->calls << "openSort"; }
 void Recorder::rememberDestination(const QString& folder, const QString& card,
                                    const std::vector<Check1Result::Group>& groups) {

@@ -125,7 +125,6 @@ public:
     void pumpBackups() override;
     void startDownloadsWatch() override;
     bool asleep() override;
-    void dontCount(const QString& ext) override;
     void openSort() override;
     void rememberDestination(const QString& folder, const QString& card,
                              const std::vector<Check1Result::Group>& groups) override;

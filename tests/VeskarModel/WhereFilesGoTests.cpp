@@ -1,0 +1,374 @@
+#include "Harness.h"
+
+#include "VeskarCore/Checks/DestinationKeys.h"
+#include "VeskarCore/Copy/Plans.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+
+#include <QDir>
+#include <QFile>
+
+// Missing folders before a copy, don't-count rules and copy options, set-aside
+// suggestions and the folder set-up need, over a real catalog and, where the
+// file system decides, a real working drive.
+
+namespace {
+
+const QString launch = QStringLiteral("Clients/Acme/2024-05-02 Launch");
+
+Check1Result::Group group(const QString& camera, const QString& day, QStringList files, Status status,
+                          std::optional<QString> suggest, int64_t red = 1) {
+    Check1Result::Group g;
+    g.camera = camera;
+    g.day = day;
+    g.kind = MediaKind::video;
+    g.status = status;
+    g.red = status == Status::red ? red : 0;
+    g.total = red;
+    g.suggest = std::move(suggest);
+    if (g.suggest) g.suggestWhy = QStringLiteral("where its files are");
+    g.files = std::move(files);
+    return g;
+}
+
+DriveRecord driveRow(const QString& id, DriveRole role) {
+    DriveRecord d;
+    d.uuid = id;
+    d.name = "FAKE " + id;
+    d.role = role;
+    return d;
+}
+
+class WhereFilesGo : public ModelFixture {
+protected:
+    // A working drive with the simple layout saved and one project on it, known
+    // to the catalog with card C1; the model started and quiet.
+    AppModel& startWithWorkingDrive() {
+        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK");
+        if (!work->volume->ok()) return start();
+        EXPECT_TRUE(QDir().mkpath(root() + "/" + launch + "/Video/A7"));
+        {
+            Catalog c(space.catalogPath());
+            working = catalogueVolume(c, root(), DriveRole::working);
+            FolderTemplate::presets().front().template_.save(working.uuid, c);
+            catalogueDrive(c, "C1", "FAKE A001", DriveRole::card);
+        }
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle()));
+        EXPECT_TRUE(finished(m.gettingToKnowDone()));
+        return m;
+    }
+    QString root() const { return work->mountPoint(); }
+    Check1Result checkOf(std::vector<Check1Result::Group> groups) const {
+        Check1Result r;
+        r.card = "FAKE A001";
+        r.cardUUID = "C1";
+        r.target = working.name;
+        r.targetUUID = working.uuid;
+        r.targetPluggedIn = true;
+        r.groups = std::move(groups);
+        return r;
+    }
+
+    std::unique_ptr<MountedVolume> work;
+    DriveRecord working;
+};
+
+}  // namespace
+
+// The first red group whose suggested folder is missing is offered, its count
+// summed over every red group going to the same folder; a group passed in is
+// matched by its exact file list; green groups and folders that exist never are.
+TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
+    AppModel& m = startWithWorkingDrive();
+    REQUIRE_VOLUME(*work);
+    const QString fx3 = launch + "/Video/FX3";
+    const std::vector<Check1Result::Group> groups = {
+        group("FX3", "2024-05-01", {"G.MP4"}, Status::green, launch + "/Video/Green"),
+        group("A7", "2024-05-02", {"A.MP4"}, Status::red, launch + "/Video/A7"),
+        group("FX3", "2024-05-02", {"F1.MP4", "F2.MP4"}, Status::red, fx3, 2),
+        group("FX3", "2024-05-03", {"F3.MP4"}, Status::red, fx3, 3),
+        group("C", "2024-05-03", {"C.MP4"}, Status::red, launch + "/Video/C", 4),
+        group("D", "2024-05-03", {"D.MP4"}, Status::red, std::nullopt),
+    };
+    ModelProbe::check1(m)["C1"] = checkOf(groups);
+
+    const struct {
+        const char* name;
+        std::optional<Check1Result::Group> passed;
+        std::optional<QString> destination;
+        int64_t files;
+    } cases[] = {
+        {"whole card", std::nullopt, fx3, 5},
+        {"one group, an earlier one missing too", groups[4], launch + "/Video/C", 4},
+        {"a group whose folder exists", groups[1], std::nullopt, 0},
+        {"a green group", groups[0], std::nullopt, 0},
+        {"a group without a suggestion", groups[5], std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<AppModel::AddFolders> offer = m.missingDestination("C1", c.passed);
+        ASSERT_EQ(offer.has_value(), c.destination.has_value());
+        if (!offer) continue;
+        EXPECT_EQ(offer->card, "C1");
+        EXPECT_EQ(offer->missing.destination, *c.destination);
+        EXPECT_EQ(offer->missing.create, QStringList{*c.destination});
+        EXPECT_EQ(offer->files, c.files);
+    }
+
+    ModelProbe::check1(m)["C1"].waiting = Check1Result::Waiting::reading;
+    EXPECT_FALSE(m.missingDestination("C1", std::nullopt)) << "a check that still waits";
+    ModelProbe::check1(m)["C1"].waiting.reset();
+    ModelProbe::mounts(m).erase(working.uuid);
+    EXPECT_FALSE(m.missingDestination("C1", std::nullopt)) << "target not mounted";
+}
+
+// Confirming makes the folders through the engine, closes the offer and the
+// popover form, reads the drive and plans the card again; refusals say why.
+TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
+    AppModel& m = startWithWorkingDrive();
+    REQUIRE_VOLUME(*work);
+    const QString fx3 = launch + "/Video/FX3";
+    ModelProbe::check1(m)["C1"] = checkOf({group("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)});
+    auto offer = [&] {
+        m.setAddFolders(m.missingDestination("C1", std::nullopt));
+        ASSERT_TRUE(m.addFolders().has_value());
+    };
+
+    offer();
+    record->asleep = true;
+    m.confirmAddFolders();
+    EXPECT_TRUE(m.addFolders().has_value()) << "checks switched off: nothing happens";
+    record->asleep = false;
+
+    // Made by someone else meanwhile: the engine refuses, the offer is gone.
+    ASSERT_TRUE(QDir().mkpath(root() + "/" + fx3));
+    m.confirmAddFolders();
+    EXPECT_FALSE(m.addFolders().has_value());
+    EXPECT_EQ(m.message(), "Not created: the project changed. Check again and try again.");
+    m.dismissMessage();
+    ASSERT_TRUE(QDir(root() + "/" + fx3).removeRecursively());
+
+    offer();
+    m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addFolders, "C1"});
+    record->calls.clear();
+    m.confirmAddFolders();
+    EXPECT_TRUE(QFileInfo(root() + "/" + fx3).isDir());
+    EXPECT_FALSE(m.addFolders().has_value());
+    EXPECT_FALSE(m.popoverForm().has_value());
+    EXPECT_FALSE(m.message().has_value());
+    EXPECT_EQ(record->of("refreshCopyPlan"), QStringList{"refreshCopyPlan C1"});
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(m.missingDestination("C1", std::nullopt));
+
+    // Unplugged between the offer and the answer.
+    ASSERT_TRUE(QDir(root() + "/" + fx3).removeRecursively());
+    offer();
+    ModelProbe::mounts(m).erase(working.uuid);
+    m.confirmAddFolders();
+    EXPECT_FALSE(m.addFolders().has_value());
+    EXPECT_EQ(m.message(), "Plug in your working drive first.");
+    EXPECT_FALSE(QFileInfo::exists(root() + "/" + fx3));
+}
+
+// A proposal counts the card's files of that extension in any letter case;
+// only the file name's last dot counts.
+TEST_F(WhereFilesGo, AskDontCountCountsTheCardsFiles) {
+    AppModel& m = start();
+    Check1Result check;
+    for (const char* path : {"A001.MXF", "CLIP/A002.mxf", "B.MOV", "NOEXT", "X.MXF/INSIDE", "Y.LRV.mxf"}) {
+        Check1Result::File f;
+        f.path = QString::fromLatin1(path);
+        check.files.push_back(f);
+    }
+    ModelProbe::check1(m)["C1"] = check;
+    const struct {
+        QString ext, card;
+        int64_t count;
+    } cases[] = {{"mxf", "C1", 3}, {"MOV", "C1", 1}, {"lrv", "C1", 0}, {"mxf", "C2", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.ext + " " + c.card).toStdString());
+        m.askDontCount(c.ext, c.card);
+        EXPECT_EQ(m.ignoreCandidate(), (AppModel::IgnoreCandidate{c.ext.toUpper(), c.card, c.count}));
+    }
+}
+
+// A rule added or removed lands in the catalog and every mounted card is read
+// again ("Waiting…" until its turn); an unmounted card is left alone.
+TEST_F(WhereFilesGo, RulesReadEveryMountedCardAgain) {
+    AppModel& m = start();
+    logVolumeFacts(record);
+    ModelProbe::drives(m) = {driveRow("A", DriveRole::card), driveRow("B", DriveRole::card),
+                             driveRow("U", DriveRole::card), driveRow("W", DriveRole::working)};
+    ModelProbe::mounts(m) = {{"A", "/a"}, {"B", "/b"}, {"W", "/w"}};
+    m.setIgnoreCandidate(AppModel::IgnoreCandidate{"LRV", "A", 2});
+
+    for (const bool adding : {true, false}) {
+        SCOPED_TRACE(adding ? "dontCount" : "countAgain");
+        record->calls.clear();
+        if (adding)
+            m.dontCount("lrv");
+        else
+            m.countAgain("LRV");
+        EXPECT_FALSE(m.ignoreCandidate().has_value());
+        EXPECT_EQ(m.ignoredExtensions(), adding ? QStringList{"LRV"} : QStringList{});
+        EXPECT_EQ(m.busy(), (AppModel::ByDrive<QString>{{"A", "Waiting…"}, {"B", "Waiting…"}}));
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_EQ(record->of("volumeInfo"), (QStringList{"volumeInfo /a", "volumeInfo /b"}));
+    }
+}
+
+// Switching camera XML companions re-plans only the cards that are not copying.
+TEST_F(WhereFilesGo, CopiesXMLReplansOnlyCardsNotCopying) {
+    AppModel& m = start();
+    EXPECT_TRUE(m.copiesXML()) << "on unless switched off";
+    VerifiedCopy::Plan plan;
+    plan.items.resize(1);
+    ModelProbe::copyPlans(m) = {{"COPYING", plan}, {"WAITING", plan}};
+    ModelProbe::copying(m)["COPYING"] = VerifiedCopy::Progress{};
+    m.setCopiesXML(false);
+    EXPECT_FALSE(m.copiesXML());
+    EXPECT_EQ(m.catalog().setting(VerifiedCopy::xmlSetting), "off");
+    ASSERT_TRUE(finished(m.idle()));
+    // Without a check the waiting card's re-plan finds nothing to copy; the copying card keeps its plan.
+    EXPECT_EQ(m.copyPlans().size(), 1u);
+    EXPECT_TRUE(m.copyPlans().contains("COPYING"));
+}
+
+TEST_F(WhereFilesGo, DateStyleReadsOnlyTheSixExactTexts) {
+    AppModel& m = start();
+    const struct {
+        std::optional<QString> saved;
+        NewShoot::DateStyle style;
+    } cases[] = {
+        {std::nullopt, NewShoot::DateStyle::ddmmyy}, {"YYMMDD", NewShoot::DateStyle::compact},
+        {"YYYY-MM-DD", NewShoot::DateStyle::iso},    {"yymmdd", NewShoot::DateStyle::ddmmyy},
+        {"Tuesday", NewShoot::DateStyle::ddmmyy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved.value_or("none").toStdString());
+        m.catalog().setSetting("dateStyle", c.saved);
+        EXPECT_EQ(m.dateStyleForFlow(), c.style);
+    }
+}
+
+// Setting suggestions aside: which keys each group leaves behind, what the
+// published result offers, and the form day.
+TEST_F(WhereFilesGo, SetAsideWritesTheKeysOfRedSuggestedGroups) {
+    Check1Result::Group found = group("FX3", "2024-05-02", {"F.MP4"}, Status::red, launch + "/Video/FX3");
+    Check1Result::Group guessed = group("A7", "2024-05-02", {"A.MP4"}, Status::red, launch + "/Video/A7");
+    guessed.suggestWhy = Check1::sameProjectWhy + " FX3";
+    const Check1Result::Group green = group("G", "2024-05-02", {"G.MP4"}, Status::green, launch + "/Video/G");
+    const Check1Result::Group homeless = group("H", "2024-05-02", {"H.MP4"}, Status::red, std::nullopt);
+    const Check1Result::Group nextDay = group("FX3", "2024-05-03", {"N.MP4"}, Status::red, launch + "/Video/N");
+    const std::vector<Check1Result::Group> groups = {found, guessed, green, homeless, nextDay};
+
+    const struct {
+        const char* name;
+        std::optional<QString> day;
+        bool secondWorking;  // another working drive, and the older choice names it
+        // Per group: the set-aside mark left behind (none: no key).
+        std::vector<std::optional<QString>> marks;
+        bool legacyKept;
+    } cases[] = {
+        {"one day, one working drive", "2024-05-02", false,
+         {launch + "/Video/FX3", "1", std::nullopt, std::nullopt, std::nullopt}, false},
+        {"all days", std::nullopt, false, {launch + "/Video/FX3", "1", std::nullopt, std::nullopt, launch + "/Video/N"},
+         false},
+        {"older choice names another drive", "2024-05-02", true,
+         {launch + "/Video/FX3", "1", std::nullopt, std::nullopt, std::nullopt}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppModel& m = start();
+        Catalog& catalog = m.catalog();
+        ModelProbe::drives(m) = {driveRow("C1", DriveRole::card), driveRow("W", DriveRole::working)};
+        if (c.secondWorking) {
+            ModelProbe::drives(m).push_back(driveRow("W2", DriveRole::working));
+            catalog.setSetting("working.uuid", QString("W2"));
+        }
+        Check1Result check;
+        check.cardUUID = "C1";
+        check.targetUUID = "W";
+        check.groups = groups;
+        ModelProbe::check1(m)["C1"] = check;
+        for (const Check1Result::Group& g : groups) {
+            catalog.setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, "C1", "W", g),
+                               g.suggest);
+            catalog.setSetting(DestinationKeys::legacyDestinationKey("C1", g), g.suggest);
+            catalog.setSetting(DestinationKeys::destinationKey(DestinationKeys::setAside, "C1", "W", g), std::nullopt);
+        }
+        m.setAddFolders(AppModel::AddFolders{"C1", {}, 1});
+
+        m.setAsideSuggestions("C1", c.day);
+
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            SCOPED_TRACE((groups[i].camera + " " + groups[i].day).toStdString());
+            const Check1Result::Group& g = groups[i];
+            const bool setAside = c.marks[i].has_value();
+            EXPECT_EQ(catalog.setting(DestinationKeys::destinationKey(DestinationKeys::setAside, "C1", "W", g)),
+                      c.marks[i]);
+            EXPECT_EQ(catalog.setting(DestinationKeys::destinationKey(DestinationKeys::destination, "C1", "W", g)),
+                      setAside ? std::nullopt : g.suggest);
+            EXPECT_EQ(catalog.setting(DestinationKeys::legacyDestinationKey("C1", g)),
+                      setAside && !c.legacyKept ? std::nullopt : g.suggest);
+            // The published result offers nothing for a group set aside; the others keep theirs.
+            EXPECT_EQ(m.check1().at("C1").groups[i].suggest, setAside ? std::nullopt : g.suggest);
+        }
+        const auto day = m.formDay().find("C1");
+        EXPECT_EQ(day == m.formDay().end() ? std::nullopt : std::optional(day->second), c.day);
+        EXPECT_FALSE(m.addFolders().has_value());
+        ASSERT_TRUE(finished(m.idle()));
+        release();
+    }
+}
+
+// Without a saved layout, the year's base folders of the default layout must be
+// real folders on the drive; a link does not count.
+TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QString w = work.mountPoint();
+    ASSERT_TRUE(QDir().mkpath(w + "/2024/Client work"));
+    ASSERT_TRUE(QDir().mkpath(w + "/2025"));
+    ASSERT_TRUE(QFile::link(w + "/2024/Client work", w + "/2025/Client work"));
+    DriveRecord drive;
+    {
+        Catalog c(space.catalogPath());
+        drive = catalogueVolume(c, w, DriveRole::working);
+        catalogueDrive(c, "C1", "FAKE A001", DriveRole::card);
+    }
+    const Date midsummer = Date::fromQDateTime(QDateTime(QDate(2024, 6, 21), QTime(12, 0)));
+    AppModel& m = start([&] { return midsummer; });
+    ASSERT_TRUE(finished(m.idle()));
+    const struct {
+        const char* name;
+        std::optional<QString> firstDay;  // none: no check
+        bool needs;
+    } cases[] = {
+        {"the year's folders are there", "2024-05-02", false},
+        {"another year's are missing", "2023-05-02", true},
+        {"only a link to them", "2025-01-01", true},
+        {"no check: this year", std::nullopt, false},
+        {"a day without a year: this year", "xx-05-02", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelProbe::check1(m).clear();
+        if (c.firstDay) {
+            Check1Result check;
+            check.groups = {group("FX3", *c.firstDay, {}, Status::red, std::nullopt)};
+            ModelProbe::check1(m)["C1"] = check;
+        }
+        const std::optional<DriveRecord> needs = m.needsFolderSetup("C1");
+        EXPECT_EQ(needs.has_value(), c.needs);
+        if (needs) {
+            EXPECT_EQ(needs->uuid, drive.uuid);
+        }
+    }
+    ModelProbe::check1(m)["C1"].groups = {group("FX3", "2023-05-02", {}, Status::red, std::nullopt)};
+    FolderTemplate::presets().front().template_.save(drive.uuid, m.catalog());
+    EXPECT_FALSE(m.needsFolderSetup("C1")) << "a saved layout";
+    FolderTemplate::forget(drive.uuid, m.catalog());
+    ModelProbe::mounts(m).erase(drive.uuid);
+    EXPECT_FALSE(m.needsFolderSetup("C1")) << "not mounted";
+}
