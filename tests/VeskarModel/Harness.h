@@ -169,6 +169,7 @@ struct ModelProbe {
     static AppModel::IdSet& freshMounts(AppModel& m) { return m.freshMounts_; }
     static AppModel::IdSet& twins(AppModel& m) { return m.twins_; }
     static std::optional<QString>& popoverFocus(AppModel& m) { return m.popoverFocus_; }
+    static std::optional<QString>& selection(AppModel& m) { return m.selection_; }
     static std::optional<QString>& lastCard(AppModel& m) { return m.lastCard_; }
     static AppModel::ByDrive<AppModel::IdSet>& uncopyable(AppModel& m) { return m.uncopyable_; }
     static AppModel::ByDrive<ModelRecords::SecondCopy>& secondCopyKnown(AppModel& m) { return m.secondCopyKnown_; }

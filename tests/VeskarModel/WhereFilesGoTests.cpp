@@ -372,3 +372,267 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
     ModelProbe::mounts(m).erase(drive.uuid);
     EXPECT_FALSE(m.needsFolderSetup("C1")) << "not mounted";
 }
+
+namespace {
+
+// Every file-manager opening of the model, one line each.
+struct Openings {
+    QStringList lines;
+    std::optional<QString> arrangeAnswer;
+
+    void install(AppModel& m, bool withArrangement) {
+        AppModel::Hooks& h = m.hooks();
+        h.sideBySide = nullptr;
+        h.selectInFinder = [this](const QList<QUrl>& items) {
+            QStringList names;
+            for (const QUrl& u : items) names << u.fileName();
+            lines << "select " + names.join(u',');
+        };
+        h.openInFinder = [this](const QUrl& folder) { lines << "open " + folder.toLocalFile(); };
+        h.showWindow = [this] { lines << "showWindow"; };
+        h.arrangeWindows = nullptr;
+        if (!withArrangement) return;
+        h.arrangeWindows = [this](const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
+                                  const QString& screen) {
+            lines << QStringLiteral("arrange %1 %2 %3 on '%4'")
+                         .arg(left ? left->folder.toLocalFile() : "-")
+                         .arg(left ? left->select.size() : 0)
+                         .arg(right ? right->toLocalFile() : "-", screen);
+            return arrangeAnswer;
+        };
+    }
+};
+
+QUrl fileAt(const QString& path) { return QUrl::fromLocalFile(path); }
+
+}  // namespace
+
+// Opening a plan: the arrangement gets the left window and the right folder;
+// the plan's note and the files left out of the left window become one
+// message; a refused arrangement opens the plan plainly and says why.
+TEST_F(WhereFilesGo, OpenSideBySideArrangesOrOpensPlainly) {
+    AppModel& m = start();
+    OpenBoth::Plan plan;
+    for (const char* f : {"100/A", "100/B", "100/C", "100/D", "101/E", "101/F", "102/G"})
+        plan.select.push_back(fileAt("/card/DCIM/" + QString::fromLatin1(f)));
+    plan.folder = OpenBoth::directoryURL("/work/Clients/Acme");
+    OpenBoth::Plan oneOut = plan;
+    oneOut.select.resize(5);
+    OpenBoth::Plan noted = oneOut;
+    noted.note = OpenBoth::Note{OpenBoth::NoteKind::noSuggestion, {}, "No folder yet."};
+
+    const struct {
+        const char* name;
+        const OpenBoth::Plan& plan;
+        bool arrangement;
+        std::optional<QString> answer;
+        QStringList lines;
+        std::optional<QString> message;
+    } cases[] = {
+        {"three left out", plan, true, std::nullopt, {"arrange /card/DCIM/100/ 4 /work/Clients/Acme/ on 'HDMI-1'"},
+         "3 more files are in another folder on the card."},
+        {"a note and one left out", noted, true, std::nullopt,
+         {"arrange /card/DCIM/100/ 4 /work/Clients/Acme/ on 'HDMI-1'"},
+         "No folder yet. 1 more file is in another folder on the card."},
+        {"refused", oneOut, true, "Couldn't find a screen for the windows.",
+         {"arrange /card/DCIM/100/ 4 /work/Clients/Acme/ on 'HDMI-1'", "select A,B,C,D,E", "open /work/Clients/Acme/"},
+         "Couldn't find a screen for the windows."},
+        {"no arrangement", oneOut, false, std::nullopt, {"select A,B,C,D,E", "open /work/Clients/Acme/"},
+         "1 more file is in another folder on the card."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Openings seen;
+        seen.arrangeAnswer = c.answer;
+        seen.install(m, c.arrangement);
+        m.dismissMessage();
+        m.openSideBySide(c.plan, "HDMI-1");
+        EXPECT_EQ(seen.lines, c.lines);
+        EXPECT_EQ(m.message(), c.message);
+    }
+
+    std::vector<OpenBoth::Plan> handed;
+    Openings seen;
+    seen.install(m, true);
+    m.hooks().sideBySide = [&](const OpenBoth::Plan& p) { handed.push_back(p); };
+    m.openSideBySide(plan, "HDMI-1");
+    EXPECT_EQ(handed, std::vector{plan}) << "the program's own side by side replaces the arrangement";
+    EXPECT_TRUE(seen.lines.isEmpty());
+}
+
+// A card beside its destination: with the folder there, the card's red files
+// beside it; with it missing, the add-folders offer in the main window instead.
+TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
+    AppModel& m = startWithWorkingDrive();
+    REQUIRE_VOLUME(*work);
+    ModelProbe::mounts(m)["C1"] = "/card";
+    const QString a7 = launch + "/Video/A7";
+    const QString fx3 = launch + "/Video/FX3";
+    ModelProbe::check1(m)["C1"] = checkOf({group("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7),
+                                           group("FX3", "2024-05-02", {"DCIM/F.MP4"}, Status::red, fx3)});
+    for (const char* path : {"DCIM/A.MP4", "DCIM/F.MP4"}) {
+        Check1Result::File f;
+        f.path = QString::fromLatin1(path);
+        f.status = Status::red;
+        ModelProbe::check1(m)["C1"].files.push_back(f);
+    }
+    const Check1Result::Group first = ModelProbe::check1(m)["C1"].groups[0];
+    Openings seen;
+    seen.install(m, false);
+    std::vector<OpenBoth::Plan> handed;
+    m.hooks().sideBySide = [&](const OpenBoth::Plan& p) { handed.push_back(p); };
+
+    m.openBoth(*m.drive("C1"), first);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].select, std::vector{fileAt("/card/DCIM/A.MP4")});
+    EXPECT_EQ(handed[0].folder, OpenBoth::directoryURL(root() + "/" + a7));
+    EXPECT_FALSE(m.addFolders().has_value());
+
+    m.openBoth(*m.drive("C1"), std::nullopt);
+    EXPECT_EQ(handed.size(), 1u) << "nothing opens while a folder is missing";
+    ASSERT_TRUE(m.addFolders().has_value());
+    EXPECT_EQ(m.addFolders()->missing.destination, fx3);
+    EXPECT_EQ(m.selection(), "C1");
+    EXPECT_EQ(seen.lines, QStringList{"showWindow"});
+}
+
+// The hot key's card: a copying card first, then the popover's card (only while
+// the popover shows), then the selected card, then the first ready one; each
+// only when ready (complete check and a plan, or a copy result about it).
+TEST_F(WhereFilesGo, ShortcutCardChoice) {
+    AppModel& m = start();
+    ModelProbe::drives(m) = {driveRow("A", DriveRole::card), driveRow("B", DriveRole::card),
+                             driveRow("C", DriveRole::card), driveRow("D", DriveRole::card)};
+    ModelProbe::mounts(m) = {{"A", "/a"}, {"B", "/b"}, {"C", "/c"}};
+    VerifiedCopy::Plan plan;
+    plan.items.resize(1);
+    const struct {
+        const char* name;
+        QStringList ready;  // complete check and a plan
+        std::optional<QString> copying, copyResult, focus, selection;
+        bool popover;
+        std::optional<QString> answer;
+    } cases[] = {
+        {"a copying card first", {"A", "C"}, "B", {}, "C", "A", true, "B"},
+        {"the popover's card", {"A", "C"}, {}, {}, "C", "A", true, "C"},
+        {"popover closed: its card ignored", {"A", "C"}, {}, {}, "C", "A", false, "A"},
+        {"popover card not ready", {"A", "B"}, {}, {}, "C", "B", true, "B"},
+        {"the first ready one", {"C"}, {}, {}, "A", "B", true, "C"},
+        {"a copy result makes it ready", {}, {}, "B", {}, "B", false, "B"},
+        {"an unplugged card never", {"D"}, "D", {}, {}, "D", false, std::nullopt},
+        {"none ready", {}, {}, {}, "A", "A", true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelProbe::check1(m).clear();
+        ModelProbe::copyPlans(m).clear();
+        ModelProbe::copying(m).clear();
+        for (const QString& id : c.ready) {
+            ModelProbe::check1(m)[id] = Check1Result{};
+            ModelProbe::copyPlans(m)[id] = plan;
+        }
+        ModelProbe::check1(m)["A"];  // a check still waiting is not ready
+        if (!c.ready.contains("A")) ModelProbe::check1(m)["A"].waiting = Check1Result::Waiting::reading;
+        if (c.copying) ModelProbe::copying(m)[*c.copying] = VerifiedCopy::Progress{};
+        m.setCopyResult(c.copyResult ? std::optional(AppModel::CopyResult{*c.copyResult}) : std::nullopt);
+        ModelProbe::popoverFocus(m) = c.focus;
+        m.setPopoverShown(c.popover);
+        ModelProbe::selection(m) = c.selection;
+        const std::optional<DriveRecord> card = m.shortcutCard();
+        EXPECT_EQ(card ? std::optional(card->uuid) : std::nullopt, c.answer);
+    }
+}
+
+// The folder question: its texts and start folder, and which answers are
+// taken. Only a folder inside a project on the target drive's own file system
+// is; the drive's root, another drive and a link on the drive to elsewhere are
+// refused. The form's day narrows the groups and is gone afterwards, even
+// after a cancel.
+TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    MountedVolume other(space.volumeRoot(), "FAKE-OTHER");
+    REQUIRE_VOLUME(other);
+    const QString w = work.mountPoint();
+    const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    const QString project = "2024/Client work/Acme/" +
+                            layout.shootFolderName(Date::fromQDateTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0))),
+                                                   "Launch");
+    ASSERT_TRUE(QDir().mkpath(w + "/" + project + "/Footage"));
+    ASSERT_TRUE(QDir().mkpath(other.mountPoint() + "/Elsewhere"));
+    ASSERT_TRUE(QFile::link(other.mountPoint() + "/Elsewhere", w + "/" + project + "/Away"));
+    ASSERT_TRUE(QFile::link(w + "/" + project + "/Footage", w + "/" + project + "/Here"));
+    DriveRecord drive;
+    {
+        Catalog c(space.catalogPath());
+        drive = catalogueVolume(c, w, DriveRole::working);
+        catalogueVolume(c, other.mountPoint(), DriveRole::backup);
+        catalogueDrive(c, "C1", "FAKE A001", DriveRole::card);
+    }
+    const Date winter = Date::fromQDateTime(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
+    AppModel& m = start([&] { return winter; });
+    ASSERT_TRUE(finished(m.idle()));
+    Check1Result check;
+    check.cardUUID = "C1";
+    check.targetUUID = drive.uuid;
+    check.groups = {group("FX3", "2024-05-02", {"A.MP4"}, Status::red, std::nullopt, 2),
+                    group("FX3", "2024-05-03", {"B.MP4"}, Status::red, std::nullopt, 3),
+                    group("A7", "2024-05-03", {"C.MP4"}, Status::green, std::nullopt)};
+    ModelProbe::check1(m)["C1"] = check;
+    QStringList asked;
+    std::optional<QString> answer;
+    m.hooks().chooseFolder = [&](const QString& from, const QString& button, const QString& message) {
+        asked << from << button << message;
+        return answer;
+    };
+
+    const QString refused = "Pick a folder on " + drive.name + ".";
+    const struct {
+        const char* name;
+        std::optional<QString> formDay;
+        std::optional<QString> answer;
+        QString question;
+        std::optional<QString> message;
+        QString remembered;  // the recorded remembering, empty for none
+    } cases[] = {
+        {"cancelled, one day's files", "2024-05-03", std::nullopt, "Where should FAKE A001's 3 files go on FAKE-WORK?",
+         std::nullopt, {}},
+        {"the drive's root", std::nullopt, w, "Where should FAKE A001's 5 files go on FAKE-WORK?", refused, {}},
+        {"another drive", std::nullopt, other.mountPoint() + "/Elsewhere", {}, refused, {}},
+        {"a link to another drive", std::nullopt, w + "/" + project + "/Away", {}, refused, {}},
+        {"not a project", std::nullopt, w + "/2024", {},
+         Summary::notAProject("2024", drive.name, layout), {}},
+        {"a project's folder, through a link on the drive", "2024-05-02", w + "/" + project + "/Here",
+         "Where should FAKE A001's 2 files go on FAKE-WORK?", std::nullopt,
+         "rememberDestination " + project + "/Footage C1 FX3|2024-05-02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.formDay) {
+            // Set the day the way the forms do: by setting the card's suggestions aside.
+            m.setAsideSuggestions("C1", c.formDay);
+            ModelProbe::check1(m)["C1"] = check;
+        }
+        asked.clear();
+        answer = c.answer;
+        record->calls.clear();
+        m.dismissMessage();
+        m.chooseFolder(*m.drive("C1"), false);
+        ASSERT_EQ(asked.size(), 3);
+        EXPECT_EQ(asked[0], OpenBoth::directoryURL(w + "/2024/Client work").toLocalFile()) << "the year's projects";
+        EXPECT_EQ(asked[1], "Copy here");
+        if (!c.question.isEmpty()) {
+            EXPECT_EQ(asked[2], c.question);
+        }
+        EXPECT_EQ(m.message(), c.message);
+        EXPECT_FALSE(m.formDay().contains("C1"));
+        EXPECT_EQ(record->of("rememberDestination"), c.remembered.isEmpty() ? QStringList{} : QStringList{c.remembered});
+        EXPECT_EQ(record->of("refreshCopyPlan").size(), c.remembered.isEmpty() ? 0 : 1);
+    }
+
+    ModelProbe::mounts(m).erase(drive.uuid);
+    asked.clear();
+    m.chooseFolder(*m.drive("C1"), false);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(m.message(), "Plug in your working drive first.");
+}
