@@ -592,11 +592,20 @@ public:
     bool cardWork() const;
 
     // ---- Members of features not built yet (forwarded to ModelParts) ----
-    void refreshCopyPlan(const QString& card);
     void startDownloadsWatch();
     bool asleep();
+
+    // ---- A card's chosen folders and its copy plan (ChosenFolders.cpp) ----
+    // Makes the card's copy plan again now, for the target plugged in now; a
+    // background re-plan still running for the card is dropped.
+    void refreshCopyPlan(const QString& card);
+    // Remembers `folder` (relative to the copy target's root) as where the given
+    // groups of the card go on its copy target, and re-plans the card.
     void rememberDestination(const QString& folder, const QString& card,
                              const std::vector<Check1Result::Group>& groups);
+    // The system-wide side-by-side key: a card beside its destination, else the
+    // working drive beside a card.
+    void openBothShortcut();
 
     // ---- Cards: reads, checks, settling, copies (CardReads.cpp, CardChecks.cpp, Settling.cpp, CardCopies.cpp) ----
     // Reads a plugged-in card or working drive into the catalog (a job of the

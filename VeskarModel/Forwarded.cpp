@@ -3,10 +3,6 @@
 // Members whose features are not built yet: each goes to the model's
 // ModelParts (see ModelParts.h), which does nothing unless a test records it.
 
-void AppModel::refreshCopyPlan(const QString& card) {
-    onModelThread();
-    parts_->refreshCopyPlan(card);
-}
 
 void AppModel::startDownloadsWatch() {
     onModelThread();
@@ -28,9 +24,4 @@ void AppModel::openSort() {
 
 
 
-void AppModel::rememberDestination(const QString& folder, const QString& card,
-                                   const std::vector<Check1Result::Group>& groups) {
-    onModelThread();
-    parts_->rememberDestination(folder, card, groups);
-}
 

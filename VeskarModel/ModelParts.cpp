@@ -2,13 +2,11 @@
 
 
 
-void ModelParts::refreshCopyPlan(const QString&) {}
 void ModelParts::loadBackupJobs() {}
 void ModelParts::pumpBackups() {}
 void ModelParts::startDownloadsWatch() {}
 bool ModelParts::asleep() { return false; }
 void ModelParts::openSort() {}
-void ModelParts::rememberDestination(const QString&, const QString&, const std::vector<Check1Result::Group>&) {}
 bool ModelParts::backingUp() { return false; }
 std::optional<QString> ModelParts::decideCopyTarget(const QString&, const Check1Result&) { return std::nullopt; }
 void ModelParts::findSameDayShoots(const QString&) {}

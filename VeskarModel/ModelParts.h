@@ -32,8 +32,6 @@ public:
     virtual void findSameDayShoots(const QString& card);
     virtual void resumeWaitingShoot(const QString& card);
     virtual void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
-    // Makes a card's copy plan again for the targets plugged in now.
-    virtual void refreshCopyPlan(const QString& card);
 
     // The backup runner: read the saved queue (once, at start-up), and start
     // queued backups whose drives are plugged in.
@@ -48,11 +46,7 @@ public:
 
     // The main window's requests.
     virtual void openSort();
-    // What filing a card's groups and the quiet-update policy use of the copy
-    // flow and the backup runner.
-    // Remembers `folder` as where the card's groups go on its copy target.
-    virtual void rememberDestination(const QString& folder, const QString& card,
-                                     const std::vector<Check1Result::Group>& groups);
-    // A backup runs or shows its progress.
+    // What the quiet-update policy uses of the backup runner: a backup runs or
+    // shows its progress.
     virtual bool backingUp();
 };

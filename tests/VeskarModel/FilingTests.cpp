@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 
@@ -156,9 +157,14 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     m.addToChain([&] { return earlier.future(); });
     record->calls.clear();
     m.rememberDestinations(QString("C1"), chosen);
-    EXPECT_EQ(record->calls, (QStringList{"rememberDestination Clients/Acme/Launch/B C1 FX3|2024-05-01",
-                                          "rememberDestination Clients/Acme/Launch/C C1 FX3|2024-05-02",
-                                          "refreshCopyPlan C1"}));
+    const auto kept = [&](const Check1Result::Group& g) {
+        return m.catalog().setting(
+            DestinationKeys::destinationKey(DestinationKeys::destination, "C1", "W1", g));
+    };
+    EXPECT_EQ(kept(check.groups[0]), QString("Clients/Acme/Launch/B")) << "the first file with a folder wins";
+    EXPECT_EQ(kept(check.groups[1]), QString("Clients/Acme/Launch/C"));
+    EXPECT_EQ(kept(check.groups[2]), std::nullopt) << "no folder was chosen for its files";
+    EXPECT_GE(ModelProbe::copyPlanGeneration(m, "C1"), 1) << "the card is planned again";
     EXPECT_TRUE(ModelProbe::sameDayShoots(m).at("C1").empty());
     runFor(100);
     EXPECT_TRUE(record->of("volumeInfo").isEmpty()) << "the read waits for the job before it";
@@ -178,6 +184,7 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     record->calls.clear();
     m.rememberDestinations(QString("C2"), chosen);
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(record->calls, QStringList{"refreshCopyPlan C2"});
+    EXPECT_TRUE(record->of("volumeInfo").isEmpty());
+    EXPECT_GE(ModelProbe::copyPlanGeneration(m, "C2"), 1);
     EXPECT_TRUE(ModelProbe::sameDayShoots(m).at("C2").empty());
 }

@@ -63,18 +63,11 @@ QStringList Record::of(const QString& member) const {
     return found;
 }
 
-void Recorder::refreshCopyPlan(const QString& card) { r_->calls << "refreshCopyPlan " + card; }
 void Recorder::loadBackupJobs() { r_->calls << "loadBackupJobs"; }
 void Recorder::pumpBackups() { r_->calls << "pumpBackups"; }
 void Recorder::startDownloadsWatch() { r_->calls << "startDownloadsWatch"; }
 bool Recorder::asleep() { return r_->asleep; }
 void Recorder::openSort() { r_->calls << "openSort"; }
-void Recorder::rememberDestination(const QString& folder, const QString& card,
-                                   const std::vector<Check1Result::Group>& groups) {
-    QStringList days;
-    for (const Check1Result::Group& g : groups) days << g.camera + u'|' + g.day;
-    r_->calls << QStringLiteral("rememberDestination %1 %2 %3").arg(folder, card, days.join(u','));
-}
 bool Recorder::backingUp() { return r_->backingUp; }
 void Recorder::cardCopied(const QString& card, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) {
     r_->calls << "cardCopied " + card;

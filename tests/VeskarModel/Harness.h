@@ -120,14 +120,11 @@ class Recorder : public ModelParts {
 public:
     explicit Recorder(std::shared_ptr<Record> record) : r_(std::move(record)) {}
 
-    void refreshCopyPlan(const QString& card) override;
     void loadBackupJobs() override;
     void pumpBackups() override;
     void startDownloadsWatch() override;
     bool asleep() override;
     void openSort() override;
-    void rememberDestination(const QString& folder, const QString& card,
-                             const std::vector<Check1Result::Group>& groups) override;
     bool backingUp() override;
     void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
 
@@ -193,6 +190,11 @@ struct ModelProbe {
     static std::optional<AppModel::PendingDrive>& rolePrompt(AppModel& m) { return m.rolePrompt_; }
     static AppModel::ByDrive<int64_t>& copyingTo(AppModel& m) { return m.copyingTo_; }
     static AppModel::ByDrive<int64_t>& copyGeneration(AppModel& m) { return m.copyGeneration_; }
+    // How often a card's copy plan was asked for again (0 when never).
+    static int64_t copyPlanGeneration(AppModel& m, const QString& card) {
+        const auto found = m.copyPlanGeneration_.find(card);
+        return found == m.copyPlanGeneration_.end() ? 0 : found->second;
+    }
     // Backup reads, settling, getting to know. Card work set here reaches the
     // background jobs' gate at once.
     static void setCardWork(AppModel& m, bool reading) {

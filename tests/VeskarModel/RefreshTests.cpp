@@ -73,7 +73,7 @@ TEST_F(Refresh, ReplansOnlyWhenMountsChange) {
     record->calls.clear();
     m.refresh();
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_TRUE(record->of("refreshCopyPlan").isEmpty());
+    EXPECT_EQ(ModelProbe::copyPlanGeneration(m, "CARD"), 0);
     EXPECT_TRUE(record->of("pumpBackups").isEmpty());
 
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
@@ -81,13 +81,13 @@ TEST_F(Refresh, ReplansOnlyWhenMountsChange) {
     catalogueVolume(m.catalog(), work.mountPoint(), DriveRole::working);
     m.refresh();
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(record->of("refreshCopyPlan"), QStringList{"refreshCopyPlan CARD"});
+    EXPECT_EQ(ModelProbe::copyPlanGeneration(m, "CARD"), 1);
     EXPECT_EQ(record->of("pumpBackups"), QStringList{"pumpBackups"});
     EXPECT_EQ(m.mounts().size(), 1u);
 
     m.refresh();
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(record->of("refreshCopyPlan").size(), 1);
+    EXPECT_EQ(ModelProbe::copyPlanGeneration(m, "CARD"), 1);
 }
 
 // A folder on this computer standing in for a working drive shows in the fake

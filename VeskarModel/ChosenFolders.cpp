@@ -1,0 +1,55 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Checks/DestinationKeys.h"
+
+#include <exception>
+
+// The folder the user (or a shoot action) chose for some of a card's groups is
+// kept per card, copy target and group, and the card's plan follows it.
+
+void AppModel::refreshCopyPlan(const QString& card) {
+    onModelThread();
+    ++copyPlanGeneration_[card];  // a background re-plan still running is stale now
+    const auto result = check1_.find(card);
+    const auto cardMount = mounts_.find(card);
+    const std::optional<DriveRecord> working = target(card);
+    if (result != check1_.end() && !result->second.waiting && cardMount != mounts_.end() && working &&
+        working->uuid == result->second.targetUUID && mounts_.contains(working->uuid)) {
+        const SuggestedPlan made =
+            planWithSuggestions(result->second, cardMount->second, mounts_.at(working->uuid), *catalog_);
+        keepPlan(card, made.plan, made.unusable);
+        return;
+    }
+    if (copyPlans_.erase(card)) announce(Field::copyPlans);
+}
+
+void AppModel::rememberDestination(const QString& folder, const QString& card,
+                                   const std::vector<Check1Result::Group>& groups) {
+    onModelThread();
+    const std::optional<DriveRecord> working = target(card);
+    if (!working) return;
+    for (const Check1Result::Group& group : groups) {
+        try {
+            catalog_->setSetting(
+                DestinationKeys::destinationKey(DestinationKeys::destination, card, working->uuid, group), folder);
+        } catch (const std::exception&) {
+            // the next group is still written; the plan shows what was kept
+        }
+    }
+    if (const auto found = check1_.find(card); found != check1_.end()) {
+        Check1Result result = found->second;
+        applyRememberedDestinations(result);
+        fillMacFolderFacts(result);
+        check1_[card] = result;
+        announce(Field::check1);
+    }
+    QPointer<AppModel> self(this);
+    trackJob([self, card]() -> Task {
+        if (!self) return Tasks::done();
+        return self->refreshCopyPlanInBackground(card);
+    });
+}
+
+void AppModel::openBothShortcut() {
+    onModelThread();
+}
