@@ -709,9 +709,6 @@ public:
     std::optional<DriveRecord> shortcutCard() const;
     bool readyForSideBySide(const DriveRecord& card) const;
     std::optional<VerifiedCopy::Plan> copyPlan(const QString& card) const;
-    // The hot key: the card that is ready beside where it goes, else the working
-    // drive's projects beside a card, on the built-in screen.
-    void openBothShortcut();
     // The nearest existing folder of a path (relative to the drive's root) in the file manager.
     void openNearestFolder(const QString& path, const DriveRecord& drive);
 

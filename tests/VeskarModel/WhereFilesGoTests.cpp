@@ -129,6 +129,19 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     REQUIRE_VOLUME(*work);
     const QString fx3 = launch + "/Video/FX3";
     ModelProbe::check1(m)["C1"] = checkOf({group("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)});
+    // A card folder holding the clip, so that the plan made afterwards has it to copy.
+    const QString card = space.path() + "/card";
+    ASSERT_TRUE(QDir().mkpath(card));
+    QFile clip(card + "/F.MP4");
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly) && clip.write("clip") == 4);
+    clip.close();
+    Check1Result::File f;
+    f.path = "F.MP4";
+    f.size = 4;
+    f.status = Status::red;
+    f.day = "2024-05-02";
+    ModelProbe::check1(m)["C1"].files = {f};
+    ModelProbe::mounts(m)["C1"] = card;
     auto offer = [&] {
         m.setAddFolders(m.missingDestination("C1", std::nullopt));
         ASSERT_TRUE(m.addFolders().has_value());
@@ -149,6 +162,9 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     ASSERT_TRUE(QDir(root() + "/" + fx3).removeRecursively());
 
     offer();
+    VerifiedCopy::Plan stale;
+    stale.items.resize(3);
+    ModelProbe::copyPlans(m)["C1"] = stale;
     m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addFolders, "C1"});
     record->calls.clear();
     m.confirmAddFolders();
@@ -156,7 +172,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     EXPECT_FALSE(m.addFolders().has_value());
     EXPECT_FALSE(m.popoverForm().has_value());
     EXPECT_FALSE(m.message().has_value());
-    EXPECT_EQ(record->of("refreshCopyPlan"), QStringList{"refreshCopyPlan C1"});
+    EXPECT_NE(m.copyPlan("C1"), std::optional(stale)) << "the card is planned again";
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(m.missingDestination("C1", std::nullopt));
 
@@ -593,7 +609,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
         std::optional<QString> answer;
         QString question;
         std::optional<QString> message;
-        QString remembered;  // the recorded remembering, empty for none
+        std::optional<QString> remembered;  // the folder kept for the first group
     } cases[] = {
         {"cancelled, one day's files", "2024-05-03", std::nullopt, "Where should FAKE A001's 3 files go on FAKE-WORK?",
          std::nullopt, {}},
@@ -603,8 +619,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
         {"not a project", std::nullopt, w + "/2024", {},
          Summary::notAProject("2024", drive.name, layout), {}},
         {"a project's folder, through a link on the drive", "2024-05-02", w + "/" + project + "/Here",
-         "Where should FAKE A001's 2 files go on FAKE-WORK?", std::nullopt,
-         "rememberDestination " + project + "/Footage C1 FX3|2024-05-02"},
+         "Where should FAKE A001's 2 files go on FAKE-WORK?", std::nullopt, project + "/Footage"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -626,8 +641,11 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
         }
         EXPECT_EQ(m.message(), c.message);
         EXPECT_FALSE(m.formDay().contains("C1"));
-        EXPECT_EQ(record->of("rememberDestination"), c.remembered.isEmpty() ? QStringList{} : QStringList{c.remembered});
-        EXPECT_EQ(record->of("refreshCopyPlan").size(), c.remembered.isEmpty() ? 0 : 1);
+        const auto kept = m.catalog().setting(
+            DestinationKeys::destinationKey(DestinationKeys::destination, "C1", drive.uuid, check.groups[0]));
+        EXPECT_EQ(kept, c.remembered);
+        // The published result follows the folder chosen.
+        EXPECT_EQ(m.check1().at("C1").groups[0].suggest, c.remembered);
     }
 
     ModelProbe::mounts(m).erase(drive.uuid);
@@ -635,4 +653,66 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
     m.chooseFolder(*m.drive("C1"), false);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(m.message(), "Plug in your working drive first.");
+}
+
+// The hot key opens on the built-in screen: a ready card beside where it goes;
+// without one, the year's projects beside the card's folder; without a mounted
+// working drive, nothing.
+TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
+    AppModel& m = startWithWorkingDrive();
+    REQUIRE_VOLUME(*work);
+    ModelProbe::mounts(m)["C1"] = "/card";
+    Check1Result check = checkOf({});
+    for (const char* path : {"DCIM/100/A.MP4", "DCIM/100/B.MP4", "DCIM/101/C.MP4"}) {
+        Check1Result::File f;
+        f.path = QString::fromLatin1(path);
+        f.status = Status::red;
+        check.files.push_back(f);
+    }
+    ModelProbe::check1(m)["C1"] = check;
+    Openings seen;
+    seen.install(m, true);
+    m.hooks().builtInScreen = [] { return QStringLiteral("eDP-1"); };
+
+    m.openBothShortcut();
+    EXPECT_EQ(seen.lines, QStringList{"arrange " + root() + "/Clients/ 0 /card/DCIM/100/ on 'eDP-1'"})
+        << "no card is ready: the projects beside the card's main folder";
+
+    seen.lines.clear();
+    ModelProbe::copying(m)["C1"] = VerifiedCopy::Progress{};
+    m.openBothShortcut();
+    ASSERT_EQ(seen.lines.size(), 1);
+    EXPECT_TRUE(seen.lines[0].startsWith("arrange /card/DCIM/100/ 2 ")) << seen.lines[0].toStdString();
+    EXPECT_TRUE(seen.lines[0].endsWith(" on 'eDP-1'"));
+
+    seen.lines.clear();
+    ModelProbe::copying(m).clear();
+    ModelProbe::mounts(m).erase(working.uuid);
+    m.openBothShortcut();
+    EXPECT_TRUE(seen.lines.isEmpty());
+}
+
+// Opening a folder of a drive, and a project beside its backup copy.
+TEST_F(WhereFilesGo, NearestFolderAndProjectBesideItsBackup) {
+    AppModel& m = startWithWorkingDrive();
+    REQUIRE_VOLUME(*work);
+    Openings seen;
+    seen.install(m, false);
+
+    m.openNearestFolder("Clients/Acme/Nowhere/Deeper", working);
+    EXPECT_EQ(seen.lines, QStringList{"open " + root() + "/Clients/Acme/"});
+
+    seen.lines.clear();
+    m.openBoth(launch, working.uuid);
+    EXPECT_EQ(seen.lines, QStringList{"select 2024-05-02 Launch"});
+    EXPECT_EQ(m.message(), "Plug in a backup drive to open it alongside.");
+
+    m.dismissMessage();
+    seen.lines.clear();
+    ModelProbe::mounts(m).erase(working.uuid);
+    m.openBoth(launch, working.uuid);
+    EXPECT_TRUE(seen.lines.isEmpty());
+    m.openNearestFolder("Clients", working);
+    EXPECT_TRUE(seen.lines.isEmpty());
+    EXPECT_EQ(m.message(), "Plug in FAKE-WORK to open it.");
 }
