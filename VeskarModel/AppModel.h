@@ -14,6 +14,7 @@
 #include "VeskarCore/Drives/MacFolders.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Folders/DateStyle.h"
 #include "VeskarCore/Files/VolumeHardware.h"
 #include "VeskarCore/Media/CameraClock.h"
 #include "VeskarCore/Media/CardMedia.h"
@@ -732,14 +733,53 @@ public:
     void markQuietRelaunch();
     bool takeQuietRelaunch();
 
-    // ---- Side by side and the nearest folder (SideBySideStubs.cpp until their feature lands) ----
+    // ---- Where a card's files go: the folder question and side by side (SideBySide.cpp) ----
+    // Asks where the card's homeless groups go on its target drive (the open
+    // panel); a folder inside a project there becomes their destination.
+    void chooseFolder(const DriveRecord& card, bool inPopover);
+    // The card's red files (one group's, or all) beside where they go; the
+    // add-folders offer instead when that folder is missing. Screens are names;
+    // empty: the screen of the program's window.
+    void openBoth(const DriveRecord& card, const std::optional<Check1Result::Group>& group,
+                  const QString& screen = {});
+    void openSideBySide(const OpenBoth::Plan& plan, const QString& screen = {});
     // A project of a working drive (path relative to its root) beside its copy on a backup drive.
     void openBoth(const QString& projectPath, const QString& drive);
+    void openBoth(const Check2Result::Project& project, const QString& drive);
+    // The card the side-by-side hot key opens, and whether a card is ready for it.
+    std::optional<DriveRecord> shortcutCard() const;
+    bool readyForSideBySide(const DriveRecord& card) const;
+    std::optional<VerifiedCopy::Plan> copyPlan(const QString& card) const;
     // The nearest existing folder of a path (relative to the drive's root) in the file manager.
     void openNearestFolder(const QString& path, const DriveRecord& drive);
 
-    // ---- What the main window asks for (forwarded until their features land) ----
+    // ---- Missing folders before a copy (MissingFolders.cpp) ----
+    // The first suggested destination of the card's red groups (or of the one
+    // group with exactly these files) whose folders are missing on its target.
+    std::optional<AddFolders> missingDestination(const QString& card,
+                                                 const std::optional<Check1Result::Group>& group) const;
+    // Makes the folders of the pending offer, then reads the drive and re-plans the card.
+    void confirmAddFolders();
+
+    // ---- Don't-count rules and copy options (DontCount.cpp) ----
+    void askDontCount(const QString& ext, const QString& card);
     void dontCount(const QString& ext);
+    void countAgain(const QString& ext);
+    QStringList ignoredExtensions() const;
+    // Every plugged-in card is read and checked again.
+    void recountCards();
+    bool copiesXML() const;
+    void setCopiesXML(bool on);
+    NewShoot::DateStyle dateStyleForFlow() const;
+
+    // ---- Set-aside suggestions and folder set-up need (SetAside.cpp) ----
+    // Drops the suggested folders of the card's red groups (of one day, or all)
+    // and keeps them from being offered again.
+    void setAsideSuggestions(const QString& card, const std::optional<QString>& day);
+    // The card's target drive when it needs a folder set-up before a copy.
+    std::optional<DriveRecord> needsFolderSetup(const QString& card) const;
+
+    // ---- What the main window asks for (forwarded until their features land) ----
     void openSort();
 
 signals:

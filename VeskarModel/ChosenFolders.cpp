@@ -49,7 +49,3 @@ void AppModel::rememberDestination(const QString& folder, const QString& card,
         return self->refreshCopyPlanInBackground(card);
     });
 }
-
-void AppModel::openBothShortcut() {
-    onModelThread();
-}

@@ -17,11 +17,6 @@ bool AppModel::asleep() {
 
 
 
-void AppModel::dontCount(const QString& ext) {
-    onModelThread();
-    parts_->dontCount(ext);
-}
-
 void AppModel::openSort() {
     onModelThread();
     parts_->openSort();

@@ -40,7 +40,6 @@ public:
     virtual bool asleep();
 
     // The main window's requests.
-    virtual void dontCount(const QString& ext);
     virtual void openSort();
     // What the quiet-update policy uses of the backup runner: a backup runs or
     // shows its progress.

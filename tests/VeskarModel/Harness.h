@@ -124,7 +124,6 @@ public:
     void pumpBackups() override;
     void startDownloadsWatch() override;
     bool asleep() override;
-    void dontCount(const QString& ext) override;
     void openSort() override;
     bool backingUp() override;
     void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
@@ -167,6 +166,7 @@ struct ModelProbe {
     static AppModel::IdSet& freshMounts(AppModel& m) { return m.freshMounts_; }
     static AppModel::IdSet& twins(AppModel& m) { return m.twins_; }
     static std::optional<QString>& popoverFocus(AppModel& m) { return m.popoverFocus_; }
+    static std::optional<QString>& selection(AppModel& m) { return m.selection_; }
     static std::optional<QString>& lastCard(AppModel& m) { return m.lastCard_; }
     static AppModel::ByDrive<AppModel::IdSet>& uncopyable(AppModel& m) { return m.uncopyable_; }
     static AppModel::ByDrive<ModelRecords::SecondCopy>& secondCopyKnown(AppModel& m) { return m.secondCopyKnown_; }

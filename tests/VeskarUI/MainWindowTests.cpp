@@ -263,7 +263,7 @@ TEST_F(Window, DontCountQuestionNamesTheCard) {
         EXPECT_FALSE(m.ignoreCandidate().has_value());
         EXPECT_EQ(view.presented(), nullptr);
     }
-    EXPECT_EQ(record->of("dontCount"), QStringList{"dontCount lrv"});
+    EXPECT_EQ(m.ignoredExtensions(), QStringList{"LRV"}) << "only the confirmed prompt adds the rule";
 }
 
 QStringList headings(SidebarList* list) {

@@ -1,0 +1,92 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Checks/DestinationKeys.h"
+#include "VeskarCore/Drives/WorkingDrive.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+
+#include <QTimer>
+#include <exception>
+
+// Suggested folders the user turns down, and whether a card's working drive
+// needs a folder set-up before anything can be copied to it.
+
+namespace {
+
+void writeSetting(Catalog& catalog, const QString& key, const std::optional<QString>& value) {
+    try {
+        catalog.setSetting(key, value);
+    } catch (const std::exception&) {
+        // The published result is updated all the same; the next check reads the catalog again.
+    }
+}
+
+// The year a "yyyy-MM-dd" day starts with, when its first four characters are digits.
+std::optional<int> yearOf(const QString& day) {
+    if (day.size() < 4) return std::nullopt;
+    for (qsizetype i = 0; i < 4; ++i) {
+        if (!day[i].isDigit() || day[i].unicode() > u'9') return std::nullopt;
+    }
+    return day.left(4).toInt();
+}
+
+}  // namespace
+
+void AppModel::setAsideSuggestions(const QString& card, const std::optional<QString>& day) {
+    onModelThread();
+    const auto found = check1_.find(card);
+    if (found == check1_.end()) return;
+    Check1Result copy = found->second;
+    if (day)
+        formDay_[card] = *day;
+    else
+        formDay_.erase(card);
+    const QString& drive = copy.targetUUID;
+    std::optional<QString> legacy;
+    try {
+        legacy = WorkingDrive::legacyChoice(*catalog_);
+    } catch (const std::exception&) {
+    }
+    const bool oldKeysCount = legacy == drive || workingDrives().size() == 1;
+    for (Check1Result::Group& group : copy.groups) {
+        if (group.status != Status::red || !group.suggest || (day && group.day != *day)) continue;
+        const QString suggested = *group.suggest;
+        const bool guess = group.isGuess();
+        group.suggest.reset();
+        group.suggestWhy.reset();
+        writeSetting(*catalog_, DestinationKeys::destinationKey(DestinationKeys::destination, card, drive, group),
+                     std::nullopt);
+        if (oldKeysCount) writeSetting(*catalog_, DestinationKeys::legacyDestinationKey(card, group), std::nullopt);
+        writeSetting(*catalog_, DestinationKeys::destinationKey(DestinationKeys::setAside, card, drive, group),
+                     guess ? QStringLiteral("1") : suggested);
+    }
+    if (addFolders_ && addFolders_->card == card) setAddFolders(std::nullopt);
+    applyRememberedDestinations(copy);
+    fillMacFolderFacts(copy);
+    mutate(check1_, Field::check1, [&](ByDrive<Check1Result>& results) { results[card] = std::move(copy); });
+    trackJob([this, card] { return refreshCopyPlanInBackground(card); });
+    QTimer::singleShot(0, this, [this, card] { parts_->findSameDayShoots(card); });
+}
+
+std::optional<DriveRecord> AppModel::needsFolderSetup(const QString& card) const {
+    onModelThread();
+    const std::optional<DriveRecord> working = target(card);
+    if (!working) return std::nullopt;
+    const auto mount = mounts_.find(working->uuid);
+    if (mount == mounts_.end()) return std::nullopt;
+    if (working->isMacFolder()) return std::nullopt;
+    if (FolderTemplate::saved(working->uuid, *catalog_)) return std::nullopt;
+    std::optional<int> year;
+    if (const auto result = check1_.find(card); result != check1_.end() && !result->second.groups.empty())
+        year = yearOf(result->second.groups.front().day);
+    const int y = year.value_or(now().toQDateTime().toLocalTime().date().year());
+    const QString base = FolderTemplate::forDrive(working->uuid, *catalog_).base(y);
+    if (base.isEmpty()) return std::nullopt;
+    // Every level must be a real folder: a link, even to a folder, does not count.
+    QString path = mount->second;
+    for (const QString& level : base.split(u'/', Qt::SkipEmptyParts)) {
+        path += u'/' + level;
+        const std::optional<ReadOnlyFile::Info> facts = ReadOnlyFile::info(path);
+        if (!facts || facts->kind != ReadOnlyFile::Info::Kind::directory) return working;
+    }
+    return std::nullopt;
+}

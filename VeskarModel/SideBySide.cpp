@@ -1,0 +1,265 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Browse/OpenBoth.h"
+#include "VeskarCore/Copy/Destinations.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Status/CardStatus.h"
+
+#include <QFile>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+
+// Pointing a card's files at a folder of its working drive (the open panel),
+// and the file-manager windows side by side: a card beside where its files go,
+// a project beside its backup copy, and the hot key that picks what to open.
+
+namespace {
+
+const QString plugInWorkingDrive = QStringLiteral("Plug in your working drive first.");
+
+// The year a "yyyy-MM-dd" day starts with, when its first four characters are digits.
+std::optional<int> yearOf(const QString& day) {
+    if (day.size() < 4) return std::nullopt;
+    for (qsizetype i = 0; i < 4; ++i) {
+        if (day[i] < u'0' || day[i] > u'9') return std::nullopt;
+    }
+    return day.left(4).toInt();
+}
+
+// The path with every link and "." or ".." resolved, and the file system it lies
+// on; nothing when it cannot be resolved.
+struct Resolved {
+    QString path;
+    dev_t device = 0;
+};
+std::optional<Resolved> resolve(const QString& path) {
+    char buffer[PATH_MAX];
+    if (!::realpath(QFile::encodeName(path).constData(), buffer)) return std::nullopt;
+    struct stat facts {};
+    if (::stat(buffer, &facts) != 0) return std::nullopt;
+    return Resolved{QFile::decodeName(buffer), facts.st_dev};
+}
+
+// The part of `chosen` below `mount`, only when the chosen folder, links resolved,
+// lies strictly inside the mount on the mount's own file system.
+std::optional<QString> folderOnDrive(const QString& chosen, const QString& mount) {
+    const std::optional<Resolved> folder = resolve(chosen);
+    const std::optional<Resolved> root = resolve(mount);
+    if (!folder || !root || folder->device != root->device) return std::nullopt;
+    const QString prefix = root->path.endsWith(u'/') ? root->path : root->path + u'/';
+    if (!folder->path.startsWith(prefix) || folder->path.size() == prefix.size()) return std::nullopt;
+    return folder->path.mid(prefix.size());
+}
+
+int thisYear(Date now) { return now.toQDateTime().toLocalTime().date().year(); }
+
+}  // namespace
+
+void AppModel::chooseFolder(const DriveRecord& card, bool inPopover) {
+    onModelThread();
+    const std::optional<DriveRecord> working = target(card.uuid);
+    const auto mount = working ? mounts_.find(working->uuid) : mounts_.end();
+    if (mount == mounts_.end()) {
+        setMessage(plugInWorkingDrive);
+        return;
+    }
+    const QString mountPoint = mount->second;  // the panel is modal, but the map may change behind it
+
+    std::vector<Check1Result::Group> kept = homelessGroups(card.uuid);
+    if (const auto day = formDay_.find(card.uuid); day != formDay_.end()) {
+        std::vector<Check1Result::Group> ofDay;
+        for (const Check1Result::Group& g : kept) {
+            if (g.day == day->second) ofDay.push_back(g);
+        }
+        if (!ofDay.empty()) kept = std::move(ofDay);
+        formDay_.erase(day);
+    }
+
+    std::optional<int> year;
+    if (!kept.empty() && !clockLooksWrong(card.uuid, kept.front().day)) year = yearOf(kept.front().day);
+    const FolderTemplate layout = FolderTemplate::forDrive(working->uuid, *catalog_);
+    const QString start =
+        OpenBoth::nearestFolder(mountPoint, layout.base(year.value_or(thisYear(now())))).url.toLocalFile();
+    int64_t count = 0;
+    for (const Check1Result::Group& g : kept) count += g.red;
+    const QString question =
+        QStringLiteral("Where should %1's %2 files go on %3?").arg(card.name).arg(count).arg(working->name);
+
+    const std::optional<QString> chosen = hooks_.chooseFolder(start, QStringLiteral("Copy here"), question);
+    if (!chosen || chosen->isEmpty()) return;
+
+    const std::optional<QString> relative = folderOnDrive(*chosen, mountPoint);
+    if (!relative) {
+        setMessage(QStringLiteral("Pick a folder on %1.").arg(working->name));
+        return;
+    }
+    if (!VerifiedCopy::canCopy(*relative, working->uuid, *catalog_)) {
+        setMessage(Summary::notAProject(relative->section(u'/', -1), working->name, layout));
+        return;
+    }
+    if (!kept.empty()) rememberDestination(*relative, card.uuid, kept);
+    refreshCopyPlan(card.uuid);
+    if (inPopover) {
+        setPopoverFocus(card.uuid);
+        hooks_.needsAttention(card.uuid);
+    }
+}
+
+void AppModel::openBoth(const DriveRecord& card, const std::optional<Check1Result::Group>& group,
+                        const QString& screen) {
+    onModelThread();
+    const auto result = check1_.find(card.uuid);
+    const auto cardMount = mounts_.find(card.uuid);
+    if (result == check1_.end() || cardMount == mounts_.end()) return;
+    if (std::optional<AddFolders> missing = missingDestination(card.uuid, group)) {
+        setSelection(card.uuid);
+        setAddFolders(std::move(missing));
+        hooks_.showWindow();
+        return;
+    }
+    const Check1Result check = result->second;
+    std::optional<QString> targetMount;
+    if (const auto m = mounts_.find(check.targetUUID); m != mounts_.end()) targetMount = m->second;
+    const FolderTemplate layout = drive(check.targetUUID)
+                                      ? FolderTemplate::forDrive(check.targetUUID, *catalog_)
+                                      : FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    openSideBySide(OpenBoth::forCard(check, cardMount->second, targetMount, group, layout), screen);
+}
+
+void AppModel::openSideBySide(const OpenBoth::Plan& plan, const QString& screen) {
+    onModelThread();
+    if (hooks_.sideBySide) {
+        hooks_.sideBySide(plan);
+        return;
+    }
+    const OpenBoth::Windows windows = OpenBoth::windows(plan);
+    std::optional<QString> refused;
+    const bool arranged = static_cast<bool>(hooks_.arrangeWindows);
+    if (arranged) refused = hooks_.arrangeWindows(windows.left, windows.right, screen);
+    if (!arranged || refused) {
+        if (!plan.select.empty()) hooks_.selectInFinder(QList<QUrl>(plan.select.begin(), plan.select.end()));
+        if (plan.folder) hooks_.openInFinder(*plan.folder);
+    }
+    if (refused) {
+        setMessage(*refused);
+        return;
+    }
+    QStringList pieces;
+    if (plan.note) pieces << plan.note->sentence;
+    if (windows.leftOut == 1)
+        pieces << QStringLiteral("1 more file is in another folder on the card.");
+    else if (windows.leftOut > 1)
+        pieces << QStringLiteral("%1 more files are in another folder on the card.").arg(windows.leftOut);
+    if (!pieces.isEmpty()) setMessage(pieces.join(u' '));
+}
+
+void AppModel::openBoth(const QString& projectPath, const QString& drive) {
+    onModelThread();
+    if (const auto check = check2_.find(drive); check != check2_.end()) {
+        for (const Check2Result::Project& project : check->second.projects) {
+            if (project.path == projectPath) {
+                openBoth(project, drive);
+                return;
+            }
+        }
+    }
+    openBoth(Check2Result::Project::folder(projectPath), drive);
+}
+
+void AppModel::openBoth(const Check2Result::Project& project, const QString& drive) {
+    onModelThread();
+    const auto working = mounts_.find(drive);
+    if (working == mounts_.end()) return;
+    std::map<QString, QString> backupsByName;
+    for (const DriveRecord& backup : backups()) {
+        if (const auto mount = mounts_.find(backup.uuid); mount != mounts_.end())
+            backupsByName[backup.name] = mount->second;
+    }
+    openSideBySide(OpenBoth::forProject(project, working->second, backupsByName));
+}
+
+std::optional<DriveRecord> AppModel::shortcutCard() const {
+    onModelThread();
+    const std::vector<DriveRecord> cards = connectedCards();
+    for (const DriveRecord& c : cards) {
+        if (copying_.contains(c.uuid)) return c;
+    }
+    auto readyNamed = [&](const std::optional<QString>& id) -> std::optional<DriveRecord> {
+        if (!id) return std::nullopt;
+        for (const DriveRecord& c : cards) {
+            if (c.uuid == *id && readyForSideBySide(c)) return c;
+        }
+        return std::nullopt;
+    };
+    if (popoverShown_) {
+        if (auto c = readyNamed(popoverFocus_)) return c;
+    }
+    if (auto c = readyNamed(selection_)) return c;
+    for (const DriveRecord& c : cards) {
+        if (readyForSideBySide(c)) return c;
+    }
+    return std::nullopt;
+}
+
+bool AppModel::readyForSideBySide(const DriveRecord& card) const {
+    onModelThread();
+    if (copying_.contains(card.uuid)) return true;
+    if (copyResult_ && copyResult_->card == card.uuid) return true;
+    const auto result = check1_.find(card.uuid);
+    return result != check1_.end() && !result->second.waiting && copyPlan(card.uuid) &&
+           !missingDestination(card.uuid, std::nullopt);
+}
+
+std::optional<VerifiedCopy::Plan> AppModel::copyPlan(const QString& card) const {
+    onModelThread();
+    const auto plan = copyPlans_.find(card);
+    if (plan == copyPlans_.end()) return std::nullopt;
+    return plan->second;
+}
+
+void AppModel::openBothShortcut() {
+    onModelThread();
+    const QString screen = hooks_.builtInScreen();
+    if (const std::optional<DriveRecord> card = shortcutCard()) {
+        openBoth(*card, std::nullopt, screen);
+        return;
+    }
+    const std::optional<DriveRecord> working = workingDrive();
+    if (!working) return;
+    const auto workingMount = mounts_.find(working->uuid);
+    if (workingMount == mounts_.end()) return;
+    const std::vector<DriveRecord> cards = connectedCards();
+    auto named = [&](const std::optional<QString>& id) -> std::optional<DriveRecord> {
+        if (!id) return std::nullopt;
+        for (const DriveRecord& c : cards) {
+            if (c.uuid == *id) return c;
+        }
+        return std::nullopt;
+    };
+    std::optional<DriveRecord> picked = popoverShown_ ? named(popoverFocus_) : std::nullopt;
+    if (!picked) picked = named(selection_);
+    if (!picked && !cards.empty()) picked = cards.front();
+    std::optional<QString> cardMount;
+    QStringList cardFiles;
+    if (picked) {
+        if (const auto m = mounts_.find(picked->uuid); m != mounts_.end()) cardMount = m->second;
+        if (const auto result = check1_.find(picked->uuid); result != check1_.end()) {
+            for (const Check1Result::File& f : result->second.files) cardFiles << f.path;
+        }
+    }
+    openSideBySide(OpenBoth::forBrowsing(workingMount->second, FolderTemplate::forDrive(working->uuid, *catalog_),
+                                         cardMount, cardFiles, thisYear(now())),
+                   screen);
+}
+
+void AppModel::openNearestFolder(const QString& path, const DriveRecord& drive) {
+    onModelThread();
+    const auto mount = mounts_.find(drive.uuid);
+    if (mount == mounts_.end()) {
+        setMessage(QStringLiteral("Plug in %1 to open it.").arg(drive.name));
+        return;
+    }
+    hooks_.openInFinder(OpenBoth::nearestFolder(mount->second, path).url);
+}
