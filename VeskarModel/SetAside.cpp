@@ -64,7 +64,8 @@ void AppModel::setAsideSuggestions(const QString& card, const std::optional<QStr
     fillMacFolderFacts(copy);
     mutate(check1_, Field::check1, [&](ByDrive<Check1Result>& results) { results[card] = std::move(copy); });
     trackJob([this, card] { return refreshCopyPlanInBackground(card); });
-    QTimer::singleShot(0, this, [this, card] { parts_->findSameDayShoots(card); });
+    // Not awaited: the same-day search publishes its own result.
+    QTimer::singleShot(0, this, [this, card] { findSameDayShoots(card); });
 }
 
 std::optional<DriveRecord> AppModel::needsFolderSetup(const QString& card) const {
