@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/DayYear.h"
 
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
@@ -18,15 +19,6 @@ void writeSetting(Catalog& catalog, const QString& key, const std::optional<QStr
     } catch (const std::exception&) {
         // The published result is updated all the same; the next check reads the catalog again.
     }
-}
-
-// The year a "yyyy-MM-dd" day starts with, when its first four characters are digits.
-std::optional<int> yearOf(const QString& day) {
-    if (day.size() < 4) return std::nullopt;
-    for (qsizetype i = 0; i < 4; ++i) {
-        if (!day[i].isDigit() || day[i].unicode() > u'9') return std::nullopt;
-    }
-    return day.left(4).toInt();
 }
 
 }  // namespace
@@ -78,7 +70,7 @@ std::optional<DriveRecord> AppModel::needsFolderSetup(const QString& card) const
     if (FolderTemplate::saved(working->uuid, *catalog_)) return std::nullopt;
     std::optional<int> year;
     if (const auto result = check1_.find(card); result != check1_.end() && !result->second.groups.empty())
-        year = yearOf(result->second.groups.front().day);
+        year = yearOfDay(result->second.groups.front().day);
     const int y = year.value_or(now().toQDateTime().toLocalTime().date().year());
     const QString base = FolderTemplate::forDrive(working->uuid, *catalog_).base(y);
     if (base.isEmpty()) return std::nullopt;

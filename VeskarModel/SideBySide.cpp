@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/DayYear.h"
 
 #include "VeskarCore/Browse/OpenBoth.h"
 #include "VeskarCore/Copy/Destinations.h"
@@ -19,14 +20,6 @@ namespace {
 
 const QString plugInWorkingDrive = QStringLiteral("Plug in your working drive first.");
 
-// The year a "yyyy-MM-dd" day starts with, when its first four characters are digits.
-std::optional<int> yearOf(const QString& day) {
-    if (day.size() < 4) return std::nullopt;
-    for (qsizetype i = 0; i < 4; ++i) {
-        if (day[i] < u'0' || day[i] > u'9') return std::nullopt;
-    }
-    return day.left(4).toInt();
-}
 
 // The path with every link and "." or ".." resolved, and the file system it lies
 // on; nothing when it cannot be resolved.
@@ -78,7 +71,7 @@ void AppModel::chooseFolder(const DriveRecord& card, bool inPopover) {
     }
 
     std::optional<int> year;
-    if (!kept.empty() && !clockLooksWrong(card.uuid, kept.front().day)) year = yearOf(kept.front().day);
+    if (!kept.empty() && !clockLooksWrong(card.uuid, kept.front().day)) year = yearOfDay(kept.front().day);
     const FolderTemplate layout = FolderTemplate::forDrive(working->uuid, *catalog_);
     const QString start =
         OpenBoth::nearestFolder(mountPoint, layout.base(year.value_or(thisYear(now())))).url.toLocalFile();
