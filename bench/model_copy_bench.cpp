@@ -1,58 +1,111 @@
 // A card copied to a working drive through the app model (plan, turn, the
-// copy on its own thread, progress landing on the model's thread), against
-// VerifiedCopy::run alone with the same plan on the same card, in the same
-// run. Goal: at most 1.05 times. Prints both times, the ratio and the progress
-// updates the model applied per second. Release build; needs root (it makes
-// and mounts two small ext4 images, in a private folder, and takes them down).
+// copy on its own thread, progress landing on the model's thread, then the
+// copies catalogued and the card checked again), against VerifiedCopy::run
+// alone with the same plan on the same card, in the same run. Goal: the user's
+// wait for "Safe to format" through the model is at most 1.05 times the
+// engine's copy. Prints both times and the time until the engine's report has
+// landed on the model's thread, the ratios and the progress updates the model
+// applied per second.
+//
+// The machine is shared and a copy's time varies from run to run, so each side
+// runs several times, in turns whose order alternates (the first copy onto a
+// fresh volume pays for things the next ones do not), and the best run of each
+// side is compared (the medians are printed beside). Before each run the
+// copies are removed and the card's pages dropped, so every run reads the card
+// from its device. The volumes are ext4 images on loop devices with direct
+// I/O where the kernel allows it, so the images' pages are not kept in memory
+// either. Release build; needs root
+// (it makes, mounts and takes down the images in a private folder).
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/AppModel.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr int kClips = 4;
 constexpr qint64 kClipBytes = 128LL * 1024 * 1024;
+constexpr int kTurns = 5;
 
-bool run(const QString& program, const QStringList& args) {
+using Clock = std::chrono::steady_clock;
+
+QString output(const QString& program, const QStringList& args, bool* ok = nullptr) {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    const bool good = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!good)
         std::fprintf(stderr, "%s %s failed: %s\n", qPrintable(program), qPrintable(args.join(u' ')),
                      p.readAllStandardError().constData());
-        return false;
-    }
-    return true;
+    if (ok) *ok = good;
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-// An ext4 image of that size mounted at `point`, labelled with the point's last name.
+bool run(const QString& program, const QStringList& args) {
+    bool ok = false;
+    output(program, args, &ok);
+    return ok;
+}
+
+// An ext4 image of that size on a loop device (direct I/O where allowed),
+// mounted at `point` and labelled with the point's last name.
 struct Volume {
-    QString image, point;
+    QString image, point, device;
     bool mounted = false;
-    Volume(const QString& work, const QString& point, int mib) : image(work + "/" + QFileInfo(point).fileName() + ".img"), point(point) {
+    Volume(const QString& work, const QString& point, int mib)
+        : image(work + "/" + QFileInfo(point).fileName() + ".img"), point(point) {
         QDir().mkpath(point);
-        mounted = run("truncate", {"-s", QString::number(mib) + "M", image}) &&
-                  run("mkfs.ext4", {"-q", "-F", "-L", QFileInfo(point).fileName(), image}) &&
-                  run("mount", {"-o", "loop", image, point});
+        if (!run("truncate", {"-s", QString::number(mib) + "M", image})) return;
+        device = output("losetup", {"--find", "--show", "--direct-io=on", image});
+        if (device.isEmpty()) device = output("losetup", {"--find", "--show", image});
+        mounted = !device.isEmpty() &&
+                  run("mkfs.ext4", {"-q", "-F", "-E", "lazy_itable_init=0,lazy_journal_init=0", "-L",
+                                    QFileInfo(point).fileName(), device}) &&
+                  run("mount", {device, point});
     }
     ~Volume() {
         if (mounted) run("umount", {point});
+        if (!device.isEmpty()) run("losetup", {"-d", device});
+    }
+    bool direct() const {
+        QFile dio("/sys/block/" + device.section('/', -1) + "/loop/dio");
+        return dio.open(QIODevice::ReadOnly) && dio.readAll().trimmed() == "1";
     }
 };
+
+// Drops what memory holds of the card: its files and its device.
+void dropCard(const Volume& card) {
+    ::sync();
+    QStringList paths{card.device};
+    QDirIterator it(card.point, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) paths << it.next();
+    for (const QString& path : paths) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
 
 bool waitFor(const std::function<bool()>& done, int ms = 600000) {
     QDeadlineTimer deadline(ms);
@@ -78,8 +131,19 @@ DriveRecord catalogue(Catalog& catalog, const QString& mount, DriveRole role) {
     return *catalog.drive(report.drive.uuid);
 }
 
-double seconds(std::chrono::steady_clock::time_point from) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// Processor time used by the whole process so far (every thread, user and system).
+double cpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto sec = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return sec(usage.ru_utime) + sec(usage.ru_stime);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 }  // namespace
@@ -142,46 +206,114 @@ int main(int argc, char** argv) {
     }
     for (const Check1Result::Group& g : m.check1().at(cardId).groups)
         m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, cardId, workId, g), dest);
-    m.recheckCard(cardId);
-    if (!idle(m) || !m.copyPlans().contains(cardId)) {
-        std::fprintf(stderr, "the model made no copy plan\n");
-        return 1;
-    }
-    const VerifiedCopy::Plan plan = m.copyPlans().at(cardId);
 
-    // The engine alone, with the model's plan; then its copies are taken away again.
-    auto t0 = std::chrono::steady_clock::now();
-    const VerifiedCopy::Report alone =
-        VerifiedCopy::run(plan, true, false, m.catalog(), [](const VerifiedCopy::Progress&) { return true; });
-    const double engine = seconds(t0);
-    if (!alone.complete()) {
-        std::fprintf(stderr, "the engine's copy did not go through\n");
-        return 1;
-    }
-    QDir(work.point + u'/' + dest).removeRecursively();
-    QDir().mkpath(work.point + u'/' + dest);
-    ::sync();
+    // Takes every copy away again and waits until the model has read the
+    // drive and the card again and plans the whole card once more.
+    const QString folder = work.point + u'/' + dest;
+    auto fresh = [&]() -> bool {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        ::sync();
+        const std::optional<DriveRecord> record = m.catalog().drive(cardId);
+        if (!record) return false;
+        m.checkAgain(*record);
+        if (!idle(m)) return false;
+        const auto plan = m.copyPlans().find(cardId);
+        if (plan == m.copyPlans().end() || plan->second.items.size() != size_t(kClips)) return false;
+        dropCard(card);
+        return true;
+    };
 
-    // Through the model: from the user's copy until the engine's report has landed.
     int updates = 0;
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
         if (f == AppModel::Field::copying) ++updates;
     });
-    t0 = std::chrono::steady_clock::now();
-    m.copy(cardId, false);
-    if (!waitFor([&] { return m.copying().empty(); })) return 1;
-    const double through = seconds(t0);
-    if (m.copyResult()) {
-        std::fprintf(stderr, "the model's copy did not go through\n");
-        return 1;
+
+    // Processor time of each run: unlike the clock, barely touched by the rest
+    // of the machine, so it shows whether the model adds work of its own.
+    std::vector<double> engineCpu, modelCpu;
+
+    // The engine alone, with the model's plan.
+    auto engineCopy = [&]() -> double {
+        const VerifiedCopy::Plan plan = m.copyPlans().at(cardId);
+        const double cpu0 = cpuSeconds();
+        const auto t0 = Clock::now();
+        const VerifiedCopy::Report alone =
+            VerifiedCopy::run(plan, true, false, m.catalog(), [](const VerifiedCopy::Progress&) { return true; });
+        const double took = seconds(t0);
+        engineCpu.push_back(cpuSeconds() - cpu0);
+        return alone.complete() ? took : -1;
+    };
+    // Through the model: from the user's copy until the engine's report has
+    // landed, and until the card reads "Safe to format".
+    double landedIn = 0, copyUpdates = 0, copySeconds = 0;
+    auto modelCopy = [&]() -> double {
+        updates = 0;
+        const double cpu0 = cpuSeconds();
+        const auto t0 = Clock::now();
+        m.copy(cardId, false);
+        bool landed = false;
+        const bool safe = waitFor([&] {
+            if (!landed && m.copying().empty()) {
+                landed = true;
+                landedIn = seconds(t0);
+            }
+            return landed && m.check1().contains(cardId) &&
+                   Summary::cardHeadline(m.check1().at(cardId)) == QLatin1String("Safe to format");
+        });
+        const double took = seconds(t0);
+        modelCpu.push_back(cpuSeconds() - cpu0);
+        copyUpdates += updates;
+        copySeconds += landedIn;
+        if (!safe || m.copyResult()) return -1;
+        return idle(m) ? took : -1;
+    };
+
+    std::vector<double> engines, safes, landings;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        double engine = 0, safe = 0;
+        for (int side = 0; side < 2; ++side) {
+            if (!fresh()) {
+                std::fprintf(stderr, "the model made no plan for the whole card\n");
+                return 1;
+            }
+            const bool engineNow = (side == 0) == (turn % 2 == 0);
+            if (engineNow) {
+                engine = engineCopy();
+                if (engine < 0) {
+                    std::fprintf(stderr, "the engine's copy did not go through\n");
+                    return 1;
+                }
+            } else {
+                safe = modelCopy();
+                if (safe < 0) {
+                    std::fprintf(stderr, "the model's copy did not reach \"Safe to format\"\n");
+                    return 1;
+                }
+            }
+        }
+        std::printf("  turn %d (%s first): engine %.2f s; model: report landed %.2f s, \"Safe to format\" %.2f s\n",
+                    turn + 1, turn % 2 == 0 ? "engine" : "model", engine, landedIn, safe);
+        engines.push_back(engine);
+        safes.push_back(safe);
+        landings.push_back(landedIn);
     }
-    idle(m);
     model.reset();
 
-    const double ratio = through / engine;
-    std::printf("card copy, %d x %lld MiB: through the model %.2f s, VerifiedCopy::run alone %.2f s, ratio %.3f "
-                "(goal <= 1.05)%s; %d progress updates applied, %.1f per second\n",
-                kClips, kClipBytes >> 20, through, engine, ratio, ratio <= 1.05 ? "" : "  ABOVE GOAL", updates,
-                updates / through);
+    const double bestEngine = *std::min_element(engines.begin(), engines.end());
+    const double bestSafe = *std::min_element(safes.begin(), safes.end());
+    const double bestLanded = *std::min_element(landings.begin(), landings.end());
+    const double ratio = bestSafe / bestEngine;
+    std::printf("card copy, %d x %lld MiB (%s), %d turns:\n"
+                "  best:   VerifiedCopy::run alone %.2f s; through the model report landed %.2f s (ratio %.3f), "
+                "\"Safe to format\" %.2f s (ratio %.3f, goal <= 1.05)%s\n"
+                "  median: VerifiedCopy::run alone %.2f s; through the model \"Safe to format\" %.2f s (ratio %.3f)\n"
+                "  processor time, median: VerifiedCopy::run alone %.2f s, through the model %.2f s\n"
+                "  %.1f progress updates applied per second\n",
+                kClips, kClipBytes >> 20,
+                card.direct() && work.direct() ? "loop devices with direct I/O" : "loop devices WITHOUT direct I/O",
+                kTurns, bestEngine, bestLanded, bestLanded / bestEngine, bestSafe, ratio,
+                ratio <= 1.05 ? "" : "  ABOVE GOAL", median(engines), median(safes), median(safes) / median(engines),
+                median(engineCpu), median(modelCpu), copySeconds > 0 ? copyUpdates / copySeconds : 0.0);
     return 0;
 }
