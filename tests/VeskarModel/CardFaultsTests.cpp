@@ -191,6 +191,50 @@ TEST_F(CardFaults, ADriveTooFullForTheCopyStartsNothing) {
     EXPECT_TRUE(onlyWholeClips(work.mountPoint() + u'/' + s.dest).isEmpty());
 }
 
+// The drive fills up while the copy runs (something else writes to it): the
+// copy stops with the engine's sentence; the clips verified before stay, whole
+// and catalogued; nothing half-written is under a final name, no temporary
+// file is left, and the card is not called safe: what did not fit stays red.
+TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    ASSERT_TRUE(m().copyPlans().contains(s.card));
+    AppModel::copyPaceForFlow = 0.2;  // room for the writer to fill the drive before the last clip
+    m().copy(s.card, false);
+    ASSERT_TRUE(runUntil([&] { return m().copying().contains(s.card) && m().copying().at(s.card).file >= 2; }, 30000));
+    fillUp(work.mountPoint());
+    ASSERT_TRUE(copyEnds());
+
+    ASSERT_TRUE(m().copyResult()) << "the copy cannot have gone through";
+    const VerifiedCopy::Report& report = m().copyResult()->report;
+    EXPECT_FALSE(report.complete());
+    ASSERT_TRUE(report.stopCause);
+    EXPECT_EQ(report.stopCause->kind, VerifiedCopy::CopyError::Kind::driveFull);
+    EXPECT_EQ(report.stopped, QString("The copy stopped: FAKE-WORK is full."));
+    EXPECT_TRUE(report.leftovers.isEmpty());
+
+    const QString folder = work.mountPoint() + u'/' + s.dest;
+    const QStringList there = onlyWholeClips(folder);
+    QStringList verified;
+    for (const VerifiedCopy::Outcome& o : report.outcomes)
+        if (o.result.kind == VerifiedCopy::Result::Case::copied) verified << o.item.name;
+    verified.sort();
+    EXPECT_EQ(there, verified) << "under a final name: exactly the clips verified";
+    EXPECT_LT(there.size(), 3);
+    for (const QString& name : there) {
+        const std::optional<FileRecord> row = m().catalog().file(s.work, s.dest + u'/' + name);
+        ASSERT_TRUE(row) << name.toStdString();
+        EXPECT_TRUE(row->hash && !row->hash->isEmpty()) << name.toStdString();
+    }
+    const Check1Result& result = m().check1().at(s.card);
+    EXPECT_NE(Summary::cardHeadline(result), QString("Safe to format"));
+    EXPECT_EQ(result.redCount(), 3 - there.size()) << "only what did not fit is red";
+    EXPECT_NE(m().status(*m().drive(s.card)), Status::green);
+}
+
 // Two cards onto two working drives at once: both copies write at the same
 // time, and both cards end "Safe to format" with their own clips on their drive.
 TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
