@@ -1,0 +1,179 @@
+#include "CardFixture.h"
+
+#include <QDir>
+
+// Settling a card's look-alike files on the model's clock: how often its
+// progress is published and the card checked again; and the working drive's
+// changes, held while a card settles and spaced by the least interval between
+// reads.
+
+namespace {
+
+constexpr int clipCount = 10;
+
+class CardSettling : public Cards {
+protected:
+    // A card of ten clips whose look-alikes (same names, sizes and bytes) are on
+    // the working drive; the model started on the test's clock and quiet, the
+    // working drive no longer watched (the tests play its changes).
+    void SetUp() override {
+        Cards::SetUp();
+        card = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-CARD");
+        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), roomy);
+        if (!card->volume->ok() || !work->volume->ok()) return;
+        for (int i = 1; i <= clipCount; ++i) {
+            const QByteArray clip = bytes(20000 + i, quint32(i));
+            write(card->mountPoint() + QStringLiteral("/DCIM/100TEST/CLIP%1.MOV").arg(i), clip);
+            write(work->mountPoint() + QStringLiteral("/Copies/CLIP%1.MOV").arg(i), clip);
+        }
+        Catalog c(space.catalogPath());
+        cardId = catalogueVolume(c, card->mountPoint(), DriveRole::card).uuid;
+        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        workId = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
+    }
+
+    AppModel& startQuiet() {
+        AppModel& m = start([this] { return clock; });
+        EXPECT_TRUE(finished(m.idle(), 30000));
+        EXPECT_TRUE(finished(m.gettingToKnowDone(), 30000));
+        EXPECT_TRUE(finished(m.idle(), 30000));
+        ModelProbe::watchers(m).erase(workId);
+        return m;
+    }
+
+    // Forgets every fingerprint of the card and its look-alikes, so the next
+    // check settles them all again.
+    void forgetFingerprints(AppModel& m) {
+        for (const QString& drive : {cardId, workId})
+            for (const FileRecord& f : m.catalog().files(drive)) m.catalog().clearHash(drive, f.path);
+    }
+
+    int readsOfWork() const { return record->of("volumeInfo").filter(work->mountPoint()).size(); }
+
+    std::unique_ptr<MountedVolume> card, work;
+    QString cardId, workId;
+    Date clock = Date::fromReference(1000000);
+};
+
+// Progress is published at most every 0.5 s of the model's clock and the card
+// is checked again at most every 2 s, and always at the last file; then the
+// settle ends and the card is checked once more. Here the clock moves on by
+// a step each time progress is published ("rN": N files done, "c": the card
+// checked again, "end": the settle's progress withdrawn).
+TEST_F(CardSettling, ProgressAndRechecksFollowTheModelClock) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    AppModel& m = startQuiet();
+    ASSERT_TRUE(m.check1().contains(cardId));
+    ASSERT_EQ(m.check1().at(cardId).checkingCount(), 0) << "the first settle confirmed every look-alike";
+
+    const struct {
+        double step;
+        QStringList steps;
+    } cases[] = {
+        {0, {"r0", "r1", "r10", "c", "end", "c"}},
+        {0.3, {"r0", "r1", "r10", "c", "end", "c"}},
+        {0.6, {"r0", "r1", "r2", "r3", "r4", "r5", "c", "r6", "r7", "r8", "r9", "c", "r10", "c", "end", "c"}},
+        {2.5, {"r0", "r1", "r2", "c", "r3", "c", "r4", "c", "r5", "c", "r6", "c", "r7", "c", "r8", "c", "r9", "c",
+               "r10", "c", "end", "c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        QStringList seen;
+        bool settling = false;
+        const QMetaObject::Connection watch = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+            if (f == AppModel::Field::reading) {
+                const auto reading = m.reading().find(cardId);
+                if (reading == m.reading().end()) {
+                    if (settling) seen << "end";
+                    settling = false;
+                    return;
+                }
+                settling = true;
+                seen << "r" + QString::number(reading->second.done);
+                if (reading->second.done > 0) clock = Date::fromReference(clock.sinceReference + c.step);
+            } else if (f == AppModel::Field::check1 && (settling || !seen.isEmpty())) {
+                seen << "c";
+            }
+        });
+        forgetFingerprints(m);
+        m.recheckCard(cardId);
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        QObject::disconnect(watch);
+        EXPECT_EQ(seen, c.steps);
+        EXPECT_EQ(m.check1().at(cardId).checkingCount(), 0);
+    }
+}
+
+// A change on the working drive while a card settles is held; once the
+// settle has ended the drive is read again, once.
+TEST_F(CardSettling, DriveChangesWaitForTheSettle) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    AppModel::watchMinInterval = 0;
+    AppModel& m = startQuiet();
+    logVolumeFacts(record);
+    AppModel::settlePaceForFlow = 0.1;
+    forgetFingerprints(m);
+    record->calls.clear();
+    // The drive's reads when the settle's progress is withdrawn, as it ends.
+    int readsWhenSettled = -1;
+    bool settling = false;
+    QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+        if (f != AppModel::Field::reading) return;
+        if (m.reading().contains(cardId)) settling = true;
+        else if (settling && readsWhenSettled < 0) readsWhenSettled = readsOfWork();
+    });
+    m.recheckCard(cardId);
+    ASSERT_TRUE(runUntil([&] { return m.reading().contains(cardId) && m.reading().at(cardId).done >= 1; }, 30000));
+    const int before = readsOfWork();
+    m.watchEventArrived(workId);
+    m.watchEventArrived(workId);
+    runFor(300);
+    EXPECT_EQ(readsOfWork(), before) << "not read while the card settles";
+    ASSERT_TRUE(runUntil([&] { return readsOfWork() > before; }, 30000)) << "read once the settle ended";
+    EXPECT_EQ(readsWhenSettled, before);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(readsOfWork(), before + 1);
+}
+
+// Changes on the working drive are read at most once per least interval of
+// the model's clock: a change long after the last read is read at once, one
+// soon after waits for the rest of the interval; changes that arrive while a
+// read waits add none.
+TEST_F(CardSettling, DriveReadsAreSpacedOnTheModelClock) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    AppModel::watchMinInterval = 1.0;
+    AppModel& m = startQuiet();
+    logVolumeFacts(record);
+    record->calls.clear();
+    m.watchEventArrived(workId);
+    ASSERT_TRUE(runUntil([&] { return readsOfWork() == 1; }, 5000)) << "the first change is read at once";
+    ASSERT_TRUE(finished(m.idle(), 30000));
+
+    const struct {
+        double since;     // model seconds since the last read
+        int quietMs;      // real time in which no read may come
+    } cases[] = {
+        {5.0, 0},
+        {0.2, 500},  // waits the 0.8 s left
+        {1.0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.since);
+        clock = Date::fromReference(clock.sinceReference + c.since);
+        const int before = readsOfWork();
+        m.watchEventArrived(workId);
+        m.watchEventArrived(workId);
+        if (c.quietMs > 0) {
+            runFor(c.quietMs);
+            EXPECT_EQ(readsOfWork(), before) << "too soon after the last read";
+        }
+        ASSERT_TRUE(runUntil([&] { return readsOfWork() > before; }, c.quietMs > 0 ? 3000 : 400));
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        EXPECT_EQ(readsOfWork(), before + 1) << "one read for the changes together";
+    }
+}
+
+}  // namespace
