@@ -356,12 +356,17 @@ void CardFileTable::restore() {
         const QModelIndex at = rows_->indexOf(id);
         if (at.isValid() && !table_->isExpanded(at)) table_->expand(at);
     }
+    // The selected row may lie in a closed group: it is selected there without
+    // the view opening the group to show it.
     QItemSelectionModel* selection = table_->selectionModel();
     const QModelIndex at = selected_ ? rows_->indexOf(*selected_) : QModelIndex();
+    const bool autoScroll = table_->hasAutoScroll();
+    table_->setAutoScroll(false);
     if (at.isValid()) {
         selection->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
         selection->clearSelection();
     }
+    table_->setAutoScroll(autoScroll);
     restoring_ = false;
 }
