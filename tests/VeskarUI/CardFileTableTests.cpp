@@ -194,6 +194,18 @@ TEST(CardRows, AWaitingCheckHasNoDotsAndSaysNotCheckedYet) {
     }
 }
 
+// Every kind's file symbol is one the program draws (an unknown name draws nothing).
+TEST(CardRows, EveryKindsSymbolIsDrawn) {
+    ensureApplication();
+    for (MediaKind kind : {MediaKind::video, MediaKind::photo, MediaKind::audio, MediaKind::sidecar, MediaKind::other}) {
+        const QImage drawn = Look::tinted(CardRows::icon(kind), Qt::black, 16).toImage();
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) inked += qAlpha(drawn.pixel(x, y)) > 0;
+        EXPECT_GT(inked, 10) << CardRows::icon(kind).toStdString();
+    }
+}
+
 // ---- The group in focus ----
 
 TEST(CardRows, GroupInFocus) {
