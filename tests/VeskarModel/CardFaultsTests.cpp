@@ -202,7 +202,9 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     REQUIRE_VOLUME(work);
     const Setup s = ready(card, work);
     ASSERT_TRUE(m().copyPlans().contains(s.card));
-    AppModel::copyPaceForFlow = 0.2;  // room for the writer to fill the drive before the last clip
+    // Slowed well down: the drive is filled while the second clip copies, long
+    // before the last one writes a byte, even on a busy machine.
+    AppModel::copyPaceForFlow = 1.0;
     m().copy(s.card, false);
     ASSERT_TRUE(runUntil([&] { return m().copying().contains(s.card) && m().copying().at(s.card).file >= 2; }, 30000));
     fillUp(work.mountPoint());
