@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -477,6 +478,27 @@ TEST_F(CardFileTableTest, RowMenuChoicesReachTheModel) {
     EXPECT_FALSE(menu->actions().front()->isEnabled());
     choose(menu, "Open both in File Manager (this group)");
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// The table has no action of its own for Return: with a row picked, the key
+// still reaches the page's default button.
+TEST_F(CardFileTableTest, ReturnOnTheTableReachesThePage) {
+    AppModel& m = startWithCard();
+    check("C1", smallCheck());
+    QWidget page;
+    auto* table = new CardFileTable(m, record("C1"), &page);
+    int pressed = 0;
+    auto* returnKey = new QShortcut(QKeySequence(Qt::Key_Return), &page);
+    QObject::connect(returnKey, &QShortcut::activated, [&] { ++pressed; });
+    page.resize(900, 400);
+    table->resize(900, 400);
+    page.show();
+    QCoreApplication::processEvents();
+    clickRow(table->table(), indexOf(*table, "group|Cam A|2024-05-03|photo"));
+    table->table()->setFocus();
+    QTest::keyClick(table->table(), Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(table->selected(), QString("group|Cam A|2024-05-03|photo"));
 }
 
 TEST_F(CardFileTableTest, ADraggedWidthIsKeptAndTheTableNeverScrollsSideways) {
