@@ -406,6 +406,8 @@ TEST_F(CardFileTableTest, CellsAndTooltipsAreThePlainTextOfTheCard) {
     r.groups[0].camera = "<b>Cam</b>";
     for (int i = 0; i < 3; ++i) r.files[i].camera = r.groups[0].camera;
     r.files[2].matches = {"<i>x</i>/IMG_0002.jpg"};
+    r.files[4].path = "CLIPS/C0001.X&L";
+    r.groups[2].files = {r.files[4].path};
     check("C1", r);
     CardFileTable table(m, record("C1"));
     const QModelIndex group = table.rows()->index(0, 0);
@@ -417,6 +419,11 @@ TEST_F(CardFileTableTest, CellsAndTooltipsAreThePlainTextOfTheCard) {
     EXPECT_EQ(green.siblingAtColumn(3).data(CardRowsModel::StatusRole).toInt(), int(Status::green));
     EXPECT_FALSE(group.siblingAtColumn(2).data(CardRowsModel::StatusRole).isValid());
     EXPECT_EQ(CardRowsModel::headers(), (QStringList{"Name", "Date shot", "Size", "Status"}));
+
+    // An "&" from a file name is shown, not taken for a mnemonic.
+    std::unique_ptr<QMenu> menu(table.menuFor(QString("CLIPS/C0001.X&L"), nullptr));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->actions().last()->iconText(), "Don't count .X&L files like this…");
 }
 
 TEST_F(CardFileTableTest, RowMenuChoicesReachTheModel) {
