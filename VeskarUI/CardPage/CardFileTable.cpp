@@ -311,9 +311,10 @@ QMenu* CardFileTable::menuFor(const std::optional<QString>& selected, QWidget* p
             menu->addSeparator();
             continue;
         }
-        // Menu texts are taken as they are: an "&" in an extension is no shortcut.
+        // Menu texts are taken as they are: an "&" in an extension is no
+        // mnemonic, and a tab starts no shortcut column.
         QString text = entry.text;
-        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        text.replace(QLatin1Char('&'), QStringLiteral("&&")).replace(QLatin1Char('\t'), QLatin1Char(' '));
         QAction* action = menu->addAction(text);
         action->setEnabled(entry.enabled);
         if (entry.kind == CardRows::MenuEntry::Kind::openBoth) {

@@ -14,11 +14,11 @@ namespace {
 const QString groupPrefix = QStringLiteral("group|");
 const QString unknownCamera = QStringLiteral("Unknown camera");
 
-// The folder a copy lies in: its path without the last component.
-std::optional<QString> folderOf(const QString& path) {
+// The folder a copy lies in: its path without the last component (the top
+// folder, empty, for a copy at the top).
+QString folderOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return QString();
-    return path.left(slash);
+    return slash < 0 ? QString() : path.left(slash);
 }
 
 Row fileRow(const Check1Result& check, const Check1Result::Row& row, MediaKind kind) {

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -405,6 +406,8 @@ TEST_F(CardFileTableTest, CellsAndTooltipsAreThePlainTextOfTheCard) {
     r.groups[0].camera = "<b>Cam</b>";
     for (int i = 0; i < 3; ++i) r.files[i].camera = r.groups[0].camera;
     r.files[2].matches = {"<i>x</i>/IMG_0002.jpg"};
+    r.files[4].path = "CLIPS/C0001.X&L";
+    r.groups[2].files = {r.files[4].path};
     check("C1", r);
     CardFileTable table(m, record("C1"));
     const QModelIndex group = table.rows()->index(0, 0);
@@ -416,6 +419,11 @@ TEST_F(CardFileTableTest, CellsAndTooltipsAreThePlainTextOfTheCard) {
     EXPECT_EQ(green.siblingAtColumn(3).data(CardRowsModel::StatusRole).toInt(), int(Status::green));
     EXPECT_FALSE(group.siblingAtColumn(2).data(CardRowsModel::StatusRole).isValid());
     EXPECT_EQ(CardRowsModel::headers(), (QStringList{"Name", "Date shot", "Size", "Status"}));
+
+    // An "&" from a file name is shown, not taken for a mnemonic.
+    std::unique_ptr<QMenu> menu(table.menuFor(QString("CLIPS/C0001.X&L"), nullptr));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->actions().last()->iconText(), "Don't count .X&L files like this…");
 }
 
 TEST_F(CardFileTableTest, RowMenuChoicesReachTheModel) {
@@ -477,6 +485,27 @@ TEST_F(CardFileTableTest, RowMenuChoicesReachTheModel) {
     EXPECT_FALSE(menu->actions().front()->isEnabled());
     choose(menu, "Open both in File Manager (this group)");
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// The table has no action of its own for Return: with a row picked, the key
+// still reaches the page's default button.
+TEST_F(CardFileTableTest, ReturnOnTheTableReachesThePage) {
+    AppModel& m = startWithCard();
+    check("C1", smallCheck());
+    QWidget page;
+    auto* table = new CardFileTable(m, record("C1"), &page);
+    int pressed = 0;
+    auto* returnKey = new QShortcut(QKeySequence(Qt::Key_Return), &page);
+    QObject::connect(returnKey, &QShortcut::activated, [&] { ++pressed; });
+    page.resize(900, 400);
+    table->resize(900, 400);
+    page.show();
+    QCoreApplication::processEvents();
+    clickRow(table->table(), indexOf(*table, "group|Cam A|2024-05-03|photo"));
+    table->table()->setFocus();
+    QTest::keyClick(table->table(), Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(table->selected(), QString("group|Cam A|2024-05-03|photo"));
 }
 
 TEST_F(CardFileTableTest, ADraggedWidthIsKeptAndTheTableNeverScrollsSideways) {
