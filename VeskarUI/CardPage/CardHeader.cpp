@@ -367,6 +367,19 @@ void CardHeaderView::applyPiece(QWidget* w, const CardTargets::Piece& piece) {
     if (auto* bar = qobject_cast<QProgressBar*>(w)) bar->setValue(int(piece.value * 1000));
 }
 
+namespace {
+
+// Takes a piece off the row at once; it is deleted once the event that led
+// here (perhaps a click on it) is over.
+void retire(QHBoxLayout* row, QWidget* w) {
+    row->removeWidget(w);
+    w->hide();
+    w->setParent(nullptr);
+    w->deleteLater();
+}
+
+}  // namespace
+
 void CardHeaderView::present(AppModel& model, const DriveRecord& card, const CardHeader::Header& next) {
     header_->setContent(next.content);
     setProperty("state", CardHeader::stateName(next.state));
@@ -376,9 +389,7 @@ void CardHeaderView::present(AppModel& model, const DriveRecord& card, const Car
     // A piece that looks the same at its place keeps its widget (and the focus); others are replaced.
     for (size_t i = next.pieces.size(); i < widgets_.size(); ++i) {
         if (widgets_[i]) {
-            row->removeWidget(widgets_[i]);
-            widgets_[i]->hide();
-            widgets_[i]->deleteLater();
+            retire(row, widgets_[i]);
         }
     }
     if (widgets_.size() > next.pieces.size()) widgets_.resize(next.pieces.size());
@@ -387,9 +398,7 @@ void CardHeaderView::present(AppModel& model, const DriveRecord& card, const Car
         QWidget* w = makePiece(model, card, next.pieces[i], i);
         if (i < widgets_.size()) {
             if (widgets_[i]) {
-                row->removeWidget(widgets_[i]);
-                widgets_[i]->hide();
-                widgets_[i]->deleteLater();
+                retire(row, widgets_[i]);
             }
             widgets_[i] = w;
         } else {

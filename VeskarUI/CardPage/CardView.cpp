@@ -160,7 +160,9 @@ void CardView::setCard(const DriveRecord& drive) {
 void CardView::clear(QVBoxLayout* slot) {
     while (QLayoutItem* item = slot->takeAt(0)) {
         if (QWidget* w = item->widget()) {
+            // Off the page at once; deleted once the event that led here (perhaps a click in it) is over.
             w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
         }
         delete item;
