@@ -15,6 +15,7 @@
 #include "VeskarUI/MainWindow/MainView.h"
 
 #include <QLabel>
+#include <QProcess>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTest>
@@ -789,6 +790,131 @@ TEST_F(CardPageTest, MainWindowShowsTheCardPageForACard) {
     auto* page = qobject_cast<CardView*>(view.page());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->drive().uuid, "C1");
+}
+
+// ---- A whole copy through the page, on real volumes ----
+
+class CardPageCopy : public Cards {
+protected:
+    static constexpr int clipSize = 2000000;
+    void SetUp() override { ensureApplication(); }
+
+    struct Setup {
+        QString card, work, dest;
+    };
+    // A card of three clips beside a working drive with its layout and a project; the model started and idle.
+    Setup ready(MountedVolume& card, MountedVolume& work) {
+        Setup s;
+        fillCard(card.mountPoint(), clipSize);
+        {
+            Catalog c(space.catalogPath());
+            s.card = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+            c.setSetting(AppModel::cardAnswerKey(s.card), "1");
+            s.work = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+            s.dest = project(c, s.work, work.mountPoint(), "Launch");
+            catalogueVolume(c, work.mountPoint(), DriveRole::working);
+        }
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle(), 30000));
+        return s;
+    }
+    // The page of the card, on screen; every title its header shows is kept in `titles`.
+    std::unique_ptr<CardView> pageOf(const QString& card) {
+        auto page = std::make_unique<CardView>(model(), *model().drive(card));
+        page->resize(1000, 700);
+        page->show();
+        QObject::connect(&model(), &AppModel::modelChanged, page.get(),
+                         [this, p = page.get()] { titles << p->header()->shown().content.title; });
+        return page;
+    }
+    // "Choose folder…" answered with the project's folder, until the plan's copy button shows.
+    KitButton* chooseFolder(CardView& page, const QString& folder) {
+        model().hooks().chooseFolder = [folder](const QString&, const QString&, const QString&) {
+            return std::optional<QString>(folder);
+        };
+        KitButton* choose = page.findChild<KitButton*>("chooseFolder");
+        EXPECT_NE(choose, nullptr);
+        if (!choose) return nullptr;
+        QTest::mouseClick(choose, Qt::LeftButton);
+        runUntil([&] { return page.findChild<KitButton*>("copy") != nullptr; }, 30000);
+        return page.findChild<KitButton*>("copy");
+    }
+    QStringList titles;
+};
+
+TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    AppModel& m = model();
+    const std::unique_ptr<CardView> page = pageOf(s.card);
+
+    // Still to copy: three red clips in the table, and no folder for them yet.
+    EXPECT_EQ(page->header()->shown().state, State::toCopy);
+    EXPECT_EQ(page->header()->shown().content.title, "3 files to copy");
+    const std::vector<CardRows::Row>& rows = page->table()->rows()->rows();
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].children.size(), 3u);
+    for (const CardRows::Row& r : rows[0].children) EXPECT_EQ(r.status, std::optional<Status>(Status::red));
+    EXPECT_EQ(page->findChild<StatusBar*>("cardStatusBar")->text(),
+              Summary::cardStatusBar(m.check1().at(s.card), int64_t(m.catalog().files(s.card).size())));
+
+    KitButton* copy = chooseFolder(*page, work.mountPoint() + "/" + s.dest);
+    ASSERT_NE(copy, nullptr) << "the chosen folder brings the plan's copy button";
+    EXPECT_EQ(copy->text(), Summary::copyButton(*m.copyPlan(s.card)));
+    EXPECT_EQ(page->header()->defaultButton(), copy);
+
+    AppModel::copyPaceForFlow = 0.05;
+    QTest::mouseClick(copy, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return m.copying().contains(s.card); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return !m.copying().contains(s.card); }, 60000));
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    EXPECT_TRUE(titles.contains("Copying 1 of 3")) << titles.join(" | ").toStdString();
+    EXPECT_TRUE(titles.contains("Copying 3 of 3")) << titles.join(" | ").toStdString();
+    EXPECT_LT(titles.indexOf("Copying 1 of 3"), titles.indexOf("Copying 3 of 3"));
+
+    ASSERT_TRUE(runUntil([&] { return page->header()->shown().state == State::safe; }, 30000));
+    EXPECT_EQ(page->header()->shown().content.title, "Safe to format");
+    EXPECT_TRUE(std::holds_alternative<HeaderRing::Safe>(page->header()->shown().content.ring));
+    KitButton* eject = page->findChild<KitButton*>("eject");
+    ASSERT_NE(eject, nullptr);
+    EXPECT_EQ(eject->kind(), KitButton::Kind::primary);
+    EXPECT_EQ(page->header()->defaultButton(), eject);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    QTest::keyClick(page.get(), Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(s.card); }, 20000)) << "Return ejects the card";
+    EXPECT_FALSE(m.message());
+}
+
+// The card pulled out in the middle of its copy: the page never says it is safe.
+TEST_F(CardPageCopy, ACardPulledOutMidCopyIsNeverSafeToFormat) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    AppModel& m = model();
+    const std::unique_ptr<CardView> page = pageOf(s.card);
+    KitButton* copy = chooseFolder(*page, work.mountPoint() + "/" + s.dest);
+    ASSERT_NE(copy, nullptr);
+
+    AppModel::copyPaceForFlow = 0.05;
+    QTest::mouseClick(copy, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return m.copying().contains(s.card) && m.copying().at(s.card).file >= 2; }, 30000));
+    QProcess umount;
+    umount.start("umount", {"-l", card.mountPoint()});
+    ASSERT_TRUE(umount.waitForFinished(10000) && umount.exitCode() == 0);
+    emit events().unmounted(card.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 60000));
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    runFor(500);
+    EXPECT_FALSE(titles.contains("Safe to format")) << titles.join(" | ").toStdString();
+    EXPECT_NE(page->header()->shown().state, State::safe);
+    EXPECT_EQ(page->findChild<KitButton*>("eject"), nullptr);
+    ASSERT_TRUE(card.volume->remount());
 }
 
 }  // namespace
