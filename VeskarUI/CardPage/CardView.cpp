@@ -225,7 +225,9 @@ void CardView::showNotes(const CardPage::Notes& n) {
         auto* pad = new QWidget(this);
         auto* row = new QHBoxLayout(pad);
         row->setContentsMargins(20, 0, 20, 12);
-        row->addWidget(note, 1, Qt::AlignLeft);
+        // No alignment flag: an aligned widget is not given the height its wrapped text needs.
+        row->addWidget(note, 1);
+        if (maxWidth > 0) row->addStretch(0);
         notesSlot_->addWidget(pad);
     };
     if (n.onlyOnMac) add(new OnlyOnMacNote(false, this), 560, "onlyOnMacNote");
