@@ -28,10 +28,11 @@ std::vector<TableTuner::Column> columns() {
     return {{320, 220}, {170, 110}, {80, 60}, {260, 150}};
 }
 
-// The name and status cells: a group's name in semibold with its count in the
-// secondary colour; a file's symbol in a 14 px column and its name; the status
-// dot and text as the kit's status label draws them. Cells keep the tuner's
-// gap and row height.
+// Every cell of the table: a group's name in semibold with its count in the
+// secondary colour; a file's symbol in a 14 px column and its name; the date
+// and size in the secondary colour; the status dot and text as the kit's status
+// label draws them. The selection runs across the whole row; the contents keep
+// the tuner's gap, and every row its height.
 class CardCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -86,6 +87,7 @@ public:
                                   QFontMetrics(option.font).elidedText(text, Qt::ElideRight, room.width()));
             }
         } else {
+            // The status column's dot; the date and size columns have none.
             const QVariant status = index.data(CardRowsModel::StatusRole);
             if (status.isValid()) {
                 constexpr int dot = 7;
@@ -96,7 +98,7 @@ public:
                 room.setLeft(room.left() + dot + 6);
             }
             painter->setFont(option.font);
-            painter->setPen(ink);
+            painter->setPen(index.column() == statusColumn ? ink : secondary);
             painter->drawText(room, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                               QFontMetrics(option.font).elidedText(text, Qt::ElideRight, room.width()));
         }
@@ -249,8 +251,7 @@ CardFileTable::CardFileTable(AppModel& model, const DriveRecord& card, QWidget* 
     table_->setFrameShape(QFrame::NoFrame);
     tuner_ = new TableTuner(table_, rowHeight, tableName, columns());
     auto* cells = new CardCellDelegate(table_);
-    table_->setItemDelegateForColumn(nameColumn, cells);
-    table_->setItemDelegateForColumn(statusColumn, cells);
+    table_->setItemDelegate(cells);
     column->addWidget(table_);
 
     connect(table_, &QTreeView::expanded, this, [this](const QModelIndex& at) {
@@ -356,12 +357,17 @@ void CardFileTable::restore() {
         const QModelIndex at = rows_->indexOf(id);
         if (at.isValid() && !table_->isExpanded(at)) table_->expand(at);
     }
+    // The selected row may lie in a closed group: it is selected there without
+    // the view opening the group to show it.
     QItemSelectionModel* selection = table_->selectionModel();
     const QModelIndex at = selected_ ? rows_->indexOf(*selected_) : QModelIndex();
+    const bool autoScroll = table_->hasAutoScroll();
+    table_->setAutoScroll(false);
     if (at.isValid()) {
         selection->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
         selection->clearSelection();
     }
+    table_->setAutoScroll(autoScroll);
     restoring_ = false;
 }
