@@ -691,6 +691,33 @@ TEST_F(CardPageTest, FallbacksBeforeAnyResult) {
               Summary::cardStatusBar(halfCopied(), 0)) << "the card's catalogued files: none yet";
 }
 
+// The status bar counts the card's catalogued files when a check result
+// arrives, not on each of a copy's many redraws.
+TEST_F(CardPageTest, StatusBarCountsTheCatalogOncePerCheckResult) {
+    AppModel& m = startWith();
+    plug("W1");
+    plug("C1");
+    const auto catalogue = [&](const QString& path) {
+        FileRecord f;
+        f.drive = "C1";
+        f.path = path;
+        f.size = 1000;
+        m.catalog().upsertFile(f);
+    };
+    catalogue("A/1.MOV");
+    check(halfCopied());
+    CardView page(m, card());
+    auto* bar = page.findChild<StatusBar*>("cardStatusBar");
+    EXPECT_EQ(bar->text(), Summary::cardStatusBar(halfCopied(), 1));
+    catalogue("A/2.MOV");
+    catalogue("A/3.XML");
+    for (int64_t done : {10, 500, 900}) m.previewCopyProgress("C1", VerifiedCopy::Progress{1, 1, "A/1.MOV", done, 1000});
+    EXPECT_EQ(bar->text(), Summary::cardStatusBar(halfCopied(), 1)) << "no recount on a progress tick";
+    m.previewCopyProgress("C1", std::nullopt);
+    check(halfCopied());
+    EXPECT_EQ(bar->text(), Summary::cardStatusBar(halfCopied(), 3)) << "a new check result is counted";
+}
+
 TEST_F(CardPageTest, NotesStandUnderTheHeaderOnlyWhenTheirConditionsHold) {
     AppModel& m = startWith(2);
     plug("W1");
