@@ -5,6 +5,7 @@
 #include "VeskarCore/Status/AutoUpdate.h"
 #include "VeskarModel/ShellHooks.h"
 #include "VeskarUI/Centring.h"
+#include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/FolderChooser.h"
 #include "VeskarUI/MainWindow/MainView.h"
@@ -154,6 +155,7 @@ void AppDelegate::fillWindowHooks() {
     };
     // The drive pages, and the side-by-side windows they and the model open.
     DrivePages::install(*model_);
+    CardPage::install(*model_);
 }
 
 void AppDelegate::wireUpdates() {

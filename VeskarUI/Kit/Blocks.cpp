@@ -73,7 +73,9 @@ StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     subdetail_->setWordWrap(true);
     detail_->setWordWrap(true);
     note_->setWordWrap(true);
-    // At most two lines of detail and of note.
+    // At most two lines of detail and of note; a longer text loses its end, never its start.
+    detail_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     detail_->setMaximumHeight(QFontMetrics(detail_->font()).lineSpacing() * 2 + 1);
     note_->setMaximumHeight(QFontMetrics(note_->font()).lineSpacing() * 2 + 1);
 

@@ -3,6 +3,7 @@
 #include "Harness.h"
 
 #include "VeskarUI/CardPage/CardFileTable.h"
+#include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
@@ -83,6 +84,7 @@ struct Scene {
         }
         ModelProbe::announce(*model, AppModel::Field::mounts);
         DrivePages::install(*model);
+        CardPage::install(*model);
     }
     AppModel& m() { return *model; }
 };
@@ -361,6 +363,100 @@ std::vector<BrowseNode> studioTree() {
             entry("notes.txt", 0)};
 }
 
+// A card of three clips and two photos of one day, none of them copied yet.
+Check1Result cardOfFive() {
+    Check1Result r;
+    r.card = "A001 Sony";
+    r.cardUUID = "C1";
+    r.target = "Studio SSD";
+    r.targetUUID = "W1";
+    r.targetPluggedIn = true;
+    r.workingNames = {"Studio SSD"};
+    const QDate day = QDate::currentDate().addDays(-1);
+    for (int i = 1; i <= 5; ++i) {
+        Check1Result::File f;
+        const bool clip = i <= 3;
+        f.path = clip ? QString("PRIVATE/M4ROOT/CLIP/C000%1.MP4").arg(i) : QString("DCIM/100MSDCF/DSC0000%1.JPG").arg(i);
+        f.size = clip ? 1'800'000'000 : 12'000'000;
+        f.camera = "Sony FX3";
+        f.day = day.toString("yyyy-MM-dd");
+        f.capture = Date::fromQDateTime(QDateTime(day, QTime(10, 4 * i)));
+        f.kind = clip ? MediaKind::video : MediaKind::photo;
+        r.files.push_back(f);
+    }
+    for (const MediaKind kind : {MediaKind::video, MediaKind::photo}) {
+        Check1Result::Group g;
+        g.camera = "Sony FX3";
+        g.day = day.toString("yyyy-MM-dd");
+        g.kind = kind;
+        for (const Check1Result::File& f : r.files) {
+            if (f.kind != kind) continue;
+            g.files << f.path;
+            ++g.total;
+            ++g.red;
+        }
+        r.groups.push_back(g);
+    }
+    return r;
+}
+
+Check1Result allCopied(Check1Result r) {
+    for (Check1Result::File& f : r.files) {
+        f.status = Status::green;
+        f.matches = {"2024/Clients/Acme/2024-05-03 Launch/Footage/" + f.path.section('/', -1)};
+    }
+    for (Check1Result::Group& g : r.groups) {
+        g.status = Status::green;
+        g.red = 0;
+    }
+    return r;
+}
+
+void cardPageStates(const QString& suffix) {
+    Scene scene({{"C1", "A001 Sony", DriveRole::card, true}, {"W1", "Studio SSD", DriveRole::working, true}});
+    AppModel& m = scene.m();
+    FolderTemplate::presets().front().template_.save("W1", m.catalog());
+    m.setSelection(QString("C1"));
+    MainView view(m);
+    view.resize(1000, 700);
+    view.show();
+    save(view, "card-not-checked" + suffix);
+    const auto show = [&](const Check1Result& r, const QString& state) {
+        ModelProbe::check1(m)["C1"] = r;
+        ModelProbe::announce(m, AppModel::Field::check1);
+        save(view, "card-" + state + suffix);
+    };
+    const Check1Result fresh = cardOfFive();
+    show(fresh, "to-copy");
+    Check1Result offClock = fresh;
+    for (Check1Result::File& f : offClock.files) f.capture = Date::fromQDateTime(QDateTime(QDate(2019, 1, 1), QTime(0, 0)));
+    show(offClock, "clock-note");
+    m.previewCopyProgress("C1", VerifiedCopy::Progress{2, 5, "C0002.MP4", 2'400'000'000, 5'424'000'000}, 95);
+    show(fresh, "copying");
+    m.previewCopyProgress("C1", std::nullopt);
+    Check1Result waiting = fresh;
+    waiting.waiting = Check1Result::Waiting::workingDrive;
+    waiting.targetPluggedIn = false;
+    show(waiting, "waiting");
+    ModelProbe::busy(m)["C1"] = "Reading A001 Sony…";
+    show(fresh, "busy");
+    ModelProbe::busy(m).erase("C1");
+    Check1Result checking = fresh;
+    for (Check1Result::File& f : checking.files) f.checking = true;
+    show(checking, "checking");
+    show(allCopied(fresh), "safe");
+    Check1Result remembered = allCopied(fresh);
+    remembered.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 5, 4), QTime(9, 0)));
+    show(remembered, "remembered");
+    Check1Result mac = allCopied(fresh);
+    mac.onlyOnMac = true;
+    show(mac, "only-on-this-computer");
+    Check1Result empty = fresh;
+    empty.files.clear();
+    empty.groups.clear();
+    show(empty, "empty");
+}
+
 void drivePageStates(const QString& suffix) {
     Scene scene({{"W1", "Studio SSD", DriveRole::working, true},
                  {"B1", "Backup One", DriveRole::backup, true, 1200},
@@ -508,6 +604,7 @@ int main(int argc, char** argv) {
     }
     mainWindowStates("");
     drivePageStates("");
+    cardPageStates("");
     dialogStates("");
     kitStates("");
     shellStates("");
@@ -515,6 +612,7 @@ int main(int argc, char** argv) {
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
     drivePageStates("-dark");
+    cardPageStates("-dark");
     dialogStates("-dark");
     kitStates("-dark");
     shellStates("-dark");

@@ -146,6 +146,7 @@ struct ModelProbe {
     static AppModel::ByDrive<AppModel::Task>& verifyJobs(AppModel& m) { return m.verifyJobs_; }
     static AppModel::ByDrive<AppModel::FileCount>& reading(AppModel& m) { return m.reading_; }
     static AppModel::ByDrive<AppModel::ByteCount>& readingBytes(AppModel& m) { return m.readingBytes_; }
+    static AppModel::ByDrive<QString>& copyWaiting(AppModel& m) { return m.copyWaiting_; }
     static AppModel::ByDrive<AppModel::Task>& refreshing(AppModel& m) { return m.refreshing_; }
     static std::optional<AppModel::Task>& check2Job(AppModel& m) { return m.check2Job_; }
     static bool& check2Again(AppModel& m) { return m.check2Again_; }

@@ -1,0 +1,410 @@
+#include "VeskarUI/CardPage/CardHeader.h"
+
+#include "Common/ByteCount.h"
+#include "Common/StatusWords.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Status/CardStatus.h"
+#include "VeskarUI/Kit/Look.h"
+
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QShortcut>
+#include <QUrl>
+#include <algorithm>
+
+namespace CardHeader {
+
+using CardTargets::Piece;
+
+QString stateName(State state) {
+    switch (state) {
+    case State::copying: return QStringLiteral("copying");
+    case State::waiting: return QStringLiteral("waiting");
+    case State::busy: return QStringLiteral("busy");
+    case State::remembered: return QStringLiteral("remembered");
+    case State::checking: return QStringLiteral("checking");
+    case State::safe: return QStringLiteral("safe");
+    case State::empty: return QStringLiteral("empty");
+    case State::toCopy: return QStringLiteral("toCopy");
+    case State::onlyOnMac: return QStringLiteral("onlyOnMac");
+    }
+    return {};
+}
+
+State chooseState(AppModel& model, const QString& card, const Check1Result& r) {
+    if (model.copying().contains(card)) return State::copying;
+    if (r.waiting) return State::waiting;
+    if (model.busy().contains(card)) return State::busy;
+    if (r.fromMemory && r.allGreen()) return State::remembered;
+    if (r.checkingCount() > 0 && r.checkingCount() == r.redCount()) return State::checking;
+    if (r.copiedAndChecked() && !r.onlyOnMac) return State::safe;
+    if (!r.copiedAndChecked() && r.files.empty()) return State::empty;
+    if (!r.copiedAndChecked()) return State::toCopy;
+    return State::onlyOnMac;
+}
+
+double doneShare(const Check1Result& r) {
+    if (r.files.empty()) return 1.0;
+    return double(int64_t(r.files.size()) - r.redCount()) / double(r.files.size());
+}
+
+namespace {
+
+bool noSuggestionIn(const Check1Result& r) {
+    return std::none_of(r.groups.begin(), r.groups.end(),
+                        [](const Check1Result::Group& g) { return g.status == Status::red && g.suggest.has_value(); });
+}
+
+int64_t homelessRedOf(AppModel& model, const QString& card) {
+    int64_t n = 0;
+    for (const Check1Result::Group& g : model.homelessGroups(card)) n += g.red;
+    return n;
+}
+
+std::optional<QString> firstUncopyable(AppModel& model, const QString& card) {
+    const auto found = model.uncopyable().find(card);
+    if (found == model.uncopyable().end() || found->second.isEmpty()) return std::nullopt;
+    QStringList paths(found->second.begin(), found->second.end());
+    paths.sort();
+    return paths.first().section(u'/', -1, -1, QString::SectionSkipEmpty);
+}
+
+std::optional<FolderTemplate> templateOf(AppModel& model, const Check1Result& r) {
+    if (r.targetUUID.isEmpty()) return std::nullopt;
+    return FolderTemplate::forDrive(r.targetUUID, model.catalog());
+}
+
+// The to-copy detail and the block's inputs, worked out together.
+QString toCopyDetail(AppModel& model, const QString& card, const Check1Result& r, const QString& cardDetail,
+                     CardTargets::BlockInputs& in) {
+    in.check = r;
+    in.noSuggestion = noSuggestionIn(r);
+    in.homelessRed = homelessRedOf(model, card);
+    if (in.noSuggestion || in.homelessRed > 0) {
+        const auto shoots = model.sameDayShoots().find(card);
+        if (shoots != model.sameDayShoots().end() && !shoots->second.empty()) in.sameDayShoot = shoots->second.front();
+    }
+    if (r.fromMemory) return cardDetail;
+    const auto notAProject = [&](const QString& folder) {
+        return folder + QStringLiteral(" isn't a project on ") + r.target +
+               QStringLiteral("'s folder setup, so Veskar can't copy into it. Pick another folder, or make a new "
+                              "project. ") +
+               cardDetail;
+    };
+    const std::optional<QString> uncopyable = firstUncopyable(model, card);
+    if (in.noSuggestion) {
+        if (uncopyable) return notAProject(*uncopyable);
+        const auto shoots = model.sameDayShoots().find(card);
+        if (shoots != model.sameDayShoots().end() && !shoots->second.empty()) {
+            const AddToShoot::Shoot& first = shoots->second.front();
+            return first.client + QStringLiteral(" has a project that day: ") + first.name + QStringLiteral(". ") +
+                   cardDetail;
+        }
+        return QStringLiteral("Looks like a new project. ") + cardDetail;
+    }
+    if (std::optional<AppModel::AddFolders> missing = model.missingDestination(card, std::nullopt)) {
+        in.addFolders = missing;
+        return missing->missing.label() + QStringLiteral(" isn't in ") + missing->missing.shootName() +
+               QStringLiteral(" yet. ") + cardDetail;
+    }
+    if (std::optional<VerifiedCopy::Plan> plan = model.copyPlan(card)) {
+        in.plan = plan;
+        if (!plan->problems.empty()) return plan->problems.front().sentence;
+        const std::optional<QString> rest = Summary::leftOver(in.homelessRed);
+        return rest ? cardDetail + QLatin1Char(' ') + *rest : cardDetail;
+    }
+    if (uncopyable) return notAProject(*uncopyable);
+    return cardDetail;
+}
+
+Piece piece(Piece::Kind kind, const QString& name, const QString& text, std::function<void()> act = {},
+            bool enabled = true, const QString& tip = {}) {
+    Piece p;
+    p.kind = kind;
+    p.name = name;
+    p.text = text;
+    p.act = std::move(act);
+    p.enabled = enabled;
+    p.tip = tip;
+    return p;
+}
+
+Piece progress(double value) {
+    Piece p;
+    p.kind = Piece::Kind::progress;
+    p.name = QStringLiteral("progress");
+    p.value = std::clamp(value, 0.0, 1.0);
+    return p;
+}
+
+const QString openBothText = QStringLiteral("Open both in File Manager");
+const QString hotKeyTip = QStringLiteral("Ctrl+Alt+O from any app");
+
+}  // namespace
+
+CardTargets::BlockInputs blockInputs(AppModel& model, const QString& card, const Check1Result& r) {
+    CardTargets::BlockInputs in;
+    toCopyDetail(model, card, r, QString(), in);
+    return in;
+}
+
+Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Date now) {
+    using K = Piece::Kind;
+    const QString u = card.uuid;
+    AppModel* m = &model;
+    const bool plugged = model.isMounted(card);
+    Header h;
+    h.state = chooseState(model, u, r);
+    StatusHeader::Content& c = h.content;
+    const QString headline = Summary::cardHeadline(r);
+    const QString cardDetail = Summary::cardDetail(r, templateOf(model, r));
+
+    const auto showButton = [&](bool atBuild) {
+        std::function<void()> act;
+        if (atBuild) {
+            const QString path = model.mounts().at(u);
+            act = [m, path] { m->hooks().openInFinder(QUrl::fromLocalFile(path)); };
+        } else {
+            act = [m, u] {
+                const auto mount = m->mounts().find(u);
+                if (mount != m->mounts().end()) m->hooks().openInFinder(QUrl::fromLocalFile(mount->second));
+            };
+        }
+        return piece(K::secondary, QStringLiteral("show"), QStringLiteral("Show in File Manager"), act);
+    };
+    const auto ejectButton = [&](K kind) {
+        return piece(kind, QStringLiteral("eject"), QStringLiteral("Eject card"), [m, u] { m->eject(u); });
+    };
+    const auto openBoth = [&](bool enabled) {
+        return piece(K::secondary, QStringLiteral("openBoth"), openBothText,
+                     [m, card] { m->openBoth(card, std::nullopt); }, enabled, hotKeyTip);
+    };
+
+    switch (h.state) {
+    case State::copying: {
+        const VerifiedCopy::Progress& p = model.copying().at(u);
+        const double share = doneShare(r);
+        const double bytes = p.bytesTotal == 0 ? 0.0 : double(p.bytesDone) / double(p.bytesTotal);
+        c.ring = HeaderRing::ToCopy{std::max<int64_t>(r.redCount() - std::max(p.file - 1, 0), 0),
+                                    share + (1.0 - share) * bytes};
+        if (p.file < 1) {
+            const auto waiting = model.copyWaiting().find(u);
+            c.title = waiting != model.copyWaiting().end()
+                          ? QStringLiteral("Waiting for the copy to ") + waiting->second +
+                                QStringLiteral(" to finish") + Summary::ellipsis
+                          : QStringLiteral("Getting ready to copy") + Summary::ellipsis;
+        } else {
+            c.title = QStringLiteral("Copying ") + Summary::number(p.file) + QStringLiteral(" of ") +
+                      Summary::number(p.files);
+        }
+        c.detail = ByteCount::fileStyle(p.bytesDone) + QStringLiteral(" of ") + ByteCount::fileStyle(p.bytesTotal);
+        if (const std::optional<double> left = model.copyTimeLeft(u)) c.detail += Summary::dot + Summary::left(*left);
+        c.detail += Summary::dot + QStringLiteral("each file checked against the card");
+        h.pieces.push_back(progress(bytes));
+        h.pieces.push_back(openBoth(true));
+        h.pieces.push_back(piece(K::secondary, QStringLiteral("stop"), QStringLiteral("Stop"), [m, u] { m->stopCopy(u); }));
+        break;
+    }
+    case State::waiting: {
+        c.ring = HeaderRing::Waiting{r.waiting == Check1Result::Waiting::reading};
+        c.title = headline;
+        std::optional<AppModel::WaitingShoot> shoot;
+        if (const auto w = model.waitingShoots().find(u); w != model.waitingShoots().end()) shoot = w->second;
+        c.detail = shoot ? CardTargets::newProjectDetail(*shoot, r) : Summary::cardLines(r, 3).join(QLatin1Char('\n'));
+        h.pieces = CardTargets::newProjectButtons(model, card, shoot, r);
+        break;
+    }
+    case State::busy:
+        c.ring = HeaderRing::Waiting{true};
+        c.title = QStringLiteral("Updating") + Summary::ellipsis;
+        c.detail = model.busy().at(u);
+        h.pieces.push_back(piece(K::spinner, QStringLiteral("spinner"), {}));
+        break;
+    case State::remembered:
+        c.ring = HeaderRing::Remembered{};
+        c.title = headline;
+        c.detail = cardDetail;
+        if (plugged) h.pieces.push_back(showButton(true));
+        break;
+    case State::checking: {
+        c.ring = HeaderRing::Waiting{true};
+        c.title = headline;
+        QString prefix;
+        const auto reading = model.reading().find(u);
+        if (reading != model.reading().end()) {
+            const auto bytes = model.readingBytes().find(u);
+            const AppModel::ByteCount b =
+                bytes != model.readingBytes().end() ? bytes->second : AppModel::ByteCount{0, 0, now};
+            prefix = QStringLiteral("Checked ") +
+                     Summary::checkingProgress(reading->second.done, reading->second.total, b.done, b.total, b.started,
+                                               now) +
+                     QStringLiteral(". ");
+            double value = 0;
+            if (bytes != model.readingBytes().end() && bytes->second.total >= 1)
+                value = double(bytes->second.done) / double(bytes->second.total);
+            else
+                value = double(reading->second.done) / double(std::max<int64_t>(reading->second.total, 1));
+            h.pieces.push_back(progress(value));
+        }
+        c.detail = prefix + cardDetail;
+        h.pieces.push_back(openBoth(plugged && !r.fromMemory));
+        // The checking row's button has no hot-key tip.
+        h.pieces.back().tip.clear();
+        break;
+    }
+    case State::safe:
+        c.ring = HeaderRing::Safe{};
+        c.title = headline;
+        c.detail = cardDetail;
+        if (plugged) {
+            h.pieces.push_back(showButton(false));
+            h.pieces.push_back(ejectButton(K::primary));
+        }
+        break;
+    case State::empty:
+        c.ring = HeaderRing::Empty{};
+        c.title = headline;
+        c.detail = cardDetail;
+        break;
+    case State::toCopy: {
+        c.ring = HeaderRing::ToCopy{r.redCount(), doneShare(r)};
+        c.title = headline;
+        CardTargets::BlockInputs in;
+        c.detail = toCopyDetail(model, u, r, cardDetail, in);
+        h.pieces = CardTargets::copyTargetBlock(model, card, in);
+        break;
+    }
+    case State::onlyOnMac:
+        c.ring = HeaderRing::OnlyOnMac{};
+        c.title = headline;
+        c.detail = cardDetail;
+        if (plugged) {
+            h.pieces.push_back(showButton(false));
+            h.pieces.push_back(ejectButton(K::secondary));
+        }
+        break;
+    }
+    return h;
+}
+
+}  // namespace CardHeader
+
+// ---- The widget ----
+
+CardHeaderView::CardHeaderView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("cardHeader"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    header_ = new StatusHeader({}, this);
+    column->addWidget(header_);
+    // Return anywhere on the page presses the primary button.
+    const auto press = [this] {
+        if (QAbstractButton* b = defaultButton(); b && b->isEnabled()) b->click();
+    };
+    QWidget* scope = parent ? parent : this;
+    enter_ = new QShortcut(QKeySequence(Qt::Key_Return), scope);
+    enter_->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(enter_, &QShortcut::activated, this, press);
+    enterPad_ = new QShortcut(QKeySequence(Qt::Key_Enter), scope);
+    enterPad_->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(enterPad_, &QShortcut::activated, this, press);
+}
+
+QAbstractButton* CardHeaderView::defaultButton() const {
+    for (size_t i = 0; i < shown_.pieces.size() && i < widgets_.size(); ++i) {
+        if (shown_.pieces[i].kind == CardTargets::Piece::Kind::primary)
+            return qobject_cast<QAbstractButton*>(widgets_[i].data());
+    }
+    return nullptr;
+}
+
+QWidget* CardHeaderView::makePiece(AppModel& model, const DriveRecord& card, const CardTargets::Piece& piece,
+                                   size_t index) {
+    using K = CardTargets::Piece::Kind;
+    QWidget* w = nullptr;
+    switch (piece.kind) {
+    case K::caption: {
+        QLabel* l = plainLabel(piece.text, Look::font(11), Look::secondary, this);
+        w = l;
+        break;
+    }
+    case K::primary:
+    case K::secondary: {
+        auto* b = new KitButton(piece.kind == K::primary ? KitButton::Kind::primary : KitButton::Kind::secondary,
+                                piece.text, this);
+        connect(b, &QAbstractButton::clicked, this, [this, index] {
+            if (index < shown_.pieces.size() && shown_.pieces[index].act) {
+                // The call may redraw the header: run a copy of it.
+                const std::function<void()> act = shown_.pieces[index].act;
+                act();
+            }
+        });
+        w = b;
+        break;
+    }
+    case K::otherFolders:
+        w = new OtherFolderMenu(model, card, false, piece.setsAside, [] {}, this);
+        break;
+    case K::progress: {
+        auto* bar = new QProgressBar(this);
+        bar->setRange(0, 1000);
+        bar->setTextVisible(false);
+        bar->setFixedWidth(140);
+        w = bar;
+        break;
+    }
+    case K::spinner:
+        w = new Spinner(16, this);
+        break;
+    }
+    w->setObjectName(piece.name);
+    return w;
+}
+
+void CardHeaderView::applyPiece(QWidget* w, const CardTargets::Piece& piece) {
+    w->setEnabled(piece.enabled);
+    w->setToolTip(piece.tip.isEmpty() ? QString() : Look::plainTip(piece.tip));
+    if (auto* bar = qobject_cast<QProgressBar*>(w)) bar->setValue(int(piece.value * 1000));
+}
+
+namespace {
+
+// Takes a piece off the row at once; it is deleted once the event that led
+// here (perhaps a click on it) is over.
+void retire(QHBoxLayout* row, QWidget* w) {
+    row->removeWidget(w);
+    w->hide();
+    w->setParent(nullptr);
+    w->deleteLater();
+}
+
+}  // namespace
+
+void CardHeaderView::present(AppModel& model, const DriveRecord& card, const CardHeader::Header& next) {
+    header_->setContent(next.content);
+    setProperty("state", CardHeader::stateName(next.state));
+    QHBoxLayout* row = header_->buttons();
+    const std::vector<CardTargets::Piece> before = std::move(shown_.pieces);
+    shown_ = next;
+    // A piece that looks the same at its place keeps its widget (and the focus); others are replaced.
+    for (size_t i = next.pieces.size(); i < widgets_.size(); ++i) {
+        if (widgets_[i]) {
+            retire(row, widgets_[i]);
+        }
+    }
+    if (widgets_.size() > next.pieces.size()) widgets_.resize(next.pieces.size());
+    for (size_t i = 0; i < next.pieces.size(); ++i) {
+        if (i < widgets_.size() && widgets_[i] && i < before.size() && before[i].sameLook(next.pieces[i])) continue;
+        QWidget* w = makePiece(model, card, next.pieces[i], i);
+        if (i < widgets_.size()) {
+            if (widgets_[i]) {
+                retire(row, widgets_[i]);
+            }
+            widgets_[i] = w;
+        } else {
+            widgets_.emplace_back(w);
+        }
+        row->insertWidget(int(i), w, 0, Qt::AlignVCenter);
+    }
+    for (size_t i = 0; i < next.pieces.size(); ++i) applyPiece(widgets_[i], next.pieces[i]);
+}

@@ -1,0 +1,261 @@
+#include "VeskarUI/CardPage/CardView.h"
+
+#include "Common/StatusWords.h"
+#include "VeskarCore/Status/CardStatus.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Notes.h"
+#include "VeskarUI/MainWindow/MainView.h"
+
+#include <QHBoxLayout>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace CardPage {
+
+Fallback fallback(AppModel& model, const DriveRecord& card) {
+    if (model.check1().contains(card.uuid)) return {Fallback::Kind::checked, {}};
+    if (const auto busy = model.busy().find(card.uuid); busy != model.busy().end())
+        return {Fallback::Kind::busy, busy->second};
+    if (model.mounts().contains(card.uuid)) return {Fallback::Kind::placeholder, QStringLiteral("Not checked yet.")};
+    return {Fallback::Kind::placeholder, card.name + QStringLiteral(" was last checked ") +
+                                             Summary::shortDate(card.lastSeen) +
+                                             QStringLiteral(". Plug it in to check again.")};
+}
+
+Notes notes(AppModel& model, const QString& card, const Check1Result& r) {
+    const bool copying = model.copying().contains(card);
+    const bool busy = model.busy().contains(card);
+    Notes n;
+    n.onlyOnMac = r.copiedAndChecked() && r.onlyOnMac && !copying && !busy;
+    // The second-copy note's place, under this one, is the backups' to fill.
+    n.targetQuestion =
+        model.askingTarget().contains(card) && !r.waiting && !r.fromMemory && r.redCount() >= 1 && !copying;
+    n.clock = model.clockLooksWrong(card, std::nullopt);
+    return n;
+}
+
+std::optional<TargetLine> targetLine(AppModel& model, const QString& card, const Check1Result& r,
+                                     const std::optional<Check1Result::Group>& group) {
+    const std::optional<DriveRecord> target = model.target(card);
+    if (r.waiting) {
+        TargetLine line;
+        line.kind = TargetLine::Kind::waiting;
+        line.label = QStringLiteral("Copy to");
+        line.drive = target ? target->name : QStringLiteral("a working drive");
+        line.emptyText = QStringLiteral("Plug in a working drive to check this card.");
+        return line;
+    }
+    if (target && (!group || group->status == Status::red)) {
+        TargetLine line;
+        line.kind = TargetLine::Kind::copyTo;
+        line.label = QStringLiteral("Copy to");
+        line.drive = target->name;
+        line.driveId = target->uuid;
+        if (group) line.path = group->suggest;
+        const auto shoots = model.sameDayShoots().find(card);
+        line.emptyText = shoots != model.sameDayShoots().end() && !shoots->second.empty()
+                             ? QStringLiteral("No folder yet. Add to ") + shoots->second.front().name +
+                                   QStringLiteral(", or choose a folder.")
+                             : QStringLiteral("No match yet. Create a new project or choose a folder.");
+        line.picker = true;
+        return line;
+    }
+    if (!group) return std::nullopt;
+    const DriveRecord* on = nullptr;
+    for (const DriveRecord& d : model.drives()) {
+        if (d.uuid == r.targetUUID) on = &d;
+    }
+    if (!on) return std::nullopt;
+    const QSet<QString> members(group->files.begin(), group->files.end());
+    for (const Check1Result::File& f : r.files) {
+        if (!members.contains(f.path)) continue;
+        if (f.matches.isEmpty()) return std::nullopt;
+        const QString& match = f.matches.front();
+        const qsizetype slash = match.lastIndexOf(u'/');
+        TargetLine line;
+        line.kind = TargetLine::Kind::on;
+        line.label = QStringLiteral("On");
+        line.drive = on->name;
+        line.driveId = on->uuid;
+        line.path = slash < 0 ? QString() : match.left(slash);
+        return line;
+    }
+    return std::nullopt;
+}
+
+QString statusBarText(AppModel& model, const QString& card, const Check1Result& r) {
+    int64_t items = int64_t(r.files.size());
+    try {
+        items = int64_t(model.catalog().files(card).size());
+    } catch (const std::exception&) {
+        // A catalog that cannot be read: the result's own files are counted.
+    }
+    return Summary::cardStatusBar(r, items);
+}
+
+void install(AppModel&) {
+    MainView::setPage(MainView::PageChoice::Kind::card, [](AppModel& m, const QString& drive, QWidget* parent) -> QWidget* {
+        const std::optional<DriveRecord> d = m.drive(drive);
+        return d ? new CardView(m, *d, parent) : nullptr;
+    });
+}
+
+}  // namespace CardPage
+
+CardView::CardView(AppModel& model, const DriveRecord& drive, QWidget* parent)
+    : QWidget(parent), model_(model), drive_(drive) {
+    setObjectName(QStringLiteral("cardPage"));
+    stack_ = new QStackedLayout(this);
+
+    checked_ = new QWidget(this);
+    auto* column = new QVBoxLayout(checked_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    header_ = new CardHeaderView(this);
+    column->addWidget(header_);
+    auto* notesHost = new QWidget(checked_);
+    notesSlot_ = new QVBoxLayout(notesHost);
+    notesSlot_->setContentsMargins(0, 0, 0, 0);
+    notesSlot_->setSpacing(0);
+    column->addWidget(notesHost);
+    column->addWidget(divider(checked_));
+    table_ = new CardFileTable(model_, drive_, checked_);
+    column->addWidget(table_, 1);
+    connect(table_, &CardFileTable::selectedChanged, this, [this] {
+        const auto r = model_.check1().find(drive_.uuid);
+        if (r != model_.check1().end()) showTargetLine(r->second);
+    });
+    column->addWidget(divider(checked_));
+    auto* lineHost = new QWidget(checked_);
+    lineSlot_ = new QVBoxLayout(lineHost);
+    lineSlot_->setContentsMargins(0, 0, 0, 0);
+    lineSlot_->setSpacing(0);
+    column->addWidget(lineHost);
+    column->addWidget(divider(checked_, 0.06));
+    statusBar_ = new StatusBar(QString(), checked_);
+    statusBar_->setObjectName(QStringLiteral("cardStatusBar"));
+    column->addWidget(statusBar_);
+    stack_->addWidget(checked_);
+
+    other_ = new QWidget(this);
+    new QVBoxLayout(other_);
+    stack_->addWidget(other_);
+
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        if (f == AppModel::Field::check1 || f == AppModel::Field::drives) recount_ = true;
+    });
+    connect(&model_, &AppModel::modelChanged, this, &CardView::refresh);
+    refresh();
+}
+
+void CardView::setCard(const DriveRecord& drive) {
+    if (drive.uuid != drive_.uuid) recount_ = true;
+    drive_ = drive;
+    table_->setCard(drive);
+    refresh();
+}
+
+void CardView::clear(QVBoxLayout* slot) {
+    while (QLayoutItem* item = slot->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            // Off the page at once; deleted once the event that led here (perhaps a click in it) is over.
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void CardView::refresh() {
+    if (const std::optional<DriveRecord> fresh = model_.drive(drive_.uuid)) drive_ = *fresh;
+    const CardPage::Fallback f = CardPage::fallback(model_, drive_);
+    showFallback(f);
+    if (f.kind != CardPage::Fallback::Kind::checked) return;
+    refreshChecked(model_.check1().at(drive_.uuid));
+}
+
+void CardView::showFallback(const CardPage::Fallback& f) {
+    if (fallbackShown_ == f) return;
+    fallbackShown_ = f;
+    if (f.kind == CardPage::Fallback::Kind::checked) {
+        stack_->setCurrentWidget(checked_);
+        return;
+    }
+    auto* slot = static_cast<QVBoxLayout*>(other_->layout());
+    clear(slot);
+    if (f.kind == CardPage::Fallback::Kind::busy) {
+        slot->addStretch(1);
+        auto* spinner = new Spinner(16, other_);
+        spinner->setObjectName(QStringLiteral("busySpinner"));
+        slot->addWidget(spinner, 0, Qt::AlignHCenter);
+        slot->addSpacing(10);
+        auto* line = new CountingLine(f.text, other_);
+        line->setObjectName(QStringLiteral("busyLine"));
+        line->setAlignment(Qt::AlignCenter);
+        slot->addWidget(line, 0, Qt::AlignHCenter);
+        slot->addStretch(1);
+    } else {
+        auto* placeholder = new Placeholder(f.text, other_);
+        placeholder->setObjectName(QStringLiteral("cardPlaceholder"));
+        slot->addWidget(placeholder);
+    }
+    stack_->setCurrentWidget(other_);
+}
+
+void CardView::refreshChecked(const Check1Result& r) {
+    header_->present(model_, drive_, CardHeader::make(model_, drive_, r, model_.now()));
+    showNotes(CardPage::notes(model_, drive_.uuid, r));
+    showTargetLine(r);
+    if (recount_) {
+        recount_ = false;
+        statusBar_->setText(CardPage::statusBarText(model_, drive_.uuid, r));
+    }
+}
+
+void CardView::showNotes(const CardPage::Notes& n) {
+    if (notesShown_ == n) return;
+    notesShown_ = n;
+    clear(notesSlot_);
+    const auto add = [this](QWidget* note, int maxWidth, const char* name) {
+        note->setObjectName(QString::fromLatin1(name));
+        if (maxWidth > 0) note->setMaximumWidth(maxWidth);
+        auto* pad = new QWidget(this);
+        auto* row = new QHBoxLayout(pad);
+        row->setContentsMargins(20, 0, 20, 12);
+        // No alignment flag: an aligned widget is not given the height its wrapped text needs.
+        row->addWidget(note, 1);
+        if (maxWidth > 0) row->addStretch(0);
+        notesSlot_->addWidget(pad);
+    };
+    if (n.onlyOnMac) add(new OnlyOnMacNote(false, this), 560, "onlyOnMacNote");
+    if (n.targetQuestion) add(new TargetQuestion(model_, drive_.uuid, this), 420, "targetQuestion");
+    if (n.clock) add(new ClockNote(*n.clock, this), 0, "clockNote");
+}
+
+void CardView::showTargetLine(const Check1Result& r) {
+    const std::optional<CardPage::TargetLine> line = CardPage::targetLine(model_, drive_.uuid, r, table_->focusGroup());
+    if (lineShown_ && *lineShown_ == line) return;
+    lineShown_ = line;
+    clear(lineSlot_);
+    if (!line) return;
+    std::function<void(const QString&)> open = [](const QString&) {};
+    if (!line->driveId.isEmpty()) {
+        open = [this, drive = line->driveId](const QString& path) {
+            if (const std::optional<DriveRecord> d = model_.drive(drive)) model_.openNearestFolder(path, *d);
+        };
+    }
+    auto* bar = new PathBar(line->label, line->drive, line->path, line->emptyText,
+                            QStringLiteral("Open in File Manager"), open, this);
+    bar->setObjectName(QStringLiteral("targetLine"));
+    lineSlot_->addWidget(bar);
+    if (line->picker) {
+        auto* pad = new QWidget(this);
+        auto* row = new QHBoxLayout(pad);
+        row->setContentsMargins(14, 6, 14, 0);
+        row->addWidget(new CopyTargetPicker(model_, drive_.uuid, pad));
+        lineSlot_->addWidget(pad);
+    }
+}

@@ -1,0 +1,99 @@
+#pragma once
+#include "VeskarUI/CardPage/CardFileTable.h"
+#include "VeskarUI/CardPage/CardHeader.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QStackedLayout;
+class QVBoxLayout;
+class StatusBar;
+
+// The card page and the pieces of it that are worked out from the model.
+namespace CardPage {
+
+// What the page shows before (or instead of) a check result.
+struct Fallback {
+    enum class Kind { checked, busy, placeholder };
+    Kind kind = Kind::placeholder;
+    QString text;
+    bool operator==(const Fallback&) const = default;
+};
+Fallback fallback(AppModel& model, const DriveRecord& card);
+
+// Which notes stand under the header.
+struct Notes {
+    bool onlyOnMac = false;
+    bool targetQuestion = false;
+    std::optional<CameraClock::Wrong> clock;
+    bool operator==(const Notes&) const = default;
+};
+Notes notes(AppModel& model, const QString& card, const Check1Result& r);
+
+// The line under the file table: where the group in focus goes or went.
+struct TargetLine {
+    enum class Kind { waiting, copyTo, on };
+    Kind kind = Kind::copyTo;
+    QString label;
+    QString drive;    // its name
+    QString driveId;  // empty when no drive opens
+    std::optional<QString> path;
+    QString emptyText;
+    bool picker = false;  // the copy target picker stands under it
+    bool operator==(const TargetLine&) const = default;
+};
+std::optional<TargetLine> targetLine(AppModel& model, const QString& card, const Check1Result& r,
+                                     const std::optional<Check1Result::Group>& group);
+
+// The status bar's text: the catalogued files of the card (the result's files when the catalog cannot be read).
+QString statusBarText(AppModel& model, const QString& card, const Check1Result& r);
+
+// Registers the card page with the main window; the program calls it once.
+void install(AppModel& model);
+
+}  // namespace CardPage
+
+// The main window's page for one camera card: its status header, the notes
+// under it, its file table, where its files go and a status bar. It keeps only
+// which rows of the table are open and which is selected; everything else is
+// worked out from the model whenever the model announces a change.
+class CardView : public QWidget {
+    Q_OBJECT
+public:
+    CardView(AppModel& model, const DriveRecord& drive, QWidget* parent = nullptr);
+    // Shows another card in the same page: the open rows close, the selection stays.
+    void setCard(const DriveRecord& drive);
+    const DriveRecord& drive() const { return drive_; }
+    // The open rows and the selected row, kept by the file table.
+    const QSet<QString>& expanded() const { return table_->expanded(); }
+    const std::optional<QString>& selected() const { return table_->selected(); }
+    CardHeaderView* header() const { return header_; }
+    CardFileTable* table() const { return table_; }
+
+private:
+    void refresh();
+    void refreshChecked(const Check1Result& r);
+    void showFallback(const CardPage::Fallback& f);
+    void showNotes(const CardPage::Notes& n);
+    void showTargetLine(const Check1Result& r);
+    void clear(QVBoxLayout* slot);
+
+    AppModel& model_;
+    DriveRecord drive_;
+
+    QStackedLayout* stack_;
+    QWidget* checked_;
+    QWidget* other_;
+    std::optional<CardPage::Fallback> fallbackShown_;
+    CardHeaderView* header_;
+    QVBoxLayout* notesSlot_;
+    std::optional<CardPage::Notes> notesShown_;
+    CardFileTable* table_;
+    QVBoxLayout* lineSlot_;
+    std::optional<std::optional<CardPage::TargetLine>> lineShown_;
+    StatusBar* statusBar_;
+    bool recount_ = true;
+};

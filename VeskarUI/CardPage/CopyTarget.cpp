@@ -1,0 +1,418 @@
+#include "VeskarUI/CardPage/CopyTarget.h"
+
+#include "Common/StatusWords.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Texts.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace CardTargets {
+
+namespace {
+
+Piece caption(const QString& name, const QString& text) {
+    Piece p;
+    p.kind = Piece::Kind::caption;
+    p.name = name;
+    p.text = text;
+    return p;
+}
+
+Piece button(Piece::Kind kind, const QString& name, const QString& text, std::function<void()> act,
+             bool enabled = true, const QString& tip = {}) {
+    Piece p;
+    p.kind = kind;
+    p.name = name;
+    p.text = text;
+    p.act = std::move(act);
+    p.enabled = enabled;
+    p.tip = tip;
+    return p;
+}
+
+Piece otherFolders(bool setsAside) {
+    Piece p;
+    p.kind = Piece::Kind::otherFolders;
+    p.name = QStringLiteral("otherFolders");
+    p.text = QStringLiteral("Another folder");
+    p.setsAside = setsAside;
+    return p;
+}
+
+}  // namespace
+
+std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, const BlockInputs& in) {
+    using K = Piece::Kind;
+    AppModel* m = &model;
+    const QString id = card.uuid;
+    const bool live = !in.check.fromMemory.has_value();
+    const bool plugged = model.isMounted(card);
+    std::vector<Piece> out;
+
+    const auto addTo = [&](K kind) {
+        return button(kind, QStringLiteral("addTo"), QStringLiteral("Add to ") + in.sameDayShoot->name + Summary::ellipsis,
+                      [m, id] { m->setAddToShootFor(id); });
+    };
+    const auto newProject = [&](K kind) {
+        return button(kind, QStringLiteral("newProject"), QStringLiteral("New project") + Summary::ellipsis,
+                      [m, id] { m->showNewShoot(id); });
+    };
+
+    if (live && model.askingTarget().contains(id)) {
+        out.push_back(caption(QStringLiteral("pickDrive"), QStringLiteral("Pick a drive below")));
+        return out;
+    }
+    if (live && in.noSuggestion) {
+        if (in.sameDayShoot) {
+            out.push_back(otherFolders(false));
+            out.push_back(addTo(K::primary));
+        } else if (const std::optional<DriveRecord> setup = model.needsFolderSetup(id)) {
+            const DriveRecord drive = *setup;
+            out.push_back(button(K::primary, QStringLiteral("setUpFolders"),
+                                 QStringLiteral("Set up ") + drive.name + QStringLiteral("'s folders") + Summary::ellipsis,
+                                 [m, drive] { m->startFolderSetup(drive, false); }));
+        } else {
+            out.push_back(button(K::secondary, QStringLiteral("chooseFolder"),
+                                 QStringLiteral("Choose folder") + Summary::ellipsis,
+                                 [m, card] { m->chooseFolder(card, false); }));
+            out.push_back(newProject(K::primary));
+        }
+        return out;
+    }
+    if (live && !in.plan) {
+        if (in.addFolders) {
+            bool guessed = false;
+            for (const Check1Result::Group& g : in.check.groups) {
+                if (g.status == Status::red && g.isGuess() && g.suggest == in.addFolders->missing.destination)
+                    guessed = true;
+            }
+            if (guessed) out.push_back(otherFolders(true));
+            const AppModel::AddFolders offer = *in.addFolders;
+            out.push_back(button(K::primary, QStringLiteral("addFolders"),
+                                 QStringLiteral("Add ") + offer.missing.label() + QStringLiteral(" to ") +
+                                     offer.missing.shootName() + Summary::ellipsis,
+                                 [m, offer] { m->setAddFolders(offer); }, plugged));
+        } else {
+            if (in.homelessRed >= 1) out.push_back(otherFolders(false));
+            out.push_back(button(K::primary, QStringLiteral("openBoth"), QStringLiteral("Open both in File Manager"),
+                                 [m, card] { m->openBoth(card, std::nullopt); }, plugged));
+        }
+        return out;
+    }
+    if (live) {
+        if (const std::optional<DriveRecord> other = model.roomElsewhere(id)) {
+            const QString drive = other->uuid;
+            out.push_back(button(K::secondary, QStringLiteral("roomElsewhere"),
+                                 QStringLiteral("Copy to ") + other->name + QStringLiteral(" instead"),
+                                 [m, drive, id] { m->chooseCopyTarget(drive, id); }));
+        }
+        if (in.homelessRed >= 1) {
+            if (in.sameDayShoot) {
+                out.push_back(otherFolders(false));
+                out.push_back(addTo(K::secondary));
+            } else {
+                out.push_back(newProject(K::secondary));
+            }
+        } else if (plugged) {
+            out.push_back(otherFolders(true));
+        }
+        out.push_back(button(K::primary, QStringLiteral("copy"), Summary::copyButton(*in.plan),
+                             [m, id] { m->copy(id, false); }, plugged && in.plan->problems.empty()));
+        out.push_back(button(K::secondary, QStringLiteral("openBoth"), QStringLiteral("Open both in File Manager"),
+                             [m, card] { m->openBoth(card, std::nullopt); }, true,
+                             QStringLiteral("Ctrl+Alt+O from any app")));
+        return out;
+    }
+    // A remembered result.
+    const auto waiting = model.waitingShoots().find(id);
+    if (waiting != model.waitingShoots().end()) {
+        out.push_back(caption(QStringLiteral("readyCaption"), QStringLiteral("New project ") + waiting->second.client +
+                                                                  QStringLiteral(" is ready for ") + in.check.target));
+        out.push_back(button(K::secondary, QStringLiteral("cancelNewProject"), QStringLiteral("Cancel new project"),
+                             [m, id] { m->cancelWaitingShoot(id); }));
+        return out;
+    }
+    out.push_back(caption(QStringLiteral("plugInCaption"),
+                          QStringLiteral("Plug in ") + in.check.target + QStringLiteral(" to copy")));
+    if (in.noSuggestion && plugged) out.push_back(newProject(K::primary));
+    return out;
+}
+
+QString waitingLabel(const AppModel::WaitingShoot& shoot) {
+    const QString own = shoot.shootName.isEmpty() ? Texts::shortDayText(shoot.day) : shoot.shootName;
+    QStringList parts;
+    for (const QString& part : {shoot.client, own}) {
+        if (!part.isEmpty()) parts << part;
+    }
+    return parts.join(Summary::chevron);
+}
+
+QString newProjectDetail(const AppModel::WaitingShoot& shoot, const Check1Result& check) {
+    return QStringLiteral("New project ") + waitingLabel(shoot) +
+           QStringLiteral(" is ready: it's made, and Copy offered, as soon as ") + check.target +
+           QStringLiteral(" is plugged in. ") + Summary::cardLines(check, 3).join(QLatin1Char('\n'));
+}
+
+std::vector<Piece> newProjectButtons(AppModel& model, const DriveRecord& card,
+                                     const std::optional<AppModel::WaitingShoot>& shoot, const Check1Result& check) {
+    AppModel* m = &model;
+    const QString id = card.uuid;
+    if (shoot) {
+        return {button(Piece::Kind::secondary, QStringLiteral("cancelNewProject"), QStringLiteral("Cancel new project"),
+                       [m, id] { m->cancelWaitingShoot(id); })};
+    }
+    if (check.waiting != Check1Result::Waiting::reading && !check.files.empty() && model.workingDrive() &&
+        model.isMounted(card)) {
+        return {button(Piece::Kind::primary, QStringLiteral("newProject"), QStringLiteral("New project") + Summary::ellipsis,
+                       [m, id] { m->showNewShoot(id); })};
+    }
+    return {};
+}
+
+QString menuDayText(const QString& key) {
+    const QDate day = QDate::fromString(key, QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid()) return key;
+    return Summary::dayAndDate(Date::fromQDateTime(QDateTime(day, QTime(12, 0))));
+}
+
+std::vector<MenuEntry> otherFolderEntries(AppModel& model, const QString& card, bool setsAside) {
+    std::vector<std::pair<QString, int64_t>> days;
+    if (setsAside) days = model.headedDays(card);
+    const auto pair = [](std::vector<MenuEntry>& out, const std::optional<QString>& day) {
+        out.push_back({MenuEntry::Kind::newProject, QStringLiteral("New project") + Summary::ellipsis, day});
+        out.push_back({MenuEntry::Kind::existingFolder, QStringLiteral("A folder already on the drive") + Summary::ellipsis,
+                       day});
+    };
+    std::vector<MenuEntry> out;
+    if (days.size() < 2) {
+        pair(out, std::nullopt);
+        return out;
+    }
+    for (const auto& [day, files] : days) {
+        out.push_back({MenuEntry::Kind::header, menuDayText(day) + Summary::dot + Summary::counted(files, "file"), day});
+        pair(out, day);
+    }
+    return out;
+}
+
+void chooseOtherFolder(AppModel& model, const DriveRecord& card, const MenuEntry& entry, bool inPopover,
+                       bool setsAside, const std::function<void()>& close) {
+    switch (entry.kind) {
+    case MenuEntry::Kind::header: return;
+    case MenuEntry::Kind::newProject:
+        if (setsAside) model.setAsideSuggestions(card.uuid, entry.day);
+        if (inPopover) {
+            model.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::newShoot, card.uuid});
+            if (const auto& form = model.popoverForm()) model.setPopoverFocus(form->card);
+        } else {
+            model.showNewShoot(card.uuid);
+        }
+        return;
+    case MenuEntry::Kind::existingFolder:
+        if (close) close();
+        if (setsAside) model.setAsideSuggestions(card.uuid, entry.day);
+        model.chooseFolder(card, inPopover);
+        return;
+    }
+}
+
+QString questionText(int drives) {
+    const QString count = drives == 2 ? QStringLiteral("Both") : QStringLiteral("All ") + Summary::number(drives);
+    return count + QStringLiteral(
+                       " working drives are plugged in and set up differently. Veskar copies this card to the one you "
+                       "pick.");
+}
+
+QString questionLine(AppModel& model, const DriveRecord& drive) {
+    // No record of the last project each drive was used for is kept yet: the layout describes the drive.
+    return FolderTemplate::forDrive(drive.uuid, model.catalog()).summary();
+}
+
+std::optional<QString> pickerReason(AppModel& model, const std::optional<QString>& card) {
+    if (!card) return std::nullopt;
+    const std::optional<QString> why = model.targetBecause(*card);
+    if (!why) return std::nullopt;
+    return Summary::upperFirst(*why);
+}
+
+}  // namespace CardTargets
+
+// ---- Another folder ----
+
+OtherFolderMenu::OtherFolderMenu(AppModel& model, const DriveRecord& card, bool inPopover, bool setsAside,
+                                 std::function<void()> close, QWidget* parent)
+    : QToolButton(parent), model_(model), card_(card), inPopover_(inPopover), setsAside_(setsAside),
+      close_(std::move(close)) {
+    setObjectName(QStringLiteral("otherFolders"));
+    setText(QStringLiteral("Another folder"));
+    setAccessibleName(QStringLiteral("Another folder: New project, or a folder already on the drive"));
+    setFont(Look::font(12));
+    setPopupMode(QToolButton::InstantPopup);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setCursor(Qt::PointingHandCursor);
+    setMenu(new QMenu(this));
+    // The entries are read when the menu opens, so the days are the model's of that moment.
+    connect(menu(), &QMenu::aboutToShow, this, &OtherFolderMenu::fill);
+    fill();
+}
+
+void OtherFolderMenu::fill() {
+    QMenu* m = menu();
+    m->clear();
+    for (const CardTargets::MenuEntry& entry : CardTargets::otherFolderEntries(model_, card_.uuid, setsAside_)) {
+        // Menu texts are plain: an "&" in a day or count is no accelerator.
+        QString text = entry.text;
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = m->addAction(text);
+        if (entry.kind == CardTargets::MenuEntry::Kind::header) {
+            a->setEnabled(false);
+            continue;
+        }
+        connect(a, &QAction::triggered, this, [this, entry] {
+            CardTargets::chooseOtherFolder(model_, card_, entry, inPopover_, setsAside_, close_);
+        });
+    }
+}
+
+// ---- Copy to ----
+
+CopyTargetPicker::CopyTargetPicker(AppModel& model, const std::optional<QString>& card, QWidget* parent)
+    : QWidget(parent), model_(model), card_(card) {
+    setObjectName(QStringLiteral("copyTargetPicker"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(2);
+    connect(&model_, &AppModel::modelChanged, this, &CopyTargetPicker::refresh);
+    refresh();
+}
+
+void CopyTargetPicker::refresh() {
+    const std::vector<DriveRecord> drives = model_.connectedWorking();
+    const std::optional<DriveRecord> target = model_.target(card_);
+    const std::optional<QString> reason = CardTargets::pickerReason(model_, card_);
+    // Rebuilt only when what it shows changed, so an open menu is not pulled away.
+    QString key;
+    if (drives.size() >= 2 && target) {
+        key = target->uuid + QLatin1Char('\n') + reason.value_or(QString());
+        for (const DriveRecord& d : drives) key += QLatin1Char('\n') + d.uuid + QLatin1Char('=') + d.name;
+    }
+    if (key == shown_ && column_->count() > 0) return;
+    shown_ = key;
+    while (QLayoutItem* item = column_->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item->layout();
+        delete item;
+    }
+    setVisible(!key.isEmpty());
+    if (key.isEmpty()) {
+        column_->addWidget(new QWidget(this));
+        return;
+    }
+    auto* rowHost = new QWidget(this);
+    auto* row = new QHBoxLayout(rowHost);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(plainLabel(QStringLiteral("Copy to"), Look::font(11), Look::secondary, rowHost));
+    auto* pick = new QToolButton(rowHost);
+    pick->setObjectName(QStringLiteral("targetMenu"));
+    pick->setText(target->name);
+    pick->setFont(Look::font(11, QFont::Medium));
+    pick->setAutoRaise(true);
+    pick->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(pick);
+    for (const DriveRecord& d : drives) {
+        QString text = d.name;
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = menu->addAction(text);
+        a->setObjectName(d.uuid);
+        if (d.uuid == target->uuid) a->setIcon(Look::icon(QStringLiteral("checkmark")));
+        connect(a, &QAction::triggered, this, [this, uuid = d.uuid] { model_.chooseCopyTarget(uuid, card_); });
+    }
+    pick->setMenu(menu);
+    row->addWidget(pick);
+    row->addStretch(1);
+    column_->addWidget(rowHost);
+    if (reason) {
+        QLabel* why = plainLabel(*reason, Look::font(11), Look::secondary, this);
+        why->setObjectName(QStringLiteral("targetReason"));
+        why->setWordWrap(true);
+        column_->addWidget(why);
+    }
+}
+
+// ---- Which drive ----
+
+TargetChoice::TargetChoice(const QString& symbol, const QString& name, const QString& line, QWidget* parent)
+    : QAbstractButton(parent) {
+    setText(name);
+    setAccessibleName(name);
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(10);
+    auto* icon = new QLabel(this);
+    icon->setFixedWidth(18);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(Look::tinted(symbol, Look::ink(palette(), Look::secondary), 13, devicePixelRatioF()));
+    icon->setObjectName(QStringLiteral("symbol:") + symbol);
+    row->addWidget(icon);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    names->addWidget(plainLabel(name, Look::font(12, QFont::DemiBold), 1.0, this));
+    QLabel* second = plainLabel(line, Look::font(11), Look::secondary, this);
+    second->setObjectName(QStringLiteral("choiceLine"));
+    names->addWidget(second);
+    row->addLayout(names, 1);
+    auto* chevron = new QLabel(this);
+    chevron->setPixmap(
+        Look::tinted(QStringLiteral("chevron.right"), Look::ink(palette(), Look::tertiary), 11, devicePixelRatioF()));
+    row->addWidget(chevron);
+    for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSize TargetChoice::sizeHint() const { return layout()->sizeHint(); }
+
+void TargetChoice::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
+    p.fillPath(shape, Look::adaptiveColor(palette(), QColor::fromRgbF(0.145f, 0.149f, 0.169f),
+                                          QColor::fromRgbF(0.965f, 0.965f, 0.965f)));
+    p.setPen(QPen(Look::ink(palette(), 0.08), 1));
+    p.drawPath(shape);
+}
+
+TargetQuestion::TargetQuestion(AppModel& model, const QString& card, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("targetQuestion"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(plainLabel(QStringLiteral("Which drive is this project for?"), Look::font(12, QFont::DemiBold),
+                                 1.0, this));
+    const std::vector<DriveRecord> drives = model.connectedWorking();
+    QLabel* explain = plainLabel(CardTargets::questionText(static_cast<int>(drives.size())), Look::font(11),
+                                 Look::secondary, this);
+    explain->setObjectName(QStringLiteral("questionText"));
+    explain->setWordWrap(true);
+    column->addWidget(explain);
+    AppModel* m = &model;
+    for (const DriveRecord& d : drives) {
+        const QString symbol = d.isMacFolder()            ? QStringLiteral("laptopcomputer")
+                               : d.role == DriveRole::card ? QStringLiteral("sdcard")
+                                                           : QStringLiteral("externaldrive");
+        auto* choice = new TargetChoice(symbol, d.name, CardTargets::questionLine(model, d), this);
+        choice->setObjectName(QStringLiteral("choice:") + d.uuid);
+        connect(choice, &QAbstractButton::clicked, this, [m, uuid = d.uuid, card] { m->chooseCopyTarget(uuid, card); });
+        column->addWidget(choice);
+    }
+}
