@@ -10,6 +10,7 @@
 #include "VeskarUI/DrivePages/DriveBrowser.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/TableTuner.h"
 #include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/MainWindow/MainView.h"
@@ -415,6 +416,60 @@ TEST_F(DrivePagesTest, BrowserColumnsCellsAndMenus) {
 
     // A name with an ampersand stays literal in a menu built from it.
     EXPECT_EQ(s(browser.rows()->index(0, 0).data().toString()), "Clients");
+}
+
+// The "Backup" column draws each mark as the kit's status label: a green dot
+// for backed up, a red one for not backed up, none while checking, and the
+// mark's text; an empty folder has no mark and shows "--".
+TEST_F(DrivePagesTest, BackupMarksAreStatusLabels) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    giveTree("W1", {folderNode("Clients", {fileNode("Clients/A001.MOV", 10)}), folderNode("Empty", {}),
+                    fileNode("done.MOV", 10), fileNode("wait.MOV", 10)});
+    BackupMarks marks;
+    marks.missing = {{"Clients/A001.MOV", 1}, {"Clients", 1}, {"", 2}};
+    marks.waiting = {{"wait.MOV", 1}, {"", 1}};
+    DriveBrowser browser(m, record("W1"), 0, {BrowseColumn::Kind::backup, marks}, nullptr);
+    browser.resize(1000, 300);
+    browser.show();
+    QCoreApplication::processEvents();
+    QTreeView* t = browser.table();
+    const QImage shot = t->viewport()->grab().toImage();
+    // Whether a pixel of `colour` lies on the cell's middle line, within its first 30 px.
+    const auto dotIn = [&](const QRect& cell, const QColor& colour) {
+        for (int x = cell.left(); x < cell.left() + 30; ++x) {
+            const QColor c = shot.pixelColor(x, cell.center().y());
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) < 12)
+                return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* name;
+        QString text;
+        std::optional<Status> dot;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"Clients", "1 not backed up", Status::red, true},
+        {"Empty", "--", std::nullopt, false},
+        {"done.MOV", "Backed up", Status::green, true},
+        {"wait.MOV", "Checking…", std::nullopt, true},
+    };
+    for (int row = 0; row < 4; ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(c.name);
+        const QModelIndex cell = browser.rows()->index(row, 4);
+        ASSERT_EQ(s(browser.rows()->index(row, 0).data().toString()), c.name);
+        EXPECT_EQ(s(cell.data().toString()), s(c.text));
+        const QVariant mark = cell.data(BrowseTableModel::markRole);
+        EXPECT_EQ(mark.isValid(), c.marked);
+        if (c.marked) EXPECT_EQ(mark.toInt(), c.dot ? static_cast<int>(*c.dot) : -1);
+        EXPECT_EQ(cell.data(Qt::ForegroundRole).isValid(), !c.marked) << "a mark's text is in the primary ink";
+        const QRect at = t->visualRect(cell);
+        EXPECT_EQ(dotIn(at, Look::statusGreen()), c.dot == Status::green);
+        EXPECT_EQ(dotIn(at, Look::statusRed()), c.dot == Status::red);
+    }
 }
 
 TEST_F(DrivePagesTest, TheTreeIsWantedOnlyWhileShownAndOtherChangesResetNothing) {
