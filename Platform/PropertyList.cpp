@@ -12,6 +12,7 @@ const std::map<QString, Value>& compiledTable() {
         {QStringLiteral("VeskarDriveScope"), Value{QStringLiteral("all")}},
         {QStringLiteral("VeskarTestMode"), Value{false}},
         {QStringLiteral("VeskarTestInstallAtOnce"), Value{false}},
+        {QStringLiteral("VeskarTestCopyNeverStops"), Value{false}},
     };
     return table;
 }

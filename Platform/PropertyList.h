@@ -6,10 +6,11 @@
 // The application's property list: build-time switches and test hooks.
 //
 // The shipped application carries a compiled-in table (VeskarDriveScope "all",
-// VeskarTestMode false, VeskarTestInstallAtOnce false). An environment variable
-// of the same name replaces an entry: "true"/"yes"/"1" and "false"/"no"/"0"
-// (any letter case) are Booleans, anything else is text. An empty variable
-// removes the entry, so tests can exercise a list without it.
+// VeskarTestMode false, VeskarTestInstallAtOnce false, VeskarTestCopyNeverStops
+// false). An environment variable of the same name replaces an entry:
+// "true"/"yes"/"1" and "false"/"no"/"0" (any letter case) are Booleans,
+// anything else is text. An empty variable removes the entry, so tests can
+// exercise a list without it.
 namespace Platform::PropertyList {
 
 using Value = std::variant<bool, QString>;

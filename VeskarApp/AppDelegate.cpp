@@ -1,4 +1,5 @@
 #include "VeskarApp/AppDelegate.h"
+#include "Platform/PropertyList.h"
 
 #include "VeskarApp/HotKeys.h"
 #include "VeskarApp/IdleTime.h"
@@ -84,6 +85,13 @@ void AppDelegate::launch() {
 
     setUpNotifications();
     fillWindowHooks();
+#ifdef VESKAR_TESTS_BUILT
+    // Test switch: a copy that ignores stop, for the quit's time limit in the
+    // real program. Only builds with tests honour it.
+    if (Platform::PropertyList::boolean(QStringLiteral("VeskarTestMode")).value_or(false) &&
+        Platform::PropertyList::boolean(QStringLiteral("VeskarTestCopyNeverStops")).value_or(false))
+        m.startCopyThatNeverStops(QStringLiteral("TEST-COPY"));
+#endif
 
     // The two global keys, grabbed while checks are on.
     QPointer<AppModel> weak(&m);

@@ -681,6 +681,10 @@ public:
     void stopCopy(const QString& card);
     void stopAllCopies();
     bool copyRunning();
+    // A copy of `card` that never ends and ignores every stop: it holds a copy
+    // thread until the process ends. Only the program's test switch starts it,
+    // so the quit's time limit can be shown to hold in the real program.
+    void startCopyThatNeverStops(const QString& card);
     void copyEnded(const QString& drive);
     void rescanAfterCopies(const QString& drive);
 

@@ -3,10 +3,12 @@
 #include "VeskarCore/Status/DriveStatus.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/Kit/TableTuner.h"
 #include "VeskarUI/Kit/Texts.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 // ---- The picked path ----
@@ -40,6 +43,16 @@ QString parentPath(const QString& path) {
 std::vector<TableTuner::Column> columnsFor(BrowseColumn::Kind kind) {
     if (kind == BrowseColumn::Kind::none) return {{360, 240}, {170, 110}, {90, 60}, {150, 80}};
     return {{320, 220}, {160, 110}, {80, 60}, {110, 70}, {170, 120}};
+}
+
+// A backup mark's dot: green when backed up, red when not, none while checking.
+std::optional<Status> markStatus(BackupMarks::State state) {
+    switch (state) {
+    case BackupMarks::State::backedUp: return Status::green;
+    case BackupMarks::State::notBackedUp: return Status::red;
+    case BackupMarks::State::checking: break;
+    }
+    return std::nullopt;
 }
 
 QString tunerName(BrowseColumn::Kind kind) {
@@ -122,33 +135,29 @@ QVariant BrowseTableModel::data(const QModelIndex& index, int role) const {
     if (!node) return {};
     const BrowseResult::Item& item = node->item;
     if (role == Qt::UserRole) return item.path;
-    if (role == Qt::ForegroundRole && index.column() != name) {
-        return QColor(Look::ink(QPalette(), Look::secondary));
-    }
     const std::optional<BackupMarks::Mark> mark =
         index.column() == extra && column_.kind == BrowseColumn::Kind::backup && column_.marks
             ? column_.marks->mark(item.path, item.isFolder, static_cast<int>(item.fileCount))
             : std::nullopt;
+    // A mark is a status label in the primary ink; the other cells are secondary.
+    if (role == Qt::ForegroundRole && index.column() != name && !mark) {
+        return QColor(Look::ink(QPalette(), Look::secondary));
+    }
     if (role == Qt::DecorationRole) {
         if (index.column() == name) {
             return item.isFolder ? Look::tinted(QStringLiteral("folder.fill"), Look::systemBlue(QPalette()), 14)
                                  : Look::tinted(QStringLiteral("doc"), Look::ink(QPalette(), Look::secondary), 14);
         }
-        if (mark && mark->state != BackupMarks::State::checking) {
-            QPixmap dot(8, 8);
-            dot.fill(Qt::transparent);
-            QPainter p(&dot);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            p.setBrush(mark->state == BackupMarks::State::backedUp ? Look::statusGreen() : Look::statusRed());
-            p.drawEllipse(QRectF(0.5, 0.5, 7, 7));
-            return dot;
-        }
         return {};
     }
-    if (role == Qt::AccessibleTextRole && mark && mark->state != BackupMarks::State::checking) {
-        return StatusDot::spoken(mark->state == BackupMarks::State::backedUp ? Status::green : Status::red) +
-               QStringLiteral(": ") + mark->text;
+    if (role == markRole) {
+        if (!mark) return {};
+        const std::optional<Status> status = markStatus(mark->state);
+        return status ? static_cast<int>(*status) : -1;
+    }
+    if (role == Qt::AccessibleTextRole && mark) {
+        const std::optional<Status> status = markStatus(mark->state);
+        return status ? StatusDot::spoken(*status) + QStringLiteral(": ") + mark->text : mark->text;
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     switch (index.column()) {
@@ -176,6 +185,37 @@ QVariant BrowseTableModel::headerData(int section, Qt::Orientation orientation, 
 // ---- The browser ----
 
 namespace {
+
+// The "Backup" cell with a mark: the kit's status label, over the row's usual
+// background and selection.
+class BackupCell : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QVariant mark = index.data(BrowseTableModel::markRole);
+        if (!mark.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        const QWidget* view = option.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &o, view);
+        const QString text = o.text;
+        o.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, view);
+        const bool selected = o.state & QStyle::State_Selected;
+        const QColor ink = o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        const int status = mark.toInt();
+        painter->save();
+        painter->setFont(o.font);
+        StatusLabel::paint(*painter, area.adjusted(2, 0, -2, 0),
+                           status < 0 ? std::nullopt : std::optional<Status>(static_cast<Status>(status)), text, ink,
+                           o.palette);
+        painter->restore();
+    }
+};
 
 // The table: Return opens the current row, Ctrl+Up goes up, the menu is the row's.
 class BrowseView : public QTreeView {
@@ -262,6 +302,7 @@ DriveBrowser::DriveBrowser(AppModel& model, const DriveRecord& drive, int64_t fr
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setFont(Look::font(12));
     table_->setFrameShape(QFrame::NoFrame);
+    table_->setItemDelegateForColumn(extra, new BackupCell(table_));
     tuner_ = new TableTuner(table_, 20, tunerName(column_.kind), columnsFor(column_.kind));
     connect(table_, &QTreeView::doubleClicked, this, [this](const QModelIndex& at) {
         if (const BrowseNode* node = rows_->nodeAt(at)) open(*node);

@@ -46,6 +46,9 @@ class BrowseTableModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     using QAbstractItemModel::QAbstractItemModel;
+    // The "Backup" cell's mark: the dot's Status as an int, -1 for a mark
+    // without a dot; nothing without a mark.
+    static constexpr int markRole = Qt::UserRole + 1;
     // Replaces everything: the rows are `rows` of `tree` (pointers into it).
     void setContent(std::shared_ptr<const AppModel::DriveTree> tree, const std::vector<BrowseNode>* rows,
                     BrowseColumn column);

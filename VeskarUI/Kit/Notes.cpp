@@ -39,15 +39,34 @@ bool lightGlass(bool onGlass, const QPalette& palette) {
 
 }  // namespace
 
-StatusLabel::StatusLabel(Status status, const QString& text, QWidget* parent) : QWidget(parent) {
+StatusLabel::StatusLabel(std::optional<Status> status, const QString& text, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("statusLabel"));
     setAccessibleName(text);
-    setAccessibleDescription(StatusDot::spoken(status));
+    if (status) setAccessibleDescription(StatusDot::spoken(*status));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    row->addWidget(new StatusDot(status, this), 0, Qt::AlignVCenter);
+    row->setSpacing(spacing);
+    if (status) row->addWidget(new StatusDot(*status, this), 0, Qt::AlignVCenter);
     row->addWidget(plainLabel(text, Look::font(12), 1.0, this), 1);
+}
+
+void StatusLabel::paint(QPainter& painter, const QRect& area, std::optional<Status> status, const QString& text,
+                        const QColor& ink, const QPalette& palette) {
+    painter.save();
+    QRect rest = area;
+    if (status) {
+        constexpr int dot = StatusDot::side;
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(StatusDot::colour(*status, palette));
+        painter.drawEllipse(QRectF(area.left(), area.top() + (area.height() - dot) / 2.0, dot, dot));
+        rest.setLeft(area.left() + dot + spacing);
+    }
+    painter.setPen(ink);
+    const QString line = painter.fontMetrics().elidedText(QString(text).replace(u'\n', u' '), Qt::ElideRight,
+                                                          rest.width());
+    painter.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+    painter.restore();
 }
 
 NoteSurface::NoteSurface(const QColor& tint, bool lightGlass, QWidget* parent)

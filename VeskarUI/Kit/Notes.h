@@ -3,18 +3,25 @@
 #include "VeskarCore/Media/Check1Result.h"
 
 #include <QWidget>
+#include <optional>
 
 class QLabel;
+class QPainter;
 class StatusDot;
 
 // Small status notes shared by the drive rows, card pages, backup views and the
 // tray popover. Each is a function of its inputs and the palette.
 
-// A status dot and one line of plain text.
+// A status dot and one line of plain text; no dot when there is no status.
 class StatusLabel : public QWidget {
     Q_OBJECT
 public:
-    StatusLabel(Status status, const QString& text, QWidget* parent = nullptr);
+    StatusLabel(std::optional<Status> status, const QString& text, QWidget* parent = nullptr);
+    // The same label drawn into `area` (a table cell): the dot centred on the
+    // line, then the text in `ink`, cut with an ellipsis to fit one line.
+    static void paint(QPainter& painter, const QRect& area, std::optional<Status> status, const QString& text,
+                      const QColor& ink, const QPalette& palette);
+    static constexpr int spacing = 6;
 };
 
 // A rounded, tinted surface with a symbol and text: the base of the notes below.

@@ -49,7 +49,7 @@ void centredSymbol(QPainter& p, const QRectF& box, const QString& symbol, const 
 // ---- StatusDot ----
 
 StatusDot::StatusDot(Status status, QWidget* parent) : QWidget(parent), status_(status) {
-    setFixedSize(7, 7);
+    setFixedSize(side, side);
     setObjectName(QStringLiteral("statusDot"));
     setAccessibleName(spoken(status));
 }
@@ -84,7 +84,7 @@ void StatusDot::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(colour(status_, palette()));
-    p.drawEllipse(QRectF(0, 0, 7, 7).adjusted(0, 0, 0, 0));
+    p.drawEllipse(QRectF(0, 0, side, side));
 }
 
 // ---- Spinner ----

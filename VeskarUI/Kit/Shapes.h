@@ -18,7 +18,8 @@ public:
     Status status() const { return status_; }
     static QColor colour(Status status, const QPalette& palette);
     static QString spoken(Status status);
-    QSize sizeHint() const override { return {7, 7}; }
+    static constexpr int side = 7;
+    QSize sizeHint() const override { return {side, side}; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -358,7 +358,7 @@ std::vector<BrowseNode> studioTree() {
                          {entry("Clients/Ann & Bo/2024-05-01 Wedding", 0,
                                 {entry("Clients/Ann & Bo/2024-05-01 Wedding/A001.MOV", 1'800'000'000),
                                  entry("Clients/Ann & Bo/2024-05-01 Wedding/A002.MOV", 2'400'000'000)})}),
-                   entry("Clients/Northwind <b>Co</b>", 0, {entry("Clients/Northwind <b>Co</b>/brief.pdf", 240'000)})}),
+                   entry("Clients/Northwind <b>Co", 0, {entry("Clients/Northwind <b>Co/brief.pdf", 240'000)})}),
             entry("Assets", 0, {}, true), entry("Music", 0, {entry("Music/theme.wav", 52'000'000)}),
             entry("notes.txt", 0)};
 }
@@ -488,6 +488,45 @@ void drivePageStates(const QString& suffix) {
     m.openFolder("Assets", "W1");
     save(view, "drive-browser-empty-folder" + suffix);
     m.openFolder("", "W1");
+    // Backup checks on, with a result: the "Backup" column's marks.
+    {
+        Check2Result::Backup back;
+        back.name = "Backup One";
+        back.uuid = "B1";
+        back.filesTotal = back.filesFingerprinted = 1200;
+        Check2Result::Project red;
+        red.path = red.name = "Clients/Ann & Bo";
+        red.status = Status::red;
+        red.notBackedUp = {"Clients/Ann & Bo/2024-05-01 Wedding/A002.MOV"};
+        Check2Result result;
+        result.working = "Studio SSD";
+        result.workingUUID = "W1";
+        result.checkedAt = m.now();
+        result.backups = {back};
+        result.projects = {red};
+        ModelProbe::check2(m)["W1"] = result;
+        BackupMarks marks;
+        marks.missing = {{"Clients/Ann & Bo/2024-05-01 Wedding/A002.MOV", 1},
+                         {"Clients/Ann & Bo/2024-05-01 Wedding", 1},
+                         {"Clients/Ann & Bo", 1},
+                         {"Clients", 1},
+                         {"", 1}};
+        marks.waiting = {{"Music/theme.wav", 1}, {"Music", 1}};
+        marks.on = {{"Clients/Northwind <b>Co", {"Backup One"}}};
+        ModelProbe::backupMarks(m)["W1"] = marks;
+        m.setShowBackups(true);
+        ModelProbe::announce(m, AppModel::Field::check2);
+        ModelProbe::announce(m, AppModel::Field::backupMarks);
+        save(view, "drive-working-backup-marks" + suffix);
+        m.openFolder("Clients", "W1");
+        save(view, "drive-browser-backup-marks-folder" + suffix);
+        m.openFolder("", "W1");
+        ModelProbe::check2(m).erase("W1");
+        ModelProbe::backupMarks(m).erase("W1");
+        m.setShowBackups(false);
+        ModelProbe::announce(m, AppModel::Field::check2);
+        ModelProbe::announce(m, AppModel::Field::backupMarks);
+    }
     for (const char* id : {"C3", "C4", "C5"}) ModelProbe::mounts(m)[id] = QString("/media/") + id;
     ModelProbe::busy(m)["W1"] = "Reading files…";
     ModelProbe::announce(m, AppModel::Field::mounts);

@@ -52,3 +52,54 @@ TEST(Program, SecondStartEndsAndSigtermQuits) {
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
 }
+
+namespace {
+
+// The process has its SIGTERM handler in place (its caught-signal mask names it).
+bool catchesSigterm(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("SigCgt:")) continue;
+        bool ok = false;
+        const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
+        return ok && (mask & (1ULL << (SIGTERM - 1)));
+    }
+    return false;
+}
+
+}  // namespace
+
+// SIGTERM during a copy that ignores stop (the program's test switch): nobody
+// is asked, the copy is told to stop, and the process ends at the quit's 20 s
+// limit without waiting for the copy's thread, which would hold it for ever.
+// Runs under the ctest label "slow" (test program_quit_limit).
+TEST(Program, SigtermDuringACopyThatNeverStopsEndsJustAfterTwentySeconds) {
+    if (qEnvironmentVariableIsEmpty("VESKAR_SLOW_TESTS"))
+        GTEST_SKIP() << "takes over 20 s: runs under the ctest label slow (program_quit_limit)";
+    ensureApplication();
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(dir.filePath("volumes"));
+    QProcessEnvironment env = programEnvironment(dir);
+    env.insert("VeskarTestMode", "true");
+    env.insert("VeskarTestCopyNeverStops", "true");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(VESKAR_PROGRAM, {"--login"});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(runUntil([&] { return catchesSigterm(program.processId()); }, 20000))
+        << program.readAllStandardError().toStdString();
+
+    QElapsedTimer t;
+    t.start();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    const bool ended = program.waitForFinished(40000);
+    const qint64 took = t.elapsed();
+    if (!ended) program.kill();
+    ASSERT_TRUE(ended) << "still running 40 s after SIGTERM";
+    EXPECT_GE(took, 20000);
+    EXPECT_LT(took, 30000);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}

@@ -3,12 +3,14 @@
 // and typed at for real).
 #include "Application.h"
 #include "Harness.h"
+#include "Support/FakeFileManager.h"
 
 #include "Common/StatusWords.h"
 #include "VeskarCore/Status/DriveStatus.h"
 #include "VeskarUI/DrivePages/DriveBrowser.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/TableTuner.h"
 #include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/MainWindow/MainView.h"
@@ -416,6 +418,60 @@ TEST_F(DrivePagesTest, BrowserColumnsCellsAndMenus) {
     EXPECT_EQ(s(browser.rows()->index(0, 0).data().toString()), "Clients");
 }
 
+// The "Backup" column draws each mark as the kit's status label: a green dot
+// for backed up, a red one for not backed up, none while checking, and the
+// mark's text; an empty folder has no mark and shows "--".
+TEST_F(DrivePagesTest, BackupMarksAreStatusLabels) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    giveTree("W1", {folderNode("Clients", {fileNode("Clients/A001.MOV", 10)}), folderNode("Empty", {}),
+                    fileNode("done.MOV", 10), fileNode("wait.MOV", 10)});
+    BackupMarks marks;
+    marks.missing = {{"Clients/A001.MOV", 1}, {"Clients", 1}, {"", 2}};
+    marks.waiting = {{"wait.MOV", 1}, {"", 1}};
+    DriveBrowser browser(m, record("W1"), 0, {BrowseColumn::Kind::backup, marks}, nullptr);
+    browser.resize(1000, 300);
+    browser.show();
+    QCoreApplication::processEvents();
+    QTreeView* t = browser.table();
+    const QImage shot = t->viewport()->grab().toImage();
+    // Whether a pixel of `colour` lies on the cell's middle line, within its first 30 px.
+    const auto dotIn = [&](const QRect& cell, const QColor& colour) {
+        for (int x = cell.left(); x < cell.left() + 30; ++x) {
+            const QColor c = shot.pixelColor(x, cell.center().y());
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) < 12)
+                return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* name;
+        QString text;
+        std::optional<Status> dot;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"Clients", "1 not backed up", Status::red, true},
+        {"Empty", "--", std::nullopt, false},
+        {"done.MOV", "Backed up", Status::green, true},
+        {"wait.MOV", "Checking…", std::nullopt, true},
+    };
+    for (int row = 0; row < 4; ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(c.name);
+        const QModelIndex cell = browser.rows()->index(row, 4);
+        ASSERT_EQ(s(browser.rows()->index(row, 0).data().toString()), c.name);
+        EXPECT_EQ(s(cell.data().toString()), s(c.text));
+        const QVariant mark = cell.data(BrowseTableModel::markRole);
+        EXPECT_EQ(mark.isValid(), c.marked);
+        if (c.marked) EXPECT_EQ(mark.toInt(), c.dot ? static_cast<int>(*c.dot) : -1);
+        EXPECT_EQ(cell.data(Qt::ForegroundRole).isValid(), !c.marked) << "a mark's text is in the primary ink";
+        const QRect at = t->visualRect(cell);
+        EXPECT_EQ(dotIn(at, Look::statusGreen()), c.dot == Status::green);
+        EXPECT_EQ(dotIn(at, Look::statusRed()), c.dot == Status::red);
+    }
+}
+
 TEST_F(DrivePagesTest, TheTreeIsWantedOnlyWhileShownAndOtherChangesResetNothing) {
     AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
     giveTree("W1", workTree());
@@ -442,6 +498,84 @@ TEST_F(DrivePagesTest, TheTreeIsWantedOnlyWhileShownAndOtherChangesResetNothing)
         backup.show();
         EXPECT_EQ(ModelProbe::treeWanted(m).at("B1"), on);
     }
+}
+
+// What the browser opens reaches the desktop's file manager (the stand-in on the
+// private bus) through the model: a file's double-click or Return shows its
+// nearest folder, only while the drive is plugged in; "Show in File Manager"
+// shows the row's folder; "Open with Backup" shows the folder on the working
+// drive selected and the same folder on the backup drive beside it.
+TEST_F(DrivePagesTest, BrowserOpensThroughTheModelIntoTheFileManager) {
+    FakeFileManager fm;
+    const std::unique_ptr<FakeFileManager, void (*)(FakeFileManager*)> stopped(&fm, [](FakeFileManager* f) { f->stop(); });
+    ASSERT_TRUE(fm.start());
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
+    const QString work = space.volumeRoot() + "/W1", back = space.volumeRoot() + "/B1";
+    ASSERT_TRUE(QDir().mkpath(work + "/Clients/Ann & Bo"));
+    ASSERT_TRUE(QDir().mkpath(back + "/Clients/Ann & Bo"));
+    QFile clip(work + "/Clients/Ann & Bo/A001.MOV");
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    clip.close();
+    giveTree("W1", workTree());
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    browser.resize(900, 400);
+    browser.show();
+    QCoreApplication::processEvents();
+    QTreeView* t = browser.table();
+    // Each call as method and local paths (folders without their closing slash).
+    const auto seen = [&] {
+        QStringList out;
+        for (const FakeFileManager::Call& c : fm.calls()) {
+            QStringList paths;
+            for (const QString& u : c.uris) paths << QDir::cleanPath(QUrl(u).toLocalFile());
+            out << c.method + " " + paths.join(" | ");
+        }
+        return out;
+    };
+    const auto waitFor = [&](qsizetype n) {
+        runUntil([&] { return seen().size() >= n; }, 5000);
+        runFor(100);  // and nothing more after
+        return seen();
+    };
+
+    m.openFolder("Clients/Ann & Bo", "W1");
+    QCoreApplication::processEvents();
+    const QModelIndex file = browser.rows()->index(0, 0);
+    ASSERT_EQ(s(file.data().toString()), "A001.MOV");
+    doubleClick(t, file);
+    t->setFocus();
+    t->setCurrentIndex(file);
+    QTest::keyClick(t, Qt::Key_Return);
+    runFor(300);
+    EXPECT_EQ(seen(), QStringList{}) << "unplugged: files do not open";
+
+    plug("W1", work);
+    doubleClick(t, file);
+    QTest::keyClick(t, Qt::Key_Return);
+    EXPECT_EQ(waitFor(2), (QStringList{"ShowFolders " + work + "/Clients/Ann & Bo",
+                                       "ShowFolders " + work + "/Clients/Ann & Bo"}));
+    EXPECT_EQ(s(m.browseFolder().at("W1")), "Clients/Ann & Bo") << "opening a file leaves the folder shown";
+
+    const auto trigger = [&](const QModelIndex& at, const QString& item) {
+        std::unique_ptr<QMenu> menu(browser.menuFor(*browser.rows()->nodeAt(at), nullptr));
+        for (QAction* a : menu->actions()) {
+            if (a->text() != item) continue;
+            EXPECT_TRUE(a->isEnabled()) << s(item);
+            a->trigger();
+            return;
+        }
+        ADD_FAILURE() << "no menu item " << s(item);
+    };
+    QTest::keyClick(t, Qt::Key_Up, Qt::ControlModifier);
+    trigger(browser.rows()->index(0, 0), "Show in File Manager");  // the folder "Clients/Ann & Bo"
+    EXPECT_EQ(waitFor(3).value(2), "ShowFolders " + work + "/Clients/Ann & Bo");
+
+    plug("B1", back);
+    m.openFolder("Clients/Ann & Bo", "W1");
+    QCoreApplication::processEvents();
+    trigger(browser.rows()->index(0, 0), "Open with Backup in File Manager");  // a file: its folder
+    EXPECT_EQ(waitFor(5).mid(3), (QStringList{"ShowItems " + work + "/Clients/Ann & Bo",
+                                              "ShowFolders " + back + "/Clients/Ann & Bo"}));
 }
 
 // ---- The cards block ----
