@@ -46,7 +46,7 @@ QString plainTip(const QString& text);
 
 // Symbols by name: "sdcard", "externaldrive", "laptopcomputer", "eject", "chevron.left",
 // "chevron.right", "checkmark", "clock", "minus", "externaldrive.badge.questionmark",
-// "gearshape", "arrow.down.circle", "testtube.2", "folder.fill", "doc",
+// "gearshape", "arrow.down.circle", "testtube.2", "folder.fill", "doc", "film", "photo", "waveform",
 // "exclamationmark.circle.fill", "checkmark.circle.fill", "minus.circle.fill",
 // "clock.badge.exclamationmark", "externaldrive.badge.checkmark", "exclamationmark.triangle.fill".
 // The desktop theme's icon of the same meaning where there is one, else the

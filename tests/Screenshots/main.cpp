@@ -2,6 +2,7 @@
 // real model on a temporary catalog: veskar-screenshots [FOLDER].
 #include "Harness.h"
 
+#include "VeskarUI/CardPage/CardFileTable.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
@@ -409,6 +410,79 @@ void drivePageStates(const QString& suffix) {
     save(view, "drive-backup-unplugged" + suffix);
 }
 
+
+// ---- The card page's file table: closed groups; an open group with green, red
+// and still-checking rows; the same card while its check waits for a drive.
+Check1Result cardTableCheck() {
+    Check1Result r;
+    r.card = "A001 Sony";
+    r.cardUUID = "C1";
+    r.target = "Studio SSD";
+    r.targetUUID = "W1";
+    const QString dest = "Clients/Acme/2024-05-03 Launch/Video";
+    const auto add = [&](const QString& path, const QString& camera, MediaKind kind, Status status, int minute,
+                         std::optional<QString> note = std::nullopt) {
+        Check1Result::File f;
+        f.path = path;
+        f.camera = camera;
+        f.day = "2024-05-03";
+        f.kind = kind;
+        f.status = status;
+        f.size = int64_t(1'800'000'000) + minute * 7'000'000;
+        f.capture = Date::fromQDateTime(QDateTime(QDate(2024, 5, 3), QTime(9, minute)));
+        if (status == Status::green) f.matches = {dest + "/" + path.section(u'/', -1)};
+        f.note = std::move(note);
+        r.files.push_back(f);
+    };
+    add("PRIVATE/M4ROOT/CLIP/C0001.MP4", "Sony FX3", MediaKind::video, Status::green, 2);
+    add("PRIVATE/M4ROOT/CLIP/C0002.MP4", "Sony FX3", MediaKind::video, Status::green, 9);
+    add("PRIVATE/M4ROOT/CLIP/C0003.MP4", "Sony FX3", MediaKind::video, Status::grey, 15,
+        Check1Notes::sentence(Check1Result::NoteKind::checking, "Studio SSD"));
+    add("PRIVATE/M4ROOT/CLIP/C0004.MP4", "Sony FX3", MediaKind::video, Status::red, 21);
+    add("PRIVATE/M4ROOT/CLIP/C0005.MP4", "Sony FX3", MediaKind::video, Status::red, 34,
+        Check1Notes::sentence(Check1Result::NoteKind::sameNameDifferentFile, "Studio SSD"));
+    add("DCIM/100MSDCF/DSC00001.ARW", "Sony FX3", MediaKind::photo, Status::green, 40);
+    add("DCIM/100MSDCF/DSC00001.JPG", "Sony FX3", MediaKind::photo, Status::green, 40);
+    add("PRIVATE/SOUND/ZOOM0001.WAV", "Unknown camera", MediaKind::audio, Status::red, 50);
+    const auto group = [&](const QString& camera, MediaKind kind, Status status, QStringList files, int red) {
+        Check1Result::Group g;
+        g.camera = camera;
+        g.day = "2024-05-03";
+        g.kind = kind;
+        g.status = status;
+        g.total = files.size();
+        g.red = red;
+        g.files = std::move(files);
+        if (status == Status::red) g.suggest = dest;
+        r.groups.push_back(g);
+    };
+    group("Sony FX3", MediaKind::video, Status::red,
+          {"PRIVATE/M4ROOT/CLIP/C0001.MP4", "PRIVATE/M4ROOT/CLIP/C0002.MP4", "PRIVATE/M4ROOT/CLIP/C0003.MP4",
+           "PRIVATE/M4ROOT/CLIP/C0004.MP4", "PRIVATE/M4ROOT/CLIP/C0005.MP4"}, 2);
+    group("Sony FX3", MediaKind::photo, Status::green, {"DCIM/100MSDCF/DSC00001.ARW", "DCIM/100MSDCF/DSC00001.JPG"}, 0);
+    group("Unknown camera", MediaKind::audio, Status::red, {"PRIVATE/SOUND/ZOOM0001.WAV"}, 1);
+    return r;
+}
+
+void cardTableStates(const QString& suffix) {
+    Scene scene({{"C1", "A001 Sony", DriveRole::card, true}, {"W1", "Studio SSD", DriveRole::working, true}});
+    AppModel& m = scene.m();
+    ModelProbe::check1(m)["C1"] = cardTableCheck();
+    ModelProbe::announce(m, AppModel::Field::check1);
+    CardFileTable table(m, *m.drive("C1"));
+    table.resize(900, 260);
+    table.show();
+    save(table, "card-table-closed" + suffix);
+    table.table()->expandAll();
+    table.setSelected(QString("PRIVATE/M4ROOT/CLIP/C0004.MP4"));
+    save(table, "card-table-open" + suffix);
+    Check1Result waiting = cardTableCheck();
+    waiting.waiting = Check1Result::Waiting::workingDrive;
+    ModelProbe::check1(m)["C1"] = waiting;
+    ModelProbe::announce(m, AppModel::Field::check1);
+    save(table, "card-table-waiting" + suffix);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -437,12 +511,14 @@ int main(int argc, char** argv) {
     dialogStates("");
     kitStates("");
     shellStates("");
+    cardTableStates("");
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
     drivePageStates("-dark");
     dialogStates("-dark");
     kitStates("-dark");
     shellStates("-dark");
+    cardTableStates("-dark");
     {
         // The test scope: the note at the foot of the sidebar.
         qputenv("VeskarDriveScope", "fake");

@@ -1,0 +1,373 @@
+#include "VeskarUI/CardPage/CardFileTable.h"
+
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Notes.h"
+#include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/TableTuner.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { nameColumn, dateColumn, sizeColumn, statusColumn, columnCount };
+
+constexpr int rowHeight = 20;
+const QString tableName = QStringLiteral("card files");
+
+// Internal ids of the model's indexes: 0 for a group row, else 1 + the group's
+// place, so a file row finds its group.
+constexpr quintptr groupRow = 0;
+
+std::vector<TableTuner::Column> columns() {
+    return {{320, 220}, {170, 110}, {80, 60}, {260, 150}};
+}
+
+// Every cell of the table: a group's name in semibold with its count in the
+// secondary colour; a file's symbol in a 14 px column and its name; the date
+// and size in the secondary colour; the status dot and text as the kit's status
+// label draws them. The selection runs across the whole row; the contents keep
+// the tuner's gap, and every row its height.
+class CardCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const override {
+        QStyleOptionViewItem option(given);
+        initStyleOption(&option, index);
+        const QString text = option.text;
+        option.text.clear();
+        option.icon = QIcon();
+        // The selection and row background, with nothing in them.
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &option, painter, widget);
+
+        QRect room = option.rect.adjusted(TableTuner::gap / 2, 0, -TableTuner::gap / 2, 0);
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette& palette = option.palette;
+        const QColor ink = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
+        const QColor secondary = selected ? ink : Look::ink(palette, Look::secondary);
+        painter->save();
+        painter->setClipRect(option.rect);
+        if (index.column() == nameColumn) {
+            const QVariant count = index.data(CardRowsModel::CountRole);
+            if (count.isValid()) {
+                QFont bold = option.font;
+                bold.setWeight(QFont::DemiBold);
+                const QString name = QFontMetrics(bold).elidedText(text, Qt::ElideRight, room.width());
+                painter->setFont(bold);
+                painter->setPen(ink);
+                painter->drawText(room, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, name);
+                const int used = QFontMetrics(bold).horizontalAdvance(name);
+                painter->setFont(option.font);
+                painter->setPen(secondary);
+                painter->drawText(room.adjusted(used, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                                  QStringLiteral("   ") + QString::number(count.toLongLong()));
+            } else {
+                const QString symbol = index.data(CardRowsModel::IconRole).toString();
+                const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+                const QPixmap icon = Look::tinted(symbol.isEmpty() ? QStringLiteral("doc") : symbol, secondary, 11, scale);
+                const QRect frame(room.left(), room.top(), 14, room.height());
+                const QSize iconSize = icon.deviceIndependentSize().toSize();
+                painter->drawPixmap(QRect(QPoint(0, 0), iconSize).translated(frame.center() - QRect(QPoint(0, 0), iconSize).center()), icon);
+                room.setLeft(frame.right() + 1 + 6);
+                painter->setFont(option.font);
+                painter->setPen(ink);
+                painter->drawText(room, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                                  QFontMetrics(option.font).elidedText(text, Qt::ElideRight, room.width()));
+            }
+        } else {
+            // The status column's dot; the date and size columns have none.
+            const QVariant status = index.data(CardRowsModel::StatusRole);
+            if (status.isValid()) {
+                constexpr int dot = 7;
+                painter->setRenderHint(QPainter::Antialiasing);
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(StatusDot::colour(static_cast<Status>(status.toInt()), palette));
+                painter->drawEllipse(QRectF(room.left(), room.center().y() - dot / 2.0 + 0.5, dot, dot));
+                room.setLeft(room.left() + dot + 6);
+            }
+            painter->setFont(option.font);
+            painter->setPen(index.column() == statusColumn ? ink : secondary);
+            painter->drawText(room, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                              QFontMetrics(option.font).elidedText(text, Qt::ElideRight, room.width()));
+        }
+        painter->restore();
+    }
+};
+
+// The table: its menu is the selected row's; nothing happens on Return, so the
+// page's default button answers it.
+class CardTreeView : public QTreeView {
+public:
+    CardTreeView(std::function<QMenu*()> menu, QWidget* parent) : QTreeView(parent), menu_(std::move(menu)) {}
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        if (QMenu* menu = menu_()) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(event->globalPos());
+        }
+    }
+
+private:
+    std::function<QMenu*()> menu_;
+};
+
+}  // namespace
+
+// ---- CardRowsModel ----
+
+void CardRowsModel::setRows(std::vector<CardRows::Row> rows, const QString& target) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    target_ = target;
+    endResetModel();
+}
+
+QStringList CardRowsModel::headers() {
+    return {QStringLiteral("Name"), QStringLiteral("Date shot"), QStringLiteral("Size"), QStringLiteral("Status")};
+}
+
+const CardRows::Row* CardRowsModel::rowAt(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this) return nullptr;
+    if (index.internalId() == groupRow) {
+        return index.row() < static_cast<int>(rows_.size()) ? &rows_[index.row()] : nullptr;
+    }
+    const size_t group = index.internalId() - 1;
+    if (group >= rows_.size() || index.row() >= static_cast<int>(rows_[group].children.size())) return nullptr;
+    return &rows_[group].children[index.row()];
+}
+
+QModelIndex CardRowsModel::indexOf(const QString& id) const {
+    for (size_t g = 0; g < rows_.size(); ++g) {
+        if (rows_[g].id == id) return createIndex(static_cast<int>(g), nameColumn, groupRow);
+        const auto& children = rows_[g].children;
+        for (size_t f = 0; f < children.size(); ++f) {
+            if (children[f].id == id) return createIndex(static_cast<int>(f), nameColumn, quintptr(g + 1));
+        }
+    }
+    return {};
+}
+
+QModelIndex CardRowsModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column < 0 || column >= columnCount()) return {};
+    if (!parent.isValid()) {
+        return row < static_cast<int>(rows_.size()) ? createIndex(row, column, groupRow) : QModelIndex();
+    }
+    if (parent.internalId() != groupRow || parent.row() >= static_cast<int>(rows_.size())) return {};
+    if (row >= static_cast<int>(rows_[parent.row()].children.size())) return {};
+    return createIndex(row, column, quintptr(parent.row() + 1));
+}
+
+QModelIndex CardRowsModel::parent(const QModelIndex& child) const {
+    if (!child.isValid() || child.internalId() == groupRow) return {};
+    return createIndex(static_cast<int>(child.internalId() - 1), nameColumn, groupRow);
+}
+
+int CardRowsModel::rowCount(const QModelIndex& parent) const {
+    if (!parent.isValid()) return static_cast<int>(rows_.size());
+    if (parent.column() != nameColumn || parent.internalId() != groupRow) return 0;
+    return parent.row() < static_cast<int>(rows_.size()) ? static_cast<int>(rows_[parent.row()].children.size()) : 0;
+}
+
+int CardRowsModel::columnCount(const QModelIndex&) const { return ::columnCount; }
+
+QVariant CardRowsModel::data(const QModelIndex& index, int role) const {
+    const CardRows::Row* row = rowAt(index);
+    if (!row) return {};
+    switch (role) {
+    case IdRole:
+        return row->id;
+    case CountRole:
+        return index.column() == nameColumn && row->count ? QVariant::fromValue<qlonglong>(*row->count) : QVariant();
+    case IconRole:
+        return index.column() == nameColumn && row->icon ? QVariant(*row->icon) : QVariant();
+    case StatusRole:
+        return index.column() == statusColumn && row->status ? QVariant(static_cast<int>(*row->status)) : QVariant();
+    case Qt::ToolTipRole: {
+        // Names come from the card: the tooltip shows them as they are.
+        if (index.column() != nameColumn) return {};
+        const QString tip = CardRows::nameTip(*row, target_);
+        return tip.isEmpty() ? QVariant() : QVariant(Look::plainTip(tip));
+    }
+    case Qt::ForegroundRole:
+        if (index.column() == dateColumn || index.column() == sizeColumn) {
+            return QColor(Look::ink(QPalette(), Look::secondary));
+        }
+        return {};
+    case Qt::AccessibleTextRole:
+        if (index.column() == nameColumn && row->count) return row->name + QStringLiteral(", ") + QString::number(*row->count);
+        if (index.column() == statusColumn && row->status) {
+            return StatusDot::spoken(*row->status) + QStringLiteral(": ") + row->statusText;
+        }
+        break;
+    case Qt::DisplayRole:
+        break;
+    default:
+        return {};
+    }
+    switch (index.column()) {
+    case nameColumn: return row->name;
+    case dateColumn: return row->date;
+    case sizeColumn: return row->size;
+    case statusColumn: return row->statusText;
+    }
+    return {};
+}
+
+QVariant CardRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    return headers().value(section);
+}
+
+// ---- CardFileTable ----
+
+CardFileTable::CardFileTable(AppModel& model, const DriveRecord& card, QWidget* parent)
+    : QWidget(parent), model_(model), card_(card) {
+    setObjectName(QStringLiteral("cardFileTable"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    rows_ = new CardRowsModel(this);
+    table_ = new CardTreeView([this] { return menuFor(selected_, this); }, this);
+    table_->setObjectName(QStringLiteral("cardTable"));
+    table_->setModel(rows_);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setFont(Look::font(12));
+    table_->setFrameShape(QFrame::NoFrame);
+    tuner_ = new TableTuner(table_, rowHeight, tableName, columns());
+    auto* cells = new CardCellDelegate(table_);
+    table_->setItemDelegate(cells);
+    column->addWidget(table_);
+
+    connect(table_, &QTreeView::expanded, this, [this](const QModelIndex& at) {
+        if (const CardRows::Row* row = rows_->rowAt(at); row && !restoring_) expanded_.insert(row->id);
+    });
+    connect(table_, &QTreeView::collapsed, this, [this](const QModelIndex& at) {
+        if (const CardRows::Row* row = rows_->rowAt(at); row && !restoring_) expanded_.remove(row->id);
+    });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (restoring_) return;
+        const QModelIndexList picked = table_->selectionModel()->selectedRows(nameColumn);
+        std::optional<QString> id;
+        if (!picked.isEmpty()) {
+            if (const CardRows::Row* row = rows_->rowAt(picked.first())) id = row->id;
+        }
+        if (id == selected_) return;
+        selected_ = id;
+        emit selectedChanged(selected_);
+    });
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field field) {
+        if (field == AppModel::Field::check1) refresh();
+    });
+    refresh();
+}
+
+void CardFileTable::setCard(const DriveRecord& card) {
+    const bool otherCard = card.uuid != card_.uuid;
+    card_ = card;
+    if (!otherCard) return;
+    expanded_.clear();
+    restoring_ = true;
+    table_->collapseAll();
+    restoring_ = false;
+    refresh();
+}
+
+void CardFileTable::setSelected(const std::optional<QString>& id) {
+    if (id == selected_) return;
+    selected_ = id;
+    restore();
+    emit selectedChanged(selected_);
+}
+
+std::optional<Check1Result::Group> CardFileTable::focusGroup() const {
+    if (!shown_) return std::nullopt;
+    return CardRows::focusGroup(*shown_, selected_);
+}
+
+QMenu* CardFileTable::menuFor(const std::optional<QString>& selected, QWidget* parent) {
+    if (!shown_) return nullptr;
+    const std::vector<CardRows::MenuEntry> entries = CardRows::menu(*shown_, selected, model_.isMounted(card_));
+    if (entries.empty()) return nullptr;
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("cardRowMenu"));
+    for (const CardRows::MenuEntry& entry : entries) {
+        if (entry.kind == CardRows::MenuEntry::Kind::separator) {
+            menu->addSeparator();
+            continue;
+        }
+        // Menu texts are taken as they are: an "&" in an extension is no shortcut.
+        QString text = entry.text;
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = menu->addAction(text);
+        action->setEnabled(entry.enabled);
+        if (entry.kind == CardRows::MenuEntry::Kind::openBoth) {
+            const std::optional<Check1Result::Group> group = entry.group;
+            const DriveRecord card = card_;
+            connect(action, &QAction::triggered, this, [this, card, group] { model_.openBoth(card, group); });
+        } else {
+            const QString ext = entry.ext;
+            const QString card = card_.uuid;
+            connect(action, &QAction::triggered, this, [this, ext, card] { model_.askDontCount(ext, card); });
+        }
+    }
+    return menu;
+}
+
+void CardFileTable::refresh() {
+    const auto& checks = model_.check1();
+    const auto found = checks.find(card_.uuid);
+    std::optional<Check1Result> now;
+    if (found != checks.end()) now = found->second;
+    if (now == shown_ && rebuilds_ > 0) return;
+    shown_ = std::move(now);
+    rebuild();
+}
+
+void CardFileTable::rebuild() {
+    ++rebuilds_;
+    restoring_ = true;
+    if (shown_) {
+        rows_->setRows(CardRows::rows(*shown_), shown_->target);
+    } else {
+        rows_->setRows({}, QString());
+    }
+    restoring_ = false;
+    restore();
+}
+
+void CardFileTable::restore() {
+    restoring_ = true;
+    for (const QString& id : expanded_) {
+        const QModelIndex at = rows_->indexOf(id);
+        if (at.isValid() && !table_->isExpanded(at)) table_->expand(at);
+    }
+    // The selected row may lie in a closed group: it is selected there without
+    // the view opening the group to show it.
+    QItemSelectionModel* selection = table_->selectionModel();
+    const QModelIndex at = selected_ ? rows_->indexOf(*selected_) : QModelIndex();
+    const bool autoScroll = table_->hasAutoScroll();
+    table_->setAutoScroll(false);
+    if (at.isValid()) {
+        selection->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        selection->clearSelection();
+    }
+    table_->setAutoScroll(autoScroll);
+    restoring_ = false;
+}

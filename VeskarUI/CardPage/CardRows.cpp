@@ -1,0 +1,191 @@
+#include "VeskarUI/CardPage/CardRows.h"
+
+#include "VeskarCore/Checks/Check1Rows.h"
+#include "VeskarCore/Status/CardStatus.h"
+#include "VeskarUI/Kit/Texts.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace CardRows {
+
+namespace {
+
+const QString groupPrefix = QStringLiteral("group|");
+const QString unknownCamera = QStringLiteral("Unknown camera");
+
+// The folder a copy lies in: its path without the last component.
+std::optional<QString> folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return QString();
+    return path.left(slash);
+}
+
+Row fileRow(const Check1Result& check, const Check1Result::Row& row, MediaKind kind) {
+    Row out;
+    out.id = row.id();
+    out.name = row.name;
+    out.icon = icon(kind);
+    out.date = Texts::dayTimeText(row.capture.toQDateTime().toLocalTime());
+    out.size = Texts::sizeText(row.size);
+    if (!check.checked()) {
+        out.statusText = QStringLiteral("Not checked yet");
+    } else if (row.status == Status::green) {
+        out.status = Status::green;
+        out.statusText = QStringLiteral("On ") + check.target;
+    } else {
+        out.status = row.status;
+        out.statusText = row.note.value_or(QStringLiteral("Not on ") + check.target);
+    }
+    if (row.status == Status::green && !row.matches.isEmpty()) out.note = row.matches.first();
+    return out;
+}
+
+}  // namespace
+
+QString kindIdWord(MediaKind kind) {
+    switch (kind) {
+    case MediaKind::video: return QStringLiteral("video");
+    case MediaKind::photo: return QStringLiteral("photo");
+    case MediaKind::audio: return QStringLiteral("audio");
+    case MediaKind::sidecar: return QStringLiteral("sidecar");
+    case MediaKind::other: break;
+    }
+    return QStringLiteral("other");
+}
+
+QString kindNameWord(MediaKind kind) {
+    switch (kind) {
+    case MediaKind::photo: return QStringLiteral("photos");
+    case MediaKind::audio: return QStringLiteral("audio");
+    case MediaKind::other: return QStringLiteral("Other files");
+    case MediaKind::video:
+    case MediaKind::sidecar: break;
+    }
+    return QStringLiteral("video");
+}
+
+QString icon(MediaKind kind) {
+    switch (kind) {
+    case MediaKind::photo: return QStringLiteral("photo");
+    case MediaKind::audio: return QStringLiteral("waveform");
+    case MediaKind::other: return QStringLiteral("doc");
+    case MediaKind::video:
+    case MediaKind::sidecar: break;
+    }
+    return QStringLiteral("film");
+}
+
+QString groupId(const Check1Result::Group& group) {
+    return groupPrefix + group.camera + QLatin1Char('|') + group.day + QLatin1Char('|') + kindIdWord(group.kind);
+}
+
+QString groupName(const Check1Result::Group& group) {
+    const QString day = Texts::shortDayText(group.day);
+    if (group.camera != unknownCamera) return group.camera + QLatin1Char(' ') + kindNameWord(group.kind) + QStringLiteral(" · ") + day;
+    if (group.kind == MediaKind::other) return QStringLiteral("Other files · ") + day;
+    return QStringLiteral("Unknown camera · ") + day;
+}
+
+std::vector<Row> rows(const Check1Result& check) {
+    std::vector<Row> out;
+    out.reserve(check.groups.size());
+    for (const Check1Result::Group& group : check.groups) {
+        const std::vector<Check1Result::Row> fileRows = check.rows(group);
+        Row row;
+        row.id = groupId(group);
+        row.name = groupName(group);
+        row.count = static_cast<int64_t>(fileRows.size());
+        int64_t bytes = 0;
+        row.children.reserve(fileRows.size());
+        for (const Check1Result::Row& file : fileRows) {
+            bytes += file.size;
+            row.children.push_back(fileRow(check, file, group.kind));
+        }
+        row.size = Texts::sizeText(bytes);
+        if (check.checked()) row.status = group.status;
+        std::optional<QString> home;
+        if (!fileRows.empty() && !fileRows.front().matches.isEmpty()) home = folderOf(fileRows.front().matches.first());
+        row.statusText = Summary::groupStatus(group, group.red, group.total, check.target, home, check.checked());
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+QString nameTip(const Row& row, const QString& target) {
+    if (!row.note) return {};
+    return QStringLiteral("On ") + target + QStringLiteral(": ") + *row.note;
+}
+
+std::optional<Check1Result::Group> groupOf(const Check1Result& check, const QString& id) {
+    for (const Check1Result::Group& group : check.groups) {
+        if (groupId(group) == id || group.files.contains(id)) return group;
+    }
+    return std::nullopt;
+}
+
+std::optional<Check1Result::Group> focusGroup(const Check1Result& check, const std::optional<QString>& selected) {
+    if (selected) {
+        if (auto group = groupOf(check, *selected)) return group;
+    }
+    for (const Check1Result::Group& group : check.groups) {
+        if (group.status == Status::red) return group;
+    }
+    if (!check.groups.empty()) return check.groups.front();
+    return std::nullopt;
+}
+
+QStringList extensions(const Check1Result& check, const QString& id) {
+    QStringList paths;
+    if (id.startsWith(groupPrefix)) {
+        if (auto group = groupOf(check, id)) paths = group->files;
+    } else {
+        paths = QStringList{id};
+        if (auto group = groupOf(check, id)) {
+            for (const Check1Result::Row& row : check.rows(*group)) {
+                if (row.id() == id) {
+                    paths = row.paths;
+                    break;
+                }
+            }
+        }
+    }
+    QStringList out;
+    for (const QString& path : paths) {
+        const QString name = path.section(QLatin1Char('/'), -1);
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot < 0) continue;
+        const QString ext = name.mid(dot + 1).toUpper();
+        if (!ext.isEmpty() && !out.contains(ext)) out.push_back(ext);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<MenuEntry> menu(const Check1Result& check, const std::optional<QString>& selected, bool cardPluggedIn) {
+    std::vector<MenuEntry> out;
+    if (!selected) return out;
+    const std::optional<Check1Result::Group> group = groupOf(check, *selected);
+    if (!group) return out;
+    if (group->status == Status::red) {
+        MenuEntry open;
+        open.kind = MenuEntry::Kind::openBoth;
+        open.text = QStringLiteral("Open both in File Manager (this group)");
+        open.enabled = cardPluggedIn && group->suggest.has_value();
+        open.group = group;
+        out.push_back(std::move(open));
+    }
+    const QStringList exts = extensions(check, *selected);
+    if (exts.isEmpty()) return out;
+    out.push_back(MenuEntry{});
+    for (const QString& ext : exts) {
+        MenuEntry entry;
+        entry.kind = MenuEntry::Kind::dontCount;
+        entry.text = QStringLiteral("Don't count .") + ext + QStringLiteral(" files like this…");
+        entry.ext = ext;
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+}  // namespace CardRows
