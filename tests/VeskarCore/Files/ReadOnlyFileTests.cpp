@@ -199,7 +199,7 @@ TEST(ReadOnlyFileAlignedBuffer, LargeBuffersAreReusedAndTheIdleOnesBounded) {
         EXPECT_EQ(AlignedBuffer::pooledBytes(), idle + MiB);
         const AlignedBuffer again(MiB - 5000);  // the same class
         EXPECT_EQ(again.data(), first);
-        EXPECT_EQ(again.size(), MiB);
+        EXPECT_EQ(again.size(), MiB - 4096);  // rounded up to whole pages
         EXPECT_EQ(AlignedBuffer::pooledBytes(), idle);
     }
 
