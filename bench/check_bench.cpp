@@ -135,8 +135,9 @@ int main() {
     std::printf("card check of %d files:      %8.3f s (%d green, %d look copied, %d red, %zu groups)\n", kCardFiles,
                 best[1], green, looks, red, result.groups.size());
     std::printf("ratio check / plain read:    %8.2f\n", best[1] / best[0]);
-    // Where the time goes: the same rows read as catalog records, before any matching.
-    std::printf("of which the catalog's own read of %zu records: %.3f s (ratio to the plain read %.2f)\n",
+    // For comparison: the same rows read as whole catalog records, which the check no longer makes.
+    std::printf("goal: check <= 2.00 x plain read\n");
+    std::printf("for comparison, the catalog's read of all %zu rows as records: %.3f s (%.2f x the plain read)\n",
                 recordCount, best[2], best[2] / best[0]);
     return 0;
 }

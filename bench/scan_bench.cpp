@@ -1,7 +1,10 @@
 // Scanning and fingerprinting a drive of 10,000 files of mixed sizes, against
-// `find … | xargs xxh128sum` over the same tree in the same run. Each side
-// starts with the tree's pages dropped from the cache, so both read the device.
-// Needs root for the loop-mounted ext4 volume it makes and removes again.
+// `find … | xargs xxh128sum` over the same tree in the same run, once cold
+// (each side starts with the tree's pages dropped from the cache, so both read
+// the device) and once warm (each side starts with the whole tree read once).
+// One reader, as on a drive that is not solid state; the goal is at most 1.5 x
+// the baseline either way. Needs root for the loop-mounted ext4 volume it makes
+// and removes again.
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 
@@ -106,6 +109,11 @@ struct BenchVolume {
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Reads every file of the tree once, so that the next side finds it cached.
+void warm(const BenchVolume& volume) {
+    run("bash", {"-c", "find \"$0\" -type f -print0 | xargs -0 cat > /dev/null", volume.mountPoint});
+}
+
 void ScanAndFingerprintDrive(benchmark::State& state) {
     BenchVolume volume;
     if (!volume.problem.isEmpty()) {
@@ -113,38 +121,49 @@ void ScanAndFingerprintDrive(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        volume.dropCache();
-        auto start = std::chrono::steady_clock::now();
-        QByteArray sums;
-        run("bash", {"-c", "find \"$0\" -type f -print0 | xargs -0 xxh128sum", volume.mountPoint}, &sums);
-        const double baseline = seconds(std::chrono::steady_clock::now() - start);
+        for (const bool cold : {true, false}) {
+            const auto prepare = [&] { cold ? volume.dropCache() : warm(volume); };
+            prepare();
+            auto start = std::chrono::steady_clock::now();
+            QByteArray sums;
+            run("bash", {"-c", "find \"$0\" -type f -print0 | xargs -0 xxh128sum", volume.mountPoint}, &sums);
+            const double baseline = seconds(std::chrono::steady_clock::now() - start);
 
-        volume.dropCache();
-        QTemporaryDir catalogDir;
-        Catalog catalog(catalogDir.filePath("catalog.sqlite"));
-        DriveScanner scanner(catalog);
-        start = std::chrono::steady_clock::now();
-        DriveScanner::Options options;
-        options.role = DriveRole::working;
-        options.fingerprintCard = false;
-        const auto report = scanner.scan(volume.mountPoint, options);
-        const double scanned = seconds(std::chrono::steady_clock::now() - start);
-        const bool done = scanner.fingerprintRemaining(report.drive.uuid, volume.mountPoint, std::nullopt,
-                                                       std::nullopt, std::nullopt, std::nullopt, 1,
-                                                       [] { return false; }, {}, [](int, int) { return true; });
-        const double veskar = seconds(std::chrono::steady_clock::now() - start);
+            prepare();
+            QTemporaryDir catalogDir;
+            Catalog catalog(catalogDir.filePath("catalog.sqlite"));
+            DriveScanner scanner(catalog);
+            start = std::chrono::steady_clock::now();
+            DriveScanner::Options options;
+            options.role = DriveRole::working;
+            options.fingerprintCard = false;
+            const auto report = scanner.scan(volume.mountPoint, options);
+            const double scanned = seconds(std::chrono::steady_clock::now() - start);
+            const bool done = scanner.fingerprintRemaining(
+                report.drive.uuid, volume.mountPoint, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                DriveScanner::readersAtOnce(MediumType::hdd), [] { return false; }, {}, [](int, int) { return true; });
+            const double veskar = seconds(std::chrono::steady_clock::now() - start);
+            // Every fingerprint agrees with the tool's.
+            int differ = 0;
+            for (const FileRecord& f : catalog.files(report.drive.uuid)) {
+                const QByteArray line = f.hash.value_or(QString()).toLatin1() + "  " +
+                                        QFile::encodeName(volume.mountPoint + u'/' + f.path) + "\n";
+                if (!sums.contains(line)) ++differ;
+            }
 
-        state.SetIterationTime(veskar);
-        state.counters["files"] = report.added;
-        state.counters["MB"] = double(volume.bytes) / 1e6;
-        state.counters["scan_s"] = scanned;
-        state.counters["veskar_s"] = veskar;
-        state.counters["baseline_s"] = baseline;
-        state.counters["ratio"] = veskar / baseline;
-        std::printf("\nscan + fingerprint of %d files (%.0f MB): %.2f s (scan %.2f s); find | xargs xxh128sum: "
-                    "%.2f s; ratio %.2f%s\n",
-                    report.added, double(volume.bytes) / 1e6, veskar, scanned, baseline, veskar / baseline,
-                    done ? "" : " (not all fingerprinted!)");
+            const std::string side = cold ? "cold_" : "warm_";
+            if (cold) state.SetIterationTime(veskar);
+            state.counters["files"] = report.added;
+            state.counters["MB"] = double(volume.bytes) / 1e6;
+            state.counters[side + "veskar_s"] = veskar;
+            state.counters[side + "baseline_s"] = baseline;
+            state.counters[side + "ratio"] = veskar / baseline;
+            std::printf("\n%s: scan + fingerprint of %d files (%.0f MB): %.2f s (scan %.2f s); find | xargs "
+                        "xxh128sum (baseline): %.2f s; ratio %.2f (goal <= 1.50)%s%s\n",
+                        cold ? "cold" : "warm", report.added, double(volume.bytes) / 1e6, veskar, scanned, baseline,
+                        veskar / baseline, done ? "" : " (not all fingerprinted!)",
+                        differ ? " (fingerprints differ from the tool's!)" : "");
+        }
     }
 }
 

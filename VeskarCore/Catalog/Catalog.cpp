@@ -676,6 +676,27 @@ QStringList Catalog::filePaths(const QString& drive) {
     return QStringList(paths.begin(), paths.end());
 }
 
+QStringList Catalog::filePaths(const QString& drive, MediaKind kind) {
+    const auto paths = query<QString>(QStringLiteral("SELECT path FROM files WHERE drive=? AND kind=?"),
+                                      {drive, MediaKinds::text(kind)}, [](const Statement& row) { return row.text(0); });
+    return QStringList(paths.begin(), paths.end());
+}
+
+std::vector<FileRecord> Catalog::filesOfSizes(const QString& drive, const QSet<int64_t>& sizes,
+                                              const std::function<void(QByteArrayView)>& eachPath) {
+    Statement statement = prepare(selectFiles(" FROM files WHERE drive=? ORDER BY path"));
+    statement.bind({drive});
+    std::vector<FileRecord> records;
+    while (statement.step()) {
+        if (eachPath) {
+            const auto* path = reinterpret_cast<const char*>(sqlite3_column_text(statement.handle(), 1));
+            eachPath(QByteArrayView(path, path ? sqlite3_column_bytes(statement.handle(), 1) : 0));
+        }
+        if (sizes.contains(statement.int64(2))) records.push_back(fileRecord(statement));
+    }
+    return records;
+}
+
 std::vector<Catalog::BrowseRow> Catalog::browseRows(const QString& drive) {
     return query<BrowseRow>(
         QStringLiteral("SELECT path,size,mtime_ns,hash,born FROM files WHERE drive=? AND counts=1 ORDER BY path"),

@@ -3,6 +3,7 @@
 #include "VeskarCore/Catalog/Records.h"
 #include "Common/Date.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -265,6 +266,12 @@ public:
     std::vector<FileRecord> filesUnder(const QString& drive, const QString& folder);
     QStringList folders(const QString& drive);    // by path
     QStringList filePaths(const QString& drive);  // any order
+    QStringList filePaths(const QString& drive, MediaKind kind);  // any order
+    // The files of a drive whose size is one of `sizes`, by path: matching a
+    // few files against a large drive makes no record of the other rows.
+    // `eachPath`, when given, sees every row's path (UTF-8), kept or not.
+    std::vector<FileRecord> filesOfSizes(const QString& drive, const QSet<int64_t>& sizes,
+                                         const std::function<void(QByteArrayView)>& eachPath = {});
     // The counted files of a drive, by path.
     std::vector<BrowseRow> browseRows(const QString& drive);
     // Whether a counted file below the folder was shot in [from, to): judged by

@@ -2,6 +2,8 @@
 
 #include "Common/Text.h"
 
+#include <algorithm>
+
 namespace Check1 {
 namespace {
 
@@ -75,6 +77,30 @@ Index Index::build(std::vector<FileRecord> files) {
         index.sizes.insert(f.size);
     }
     return index;
+}
+
+NameSet::NameSet(const QSet<QString>& names) : names_(names) {
+    for (const QString& name : names) {
+        const QByteArray utf8 = name.toUtf8();
+        if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            asciiNames_.insert(utf8);
+    }
+}
+
+std::optional<QString> NameSet::find(QByteArrayView path) {
+    const QByteArrayView name = path.sliced(path.lastIndexOf('/') + 1);
+    lowered_.resize(name.size());
+    char* out = lowered_.data();
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            QString lower = Index::lowerName(QString::fromUtf8(name));
+            if (names_.contains(lower)) return lower;
+            return std::nullopt;
+        }
+        *out++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (!asciiNames_.contains(lowered_)) return std::nullopt;
+    return QString::fromLatin1(lowered_);
 }
 
 std::vector<const FileRecord*> Index::withHash(const QString& hash) const {

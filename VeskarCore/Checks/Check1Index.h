@@ -1,10 +1,13 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Check1 {
@@ -57,6 +60,22 @@ struct Index {
     // The look-alikes no fingerprint comparison has decided yet: where `file` or
     // the look-alike has no fingerprint.
     std::vector<const FileRecord*> openLookAlikes(const FileRecord& file) const;
+};
+
+// A few lower-case file names (as Index::lowerName gives them), looked for in
+// many paths given as UTF-8 without making a text of each: plain ASCII names
+// are lowered byte by byte, which lowers them as lowerName() does; the others
+// go through lowerName().
+class NameSet {
+public:
+    explicit NameSet(const QSet<QString>& names);
+    // The lower-case last component of the path, when it is one of the names.
+    std::optional<QString> find(QByteArrayView path);
+
+private:
+    QSet<QString> names_;
+    QSet<QByteArray> asciiNames_;
+    QByteArray lowered_;  // reused for each path
 };
 
 size_t qHash(const Index::NameKey& key, size_t seed = 0);

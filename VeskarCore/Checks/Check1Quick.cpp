@@ -22,7 +22,8 @@
 namespace Check1 {
 namespace {
 
-// One drive the card is checked against, loaded for this check.
+// One drive the card is checked against, loaded for this check: its index
+// holds the drive's files of the card's sizes only.
 struct Loaded {
     DriveRecord record;
     std::optional<QString> mount;
@@ -271,10 +272,10 @@ private:
     // The target has a catalogued photo directly in the folder.
     bool hasPhotoIn(const QString& folder) {
         if (!photoFolders_) {
+            // The target's index holds only rows of the card's sizes.
             photoFolders_.emplace();
-            for (const FileRecord& r : target_.index.records) {
-                if (r.kind == MediaKind::photo) photoFolders_->insert(r.folder());
-            }
+            for (const QString& path : catalog_.filePaths(target_.record.uuid, MediaKind::photo))
+                photoFolders_->insert(parentOf(path));
         }
         return photoFolders_->contains(folder);
     }
@@ -323,16 +324,23 @@ Check1Result quick(Catalog& catalog, const QString& card, const std::vector<Targ
     std::vector<FileRecord> cardFiles = catalog.files(card);
     std::erase_if(cardFiles, [](const FileRecord& f) { return !f.counts; });
 
-    const Loaded target{*targetRecord, targets.front().mount, Index::build(catalog.files(targetRecord->uuid))};
-    // The card's lower-case names that some file on the target has too, at any size.
+    // Every copy or look-alike has the size of its card file: the drives' other
+    // rows are only looked at, never made into records.
+    QSet<int64_t> cardSizes;
     QSet<QString> cardNames, targetNames;
-    for (const FileRecord& f : cardFiles) cardNames.insert(Index::lowerName(f.path));
-    for (auto it = target.index.byName.keyBegin(); it != target.index.byName.keyEnd(); ++it) {
-        if (cardNames.contains(it->name)) targetNames.insert(it->name);
+    for (const FileRecord& f : cardFiles) {
+        cardSizes.insert(f.size);
+        cardNames.insert(Index::lowerName(f.path));
     }
+    // The card's lower-case names that some file on the target has too, at any size.
+    NameSet names(cardNames);
+    const Loaded target{*targetRecord, targets.front().mount,
+                        Index::build(catalog.filesOfSizes(targetRecord->uuid, cardSizes, [&](QByteArrayView path) {
+                            if (auto name = names.find(path)) targetNames.insert(*name);
+                        }))};
     std::vector<Loaded> further;
     for (auto& [record, mount] : furtherRecords) {
-        Index index = Index::build(catalog.files(record.uuid));
+        Index index = Index::build(catalog.filesOfSizes(record.uuid, cardSizes));
         further.push_back(Loaded{std::move(record), std::move(mount), std::move(index)});
     }
 

@@ -12,6 +12,7 @@
 #include "VeskarCore/Media/SonyMediaPro.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -60,6 +61,9 @@ namespace {
 
 constexpr int64_t kSmallReadLimit = 0x800000;   // 8 MiB
 constexpr int64_t kFingerprintChunk = 0x400000; // 4 MiB
+// Fingerprints read are stored together, at most this many or this late.
+constexpr size_t kStoreBatch = 64;
+constexpr auto kStoreDelay = std::chrono::milliseconds(500);
 
 QString joined(const QString& parent, const QString& name) {
     return parent.isEmpty() ? name : parent + QLatin1Char('/') + name;
@@ -588,7 +592,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
 
 // MARK: fingerprints
 
-std::optional<QString> DriveScanner::fingerprint(const FileRecord& row, const QString& mountPoint) {
+std::optional<DriveScanner::Read> DriveScanner::read(const FileRecord& row, const QString& mountPoint) {
     const QString path = mountPoint + QLatin1Char('/') + row.path;
     const auto before = ReadOnlyFile::info(path);
     if (!before || before->size != row.size || before->mtimeNs != row.mtimeNs ||
@@ -606,12 +610,19 @@ std::optional<QString> DriveScanner::fingerprint(const FileRecord& row, const QS
     }
     const auto after = ReadOnlyFile::info(path);
     if (!after || !(*after == *before)) return std::nullopt;
+    return Read{hash, {row.size, row.mtimeNs, changeTime(before->ctimeNs)}, Date::now()};
+}
+
+bool DriveScanner::store(const FileRecord& row, const Read& read) {
     // A rescan may have replaced the row (a new version at that path) while the
     // file was read: only a row that still describes the bytes read takes them.
-    if (!catalog.setHashIfUnchanged(row.drive, row.path, {row.size, row.mtimeNs, changeTime(before->ctimeNs)}, hash,
-                                    Date::now()))
-        return std::nullopt;
-    return hash;
+    return catalog.setHashIfUnchanged(row.drive, row.path, read.state, read.hash, read.at);
+}
+
+std::optional<QString> DriveScanner::fingerprint(const FileRecord& row, const QString& mountPoint) {
+    const std::optional<Read> found = read(row, mountPoint);
+    if (!found || !store(row, *found)) return std::nullopt;
+    return found->hash;
 }
 
 bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mountPoint,
@@ -679,6 +690,51 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
     work.setTotal(selectedCount, progressNow.totalBytes);
     work.advance(fingerprinted, progressNow.doneBytes);
 
+    // Fingerprints read and counted, waiting to be stored together: one
+    // transaction per batch instead of one per file. Guarded by `lock`.
+    struct Waiting {
+        const FileRecord* row;
+        Read read;
+    };
+    std::vector<Waiting> waiting;
+    auto waitingSince = std::chrono::steady_clock::now();
+    auto storeWaiting = [&] {
+        if (waiting.empty()) return;
+        std::vector<char> stored(waiting.size(), 0);
+        try {
+            catalog.transaction([&] {
+                for (size_t k = 0; k < waiting.size(); ++k) stored[k] = store(*waiting[k].row, waiting[k].read);
+            });
+        } catch (...) {
+            // The batch was undone: each fingerprint is stored on its own, and
+            // one the catalog refuses is passed over.
+            for (size_t k = 0; k < waiting.size(); ++k) {
+                try {
+                    stored[k] = store(*waiting[k].row, waiting[k].read);
+                } catch (...) {
+                    stored[k] = 0;
+                    Log::passedOver(drivesLog(), QStringLiteral("storing the fingerprint of ") + waiting[k].row->path);
+                }
+            }
+        }
+        for (char s : stored) {
+            if (s) ++pending;
+            else --fingerprinted;  // counted when read, but the row had changed
+        }
+        waiting.clear();
+        const auto now = std::chrono::steady_clock::now();
+        if (pending > 0 && now - lastRaise > std::chrono::seconds(5)) {
+            try {
+                catalog.addHashed(drive, pending);
+            } catch (...) {
+                // The final recount sets the true figures.
+                Log::passedOver(drivesLog(), QStringLiteral("raising the fingerprinted count of ") + drive);
+            }
+            pending = 0;
+            lastRaise = now;
+        }
+    };
+
     auto worker = [&] {
         std::unique_lock held(lock);
         for (;;) {
@@ -692,6 +748,7 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
             work.setCurrent(todo[i]->path);
             while (paused && paused()) {
                 held.lock();
+                storeWaiting();
                 if (stop || work.stopRequested() || (keepGoing && !keepGoing(fingerprinted, selectedCount))) {
                     stop = true;
                     gaveUp = true;
@@ -705,29 +762,21 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
                 stop = true;  // the drive went away
                 return;
             }
-            std::optional<QString> hash;
+            std::optional<Read> found;
             try {
-                hash = fingerprint(*todo[i], mountPoint);
+                found = read(*todo[i], mountPoint);
             } catch (...) {
                 // A file that cannot be fingerprinted is passed over; the rest goes on.
                 Log::passedOver(drivesLog(), QStringLiteral("fingerprinting ") + todo[i]->path);
             }
             held.lock();
-            if (hash) {
+            if (found) {
                 ++fingerprinted;
                 progressNow.doneBytes += todo[i]->size;
-                ++pending;
-            }
-            const auto now = std::chrono::steady_clock::now();
-            if (pending > 0 && now - lastRaise > std::chrono::seconds(5)) {
-                try {
-                    catalog.addHashed(drive, pending);
-                } catch (...) {
-                    // The final recount sets the true figures.
-                    Log::passedOver(drivesLog(), QStringLiteral("raising the fingerprinted count of ") + drive);
-                }
-                pending = 0;
-                lastRaise = now;
+                if (waiting.empty()) waitingSince = std::chrono::steady_clock::now();
+                waiting.push_back({todo[i], std::move(*found)});
+                if (waiting.size() >= kStoreBatch || std::chrono::steady_clock::now() - waitingSince >= kStoreDelay)
+                    storeWaiting();
             }
             if (bytes) bytes(progressNow);
             work.advance(1, todo[i]->size);
@@ -750,6 +799,7 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
         }
     }
 
+    storeWaiting();
     catalog.refreshCounts(drive);
     if (gaveUp) return false;
     if (only || kinds) return fingerprinted >= selectedCount;

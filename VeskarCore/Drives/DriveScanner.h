@@ -134,6 +134,10 @@ public:
     // fingerprinted done from the start, then every file whose turn has passed
     // (fingerprinted or passed over); a stop request ends the work at the next
     // file, like `keepGoing` returning false.
+    // Fingerprints are stored in batches (a transaction every 64 files or half
+    // a second, and before a pause or the end), so byte progress and the counts
+    // given to `keepGoing` run up to one batch ahead of the catalog; whatever
+    // was read is stored before this returns.
     bool fingerprintRemaining(const QString& drive, const QString& mountPoint,
                               const std::optional<QSet<MediaKind>>& kinds, std::optional<Date> since,
                               const std::optional<QSet<QString>>& only, const std::optional<QSet<QString>>& first,
@@ -144,4 +148,18 @@ public:
 
     // Readers that suit a medium at once: 2 on solid state, else 1.
     static int readersAtOnce(MediumType medium);
+
+private:
+    // A fingerprint read from a file, with the state the file was in throughout
+    // the read, not yet stored.
+    struct Read {
+        QString hash;
+        Catalog::FileState state;
+        Date at;
+    };
+    // Fingerprints the file when it is provably the one the row describes,
+    // before and after the read; nothing otherwise. Throws the read errors.
+    std::optional<Read> read(const FileRecord& row, const QString& mountPoint);
+    // Stores a fingerprint read, when the row still describes the bytes read.
+    bool store(const FileRecord& row, const Read& read);
 };

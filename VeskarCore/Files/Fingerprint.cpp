@@ -7,6 +7,7 @@
 #include <xxh_x86dispatch.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -52,8 +53,13 @@ QString ofFile(const QString& path, std::optional<int64_t> expecting, int64_t ch
     ReadOnlyFile::Reader reader(path, cache);
     StatePtr state = newState();
     if (chunk < 1) chunk = defaultChunk;
+    // A file expected to be smaller than a chunk needs no more than its length
+    // and one byte to see its end: many small files make no large buffer each.
+    const int64_t wanted = expecting && *expecting >= 0 && *expecting < chunk ? *expecting + 1 : chunk;
     // Aligned for direct device reads too (a superset of the 64 bytes hashing likes).
-    ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(chunk));
+    ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(wanted));
+    // Reads keep to whole aligned blocks as long as the chunk did.
+    chunk = std::min(chunk, static_cast<int64_t>(buffer.size()));
     int64_t total = 0;
     for (;;) {
         const int64_t n = reader.read(buffer.data(), chunk);

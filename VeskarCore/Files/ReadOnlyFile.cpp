@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -10,12 +11,17 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <new>
 #include <set>
+#include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ReadOnlyFile {
 
@@ -270,13 +276,75 @@ Claim::~Claim() { noteClosed(key_); }
 
 bool Claim::leaving() const { return isLeaving(key_); }
 
-AlignedBuffer::AlignedBuffer(size_t size) {
-    size_ = (std::max<size_t>(size, 1) + alignment - 1) / alignment * alignment;
-    data_ = static_cast<std::byte*>(std::aligned_alloc(alignment, size_));
-    if (!data_) throw std::bad_alloc();
+namespace {
+
+// Freed mapped buffers by the length of their pages. Never destroyed: buffers
+// may be freed while the program's statics are being torn down.
+struct BufferPool {
+    std::mutex lock;
+    std::map<size_t, std::vector<std::byte*>> idle;
+    size_t bytes = 0;
+};
+
+BufferPool& bufferPool() {
+    static BufferPool* pool = new BufferPool;
+    return *pool;
 }
 
-AlignedBuffer::~AlignedBuffer() { std::free(data_); }
+}  // namespace
+
+AlignedBuffer::AlignedBuffer(size_t size) {
+    size_ = (std::max<size_t>(size, 1) + alignment - 1) / alignment * alignment;
+    if (size_ < pooledFrom) {
+        data_ = static_cast<std::byte*>(std::aligned_alloc(alignment, size_));
+        if (!data_) throw std::bad_alloc();
+        return;
+    }
+    mapped_ = std::bit_ceil(size_);
+    {
+        BufferPool& pool = bufferPool();
+        std::lock_guard l(pool.lock);
+        if (auto it = pool.idle.find(mapped_); it != pool.idle.end() && !it->second.empty()) {
+            data_ = it->second.back();
+            it->second.pop_back();
+            pool.bytes -= mapped_;
+        }
+    }
+    if (!data_) {
+        void* pages = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED) throw std::bad_alloc();
+        data_ = static_cast<std::byte*>(pages);
+    }
+    // The pages past the buffer's size, and all of an idle buffer, are out of
+    // bounds to the address sanitizer (where it runs).
+    ASAN_UNPOISON_MEMORY_REGION(data_, size_);
+    ASAN_POISON_MEMORY_REGION(data_ + size_, mapped_ - size_);
+}
+
+AlignedBuffer::~AlignedBuffer() {
+    if (!mapped_) {
+        std::free(data_);
+        return;
+    }
+    {
+        BufferPool& pool = bufferPool();
+        std::lock_guard l(pool.lock);
+        if (pool.bytes + mapped_ <= poolLimit) {
+            ASAN_POISON_MEMORY_REGION(data_, mapped_);
+            pool.idle[mapped_].push_back(data_);
+            pool.bytes += mapped_;
+            return;
+        }
+    }
+    ASAN_UNPOISON_MEMORY_REGION(data_, mapped_);
+    ::munmap(data_, mapped_);
+}
+
+size_t AlignedBuffer::pooledBytes() {
+    BufferPool& pool = bufferPool();
+    std::lock_guard l(pool.lock);
+    return pool.bytes;
+}
 
 // ---- read log ----
 

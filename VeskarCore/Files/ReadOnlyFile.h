@@ -170,11 +170,18 @@ private:
     QString key_;
 };
 
-// A heap buffer aligned to 4096 bytes (good for O_DIRECT and for hashing),
-// its size rounded up to a multiple of 4096.
+// A buffer aligned to 4096 bytes (good for O_DIRECT and for hashing), its
+// size rounded up to a multiple of 4096. Buffers of `pooledFrom` bytes and
+// more are pages mapped for them alone; once freed, they wait in a pool shared
+// by all threads for the next buffer of their size class (a power of two), up
+// to `poolLimit` bytes in all, and beyond that go straight back to the system.
+// Many threads making and freeing large buffers (a card of small files being
+// finished) so leave no memory behind in the heap's per-thread areas.
 class AlignedBuffer {
 public:
     static constexpr size_t alignment = 4096;
+    static constexpr size_t pooledFrom = 64 * 1024;
+    static constexpr size_t poolLimit = 32 * 1024 * 1024;
     explicit AlignedBuffer(size_t size);
     ~AlignedBuffer();
     AlignedBuffer(const AlignedBuffer&) = delete;
@@ -182,9 +189,13 @@ public:
     std::byte* data() const { return data_; }
     size_t size() const { return size_; }
 
+    // Bytes of freed buffers waiting in the pool.
+    static size_t pooledBytes();
+
 private:
     std::byte* data_ = nullptr;
     size_t size_ = 0;
+    size_t mapped_ = 0;  // the length of its pages; 0 for a buffer from the heap
 };
 
 // Counts the readers opened on each path while it is bound to a thread.

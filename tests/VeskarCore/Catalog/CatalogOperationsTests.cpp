@@ -260,6 +260,23 @@ TEST_F(CatalogOperations, FileLookUps) {
     all.sort();
     EXPECT_EQ(all, (QStringList{"Z.mp4", "a.mp4", "b.mp4", "c.mp4"}));
     EXPECT_TRUE(catalog.files("nobody").empty());
+
+    // Only rows of the sizes asked for become records, whole and by path;
+    // every path of the drive is seen on the way.
+    QStringList seen;
+    const auto sized = catalog.filesOfSizes("D", {10, 30, 99}, [&](QByteArrayView path) {
+        seen << QString::fromUtf8(path);
+    });
+    EXPECT_EQ(paths(sized), (QStringList{"Z.mp4", "a.mp4", "b.mp4"}));
+    EXPECT_EQ(sized[1], *catalog.file("D", "a.mp4"));
+    EXPECT_EQ(seen, (QStringList{"Z.mp4", "a.mp4", "b.mp4", "c.mp4"}));
+    EXPECT_TRUE(catalog.filesOfSizes("D", {}).empty());
+
+    FileRecord photo = sampleFile("D", "Photos/p.jpg");
+    photo.kind = MediaKind::photo;
+    catalog.upsertFile(photo);
+    EXPECT_EQ(catalog.filePaths("D", MediaKind::photo), QStringList{"Photos/p.jpg"});
+    EXPECT_TRUE(catalog.filePaths("E", MediaKind::photo).empty());
 }
 
 TEST_F(CatalogOperations, FolderRangeHoldsExactlyThePathsBelowTheFolder) {

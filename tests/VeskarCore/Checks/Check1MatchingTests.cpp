@@ -357,3 +357,28 @@ TEST(Check1Index, LookAlikesBySizeAndNameOrTwoSecondSlot) {
     EXPECT_TRUE(index.hashCopies(card).empty());
     EXPECT_TRUE(index.lookAlikes(rec("x", 12, 0)).empty());
 }
+
+TEST(Check1Index, NameSetFindsLowerCaseNamesInUtf8Paths) {
+    const QString ete = QString::fromUtf8("\u00e9t\u00e9.mov");  // composed
+    Check1::NameSet names({Check1::Index::lowerName("DCIM/CLIP.MP4"), ete});
+    struct Case {
+        const char* path;
+        std::optional<QString> found;
+    };
+    const Case cases[] = {
+        {"2024/a/CLIP.MP4", "clip.mp4"},
+        {"clip.mp4", "clip.mp4"},
+        {"x/Clip.Mp4", "clip.mp4"},
+        {"x/clip.mp4.bak", std::nullopt},
+        {"x/CLIP.MP", std::nullopt},
+        {"clip.mp4/other.mp4", std::nullopt},
+        {"x/\u00c9T\u00c9.MOV", ete},               // upper case, composed
+        {"x/E\u0301TE\u0301.MOV", ete},             // upper case, decomposed
+        {"x/\u00c7LIP.MP4", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QByteArray utf8(c.path);
+        EXPECT_EQ(names.find(utf8), c.found) << c.path;
+    }
+}

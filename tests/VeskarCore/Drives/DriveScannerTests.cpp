@@ -549,6 +549,47 @@ TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
     EXPECT_EQ(log.work.progress().bytesDone, 1000);
 }
 
+// Fingerprints read wait to be stored together: a pause stores what was read
+// before it, and a row a rescan replaced after its file was read does not take
+// the fingerprint, nor does it count as done.
+TEST(DriveScanner, FingerprintsWaitingToBeStoredKeepToTheirRows) {
+    QTemporaryDir mount;
+    Scanning s;
+    DriveRecord drive;
+    drive.uuid = "D";
+    drive.name = "Drive";
+    s.catalog->upsertDrive(drive);
+    for (const auto& [path, size] : {std::pair{"a.mov", 100}, std::pair{"b.mov", 200}, std::pair{"c.mov", 300}}) {
+        put(mount.path(), path, size, size);
+        const auto info = ReadOnlyFile::info(mount.path() + "/" + path);
+        s.catalog->upsertFile(FileRecord{"D", path, info->size, info->mtimeNs, MediaKind::video, true});
+    }
+    s.catalog->refreshCounts("D");
+
+    // Chosen files go largest first: c, b, a.
+    int asked = 0;
+    std::optional<QString> storedDuringPause;
+    const auto pauseBeforeSecond = [&] {
+        ++asked;
+        if (asked == 3) storedDuringPause = s.catalog->file("D", "c.mov")->hash.value_or("none");
+        return asked == 2;
+    };
+    const auto rescanB = [&](const DriveScanner::KnowProgress& p) {
+        if (p.doneBytes != 500) return;  // b has just been read
+        FileRecord b = *s.catalog->file("D", "b.mov");
+        b.mtimeNs += 1;
+        s.catalog->upsertFile(b);
+    };
+    EXPECT_FALSE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt,
+                                                QSet<QString>{"a.mov", "b.mov", "c.mov"}, std::nullopt, 1,
+                                                pauseBeforeSecond, rescanB, [](int, int) { return true; }));
+    EXPECT_EQ(storedDuringPause, Fingerprint::of(bytes(300, 300)));
+    EXPECT_EQ(s.catalog->file("D", "a.mov")->hash, Fingerprint::of(bytes(100, 100)));
+    EXPECT_EQ(s.catalog->file("D", "b.mov")->hash, std::nullopt);
+    EXPECT_EQ(s.catalog->file("D", "c.mov")->hash, Fingerprint::of(bytes(300, 300)));
+    EXPECT_EQ(s.catalog->drive("D")->filesHashed, 2);
+}
+
 // A stop while the drive is walked leaves the catalog as it was; a stop while
 // its files are fingerprinted afterwards keeps the scan and what was fingerprinted.
 TEST(DriveScanner, StopsOnRequestAndCountsFilesThenFingerprints) {

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -171,6 +174,41 @@ TEST(ReadOnlyFileReader, FromDeviceReadsWhatWasJustWritten) {
     char small[5];
     EXPECT_EQ(reader.read(small, 5, 3), 5);
     EXPECT_EQ(QByteArray(small, 5), "qqqqq");
+}
+
+// Large buffers freed wait in a shared pool for the next of their size class,
+// and no more than the pool's limit waits there however many were freed.
+TEST(ReadOnlyFileAlignedBuffer, LargeBuffersAreReusedAndTheIdleOnesBounded) {
+    using ReadOnlyFile::AlignedBuffer;
+    constexpr size_t MiB = 1 << 20;
+    const AlignedBuffer tiny(100);
+    EXPECT_EQ(tiny.size(), 4096u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(tiny.data()) % 4096, 0u);
+
+    std::byte* first = nullptr;
+    size_t idle = 0;
+    {
+        const AlignedBuffer b(MiB);
+        first = b.data();
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(first) % 4096, 0u);
+        std::memset(b.data(), 0x5a, b.size());  // all of it is the caller's
+        idle = AlignedBuffer::pooledBytes();
+    }
+    // (Other tests in the same process may have filled the pool already.)
+    if (idle + MiB <= AlignedBuffer::poolLimit) {
+        EXPECT_EQ(AlignedBuffer::pooledBytes(), idle + MiB);
+        const AlignedBuffer again(MiB - 5000);  // the same class
+        EXPECT_EQ(again.data(), first);
+        EXPECT_EQ(again.size(), MiB - 4096);  // rounded up to whole pages
+        EXPECT_EQ(AlignedBuffer::pooledBytes(), idle);
+    }
+
+    {
+        std::vector<std::unique_ptr<AlignedBuffer>> many;
+        for (int i = 0; i < 40; ++i) many.push_back(std::make_unique<AlignedBuffer>(MiB + 1));  // 2 MiB each
+    }
+    EXPECT_LE(AlignedBuffer::pooledBytes(), AlignedBuffer::poolLimit);
+    EXPECT_GT(AlignedBuffer::pooledBytes(), AlignedBuffer::poolLimit - 2 * MiB);
 }
 
 TEST(ReadOnlyFileReadLog, CountsOpenedReadersUnderAMountPointOnTheBoundThread) {
