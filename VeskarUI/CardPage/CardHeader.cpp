@@ -117,18 +117,6 @@ QString toCopyDetail(AppModel& model, const QString& card, const Check1Result& r
     return cardDetail;
 }
 
-Piece piece(Piece::Kind kind, const QString& name, const QString& text, std::function<void()> act = {},
-            bool enabled = true, const QString& tip = {}) {
-    Piece p;
-    p.kind = kind;
-    p.name = name;
-    p.text = text;
-    p.act = std::move(act);
-    p.enabled = enabled;
-    p.tip = tip;
-    return p;
-}
-
 Piece progress(double value) {
     Piece p;
     p.kind = Piece::Kind::progress;
@@ -170,14 +158,14 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
                 if (mount != m->mounts().end()) m->hooks().openInFinder(QUrl::fromLocalFile(mount->second));
             };
         }
-        return piece(K::secondary, QStringLiteral("show"), QStringLiteral("Show in File Manager"), act);
+        return Piece::make(K::secondary, QStringLiteral("show"), QStringLiteral("Show in File Manager"), act);
     };
     const auto ejectButton = [&](K kind) {
-        return piece(kind, QStringLiteral("eject"), QStringLiteral("Eject card"), [m, u] { m->eject(u); });
+        return Piece::make(kind, QStringLiteral("eject"), QStringLiteral("Eject card"), [m, u] { m->eject(u); });
     };
     const auto openBoth = [&](bool enabled) {
-        return piece(K::secondary, QStringLiteral("openBoth"), openBothText,
-                     [m, card] { m->openBoth(card, std::nullopt); }, enabled, hotKeyTip);
+        return Piece::make(K::secondary, QStringLiteral("openBoth"), openBothText,
+                           [m, card] { m->openBoth(card, std::nullopt); }, enabled, hotKeyTip);
     };
 
     switch (h.state) {
@@ -202,7 +190,7 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
         c.detail += Summary::dot + QStringLiteral("each file checked against the card");
         h.pieces.push_back(progress(bytes));
         h.pieces.push_back(openBoth(true));
-        h.pieces.push_back(piece(K::secondary, QStringLiteral("stop"), QStringLiteral("Stop"), [m, u] { m->stopCopy(u); }));
+        h.pieces.push_back(Piece::make(K::secondary, QStringLiteral("stop"), QStringLiteral("Stop"), [m, u] { m->stopCopy(u); }));
         break;
     }
     case State::waiting: {
@@ -218,7 +206,7 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
         c.ring = HeaderRing::Waiting{true};
         c.title = QStringLiteral("Updating") + Summary::ellipsis;
         c.detail = model.busy().at(u);
-        h.pieces.push_back(piece(K::spinner, QStringLiteral("spinner"), {}));
+        h.pieces.push_back(Piece::make(K::spinner, QStringLiteral("spinner"), {}));
         break;
     case State::remembered:
         c.ring = HeaderRing::Remembered{};

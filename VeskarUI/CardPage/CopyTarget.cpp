@@ -19,25 +19,7 @@ namespace CardTargets {
 
 namespace {
 
-Piece caption(const QString& name, const QString& text) {
-    Piece p;
-    p.kind = Piece::Kind::caption;
-    p.name = name;
-    p.text = text;
-    return p;
-}
-
-Piece button(Piece::Kind kind, const QString& name, const QString& text, std::function<void()> act,
-             bool enabled = true, const QString& tip = {}) {
-    Piece p;
-    p.kind = kind;
-    p.name = name;
-    p.text = text;
-    p.act = std::move(act);
-    p.enabled = enabled;
-    p.tip = tip;
-    return p;
-}
+Piece caption(const QString& name, const QString& text) { return Piece::make(Piece::Kind::caption, name, text); }
 
 Piece otherFolders(bool setsAside) {
     Piece p;
@@ -59,12 +41,12 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
     std::vector<Piece> out;
 
     const auto addTo = [&](K kind) {
-        return button(kind, QStringLiteral("addTo"), QStringLiteral("Add to ") + in.sameDayShoot->name + Summary::ellipsis,
-                      [m, id] { m->setAddToShootFor(id); });
+        return Piece::make(kind, QStringLiteral("addTo"), QStringLiteral("Add to ") + in.sameDayShoot->name + Summary::ellipsis,
+                           [m, id] { m->setAddToShootFor(id); });
     };
     const auto newProject = [&](K kind) {
-        return button(kind, QStringLiteral("newProject"), QStringLiteral("New project") + Summary::ellipsis,
-                      [m, id] { m->showNewShoot(id); });
+        return Piece::make(kind, QStringLiteral("newProject"), QStringLiteral("New project") + Summary::ellipsis,
+                           [m, id] { m->showNewShoot(id); });
     };
 
     if (live && model.askingTarget().contains(id)) {
@@ -77,13 +59,13 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
             out.push_back(addTo(K::primary));
         } else if (const std::optional<DriveRecord> setup = model.needsFolderSetup(id)) {
             const DriveRecord drive = *setup;
-            out.push_back(button(K::primary, QStringLiteral("setUpFolders"),
-                                 QStringLiteral("Set up ") + drive.name + QStringLiteral("'s folders") + Summary::ellipsis,
-                                 [m, drive] { m->startFolderSetup(drive, false); }));
+            out.push_back(Piece::make(K::primary, QStringLiteral("setUpFolders"),
+                                      QStringLiteral("Set up ") + drive.name + QStringLiteral("'s folders") + Summary::ellipsis,
+                                      [m, drive] { m->startFolderSetup(drive, false); }));
         } else {
-            out.push_back(button(K::secondary, QStringLiteral("chooseFolder"),
-                                 QStringLiteral("Choose folder") + Summary::ellipsis,
-                                 [m, card] { m->chooseFolder(card, false); }));
+            out.push_back(Piece::make(K::secondary, QStringLiteral("chooseFolder"),
+                                      QStringLiteral("Choose folder") + Summary::ellipsis,
+                                      [m, card] { m->chooseFolder(card, false); }));
             out.push_back(newProject(K::primary));
         }
         return out;
@@ -97,23 +79,23 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
             }
             if (guessed) out.push_back(otherFolders(true));
             const AppModel::AddFolders offer = *in.addFolders;
-            out.push_back(button(K::primary, QStringLiteral("addFolders"),
-                                 QStringLiteral("Add ") + offer.missing.label() + QStringLiteral(" to ") +
+            out.push_back(Piece::make(K::primary, QStringLiteral("addFolders"),
+                                      QStringLiteral("Add ") + offer.missing.label() + QStringLiteral(" to ") +
                                      offer.missing.shootName() + Summary::ellipsis,
-                                 [m, offer] { m->setAddFolders(offer); }, plugged));
+                                      [m, offer] { m->setAddFolders(offer); }, plugged));
         } else {
             if (in.homelessRed >= 1) out.push_back(otherFolders(false));
-            out.push_back(button(K::primary, QStringLiteral("openBoth"), QStringLiteral("Open both in File Manager"),
-                                 [m, card] { m->openBoth(card, std::nullopt); }, plugged));
+            out.push_back(Piece::make(K::primary, QStringLiteral("openBoth"), QStringLiteral("Open both in File Manager"),
+                                      [m, card] { m->openBoth(card, std::nullopt); }, plugged));
         }
         return out;
     }
     if (live) {
         if (const std::optional<DriveRecord> other = model.roomElsewhere(id)) {
             const QString drive = other->uuid;
-            out.push_back(button(K::secondary, QStringLiteral("roomElsewhere"),
-                                 QStringLiteral("Copy to ") + other->name + QStringLiteral(" instead"),
-                                 [m, drive, id] { m->chooseCopyTarget(drive, id); }));
+            out.push_back(Piece::make(K::secondary, QStringLiteral("roomElsewhere"),
+                                      QStringLiteral("Copy to ") + other->name + QStringLiteral(" instead"),
+                                      [m, drive, id] { m->chooseCopyTarget(drive, id); }));
         }
         if (in.homelessRed >= 1) {
             if (in.sameDayShoot) {
@@ -125,11 +107,11 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
         } else if (plugged) {
             out.push_back(otherFolders(true));
         }
-        out.push_back(button(K::primary, QStringLiteral("copy"), Summary::copyButton(*in.plan),
-                             [m, id] { m->copy(id, false); }, plugged && in.plan->problems.empty()));
-        out.push_back(button(K::secondary, QStringLiteral("openBoth"), QStringLiteral("Open both in File Manager"),
-                             [m, card] { m->openBoth(card, std::nullopt); }, true,
-                             QStringLiteral("Ctrl+Alt+O from any app")));
+        out.push_back(Piece::make(K::primary, QStringLiteral("copy"), Summary::copyButton(*in.plan),
+                                  [m, id] { m->copy(id, false); }, plugged && in.plan->problems.empty()));
+        out.push_back(Piece::make(K::secondary, QStringLiteral("openBoth"), QStringLiteral("Open both in File Manager"),
+                                  [m, card] { m->openBoth(card, std::nullopt); }, true,
+                                  QStringLiteral("Ctrl+Alt+O from any app")));
         return out;
     }
     // A remembered result.
@@ -137,8 +119,8 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
     if (waiting != model.waitingShoots().end()) {
         out.push_back(caption(QStringLiteral("readyCaption"), QStringLiteral("New project ") + waiting->second.client +
                                                                   QStringLiteral(" is ready for ") + in.check.target));
-        out.push_back(button(K::secondary, QStringLiteral("cancelNewProject"), QStringLiteral("Cancel new project"),
-                             [m, id] { m->cancelWaitingShoot(id); }));
+        out.push_back(Piece::make(K::secondary, QStringLiteral("cancelNewProject"), QStringLiteral("Cancel new project"),
+                                  [m, id] { m->cancelWaitingShoot(id); }));
         return out;
     }
     out.push_back(caption(QStringLiteral("plugInCaption"),
@@ -167,13 +149,13 @@ std::vector<Piece> newProjectButtons(AppModel& model, const DriveRecord& card,
     AppModel* m = &model;
     const QString id = card.uuid;
     if (shoot) {
-        return {button(Piece::Kind::secondary, QStringLiteral("cancelNewProject"), QStringLiteral("Cancel new project"),
-                       [m, id] { m->cancelWaitingShoot(id); })};
+        return {Piece::make(Piece::Kind::secondary, QStringLiteral("cancelNewProject"), QStringLiteral("Cancel new project"),
+                            [m, id] { m->cancelWaitingShoot(id); })};
     }
     if (check.waiting != Check1Result::Waiting::reading && !check.files.empty() && model.workingDrive() &&
         model.isMounted(card)) {
-        return {button(Piece::Kind::primary, QStringLiteral("newProject"), QStringLiteral("New project") + Summary::ellipsis,
-                       [m, id] { m->showNewShoot(id); })};
+        return {Piece::make(Piece::Kind::primary, QStringLiteral("newProject"), QStringLiteral("New project") + Summary::ellipsis,
+                            [m, id] { m->showNewShoot(id); })};
     }
     return {};
 }

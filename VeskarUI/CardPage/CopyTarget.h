@@ -33,6 +33,19 @@ struct Piece {
     bool sameLook(const Piece& o) const {
         return kind == o.kind && name == o.name && text == o.text && setsAside == o.setsAside;
     }
+
+    // A piece that may carry a call; for buttons, captions and spinners alike.
+    static Piece make(Kind kind, const QString& name, const QString& text, std::function<void()> act = {},
+                      bool enabled = true, const QString& tip = {}) {
+        Piece p;
+        p.kind = kind;
+        p.name = name;
+        p.text = text;
+        p.act = std::move(act);
+        p.enabled = enabled;
+        p.tip = tip;
+        return p;
+    }
 };
 
 // What the copy target block is given besides the model and the card.
