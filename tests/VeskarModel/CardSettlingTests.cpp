@@ -1,6 +1,7 @@
 #include "CardFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 // Settling a card's look-alike files on the model's clock: how often its
 // progress is published and the card checked again; and the working drive's
@@ -102,6 +103,82 @@ TEST_F(CardSettling, ProgressAndRechecksFollowTheModelClock) {
         QObject::disconnect(watch);
         EXPECT_EQ(seen, c.steps);
         EXPECT_EQ(m.check1().at(cardId).checkingCount(), 0);
+    }
+}
+
+// The largest files are settled first (a tie goes by path): when N files are
+// done, exactly the N largest clips carry a fingerprint on the card.
+TEST_F(CardSettling, TheLargestFilesSettleFirst) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    AppModel& m = startQuiet();
+    auto hashedClips = [&] {
+        QStringList names;
+        for (const FileRecord& f : m.catalog().files(cardId))
+            if (f.hash) names << QFileInfo(f.path).fileName();
+        names.sort();
+        return names;
+    };
+    QList<QStringList> seen;
+    QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+        if (f != AppModel::Field::reading) return;
+        const auto reading = m.reading().find(cardId);
+        if (reading == m.reading().end() || reading->second.done == 0) return;
+        seen << hashedClips();
+        clock = Date::fromReference(clock.sinceReference + 0.6);  // every file publishes its progress
+    });
+    forgetFingerprints(m);
+    m.recheckCard(cardId);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_EQ(seen.size(), clipCount);
+    for (int n = 1; n <= clipCount; ++n) {
+        QStringList largest;  // clip i is 20000 + i bytes
+        for (int i = clipCount; i > clipCount - n; --i) largest << QStringLiteral("CLIP%1.MOV").arg(i);
+        largest.sort();
+        EXPECT_EQ(seen.at(n - 1), largest) << n << " files done";
+    }
+}
+
+// A settle that ends with look-alikes still undecided (here: the first file,
+// whose fingerprints are lost again while the others settle) is run once more
+// for them; the retry is spent once per card read, so what it leaves
+// undecided stays so, with no third run.
+TEST_F(CardSettling, AnUndecidedSettleIsRetriedOnce) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    const struct {
+        int forgetInRuns;  // the runs in which the first file's fingerprints are lost again
+        int runs;          // settle runs seen
+        int undecided;     // look-alikes still being checked at the end
+    } cases[] = {
+        {1, 2, 0},  // the retry decides it
+        {2, 2, 1},  // lost again in the retry: left undecided
+    };
+    const QString largest = QStringLiteral("CLIP%1.MOV").arg(clipCount);  // settled first
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.forgetInRuns);
+        AppModel& m = startQuiet();
+        auto forgetLargest = [&] {
+            for (const QString& drive : {cardId, workId})
+                for (const FileRecord& f : m.catalog().files(drive))
+                    if (f.path.endsWith(largest)) m.catalog().clearHash(drive, f.path);
+        };
+        int runs = 0;
+        QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+            if (f != AppModel::Field::reading) return;
+            const auto reading = m.reading().find(cardId);
+            if (reading == m.reading().end()) return;
+            if (reading->second.done == 0) ++runs;
+            if (reading->second.done == 1 && runs <= c.forgetInRuns) forgetLargest();
+        });
+        forgetFingerprints(m);
+        m.recheckCard(cardId);
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        runFor(200);
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(m.check1().at(cardId).checkingCount(), c.undecided);
+        release();
     }
 }
 
