@@ -9,11 +9,16 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QTemporaryDir>
 
 class Shell : public ModelFixture {
 protected:
     void SetUp() override {
         ensureApplication();
+        // Settings of this test alone: tests run side by side in other processes
+        // and must not share (or clear) each other's saved window frame.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         QSettings().remove("veskar main window");
         AppDelegate::notesDelayMs = 1000;
         AppDelegate::quietWatchMs = 50;
@@ -55,6 +60,7 @@ protected:
     }
     AppDelegate& launch(QStringList arguments = {"veskar"}) { return launch(options(std::move(arguments))); }
 
+    QTemporaryDir settingsDir;
     std::unique_ptr<AppDelegate> delegate;
     Date clock = Date::fromUnix(1'766'000'000);
     double idle = 0;
