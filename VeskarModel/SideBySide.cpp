@@ -20,7 +20,6 @@ namespace {
 
 const QString plugInWorkingDrive = QStringLiteral("Plug in your working drive first.");
 
-
 // The path with every link and "." or ".." resolved, and the file system it lies
 // on; nothing when it cannot be resolved.
 struct Resolved {

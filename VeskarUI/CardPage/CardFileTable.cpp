@@ -86,19 +86,15 @@ public:
                 painter->drawText(room, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                                   QFontMetrics(option.font).elidedText(text, Qt::ElideRight, room.width()));
             }
-        } else {
-            // The status column's dot; the date and size columns have none.
+        } else if (index.column() == statusColumn) {
             const QVariant status = index.data(CardRowsModel::StatusRole);
-            if (status.isValid()) {
-                constexpr int dot = 7;
-                painter->setRenderHint(QPainter::Antialiasing);
-                painter->setPen(Qt::NoPen);
-                painter->setBrush(StatusDot::colour(static_cast<Status>(status.toInt()), palette));
-                painter->drawEllipse(QRectF(room.left(), room.center().y() - dot / 2.0 + 0.5, dot, dot));
-                room.setLeft(room.left() + dot + 6);
-            }
             painter->setFont(option.font);
-            painter->setPen(index.column() == statusColumn ? ink : secondary);
+            StatusLabel::paint(*painter, room,
+                               status.isValid() ? std::optional(static_cast<Status>(status.toInt())) : std::nullopt,
+                               text, ink, palette);
+        } else {
+            painter->setFont(option.font);
+            painter->setPen(secondary);
             painter->drawText(room, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                               QFontMetrics(option.font).elidedText(text, Qt::ElideRight, room.width()));
         }

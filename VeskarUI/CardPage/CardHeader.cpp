@@ -125,9 +125,6 @@ Piece progress(double value) {
     return p;
 }
 
-const QString openBothText = QStringLiteral("Open both in File Manager");
-const QString hotKeyTip = QStringLiteral("Ctrl+Alt+O from any app");
-
 }  // namespace
 
 CardTargets::BlockInputs blockInputs(AppModel& model, const QString& card, const Check1Result& r) {
@@ -145,7 +142,9 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
     h.state = chooseState(model, u, r);
     StatusHeader::Content& c = h.content;
     const QString headline = Summary::cardHeadline(r);
-    const QString cardDetail = Summary::cardDetail(r, templateOf(model, r));
+    // Read from the drive's folder setup in the catalog: worked out only by the
+    // states that show it, never on a copy's progress ticks.
+    const auto cardDetail = [&] { return Summary::cardDetail(r, templateOf(model, r)); };
 
     const auto showButton = [&](bool atBuild) {
         std::function<void()> act;
@@ -164,8 +163,8 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
         return Piece::make(kind, QStringLiteral("eject"), QStringLiteral("Eject card"), [m, u] { m->eject(u); });
     };
     const auto openBoth = [&](bool enabled) {
-        return Piece::make(K::secondary, QStringLiteral("openBoth"), openBothText,
-                           [m, card] { m->openBoth(card, std::nullopt); }, enabled, hotKeyTip);
+        return Piece::make(K::secondary, QStringLiteral("openBoth"), CardTargets::openBothText,
+                           [m, card] { m->openBoth(card, std::nullopt); }, enabled, CardTargets::openBothTip);
     };
 
     switch (h.state) {
@@ -211,7 +210,7 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
     case State::remembered:
         c.ring = HeaderRing::Remembered{};
         c.title = headline;
-        c.detail = cardDetail;
+        c.detail = cardDetail();
         if (plugged) h.pieces.push_back(showButton(true));
         break;
     case State::checking: {
@@ -234,7 +233,7 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
                 value = double(reading->second.done) / double(std::max<int64_t>(reading->second.total, 1));
             h.pieces.push_back(progress(value));
         }
-        c.detail = prefix + cardDetail;
+        c.detail = prefix + cardDetail();
         h.pieces.push_back(openBoth(plugged && !r.fromMemory));
         // The checking row's button has no hot-key tip.
         h.pieces.back().tip.clear();
@@ -243,7 +242,7 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
     case State::safe:
         c.ring = HeaderRing::Safe{};
         c.title = headline;
-        c.detail = cardDetail;
+        c.detail = cardDetail();
         if (plugged) {
             h.pieces.push_back(showButton(false));
             h.pieces.push_back(ejectButton(K::primary));
@@ -252,20 +251,20 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
     case State::empty:
         c.ring = HeaderRing::Empty{};
         c.title = headline;
-        c.detail = cardDetail;
+        c.detail = cardDetail();
         break;
     case State::toCopy: {
         c.ring = HeaderRing::ToCopy{r.redCount(), doneShare(r)};
         c.title = headline;
         CardTargets::BlockInputs in;
-        c.detail = toCopyDetail(model, u, r, cardDetail, in);
+        c.detail = toCopyDetail(model, u, r, cardDetail(), in);
         h.pieces = CardTargets::copyTargetBlock(model, card, in);
         break;
     }
     case State::onlyOnMac:
         c.ring = HeaderRing::OnlyOnMac{};
         c.title = headline;
-        c.detail = cardDetail;
+        c.detail = cardDetail();
         if (plugged) {
             h.pieces.push_back(showButton(false));
             h.pieces.push_back(ejectButton(K::secondary));

@@ -21,6 +21,16 @@ namespace {
 
 Piece caption(const QString& name, const QString& text) { return Piece::make(Piece::Kind::caption, name, text); }
 
+Piece newProjectPiece(AppModel* m, const QString& id, Piece::Kind kind) {
+    return Piece::make(kind, QStringLiteral("newProject"), QStringLiteral("New project") + Summary::ellipsis,
+                       [m, id] { m->showNewShoot(id); });
+}
+
+Piece cancelNewProjectPiece(AppModel* m, const QString& id) {
+    return Piece::make(Piece::Kind::secondary, QStringLiteral("cancelNewProject"), QStringLiteral("Cancel new project"),
+                       [m, id] { m->cancelWaitingShoot(id); });
+}
+
 Piece otherFolders(bool setsAside) {
     Piece p;
     p.kind = Piece::Kind::otherFolders;
@@ -44,10 +54,7 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
         return Piece::make(kind, QStringLiteral("addTo"), QStringLiteral("Add to ") + in.sameDayShoot->name + Summary::ellipsis,
                            [m, id] { m->setAddToShootFor(id); });
     };
-    const auto newProject = [&](K kind) {
-        return Piece::make(kind, QStringLiteral("newProject"), QStringLiteral("New project") + Summary::ellipsis,
-                           [m, id] { m->showNewShoot(id); });
-    };
+    const auto newProject = [&](K kind) { return newProjectPiece(m, id, kind); };
 
     if (live && model.askingTarget().contains(id)) {
         out.push_back(caption(QStringLiteral("pickDrive"), QStringLiteral("Pick a drive below")));
@@ -81,11 +88,11 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
             const AppModel::AddFolders offer = *in.addFolders;
             out.push_back(Piece::make(K::primary, QStringLiteral("addFolders"),
                                       QStringLiteral("Add ") + offer.missing.label() + QStringLiteral(" to ") +
-                                     offer.missing.shootName() + Summary::ellipsis,
+                                          offer.missing.shootName() + Summary::ellipsis,
                                       [m, offer] { m->setAddFolders(offer); }, plugged));
         } else {
             if (in.homelessRed >= 1) out.push_back(otherFolders(false));
-            out.push_back(Piece::make(K::primary, QStringLiteral("openBoth"), QStringLiteral("Open both in File Manager"),
+            out.push_back(Piece::make(K::primary, QStringLiteral("openBoth"), openBothText,
                                       [m, card] { m->openBoth(card, std::nullopt); }, plugged));
         }
         return out;
@@ -109,9 +116,8 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
         }
         out.push_back(Piece::make(K::primary, QStringLiteral("copy"), Summary::copyButton(*in.plan),
                                   [m, id] { m->copy(id, false); }, plugged && in.plan->problems.empty()));
-        out.push_back(Piece::make(K::secondary, QStringLiteral("openBoth"), QStringLiteral("Open both in File Manager"),
-                                  [m, card] { m->openBoth(card, std::nullopt); }, true,
-                                  QStringLiteral("Ctrl+Alt+O from any app")));
+        out.push_back(Piece::make(K::secondary, QStringLiteral("openBoth"), openBothText,
+                                  [m, card] { m->openBoth(card, std::nullopt); }, true, openBothTip));
         return out;
     }
     // A remembered result.
@@ -119,8 +125,7 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
     if (waiting != model.waitingShoots().end()) {
         out.push_back(caption(QStringLiteral("readyCaption"), QStringLiteral("New project ") + waiting->second.client +
                                                                   QStringLiteral(" is ready for ") + in.check.target));
-        out.push_back(Piece::make(K::secondary, QStringLiteral("cancelNewProject"), QStringLiteral("Cancel new project"),
-                                  [m, id] { m->cancelWaitingShoot(id); }));
+        out.push_back(cancelNewProjectPiece(m, id));
         return out;
     }
     out.push_back(caption(QStringLiteral("plugInCaption"),
@@ -149,13 +154,11 @@ std::vector<Piece> newProjectButtons(AppModel& model, const DriveRecord& card,
     AppModel* m = &model;
     const QString id = card.uuid;
     if (shoot) {
-        return {Piece::make(Piece::Kind::secondary, QStringLiteral("cancelNewProject"), QStringLiteral("Cancel new project"),
-                            [m, id] { m->cancelWaitingShoot(id); })};
+        return {cancelNewProjectPiece(m, id)};
     }
     if (check.waiting != Check1Result::Waiting::reading && !check.files.empty() && model.workingDrive() &&
         model.isMounted(card)) {
-        return {Piece::make(Piece::Kind::primary, QStringLiteral("newProject"), QStringLiteral("New project") + Summary::ellipsis,
-                            [m, id] { m->showNewShoot(id); })};
+        return {newProjectPiece(m, id, Piece::Kind::primary)};
     }
     return {};
 }

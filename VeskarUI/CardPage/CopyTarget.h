@@ -48,6 +48,10 @@ struct Piece {
     }
 };
 
+// The button that opens the card and its destination side by side, and its tip.
+inline const QString openBothText = QStringLiteral("Open both in File Manager");
+inline const QString openBothTip = QStringLiteral("Ctrl+Alt+O from any app");
+
 // What the copy target block is given besides the model and the card.
 struct BlockInputs {
     Check1Result check;
