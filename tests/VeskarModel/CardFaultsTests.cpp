@@ -47,20 +47,9 @@ protected:
 
     // A card with three clips and a working drive with a project folder for
     // them; the model started, the card checked and its copy planned.
-    struct Setup {
-        QString card, work, dest;
-    };
+    using Setup = CardBeside;
     Setup ready(MountedVolume& card, MountedVolume& work) {
-        Setup s;
-        fillCard(card.mountPoint(), clipSize);
-        {
-            Catalog c(space.catalogPath());
-            s.card = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-            c.setSetting(AppModel::cardAnswerKey(s.card), "1");
-            s.work = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
-            s.dest = project(c, s.work, work.mountPoint(), "Launch");
-            catalogueVolume(c, work.mountPoint(), DriveRole::working);
-        }
+        const Setup s = catalogueCardBeside(card, work, clipSize);
         AppModel& m = start();
         EXPECT_TRUE(finished(m.idle(), 30000));
         rememberFolder(m, s.card, s.work, s.dest);

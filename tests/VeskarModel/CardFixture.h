@@ -71,6 +71,24 @@ protected:
         return folder;
     }
 
+    // A card of three clips beside a working drive with its layout and a
+    // project "Launch", catalogued (the card's role already answered); the
+    // model is not started.
+    struct CardBeside {
+        QString card, work, dest;
+    };
+    CardBeside catalogueCardBeside(MountedVolume& card, MountedVolume& work, int clipSize) {
+        CardBeside s;
+        fillCard(card.mountPoint(), clipSize);
+        Catalog c(space.catalogPath());
+        s.card = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+        c.setSetting(AppModel::cardAnswerKey(s.card), "1");
+        s.work = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+        s.dest = project(c, s.work, work.mountPoint(), "Launch");
+        catalogueVolume(c, work.mountPoint(), DriveRole::working);
+        return s;
+    }
+
     // Remembers `folder` for every group of the card's published result.
     static void rememberFolder(AppModel& m, const QString& card, const QString& drive, const QString& folder) {
         for (const Check1Result::Group& g : m.check1().at(card).groups)

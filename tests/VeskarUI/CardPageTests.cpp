@@ -826,21 +826,10 @@ protected:
     static constexpr int clipSize = 2000000;
     void SetUp() override { ensureApplication(); }
 
-    struct Setup {
-        QString card, work, dest;
-    };
+    using Setup = CardBeside;
     // A card of three clips beside a working drive with its layout and a project; the model started and idle.
     Setup ready(MountedVolume& card, MountedVolume& work) {
-        Setup s;
-        fillCard(card.mountPoint(), clipSize);
-        {
-            Catalog c(space.catalogPath());
-            s.card = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-            c.setSetting(AppModel::cardAnswerKey(s.card), "1");
-            s.work = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
-            s.dest = project(c, s.work, work.mountPoint(), "Launch");
-            catalogueVolume(c, work.mountPoint(), DriveRole::working);
-        }
+        const Setup s = catalogueCardBeside(card, work, clipSize);
         AppModel& m = start();
         EXPECT_TRUE(finished(m.idle(), 30000));
         return s;
