@@ -20,6 +20,15 @@ using Tasks::Promise;
 using Tasks::startedPromise;
 
 void fail(const Promise& done, std::exception_ptr error) {
+    // A pool hands an error of ours over wrapped, since Qt carries only its own
+    // exceptions between threads: the task carries the error itself, so its
+    // sentence reaches the user and not the wrapper's "std::exception".
+    try {
+        std::rethrow_exception(error);
+    } catch (const QUnhandledException& wrapped) {
+        if (wrapped.exception()) error = wrapped.exception();
+    } catch (...) {
+    }
     done->setException(error);
     done->finish();
 }

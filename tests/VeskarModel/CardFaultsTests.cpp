@@ -284,4 +284,37 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
     }
 }
 
+// A card check that fails while the working drive is read (the card's row went
+// from the catalog just as the drive's read landed): the failure is shown, and
+// the drive is still watched, so its later changes are seen and no card keeps
+// a verdict the drive no longer backs.
+TEST_F(CardFaults, ACardCheckThatFailsDuringADriveReadStillLeavesTheDriveWatched) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    ASSERT_TRUE(ModelProbe::watchers(m()).contains(s.work));
+    ModelProbe::watchers(m()).erase(s.work);
+    m().dismissMessage();
+
+    // The first refresh after the drive's scan lists the card; its row goes
+    // before the card's check reads it.
+    bool removed = false;
+    const QMetaObject::Connection gone = QObject::connect(&m(), &AppModel::changed, [&](AppModel::Field f) {
+        if (f != AppModel::Field::drives || removed) return;
+        removed = true;
+        m().catalog().removeDrive(s.card);
+    });
+    ASSERT_TRUE(finished(m().scanVolume(s.work, work.mountPoint(), DriveRole::working, false), 30000));
+    QObject::disconnect(gone);
+    ASSERT_TRUE(removed);
+
+    ASSERT_TRUE(m().message());
+    EXPECT_TRUE(m().message()->contains(QStringLiteral("hasn't been scanned yet"))) << m().message()->toStdString();
+    EXPECT_TRUE(ModelProbe::watchers(m()).contains(s.work)) << "the drive is watched again";
+    EXPECT_FALSE(m().busy().contains(s.work));
+    EXPECT_TRUE(finished(m().idle(), 30000));
+}
+
 }  // namespace
