@@ -12,7 +12,9 @@
 #include <vector>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace VerifiedCopy {
@@ -208,18 +210,9 @@ std::optional<QString> discard(Written& w) {
 
 void syncFolder(const QString& path) { SafeFiles::syncFolder(path); }
 
-Proven proveOne(Written& w, const Item& item, const Plan& plan, const Tuning& tuning) {
-    // Every failure before the file is named: stop the read-back, remove the
-    // temporary file, or name it as a leftover when it cannot be proven gone.
-    auto fail = [&](CopyError error) -> CopyError {
-        if (auto left = discard(w)) error.leftover = left;
-        return error;
-    };
-    const int fd = w.file->writer();
-
+void setTime(Written& w, const Item& item) {
     // Both times given: some file systems ignore a new modification time when
-    // the access time is left alone. Set before the sync, so the time is made
-    // durable with the bytes; what the file really keeps is read back.
+    // the access time is left alone. What the file really keeps is read back.
     timespec times[2];
     clock_gettime(CLOCK_REALTIME, &times[0]);
     times[1].tv_sec = static_cast<time_t>(item.mtimeNs / 1'000'000'000);
@@ -228,11 +221,39 @@ Proven proveOne(Written& w, const Item& item, const Plan& plan, const Tuning& tu
         times[1].tv_nsec += 1'000'000'000;
         times[1].tv_sec -= 1;
     }
-    if (Seam::futimens(w.index, fd, times) != 0)
+    if (Seam::futimens(w.index, w.file->writer(), times) != 0)
         qCWarning(lcCopy) << "setting the modification time of the copy of" << item.name << "failed:" << systemText(errno);
+}
 
-    // State 2: durable.
-    if (Seam::fsync(w.index, fd) != 0) throw fail(errorFromErrno(errno, plan));
+bool syncVolume(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // also ext2 and ext3, which share the number and the same sync
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+        break;
+    default:
+        return false;  // e.g. FUSE, whose volume sync may not reach the device
+    }
+    if (Seam::syncfs(fd) == 0) return true;
+    qCInfo(lcCopy) << "syncing the target volume failed:" << systemText(errno) << "; each file is synced on its own";
+    return false;
+}
+
+Proven proveOne(Written& w, const Item& item, const Plan& plan, const Tuning& tuning, bool volumeSynced) {
+    // Every failure before the file is named: stop the read-back, remove the
+    // temporary file, or name it as a leftover when it cannot be proven gone.
+    auto fail = [&](CopyError error) -> CopyError {
+        if (auto left = discard(w)) error.leftover = left;
+        return error;
+    };
+    const int fd = w.file->writer();
+
+    // State 2: durable. A file the volume's sync covered still answers for a
+    // failure of its own sync that a test puts in.
+    const int synced = volumeSynced ? Seam::failure(Seam::Call::sync, w.index) : (Seam::fsync(w.index, fd) == 0 ? 0 : errno);
+    if (synced != 0) throw fail(errorFromErrno(synced, plan));
 
     struct stat st {};
     Proven proven;

@@ -59,12 +59,17 @@ struct Batch {
     void finish(const Plan& plan, const Tuning& tuning) {
         const size_t n = members.size();
         std::vector<std::optional<std::variant<Proven, CopyError>>> proofs(n);
+        // The whole batch made durable by one sync of the volume where it can
+        // be; the first file's descriptor was opened before any of the batch
+        // was written, so the sync fails if any of their write-backs did.
+        for (Member& m : members) setTime(m.written, m.item);
+        const bool volumeSynced = syncVolume(members.front().written.file->writer());
         std::atomic<size_t> next{0};
         auto prove = [&] {
             for (size_t k = next++; k < n; k = next++) {
                 Member& m = members[k];
                 try {
-                    proofs[k] = proveOne(m.written, m.item, plan, tuning);
+                    proofs[k] = proveOne(m.written, m.item, plan, tuning, volumeSynced);
                 } catch (const CopyError& e) {
                     proofs[k] = e;
                     failed = true;
@@ -221,6 +226,11 @@ private:
                 if (!progress_(Progress{i + 1, files, item.name, bytesDone_ + soFar, plan_.bytes})) return false;
                 return !failedAlready();
             };
+
+            // The reading of the next small files from the card starts while this one is copied.
+            if (!tuning_.serial && !tuning_.pace)
+                for (int ahead = i == 0 ? 1 : prefetchFiles; ahead <= prefetchFiles && i + ahead < files; ++ahead)
+                    prefetch(plan_.items[i + ahead], plan_);
 
             std::optional<Written> written;
             try {

@@ -327,6 +327,19 @@ SourceFacts lookAt(const QString& path) {
 
 }  // namespace
 
+void prefetch(const Item& item, const Plan& plan) {
+    if (item.size <= 0 || item.size > prefetchLimit) return;
+    const QByteArray source = QFile::encodeName(plan.sourceMount() + u'/' + item.source);
+    // Only a regular file of the planned size is opened; what is read is checked when it is copied.
+    struct stat st {};
+    if (::lstat(source.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != item.size) return;
+    const int fd = ::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == item.size)
+        ::posix_fadvise(fd, 0, item.size, POSIX_FADV_WILLNEED);
+    ::close(fd);
+}
+
 Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rules, const Tuning& tuning, Flush flush,
                 int64_t piece, const std::function<bool(int64_t)>& onChunk) {
     using K = CopyError::Kind;

@@ -62,6 +62,10 @@ int fsync(int item, int fd) {
     return unlessRefused(Call::sync, item, [&] { return ::fsync(fd); });
 }
 
+int syncfs(int fd) {
+    return unlessRefused(Call::syncVolume, -1, [&] { return ::syncfs(fd); });
+}
+
 int fadviseDontNeed(int item, int fd, off_t offset, off_t length) {
     if (const int e = failure(Call::dropPages, item)) return e;
     return ::posix_fadvise(fd, offset, length, POSIX_FADV_DONTNEED);

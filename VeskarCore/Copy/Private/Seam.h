@@ -20,7 +20,8 @@ enum class Call {
     create,        // making the temporary file
     lock,          // taking the lock on a named temporary file
     write,         // writing a chunk
-    sync,          // fsync of the temporary file (a piece or the whole)
+    sync,          // fsync of the temporary file (a piece or the whole); also asked of each file a volume sync covered
+    syncVolume,    // syncfs of the target volume, for a batch of files at once
     dropPages,     // posix_fadvise(POSIX_FADV_DONTNEED) before reading back
     directOpen,    // opening the read-back with O_DIRECT (a failure: the file system refuses it)
     readBack,      // one read of the read-back
@@ -91,6 +92,8 @@ int openat(Call call, int item, int dirfd, const char* path, int flags, mode_t m
 ssize_t write(int item, int fd, const void* data, size_t length);
 ssize_t pread(Call call, int item, int fd, void* data, size_t length, off_t offset);
 int fsync(int item, int fd);
+// syncfs of the volume `fd` is on (Call::syncVolume, no item).
+int syncfs(int fd);
 int fadviseDontNeed(int item, int fd, off_t offset, off_t length);  // returns the error number, as posix_fadvise does
 int futimens(int item, int fd, const struct timespec times[2]);
 int close(int item, int fd);

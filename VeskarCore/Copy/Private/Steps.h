@@ -85,6 +85,13 @@ struct Finished {
     QString readBackDetail;           // why, when not fromDevice
 };
 
+// Starts reading a small source file from the card into memory, ahead of its
+// copy, so that its reading overlaps the copy of the file before it. Nothing
+// is checked or kept: the copy reads and checks the file as always.
+inline constexpr int64_t prefetchLimit = 8388608;  // 8 MiB
+inline constexpr int prefetchFiles = 2;             // this many files ahead
+void prefetch(const Item& item, const Plan& plan);
+
 // Copies item `index` into its hidden temporary file; throws CopyError.
 Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rules, const Tuning& tuning, Flush flush,
                 int64_t piece, const std::function<bool(int64_t)>& onChunk);
@@ -95,10 +102,23 @@ struct Proven {
     ReadBackResult onTarget;
 };
 
-// States 2 and 3: sets the file's time, makes it durable, reads it back from
-// the device and compares. Throws CopyError, the temporary file discarded.
-// Files of one batch are proven on several threads at once.
-Proven proveOne(Written& written, const Item& item, const Plan& plan, const Tuning& tuning);
+// Gives the copy the card file's modification time; done before the copy is
+// made durable, so the time is durable with the bytes. A failure is logged.
+void setTime(Written& written, const Item& item);
+
+// Makes everything written on the volume `fd` is on durable at once (syncfs),
+// where that volume's own sync is known to write back every file, commit and
+// flush the device's cache (ext4, xfs, btrfs). `fd` must have been opened
+// before any of the files it stands for were written: the call then fails if
+// the write-back of any of them failed. False: not done, or it failed; each
+// file must then be synced on its own, which tells which of them failed.
+bool syncVolume(int fd);
+
+// States 2 and 3: makes the file durable (unless `volumeSynced`: syncVolume
+// succeeded after it was written), reads it back from the device and
+// compares. Its time must be set already. Throws CopyError, the temporary file
+// discarded. Files of one batch are proven on several threads at once.
+Proven proveOne(Written& written, const Item& item, const Plan& plan, const Tuning& tuning, bool volumeSynced);
 
 // State 4: gives a proven file its final name (and syncs its folder when
 // asked). Throws CopyError, the temporary file discarded.

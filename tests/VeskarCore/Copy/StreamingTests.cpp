@@ -479,3 +479,74 @@ TEST(VerifiedCopyBatch, AFailureInsideABatchStopsAtThatFile) {
         }
     }
 }
+
+// On a volume whose own sync reaches the device (ext4), a batch is made
+// durable by one sync of the volume, after the last write of each of its files
+// and before any of them is named; on others (exFAT through FUSE) file by file.
+// When the volume's sync fails, each file is synced on its own, and only a file
+// whose own sync fails fails, as in any batch.
+TEST(VerifiedCopyBatch, ABatchIsMadeDurableByOneVolumeSyncOrFileByFile) {
+    using Seam::Call;
+    using Type = TestVolumes::Volume::Type;
+    struct Case {
+        const char* what;
+        Type type;
+        bool failVolumeSync;
+        bool failOwnSync;  // of item 4
+        int volumeSyncs;   // asked for
+    };
+    const Case cases[] = {
+        {"ext4", Type::ext4, false, false, 2},
+        {"ext4, the volume's sync fails", Type::ext4, true, false, 2},
+        {"ext4, the volume's sync and item 4's own fail", Type::ext4, true, true, 2},
+        {"exFAT", Type::exfat, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CopyBench b(c.type);
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        for (int i = 0; i < 6; ++i) b.addFile(QString("S%1.JPG").arg(i), 200'000, i + 1);
+        std::mutex lock;
+        std::vector<std::string> events;
+        TestFaults f;
+        f.batched = true;
+        f.onCall = [&](Call call, int item) {
+            std::lock_guard l(lock);
+            if (call == Call::write) events.push_back("write" + std::to_string(item));
+            if (call == Call::name) events.push_back("name" + std::to_string(item));
+            if (call == Call::syncVolume) {
+                events.push_back("volume");
+                return c.failVolumeSync ? EIO : 0;
+            }
+            return call == Call::sync && item == 4 && c.failOwnSync ? EIO : 0;
+        };
+        Tuning t;
+        t.batchFiles = 3;
+        const Report r = b.run({}, t, &f);
+        const int failed = c.failOwnSync ? 4 : 6;
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            if (i < failed) {
+                EXPECT_EQ(r.outcomes[i].result, Result::copied());
+                EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + r.outcomes[i].item.source, b.target(r.outcomes[i].item.name)), "");
+            } else {
+                EXPECT_EQ(r.outcomes[i].result.kind, i == failed ? Result::Case::failed : Result::Case::notStarted);
+                EXPECT_FALSE(QFile::exists(b.target(r.outcomes[i].item.name)));
+            }
+        }
+        EXPECT_EQ(r.complete(), !c.failOwnSync);
+        EXPECT_EQ(b.temporaries(), QStringList());
+        std::vector<size_t> volume;
+        for (size_t k = 0; k < events.size(); ++k)
+            if (events[k] == "volume") volume.push_back(k);
+        ASSERT_EQ(static_cast<int>(volume.size()), c.volumeSyncs);
+        for (int batch = 0; batch < c.volumeSyncs; ++batch)
+            for (int i = 3 * batch; i < 3 * batch + 3; ++i) {
+                const auto last = std::find(events.rbegin(), events.rend(), "write" + std::to_string(i));
+                ASSERT_NE(last, events.rend()) << i;
+                EXPECT_LT(static_cast<size_t>(events.rend() - last - 1), volume[batch]) << i;
+                const auto named = std::find(events.begin(), events.end(), "name" + std::to_string(i));
+                if (named != events.end()) EXPECT_GT(static_cast<size_t>(named - events.begin()), volume[batch]) << i;
+            }
+    }
+}
