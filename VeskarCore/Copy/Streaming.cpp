@@ -52,6 +52,8 @@ public:
         chunks_ = size_ == 0 ? 0 : (size_ + chunk_ - 1) / chunk_;
         // A small file needs no more than one buffer per chunk, each no larger than the file.
         if (chunks_ < count_ && count_ > 1) count_ = static_cast<int>(std::max<int64_t>(2, chunks_ + chunks_ % 2));
+        // And no more readers than chunks: a file of one chunk is read by one thread.
+        readers_ = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(readers_, chunks_)));
         const int64_t bufferSize = std::min(chunk_, std::max<int64_t>(size_, 1));
         for (int b = 0; b < count_; ++b) {
             bufs_.push_back(std::make_unique<ReadOnlyFile::AlignedBuffer>(static_cast<size_t>(bufferSize)));
