@@ -61,9 +61,11 @@ struct Batch {
         std::vector<std::optional<std::variant<Proven, CopyError>>> proofs(n);
         // The whole batch made durable by one sync of the volume where it can
         // be; the first file's descriptor was opened before any of the batch
-        // was written, so the sync fails if any of their write-backs did.
+        // was written, so the sync fails if any of their write-backs did. A
+        // batch of one file (a large one) keeps its own sync: the volume's
+        // would also wait for the next file, which is being written meanwhile.
         for (Member& m : members) setTime(m.written, m.item);
-        const bool volumeSynced = syncVolume(members.front().written.file->writer());
+        const bool volumeSynced = n > 1 && syncVolume(members.front().written.file->writer());
         std::atomic<size_t> next{0};
         auto prove = [&] {
             for (size_t k = next++; k < n; k = next++) {
