@@ -16,11 +16,16 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         return RUN_ALL_TESTS();
     }
-    int pipeFds[2];
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (program.isEmpty() || ::pipe(pipeFds) != 0) {
-        xvfbMissing = QStringLiteral("Xvfb is not installed (Debian package xvfb)");
-    } else {
+    if (program.isEmpty()) xvfbMissing = QStringLiteral("Xvfb is not installed (Debian package xvfb)");
+    // Servers started side by side by other tests can pick the same display
+    // number at the same moment; the loser exits, and is started again.
+    for (int attempt = 0; attempt < 3 && !program.isEmpty(); ++attempt) {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) {
+            xvfbMissing = QStringLiteral("no pipe for Xvfb's display number");
+            break;
+        }
         // -displayfd: Xvfb picks a free display and writes its number.
         xvfb.setChildProcessModifier([w = pipeFds[1], r = pipeFds[0]] { ::close(r); (void)w; });
         xvfb.start(program, {QStringLiteral("-displayfd"), QString::number(pipeFds[1]), QStringLiteral("-screen"),
@@ -31,19 +36,22 @@ int main(int argc, char** argv) {
         const ssize_t n = xvfb.waitForStarted(5000) ? ::read(pipeFds[0], buffer, sizeof buffer - 1) : -1;
         ::close(pipeFds[0]);
         if (n <= 0) {
-            xvfbMissing = QStringLiteral("Xvfb did not start");
-        } else {
-            const QByteArray display = QByteArray(":") + QByteArray(buffer, int(n)).trimmed();
-            // The application object would abort on a display it cannot reach.
-            xcb_connection_t* probe = xcb_connect(display.constData(), nullptr);
-            if (xcb_connection_has_error(probe)) {
-                xvfbMissing = QStringLiteral("the Xvfb display %1 cannot be reached").arg(QString::fromLatin1(display));
-            } else {
-                qputenv("DISPLAY", display);
-                qputenv("QT_QPA_PLATFORM", "xcb");
-            }
-            xcb_disconnect(probe);
+            xvfb.waitForFinished(3000);
+            xvfbMissing = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(xvfb.readAllStandardError()).trimmed();
+            continue;
         }
+        const QByteArray display = QByteArray(":") + QByteArray(buffer, int(n)).trimmed();
+        // The application object would abort on a display it cannot reach.
+        xcb_connection_t* probe = xcb_connect(display.constData(), nullptr);
+        if (xcb_connection_has_error(probe)) {
+            xvfbMissing = QStringLiteral("the Xvfb display %1 cannot be reached").arg(QString::fromLatin1(display));
+        } else {
+            xvfbMissing.clear();
+            qputenv("DISPLAY", display);
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        }
+        xcb_disconnect(probe);
+        break;
     }
     if (!xvfbMissing.isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
