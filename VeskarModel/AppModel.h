@@ -11,7 +11,7 @@
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Drives/DriveScope.h"
 #include "VeskarCore/Drives/DriveWatcher.h"
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/DateStyle.h"
@@ -144,8 +144,8 @@ public:
         newShootFor, addToShootFor, waitingShoots, addFolders, sameDayShoots, preferredShoot,
         popoverShown, popoverFocus, popoverForm, message,
         sortProgress, setupScansRunning,
-        introMorePage, introMacPicked, introPick, introChosen, notificationsOK,
-        macSetup, macName, macPlace, macError,
+        introMorePage, introComputerPicked, introPick, introChosen, notificationsOK,
+        computerSetup, computerName, computerPlace, computerError,
         showBackupSetup, showSettingsHelp,
         trees, cardTargets,
         sidebarFolded, showBackups,
@@ -294,20 +294,20 @@ public:
     int64_t setupScansRunning() const;
     int64_t introMorePage() const;
     void setIntroMorePage(int64_t value);
-    bool introMacPicked() const;
-    void setIntroMacPicked(bool value);
+    bool introComputerPicked() const;
+    void setIntroComputerPicked(bool value);
     const std::optional<QString>& introPick() const;
     void setIntroPick(std::optional<QString> value);
     const std::optional<QString>& introChosen() const;
     const std::optional<bool>& notificationsOK() const;
-    bool macSetup() const;
-    void setMacSetup(bool value);
-    const QString& macName() const;
-    void setMacName(QString value);
-    MacFolders::Place macPlace() const;
-    void setMacPlace(MacFolders::Place value);
-    const std::optional<QString>& macError() const;
-    void setMacError(std::optional<QString> value);
+    bool computerSetup() const;
+    void setComputerSetup(bool value);
+    const QString& computerName() const;
+    void setComputerName(QString value);
+    ComputerFolders::Place computerPlace() const;
+    void setComputerPlace(ComputerFolders::Place value);
+    const std::optional<QString>& computerError() const;
+    void setComputerError(std::optional<QString> value);
 
     // ---- The set-up window: folder set-up, first-run intro, folders on this computer ----
     using FolderSetup = ModelRecords::FolderSetup;
@@ -366,7 +366,7 @@ public:
     std::vector<IntroDrive> introDrives() const;
     void introUse(const IntroDrive& drive);
     void introNotNow();
-    void introUseMac();
+    void introUseComputer();
     std::optional<DriveRecord> allSetDrive() const;
     void allSetChangeFolders();
     void introShowLastPage();
@@ -377,21 +377,21 @@ public:
     // Brings the popover up about a card (or any pop-up key) now, or holds the
     // latest request while the intro or a folder set-up shows.
     void popUpOrHold(const QString& key);
-    // Folders on this computer as working drives (MacFolderSetup.cpp).
+    // Folders on this computer as working drives (ComputerFolderSetup.cpp).
     static inline const QString chooseFolderButton = QStringLiteral("Use This Folder");
     static inline const QString chooseFolderMessage = QStringLiteral(
         "Choose the folder your footage goes in. Veskar adds a folder for each client and project inside it, and "
         "never moves or changes what's already there.");
-    void startMacFolderSetup();
-    void cancelMacFolderSetup();
-    void createMacFolder();
-    void chooseExistingMacFolder();
-    void useExistingMacFolder(const QString& path);
-    std::optional<QString> macNameProblem() const;
-    QString macPathWords() const;
+    void startComputerFolderSetup();
+    void cancelComputerFolderSetup();
+    void createComputerFolder();
+    void chooseExistingComputerFolder();
+    void useExistingComputerFolder(const QString& path);
+    std::optional<QString> computerNameProblem() const;
+    QString computerPathWords() const;
     // Free and total bytes of the disk that holds the home of these folders.
-    std::optional<std::pair<int64_t, int64_t>> macSpace() const;
-    void macFolderMade(const QString& id);
+    std::optional<std::pair<int64_t, int64_t>> computerSpace() const;
+    void computerFolderMade(const QString& id);
 
     // ---- Backups, settings ----
     bool showBackupSetup() const;
@@ -405,7 +405,7 @@ public:
     // and keeps the selection on a known drive. Never fails.
     void refresh();
     // Sets the folders on this computer that serve as working drives to work.
-    void startMacFolderWork();
+    void startComputerFolderWork();
 
     // ---- Job chain and backup check ----
     // Adds a job to the chain: it starts once every job added before it has
@@ -461,7 +461,7 @@ public:
     // Seconds left of a card's copy; none while it has no estimate or no copy runs.
     std::optional<double> copyTimeLeft(const QString& card) const;
     // Looks at the folders on this computer again (each time the popover opens).
-    void checkMacFolders();
+    void checkComputerFolders();
     // A volume is about to leave: its drives' jobs are cancelled, their watchers
     // stopped and their ids put in the stop flags at once; reads of it get 3 s
     // to close off this thread. The task ends once that wait is over and its
@@ -550,7 +550,7 @@ public:
     // once more after), then fingerprints it; every read ends in a backup check.
     void readBackupDrive(const QString& drive, const QString& mountPoint);
     // Works out again whether checked cards are only in folders on this computer.
-    void refreshOnlyOnMac();
+    void refreshOnlyOnComputer();
     // Starts the settle jobs of the plugged-in working drives that have none.
     void settleBackups();
     // "Checking against backups · <done> of <total>" while the drive is settled.
@@ -670,7 +670,7 @@ public:
     void driveChanged(const QString& drive);
     // Remembered destinations and set-aside guesses; which drives are folders on this computer.
     void applyRememberedDestinations(Check1Result& result);
-    void fillMacFolderFacts(Check1Result& result);
+    void fillComputerFolderFacts(Check1Result& result);
     // Makes the card's copy plan again off this thread; only the latest asked for is kept.
     Task refreshCopyPlanInBackground(const QString& card);
     void keepPlan(const QString& card, const std::optional<VerifiedCopy::Plan>& plan, const IdSet& uncopyable);
@@ -1021,14 +1021,14 @@ private:
 
     // First-run intro, folders on this computer, notifications, release notes.
     int64_t introMorePage_ = 0;
-    bool introMacPicked_ = false;
+    bool introComputerPicked_ = false;
     std::optional<QString> introPick_;
     std::optional<QString> introChosen_;
     std::optional<bool> notificationsOK_;
-    bool macSetup_ = false;
-    QString macName_ = QStringLiteral("Footage");
-    MacFolders::Place macPlace_ = MacFolders::Place::pictures;
-    std::optional<QString> macError_;
+    bool computerSetup_ = false;
+    QString computerName_ = QStringLiteral("Footage");
+    ComputerFolders::Place computerPlace_ = ComputerFolders::Place::pictures;
+    std::optional<QString> computerError_;
     bool updateNotesHeld_ = false;
 
     // Backups, sidebar and settings.

@@ -62,7 +62,7 @@ void AppModel::requestCheck2() {
     if (!hasBackupDrives()) {
         publish(check2_, {}, Field::check2);
         publish(backupMarks_, {}, Field::backupMarks);
-        refreshOnlyOnMac();
+        refreshOnlyOnComputer();
         return;
     }
     if (check2Job_) {
@@ -112,7 +112,7 @@ void AppModel::startCheck2(const QStringList& working, Date requested) {
         check2At_ = now();
         check2Took_ = check2At_.secondsSince(requested);
         check2Job_.reset();
-        refreshOnlyOnMac();
+        refreshOnlyOnComputer();
         if (check2Again_) {
             check2Again_ = false;
             requestCheck2();

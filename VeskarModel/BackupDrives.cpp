@@ -144,15 +144,15 @@ void AppModel::finishBackupRead(const QString& id, const std::optional<QString>&
 
 // ---- Only on this computer ----
 
-void AppModel::refreshOnlyOnMac() {
+void AppModel::refreshOnlyOnComputer() {
     onModelThread();
     bool changedAny = false;
     const ByDrive<Check1Result> results = check1_;
     for (const auto& [card, result] : results) {
-        if (!result.copiedAndChecked() || result.macNames.isEmpty()) continue;
+        if (!result.copiedAndChecked() || result.computerNames.isEmpty()) continue;
         Check1Result again = result;
-        fillMacFolderFacts(again);
-        if (again.onlyOnMac == result.onlyOnMac) continue;
+        fillComputerFolderFacts(again);
+        if (again.onlyOnComputer == result.onlyOnComputer) continue;
         check1_[card] = std::move(again);
         changedAny = true;
     }

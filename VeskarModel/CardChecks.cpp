@@ -137,7 +137,7 @@ void AppModel::checkCardLanded(const QString& card, bool quietly, std::vector<Ch
         return;
     }
     applyRememberedDestinations(result);
-    fillMacFolderFacts(result);
+    fillComputerFolderFacts(result);
     check1_[card] = std::move(result);
     announce(Field::check1);
     checkedAgainst_[card] = keyOf(targets);
@@ -193,7 +193,7 @@ void AppModel::refreshCardCheckRun(const QString& card, Promise done) {
                 return;
             }
             applyRememberedDestinations(result);
-            fillMacFolderFacts(result);
+            fillComputerFolderFacts(result);
             check1_[card] = std::move(result);
             announce(Field::check1);
             checkedAgainst_[card] = key;

@@ -71,31 +71,31 @@ void AppModel::applyRememberedDestinations(Check1Result& result) {
     }
 }
 
-void AppModel::fillMacFolderFacts(Check1Result& result) {
+void AppModel::fillComputerFolderFacts(Check1Result& result) {
     onModelThread();
-    QSet<QString> macNames;
-    bool targetIsMac = false;
+    QSet<QString> computerNames;
+    bool targetIsComputer = false;
     for (const DriveRecord& d : workingDrives()) {
-        if (!d.isMacFolder()) continue;
-        macNames.insert(d.name);
-        if (d.uuid == result.targetUUID) targetIsMac = true;
+        if (!d.isComputerFolder()) continue;
+        computerNames.insert(d.name);
+        if (d.uuid == result.targetUUID) targetIsComputer = true;
     }
-    result.macNames.clear();
+    result.computerNames.clear();
     for (const QString& name : QStringList{result.target} + result.others) {
-        if (macNames.contains(name)) result.macNames << name;
+        if (computerNames.contains(name)) result.computerNames << name;
     }
-    result.onlyOnMac = false;
-    if (result.macNames.isEmpty() || !result.copiedAndChecked()) return;
-    const QStringList paths = result.onlyInMacFolders(macNames, targetIsMac);
+    result.onlyOnComputer = false;
+    if (result.computerNames.isEmpty() || !result.copiedAndChecked()) return;
+    const QStringList paths = result.onlyInComputerFolders(computerNames, targetIsComputer);
     if (paths.isEmpty()) return;
     QStringList backupIds;
     for (const DriveRecord& d : backups()) backupIds << d.uuid;
     const ByDrive<QString> plugged = backupMounts();
     try {
-        result.onlyOnMac = !Check2::cardOnBackup(result.cardUUID, paths, *catalog_, backupIds,
+        result.onlyOnComputer = !Check2::cardOnBackup(result.cardUUID, paths, *catalog_, backupIds,
                                                  std::map<QString, QString>(plugged.begin(), plugged.end()));
     } catch (const std::exception&) {
-        result.onlyOnMac = true;
+        result.onlyOnComputer = true;
     }
 }
 

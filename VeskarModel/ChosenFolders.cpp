@@ -39,7 +39,7 @@ void AppModel::rememberDestination(const QString& folder, const QString& card,
     if (const auto found = check1_.find(card); found != check1_.end()) {
         Check1Result result = found->second;
         applyRememberedDestinations(result);
-        fillMacFolderFacts(result);
+        fillComputerFolderFacts(result);
         check1_[card] = result;
         announce(Field::check1);
     }

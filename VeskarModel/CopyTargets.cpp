@@ -139,7 +139,7 @@ std::vector<Check1::Target> AppModel::checkTargets(const QString& card) const {
     if (!list.empty()) return list;
     std::vector<DriveRecord> drives;
     for (const DriveRecord& d : workingDrives()) {
-        if (!d.isMacFolder()) drives.push_back(d);
+        if (!d.isComputerFolder()) drives.push_back(d);
     }
     drives = byName(std::move(drives));
     if (drives.empty()) return {};
@@ -159,7 +159,7 @@ Check1Result::Waiting AppModel::previewWaiting() const {
     const std::vector<DriveRecord> all = workingDrives();
     if (all.empty()) return Check1Result::Waiting::noWorkingDrive;
     const bool reachable = std::any_of(all.begin(), all.end(), [this](const DriveRecord& d) {
-        return !d.isMacFolder() || mounts_.contains(d.uuid);
+        return !d.isComputerFolder() || mounts_.contains(d.uuid);
     });
-    return reachable ? Check1Result::Waiting::workingDrive : Check1Result::Waiting::macFolderMissing;
+    return reachable ? Check1Result::Waiting::workingDrive : Check1Result::Waiting::computerFolderMissing;
 }

@@ -53,5 +53,5 @@ void AppModel::rescanVolumes() {
     onModelThread();
     refresh();
     firstPassOverVolumes();
-    startMacFolderWork();
+    startComputerFolderWork();
 }

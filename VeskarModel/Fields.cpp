@@ -256,7 +256,7 @@ auto AppModel::popoverShown() const -> bool {
 void AppModel::setPopoverShown(bool value) {
     onModelThread();
     popoverShown_ = value;
-    if (value) checkMacFolders();
+    if (value) checkComputerFolders();
     announce(Field::popoverShown);
 }
 
@@ -332,14 +332,14 @@ void AppModel::setIntroMorePage(int64_t value) {
     publish(introMorePage_, std::move(value), Field::introMorePage);
 }
 
-auto AppModel::introMacPicked() const -> bool {
+auto AppModel::introComputerPicked() const -> bool {
     onModelThread();
-    return introMacPicked_;
+    return introComputerPicked_;
 }
 
-void AppModel::setIntroMacPicked(bool value) {
+void AppModel::setIntroComputerPicked(bool value) {
     onModelThread();
-    publish(introMacPicked_, std::move(value), Field::introMacPicked);
+    publish(introComputerPicked_, std::move(value), Field::introComputerPicked);
 }
 
 auto AppModel::introPick() const -> const std::optional<QString>& {
@@ -362,44 +362,44 @@ auto AppModel::notificationsOK() const -> const std::optional<bool>& {
     return notificationsOK_;
 }
 
-auto AppModel::macSetup() const -> bool {
+auto AppModel::computerSetup() const -> bool {
     onModelThread();
-    return macSetup_;
+    return computerSetup_;
 }
 
-void AppModel::setMacSetup(bool value) {
+void AppModel::setComputerSetup(bool value) {
     onModelThread();
-    publish(macSetup_, std::move(value), Field::macSetup);
+    publish(computerSetup_, std::move(value), Field::computerSetup);
 }
 
-auto AppModel::macName() const -> const QString& {
+auto AppModel::computerName() const -> const QString& {
     onModelThread();
-    return macName_;
+    return computerName_;
 }
 
-void AppModel::setMacName(QString value) {
+void AppModel::setComputerName(QString value) {
     onModelThread();
-    publish(macName_, std::move(value), Field::macName);
+    publish(computerName_, std::move(value), Field::computerName);
 }
 
-auto AppModel::macPlace() const -> MacFolders::Place {
+auto AppModel::computerPlace() const -> ComputerFolders::Place {
     onModelThread();
-    return macPlace_;
+    return computerPlace_;
 }
 
-void AppModel::setMacPlace(MacFolders::Place value) {
+void AppModel::setComputerPlace(ComputerFolders::Place value) {
     onModelThread();
-    publish(macPlace_, std::move(value), Field::macPlace);
+    publish(computerPlace_, std::move(value), Field::computerPlace);
 }
 
-auto AppModel::macError() const -> const std::optional<QString>& {
+auto AppModel::computerError() const -> const std::optional<QString>& {
     onModelThread();
-    return macError_;
+    return computerError_;
 }
 
-void AppModel::setMacError(std::optional<QString> value) {
+void AppModel::setComputerError(std::optional<QString> value) {
     onModelThread();
-    publish(macError_, std::move(value), Field::macError);
+    publish(computerError_, std::move(value), Field::computerError);
 }
 
 auto AppModel::showBackupSetup() const -> bool {

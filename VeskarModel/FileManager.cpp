@@ -1,6 +1,6 @@
 #include "VeskarModel/FileManager.h"
 
-#include "VeskarCore/Browse/FinderOpen.h"
+#include "VeskarCore/Browse/FileManagerOpen.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -69,7 +69,7 @@ void showItems(const QList<QUrl>& items) {
 }
 
 void show(const QUrl& location) {
-    if (FinderOpen::action(location) == FinderOpen::Action::window)
+    if (FileManagerOpen::action(location) == FileManagerOpen::Action::window)
         showFolders({location});
     else
         showItems({location});

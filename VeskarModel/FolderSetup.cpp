@@ -62,7 +62,7 @@ void AppModel::startFolderSetup(const DriveRecord& given, bool edit) {
     setup.name = d.name;
     setup.draft = templateFor(d.uuid);
     setup.fromSettings = edit;
-    setup.isMac = d.isMacFolder();
+    setup.isComputer = d.isComputerFolder();
     if (edit) {
         setup.page = Page::review;
         setup.visited = allPages();
@@ -74,7 +74,7 @@ void AppModel::startFolderSetup(const DriveRecord& given, bool edit) {
     } else {
         setupStart(firstStart);
     }
-    if (!d.isMacFolder()) {
+    if (!d.isComputerFolder()) {
         setupBrowse({});
         if (!edit) setupRead();
     }
@@ -83,7 +83,7 @@ void AppModel::startFolderSetup(const DriveRecord& given, bool edit) {
 
 std::vector<FolderTemplate::Preset> AppModel::setupStarts() const {
     onModelThread();
-    if (folderSetup_ && folderSetup_->isMac) return FolderTemplate::presets();
+    if (folderSetup_ && folderSetup_->isComputer) return FolderTemplate::presets();
     std::vector<DriveRecord> others;
     for (const DriveRecord& d : workingDrives()) {
         if (!folderSetup_ || d.uuid != folderSetup_->drive) others.push_back(d);
@@ -202,7 +202,7 @@ void AppModel::setupFromDraft() {
     } else if (k == 1 && levels[0].kind == Level::Kind::fixed) {
         const QString& name = levels[0].name;
         const auto mount = mounts_.find(s.drive);
-        if (s.isMac || (mount != mounts_.end() && !NewShoot::existingName(name, mount->second))) {
+        if (s.isComputer || (mount != mounts_.end() && !NewShoot::existingName(name, mount->second))) {
             s.place = SetupPlace::newFolder(name);
         } else {
             s.place = SetupPlace::existing({name});

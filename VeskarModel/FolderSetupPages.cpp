@@ -34,7 +34,7 @@ std::optional<QString> AppModel::setupPlaceProblem() const {
     if (name.isEmpty()) return QStringLiteral("Type a name for the folder.");
     if (const std::optional<QString> problem = NewShoot::nameProblem(name))
         return QStringLiteral("The name ") + *problem + u'.';
-    if (s.isMac) return std::nullopt;
+    if (s.isComputer) return std::nullopt;
     if (FolderTemplate::reservedAtTop(name))
         return quoted(name) + QStringLiteral(" is a camera's or the drive's own folder name. Pick another.");
     if (const auto mount = mounts_.find(s.drive); mount != mounts_.end()) {
@@ -122,7 +122,7 @@ void AppModel::setupUse() {
         announce(Field::folderSetup);
         return;
     }
-    if (!folderSetup_->isMac) {
+    if (!folderSetup_->isComputer) {
         const auto mount = mounts_.find(folderSetup_->drive);
         if (const std::optional<QString> top = folderSetup_->draft.topFolder();
             top && mount != mounts_.end() && !NewShoot::existingName(*top, mount->second)) {
@@ -197,7 +197,7 @@ void AppModel::setupWindowClosed() {
         publish(folderSetup_, std::optional<FolderSetup>(), Field::folderSetup);
     }
     if (intro_) setIntro(std::nullopt);
-    setMacSetup(false);
+    setComputerSetup(false);
     releaseHeldPopup();
 }
 

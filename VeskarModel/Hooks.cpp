@@ -1,6 +1,6 @@
 #include "VeskarModel/Hooks.h"
 
-#include "VeskarCore/Browse/FinderOpen.h"
+#include "VeskarCore/Browse/FileManagerOpen.h"
 #include "VeskarCore/Copy/Tidy.h"
 #include "VeskarModel/FileManager.h"
 
@@ -11,5 +11,5 @@ void ModelHooks::showFolder(const QUrl& location) { FileManager::show(location);
 void ModelHooks::selectInFileManager(const QList<QUrl>& items) { FileManager::showItems(items); }
 
 void ModelHooks::openIfWebPage(const QUrl& url) {
-    if (FinderOpen::isWebPage(url)) FileManager::open(url);
+    if (FileManagerOpen::isWebPage(url)) FileManager::open(url);
 }

@@ -18,8 +18,8 @@
 // test them. Read, written and called on the model's thread, except `bin` and
 // the completions of the two notification questions, which any thread may call.
 struct ModelHooks {
-    std::function<void(const QList<QUrl>&)> selectInFinder = &selectInFileManager;
-    std::function<void(const QUrl&)> openInFinder = &showFolder;
+    std::function<void(const QList<QUrl>&)> selectInFileManager = &selectInFileManager;
+    std::function<void(const QUrl&)> openInFileManager = &showFolder;
     std::function<void(const QUrl&)> openWebPage = &openIfWebPage;
     std::function<void()> checkForUpdates;  // absent unless an updater exists
     std::function<bool()> autoUpdates;      // absent unless an updater exists

@@ -197,10 +197,10 @@ void AppModel::introNotNow() {
     setIntro(IntroStep::allSet);
 }
 
-void AppModel::introUseMac() {
+void AppModel::introUseComputer() {
     onModelThread();
-    setMacError(std::nullopt);
-    setIntro(IntroStep::macFolder);
+    setComputerError(std::nullopt);
+    setIntro(IntroStep::computerFolder);
 }
 
 std::optional<DriveRecord> AppModel::allSetDrive() const {

@@ -27,11 +27,11 @@ std::optional<double> AppModel::copyTimeLeft(const QString& card) const {
     return clock->second.secondsLeft;
 }
 
-void AppModel::checkMacFolders() {
+void AppModel::checkComputerFolders() {
     onModelThread();
     std::vector<DriveRecord> folders;
     for (const DriveRecord& d : workingDrives()) {
-        if (d.isMacFolder()) folders.push_back(d);
+        if (d.isComputerFolder()) folders.push_back(d);
     }
     if (folders.empty()) return;
     for (const DriveRecord& d : folders) {

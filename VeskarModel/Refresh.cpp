@@ -57,11 +57,11 @@ void AppModel::refresh() {
     setSelection(chosen);
 }
 
-void AppModel::startMacFolderWork() {
+void AppModel::startComputerFolderWork() {
     onModelThread();
     if (asleep()) return;
     for (const DriveRecord& d : workingDrives()) {
-        if (!d.isMacFolder()) continue;
+        if (!d.isComputerFolder()) continue;
         const auto mount = mounts_.find(d.uuid);
         if (mount != mounts_.end()) startDriveWork(d, mount->second);
     }

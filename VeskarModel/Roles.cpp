@@ -1,7 +1,7 @@
 #include "VeskarModel/AppModel.h"
 
 #include "Common/Text.h"
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 
 #include <algorithm>
@@ -214,13 +214,13 @@ void AppModel::removeDrive(const DriveRecord& given) {
     onModelThread();
     const DriveRecord d = given;  // may be an entry of `drives`, which a refresh replaces
     std::optional<QString> mount;
-    if (d.isMacFolder()) {
+    if (d.isComputerFolder()) {
         if (const auto watcher = watchers_.find(d.uuid); watcher != watchers_.end()) {
             watcher->second->stop();
             watchers_.erase(watcher);
         }
         try {
-            MacFolders::forget(d.uuid, *catalog_);
+            ComputerFolders::forget(d.uuid, *catalog_);
         } catch (const std::exception&) {
         }
     } else if (const auto m = mounts_.find(d.uuid); m != mounts_.end()) {

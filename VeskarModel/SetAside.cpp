@@ -53,7 +53,7 @@ void AppModel::setAsideSuggestions(const QString& card, const std::optional<QStr
     }
     if (addFolders_ && addFolders_->card == card) setAddFolders(std::nullopt);
     applyRememberedDestinations(copy);
-    fillMacFolderFacts(copy);
+    fillComputerFolderFacts(copy);
     mutate(check1_, Field::check1, [&](ByDrive<Check1Result>& results) { results[card] = std::move(copy); });
     trackJob([this, card] { return refreshCopyPlanInBackground(card); });
     // Not awaited: the same-day search publishes its own result.
@@ -66,7 +66,7 @@ std::optional<DriveRecord> AppModel::needsFolderSetup(const QString& card) const
     if (!working) return std::nullopt;
     const auto mount = mounts_.find(working->uuid);
     if (mount == mounts_.end()) return std::nullopt;
-    if (working->isMacFolder()) return std::nullopt;
+    if (working->isComputerFolder()) return std::nullopt;
     if (FolderTemplate::saved(working->uuid, *catalog_)) return std::nullopt;
     std::optional<int> year;
     if (const auto result = check1_.find(card); result != check1_.end() && !result->second.groups.empty())

@@ -196,7 +196,7 @@ void AppModel::watchEventArrived(const QString& drive) {
 void AppModel::driveChanged(const QString& id) {
     onModelThread();
     const std::optional<DriveRecord> record = drive(id);
-    if (record && record->isMacFolder() && mounts_.contains(id) && !Mounts::currentMount(*record)) {
+    if (record && record->isComputerFolder() && mounts_.contains(id) && !Mounts::currentMount(*record)) {
         drivesGone();
         return;
     }

@@ -13,7 +13,7 @@
 
 void AppModel::setupRead() {
     onModelThread();
-    if (!folderSetup_ || folderSetup_->isMac) return;
+    if (!folderSetup_ || folderSetup_->isComputer) return;
     const auto mount = mounts_.find(folderSetup_->drive);
     if (mount == mounts_.end()) return;
     cancelSetupScan();
@@ -72,7 +72,7 @@ void AppModel::cancelSetupScan() {
 
 void AppModel::setupBrowse(const QStringList& path) {
     onModelThread();
-    if (!folderSetup_ || folderSetup_->isMac) return;
+    if (!folderSetup_ || folderSetup_->isComputer) return;
     const QStringList asked = path;
     folderSetup_->browse = asked;
     folderSetup_->folders.reset();
@@ -106,7 +106,7 @@ void AppModel::setupBrowse(const QStringList& path) {
 
 void AppModel::setupLook(const QStringList& path) {
     onModelThread();
-    if (!folderSetup_ || folderSetup_->isMac || path.isEmpty()) return;
+    if (!folderSetup_ || folderSetup_->isComputer || path.isEmpty()) return;
     if (folderSetup_->lookPath == path) return;
     const QStringList asked = path;
     folderSetup_->look.reset();

@@ -74,7 +74,7 @@ struct FolderSetup {
     std::optional<Before> before;
     bool learned = false;
     std::optional<QString> error;
-    bool isMac = false;
+    bool isComputer = false;
 
     const QString& id() const { return drive; }
     // The levels the place stands for: one per folder of an existing place (a
@@ -87,7 +87,7 @@ struct FolderSetup {
 inline size_t qHash(FolderSetup::Page page, size_t seed = 0) { return ::qHash(static_cast<int>(page), seed); }
 
 // The steps of the first-run intro.
-enum class IntroStep { welcome = 1, access = 2, drive = 3, macFolder = 4, allSet = 5, more = 6 };
+enum class IntroStep { welcome = 1, access = 2, drive = 3, computerFolder = 4, allSet = 5, more = 6 };
 // The step of a number, or none for any other number.
 std::optional<IntroStep> introStep(int raw);
 

@@ -131,8 +131,8 @@ void AppModel::openSideBySide(const OpenBoth::Plan& plan, const QString& screen)
     const bool arranged = static_cast<bool>(hooks_.arrangeWindows);
     if (arranged) refused = hooks_.arrangeWindows(windows.left, windows.right, screen);
     if (!arranged || refused) {
-        if (!plan.select.empty()) hooks_.selectInFinder(QList<QUrl>(plan.select.begin(), plan.select.end()));
-        if (plan.folder) hooks_.openInFinder(*plan.folder);
+        if (!plan.select.empty()) hooks_.selectInFileManager(QList<QUrl>(plan.select.begin(), plan.select.end()));
+        if (plan.folder) hooks_.openInFileManager(*plan.folder);
     }
     if (refused) {
         setMessage(*refused);
@@ -253,5 +253,5 @@ void AppModel::openNearestFolder(const QString& path, const DriveRecord& drive) 
         setMessage(QStringLiteral("Plug in %1 to open it.").arg(drive.name));
         return;
     }
-    hooks_.openInFinder(OpenBoth::nearestFolder(mount->second, path).url);
+    hooks_.openInFileManager(OpenBoth::nearestFolder(mount->second, path).url);
 }

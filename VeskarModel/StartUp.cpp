@@ -73,13 +73,13 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     }
     scanner_ = std::make_unique<DriveScanner>(*catalog_);
 
-    if (DriveScopes::usesTestHome(scope_)) MacFolders::setHome(AppStorage::testHome());
-    MacFolders::load(*catalog_);
+    if (DriveScopes::usesTestHome(scope_)) ComputerFolders::setHome(AppStorage::testHome());
+    ComputerFolders::load(*catalog_);
     parts_->loadBackupJobs();
     refresh();
     listenToVolumes();
     firstPassOverVolumes();
-    startMacFolderWork();
+    startComputerFolderWork();
     if (hasBackupDrives()) requestCheck2();
 }
 

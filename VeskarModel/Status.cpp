@@ -9,9 +9,9 @@
 
 std::optional<Status> AppModel::cardStatus(const Check1Result& result) {
     if (result.files.empty() || result.waiting) return std::nullopt;
-    if (result.copiedAndChecked() && !result.onlyOnMac) return Status::green;
+    if (result.copiedAndChecked() && !result.onlyOnComputer) return Status::green;
     if (result.fromMemory && result.allGreen()) return Status::green;
-    if (result.redCount() > 0 || (result.copiedAndChecked() && result.onlyOnMac)) return Status::red;
+    if (result.redCount() > 0 || (result.copiedAndChecked() && result.onlyOnComputer)) return Status::red;
     return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #include "VeskarUI/ScriptRunner.h"
 
-#include "VeskarCore/Browse/FinderScript.h"
+#include "VeskarCore/Browse/FileManagerScript.h"
 #include "VeskarModel/FileManager.h"
 #include "VeskarUI/WindowPlacer.h"
 
@@ -10,7 +10,7 @@ namespace ScriptRunner {
 
 namespace {
 
-QUrl fileURL(const QString& quotedText) { return QUrl::fromLocalFile(FinderScript::unquoted(quotedText)); }
+QUrl fileURL(const QString& quotedText) { return QUrl::fromLocalFile(FileManagerScript::unquoted(quotedText)); }
 
 }  // namespace
 
@@ -59,8 +59,8 @@ int open(const std::vector<Window>& windows, WindowPlacer& placer) {
     return placed;
 }
 
-bool run(const QString& script, const QStringList& macFolders) {
-    if (!FinderScript::isSafe(script, macFolders)) return false;
+bool run(const QString& script, const QStringList& computerFolders) {
+    if (!FileManagerScript::isSafe(script, computerFolders)) return false;
     WindowPlacer placer;
     open(read(script), placer);
     return true;

@@ -8,8 +8,8 @@
 
 class WindowPlacer;
 
-// Carries out a side-by-side file-manager script (the text FinderScript::make writes).
-// No script interpreter is involved: a script that passes FinderScript::isSafe is read
+// Carries out a side-by-side file-manager script (the text FileManagerScript::make writes).
+// No script interpreter is involved: a script that passes FileManagerScript::isSafe is read
 // line by line and each window it asks for is opened through the desktop's file
 // manager, then placed on its half of the screen where the platform allows it.
 namespace ScriptRunner {
@@ -32,6 +32,6 @@ int open(const std::vector<Window>& windows, WindowPlacer& placer);
 
 // Runs the script when it passes the safety check with these allowed folders;
 // false, with nothing opened, when it does not.
-bool run(const QString& script, const QStringList& macFolders);
+bool run(const QString& script, const QStringList& computerFolders);
 
 }  // namespace ScriptRunner

@@ -53,7 +53,7 @@ ShareServer::ShareServer(QUrl base, bool online, Network network)
 ShareServer::ShareServer(QUrl base, bool online, Transport send)
     : base_(std::move(base)), online_(online), send_(std::move(send)), realNetwork_(false) {}
 
-bool ShareServer::isThisMac() const { return WendleSync::isThisMac(base_); }
+bool ShareServer::isThisComputer() const { return WendleSync::isThisComputer(base_); }
 
 QString ShareServer::tokenHash(const QString& token) { return sha256Hex(token.toUtf8()); }
 
@@ -106,7 +106,7 @@ QByteArray ShareServer::request(const QByteArray& method, const QString& path, s
         reply = send_(r);
     } catch (...) {
         // The transport's own error is never shown or passed on.
-        throw Problem(isThisMac() ? Kind::testServerOff : Kind::offline);
+        throw Problem(isThisComputer() ? Kind::testServerOff : Kind::offline);
     }
     return classify(reply);
 }

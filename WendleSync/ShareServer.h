@@ -113,7 +113,7 @@ public:
     const std::optional<QUrl>& linkBase() const { return linkBase_; }
     void setLinkBase(std::optional<QUrl> linkBase) { linkBase_ = std::move(linkBase); }
 
-    bool isThisMac() const;
+    bool isThisComputer() const;
     bool isTestServer() const { return false; }
 
     // SHA-256 of the token's UTF-8 bytes, 64 lower-case hexadecimal digits.

@@ -31,7 +31,7 @@ QUrl localServer() {
     return url;
 }
 
-bool isThisMac(const QUrl& url) {
+bool isThisComputer(const QUrl& url) {
     // QUrl keeps an IPv6 host without its brackets; both forms are listed.
     const QString host = url.host().toLower();
     return host == u"127.0.0.1" || host == u"localhost" || host == u"::1" || host == u"[::1]";
@@ -50,7 +50,7 @@ std::optional<TestServer> testServer(const QSettings& settings) {
 }
 
 bool mayReach(const QUrl& url, const QSettings& settings) {
-    if (isThisMac(url)) return true;
+    if (isThisComputer(url)) return true;
     const QString host = url.host().toLower();
     if (host.isEmpty() || url.scheme() != u"https") return false;
     const auto live = server(settings);

@@ -30,7 +30,7 @@ QUrl localServer();
 inline constexpr bool isOnline = true;
 
 // The URL's host, lower-cased, is 127.0.0.1, localhost, ::1 or [::1].
-bool isThisMac(const QUrl& url);
+bool isThisComputer(const QUrl& url);
 
 // A test share server from the settings: "shareTestServer" an https address
 // with a host, "shareTestKey" at least 32 characters. Neither is ever logged.

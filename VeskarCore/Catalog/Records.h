@@ -60,7 +60,7 @@ struct DriveRecord {
 
     QString title() const { return name; }
     // A folder on this computer standing in for a drive (file system "Mac folder").
-    bool isMacFolder() const;
+    bool isComputerFolder() const;
     bool operator==(const DriveRecord&) const = default;
 };
 

@@ -3,7 +3,7 @@
 #include "Common/Log.h"
 #include "Platform/Folders.h"
 #include "VeskarCore/Checks/ChecksLog.h"
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <exception>
@@ -84,11 +84,11 @@ bool usable(const QString& mountPoint) {
     return names.isEmpty() || !names.contains(lastComponent(mountPoint));
 }
 
-bool allowsDrive(const DriveRecord& drive) { return drive.isMacFolder() || allow(drive.name); }
+bool allowsDrive(const DriveRecord& drive) { return drive.isComputerFolder() || allow(drive.name); }
 
 std::optional<QString> currentMount(const DriveRecord& drive) {
-    if (drive.isMacFolder()) {
-        const std::optional<MacFolders::Root> root = MacFolders::rootId(drive.uuid);
+    if (drive.isComputerFolder()) {
+        const std::optional<ComputerFolders::Root> root = ComputerFolders::rootId(drive.uuid);
         const QSet<QString> names = WorkContext::threadUnplugged();
         if (!root || names.contains(lastComponent(root->path))) {
             return std::nullopt;

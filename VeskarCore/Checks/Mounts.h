@@ -48,7 +48,7 @@ bool usable(const QString& mountPoint);
 
 // Whether a catalogued drive may be looked at: the filter accepts its name.
 // Folders on this computer standing in for drives pass whatever the filter
-// says: they are judged by their own rules (MacFolders), which keep them in
+// says: they are judged by their own rules (ComputerFolders), which keep them in
 // the scope's home folder, and a filter made for volume names would hide them.
 bool allowsDrive(const DriveRecord& drive);
 

@@ -178,7 +178,7 @@ QStringList files(const QString& under, const QString& working, Catalog& catalog
 namespace BackupTo {
 
 namespace {
-const QString macFolderMarker = QStringLiteral("Mac folder");
+const QString computerFolderMarker = QStringLiteral("Mac folder");
 QString firstPart(const QString& path) { return path.section(u'/', 0, 0); }
 }  // namespace
 
@@ -192,10 +192,10 @@ bool isWritable(const QString& uuid, const QString& mount, Catalog& catalog,
         VerifiedCopy::passedOver("reading the drive record", uuid, e);
         return false;
     }
-    if (!record || record->role != DriveRole::backup || record->fileSystem == macFolderMarker) return false;
+    if (!record || record->role != DriveRole::backup || record->fileSystem == computerFolderMarker) return false;
     try {
         const ReadOnlyFile::VolumeInfo volume = ReadOnlyFile::volumeInfo(mount);
-        if (volume.uuid != uuid || volume.fileSystem == macFolderMarker) return false;
+        if (volume.uuid != uuid || volume.fileSystem == computerFolderMarker) return false;
     } catch (const std::exception& e) {
         VerifiedCopy::passedOver("reading the volume facts of", mount, e);
         return false;

@@ -2,7 +2,7 @@
 
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 #include "Platform/Folders.h"
 #include "Platform/HomeFolders.h"
 
@@ -17,7 +17,8 @@ bool allValid(const QStringList& parts) { return std::all_of(parts.begin(), part
 }  // namespace
 
 bool liesOnDrive(const QString& path) {
-    return path.startsWith(QStringLiteral("/Volumes/")) || Platform::isOnDrive(path, MacFolders::home());
+    // isOnDrive already counts every volume root as a drive.
+    return Platform::isOnDrive(path, ComputerFolders::home());
 }
 
 bool canCopy(const QString& folder, const QString& drive, Catalog& catalog) {
@@ -40,7 +41,7 @@ bool isAssetsFolder(const QString& folder, const QString& drive, Catalog& catalo
     return layout.describes(parts.mid(0, parts.size() - 1).join(u'/'));
 }
 
-bool isAllowedMacFolder(const QString& folder, const QStringList& allowed) {
+bool isAllowedComputerFolder(const QString& folder, const QStringList& allowed) {
     const QString path = ReadOnlyFile::standardizedPath(folder);
     if (path.size() <= 1 || liesOnDrive(path)) return false;
     const auto facts = ReadOnlyFile::info(path);

@@ -17,6 +17,6 @@ bool isAssetsFolder(const QString& folder, const QString& drive, Catalog& catalo
 // place where drives are mounted, or on another file system than the home folder's.
 bool liesOnDrive(const QString& path);
 // The standardized folder is one of the allowed ones, exists, and is not on a drive.
-bool isAllowedMacFolder(const QString& folder, const QStringList& allowed);
+bool isAllowedComputerFolder(const QString& folder, const QStringList& allowed);
 
 }  // namespace VerifiedCopy

@@ -36,7 +36,7 @@ Plan plan(const Check1Result& result, const QString& cardMount, const QString& w
 // project's Assets folder on the working drive. `files` are full paths,
 // `folder` the folder they come from, `allowed` the folders copies may come
 // from, `assets` the Assets folder relative to the drive's root.
-Plan planFromMac(const QStringList& files, const QString& folder, const QStringList& allowed, const QString& assets,
+Plan planFromComputer(const QStringList& files, const QString& folder, const QStringList& allowed, const QString& assets,
                  const QString& workingUUID, const QString& workingMount, Catalog& catalog, Date now);
 
 // The sentence of a copy that does not fit on the drive with the spare kept free.

@@ -199,17 +199,17 @@ void from_json(const Json& j, Plan& p) {
     r.bytes = requireInteger(j, "bytes");
     r.free = requireInteger(j, "free");
     for (const QString& sentence : textList(j, "problems")) r.problems.push_back(PlanProblem{std::nullopt, {}, sentence});
-    const auto fromMac = optional<QString>(j, "fromMac");
+    const auto fromComputer = optional<QString>(j, "fromMac");
     const auto toBackup = optional<QString>(j, "toBackup");
     const QStringList roots = textList(j, "toBackupRoots");
     // A plan is of one kind; a record that claims two, or a folder whose path
     // is not the one its items are read from, describes no copy this system made.
-    if (fromMac && toBackup) throw nlohmann::json::type_error::create(302, "a plan cannot have both fromMac and toBackup", &j);
-    if (fromMac && (*fromMac != mount || !uuid.isEmpty()))
+    if (fromComputer && toBackup) throw nlohmann::json::type_error::create(302, "a plan cannot have both fromMac and toBackup", &j);
+    if (fromComputer && (*fromComputer != mount || !uuid.isEmpty()))
         throw nlohmann::json::type_error::create(302, "fromMac must equal cardMount, with an empty cardUUID", &j);
     if (!toBackup && !roots.isEmpty())
         throw nlohmann::json::type_error::create(302, "toBackupRoots must be empty without toBackup", &j);
-    if (fromMac) r.source = FolderSource{name, *fromMac};
+    if (fromComputer) r.source = FolderSource{name, *fromComputer};
     else if (toBackup) r.source = BackupSource{Drive{name, uuid, mount}, *toBackup, roots};
     else r.source = CardSource{Drive{name, uuid, mount}};
     p = std::move(r);

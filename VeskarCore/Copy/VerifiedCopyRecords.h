@@ -25,7 +25,7 @@ struct Item {
     std::optional<QString> hash;    // the source's fingerprint, when known
     int64_t mtimeNs = 0;
     QString folder;                 // relative to the plan's target mount
-    std::optional<uint64_t> fileID; // source inode (Mac-folder plans)
+    std::optional<uint64_t> fileID; // source inode (Computer-folder plans)
     std::optional<QString> xmlFor;  // a camera XML companion: its clip's source
 
     QString destination() const { return folder + u'/' + name; }

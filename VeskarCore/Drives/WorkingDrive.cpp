@@ -4,7 +4,7 @@
 #include "Common/PlatformWords.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Drives/DrivesLog.h"
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -67,8 +67,8 @@ bool isWritable(const QString& uuid, const std::optional<QString>& mount, Catalo
     if (!mount) return true;
     const auto facts = volume(*mount);
     if (!facts || facts->uuid != uuid) return false;
-    if (facts->fileSystem != MacFolders::fileSystem) return !cardReason(uuid, *mount, catalog, hardware);
-    return drive->isMacFolder() && MacFolders::rootId(uuid).has_value();
+    if (facts->fileSystem != ComputerFolders::fileSystem) return !cardReason(uuid, *mount, catalog, hardware);
+    return drive->isComputerFolder() && ComputerFolders::rootId(uuid).has_value();
 }
 
 Refusal refusal(const QString& uuid, const QString& name, const QString& mount, Catalog& catalog,
@@ -83,8 +83,8 @@ Refusal refusal(const QString& uuid, const QString& name, const QString& mount, 
             }
         }
     }
-    if (MacFolders::rootId(uuid)) {
-        return {RefusalKind::macFolderMissing, name,
+    if (ComputerFolders::rootId(uuid)) {
+        return {RefusalKind::computerFolderMissing, name,
                 QStringLiteral("Veskar can't find ") + name + QStringLiteral(" on this ") + PlatformWords::computer +
                     QStringLiteral(". Was it moved, renamed or put in the Bin?")};
     }

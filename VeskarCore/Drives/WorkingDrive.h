@@ -29,7 +29,7 @@ bool isWritable(const QString& uuid, const std::optional<QString>& mount, Catalo
 // Why Veskar won't write to a drive; the subject is the drive's name.
 enum class RefusalKind {
     looksLikeCard,     // a working drive that looks like a camera card
-    macFolderMissing,  // a folder on this computer standing in for a drive isn't where it was
+    computerFolderMissing,  // a folder on this computer standing in for a drive isn't where it was
     notPluggedIn,      // not plugged in as the working drive
 };
 using Refusal = Problem<RefusalKind>;

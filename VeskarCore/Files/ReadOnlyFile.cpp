@@ -122,7 +122,7 @@ ReadError ReadError::tooLarge(const QString& path) {
 }
 ReadError ReadError::notAVolume(const QString& path) {
     return ReadError(Kind::notAVolume, path, 0,
-                     path + " is not the top of a drive (expected something like /Volumes/NAME)");
+                     path + " is not the top of a drive (expected a mount point such as /media/USER/NAME)");
 }
 ReadError ReadError::noVolumeUUID(const QString& path) {
     return ReadError(Kind::noVolumeUUID, path, 0, path + " has no volume UUID");

@@ -20,7 +20,7 @@ constexpr auto waitings = enumTexts<Waiting>("waiting", {
     {Waiting::reading, u"reading"},
     {Waiting::workingDrive, u"workingDrive"},
     {Waiting::noWorkingDrive, u"noWorkingDrive"},
-    {Waiting::macFolderMissing, u"macFolderMissing"},
+    {Waiting::computerFolderMissing, u"macFolderMissing"},
 });
 static_assert(waitings.cases() == Check1Waitings::allCases);
 
@@ -143,20 +143,20 @@ QString Check1Result::onWhat() const {
     QStringList names;
     names << target << others;
     for (QString& n : names) {
-        if (macNames.contains(n)) n = QStringLiteral("your ") + PlatformWords::computer;
+        if (computerNames.contains(n)) n = QStringLiteral("your ") + PlatformWords::computer;
     }
     if (names.size() == 1) return names.front();
     const QString last = names.takeLast();
     return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
-QStringList Check1Result::onlyInMacFolders(const QSet<QString>& names, bool targetIsMac) const {
+QStringList Check1Result::onlyInComputerFolders(const QSet<QString>& names, bool targetIsComputer) const {
     QStringList out;
     for (const File& f : files) {
-        if (!targetIsMac && !f.matches.isEmpty()) continue;
-        const bool allMac = std::all_of(f.elsewhere.begin(), f.elsewhere.end(),
+        if (!targetIsComputer && !f.matches.isEmpty()) continue;
+        const bool allComputer = std::all_of(f.elsewhere.begin(), f.elsewhere.end(),
                                         [&](const QString& n) { return names.contains(n); });
-        if (allMac) out << f.path;
+        if (allComputer) out << f.path;
     }
     return out;
 }
@@ -185,7 +185,7 @@ constexpr auto resultFields = JsonRecord::fields(
     field("targetPluggedIn", &Check1Result::targetPluggedIn), field("others", &Check1Result::others),
     field("workingNames", &Check1Result::workingNames), field("files", &Check1Result::files),
     field("groups", &Check1Result::groups), field("waiting", &Check1Result::waiting),
-    field("macNames", &Check1Result::macNames), field("onlyOnMac", &Check1Result::onlyOnMac),
+    field("macNames", &Check1Result::computerNames), field("onlyOnMac", &Check1Result::onlyOnComputer),
     field("fromMemory", &Check1Result::fromMemory));
 
 }  // namespace

@@ -36,7 +36,7 @@ inline constexpr int lateUntil = 6;
 // …when no more than this many seconds passed since the file before them.
 inline constexpr double lateGap = 14400;
 
-// One drive or Mac folder a card is checked against.
+// One drive or Computer folder a card is checked against.
 struct Target {
     QString uuid;                 // the volume uuid as catalogued
     std::optional<QString> mount;  // where it is mounted now; absent when not plugged in
@@ -106,7 +106,7 @@ struct Check1Result {
     };
 
     // Why a result is only a preview.
-    enum class Waiting { reading, workingDrive, noWorkingDrive, macFolderMissing };
+    enum class Waiting { reading, workingDrive, noWorkingDrive, computerFolderMissing };
 
     QString card;        // the card's drive name
     QString cardUUID;
@@ -118,8 +118,8 @@ struct Check1Result {
     std::vector<File> files;   // by capture, then path
     std::vector<Group> groups; // by day, kind text, camera
     std::optional<Waiting> waiting;  // present only in a preview
-    QStringList macNames;      // working drives that are Mac folders (filled by the caller)
-    bool onlyOnMac = false;    // set by the caller
+    QStringList computerNames;      // working drives that are Computer folders (filled by the caller)
+    bool onlyOnComputer = false;    // set by the caller
     std::optional<Date> fromMemory;  // earliest last-seen of a target that was not plugged in
 
     bool checked() const { return !waiting.has_value(); }
@@ -129,13 +129,13 @@ struct Check1Result {
     bool onlyChecking() const;
     bool allGreen() const;
     bool copiedAndChecked() const;
-    bool safeToFormat() const { return copiedAndChecked() && !onlyOnMac; }
-    bool onlyOnMacCopy() const { return copiedAndChecked() && onlyOnMac; }
+    bool safeToFormat() const { return copiedAndChecked() && !onlyOnComputer; }
+    bool onlyOnComputerCopy() const { return copiedAndChecked() && onlyOnComputer; }
     // Where the files are: "A", "A or B", "A, your computer or C".
     QString onWhat() const;
     // Paths of the files, in file order, whose copies are only in the named
-    // places (or with `targetIsMac`, whatever their matches on the target).
-    QStringList onlyInMacFolders(const QSet<QString>& names, bool targetIsMac) const;
+    // places (or with `targetIsComputer`, whatever their matches on the target).
+    QStringList onlyInComputerFolders(const QSet<QString>& names, bool targetIsComputer) const;
 
     // The card view's lines for one of this result's groups, in display order
     // (Row and rows() live in Check1Rows.h).
@@ -163,7 +163,7 @@ void from_json(const Json&, Check1Result::NoteKind&);
 namespace Check1Waitings {
 inline constexpr std::array<Check1Result::Waiting, 4> allCases{
     Check1Result::Waiting::reading, Check1Result::Waiting::workingDrive, Check1Result::Waiting::noWorkingDrive,
-    Check1Result::Waiting::macFolderMissing};
+    Check1Result::Waiting::computerFolderMissing};
 QString text(Check1Result::Waiting);
 std::optional<Check1Result::Waiting> fromText(const QString&);
 }  // namespace Check1Waitings

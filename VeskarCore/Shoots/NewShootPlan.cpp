@@ -70,9 +70,9 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
         Log::missed(shootsLog(), QStringLiteral("reading the volume facts of ") + mountPoint);
         problem(notPluggedIn, mountPoint, mountPoint + QStringLiteral(" isn't a plugged-in drive."));
     }
-    const bool macFolder = volume && volume->fileSystem == QStringLiteral("Mac folder");
+    const bool computerFolder = volume && volume->fileSystem == QStringLiteral("Mac folder");
     p.driveUUID = volume ? volume->uuid : QString();
-    p.makesBase = macFolder;
+    p.makesBase = computerFolder;
 
     // The layout and the levels above the client.
     p.template_ = layout ? *layout : FolderTemplate::classic(request.style);
@@ -81,7 +81,7 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
     const int year = request.date.toQDateTime().toLocalTime().date().year();
     const QString base = t.base(year), kept = t.kept(year);
     if (!base.isEmpty()) {
-        if (!macFolder && !kept.isEmpty() && !ShootListing::isDirectory(under(mountPoint, kept)))
+        if (!computerFolder && !kept.isEmpty() && !ShootListing::isDirectory(under(mountPoint, kept)))
             problem(missingKeptFolder, kept,
                     QStringLiteral("There's no ") + kept + QStringLiteral(" folder on ") +
                         (volume ? volume->name : QStringLiteral("this drive")) + QStringLiteral(". Make it in your ") +
@@ -151,10 +151,10 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
 
     // The folder list.
     QStringList list;
-    const int k = macFolder ? 0 : t.keptCount(), b = t.baseCount();
+    const int k = computerFolder ? 0 : t.keptCount(), b = t.baseCount();
     for (int i = k; i < b; ++i) {
         const QString path = written(t, i + 1, year, clientName);
-        if (macFolder || !ShootListing::isDirectory(under(mountPoint, path))) list << path;
+        if (computerFolder || !ShootListing::isDirectory(under(mountPoint, path))) list << path;
     }
     if (const auto c = t.clientIndex())
         for (int i = *c; i < levelCount; ++i) list << written(t, i + 1, year, clientName);
@@ -208,7 +208,7 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
     p.audioFolder = mediaFolder(inside.audio, soundLoose);
 
     for (const QString& path : list) p.folders.push_back({path, ShootListing::isDirectory(under(mountPoint, path))});
-    if (k < b) p.madeAbove = macFolder ? QString() : kept;
+    if (k < b) p.madeAbove = computerFolder ? QString() : kept;
     return p;
 }
 

@@ -79,7 +79,7 @@ std::optional<QString> waitingHeadline(const Check1Result& result) {
     case Waiting::reading: return QStringLiteral("Reading ") + result.card + ellipsis;
     case Waiting::workingDrive:
     case Waiting::noWorkingDrive: return QStringLiteral("Plug in a working drive to check this card");
-    case Waiting::macFolderMissing:
+    case Waiting::computerFolderMissing:
         return QStringLiteral("Can't find ") + result.target + QStringLiteral(" on this ") + PlatformWords::computer;
     }
     return std::nullopt;
@@ -96,7 +96,7 @@ std::optional<QString> waitingDrives(const Check1Result& result) {
         return (result.workingNames.size() == 1 ? QStringLiteral("Your working drive: ")
                                                 : QStringLiteral("Your working drives: ")) +
                list(result.workingNames) + u'.';
-    case Waiting::macFolderMissing:
+    case Waiting::computerFolderMissing:
         return QStringLiteral("It isn't where Veskar made it. If you moved or renamed it, put it back, or set up your "
                               "folder again in Settings") +
                chevron + QStringLiteral("Drives.");
@@ -173,7 +173,7 @@ QString cardHeadline(const Check1Result& result) {
     if (waitsWithFiles(result)) return waitingHeadline(result).value_or(QString());
     if (result.files.empty()) return QStringLiteral("No photos or videos");
     if (result.copiedAndChecked())
-        return result.onlyOnMac ? QStringLiteral("Only on your ") + PlatformWords::computer
+        return result.onlyOnComputer ? QStringLiteral("Only on your ") + PlatformWords::computer
                                 : QStringLiteral("Safe to format");
     if (result.fromMemory && result.allGreen()) return QStringLiteral("Backed up on ") + result.onWhat();
     if (result.onlyChecking()) return QStringLiteral("Checking ") + result.card + ellipsis;
@@ -217,7 +217,7 @@ QString cardDetail(const Check1Result& result, const std::optional<FolderTemplat
     if (result.copiedAndChecked()) {
         // "files" stays plural even for a single file.
         const QString all = QStringLiteral("All ") + number(files) + QStringLiteral(" files have a checked copy") + inWhere;
-        if (!result.onlyOnMac) return all + QStringLiteral(" on ") + onWhat + u'.';
+        if (!result.onlyOnComputer) return all + QStringLiteral(" on ") + onWhat + u'.';
         return all + QStringLiteral(" on your ") + PlatformWords::computer + QStringLiteral(". That's one copy: ") +
                secondCopyAsk();
     }
@@ -262,7 +262,7 @@ Notification cardNotification(const Check1Result& result) {
                  (result.waitsForDriveCount() > 0 ? QStringLiteral(" confirmed on ") : QStringLiteral(" on ")) +
                  onWhat + QStringLiteral(" last time it was plugged in.");
     } else if (result.copiedAndChecked()) {
-        n.body = result.onlyOnMac ? result.card + QStringLiteral(" is all on your ") + PlatformWords::computer +
+        n.body = result.onlyOnComputer ? result.card + QStringLiteral(" is all on your ") + PlatformWords::computer +
                                       QStringLiteral(", but only there. Don't format yet.")
                                   : result.card + QStringLiteral(" is all on ") + onWhat + dot +
                                         QStringLiteral("Safe to format");
@@ -283,7 +283,7 @@ QString cardPopoverLine(const Check1Result& result) {
     const int64_t files = static_cast<int64_t>(result.files.size());
     const QString onWhat = result.onWhat();
     if (result.copiedAndChecked())
-        return result.onlyOnMac ? QStringLiteral("All ") + number(files) + QStringLiteral(" on your ") +
+        return result.onlyOnComputer ? QStringLiteral("All ") + number(files) + QStringLiteral(" on your ") +
                                       PlatformWords::computer + dot + QStringLiteral("only on your ") +
                                       PlatformWords::computer
                                 : result.card + QStringLiteral(" is all on ") + onWhat + dot +
@@ -307,7 +307,7 @@ CardRow cardRow(const Check1Result& result, const std::optional<Reading>& readin
     if (result.waiting) {
         switch (*result.waiting) {
         case Waiting::reading: return {std::nullopt, checkingTitle, std::nullopt, true};
-        case Waiting::macFolderMissing:
+        case Waiting::computerFolderMissing:
             return {std::nullopt,
                     QStringLiteral("Can't find ") + drive + QStringLiteral(" on this ") + PlatformWords::computer,
                     std::nullopt, false};
@@ -331,7 +331,7 @@ CardRow cardRow(const Check1Result& result, const std::optional<Reading>& readin
                 asOf(*result.fromMemory) + dot + QStringLiteral("plug it in to confirm"), false};
     if (result.copiedAndChecked()) {
         const QString all = QStringLiteral("All ") + number(files);
-        if (!result.onlyOnMac)
+        if (!result.onlyOnComputer)
             return {Status::green, QStringLiteral("Safe to format"), all + QStringLiteral(" on ") + onWhat, false};
         return {Status::red, QStringLiteral("Only on your ") + PlatformWords::computer,
                 all + QStringLiteral(" on your ") + PlatformWords::computer + dot + QStringLiteral("don't format yet"),
@@ -373,7 +373,7 @@ QString cardBanner(const Check1Result& result) {
                (result.redCount() >= 1 ? QStringLiteral(" Don't format this card yet.") : QString());
     const QString onWhat = result.onWhat();
     if (result.copiedAndChecked())
-        return result.onlyOnMac ? QStringLiteral("Everything's on ") + onWhat +
+        return result.onlyOnComputer ? QStringLiteral("Everything's on ") + onWhat +
                                       QStringLiteral(", but only there. Don't format yet: ") + secondCopyAsk()
                                 : QStringLiteral("Everything's on ") + onWhat + QStringLiteral(". Safe to format.");
     const int red = result.redCount();

@@ -26,7 +26,7 @@ QString stateName(State state) {
     case State::safe: return QStringLiteral("safe");
     case State::empty: return QStringLiteral("empty");
     case State::toCopy: return QStringLiteral("toCopy");
-    case State::onlyOnMac: return QStringLiteral("onlyOnMac");
+    case State::onlyOnComputer: return QStringLiteral("onlyOnMac");
     }
     return {};
 }
@@ -37,10 +37,10 @@ State chooseState(AppModel& model, const QString& card, const Check1Result& r) {
     if (model.busy().contains(card)) return State::busy;
     if (r.fromMemory && r.allGreen()) return State::remembered;
     if (r.checkingCount() > 0 && r.checkingCount() == r.redCount()) return State::checking;
-    if (r.copiedAndChecked() && !r.onlyOnMac) return State::safe;
+    if (r.copiedAndChecked() && !r.onlyOnComputer) return State::safe;
     if (!r.copiedAndChecked() && r.files.empty()) return State::empty;
     if (!r.copiedAndChecked()) return State::toCopy;
-    return State::onlyOnMac;
+    return State::onlyOnComputer;
 }
 
 double doneShare(const Check1Result& r) {
@@ -150,11 +150,11 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
         std::function<void()> act;
         if (atBuild) {
             const QString path = model.mounts().at(u);
-            act = [m, path] { m->hooks().openInFinder(QUrl::fromLocalFile(path)); };
+            act = [m, path] { m->hooks().openInFileManager(QUrl::fromLocalFile(path)); };
         } else {
             act = [m, u] {
                 const auto mount = m->mounts().find(u);
-                if (mount != m->mounts().end()) m->hooks().openInFinder(QUrl::fromLocalFile(mount->second));
+                if (mount != m->mounts().end()) m->hooks().openInFileManager(QUrl::fromLocalFile(mount->second));
             };
         }
         return Piece::make(K::secondary, QStringLiteral("show"), QStringLiteral("Show in File Manager"), act);
@@ -261,8 +261,8 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
         h.pieces = CardTargets::copyTargetBlock(model, card, in);
         break;
     }
-    case State::onlyOnMac:
-        c.ring = HeaderRing::OnlyOnMac{};
+    case State::onlyOnComputer:
+        c.ring = HeaderRing::OnlyOnComputer{};
         c.title = headline;
         c.detail = cardDetail();
         if (plugged) {

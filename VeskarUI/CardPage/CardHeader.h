@@ -13,7 +13,7 @@ class QShortcut;
 // and the card's check result.
 namespace CardHeader {
 
-enum class State { copying, waiting, busy, remembered, checking, safe, empty, toCopy, onlyOnMac };
+enum class State { copying, waiting, busy, remembered, checking, safe, empty, toCopy, onlyOnComputer };
 QString stateName(State state);
 
 // The first state that holds, in order of precedence.

@@ -28,7 +28,7 @@ Notes notes(AppModel& model, const QString& card, const Check1Result& r) {
     const bool copying = model.copying().contains(card);
     const bool busy = model.busy().contains(card);
     Notes n;
-    n.onlyOnMac = r.copiedAndChecked() && r.onlyOnMac && !copying && !busy;
+    n.onlyOnComputer = r.copiedAndChecked() && r.onlyOnComputer && !copying && !busy;
     // The second-copy note's place, under this one, is the backups' to fill.
     n.targetQuestion =
         model.askingTarget().contains(card) && !r.waiting && !r.fromMemory && r.redCount() >= 1 && !copying;
@@ -230,7 +230,7 @@ void CardView::showNotes(const CardPage::Notes& n) {
         if (maxWidth > 0) row->addStretch(0);
         notesSlot_->addWidget(pad);
     };
-    if (n.onlyOnMac) add(new OnlyOnMacNote(false, this), 560, "onlyOnMacNote");
+    if (n.onlyOnComputer) add(new OnlyOnComputerNote(false, this), 560, "onlyOnMacNote");
     if (n.targetQuestion) add(new TargetQuestion(model_, drive_.uuid, this), 420, "targetQuestion");
     if (n.clock) add(new ClockNote(*n.clock, this), 0, "clockNote");
 }

@@ -26,7 +26,7 @@ Fallback fallback(AppModel& model, const DriveRecord& card);
 
 // Which notes stand under the header.
 struct Notes {
-    bool onlyOnMac = false;
+    bool onlyOnComputer = false;
     bool targetQuestion = false;
     std::optional<CameraClock::Wrong> clock;
     bool operator==(const Notes&) const = default;

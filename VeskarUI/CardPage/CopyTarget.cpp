@@ -392,7 +392,7 @@ TargetQuestion::TargetQuestion(AppModel& model, const QString& card, QWidget* pa
     column->addWidget(explain);
     AppModel* m = &model;
     for (const DriveRecord& d : drives) {
-        const QString symbol = d.isMacFolder()            ? QStringLiteral("laptopcomputer")
+        const QString symbol = d.isComputerFolder()            ? QStringLiteral("laptopcomputer")
                                : d.role == DriveRole::card ? QStringLiteral("sdcard")
                                                            : QStringLiteral("externaldrive");
         auto* choice = new TargetChoice(symbol, d.name, CardTargets::questionLine(model, d), this);

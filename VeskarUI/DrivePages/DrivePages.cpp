@@ -137,7 +137,7 @@ void install(AppModel& model) {
     MainView::setPage(MainView::PageChoice::Kind::backup, page(false));
     AppModel::Hooks& hooks = model.hooks();
     hooks.arrangeWindows = [](const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
-                              const QString& screen) { return SideBySide::arrangeFinderWindows(left, right, screen); };
+                              const QString& screen) { return SideBySide::arrangeFileManagerWindows(left, right, screen); };
     hooks.builtInScreen = &SideBySide::builtInScreen;
 }
 

@@ -1,6 +1,6 @@
 #include "VeskarUI/DrivePages/SideBySide.h"
 
-#include "VeskarCore/Browse/FinderScript.h"
+#include "VeskarCore/Browse/FileManagerScript.h"
 #include "VeskarUI/ScriptRunner.h"
 #include "VeskarUI/WindowPlacer.h"
 
@@ -43,9 +43,9 @@ QString couldNotArrange(const QString& reason) {
            QStringLiteral("), so they opened normally.");
 }
 
-std::optional<QString> arrangeFinderWindows(const std::optional<OpenBoth::Window>& left,
+std::optional<QString> arrangeFileManagerWindows(const std::optional<OpenBoth::Window>& left,
                                             const std::optional<QUrl>& right, const QString& screenName,
-                                            const QStringList& macFolders) {
+                                            const QStringList& computerFolders) {
     if (!left && !right) return std::nullopt;
     QScreen* screen = chosenScreen(screenName);
     QScreen* primary = originScreen();
@@ -56,8 +56,8 @@ std::optional<QString> arrangeFinderWindows(const std::optional<OpenBoth::Window
     const QRectF fromBottom(visible.x(), primaryHeight - (visible.y() + visible.height()), visible.width(),
                             visible.height());
     const OpenBoth::Halves halves = OpenBoth::halves(fromBottom, primaryHeight);
-    const QString script = FinderScript::make(left, right, asVector(halves.left), asVector(halves.right));
-    if (!FinderScript::isSafe(script, macFolders)) return unexpectedScript;
+    const QString script = FileManagerScript::make(left, right, asVector(halves.left), asVector(halves.right));
+    if (!FileManagerScript::isSafe(script, computerFolders)) return unexpectedScript;
     const std::vector<ScriptRunner::Window> windows = ScriptRunner::read(script);
     if (windows.empty()) return couldNotArrange(QStringLiteral("no window could be read from its script"));
     WindowPlacer placer;

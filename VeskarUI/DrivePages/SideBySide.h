@@ -23,10 +23,10 @@ QString couldNotArrange(const QString& reason);
 // primary screen). Nothing when they were placed, when they opened but were not
 // placed in time, or when there was nothing to open. Otherwise nothing was
 // opened and the sentence says why; the caller then opens them plainly.
-// `macFolders`: folders on this computer the windows may show besides the drives.
-std::optional<QString> arrangeFinderWindows(const std::optional<OpenBoth::Window>& left,
+// `computerFolders`: folders on this computer the windows may show besides the drives.
+std::optional<QString> arrangeFileManagerWindows(const std::optional<OpenBoth::Window>& left,
                                             const std::optional<QUrl>& right, const QString& screen,
-                                            const QStringList& macFolders = {});
+                                            const QStringList& computerFolders = {});
 
 // The name of the built-in display (an eDP, LVDS or DSI connector) when one is connected, else empty.
 QString builtInScreen();

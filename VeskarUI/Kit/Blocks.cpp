@@ -1,6 +1,6 @@
 #include "VeskarUI/Kit/Blocks.h"
 
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
 
@@ -241,7 +241,7 @@ void Banner::paintEvent(QPaintEvent*) {
 // ---- Bars ----
 
 QString driveSymbol(const QString& driveName) {
-    for (const MacFolders::Root& root : MacFolders::roots()) {
+    for (const ComputerFolders::Root& root : ComputerFolders::roots()) {
         if (root.name() == driveName) return QStringLiteral("laptopcomputer");
     }
     return QStringLiteral("externaldrive.fill");

@@ -137,13 +137,13 @@ SecondCopyNote::SecondCopyNote(const QString& drive, bool onGlass, QWidget* pare
     row->addWidget(noteText(text(drive), light, this), 1);
 }
 
-QString OnlyOnMacNote::text() {
+QString OnlyOnComputerNote::text() {
     return QStringLiteral("Only one copy so far. Every file is checked and safe on this computer, but a computer can be "
                           "lost, stolen or fail. Copy it to a backup drive or an SSD too: Veskar says Safe to format "
                           "once it sees it there.");
 }
 
-OnlyOnMacNote::OnlyOnMacNote(bool onGlass, QWidget* parent)
+OnlyOnComputerNote::OnlyOnComputerNote(bool onGlass, QWidget* parent)
     : NoteSurface(orange, lightGlass(onGlass, parent ? parent->palette() : QPalette()), parent) {
     setObjectName(QStringLiteral("onlyOnMacNote"));
     setAccessibleName(text());

@@ -59,10 +59,10 @@ public:
 };
 
 // The files are only on this computer.
-class OnlyOnMacNote : public NoteSurface {
+class OnlyOnComputerNote : public NoteSurface {
     Q_OBJECT
 public:
-    explicit OnlyOnMacNote(bool onGlass, QWidget* parent = nullptr);
+    explicit OnlyOnComputerNote(bool onGlass, QWidget* parent = nullptr);
     static QString text();
 };
 

@@ -148,7 +148,7 @@ QString HeaderRing::spoken(const Kind& kind) {
         QString operator()(const Waiting&) const { return QStringLiteral("Not checked yet"); }
         QString operator()(const Safe&) const { return QStringLiteral("Safe to format"); }
         QString operator()(const Remembered&) const { return QStringLiteral("Backed up, from memory"); }
-        QString operator()(const OnlyOnMac&) const { return QStringLiteral("Copied to this computer only. Don't format yet"); }
+        QString operator()(const OnlyOnComputer&) const { return QStringLiteral("Copied to this computer only. Don't format yet"); }
         QString operator()(const Empty&) const { return QStringLiteral("Nothing to check"); }
     };
     return std::visit(Words{}, kind);
@@ -179,7 +179,7 @@ void HeaderRing::paintEvent(QPaintEvent*) {
     } else if (std::holds_alternative<Remembered>(kind_)) {
         arc(p, circle, 0, 1, Look::statusGreen());
         centredSymbol(p, frame, QStringLiteral("clock"), Look::statusGreen(), 19);
-    } else if (std::holds_alternative<OnlyOnMac>(kind_)) {
+    } else if (std::holds_alternative<OnlyOnComputer>(kind_)) {
         arc(p, circle, 0, 1, Look::statusGreen());
         centredSymbol(p, frame, QStringLiteral("laptopcomputer"), Look::statusGreen(), 19);
     } else {

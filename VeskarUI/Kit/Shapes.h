@@ -62,9 +62,9 @@ public:
     };
     struct Safe {};
     struct Remembered {};
-    struct OnlyOnMac {};
+    struct OnlyOnComputer {};
     struct Empty {};
-    using Kind = std::variant<ToCopy, Full, Waiting, Safe, Remembered, OnlyOnMac, Empty>;
+    using Kind = std::variant<ToCopy, Full, Waiting, Safe, Remembered, OnlyOnComputer, Empty>;
 
     explicit HeaderRing(Kind kind = Empty{}, QWidget* parent = nullptr);
     void setKind(const Kind& kind);

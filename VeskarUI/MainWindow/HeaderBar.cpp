@@ -1,6 +1,6 @@
 #include "VeskarUI/MainWindow/HeaderBar.h"
 
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
@@ -17,9 +17,9 @@ QString driveDescription(AppModel& model, const DriveRecord& drive) {
     switch (drive.role) {
     case DriveRole::backup: return QStringLiteral("Backup drive");
     case DriveRole::working: {
-        if (!drive.isMacFolder()) return QStringLiteral("Working drive");
+        if (!drive.isComputerFolder()) return QStringLiteral("Working drive");
         QString text = QStringLiteral("Working folder on this computer");
-        if (const std::optional<MacFolders::Root> root = MacFolders::rootId(drive.uuid))
+        if (const std::optional<ComputerFolders::Root> root = ComputerFolders::rootId(drive.uuid))
             text += QStringLiteral(" · in ") + root->placeWords();
         return text;
     }

@@ -48,7 +48,7 @@ DriveRowFacts driveRowFacts(AppModel& model, const DriveRecord& drive) {
     const bool plugged = model.isMounted(drive);
     const bool busy = model.busy().count(drive.uuid) > 0;
     f.name = drive.name;
-    f.symbol = drive.isMacFolder()                 ? QStringLiteral("laptopcomputer")
+    f.symbol = drive.isComputerFolder()                 ? QStringLiteral("laptopcomputer")
                : drive.role == DriveRole::card ? QStringLiteral("sdcard")
                                                : QStringLiteral("externaldrive");
     f.dimmed = !plugged && drive.role != DriveRole::card;

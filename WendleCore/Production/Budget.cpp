@@ -217,9 +217,9 @@ std::vector<BudgetColumn::Kind> Budget::addable() const {
     return kinds;
 }
 
-QString Budget::currencyCode() const { return currency.value_or(macCurrency()); }
+QString Budget::currencyCode() const { return currency.value_or(localeCurrency()); }
 
-QString Budget::macCurrency() {
+QString Budget::localeCurrency() {
     const QString code = QLocale().currencySymbol(QLocale::CurrencyIsoCode);
     return code.isEmpty() ? QStringLiteral("USD") : code;
 }

@@ -119,7 +119,7 @@ struct Budget {
     std::vector<BudgetColumn::Kind> addable() const;
     QString currencyCode() const;
     // The current locale's ISO 4217 code, "USD" when it has none.
-    static QString macCurrency();
+    static QString localeCurrency();
 
     // ---- changes ----
     // A fresh column before the first receipt column (a receipt column at the

@@ -224,7 +224,7 @@ void kitStates(const QString& suffix) {
                                               HeaderRing::Full{0},          HeaderRing::Full{73},
                                               HeaderRing::Waiting{false},    HeaderRing::Waiting{true},
                                               HeaderRing::Safe{},            HeaderRing::Remembered{},
-                                              HeaderRing::OnlyOnMac{},       HeaderRing::Empty{}};
+                                              HeaderRing::OnlyOnComputer{},       HeaderRing::Empty{}};
     for (const HeaderRing::Kind& k : kinds) row->addWidget(new HeaderRing(k, &rings));
     auto* dots = new QVBoxLayout;
     for (Status st : {Status::green, Status::red, Status::grey}) dots->addWidget(new StatusDot(st, &rings));
@@ -278,7 +278,7 @@ void kitStates(const QString& suffix) {
     list->addWidget(new StatusLabel(Status::grey, "Not checked yet", &notes));
     list->addWidget(new ClockNote({"Sony FX3", Date::fromQDateTime(QDateTime(QDate(2019, 1, 1), QTime(12, 0)))}, &notes));
     list->addWidget(new SecondCopyNote("Studio SSD", false, &notes));
-    list->addWidget(new OnlyOnMacNote(false, &notes));
+    list->addWidget(new OnlyOnComputerNote(false, &notes));
     list->addWidget(new PopUpAnswer("Safe to format", "checkmark.circle.fill", true, &notes));
     list->addWidget(new PopUpAnswer("Don't format yet", "exclamationmark.circle.fill", false, &notes));
     list->addWidget(new FileName("folder.fill", Look::systemBlue(notes.palette()), "2024-03-07 Launch", &notes));
@@ -448,9 +448,9 @@ void cardPageStates(const QString& suffix) {
     Check1Result remembered = allCopied(fresh);
     remembered.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 5, 4), QTime(9, 0)));
     show(remembered, "remembered");
-    Check1Result mac = allCopied(fresh);
-    mac.onlyOnMac = true;
-    show(mac, "only-on-this-computer");
+    Check1Result computer = allCopied(fresh);
+    computer.onlyOnComputer = true;
+    show(computer, "only-on-this-computer");
     Check1Result empty = fresh;
     empty.files.clear();
     empty.groups.clear();

@@ -56,20 +56,20 @@ ProcessStateGuard::ProcessStateGuard()
     : folderHook_(ReadOnlyFile::folderVolumeHook()),
       mountFilter_(Mounts::allowFilter()),
       cardTest_(Catalog::legacyCardTest()),
-      home_(MacFolders::home()),
-      roots_(MacFolders::roots()),
-      reserve_(MacFolders::reserve()),
+      home_(ComputerFolders::home()),
+      roots_(ComputerFolders::roots()),
+      reserve_(ComputerFolders::reserve()),
       environment_(environment()) {}
 
 ProcessStateGuard::~ProcessStateGuard() {
     restoreEnvironment(environment_);
-    MacFolders::setHome(home_);
-    MacFolders::setReserve(reserve_);
-    if (MacFolders::roots() != roots_) {
+    ComputerFolders::setHome(home_);
+    ComputerFolders::setReserve(reserve_);
+    if (ComputerFolders::roots() != roots_) {
         // The list is only ever replaced by saving it; a scratch catalog takes it.
         QTemporaryDir scratch;
         Catalog catalog(scratch.filePath(QStringLiteral("catalog.sqlite")));
-        MacFolders::save(roots_, catalog);
+        ComputerFolders::save(roots_, catalog);
     }
     Catalog::setLegacyCardTest(cardTest_);
     Mounts::setAllow(mountFilter_);

@@ -6,7 +6,7 @@
 // when it goes. Every test of this program runs inside one (ProcessState.cpp),
 // so the tests pass alone, one process each, and all together in one process.
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QString>
@@ -28,7 +28,7 @@ private:
     std::function<bool(const QString&)> mountFilter_;
     Catalog::LegacyCardTest cardTest_;
     QString home_;
-    std::vector<MacFolders::Root> roots_;
+    std::vector<ComputerFolders::Root> roots_;
     int64_t reserve_ = 0;
     std::map<std::string, std::string> environment_;
 };

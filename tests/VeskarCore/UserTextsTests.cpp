@@ -9,11 +9,11 @@
 #include "VeskarCore/Copy/CopyError.h"
 #include "VeskarCore/Copy/Private/Engine.h"
 #include "VeskarCore/Drives/DriveScanner.h"
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarCore/Drives/PlugInNotes.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
-#include "VeskarCore/Shoots/MacFolderCreate.h"
+#include "VeskarCore/Shoots/ComputerFolderCreate.h"
 #include "VeskarCore/Status/CardStates.h"
 #include "VeskarCore/Status/DriveStatus.h"
 #include "VeskarCore/Status/ReleaseNotes.h"
@@ -71,13 +71,13 @@ class UserTexts : public WordingTest {};
 // A home folder of its own for the folder rules, put back afterwards.
 struct TestHome {
     QTemporaryDir dir;
-    QString old = MacFolders::home();
+    QString old = ComputerFolders::home();
     QString path;
     TestHome() {
-        MacFolders::setHome(dir.path());
-        path = *MacFolders::resolved(dir.path());
+        ComputerFolders::setHome(dir.path());
+        path = *ComputerFolders::resolved(dir.path());
     }
-    ~TestHome() { MacFolders::setHome(old); }
+    ~TestHome() { ComputerFolders::setHome(old); }
     QString make(const QString& relative) const {
         const QString p = path + u'/' + relative;
         EXPECT_TRUE(QDir().mkpath(p)) << p.toStdString();
@@ -236,24 +236,24 @@ void folderTexts(Texts& texts) {
                                "Documents", "Movies", "Movies/.cache/x", "Dropbox/x", "iCloud Drive/x",
                                "Pictures/Family.photoslibrary/x"}) {
         const QString path = home.make(folder);
-        texts.add(QStringLiteral("chosen folder ") + folder, MacFolders::chosenProblem(path));
-        texts.add(QStringLiteral("used folder ") + folder, MacFolders::useProblem(path));
+        texts.add(QStringLiteral("chosen folder ") + folder, ComputerFolders::chosenProblem(path));
+        texts.add(QStringLiteral("used folder ") + folder, ComputerFolders::useProblem(path));
     }
-    texts.add("chosen home", MacFolders::chosenProblem(home.path));
-    texts.add("chosen elsewhere", MacFolders::chosenProblem(elsewhere.path()));
-    texts.add("chosen missing", MacFolders::chosenProblem(home.path + "/Missing"));
+    texts.add("chosen home", ComputerFolders::chosenProblem(home.path));
+    texts.add("chosen elsewhere", ComputerFolders::chosenProblem(elsewhere.path()));
+    texts.add("chosen missing", ComputerFolders::chosenProblem(home.path + "/Missing"));
     for (const char* name : {"", "a/b", ".hidden", "DCIM", "private", "Library", "Shoots"})
-        texts.add(QStringLiteral("new folder name ") + name, MacFolders::nameProblem(name, MacFolders::Place::pictures));
+        texts.add(QStringLiteral("new folder name ") + name, ComputerFolders::nameProblem(name, ComputerFolders::Place::pictures));
 
     // A folder in use that went missing, and a new folder where there is no Desktop.
     Catalog catalog(home.path + "/catalog.sqlite");
-    MacFolders::load(catalog);
-    const MacFolders::Root root = MacFolders::use(home.make("Footage"), catalog, true);
+    ComputerFolders::load(catalog);
+    const ComputerFolders::Root root = ComputerFolders::use(home.make("Footage"), catalog, true);
     ASSERT_TRUE(QDir().rename(root.path, home.path + "/Moved"));
     texts.add("working folder gone", WorkingDrive::refusal(root.id, "Footage", root.path, catalog));
     texts.add("working drive away", WorkingDrive::refusal("NOT-HERE", "Travel", "/nowhere", catalog));
     try {
-        MacFolders::create("Wedding", MacFolders::Place::desktop, catalog, true);
+        ComputerFolders::create("Wedding", ComputerFolders::Place::desktop, catalog, true);
         ADD_FAILURE() << "made a folder in a Desktop folder that doesn't exist";
     } catch (const std::exception& e) {
         texts.add("new folder without Desktop", QString::fromUtf8(e.what()));

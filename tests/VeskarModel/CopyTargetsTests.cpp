@@ -18,7 +18,7 @@ protected:
             d.uuid = w[0];
             d.name = w[1];
             d.role = DriveRole::working;
-            if (d.name.contains('@')) d.fileSystem = MacFolders::fileSystem;
+            if (d.name.contains('@')) d.fileSystem = ComputerFolders::fileSystem;
             if (d.name.contains('*')) mounts[d.uuid] = "/media/" + d.name;
             drives.push_back(d);
         }
@@ -62,7 +62,7 @@ TEST_F(CopyTargets, ChoicesOverPluggedAndUnpluggedDrives) {
         {"only folders on this computer, one reachable", {"M m@*", "N n@"}, {}, {}, "M", "M", "", "M",
          Check1Result::Waiting::workingDrive},
         {"only folders on this computer, none reachable", {"M m@", "N n@"}, {}, {}, "M", "M", "", "",
-         Check1Result::Waiting::macFolderMissing},
+         Check1Result::Waiting::computerFolderMissing},
     };
     AppModel& m = start();
     for (const auto& c : cases) {

@@ -117,7 +117,7 @@ TEST_F(DrivesGone, ACardWithNoTargetsLeftShowsItsPreview) {
     AppModel& m = start();
     const QString folder = AppStorage::testHome() + "/Pictures/Footage";
     ASSERT_TRUE(QDir().mkpath(folder));
-    const MacFolders::Root root = MacFolders::use(folder, m.catalog(), true);
+    const ComputerFolders::Root root = ComputerFolders::use(folder, m.catalog(), true);
     m.refresh();
     ASSERT_EQ(m.checkTargets(cardId).size(), 1u);
     ModelProbe::check1(m)[cardId] = checked(cardId);
@@ -127,7 +127,7 @@ TEST_F(DrivesGone, ACardWithNoTargetsLeftShowsItsPreview) {
     ASSERT_TRUE(QDir().rename(folder, AppStorage::testHome() + "/Footage-away"));
     m.drivesGone();
     ASSERT_TRUE(m.check1().contains(cardId));
-    EXPECT_EQ(m.check1().at(cardId).waiting, Check1Result::Waiting::macFolderMissing);
+    EXPECT_EQ(m.check1().at(cardId).waiting, Check1Result::Waiting::computerFolderMissing);
     EXPECT_EQ(ModelProbe::checkedAgainst(m).at(cardId), QStringList{});
     EXPECT_FALSE(m.copyPlans().contains(cardId));
     EXPECT_FALSE(ModelProbe::verifyJobs(m).contains(cardId));

@@ -314,7 +314,7 @@ TEST_F(FolderSetup, PlaceProblemsAreTheUsersWords) {
     open(w, false);
     struct Case {
         SetupPlace place;
-        bool mac;
+        bool computer;
         std::optional<QString> problem;
     };
     const QString there = QStringLiteral(
@@ -334,9 +334,9 @@ TEST_F(FolderSetup, PlaceProblemsAreTheUsersWords) {
         {SetupPlace::newFolder("  Jobs  "), false, std::nullopt},
     };
     for (const Case& c : cases) {
-        ModelProbe::folderSetup(m)->isMac = c.mac;
+        ModelProbe::folderSetup(m)->isComputer = c.computer;
         m.setupPlace(c.place);
-        EXPECT_EQ(m.setupPlaceProblem(), c.problem) << c.place.name.toStdString() << c.mac;
+        EXPECT_EQ(m.setupPlaceProblem(), c.problem) << c.place.name.toStdString() << c.computer;
         EXPECT_EQ(m.setupProblems(Page::place), c.problem ? QStringList{*c.problem} : QStringList{});
     }
     m.setupPlace(SetupPlace::newFolder("  Jobs  "));

@@ -121,7 +121,7 @@ void ModelFixture::TearDown() {
     AppModel::volumeInfoOverride = {};
     AppModel::catalogAlert = {};
     Tidy::setRealBin({});
-    MacFolders::setHome(homeBefore_);
+    ComputerFolders::setHome(homeBefore_);
     Mounts::setAllow(allowBefore_);
 }
 

@@ -255,7 +255,7 @@ protected:
 private:
     std::unique_ptr<AppModel> model_;
     QPointer<FakeVolumeEvents> events_;
-    const QString homeBefore_ = MacFolders::home();
+    const QString homeBefore_ = ComputerFolders::home();
     const std::function<bool(const QString&)> allowBefore_ = Mounts::allowFilter();
 };
 

@@ -66,9 +66,9 @@ TEST_F(Hooks, FileManagerCallsGoOverTheBus) {
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(makeFile(file) && makeFile(other));
 
-    m.hooks().openInFinder(QUrl::fromLocalFile(folder));
-    m.hooks().openInFinder(QUrl::fromLocalFile(file));
-    m.hooks().selectInFinder({QUrl::fromLocalFile(file), QUrl::fromLocalFile(other)});
+    m.hooks().openInFileManager(QUrl::fromLocalFile(folder));
+    m.hooks().openInFileManager(QUrl::fromLocalFile(file));
+    m.hooks().selectInFileManager({QUrl::fromLocalFile(file), QUrl::fromLocalFile(other)});
     fm.stop();
 
     const std::vector<FakeFileManager::Call> calls = fm.calls();

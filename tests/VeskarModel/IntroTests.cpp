@@ -41,7 +41,7 @@ TEST_F(Intro, StepsMoveAsTheTableSays) {
         {"back", [&] { m.introBack(); }, Step::access},
         {"next", [&] { m.introNext(); }, Step::drive},
         {"next on drive", [&] { m.introNext(); }, Step::drive},
-        {"folder on this computer", [&] { m.introUseMac(); }, Step::macFolder},
+        {"folder on this computer", [&] { m.introUseComputer(); }, Step::computerFolder},
         {"not now", [&] { m.introNotNow(); }, Step::allSet},
         {"last pages", [&] { m.introShowLastPage(); }, Step::more, 0},
         {"next page", [&] { m.introNextPage(); }, Step::more, 1},
@@ -60,7 +60,7 @@ TEST_F(Intro, StepsMoveAsTheTableSays) {
     EXPECT_EQ(record->of("showSetup").size(), 2);
     EXPECT_EQ(ModelRecords::introStep(0), std::nullopt);
     EXPECT_EQ(ModelRecords::introStep(7), std::nullopt);
-    EXPECT_EQ(ModelRecords::introStep(4), Step::macFolder);
+    EXPECT_EQ(ModelRecords::introStep(4), Step::computerFolder);
 }
 
 // The drives offered: working drives first (under the catalog's name), other
@@ -193,11 +193,11 @@ TEST_F(Intro, CompletionFormsAndClosingTheWindow) {
 
     m.catalog().setSetting("intro.done", std::nullopt);
     m.startIntro(false);
-    m.setMacSetup(true);
+    m.setComputerSetup(true);
     record->calls.clear();
     m.setupWindowClosed();
     EXPECT_FALSE(m.intro());
-    EXPECT_FALSE(m.macSetup());
+    EXPECT_FALSE(m.computerSetup());
     EXPECT_FALSE(introSetting());
     EXPECT_TRUE(record->calls.isEmpty());
 }

@@ -57,7 +57,7 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
 
     const QString folder = AppStorage::testHome() + "/Pictures/Footage";
     ASSERT_TRUE(QDir().mkpath(folder));
-    const MacFolders::Root root = MacFolders::use(folder, m.catalog(), true);
+    const ComputerFolders::Root root = ComputerFolders::use(folder, m.catalog(), true);
     m.refresh();
     ASSERT_TRUE(m.mounts().contains(root.id));
 

@@ -11,7 +11,7 @@ protected:
     void TearDown() override {
         ModelFixture::TearDown();
         Catalog c(space.catalogPath());
-        MacFolders::save({}, c);
+        ComputerFolders::save({}, c);
     }
 };
 
@@ -95,19 +95,19 @@ TEST_F(Refresh, ReplansOnlyWhenMountsChange) {
 // to work; while checks are off it is left alone.
 TEST_F(Refresh, TheFakeScopeListsAFolderOnThisComputer) {
     AppModel& m = start();
-    ASSERT_EQ(MacFolders::home(), AppStorage::testHome());
+    ASSERT_EQ(ComputerFolders::home(), AppStorage::testHome());
     const QString folder = AppStorage::testHome() + "/Pictures/Footage";
     ASSERT_TRUE(QDir().mkpath(folder));
-    const MacFolders::Root root = MacFolders::use(folder, m.catalog(), true);
+    const ComputerFolders::Root root = ComputerFolders::use(folder, m.catalog(), true);
 
     record->asleep = true;
     m.refresh();
-    m.startMacFolderWork();
+    m.startComputerFolderWork();
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(ModelProbe::watchers(m).contains(root.id));
 
     record->asleep = false;
-    m.startMacFolderWork();
+    m.startComputerFolderWork();
     ASSERT_TRUE(m.drive(root.id));
     EXPECT_EQ(m.mounts().at(root.id), root.path);
     EXPECT_EQ(names(m.workingDrives()), QStringList{"Footage"});

@@ -30,12 +30,12 @@ TEST_F(StartUp, ScopeCatalogAndHomeFollowThePropertyList) {
         {"fake", "false", DriveScope::fake},
         {"", "maybe", DriveScope::fake},
     };
-    const QString userHome = MacFolders::home();
+    const QString userHome = ComputerFolders::home();
     for (const ScopeCase& c : cases) {
         SCOPED_TRACE(("'" + c.driveScope + "' / '" + c.testMode + "'").toStdString());
         EnvironmentValue scope("VeskarDriveScope", c.driveScope);
         EnvironmentValue test("VeskarTestMode", c.testMode);
-        MacFolders::setHome(userHome);
+        ComputerFolders::setHome(userHome);
         AppModel::Setup setup;  // no catalog path: the scope's own
         setup.parts = std::make_unique<Recorder>(record);
         setup.events = std::make_unique<FakeVolumeEvents>();
@@ -46,7 +46,7 @@ TEST_F(StartUp, ScopeCatalogAndHomeFollowThePropertyList) {
         const QString expectedCatalog =
             c.scope == DriveScope::fake ? AppStorage::testCatalogPath() : AppStorage::defaultCatalogPath();
         EXPECT_TRUE(QFile::exists(expectedCatalog)) << expectedCatalog.toStdString();
-        EXPECT_EQ(MacFolders::home(), c.scope == DriveScope::all ? userHome : AppStorage::testHome());
+        EXPECT_EQ(ComputerFolders::home(), c.scope == DriveScope::all ? userHome : AppStorage::testHome());
         release();
         QFile::remove(AppStorage::testCatalogPath());
         QFile::remove(AppStorage::defaultCatalogPath());

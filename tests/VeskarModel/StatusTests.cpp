@@ -15,7 +15,7 @@ Check1Result cardResult(const QString& kind) {
     r.files.push_back(f);
     if (kind == "red") r.files.back().status = Status::red;
     if (kind == "waiting") r.waiting = Check1Result::Waiting::workingDrive;
-    if (kind == "only on this computer") r.onlyOnMac = true;
+    if (kind == "only on this computer") r.onlyOnComputer = true;
     if (kind == "from memory") r.fromMemory = Date::fromReference(1);
     if (kind == "target unplugged") r.targetPluggedIn = false;
     return r;

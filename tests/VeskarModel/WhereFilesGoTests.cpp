@@ -399,12 +399,12 @@ struct Openings {
     void install(AppModel& m, bool withArrangement) {
         AppModel::Hooks& h = m.hooks();
         h.sideBySide = nullptr;
-        h.selectInFinder = [this](const QList<QUrl>& items) {
+        h.selectInFileManager = [this](const QList<QUrl>& items) {
             QStringList names;
             for (const QUrl& u : items) names << u.fileName();
             lines << "select " + names.join(u',');
         };
-        h.openInFinder = [this](const QUrl& folder) { lines << "open " + folder.toLocalFile(); };
+        h.openInFileManager = [this](const QUrl& folder) { lines << "open " + folder.toLocalFile(); };
         h.showWindow = [this] { lines << "showWindow"; };
         h.arrangeWindows = nullptr;
         if (!withArrangement) return;

@@ -168,8 +168,8 @@ TEST_F(CardPageTest, HeaderStatesFollowTheirPrecedenceWithRingTitleDetailAndButt
     Check1Result remembered = allGreen;
     remembered.fromMemory = Date::fromReference(700000000);
     remembered.targetPluggedIn = false;
-    Check1Result onlyOnMac = allGreen;
-    onlyOnMac.onlyOnMac = true;
+    Check1Result onlyOnComputer = allGreen;
+    onlyOnComputer.onlyOnComputer = true;
     Check1Result checking = halfCopied();
     checking.files[0].checking = true;
     Check1Result waiting = halfCopied();
@@ -187,7 +187,7 @@ TEST_F(CardPageTest, HeaderStatesFollowTheirPrecedenceWithRingTitleDetailAndButt
     const Case cases[] = {
         {"safe, plugged in", allGreen, {}, State::safe, "Safe to format",
          {"secondary:Show in File Manager", "primary:Eject card"}},
-        {"only on this computer", onlyOnMac, {}, State::onlyOnMac, Summary::cardHeadline(onlyOnMac),
+        {"only on this computer", onlyOnComputer, {}, State::onlyOnComputer, Summary::cardHeadline(onlyOnComputer),
          {"secondary:Show in File Manager", "secondary:Eject card"}},
         {"remembered and green", remembered, {}, State::remembered, Summary::cardHeadline(remembered),
          {"secondary:Show in File Manager"}},
@@ -344,9 +344,9 @@ TEST_F(CardPageTest, FocusSurvivesProgressTicksAndReturnPressesThePrimaryButton)
     m.previewCopyProgress("C1", std::nullopt);
 
     // Only on this computer: the eject is there but Return does not press it.
-    Check1Result mac = result({file("A/1.MOV", Status::green)});
-    mac.onlyOnMac = true;
-    check(mac);
+    Check1Result computer = result({file("A/1.MOV", Status::green)});
+    computer.onlyOnComputer = true;
+    check(computer);
     QApplication::processEvents();
     ASSERT_NE(button(&page, "eject"), nullptr);
     EXPECT_EQ(page.header()->defaultButton(), nullptr);
@@ -723,15 +723,15 @@ TEST_F(CardPageTest, NotesStandUnderTheHeaderOnlyWhenTheirConditionsHold) {
     plug("W1");
     plug("W2");
     plug("C1");
-    Check1Result mac = result({file("A/1.MOV", Status::green)});
-    mac.onlyOnMac = true;
-    check(mac);
-    EXPECT_TRUE(CardPage::notes(m, "C1", mac).onlyOnMac);
+    Check1Result computer = result({file("A/1.MOV", Status::green)});
+    computer.onlyOnComputer = true;
+    check(computer);
+    EXPECT_TRUE(CardPage::notes(m, "C1", computer).onlyOnComputer);
     m.previewCopyProgress("C1", VerifiedCopy::Progress{1, 1, "A/1.MOV", 0, 1});
-    EXPECT_FALSE(CardPage::notes(m, "C1", mac).onlyOnMac) << "not while copying";
+    EXPECT_FALSE(CardPage::notes(m, "C1", computer).onlyOnComputer) << "not while copying";
     m.previewCopyProgress("C1", std::nullopt);
     m.previewBusy("C1", QString("Reading…"));
-    EXPECT_FALSE(CardPage::notes(m, "C1", mac).onlyOnMac) << "not while busy";
+    EXPECT_FALSE(CardPage::notes(m, "C1", computer).onlyOnComputer) << "not while busy";
     m.previewBusy("C1", std::nullopt);
 
     check(halfCopied());

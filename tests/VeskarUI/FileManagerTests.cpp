@@ -1,6 +1,6 @@
 #include "Application.h"
 #include "Support/FakeFileManager.h"
-#include "VeskarCore/Browse/FinderScript.h"
+#include "VeskarCore/Browse/FileManagerScript.h"
 #include "VeskarModel/FileManager.h"
 #include "VeskarUI/ScriptRunner.h"
 
@@ -86,7 +86,7 @@ TEST_F(FileManagerCalls, ACardBesideItsProjectSelectsTheCardFilesAndOpensTheProj
     const OpenBoth::Plan plan = OpenBoth::forCard(check, card, work, std::nullopt, FolderTemplate{});
     const OpenBoth::Windows w = OpenBoth::windows(plan);
     const OpenBoth::Halves h = OpenBoth::halves(QRectF(0, 70, 1440, 805), 900);
-    const QString script = FinderScript::make(w.left, w.right, {h.left.begin(), h.left.end()}, {h.right.begin(), h.right.end()});
+    const QString script = FileManagerScript::make(w.left, w.right, {h.left.begin(), h.left.end()}, {h.right.begin(), h.right.end()});
 
     ASSERT_TRUE(ScriptRunner::run(script, {}));
     EXPECT_EQ(fake.calls(), (std::vector<Call>{
@@ -97,9 +97,9 @@ TEST_F(FileManagerCalls, ACardBesideItsProjectSelectsTheCardFilesAndOpensTheProj
 
 TEST_F(FileManagerCalls, ARefusedScriptOpensNothing) {
     ASSERT_TRUE(fake.start());
-    const QString outside = FinderScript::make(std::nullopt, directoryURL(tmp.path()), {}, {0, 0, 1, 1});
+    const QString outside = FileManagerScript::make(std::nullopt, directoryURL(tmp.path()), {}, {0, 0, 1, 1});
     EXPECT_FALSE(ScriptRunner::run(outside, {}));
-    QString tampered = FinderScript::make(std::nullopt, directoryURL(work), {}, {0, 0, 1, 1});
+    QString tampered = FileManagerScript::make(std::nullopt, directoryURL(work), {}, {0, 0, 1, 1});
     tampered.replace("\tactivate\nend tell", "\tdo shell script \"rm -rf ~\"\n\tactivate\nend tell");
     EXPECT_FALSE(ScriptRunner::run(tampered, {}));
     EXPECT_TRUE(fake.calls().empty());
@@ -109,18 +109,18 @@ TEST_F(FileManagerCalls, WithoutAFileManagerServiceTheDefaultHandlerOpensTheFold
     DefaultHandler handler;
     QDesktopServices::setUrlHandler("file", &handler, "open");
     const OpenBoth::Window left{directoryURL(card + "/DCIM/100CANON"), {QUrl::fromLocalFile(card + "/DCIM/100CANON/A 1.JPG")}};
-    ASSERT_TRUE(ScriptRunner::run(FinderScript::make(left, directoryURL(work + "/Clients"), {0, 0, 1, 1}, {1, 0, 2, 1}), {}));
+    ASSERT_TRUE(ScriptRunner::run(FileManagerScript::make(left, directoryURL(work + "/Clients"), {0, 0, 1, 1}, {1, 0, 2, 1}), {}));
     FileManager::show(QUrl::fromLocalFile(card + "/DCIM/100CANON/B%2.JPG"));
     QDesktopServices::unsetUrlHandler("file");
     QStringList opened;
-    for (const QUrl& u : handler.opened) opened << FinderScript::pathOf(u);
+    for (const QUrl& u : handler.opened) opened << FileManagerScript::pathOf(u);
     EXPECT_EQ(opened, (QStringList{card + "/DCIM/100CANON", work + "/Clients", card + "/DCIM/100CANON"}));
 }
 
 TEST(ScriptRunnerRead, WindowsFolderSelectionAndBoundsComeBackFromTheText) {
     const QString odd = R"(/V/W/a "b" \c)";
     const OpenBoth::Window left{directoryURL("/V/C/D"), {QUrl::fromLocalFile("/V/C/D/1.MP4"), QUrl::fromLocalFile(odd)}};
-    const QString script = FinderScript::make(left, directoryURL(odd), {0, 25, 720, 830}, {720, -25, 1440, 830});
+    const QString script = FileManagerScript::make(left, directoryURL(odd), {0, 25, 720, 830}, {720, -25, 1440, 830});
     EXPECT_EQ(ScriptRunner::read(script),
               (std::vector<ScriptRunner::Window>{
                   {"cardWindow", QUrl::fromLocalFile("/V/C/D"), left.select, std::array<int, 4>{0, 25, 720, 830}},

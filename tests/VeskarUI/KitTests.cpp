@@ -133,7 +133,7 @@ TEST_F(Kit, RingSpokenLabels) {
         {HeaderRing::Waiting{true}, "Not checked yet"},
         {HeaderRing::Safe{}, "Safe to format"},
         {HeaderRing::Remembered{}, "Backed up, from memory"},
-        {HeaderRing::OnlyOnMac{}, "Copied to this computer only. Don't format yet"},
+        {HeaderRing::OnlyOnComputer{}, "Copied to this computer only. Don't format yet"},
         {HeaderRing::Empty{}, "Nothing to check"},
     };
     for (const Case& c : cases) EXPECT_EQ(s(HeaderRing::spoken(c.kind)), c.want);
@@ -283,7 +283,7 @@ TEST_F(Kit, NotesFollowTheSchemeAndTheirInputs) {
         QWidget host;
         host.setPalette(paletteOf(dark));
         SecondCopyNote onGlass("Studio SSD", true, &host);
-        OnlyOnMacNote plain(false, &host);
+        OnlyOnComputerNote plain(false, &host);
         EXPECT_EQ(onGlass.fill().alphaF() < 0.2, dark) << dark;
         EXPECT_NEAR(plain.fill().alphaF(), 0.12, 0.01);
         EXPECT_EQ(PopUpAnswer::colour(true, host.palette()), dark ? Look::statusGreen() : Look::darkStatusGreen());

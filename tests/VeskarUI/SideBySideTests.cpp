@@ -48,21 +48,21 @@ protected:
 TEST_F(SideBySideTest, WithoutWindowsToPlaceNothingOpensAndTheCallerIsToldWhy) {
     ASSERT_TRUE(fake.start());
     ::unsetenv("DISPLAY");
-    EXPECT_EQ(SideBySide::arrangeFinderWindows(std::nullopt, std::nullopt, {}), std::nullopt) << "nothing to open";
+    EXPECT_EQ(SideBySide::arrangeFileManagerWindows(std::nullopt, std::nullopt, {}), std::nullopt) << "nothing to open";
 
     // A folder outside every volume root: the script is refused and never run.
-    EXPECT_EQ(SideBySide::arrangeFinderWindows(std::nullopt, directoryURL(tmp.path()), {}),
+    EXPECT_EQ(SideBySide::arrangeFileManagerWindows(std::nullopt, directoryURL(tmp.path()), {}),
               SideBySide::unexpectedScript);
 
     // No X11 display: nothing opens here, so the caller's plain windows open exactly once.
-    const auto noDisplay = SideBySide::arrangeFinderWindows(cardWindow(), directoryURL(work + "/Clients"), {});
+    const auto noDisplay = SideBySide::arrangeFileManagerWindows(cardWindow(), directoryURL(work + "/Clients"), {});
     ASSERT_TRUE(noDisplay.has_value());
     EXPECT_TRUE(noDisplay->startsWith("The file manager couldn't arrange the windows (")) << noDisplay->toStdString();
     EXPECT_TRUE(noDisplay->contains("X11 display")) << noDisplay->toStdString();
     EXPECT_TRUE(noDisplay->endsWith("), so they opened normally.")) << noDisplay->toStdString();
     ::setenv("DISPLAY", ":0", 1);
     ::setenv("XDG_SESSION_TYPE", "wayland", 1);
-    EXPECT_TRUE(SideBySide::arrangeFinderWindows(cardWindow(), std::nullopt, {})->contains("Wayland"));
+    EXPECT_TRUE(SideBySide::arrangeFileManagerWindows(cardWindow(), std::nullopt, {})->contains("Wayland"));
     ::unsetenv("XDG_SESSION_TYPE");
     ::unsetenv("DISPLAY");
     EXPECT_TRUE(fake.calls().empty());
@@ -97,7 +97,7 @@ TEST_F(SideBySideTest, OnX11TheWindowsOpenOnceAndLandOnTheTwoHalves) {
     const QString screen = QGuiApplication::primaryScreen()->name();
 
     // A card beside its project: the card's files selected on the left, the project on the right.
-    EXPECT_EQ(SideBySide::arrangeFinderWindows(cardWindow(), directoryURL(work + "/Clients/Ann & Bo"), screen),
+    EXPECT_EQ(SideBySide::arrangeFileManagerWindows(cardWindow(), directoryURL(work + "/Clients/Ann & Bo"), screen),
               std::nullopt);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(fake.calls(), (std::vector<Call>{
@@ -113,10 +113,10 @@ TEST_F(SideBySideTest, OnX11TheWindowsOpenOnceAndLandOnTheTwoHalves) {
     EXPECT_EQ(right.h, visible.height());
 
     // A project beside its backup copy (two folders), then one side alone.
-    EXPECT_EQ(SideBySide::arrangeFinderWindows(OpenBoth::Window{directoryURL(work + "/Clients"), {}},
+    EXPECT_EQ(SideBySide::arrangeFileManagerWindows(OpenBoth::Window{directoryURL(work + "/Clients"), {}},
                                                directoryURL(card + "/DCIM"), screen),
               std::nullopt);
-    EXPECT_EQ(SideBySide::arrangeFinderWindows(std::nullopt, directoryURL(work + "/Clients"), screen), std::nullopt);
+    EXPECT_EQ(SideBySide::arrangeFileManagerWindows(std::nullopt, directoryURL(work + "/Clients"), screen), std::nullopt);
     fake.stop();
     ASSERT_EQ(opened.size(), 5u);
     EXPECT_EQ(fake.calls()[2], (Call{"ShowFolders", {uri(work + "/Clients")}, ""}));

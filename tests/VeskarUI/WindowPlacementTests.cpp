@@ -1,6 +1,6 @@
 #include "Application.h"
 #include "Support/FakeFileManager.h"
-#include "VeskarCore/Browse/FinderScript.h"
+#include "VeskarCore/Browse/FileManagerScript.h"
 #include "VeskarUI/ScriptRunner.h"
 #include "VeskarUI/WindowPlacer.h"
 #include "X11Display.h"
@@ -36,7 +36,7 @@ TEST(WindowPlacement, TheTwoNewWindowsTakeTheTwoHalves) {
     };
     ASSERT_TRUE(fake.start());
 
-    const QString script = FinderScript::make(OpenBoth::Window{OpenBoth::directoryURL(volumes + "/CARD/DCIM"), {}},
+    const QString script = FileManagerScript::make(OpenBoth::Window{OpenBoth::directoryURL(volumes + "/CARD/DCIM"), {}},
                                               OpenBoth::directoryURL(volumes + "/WORK/Clients"), {0, 25, 720, 830},
                                               {720, 25, 1440, 830});
     ASSERT_TRUE(ScriptRunner::run(script, {}));

@@ -61,7 +61,7 @@ TEST(ShareConfiguration, ThisComputerAndReachableAddresses) {
     s.set(WS::kServerKey, QStringLiteral("https://share.example"));
     struct Row {
         const char* url;
-        bool thisMac, reach;
+        bool thisComputer, reach;
     };
     for (const Row& row : {
              Row{"http://LocalHost:8787/x", true, true},
@@ -78,7 +78,7 @@ TEST(ShareConfiguration, ThisComputerAndReachableAddresses) {
          }) {
         SCOPED_TRACE(row.url);
         const QUrl url(QString::fromLatin1(row.url));
-        EXPECT_EQ(WS::isThisMac(url), row.thisMac);
+        EXPECT_EQ(WS::isThisComputer(url), row.thisComputer);
         EXPECT_EQ(WS::mayReach(url, s.settings), row.reach);
     }
     Settings none;

@@ -94,7 +94,7 @@ struct Rig {
         seams.shareServer = [this] {
             ShareServer::Network network;
             network.authorities = shareStandIn::authority();
-            network.mayReach = [](const QUrl& url) { return WendleSync::isThisMac(url); };
+            network.mayReach = [](const QUrl& url) { return WendleSync::isThisComputer(url); };
             return ShareServer(service.base(), online, network);
         };
         seams.phoneLink = [this](const QUuid& board) -> std::optional<PhoneLink> {

@@ -176,7 +176,7 @@ TEST(Check1ResultRecords, ResultEncodesAllFieldsAndLeavesAbsentOnesOut) {
                                               "workingNames", "files", "groups", "macNames", "onlyOnMac"}));
     EXPECT_EQ(Json::parse(j.dump()).get<Check1Result>(), r);
 
-    r.waiting = Check1Result::Waiting::macFolderMissing;
+    r.waiting = Check1Result::Waiting::computerFolderMissing;
     r.fromMemory = Date::fromReference(700'000'000.5);
     j = r;
     EXPECT_EQ(j.at("waiting"), "macFolderMissing");
@@ -218,7 +218,7 @@ TEST(Check1ResultRecords, SafeToFormatOnlyWhenCheckedPluggedInFromDiskAndAllGree
         bool pluggedIn;
         bool fromMemory;
         bool preview;
-        bool onlyOnMac;
+        bool onlyOnComputer;
         bool allGreen, copied, safe;
     };
     const std::vector<Case> cases = {
@@ -228,7 +228,7 @@ TEST(Check1ResultRecords, SafeToFormatOnlyWhenCheckedPluggedInFromDiskAndAllGree
         {"target not plugged in", green, false, false, false, false, true, false, false},
         {"a further target from memory", green, true, true, false, false, true, false, false},
         {"preview", green, true, false, true, false, false, false, false},
-        {"only on a Mac", green, true, false, false, true, true, true, false},
+        {"only on this computer", green, true, false, false, true, true, true, false},
         {"grey file", {fileWith("a", Status::grey)}, true, false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -236,12 +236,12 @@ TEST(Check1ResultRecords, SafeToFormatOnlyWhenCheckedPluggedInFromDiskAndAllGree
         r.targetPluggedIn = c.pluggedIn;
         if (c.fromMemory) r.fromMemory = Date::fromReference(1);
         if (c.preview) r.waiting = Check1Result::Waiting::reading;
-        r.onlyOnMac = c.onlyOnMac;
+        r.onlyOnComputer = c.onlyOnComputer;
         EXPECT_EQ(r.checked(), !c.preview) << c.what;
         EXPECT_EQ(r.allGreen(), c.allGreen) << c.what;
         EXPECT_EQ(r.copiedAndChecked(), c.copied) << c.what;
         EXPECT_EQ(r.safeToFormat(), c.safe) << c.what;
-        EXPECT_EQ(r.onlyOnMacCopy(), c.copied && c.onlyOnMac) << c.what;
+        EXPECT_EQ(r.onlyOnComputerCopy(), c.copied && c.onlyOnComputer) << c.what;
     }
 }
 
@@ -259,9 +259,9 @@ TEST(Check1ResultRecords, CountsOfRedCheckingAndWaitingFiles) {
     EXPECT_EQ(checkedResult({}).redCount(), 0);
 }
 
-TEST(Check1ResultRecords, OnWhatNamesTheTargetsWithMacFoldersAsYourMac) {
+TEST(Check1ResultRecords, OnWhatNamesTheTargetsWithComputerFoldersAsYourComputer) {
     struct Case {
-        QStringList others, macNames;
+        QStringList others, computerNames;
         QString target, expected;
     };
     const std::vector<Case> cases = {
@@ -274,23 +274,23 @@ TEST(Check1ResultRecords, OnWhatNamesTheTargetsWithMacFoldersAsYourMac) {
         Check1Result r;
         r.target = c.target;
         r.others = c.others;
-        r.macNames = c.macNames;
+        r.computerNames = c.computerNames;
         EXPECT_EQ(r.onWhat(), c.expected);
     }
 }
 
-TEST(Check1ResultRecords, OnlyInMacFoldersListsFilesWhoseCopiesAreAllOnMacs) {
+TEST(Check1ResultRecords, OnlyInComputerFoldersListsFilesWhoseCopiesAreAllOnComputers) {
     auto file = [](const QString& path, QStringList matches, QStringList elsewhere) {
         Check1Result::File f = fileWith(path, Status::green);
         f.matches = std::move(matches);
         f.elsewhere = std::move(elsewhere);
         return f;
     };
-    const Check1Result r = checkedResult({file("onTarget", {"x"}, {}), file("onMac", {}, {"Mac"}),
-                                          file("onMacAndDrive", {}, {"Mac", "Spare"}), file("nowhere", {}, {}),
-                                          file("onTargetAndMac", {"y"}, {"Mac"})});
-    EXPECT_EQ(r.onlyInMacFolders({"Mac"}, false), (QStringList{"onMac", "nowhere"}));
-    EXPECT_EQ(r.onlyInMacFolders({"Mac"}, true), (QStringList{"onTarget", "onMac", "nowhere", "onTargetAndMac"}));
+    const Check1Result r = checkedResult({file("onTarget", {"x"}, {}), file("onComputer", {}, {"Home"}),
+                                          file("onComputerAndDrive", {}, {"Home", "Spare"}), file("nowhere", {}, {}),
+                                          file("onTargetAndComputer", {"y"}, {"Home"})});
+    EXPECT_EQ(r.onlyInComputerFolders({"Home"}, false), (QStringList{"onComputer", "nowhere"}));
+    EXPECT_EQ(r.onlyInComputerFolders({"Home"}, true), (QStringList{"onTarget", "onComputer", "nowhere", "onTargetAndComputer"}));
 }
 
 TEST(Check1ResultRecords, GroupIsAGuessOnlyForTheSameProjectReason) {

@@ -136,7 +136,7 @@ TEST(Check1Rows, SingleRowsAndWhatAGroupLeavesOut) {
                {"b.mov", Status::red, QString("Looks copied"), 8, 2, MediaKind::video},
                {"c.mov", Status::green, {}, 9, 3, MediaKind::video}});
     card.result.others = {"Spare"};
-    card.result.macNames = {"Spare"};
+    card.result.computerNames = {"Spare"};
     card.group.files = QStringList{"a.mov", "missing.mov", "b.mov", "c.mov"};
     const std::vector<Row> rows = card.rows();
     ASSERT_EQ(rows.size(), 3u);

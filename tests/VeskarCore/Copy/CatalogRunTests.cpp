@@ -196,34 +196,34 @@ TEST_F(CatalogRun, CopyFromAFolderOnThisComputer) {
     const QString downloads = home.path() + "/Downloads";
     writeFile(downloads + "/brief.pdf", "the brief", 1'600'000'000);
     const QString assets = drive.project + "/Assets";
-    Plan mac = planFromMac({downloads + "/brief.pdf"}, downloads, {downloads}, assets, drive.uuid, drive.mount,
+    Plan computer = planFromComputer({downloads + "/brief.pdf"}, downloads, {downloads}, assets, drive.uuid, drive.mount,
                            drive.catalog, Date::now());
-    ASSERT_TRUE(mac.canCopy()) << mac.problemTexts().join('|');
+    ASSERT_TRUE(computer.canCopy()) << computer.problemTexts().join('|');
     auto always = [](const Progress&) { return true; };
 
     // The source folder must still be the one planned: no plan reads its files
     // from anywhere else, not even one read back from its stored form.
-    Json moved = mac;
+    Json moved = computer;
     moved["cardMount"] = home.path();
     EXPECT_THROW((void)moved.get<Plan>(), nlohmann::json::exception);
-    Plan elsewhere = mac;
+    Plan elsewhere = computer;
     elsewhere.items[0].folder = drive.project + "/Footage";
     EXPECT_EQ(run(elsewhere, true, false, drive.catalog, always).stopped,
               "Downloads or the Assets folder isn't where it was. Nothing was copied.");
-    Plan onADrive = mac;
+    Plan onADrive = computer;
     onADrive.source = FolderSource{"A7S", card};
     onADrive.items[0].source = "DCIM/C0001.MP4";
     writeFile(card + "/DCIM/C0001.MP4", "clip");
     EXPECT_EQ(run(onADrive, true, false, drive.catalog, always).stopped,
               "A7S or the Assets folder isn't where it was. Nothing was copied.");
 
-    const Report r = run(mac, true, false, drive.catalog, always);
+    const Report r = run(computer, true, false, drive.catalog, always);
     EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
     EXPECT_EQ(r.outcomes.at(0).result, Result::copied());
     EXPECT_EQ(CopyBench::sameBytes(downloads + "/brief.pdf", drive.mount + "/" + assets + "/brief.pdf"), "");
 
     QDir(downloads).removeRecursively();
-    EXPECT_EQ(run(mac, true, false, drive.catalog, always).stopped,
+    EXPECT_EQ(run(computer, true, false, drive.catalog, always).stopped,
               "Downloads or the Assets folder isn't where it was. Nothing was copied.");
 }
 

@@ -69,8 +69,8 @@ TEST(CopyWording, StopTextsByKindAndPlan) {
     VerifiedCopy::Plan card;
     card.source = VerifiedCopy::CardSource{{.name = "A7S"}};
     card.target.name = "Work";
-    VerifiedCopy::Plan mac = card;
-    mac.source = VerifiedCopy::FolderSource{"Downloads", "/home/u/Downloads"};
+    VerifiedCopy::Plan computer = card;
+    computer.source = VerifiedCopy::FolderSource{"Downloads", "/home/u/Downloads"};
     VerifiedCopy::Plan backup = card;
     backup.source = VerifiedCopy::BackupSource{.working = {.name = "Work"}};
     backup.target.name = "Vault";
@@ -82,10 +82,10 @@ TEST(CopyWording, StopTextsByKindAndPlan) {
         {&card, K::driveGone, "The copy stopped: Work was unplugged."},
         {&card, K::driveFull, "The copy stopped: Work is full."},
         {&card, K::mismatch, "The copy stopped: a copy didn't match the card, so Veskar removed it."},
-        {&mac, K::mismatch, "The copy stopped: a copy didn't match the original, so Veskar removed it."},
+        {&computer, K::mismatch, "The copy stopped: a copy didn't match the original, so Veskar removed it."},
         {&backup, K::mismatch, "The copy stopped: a copy didn't match Work, so Veskar removed it."},
         {&card, K::cardChanged, "The copy stopped: a file on the card changed since it was checked. Check the card again."},
-        {&mac, K::cardChanged, "The copy stopped: a file in Downloads changed while it was being copied. Try again."},
+        {&computer, K::cardChanged, "The copy stopped: a file in Downloads changed while it was being copied. Try again."},
         {&card, K::cardUnreadable, "The copy stopped: a file on A7S couldn't be read."},
         {&card, K::nameTaken, "The copy stopped: a file with the same name appeared in the folder. Veskar never overwrites."},
         {&card, K::nameBusy,

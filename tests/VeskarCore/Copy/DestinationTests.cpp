@@ -33,12 +33,12 @@ TEST(CopyDestinations, AllowedSourceFolders) {
     QTemporaryDir dir;
     const QString downloads = dir.path() + "/Downloads";
     QDir().mkpath(downloads);
-    EXPECT_TRUE(VerifiedCopy::isAllowedMacFolder(downloads + "/", {downloads}));
-    EXPECT_TRUE(VerifiedCopy::isAllowedMacFolder(dir.path() + "/x/../Downloads", {downloads}));
-    EXPECT_FALSE(VerifiedCopy::isAllowedMacFolder(dir.path(), {downloads}));
-    EXPECT_FALSE(VerifiedCopy::isAllowedMacFolder(dir.path() + "/Missing", {dir.path() + "/Missing"}));
-    EXPECT_FALSE(VerifiedCopy::isAllowedMacFolder("/Volumes/Card", {"/Volumes/Card"}));
-    EXPECT_FALSE(VerifiedCopy::isAllowedMacFolder("/", {"/"}));
+    EXPECT_TRUE(VerifiedCopy::isAllowedComputerFolder(downloads + "/", {downloads}));
+    EXPECT_TRUE(VerifiedCopy::isAllowedComputerFolder(dir.path() + "/x/../Downloads", {downloads}));
+    EXPECT_FALSE(VerifiedCopy::isAllowedComputerFolder(dir.path(), {downloads}));
+    EXPECT_FALSE(VerifiedCopy::isAllowedComputerFolder(dir.path() + "/Missing", {dir.path() + "/Missing"}));
+    EXPECT_FALSE(VerifiedCopy::isAllowedComputerFolder("/media/Card", {"/media/Card"}));
+    EXPECT_FALSE(VerifiedCopy::isAllowedComputerFolder("/", {"/"}));
 }
 
 TEST(CopyDestinations, BackupFolders) {

@@ -110,16 +110,16 @@ TEST(CopyRecording, SummaryLines) {
                            "An unfinished hidden copy may be left on Work (/m/2025/.B.MP4.veskar-copy); Veskar removes it next time.",
                            "Nothing on A7S was changed."}));
 
-    Plan mac = card;
-    mac.source = FolderSource{"Downloads", "/home/u/Downloads"};
+    Plan computer = card;
+    computer.source = FolderSource{"Downloads", "/home/u/Downloads"};
     Report none;
     for (int i = 0; i < 8; ++i) none.outcomes.push_back(done(QString("F%1").arg(i), 1, Result::notStarted()));
-    QStringList lines = summary(none, mac);
+    QStringList lines = summary(none, computer);
     EXPECT_EQ(lines[0], "Nothing was copied.");
     EXPECT_EQ(lines[1], "Not copied (8): F0; F1; F2; F3; F4; F5; F6; F7");
     EXPECT_EQ(lines.last(), "Nothing in Downloads was changed.");
     for (int i = 8; i < 10; ++i) none.outcomes.push_back(done(QString("F%1").arg(i), 1, Result::notStarted()));
-    EXPECT_EQ(summary(none, mac)[1], "Not copied (10): F0; F1; F2; F3; F4; F5; F6; F7; …");
+    EXPECT_EQ(summary(none, computer)[1], "Not copied (10): F0; F1; F2; F3; F4; F5; F6; F7; …");
 
     Report two;
     two.outcomes = {done("A", 1, Result::copied()), done("B", 1, Result::copied())};

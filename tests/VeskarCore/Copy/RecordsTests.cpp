@@ -138,13 +138,13 @@ TEST(CopyRecords, PlanAndReportJson) {
     const Json bj = backup;
     EXPECT_EQ(bj["toBackup"], "");
     EXPECT_EQ(bj.get<Plan>(), backup);
-    Plan mac = p;
-    mac.source = FolderSource{"Downloads", "/home/u/Downloads"};
-    const Json mj = mac;
+    Plan computer = p;
+    computer.source = FolderSource{"Downloads", "/home/u/Downloads"};
+    const Json mj = computer;
     EXPECT_EQ(mj["cardMount"], "/home/u/Downloads");
     EXPECT_EQ(mj["fromMac"], "/home/u/Downloads");
     EXPECT_EQ(mj["cardUUID"], "");
-    EXPECT_EQ(mj.get<Plan>(), mac);
+    EXPECT_EQ(mj.get<Plan>(), computer);
 
     // A record no copy of this system could have made: two kinds at once, or a
     // folder whose path is not the one its items are read from.

@@ -1,5 +1,5 @@
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarCore/Files/VolumeHardware.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -140,12 +140,12 @@ TEST_F(WorkingFixture, WhatIsAtTheTopOfAFixedDrive) {
 
 TEST_F(WorkingFixture, FoldersOnThisComputer) {
     QTemporaryDir homeDir;
-    const QString oldHome = MacFolders::home();
-    MacFolders::setHome(homeDir.path());
-    MacFolders::load(catalog);
-    const QString home = *MacFolders::resolved(homeDir.path());
+    const QString oldHome = ComputerFolders::home();
+    ComputerFolders::setHome(homeDir.path());
+    ComputerFolders::load(catalog);
+    const QString home = *ComputerFolders::resolved(homeDir.path());
     ASSERT_TRUE(QDir().mkpath(home + "/Footage/DCIM/100CANON"));
-    const MacFolders::Root root = MacFolders::use(home + "/Footage", catalog, true);
+    const ComputerFolders::Root root = ComputerFolders::use(home + "/Footage", catalog, true);
 
     // Whatever it holds: folders on this computer are never judged as cards.
     EXPECT_TRUE(WorkingDrive::isWritable(root.id, root.path, catalog));
@@ -156,7 +156,7 @@ TEST_F(WorkingFixture, FoldersOnThisComputer) {
     ASSERT_TRUE(QDir().rename(root.path, home + "/Elsewhere"));
     EXPECT_FALSE(WorkingDrive::isWritable(root.id, root.path, catalog));
     EXPECT_EQ(WorkingDrive::refusal(root.id, "Footage", root.path, catalog),
-              (Refusal{RefusalKind::macFolderMissing, "Footage",
+              (Refusal{RefusalKind::computerFolderMissing, "Footage",
                        "Veskar can't find Footage on this computer. Was it moved, renamed or put in the Bin?"}));
-    MacFolders::setHome(oldHome);
+    ComputerFolders::setHome(oldHome);
 }

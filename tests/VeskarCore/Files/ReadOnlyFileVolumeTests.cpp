@@ -67,7 +67,7 @@ TEST(VolumeInfo, RefusesWhatIsNotTheTopOfAVolumeWithAUUID) {
     auto e = errorOf(dcim);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->kind(), ReadError::Kind::notAVolume);
-    EXPECT_EQ(e->description(), dcim + " is not the top of a drive (expected something like /Volumes/NAME)");
+    EXPECT_EQ(e->description(), dcim + " is not the top of a drive (expected a mount point such as /media/USER/NAME)");
 
     e = errorOf(card + "/missing/");
     ASSERT_TRUE(e);

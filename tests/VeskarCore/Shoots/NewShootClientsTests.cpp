@@ -91,8 +91,8 @@ TEST(NewShootClients, TypedClientNamesAndTheirHints) {
 }
 
 TEST(NewShootClients, MatchingTypedText) {
-    const std::vector<ClientEntry> entries{{"Mac Studio", {}}, {"Acme", {}}, {"Ac", {}}, {"Café", {}}};
-    EXPECT_EQ(names(matches(QString("ac"), entries)), (QStringList{"Ac", "Acme", "Mac Studio"}));
+    const std::vector<ClientEntry> entries{{"Mace Studio", {}}, {"Acme", {}}, {"Ac", {}}, {"Café", {}}};
+    EXPECT_EQ(names(matches(QString("ac"), entries)), (QStringList{"Ac", "Acme", "Mace Studio"}));
     EXPECT_EQ(names(matches(QString("  "), entries)), names(entries));
     EXPECT_EQ(names(matches(QString("é"), entries)), (QStringList{"Café"}));
     EXPECT_TRUE(matches(QString("e"), std::vector<ClientEntry>{{"Café", {}}}).empty());

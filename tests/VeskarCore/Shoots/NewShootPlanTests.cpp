@@ -1,5 +1,5 @@
 #include "ShootTestDrive.h"
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Shoots/NewShootCreate.h"
@@ -372,11 +372,11 @@ TEST(NewShootPlan, OnAFolderStandingInForADrive) {
     QTemporaryDir homeDir;
     QTemporaryDir catalogDir;
     Catalog catalog(catalogDir.filePath("catalog.sqlite"));
-    MacFolders::setHome(homeDir.path());
-    MacFolders::load(catalog);
-    const QString home = *MacFolders::resolved(homeDir.path());
+    ComputerFolders::setHome(homeDir.path());
+    ComputerFolders::load(catalog);
+    const QString home = *ComputerFolders::resolved(homeDir.path());
     makeFolders(home, {"Documents/Shoots/2025"});
-    const MacFolders::Root root = MacFolders::use(home + "/Documents/Shoots", catalog, true);
+    const ComputerFolders::Root root = ComputerFolders::use(home + "/Documents/Shoots", catalog, true);
 
     const Request request = videoRequest("Acme", "Wedding", {"FX3"});
     const Plan p = plan(root.path, request, std::nullopt);

@@ -64,9 +64,9 @@ struct Card {
         r.workingNames = workingNames;
         return *this;
     }
-    Card& onlyOnMac() {
-        r.macNames = {r.target};
-        r.onlyOnMac = true;
+    Card& onlyOnComputer() {
+        r.computerNames = {r.target};
+        r.onlyOnComputer = true;
         return *this;
     }
     Check1Result done() const {
@@ -100,12 +100,12 @@ inline std::map<std::string, Check1Result> states() {
     s["working drive unplugged"] = Card().clip("C0001.MP4", Status::red).waiting(W::workingDrive).done();
     s["two working drives unplugged"] =
         Card().clip("C0001.MP4", Status::red).waiting(W::workingDrive, {"Working", "Studio"}).done();
-    s["mac folder missing"] =
-        Card("Home Footage").clip("C0001.MP4", Status::red).waiting(W::macFolderMissing, {"Home Footage"}).done();
+    s["computer folder missing"] =
+        Card("Home Footage").clip("C0001.MP4", Status::red).waiting(W::computerFolderMissing, {"Home Footage"}).done();
     s["safe"] = Card().clip("C0001.MP4", Status::green).clip("C0002.MP4", Status::green).done();
     s["safe, one file"] = Card().add("A.MP4", "FX3", "2024-05-04", MediaKind::video, Status::green).done();
-    s["only on mac"] =
-        Card("Home Footage").clip("C0001.MP4", Status::green).clip("C0002.MP4", Status::green).onlyOnMac().done();
+    s["only on computer"] =
+        Card("Home Footage").clip("C0001.MP4", Status::green).clip("C0002.MP4", Status::green).onlyOnComputer().done();
     s["from memory, all green"] = Card().clip("C0001.MP4", Status::green).clip("C0002.MP4", Status::green).memory().done();
     s["from memory, one red"] = Card()
                                     .clip("C0001.MP4", Status::red)

@@ -55,7 +55,7 @@ const Words kWords[] = {
      "Plug in a working drive to check this card.\nYour working drives: Working and Studio.\nFX3 · 1 clip · 4 May 2024",
      "Plug in a working drive to check this card.\nYour working drives: Working and Studio.\nFX3 · 1 clip · 4 May 2024\n"
      "Don't format it yet."},
-    {"mac folder missing", "Can't find Home Footage on this computer",
+    {"computer folder missing", "Can't find Home Footage on this computer",
      "It isn't where Veskar made it. If you moved or renamed it, put it back, or set up your folder again in "
      "Settings › Drives.\nFX3 · 1 clip · 4 May 2024",
      "Can't find Home Footage on this computer. Don't format it yet.",
@@ -69,7 +69,7 @@ const Words kWords[] = {
     {"safe, one file", "Safe to format", "All 1 files have a checked copy on Working.",
      "Card A is all on Working · Safe to format", "Card A is all on Working · Safe to format",
      "Everything's on Working. Safe to format."},
-    {"only on mac", "Only on your computer",
+    {"only on computer", "Only on your computer",
      "All 2 files have a checked copy in Acme on your computer. That's one copy: copy it to a backup drive or an SSD too. "
      "Veskar says Safe to format once it sees it there.",
      "Card A is all on your computer, but only there. Don't format yet.", "All 2 on your computer · only on your computer",
@@ -163,11 +163,11 @@ TEST_F(CardStatus, RowsStatusBarAndPercentOfEveryState) {
          "9 items, 1 photos and videos, not checked yet", 0},
         {"working drive unplugged", {none, "Plug in Travel to check", none, false},
          "9 items, 1 photos and videos, not checked yet", 0},
-        {"mac folder missing", {none, "Can't find Travel on this computer", none, false},
+        {"computer folder missing", {none, "Can't find Travel on this computer", none, false},
          "9 items, 1 photos and videos, not checked yet", 0},
         {"safe", {Status::green, "Safe to format", QString("All 2 on Working"), false}, "9 items, 0 not on Working",
          100},
-        {"only on mac", {Status::red, "Only on your computer", u8("All 2 on your computer · don't format yet"), false},
+        {"only on computer", {Status::red, "Only on your computer", u8("All 2 on your computer · don't format yet"), false},
          "9 items, 0 not on your computer", 100},
         {"from memory, all green",
          {Status::green, "Backed up on Working", u8("as of Fri 3 May · plug it in to confirm"), false},

@@ -315,7 +315,7 @@ TEST(Board, DerivedListsGatherEveryUse) {
     EXPECT_TRUE(t.expired(kNow.addingSeconds(30 * 86400.0 + 1)));
 }
 
-TEST(Board, FindersAddTheMissingSection) {
+TEST(Board, FileManagersAddTheMissingSection) {
     using K = SectionKind;
     struct Row {
         LayoutKind layout;

@@ -261,13 +261,13 @@ TEST(Budget, ReceiptsAndSummaryBoxes) {
 
 TEST(Budget, CurrencyCodes) {
     Budget b = Budget::starting();
-    EXPECT_EQ(b.currencyCode(), Budget::macCurrency());
+    EXPECT_EQ(b.currencyCode(), Budget::localeCurrency());
     b.currency = "";
     EXPECT_EQ(b.currencyCode(), "");  // a present empty code is kept
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(Budget::macCurrency(), "EUR");
+    EXPECT_EQ(Budget::localeCurrency(), "EUR");
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(Budget::macCurrency(), "USD");
+    EXPECT_EQ(Budget::localeCurrency(), "USD");
     QLocale::setDefault(QLocale::system());
 }
 

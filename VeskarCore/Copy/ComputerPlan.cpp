@@ -32,7 +32,7 @@ bool isFolder(const QString& path) {
 
 }  // namespace
 
-Plan planFromMac(const QStringList& files, const QString& folder, const QStringList& allowed, const QString& assets,
+Plan planFromComputer(const QStringList& files, const QString& folder, const QStringList& allowed, const QString& assets,
                  const QString& workingUUID, const QString& workingMount, Catalog& catalog, Date now) {
     const QString source = ReadOnlyFile::standardizedPath(folder);
     const QString sourceName = source.section(u'/', -1);
@@ -51,7 +51,7 @@ Plan planFromMac(const QStringList& files, const QString& folder, const QStringL
     }
 
     Plan plan;
-    if (!isAllowedMacFolder(folder, allowed))
+    if (!isAllowedComputerFolder(folder, allowed))
         plan.problems.push_back({PlanProblem::Kind::folderNotAllowed, {.path = source},
                                  QStringLiteral("Veskar only copies from your Downloads, Documents or Desktop.")});
     if (!record || !WorkingDrive::isWritable(workingUUID, workingMount, catalog) || !volume || volume->uuid != workingUUID)

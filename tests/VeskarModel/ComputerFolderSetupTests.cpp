@@ -6,7 +6,7 @@
 
 namespace {
 
-class MacFolderSetup : public ModelFixture {
+class ComputerFolderSetup : public ModelFixture {
 protected:
     AppModel& started() {
         AppModel& m = start();
@@ -19,29 +19,29 @@ protected:
 // listed, mounted at its own path, set to work and selected; its folder set-up
 // opens on a new "Clients" folder and reads nothing. Outside the intro the
 // intro's setting is left alone.
-TEST_F(MacFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading) {
+TEST_F(ComputerFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading) {
     AppModel& m = started();
-    ASSERT_EQ(MacFolders::home(), AppStorage::testHome());
+    ASSERT_EQ(ComputerFolders::home(), AppStorage::testHome());
     ASSERT_FALSE(QDir(AppStorage::testHome()).exists());
-    m.startMacFolderSetup();
-    EXPECT_TRUE(m.macSetup());
+    m.startComputerFolderSetup();
+    EXPECT_TRUE(m.computerSetup());
     EXPECT_EQ(record->of("showSetup").size(), 1);
 
-    m.createMacFolder();
-    EXPECT_FALSE(m.macError());
+    m.createComputerFolder();
+    EXPECT_FALSE(m.computerError());
     const QString path = AppStorage::testHome() + "/Pictures/Footage";
     ASSERT_TRUE(QDir(path).exists());
-    const std::optional<MacFolders::Root> root = MacFolders::rootAt(path);
+    const std::optional<ComputerFolders::Root> root = ComputerFolders::rootAt(path);
     ASSERT_TRUE(root);
     ASSERT_TRUE(m.drive(root->id));
     EXPECT_EQ(m.drive(root->id)->role, DriveRole::working);
     EXPECT_EQ(m.mounts().at(root->id), root->path);
     EXPECT_EQ(m.selection(), root->id);
-    EXPECT_FALSE(m.macSetup());
+    EXPECT_FALSE(m.computerSetup());
     ASSERT_TRUE(m.folderSetup());
     const AppModel::FolderSetup& s = *m.folderSetup();
     EXPECT_EQ(s.drive, root->id);
-    EXPECT_TRUE(s.isMac);
+    EXPECT_TRUE(s.isComputer);
     EXPECT_FALSE(s.fromIntro);
     EXPECT_EQ(s.place, AppModel::FolderSetup::Place::newFolder("Clients"));
     EXPECT_EQ(m.setupScansRunning(), 0);
@@ -65,19 +65,19 @@ TEST_F(MacFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading) {
 
 // During the intro, making the folder completes the intro and leaves its
 // folder set-up showing, marked as from the intro.
-TEST_F(MacFolderSetup, MakingOneDuringTheIntroCompletesIt) {
+TEST_F(ComputerFolderSetup, MakingOneDuringTheIntroCompletesIt) {
     AppModel& m = started();
     m.catalog().setSetting("intro.done", QString("no"));
     m.startIntro(false);
-    m.setMacError(QString("left over"));
-    m.introUseMac();
-    EXPECT_EQ(m.intro(), AppModel::IntroStep::macFolder);
-    EXPECT_FALSE(m.macError());
-    m.setMacPlace(MacFolders::Place::desktop);
-    m.setMacName("Shoots");
-    m.createMacFolder();
-    ASSERT_FALSE(m.macError());
-    const std::optional<MacFolders::Root> root = MacFolders::rootAt(AppStorage::testHome() + "/Desktop/Shoots");
+    m.setComputerError(QString("left over"));
+    m.introUseComputer();
+    EXPECT_EQ(m.intro(), AppModel::IntroStep::computerFolder);
+    EXPECT_FALSE(m.computerError());
+    m.setComputerPlace(ComputerFolders::Place::desktop);
+    m.setComputerName("Shoots");
+    m.createComputerFolder();
+    ASSERT_FALSE(m.computerError());
+    const std::optional<ComputerFolders::Root> root = ComputerFolders::rootAt(AppStorage::testHome() + "/Desktop/Shoots");
     ASSERT_TRUE(root);
     EXPECT_FALSE(m.intro());
     EXPECT_EQ(m.introChosen(), root->id);
@@ -88,52 +88,52 @@ TEST_F(MacFolderSetup, MakingOneDuringTheIntroCompletesIt) {
     EXPECT_EQ(record->of("startDownloadsWatch").size(), 1);
 
     // Cancelling the form while the set-up window still has something to show keeps it.
-    m.cancelMacFolderSetup();
+    m.cancelComputerFolderSetup();
     EXPECT_TRUE(record->of("closeSetup").isEmpty());
 }
 
-// Failures show in macError and add no drive; the next success clears it.
-TEST_F(MacFolderSetup, FailuresShowInTheForm) {
+// Failures show in computerError and add no drive; the next success clears it.
+TEST_F(ComputerFolderSetup, FailuresShowInTheForm) {
     AppModel& m = started();
     struct Case {
-        MacFolders::Place place;
+        ComputerFolders::Place place;
         QString name;
         std::optional<QString> error;  // none: any text
     };
     const std::vector<Case> cases{
-        {MacFolders::Place::chosen, "Footage", "Not created: a new folder goes in Pictures or Desktop."},
-        {MacFolders::Place::pictures, " ", std::nullopt},
-        {MacFolders::Place::pictures, "a/b", std::nullopt},
+        {ComputerFolders::Place::chosen, "Footage", "Not created: a new folder goes in Pictures or Desktop."},
+        {ComputerFolders::Place::pictures, " ", std::nullopt},
+        {ComputerFolders::Place::pictures, "a/b", std::nullopt},
     };
     for (const Case& c : cases) {
-        m.setMacPlace(c.place);
-        m.setMacName(c.name);
-        m.createMacFolder();
-        ASSERT_TRUE(m.macError()) << c.name.toStdString();
-        EXPECT_FALSE(m.macError()->isEmpty());
+        m.setComputerPlace(c.place);
+        m.setComputerName(c.name);
+        m.createComputerFolder();
+        ASSERT_TRUE(m.computerError()) << c.name.toStdString();
+        EXPECT_FALSE(m.computerError()->isEmpty());
         if (c.error) {
-            EXPECT_EQ(m.macError(), c.error);
+            EXPECT_EQ(m.computerError(), c.error);
         }
         EXPECT_TRUE(m.drives().empty());
         EXPECT_FALSE(m.folderSetup());
     }
-    m.useExistingMacFolder(AppStorage::testHome() + "/Pictures/Nowhere");
-    ASSERT_TRUE(m.macError());
+    m.useExistingComputerFolder(AppStorage::testHome() + "/Pictures/Nowhere");
+    ASSERT_TRUE(m.computerError());
     EXPECT_TRUE(m.drives().empty());
 
-    m.setMacPlace(MacFolders::Place::pictures);
-    m.setMacName("Footage");
-    EXPECT_FALSE(m.macNameProblem());
-    m.createMacFolder();
-    EXPECT_FALSE(m.macError());
+    m.setComputerPlace(ComputerFolders::Place::pictures);
+    m.setComputerName("Footage");
+    EXPECT_FALSE(m.computerNameProblem());
+    m.createComputerFolder();
+    EXPECT_FALSE(m.computerError());
     EXPECT_EQ(m.drives().size(), 1u);
-    m.setMacName("Footage");
-    ASSERT_TRUE(m.macNameProblem());  // taken now
+    m.setComputerName("Footage");
+    ASSERT_TRUE(m.computerNameProblem());  // taken now
 }
 
 // Choosing an existing folder goes through the shell's folder picker, which
 // starts in the home of these folders; a cancelled picker changes nothing.
-TEST_F(MacFolderSetup, AnExistingFolderIsChosenThroughThePicker) {
+TEST_F(ComputerFolderSetup, AnExistingFolderIsChosenThroughThePicker) {
     AppModel& m = started();
     const QString folder = AppStorage::testHome() + "/Pictures/Old Footage";
     QStringList asked;
@@ -142,49 +142,49 @@ TEST_F(MacFolderSetup, AnExistingFolderIsChosenThroughThePicker) {
         asked = {from, button, message};
         return answer;
     };
-    m.chooseExistingMacFolder();
-    EXPECT_EQ(asked, (QStringList{MacFolders::home(), "Use This Folder",
+    m.chooseExistingComputerFolder();
+    EXPECT_EQ(asked, (QStringList{ComputerFolders::home(), "Use This Folder",
                                   "Choose the folder your footage goes in. Veskar adds a folder for each client and "
                                   "project inside it, and never moves or changes what's already there."}));
     EXPECT_TRUE(m.drives().empty());
-    EXPECT_FALSE(m.macError());
+    EXPECT_FALSE(m.computerError());
 
     ASSERT_TRUE(QDir().mkpath(folder));  // the test home was made before the picker showed
     answer = folder;
-    m.chooseExistingMacFolder();
-    ASSERT_FALSE(m.macError());
-    const std::optional<MacFolders::Root> root = MacFolders::rootAt(folder);
+    m.chooseExistingComputerFolder();
+    ASSERT_FALSE(m.computerError());
+    const std::optional<ComputerFolders::Root> root = ComputerFolders::rootAt(folder);
     ASSERT_TRUE(root);
     ASSERT_TRUE(m.folderSetup());
     EXPECT_EQ(m.folderSetup()->drive, root->id);
     EXPECT_EQ(m.selection(), root->id);
 }
 
-TEST_F(MacFolderSetup, PathWordsAndSpace) {
+TEST_F(ComputerFolderSetup, PathWordsAndSpace) {
     AppModel& m = started();
     struct Case {
-        MacFolders::Place place;
+        ComputerFolders::Place place;
         QString name;
         QString words;
     };
     const std::vector<Case> cases{
-        {MacFolders::Place::desktop, " \tFootage  ", "Desktop \u203A Footage"},
-        {MacFolders::Place::pictures, "Big Jobs", "Pictures \u203A Big Jobs"},
-        {MacFolders::Place::chosen, "", "Chosen \u203A "},
+        {ComputerFolders::Place::desktop, " \tFootage  ", "Desktop \u203A Footage"},
+        {ComputerFolders::Place::pictures, "Big Jobs", "Pictures \u203A Big Jobs"},
+        {ComputerFolders::Place::chosen, "", "Chosen \u203A "},
     };
     for (const Case& c : cases) {
-        m.setMacPlace(c.place);
-        m.setMacName(c.name);
-        EXPECT_EQ(m.macPathWords(), c.words);
+        m.setComputerPlace(c.place);
+        m.setComputerName(c.name);
+        EXPECT_EQ(m.computerPathWords(), c.words);
     }
     AppStorage::ensureTestHome();
-    const auto space = m.macSpace();
+    const auto space = m.computerSpace();
     ASSERT_TRUE(space);
     EXPECT_GT(space->second, 0);
     EXPECT_GE(space->first, 0);
     EXPECT_LE(space->first, space->second);
-    MacFolders::setHome(this->space.path() + "/no such home");
-    EXPECT_FALSE(m.macSpace());
+    ComputerFolders::setHome(this->space.path() + "/no such home");
+    EXPECT_FALSE(m.computerSpace());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "VeskarCore/Browse/FinderOpen.h"
+#include "VeskarCore/Browse/FileManagerOpen.h"
 
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
-namespace FinderOpen {
+namespace FileManagerOpen {
 
 namespace {
 
@@ -66,4 +66,4 @@ bool isWebPage(const QUrl& url) {
     return url.scheme().toLower() == u"https" && !url.host().isEmpty();
 }
 
-}  // namespace FinderOpen
+}  // namespace FileManagerOpen

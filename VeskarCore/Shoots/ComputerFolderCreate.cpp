@@ -1,4 +1,4 @@
-#include "VeskarCore/Shoots/MacFolderCreate.h"
+#include "VeskarCore/Shoots/ComputerFolderCreate.h"
 
 #include "Common/PlatformWords.h"
 #include "Common/Text.h"
@@ -8,7 +8,7 @@
 
 #include <QUuid>
 
-namespace MacFolders {
+namespace ComputerFolders {
 
 Root create(const QString& name, Place place, Catalog& catalog, bool userConfirmed) {
     using NewShoot::ShootError;
@@ -56,4 +56,4 @@ Root create(const QString& name, Place place, Catalog& catalog, bool userConfirm
     return root;
 }
 
-}  // namespace MacFolders
+}  // namespace ComputerFolders

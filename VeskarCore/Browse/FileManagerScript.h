@@ -10,7 +10,7 @@
 // The text of a script that opens up to two file-manager windows, a card window on the
 // left (selecting files) and a drive window on the right, each sized to one half of a
 // screen; and the check every script must pass before it is run.
-namespace FinderScript {
+namespace FileManagerScript {
 
 // A quoted path: backslashes doubled, then double quotes preceded by a backslash.
 QString quoted(const QString& path);
@@ -24,10 +24,10 @@ QString make(const std::optional<OpenBoth::Window>& left, const std::optional<QU
 
 // True when the script is one make() could have written and every path in it, resolved
 // through its links, lies under a volume root, under one of the folders on this computer
-// that stand in for drives, or is or lies directly inside one of `macFolders`.
-// `macRoots` are the paths of those stand-in folders.
-bool isSafe(const QString& script, const QStringList& macFolders, const QStringList& macRoots);
-// The same with the stand-in folders in use now (MacFolders::roots).
-bool isSafe(const QString& script, const QStringList& macFolders);
+// that stand in for drives, or is or lies directly inside one of `computerFolders`.
+// `computerRoots` are the paths of those stand-in folders.
+bool isSafe(const QString& script, const QStringList& computerFolders, const QStringList& computerRoots);
+// The same with the stand-in folders in use now (ComputerFolders::roots).
+bool isSafe(const QString& script, const QStringList& computerFolders);
 
-}  // namespace FinderScript
+}  // namespace FileManagerScript

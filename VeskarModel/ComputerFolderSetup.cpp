@@ -3,7 +3,7 @@
 #include "Platform/Volumes.h"
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Folders/ShootError.h"
-#include "VeskarCore/Shoots/MacFolderCreate.h"
+#include "VeskarCore/Shoots/ComputerFolderCreate.h"
 
 #include <exception>
 
@@ -21,7 +21,7 @@ QString errorText(const std::exception& e) {
 }  // namespace
 
 void AppModel::ensureTestHomeIfUsed() {
-    if (scope_ == Scope::all || MacFolders::home() != AppStorage::testHome()) return;
+    if (scope_ == Scope::all || ComputerFolders::home() != AppStorage::testHome()) return;
     try {
         AppStorage::ensureTestHome();
     } catch (const std::exception&) {
@@ -29,73 +29,73 @@ void AppModel::ensureTestHomeIfUsed() {
     }
 }
 
-void AppModel::startMacFolderSetup() {
+void AppModel::startComputerFolderSetup() {
     onModelThread();
-    setMacError(std::nullopt);
-    setMacSetup(true);
+    setComputerError(std::nullopt);
+    setComputerSetup(true);
     hooks_.showSetup();
 }
 
-void AppModel::cancelMacFolderSetup() {
+void AppModel::cancelComputerFolderSetup() {
     onModelThread();
-    setMacSetup(false);
+    setComputerSetup(false);
     if (!intro_ && !folderSetup_) hooks_.closeSetup();
 }
 
-void AppModel::createMacFolder() {
+void AppModel::createComputerFolder() {
     onModelThread();
     ensureTestHomeIfUsed();
-    MacFolders::Root root;
+    ComputerFolders::Root root;
     try {
-        root = MacFolders::create(macName_, macPlace_, *catalog_, true);
+        root = ComputerFolders::create(computerName_, computerPlace_, *catalog_, true);
     } catch (const std::exception& e) {
-        setMacError(errorText(e));
+        setComputerError(errorText(e));
         return;
     }
-    setMacError(std::nullopt);
-    macFolderMade(root.id);
+    setComputerError(std::nullopt);
+    computerFolderMade(root.id);
 }
 
-void AppModel::chooseExistingMacFolder() {
+void AppModel::chooseExistingComputerFolder() {
     onModelThread();
     ensureTestHomeIfUsed();
-    const std::optional<QString> picked = hooks_.chooseFolder(MacFolders::home(), chooseFolderButton, chooseFolderMessage);
-    if (picked) useExistingMacFolder(*picked);
+    const std::optional<QString> picked = hooks_.chooseFolder(ComputerFolders::home(), chooseFolderButton, chooseFolderMessage);
+    if (picked) useExistingComputerFolder(*picked);
 }
 
-void AppModel::useExistingMacFolder(const QString& path) {
+void AppModel::useExistingComputerFolder(const QString& path) {
     onModelThread();
-    MacFolders::Root root;
+    ComputerFolders::Root root;
     try {
-        root = MacFolders::use(path, *catalog_, true);
+        root = ComputerFolders::use(path, *catalog_, true);
     } catch (const std::exception& e) {
-        setMacError(errorText(e));
+        setComputerError(errorText(e));
         return;
     }
-    setMacError(std::nullopt);
-    macFolderMade(root.id);
+    setComputerError(std::nullopt);
+    computerFolderMade(root.id);
 }
 
-std::optional<QString> AppModel::macNameProblem() const {
+std::optional<QString> AppModel::computerNameProblem() const {
     onModelThread();
-    if (const std::optional<MacFolders::FolderProblem> p = MacFolders::nameProblem(macName_, macPlace_))
+    if (const std::optional<ComputerFolders::FolderProblem> p = ComputerFolders::nameProblem(computerName_, computerPlace_))
         return p->sentence;
     return std::nullopt;
 }
 
-QString AppModel::macPathWords() const {
+QString AppModel::computerPathWords() const {
     onModelThread();
-    return MacFolders::rawValue(macPlace_) + QStringLiteral(" \u203A ") + ModelRecords::trimSpacesAndTabs(macName_);
+    return ComputerFolders::rawValue(computerPlace_) + QStringLiteral(" \u203A ") + ModelRecords::trimSpacesAndTabs(computerName_);
 }
 
-std::optional<std::pair<int64_t, int64_t>> AppModel::macSpace() const {
+std::optional<std::pair<int64_t, int64_t>> AppModel::computerSpace() const {
     onModelThread();
-    const std::optional<Platform::VolumeSpace> space = Platform::volumeSpace(MacFolders::home());
+    const std::optional<Platform::VolumeSpace> space = Platform::volumeSpace(ComputerFolders::home());
     if (!space) return std::nullopt;
     return std::pair(space->available, space->capacity);
 }
 
-void AppModel::macFolderMade(const QString& given) {
+void AppModel::computerFolderMade(const QString& given) {
     onModelThread();
     const QString id = given;
     refresh();
@@ -105,7 +105,7 @@ void AppModel::macFolderMade(const QString& given) {
     recheckCards();
     setSelection(id);
     const bool duringIntro = intro_.has_value();
-    setMacSetup(false);
+    setComputerSetup(false);
     startFolderSetup(*record, false);
     if (duringIntro) {
         publish(introChosen_, std::optional(id), Field::introChosen);

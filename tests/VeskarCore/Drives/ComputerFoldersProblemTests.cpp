@@ -1,5 +1,5 @@
 #include "VeskarCore/Catalog/Records.h"
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 #include "DrivesTestSupport.h"
 #include "Support/ProblemPrinter.h"
 
@@ -9,18 +9,18 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
-using MacFolders::FolderProblem;
-using Kind = MacFolders::ProblemKind;
+using ComputerFolders::FolderProblem;
+using Kind = ComputerFolders::ProblemKind;
 
 namespace {
 
 // A private home folder for the rules, put back to the old one afterwards.
 struct TestHome {
     QTemporaryDir dir;
-    QString old = MacFolders::home();
-    QString path = *MacFolders::resolved(dir.path());
-    TestHome() { MacFolders::setHome(dir.path()); }
-    ~TestHome() { MacFolders::setHome(old); }
+    QString old = ComputerFolders::home();
+    QString path = *ComputerFolders::resolved(dir.path());
+    TestHome() { ComputerFolders::setHome(dir.path()); }
+    ~TestHome() { ComputerFolders::setHome(old); }
     QString make(const QString& relative) const {
         const QString p = path + "/" + relative;
         EXPECT_TRUE(QDir().mkpath(p)) << p.toStdString();
@@ -31,19 +31,19 @@ struct TestHome {
 struct ProblemCase {
     QString folder;  // made below home
     std::optional<QString> problem;
-    std::optional<MacFolders::ProblemKind> kind = std::nullopt;
+    std::optional<ComputerFolders::ProblemKind> kind = std::nullopt;
 };
 
-std::optional<QString> sentenceOf(const std::optional<MacFolders::FolderProblem>& p) {
+std::optional<QString> sentenceOf(const std::optional<ComputerFolders::FolderProblem>& p) {
     return p ? std::optional(p->sentence) : std::nullopt;
 }
-std::optional<MacFolders::ProblemKind> kindOf(const std::optional<MacFolders::FolderProblem>& p) {
+std::optional<ComputerFolders::ProblemKind> kindOf(const std::optional<ComputerFolders::FolderProblem>& p) {
     return p ? std::optional(p->kind) : std::nullopt;
 }
 
 }  // namespace
 
-TEST(MacFolderChoice, FoldersBelowHome) {
+TEST(ComputerFolderChoice, FoldersBelowHome) {
     TestHome home;
     const QString cloud =
         " Files there can be kept online only, so Veskar couldn't check them. Pick a folder that stays on this computer.";
@@ -70,23 +70,23 @@ TEST(MacFolderChoice, FoldersBelowHome) {
          "That's inside Family.PhotosLibrary, an app or library file. Pick an ordinary folder.", Kind::library},
     };
     for (const auto& c : cases) {
-        const auto problem = MacFolders::chosenProblem(home.make(c.folder));
+        const auto problem = ComputerFolders::chosenProblem(home.make(c.folder));
         EXPECT_EQ(sentenceOf(problem), c.problem) << c.folder.toStdString();
         EXPECT_EQ(kindOf(problem), c.kind) << c.folder.toStdString();
     }
     const QString itself = "Pick a folder inside your home folder, not the home folder itself.";
-    EXPECT_EQ(MacFolders::chosenProblem(home.path), (FolderProblem{Kind::homeItself, home.path, itself}));
-    EXPECT_EQ(sentenceOf(MacFolders::chosenProblem(home.path + "/")), itself);
-    EXPECT_EQ(MacFolders::chosenProblem(home.path + "/Documents/Shoots/../Shoots/"), std::nullopt);
-    EXPECT_EQ(MacFolders::chosenProblem(home.path + "/Missing"),
+    EXPECT_EQ(ComputerFolders::chosenProblem(home.path), (FolderProblem{Kind::homeItself, home.path, itself}));
+    EXPECT_EQ(sentenceOf(ComputerFolders::chosenProblem(home.path + "/")), itself);
+    EXPECT_EQ(ComputerFolders::chosenProblem(home.path + "/Documents/Shoots/../Shoots/"), std::nullopt);
+    EXPECT_EQ(ComputerFolders::chosenProblem(home.path + "/Missing"),
               (FolderProblem{Kind::cantFind, home.path + "/Missing", "Veskar can't find that folder."}));
     QFile file(home.path + "/notes.txt");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    EXPECT_EQ(sentenceOf(MacFolders::chosenProblem(file.fileName())), "Veskar can't find that folder.");
+    EXPECT_EQ(sentenceOf(ComputerFolders::chosenProblem(file.fileName())), "Veskar can't find that folder.");
 }
 
-TEST(MacFolderChoice, FoldersOutsideHomeAndOnDrives) {
+TEST(ComputerFolderChoice, FoldersOutsideHomeAndOnDrives) {
     TestHome home;
     QTemporaryDir elsewhere;  // same disk as the home, outside it
     QTemporaryDir volumes;
@@ -96,35 +96,35 @@ TEST(MacFolderChoice, FoldersOutsideHomeAndOnDrives) {
     const QString driveMessage =
         "That folder is on a drive. To work from a drive, plug it in and choose it as your working drive.";
 
-    EXPECT_EQ(MacFolders::chosenProblem(elsewhere.path()),
-              (FolderProblem{Kind::outsideHome, *MacFolders::resolved(elsewhere.path()),
+    EXPECT_EQ(ComputerFolders::chosenProblem(elsewhere.path()),
+              (FolderProblem{Kind::outsideHome, *ComputerFolders::resolved(elsewhere.path()),
                              "Pick a folder in your home folder on this computer, in Documents or Movies for example."}));
-    EXPECT_EQ(MacFolders::chosenProblem(onDrive), (FolderProblem{Kind::onDrive, *MacFolders::resolved(onDrive), driveMessage}));
+    EXPECT_EQ(ComputerFolders::chosenProblem(onDrive), (FolderProblem{Kind::onDrive, *ComputerFolders::resolved(onDrive), driveMessage}));
     // A link in home is judged by where it leads.
     ASSERT_TRUE(QFile::link(onDrive, home.path + "/Shoots"));
-    EXPECT_EQ(sentenceOf(MacFolders::chosenProblem(home.path + "/Shoots")), driveMessage);
+    EXPECT_EQ(sentenceOf(ComputerFolders::chosenProblem(home.path + "/Shoots")), driveMessage);
     // A sibling whose name only begins like home is outside it.
     const QString sibling = home.path + "2";
     ASSERT_TRUE(QDir().mkpath(sibling));
-    EXPECT_EQ(sentenceOf(MacFolders::chosenProblem(sibling)),
+    EXPECT_EQ(sentenceOf(ComputerFolders::chosenProblem(sibling)),
               "Pick a folder in your home folder on this computer, in Documents or Movies for example.");
     QDir(sibling).removeRecursively();
 }
 
-TEST(MacFolderChoice, AnotherDiskMountedInsideHome) {
+TEST(ComputerFolderChoice, AnotherDiskMountedInsideHome) {
     TestHome home;
     const QString mountPoint = home.make("Footage");
     if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=1m") != 0) {
         GTEST_SKIP() << "mounting a tmpfs was refused: " << std::strerror(errno);
     }
     QDir().mkpath(mountPoint + "/Day 1");
-    const auto problem = MacFolders::chosenProblem(mountPoint + "/Day 1");
+    const auto problem = ComputerFolders::chosenProblem(mountPoint + "/Day 1");
     ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
     EXPECT_EQ(sentenceOf(problem), "That folder is on another disk. Pick a folder on this computer's own disk.");
     EXPECT_EQ(kindOf(problem), Kind::otherDisk);
 }
 
-TEST(MacFolderChoice, NewFolderNames) {
+TEST(ComputerFolderChoice, NewFolderNames) {
     TestHome home;
     home.make("Pictures/Wedding");
     const QString hundred(100, u'a');
@@ -147,59 +147,59 @@ TEST(MacFolderChoice, NewFolderNames) {
         {"Line\n", std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto problem = MacFolders::nameProblem(c.folder, MacFolders::Place::pictures);
+        const auto problem = ComputerFolders::nameProblem(c.folder, ComputerFolders::Place::pictures);
         EXPECT_EQ(sentenceOf(problem), c.problem) << c.folder.toStdString();
         EXPECT_EQ(kindOf(problem), c.kind) << c.folder.toStdString();
     }
-    EXPECT_EQ(MacFolders::nameProblem(" Wedding ", MacFolders::Place::pictures)->subject, "Wedding");
-    EXPECT_EQ(MacFolders::nameProblem("Wedding", MacFolders::Place::desktop), std::nullopt);
+    EXPECT_EQ(ComputerFolders::nameProblem(" Wedding ", ComputerFolders::Place::pictures)->subject, "Wedding");
+    EXPECT_EQ(ComputerFolders::nameProblem("Wedding", ComputerFolders::Place::desktop), std::nullopt);
 }
 
-TEST(MacFolderRecords, PlacesRootsAndPseudoDrives) {
-    using MacFolders::Place;
-    EXPECT_EQ(MacFolders::placeFromText("Pictures"), Place::pictures);
-    EXPECT_EQ(MacFolders::placeFromText("Chosen"), Place::chosen);
-    EXPECT_EQ(MacFolders::placeFromText("pictures"), std::nullopt);
-    EXPECT_EQ(MacFolders::placeFromText("Movies"), std::nullopt);
+TEST(ComputerFolderRecords, PlacesRootsAndPseudoDrives) {
+    using ComputerFolders::Place;
+    EXPECT_EQ(ComputerFolders::placeFromText("Pictures"), Place::pictures);
+    EXPECT_EQ(ComputerFolders::placeFromText("Chosen"), Place::chosen);
+    EXPECT_EQ(ComputerFolders::placeFromText("pictures"), std::nullopt);
+    EXPECT_EQ(ComputerFolders::placeFromText("Movies"), std::nullopt);
 
-    const MacFolders::Root root{"0F8E5C1A-7D3B-4E2A-9C61-2B4D8E6F0A13", "/home/ada/Documents/Work/Shoots", 42,
+    const ComputerFolders::Root root{"0F8E5C1A-7D3B-4E2A-9C61-2B4D8E6F0A13", "/home/ada/Documents/Work/Shoots", 42,
                                 Place::chosen};
     const Json j = root;
     EXPECT_EQ(j.dump(), R"({"id":"0F8E5C1A-7D3B-4E2A-9C61-2B4D8E6F0A13","path":"/home/ada/Documents/Work/Shoots",)"
                         R"("fileID":42,"place":"Chosen"})");
     // Any key order, extra keys ignored; a large inode survives.
     const auto back = Json::parse(R"({"place":"Desktop","fileID":18446744073709551615,"extra":1,"path":"/p","id":"X"})")
-                          .get<MacFolders::Root>();
-    EXPECT_EQ(back, (MacFolders::Root{"X", "/p", 18446744073709551615ull, Place::desktop}));
+                          .get<ComputerFolders::Root>();
+    EXPECT_EQ(back, (ComputerFolders::Root{"X", "/p", 18446744073709551615ull, Place::desktop}));
     // The birth time rides along as a fifth key when known; a list stored
     // before it was kept reads with none.
-    const MacFolders::Root born{"X", "/p", 42, Place::chosen, 1717171717123456789};
+    const ComputerFolders::Root born{"X", "/p", 42, Place::chosen, 1717171717123456789};
     EXPECT_EQ(Json(born).dump(), R"({"id":"X","path":"/p","fileID":42,"place":"Chosen","fileBirth":1717171717123456789})");
-    EXPECT_EQ(Json(born).get<MacFolders::Root>(), born);
-    EXPECT_EQ(Json::parse(R"({"id":"X","path":"/p","fileID":42,"place":"Chosen"})").get<MacFolders::Root>().fileBirthNs, 0);
+    EXPECT_EQ(Json(born).get<ComputerFolders::Root>(), born);
+    EXPECT_EQ(Json::parse(R"({"id":"X","path":"/p","fileID":42,"place":"Chosen"})").get<ComputerFolders::Root>().fileBirthNs, 0);
     for (const char* bad : {R"({"id":"X","path":"/p","fileID":1,"place":"pictures"})",
                             R"({"id":"X","path":"/p","fileID":-1,"place":"Chosen"})",
                             R"({"id":"X","path":"/p","fileID":"1","place":"Chosen"})",
                             R"({"id":"X","fileID":1,"place":"Chosen"})",
                             R"({"id":"X","path":"/p","fileID":1,"place":"Chosen","fileBirth":"1"})"}) {
-        EXPECT_THROW(Json::parse(bad).get<MacFolders::Root>(), nlohmann::json::exception) << bad;
+        EXPECT_THROW(Json::parse(bad).get<ComputerFolders::Root>(), nlohmann::json::exception) << bad;
     }
 
-    EXPECT_TRUE((DriveRecord{.fileSystem = "Mac folder"}.isMacFolder()));
-    EXPECT_FALSE((DriveRecord{.fileSystem = "mac folder"}.isMacFolder()));
-    EXPECT_FALSE((DriveRecord{.fileSystem = "exfat"}.isMacFolder()));
+    EXPECT_TRUE((DriveRecord{.fileSystem = "Mac folder"}.isComputerFolder()));
+    EXPECT_FALSE((DriveRecord{.fileSystem = "mac folder"}.isComputerFolder()));
+    EXPECT_FALSE((DriveRecord{.fileSystem = "exfat"}.isComputerFolder()));
 }
 
-TEST(MacFolderRecords, PlaceInWords) {
+TEST(ComputerFolderRecords, PlaceInWords) {
     TestHome home;
-    const auto words = [](const QString& path, MacFolders::Place place) {
-        return MacFolders::Root{"X", path, 1, place}.placeWords();
+    const auto words = [](const QString& path, ComputerFolders::Place place) {
+        return ComputerFolders::Root{"X", path, 1, place}.placeWords();
     };
-    EXPECT_EQ(words(home.path + "/Documents/Work/Shoots", MacFolders::Place::chosen),
+    EXPECT_EQ(words(home.path + "/Documents/Work/Shoots", ComputerFolders::Place::chosen),
               QString::fromUtf8("Documents \xE2\x80\xBA Work"));
-    EXPECT_EQ(words(home.path + "/Shoots", MacFolders::Place::chosen), "your home folder");
-    EXPECT_EQ(words("/srv/Shoots", MacFolders::Place::chosen), "your home folder");
-    EXPECT_EQ(words(home.path + "/Pictures/Wedding", MacFolders::Place::pictures), "Pictures");
-    EXPECT_EQ(MacFolders::Root{.path = "/a/b/Shoots"}.name(), "Shoots");
-    EXPECT_EQ(MacFolders::folder(MacFolders::Place::chosen), home.dir.path() + "/Chosen");
+    EXPECT_EQ(words(home.path + "/Shoots", ComputerFolders::Place::chosen), "your home folder");
+    EXPECT_EQ(words("/srv/Shoots", ComputerFolders::Place::chosen), "your home folder");
+    EXPECT_EQ(words(home.path + "/Pictures/Wedding", ComputerFolders::Place::pictures), "Pictures");
+    EXPECT_EQ(ComputerFolders::Root{.path = "/a/b/Shoots"}.name(), "Shoots");
+    EXPECT_EQ(ComputerFolders::folder(ComputerFolders::Place::chosen), home.dir.path() + "/Chosen");
 }

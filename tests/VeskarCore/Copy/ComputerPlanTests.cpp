@@ -10,7 +10,7 @@ namespace {
 const double kNow = 1'700'000'000.5;  // the planner's "now", seconds since 1970
 const double kOld = kNow - 3600;
 
-struct MacPlan : ::testing::Test {
+struct ComputerPlan : ::testing::Test {
     PlanDrive drive;
     QTemporaryDir home;
     QString downloads = home.path() + "/Downloads";
@@ -23,14 +23,14 @@ struct MacPlan : ::testing::Test {
     Plan plan(const QStringList& names, const QString& to) {
         QStringList paths;
         for (const QString& n : names) paths << downloads + "/" + n;
-        return planFromMac(paths, downloads, {downloads}, to, drive.uuid, drive.mount, drive.catalog, Date::fromUnix(kNow));
+        return planFromComputer(paths, downloads, {downloads}, to, drive.uuid, drive.mount, drive.catalog, Date::fromUnix(kNow));
     }
     static QStringList names(const std::vector<Item>& items) { return column(items, &Item::name); }
 };
 
 }  // namespace
 
-TEST_F(MacPlan, PlansPlainFilesIntoTheAssetsFolder) {
+TEST_F(ComputerPlan, PlansPlainFilesIntoTheAssetsFolder) {
     writeFile(downloads + "/brief.pdf", "12345", kOld);
     writeFile(downloads + "/logo.png", "abc", kOld);
     const Plan p = plan({"brief.pdf", "logo.png"}, assets);
@@ -57,7 +57,7 @@ TEST_F(MacPlan, PlansPlainFilesIntoTheAssetsFolder) {
 
 // Every file that can't go gets its own sentence, in file order; names taken
 // in the folder, or earlier in the plan, are clashes whatever their letter case.
-TEST_F(MacPlan, EachBadFileSaysWhyAndTakenNamesClash) {
+TEST_F(ComputerPlan, EachBadFileSaysWhyAndTakenNamesClash) {
     writeFile(downloads + "/ok.jpg", "x", kOld);
     writeFile(downloads + "/Clip.MOV.CRDownload", "x", kOld);
     writeFile(downloads + "/.secret", "x", kOld);
@@ -95,7 +95,7 @@ TEST_F(MacPlan, EachBadFileSaysWhyAndTakenNamesClash) {
     EXPECT_FALSE(p.canCopy());
 }
 
-TEST_F(MacPlan, UnfinishedDownloadExtensions) {
+TEST_F(ComputerPlan, UnfinishedDownloadExtensions) {
     for (const char* ext : {"crdownload", "download", "part", "partial", "opdownload", "tmp", "TMP", "Part"}) {
         const QString name = QString("file.") + ext;
         writeFile(downloads + "/" + name, "x", kOld);
@@ -105,13 +105,13 @@ TEST_F(MacPlan, UnfinishedDownloadExtensions) {
     EXPECT_TRUE(plan({"tmp"}, assets).problems.empty());
 }
 
-TEST_F(MacPlan, RefusedSourcesDrivesAndFolders) {
+TEST_F(ComputerPlan, RefusedSourcesDrivesAndFolders) {
     writeFile(downloads + "/a.jpg", "x", kOld);
     const QString a = downloads + "/a.jpg";
     const Date now = Date::fromUnix(kNow);
 
     // Not one of the allowed folders: the other checks still run.
-    Plan p = planFromMac({a}, downloads, {home.path() + "/Documents"}, assets, drive.uuid, drive.mount, drive.catalog, now);
+    Plan p = planFromComputer({a}, downloads, {home.path() + "/Documents"}, assets, drive.uuid, drive.mount, drive.catalog, now);
     EXPECT_EQ(p.problemTexts(), QStringList{"Veskar only copies from your Downloads, Documents or Desktop."});
     EXPECT_EQ(p.items.size(), 1u);
 
@@ -124,18 +124,18 @@ TEST_F(MacPlan, RefusedSourcesDrivesAndFolders) {
               QStringList{drive.project + "/assets isn't a project's Assets folder on Work."});
 
     // A drive the catalog doesn't know, and one that isn't mounted where the plan says.
-    p = planFromMac({a}, downloads, {downloads}, assets, "NOPE", drive.mount, drive.catalog, now);
+    p = planFromComputer({a}, downloads, {downloads}, assets, "NOPE", drive.mount, drive.catalog, now);
     EXPECT_EQ(p.problemTexts(), QStringList{"The drive isn't plugged in as your working drive."});
     EXPECT_EQ(p.target.name, "");
-    p = planFromMac({a}, downloads, {downloads}, "Elsewhere/Assets", "NOPE", drive.mount, drive.catalog, now);
+    p = planFromComputer({a}, downloads, {downloads}, "Elsewhere/Assets", "NOPE", drive.mount, drive.catalog, now);
     EXPECT_EQ(p.problemTexts().value(1), "Elsewhere/Assets isn't a project's Assets folder on the drive.");
-    p = planFromMac({a}, downloads, {downloads}, assets, drive.uuid, drive.mount + "/2025", drive.catalog, now);
+    p = planFromComputer({a}, downloads, {downloads}, assets, drive.uuid, drive.mount + "/2025", drive.catalog, now);
     EXPECT_EQ(p.problemTexts().value(0), "Work isn't plugged in as your working drive.");
     EXPECT_EQ(p.free, 0);
 }
 
 // Exactly the files plus the spare fit; one byte more does not.
-TEST_F(MacPlan, SpareSpaceBoundary) {
+TEST_F(ComputerPlan, SpareSpaceBoundary) {
     const int64_t free = drive.free();
     for (const int64_t extra : {0, 1}) {
         const QString name = QString("big%1.mov").arg(extra);

@@ -7,7 +7,7 @@
 // its own; everything else (files, links, bundles, odd names, what cannot be read) is
 // revealed, that is selected inside a window of its enclosing folder. Also whether a
 // link may be handed to the web browser. Nothing here opens anything.
-namespace FinderOpen {
+namespace FileManagerOpen {
 
 enum class Action { window, reveal };
 
@@ -22,4 +22,4 @@ Action action(const QUrl& url, bool isPackage);
 // True only for an https link with a host.
 bool isWebPage(const QUrl& url);
 
-}  // namespace FinderOpen
+}  // namespace FileManagerOpen

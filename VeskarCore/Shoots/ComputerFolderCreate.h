@@ -1,11 +1,11 @@
 #pragma once
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 
 #include <QString>
 
 class Catalog;
 
-namespace MacFolders {
+namespace ComputerFolders {
 
 // Makes a new, empty folder directly in Pictures or Desktop and starts using it
 // as a folder on this computer that stands in for a drive. Throws
@@ -14,4 +14,4 @@ namespace MacFolders {
 // (the folder stays then).
 Root create(const QString& name, Place place, Catalog& catalog, bool userConfirmed);
 
-}  // namespace MacFolders
+}  // namespace ComputerFolders

@@ -1,4 +1,4 @@
-#include "VeskarCore/Browse/FinderScript.h"
+#include "VeskarCore/Browse/FileManagerScript.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,7 @@ QUrl fileURL(const QString& p) { return QUrl::fromLocalFile(p); }
 
 // A private volume root (what the mount folder is on this computer), with a volume
 // CARD and a volume WORK in it, and a home folder with Downloads beside it.
-class FinderScriptSafety : public ::testing::Test {
+class FileManagerScriptSafety : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
@@ -33,12 +33,12 @@ protected:
     }
 
     bool safeFolder(const QString& path, const QStringList& allowed = {}) const {
-        return FinderScript::isSafe(FinderScript::make(std::nullopt, directoryURL(path), {}, {0, 0, 10, 10}), allowed,
+        return FileManagerScript::isSafe(FileManagerScript::make(std::nullopt, directoryURL(path), {}, {0, 0, 10, 10}), allowed,
                                     {home + "/Pictures/Veskar"});
     }
     bool safeSelect(const QString& folder, const QString& file, const QStringList& allowed = {}) const {
         const OpenBoth::Window w{directoryURL(folder), {fileURL(file)}};
-        return FinderScript::isSafe(FinderScript::make(w, std::nullopt, {0, 0, 10, 10}, {}), allowed, {});
+        return FileManagerScript::isSafe(FileManagerScript::make(w, std::nullopt, {0, 0, 10, 10}, {}), allowed, {});
     }
 
     QTemporaryDir tmp;
@@ -47,11 +47,11 @@ protected:
 
 }  // namespace
 
-TEST(FinderScriptMake, BothWindowsWithSelection) {
+TEST(FileManagerScriptMake, BothWindowsWithSelection) {
     const OpenBoth::Window left{directoryURL("/Volumes/CARD/DCIM/100CANON"),
                                 {fileURL("/Volumes/CARD/DCIM/100CANON/A.JPG"), fileURL("/Volumes/CARD/DCIM/100CANON/B.JPG")}};
     const QString script =
-        FinderScript::make(left, directoryURL("/Volumes/Work/Clients/Ann"), {0, 25, 720, 830}, {720, 25, 1440, 830});
+        FileManagerScript::make(left, directoryURL("/Volumes/Work/Clients/Ann"), {0, 25, 720, 830}, {720, 25, 1440, 830});
     EXPECT_EQ(script.toStdString(),
               "tell application \"Finder\"\n"
               "\tactivate\n"
@@ -69,33 +69,33 @@ TEST(FinderScriptMake, BothWindowsWithSelection) {
               "end tell");
 }
 
-TEST(FinderScriptMake, PartialScripts) {
-    EXPECT_EQ(FinderScript::make(std::nullopt, std::nullopt, {}, {}).toStdString(),
+TEST(FileManagerScriptMake, PartialScripts) {
+    EXPECT_EQ(FileManagerScript::make(std::nullopt, std::nullopt, {}, {}).toStdString(),
               "tell application \"Finder\"\n\tactivate\n\tactivate\nend tell");
-    EXPECT_TRUE(FinderScript::isSafe(FinderScript::make(std::nullopt, std::nullopt, {}, {}), {}, {}));
+    EXPECT_TRUE(FileManagerScript::isSafe(FileManagerScript::make(std::nullopt, std::nullopt, {}, {}), {}, {}));
 
-    const QString leftOnly = FinderScript::make(OpenBoth::Window{directoryURL("/V/C"), {}}, std::nullopt, {-5, 1}, {});
+    const QString leftOnly = FileManagerScript::make(OpenBoth::Window{directoryURL("/V/C"), {}}, std::nullopt, {-5, 1}, {});
     EXPECT_EQ(leftOnly.toStdString(),
               "tell application \"Finder\"\n\tactivate\n"
               "\tset cardWindow to make new Finder window to (POSIX file \"/V/C\" as alias)\n"
               "\tset toolbar visible of cardWindow to true\n\tset sidebar width of cardWindow to 180\n"
               "\tset bounds of cardWindow to {-5, 1}\n\tactivate\nend tell");
 
-    const QStringList rightOnly = FinderScript::make(std::nullopt, directoryURL("/V/W"), {}, {}).split('\n');
+    const QStringList rightOnly = FileManagerScript::make(std::nullopt, directoryURL("/V/W"), {}, {}).split('\n');
     ASSERT_EQ(rightOnly.size(), 8);
     EXPECT_EQ(rightOnly[2], "\tset driveWindow to make new Finder window to (POSIX file \"/V/W\" as alias)");
     EXPECT_EQ(rightOnly[5], "\tset bounds of driveWindow to {}");
 }
 
-TEST(FinderScriptMake, QuotingRoundTrips) {
+TEST(FileManagerScriptMake, QuotingRoundTrips) {
     for (const QString& path : {QString(R"(/V/a "quoted" name)"), QString(R"(/V/back\slash\)"), QString(R"(/V/\"both)")}) {
-        const QString q = FinderScript::quoted(path);
-        EXPECT_EQ(FinderScript::unquoted(q.mid(1, q.size() - 2)), path) << q.toStdString();
+        const QString q = FileManagerScript::quoted(path);
+        EXPECT_EQ(FileManagerScript::unquoted(q.mid(1, q.size() - 2)), path) << q.toStdString();
     }
-    EXPECT_EQ(FinderScript::quoted(R"(a\"b)"), R"("a\\\"b")");
+    EXPECT_EQ(FileManagerScript::quoted(R"(a\"b)"), R"("a\\\"b")");
 }
 
-TEST_F(FinderScriptSafety, AcceptsPathsOnVolumesAndInStandInFolders) {
+TEST_F(FileManagerScriptSafety, AcceptsPathsOnVolumesAndInStandInFolders) {
     EXPECT_TRUE(safeFolder(root + "/WORK/Clients"));
     EXPECT_TRUE(safeSelect(root + "/CARD/DCIM/100", root + "/CARD/DCIM/100/A.JPG"));
     EXPECT_TRUE(safeFolder(root + "/WORK/./Clients/"));
@@ -109,7 +109,7 @@ TEST_F(FinderScriptSafety, AcceptsPathsOnVolumesAndInStandInFolders) {
     EXPECT_TRUE(safeFolder(odd));
 }
 
-TEST_F(FinderScriptSafety, RefusesPathsOutsideTheAllowedPlaces) {
+TEST_F(FileManagerScriptSafety, RefusesPathsOutsideTheAllowedPlaces) {
     EXPECT_FALSE(safeFolder(home));
     EXPECT_FALSE(safeFolder(root));                        // the volume root itself is not a volume
     EXPECT_FALSE(safeFolder(tmp.path() + "/outside"));
@@ -126,7 +126,7 @@ TEST_F(FinderScriptSafety, RefusesPathsOutsideTheAllowedPlaces) {
     EXPECT_FALSE(safeFolder(root + "/HOMELINK/Downloads"));
 }
 
-TEST_F(FinderScriptSafety, AllowedFoldersAdmitThemselvesAndTheirDirectEntriesOnly) {
+TEST_F(FileManagerScriptSafety, AllowedFoldersAdmitThemselvesAndTheirDirectEntriesOnly) {
     const QStringList downloads{home + "/Downloads"};
     EXPECT_TRUE(safeFolder(home + "/Downloads", downloads));
     EXPECT_TRUE(safeSelect(home + "/Downloads", home + "/Downloads/a.zip", downloads));
@@ -137,10 +137,10 @@ TEST_F(FinderScriptSafety, AllowedFoldersAdmitThemselvesAndTheirDirectEntriesOnl
     EXPECT_FALSE(safeSelect(home, home + "/secret.txt", {"/", ""}));
 }
 
-TEST_F(FinderScriptSafety, RefusesAnyLineMakeWouldNotWrite) {
-    const QString good = FinderScript::make(OpenBoth::Window{directoryURL(root + "/CARD"), {}}, directoryURL(root + "/WORK"),
+TEST_F(FileManagerScriptSafety, RefusesAnyLineMakeWouldNotWrite) {
+    const QString good = FileManagerScript::make(OpenBoth::Window{directoryURL(root + "/CARD"), {}}, directoryURL(root + "/WORK"),
                                             {0, 0, 10, 10}, {-10, -20, 0, 0});
-    ASSERT_TRUE(FinderScript::isSafe(good, {}, {}));  // negative bounds are fine
+    ASSERT_TRUE(FileManagerScript::isSafe(good, {}, {}));  // negative bounds are fine
 
     const QString cardLine = QStringLiteral("\tset cardWindow to make new Finder window to (POSIX file \"%1\" as alias)")
                                  .arg(root + "/CARD");
@@ -165,7 +165,7 @@ TEST_F(FinderScriptSafety, RefusesAnyLineMakeWouldNotWrite) {
         QString bad = good;
         ASSERT_TRUE(bad.contains(c.from)) << c.why;
         bad.replace(bad.indexOf(c.from), c.from.size(), c.to);
-        EXPECT_FALSE(FinderScript::isSafe(bad, {}, {})) << c.why;
+        EXPECT_FALSE(FileManagerScript::isSafe(bad, {}, {})) << c.why;
     }
-    EXPECT_FALSE(FinderScript::isSafe("", {}, {}));
+    EXPECT_FALSE(FileManagerScript::isSafe("", {}, {}));
 }

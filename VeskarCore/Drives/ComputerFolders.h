@@ -18,7 +18,7 @@
 // access goes through one lock.
 class Catalog;
 
-namespace MacFolders {
+namespace ComputerFolders {
 
 enum class Place { pictures, desktop, chosen };
 
@@ -54,6 +54,7 @@ void from_json(const Json& j, Root& root);
 
 // The file-system text of every pseudo drive of a root: a marker kept in the catalog
 // and compared, never shown (a view calls such a drive a folder on this computer).
+// Stored as earlier versions wrote it.
 inline const QString fileSystem = QStringLiteral("Mac folder");
 inline constexpr int64_t defaultReserve = 20'000'000'000;
 
@@ -99,7 +100,7 @@ std::optional<Root> rootId(const QString& id);
 // The first root whose path equals the path, standardized.
 std::optional<Root> rootAt(const QString& path);
 // A root with that id exists.
-bool isMacFolder(const QString& uuid);
+bool isComputerFolder(const QString& uuid);
 // Home joined with the place's text, standardized ("Chosen" gives home/Chosen);
 // Pictures and Desktop are the user's own folders of those kinds.
 QString folder(Place place);
@@ -142,4 +143,4 @@ std::optional<FolderProblem> nameProblem(const QString& name, Place place);
 // nothing when it does not exist.
 std::optional<QString> resolved(const QString& path);
 
-}  // namespace MacFolders
+}  // namespace ComputerFolders

@@ -1,7 +1,7 @@
-#include "VeskarCore/Browse/FinderScript.h"
+#include "VeskarCore/Browse/FileManagerScript.h"
 
 #include "Platform/Folders.h"
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdlib>
 
-namespace FinderScript {
+namespace FileManagerScript {
 
 namespace {
 
@@ -142,7 +142,7 @@ QString make(const std::optional<OpenBoth::Window>& left, const std::optional<QU
     return lines.join(u'\n');
 }
 
-bool isSafe(const QString& script, const QStringList& macFolders, const QStringList& macRoots) {
+bool isSafe(const QString& script, const QStringList& computerFolders, const QStringList& computerRoots) {
     const Patterns& p = patterns();
     const QStringList lines = script.split(u'\n');
     if (lines.isEmpty() || lines.first() != kTell || lines.last() != kEnd) return false;
@@ -160,8 +160,8 @@ bool isSafe(const QString& script, const QStringList& macFolders, const QStringL
     QRegularExpressionMatchIterator it = p.path.globalMatch(script);
     if (!it.hasNext()) return true;
     const QStringList volumeRoots = resolvedAll(Platform::volumeRoots());
-    const QStringList roots = resolvedAll(macRoots);
-    const QStringList allowed = resolvedAll(macFolders);
+    const QStringList roots = resolvedAll(computerRoots);
+    const QStringList allowed = resolvedAll(computerFolders);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         if (m.capturedStart(1) < 0) return false;
@@ -179,10 +179,10 @@ bool isSafe(const QString& script, const QStringList& macFolders, const QStringL
     return true;
 }
 
-bool isSafe(const QString& script, const QStringList& macFolders) {
+bool isSafe(const QString& script, const QStringList& computerFolders) {
     QStringList roots;
-    for (const MacFolders::Root& r : MacFolders::roots()) roots << r.path;
-    return isSafe(script, macFolders, roots);
+    for (const ComputerFolders::Root& r : ComputerFolders::roots()) roots << r.path;
+    return isSafe(script, computerFolders, roots);
 }
 
-}  // namespace FinderScript
+}  // namespace FileManagerScript

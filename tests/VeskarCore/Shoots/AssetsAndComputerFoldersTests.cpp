@@ -1,8 +1,8 @@
 #include "ShootTestDrive.h"
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/AssetsFolder.h"
-#include "VeskarCore/Shoots/MacFolderCreate.h"
+#include "VeskarCore/Shoots/ComputerFolderCreate.h"
 #include "VeskarCore/Folders/ShootError.h"
 
 #include <QDir>
@@ -109,37 +109,37 @@ TEST_F(AssetsFolders, ThroughTheWriteFenceWithTheLayoutsOwnName) {
     EXPECT_EQ(QDir(inner.mountPoint()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 }
 
-TEST(MacFolderCreate, MakesAndKeepsANewFolderInPicturesOrDesktop) {
+TEST(ComputerFolderCreate, MakesAndKeepsANewFolderInPicturesOrDesktop) {
     QTemporaryDir homeDir, catalogDir;
     Catalog catalog(catalogDir.path() + "/catalog.sqlite");
-    const QString oldHome = MacFolders::home();
-    MacFolders::setHome(*MacFolders::resolved(homeDir.path()));
-    MacFolders::load(catalog);
-    const QString home = MacFolders::home();
-    auto refused = [&](const QString& name, MacFolders::Place place, bool confirmed) {
-        return refusal([&] { MacFolders::create(name, place, catalog, confirmed); });
+    const QString oldHome = ComputerFolders::home();
+    ComputerFolders::setHome(*ComputerFolders::resolved(homeDir.path()));
+    ComputerFolders::load(catalog);
+    const QString home = ComputerFolders::home();
+    auto refused = [&](const QString& name, ComputerFolders::Place place, bool confirmed) {
+        return refusal([&] { ComputerFolders::create(name, place, catalog, confirmed); });
     };
 
-    EXPECT_EQ(refused("Shoots", MacFolders::Place::chosen, false), "Not created: a new folder goes in Pictures or Desktop.");
-    EXPECT_EQ(refused("Shoots", MacFolders::Place::pictures, false), "Not created: the user hasn't confirmed.");
-    EXPECT_EQ(refused("a/b", MacFolders::Place::pictures, true), "A folder name can't have \"/\" or \":\" in it.");
-    EXPECT_EQ(refused("Shoots", MacFolders::Place::pictures, true), "Not created: there's no Pictures folder on this computer.");
+    EXPECT_EQ(refused("Shoots", ComputerFolders::Place::chosen, false), "Not created: a new folder goes in Pictures or Desktop.");
+    EXPECT_EQ(refused("Shoots", ComputerFolders::Place::pictures, false), "Not created: the user hasn't confirmed.");
+    EXPECT_EQ(refused("a/b", ComputerFolders::Place::pictures, true), "A folder name can't have \"/\" or \":\" in it.");
+    EXPECT_EQ(refused("Shoots", ComputerFolders::Place::pictures, true), "Not created: there's no Pictures folder on this computer.");
 
     ASSERT_TRUE(QDir().mkpath(home + "/Pictures"));
-    const MacFolders::Root root = MacFolders::create("  Shoots\t", MacFolders::Place::pictures, catalog, true);
+    const ComputerFolders::Root root = ComputerFolders::create("  Shoots\t", ComputerFolders::Place::pictures, catalog, true);
     EXPECT_EQ(root.path, home + "/Pictures/Shoots");
-    EXPECT_EQ(root.place, MacFolders::Place::pictures);
+    EXPECT_EQ(root.place, ComputerFolders::Place::pictures);
     EXPECT_EQ(root.id, root.id.toUpper());
     EXPECT_EQ(root.fileID, ReadOnlyFile::info(root.path)->fileID);
     // Kept as a root and catalogued as a working pseudo drive.
-    EXPECT_EQ(MacFolders::rootAt(root.path), root);
+    EXPECT_EQ(ComputerFolders::rootAt(root.path), root);
     const auto record = catalog.drive(root.id);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->name, "Shoots");
     EXPECT_EQ(record->role, DriveRole::working);
-    EXPECT_TRUE(record->isMacFolder());
+    EXPECT_TRUE(record->isComputerFolder());
 
-    EXPECT_EQ(refused("Shoots", MacFolders::Place::pictures, true),
+    EXPECT_EQ(refused("Shoots", ComputerFolders::Place::pictures, true),
               "There's already a folder called \u201CShoots\u201D in Pictures. Pick another name.");
-    MacFolders::setHome(oldHome);
+    ComputerFolders::setHome(oldHome);
 }

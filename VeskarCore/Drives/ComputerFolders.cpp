@@ -1,4 +1,4 @@
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 
 #include "Common/EnumText.h"
 #include "VeskarCore/Catalog/Records.h"
@@ -26,7 +26,7 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace MacFolders {
+namespace ComputerFolders {
 namespace {
 
 // Guards the home folder, the roots and the reserve.
@@ -100,6 +100,7 @@ void replaceRoots(std::vector<Root> list) {
     rootList = std::move(list);
 }
 
+// The setting keeps the name earlier versions stored it under.
 const QString kSettingKey = QStringLiteral("macFolders");
 
 struct Space {
@@ -230,7 +231,7 @@ std::optional<Root> rootAt(const QString& path) {
     return std::nullopt;
 }
 
-bool isMacFolder(const QString& uuid) { return rootId(uuid).has_value(); }
+bool isComputerFolder(const QString& uuid) { return rootId(uuid).has_value(); }
 
 QString folder(Place place) {
     const QString h = home();
@@ -482,6 +483,6 @@ void forget(const QString& id, Catalog& catalog) {
     save(next, catalog);
 }
 
-}  // namespace MacFolders
+}  // namespace ComputerFolders
 
-bool DriveRecord::isMacFolder() const { return fileSystem == MacFolders::fileSystem; }
+bool DriveRecord::isComputerFolder() const { return fileSystem == ComputerFolders::fileSystem; }

@@ -1,5 +1,5 @@
 #include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Drives/MacFolders.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/ShootError.h"
 #include "DrivesTestSupport.h"
@@ -19,25 +19,25 @@ namespace {
 struct FoldersFixture : ::testing::Test {
     QTemporaryDir homeDir;
     QTemporaryDir catalogDir;
-    QString oldHome = MacFolders::home();
-    QString home = *MacFolders::resolved(homeDir.path());
+    QString oldHome = ComputerFolders::home();
+    QString home = *ComputerFolders::resolved(homeDir.path());
     Catalog catalog{catalogDir.path() + "/catalog.sqlite"};
 
     FoldersFixture() {
-        MacFolders::setHome(homeDir.path());
-        MacFolders::load(catalog);
+        ComputerFolders::setHome(homeDir.path());
+        ComputerFolders::load(catalog);
     }
-    ~FoldersFixture() override { MacFolders::setHome(oldHome); }
+    ~FoldersFixture() override { ComputerFolders::setHome(oldHome); }
 
     QString make(const QString& relative) {
         const QString p = home + "/" + relative;
         EXPECT_TRUE(QDir().mkpath(p));
         return p;
     }
-    MacFolders::Root use(const QString& relative) { return MacFolders::use(make(relative), catalog, true); }
+    ComputerFolders::Root use(const QString& relative) { return ComputerFolders::use(make(relative), catalog, true); }
     QString refusalOfUse(const QString& path, bool confirmed = true) {
         try {
-            MacFolders::use(path, catalog, confirmed);
+            ComputerFolders::use(path, catalog, confirmed);
         } catch (const NewShoot::ShootError& e) {
             return e.description;
         }
@@ -48,24 +48,24 @@ struct FoldersFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(FoldersFixture, UsingAPickedFolderEntersARootAndItsPseudoDrive) {
-    const MacFolders::Root root = use("Documents/Work/Shoots");
+    const ComputerFolders::Root root = use("Documents/Work/Shoots");
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
                     .match(root.id)
                     .hasMatch())
         << root.id.toStdString();
     EXPECT_EQ(root.path, home + "/Documents/Work/Shoots");
     EXPECT_EQ(root.fileID, ReadOnlyFile::info(root.path)->fileID);
-    EXPECT_EQ(root.place, MacFolders::Place::chosen);
-    EXPECT_EQ(MacFolders::roots(), std::vector{root});
-    EXPECT_EQ(MacFolders::rootId(root.id), root);
-    EXPECT_EQ(MacFolders::rootAt(home + "/Documents/Work/./Shoots/"), root);
-    EXPECT_TRUE(MacFolders::isMacFolder(root.id));
+    EXPECT_EQ(root.place, ComputerFolders::Place::chosen);
+    EXPECT_EQ(ComputerFolders::roots(), std::vector{root});
+    EXPECT_EQ(ComputerFolders::rootId(root.id), root);
+    EXPECT_EQ(ComputerFolders::rootAt(home + "/Documents/Work/./Shoots/"), root);
+    EXPECT_TRUE(ComputerFolders::isComputerFolder(root.id));
 
     const auto drive = catalog.drive(root.id);
     ASSERT_TRUE(drive);
     EXPECT_EQ(drive->name, "Shoots");
     EXPECT_EQ(drive->role, DriveRole::working);
-    EXPECT_TRUE(drive->isMacFolder());
+    EXPECT_TRUE(drive->isComputerFolder());
     EXPECT_EQ(drive->lastMount, root.path);
     EXPECT_EQ(drive->medium, MediumType::ssd);
     EXPECT_GT(drive->capacity, 0);
@@ -73,14 +73,14 @@ TEST_F(FoldersFixture, UsingAPickedFolderEntersARootAndItsPseudoDrive) {
 
     const auto stored = catalog.setting("macFolders");
     ASSERT_TRUE(stored);
-    EXPECT_EQ(Json::parse(stored->toStdString()), Json(MacFolders::roots()));
+    EXPECT_EQ(Json::parse(stored->toStdString()), Json(ComputerFolders::roots()));
     EXPECT_FALSE(stored->contains(' ') && stored->contains(": ")) << "compact JSON";
 
     // A fresh load reads back the same list.
-    MacFolders::save({}, catalog);
+    ComputerFolders::save({}, catalog);
     catalog.setSetting("macFolders", *stored);
-    MacFolders::load(catalog);
-    EXPECT_EQ(MacFolders::roots(), std::vector{root});
+    ComputerFolders::load(catalog);
+    EXPECT_EQ(ComputerFolders::roots(), std::vector{root});
 }
 
 TEST_F(FoldersFixture, PickedFoldersThatCannotBeUsed) {
@@ -97,30 +97,30 @@ TEST_F(FoldersFixture, PickedFoldersThatCannotBeUsed) {
     EXPECT_EQ(refusalOfUse(make("Downloads")),
               "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else.");
     EXPECT_EQ(refusalOfUse(home + "/Nowhere"), "Veskar can't find that folder.");
-    EXPECT_EQ(MacFolders::useProblem(home + "/Work2"), std::nullopt);
+    EXPECT_EQ(ComputerFolders::useProblem(home + "/Work2"), std::nullopt);
     EXPECT_EQ(refusalOfUse(home + "/Work2"), "(used)");
-    EXPECT_EQ(MacFolders::roots().size(), 3u);
+    EXPECT_EQ(ComputerFolders::roots().size(), 3u);
 }
 
 TEST_F(FoldersFixture, EnteringAndForgettingRoots) {
     const QString pictures = make("Pictures/Wedding");
-    const MacFolders::Root first{"A", pictures, ReadOnlyFile::info(pictures)->fileID, MacFolders::Place::pictures};
-    const MacFolders::Root chosen = use("Footage");
-    MacFolders::registerRoot(first, catalog);
+    const ComputerFolders::Root first{"A", pictures, ReadOnlyFile::info(pictures)->fileID, ComputerFolders::Place::pictures};
+    const ComputerFolders::Root chosen = use("Footage");
+    ComputerFolders::registerRoot(first, catalog);
     // Made again at the same path: the new root replaces the old in the list,
     // the old pseudo drive stays in the catalog.
-    const MacFolders::Root again{"B", pictures, first.fileID, MacFolders::Place::pictures};
-    MacFolders::registerRoot(again, catalog);
-    EXPECT_EQ(MacFolders::roots(), (std::vector{chosen, again}));
+    const ComputerFolders::Root again{"B", pictures, first.fileID, ComputerFolders::Place::pictures};
+    ComputerFolders::registerRoot(again, catalog);
+    EXPECT_EQ(ComputerFolders::roots(), (std::vector{chosen, again}));
     EXPECT_TRUE(catalog.drive("A"));
 
-    MacFolders::forget("A", catalog);  // nothing to remove: saved all the same
-    EXPECT_EQ(MacFolders::roots().size(), 2u);
-    MacFolders::forget(chosen.id, catalog);
-    EXPECT_EQ(MacFolders::roots(), std::vector{again});
+    ComputerFolders::forget("A", catalog);  // nothing to remove: saved all the same
+    EXPECT_EQ(ComputerFolders::roots().size(), 2u);
+    ComputerFolders::forget(chosen.id, catalog);
+    EXPECT_EQ(ComputerFolders::roots(), std::vector{again});
     EXPECT_TRUE(catalog.drive(chosen.id));
-    MacFolders::forget("B", catalog);
-    EXPECT_TRUE(MacFolders::roots().empty());
+    ComputerFolders::forget("B", catalog);
+    EXPECT_TRUE(ComputerFolders::roots().empty());
     EXPECT_EQ(catalog.setting("macFolders"), std::nullopt) << "an empty list deletes the setting";
 }
 
@@ -129,26 +129,26 @@ TEST_F(FoldersFixture, StoredListsThatDoNotReadGiveNoRoots) {
     for (const QString& bad : QStringList{R"([{"id":"X","path":"/p","fileID":1,"place":"pictures"}])", "not json",
                               R"({"id":"X"})", R"([{"id":"X","path":"/p","place":"Chosen"}])"}) {
         catalog.setSetting("macFolders", bad);
-        MacFolders::load(catalog);
-        EXPECT_TRUE(MacFolders::roots().empty()) << bad.toStdString();
+        ComputerFolders::load(catalog);
+        EXPECT_TRUE(ComputerFolders::roots().empty()) << bad.toStdString();
         EXPECT_EQ(catalog.setting("macFolders"), bad) << "the stored text stays until the next save";
     }
 }
 
-TEST(MacFolderSpace, FreeSpaceKeepsTheReserve) {
+TEST(ComputerFolderSpace, FreeSpaceKeepsTheReserve) {
     constexpr int64_t GB = 1'000'000'000;
-    EXPECT_EQ(MacFolders::reserve(), 20 * GB);
-    EXPECT_EQ(MacFolders::freeSpace(15 * GB, 20 * GB), 0);
-    EXPECT_EQ(MacFolders::freeSpace(20 * GB, 20 * GB), 0);
-    EXPECT_EQ(MacFolders::freeSpace(120 * GB, 20 * GB), 100 * GB);
+    EXPECT_EQ(ComputerFolders::reserve(), 20 * GB);
+    EXPECT_EQ(ComputerFolders::freeSpace(15 * GB, 20 * GB), 0);
+    EXPECT_EQ(ComputerFolders::freeSpace(20 * GB, 20 * GB), 0);
+    EXPECT_EQ(ComputerFolders::freeSpace(120 * GB, 20 * GB), 100 * GB);
 }
 
 TEST_F(FoldersFixture, VolumeFactsOfARootLastAsLongAsItsFolder) {
-    const MacFolders::Root root = use("Documents/Shoots");
+    const ComputerFolders::Root root = use("Documents/Shoots");
     const QString pictures = make("Pictures/Wedding");
-    const MacFolders::Root made{"P", pictures, ReadOnlyFile::info(pictures)->fileID, MacFolders::Place::pictures};
-    MacFolders::registerRoot(made, catalog);
-    MacFolders::setReserve(0);
+    const ComputerFolders::Root made{"P", pictures, ReadOnlyFile::info(pictures)->fileID, ComputerFolders::Place::pictures};
+    ComputerFolders::registerRoot(made, catalog);
+    ComputerFolders::setReserve(0);
 
     // Asked through the volume facts of its path, written any way.
     const ReadOnlyFile::VolumeInfo facts = ReadOnlyFile::volumeInfo(home + "/Documents/./Shoots/");
@@ -160,9 +160,9 @@ TEST_F(FoldersFixture, VolumeFactsOfARootLastAsLongAsItsFolder) {
     EXPECT_GT(facts.free, 0);
     EXPECT_TRUE(facts.isInternal && facts.isLocal && !facts.isRemovable);
     EXPECT_EQ(ReadOnlyFile::volumeInfo(pictures).uuid, "P");
-    MacFolders::setReserve(facts.capacity);
-    EXPECT_EQ(MacFolders::volumeInfo(root).free, 0);
-    MacFolders::setReserve(MacFolders::defaultReserve);
+    ComputerFolders::setReserve(facts.capacity);
+    EXPECT_EQ(ComputerFolders::volumeInfo(root).free, 0);
+    ComputerFolders::setReserve(ComputerFolders::defaultReserve);
 
     const auto notAVolume = [](const QString& path) {
         try {
@@ -185,23 +185,23 @@ TEST_F(FoldersFixture, VolumeFactsOfARootLastAsLongAsItsFolder) {
 // A folder deleted and made again can get its old inode back; its birth time
 // still tells it from the folder that was entered. Home is a private ext4
 // volume here, a file system that keeps birth times and hands inodes out again.
-TEST(MacFolderIdentity, AFolderMadeAgainIsNotTheOneEntered) {
+TEST(ComputerFolderIdentity, AFolderMadeAgainIsNotTheOneEntered) {
     TestVolumes::Volume disk(TestVolumes::Volume::Type::ext4);
     if (!disk.ok()) GTEST_SKIP() << disk.skipReason().toStdString();
     QTemporaryDir catalogDir;
     Catalog catalog(catalogDir.filePath("catalog.sqlite"));
-    MacFolders::setHome(disk.mountPoint());
-    MacFolders::load(catalog);
-    const QString path = *MacFolders::resolved(disk.mountPoint()) + "/Documents/Shoots";
+    ComputerFolders::setHome(disk.mountPoint());
+    ComputerFolders::load(catalog);
+    const QString path = *ComputerFolders::resolved(disk.mountPoint()) + "/Documents/Shoots";
     ASSERT_TRUE(QDir().mkpath(path));
-    const MacFolders::Root root = MacFolders::use(path, catalog, true);
+    const ComputerFolders::Root root = ComputerFolders::use(path, catalog, true);
     const auto facts = ReadOnlyFile::info(root.path);
     ASSERT_TRUE(facts);
     ASSERT_NE(facts->birthNs, 0) << "ext4 keeps birth times";
     EXPECT_EQ(root.fileBirthNs, facts->birthNs);
     EXPECT_EQ(ReadOnlyFile::volumeInfo(root.path).uuid, root.id);
-    MacFolders::load(catalog);  // stored with it, read back with it
-    EXPECT_EQ(MacFolders::rootId(root.id), root);
+    ComputerFolders::load(catalog);  // stored with it, read back with it
+    EXPECT_EQ(ComputerFolders::rootId(root.id), root);
 
     bool sameInode = false;
     for (int i = 0; i < 50 && !sameInode; ++i) {
@@ -218,7 +218,7 @@ TEST(MacFolderIdentity, AFolderMadeAgainIsNotTheOneEntered) {
         EXPECT_EQ(e.kind(), ReadOnlyFile::ReadError::Kind::notAVolume);
     }
     // A root stored before birth times were kept is told by its inode alone.
-    MacFolders::Root older = root;
+    ComputerFolders::Root older = root;
     older.fileBirthNs = 0;
-    EXPECT_EQ(MacFolders::volumeInfo(older).uuid, root.id);
+    EXPECT_EQ(ComputerFolders::volumeInfo(older).uuid, root.id);
 }
