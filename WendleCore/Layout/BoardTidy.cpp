@@ -48,7 +48,7 @@ void returnStrays(Board& board, BoardSection& section, const Rect& frame) {
     for (const QString& key : strays) {
         const auto it = defaults.find(key);
         if (it == defaults.end()) continue;
-        if (key.startsWith(QStringLiteral("video"))) {
+        if (isVideoBoxKey(key)) {
             occupied.push_back(it->second);
             videos.insert(*it);
         } else {

@@ -19,7 +19,6 @@ constexpr double boxGap = 10;
 constexpr double videoGap = 8;
 
 QString keyOf(const HeroVideo& video) { return QStringLiteral("video:") + video.path; }
-bool isVideoKey(const QString& key) { return key.startsWith(videoKey); }
 Rect rectOf(const BoxFrame& f) { return Rect(f.x, f.y, f.width, f.height); }
 bool hasStored(const BoardSection& section) { return section.boxes.has_value(); }
 
@@ -97,6 +96,8 @@ QString capitalised(const QString& key) {
 }
 
 }  // namespace
+
+bool isVideoBoxKey(const QString& key) { return key.startsWith(videoKey); }
 
 QString PlacedBox::id() const {
     return section.toString(QUuid::WithoutBraces).toUpper() + u'/' + key;

@@ -41,6 +41,8 @@ struct BoxText {
     bool operator==(const BoxText&) const = default;
 };
 
+// Keys beginning "video": the hero video boxes.
+bool isVideoBoxKey(const QString& key);
 bool hasBriefSection(const Board& board);
 // The board's one hero video when it is its only one and taller than wide.
 std::optional<HeroVideo> portraitHeroVideo(const Board& board);

@@ -11,10 +11,9 @@ SectionFrameMap sectionFrames(const std::vector<BoardSection>& sections, const B
     out.reserve(static_cast<qsizetype>(sections.size()));
     double runningX = SectionRow::firstX;
     for (const BoardSection& s : sections) {
-        const double width = sectionWidth(s, board);
-        const double height = sectionHeight(s, &board);
-        out.insert(s.id, Rect(s.x.value_or(runningX), s.y.value_or(SectionRow::defaultY), width, height));
-        runningX += width + SectionRow::gap;
+        const QSizeF size = sectionSize(s, board);
+        out.insert(s.id, Rect(s.x.value_or(runningX), s.y.value_or(SectionRow::defaultY), size.width(), size.height()));
+        runningX += size.width() + SectionRow::gap;
     }
     return out;
 }

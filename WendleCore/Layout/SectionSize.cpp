@@ -79,4 +79,9 @@ double sectionHeight(const BoardSection& section, const Board* board) {
     return std::max(section.height.value_or(SectionSize::defaultHeight), SectionSize::smallestHeight);
 }
 
+QSizeF sectionSize(const BoardSection& section, const Board& board) {
+    if (isMosaic(section.kind)) return mosaicSectionSize(section, board);
+    return {sectionWidth(section, board), sectionHeight(section, &board)};
+}
+
 }  // namespace wendle

@@ -29,5 +29,7 @@ double sectionWidth(const BoardSection& section, const Board& board);
 // at least a stored height of 260 or more), else the stored height or 800, at
 // least 260.
 double sectionHeight(const BoardSection& section, const Board* board);
+// Both at once; a picture section's mosaic is measured once.
+QSizeF sectionSize(const BoardSection& section, const Board& board);
 
 }  // namespace wendle

@@ -176,6 +176,29 @@ TEST_F(BoardTidyTest, StrayBoxesReturnClearOfTheBoxesThatStayed) {
     EXPECT_EQ(placeOf(b, 1), (Point{160, 236 + 434 + 70}));
 }
 
+TEST_F(BoardTidyTest, BesideAPortraitHeroVideoStraysArePushedRight) {
+    Board b = board(1);
+    b.setHeroVideos({video(QStringLiteral("/v/tall.mov"), 0.5)});
+    BoardSection hero = section(1, SectionKind::hero);
+    hero.width = 900;
+    hero.height = 594;  // a box area of 900 × 560: the video 280 wide
+    hero.boxes = std::map<QString, BoxFrame>{
+        {QStringLiteral("video:/v/tall.mov"), BoxFrame{-2000, 0, 280, 560, 2}},
+        {QStringLiteral("goal"), BoxFrame{5000, 0, 100, 100, 3}},
+        {QStringLiteral("deliverables"), BoxFrame{290, 0, 300, 600, 4}},
+    };
+    b.sections = {hero};
+    b = stored(b);
+    tidyBoardChange(b, {});
+    const auto& boxes = *b.sections[0].boxes;
+    EXPECT_EQ(boxes.at(QStringLiteral("video:/v/tall.mov")), (BoxFrame{0, 0, 280, 560, 2})) << "back to its default";
+    const BoxFrame& goal = boxes.at(QStringLiteral("goal"));
+    EXPECT_EQ(goal.x, 600) << "right of the deliverables that stayed, 10 apart";
+    EXPECT_EQ(goal.y, 0);
+    EXPECT_EQ(goal.width, 610);
+    EXPECT_EQ(goal.z, 3);
+}
+
 TEST(CardArrange, NudgesStopAtZeroAndLeaveColumnsAlone) {
     Board b = board(1);
     b.free = {card(1, FreeKind::note, 0.5, 40), card(2, FreeKind::column, 300, 300), card(3, FreeKind::note, 310, 310)};
