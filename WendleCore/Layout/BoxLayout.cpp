@@ -110,7 +110,10 @@ bool hasBriefSection(const Board& board) {
 
 std::optional<HeroVideo> portraitHeroVideo(const Board& board) {
     const std::vector<HeroVideo> videos = board.heroVideos();
-    if (videos.size() == 1 && videos.front().aspect < 1) return videos.front();
+    // An aspect of 0 or below (a video whose size could not be read) is no
+    // shape at all: laid out beside the boxes it would give frames of no size
+    // or not a number, which a board file cannot hold.
+    if (videos.size() == 1 && videos.front().aspect > 0 && videos.front().aspect < 1) return videos.front();
     return std::nullopt;
 }
 

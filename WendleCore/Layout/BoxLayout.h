@@ -44,7 +44,8 @@ struct BoxText {
 // Keys beginning "video": the hero video boxes.
 bool isVideoBoxKey(const QString& key);
 bool hasBriefSection(const Board& board);
-// The board's one hero video when it is its only one and taller than wide.
+// The board's hero video when it is its only one and taller than wide (an
+// aspect above 0 and below 1).
 std::optional<HeroVideo> portraitHeroVideo(const Board& board);
 // The first hero video that a video box key names, with its index in
 // heroVideos(); nothing for "video" and for keys of videos the board lost.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace wendle;
 using namespace BoardParts;
 
@@ -66,6 +68,14 @@ TEST_F(BoxLayoutTest, DefaultFramesByKindAndVideos) {
                  {{QStringLiteral("video:/v/a.mov"), Rect(0, 0, 378.88, 213.12)},
                   {QStringLiteral("video:/v/b.mov"), Rect(386.88, 0, 213.12, 213.12)}});
     EXPECT_TRUE(defaultBoxFrames(section(9, SectionKind::idea), bare, 600, 500).empty());
+
+    // A video whose size could not be read (aspect 0) is laid out in the row,
+    // never beside the boxes with frames of no number.
+    Board unread = tall;
+    unread.setHeroVideos({video(QStringLiteral("/v/tall.mov"), 0)});
+    EXPECT_FALSE(portraitHeroVideo(unread));
+    for (const auto& [key, r] : defaultBoxFrames(unread.sections[0], unread, 900, 560))
+        EXPECT_TRUE(std::isfinite(r.x + r.y + r.width + r.height)) << key.toStdString();
 
     EXPECT_EQ(boxKeys(briefed.sections[0], briefed), std::vector<QString>{QStringLiteral("video")});
     EXPECT_EQ(boxKeys(pair.sections[0], pair),
