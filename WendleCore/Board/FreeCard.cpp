@@ -35,6 +35,25 @@ double defaultWidth(FreeKind kind) {
     return 240;
 }
 
+double estimatedHeight(FreeKind kind) {
+    switch (kind) {
+    case FreeKind::heading: return 60;
+    case FreeKind::image:
+    case FreeKind::column:
+    case FreeKind::board: return 160;
+    case FreeKind::video: return 236;
+    case FreeKind::place:
+    case FreeKind::shot: return 230;
+    case FreeKind::talent: return 300;
+    case FreeKind::note:
+    case FreeKind::link:
+    case FreeKind::list:
+    case FreeKind::swatch:
+    case FreeKind::file: return 120;
+    }
+    return 120;
+}
+
 bool ListItem::operator==(const ListItem& o) const { return Text::same(text, o.text) && done == o.done; }
 
 JsonKit::Json ListItem::toJson() const {

@@ -31,6 +31,9 @@ inline constexpr std::array<FreeKind, 13> allFreeKinds{
 std::optional<FreeKind> freeKindFromName(const QString& name);
 // The width of a new card of the kind, in points.
 double defaultWidth(FreeKind kind);
+// The height a card of the kind is taken to have until its view has measured
+// it, in points.
+double estimatedHeight(FreeKind kind);
 
 // One entry of a list card.
 struct ListItem {

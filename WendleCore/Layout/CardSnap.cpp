@@ -6,35 +6,14 @@
 namespace wendle {
 namespace FreeLayout {
 
-double defaultHeight(FreeKind kind) {
-    switch (kind) {
-    case FreeKind::note: return 120;
-    case FreeKind::heading: return 60;
-    case FreeKind::image: return 160;
-    case FreeKind::video: return 236;
-    case FreeKind::link: return 120;
-    case FreeKind::column: return 160;
-    case FreeKind::board: return 160;
-    case FreeKind::list: return 120;
-    case FreeKind::place: return 230;
-    case FreeKind::talent: return 300;
-    case FreeKind::shot: return 230;
-    case FreeKind::swatch: return 120;
-    case FreeKind::file: return 120;
-    }
-    return 120;
-}
-
 Rect frame(const FreeCard& card, std::optional<double> height) {
-    return Rect(card.x, card.y, card.width, height.value_or(defaultHeight(card.kind)));
+    return Rect(card.x, card.y, card.width, height.value_or(estimatedHeight(card.kind)));
 }
 
-namespace {
-Rect measured(const FreeCard& card, const CardHeights& heights) {
+Rect frame(const FreeCard& card, const CardHeights& heights) {
     const auto it = heights.constFind(card.id);
     return frame(card, it == heights.constEnd() ? std::nullopt : std::optional<double>(*it));
 }
-}  // namespace
 
 std::optional<QUuid> cardAt(Point p, const std::vector<FreeCard>& cards, const CardHeights& heights,
                             std::optional<QUuid> excluding, const std::optional<std::set<FreeKind>>& kinds) {
@@ -42,7 +21,7 @@ std::optional<QUuid> cardAt(Point p, const std::vector<FreeCard>& cards, const C
         if (it->parent) continue;
         if (excluding && it->id == *excluding) continue;
         if (kinds && !kinds->contains(it->kind)) continue;
-        if (measured(*it, heights).contains(p)) return it->id;
+        if (frame(*it, heights).contains(p)) return it->id;
     }
     return std::nullopt;
 }
@@ -50,7 +29,7 @@ std::optional<QUuid> cardAt(Point p, const std::vector<FreeCard>& cards, const C
 Rect bounds(const std::vector<FreeCard>& cards, const CardHeights& heights) {
     Rect out = Rect::null();
     for (const FreeCard& c : cards)
-        if (!c.parent) out = out.united(measured(c, heights));
+        if (!c.parent) out = out.united(frame(c, heights));
     return out;
 }
 

@@ -17,11 +17,12 @@ namespace wendle {
 using CardHeights = QHash<QUuid, double>;
 
 // Where free cards are. Only top-level cards (no `parent`) are hit or bounded;
-// a card's height is the measured one, else its kind's default.
+// a card's height is the measured one, else its kind's estimatedHeight.
 namespace FreeLayout {
 
-double defaultHeight(FreeKind kind);
 Rect frame(const FreeCard& card, std::optional<double> height = std::nullopt);
+// The measured height when the view has reported one, else the kind's estimate.
+Rect frame(const FreeCard& card, const CardHeights& heights);
 // The last qualifying card in the list whose rectangle holds the point. An
 // empty kind set matches nothing; no set matches every kind.
 std::optional<QUuid> cardAt(Point p, const std::vector<FreeCard>& cards, const CardHeights& heights,

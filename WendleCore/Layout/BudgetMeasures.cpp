@@ -1,0 +1,72 @@
+#include "WendleCore/Layout/BudgetMeasures.h"
+
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+constexpr double rowHeight = 34;
+
+std::optional<double> fixedWidth(BudgetColumn::Kind kind) {
+    switch (kind) {
+    case BudgetColumn::Kind::amount: return 112;
+    case BudgetColumn::Kind::tax: return 92;
+    case BudgetColumn::Kind::receipt: return 76;
+    case BudgetColumn::Kind::item:
+    case BudgetColumn::Kind::group:
+    case BudgetColumn::Kind::text: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+double weight(BudgetColumn::Kind kind) {
+    switch (kind) {
+    case BudgetColumn::Kind::item: return 2.2;
+    case BudgetColumn::Kind::group: return 1.2;
+    case BudgetColumn::Kind::text: return 1.4;
+    case BudgetColumn::Kind::amount:
+    case BudgetColumn::Kind::tax:
+    case BudgetColumn::Kind::receipt: return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+double budgetSectionHeight(const Budget& budget) {
+    std::vector<double> rows{30};
+    if (budget.showsAnyBox()) rows.push_back(70);
+    if (budget.showBar && budget.total && *budget.total > 0) rows.push_back(8);
+    rows.push_back(rowHeight * static_cast<double>(budget.lines.size()) + 26 + rowHeight +
+                   (budget.showTotalLine ? rowHeight : 0));
+    if (budget.showGroupTotals && !budget.groupTotals().empty()) rows.push_back(44);
+    double height = 0;
+    for (double h : rows) height += h;
+    return height + 12 * static_cast<double>(rows.size() - 1) + 32;
+}
+
+std::vector<BudgetColumn> shownBudgetColumns(const Budget& budget, bool readOnly,
+                                             const std::optional<BudgetShare>& share) {
+    if (!readOnly) return budget.columns;
+    const bool receipts = share && share->receipts;
+    std::vector<BudgetColumn> out;
+    for (const BudgetColumn& c : budget.columns)
+        if (c.kind != BudgetColumn::Kind::receipt || receipts) out.push_back(c);
+    return out;
+}
+
+std::map<QString, double> budgetColumnWidths(const std::vector<BudgetColumn>& columns, double width) {
+    double fixed = 0, weights = 0;
+    for (const BudgetColumn& c : columns) {
+        fixed += fixedWidth(c.kind).value_or(0);
+        weights += weight(c.kind);
+    }
+    const double left = std::max(width - fixed, 0.0);
+    std::map<QString, double> out;
+    for (const BudgetColumn& c : columns)
+        out[c.id] = fixedWidth(c.kind).value_or(weights > 0 ? weight(c.kind) * left / weights : 0);
+    return out;
+}
+
+}  // namespace wendle

@@ -1,0 +1,75 @@
+#include "WendleCore/Layout/CanvasShift.h"
+
+#include "WendleCore/Layout/SectionFrames.h"
+#include "WendleCore/Layout/SectionSize.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wendle {
+
+namespace {
+
+// The least finite coordinates met, starting from (0, 0).
+struct Least {
+    double x = 0, y = 0;
+    void take(double px, double py) {
+        if (std::isfinite(px)) x = std::min(x, px);
+        if (std::isfinite(py)) y = std::min(y, py);
+    }
+};
+
+Least leastOf(const Board& board, const SectionFrameMap& frames) {
+    Least least;
+    for (const BoardSection& s : board.sections) {
+        const auto frame = frames.constFind(s.id);
+        if (frame == frames.constEnd()) continue;
+        least.take(frame->minX(), frame->minY());
+        if (s.boxes)
+            for (const auto& [key, box] : *s.boxes)
+                least.take(frame->minX() + box.x, frame->minY() + SectionSize::titleStrip + box.y);
+    }
+    for (const FreeCard& c : board.free)
+        if (!c.parent) least.take(c.x, c.y);
+    const Point title = board.titlePoint();
+    least.take(title.x, title.y);
+    for (const Line& l : board.lines) {
+        least.take(l.x1, l.y1);
+        least.take(l.x2, l.y2);
+    }
+    return least;
+}
+
+}  // namespace
+
+Point shiftOntoCanvas(Board& board) {
+    const SectionFrameMap frames = sectionFrames(board.sections, board);
+    const Least least = leastOf(board, frames);
+    const double dx = std::max(std::ceil(-least.x), 0.0), dy = std::max(std::ceil(-least.y), 0.0);
+    if (!(dx > 0 || dy > 0) || dx > CanvasShift::largest || dy > CanvasShift::largest) return {};
+    for (BoardSection& s : board.sections) {
+        const auto frame = frames.constFind(s.id);
+        if ((!s.x || !s.y) && frame != frames.constEnd()) {
+            s.x = frame->minX();
+            s.y = frame->minY();
+        }
+        if (s.x) *s.x += dx;
+        if (s.y) *s.y += dy;
+    }
+    for (FreeCard& c : board.free) {
+        if (c.parent) continue;
+        c.x += dx;
+        c.y += dy;
+    }
+    for (Line& l : board.lines) {
+        l.x1 += dx;
+        l.x2 += dx;
+        l.y1 += dy;
+        l.y2 += dy;
+    }
+    const Point title = board.titlePoint();
+    board.setTitlePoint({title.x + dx, title.y + dy});
+    return {dx, dy};
+}
+
+}  // namespace wendle

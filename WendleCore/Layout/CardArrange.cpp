@@ -1,0 +1,58 @@
+#include "WendleCore/Layout/CardArrange.h"
+
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+// Below 0, or not a number: 0.
+double onCanvas(double v) { return v > 0 ? v : 0; }
+
+bool picks(const FreeCard& card, const std::set<QUuid>& picked) { return !card.parent && picked.contains(card.id); }
+
+}  // namespace
+
+bool canNudge(const Board& board, const std::set<QUuid>& picked) {
+    return std::any_of(board.free.begin(), board.free.end(), [&](const FreeCard& c) { return picks(c, picked); });
+}
+
+void nudgeCards(Board& board, const std::set<QUuid>& picked, double dx, double dy) {
+    for (FreeCard& c : board.free) {
+        if (!picks(c, picked)) continue;
+        c.x = onCanvas(c.x + dx);
+        c.y = onCanvas(c.y + dy);
+    }
+}
+
+CardSnap::Placed pickedFrames(const Board& board, const std::set<QUuid>& picked, const CardHeights& heights) {
+    CardSnap::Placed out;
+    for (const FreeCard& c : board.free)
+        if (picks(c, picked)) out.emplace_back(c.id, FreeLayout::frame(c, heights));
+    return out;
+}
+
+std::optional<CardSnap::Moves> alignMoves(const Board& board, const std::set<QUuid>& picked,
+                                          const CardHeights& heights, CardSnap::Edge edge) {
+    const CardSnap::Placed frames = pickedFrames(board, picked, heights);
+    if (frames.size() < 2) return std::nullopt;
+    return CardSnap::align(frames, edge);
+}
+
+std::optional<CardSnap::Moves> distributeMoves(const Board& board, const std::set<QUuid>& picked,
+                                               const CardHeights& heights, bool across) {
+    const CardSnap::Placed frames = pickedFrames(board, picked, heights);
+    if (frames.size() < 2) return std::nullopt;
+    return CardSnap::distribute(frames, across);
+}
+
+void moveCards(Board& board, const CardSnap::Moves& moves) {
+    for (FreeCard& c : board.free) {
+        const auto it = moves.find(c.id);
+        if (it == moves.end()) continue;
+        c.x = onCanvas(it->second.x);
+        c.y = onCanvas(it->second.y);
+    }
+}
+
+}  // namespace wendle

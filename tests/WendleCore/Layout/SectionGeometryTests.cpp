@@ -1,0 +1,348 @@
+#include "StoredBoard.h"
+
+#include "WendleCore/Layout/BudgetMeasures.h"
+#include "WendleCore/Layout/ContentTest.h"
+#include "WendleCore/Layout/Mosaic.h"
+#include "WendleCore/Layout/SectionFrames.h"
+#include "WendleCore/Layout/SectionSize.h"
+
+#include <gtest/gtest.h>
+
+using namespace wendle;
+using namespace BoardParts;
+
+namespace {
+
+BoardSection sized(int n, SectionKind kind, std::optional<double> width, std::optional<double> height = std::nullopt) {
+    BoardSection s = section(n, kind);
+    s.width = width;
+    s.height = height;
+    return s;
+}
+
+// Three summary boxes hidden, no bar, no total line, no group totals.
+Budget bareBudget(int lines) {
+    Budget b = Budget::starting();
+    b.lines.resize(static_cast<std::size_t>(lines));
+    b.showSummary = false;
+    b.showBar = false;
+    b.showTotalLine = false;
+    b.showGroupTotals = false;
+    return b;
+}
+
+}  // namespace
+
+class SectionFramesTest : public StoredBoardTest {};
+
+TEST_F(SectionFramesTest, FramesOfStoredBoards) {
+    std::vector<Board> boards;
+    struct Expect {
+        const char* what;
+        std::size_t board;
+        int section;
+        Rect frame;
+    };
+    std::vector<Expect> expects;
+
+    Board row = board(1);
+    row.sections = {sized(1, SectionKind::idea, 400), sized(2, SectionKind::approach, 300),
+                    sized(3, SectionKind::words, 500)};
+    boards.push_back(row);
+    expects.push_back({"first of the row", 0, 1, Rect(160, 236, 400, 800)});
+    expects.push_back({"second: 160 + 400 + 28", 0, 2, Rect(588, 236, 300, 800)});
+    expects.push_back({"third: 588 + 300 + 28", 0, 3, Rect(916, 236, 500, 800)});
+
+    Board small = board(2);
+    small.sections = {sized(4, SectionKind::idea, 100, 200), sized(5, SectionKind::budget, 400)};
+    small.sections.push_back(sized(6, SectionKind::budget, 400, 1000));
+    small.sections.back().budget = bareBudget(20);  // 30 + 20 × 34 + 60 + 12 + 32 = 814, + 34
+    small.sections.push_back(sized(7, SectionKind::budget, 400, 250));
+    small.sections.back().budget = bareBudget(20);
+    boards.push_back(small);
+    expects.push_back({"stored size below the smallest raised", 1, 4, Rect(160, 236, 240, 260)});
+    expects.push_back({"budget section without a budget", 1, 5, Rect(428, 236, 400, 800)});
+    expects.push_back({"budget content below a stored height", 1, 6, Rect(856, 236, 400, 1000)});
+    expects.push_back({"budget content above a small stored height", 1, 7, Rect(1284, 236, 400, 848)});
+
+    Board portrait = board(3);
+    portrait.setHeroVideos({video(QStringLiteral("/v/tall.mov"), 0.5)});
+    portrait.sections = {section(8, SectionKind::hero)};
+    boards.push_back(portrait);
+    expects.push_back({"portrait hero beside its boxes: 0.5 × 766 + 330", 2, 8, Rect(160, 236, 713, 800)});
+
+    Board briefed = portrait;
+    briefed.id = uid(1004);
+    briefed.sections.push_back(section(9, SectionKind::brief));
+    boards.push_back(briefed);
+    expects.push_back({"with a brief section: 700 × 0.5 raised to 400", 3, 8, Rect(160, 236, 400, 800)});
+
+    Board wide = board(5);
+    wide.setHeroVideos({video(QStringLiteral("/v/a.mov"), 1.78), video(QStringLiteral("/v/b.mov"), 1.78)});
+    wide.sections = {section(10, SectionKind::hero), section(11, SectionKind::cover)};
+    boards.push_back(wide);
+    expects.push_back({"two wide videos capped at 1100", 4, 10, Rect(160, 236, 1100, 800)});
+    expects.push_back({"a cover takes the row rule too", 4, 11, Rect(1288, 236, 1100, 800)});
+
+    Board placed = board(6);
+    placed.sections = {sized(12, SectionKind::idea, 400), sized(13, SectionKind::idea, 300)};
+    placed.sections[0].x = 1000;
+    placed.sections[0].y = 50;
+    boards.push_back(placed);
+    expects.push_back({"placed section", 5, 12, Rect(1000, 50, 400, 800)});
+    expects.push_back({"unplaced after a placed one keeps its slot", 5, 13, Rect(588, 236, 300, 800)});
+
+    Board mosaic = board(7);
+    mosaic.sections = {section(14, SectionKind::moodboard), sized(15, SectionKind::references, 100, 200)};
+    mosaic.sections[0].items = {picture(1, 1.5), picture(2, 0.75)};
+    boards.push_back(mosaic);
+    const double moodboardWidth = Layouts::width(LayoutKind::blank, SectionKind::moodboard);
+    expects.push_back({"pictures that fit: layout width, 800 high", 6, 14, Rect(160, 236, moodboardWidth, 800)});
+    expects.push_back({"empty mosaic at its smallest", 6, 15, Rect(160 + moodboardWidth + 28, 236, 240, 260)});
+
+    const std::vector<Board> back = stored(boards);
+    for (const Expect& e : expects) {
+        SCOPED_TRACE(e.what);
+        const Board& b = back.at(e.board);
+        const SectionFrameMap frames = sectionFrames(b.sections, b);
+        ASSERT_TRUE(frames.contains(uid(e.section)));
+        EXPECT_EQ(frames.value(uid(e.section)), e.frame);
+    }
+    EXPECT_EQ(unionOfFrames(sectionFrames(back[0].sections, back[0])), Rect(160, 236, 1256, 800));
+}
+
+TEST_F(SectionFramesTest, EmptyBoardsAndWhatCountsAsArranged) {
+    const Board empty = stored(board(1));
+    EXPECT_TRUE(sectionFrames(empty.sections, empty).isEmpty());
+    EXPECT_FALSE(sectionsArePlaced(empty.sections));
+    EXPECT_TRUE(unionOfFrames({}).isNull());
+
+    BoardSection onlyY = section(1, SectionKind::idea);
+    onlyY.y = 40;
+    EXPECT_FALSE(sectionsArePlaced({onlyY, section(2, SectionKind::words)}));
+    BoardSection onlyBoxes = section(3, SectionKind::brief);
+    onlyBoxes.boxes = std::map<QString, BoxFrame>{};
+    EXPECT_TRUE(sectionsArePlaced({onlyY, onlyBoxes}));
+    EXPECT_TRUE(sectionsArePlaced({sized(4, SectionKind::idea, std::nullopt, 300)}));
+}
+
+TEST(SectionSize, PictureSectionsGrowToTheirPictures) {
+    Board b = board(1);
+    BoardSection refs = section(1, SectionKind::references);
+    // 40 wide pictures do not fit four rows of the layout width: five rows.
+    for (int i = 0; i < 40; ++i) refs.items.push_back(picture(i, 1.78));
+    const double base = Layouts::width(b.layout, SectionKind::references);
+    const double width = defaultSectionWidth(refs, b);
+    EXPECT_EQ(width, Mosaic::width(std::vector<double>(40, 1.78), 5, 766, std::max(base, 420.0), 3600));
+    EXPECT_GT(width, base);
+    const QSizeF size = mosaicSectionSize(refs, b);
+    EXPECT_GT(size.height(), 800) << "the layout width is kept and the section grows";
+    EXPECT_EQ(sectionHeight(refs, &b), size.height());
+    EXPECT_EQ(sectionHeight(refs, nullptr), 800) << "without a board a picture section is measured like text";
+    // 11 do not fit either, yet below 12 pictures the rows stay 4.
+    refs.items.resize(11);
+    const std::vector<double> eleven(11, 1.78);
+    ASSERT_FALSE(Mosaic::fill(eleven, 4, QSizeF(base, 766), 4));
+    EXPECT_EQ(defaultSectionWidth(refs, b), Mosaic::width(eleven, 4, 766, std::max(base, 420.0), 3600));
+    EXPECT_NE(Mosaic::width(eleven, 4, 766, std::max(base, 420.0), 3600),
+              Mosaic::width(eleven, 5, 766, std::max(base, 420.0), 3600));
+}
+
+TEST(BudgetMeasures, HeightsOfTheBudgetBlock) {
+    struct Row {
+        const char* what;
+        std::function<void(Budget&)> change;
+        double height;
+    };
+    const std::vector<Row> rows{
+        {"three lines, nothing else", [](Budget&) {}, 236},
+        {"no lines: the table's head and foot", [](Budget& b) { b.lines.clear(); }, 134},
+        {"total line", [](Budget& b) { b.showTotalLine = true; }, 270},
+        {"a summary box", [](Budget& b) { b.showSummary = true; }, 318},
+        {"bar without a total", [](Budget& b) { b.showBar = true; }, 236},
+        {"bar with a total of 0", [](Budget& b) { b.showBar = true; b.total = 0; }, 236},
+        {"bar with a total", [](Budget& b) { b.showBar = true; b.total = 500; }, 256},
+        {"group totals without amounts", [](Budget& b) { b.showGroupTotals = true; }, 236},
+        {"group totals",
+         [](Budget& b) {
+             b.showGroupTotals = true;
+             b.lines[0].amount = 40;
+         },
+         292},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Budget b = bareBudget(3);
+        row.change(b);
+        EXPECT_DOUBLE_EQ(budgetSectionHeight(b), row.height);
+    }
+}
+
+TEST(BudgetMeasures, ShownColumnsAndWidths) {
+    using K = BudgetColumn::Kind;
+    Budget b = Budget::starting();
+    b.columns = {BudgetColumn(QStringLiteral("item"), K::item), BudgetColumn(QStringLiteral("group"), K::group),
+                 BudgetColumn(QStringLiteral("amount"), K::amount), BudgetColumn(QStringLiteral("tax"), K::tax),
+                 BudgetColumn(QStringLiteral("receipt"), K::receipt), BudgetColumn(QStringLiteral("note"), K::text)};
+    const auto ids = [](const std::vector<BudgetColumn>& columns) {
+        QStringList out;
+        for (const BudgetColumn& c : columns) out << c.id;
+        return out;
+    };
+    const QStringList all{"item", "group", "amount", "tax", "receipt", "note"};
+    const QStringList noReceipts{"item", "group", "amount", "tax", "note"};
+    EXPECT_EQ(ids(shownBudgetColumns(b, false, std::nullopt)), all);
+    EXPECT_EQ(ids(shownBudgetColumns(b, true, std::nullopt)), noReceipts);
+    EXPECT_EQ(ids(shownBudgetColumns(b, true, BudgetShare::make(true, false))), noReceipts);
+    EXPECT_EQ(ids(shownBudgetColumns(b, true, BudgetShare::make(true, true))), all);
+
+    const auto widths = budgetColumnWidths(b.columns, 600);
+    EXPECT_EQ(widths.at(QStringLiteral("amount")), 112);
+    EXPECT_EQ(widths.at(QStringLiteral("tax")), 92);
+    EXPECT_EQ(widths.at(QStringLiteral("receipt")), 76);
+    EXPECT_NEAR(widths.at(QStringLiteral("item")), 146.67, 0.01);
+    EXPECT_NEAR(widths.at(QStringLiteral("group")), 80, 0.01);
+    EXPECT_NEAR(widths.at(QStringLiteral("note")), 93.33, 0.01);
+
+    const auto narrow = budgetColumnWidths(b.columns, 200);
+    EXPECT_EQ(narrow.at(QStringLiteral("amount")), 112);
+    EXPECT_EQ(narrow.at(QStringLiteral("item")), 0);
+    EXPECT_EQ(narrow.at(QStringLiteral("note")), 0);
+    EXPECT_TRUE(budgetColumnWidths({}, 600).empty());
+}
+
+TEST(ContentTest, SectionsByKind) {
+    Board b = board(1);
+    StudioSettings days;
+    StudioSettings noDays;
+    noDays.showShootDays = false;
+    const TextMap blankGoal{{QStringLiteral("goal"), QStringLiteral(" \n\t ")}};
+    const TextMap goal{{QStringLiteral("goal"), QStringLiteral("A film")}};
+    const TextMap onlyDays{{QStringLiteral("days"), QStringLiteral("Monday")}};
+    struct Row {
+        const char* what;
+        BoardSection section;
+        bool withBrief, withHero;
+        StudioSettings settings;
+        bool content;
+    };
+    BoardSection withPicture = section(1, SectionKind::moodboard);
+    withPicture.items = {picture(1, 1)};
+    const std::vector<Row> rows{
+        {"hero with a goal", section(1, SectionKind::hero, goal), false, false, days, true},
+        {"hero goal only spaces", section(1, SectionKind::hero, blankGoal), false, false, days, false},
+        {"hero goal beside a brief", section(1, SectionKind::hero, goal), true, false, days, false},
+        {"hero video", section(1, SectionKind::hero), true, true, days, true},
+        {"cover with its video", section(1, SectionKind::cover), false, true, days, true},
+        {"cover title", section(1, SectionKind::cover, {{QStringLiteral("cover"), QStringLiteral("T")}}), false,
+         false, days, true},
+        {"brief wants", section(1, SectionKind::brief, {{QStringLiteral("wants"), QStringLiteral("Sun")}}), false,
+         false, days, true},
+        {"brief empty", section(1, SectionKind::brief), false, false, days, false},
+        {"days shown", section(1, SectionKind::logistics, onlyDays), false, false, days, true},
+        {"days hidden", section(1, SectionKind::logistics, onlyDays), false, false, noDays, false},
+        {"kit", section(1, SectionKind::logistics, {{QStringLiteral("kit"), QStringLiteral("C")}}), false, false,
+         noDays, true},
+        {"pictures", withPicture, false, false, days, true},
+        {"no pictures", section(1, SectionKind::cutdowns), false, false, days, false},
+        {"body", section(1, SectionKind::hooks, {{QStringLiteral("body"), QStringLiteral("x")}}), false, false,
+         days, true},
+        {"goal is not a body", section(1, SectionKind::idea, goal), false, false, days, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Board with = b;
+        if (row.withBrief) with.sections.push_back(section(2, SectionKind::brief));
+        if (row.withHero) with.setHeroVideos({video(QStringLiteral("/v.mov"), 1.5)});
+        EXPECT_EQ(sectionHasContent(row.section, with, row.settings), row.content);
+    }
+}
+
+TEST(ContentTest, ShotListAndBudgetNeedTheirSwitches) {
+    Board b(uid(1), QStringLiteral("B"), QString(), LayoutKind::production, Date::fromReference(790000000));
+    const BoardSection shots = section(1, SectionKind::shots);
+    ASSERT_FALSE(b.scenes.empty());
+    b.scenes[0].shots[0].summary = QStringLiteral("Wide of the bay");
+    EXPECT_FALSE(sectionHasContent(shots, b, {})) << "shot list not switched on";
+    b.showShotList = true;
+    EXPECT_TRUE(sectionHasContent(shots, b, {}));
+    b.scenes[0].shots[0].summary = QStringLiteral("  ");
+    EXPECT_FALSE(sectionHasContent(shots, b, {}));
+    b.scenes[0].shots.back().frame = picture(1, 1);
+    EXPECT_TRUE(sectionHasContent(shots, b, {}));
+
+    BoardSection budget = section(2, SectionKind::budget);
+    budget.budget = Budget::starting();
+    budget.budget->lines[0].amount = 100;
+    EXPECT_FALSE(sectionHasContent(budget, b, {})) << "not shared";
+    b.budgetShare = BudgetShare::totals();
+    EXPECT_TRUE(sectionHasContent(budget, b, {}));
+    budget.budget = Budget::starting();
+    EXPECT_FALSE(sectionHasContent(budget, b, {}));
+}
+
+TEST(ContentTest, CardsByKind) {
+    Board b(uid(1), QStringLiteral("B"), QString(), LayoutKind::production, Date::fromReference(790000000));
+    FreeCard note = card(1, FreeKind::note, 0, 0);
+    note.text = QStringLiteral(" \n ");
+    FreeCard heading = card(2, FreeKind::heading, 0, 0);
+    heading.text = QStringLiteral("Day one");
+    FreeCard outer = card(3, FreeKind::column, 0, 0);
+    FreeCard inner = card(4, FreeKind::column, 0, 0);
+    inner.parent = outer.id;
+    FreeCard deep = card(5, FreeKind::link, 0, 0);
+    deep.parent = inner.id;
+    FreeCard emptyColumn = card(6, FreeKind::column, 0, 0);
+    FreeCard blankInEmpty = note;
+    blankInEmpty.id = uid(7);
+    blankInEmpty.parent = emptyColumn.id;
+    FreeCard list = card(8, FreeKind::list, 0, 0);
+    list.items = {ListItem{QStringLiteral(" "), false}};
+    FreeCard swatch = card(9, FreeKind::swatch, 0, 0);
+    swatch.text = QStringLiteral("#12AB9F");
+    FreeCard badSwatch = swatch;
+    badSwatch.text = QStringLiteral("teal");
+    FreeCard shot = card(10, FreeKind::shot, 0, 0);
+    shot.text = QStringLiteral("own text");
+    shot.shot = b.scenes[0].shots[0].id;
+    FreeCard lostShot = shot;
+    lostShot.shot = uid(99);
+    FreeCard place = card(11, FreeKind::place, 0, 0);
+    place.media = picture(1, 1);
+    FreeCard loopA = card(12, FreeKind::column, 0, 0);
+    FreeCard loopB = card(13, FreeKind::column, 0, 0);
+    loopA.parent = loopB.id;
+    loopB.parent = loopA.id;
+    b.free = {note, heading, outer, inner, deep, emptyColumn, blankInEmpty, list, swatch, shot, place, loopA, loopB};
+
+    struct Row {
+        const char* what;
+        FreeCard card;
+        bool content;
+    };
+    const std::vector<Row> rows{
+        {"blank note", note, false},
+        {"heading", heading, true},
+        {"empty link", deep, false},
+        {"column of empty cards", emptyColumn, false},
+        {"board card", card(20, FreeKind::board, 0, 0), false},
+        {"file card", card(21, FreeKind::file, 0, 0), false},
+        {"list of blank items", list, false},
+        {"swatch colour", swatch, true},
+        {"swatch that is not a colour", badSwatch, false},
+        {"shot with a blank summary, own text ignored", shot, false},
+        {"shot gone: its own text", lostShot, true},
+        {"place with a picture", place, true},
+        {"columns whose parents loop", loopA, false},
+        {"image without a picture", card(22, FreeKind::image, 0, 0), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(cardHasContent(row.card, b), row.content);
+    }
+    EXPECT_FALSE(cardHasContent(outer, b));
+    b.free[4].title = QStringLiteral("Site");
+    EXPECT_TRUE(cardHasContent(outer, b)) << "a card two columns deep counts through both";
+    b.scenes[0].shots[0].summary = QStringLiteral("Wide");
+    EXPECT_TRUE(cardHasContent(shot, b));
+}
