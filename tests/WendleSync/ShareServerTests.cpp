@@ -364,3 +364,46 @@ TEST(ShareReplies, HostileAnswersFailWithTheirProblem) {
     ASSERT_EQ(read.size(), 1u);
     EXPECT_FALSE(read[0].openings);
 }
+
+// Damaged answers, each with the problem it gives; the big ones are there for
+// the reading's cost (100,000 objects in one array, as an answer read and as
+// the body of an error being classified), well under a second each.
+TEST(ShareReplies, DamagedAnswersFailWithTheirExactProblem) {
+    const auto answering = [](int status, std::string text) {
+        return ShareServer(QUrl("https://share.example"), true, [status, text](const ShareServer::Request&) {
+            return ShareServer::Reply{status, QByteArray::fromStdString(text)};
+        });
+    };
+    std::string objects;
+    for (int i = 0; i < 100000; ++i) objects += i ? ",{}" : "{}";
+    const std::string link = R"({"id":"0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9","opens":[],"replies":[]})";
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string problem;
+    };
+    const std::vector<Row> rows{
+        {"truncated", R"({"links":[)" + link.substr(0, 30), "not valid JSON"},
+        {"wrong type at a key", R"({"links":[)" + link + R"(,{"id":"0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9","opens":{},"replies":[]}]})",
+         "links[1].opens: expected an array, found an object"},
+        {"depth past the limit", R"({"links":[],"more":)" + std::string(300, '[') + std::string(300, ']') + "}",
+         "nested deeper than 256 levels"},
+        {"100,000 objects in one array", R"({"links":[)" + objects + "]}", "links[0].id: missing"},
+        {"invalid UTF-8", "{\"links\":[],\"note\":\"\xE2\x82\"}", "not valid JSON"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            answering(200, row.text).activity(ShareFixtures::kBoard);
+            ADD_FAILURE() << "read";
+        } catch (const ShareServer::DataProblem& p) {
+            EXPECT_EQ(p.side(), ShareServer::DataProblem::Side::reply);
+            EXPECT_EQ(p.problem().text().toStdString(), row.problem);
+        }
+    }
+    // An error's body is only looked at for its code: a big one is still read through.
+    EXPECT_EQ(problemOf([&] { answering(500, "[" + objects + "]").revoke(QUuid()); }),
+              ShareServer::Problem(Kind::unexpected, 500));
+    EXPECT_EQ(problemOf([&] { answering(413, R"({"pad":[)" + objects + R"(],"error":"StorageFull"})").revoke(QUuid()); }),
+              ShareServer::Problem(Kind::storageFull));
+}
