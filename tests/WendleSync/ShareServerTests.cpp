@@ -6,6 +6,7 @@
 #include "WendleCore/Share/ShareFixtures.h"
 
 #include <QSettings>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <cmath>
@@ -406,4 +407,39 @@ TEST(ShareReplies, DamagedAnswersFailWithTheirExactProblem) {
               ShareServer::Problem(Kind::unexpected, 500));
     EXPECT_EQ(problemOf([&] { answering(413, R"({"pad":[)" + objects + R"(],"error":"StorageFull"})").revoke(QUuid()); }),
               ShareServer::Problem(Kind::storageFull));
+}
+
+// A server that keeps the line busy with a byte now and then is cut off at
+// the call's deadline, as being out of reach, also on this computer; the
+// deadline comes from the settings.
+TEST(ShareTransport, ATricklingAnswerEndsAtTheCallsDeadline) {
+    StandIn service;
+    const QUuid board = ShareFixtures::kBoard;
+    service.script("GET", "/api/boards/" + upper(board) + "/activity",
+                   Scripted{200, R"({"links":[]})" + std::string(200, ' '), {}, "application/json", 100}, 1);
+    ShareServer::Network network;
+    network.authorities = shareStandIn::authority();
+    network.mayReach = [](const QUrl&) { return true; };
+    network.deadlineMs = 1000;
+    const ShareServer client(service.base(), true, network);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(problemOf([&] { client.activity(board); }), ShareServer::Problem(Kind::offline));
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 15000);  // the answer alone would take 20 s
+
+    // Well within the deadline the same answer reads.
+    service.script("GET", "/api/boards/" + upper(board) + "/activity",
+                   Scripted{200, R"({"links":[]})", {}, "application/json", 1}, 1);
+    EXPECT_TRUE(client.activity(board).empty());
+
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+    EXPECT_EQ(WendleSync::callDeadlineMs(settings), ShareServer::kCallDeadlineMs);
+    for (const char* bad : {"0", "-5", "1.5", "soon", "86401"}) {
+        settings.setValue(WendleSync::kCallDeadlineKey, QString::fromLatin1(bad));
+        EXPECT_EQ(WendleSync::callDeadlineMs(settings), ShareServer::kCallDeadlineMs) << bad;
+    }
+    settings.setValue(WendleSync::kCallDeadlineKey, 30);
+    EXPECT_EQ(WendleSync::shareServer(settings).deadlineMs(), 30000);
 }
