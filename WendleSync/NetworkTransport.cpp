@@ -64,7 +64,8 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
                          [&](qint64 received, qint64) { limit(received); });
         if (!reply->isFinished()) loop.exec();
         limit(reply->bytesAvailable());
-        if (late) throw TimedOut();
+        // (A deadline reached just as the answer ended leaves the answer whole.)
+        if (late && reply->error() == QNetworkReply::OperationCanceledError) throw TimedOut();
 
         // Connection, time-out, TLS and proxy errors (below 200) mean no whole
         // answer came, even when a status line did; HTTP errors are answers.
