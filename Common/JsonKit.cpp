@@ -1,5 +1,7 @@
 #include "Common/JsonKit.h"
 
+#include "Common/JsonTreeBuilder.h"
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -26,24 +28,11 @@ void ReadError::insideIndex(std::size_t index) {
 }
 
 Result<Json> parse(std::string_view text) {
-    bool tooDeep = false;
-    // The parser itself keeps its own stack (no recursion); the callback only
-    // notes that the limit was passed, and drops what lies beyond it.
-    const Json::parser_callback_t limit = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= kNestingLimit) {
-            tooDeep = true;
-            return false;
-        }
-        return !tooDeep;
-    };
-    Json value = Json::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false);
-    if (value.is_discarded()) {
-        if (tooDeep) return Problem{{}, "nested deeper than " + std::to_string(kNestingLimit) + " levels"};
-        return Problem{{}, "not valid JSON"};
-    }
-    if (tooDeep) return Problem{{}, "nested deeper than " + std::to_string(kNestingLimit) + " levels"};
-    return value;
+    TreeBuilder builder;
+    const bool whole = Json::sax_parse(text.begin(), text.end(), &builder);
+    if (builder.tooDeep()) return Problem{{}, "nested deeper than " + std::to_string(kNestingLimit) + " levels"};
+    if (!whole) return Problem{{}, "not valid JSON"};
+    return builder.take();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <memory>
 #include <stdexcept>
 
@@ -15,6 +16,8 @@ namespace wendle {
 // never followed: the redirect's own answer is the answer. TLS is checked
 // against the given authorities (the system's when none) and the host name;
 // certificate errors are never ignored, and nothing is retried in the clear.
+// Besides the idle time-out, the whole call ends at its deadline, however
+// steadily the answer trickles in.
 ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> authorities) {
     return [authorities = std::move(authorities)](const Request& r) -> Reply {
         QNetworkAccessManager manager;
@@ -39,7 +42,15 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
         std::unique_ptr<QNetworkReply> reply(r.body ? manager.sendCustomRequest(req, r.method, *r.body)
                                                      : manager.sendCustomRequest(req, r.method));
         bool tooLarge = false;
+        bool late = false;
         QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] {
+            late = true;
+            reply->abort();
+        });
+        deadline.start(r.deadlineMs);
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
         const auto limit = [&](qint64 size) {
             if (size > kReplyLimit && !tooLarge) {
@@ -53,6 +64,8 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
                          [&](qint64 received, qint64) { limit(received); });
         if (!reply->isFinished()) loop.exec();
         limit(reply->bytesAvailable());
+        // (A deadline reached just as the answer ended leaves the answer whole.)
+        if (late && reply->error() == QNetworkReply::OperationCanceledError) throw TimedOut();
 
         // Connection, time-out, TLS and proxy errors (below 200) mean no whole
         // answer came, even when a status line did; HTTP errors are answers.

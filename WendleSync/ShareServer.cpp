@@ -42,7 +42,8 @@ QString ShareServer::DataProblem::message() const {
 
 ShareServer::ShareServer(QUrl base, bool online, Network network)
     : base_(std::move(base)), online_(online), send_(networkTransport(std::move(network.authorities))),
-      realNetwork_(true), mayReach_(std::move(network.mayReach)) {
+      realNetwork_(true), mayReach_(std::move(network.mayReach)),
+      deadlineMs_(network.deadlineMs.value_or(kCallDeadlineMs)) {
     if (!mayReach_)
         mayReach_ = [](const QUrl& url) {
             const QSettings settings;
@@ -100,10 +101,14 @@ QByteArray ShareServer::request(const QByteArray& method, const QString& path, s
     r.url = under(base_, path);
     if (method != "GET" && method != "DELETE") r.body = std::move(body);
     r.contentType = std::move(contentType);
+    r.deadlineMs = deadlineMs_;
 
     Reply reply;
     try {
         reply = send_(r);
+    } catch (const TimedOut&) {
+        // The server is there but too slow to be of use, wherever it is.
+        throw Problem(Kind::offline);
     } catch (...) {
         // The transport's own error is never shown or passed on.
         throw Problem(isThisComputer() ? Kind::testServerOff : Kind::offline);

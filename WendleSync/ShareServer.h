@@ -32,6 +32,9 @@ namespace wendle {
 // SHA-256 (`tokenHash`), and only the addresses handed to the user hold them.
 class ShareServer {
 public:
+    // How long one call may take at most unless the settings say otherwise.
+    static constexpr int kCallDeadlineMs = 3 * 60 * 1000;
+
     // One request as the transport sends it.
     struct Request {
         QByteArray method;                       // "GET", "POST", "PUT", "DELETE"
@@ -39,6 +42,9 @@ public:
         std::optional<QByteArray> body;          // never on GET or DELETE
         std::optional<QByteArray> contentType;   // the only header the client sets
         int idleTimeoutMs = 60000;
+        // The whole call, from sending to the answer's last byte: a server
+        // that keeps the line busy with a byte now and then is cut off here.
+        int deadlineMs = kCallDeadlineMs;
     };
     // The answer: the HTTP status (0 when the answer was not HTTP) and its bytes.
     // `tooLarge`: the transport stopped reading an answer bigger than any the
@@ -50,9 +56,13 @@ public:
     };
     static constexpr qint64 kReplyLimit = 32 * 1024 * 1024;
 
-    // Sends one request and answers the reply, or throws (anything) when no
-    // answer came: no connection, time-out, TLS failure.
+    // Sends one request and answers the reply, or throws when no answer came:
+    // `TimedOut` when the call's deadline passed, anything else for no
+    // connection, an idle time-out or a TLS failure.
     using Transport = std::function<Reply(const Request&)>;
+    struct TimedOut : std::exception {
+        const char* what() const noexcept override { return "the call's deadline passed"; }
+    };
     // Whether an address may be reached (the configuration's `mayReach`).
     using ReachRule = std::function<bool(const QUrl&)>;
 
@@ -96,6 +106,7 @@ public:
     struct Network {
         QList<QSslCertificate> authorities;
         ReachRule mayReach;  // none: the configuration's rule with the user's settings
+        std::optional<int> deadlineMs;  // none: kCallDeadlineMs
     };
 
     // On the network (`realNetwork`): every call first asks the reach rule.
@@ -110,6 +121,7 @@ public:
     const QUrl& base() const { return base_; }
     bool online() const { return online_; }
     bool realNetwork() const { return realNetwork_; }
+    int deadlineMs() const { return deadlineMs_; }
     const std::optional<QUrl>& linkBase() const { return linkBase_; }
     void setLinkBase(std::optional<QUrl> linkBase) { linkBase_ = std::move(linkBase); }
 
@@ -166,6 +178,7 @@ private:
     std::optional<QUrl> linkBase_;
     bool realNetwork_ = false;
     ReachRule mayReach_;
+    int deadlineMs_ = kCallDeadlineMs;
 };
 
 }  // namespace wendle

@@ -58,6 +58,13 @@ bool mayReach(const QUrl& url, const QSettings& settings) {
     return url.port() == -1;
 }
 
+int callDeadlineMs(const QSettings& settings) {
+    bool whole = false;
+    const int seconds = settings.value(QLatin1String(kCallDeadlineKey)).toString().toInt(&whole);
+    if (!whole || seconds < 1 || seconds > 24 * 60 * 60) return ShareServer::kCallDeadlineMs;
+    return seconds * 1000;
+}
+
 ShareServer shareServer(const QSettings& settings) {
     const auto live = server(settings);
     const QString file = settings.fileName();
@@ -67,6 +74,7 @@ ShareServer shareServer(const QSettings& settings) {
         const QSettings now(file, format);
         return mayReach(url, now);
     };
+    network.deadlineMs = callDeadlineMs(settings);
     return ShareServer(live.value_or(QUrl()), isOnline && live.has_value(), std::move(network));
 }
 

@@ -21,6 +21,9 @@ inline constexpr const char* kServerKey = "shareServer";
 inline constexpr const char* kTestServerKey = "shareTestServer";
 inline constexpr const char* kTestKeyKey = "shareTestKey";
 inline constexpr int kLocalPort = 8787;
+// The most seconds one call to the share server may take (a whole number from
+// 1 to a day); unset or anything else: ShareServer::kCallDeadlineMs.
+inline constexpr const char* kCallDeadlineKey = "shareCallDeadline";
 
 // The live share service from the settings: https, a host, no port, no path,
 // no user or password; anything else counts as unset.
@@ -46,8 +49,9 @@ bool mayReach(const QUrl& url, const QSettings& settings);
 
 // A client of the configured service (sharing off while none is configured),
 // over the network with the system's authorities, its reach rule reading the
-// same settings file at every call.
+// same settings file at every call, each call ending at the settings' deadline.
 ShareServer shareServer(const QSettings& settings);
+int callDeadlineMs(const QSettings& settings);
 
 // http://<Wi-Fi address>:8787, for phones on the same network as a development
 // server; none without such an address.

@@ -43,13 +43,20 @@ QByteArray hiddenName(const QByteArray& name, const char* what) {
     return "." + name + "." + what + "-" + PasswordSeal::randomBytes(6).toHex();
 }
 
-// The link password inside a board's JSON, if it has one.
-JsonKit::Json* passwordIn(JsonKit::Json& board) {
+// The share options inside a board's JSON, if it has them.
+JsonKit::Json* shareOptionsIn(JsonKit::Json& board) {
     if (!board.is_object()) return nullptr;
     auto share = board.find("share");
     if (share == board.end() || !share->is_object()) return nullptr;
     auto options = share->find("options");
     if (options == share->end() || !options->is_object()) return nullptr;
+    return &*options;
+}
+
+// The link password inside a board's JSON, if it has one.
+JsonKit::Json* passwordIn(JsonKit::Json& board) {
+    JsonKit::Json* options = shareOptionsIn(board);
+    if (!options) return nullptr;
     auto password = options->find("password");
     if (password == options->end() || !password->is_string()) return nullptr;
     return &*password;
@@ -259,49 +266,67 @@ QString Storage::copyAside(const QString& stem, const QByteArray& bytes) {
 
 // ---- boards ----
 
-std::string Storage::boardText(const Board& board) const {
+std::string Storage::boardText(const Board& board) {
     JsonKit::Json j = board.toJson();
-    if (JsonKit::Json* password = passwordIn(j)) {
-        const auto& text = password->get_ref<const std::string&>();
-        bool keep;
-        {
-            std::lock_guard guard(lock_);
-            keep = stillSealed_.count(text) > 0;
-        }
-        if (!keep) *password = seal_->seal(QString::fromStdString(text)).toStdString();
-    }
+    // Every password in memory is the user's own text: sealed afresh.
+    if (JsonKit::Json* password = passwordIn(j))
+        *password = seal_->seal(QString::fromStdString(password->get_ref<const std::string&>())).toStdString();
+    std::lock_guard guard(lock_);
+    auto unopened = unopenedPasswords_.find(board.id);
+    if (unopened == unopenedPasswords_.end()) return dumpOrThrow(j);
+    // A password this key cannot open goes back as it was, while the board
+    // still has the same link and no password of its own; otherwise the user
+    // has replaced or dropped it, and it is forgotten.
+    JsonKit::Json* options = shareOptionsIn(j);
+    const bool sameLink = board.share && board.share->link && board.share->link->id == unopened->second.link;
+    if (options && !passwordIn(j) && sameLink) (*options)["password"] = unopened->second.sealed;
+    else unopenedPasswords_.erase(unopened);
     return dumpOrThrow(j);
+}
+
+bool Storage::linkPasswordUnknown(const QUuid& board) const {
+    std::lock_guard guard(lock_);
+    return unopenedPasswords_.count(board) > 0;
 }
 
 std::optional<Storage::Decoded> Storage::decodeBoards(const QByteArray& bytes) {
     auto parsed = JsonKit::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!parsed || !parsed->is_array()) return std::nullopt;
     Decoded out;
-    std::vector<std::string> unopened;
+    std::map<QUuid, UnopenedPassword> unopened;
     for (JsonKit::Json& element : parsed.value()) {
-        std::optional<std::string> sealed;
+        std::optional<std::string> sealed;  // the password as the file holds it
+        bool opened = false;
         if (JsonKit::Json* password = passwordIn(element)) {
             const QString text = QString::fromStdString(password->get_ref<const std::string&>());
             if (PasswordSeal::looksSealed(text)) {
+                sealed = text.toStdString();
                 if (auto plain = seal_->open(text)) {
-                    sealed = text.toStdString();
                     *password = plain->toStdString();
+                    opened = true;
                 } else {
-                    unopened.push_back(text.toStdString());  // stays sealed, written back as it is
+                    // Unknown to everyone above the store: read as no password,
+                    // never as its sealed text.
+                    shareOptionsIn(element)->erase("password");
                 }
             }
         }
         auto board = JsonKit::read<Board>(element);
         if (board) {
+            if (sealed && !opened) {
+                std::optional<QUuid> link;
+                if (board->share && board->share->link) link = board->share->link->id;
+                unopened[board->id] = {*sealed, link};
+            }
             out.boards.push_back(std::move(board).value());
             continue;
         }
-        if (sealed) *passwordIn(element) = *sealed;  // kept entries keep their sealed password
+        if (sealed) (*shareOptionsIn(element))["password"] = *sealed;  // kept entries keep their sealed password
         auto text = JsonKit::dump(element);
         if (text) out.kept.push_back(std::move(text).value());
     }
     std::lock_guard guard(lock_);
-    stillSealed_.insert(unopened.begin(), unopened.end());
+    unopenedPasswords_ = std::move(unopened);
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -176,6 +177,9 @@ public:
     bool keptBoardsUse(const QString& text) const;
     // The JSON text of each entry the last load could not read, in file order.
     std::vector<std::string> keptBoards() const;
+    // The board's link password was sealed with a key this computer cannot
+    // open: it reads as no password, yet one is set on the share service.
+    bool linkPasswordUnknown(const QUuid& board) const;
 
     // ---- layouts, settings, switch-offs ----
     std::vector<SavedLayout> loadLayouts();
@@ -253,7 +257,7 @@ private:
         std::vector<std::string> kept;
     };
     std::optional<Decoded> decodeBoards(const QByteArray& bytes);
-    std::string boardText(const Board& board) const;
+    std::string boardText(const Board& board);
 
     QString root_;
     SafeFiles::Fd rootFd_;
@@ -262,7 +266,13 @@ private:
     mutable std::mutex lock_;
     std::set<QString> saved_;
     std::vector<std::string> keptBoards_;
-    std::set<std::string> stillSealed_;
+    // Link passwords of the last load sealed with a key this one cannot open,
+    // by board: written back as they were (see boardText).
+    struct UnopenedPassword {
+        std::string sealed;
+        std::optional<QUuid> link;
+    };
+    std::map<QUuid, UnopenedPassword> unopenedPasswords_;
     std::vector<SetAside> setAside_;
 
     std::optional<LoadProblem> loadProblem_;

@@ -278,3 +278,61 @@ TEST(JsonKit, InternetDatesAreStrictWholeSecondsWithAZone) {
         EXPECT_EQ(r.problem().path, "at");
     }
 }
+
+// Damaged texts through the text reader, each with the problem it must give.
+// The big ones are there for the parser's cost: 100,000 objects in one array
+// or one object read in well under a second even under the sanitizers, where
+// a parser that rescans a parent at each of its children takes minutes.
+TEST(JsonKit, DamagedTextsFailWithTheirExactProblem) {
+    auto objects = [](int count, const std::string& last) {
+        std::string text = "[";
+        for (int i = 0; i < count - 1; ++i) text += "{},";
+        return text + last + "]";
+    };
+    const std::string many = objects(100000, "{}");
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    struct Row {
+        std::string name;
+        std::string text;
+        std::string problem;  // as the user would read it
+    };
+    const std::vector<Row> rows{
+        {"truncated", many.substr(0, many.size() / 2), "not valid JSON"},
+        {"truncated inside a string", R"({"free":[{"media":{"isLo)", "not valid JSON"},
+        {"wrong type at a key", R"({"free":[{"media":{"isLoop":false}},{"media":[]}]})",
+         "free[1].media: expected an object, found an array"},
+        {"wrong type at the top", "[]", "expected an object, found an array"},
+        {"depth past the limit", R"({"free":)" + nested(JsonKit::kNestingLimit) + "}", "nested deeper than 256 levels"},
+        {"depth far past the limit", nested(1000000), "nested deeper than 256 levels"},
+        {"100,000 objects in one array", R"({"free":)" + many + "}", "free[0].media: missing"},
+        {"invalid UTF-8 in a string", R"({"free":[{"media":{"isLoop":false,"time":"\xC3\x28"}}]})", "not valid JSON"},
+        {"invalid UTF-8 in a key", "{\"free\":[],\"\xFF\":1}", "not valid JSON"},
+        {"a lone surrogate", R"({"free":[{"media":{"isLoop":false,"time":"\ud800"}}]})", "not valid JSON"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto r = JsonKit::readText<Board>(row.text);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.problem().text().toStdString(), row.problem);
+    }
+
+    // 100,000 objects read whole, and the last of them spoiled.
+    struct Empty {
+        static Empty fromJson(const Json& j) {
+            JsonKit::expectObject(j);
+            return {};
+        }
+    };
+    EXPECT_EQ(JsonKit::readText<std::vector<Empty>>(many)->size(), 100000u);
+    EXPECT_EQ(JsonKit::readText<std::vector<Empty>>(objects(100000, "[]")).problem().text(),
+              "[99999]: expected an object, found an array");
+
+    // 100,000 keys in one object, the last of them repeated with another value.
+    std::string keys = "{";
+    for (int i = 0; i < 100000; ++i) keys += "\"k" + std::to_string(i) + "\":{},";
+    keys += "\"k99999\":{\"last\":true}}";
+    const auto wide = JsonKit::parse(keys);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->size(), 100000u);
+    EXPECT_EQ((*wide)["k99999"], (Json{{"last", true}}));
+}

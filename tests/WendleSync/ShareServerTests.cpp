@@ -6,6 +6,7 @@
 #include "WendleCore/Share/ShareFixtures.h"
 
 #include <QSettings>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <cmath>
@@ -363,4 +364,82 @@ TEST(ShareReplies, HostileAnswersFailWithTheirProblem) {
                           .activity(board);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_FALSE(read[0].openings);
+}
+
+// Damaged answers, each with the problem it gives; the big ones are there for
+// the reading's cost (100,000 objects in one array, as an answer read and as
+// the body of an error being classified), well under a second each.
+TEST(ShareReplies, DamagedAnswersFailWithTheirExactProblem) {
+    const auto answering = [](int status, std::string text) {
+        return ShareServer(QUrl("https://share.example"), true, [status, text](const ShareServer::Request&) {
+            return ShareServer::Reply{status, QByteArray::fromStdString(text)};
+        });
+    };
+    std::string objects;
+    for (int i = 0; i < 100000; ++i) objects += i ? ",{}" : "{}";
+    const std::string link = R"({"id":"0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9","opens":[],"replies":[]})";
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string problem;
+    };
+    const std::vector<Row> rows{
+        {"truncated", R"({"links":[)" + link.substr(0, 30), "not valid JSON"},
+        {"wrong type at a key", R"({"links":[)" + link + R"(,{"id":"0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9","opens":{},"replies":[]}]})",
+         "links[1].opens: expected an array, found an object"},
+        {"depth past the limit", R"({"links":[],"more":)" + std::string(300, '[') + std::string(300, ']') + "}",
+         "nested deeper than 256 levels"},
+        {"100,000 objects in one array", R"({"links":[)" + objects + "]}", "links[0].id: missing"},
+        {"invalid UTF-8", "{\"links\":[],\"note\":\"\xE2\x82\"}", "not valid JSON"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            answering(200, row.text).activity(ShareFixtures::kBoard);
+            ADD_FAILURE() << "read";
+        } catch (const ShareServer::DataProblem& p) {
+            EXPECT_EQ(p.side(), ShareServer::DataProblem::Side::reply);
+            EXPECT_EQ(p.problem().text().toStdString(), row.problem);
+        }
+    }
+    // An error's body is only looked at for its code: a big one is still read through.
+    EXPECT_EQ(problemOf([&] { answering(500, "[" + objects + "]").revoke(QUuid()); }),
+              ShareServer::Problem(Kind::unexpected, 500));
+    EXPECT_EQ(problemOf([&] { answering(413, R"({"pad":[)" + objects + R"(],"error":"StorageFull"})").revoke(QUuid()); }),
+              ShareServer::Problem(Kind::storageFull));
+}
+
+// A server that keeps the line busy with a byte now and then is cut off at
+// the call's deadline, as being out of reach, also on this computer; the
+// deadline comes from the settings.
+TEST(ShareTransport, ATricklingAnswerEndsAtTheCallsDeadline) {
+    StandIn service;
+    const QUuid board = ShareFixtures::kBoard;
+    service.script("GET", "/api/boards/" + upper(board) + "/activity",
+                   Scripted{200, R"({"links":[]})" + std::string(200, ' '), {}, "application/json", 100}, 1);
+    ShareServer::Network network;
+    network.authorities = shareStandIn::authority();
+    network.mayReach = [](const QUrl&) { return true; };
+    network.deadlineMs = 1000;
+    const ShareServer client(service.base(), true, network);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(problemOf([&] { client.activity(board); }), ShareServer::Problem(Kind::offline));
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 15000);  // the answer alone would take 20 s
+
+    // Well within the deadline the same answer reads.
+    service.script("GET", "/api/boards/" + upper(board) + "/activity",
+                   Scripted{200, R"({"links":[]})", {}, "application/json", 1}, 1);
+    EXPECT_TRUE(client.activity(board).empty());
+
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+    EXPECT_EQ(WendleSync::callDeadlineMs(settings), ShareServer::kCallDeadlineMs);
+    for (const char* bad : {"0", "-5", "1.5", "soon", "86401"}) {
+        settings.setValue(WendleSync::kCallDeadlineKey, QString::fromLatin1(bad));
+        EXPECT_EQ(WendleSync::callDeadlineMs(settings), ShareServer::kCallDeadlineMs) << bad;
+    }
+    settings.setValue(WendleSync::kCallDeadlineKey, 30);
+    EXPECT_EQ(WendleSync::shareServer(settings).deadlineMs(), 30000);
 }

@@ -57,11 +57,25 @@ struct StandIn::Impl {
             if (it->method != req.method || it->path != path) continue;
             res.status = it->reply.status;
             for (const auto& [k, v] : it->reply.headers) res.set_header(k, v);
-            res.set_content(it->reply.body, it->reply.type);
+            if (it->reply.trickleMs > 0) trickle(res, it->reply);
+            else res.set_content(it->reply.body, it->reply.type);
             if (it->times > 0 && --it->times == 0) rules.erase(it);
             return;
         }
         serve(req, path, res);
+    }
+
+    // Ends when the body is out or the client has gone.
+    static void trickle(httplib::Response& res, const Scripted& reply) {
+        res.set_chunked_content_provider(reply.type, [body = reply.body, ms = reply.trickleMs](std::size_t offset,
+                                                                                                httplib::DataSink& sink) {
+            if (offset >= body.size()) {
+                sink.done();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return sink.write(body.data() + offset, 1);
+        });
     }
 
     void answer(httplib::Response& res, int status, const nlohmann::json& body = nlohmann::json::object()) {

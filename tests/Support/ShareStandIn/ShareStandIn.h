@@ -33,6 +33,9 @@ struct Scripted {
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;  // e.g. Location
     std::string type = "application/json";  // JSON may go out compressed, other types never
+    // Above 0: the headers at once, then the body one byte at a time with
+    // this many milliseconds before each.
+    int trickleMs = 0;
 };
 
 // The folder of the fixture's files, and its authority.

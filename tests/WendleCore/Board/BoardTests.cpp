@@ -352,3 +352,49 @@ TEST(Board, FileManagersAddTheMissingSection) {
     Board mood(id(1), "T", "", LayoutKind::moodboard, kNow);
     EXPECT_EQ(mood.framesSectionIndex(), 0u);
 }
+
+// Damaged board texts, each with the problem the user's note would name. The
+// big one is there for the reading's cost: 100,000 objects in one array read
+// in well under a second, also under the sanitizers.
+TEST(Board, DamagedTextsFailWithTheirExactProblem) {
+    const std::string good = *JsonKit::dump(BoardSample::full().toJson());
+    auto edited = [&](const std::function<void(Json&)>& edit) {
+        Json j = BoardSample::full().toJson();
+        edit(j);
+        return *JsonKit::dump(j);
+    };
+    std::string manyCards = "[";
+    for (int i = 0; i < 100000; ++i) manyCards += i ? ",{}" : "{}";
+    manyCards += "]";
+    std::string many = edited([](Json& j) { j["free"] = "@"; });
+    many.replace(many.find("\"@\""), 3, manyCards);
+    std::string title = good;
+    title.replace(title.find("\"title\":\"") + 9, 1, "\xC3\x28");
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string problem;
+    };
+    const std::vector<Row> rows{
+        {"truncated", good.substr(0, good.size() - 40), "not valid JSON"},
+        {"wrong type deep in the budget",
+         edited([](Json& j) { j["sections"][5]["budget"]["lines"][0]["amount"] = "120.50"; }),
+         "sections[5].budget.lines[0].amount: expected a number, found a string"},
+        {"depth past the limit",
+         edited([](Json& j) {
+             Json deep = Json::array();
+             for (int i = 0; i < JsonKit::kNestingLimit; ++i) deep = Json::array({deep});
+             j["later"] = deep;
+         }),
+         "nested deeper than 256 levels"},
+        {"100,000 objects in one array", many, "free[0].id: missing"},
+        {"invalid UTF-8", title, "not valid JSON"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto r = JsonKit::readText<Board>(row.text);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.problem().text().toStdString(), row.problem);
+    }
+    EXPECT_TRUE(JsonKit::readText<Board>(good));
+}

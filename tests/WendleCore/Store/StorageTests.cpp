@@ -290,16 +290,44 @@ TEST_F(StoreTest, LinkPasswordsAreSealedInTheFile) {
     EXPECT_TRUE(bytes.contains("sealed1:"));
     EXPECT_EQ(open()->loadBoards(), (std::vector<Board>{shared, board(2)}));
 
-    // Another key cannot open it: the password stays sealed and is written back as it was.
+    // Another key cannot open it: callers get no password (never the sealed
+    // text), and the sealed text is written back as it was.
     auto stranger = std::make_shared<Storage>(rootPath, parent, std::make_shared<PasswordSeal>(QByteArray(32, 'x')));
-    const std::vector<Board> seen = stranger->loadBoards();
-    ASSERT_TRUE(seen[0].share && seen[0].share->options.password);
-    const QString sealedText = *seen[0].share->options.password;
-    EXPECT_TRUE(PasswordSeal::looksSealed(sealedText));
-    EXPECT_TRUE(bytes.contains(sealedText.toUtf8()));
+    std::vector<Board> seen = stranger->loadBoards();
+    ASSERT_TRUE(seen[0].share);
+    EXPECT_EQ(seen[0].share->options.password, std::nullopt);
+    EXPECT_TRUE(stranger->linkPasswordUnknown(shared.id));
+    EXPECT_FALSE(stranger->linkPasswordUnknown(board(2).id));
     stranger->saveBoards(seen);
-    EXPECT_TRUE(read(at("boards.json")).contains(sealedText.toUtf8()));
+    stranger->saveBoards(stranger->loadBoards());
     EXPECT_EQ(open()->loadBoards()[0], shared);
+
+    // Once the user gives the link a new password, or a new link, the old one is gone for good.
+    struct Row {
+        const char* change;
+        std::function<void(Board&)> edit;
+        std::optional<QString> readBack;  // by the other key
+    };
+    const std::vector<Row> rows{
+        {"new password", [](Board& b) { b.share->options.password = QStringLiteral("fresh"); }, QStringLiteral("fresh")},
+        {"new link", [](Board& b) { b.share->link = ShareLink(BoardSample::id(51), QStringLiteral("t2"), Date()); },
+         std::nullopt},
+        {"sharing dropped", [](Board& b) { b.share.reset(); }, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        open()->saveBoards({shared, board(2)});
+        const QByteArray before = read(at("boards.json"));
+        const QByteArray sealedText = before.mid(before.indexOf("sealed1:"), 40);
+        seen = stranger->loadBoards();
+        row.edit(seen[0]);
+        stranger->saveBoards(seen);
+        const std::vector<Board> back = stranger->loadBoards();
+        stranger->saveBoards(back);
+        EXPECT_FALSE(read(at("boards.json")).contains(sealedText));
+        EXPECT_EQ(back[0].share ? back[0].share->options.password : std::nullopt, row.readBack);
+        EXPECT_FALSE(stranger->linkPasswordUnknown(shared.id));
+    }
 }
 
 TEST_F(StoreTest, PasswordWrittenInTheClearByAnOlderVersionIsSealedAtTheNextSave) {
