@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <atomic>
 #include <QFileInfo>
 
 using namespace wendle;
@@ -158,8 +159,19 @@ TEST_F(StartUpTest, LiveModelOnItsFolderOnATemporaryOneAndOnNone) {
     const QString home = Platform::dataHome() + u'/' + name;
     QDir().mkpath(home);
     Storage(home, Platform::dataHome()).saveBoards({productionWithoutShotList(1)});
+    Storage(home, Platform::dataHome())
+        .saveSwitchOffs({PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, id(1), id(1), time.now)});
+    auto asked = std::make_shared<std::atomic<int>>(0);
     {
-        auto live = WendleModel::live(name, setup());
+        WendleModel::Setup withServer = setup();
+        withServer.shareServer = [asked] {
+            return ShareServer(QUrl("https://share.example"), true, [asked](const ShareServer::Request&) {
+                ++*asked;
+                return ShareServer::Reply{204, {}, false};
+            });
+        };
+        auto live = WendleModel::live(name, std::move(withServer));
+        EXPECT_EQ(live->switchingOff().size(), 1u);
         EXPECT_EQ(Storage(home, Platform::dataHome()).loadBoards().front().sections.size(), 3u);  // saved already
         EXPECT_EQ(live->saveDelay(), 0.5);
         EXPECT_TRUE(live->liveLinks());
@@ -167,6 +179,8 @@ TEST_F(StartUpTest, LiveModelOnItsFolderOnATemporaryOneAndOnNone) {
         EXPECT_EQ(live->problem(), std::nullopt);
         EXPECT_EQ(*calls, (QStringList{"forgetSharesIfServerChanged", "startLiveLinks", "copyVideosIn(all)"}));
         EXPECT_TRUE(waitFor([&] { return calls->contains("checkOtherMac"); }));
+        EXPECT_TRUE(waitFor([&] { return live->switchingOff().empty(); }));  // retried at start
+        EXPECT_EQ(asked->load(), 1);
         EXPECT_EQ(live->macID().size(), 32);
         EXPECT_EQ(live->macID(), WendleModel(nullptr).macID());  // kept in the settings
     }
