@@ -7,6 +7,7 @@
 #include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/UndoHistory.h"
+#include "WendleModel/WendleParts.h"
 #include "WendleSync/ShareServer.h"
 #include "WendleSync/SwitchOffs.h"
 
@@ -22,8 +23,6 @@
 #include <vector>
 
 namespace wendle {
-
-class WendleParts;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)

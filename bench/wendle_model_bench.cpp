@@ -5,7 +5,8 @@
 // - the memory the undo history holds after 100 such updates, against the
 //   memory of one copy.
 // The store is a temporary folder; the save after each change waits on a clock
-// that never fires, so only the change path is timed. Release build; prints
+// that never fires, so only the change path is timed (the write itself runs on
+// the save queue, off the GUI thread). Release build; prints
 // the times, the memory and the ratios.
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/WendleModel.h"
@@ -40,16 +41,19 @@ std::size_t heapInUse() { return mallinfo2().uordblks; }
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The program's model, in a data folder of its own: a change waits for the
+    // save delay, on a clock that never fires here.
     QTemporaryDir dir;
-    const QString folder = dir.path() + QStringLiteral("/veskar wendle");
+    qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
+    const QString name = QStringLiteral("veskar wendle");
+    const QString folder = dir.path() + u'/' + name;
     QDir().mkdir(folder);
     const Board stored = bigBoard();
-    std::make_shared<Storage>(folder, dir.path())->saveBoards({stored});
-
+    Storage(folder, dir.path()).saveBoards({stored});
     auto makeModel = [&] {
         WendleModel::Setup setup;
         setup.clock = {[] { return Date::now(); }, [](double, std::function<void()>) {}};
-        return std::make_unique<WendleModel>(std::make_shared<Storage>(folder, dir.path()), std::move(setup));
+        return WendleModel::live(name, std::move(setup));
     };
     const QUuid id = stored.id;
     const QUuid cardId = stored.free[2500].id;

@@ -47,6 +47,7 @@ TEST_F(SavingTest, ABurstIsWrittenOnceHalfASecondAfterItsFirstChange) {
     }
     EXPECT_TRUE(model->saveWaiting());
     EXPECT_EQ(time.waiting(), 1u);  // one save waits for the whole burst
+    EXPECT_EQ(calls->count("startLiveLinks"), 1 + 10);  // at start, then restarted by every change
     EXPECT_EQ(liveBoards().front().title, "Board 1");
     time.advance(0.5 - 0.3 - 0.001);
     WendleModel::waitForSaveQueue();

@@ -97,7 +97,8 @@ TEST_F(UndoTest, ProjectsKeepTheirOwnHundredSteps) {
     EXPECT_EQ(title(3), "Board 3");
     EXPECT_EQ(title(2), "100");
     EXPECT_EQ(title(1), "new");
-    EXPECT_EQ(storedBoards()[2].title, "Board 3");  // undo is saved
+    EXPECT_EQ(storedBoards()[2].title, "Board 3");  // undo is saved at once
+    EXPECT_FALSE(calls->contains("startLiveLinks"));  // a model on a given store pushes nothing
 }
 
 // On the home screen a project made and then undone goes with its boards and
