@@ -31,7 +31,7 @@
 #include "VeskarModel/ModelParts.h"
 #include "VeskarModel/SetupRecords.h"
 #include "VeskarModel/StopFlags.h"
-#include "VeskarModel/Tasks.h"
+#include "Common/Tasks.h"
 #include "VeskarModel/VolumeEvents.h"
 
 #include <QFuture>

@@ -1,5 +1,5 @@
 #pragma once
-#include "VeskarModel/Tasks.h"
+#include "Common/Tasks.h"
 
 #include <QMetaObject>
 #include <QPointer>

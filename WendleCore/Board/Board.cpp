@@ -2,6 +2,7 @@
 
 #include "Common/Text.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace wendle {
@@ -39,6 +40,17 @@ Board::Board(QUuid id, QString title, QString client, LayoutKind layout, Date no
         scenes.push_back(std::move(scene));
         ShotList::renumber(scenes);
     }
+}
+
+double Board::nextZ() const {
+    double top = static_cast<double>(free.size());
+    for (const FreeCard& card : free)
+        if (card.z) top = std::max(top, *card.z);
+    for (const BoardSection& section : sections)
+        if (section.boxes)
+            for (const auto& [key, box] : *section.boxes)
+                if (box.z) top = std::max(top, *box.z);
+    return top + 1;
 }
 
 Point Board::titlePoint() const {

@@ -87,6 +87,9 @@ struct Board {
     // The hero videos, the video cards' and the trashed cards' videos.
     std::vector<HeroVideo> allVideos() const;
     std::set<QString> videoCopies() const;
+    // The stacking order for a new item: one above the number of free cards,
+    // every free card's z and every placed box's z.
+    double nextZ() const;
     // Every video with this path, also in the trash, gets the copy.
     void setVideoCopy(const QString& original, const QString& copy);
 

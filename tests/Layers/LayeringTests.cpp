@@ -36,6 +36,7 @@ const QStringList layers{
     "WendleSync",
     "WendleMedia",
     "VeskarModel",
+    "WendleModel",
     "VeskarUI",
     "VeskarApp",
 };

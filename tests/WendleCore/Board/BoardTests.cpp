@@ -398,3 +398,16 @@ TEST(Board, DamagedTextsFailWithTheirExactProblem) {
     }
     EXPECT_TRUE(JsonKit::readText<Board>(good));
 }
+
+// A new item stacks above the count of free cards and every z of cards and boxes.
+TEST(Board, NextZStacksAboveEverything) {
+    Board b;
+    b.sections.push_back(BoardSection(id(10), SectionKind::idea, "S"));
+    EXPECT_EQ(b.nextZ(), 1);
+    b.free = {FreeCard(id(4), FreeKind::note, 0, 0), FreeCard(id(5), FreeKind::note, 0, 0)};
+    EXPECT_EQ(b.nextZ(), 3);
+    b.free[1].z = 7;
+    EXPECT_EQ(b.nextZ(), 8);
+    b.sections[0].boxes = std::map<QString, BoxFrame>{{"body", BoxFrame{0, 0, 1, 1, 12}}};
+    EXPECT_EQ(b.nextZ(), 13);
+}

@@ -1,0 +1,170 @@
+#include "WendleModel/WendleLog.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleModel/WendleParts.h"
+
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcModel, "wendle.model")
+
+namespace wendle {
+
+void WendleModel::announce(Field field) {
+    emit changed(field);
+    emit modelChanged();
+}
+
+Date WendleModel::now() const { return clock_.now(); }
+
+void WendleModel::after(double seconds, std::function<void()> wake) {
+    QPointer<WendleModel> self(this);
+    clock_.after(seconds, [self, wake = std::move(wake)] {
+        if (self) wake();
+    });
+}
+
+const WendleModel::Boards& WendleModel::boards() const {
+    onModelThread();
+    return boards_;
+}
+
+std::optional<Board> WendleModel::board(const QUuid& id) const {
+    const BoardHandle b = boardHandle(id);
+    if (!b) return std::nullopt;
+    return *b;
+}
+
+WendleModel::BoardHandle WendleModel::boardHandle(const QUuid& id) const {
+    onModelThread();
+    for (const BoardHandle& b : boards_)
+        if (b->id == id) return b;
+    return nullptr;
+}
+
+const WendleModel::Screen& WendleModel::screen() const {
+    onModelThread();
+    return screen_;
+}
+
+void WendleModel::setScreen(Screen value) {
+    onModelThread();
+    publish(screen_, value, Field::screen);
+}
+
+WendleModel::BoardTab WendleModel::tab() const {
+    onModelThread();
+    return tab_;
+}
+
+void WendleModel::setTab(BoardTab value) {
+    onModelThread();
+    publish(tab_, value, Field::tab);
+}
+
+const std::optional<QString>& WendleModel::problem() const {
+    onModelThread();
+    return problem_;
+}
+
+void WendleModel::setProblem(std::optional<QString> value) {
+    onModelThread();
+    publish(problem_, std::move(value), Field::problem);
+}
+
+const std::optional<QUuid>& WendleModel::selection() const {
+    onModelThread();
+    return selection_;
+}
+
+void WendleModel::setSelection(std::optional<QUuid> value) {
+    onModelThread();
+    publish(selection_, value, Field::selection);
+}
+
+const std::optional<QUuid>& WendleModel::editing() const {
+    onModelThread();
+    return editing_;
+}
+
+void WendleModel::setEditing(std::optional<QUuid> value) {
+    onModelThread();
+    publish(editing_, value, Field::editing);
+}
+
+const StudioSettings& WendleModel::settings() const {
+    onModelThread();
+    return settings_;
+}
+
+const std::vector<SavedLayout>& WendleModel::layouts() const {
+    onModelThread();
+    return layouts_;
+}
+
+const std::vector<PendingSwitchOff>& WendleModel::switchingOff() const {
+    onModelThread();
+    return switchOffs_->switchingOff();
+}
+
+double WendleModel::fitZoom() const {
+    onModelThread();
+    return fitZoom_;
+}
+
+Point WendleModel::boardMiddle() const {
+    onModelThread();
+    return boardMiddle_;
+}
+
+Point WendleModel::pointer() const {
+    onModelThread();
+    return pointer_;
+}
+
+Point WendleModel::camera() const {
+    onModelThread();
+    return camera_;
+}
+
+void WendleModel::setCamera(Point value) {
+    onModelThread();
+    camera_ = value;
+}
+
+const QString& WendleModel::macID() const {
+    onModelThread();
+    return macID_;
+}
+
+const std::shared_ptr<Storage>& WendleModel::storage() const {
+    onModelThread();
+    return storage_;
+}
+
+// ---- Owned by features still to come ----
+
+void WendleModel::startLiveLinks() {
+    onModelThread();
+    if (liveLinks_) parts_->startLiveLinks(*this);
+}
+
+void WendleModel::copyVideosIn(const std::optional<std::vector<QUuid>>& boards) {
+    onModelThread();
+    parts_->copyVideosIn(*this, boards);
+}
+
+void WendleModel::checkOtherMac() {
+    onModelThread();
+    parts_->checkOtherMac(*this);
+}
+
+void WendleModel::forgetSharesIfServerChanged() {
+    onModelThread();
+    parts_->forgetSharesIfServerChanged(*this);
+}
+
+void WendleModel::noteLocalTicks(const Boards& before) {
+    onModelThread();
+    parts_->noteLocalTicks(*this, before);
+}
+
+}  // namespace wendle

@@ -1,0 +1,164 @@
+#include "Common/Log.h"
+#include "WendleCore/Board/MissingShotList.h"
+#include "WendleModel/WendleLog.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleModel/WendleParts.h"
+#include "WendleModel/WendleWords.h"
+#include "WendleSync/WendleSync.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QThread>
+#include <QTimer>
+
+namespace wendle {
+
+namespace {
+
+// This computer's id: "wendleMacID" when it holds 32 hexadecimal digits,
+// else a new one kept there first.
+QString makeMacID() {
+    QSettings settings;
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{32}$"));
+    const QString kept = settings.value(QStringLiteral("wendleMacID")).toString();
+    if (hex.match(kept).hasMatch()) return kept.toLower();
+    const QString id = QUuid::createUuid().toString(QUuid::Id128).toLower();
+    settings.setValue(QStringLiteral("wendleMacID"), id);
+    return id;
+}
+
+}  // namespace
+
+WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup) : WendleModel(std::move(storage), std::move(setup), false) {}
+
+WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool live)
+    : parts_(setup.parts ? std::move(setup.parts) : std::make_unique<WendleParts>()),
+      clock_(std::move(setup.clock)),
+      shareServer_(std::move(setup.shareServer)),
+      storage_(std::move(storage)) {
+    if (!clock_.now) clock_.now = [] { return Date::now(); };
+    if (!clock_.after)
+        clock_.after = [this](double seconds, std::function<void()> wake) {
+            QTimer::singleShot(std::chrono::milliseconds(static_cast<qint64>(seconds * 1000)), this, std::move(wake));
+        };
+    if (!shareServer_) shareServer_ = [] { return WendleSync::shareServer(QSettings()); };
+    isTyping_ = [] { return false; };
+    macID_ = makeMacID();
+    load();
+    makeSwitchOffs(live);
+    fixUpShotLists();
+    emptyOldTrash();
+}
+
+WendleModel::~WendleModel() = default;
+
+void WendleModel::onModelThread() const {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "WendleModel", "used off the thread that owns the model");
+}
+
+void WendleModel::load() {
+    if (!storage_) return;
+    try {
+        std::vector<Board> loaded = storage_->loadBoards();
+        boards_.reserve(loaded.size());
+        for (Board& b : loaded) boards_.push_back(std::make_shared<const Board>(std::move(b)));
+    } catch (const std::exception& e) {
+        // The store refuses to write over a file nobody read; say so once, and
+        // keep quiet about the saves it refuses meanwhile.
+        qCWarning(lcModel) << "the boards of" << storage_->root() << "cannot be read:" << e.what();
+        boardsUnread_ = true;
+        problem_ = WendleWords::boardsUnread();
+        saveProblemShown_ = true;
+    }
+    settings_ = storage_->loadSettings();
+    layouts_ = storage_->loadLayouts();
+    if (const auto loadProblem = storage_->loadProblem()) problem_ = WendleWords::loadProblem(*loadProblem);
+}
+
+void WendleModel::makeSwitchOffs(bool live) {
+    SwitchOffs::Seams seams;
+    seams.shareServer = [this] { return shareServer_(); };
+    seams.phoneLink = [this](const QUuid& id) -> std::optional<PhoneLink> {
+        const BoardHandle b = boardHandle(id);
+        return b ? b->phone : std::nullopt;
+    };
+    seams.chained = [this](const QString& key, std::function<void(std::function<void()>)> work) {
+        chained(key, [work = std::move(work)] {
+            Tasks::Promise ended = Tasks::startedPromise();
+            work([ended] { ended->finish(); });
+            return ended->future();
+        });
+    };
+    seams.problem = [this](const QString& text) { setProblem(text); };
+    seams.after = [this](double seconds, std::function<void()> wake) { after(seconds, std::move(wake)); };
+    if (storage_) {
+        switchOffs_ = SwitchOffs::fromStore(storage_, std::move(seams), live, this);
+    } else {
+        seams.save = [](const std::vector<PendingSwitchOff>&) {};  // nothing is kept without a store
+        switchOffs_ = std::make_unique<SwitchOffs>(std::vector<PendingSwitchOff>{}, std::move(seams), live, this);
+    }
+    connect(switchOffs_.get(), &SwitchOffs::changed, this, [this] { announce(Field::switchingOff); });
+}
+
+void WendleModel::fixUpShotLists() {
+    bool changedAny = false;
+    const std::size_t count = boards_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Board copy = *boards_[i];
+        if (!addMissingShotList(copy)) continue;
+        boards_[i] = std::make_shared<const Board>(std::move(copy));
+        changedAny = true;
+    }
+    if (changedAny) boardsChanged();
+}
+
+std::unique_ptr<WendleModel> WendleModel::live(const QString& folder, Setup setup) {
+    std::shared_ptr<Storage> store;
+    try {
+        store = Storage::named(folder);
+    } catch (const std::exception&) {
+        Log::passedOver(lcModel(), QStringLiteral("making the planning store \"%1\"").arg(folder));
+    }
+    if (!store) {
+        // Nothing is kept, but the program goes on: a card copy may be running.
+        std::shared_ptr<Storage> temporary;
+        try {
+            temporary = Storage::temporary();
+        } catch (const std::exception&) {
+            Log::passedOver(lcModel(), QStringLiteral("making a temporary planning store"));
+        }
+        auto model = std::unique_ptr<WendleModel>(new WendleModel(temporary, std::move(setup), false));
+        model->problem_ = temporary ? WendleWords::folderNotMade() : WendleWords::noFolderAtAll();
+        return model;
+    }
+
+    auto model = std::unique_ptr<WendleModel>(new WendleModel(std::move(store), std::move(setup), true));
+    model->saveDelay_ = kSaveDelay;
+    model->forgetSharesIfServerChanged();
+    model->liveLinks_ = true;
+    model->photosInBackground_ = true;
+    model->startLiveLinks();
+    QPointer<WendleModel> self(model.get());
+    QTimer::singleShot(0, model.get(), [self] {
+        if (self) self->retrySwitchOffs();
+    });
+    model->copyVideosIn(std::nullopt);
+    QTimer::singleShot(0, model.get(), [self] {
+        if (self) self->checkOtherMac();
+    });
+    model->followApplication();
+    return model;
+}
+
+void WendleModel::followApplication() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app) return;
+    connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) appDidBecomeActive();
+        else appWillResignActive();
+    });
+}
+
+}  // namespace wendle

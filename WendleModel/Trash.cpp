@@ -1,0 +1,125 @@
+#include "WendleModel/WendleModel.h"
+#include "WendleModel/WendleParts.h"
+
+#include <algorithm>
+
+// The board trash: putting one item back where it came from, emptying a
+// board's trash (all of it, undoably, or what is older than some days, for
+// good), and the purge of old trash at start-up. Files of emptied items only
+// become candidates for deletion at quit.
+namespace wendle {
+
+namespace {
+
+// Keeps the trash items whose id is not in `ids`; no trash is left absent.
+void removeTrashItems(const std::set<QUuid>& ids, Board& board) {
+    if (!board.trash) return;
+    std::erase_if(*board.trash, [&](const TrashItem& item) { return ids.count(item.id) > 0; });
+    if (board.trash->empty()) board.trash.reset();
+}
+
+void putPictureBack(const TrashItem& item, Board& board, Point camera) {
+    const auto section = std::find_if(board.sections.begin(), board.sections.end(), [&](const BoardSection& s) {
+        return item.section && s.id == *item.section;
+    });
+    if (section != board.sections.end()) {
+        const auto size = static_cast<std::int64_t>(section->items.size());
+        const std::int64_t at = std::clamp<std::int64_t>(item.index.value_or(size), 0, size);
+        section->items.insert(section->items.begin() + at, *item.picture);
+        return;
+    }
+    board.free.emplace_back(QUuid::createUuid(), FreeKind::image, camera.x - 150, camera.y - 100, 300.0, QString(),
+                            QString(), QString(), std::vector<ListItem>{}, item.picture);
+}
+
+void putShotBack(const TrashItem& item, FreeCard& card, Board& board) {
+    Shot shot = *item.shot;
+    const std::vector<Shot> shots = board.shots();
+    if (std::any_of(shots.begin(), shots.end(), [&](const Shot& s) { return s.id == shot.id; })) {
+        shot.id = QUuid::createUuid();
+        card.shot = shot.id;
+    }
+    if (board.scenes.empty())
+        board.scenes.push_back(ShotScene{QUuid::createUuid(), QStringLiteral("Scene 1"), QString(), QString(), {}});
+    const auto last = static_cast<std::int64_t>(board.scenes.size()) - 1;
+    ShotList::add(std::move(shot), std::clamp<std::int64_t>(item.scene.value_or(last), 0, last), board.scenes);
+}
+
+// Puts the card back with what went with it; the board its card opens, if any.
+std::optional<QUuid> putCardBack(const TrashItem& item, Board& board) {
+    FreeCard card = *item.card;
+    const auto hasCard = [&](const QUuid& id) {
+        return std::any_of(board.free.begin(), board.free.end(), [&](const FreeCard& c) { return c.id == id; });
+    };
+    if (card.parent && !hasCard(*card.parent)) card.parent.reset();
+    if (item.shot) putShotBack(item, card, board);
+    card.z = board.nextZ();
+    board.free.push_back(card);
+    for (const Line& line : item.lines) {
+        const bool fromOk = !line.from || hasCard(*line.from);
+        const bool toOk = !line.to || hasCard(*line.to);
+        const bool fresh = std::none_of(board.lines.begin(), board.lines.end(), [&](const Line& l) { return l.id == line.id; });
+        if (fromOk && toOk && fresh) board.lines.push_back(line);
+    }
+    return card.link;
+}
+
+}  // namespace
+
+void WendleModel::restore(const QUuid& item, const QUuid& boardId) {
+    onModelThread();
+    lastRecord_.reset();
+    std::optional<QUuid> link;
+    const Point at = camera_;
+    update(boardId, [&](Board& board) {
+        if (!board.trash) return;
+        const auto found = std::find_if(board.trash->begin(), board.trash->end(),
+                                        [&](const TrashItem& t) { return t.id == item; });
+        if (found == board.trash->end()) return;
+        const TrashItem taken = *found;
+        removeTrashItems({item}, board);
+        if (taken.picture) putPictureBack(taken, board, at);
+        if (taken.card) link = putCardBack(taken, board);
+    });
+    if (!link) return;
+    // The board the card opens hangs below this one again; not an undo step of its own.
+    const auto linked = indexOf(*link);
+    if (!linked) return;
+    Board child = *boards_[*linked];
+    child.parent = boardId;
+    boards_[*linked] = std::make_shared<const Board>(std::move(child));
+    announce(Field::boards);
+    boardsChanged();
+}
+
+void WendleModel::emptyTrash(const QUuid& boardId, std::optional<int> olderThanDays, Date at) {
+    onModelThread();
+    const BoardHandle board = boardHandle(boardId);
+    if (!board || !board->trash || board->trash->empty()) return;
+    std::vector<TrashItem> gone;
+    for (const TrashItem& item : *board->trash)
+        if (!olderThanDays || item.deleted < at.addingSeconds(*olderThanDays * -86400.0)) gone.push_back(item);
+    if (gone.empty()) return;
+    std::set<QUuid> ids;
+    for (const TrashItem& item : gone) ids.insert(item.id);
+    lastRecord_.reset();
+    const auto removal = [&ids](Board& b) { removeTrashItems(ids, b); };
+    if (olderThanDays) updateQuietly(boardId, removal);
+    else update(boardId, removal);
+    if (boardHandle(boardId) == board) return;  // away on the other computer: nothing changed
+    for (const TrashItem& item : gone)
+        for (const QString& file : item.files()) {
+            pendingRemoval_.insert(file);
+            parts_->forgetPicture(*this, file);
+        }
+}
+
+void WendleModel::emptyOldTrash() {
+    onModelThread();
+    std::vector<QUuid> withTrash;
+    for (const BoardHandle& b : boards_)
+        if (b->trash && !b->trash->empty()) withTrash.push_back(b->id);
+    for (const QUuid& id : withTrash) emptyTrash(id, TrashItem::days, now());
+}
+
+}  // namespace wendle

@@ -1,0 +1,118 @@
+#include "WendleModel/UndoHistory.h"
+
+#include <QSet>
+
+namespace wendle::UndoHistory {
+
+ParentLinks parentLinks(const Boards& boards) {
+    ParentLinks links;
+    QSet<QUuid> present;
+    links.ids.reserve(boards.size());
+    for (const auto& b : boards) {
+        present.insert(b->id);
+        links.ids.push_back(b->id);
+    }
+    for (const auto& b : boards)
+        if (b->parent && present.contains(*b->parent)) links.parents.insert(b->id, *b->parent);
+    return links;
+}
+
+QUuid rootProject(const QUuid& id, const QHash<QUuid, QUuid>& parents) {
+    QUuid at = id;
+    QSet<QUuid> seen{at};
+    for (auto up = parents.constFind(at); up != parents.constEnd(); up = parents.constFind(at)) {
+        if (seen.contains(*up)) break;
+        at = *up;
+        seen.insert(at);
+    }
+    return at;
+}
+
+std::set<QUuid> boardIDs(const QUuid& project, const QHash<QUuid, QUuid>& parents, const std::vector<QUuid>& among) {
+    std::set<QUuid> ids;
+    for (const QUuid& id : among)
+        if (rootProject(id, parents) == project) ids.insert(id);
+    return ids;
+}
+
+namespace {
+
+// The first board of the list for each id.
+QHash<QUuid, std::shared_ptr<const Board>> byId(const Boards& boards) {
+    QHash<QUuid, std::shared_ptr<const Board>> map;
+    for (const auto& b : boards)
+        if (!map.contains(b->id)) map.insert(b->id, b);
+    return map;
+}
+
+// The snapshot's board with the present one's share and phone links.
+std::shared_ptr<const Board> keepingLinks(const std::shared_ptr<const Board>& kept, const Board* now) {
+    if (!now || (kept->share == now->share && kept->phone == now->phone)) return kept;
+    auto board = std::make_shared<Board>(*kept);
+    board->share = now->share;
+    board->phone = now->phone;
+    return board;
+}
+
+Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards& present) {
+    const auto presentById = byId(present);
+    const ParentLinks links = parentLinks(present);
+    std::set<QUuid> group = boardIDs(project, links.parents, links.ids);
+    for (const auto& b : snapshot) group.insert(b->id);
+
+    Boards restored;
+    restored.reserve(snapshot.size());
+    for (const auto& b : snapshot) {
+        const auto now = presentById.constFind(b->id);
+        restored.push_back(keepingLinks(b, now == presentById.constEnd() ? nullptr : now->get()));
+    }
+
+    Boards out;
+    out.reserve(present.size() + restored.size());
+    bool placed = false;
+    for (const auto& b : present) {
+        if (!group.count(b->id)) {
+            out.push_back(b);
+            continue;
+        }
+        if (!placed) out.insert(out.end(), restored.begin(), restored.end());
+        placed = true;
+    }
+    if (!placed) out.insert(out.end(), restored.begin(), restored.end());
+    return out;
+}
+
+Boards restoreHome(const Boards& snapshot, const Boards& present) {
+    const auto presentById = byId(present);
+    const ParentLinks now = parentLinks(present);
+    const ParentLinks then = parentLinks(snapshot);
+    std::set<QUuid> placed;
+    Boards out;
+    out.reserve(present.size() + snapshot.size());
+
+    auto appendProject = [&](const QUuid& project, const Boards& from, const ParentLinks& links) {
+        const std::set<QUuid> ids = boardIDs(project, links.parents, links.ids);
+        for (const auto& b : from)
+            if (ids.count(b->id) && placed.insert(b->id).second) out.push_back(b);
+    };
+
+    std::set<QUuid> inSnapshot;
+    for (const auto& b : snapshot) inSnapshot.insert(b->id);
+    for (const auto& b : snapshot) {
+        if (b->parent) continue;
+        const auto current = presentById.constFind(b->id);
+        if (current == presentById.constEnd()) appendProject(b->id, snapshot, then);
+        else if (!(*current)->parent) appendProject(b->id, present, now);
+    }
+    for (const auto& b : present)
+        if (!b->parent && inSnapshot.count(b->id) && !placed.count(b->id)) appendProject(b->id, present, now);
+    return out;
+}
+
+}  // namespace
+
+Boards restore(const Boards& snapshot, const Scope& scope, const Boards& present) {
+    return scope.project ? restoreProject(snapshot, *scope.project, present) : restoreHome(snapshot, present);
+}
+
+}  // namespace wendle::UndoHistory

@@ -1,0 +1,298 @@
+#pragma once
+#include "Common/Date.h"
+#include "Common/Tasks.h"
+#include "WendleCore/Board/Board.h"
+#include "WendleCore/Board/SavedLayout.h"
+#include "WendleCore/Production/StudioSettings.h"
+#include "WendleCore/Share/PendingSwitchOff.h"
+#include "WendleCore/Store/Storage.h"
+#include "WendleModel/UndoHistory.h"
+#include "WendleModel/WendleParts.h"
+#include "WendleSync/ShareServer.h"
+#include "WendleSync/SwitchOffs.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace wendle {
+
+// The planning area's one model object. Every planning view reads it and
+// calls its operations. It lives on the GUI thread (the thread that makes it)
+// and every public member asserts that thread in debug builds.
+//
+// Boards are shared immutable values: the model holds each board as a
+// `BoardHandle`; a change copies that one board and replaces its handle, so
+// undo snapshots share every board they did not see change.
+//
+// State: fields are read through getters. A published field announces every
+// assignment, equal or not, with changed(Field) and then modelChanged(); a
+// plain field announces nothing.
+//
+// Work: the boards are written on one save queue off the GUI thread; results
+// land back through Tasks::whenFinished with the model as owner. Timers run
+// on the clock given at creation, so tests move time by hand.
+//
+// Features: each feature adds its members in a source file of its own
+// (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp, Trash.cpp). Members
+// owned by features not built yet forward to WendleParts, which does nothing
+// unless a test installs a recorder.
+class WendleModel final : public QObject {
+    Q_OBJECT
+
+public:
+    using BoardHandle = std::shared_ptr<const Board>;
+    using Boards = UndoHistory::Boards;
+    using Snapshot = UndoHistory::Boards;
+    using UndoScope = UndoHistory::Scope;
+    using Task = Tasks::Task;
+
+    // The page the planning window shows.
+    struct Screen {
+        enum class Kind { board, home, layouts, shared, settings };
+        Kind kind = Kind::home;
+        QUuid id;  // the open board, for `board`
+
+        static Screen home() { return {}; }
+        static Screen board(QUuid id) { return {Kind::board, id}; }
+        bool operator==(const Screen& o) const { return kind == o.kind && (kind != Kind::board || id == o.id); }
+    };
+    // The tab of an open board.
+    enum class BoardTab { board, shots };
+
+    // The board and time of the last undo record, for merging typing.
+    struct LastRecord {
+        std::optional<QUuid> key;
+        Date at;
+        bool operator==(const LastRecord&) const = default;
+    };
+
+    // Time for the model: what time it is, and calling `wake` after `seconds`
+    // on the model's thread (never once the model is gone).
+    struct Clock {
+        std::function<Date()> now;
+        std::function<void(double seconds, std::function<void()> wake)> after;
+    };
+
+    // What creation may be given; tests give the rest.
+    struct Setup {
+        std::unique_ptr<WendleParts> parts;             // none: the default that does nothing
+        Clock clock;                                    // none: Date::now and a timer of the model
+        std::function<ShareServer()> shareServer;       // none: the configured service
+    };
+
+    // The published fields.
+    enum class Field { boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom };
+    Q_ENUM(Field)
+
+    // The folder name the program's store lives in.
+    static constexpr const char* kFolder = "veskar wendle";
+    // How many undo steps each scope keeps.
+    static constexpr std::size_t kUndoLimit = 100;
+    // Typing within this many seconds of the last record on the same board merges into it.
+    static constexpr double kTypingMerge = 1.0;
+    // The live model's wait from the first change of a burst to its save.
+    static constexpr double kSaveDelay = 0.5;
+
+    // The program's model: its store in the data folder under `folder`, the
+    // save delay, live links, the start-up jobs and the application's state
+    // followed. When that folder cannot be made, a model on a temporary store
+    // that keeps nothing after quitting; when not even that can be made, an
+    // empty model without a store that says so. Never fails.
+    static std::unique_ptr<WendleModel> live(const QString& folder, Setup setup = {});
+    // A model on a given store (none: a model that keeps nothing): loaded, with
+    // saves at every change, no live links, no jobs and no observers.
+    explicit WendleModel(std::shared_ptr<Storage> storage, Setup setup = {});
+    ~WendleModel() override;
+
+    // ---- Fields ----
+    const Boards& boards() const;
+    // A copy of the first board with this id.
+    std::optional<Board> board(const QUuid& id) const;
+    // The board itself, shared; nothing for an unknown id.
+    BoardHandle boardHandle(const QUuid& id) const;
+    const Screen& screen() const;
+    void setScreen(Screen value);
+    BoardTab tab() const;
+    void setTab(BoardTab value);
+    const std::optional<QString>& problem() const;
+    void setProblem(std::optional<QString> value);
+    const std::optional<QUuid>& selection() const;
+    void setSelection(std::optional<QUuid> value);
+    const std::optional<QUuid>& editing() const;
+    void setEditing(std::optional<QUuid> value);
+    const StudioSettings& settings() const;
+    const std::vector<SavedLayout>& layouts() const;
+    const std::vector<PendingSwitchOff>& switchingOff() const;
+    double fitZoom() const;
+    Point boardMiddle() const;
+    Point pointer() const;
+    // The board point at the middle of the canvas.
+    Point camera() const;
+    void setCamera(Point value);
+    const QString& macID() const;
+    const std::shared_ptr<Storage>& storage() const;
+
+    // ---- Board changes and undo (Changes.cpp) ----
+    // An undoable change of one board: nothing for an unknown or away board or
+    // a change that leaves it equal; else one undo record (or typing merged
+    // into the last), the edited date stamped, the boards changed.
+    void update(const QUuid& id, const std::function<void(Board&)>& change);
+    // The same change without undo record or edited stamp, also made inside
+    // every kept undo and redo snapshot.
+    void updateQuietly(const QUuid& id, const std::function<void(Board&)>& change);
+    // Replaces the whole list (adding, removing, ordering boards); the caller
+    // records undo first and calls boardsChanged() after.
+    void setBoards(Boards value);
+    void recordUndo(const std::optional<QUuid>& board);
+    void recordUndo(const UndoScope& scope, const std::optional<QUuid>& board);
+    UndoScope currentScope() const;
+    Boards boardsIn(const UndoScope& scope) const;
+    bool scopeIsAway() const;
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+    // The board or its project is on the user's other computer.
+    bool isAway(const QUuid& id) const;
+    const std::map<UndoScope, std::vector<Snapshot>>& undoStacks() const;
+    const std::map<UndoScope, std::vector<Snapshot>>& redoStacks() const;
+    const std::optional<LastRecord>& lastRecord() const;
+    // A discrete command clears it first, so it never merges with typing.
+    void clearLastRecord();
+    // Set by the views: whether the user is typing text.
+    void setIsTyping(std::function<bool()> isTyping);
+
+    // ---- Saving and clean-up (Saving.cpp) ----
+    void boardsChanged();
+    void save();
+    void saveNow();
+    void flushRemovals();
+    void appDidBecomeActive();
+    void appWillResignActive();
+    void appWillTerminate();
+    // Waits until every write already on the save queue has finished.
+    static void waitForSaveQueue();
+    double saveDelay() const;
+    bool saveWaiting() const;
+    bool saveFailed() const;
+    bool liveLinks() const;
+    bool photosInBackground() const;
+    const std::set<QString>& pendingRemoval() const;
+    // Media files an edit dropped, deleted at quit when nothing uses them.
+    void addPendingRemoval(const QString& name);
+
+    // ---- Send chains (SendChains.cpp) ----
+    // Runs `work` once the work queued earlier under `key` has ended (however
+    // it ended); the future ends as `work`'s does, with its error. Keys: "b:"
+    // (client link) or "s:" (phone link) and the board's id in upper case.
+    Task chained(const QString& key, std::function<Task()> work);
+    static QString clientKey(const QUuid& board);
+    static QString phoneKey(const QUuid& board);
+    SwitchOffs& switchOffs();
+    void queueSwitchOff(const PendingSwitchOff& entry);
+    void retrySwitchOffs();
+
+    // ---- Board trash (Trash.cpp) ----
+    // Puts one trashed item back on its board, as one undo step.
+    void restore(const QUuid& item, const QUuid& board);
+    // All of the board's trash (no days: one undo step), or the items trashed
+    // more than `olderThanDays` days before `now` (not undoable).
+    void emptyTrash(const QUuid& board, std::optional<int> olderThanDays, Date now);
+    // The start-up purge: every board's trash older than 30 days.
+    void emptyOldTrash();
+
+    // ---- Owned by features still to come (forwarded to WendleParts) ----
+    void startLiveLinks();
+    void copyVideosIn(const std::optional<std::vector<QUuid>>& boards);
+    void checkOtherMac();
+    void forgetSharesIfServerChanged();
+    void noteLocalTicks(const Boards& before);
+
+signals:
+    void changed(WendleModel::Field field);
+    void modelChanged();
+
+private:
+    WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool live);
+    void onModelThread() const;
+    void announce(Field field);
+    template <class T>
+    void publish(T& slot, T value, Field field) {
+        slot = std::move(value);
+        announce(field);
+    }
+    Date now() const;
+    void after(double seconds, std::function<void()> wake);
+
+    // Start-up (StartUp.cpp).
+    void load();
+    void fixUpShotLists();
+    void makeSwitchOffs(bool live);
+    void followApplication();
+    // Changes (Changes.cpp).
+    std::optional<std::size_t> indexOf(const QUuid& id) const;
+    // The board at `index` changed by `change`; nothing when the board is
+    // unknown or away, or the change leaves it equal.
+    struct Changed {
+        std::size_t index;
+        Board board;
+    };
+    std::optional<Changed> changedCopy(const QUuid& id, const std::function<void(Board&)>& change) const;
+    void undoOrRedo(bool undo);
+    // Saving (Saving.cpp).
+    void startDelayedSave();
+    void saveEnded(std::uint64_t attempt, const std::optional<QString>& failure);
+    std::set<QString> mediaInUse() const;
+    bool mayDropVideoCopies() const;
+
+    std::unique_ptr<WendleParts> parts_;
+    Clock clock_;
+    std::function<ShareServer()> shareServer_;
+    std::shared_ptr<Storage> storage_;
+    std::unique_ptr<SwitchOffs> switchOffs_;
+
+    // Published.
+    Boards boards_;
+    Screen screen_;
+    BoardTab tab_ = BoardTab::board;
+    std::optional<QString> problem_;
+    std::optional<QUuid> selection_;
+    std::optional<QUuid> editing_;
+    StudioSettings settings_;
+    std::vector<SavedLayout> layouts_;
+    double fitZoom_ = 0.55;
+
+    // Plain.
+    Point boardMiddle_{900, 700};
+    Point pointer_{900, 700};
+    Point camera_{900, 700};
+    QString macID_;
+    std::map<UndoScope, std::vector<Snapshot>> undoStacks_;
+    std::map<UndoScope, std::vector<Snapshot>> redoStacks_;
+    std::optional<LastRecord> lastRecord_;
+    std::function<bool()> isTyping_;
+    std::set<QString> pendingRemoval_;
+    std::map<QString, Task> sendChains_;
+    double saveDelay_ = 0;
+    bool saveWaiting_ = false;
+    bool saveFailed_ = false;
+    bool liveLinks_ = false;
+    bool photosInBackground_ = false;
+
+    // Load and save bookkeeping.
+    bool boardsUnread_ = false;          // boards.json was there but could not be read
+    std::uint64_t saveAttempts_ = 0;     // every save, in the order asked for
+    std::uint64_t lastSaved_ = 0;        // the latest attempt that wrote the file
+    bool saveProblemShown_ = false;      // "Couldn't save" shown since the last save that worked
+    std::shared_ptr<std::atomic<bool>> queueFailed_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+}  // namespace wendle

@@ -1,0 +1,12 @@
+#include "WendleModel/WendleParts.h"
+
+namespace wendle {
+
+void WendleParts::startLiveLinks(WendleModel&) {}
+void WendleParts::copyVideosIn(WendleModel&, const std::optional<std::vector<QUuid>>&) {}
+void WendleParts::checkOtherMac(WendleModel&) {}
+void WendleParts::forgetSharesIfServerChanged(WendleModel&) {}
+void WendleParts::noteLocalTicks(WendleModel&, const std::vector<std::shared_ptr<const Board>>&) {}
+void WendleParts::forgetPicture(WendleModel&, const QString&) {}
+
+}  // namespace wendle

@@ -1,0 +1,41 @@
+#pragma once
+#include "WendleCore/Board/Board.h"
+
+#include <QString>
+#include <QUuid>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace wendle {
+
+class WendleModel;
+
+// The members of WendleModel that features still to be built own: live links,
+// copying outside videos into the store, boards waiting from the other
+// computer, forgetting links of a changed share service, local ticks for
+// phones, and the picture cache. WendleModel declares each of them and forwards
+// the call here; this default does nothing.
+//
+// Tests install a subclass that records the calls (tests/WendleModel). A
+// feature that builds one of these members gives WendleModel the real body and
+// removes the member from here and from the recorder.
+class WendleParts {
+public:
+    virtual ~WendleParts() = default;
+
+    // Restarts the live-link job (a quick pass 4 s and a full pass 60 s after the last change).
+    virtual void startLiveLinks(WendleModel& model);
+    // Copies the outside videos of these boards (none: every board) into the store.
+    virtual void copyVideosIn(WendleModel& model, const std::optional<std::vector<QUuid>>& boards);
+    // Looks for boards waiting on the share service for this computer.
+    virtual void checkOtherMac(WendleModel& model);
+    // Forgets the links made on another share service than the one configured now.
+    virtual void forgetSharesIfServerChanged(WendleModel& model);
+    // Records ticks of shots changed since `before`, for the next push to phones.
+    virtual void noteLocalTicks(WendleModel& model, const std::vector<std::shared_ptr<const Board>>& before);
+    // Drops the decoded picture of a media file from the picture cache.
+    virtual void forgetPicture(WendleModel& model, const QString& file);
+};
+
+}  // namespace wendle

@@ -1,0 +1,60 @@
+#include "WendleModel/WendleWords.h"
+
+#include <system_error>
+
+namespace wendle::WendleWords {
+
+QString loadProblem(const Storage::LoadProblem& problem) {
+    switch (problem.kind) {
+    case Storage::LoadProblem::Kind::fileSetAside:
+        if (problem.restored)
+            return QStringLiteral("Your boards file was damaged, so Veskar Wendle opened the copy saved when it last "
+                                  "started. The damaged file is kept, unchanged, as \"%1\".")
+                .arg(problem.name);
+        return QStringLiteral("Your boards file couldn't be read. It's kept, unchanged, as \"%1\" in Veskar Wendle' "
+                              "folder, so nothing in it is lost.")
+            .arg(problem.name);
+    case Storage::LoadProblem::Kind::boardsKept:
+        if (problem.count == 1)
+            return QStringLiteral("One board couldn't be opened by this version of Veskar Wendle. It's kept safe, "
+                                  "unchanged, and opens again in a newer version.");
+        return QStringLiteral("%1 boards couldn't be opened by this version of Veskar Wendle. They're kept safe, "
+                              "unchanged, and open again in a newer version.")
+            .arg(problem.count);
+    }
+    return {};
+}
+
+QString folderNotMade() {
+    return QStringLiteral("Veskar Wendle couldn't make its folder, so nothing will be kept after you quit.");
+}
+
+QString noFolderAtAll() {
+    return QStringLiteral("Veskar Wendle couldn't make a folder for its boards, not even a temporary one, so it "
+                          "can't open any. Copying cards goes on as usual.");
+}
+
+QString boardsUnread() {
+    return QStringLiteral("Your boards file couldn't be read. It's kept as it is, and Veskar Wendle writes nothing "
+                          "over it until it can be read again.");
+}
+
+QString couldNotSave(const QString& reason) { return QStringLiteral("Couldn't save: ") + reason; }
+
+QString reason(const std::exception& error) {
+    if (const auto* system = dynamic_cast<const std::system_error*>(&error))
+        return QString::fromStdString(system->code().message()) + u'.';
+    if (const auto* store = dynamic_cast<const Storage::Problem*>(&error)) {
+        switch (store->kind) {
+        case Storage::Problem::Kind::boardsNotRead:
+            return QStringLiteral("the boards file couldn't be read, so it isn't written over.");
+        case Storage::Problem::Kind::outsideFolder:
+            return QStringLiteral("a file would have been written outside Veskar Wendle's folder.");
+        case Storage::Problem::Kind::refusedFolder:
+            return QStringLiteral("Veskar Wendle's folder isn't one it may use.");
+        }
+    }
+    return QString::fromUtf8(error.what()) + u'.';
+}
+
+}  // namespace wendle::WendleWords

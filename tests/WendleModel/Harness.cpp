@@ -1,0 +1,102 @@
+#include "Harness.h"
+
+#include "Common/Date.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+using namespace wendle;
+
+namespace WendleHarness {
+
+WendleModel::Clock FakeClock::clock() {
+    return {[this] { return now; }, [this](double seconds, std::function<void()> wake) {
+                timers_.push_back({now.addingSeconds(seconds), std::move(wake)});
+            }};
+}
+
+void FakeClock::advance(double seconds) {
+    const Date end = now.addingSeconds(seconds);
+    for (;;) {
+        auto next = std::min_element(timers_.begin(), timers_.end(),
+                                     [](const Timer& a, const Timer& b) { return a.due < b.due; });
+        if (next == timers_.end() || next->due > end) break;
+        now = std::max(now, next->due);
+        auto wake = std::move(next->wake);
+        timers_.erase(next);
+        wake();
+    }
+    now = end;
+}
+
+void Recorder::startLiveLinks(WendleModel&) { *calls_ << QStringLiteral("startLiveLinks"); }
+void Recorder::copyVideosIn(WendleModel&, const std::optional<std::vector<QUuid>>& boards) {
+    *calls_ << (boards ? QStringLiteral("copyVideosIn(some)") : QStringLiteral("copyVideosIn(all)"));
+}
+void Recorder::checkOtherMac(WendleModel&) { *calls_ << QStringLiteral("checkOtherMac"); }
+void Recorder::forgetSharesIfServerChanged(WendleModel&) { *calls_ << QStringLiteral("forgetSharesIfServerChanged"); }
+void Recorder::noteLocalTicks(WendleModel&, const std::vector<std::shared_ptr<const Board>>&) {
+    *calls_ << QStringLiteral("noteLocalTicks");
+}
+void Recorder::forgetPicture(WendleModel&, const QString& file) { *calls_ << QStringLiteral("forgetPicture ") + file; }
+
+QUuid id(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
+
+Board board(int n, std::optional<int> parent) {
+    Board b;
+    b.id = id(n);
+    b.title = QStringLiteral("Board %1").arg(n);
+    b.created = b.edited = Date::fromReference(700'000'000);
+    if (parent) b.parent = id(*parent);
+    return b;
+}
+
+void ModelTest::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    QDir().mkdir(folder());
+}
+
+std::shared_ptr<Storage> ModelTest::openStore() const { return std::make_shared<Storage>(folder(), dir.path()); }
+
+void ModelTest::storeBoards(const std::vector<Board>& boards) const { openStore()->saveBoards(boards); }
+
+void ModelTest::writeFile(const QString& name, const QByteArray& bytes) const {
+    QFile f(folder() + u'/' + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray ModelTest::readFile(const QString& name) const {
+    QFile f(folder() + u'/' + name);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+std::vector<Board> ModelTest::storedBoards() const { return openStore()->loadBoards(); }
+
+WendleModel::Setup ModelTest::setup() {
+    WendleModel::Setup s;
+    s.parts = std::make_unique<Recorder>(calls);
+    s.clock = time.clock();
+    return s;
+}
+
+WendleModel& ModelTest::makeModel() {
+    store = openStore();
+    model = std::make_unique<WendleModel>(store, setup());
+    return *model;
+}
+
+bool ModelTest::waitFor(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(5000);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+}  // namespace WendleHarness

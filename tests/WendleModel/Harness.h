@@ -1,0 +1,78 @@
+#pragma once
+#include "Common/Date.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleModel/WendleParts.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace WendleHarness {
+
+// Time moved by hand: `after` waits until advance() passes its moment.
+class FakeClock {
+public:
+    Date now = Date::fromReference(800'000'000);
+
+    wendle::WendleModel::Clock clock();
+    // Moves time on by `seconds`, waking each timer due on the way at its moment.
+    void advance(double seconds);
+    std::size_t waiting() const { return timers_.size(); }
+
+private:
+    struct Timer {
+        Date due;
+        std::function<void()> wake;
+    };
+    std::vector<Timer> timers_;
+};
+
+// Records the calls the model forwards to features still to come.
+class Recorder : public wendle::WendleParts {
+public:
+    explicit Recorder(std::shared_ptr<QStringList> calls) : calls_(std::move(calls)) {}
+    void startLiveLinks(wendle::WendleModel&) override;
+    void copyVideosIn(wendle::WendleModel&, const std::optional<std::vector<QUuid>>& boards) override;
+    void checkOtherMac(wendle::WendleModel&) override;
+    void forgetSharesIfServerChanged(wendle::WendleModel&) override;
+    void noteLocalTicks(wendle::WendleModel&, const std::vector<std::shared_ptr<const wendle::Board>>&) override;
+    void forgetPicture(wendle::WendleModel&, const QString& file) override;
+
+private:
+    std::shared_ptr<QStringList> calls_;
+};
+
+// A board with a fixed id made from `n`, a title and no sections.
+wendle::Board board(int n, std::optional<int> parent = std::nullopt);
+QUuid id(int n);
+
+// A store in a temporary folder, a model over it with the fake clock and the
+// recorder, and the boards file read back.
+class ModelTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    QString folder() const { return dir.path() + QStringLiteral("/veskar wendle"); }
+    std::shared_ptr<wendle::Storage> openStore() const;
+    // Writes the boards as the store would, before a model is made.
+    void storeBoards(const std::vector<wendle::Board>& boards) const;
+    void writeFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& name) const;
+    // The boards the file holds now, read by a fresh store.
+    std::vector<wendle::Board> storedBoards() const;
+    wendle::WendleModel& makeModel();
+    wendle::WendleModel::Setup setup();
+    // Spins the event loop until `done` or 5 s passed.
+    static bool waitFor(const std::function<bool()>& done);
+
+    QTemporaryDir dir;
+    FakeClock time;
+    std::shared_ptr<QStringList> calls = std::make_shared<QStringList>();
+    std::shared_ptr<wendle::Storage> store;
+    std::unique_ptr<wendle::WendleModel> model;
+};
+
+}  // namespace WendleHarness

@@ -1,0 +1,199 @@
+#include "Harness.h"
+
+#include "Platform/Folders.h"
+#include "Support/TestVolumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+class SavingTest : public ModelTest {
+protected:
+    void TearDown() override {
+        model.reset();
+        if (!liveHome.isEmpty()) QDir(liveHome).removeRecursively();
+    }
+    // The program's model on a folder of its own in the data home, with the fake clock.
+    WendleModel& makeLive(const std::vector<Board>& boards) {
+        const QString name = "veskar wendle " + QUuid::createUuid().toString(QUuid::Id128);
+        liveHome = Platform::dataHome() + u'/' + name;
+        QDir().mkpath(liveHome);
+        Storage(liveHome, Platform::dataHome()).saveBoards(boards);
+        model = WendleModel::live(name, setup());
+        return *model;
+    }
+    std::vector<Board> liveBoards() const { return Storage(liveHome, Platform::dataHome()).loadBoards(); }
+    void retitle(int n, const QString& title) {
+        model->update(id(n), [&](Board& b) { b.title = title; });
+    }
+    QString liveHome;
+};
+
+}  // namespace
+
+// A burst is written once, half a second after its first change, off the GUI
+// thread, with every change of the burst in it; a change after that starts
+// the next wait.
+TEST_F(SavingTest, ABurstIsWrittenOnceHalfASecondAfterItsFirstChange) {
+    makeLive({board(1)});
+    for (int i = 1; i <= 10; ++i) {
+        retitle(1, QString::number(i));
+        time.advance(0.03);
+    }
+    EXPECT_TRUE(model->saveWaiting());
+    EXPECT_EQ(time.waiting(), 1u);  // one save waits for the whole burst
+    EXPECT_EQ(calls->count("startLiveLinks"), 1 + 10);  // at start, then restarted by every change
+    EXPECT_EQ(liveBoards().front().title, "Board 1");
+    time.advance(0.5 - 0.3 - 0.001);
+    WendleModel::waitForSaveQueue();
+    EXPECT_EQ(liveBoards().front().title, "Board 1");
+    time.advance(0.002);
+    EXPECT_FALSE(model->saveWaiting());
+    WendleModel::waitForSaveQueue();
+    EXPECT_EQ(liveBoards().front().title, "10");
+
+    time.advance(0.1);  // 0.6 s after the burst began
+    retitle(1, "later");
+    time.advance(0.499);
+    WendleModel::waitForSaveQueue();
+    EXPECT_EQ(liveBoards().front().title, "10");
+    time.advance(0.001);
+    WendleModel::waitForSaveQueue();
+    EXPECT_EQ(liveBoards().front().title, "later");
+    EXPECT_FALSE(model->saveFailed());
+}
+
+// Quitting 0.2 s after a change writes at once; the delayed save that wakes
+// later writes nothing. Stepping back from the front saves the same way.
+TEST_F(SavingTest, QuittingWritesAtOnceAndTheLateSaveDoesNothing) {
+    makeLive({board(1)});
+    retitle(1, "typed");
+    time.advance(0.2);
+    model->appWillTerminate();
+    EXPECT_EQ(liveBoards().front().title, "typed");
+
+    QFile::remove(liveHome + "/boards.json");
+    time.advance(0.5);
+    WendleModel::waitForSaveQueue();
+    EXPECT_FALSE(QFileInfo::exists(liveHome + "/boards.json"));
+
+    retitle(1, "stepped back");
+    model->appWillResignActive();
+    EXPECT_EQ(liveBoards().front().title, "stepped back");
+}
+
+// On a real full disk: the reason is shown once while saves keep failing,
+// again once saving worked in between; nothing is deleted at quit.
+TEST_F(SavingTest, AFullDiskIsSaidOnceAndNothingIsDeletedAtQuit) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    const QString root = volume.mountPoint() + "/veskar wendle";
+    QDir().mkdir(root);
+    Storage(root, volume.mountPoint()).saveBoards({board(1)});
+    store = std::make_shared<Storage>(root, volume.mountPoint());
+    model = std::make_unique<WendleModel>(store, setup());
+    const QString unused = store->saveMedia("picture", "jpg");
+
+    QFile filler(volume.mountPoint() + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(64 * 1024, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    retitle(1, "first");
+    const std::optional<QString> full = QStringLiteral("Couldn't save: No space left on device.");
+    EXPECT_EQ(model->problem(), full);
+    EXPECT_TRUE(model->saveFailed());
+    model->setProblem(std::nullopt);  // the user dismissed it
+    retitle(1, "second");
+    EXPECT_EQ(model->problem(), std::nullopt);
+
+    filler.resize(0);
+    retitle(1, "third");
+    EXPECT_EQ(Storage(root, volume.mountPoint()).loadBoards().front().title, "third");
+    filler.seek(0);
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    retitle(1, "fourth");
+    EXPECT_EQ(model->problem(), full);
+
+    model->appWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(store->url(unused)));
+    filler.close();
+    model.reset();
+    store.reset();
+}
+
+// What quitting deletes: the pictures edits gave up and the ones written this
+// run, unless a board, its trash, a board kept unread, the studio logo or a
+// saved layout uses them; video copies no board names, unless the boards
+// file was set aside at start.
+TEST_F(SavingTest, QuittingDeletesOnlyWhatNothingUses) {
+    auto earlier = openStore();
+    auto picture = [&](Storage& s) { return s.saveMedia("bytes", "jpg"); };
+    struct File {
+        const char* what;
+        QString name;
+        bool pending;
+        bool kept;
+    };
+    std::vector<File> files{
+        {"given up, unused", picture(*earlier), true, false},
+        {"earlier run, never given up", picture(*earlier), false, true},
+        {"named by a board kept unread", picture(*earlier), true, true},
+        {"the studio logo", picture(*earlier), true, true},
+        {"in a saved layout", picture(*earlier), true, true},
+        {"in a board's trash", picture(*earlier), true, true},
+    };
+    StudioSettings settings;
+    settings.logo = MediaItem(id(50), files[3].name, 1, std::nullopt, false);
+    earlier->saveSettings(settings);
+    SavedLayout layout;
+    layout.id = id(51);
+    layout.sections = {BoardSection(id(52), SectionKind::moodboard, "Mood",
+                                    {MediaItem(id(53), files[4].name, 1, std::nullopt, false)})};
+    earlier->saveLayouts({layout});
+    const QString source = dir.path() + "/clip.mov";
+    QFile clip(source);
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    clip.write("movie");
+    clip.close();
+    const QString usedVideo = earlier->copyVideo(source, std::int64_t(1) << 40);
+    const QString strayVideo = earlier->copyVideo(source, std::int64_t(1) << 40);
+
+    Board b = board(1);
+    TrashItem item;
+    item.id = id(54);
+    item.deleted = time.now;
+    item.picture = MediaItem(id(55), files[5].name, 1, std::nullopt, false);
+    b.trash = std::vector<TrashItem>{item};
+    b.hero = HeroVideo{source, "clip.mov", 1, 1, usedVideo};
+    const std::string keptEntry = R"({"id":"x","layout":"hologram","media":")" + files[2].name.toStdString() + "\"}";
+    writeFile("boards.json", "[" + QByteArray::fromStdString(*JsonKit::dump(b.toJson())) + "," + keptEntry.c_str() + "]");
+
+    WendleModel& m = makeModel();
+    files.push_back({"written this run, unused", picture(*store), false, false});
+    files.push_back({"written this run, used", picture(*store), false, true});
+    m.update(id(1), [&](Board& board) {
+        board.sections.push_back(BoardSection(id(56), SectionKind::references, "Refs",
+                                              {MediaItem(id(57), files.back().name, 1, std::nullopt, false)}));
+    });
+    for (const File& f : files)
+        if (f.pending) m.addPendingRemoval(f.name);
+    m.appWillTerminate();
+    for (const File& f : files) EXPECT_EQ(QFileInfo::exists(store->url(f.name)), f.kept) << f.what;
+    EXPECT_TRUE(m.pendingRemoval().empty());
+    EXPECT_TRUE(QFileInfo::exists(usedVideo));
+    EXPECT_FALSE(QFileInfo::exists(strayVideo));
+
+    // After a boards file set aside, the boards in memory may not be all: no video copy goes.
+    const QString another = store->copyVideo(source, std::int64_t(1) << 40);
+    model.reset();
+    writeFile("boards.json", "not json");
+    makeModel().appWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(another));
+}

@@ -1,0 +1,113 @@
+#include "Harness.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <mutex>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+struct Failed : std::exception {
+    const char* what() const noexcept override { return "send failed"; }
+};
+
+class SendChainTest : public ModelTest {
+protected:
+    // Queues work under `key` that starts (noted in `started`) and ends when
+    // the test finishes its promise.
+    Tasks::Task queue(const QString& key, const QString& name) {
+        return model->chained(key, [this, name] {
+            started << name;
+            Tasks::Promise p = Tasks::startedPromise();
+            running[name] = p;
+            return p->future();
+        });
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+    QStringList started;
+    std::map<QString, Tasks::Promise> running;
+};
+
+}  // namespace
+
+// Work under one key runs one after the other in the order queued, whether
+// the one before failed or not; the failure reaches its own caller only;
+// other keys run meanwhile.
+TEST_F(SendChainTest, OneKeyRunsInOrderAndOtherKeysAlongside) {
+    makeModel();
+    const QString client = WendleModel::clientKey(id(1));
+    const QString phone = WendleModel::phoneKey(id(1));
+    EXPECT_EQ(client, "b:00000000-0000-4000-8000-000000000001");
+    EXPECT_EQ(phone, "s:00000000-0000-4000-8000-000000000001");
+
+    Tasks::Task first = queue(client, "first");
+    Tasks::Task second = queue(client, "second");
+    Tasks::Task third = queue(client, "third");
+    Tasks::Task other = queue(phone, "phone");
+    settle();
+    EXPECT_EQ(started, (QStringList{"first", "phone"}));
+
+    running["first"]->setException(std::make_exception_ptr(Failed()));
+    running["first"]->finish();
+    ASSERT_TRUE(waitFor([&] { return started.size() == 3; }));
+    EXPECT_EQ(started.last(), "second");
+    EXPECT_THROW(first.waitForFinished(), Failed);
+
+    running["second"]->finish();
+    ASSERT_TRUE(waitFor([&] { return started.size() == 4; }));
+    EXPECT_EQ(started.last(), "third");
+    EXPECT_NO_THROW(second.waitForFinished());
+    EXPECT_FALSE(third.isFinished());
+
+    // Work that throws before it starts anything fails only its caller, too.
+    running["third"]->finish();
+    Tasks::Task broken = model->chained(client, []() -> Tasks::Task { throw Failed(); });
+    Tasks::Task after = queue(client, "after");
+    ASSERT_TRUE(waitFor([&] { return started.last() == "after"; }));
+    EXPECT_THROW(broken.waitForFinished(), Failed);
+    running["after"]->finish();
+    running["phone"]->finish();
+    ASSERT_TRUE(waitFor([&] { return after.isFinished() && other.isFinished(); }));
+}
+
+// A switch-off of a client link queued while a send to that link runs asks
+// the share service only once the send has ended.
+TEST_F(SendChainTest, ASwitchOffWaitsForTheSendBeforeIt) {
+    auto mutex = std::make_shared<std::mutex>();
+    auto requests = std::make_shared<QStringList>();
+    WendleModel::Setup s = setup();
+    s.shareServer = [mutex, requests] {
+        return ShareServer(QUrl("https://share.example"), true, [mutex, requests](const ShareServer::Request& r) {
+            std::lock_guard lock(*mutex);
+            *requests << QString::fromLatin1(r.method) + u' ' + r.url.path();
+            return ShareServer::Reply{204, {}, false};
+        });
+    };
+    storeBoards({board(1)});
+    store = openStore();
+    model = std::make_unique<WendleModel>(store, std::move(s));
+    auto asked = [&] {
+        std::lock_guard lock(*mutex);
+        return requests->size();
+    };
+
+    queue(WendleModel::clientKey(id(1)), "send");
+    settle();
+    model->queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(77), id(1), time.now));
+    EXPECT_EQ(model->switchingOff().size(), 1u);
+    EXPECT_EQ(store->loadSwitchOffs().size(), 1u);
+    for (int i = 0; i < 20; ++i) {
+        settle();
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(asked(), 0);
+
+    running["send"]->finish();
+    ASSERT_TRUE(waitFor([&] { return model->switchingOff().empty(); }));
+    EXPECT_EQ(asked(), 1);
+    EXPECT_TRUE(store->loadSwitchOffs().empty());
+}

@@ -1,0 +1,212 @@
+#include "Harness.h"
+
+#include "Common/JsonKit.h"
+#include "Platform/Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <atomic>
+#include <QFileInfo>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+std::string boardJson(int n) { return *JsonKit::dump(board(n).toJson()); }
+
+QByteArray fileOf(const std::vector<std::string>& entries) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < entries.size(); ++i) out += (i ? "," : "") + entries[i];
+    return QByteArray::fromStdString(out + "]");
+}
+
+// A production board of `n` with its moodboard and no shot list section.
+Board productionWithoutShotList(int n) {
+    Board b = board(n);
+    b.layout = LayoutKind::production;
+    b.sections = {BoardSection(id(100 + n), SectionKind::moodboard, "Mood"),
+                  BoardSection(id(200 + n), SectionKind::budget, "Budget")};
+    return b;
+}
+
+TrashItem trashed(int n, Date deleted) {
+    TrashItem item;
+    item.id = id(300 + n);
+    item.deleted = deleted;
+    item.picture = MediaItem(id(400 + n), QStringLiteral("P%1.jpg").arg(n), 1.5, std::nullopt, false);
+    return item;
+}
+
+}  // namespace
+
+using StartUpTest = ModelTest;
+
+// What the model starts with and says, on boards files as the store finds them.
+TEST_F(StartUpTest, StartsWithWhatTheStoreReadsAndSaysWhatHappened) {
+    const QByteArray good = fileOf({boardJson(1), boardJson(2)});
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::vector<int> boards;
+        std::function<QString()> message;  // empty text: no message
+    };
+    auto setAsideName = [this]() -> QString {
+        const QStringList names = QDir(folder()).entryList({"boards-unreadable-*.json"});
+        return names.value(0);
+    };
+    const std::vector<Case> cases{
+        {"clean", [&] { writeFile("boards.json", good); }, {1, 2}, [] { return QString(); }},
+        {"one entry kept", [&] { writeFile("boards.json", fileOf({boardJson(1), "7"})); }, {1},
+         [] {
+             return QStringLiteral("One board couldn't be opened by this version of Veskar Wendle. It's kept safe, "
+                                   "unchanged, and opens again in a newer version.");
+         }},
+        {"three entries kept",
+         [&] { writeFile("boards.json", fileOf({"7", boardJson(2), "false", R"({"id":"x","layout":"hologram"})"})); },
+         {2},
+         [] {
+             return QStringLiteral("3 boards couldn't be opened by this version of Veskar Wendle. They're kept safe, "
+                                   "unchanged, and open again in a newer version.");
+         }},
+        {"set aside, no backup", [&] { writeFile("boards.json", "[{\"id\""); }, {},
+         [&] {
+             return "Your boards file couldn't be read. It's kept, unchanged, as \"" + setAsideName() +
+                    "\" in Veskar Wendle' folder, so nothing in it is lost.";
+         }},
+        {"set aside, backup read",
+         [&] {
+             writeFile("boards.json", "not json");
+             writeFile("boards.json.bak", good);
+         },
+         {1, 2},
+         [&] {
+             return "Your boards file was damaged, so Veskar Wendle opened the copy saved when it last started. The "
+                    "damaged file is kept, unchanged, as \"" + setAsideName() + "\".";
+         }},
+        {"unreadable bytes", [&] { QDir().mkpath(folder() + "/boards.json"); }, {},
+         [] {
+             return QStringLiteral("Your boards file couldn't be read. It's kept as it is, and Veskar Wendle writes "
+                                   "nothing over it until it can be read again.");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.reset();
+        QDir(folder()).removeRecursively();
+        QDir().mkdir(folder());
+        c.arrange();
+        WendleModel& m = makeModel();
+        std::vector<QUuid> ids;
+        for (const auto& b : m.boards()) ids.push_back(b->id);
+        std::vector<QUuid> expected;
+        for (int n : c.boards) expected.push_back(id(n));
+        EXPECT_EQ(ids, expected);
+        const QString message = c.message();
+        EXPECT_EQ(m.problem(), message.isEmpty() ? std::nullopt : std::optional<QString>(message));
+        EXPECT_EQ(m.screen(), WendleModel::Screen::home());
+        EXPECT_EQ(m.tab(), WendleModel::BoardTab::board);
+        EXPECT_EQ(m.fitZoom(), 0.55);
+        EXPECT_EQ(m.boardMiddle(), (Point{900, 700}));
+        EXPECT_FALSE(m.liveLinks());
+        EXPECT_EQ(m.saveDelay(), 0);
+    }
+
+    // The unread file is never written over, and the refusal is not said twice.
+    model->setBoards({std::make_shared<const Board>(board(9))});
+    model->boardsChanged();
+    EXPECT_TRUE(QFileInfo(folder() + "/boards.json").isDir());
+    EXPECT_TRUE(model->saveFailed());
+    EXPECT_TRUE(model->problem()->startsWith("Your boards file couldn't be read. It's kept as it is"));
+    model->appWillTerminate();  // nothing is deleted after a failed save
+}
+
+// The shot-list fix-up and the purge of old trash happen before the model is
+// handed out, are saved at once, and leave nothing to undo.
+TEST_F(StartUpTest, FixesShotListsAndPurgesOldTrashBeforeReturning) {
+    Board fix = productionWithoutShotList(1);
+    Board blank = board(2);  // no shot list in its layout: left alone
+    Board trash = board(3);
+    const Date now = time.now;
+    trash.trash = std::vector<TrashItem>{trashed(1, now.addingSeconds(-31 * 86400.0)),
+                                         trashed(2, now.addingSeconds(-29 * 86400.0))};
+    storeBoards({fix, blank, trash});
+
+    WendleModel& m = makeModel();
+    const std::vector<Board> saved = storedBoards();
+    ASSERT_EQ(saved.size(), 3u);
+    ASSERT_EQ(saved[0].sections.size(), 3u);
+    EXPECT_EQ(saved[0].sections[1].kind, SectionKind::shots);
+    EXPECT_EQ(saved[0].sections[1].title, "Shot list");
+    EXPECT_FALSE(saved[0].sections[1].x);
+    EXPECT_EQ(saved[0].shots().size(), 6u);
+    EXPECT_EQ(saved[0].edited, fix.edited);  // not an edit of the user's
+    EXPECT_EQ(saved[1], blank);
+    ASSERT_TRUE(saved[2].trash);
+    EXPECT_EQ(saved[2].trash->size(), 1u);
+    EXPECT_EQ(saved[2].trash->front().id, id(302));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(*m.boards()[i], saved[i]);
+    EXPECT_TRUE(m.undoStacks().empty());
+    EXPECT_EQ(m.pendingRemoval(), std::set<QString>{"P1.jpg"});
+    EXPECT_EQ(*calls, QStringList{"forgetPicture P1.jpg"});
+}
+
+// The program's model: on a folder of the data home it saves after a delay
+// and starts the jobs; on a refused folder it runs on a temporary store; when
+// not even that can be made it stays empty and says so, and the process goes on.
+TEST_F(StartUpTest, LiveModelOnItsFolderOnATemporaryOneAndOnNone) {
+    const QString name = "veskar wendle " + QUuid::createUuid().toString(QUuid::Id128);
+    const QString home = Platform::dataHome() + u'/' + name;
+    QDir().mkpath(home);
+    Storage(home, Platform::dataHome()).saveBoards({productionWithoutShotList(1)});
+    Storage(home, Platform::dataHome())
+        .saveSwitchOffs({PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, id(1), id(1), time.now)});
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    {
+        WendleModel::Setup withServer = setup();
+        withServer.shareServer = [asked] {
+            return ShareServer(QUrl("https://share.example"), true, [asked](const ShareServer::Request&) {
+                ++*asked;
+                return ShareServer::Reply{204, {}, false};
+            });
+        };
+        auto live = WendleModel::live(name, std::move(withServer));
+        EXPECT_EQ(live->switchingOff().size(), 1u);
+        EXPECT_EQ(Storage(home, Platform::dataHome()).loadBoards().front().sections.size(), 3u);  // saved already
+        EXPECT_EQ(live->saveDelay(), 0.5);
+        EXPECT_TRUE(live->liveLinks());
+        EXPECT_TRUE(live->photosInBackground());
+        EXPECT_EQ(live->problem(), std::nullopt);
+        EXPECT_EQ(*calls, (QStringList{"forgetSharesIfServerChanged", "startLiveLinks", "copyVideosIn(all)"}));
+        EXPECT_TRUE(waitFor([&] { return calls->contains("checkOtherMac"); }));
+        EXPECT_TRUE(waitFor([&] { return live->switchingOff().empty(); }));  // retried at start
+        EXPECT_EQ(asked->load(), 1);
+        EXPECT_EQ(live->macID().size(), 32);
+        EXPECT_EQ(live->macID(), WendleModel(nullptr).macID());  // kept in the settings
+    }
+    QDir(home).removeRecursively();
+
+    calls->clear();
+    auto refused = WendleModel::live("not veskar", setup());
+    ASSERT_TRUE(refused->storage());
+    EXPECT_TRUE(refused->storage()->root().contains("/veskar-wendle-"));
+    EXPECT_EQ(refused->problem(), "Veskar Wendle couldn't make its folder, so nothing will be kept after you quit.");
+    EXPECT_EQ(refused->saveDelay(), 0);
+    EXPECT_FALSE(refused->liveLinks());
+    refused->setBoards({std::make_shared<const Board>(board(1))});
+    refused->boardsChanged();  // saved at once
+    EXPECT_EQ(Storage(refused->storage()->root(), QFileInfo(refused->storage()->root()).path()).loadBoards().size(), 1u);
+    QDir(refused->storage()->root()).removeRecursively();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(calls->isEmpty());
+
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/dev/null/nowhere");
+    auto none = WendleModel::live("not veskar", setup());
+    qputenv("TMPDIR", tmp);
+    EXPECT_FALSE(none->storage());
+    EXPECT_TRUE(none->boards().empty());
+    EXPECT_TRUE(none->problem()->startsWith("Veskar Wendle couldn't make a folder for its boards"));
+    none->appWillTerminate();
+    EXPECT_FALSE(none->saveFailed());
+}

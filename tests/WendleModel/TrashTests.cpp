@@ -1,0 +1,186 @@
+#include "Harness.h"
+
+#include <QFileInfo>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+MediaItem picture(int n) { return MediaItem(id(500 + n), QStringLiteral("P%1.jpg").arg(n), 1.5, std::nullopt, false); }
+
+FreeCard card(int n, double z = 0) {
+    FreeCard c(id(600 + n), FreeKind::note, 10, 20);
+    if (z) c.z = z;
+    return c;
+}
+
+class TrashTest : public ModelTest {
+protected:
+    // Board 1 holds `trash` and a section with two pictures.
+    WendleModel& start(Board b, std::vector<TrashItem> trash) {
+        for (TrashItem& t : trash)
+            if (t.deleted == Date()) t.deleted = time.now;
+        b.trash = std::move(trash);
+        b.sections.push_back(BoardSection(id(700), SectionKind::moodboard, "Mood", {picture(1), picture(2)}));
+        storeBoards({b, board(2)});
+        return makeModel();
+    }
+    static TrashItem item(int n) {
+        TrashItem t;
+        t.id = id(800 + n);
+        return t;
+    }
+    Board one() const { return *model->board(id(1)); }
+};
+
+}  // namespace
+
+// A picture goes back into its section where it stood (at the end when its
+// place is gone), or as an image card at the camera when its section is gone.
+TEST_F(TrashTest, APictureGoesBackIntoItsSectionOrAsACard) {
+    struct Case {
+        const char* what;
+        std::optional<int> section;
+        std::optional<std::int64_t> index;
+        std::vector<QString> files;  // the section's pictures afterwards
+        bool asCard;
+    };
+    const std::vector<Case> cases{
+        {"at its place", 700, 1, {"P1.jpg", "P9.jpg", "P2.jpg"}, false},
+        {"past the end", 700, 7, {"P1.jpg", "P2.jpg", "P9.jpg"}, false},
+        {"below zero", 700, -3, {"P9.jpg", "P1.jpg", "P2.jpg"}, false},
+        {"no index", 700, std::nullopt, {"P1.jpg", "P2.jpg", "P9.jpg"}, false},
+        {"section gone", 701, 0, {"P1.jpg", "P2.jpg"}, true},
+        {"no section", std::nullopt, 0, {"P1.jpg", "P2.jpg"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.reset();
+        TrashItem t = item(1);
+        t.picture = picture(9);
+        if (c.section) t.section = id(*c.section);
+        t.index = c.index;
+        start(board(1), {t});
+        model->setCamera({1000, 500});
+        model->restore(t.id, id(1));
+        const Board b = one();
+        EXPECT_FALSE(b.trash);  // the last item leaves no empty list
+        std::vector<QString> files;
+        for (const MediaItem& m : b.sections[0].items) files.push_back(m.file);
+        EXPECT_EQ(files, c.files);
+        ASSERT_EQ(b.free.size(), c.asCard ? 1u : 0u);
+        if (c.asCard) {
+            EXPECT_EQ(b.free[0].kind, FreeKind::image);
+            EXPECT_EQ(b.free[0].x, 850);
+            EXPECT_EQ(b.free[0].y, 400);
+            EXPECT_EQ(b.free[0].width, 300);
+            EXPECT_EQ(b.free[0].media, picture(9));
+            EXPECT_FALSE(b.free[0].z);
+        }
+        EXPECT_EQ(storedBoards()[0], b);
+        EXPECT_EQ(model->undoStacks().size(), 1u);
+    }
+}
+
+// A card comes back on top with the lines whose ends are still there, loose
+// when its column is gone; its shot comes back under a new id when the id is
+// taken, into a scene that exists; a board card makes its board a child again.
+TEST_F(TrashTest, ACardComesBackWithWhatWentWithIt) {
+    Board b = board(1);
+    b.free = {card(1, 4), card(2)};
+    b.lines = {Line(id(900), id(601), id(602), 0, 0, 1, 1)};
+    b.scenes = {ShotScene{id(910), "One", {}, {}, {Board::blankShot()}}, ShotScene{id(911), "Two", {}, {}, {}}};
+    b.scenes[0].shots[0].id = id(920);
+
+    TrashItem t = item(1);
+    t.card = card(3);
+    t.card->parent = id(699);  // a column no longer on the board
+    t.card->shot = id(920);
+    t.card->link = id(2);
+    t.shot = Board::blankShot();
+    t.shot->id = id(920);  // taken by the shot on the board
+    t.scene = 5;
+    t.lines = {Line(id(900), id(603), id(601), 0, 0, 1, 1),   // already on the board
+               Line(id(901), id(603), id(601), 0, 0, 1, 1),   // both ends there
+               Line(id(902), id(603), id(604), 0, 0, 1, 1),   // the other end still in the trash
+               Line(id(903), id(603), std::nullopt, 0, 0, 1, 1)};
+    TrashItem other = item(2);
+    other.card = card(4);
+    start(b, {t, other});
+
+    model->restore(t.id, id(1));
+    const Board now = one();
+    ASSERT_EQ(now.free.size(), 3u);
+    const FreeCard& back = now.free[2];
+    EXPECT_EQ(back.z, 5);  // above the card at 4
+    EXPECT_FALSE(back.parent);
+    std::vector<QUuid> lines;
+    for (const Line& l : now.lines) lines.push_back(l.id);
+    EXPECT_EQ(lines, (std::vector<QUuid>{id(900), id(901), id(903)}));
+    ASSERT_EQ(now.scenes[1].shots.size(), 1u);
+    const Shot& shot = now.scenes[1].shots[0];
+    EXPECT_NE(shot.id, id(920));
+    EXPECT_EQ(back.shot, shot.id);
+    EXPECT_EQ(shot.number, "2");
+    ASSERT_TRUE(now.trash);
+    EXPECT_EQ(now.trash->size(), 1u);
+    EXPECT_EQ(model->board(id(2))->parent, id(1));
+    EXPECT_EQ(storedBoards()[1].parent, id(1));
+
+    // Into a board whose shot list was emptied: "Scene 1" is made for it.
+    model.reset();
+    Board bare = board(1);
+    TrashItem shotCard = item(3);
+    shotCard.card = card(5);
+    shotCard.shot = Board::blankShot();
+    start(bare, {shotCard});
+    model->restore(shotCard.id, id(1));
+    ASSERT_EQ(one().scenes.size(), 1u);
+    EXPECT_EQ(one().scenes[0].title, "Scene 1");
+    EXPECT_EQ(one().scenes[0].shots.size(), 1u);
+}
+
+// "Empty Trash" is one undo step and its files wait for quit, surviving it
+// once undo brought them back; the purge by age is no step and undo never
+// brings a purged item back. An unknown item changes nothing.
+TEST_F(TrashTest, EmptyingIsUndoableAndThePurgeIsNot) {
+    TrashItem a = item(1);
+    a.picture = picture(7);
+    TrashItem b = item(2);
+    b.card = card(1);
+    b.card->media = picture(8);
+    b.deleted = time.now.addingSeconds(10);
+    start(board(1), {a, b});
+    for (const QString& name : {QStringLiteral("P7.jpg"), QStringLiteral("P8.jpg")}) writeFile("media/" + name, "x");
+
+    model->restore(id(899), id(1));
+    EXPECT_TRUE(model->undoStacks().empty());
+
+    model->emptyTrash(id(1), std::nullopt, time.now);
+    EXPECT_FALSE(one().trash);
+    EXPECT_EQ(model->pendingRemoval(), (std::set<QString>{"P7.jpg", "P8.jpg"}));
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    model->undo();
+    ASSERT_TRUE(one().trash);
+    EXPECT_EQ(one().trash->size(), 2u);
+    model->appWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(store->url("P7.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(store->url("P8.jpg")));
+
+    // The purge: the older item goes for good, also from the undo history.
+    model->update(id(1), [](Board& x) { x.title = "changed"; });
+    const std::size_t steps = model->undoStacks().begin()->second.size();
+    model->emptyTrash(id(1), 30, time.now.addingSeconds(30 * 86400.0 + 1));
+    EXPECT_EQ(model->undoStacks().begin()->second.size(), steps);
+    ASSERT_TRUE(one().trash);
+    EXPECT_EQ(one().trash->size(), 1u);
+    model->emptyTrash(id(1), 30, b.deleted.addingSeconds(30 * 86400.0));  // exactly 30 days: stays
+    EXPECT_EQ(one().trash->size(), 1u);
+    model->undo();
+    EXPECT_EQ(one().title, "Board 1");
+    EXPECT_EQ(one().trash->size(), 1u);
+    EXPECT_EQ(one().trash->front().id, b.id);
+    model->redo();
+    EXPECT_EQ(one().trash->size(), 1u);
+}

@@ -1,0 +1,169 @@
+#include "Harness.h"
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+class UndoTest : public ModelTest {
+protected:
+    // Project 1 with its child 2, project 3 with its child 4.
+    void SetUp() override {
+        ModelTest::SetUp();
+        storeBoards({board(1), board(2, 1), board(3), board(4, 3)});
+        makeModel();
+    }
+    void retitle(int n, const QString& title) {
+        model->update(id(n), [&](Board& b) { b.title = title; });
+    }
+    QString title(int n) const { return model->board(id(n))->title; }
+    std::size_t undoSteps(int project) const {
+        const auto stack = model->undoStacks().find(WendleModel::UndoScope::of(id(project)));
+        return stack == model->undoStacks().end() ? 0 : stack->second.size();
+    }
+    void open(int n) { model->setScreen(WendleModel::Screen::board(id(n))); }
+};
+
+}  // namespace
+
+// Typing merges into one step while the keystrokes come less than a second
+// apart on the same board; anything else starts a step of its own.
+TEST_F(UndoTest, TypingMergesWhileKeystrokesComeWithinASecond) {
+    struct Case {
+        const char* what;
+        std::vector<double> gaps;  // seconds before each keystroke after the first
+        bool typing;
+        std::size_t steps;
+    };
+    const std::vector<Case> cases{
+        {"five keys 0.5 s apart", {0.5, 0.5, 0.5, 0.5}, true, 1},
+        {"a pause of 1.0 s before the sixth", {0.5, 0.5, 0.5, 0.5, 1.0}, true, 2},
+        {"0.99 s apart", {0.99, 0.99}, true, 1},
+        {"not typing", {0.5, 0.5}, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        model->setIsTyping([&] { return c.typing; });
+        QString text = "k";
+        retitle(2, text);
+        for (double gap : c.gaps) {
+            time.advance(gap);
+            retitle(2, text += "k");
+        }
+        EXPECT_EQ(undoSteps(1), c.steps);
+    }
+
+    // Typing on another board, or after a command cleared the last record, is a step at once.
+    SetUp();
+    model->setIsTyping([] { return true; });
+    retitle(2, "a");
+    time.advance(0.2);
+    retitle(1, "b");
+    EXPECT_EQ(undoSteps(1), 2u);
+    time.advance(0.2);
+    model->clearLastRecord();
+    retitle(1, "c");
+    EXPECT_EQ(undoSteps(1), 3u);
+}
+
+// Each project keeps its own 100 steps; undo and redo move between the stacks
+// of the project on screen and leave the other project alone.
+TEST_F(UndoTest, ProjectsKeepTheirOwnHundredSteps) {
+    retitle(3, "other");
+    for (int i = 1; i <= 101; ++i) retitle(2, QString::number(i));
+    EXPECT_EQ(undoSteps(1), WendleModel::kUndoLimit);
+    EXPECT_EQ(undoSteps(3), 1u);
+    EXPECT_EQ(model->undoStacks().at(WendleModel::UndoScope::of(id(1))).front()[1]->title, "1");  // the oldest went
+
+    open(2);
+    EXPECT_TRUE(model->canUndo());
+    EXPECT_FALSE(model->canRedo());
+    model->setSelection(id(9));
+    model->undo();
+    model->undo();
+    EXPECT_EQ(title(2), "99");
+    EXPECT_EQ(title(3), "other");
+    EXPECT_EQ(model->selection(), std::nullopt);
+    EXPECT_EQ(model->lastRecord(), std::nullopt);
+    EXPECT_TRUE(model->canRedo());
+    model->redo();
+    EXPECT_EQ(title(2), "100");
+    retitle(1, "new");  // a new step empties the redo stack
+    EXPECT_FALSE(model->canRedo());
+
+    open(4);
+    model->undo();
+    EXPECT_EQ(title(3), "Board 3");
+    EXPECT_EQ(title(2), "100");
+    EXPECT_EQ(title(1), "new");
+    EXPECT_EQ(storedBoards()[2].title, "Board 3");  // undo is saved at once
+    EXPECT_FALSE(calls->contains("startLiveLinks"));  // a model on a given store pushes nothing
+}
+
+// On the home screen a project made and then undone goes with its boards and
+// comes back with redo; the screen leaves a board that undo took away.
+TEST_F(UndoTest, CreatingAProjectOnHomeUndoesAndRedoes) {
+    model->recordUndo(WendleModel::UndoScope::home(), std::nullopt);
+    auto boards = model->boards();
+    boards.insert(boards.begin(), std::make_shared<const Board>(board(5)));
+    boards.push_back(std::make_shared<const Board>(board(6, 5)));
+    model->setBoards(boards);
+    model->boardsChanged();
+    EXPECT_EQ(storedBoards().size(), 6u);
+
+    EXPECT_TRUE(model->canUndo());
+    model->undo();
+    std::vector<QUuid> ids;
+    for (const auto& b : model->boards()) ids.push_back(b->id);
+    EXPECT_EQ(ids, (std::vector<QUuid>{id(1), id(2), id(3), id(4)}));
+    EXPECT_EQ(storedBoards().size(), 4u);
+    model->redo();
+    ids.clear();
+    for (const auto& b : model->boards()) ids.push_back(b->id);
+    EXPECT_EQ(ids, (std::vector<QUuid>{id(5), id(6), id(1), id(2), id(3), id(4)}));  // a project's boards together
+
+    // Undo in the new project's scope, taking away the open child board.
+    model->recordUndo(std::optional<QUuid>(id(5)));
+    auto more = model->boards();
+    more.push_back(std::make_shared<const Board>(board(7, 5)));
+    model->setBoards(more);
+    model->boardsChanged();
+    open(7);
+    model->undo();
+    EXPECT_FALSE(model->boardHandle(id(7)));
+    EXPECT_EQ(model->screen(), WendleModel::Screen::home());
+    EXPECT_TRUE(calls->contains("noteLocalTicks"));
+}
+
+// Quiet changes are no undo step and survive undo and redo; undo keeps the
+// present phone link; a project away on the other computer changes not at all.
+TEST_F(UndoTest, QuietChangesSurviveUndoAndAwayProjectsStayPut) {
+    retitle(2, "one");
+    retitle(2, "two");
+    model->updateQuietly(id(2), [](Board& b) { b.tagline = QStringLiteral("quiet"); });
+    model->update(id(2), [](Board& b) { b.phone = PhoneLink("token", Date::fromReference(5)); });
+    EXPECT_EQ(undoSteps(1), 3u);
+
+    open(1);
+    model->undo();
+    model->undo();
+    EXPECT_EQ(title(2), "one");
+    EXPECT_EQ(model->board(id(2))->tagline, "quiet");
+    EXPECT_TRUE(model->board(id(2))->phone);  // a link switched on stays on
+    model->redo();
+    EXPECT_EQ(model->board(id(2))->tagline, "quiet");
+    EXPECT_EQ(model->board(id(2))->edited, time.now);
+
+    const auto before = model->boardHandle(id(2));
+    model->update(id(2), [](Board& b) { b.title = b.title; });  // no change: no step, no save
+    EXPECT_EQ(model->boardHandle(id(2)), before);
+
+    model->updateQuietly(id(1), [](Board& b) { b.away = BoardAway{Date::fromReference(9)}; });
+    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->canRedo());
+    retitle(2, "while away");
+    model->undo();
+    EXPECT_EQ(title(2), "two");
+    EXPECT_EQ(storedBoards()[1].title, "two");
+}
