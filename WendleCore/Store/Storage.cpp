@@ -218,25 +218,13 @@ void Storage::writeNew(const QString& checkedPath, const QByteArray& bytes) cons
 }
 
 std::optional<QByteArray> Storage::readFile(const QString& fileName) const {
-    const QByteArray name = encoded(fileName);
-    SafeFiles::Fd fd(::openat(rootFd_.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.ok()) {
-        if (errno == ENOENT) return std::nullopt;
-        failWith(errno, root_ + u'/' + fileName);
-    }
+    SafeFiles::Opened file = SafeFiles::openForReading(rootFd_.get(), encoded(fileName).constData());
+    if (file.error == ENOENT) return std::nullopt;
+    if (file.error != 0) failWith(file.error, root_ + u'/' + fileName);
     QByteArray out;
     struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) out.reserve(static_cast<qsizetype>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            failWith(errno, root_ + u'/' + fileName);
-        }
-        if (n == 0) break;
-        out.append(buffer, n);
-    }
+    if (::fstat(file.fd.get(), &st) == 0) out.reserve(static_cast<qsizetype>(st.st_size));
+    if (const int e = SafeFiles::readAll(file.fd.get(), out)) failWith(e, root_ + u'/' + fileName);
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
@@ -65,16 +66,19 @@ std::optional<QByteArray> Storage::mediaData(const QString& name) const {
     if (file.isEmpty() || file == QLatin1String(".") || file == QLatin1String("..")) return std::nullopt;
     try {
         SafeFiles::Fd folder = openFolder(mediaFolder(), false);
-        QFile f;
-        const int fd = ::openat(folder.get(), encoded(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            if (fd >= 0) ::close(fd);
+        SafeFiles::Opened f = SafeFiles::openForReading(folder.get(), encoded(file).constData());
+        if (f.error != 0) {
+            if (f.error != ENOENT) qCWarning(lcStore) << "a stored picture cannot be read:" << file << strerror(f.error);
             return std::nullopt;
         }
-        QByteArray data = f.readAll();
-        if (f.error() != QFileDevice::NoError) return std::nullopt;
+        QByteArray data;
+        if (const int e = SafeFiles::readAll(f.fd.get(), data)) {
+            qCWarning(lcStore) << "a stored picture cannot be read:" << file << strerror(e);
+            return std::nullopt;
+        }
         return data;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcStore) << "the stored pictures cannot be reached:" << e.what();
         return std::nullopt;
     }
 }
@@ -99,7 +103,9 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
     using Kind = VideoCopyProblem::Kind;
     const QByteArray source = encoded(from);
     struct stat st {};
-    if (::stat(source.constData(), &st) != 0 || st.st_size < 0) throw VideoCopyProblem(Kind::unreadable);
+    // Only a regular file has a size to copy: a FIFO or a device in its place would stall the copy.
+    if (::stat(source.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+        throw VideoCopyProblem(Kind::unreadable);
     const std::int64_t size = st.st_size;
 
     SafeFiles::Fd folder = openFolder(videosFolder(), true);
@@ -115,8 +121,8 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
     const QString name = newUuidText() + u'.' + cleanExtension(QFileInfo(from).suffix(), true, QStringLiteral("mov"));
     const QString target = checkInside(videosFolder() + u'/' + name);
 
-    SafeFiles::Fd in(::open(source.constData(), O_RDONLY | O_CLOEXEC));
-    if (!in.ok()) throw VideoCopyProblem(Kind::unreadable);
+    SafeFiles::Opened in = SafeFiles::openForReading(AT_FDCWD, source.constData(), {.links = SafeFiles::Links::follow});
+    if (in.error != 0) throw VideoCopyProblem(Kind::unreadable);
     const QByteArray finalName = encoded(name);
     const QByteArray temp = hiddenName(finalName);
     SafeFiles::Fd out(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -128,7 +134,7 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
         std::vector<char> buffer(chunk);
         std::int64_t count = 0;
         for (;;) {
-            const ssize_t n = ::read(in.get(), buffer.data(), chunk);
+            const ssize_t n = ::read(in.fd.get(), buffer.data(), chunk);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 ok = false;
