@@ -267,40 +267,56 @@ std::optional<Storage::Decoded> Storage::decodeBoards(const QByteArray& bytes) {
     Decoded out;
     std::vector<std::string> unopened;
     for (JsonKit::Json& element : parsed.value()) {
-        std::optional<std::string> sealed;
+        // The password as the file is to hold it: sealed, whatever this copy read.
+        std::optional<std::string> stored;
         if (JsonKit::Json* password = passwordIn(element)) {
             const QString text = QString::fromStdString(password->get_ref<const std::string&>());
-            if (PasswordSeal::looksSealed(text)) {
-                if (auto plain = seal_->open(text)) {
-                    sealed = text.toStdString();
-                    *password = plain->toStdString();
-                } else {
-                    unopened.push_back(text.toStdString());  // stays sealed, written back as it is
-                }
+            if (!PasswordSeal::looksSealed(text)) {
+                // Written in the clear by an older version (or by hand): sealed from here on,
+                // in kept entries too, which are otherwise written back as they were read.
+                stored = seal_->seal(text).toStdString();
+                out.clear = true;
+            } else if (auto plain = seal_->open(text)) {
+                stored = text.toStdString();
+                *password = plain->toStdString();
+            } else {
+                unopened.push_back(text.toStdString());  // stays sealed, written back as it is
             }
         }
         auto board = JsonKit::read<Board>(element);
+        if (stored) *passwordIn(element) = *stored;
         if (board) {
             out.boards.push_back(std::move(board).value());
             continue;
         }
-        if (sealed) *passwordIn(element) = *sealed;  // kept entries keep their sealed password
         auto text = JsonKit::dump(element);
         if (text) out.kept.push_back(std::move(text).value());
+    }
+    if (out.clear) {
+        auto text = JsonKit::dump(parsed.value());
+        if (text) out.resealed = std::move(text).value();
+        else qCWarning(lcStore) << "the boards with their passwords sealed cannot be written:" << text.problem().text();
     }
     std::lock_guard guard(lock_);
     stillSealed_.insert(unopened.begin(), unopened.end());
     return out;
 }
 
-std::vector<Board> Storage::loadBoards() {
-    std::optional<QByteArray> bytes;
+// The backup holds what was read, except that no link password is in the clear there.
+void Storage::backUp(const QByteArray& bytes, const Decoded& decoded) const {
+    if (decoded.clear && !decoded.resealed) return;  // no backup rather than one holding a password
     try {
-        bytes = readFile(kBoards);
-    } catch (...) {
-        boardsUnread_ = true;  // saving now would replace boards no one has read
-        throw;
+        writeAtomically(kBackup, decoded.resealed ? *decoded.resealed : bytes.toStdString());
+    } catch (const std::exception& e) {
+        qCWarning(lcStore) << "refreshing the backup of the boards failed:" << e.what();
     }
+}
+
+std::vector<Board> Storage::loadBoards() {
+    // Until this load has the boards (or their bytes are safe aside), saving would
+    // replace boards no one has read: a load that fails on the way leaves saving refused.
+    boardsUnread_ = true;
+    const std::optional<QByteArray> bytes = readFile(kBoards);
     if (!bytes) {
         boardsUnread_ = false;
         return {};
@@ -314,21 +330,12 @@ std::vector<Board> Storage::loadBoards() {
         loadProblem_ = kept > 0 ? std::optional(LoadProblem::boardsKept(kept)) : std::nullopt;
         boardsUnread_ = false;
         if (decoded->boards.empty() && kept == 0) return {};
-        try {
-            writeAtomically(kBackup, bytes->toStdString());
-        } catch (const std::exception& e) {
-            qCWarning(lcStore) << "refreshing the backup of the boards failed:" << e.what();
-        }
+        backUp(*bytes, *decoded);
         return std::move(decoded->boards);
     }
 
     const QString aside = QStringLiteral("boards-unreadable-") + seconds() + QStringLiteral(".json");
-    try {
-        writeNew(checkInside(root_ + u'/' + aside), *bytes);
-    } catch (...) {
-        boardsUnread_ = true;
-        throw;
-    }
+    writeNew(checkInside(root_ + u'/' + aside), *bytes);
     boardsUnread_ = false;  // its bytes are safe: the next save may replace it
     std::optional<QByteArray> backup;
     try {
@@ -345,6 +352,7 @@ std::vector<Board> Storage::loadBoards() {
         std::lock_guard guard(lock_);
         keptBoards_ = std::move(restored->kept);
     }
+    if (restored->clear) backUp(*backup, *restored);  // the same boards, their passwords now sealed
     loadProblem_ = LoadProblem::fileSetAside(aside, true);
     return std::move(restored->boards);
 }

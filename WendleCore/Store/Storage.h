@@ -250,9 +250,14 @@ private:
     // Board list from bytes; nothing when they are not a JSON array.
     struct Decoded {
         std::vector<Board> boards;
-        std::vector<std::string> kept;
+        std::vector<std::string> kept;  // link passwords sealed
+        // Whether the bytes held a link password in the clear, and then the
+        // list again with every password sealed (nothing when it cannot be written).
+        bool clear = false;
+        std::optional<std::string> resealed;
     };
     std::optional<Decoded> decodeBoards(const QByteArray& bytes);
+    void backUp(const QByteArray& bytes, const Decoded& decoded) const;
     std::string boardText(const Board& board) const;
 
     QString root_;
