@@ -2,6 +2,7 @@
 
 #include "Common/JsonKit.h"
 #include "Platform/Folders.h"
+#include "WendleCore/Store/HiddenNames.h"
 #include "WendleCore/Store/PasswordSeal.h"
 #include "WendleCore/Store/StoreLog.h"
 
@@ -12,7 +13,9 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,11 +40,6 @@ QByteArray encoded(const QString& s) { return QFile::encodeName(s); }
 }
 
 Storage::Problem outside(const QString& path) { return {Storage::Problem::Kind::outsideFolder, path}; }
-
-// A name no one else picks: the final name hidden behind a dot, with a random tail.
-QByteArray hiddenName(const QByteArray& name, const char* what) {
-    return "." + name + "." + what + "-" + PasswordSeal::randomBytes(6).toHex();
-}
 
 // The link password inside a board's JSON, if it has one.
 JsonKit::Json* passwordIn(JsonKit::Json& board) {
@@ -111,6 +109,7 @@ Storage::Storage(const QString& folder, const QString& parent, std::shared_ptr<P
     root_ = f;
     openRoot();
     ensureFolder(mediaFolder());
+    sweepLeftovers();
 }
 
 Storage::~Storage() = default;
@@ -163,6 +162,63 @@ SafeFiles::Fd Storage::openFolder(const QString& path, bool make) const {
     return at;
 }
 
+SafeFiles::Fd Storage::holdForWriting() const {
+    SafeFiles::Fd hold(::openat(rootFd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!hold.ok()) failWith(errno, root_);
+    while (::flock(hold.get(), LOCK_SH) != 0) {
+        if (errno == EINTR) continue;
+        // A file system without locks: the sweep cannot take the folder either, so it removes nothing.
+        qCWarning(lcStore) << "the store's folder cannot be held while writing:" << strerror(errno);
+        break;
+    }
+    return hold;
+}
+
+namespace {
+
+// Removes the store's hidden files in the folder; how many.
+int sweepFolder(int folder) {
+    SafeFiles::Fd listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* dir = listing.ok() ? ::fdopendir(listing.get()) : nullptr;
+    if (!dir) return 0;
+    listing.release();  // the listing owns it now
+    std::vector<QByteArray> leftovers;
+    while (const dirent* e = ::readdir(dir))
+        if (HiddenNames::isOurs(QByteArray(e->d_name))) leftovers.emplace_back(e->d_name);
+    int removed = 0;
+    for (const QByteArray& name : leftovers) {
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlinkat(::dirfd(dir), name.constData(), 0) == 0) ++removed;
+        else qCWarning(lcStore) << "a hidden file of an unfinished save cannot be removed:" << name << strerror(errno);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+}  // namespace
+
+void Storage::sweepLeftovers() {
+    SafeFiles::Fd alone(::openat(rootFd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!alone.ok() || ::flock(alone.get(), LOCK_EX | LOCK_NB) != 0) {
+        qCInfo(lcStore) << "hidden files of unfinished saves are not looked for now: the store is being written"
+                        << "(" << strerror(errno) << ")";
+        return;
+    }
+    int removed = sweepFolder(rootFd_.get());
+    for (const QString& folder : {mediaFolder(), videosFolder()}) {
+        try {
+            removed += sweepFolder(openFolder(folder, false).get());
+        } catch (const std::system_error& e) {
+            if (e.code() != std::errc::no_such_file_or_directory)
+                qCWarning(lcStore) << "looking for hidden files of unfinished saves failed:" << e.what();
+        } catch (const Problem& p) {
+            qCWarning(lcStore) << "looking for hidden files of unfinished saves failed:" << p.what() << p.text;
+        }
+    }
+    if (removed > 0) qCInfo(lcStore) << "removed" << removed << "hidden files left by saves that did not finish";
+}
+
 Storage::Place Storage::placeOf(const QString& checkedPath, bool makeFolders) const {
     const QString rel = relativeOf(checkedPath);
     const qsizetype slash = rel.lastIndexOf(u'/');
@@ -182,7 +238,8 @@ Storage::Place Storage::placeOf(const QString& checkedPath, bool makeFolders) co
 void Storage::writeAtomically(const QString& fileName, const std::string& bytes) const {
     const QString target = checkInside(root_ + u'/' + fileName);
     Place place = placeOf(target, false);
-    const QByteArray temp = hiddenName(place.name, "saving");
+    const SafeFiles::Fd hold = holdForWriting();
+    const QByteArray temp = HiddenNames::make(place.name, "saving");
     SafeFiles::Fd fd(::openat(place.folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               0600));
     if (!fd.ok()) failWith(errno, target);
@@ -201,7 +258,8 @@ void Storage::writeAtomically(const QString& fileName, const std::string& bytes)
 
 void Storage::writeNew(const QString& checkedPath, const QByteArray& bytes) const {
     Place place = placeOf(checkedPath, false);
-    const QByteArray temp = hiddenName(place.name, "part");
+    const SafeFiles::Fd hold = holdForWriting();
+    const QByteArray temp = HiddenNames::make(place.name, "part");
     SafeFiles::Fd fd(::openat(place.folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               0600));
     if (!fd.ok()) failWith(errno, checkedPath);

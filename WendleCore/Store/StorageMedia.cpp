@@ -2,6 +2,7 @@
 
 #include "Common/JsonKit.h"
 #include "Platform/Volumes.h"
+#include "WendleCore/Store/HiddenNames.h"
 #include "WendleCore/Store/PasswordSeal.h"
 #include "WendleCore/Store/StoreLog.h"
 
@@ -46,8 +47,6 @@ QString cleanExtension(const QString& ext, bool digits, const QString& fallback)
 QString lastComponent(const QString& name) { return name.section(u'/', -1); }
 
 QString folderOf(const QString& path) { return path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 0)); }
-
-QByteArray hiddenName(const QByteArray& name) { return "." + name + ".part-" + PasswordSeal::randomBytes(6).toHex(); }
 
 }  // namespace
 
@@ -124,7 +123,8 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
     SafeFiles::Opened in = SafeFiles::openForReading(AT_FDCWD, source.constData(), {.links = SafeFiles::Links::follow});
     if (in.error != 0) throw VideoCopyProblem(Kind::unreadable);
     const QByteArray finalName = encoded(name);
-    const QByteArray temp = hiddenName(finalName);
+    const SafeFiles::Fd hold = holdForWriting();
+    const QByteArray temp = HiddenNames::make(finalName, "part");
     SafeFiles::Fd out(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!out.ok()) throw outside(target);
 
@@ -223,11 +223,12 @@ std::unique_ptr<Storage::IncomingFile> Storage::receivePicture(const QString& na
     const QByteArray finalName = encoded(name);
     struct stat st {};
     if (::fstatat(folder.get(), finalName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return nullptr;
-    const QByteArray temp = hiddenName(finalName);
+    SafeFiles::Fd hold = holdForWriting();
+    const QByteArray temp = HiddenNames::make(finalName, "part");
     SafeFiles::Fd fd(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd.ok()) throw outside(target);
     return std::unique_ptr<IncomingFile>(
-        new IncomingFile(this, std::move(folder), std::move(fd), temp, finalName, target, true));
+        new IncomingFile(this, std::move(hold), std::move(folder), std::move(fd), temp, finalName, target, true));
 }
 
 std::unique_ptr<Storage::IncomingFile> Storage::receiveVideo(const QString& ext) {
@@ -235,16 +236,17 @@ std::unique_ptr<Storage::IncomingFile> Storage::receiveVideo(const QString& ext)
     const QString name = newUuidText() + u'.' + cleanExtension(ext, true, QStringLiteral("mov")).left(8);
     const QString target = checkInside(videosFolder() + u'/' + name);
     const QByteArray finalName = encoded(name);
-    const QByteArray temp = hiddenName(finalName);
+    SafeFiles::Fd hold = holdForWriting();
+    const QByteArray temp = HiddenNames::make(finalName, "part");
     SafeFiles::Fd fd(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd.ok()) throw outside(target);
     return std::unique_ptr<IncomingFile>(
-        new IncomingFile(this, std::move(folder), std::move(fd), temp, finalName, target, false));
+        new IncomingFile(this, std::move(hold), std::move(folder), std::move(fd), temp, finalName, target, false));
 }
 
-Storage::IncomingFile::IncomingFile(Storage* store, SafeFiles::Fd folder, SafeFiles::Fd file, QByteArray hidden,
-                                    QByteArray name, QString url, bool picture)
-    : store_(store), folder_(std::move(folder)), file_(std::move(file)), hidden_(std::move(hidden)),
+Storage::IncomingFile::IncomingFile(Storage* store, SafeFiles::Fd hold, SafeFiles::Fd folder, SafeFiles::Fd file,
+                                    QByteArray hidden, QByteArray name, QString url, bool picture)
+    : store_(store), hold_(std::move(hold)), folder_(std::move(folder)), file_(std::move(file)), hidden_(std::move(hidden)),
       name_(std::move(name)), url_(std::move(url)), picture_(picture) {}
 
 Storage::IncomingFile::~IncomingFile() {
@@ -276,6 +278,7 @@ bool Storage::IncomingFile::finish(std::int64_t size) {
         return false;
     }
     done_ = true;
+    hold_.reset();  // named: nothing hidden is left to guard
     SafeFiles::syncFolder(folder_.get());
     if (picture_) {
         std::lock_guard guard(store_->lock_);
@@ -292,6 +295,7 @@ void Storage::IncomingFile::drop() {
     done_ = true;
     file_.reset();
     ::unlinkat(folder_.get(), hidden_.constData(), 0);
+    hold_.reset();
 }
 
 // ---- the whole store ----
