@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace SafeFiles {
@@ -27,6 +28,54 @@ void syncFolder(const QString& path) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+namespace {
+
+// 0 when the facts are a regular file's, else the error number that refuses it.
+int kindError(const struct stat& st, bool folders) {
+    if (S_ISREG(st.st_mode)) return 0;
+    if (S_ISLNK(st.st_mode)) return ELOOP;
+    if (S_ISDIR(st.st_mode)) return folders ? 0 : EISDIR;
+    return EINVAL;
+}
+
+}  // namespace
+
+Opened openForReading(int dir, const char* name, ReadOpen how) {
+    const bool follow = how.links == Links::follow;
+    Opened out;
+    struct stat st {};
+    if (::fstatat(dir, name, &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+        out.error = errno;
+        return out;
+    }
+    if ((out.error = kindError(st, how.folders)) != 0) return out;
+    // The name may be given to something else meanwhile: the open must not wait on it either.
+    out.fd = Fd(::openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW) | how.flags));
+    if (!out.fd.ok()) {
+        out.error = errno;
+        return out;
+    }
+    if (::fstat(out.fd.get(), &st) != 0) out.error = errno;
+    else out.error = kindError(st, how.folders);
+    const int status = out.error == 0 ? ::fcntl(out.fd.get(), F_GETFL) : -1;
+    if (out.error == 0 && (status < 0 || ::fcntl(out.fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0)) out.error = errno;
+    if (out.error != 0) out.fd.reset();
+    return out;
+}
+
+int readAll(int fd, QByteArray& out) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return 0;
+        out.append(buffer, static_cast<qsizetype>(n));
+    }
 }
 
 int writeAll(int fd, const char* data, std::size_t length) {

@@ -59,4 +59,33 @@ private:
     int fd_ = -1;
 };
 
+// How a file is opened for reading: whether a symbolic link in the last
+// place of the name is followed, whether a folder is accepted beside a
+// regular file, and flags added to the open's (O_DIRECT, say).
+enum class Links { refuse, follow };
+struct ReadOpen {
+    Links links = Links::refuse;
+    bool folders = false;
+    int flags = 0;
+};
+
+// A descriptor for reading, or the error number that kept it from being opened.
+struct Opened {
+    Fd fd;
+    int error = 0;
+};
+
+// Opens `name` (relative to the folder `dir`, or AT_FDCWD) for reading only
+// when it is a regular file, so that a FIFO, a socket or a device put in a
+// file's place can never stall or disturb the reader: the name's kind is
+// checked before it is opened, the open never blocks, and the opened file is
+// checked again. Errors: ELOOP for a refused link, EISDIR for a folder not
+// accepted, EINVAL for any other kind of file, else the system's own. The
+// descriptor is left blocking as usual.
+Opened openForReading(int dir, const char* name, ReadOpen how = {});
+
+// Reads `fd` to its end, appending to `out`, retrying interruptions; 0 or the
+// error number.
+int readAll(int fd, QByteArray& out);
+
 }  // namespace SafeFiles

@@ -10,7 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
-#include <climits>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -84,17 +84,6 @@ std::optional<QString> exifText(const Exiv2::ExifData& exif, const char* key) {
         return QString::fromStdString(it->toString());
     } catch (const std::exception&) {
         return std::nullopt;
-    }
-}
-
-int exifWhole(const Exiv2::ExifData& exif, const char* key) {
-    try {
-        const auto it = findTag(exif, key);
-        if (it == exif.end() || it->count() == 0) return 0;
-        const long v = it->toLong();
-        return v > 0 && v <= INT_MAX ? static_cast<int>(v) : 0;
-    } catch (const std::exception&) {
-        return 0;
     }
 }
 
@@ -316,10 +305,11 @@ std::optional<MediaReading::PictureFacts> picture(const QString& path) {
         const Exiv2::ExifData& exif = image->exifData();
 
         MediaReading::PictureFacts facts;
-        facts.width = image->pixelWidth() > 0 ? image->pixelWidth() : exifWhole(exif, "Exif.Photo.PixelXDimension");
-        facts.height = image->pixelHeight() > 0 ? image->pixelHeight() : exifWhole(exif, "Exif.Photo.PixelYDimension");
-        if (facts.width <= 0) return std::nullopt;  // not a picture the reader understands
-        if (facts.height < 0) facts.height = 0;
+        // The image's own size (a JPEG's frame header, a raw file's own record): the EXIF
+        // dimension tags are only what some program wrote beside it, and are never taken.
+        facts.width = std::max(image->pixelWidth(), 0);
+        facts.height = std::max(image->pixelHeight(), 0);
+        if (facts.width <= 0) return std::nullopt;  // no picture of its own that the reader understands
 
         facts.date = exifText(exif, "Exif.Photo.DateTimeOriginal");
         if (!facts.date) facts.date = exifText(exif, "Exif.Image.DateTime");

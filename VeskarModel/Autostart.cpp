@@ -1,10 +1,12 @@
 #include "VeskarModel/Autostart.h"
 
+#include "Common/SafeFiles.h"
 #include "Platform/Folders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <fcntl.h>
 
 namespace Autostart {
 
@@ -65,9 +67,11 @@ QString entry(const QString& program) {
 }
 
 bool isOn(const QString& program) {
-    QFile f(filePath());
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    return QString::fromUtf8(f.readAll()) == entry(program);
+    // Anything but a regular file there is not our entry (and a FIFO must not stall the reader).
+    const SafeFiles::Opened f = SafeFiles::openForReading(AT_FDCWD, QFile::encodeName(filePath()).constData());
+    QByteArray bytes;
+    if (f.error != 0 || SafeFiles::readAll(f.fd.get(), bytes) != 0) return false;
+    return QString::fromUtf8(bytes) == entry(program);
 }
 
 bool set(bool on, const QString& program) {

@@ -1,6 +1,7 @@
 #include "WendleMedia/WebVideo.h"
 
 #include "Common/NameLock.h"
+#include "Common/SafeFiles.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unistd.h>
 
 extern "C" {
@@ -103,9 +105,15 @@ private:
     [[noreturn]] void cannotWrite(const std::string& what) { throw Failure(Failure::Kind::cannotWrite, reported_, what); }
 
     void openInput() {
+        // Only a regular file is read (a FIFO in its place would stall the export), and the
+        // library reads the very file checked, through its descriptor, as a plain file.
+        const SafeFiles::Opened source =
+            SafeFiles::openForReading(AT_FDCWD, QFile::encodeName(source_).constData(),
+                                      {.links = SafeFiles::Links::follow});
+        if (source.error != 0) unreadable(std::string("cannot open: ") + std::strerror(source.error));
+        const std::string path = "file:/proc/self/fd/" + std::to_string(source.fd.get());
         AVFormatContext* raw = nullptr;
-        const QByteArray path = QFile::encodeName(source_);
-        if (int e = avformat_open_input(&raw, path.constData(), nullptr, nullptr); e < 0)
+        if (int e = avformat_open_input(&raw, path.c_str(), nullptr, nullptr); e < 0)
             unreadable("cannot open: " + avText(e));
         in_.reset(raw);
         if (int e = avformat_find_stream_info(in_.get(), nullptr); e < 0) unreadable("no stream facts: " + avText(e));

@@ -1,5 +1,7 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
+#include "Common/SafeFiles.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -202,17 +204,18 @@ QByteArray readSmall(const QString& path, int64_t limit) {
 Reader::Reader(const QString& path, Cache cache) : path_(path), key_(keyOf(path)), cache_(cache) {
     reserve(key_, path_);
     const QByteArray name = encoded(path_);
-    const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
+    // A FIFO, socket or device in a file's place is refused at once, never waited on.
+    SafeFiles::Opened opened;
     if (cache_ == Cache::fromDevice) {
-        fd_ = ::open(name.constData(), flags | O_DIRECT);
-        direct_ = fd_ >= 0;
+        opened = SafeFiles::openForReading(AT_FDCWD, name.constData(), {.folders = true, .flags = O_DIRECT});
+        direct_ = opened.error == 0;
     }
-    if (fd_ < 0) fd_ = ::open(name.constData(), flags);
-    if (fd_ < 0) {
-        const int error = errno;
+    if (!direct_) opened = SafeFiles::openForReading(AT_FDCWD, name.constData(), {.folders = true});
+    if (opened.error != 0) {
         noteClosed(key_);
-        throw ReadError::cannotOpen(path_, error);
+        throw ReadError::cannotOpen(path_, opened.error);
     }
+    fd_ = opened.fd.release();
     if (const std::shared_ptr<ReadLog> log = boundLog) log->record(path_);
     if (cache_ == Cache::fromDevice && !direct_) {
         // Written pages must reach the device before the cached copy is dropped.

@@ -1,4 +1,5 @@
 #include "WendleCore/Store/PasswordSeal.h"
+#include "Common/SafeFiles.h"
 
 #include "WendleCore/Store/StoreLog.h"
 #include "Platform/Folders.h"
@@ -47,16 +48,18 @@ std::optional<QByteArray> keyFromFile() {
     QDir().mkpath(QFileInfo(path).path());
     const QByteArray encoded = QFile::encodeName(path);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            QFile f;
+        const SafeFiles::Opened file = SafeFiles::openForReading(AT_FDCWD, encoded.constData());
+        if (file.error == 0) {
+            QByteArray bytes;
             std::optional<QByteArray> key;
-            if (f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) key = decodeKey(f.readAll());
-            else ::close(fd);
+            if (SafeFiles::readAll(file.fd.get(), bytes) == 0) key = decodeKey(bytes);
             if (!key) qCWarning(lcStore) << "the key file of link passwords cannot be read:" << path;
             return key;
         }
-        if (errno != ENOENT) return std::nullopt;
+        if (file.error != ENOENT) {
+            qCWarning(lcStore) << "the key file of link passwords cannot be opened:" << path << strerror(file.error);
+            return std::nullopt;
+        }
         const QByteArray key = PasswordSeal::randomBytes(PasswordSeal::kKeyBytes);
         const QByteArray hidden = encoded + ".new-" + PasswordSeal::randomBytes(6).toHex();
         const int out = ::open(hidden.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -2,6 +2,7 @@
 
 #include "Common/JsonKit.h"
 #include "Platform/Folders.h"
+#include "WendleCore/Store/HiddenNames.h"
 #include "WendleCore/Store/PasswordSeal.h"
 #include "WendleCore/Store/StoreLog.h"
 
@@ -12,7 +13,9 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,11 +40,6 @@ QByteArray encoded(const QString& s) { return QFile::encodeName(s); }
 }
 
 Storage::Problem outside(const QString& path) { return {Storage::Problem::Kind::outsideFolder, path}; }
-
-// A name no one else picks: the final name hidden behind a dot, with a random tail.
-QByteArray hiddenName(const QByteArray& name, const char* what) {
-    return "." + name + "." + what + "-" + PasswordSeal::randomBytes(6).toHex();
-}
 
 // The share options inside a board's JSON, if it has them.
 JsonKit::Json* shareOptionsIn(JsonKit::Json& board) {
@@ -118,6 +116,7 @@ Storage::Storage(const QString& folder, const QString& parent, std::shared_ptr<P
     root_ = f;
     openRoot();
     ensureFolder(mediaFolder());
+    sweepLeftovers();
 }
 
 Storage::~Storage() = default;
@@ -170,6 +169,63 @@ SafeFiles::Fd Storage::openFolder(const QString& path, bool make) const {
     return at;
 }
 
+SafeFiles::Fd Storage::holdForWriting() const {
+    SafeFiles::Fd hold(::openat(rootFd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!hold.ok()) failWith(errno, root_);
+    while (::flock(hold.get(), LOCK_SH) != 0) {
+        if (errno == EINTR) continue;
+        // A file system without locks: the sweep cannot take the folder either, so it removes nothing.
+        qCWarning(lcStore) << "the store's folder cannot be held while writing:" << strerror(errno);
+        break;
+    }
+    return hold;
+}
+
+namespace {
+
+// Removes the store's hidden files in the folder; how many.
+int sweepFolder(int folder) {
+    SafeFiles::Fd listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* dir = listing.ok() ? ::fdopendir(listing.get()) : nullptr;
+    if (!dir) return 0;
+    listing.release();  // the listing owns it now
+    std::vector<QByteArray> leftovers;
+    while (const dirent* e = ::readdir(dir))
+        if (HiddenNames::isOurs(QByteArray(e->d_name))) leftovers.emplace_back(e->d_name);
+    int removed = 0;
+    for (const QByteArray& name : leftovers) {
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlinkat(::dirfd(dir), name.constData(), 0) == 0) ++removed;
+        else qCWarning(lcStore) << "a hidden file of an unfinished save cannot be removed:" << name << strerror(errno);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+}  // namespace
+
+void Storage::sweepLeftovers() {
+    SafeFiles::Fd alone(::openat(rootFd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!alone.ok() || ::flock(alone.get(), LOCK_EX | LOCK_NB) != 0) {
+        qCInfo(lcStore) << "hidden files of unfinished saves are not looked for now: the store is being written"
+                        << "(" << strerror(errno) << ")";
+        return;
+    }
+    int removed = sweepFolder(rootFd_.get());
+    for (const QString& folder : {mediaFolder(), videosFolder()}) {
+        try {
+            removed += sweepFolder(openFolder(folder, false).get());
+        } catch (const std::system_error& e) {
+            if (e.code() != std::errc::no_such_file_or_directory)
+                qCWarning(lcStore) << "looking for hidden files of unfinished saves failed:" << e.what();
+        } catch (const Problem& p) {
+            qCWarning(lcStore) << "looking for hidden files of unfinished saves failed:" << p.what() << p.text;
+        }
+    }
+    if (removed > 0) qCInfo(lcStore) << "removed" << removed << "hidden files left by saves that did not finish";
+}
+
 Storage::Place Storage::placeOf(const QString& checkedPath, bool makeFolders) const {
     const QString rel = relativeOf(checkedPath);
     const qsizetype slash = rel.lastIndexOf(u'/');
@@ -189,7 +245,8 @@ Storage::Place Storage::placeOf(const QString& checkedPath, bool makeFolders) co
 void Storage::writeAtomically(const QString& fileName, const std::string& bytes) const {
     const QString target = checkInside(root_ + u'/' + fileName);
     Place place = placeOf(target, false);
-    const QByteArray temp = hiddenName(place.name, "saving");
+    const SafeFiles::Fd hold = holdForWriting();
+    const QByteArray temp = HiddenNames::make(place.name, "saving");
     SafeFiles::Fd fd(::openat(place.folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               0600));
     if (!fd.ok()) failWith(errno, target);
@@ -208,7 +265,8 @@ void Storage::writeAtomically(const QString& fileName, const std::string& bytes)
 
 void Storage::writeNew(const QString& checkedPath, const QByteArray& bytes) const {
     Place place = placeOf(checkedPath, false);
-    const QByteArray temp = hiddenName(place.name, "part");
+    const SafeFiles::Fd hold = holdForWriting();
+    const QByteArray temp = HiddenNames::make(place.name, "part");
     SafeFiles::Fd fd(::openat(place.folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               0600));
     if (!fd.ok()) failWith(errno, checkedPath);
@@ -225,25 +283,13 @@ void Storage::writeNew(const QString& checkedPath, const QByteArray& bytes) cons
 }
 
 std::optional<QByteArray> Storage::readFile(const QString& fileName) const {
-    const QByteArray name = encoded(fileName);
-    SafeFiles::Fd fd(::openat(rootFd_.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.ok()) {
-        if (errno == ENOENT) return std::nullopt;
-        failWith(errno, root_ + u'/' + fileName);
-    }
+    SafeFiles::Opened file = SafeFiles::openForReading(rootFd_.get(), encoded(fileName).constData());
+    if (file.error == ENOENT) return std::nullopt;
+    if (file.error != 0) failWith(file.error, root_ + u'/' + fileName);
     QByteArray out;
     struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) out.reserve(static_cast<qsizetype>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            failWith(errno, root_ + u'/' + fileName);
-        }
-        if (n == 0) break;
-        out.append(buffer, n);
-    }
+    if (::fstat(file.fd.get(), &st) == 0) out.reserve(static_cast<qsizetype>(st.st_size));
+    if (const int e = SafeFiles::readAll(file.fd.get(), out)) failWith(e, root_ + u'/' + fileName);
     return out;
 }
 
@@ -295,49 +341,68 @@ std::optional<Storage::Decoded> Storage::decodeBoards(const QByteArray& bytes) {
     Decoded out;
     std::map<QUuid, UnopenedPassword> unopened;
     for (JsonKit::Json& element : parsed.value()) {
-        std::optional<std::string> sealed;  // the password as the file holds it
+        // The password as the file is to hold it: sealed, whatever this copy read.
+        std::optional<std::string> stored;
         bool opened = false;
         if (JsonKit::Json* password = passwordIn(element)) {
             const QString text = QString::fromStdString(password->get_ref<const std::string&>());
-            if (PasswordSeal::looksSealed(text)) {
-                sealed = text.toStdString();
-                if (auto plain = seal_->open(text)) {
-                    *password = plain->toStdString();
-                    opened = true;
-                } else {
-                    // Unknown to everyone above the store: read as no password,
-                    // never as its sealed text.
-                    shareOptionsIn(element)->erase("password");
-                }
+            if (!PasswordSeal::looksSealed(text)) {
+                // Written in the clear by an older version (or by hand): sealed from here on,
+                // in kept entries too, which are otherwise written back as they were read.
+                stored = seal_->seal(text).toStdString();
+                out.clear = true;
+                opened = true;
+            } else if (auto plain = seal_->open(text)) {
+                stored = text.toStdString();
+                *password = plain->toStdString();
+                opened = true;
+            } else {
+                // Unknown to everyone above the store: read as no password,
+                // never as its sealed text.
+                stored = text.toStdString();
+                shareOptionsIn(element)->erase("password");
             }
         }
         auto board = JsonKit::read<Board>(element);
+        // Boards and kept entries alike hold the password sealed from here on.
+        if (stored) (*shareOptionsIn(element))["password"] = *stored;
         if (board) {
-            if (sealed && !opened) {
+            if (stored && !opened) {
                 std::optional<QUuid> link;
                 if (board->share && board->share->link) link = board->share->link->id;
-                unopened[board->id] = {*sealed, link};
+                unopened[board->id] = {*stored, link};
             }
             out.boards.push_back(std::move(board).value());
             continue;
         }
-        if (sealed) (*shareOptionsIn(element))["password"] = *sealed;  // kept entries keep their sealed password
         auto text = JsonKit::dump(element);
         if (text) out.kept.push_back(std::move(text).value());
+    }
+    if (out.clear) {
+        auto text = JsonKit::dump(parsed.value());
+        if (text) out.resealed = std::move(text).value();
+        else qCWarning(lcStore) << "the boards with their passwords sealed cannot be written:" << text.problem().text();
     }
     std::lock_guard guard(lock_);
     unopenedPasswords_ = std::move(unopened);
     return out;
 }
 
-std::vector<Board> Storage::loadBoards() {
-    std::optional<QByteArray> bytes;
+// The backup holds what was read, except that no link password is in the clear there.
+void Storage::backUp(const QByteArray& bytes, const Decoded& decoded) const {
+    if (decoded.clear && !decoded.resealed) return;  // no backup rather than one holding a password
     try {
-        bytes = readFile(kBoards);
-    } catch (...) {
-        boardsUnread_ = true;  // saving now would replace boards no one has read
-        throw;
+        writeAtomically(kBackup, decoded.resealed ? *decoded.resealed : bytes.toStdString());
+    } catch (const std::exception& e) {
+        qCWarning(lcStore) << "refreshing the backup of the boards failed:" << e.what();
     }
+}
+
+std::vector<Board> Storage::loadBoards() {
+    // Until this load has the boards (or their bytes are safe aside), saving would
+    // replace boards no one has read: a load that fails on the way leaves saving refused.
+    boardsUnread_ = true;
+    const std::optional<QByteArray> bytes = readFile(kBoards);
     if (!bytes) {
         boardsUnread_ = false;
         return {};
@@ -351,21 +416,12 @@ std::vector<Board> Storage::loadBoards() {
         loadProblem_ = kept > 0 ? std::optional(LoadProblem::boardsKept(kept)) : std::nullopt;
         boardsUnread_ = false;
         if (decoded->boards.empty() && kept == 0) return {};
-        try {
-            writeAtomically(kBackup, bytes->toStdString());
-        } catch (const std::exception& e) {
-            qCWarning(lcStore) << "refreshing the backup of the boards failed:" << e.what();
-        }
+        backUp(*bytes, *decoded);
         return std::move(decoded->boards);
     }
 
     const QString aside = QStringLiteral("boards-unreadable-") + seconds() + QStringLiteral(".json");
-    try {
-        writeNew(checkInside(root_ + u'/' + aside), *bytes);
-    } catch (...) {
-        boardsUnread_ = true;
-        throw;
-    }
+    writeNew(checkInside(root_ + u'/' + aside), *bytes);
     boardsUnread_ = false;  // its bytes are safe: the next save may replace it
     std::optional<QByteArray> backup;
     try {
@@ -382,6 +438,7 @@ std::vector<Board> Storage::loadBoards() {
         std::lock_guard guard(lock_);
         keptBoards_ = std::move(restored->kept);
     }
+    if (restored->clear) backUp(*backup, *restored);  // the same boards, their passwords now sealed
     loadProblem_ = LoadProblem::fileSetAside(aside, true);
     return std::move(restored->boards);
 }

@@ -43,6 +43,11 @@ class PasswordSeal;
 // system's `std::system_error` (its code the error number). None carries a
 // sentence for the user; the planning model words them.
 //
+// A writer holds the store's folder shared (a lock on it) while its hidden file
+// exists; opening the store takes the folder alone, when no writer of any
+// process holds it, and removes the hidden files that writers which ended
+// mid-way (a crash, a kill) left behind.
+//
 // Threads: board saves run on the model's save queue while pictures and
 // received files are written on others. `lock_` guards the names saved this
 // run, the kept board entries and the lists of what loads set aside.
@@ -126,11 +131,12 @@ public:
 
     private:
         friend class Storage;
-        IncomingFile(Storage* store, SafeFiles::Fd folder, SafeFiles::Fd file, QByteArray hidden, QByteArray name,
-                     QString url, bool picture);
+        IncomingFile(Storage* store, SafeFiles::Fd hold, SafeFiles::Fd folder, SafeFiles::Fd file, QByteArray hidden,
+                     QByteArray name, QString url, bool picture);
         void drop();
 
         Storage* store_;
+        SafeFiles::Fd hold_;  // the store's folder held while the hidden file exists
         SafeFiles::Fd folder_;
         SafeFiles::Fd file_;
         QByteArray hidden_;
@@ -240,6 +246,12 @@ private:
         QByteArray name;
     };
     void openRoot();
+    // A new descriptor of the store's folder holding it shared: no sweep runs
+    // until it is closed.
+    SafeFiles::Fd holdForWriting() const;
+    // Removes the hidden files of writers that ended mid-way, when no writer
+    // holds the folder.
+    void sweepLeftovers();
     Place placeOf(const QString& checkedPath, bool makeFolders) const;
     QString relativeOf(const QString& checkedPath) const;
     void pruneWebVideos(int folder, const QByteArray& keeping) const;
@@ -254,9 +266,14 @@ private:
     // Board list from bytes; nothing when they are not a JSON array.
     struct Decoded {
         std::vector<Board> boards;
-        std::vector<std::string> kept;
+        std::vector<std::string> kept;  // link passwords sealed
+        // Whether the bytes held a link password in the clear, and then the
+        // list again with every password sealed (nothing when it cannot be written).
+        bool clear = false;
+        std::optional<std::string> resealed;
     };
     std::optional<Decoded> decodeBoards(const QByteArray& bytes);
+    void backUp(const QByteArray& bytes, const Decoded& decoded) const;
     std::string boardText(const Board& board);
 
     QString root_;

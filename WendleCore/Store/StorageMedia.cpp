@@ -2,6 +2,7 @@
 
 #include "Common/JsonKit.h"
 #include "Platform/Volumes.h"
+#include "WendleCore/Store/HiddenNames.h"
 #include "WendleCore/Store/PasswordSeal.h"
 #include "WendleCore/Store/StoreLog.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
@@ -46,8 +48,6 @@ QString lastComponent(const QString& name) { return name.section(u'/', -1); }
 
 QString folderOf(const QString& path) { return path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 0)); }
 
-QByteArray hiddenName(const QByteArray& name) { return "." + name + ".part-" + PasswordSeal::randomBytes(6).toHex(); }
-
 }  // namespace
 
 // ---- pictures and documents ----
@@ -65,16 +65,19 @@ std::optional<QByteArray> Storage::mediaData(const QString& name) const {
     if (file.isEmpty() || file == QLatin1String(".") || file == QLatin1String("..")) return std::nullopt;
     try {
         SafeFiles::Fd folder = openFolder(mediaFolder(), false);
-        QFile f;
-        const int fd = ::openat(folder.get(), encoded(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            if (fd >= 0) ::close(fd);
+        SafeFiles::Opened f = SafeFiles::openForReading(folder.get(), encoded(file).constData());
+        if (f.error != 0) {
+            if (f.error != ENOENT) qCWarning(lcStore) << "a stored picture cannot be read:" << file << strerror(f.error);
             return std::nullopt;
         }
-        QByteArray data = f.readAll();
-        if (f.error() != QFileDevice::NoError) return std::nullopt;
+        QByteArray data;
+        if (const int e = SafeFiles::readAll(f.fd.get(), data)) {
+            qCWarning(lcStore) << "a stored picture cannot be read:" << file << strerror(e);
+            return std::nullopt;
+        }
         return data;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcStore) << "the stored pictures cannot be reached:" << e.what();
         return std::nullopt;
     }
 }
@@ -99,7 +102,9 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
     using Kind = VideoCopyProblem::Kind;
     const QByteArray source = encoded(from);
     struct stat st {};
-    if (::stat(source.constData(), &st) != 0 || st.st_size < 0) throw VideoCopyProblem(Kind::unreadable);
+    // Only a regular file has a size to copy: a FIFO or a device in its place would stall the copy.
+    if (::stat(source.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+        throw VideoCopyProblem(Kind::unreadable);
     const std::int64_t size = st.st_size;
 
     SafeFiles::Fd folder = openFolder(videosFolder(), true);
@@ -115,10 +120,11 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
     const QString name = newUuidText() + u'.' + cleanExtension(QFileInfo(from).suffix(), true, QStringLiteral("mov"));
     const QString target = checkInside(videosFolder() + u'/' + name);
 
-    SafeFiles::Fd in(::open(source.constData(), O_RDONLY | O_CLOEXEC));
-    if (!in.ok()) throw VideoCopyProblem(Kind::unreadable);
+    SafeFiles::Opened in = SafeFiles::openForReading(AT_FDCWD, source.constData(), {.links = SafeFiles::Links::follow});
+    if (in.error != 0) throw VideoCopyProblem(Kind::unreadable);
     const QByteArray finalName = encoded(name);
-    const QByteArray temp = hiddenName(finalName);
+    const SafeFiles::Fd hold = holdForWriting();
+    const QByteArray temp = HiddenNames::make(finalName, "part");
     SafeFiles::Fd out(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!out.ok()) throw outside(target);
 
@@ -128,7 +134,7 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
         std::vector<char> buffer(chunk);
         std::int64_t count = 0;
         for (;;) {
-            const ssize_t n = ::read(in.get(), buffer.data(), chunk);
+            const ssize_t n = ::read(in.fd.get(), buffer.data(), chunk);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 ok = false;
@@ -217,11 +223,12 @@ std::unique_ptr<Storage::IncomingFile> Storage::receivePicture(const QString& na
     const QByteArray finalName = encoded(name);
     struct stat st {};
     if (::fstatat(folder.get(), finalName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return nullptr;
-    const QByteArray temp = hiddenName(finalName);
+    SafeFiles::Fd hold = holdForWriting();
+    const QByteArray temp = HiddenNames::make(finalName, "part");
     SafeFiles::Fd fd(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd.ok()) throw outside(target);
     return std::unique_ptr<IncomingFile>(
-        new IncomingFile(this, std::move(folder), std::move(fd), temp, finalName, target, true));
+        new IncomingFile(this, std::move(hold), std::move(folder), std::move(fd), temp, finalName, target, true));
 }
 
 std::unique_ptr<Storage::IncomingFile> Storage::receiveVideo(const QString& ext) {
@@ -229,16 +236,17 @@ std::unique_ptr<Storage::IncomingFile> Storage::receiveVideo(const QString& ext)
     const QString name = newUuidText() + u'.' + cleanExtension(ext, true, QStringLiteral("mov")).left(8);
     const QString target = checkInside(videosFolder() + u'/' + name);
     const QByteArray finalName = encoded(name);
-    const QByteArray temp = hiddenName(finalName);
+    SafeFiles::Fd hold = holdForWriting();
+    const QByteArray temp = HiddenNames::make(finalName, "part");
     SafeFiles::Fd fd(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd.ok()) throw outside(target);
     return std::unique_ptr<IncomingFile>(
-        new IncomingFile(this, std::move(folder), std::move(fd), temp, finalName, target, false));
+        new IncomingFile(this, std::move(hold), std::move(folder), std::move(fd), temp, finalName, target, false));
 }
 
-Storage::IncomingFile::IncomingFile(Storage* store, SafeFiles::Fd folder, SafeFiles::Fd file, QByteArray hidden,
-                                    QByteArray name, QString url, bool picture)
-    : store_(store), folder_(std::move(folder)), file_(std::move(file)), hidden_(std::move(hidden)),
+Storage::IncomingFile::IncomingFile(Storage* store, SafeFiles::Fd hold, SafeFiles::Fd folder, SafeFiles::Fd file,
+                                    QByteArray hidden, QByteArray name, QString url, bool picture)
+    : store_(store), hold_(std::move(hold)), folder_(std::move(folder)), file_(std::move(file)), hidden_(std::move(hidden)),
       name_(std::move(name)), url_(std::move(url)), picture_(picture) {}
 
 Storage::IncomingFile::~IncomingFile() {
@@ -270,6 +278,7 @@ bool Storage::IncomingFile::finish(std::int64_t size) {
         return false;
     }
     done_ = true;
+    hold_.reset();  // named: nothing hidden is left to guard
     SafeFiles::syncFolder(folder_.get());
     if (picture_) {
         std::lock_guard guard(store_->lock_);
@@ -286,6 +295,7 @@ void Storage::IncomingFile::drop() {
     done_ = true;
     file_.reset();
     ::unlinkat(folder_.get(), hidden_.constData(), 0);
+    hold_.reset();
 }
 
 // ---- the whole store ----

@@ -2,6 +2,9 @@
 #include "WendleCore/Store/PasswordSeal.h"
 #include "WendleCore/Store/Storage.h"
 
+#include "Support/SpecialFiles.h"
+
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -245,6 +248,21 @@ TEST(WebVideo, NoVideoOrNoMovieLeavesNothing) {
     EXPECT_THROW(WebVideo::makeWebVideo(junk.fileName(), copy, 90), WebVideo::Failure);
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_TRUE(leftovers(dir).isEmpty());
+
+    // A FIFO or a socket under a video's name is refused at once, never waited on.
+    for (const SpecialFiles::Kind kind : {SpecialFiles::Kind::fifo, SpecialFiles::Kind::socket}) {
+        const QString special = dir.filePath(SpecialFiles::name(kind)) + ".mov";
+        ASSERT_TRUE(SpecialFiles::make(special, kind));
+        SpecialFiles::Unstaller unstaller(special, 3);
+        try {
+            WebVideo::makeWebVideo(special, copy, 90);
+            ADD_FAILURE() << SpecialFiles::name(kind) << " made a copy";
+        } catch (const WebVideo::Failure& f) {
+            EXPECT_EQ(f.kind(), WebVideo::Failure::Kind::unreadable);
+        }
+        EXPECT_FALSE(unstaller.wasNeeded()) << SpecialFiles::name(kind);
+        EXPECT_FALSE(QFile::exists(copy));
+    }
 }
 
 // Two exports to one name at once: one complete copy, made once.

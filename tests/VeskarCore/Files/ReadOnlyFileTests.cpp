@@ -1,5 +1,7 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
+#include "Support/SpecialFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -144,6 +146,19 @@ TEST(ReadOnlyFileReader, RefusesLinksAndReportsReadFailures) {
     EXPECT_EQ(link->kind(), ReadError::Kind::cannotOpen);
     EXPECT_EQ(link->errorNumber(), ELOOP);
     EXPECT_EQ(link->description(), "can't open " + dir.filePath("link") + ": " + ReadOnlyFile::systemErrorText(ELOOP));
+
+    // A FIFO or a socket in a file's place is refused at once, never waited on.
+    for (const SpecialFiles::Kind kind : {SpecialFiles::Kind::fifo, SpecialFiles::Kind::socket}) {
+        const QString path = dir.filePath(SpecialFiles::name(kind));
+        ASSERT_TRUE(SpecialFiles::make(path, kind));
+        SpecialFiles::Unstaller unstaller(path, 3);
+        const auto refused = errorOf([&] { ReadOnlyFile::Reader r(path); });
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->kind(), ReadError::Kind::cannotOpen);
+        EXPECT_EQ(refused->errorNumber(), EINVAL);
+        EXPECT_FALSE(unstaller.wasNeeded());
+        EXPECT_EQ(ReadOnlyFile::openFiles(dir.path()), 0);
+    }
 
     // A folder opens read-only but cannot be read; the reader stays usable.
     ReadOnlyFile::Reader folder(dir.path());

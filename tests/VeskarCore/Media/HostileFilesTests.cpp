@@ -89,6 +89,33 @@ TEST(HostileFiles, NoneGivesFactsAndNoneStalls) {
     EXPECT_EQ(ReadOnlyFile::imageInfo(dir.filePath("IMG_9999.JPG"))->model, "ILCE-7M4");
 }
 
+TEST(HostileFiles, APictureWithoutAFrameOfItsOwnHasNoSize) {
+    QTemporaryDir dir;
+    // EXIF dimension tags say anything a program wrote; only the frame header is the picture's.
+    const std::map<std::string, std::string> exif{{"Exif.Photo.PixelXDimension", "2147483647"},
+                                                  {"Exif.Photo.PixelYDimension", "2147483647"},
+                                                  {"Exif.Image.Model", "ILCE-7M4"}};
+    ASSERT_TRUE(writeJpeg(dir.filePath("ZERO.JPG"), 0, 0, exif));
+    ASSERT_TRUE(writeJpeg(dir.filePath("FRAMED.JPG"), 320, 200, exif));
+    // The same file with its frame header (marker, length 11 and its 9 bytes) cut out.
+    QFile zero(dir.filePath("ZERO.JPG"));
+    ASSERT_TRUE(zero.open(QIODevice::ReadOnly));
+    QByteArray frameless = zero.readAll();
+    const qsizetype frame = frameless.indexOf(QByteArray("\xff\xc0\x00\x0b", 4));
+    ASSERT_GT(frame, 0);
+    frameless.remove(frame, 13);
+    ASSERT_TRUE(writeFile(dir.filePath("NOFRAME.JPG"), frameless));
+
+    // Through the real reader process.
+    EXPECT_EQ(ReadOnlyFile::imageInfo(dir.filePath("ZERO.JPG")), std::nullopt);
+    EXPECT_EQ(ReadOnlyFile::imageInfo(dir.filePath("NOFRAME.JPG")), std::nullopt);
+    const auto framed = ReadOnlyFile::imageInfo(dir.filePath("FRAMED.JPG"));
+    ASSERT_TRUE(framed);
+    EXPECT_EQ(framed->width, 320);
+    EXPECT_EQ(framed->height, 200);
+    EXPECT_EQ(framed->model, "ILCE-7M4");
+}
+
 TEST(HostileFiles, ACardOfThemIsScannedAndTheGoodFilesKeepTheirFacts) {
     TestVolumes::Volume card(TestVolumes::Volume::Type::ext4, {.name = "HOSTILE_CARD", .sizeMiB = 64});
     if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();

@@ -5,6 +5,7 @@
 #include "WendleCore/Store/UserExport.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QUrl>
 #include <atomic>
 #include <chrono>
@@ -25,6 +26,10 @@ std::vector<Board> boards(int count, int from) {
     for (int i = 0; i < count; ++i) out.push_back(StoreFiles::board(from + i));
     return out;
 }
+
+// The hidden names in a folder.
+QStringList hidden(const QString& folder) { return names(folder).filter(QRegularExpression("^\\.")); }
+std::string hiddenText(const QString& folder) { return hidden(folder).join(", ").toStdString(); }
 
 // Writes to `path` until the volume has no room left.
 void fill(const QString& path) {
@@ -78,19 +83,27 @@ TEST(StorageOnAFullDisk, NothingPartialIsLeftAndTheOldBoardsStay) {
     ::unlink(QFile::encodeName(mount + "/../clip.mov").constData());
 }
 
-TEST_F(StoreTest, BoardFileIsAlwaysTheOldListOrTheNewOneWhenTheWriterIsKilled) {
+TEST_F(StoreTest, AWriterKilledAnywhereLeavesTheOldBoardsOrTheNewAndNothingHiddenOnceReopened) {
     const std::vector<Board> a = boards(40, 1);
     const std::vector<Board> b = boards(80, 1000);
-    // Kills land anywhere in the first few saves of the child: one save's time sets the range.
+    StudioSettings settings;
+    settings.studioName = QStringLiteral("Studio");
+    const QByteArray picture(200'000, 'p');
+    // The child saves the boards, the settings and a picture in turn; one such round's time sets the range.
+    auto saveAll = [&](Storage& store, int i) {
+        store.saveBoards(i % 2 ? a : b);
+        store.saveSettings(settings);
+        store.saveMedia(picture, "jpg");
+    };
     const auto t0 = std::chrono::steady_clock::now();
-    open()->saveBoards(b);
-    open()->saveBoards(a);
-    const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    saveAll(*open(), 0);
+    saveAll(*open(), 1);
+    const auto oneRound = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0) / 2;
     std::mt19937 random(7);
-    std::uniform_int_distribution<long> pause(0, oneSave.count());
-    int sawA = 0, sawB = 0;
-    for (int round = 0; round < 16; ++round) {
-        // The child tells each finished save: the kill lands after 0 to 3 of them, anywhere in the next.
+    std::uniform_int_distribution<long> pause(0, oneRound.count());
+    int sawA = 0, sawB = 0, leftBehind = 0;
+    for (int round = 0; round < 36; ++round) {
+        // The child tells each finished round: the kill lands after 0 to 3 of them, anywhere in the next.
         int done[2];
         ASSERT_EQ(::pipe(done), 0);
         const pid_t child = ::fork();
@@ -99,7 +112,7 @@ TEST_F(StoreTest, BoardFileIsAlwaysTheOldListOrTheNewOneWhenTheWriterIsKilled) {
             ::close(done[0]);
             Storage store(rootPath, parent, seal);
             for (int i = 0;; ++i) {
-                store.saveBoards(i % 2 ? a : b);
+                saveAll(store, i);
                 if (::write(done[1], "s", 1) != 1) ::_exit(1);
             }
         }
@@ -112,16 +125,54 @@ TEST_F(StoreTest, BoardFileIsAlwaysTheOldListOrTheNewOneWhenTheWriterIsKilled) {
         ::waitpid(child, &status, 0);
         ::close(done[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
+        leftBehind += hidden(rootPath).size() + hidden(rootPath + "/media").size() > 0;
+
         auto store = open();
+        EXPECT_EQ(hiddenText(rootPath), "") << "round " << round;
+        EXPECT_EQ(hiddenText(rootPath + "/media"), "") << "round " << round;
         const std::vector<Board> loaded = store->loadBoards();
         EXPECT_EQ(store->loadProblem(), std::nullopt);
         EXPECT_TRUE(loaded == a || loaded == b) << "round " << round << ": " << loaded.size() << " boards";
+        EXPECT_EQ(store->loadSettings(), settings);
+        EXPECT_TRUE(store->setAside().empty());
         sawA += loaded == a;
         sawB += loaded == b;
     }
-    // Both lists were seen, so the kills did fall among the saves.
+    // Both lists were seen and hidden files were left by some kills, so the kills did fall among the saves.
     EXPECT_GT(sawA, 0);
     EXPECT_GT(sawB, 0);
+    EXPECT_GT(leftBehind, 0);
+}
+
+TEST_F(StoreTest, OpeningSweepsOnlyTheStoresOwnHiddenFilesAndNoneAWriterHolds) {
+    QDir().mkdir(at("media"));
+    const QStringList ours{".boards.json.saving-0123456789ab", ".settings.json.saving-abcdef012345",
+                           "media/.6F9619FF-8B86-D011-B42D-00C04FC964FF.jpg.part-00ff00ff00ff"};
+    const QStringList others{".notes", ".boards.json.saving-0123456789AB", ".saving-0123456789ab",
+                             "media/.x.jpg.part-0123"};
+    for (const QString& name : ours + others) write(at(name), "partial");
+    QDir().mkdir(at(".layouts.json.saving-0123456789ab"));  // not a file of ours: left alone
+    auto store = open();
+    for (const QString& name : ours) EXPECT_FALSE(exists(at(name))) << name.toStdString();
+    for (const QString& name : others) EXPECT_TRUE(exists(at(name))) << name.toStdString();
+    EXPECT_TRUE(exists(at(".layouts.json.saving-0123456789ab")));
+
+    // A picture being received holds the store: a second opening meanwhile removes nothing of it.
+    auto in = store->receivePicture(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF.png"));
+    ASSERT_TRUE(in);
+    in->append("first half ");
+    write(at(ours[0]), "partial");
+    const std::string receiving = hiddenText(at("media"));
+    ASSERT_EQ(hidden(at("media")).size(), 2);  // the user's and the one being received
+    auto meanwhile = open();
+    EXPECT_EQ(hiddenText(at("media")), receiving);
+    EXPECT_TRUE(exists(at(ours[0])));
+    in->append("second half");
+    EXPECT_TRUE(in->finish(22));
+    EXPECT_EQ(store->mediaData(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF.png")), "first half second half");
+    // Once it is done, the next opening sweeps again.
+    open();
+    EXPECT_FALSE(exists(at(ours[0])));
 }
 
 TEST_F(StoreTest, SavesOnOneThreadWhilePicturesArriveOnOthers) {

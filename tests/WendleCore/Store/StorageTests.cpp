@@ -337,9 +337,41 @@ TEST_F(StoreTest, PasswordWrittenInTheClearByAnOlderVersionIsSealedAtTheNextSave
     auto store = open();
     const std::vector<Board> loaded = store->loadBoards();
     EXPECT_EQ(loaded, std::vector<Board>{shared});
+    EXPECT_FALSE(read(at("boards.json.bak")).contains("plain-old"));
     store->saveBoards(loaded);
     EXPECT_FALSE(read(at("boards.json")).contains("plain-old"));
     EXPECT_EQ(open()->loadBoards(), std::vector<Board>{shared});
+}
+
+TEST_F(StoreTest, PasswordInTheClearInsideAKeptBoardIsSealedInTheFileAndItsBackup) {
+    Board shared = board(1);
+    shared.share = ShareState(ShareOptions(true, true, false, QStringLiteral("kept-in-the-clear-77")));
+    JsonKit::Json future = shared.toJson();
+    future["layout"] = "hologram";  // a kind of a newer version: the board is kept, not read
+    const std::string two = *JsonKit::dump(board(2).toJson());
+    write(at("boards.json"), QByteArray::fromStdString("[" + two + "," + *JsonKit::dump(future) + "]"));
+
+    auto store = open();
+    EXPECT_EQ(store->loadBoards(), std::vector<Board>{board(2)});
+    EXPECT_EQ(store->loadProblem(), Storage::LoadProblem::boardsKept(1));
+    EXPECT_FALSE(read(at("boards.json.bak")).contains("kept-in-the-clear"));
+    store->saveBoards({board(2)});
+    for (const char* file : {"boards.json", "boards.json.bak"}) {
+        SCOPED_TRACE(file);
+        EXPECT_FALSE(read(at(file)).contains("kept-in-the-clear"));
+        EXPECT_TRUE(read(at(file)).contains("sealed1:"));
+    }
+
+    // Read back as kept, whole: only its password is sealed, and it opens to the one written.
+    auto again = open();
+    EXPECT_EQ(again->loadBoards(), std::vector<Board>{board(2)});
+    EXPECT_EQ(again->loadProblem(), Storage::LoadProblem::boardsKept(1));
+    ASSERT_EQ(again->keptBoards().size(), 1u);
+    JsonKit::Json kept = *JsonKit::parse(again->keptBoards()[0]);
+    JsonKit::Json& password = kept["share"]["options"]["password"];
+    EXPECT_EQ(seal->open(QString::fromStdString(password.get<std::string>())), "kept-in-the-clear-77");
+    password = "kept-in-the-clear-77";
+    EXPECT_EQ(kept, future);
 }
 
 TEST(PasswordSeal, SealsFreshlyAndRefusesTamperedOrForeignText) {
