@@ -110,7 +110,7 @@ std::optional<DriveRecord> AppModel::roomElsewhere(const QString& card) const {
         if (mount == mounts_.end()) continue;
         int64_t free = 0;
         try {
-            free = ReadOnlyFile::volumeInfo(mount->second).free;
+            free = ReadOnlyFile::volumeInfo(mount->second).free.value_or(0);  // unknown: no room to offer
         } catch (const std::exception&) {
             free = 0;
         }

@@ -167,7 +167,7 @@ void AppModel::introUse(const IntroDrive& given) {
         try {
             const ReadOnlyFile::VolumeInfo info = ReadOnlyFile::volumeInfo(chosen.mount);
             pending.name = info.name;
-            pending.capacity = info.capacity;
+            pending.capacity = info.capacity.value_or(0);
         } catch (const std::exception&) {
             pending.name = chosen.name;
             pending.capacity = 0;

@@ -85,8 +85,9 @@ void AppModel::assign(DriveRole role, const PendingDrive& given) {
     record.name = pending.name;
     record.role = role;
     record.fileSystem = info.fileSystem;
-    record.capacity = info.capacity;
-    record.free = info.free;
+    // Space that could not be read keeps what the catalog knew.
+    record.capacity = info.capacity.value_or(existing ? existing->capacity : 0);
+    record.free = info.free.value_or(existing ? existing->free : 0);
     record.lastSeen = now();
     record.lastMount = info.mountPoint;
     record.filesTotal = existing ? existing->filesTotal : 0;

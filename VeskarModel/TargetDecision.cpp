@@ -29,9 +29,9 @@ using VolumeFacts = std::function<std::optional<ReadOnlyFile::VolumeInfo>(const 
 int64_t freeOn(const QString& mount, const VolumeFacts& override) {
     try {
         if (override) {
-            if (const auto given = override(mount)) return given->free;
+            if (const auto given = override(mount)) return given->free.value_or(0);
         }
-        return ReadOnlyFile::volumeInfo(mount).free;
+        return ReadOnlyFile::volumeInfo(mount).free.value_or(0);  // unknown: never has room
     } catch (const std::exception&) {
         return 0;  // unreadable: never has room
     }

@@ -109,7 +109,7 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
         pending.mount = info.mountPoint;
         const bool looksLikeCard = present || c.looksLikeCard || c.kind == VolumeKind::card;
         pending.suggestion = looksLikeCard ? DriveRole::card : DriveRole::working;
-        pending.capacity = info.capacity;
+        pending.capacity = info.capacity.value_or(0);
         pending.medium = c.medium;
         pending.model = hardware->model;
         pending.looksLikeCard = looksLikeCard;

@@ -567,14 +567,6 @@ void Catalog::removeDrive(const QString& uuid) {
            [&] { update(QStringLiteral("DELETE FROM drives WHERE uuid=?"), {uuid}); });
 }
 
-void Catalog::addHashed(const QString& drive, int64_t n) {
-    if (n <= 0) return;
-    noting(drive, CatalogChange::drive, [&] {
-        update(QStringLiteral("UPDATE drives SET files_hashed=MIN(files_total, files_hashed+?) WHERE uuid=?"),
-               {n, drive});
-    });
-}
-
 void Catalog::refreshCounts(const QString& drive) {
     noting(drive, CatalogChange::drive, [&] {
     update(QStringLiteral("UPDATE drives SET\n"
@@ -739,39 +731,6 @@ void Catalog::upsertFile(const FileRecord& r) {
 void Catalog::deleteFile(const QString& drive, const QString& path) {
     noting(drive, CatalogChange::files, [&] {
         update(QStringLiteral("DELETE FROM files WHERE drive=? AND path=?"), {drive, path});
-    });
-}
-
-void Catalog::setHash(const QString& drive, const QString& path, const QString& hash, Date at) {
-    noting(drive, CatalogChange::fingerprints, [&] {
-        update(QStringLiteral("UPDATE files SET hash=?, hashed_at=? WHERE drive=? AND path=?"),
-               {hash, at, drive, path});
-    });
-}
-
-bool Catalog::setHashIfUnchanged(const QString& drive, const QString& path, const FileState& read,
-                                 const QString& hash, Date at, IfHashed ifHashed) {
-    Hold hold(*this);
-    int64_t changed = 0;
-    try {
-        // ?7 is the change time read: it must be the row's, unless either is not known.
-        const QString sql = QStringLiteral(
-            "UPDATE files SET hash=?1, hashed_at=?2, ctime_ns=COALESCE(?7, ctime_ns)\n"
-            "WHERE drive=?3 AND path=?4 AND size=?5 AND mtime_ns=?6 AND (?7 IS NULL OR ctime_ns IS NULL OR ctime_ns=?7)");
-        changed = update(ifHashed == IfHashed::keep ? sql + QStringLiteral(" AND hash IS NULL") : sql,
-                         {hash, at, drive, path, read.size, read.mtimeNs, read.ctimeNs});
-    } catch (...) {
-        note(drive, CatalogChange::fingerprints);
-        throw;
-    }
-    // Only a stored fingerprint is a change.
-    if (changed > 0) note(drive, CatalogChange::fingerprints);
-    return changed > 0;
-}
-
-void Catalog::clearHash(const QString& drive, const QString& path) {
-    noting(drive, CatalogChange::fingerprints, [&] {
-        update(QStringLiteral("UPDATE files SET hash=NULL, hashed_at=NULL WHERE drive=? AND path=?"), {drive, path});
     });
 }
 

@@ -238,9 +238,9 @@ public:
     void setMedium(const QString& drive, MediumType medium);
     // Removes the drive with its folders and files.
     void removeDrive(const QString& uuid);
-    // Raises files_hashed by n, never above files_total; n <= 0 runs nothing.
-    void addHashed(const QString& drive, int64_t n);
-    // Recomputes files_total and files_hashed from the drive's file rows.
+    // Recomputes files_total and files_hashed from the drive's file rows. The
+    // fingerprint writes below (setHash, setHashIfUnchanged, clearHash) keep
+    // files_hashed true by themselves; a change of the listing needs this.
     void refreshCounts(const QString& drive);
     // Inserts or updates; an existing row keeps its `added` and its known medium
     // when the record's medium is unknown. A record without `added` stores now.
@@ -325,6 +325,15 @@ private:
     void note(const QString& drive, CatalogChanges what);
     // Tells the changes kept so far; called with no lock held.
     void tellChanges();
+    // One fingerprint write of the row at `path` (a statement that sets or
+    // clears its hash), moving the drive's files_hashed with the row's
+    // transition when the row counts. Notes a fingerprint change when the row
+    // changed, or always; the number of rows changed.
+    enum class HashNote { whenChanged, always };
+    int64_t writeHash(const QString& drive, const QString& path, const QString& sql, const std::vector<Value>& values,
+                      HashNote when);
+    // Nothing when the drive has no counted row at `path`; else whether it has a fingerprint.
+    std::optional<bool> countedHash(const QString& drive, const QString& path);
 
     // The catalog's lock, taken around every statement and transaction. When
     // the outermost hold ends, the kept changes are told.

@@ -1,4 +1,5 @@
 #include "VeskarCore/Copy/BackupPlan.h"
+#include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/Private/Log.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
@@ -234,7 +235,7 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
     auto& source = std::get<VerifiedCopy::BackupSource>(copy.source);
     copy.target = VerifiedCopy::Drive{backupName, backup,
                                       backupVolume ? backupVolume->mountPoint : backupAt.value_or(QString())};
-    copy.free = backupVolume ? backupVolume->free : 0;
+    copy.free = backupVolume ? backupVolume->free.value_or(0) : 0;
 
     // 2. Drive checks.
     if (!workingRecord || workingRecord->role != DriveRole::working || !workingVolume || workingVolume->uuid != working)
@@ -436,7 +437,7 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
 
     // 11. Space.
     for (const VerifiedCopy::Item& item : copy.items) copy.bytes += item.size;
-    if (!copy.items.empty() && copy.free < copy.bytes + VerifiedCopy::spare) {
+    if (!copy.items.empty() && VerifiedCopy::Volumes::tooLittleRoom(backupVolume ? backupVolume->free : std::nullopt, copy.bytes)) {
         copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::notEnoughSpace,
                                  {.drive = backupName, .bytes = copy.bytes, .free = copy.free},
                                  QStringLiteral("Not enough space on %1: these files need %2 plus %3 to spare, and it "

@@ -1,3 +1,4 @@
+#include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Copy/Private/Log.h"
 
@@ -168,8 +169,8 @@ Plan plan(const Check1Result& result, const QString& cardMount, const QString& w
     }
 
     for (const Item& item : p.items) p.bytes += item.size;
-    p.free = workingVolume ? workingVolume->free : 0;
-    if (!p.items.empty() && p.free < p.bytes + spare)
+    p.free = workingVolume ? workingVolume->free.value_or(0) : 0;
+    if (!p.items.empty() && Volumes::tooLittleRoom(workingVolume ? workingVolume->free : std::nullopt, p.bytes))
         p.problems.push_back({PlanProblem::Kind::notEnoughSpace, {.drive = result.target, .bytes = p.bytes, .free = p.free},
                               spaceProblem(result.target, p.bytes, p.free)});
 

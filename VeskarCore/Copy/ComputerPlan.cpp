@@ -1,3 +1,4 @@
+#include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Copy/Private/Log.h"
 
@@ -115,9 +116,9 @@ Plan planFromComputer(const QStringList& files, const QString& folder, const QSt
     }
 
     for (const Item& item : plan.items) plan.bytes += item.size;
-    plan.free = volume ? volume->free : 0;
+    plan.free = volume ? volume->free.value_or(0) : 0;
     const QString driveName = record ? record->name : QStringLiteral("the drive");
-    if (!plan.items.empty() && plan.free < plan.bytes + spare)
+    if (!plan.items.empty() && Volumes::tooLittleRoom(volume ? volume->free : std::nullopt, plan.bytes))
         plan.problems.push_back({PlanProblem::Kind::notEnoughSpace, {.drive = driveName, .bytes = plan.bytes, .free = plan.free},
                                  spaceProblem(driveName, plan.bytes, plan.free)});
 

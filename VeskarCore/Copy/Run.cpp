@@ -167,9 +167,8 @@ private:
         if (!rules_.target(plan_)) return notWorking;
         const auto volume = Volumes::at(plan_.target.mount);
         if (!volume || volume->uuid != plan_.target.uuid) return notWorking;
-        if (!tuning_.skipSpaceCheck && volume->free < plan_.bytes + spare)
-            return CopyError(K::notEnoughSpace, spaceProblem(plan_.target.name, plan_.bytes, volume->free), std::nullopt,
-                             {.drive = plan_.target.name, .bytes = plan_.bytes, .free = volume->free});
+        if (!tuning_.skipSpaceCheck)
+            if (auto refusal = tooLittleRoom()) return refusal;
         for (const QString& folder : plan_.folders()) {
             const QString path = plan_.target.mount + u'/' + folder;
             if (auto problem = ReadOnlyFile::writeFenceProblem(path, plan_.target.mount))
@@ -186,6 +185,24 @@ private:
             }
         }
         return std::nullopt;
+    }
+
+    // The space the target has free, read just now. A volume that does not
+    // answer is gone (or unreadable), never full: its error goes through the
+    // drive-side rules.
+    Stop tooLittleRoom() {
+        Seam::Step step{.point = Seam::Point::spaceCheck};
+        Seam::at(step);
+        int error = 0;
+        const std::optional<int64_t> free = Volumes::freeSpace(plan_.target.mount, &error);
+        if (!free) {
+            CopyError gone = errorFromErrno(error, plan_);
+            gone.details.path = plan_.target.mount;
+            return gone;
+        }
+        if (*free >= plan_.bytes + spare) return std::nullopt;
+        return CopyError(CopyError::Kind::notEnoughSpace, spaceProblem(plan_.target.name, plan_.bytes, *free), std::nullopt,
+                         {.drive = plan_.target.name, .bytes = plan_.bytes, .free = *free});
     }
 
     Stop items() {

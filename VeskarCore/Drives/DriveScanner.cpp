@@ -464,8 +464,9 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     report.drive.name = volume.name;
     report.drive.role = role;
     report.drive.fileSystem = volume.fileSystem;
-    report.drive.capacity = volume.capacity;
-    report.drive.free = volume.free;
+    // Space that could not be read keeps what the catalog knew.
+    report.drive.capacity = volume.capacity.value_or(startRow ? startRow->capacity : 0);
+    report.drive.free = volume.free.value_or(startRow ? startRow->free : 0);
     report.drive.lastSeen = Date::now();
     report.drive.lastMount = mountPoint;
     report.drive.medium = MediumType::unknown;
@@ -684,8 +685,6 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
     size_t next = 0;
     bool stop = false;
     bool gaveUp = false;
-    int pending = 0;
-    auto lastRaise = std::chrono::steady_clock::now();
     if (bytes) bytes(progressNow);
     work.setTotal(selectedCount, progressNow.totalBytes);
     work.advance(fingerprinted, progressNow.doneBytes);
@@ -717,22 +716,11 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
                 }
             }
         }
+        // Each stored fingerprint raised the drive's count as it was stored.
         for (char s : stored) {
-            if (s) ++pending;
-            else --fingerprinted;  // counted when read, but the row had changed
+            if (!s) --fingerprinted;  // counted when read, but the row had changed
         }
         waiting.clear();
-        const auto now = std::chrono::steady_clock::now();
-        if (pending > 0 && now - lastRaise > std::chrono::seconds(5)) {
-            try {
-                catalog.addHashed(drive, pending);
-            } catch (...) {
-                // The final recount sets the true figures.
-                Log::passedOver(drivesLog(), QStringLiteral("raising the fingerprinted count of ") + drive);
-            }
-            pending = 0;
-            lastRaise = now;
-        }
     };
 
     auto worker = [&] {

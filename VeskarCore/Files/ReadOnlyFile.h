@@ -251,8 +251,10 @@ struct VolumeInfo {
     QString mountPoint;   // standardized, no trailing "/"
     QString uuid;
     QString name;
-    int64_t capacity = 0;
-    int64_t free = 0;     // bytes available to unprivileged users
+    // Unknown when the file system does not answer (a dead FUSE daemon, an
+    // I/O error): such a volume is gone or unreadable, never full.
+    std::optional<int64_t> capacity;
+    std::optional<int64_t> free;  // bytes available to unprivileged users
     QString fileSystem;   // the file system's name as users know it ("ext4", "exFAT", "FAT", "NTFS")
     bool isRemovable = false;
     bool isInternal = false;

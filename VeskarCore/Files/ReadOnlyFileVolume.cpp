@@ -55,7 +55,7 @@ VolumeInfo volumeInfo(const QString& path) {
     if (const std::optional<Platform::VolumeSpace> space = Platform::volumeSpace(top)) {
         facts.capacity = space->capacity;
         facts.free = space->available;
-    }
+    }  // else unknown: the caller decides what a volume that does not answer means
     facts.fileSystem = Platform::fileSystemName(mount->type, identity.type);
     const VolumeHardware hardware = VolumeHardware::lookup(top);
     facts.isRemovable = hardware.removable;

@@ -24,7 +24,7 @@ int64_t freeSpace(AppModel& model, const DriveRecord& drive) {
     try {
         std::optional<ReadOnlyFile::VolumeInfo> given;
         if (AppModel::volumeInfoOverride) given = AppModel::volumeInfoOverride(mount->second);
-        return given ? given->free : ReadOnlyFile::volumeInfo(mount->second).free;
+        return (given ? given->free : ReadOnlyFile::volumeInfo(mount->second).free).value_or(drive.free);
     } catch (const std::exception&) {
         // Facts that cannot be read fall back to the catalog's figure, unreported.
         return drive.free;

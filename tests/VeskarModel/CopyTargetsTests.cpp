@@ -136,7 +136,7 @@ TEST_F(CopyTargets, RoomElsewhereAtItsBoundary) {
     options.at = space.volumeRoot() + "/FAKE-ROOMY";
     TestVolumes::Volume roomy(TestVolumes::Volume::Type::ext4, options);
     if (!roomy.ok()) GTEST_SKIP() << roomy.skipReason().toStdString();
-    const int64_t free = ReadOnlyFile::volumeInfo(roomy.mountPoint()).free;
+    const int64_t free = ReadOnlyFile::volumeInfo(roomy.mountPoint()).free.value_or(-1);
     ASSERT_GT(free, 100000000);
 
     AppModel& m = start();

@@ -259,7 +259,7 @@ TEST_F(DrivePagesTest, FreeSpaceComesFromTheRealVolumeWhilePluggedAndFromTheReco
     EXPECT_EQ(std::get<HeaderRing::Full>(DrivePages::workingHeader(m, unplugged, 4096).ring).percent, 0);
 
     plug("W1", work.mountPoint());
-    const int64_t real = ReadOnlyFile::volumeInfo(work.mountPoint()).free;
+    const int64_t real = ReadOnlyFile::volumeInfo(work.mountPoint()).free.value_or(-1);
     ASSERT_GT(real, 0);
     EXPECT_EQ(DrivePages::freeSpace(m, record("W1")), real);
     plug("W1", space.volumeRoot() + "/gone");  // facts that cannot be read: the record's, unreported
@@ -645,7 +645,7 @@ TEST_F(DrivePagesTest, AWorkingDriveWithACardBesideItPluggedThenUnplugged) {
     ASSERT_NE(page, nullptr);
 
     // How full it is, from the volume itself.
-    const int64_t free = ReadOnlyFile::volumeInfo(work.mountPoint()).free;
+    const int64_t free = ReadOnlyFile::volumeInfo(work.mountPoint()).free.value_or(-1);
     EXPECT_EQ(DrivePages::freeSpace(m, *m.drive(workId)), free);
     bool headline = false;
     for (QLabel* l : page->header()->findChildren<QLabel*>()) headline = headline || l->text() == Summary::workingHeadline(free);

@@ -30,7 +30,7 @@ DeviceReader::DeviceReader(int item, const TempFile& file) : item_(item) {
         weaken(ReadBackWay::afterDropping, QStringLiteral("the drive refuses reads that bypass memory"));
     }
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
+    if (Seam::fstat(Seam::Call::lookReadBack, item, fd_, &st) != 0) {
         const int e = errno;
         ::close(fd_);
         throw ReadBackError{e};

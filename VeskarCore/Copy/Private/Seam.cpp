@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace VerifiedCopy::Seam {
@@ -98,6 +99,18 @@ int linkat(int item, int fromDir, const char* from, int toDir, const char* to, i
 
 int renameat2(int item, int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
     return unlessRefused(Call::name, item, [&] { return ::renameat2(fromDir, from, toDir, to, flags); });
+}
+
+int fstatat(Call call, int item, int dirfd, const char* path, struct stat* st, int flags) {
+    return unlessRefused(call, item, [&] { return ::fstatat(dirfd, path, st, flags); });
+}
+
+int fstat(Call call, int item, int fd, struct stat* st) {
+    return unlessRefused(call, item, [&] { return ::fstat(fd, st); });
+}
+
+int statvfs(const char* path, struct statvfs* st) {
+    return unlessRefused(Call::volumeSpace, -1, [&] { return ::statvfs(path, st); });
 }
 
 }  // namespace VerifiedCopy::Seam

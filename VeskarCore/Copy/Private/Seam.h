@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <sys/types.h>
 
+struct stat;
+struct statvfs;
+
 // The copy's system-call seam. Every call the copy makes on the target (and its
 // reads of the source) goes through here, and so do the points between the
 // steps of one file's copy. In a normal run nothing is installed and each call
@@ -30,6 +33,10 @@ enum class Call {
     name,          // giving the file its final name (link or rename)
     unlink,        // removing a temporary name
     readSource,    // one read of the source
+    lookHidden,    // whether the hidden name still names the file written (fstatat)
+    lookReadBack,  // whether the file opened to be read back is the file written (fstat)
+    lookNamed,     // whether the final name, given by a plain rename, names the file written (fstatat)
+    volumeSpace,   // the target's free space, read for the space check (statvfs)
 };
 
 // The points between the steps of one file's copy.
@@ -38,6 +45,7 @@ enum class Point {
     chunk,       // `length` bytes at `offset` were fingerprinted and are about to be written: `data` may be changed
     durable,     // the first `offset` bytes are durable on the target and not yet read back; `fd` writes the file
     verified,    // the file was read back and matched; it has no name yet
+    spaceCheck,  // the run is about to read the target's free space (no item)
 };
 
 struct Step {
@@ -102,5 +110,10 @@ int unlinkat(int item, int dirfd, const char* path, int flags);
 // Giving the file its final name (Call::name).
 int linkat(int item, int fromDir, const char* from, int toDir, const char* to, int flags);
 int renameat2(int item, int fromDir, const char* from, int toDir, const char* to, unsigned flags);
+// The looks that check a file is the one written.
+int fstatat(Call call, int item, int dirfd, const char* path, struct stat* st, int flags);
+int fstat(Call call, int item, int fd, struct stat* st);
+// statvfs of a volume (Call::volumeSpace, no item).
+int statvfs(const char* path, struct statvfs* st);
 
 }  // namespace VerifiedCopy::Seam

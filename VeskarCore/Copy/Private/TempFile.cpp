@@ -91,6 +91,13 @@ std::unique_ptr<TempFile> TempFile::create(int index, const Item& item, const QS
                 if (e == EEXIST && old != CopyLeftovers::Outcome::kept) continue;  // made by another copy meanwhile
                 throw errorFromErrno(e, plan);
             }
+            // From here the name is this copy's: every failure removes it, or
+            // names it as a leftover when it cannot be proven gone.
+            t->write_ = fd;
+            if (::fstat(fd, &st) != 0) throw t->abandon(errorFromErrno(errno, plan));
+            t->device_ = st.st_dev;
+            t->inode_ = st.st_ino;
+            t->identified_ = true;
             // A scan or another copy looking at the new file lets go of it at once.
             int locked = -1, e = 0;
             for (int wait = 0; wait < 50; ++wait) {
@@ -99,32 +106,28 @@ std::unique_ptr<TempFile> TempFile::create(int index, const Item& item, const QS
                 if (locked == 0 || e != EWOULDBLOCK) break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
-            if (locked != 0 && e == EWOULDBLOCK) {
-                ::close(fd);
-                throw busy(item, plan);
-            }
+            if (locked != 0 && e == EWOULDBLOCK) throw t->abandon(busy(item, plan));
             if (locked != 0)
                 qCWarning(lcCopy) << "the hidden copy of" << item.name << "could not be locked:" << systemText(e);
-            t->write_ = fd;
-            if (::fstat(fd, &st) != 0) throw errorFromErrno(errno, plan);
-            t->device_ = st.st_dev;
-            t->inode_ = st.st_ino;
-            // A scan that found the name before the lock was taken may have removed it: make another.
-            if (!t->hiddenIsOurs(&e)) closeQuietly(t->write_);
+            // A scan that found the name before the lock was taken may have
+            // removed it (or another copy made its own): make another. A look
+            // that fails says nothing of the name: the drive may be gone.
+            if (!t->hiddenIsOurs(&e)) {
+                if (e != 0 && e != ENOENT) throw t->abandon(errorFromErrno(e, plan));
+                closeQuietly(t->write_);
+                t->identified_ = false;
+            }
         }
         if (t->write_ < 0) throw busy(item, plan);
+    } else {
+        if (::fstat(t->write_, &st) != 0) throw errorFromErrno(errno, plan);
+        t->device_ = st.st_dev;
+        t->inode_ = st.st_ino;
+        t->identified_ = true;
     }
-
-    if (::fstat(t->write_, &st) != 0) throw errorFromErrno(errno, plan);
-    t->device_ = st.st_dev;
-    t->inode_ = st.st_ino;
     // The same open file, kept until the end: it keeps an unnamed file alive and a lock held.
     t->hold_ = ::dup(t->write_);
-    if (t->hold_ < 0) {
-        const int e = errno;
-        t->discard();
-        throw errorFromErrno(e, plan);
-    }
+    if (t->hold_ < 0) throw t->abandon(errorFromErrno(errno, plan));
     return t;
 }
 
@@ -145,7 +148,7 @@ QString TempFile::hiddenPath() const { return unnamed_ ? QString() : dirPath_ + 
 bool TempFile::hiddenIsOurs(int* error) const {
     struct stat st {};
     *error = 0;
-    if (::fstatat(dir_, encoded(hidden_).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (Seam::fstatat(Seam::Call::lookHidden, index_, dir_, encoded(hidden_).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         *error = errno;
         return false;
     }
@@ -211,8 +214,12 @@ std::optional<QString> TempFile::name(const Item& item, const Plan& plan) {
         throw errorFromErrno(e, plan);
     }
     named_ = true;
+    // A look that fails (the drive stopped answering) is the drive's failure;
+    // only a look that finds another file under the name is a wrong file.
     struct stat st {};
-    if (::fstatat(dir_, to.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != device_ || st.st_ino != inode_)
+    if (Seam::fstatat(Seam::Call::lookNamed, index_, dir_, to.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        throw errorFromErrno(errno, plan);
+    if (st.st_dev != device_ || st.st_ino != inode_)
         throw CopyError(CopyError::Kind::other,
                         QStringLiteral("what got the name %1 isn't the copy that was checked").arg(item.name), std::nullopt,
                         about(item, plan));
@@ -220,22 +227,37 @@ std::optional<QString> TempFile::name(const Item& item, const Plan& plan) {
 }
 
 std::optional<QString> TempFile::discard() {
-    closeQuietly(write_);
-    if (unnamed_ || named_ || hold_ < 0) {
-        closeQuietly(hold_);
-        return std::nullopt;
-    }
-    // Removed only when the name is still this file; the lock is held until it is gone.
-    int e = 0;
     std::optional<QString> left;
-    if (hiddenIsOurs(&e)) {
-        if (Seam::unlinkat(index_, dir_, encoded(hidden_).constData(), 0) == 0) removeCompanion(hidden_);
-        else if (errno != ENOENT) left = hiddenPath();
-    } else if (e != 0 && e != ENOENT) {
-        left = hiddenPath();  // it could not be checked: it may still be there
+    if (!unnamed_ && !named_ && (write_ >= 0 || hold_ >= 0)) left = removeHidden();
+    // Closed only now: the lock is held until the name is gone.
+    closeQuietly(write_);
+    closeQuietly(hold_);
+    return left;
+}
+
+CopyError TempFile::abandon(CopyError error) {
+    if (auto left = discard()) error.leftover = left;
+    return error;
+}
+
+std::optional<QString> TempFile::removeHidden() {
+    // A file whose identity was never read cannot be told from another's: it may still be there.
+    std::optional<QString> left = hiddenPath();
+    int e = 0;
+    if (identified_) {
+        // Removed only when the name is still this file.
+        if (hiddenIsOurs(&e)) {
+            if (Seam::unlinkat(index_, dir_, encoded(hidden_).constData(), 0) == 0) {
+                removeCompanion(hidden_);
+                left.reset();
+            } else if (errno == ENOENT) {
+                left.reset();
+            }
+        } else if (e == 0 || e == ENOENT) {
+            left.reset();  // gone, or the name is another copy's now
+        }  // else it could not be checked: it may still be there
     }
     if (left) qCWarning(lcCopy) << "the hidden copy" << *left << "could not be removed";
-    closeQuietly(hold_);
     return left;
 }
 

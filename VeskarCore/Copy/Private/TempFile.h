@@ -65,8 +65,14 @@ public:
 
 private:
     TempFile(int index, int dir, const QString& dirPath) : index_(index), dir_(dir), dirPath_(dirPath) {}
-    // The hidden name still names the file written.
+    // The hidden name still names the file written. False with `error` 0 when
+    // it names another file; with the error number when the look failed.
     bool hiddenIsOurs(int* error) const;
+    // A failure after the hidden file was made: the file is discarded and,
+    // when it could not be proven gone, named as the error's leftover.
+    CopyError abandon(CopyError error);
+    // Removes the hidden name if it is still this file; the path when it may still be there.
+    std::optional<QString> removeHidden();
 
     int index_;
     int dir_ = -1;       // the destination folder
@@ -78,6 +84,7 @@ private:
     bool named_ = false; // it has its final name: nothing to discard
     dev_t device_ = 0;
     ino_t inode_ = 0;
+    bool identified_ = false;  // device_ and inode_ were read from the file made
 };
 
 }  // namespace VerifiedCopy

@@ -3,6 +3,7 @@
 #include "CatalogTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <future>
 
 namespace {
@@ -96,24 +97,44 @@ TEST_F(CatalogOperations, DriveUpdates) {
     EXPECT_EQ(column("SELECT last_seen FROM drives"), "1234.5");  // seconds since 1970 on disk
 }
 
-TEST_F(CatalogOperations, HashedCountsNeverPassTheTotal) {
+TEST_F(CatalogOperations, FingerprintWritesKeepTheHashedCountTrue) {
     catalog.upsertDrive(sampleDrive("D"));
     for (int i = 0; i < 3; ++i) catalog.upsertFile(sampleFile("D", QStringLiteral("f%1").arg(i)));
     catalog.upsertFile(sampleFile("D", "skipped", false));
-    catalog.setHash("D", "f0", "h0", Date::now());
-    catalog.setHash("D", "skipped", "hs", Date::now());
     catalog.refreshCounts("D");
-    EXPECT_EQ(catalog.drive("D")->filesTotal, 3);
-    EXPECT_EQ(catalog.drive("D")->filesHashed, 1);
+    const FileRecord f1 = *catalog.file("D", "f1");
 
-    struct Case {
-        int64_t add;
+    struct Step {
+        const char* what;
+        std::function<void()> write;
         int64_t hashed;
     };
-    for (const Case& c : {Case{1, 2}, Case{0, 2}, Case{-5, 2}, Case{10, 3}}) {
-        catalog.addHashed("D", c.add);
-        EXPECT_EQ(catalog.drive("D")->filesHashed, c.hashed) << c.add;
+    const std::vector<Step> steps = {
+        {"a fingerprint set", [&] { catalog.setHash("D", "f0", "h0", Date::now()); }, 1},
+        {"set again", [&] { catalog.setHash("D", "f0", "h0b", Date::now()); }, 1},
+        {"a row that does not count", [&] { catalog.setHash("D", "skipped", "hs", Date::now()); }, 1},
+        {"no such row", [&] { catalog.setHash("D", "nowhere", "hx", Date::now()); }, 1},
+        {"stored if unchanged",
+         [&] { EXPECT_TRUE(catalog.setHashIfUnchanged("D", "f1", {f1.size, f1.mtimeNs}, "h1", Date::now())); }, 2},
+        {"refused: the row changed",
+         [&] { EXPECT_FALSE(catalog.setHashIfUnchanged("D", "f2", {f1.size + 1, f1.mtimeNs}, "h2", Date::now())); }, 2},
+        {"kept: the row has one",
+         [&] {
+             EXPECT_FALSE(catalog.setHashIfUnchanged("D", "f1", {f1.size, f1.mtimeNs}, "h1b", Date::now(),
+                                                     Catalog::IfHashed::keep));
+         },
+         2},
+        {"cleared", [&] { catalog.clearHash("D", "f0"); }, 1},
+        {"cleared again", [&] { catalog.clearHash("D", "f0"); }, 1},
+        {"a row that does not count, cleared", [&] { catalog.clearHash("D", "skipped"); }, 1},
+    };
+    for (const Step& step : steps) {
+        step.write();
+        EXPECT_EQ(catalog.drive("D")->filesHashed, step.hashed) << step.what;
+        catalog.refreshCounts("D");
+        EXPECT_EQ(catalog.drive("D")->filesHashed, step.hashed) << step.what << ", recounted";
     }
+    EXPECT_EQ(catalog.drive("D")->filesTotal, 3);
 }
 
 TEST_F(CatalogOperations, RemoveDriveLeavesNoRowsOfIt) {
@@ -398,7 +419,6 @@ TEST_F(CatalogOperations, ChangeCountersMoveOnlyForListingAndFingerprintWritesAn
          [&] {
              catalog.setRole("D", DriveRole::backup);
              catalog.upsertDrive(sampleDrive("D"));
-             catalog.addHashed("D", 1);
              catalog.refreshCounts("D");
              catalog.setSetting("k", "v");
              catalog.addIgnoreRule("mov");

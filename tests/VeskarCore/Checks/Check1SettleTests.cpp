@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -133,6 +134,28 @@ TEST_F(Settling, LookAlikeWithOtherBytesStaysNotCopied) {
     EXPECT_TRUE(after.files[0].likely.isEmpty());
     EXPECT_FALSE(after.files[0].checking);
     EXPECT_FALSE(after.safeToFormat());
+}
+
+// Every fingerprint the settling stores (the card's, read by the scanner; the
+// copies', read early beside it) is counted in the drive's record at once.
+TEST_F(Settling, FingerprintsItLearnsAreCountedInTheDriveRecords) {
+    put("CARD", "DCIM/A001.MOV", clip);
+    put("WORK", "2025/Shoot/A001.MOV", other());
+    put("CARD", "DCIM/A002.MOV", other('y'));
+    put("WORK", "2025/Shoot/A002.MOV", other('y'));
+    put("WORK", "2025/Shoot/A002.XML", "<xml/>", shot, false);
+    fingerprinted("WORK", "2025/Shoot/A002.XML", "<xml/>");
+    for (const char* drive : {"CARD", "WORK"}) catalog->refreshCounts(drive);  // as a scan leaves them
+
+    for (const QString& path : Check1::toSettle(*catalog, "CARD", plugged()))
+        EXPECT_EQ(settle(path, plugged()), SettleOutcome::settled) << path.toStdString();
+    for (const char* drive : {"CARD", "WORK"}) {
+        const auto files = catalog->files(drive);
+        const auto withHash = std::count_if(files.begin(), files.end(), [](const FileRecord& f) { return f.counts && f.hash; });
+        EXPECT_EQ(withHash, 2) << drive;
+        EXPECT_EQ(catalog->drive(drive)->filesHashed, withHash) << drive;
+        EXPECT_EQ(catalog->drive(drive)->filesTotal, 2) << drive;
+    }
 }
 
 // Settling stops at the first copy that matches: a look-alike on the next

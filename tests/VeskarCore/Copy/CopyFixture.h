@@ -115,12 +115,14 @@ struct CopyBench {
 
     VerifiedCopy::Report run(const VerifiedCopy::ProgressFn& progress = {}, VerifiedCopy::Tuning tuning = {},
                              TestFaults* faults = nullptr) {
-        tuning.skipSpaceCheck = true;
+        tuning.skipSpaceCheck = !spaceCheck;
         auto always = [](const VerifiedCopy::Progress&) { return true; };
         std::optional<VerifiedCopy::Seam::Install> installed;
         if (faults) installed.emplace(*faults);
         return VerifiedCopy::runWith(plan, true, false, checks, progress ? progress : always, tuning);
     }
+    // Whether run() checks the target's free space first (its volumes are small).
+    bool spaceCheck = false;
     // The checks of run(): rules() unless a test changes them.
     VerifiedCopy::Rules checks = rules();
     VerifiedCopy::Report run(TestFaults& faults) { return run({}, {}, &faults); }

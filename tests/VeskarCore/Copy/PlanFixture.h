@@ -58,7 +58,7 @@ struct PlanDrive {
         EXPECT_TRUE(QDir().mkpath(mount + "/" + project + "/Assets"));
     }
 
-    int64_t free() const { return ReadOnlyFile::volumeInfo(mount).free; }
+    int64_t free() const { return ReadOnlyFile::volumeInfo(mount).free.value_or(-1); }
 };
 
 inline void writeFile(const QString& path, const QByteArray& bytes, std::optional<double> mtime = std::nullopt,

@@ -2,6 +2,7 @@
 #include "VeskarCore/Catalog/Catalog.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 using namespace VerifiedCopy;
 
@@ -39,6 +40,7 @@ TEST(CopyRecording, CatalogueKnowsTheCopiesTheirFoldersAndTheCardsFingerprints) 
     cardRow(clip, std::nullopt, clip.mtimeNs);
     cardRow(known, QString("00000000000000000000000000000001"), known.mtimeNs);
     cardRow(changed, std::nullopt, changed.mtimeNs + 1);  // another version of the file
+    catalog.refreshCounts(b.plan.sourceUUID());  // as the card's scan leaves it
 
     const Report r = b.run();
     ASSERT_TRUE(r.complete()) << r.stopped.value_or("");
@@ -60,6 +62,15 @@ TEST(CopyRecording, CatalogueKnowsTheCopiesTheirFoldersAndTheCardsFingerprints) 
     EXPECT_EQ(catalog.file(b.plan.sourceUUID(), clip.source)->hash, r.outcomes[0].item.hash);    // learnt
     EXPECT_EQ(catalog.file(b.plan.sourceUUID(), known.source)->hash, "00000000000000000000000000000001");  // kept
     EXPECT_EQ(catalog.file(b.plan.sourceUUID(), changed.source)->hash, std::nullopt);  // another version: left alone
+
+    // Both drives' records count exactly the counted rows that have a fingerprint.
+    for (const QString& uuid : {b.plan.target.uuid, b.plan.sourceUUID()}) {
+        const auto files = catalog.files(uuid);
+        const auto withHash = std::count_if(files.begin(), files.end(), [](const FileRecord& f) { return f.counts && f.hash; });
+        EXPECT_EQ(catalog.drive(uuid)->filesHashed, withHash) << uuid.toStdString();
+    }
+    EXPECT_EQ(catalog.drive(b.plan.sourceUUID())->filesHashed, 2);
+    EXPECT_EQ(catalog.drive(b.plan.target.uuid)->filesHashed, 3);
 }
 
 // A copy that changed on the drive after the run is not recorded, and a row

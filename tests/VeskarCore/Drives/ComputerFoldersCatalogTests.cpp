@@ -160,7 +160,7 @@ TEST_F(FoldersFixture, VolumeFactsOfARootLastAsLongAsItsFolder) {
     EXPECT_GT(facts.free, 0);
     EXPECT_TRUE(facts.isInternal && facts.isLocal && !facts.isRemovable);
     EXPECT_EQ(ReadOnlyFile::volumeInfo(pictures).uuid, "P");
-    ComputerFolders::setReserve(facts.capacity);
+    ComputerFolders::setReserve(facts.capacity.value_or(0));
     EXPECT_EQ(ComputerFolders::volumeInfo(root).free, 0);
     ComputerFolders::setReserve(ComputerFolders::defaultReserve);
 

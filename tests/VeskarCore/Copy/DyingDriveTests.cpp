@@ -1,0 +1,124 @@
+#include "CopyFixture.h"
+
+#include <QFile>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <sys/statvfs.h>
+#include <thread>
+
+// An exFAT drive through FUSE that stops answering at one of the copy's looks:
+// the look after the plain rename that gave the final name, the look at the
+// file opened to be read back, the look at a hidden file just made, and the
+// read of the drive's free space before copying. However it dies, the run ends
+// with the drive-gone kind and sentence, and every hidden file on the drive
+// once it is mounted again is one the report names.
+
+using namespace VerifiedCopy;
+using Call = Seam::Call;
+using K = CopyError::Kind;
+using Type = TestVolumes::Volume::Type;
+
+namespace {
+
+constexpr int64_t MiB = 1 << 20;
+
+struct DyingPoint {
+    const char* where;
+    Call call;
+    int error;           // what the seam makes the call fail with
+    bool copies;         // the file's copy begins (false: the run refuses before copying)
+    bool named;          // the file got its final name before the drive died
+};
+
+const DyingPoint points[] = {
+    {"the look after naming", Call::lookNamed, ENOTCONN, true, true},
+    {"the look before the read-back", Call::lookReadBack, EIO, true, false},
+    {"the look at the new hidden file", Call::lookHidden, ENOTCONN, true, false},
+    {"the drive's facts at the space check", Call::volumeSpace, EIO, false, false},
+};
+
+// Kills the FUSE daemon behind `mount` and waits until the mount stops answering.
+bool killDaemon(int daemon, const QString& mount) {
+    if (daemon <= 0 || ::kill(daemon, SIGKILL) != 0) return false;
+    const QByteArray path = QFile::encodeName(mount);
+    for (int wait = 0; wait < 500; ++wait) {
+        struct statvfs st {};
+        if (::statvfs(path.constData(), &st) != 0 && errno == ENOTCONN) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Runs one file's copy onto the exFAT drive with `faults` in its way, mounts
+// the drive again, and checks what the report says against what is on it.
+void expectReportedAsGone(CopyBench& b, const DyingPoint& p, TestFaults& faults, bool killed) {
+    const Report r = b.run(faults);
+    ASSERT_TRUE(r.stopCause) << p.where;
+    EXPECT_EQ(r.stopCause->kind, K::driveGone) << p.where << ": " << r.stopCause->reason.toStdString();
+    EXPECT_EQ(r.stopped, "The copy stopped: Work was unplugged.") << p.where;
+    if (p.copies) {
+        ASSERT_EQ(r.outcomes[0].result.kind, Result::Case::failed) << p.where;
+        EXPECT_EQ(r.outcomes[0].result.error->kind, K::driveGone) << p.where;
+        const QString reason = r.outcomes[0].result.text;
+        EXPECT_TRUE(reason == "Work was unplugged." || reason == "Work stopped responding (unplugged?).")
+            << p.where << ": " << reason.toStdString();
+    } else {
+        EXPECT_EQ(r.outcomes[0].result.kind, Result::Case::notStarted) << p.where;
+    }
+
+    if (killed) {
+        ASSERT_TRUE(b.driveVolume->remount()) << p.where;
+    } else {
+        ASSERT_TRUE(b.driveVolume->unmount()) << p.where;
+        ASSERT_TRUE(b.driveVolume->remount()) << p.where;
+    }
+    QStringList onDrive = b.temporaries(), reported = r.leftovers;
+    onDrive.sort();
+    reported.sort();
+    EXPECT_EQ(reported, onDrive) << p.where;
+    // Never other bytes under the final name; a file named before the drive
+    // died holds the card's bytes.
+    const QString final = b.target("A.MP4");
+    if (QFile::exists(final)) EXPECT_EQ(CopyBench::sameBytes(b.card + "/DCIM/A.MP4", final), "") << p.where;
+    if (p.named && !killed) EXPECT_TRUE(QFile::exists(final)) << p.where;
+    if (!p.copies) EXPECT_FALSE(QFile::exists(final)) << p.where;
+}
+
+}  // namespace
+
+TEST(DyingDrive, ALookThatFailsIsTheDriveGoneWithEveryLeftoverNamed) {
+    for (const DyingPoint& p : points) {
+        SCOPED_TRACE(p.where);
+        CopyBench b(Type::exfat);
+        ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+        b.addFile("A.MP4", 3 * MiB, 1);
+        b.spaceCheck = p.call == Call::volumeSpace;
+        TestFaults faults;
+        faults.onCall = [&](Call call, int) { return call == p.call ? p.error : 0; };
+        expectReportedAsGone(b, p, faults, false);
+    }
+}
+
+// The looks after naming and before the read-back, and the space check, with
+// the real daemon killed there: the call then runs and meets the dead mount.
+TEST(DyingDrive, TheDaemonKilledAtALookIsTheDriveGoneWithEveryLeftoverNamed) {
+    for (const DyingPoint& p : points) {
+        if (p.call == Call::lookHidden) continue;
+        SCOPED_TRACE(p.where);
+        CopyBench b(Type::exfat);
+        ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+        b.addFile("A.MP4", 3 * MiB, 1);
+        b.spaceCheck = p.call == Call::volumeSpace;
+        const int daemon = b.driveVolume->fuseDaemon();
+        ASSERT_GT(daemon, 0);
+        std::atomic<bool> killed{false};
+        TestFaults faults;
+        faults.onCall = [&](Call call, int) {
+            if (call == p.call && !killed.exchange(true)) EXPECT_TRUE(killDaemon(daemon, b.drive));
+            return 0;
+        };
+        expectReportedAsGone(b, p, faults, true);
+        EXPECT_TRUE(killed) << p.where;
+    }
+}
