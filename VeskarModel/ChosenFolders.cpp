@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/DestinationKeys.h"
 
@@ -9,18 +10,11 @@
 
 void AppModel::refreshCopyPlan(const QString& card) {
     onModelThread();
-    ++copyPlanGeneration_[card];  // a background re-plan still running is stale now
-    const auto result = check1_.find(card);
-    const auto cardMount = mounts_.find(card);
-    const std::optional<DriveRecord> working = target(card);
-    if (result != check1_.end() && !result->second.waiting && cardMount != mounts_.end() && working &&
-        working->uuid == result->second.targetUUID && mounts_.contains(working->uuid)) {
-        const SuggestedPlan made =
-            planWithSuggestions(result->second, cardMount->second, mounts_.at(working->uuid), *catalog_);
-        keepPlan(card, made.plan, made.unusable);
-        return;
-    }
-    if (copyPlans_.erase(card)) announce(Field::copyPlans);
+    QPointer<AppModel> self(this);
+    trackJob([self, card]() -> Task {
+        if (!self) return Tasks::done();
+        return self->refreshCopyPlanInBackground(card);
+    });
 }
 
 void AppModel::rememberDestination(const QString& folder, const QString& card,
@@ -33,6 +27,7 @@ void AppModel::rememberDestination(const QString& folder, const QString& card,
             catalog_->setSetting(
                 DestinationKeys::destinationKey(DestinationKeys::destination, card, working->uuid, group), folder);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("keeping the folder chosen for a group of the card ") + card);
             // the next group is still written; the plan shows what was kept
         }
     }
