@@ -636,8 +636,8 @@ public:
     bool asleep();
 
     // ---- A card's chosen folders and its copy plan (ChosenFolders.cpp) ----
-    // Asks for the card's copy plan to be made again off this thread, for the
-    // target plugged in then; an earlier re-plan still running for it is dropped.
+    // Makes the card's copy plan again now, for the target plugged in now; a
+    // background re-plan still running for the card is dropped.
     void refreshCopyPlan(const QString& card);
     // Remembers `folder` (relative to the copy target's root) as where the given
     // groups of the card go on its copy target, and re-plans the card.

@@ -10,11 +10,13 @@
 
 void AppModel::refreshCopyPlan(const QString& card) {
     onModelThread();
-    QPointer<AppModel> self(this);
-    trackJob([self, card]() -> Task {
-        if (!self) return Tasks::done();
-        return self->refreshCopyPlanInBackground(card);
-    });
+    ++copyPlanGeneration_[card];  // a background re-plan still running is stale now
+    if (const std::optional<PlanInputs> inputs = planInputsNow(card)) {
+        const SuggestedPlan made = planWithSuggestions(inputs->check, inputs->cardMount, inputs->workingMount, *catalog_);
+        keepPlan(card, made.plan, made.unusable, *inputs);
+        return;
+    }
+    if (copyPlans_.erase(card)) announce(Field::copyPlans);
 }
 
 void AppModel::rememberDestination(const QString& folder, const QString& card,

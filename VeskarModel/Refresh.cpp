@@ -33,7 +33,9 @@ void AppModel::refresh() {
     publish(mounts_, std::move(nowMounted), Field::mounts);
 
     if (mountsChanged) {
-        for (const auto& [card, result] : check1_) refreshCopyPlan(card);
+        // Every card's plan is made again off this thread, for the mounts of now.
+        for (const auto& [card, result] : check1_)
+            trackJob([this, card = card] { return refreshCopyPlanInBackground(card); });
         parts_->pumpBackups();
     }
 
