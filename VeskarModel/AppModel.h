@@ -58,9 +58,8 @@
 // assignment, equal or not, with changed(Field) and then modelChanged(); a
 // plain field announces nothing. Fields that code outside the model may set
 // have setters; a setter stores the value, runs the field's observer with the
-// old value, then announces. Fields whose types belong to features not built
-// yet (copy targets, drive trees, folder set-up, the intro, the sort window,
-// backup questions) arrive with those features.
+// old value, then announces. The subsystems outside the model (the backup
+// runner, sorting downloads) have no fields here; theirs arrive with them.
 //
 // Work: jobs are tasks (Tasks::Task, a QFuture<void> that finishes when the
 // job's body has returned). Work off the GUI thread runs on the model's two
@@ -72,9 +71,9 @@
 //
 // Features: each feature adds its members in a source file of its own
 // (StartUp.cpp, Refresh.cpp, JobChain.cpp, BackupCheck.cpp, DriveLists.cpp,
-// …). Members whose features are not built yet are declared here and forward
-// to ModelParts (Forwarded.cpp), which does nothing unless a test installs a
-// recorder.
+// …). Members that reach subsystems outside the model (the backup runner,
+// sorting downloads, the switch that turns checks off) forward to ModelParts
+// (Forwarded.cpp), which does nothing unless a test installs a recorder.
 class AppModel final : public QObject {
     Q_OBJECT
 
@@ -632,7 +631,7 @@ public:
     // drops it when nothing is left to file, or reopens the form with its problems.
     Task resumeWaitingShoot(const QString& card);
 
-    // ---- Members of features not built yet (forwarded to ModelParts) ----
+    // ---- Members that reach subsystems outside the model (forwarded to ModelParts) ----
     void startDownloadsWatch();
     bool asleep();
 
@@ -671,12 +670,33 @@ public:
     // Remembered destinations and set-aside guesses; which drives are folders on this computer.
     void applyRememberedDestinations(Check1Result& result);
     void fillComputerFolderFacts(Check1Result& result);
+    // What a card's copy plan is made from: its finished check, where the card
+    // and its copy target are mounted. A plan made from the inputs of now is current.
+    struct PlanInputs {
+        Check1Result check;
+        QString cardMount;
+        QString working;
+        QString workingMount;
+        bool operator==(const PlanInputs&) const = default;
+    };
+    // The inputs of the card's plan now; none while no plan can be made (no
+    // finished check, the card or its target not plugged in).
+    std::optional<PlanInputs> planInputsNow(const QString& card) const;
+    // The plan the card holds when it was made from `inputs`.
+    std::optional<VerifiedCopy::Plan> heldPlan(const QString& card, const PlanInputs& inputs) const;
+    // Publishes the card's plan and what it was made from.
+    void holdPlan(const QString& card, const VerifiedCopy::Plan& plan, const PlanInputs& inputs);
+    // The card's copy plan, made off this thread; none when nothing is to copy.
+    QFuture<std::optional<VerifiedCopy::Plan>> planOffThread(const PlanInputs& inputs);
     // Makes the card's copy plan again off this thread; only the latest asked for is kept.
     Task refreshCopyPlanInBackground(const QString& card);
-    void keepPlan(const QString& card, const std::optional<VerifiedCopy::Plan>& plan, const IdSet& uncopyable);
-    // Copies a card to its target: at once, or after the copies to the same drive before it.
+    void keepPlan(const QString& card, const std::optional<VerifiedCopy::Plan>& plan, const IdSet& uncopyable,
+                  const PlanInputs& inputs);
+    // Copies a card to its target: at once with the plan it holds when that is
+    // current, else once a plan made off this thread lands; after the copies to
+    // the same drive before it.
     void copy(const QString& card, bool skipClashes);
-    std::optional<VerifiedCopy::Plan> planForCopy(const QString& card);
+    void startCopy(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes);
     // Stops a running copy at its next progress report; a waiting copy never starts.
     void stopCopy(const QString& card);
     void stopAllCopies();
@@ -868,7 +888,10 @@ private:
     void settleEnded(std::shared_ptr<SettleRun> run);
     Task settlingFinished(const QString& card, int64_t generation);
     void rescanAfterWatch(const QString& drive, double delay);
-    void runCopy(const QString& card, VerifiedCopy::Plan plan, bool skipClashes, bool waited, int64_t generation,
+    // The copy's turn came after another to the same drive: plan again, then run or give up.
+    void replanAfterWait(const QString& card, bool skipClashes, int64_t generation,
+                         std::shared_ptr<QPromise<void>> done);
+    void runCopy(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes,
                  std::shared_ptr<QPromise<void>> done);
     void copyFinished(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report,
                       std::shared_ptr<QPromise<void>> done);
@@ -968,6 +991,8 @@ private:
     ByDrive<int64_t> copyGeneration_;
     ByDrive<int64_t> copyingTo_;
     ByDrive<VerifiedCopy::Plan> copyPlans_;
+    ByDrive<PlanInputs> planMadeFrom_;  // what each held plan of copyPlans_ was made from
+    IdSet copyPlanning_;                // cards whose Copy waits for its plan
     ByDrive<int64_t> copyPlanGeneration_;
     std::optional<CopyAsk> copyClashes_;
     std::optional<CopyResult> copyResult_;

@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/Tasks.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -14,20 +15,22 @@
 // told whether its task was asked to stop; the end step runs on the owner's
 // thread with the body's answer, and only then does the task finish, so whoever
 // waits for the task sees the end step's effects. A body that throws answers
-// `R{}`. When the owner is gone the end step never runs and the task ends
-// cancelled.
+// `R{}`, and its failure is logged once with its kind and `doing` (a phrase such
+// as "fingerprinting backup drive X"). When the owner is gone the end step never
+// runs and the task ends cancelled.
 namespace BackgroundJob {
 
 template <class R>
-Tasks::Task start(QObject* owner, QThreadPool& pool, std::function<R(const std::function<bool()>& stopped)> body,
-                  std::function<void(R)> end) {
+Tasks::Task start(QObject* owner, QThreadPool& pool, const QString& doing,
+                  std::function<R(const std::function<bool()>& stopped)> body, std::function<void(R)> end) {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     const Tasks::Task task = promise->future();
-    const QFuture<R> work = QtConcurrent::run(&pool, [body = std::move(body), task]() -> R {
+    const QFuture<R> work = QtConcurrent::run(&pool, [body = std::move(body), task, doing]() -> R {
         try {
             return body([task] { return task.isCanceled(); });
-        } catch (const std::exception&) {
+        } catch (...) {
+            ModelFailure::passedOver(doing);
             return R{};
         }
     });

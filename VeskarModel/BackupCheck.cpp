@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Check2.h"
 
@@ -30,6 +31,7 @@ bool sameApartFromTime(const Check2Result& before, const Check2Result& now) {
         const Json b = now;
         return nlohmann::json::parse(a.dump()).dump() == nlohmann::json::parse(b.dump()).dump();
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("comparing two backup check results"));
         return false;
     }
 }
@@ -42,6 +44,7 @@ std::vector<Output> checkAll(Catalog& catalog, const QStringList& working,
         try {
             result = Check2::run(catalog, id);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("checking the backups of the working drive ") + id);
             continue;  // the drive drops out of the results
         }
         const auto before = previous.find(id);

@@ -175,6 +175,7 @@ void AppModel::settleBackups() {
         try {
             listing = catalog_->listingChanges(id);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("reading the listing changes of ") + id);
             listing = -1;  // unknown: nothing tried counts
         }
         auto tried = settleTried_.find(id);
@@ -186,14 +187,12 @@ void AppModel::settleBackups() {
         Catalog* catalog = catalog_.get();
         const std::shared_ptr<BackgroundGate> gate = gate_;
         settleJobs_[id] = BackgroundJob::start<SettleEnd>(
-            this, background_,
+            this, background_, QStringLiteral("fingerprinting what the backup check asks of ") + id,
             [catalog, gate, self, id, mountPoint, readers, triedPaths](const std::function<bool()>& stopped) {
                 SettleEnd end;
-                QSet<QString> asked;
-                try {
-                    asked = Check2::toSettle(*catalog, id).working;
-                } catch (const std::exception&) {
-                }
+                // A failure to read what is asked, or to fingerprint it, ends the job with
+                // nothing asked (SettleEnd{}), logged by the job: the next pass asks again.
+                QSet<QString> asked = Check2::toSettle(*catalog, id).working;
                 asked.subtract(triedPaths);
                 if (asked.isEmpty() || stopped()) return end;
                 end.asked = true;
@@ -208,6 +207,8 @@ void AppModel::settleBackups() {
                         },
                         [stopped](int, int) { return !stopped(); });
                 } catch (const std::exception&) {
+                    // What could not be fingerprinted counts as failed below.
+                    ModelFailure::passedOver(QStringLiteral("fingerprinting the files asked of ") + id);
                 }
                 if (stopped()) return end;
                 const std::optional<ReadOnlyFile::Info> top = ReadOnlyFile::info(mountPoint);
@@ -217,6 +218,9 @@ void AppModel::settleBackups() {
                         if (asked.contains(f.path) && !f.hash) end.failed.insert(f.path);
                     }
                 } catch (const std::exception&) {
+                    // None is marked failed: the next pass asks for them again.
+                    ModelFailure::passedOver(QStringLiteral("reading which files of ") + id +
+                                             QStringLiteral(" are still without fingerprints"));
                 }
                 return end;
             },

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Check1Preview.h"
 #include "VeskarCore/Checks/Check1Quick.h"
@@ -28,6 +29,7 @@ void fail(const Promise& done, std::exception_ptr error) {
     } catch (const QUnhandledException& wrapped) {
         if (wrapped.exception()) error = wrapped.exception();
     } catch (...) {
+        // Any other error is passed on as it is.
     }
     done->setException(error);
     done->finish();
@@ -182,6 +184,7 @@ void AppModel::refreshCardCheckRun(const QString& card, Promise done) {
             try {
                 result = f.result();
             } catch (...) {
+                ModelFailure::passedOver(QStringLiteral("checking the card ") + card + QStringLiteral(" again quietly"));
                 done->finish();
                 return;
             }
@@ -223,6 +226,8 @@ void AppModel::forgetCardCheck(const QString& card) {
     if (check1_.erase(card)) announce(Field::check1);
     formDay_.erase(card);
     if (copyPlans_.erase(card)) announce(Field::copyPlans);
+    planMadeFrom_.erase(card);
+    copyPlanning_.remove(card);
     checkedAgainst_.erase(card);
     if (uncopyable_.erase(card)) announce(Field::uncopyable);
     uncheckable_.erase(card);
@@ -253,6 +258,7 @@ void AppModel::startSettling(const QString& card) {
     try {
         paths = Check1::toSettle(*catalog_, card, targets);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading which files of the card ") + card + QStringLiteral(" look copied"));
         return;
     }
     if (paths.isEmpty()) return;
@@ -260,6 +266,7 @@ void AppModel::startSettling(const QString& card) {
     try {
         for (const FileRecord& f : catalog_->files(card)) sizes[f.path] = f.size;
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the sizes of the card ") + card + QStringLiteral("'s files"));
         sizes.clear();
     }
     auto sizeOf = [&](const QString& path) {

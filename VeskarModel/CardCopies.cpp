@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
@@ -35,29 +36,42 @@ VerifiedCopy::Progress startOf(const VerifiedCopy::Plan& plan) {
 
 }  // namespace
 
-std::optional<VerifiedCopy::Plan> AppModel::planForCopy(const QString& card) {
-    onModelThread();
-    const auto result = check1_.find(card);
-    if (result == check1_.end() || result->second.waiting) return std::nullopt;
-    const auto cardMount = mounts_.find(card);
-    if (cardMount == mounts_.end()) return std::nullopt;
-    const std::optional<DriveRecord> working = target(card);
-    if (!working || result->second.targetUUID != working->uuid) return std::nullopt;
-    const auto workingMount = mounts_.find(working->uuid);
-    if (workingMount == mounts_.end()) return std::nullopt;
-    VerifiedCopy::Plan plan = VerifiedCopy::plan(result->second, cardMount->second, workingMount->second, *catalog_);
-    if (plan.items.empty() && plan.clashes.empty()) return std::nullopt;
-    return plan;
-}
-
 void AppModel::copy(const QString& card, bool skipClashes) {
     onModelThread();
-    if (asleep() || copying_.contains(card) || askingTarget_.contains(card)) return;
-    const std::optional<VerifiedCopy::Plan> planned = planForCopy(card);
-    if (!planned) return;
-    const VerifiedCopy::Plan& plan = *planned;
-    copyPlans_[card] = plan;
-    announce(Field::copyPlans);
+    if (asleep() || copying_.contains(card) || askingTarget_.contains(card) || copyPlanning_.contains(card)) return;
+    const std::optional<PlanInputs> inputs = planInputsNow(card);
+    if (!inputs) return;
+    if (const std::optional<VerifiedCopy::Plan> held = heldPlan(card, *inputs)) {
+        startCopy(card, *held, skipClashes);
+        return;
+    }
+    // The card changed since its plan was made: plan again off this thread and
+    // copy once the plan lands, if nothing it was made from changed meanwhile.
+    copyPlanning_.insert(card);
+    QPointer<AppModel> self(this);
+    trackJob([self, card, skipClashes, inputs = *inputs]() -> Task {
+        if (!self) return Tasks::done();
+        const Promise done = startedPromise();
+        Tasks::whenFinished<std::optional<VerifiedCopy::Plan>>(
+            self, self->planOffThread(inputs), [self, card, skipClashes, inputs, done](const auto& f) {
+                self->copyPlanning_.remove(card);
+                std::optional<VerifiedCopy::Plan> plan;
+                try {
+                    plan = f.result();
+                } catch (const std::exception&) {
+                    ModelFailure::passedOver(QStringLiteral("planning the copy of the card ") + card);
+                }
+                if (plan && self->planInputsNow(card) == inputs) self->holdPlan(card, *plan, inputs);
+                if (plan && self->planInputsNow(card) == inputs && !self->asleep() &&
+                    !self->copying_.contains(card) && !self->askingTarget_.contains(card))
+                    self->startCopy(card, *plan, skipClashes);
+                done->finish();
+            });
+        return done->future();
+    });
+}
+
+void AppModel::startCopy(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes) {
     setPopoverFocus(card);
     if (!plan.clashes.empty() && !skipClashes) {
         setCopyClashes(CopyAsk{card, plan});
@@ -85,7 +99,10 @@ void AppModel::copy(const QString& card, bool skipClashes) {
     const Promise done = startedPromise();
     const bool waited = previous.has_value();
     Tasks::afterDone(this, previous.value_or(Tasks::done()), [this, card, plan, skipClashes, waited, generation, done] {
-        runCopy(card, plan, skipClashes, waited, generation, done);
+        if (waited)
+            replanAfterWait(card, skipClashes, generation, done);
+        else
+            runCopy(card, plan, skipClashes, done);
     });
     const int64_t turnId = ++copyTurnsMade_;
     copyTurns_[working] = done->future();
@@ -98,37 +115,51 @@ void AppModel::copy(const QString& card, bool skipClashes) {
     });
 }
 
-void AppModel::runCopy(const QString& card, VerifiedCopy::Plan plan, bool skipClashes, bool waited,
-                       int64_t generation, Promise done) {
-    if (waited) {
-        if (!copyGeneration_.contains(card) || copyGeneration_.at(card) != generation) {
-            done->finish();
-            return;
-        }
-        if (copyWaiting_.erase(card)) announce(Field::copyWaiting);
-        const std::optional<VerifiedCopy::Plan> again = planForCopy(card);
-        if (again && again->problems.empty() && (again->clashes.empty() || skipClashes)) {
-            plan = *again;
-            copyPlans_[card] = plan;
-            announce(Field::copyPlans);
-            mutate(copying_, Field::copying, [&](auto& c) { c[card] = startOf(plan); });
-        } else {
-            mutate(copying_, Field::copying, [&](auto& c) { c.erase(card); });
-            copyInFlight_.remove(card);
-            if (again) {
-                if (!again->problems.empty()) {
-                    setMessage(again->problemTexts().join(u' '));
-                } else {
-                    copyPlans_[card] = *again;
-                    announce(Field::copyPlans);
-                    setCopyClashes(CopyAsk{card, *again});
-                }
-            }
-            trackJob([this, card] { return refreshCopyPlanInBackground(card); });
-            done->finish();
-            return;
-        }
+void AppModel::replanAfterWait(const QString& card, bool skipClashes, int64_t generation, Promise done) {
+    if (!copyGeneration_.contains(card) || copyGeneration_.at(card) != generation) {
+        done->finish();
+        return;
     }
+    if (copyWaiting_.erase(card)) announce(Field::copyWaiting);
+    // The copy before this one changed the drive: what clashes and what fits is
+    // judged again, off this thread.
+    const std::optional<PlanInputs> inputs = planInputsNow(card);
+    const auto abandon = [this, card, done] {
+        mutate(copying_, Field::copying, [&](auto& c) { c.erase(card); });
+        copyInFlight_.remove(card);
+        trackJob([this, card] { return refreshCopyPlanInBackground(card); });
+        done->finish();
+    };
+    if (!inputs) {
+        abandon();
+        return;
+    }
+    Tasks::whenFinished<std::optional<VerifiedCopy::Plan>>(
+        this, planOffThread(*inputs), [this, card, skipClashes, inputs = *inputs, done, abandon](const auto& f) {
+            std::optional<VerifiedCopy::Plan> again;
+            try {
+                again = f.result();
+            } catch (const std::exception&) {
+                ModelFailure::passedOver(QStringLiteral("planning the copy of the card ") + card + QStringLiteral(" again"));
+            }
+            if (again && again->problems.empty() && (again->clashes.empty() || skipClashes) &&
+                planInputsNow(card) == inputs) {
+                holdPlan(card, *again, inputs);
+                mutate(copying_, Field::copying, [&](auto& c) { c[card] = startOf(*again); });
+                runCopy(card, *again, skipClashes, done);
+                return;
+            }
+            if (again && !again->problems.empty()) {
+                setMessage(again->problemTexts().join(u' '));
+            } else if (again) {
+                holdPlan(card, *again, inputs);
+                setCopyClashes(CopyAsk{card, *again});
+            }
+            abandon();
+        });
+}
+
+void AppModel::runCopy(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes, Promise done) {
     ++copyingTo_[plan.target.uuid];
     auto throttle = std::make_shared<ProgressThrottle>();
     AppModel* model = this;
@@ -158,11 +189,16 @@ void AppModel::runCopy(const QString& card, VerifiedCopy::Plan plan, bool skipCl
         });
     Tasks::whenFinished<VerifiedCopy::Report>(this, ran, [this, card, plan, done](const QFuture<VerifiedCopy::Report>& f) {
         VerifiedCopy::Report report;
-        if (f.resultCount() > 0) {
-            report = f.result();
-        } else {
-            report.stopped = QStringLiteral("The copy ended unexpectedly.");
+        bool reported = false;
+        try {
+            if (f.resultCount() > 0) {
+                report = f.result();
+                reported = true;
+            }
+        } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("copying the card ") + card);
         }
+        if (!reported) report.stopped = QStringLiteral("The copy ended unexpectedly.");
         copyFinished(card, plan, report, done);
     });
 }
@@ -198,6 +234,7 @@ AppModel::Task AppModel::afterCopy(const QString& card, const VerifiedCopy::Plan
             const Date at = now();
             for (const QString& project : projects) ShootHistory::touch(project, *catalog_, working, at);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("noting the projects the copy of ") + card + QStringLiteral(" worked on"));
             // Which projects were worked on is a convenience; the copy stands.
         }
         refresh();

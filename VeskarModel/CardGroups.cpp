@@ -1,6 +1,9 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
+#include "Platform/Volumes.h"
 
 #include "VeskarCore/Checks/Check2.h"
+#include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -22,6 +25,7 @@ std::optional<QString> settingOf(Catalog& catalog, const QString& key) {
     try {
         return catalog.setting(key);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the setting ") + key);
         return std::nullopt;
     }
 }
@@ -36,6 +40,7 @@ void AppModel::applyRememberedDestinations(Check1Result& result) {
     try {
         legacy = WorkingDrive::legacyChoice(*catalog_);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the old copy target choice"));
     }
     const bool oldKeysCount = legacy == result.targetUUID || workingDrives().size() == 1;
     std::optional<FolderTemplate> layout;
@@ -62,6 +67,7 @@ void AppModel::applyRememberedDestinations(Check1Result& result) {
                 try {
                     catalog_->setSetting(key, std::nullopt);
                 } catch (const std::exception&) {
+                    ModelFailure::passedOver(QStringLiteral("forgetting the destination ") + key);
                 }
                 continue;
             }
@@ -95,43 +101,84 @@ void AppModel::fillComputerFolderFacts(Check1Result& result) {
         result.onlyOnComputer = !Check2::cardOnBackup(result.cardUUID, paths, *catalog_, backupIds,
                                                  std::map<QString, QString>(plugged.begin(), plugged.end()));
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("looking for the card ") + result.cardUUID + QStringLiteral(" on the backup drives"));
         result.onlyOnComputer = true;
     }
+}
+
+std::optional<AppModel::PlanInputs> AppModel::planInputsNow(const QString& card) const {
+    onModelThread();
+    const auto result = check1_.find(card);
+    const auto cardMount = mounts_.find(card);
+    const std::optional<DriveRecord> working = target(card);
+    if (result == check1_.end() || result->second.waiting || cardMount == mounts_.end() || !working ||
+        working->uuid != result->second.targetUUID)
+        return std::nullopt;
+    const auto workingMount = mounts_.find(working->uuid);
+    if (workingMount == mounts_.end()) return std::nullopt;
+    return PlanInputs{result->second, cardMount->second, working->uuid, workingMount->second};
+}
+
+std::optional<VerifiedCopy::Plan> AppModel::heldPlan(const QString& card, const PlanInputs& inputs) const {
+    const auto plan = copyPlans_.find(card);
+    const auto from = planMadeFrom_.find(card);
+    if (plan == copyPlans_.end() || from == planMadeFrom_.end() || from->second != inputs) return std::nullopt;
+    // The drive's room is the one input that changes without the model knowing:
+    // one look at it (a statvfs) tells whether the plan still fits, as it did.
+    if (plan->second.problems.empty() && !plan->second.items.empty()) {
+        const std::optional<Platform::VolumeSpace> room = Platform::volumeSpace(inputs.workingMount);
+        if (!room || room->available < plan->second.bytes + VerifiedCopy::spare) return std::nullopt;
+    }
+    return plan->second;
+}
+
+void AppModel::holdPlan(const QString& card, const VerifiedCopy::Plan& plan, const PlanInputs& inputs) {
+    copyPlans_[card] = plan;
+    planMadeFrom_[card] = inputs;
+    announce(Field::copyPlans);
+}
+
+QFuture<std::optional<VerifiedCopy::Plan>> AppModel::planOffThread(const PlanInputs& inputs) {
+    Catalog* catalog = catalog_.get();
+    return QtConcurrent::run(&userInitiated_, [catalog, inputs]() -> std::optional<VerifiedCopy::Plan> {
+        VerifiedCopy::Plan plan = VerifiedCopy::plan(inputs.check, inputs.cardMount, inputs.workingMount, *catalog);
+        if (plan.items.empty() && plan.clashes.empty()) return std::nullopt;
+        return plan;
+    });
 }
 
 AppModel::Task AppModel::refreshCopyPlanInBackground(const QString& card) {
     onModelThread();
     const int64_t generation = ++copyPlanGeneration_[card];
-    const auto result = check1_.find(card);
-    const auto cardMount = mounts_.find(card);
-    const std::optional<DriveRecord> working = target(card);
-    const bool ready = result != check1_.end() && !result->second.waiting && cardMount != mounts_.end() &&
-                       working && working->uuid == result->second.targetUUID && mounts_.contains(working->uuid);
-    if (!ready) {
+    const std::optional<PlanInputs> inputs = planInputsNow(card);
+    if (!inputs) {
         if (copyPlans_.erase(card)) announce(Field::copyPlans);
         return Tasks::done();
     }
     Catalog* catalog = catalog_.get();
-    QFuture<SuggestedPlan> planned =
-        QtConcurrent::run(&userInitiated_, [catalog, check = result->second, from = cardMount->second,
-                                            to = mounts_.at(working->uuid)] {
-            return planWithSuggestions(check, from, to, *catalog);
-        });
+    QFuture<SuggestedPlan> planned = QtConcurrent::run(&userInitiated_, [catalog, inputs = *inputs] {
+        return planWithSuggestions(inputs.check, inputs.cardMount, inputs.workingMount, *catalog);
+    });
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    Tasks::whenFinished<SuggestedPlan>(this, planned, [this, card, generation, done](const QFuture<SuggestedPlan>& f) {
-        if (f.resultCount() > 0 && copyPlanGeneration_[card] == generation)
-            keepPlan(card, f.result().plan, f.result().unusable);
-        done->finish();
-    });
+    Tasks::whenFinished<SuggestedPlan>(
+        this, planned, [this, card, generation, done, inputs = *inputs](const QFuture<SuggestedPlan>& f) {
+            try {
+                if (f.resultCount() > 0 && copyPlanGeneration_[card] == generation)
+                    keepPlan(card, f.result().plan, f.result().unusable, inputs);
+            } catch (const std::exception&) {
+                ModelFailure::passedOver(QStringLiteral("planning the copy of the card ") + card);
+            }
+            done->finish();
+        });
     return done->future();
 }
 
-void AppModel::keepPlan(const QString& card, const std::optional<VerifiedCopy::Plan>& plan, const IdSet& unusable) {
+void AppModel::keepPlan(const QString& card, const std::optional<VerifiedCopy::Plan>& plan, const IdSet& unusable,
+                        const PlanInputs& inputs) {
     onModelThread();
     if (plan && (!plan->items.empty() || !plan->clashes.empty())) {
-        copyPlans_[card] = *plan;
-        announce(Field::copyPlans);
+        holdPlan(card, *plan, inputs);
     } else if (copyPlans_.erase(card)) {
         announce(Field::copyPlans);
     }

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -25,6 +26,7 @@ std::optional<QString> volumeThere(const QString& mountPoint) {
         if (AppModel::volumeInfoOverride) given = AppModel::volumeInfoOverride(mountPoint);
         return given ? given->uuid : ReadOnlyFile::volumeInfo(mountPoint).uuid;
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the volume mounted at ") + mountPoint);
         return std::nullopt;
     }
 }

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/DestinationKeys.h"
 
@@ -10,14 +11,9 @@
 void AppModel::refreshCopyPlan(const QString& card) {
     onModelThread();
     ++copyPlanGeneration_[card];  // a background re-plan still running is stale now
-    const auto result = check1_.find(card);
-    const auto cardMount = mounts_.find(card);
-    const std::optional<DriveRecord> working = target(card);
-    if (result != check1_.end() && !result->second.waiting && cardMount != mounts_.end() && working &&
-        working->uuid == result->second.targetUUID && mounts_.contains(working->uuid)) {
-        const SuggestedPlan made =
-            planWithSuggestions(result->second, cardMount->second, mounts_.at(working->uuid), *catalog_);
-        keepPlan(card, made.plan, made.unusable);
+    if (const std::optional<PlanInputs> inputs = planInputsNow(card)) {
+        const SuggestedPlan made = planWithSuggestions(inputs->check, inputs->cardMount, inputs->workingMount, *catalog_);
+        keepPlan(card, made.plan, made.unusable, *inputs);
         return;
     }
     if (copyPlans_.erase(card)) announce(Field::copyPlans);
@@ -33,6 +29,7 @@ void AppModel::rememberDestination(const QString& folder, const QString& card,
             catalog_->setSetting(
                 DestinationKeys::destinationKey(DestinationKeys::destination, card, working->uuid, group), folder);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("keeping the folder chosen for a group of the card ") + card);
             // the next group is still written; the plan shows what was kept
         }
     }

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "Platform/Volumes.h"
 #include "VeskarCore/Catalog/AppStorage.h"
@@ -25,6 +26,7 @@ void AppModel::ensureTestHomeIfUsed() {
     try {
         AppStorage::ensureTestHome();
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("making the tests' home folder"));
         // The next step reports its own failure.
     }
 }

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "Common/Text.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
@@ -81,6 +82,7 @@ void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QStr
     try {
         WorkingDrive::setLastCopyTarget(driveId, *catalog_);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("keeping the copy target ") + driveId);
         // The pick holds until the next refresh reads the catalog again.
     }
     copyTargetChoice_ = driveId;
@@ -112,6 +114,7 @@ std::optional<DriveRecord> AppModel::roomElsewhere(const QString& card) const {
         try {
             free = ReadOnlyFile::volumeInfo(mount->second).free.value_or(0);  // unknown: no room to offer
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("reading the free space of ") + mount->second);
             free = 0;
         }
         if (free >= needed) return d;

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Copy/Plans.h"
 
@@ -60,6 +61,7 @@ QStringList AppModel::ignoredExtensions() const {
     try {
         rules = catalog_->ignoreRules().values();
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the file types that don't count"));
         return {};
     }
     std::sort(rules.begin(), rules.end());
@@ -102,6 +104,7 @@ NewShoot::DateStyle AppModel::dateStyleForFlow() const {
     try {
         saved = catalog_->setting(QStringLiteral("dateStyle"));
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the date style"));
     }
     return saved ? NewShoot::DateStyles::fromRawValue(*saved).value_or(NewShoot::DateStyle::ddmmyy)
                  : NewShoot::DateStyle::ddmmyy;

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Browse/Browse.h"
 
@@ -39,6 +40,7 @@ AppModel::TreeKey AppModel::treeKeyNow(const QString& drive, bool alsoOn) const 
         key.listing = catalog_->listingChanges(drive);
         key.others = alsoOn ? catalog_->allChanges() : 0;
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the change counters of ") + drive);
         // Counters that cannot be read compare as nothing changed.
     }
     return key;
@@ -76,6 +78,7 @@ void AppModel::buildTree(const QString& drive) {
         try {
             built.nodes = Browse::tree(*catalog, drive, alsoOn);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("building the tree of ") + drive);
             built.nodes.clear();
         }
         built.items = nodeCount(built.nodes);

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Check1Preview.h"
 
@@ -63,6 +64,7 @@ AppModel::Task AppModel::volumeWillUnmount(const QString& mountPoint) {
         try {
             return ReadOnlyFile::letGo(mountPoint, 3);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("waiting for the reads of ") + mountPoint + QStringLiteral(" to end"));
             return false;
         }
     });
@@ -145,6 +147,7 @@ void AppModel::drivesGone() {
         try {
             catalog_->setLastSeen(id, seen);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("stamping when ") + id + QStringLiteral(" was last seen"));
             // The moment is only shown; the next unplugging stamps it again.
         }
     }
@@ -221,6 +224,7 @@ void AppModel::drivesGone() {
         try {
             check1_[card] = Check1::preview(*catalog_, card, target(card), previewWaiting());
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("previewing the card ") + card);
             check1_.erase(card);
         }
         announce(Field::check1);

@@ -1,8 +1,8 @@
 #include "VeskarModel/AppModel.h"
 
-// Members whose features are not built yet: each goes to the model's
-// ModelParts (see ModelParts.h), which does nothing unless a test records it.
-
+// Members that reach subsystems outside the model (sorting downloads, the
+// switch that turns checks off): each goes to the model's ModelParts (see
+// ModelParts.h), which does nothing unless a test records it.
 
 void AppModel::startDownloadsWatch() {
     onModelThread();
@@ -14,14 +14,7 @@ bool AppModel::asleep() {
     return parts_->asleep();
 }
 
-
-
-
 void AppModel::openSort() {
     onModelThread();
     parts_->openSort();
 }
-
-
-
-

@@ -82,7 +82,7 @@ void AppModel::startBackupFingerprint(const QString& id, const QString& mountPoi
     Catalog* catalog = catalog_.get();
     const std::shared_ptr<BackgroundGate> gate = gate_;
     fingerprintJobs_[id] = BackgroundJob::start<bool>(
-        this, background_,
+        this, background_, QStringLiteral("fingerprinting the backup drive ") + id,
         [catalog, gate, self, id, mountPoint, readers, working](const std::function<bool()>& stopped) {
             QSet<QString> first;
             for (const QString& w : working) {
@@ -91,24 +91,24 @@ void AppModel::startBackupFingerprint(const QString& id, const QString& mountPoi
                     if (const auto waiting = settle.backups.find(id); waiting != settle.backups.end())
                         first.unite(waiting->second);
                 } catch (const std::exception&) {
+                    // Those files are fingerprinted in their turn instead of first.
+                    ModelFailure::passedOver(QStringLiteral("reading what the working drive ") + w +
+                                             QStringLiteral(" waits for on ") + id);
                 }
             }
             DriveScanner scanner(*catalog);
-            try {
-                scanner.fingerprintRemaining(
-                    id, mountPoint, std::nullopt, std::nullopt, std::nullopt, first, readers,
-                    [gate, self, id] {
-                        if (!gate->backupWaits()) return false;
-                        BackgroundJob::post<AppModel>(self, [id](AppModel& m) { m.backupSamples_.erase(id); });
-                        return true;
-                    },
-                    [self, id](const DriveScanner::KnowProgress& p) {
-                        BackgroundJob::post<AppModel>(
-                            self, [id, p](AppModel& m) { m.backupProgress(id, p.doneBytes, p.totalBytes); });
-                    },
-                    [stopped](int, int) { return !stopped(); });
-            } catch (const std::exception&) {
-            }
+            scanner.fingerprintRemaining(
+                id, mountPoint, std::nullopt, std::nullopt, std::nullopt, first, readers,
+                [gate, self, id] {
+                    if (!gate->backupWaits()) return false;
+                    BackgroundJob::post<AppModel>(self, [id](AppModel& m) { m.backupSamples_.erase(id); });
+                    return true;
+                },
+                [self, id](const DriveScanner::KnowProgress& p) {
+                    BackgroundJob::post<AppModel>(
+                        self, [id, p](AppModel& m) { m.backupProgress(id, p.doneBytes, p.totalBytes); });
+                },
+                [stopped](int, int) { return !stopped(); });
             return true;
         },
         [this, id](bool) { fingerprintingEnded(id); });
@@ -241,14 +241,10 @@ void AppModel::startGettingToKnow(const QString& id, const QString& mountPoint) 
     Catalog* catalog = catalog_.get();
     const std::shared_ptr<BackgroundGate> gate = gate_;
     knowJobs_[id] = BackgroundJob::start<KnowEnd>(
-        this, background_,
+        this, background_, QStringLiteral("getting to know the drive ") + id,
         [catalog, gate, self, id, mountPoint, readers, since](const std::function<bool()>& stopped) -> KnowEnd {
-            std::vector<FileRecord> files;
-            try {
-                files = catalog->files(id);
-            } catch (const std::exception&) {
-                return {false};  // nothing was read: not known
-            }
+            // A failure ends the job as not known (KnowEnd{}), logged by the job.
+            const std::vector<FileRecord> files = catalog->files(id);
             std::optional<int64_t> sinceNs;
             if (since) {
                 const double ns = std::floor(since->unixSeconds() * 1e9);
@@ -262,22 +258,18 @@ void AppModel::startGettingToKnow(const QString& id, const QString& mountPoint) 
             if (!anyLeft) return {true};
             if (stopped()) return {false};
             DriveScanner scanner(*catalog);
-            try {
-                return {scanner.fingerprintRemaining(
-                    id, mountPoint, footage, since, std::nullopt, std::nullopt, readers,
-                    [gate, self, id] {
-                        if (!gate->knowWaits(id)) return false;
-                        BackgroundJob::post<AppModel>(self, [id](AppModel& m) { m.knowSamples_.erase(id); });
-                        return true;
-                    },
-                    [self, id](const DriveScanner::KnowProgress& p) {
-                        BackgroundJob::post<AppModel>(
-                            self, [id, p](AppModel& m) { m.knowProgress(id, p.doneBytes, p.totalBytes); });
-                    },
-                    [stopped](int, int) { return !stopped(); })};
-            } catch (const std::exception&) {
-                return {false};
-            }
+            return {scanner.fingerprintRemaining(
+                id, mountPoint, footage, since, std::nullopt, std::nullopt, readers,
+                [gate, self, id] {
+                    if (!gate->knowWaits(id)) return false;
+                    BackgroundJob::post<AppModel>(self, [id](AppModel& m) { m.knowSamples_.erase(id); });
+                    return true;
+                },
+                [self, id](const DriveScanner::KnowProgress& p) {
+                    BackgroundJob::post<AppModel>(
+                        self, [id, p](AppModel& m) { m.knowProgress(id, p.doneBytes, p.totalBytes); });
+                },
+                [stopped](int, int) { return !stopped(); })};
         },
         [this, id, whole](KnowEnd end) { gettingToKnowEnded(id, end.done, whole); });
     keepGateInStep();

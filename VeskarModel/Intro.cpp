@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "Platform/Folders.h"
 #include "VeskarCore/Checks/Mounts.h"
@@ -41,6 +42,7 @@ bool AppModel::introDone() const {
     try {
         return catalog_->setting(introDoneKey) == QStringLiteral("yes");
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading whether the intro is done"));
         return false;
     }
 }
@@ -50,6 +52,7 @@ void AppModel::completeIntro(bool firstTime) {
     try {
         catalog_->setSetting(introDoneKey, QStringLiteral("yes"));
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("keeping that the intro is done"));
     }
     hooks_.setOpenAtLogin(true);
     startDownloadsWatch();
@@ -113,6 +116,7 @@ auto AppModel::introDrives() const -> std::vector<IntroDrive> {
             if (volumeInfoOverride) given = volumeInfoOverride(path);
             info = given ? *given : ReadOnlyFile::volumeInfo(path);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("reading the volume at ") + path);
             continue;
         }
         std::optional<VolumeHardware> hardware;
@@ -123,6 +127,7 @@ auto AppModel::introDrives() const -> std::vector<IntroDrive> {
         try {
             layout = FolderTemplate::saved(info.uuid, *catalog_);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("reading the folder layout of ") + info.uuid);
         }
         const VolumeClassification c = VolumeClassifier::classify(info.mountPoint, *hardware, allowDiskImages, layout);
         if (c.kind == VolumeKind::ignored) continue;
@@ -169,6 +174,7 @@ void AppModel::introUse(const IntroDrive& given) {
             pending.name = info.name;
             pending.capacity = info.capacity.value_or(0);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("reading the volume at ") + chosen.mount);
             pending.name = chosen.name;
             pending.capacity = 0;
         }

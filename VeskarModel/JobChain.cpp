@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include <QMetaObject>
 #include <QPromise>
@@ -18,6 +19,7 @@ Tasks::Task started(const std::function<Tasks::Task()>& work) {
     try {
         return work();
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("starting a job of the chain"));
         return Tasks::done();
     }
 }

@@ -1,7 +1,5 @@
 #include "VeskarModel/ModelParts.h"
 
-
-
 void ModelParts::loadBackupJobs() {}
 void ModelParts::pumpBackups() {}
 void ModelParts::startDownloadsWatch() {}

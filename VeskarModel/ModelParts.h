@@ -10,20 +10,20 @@
 #include <optional>
 #include <vector>
 
-// The members of AppModel that features still to be built own: handling of
-// volumes and roles, the card checks and copies, backups, sorting downloads
-// and the switch that turns checks off, and the observers of fields whose
-// Parts come later. AppModel declares each of them and forwards the call here
-// (VeskarModel/Forwarded.cpp); this default does nothing and answers empty:
-// no volume is handled, every check ends at once, checks are on.
+// What the app model hands to the subsystems that are not part of it yet: the
+// backup runner (told of each card copy, its saved queue read at start-up and
+// pumped after each refresh, and whether a backup runs), sorting downloads
+// (the downloads watch and the sort window) and the switch that turns checks
+// off. AppModel forwards each call here (Forwarded.cpp and the copy, start-up,
+// refresh and update-notes sources); this default does nothing and answers
+// empty: no backup runs, no download is watched, checks are on.
 //
-// Tests install a subclass that records the calls (tests/VeskarModel). A
-// feature that builds one of these members gives AppModel the real body in its
-// own source file and removes the member from here and from the recorder.
+// Tests install a subclass that records the calls (tests/VeskarModel). When one
+// of these subsystems joins the model, AppModel gives the member its real body
+// and the member leaves this class and the recorder.
 class ModelParts {
 public:
     virtual ~ModelParts() = default;
-
 
     // What a card copy hands on to: the backup runner.
     virtual void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);

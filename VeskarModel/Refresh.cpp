@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
@@ -15,6 +16,7 @@ void AppModel::refresh() {
     try {
         all = catalog_->drives();
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the drives"));
         // Read as no drives; the next refresh that reads brings them back.
     }
     std::vector<DriveRecord> seen;
@@ -31,12 +33,9 @@ void AppModel::refresh() {
     publish(mounts_, std::move(nowMounted), Field::mounts);
 
     if (mountsChanged) {
-        for (const auto& [card, result] : check1_) {
-            trackJob([this, card = card] {
-                refreshCopyPlan(card);
-                return Tasks::done();
-            });
-        }
+        // Every card's plan is made again off this thread, for the mounts of now.
+        for (const auto& [card, result] : check1_)
+            trackJob([this, card = card] { return refreshCopyPlanInBackground(card); });
         parts_->pumpBackups();
     }
 

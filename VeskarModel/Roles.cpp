@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "Common/Text.h"
 #include "VeskarCore/Drives/ComputerFolders.h"
@@ -57,6 +58,7 @@ void AppModel::assign(DriveRole role, const PendingDrive& given) {
     try {
         info = ReadOnlyFile::volumeInfo(pending.mount);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the volume at ") + pending.mount);
         refresh();
         return;
     }
@@ -74,11 +76,13 @@ void AppModel::assign(DriveRole role, const PendingDrive& given) {
     try {
         existing = catalog_->drive(pending.id);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the record of ") + pending.id);
     }
     try {
         catalog_->setSetting(cardAnswerKey(pending.id),
                              role == DriveRole::card ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("keeping the card answer for ") + pending.id);
     }
     DriveRecord record;
     record.uuid = pending.id;
@@ -97,6 +101,7 @@ void AppModel::assign(DriveRole role, const PendingDrive& given) {
     try {
         catalog_->upsertDrive(record);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("storing the drive ") + pending.id);
     }
     if (existing && (existing->role == DriveRole::card || existing->role == DriveRole::unassigned) &&
         role != DriveRole::card) {
@@ -104,6 +109,7 @@ void AppModel::assign(DriveRole role, const PendingDrive& given) {
             catalog_->transaction([&] { forgetCatalogFiles(pending.id); });
             catalog_->refreshCounts(pending.id);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("forgetting the card files of ") + pending.id);
             // The rows stay as they were; the drive's work reads it again.
         }
     }
@@ -167,11 +173,13 @@ void AppModel::setRole(const DriveRecord& given, DriveRole role) {
         try {
             catalog_->setSetting(cardAnswerKey(d.uuid), std::nullopt);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("forgetting the card answer for ") + d.uuid);
         }
     }
     try {
         catalog_->setRole(d.uuid, role);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("storing the role of ") + d.uuid);
     }
     if (otherDrives_.erase(d.uuid)) announce(Field::otherDrives);
     refresh();
@@ -201,6 +209,7 @@ void AppModel::changeRole(const DriveRecord& given, DriveRole role) {
     try {
         catalog_->setRole(d.uuid, DriveRole::card);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("storing the card role of ") + d.uuid);
     }
     refresh();
     if (const auto mount = mounts_.find(d.uuid); mount != mounts_.end()) {
@@ -223,6 +232,7 @@ void AppModel::removeDrive(const DriveRecord& given) {
         try {
             ComputerFolders::forget(d.uuid, *catalog_);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("forgetting the folder ") + d.uuid);
         }
     } else if (const auto m = mounts_.find(d.uuid); m != mounts_.end()) {
         mount = m->second;
@@ -233,11 +243,13 @@ void AppModel::removeDrive(const DriveRecord& given) {
     try {
         catalog_->removeDrive(d.uuid);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("removing the drive ") + d.uuid);
     }
     if (copyTargetChoice_ == d.uuid) {
         try {
             catalog_->setSetting(QStringLiteral("copy.target"), std::nullopt);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("forgetting the copy target"));
         }
         copyTargetChoice_.reset();
     }
@@ -273,6 +285,7 @@ void AppModel::offerBackupSetup(const QString& drive) {
     try {
         offered = catalog_->setting(QStringLiteral("setup.backupsOffered"));
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading whether backups were offered"));
     }
     if (!offered) publish(showBackupSetup_, true, Field::showBackupSetup);
 }

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Check1Days.h"
 #include "VeskarCore/Folders/DateStyle.h"
@@ -25,6 +26,7 @@ std::vector<AddToShoot::Shoot> listed(const QString& mount, const QString& day, 
     try {
         return AddToShoot::sameDay(mount, day, style, layout, catalog, drive);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("looking for shoots of ") + day + QStringLiteral(" on ") + drive);
         return {};
     }
 }
@@ -58,6 +60,7 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
     try {
         style = NewShoot::dateStyle(*catalog_);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the date style"));
         style = NewShoot::DateStyle::ddmmyy;
     }
     const FolderTemplate layout = FolderTemplate::forDrive(target->uuid, *catalog_);
@@ -103,6 +106,7 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
             try {
                 found = f.result();
             } catch (const std::exception&) {
+                ModelFailure::passedOver(QStringLiteral("looking for shoots on the day of the card ") + card);
                 found = {};
             }
             carriedOnShoots_[card] = found.carried;

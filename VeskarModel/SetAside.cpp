@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/DayYear.h"
 
 #include "VeskarCore/Checks/DestinationKeys.h"
@@ -17,6 +18,7 @@ void writeSetting(Catalog& catalog, const QString& key, const std::optional<QStr
     try {
         catalog.setSetting(key, value);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("keeping the setting ") + key);
         // The published result is updated all the same; the next check reads the catalog again.
     }
 }
@@ -37,6 +39,7 @@ void AppModel::setAsideSuggestions(const QString& card, const std::optional<QStr
     try {
         legacy = WorkingDrive::legacyChoice(*catalog_);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the old copy target choice"));
     }
     const bool oldKeysCount = legacy == drive || workingDrives().size() == 1;
     for (Check1Result::Group& group : copy.groups) {

@@ -2,6 +2,7 @@
 
 #include "VeskarCore/Checks/Check1Settle.h"
 #include "VeskarCore/Checks/Mounts.h"
+#include "VeskarCore/Status/CardVerdict.h"
 
 #include <QTimer>
 #include <QtConcurrent>
@@ -152,7 +153,7 @@ AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generatio
         watchDeferred_.clear();
         for (const QString& drive : deferred) driveChanged(drive);
     }
-    const bool wasSafe = check1_.contains(card) && check1_.at(card).safeToFormat();
+    const bool wasSafe = check1_.contains(card) && CardVerdicts::of(check1_.at(card)) == CardVerdict::safe;
     Tasks::afterDone(this, refreshCardCheck(card), [this, card, wasSafe, done] {
         const auto found = check1_.find(card);
         if (!mounts_.contains(card) || checkTargets(card).empty() || found == check1_.end()) {
@@ -180,7 +181,7 @@ AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generatio
         if (announced && result.checkingCount() == 0) {
             if (reopenWhenChecked_.remove(card)) popUpOrHold(card);
             notify();
-        } else if (!wasSafe && result.safeToFormat()) {
+        } else if (!wasSafe && CardVerdicts::of(result) == CardVerdict::safe) {
             notify();
         }
         done->finish();

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Media/CameraNames.h"
 #include "VeskarCore/Shoots/AddToShootAssign.h"
@@ -141,6 +142,7 @@ void AppModel::createShoot(const NewShoot::Request& request, const NewShoot::Pla
     try {
         ShootHistory::touch(plan.shootFolder, *catalog_, plan.driveUUID, now());
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("adding ") + plan.shootFolder + QStringLiteral(" to the recent projects"));
         // Only the list of recent projects misses it.
     }
     retargetSort(plan.shootFolder, plan.driveUUID);
@@ -182,6 +184,7 @@ void AppModel::createShoot(const NewShoot::Request& request, const NewShoot::Pla
     try {
         AddToShoot::remember(cameraNames, *catalog_, plan.driveUUID, plan.shootFolder);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("keeping the camera folders of ") + plan.shootFolder);
         // The next form asks again.
     }
     rememberDestinations(card, files);
@@ -203,6 +206,7 @@ void AppModel::addToShoot(const AddToShoot::Plan& plan, const CardMedia& media,
     try {
         ShootHistory::touch(plan.shoot.path, *catalog_, plan.driveUUID, now());
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("adding ") + plan.shoot.path + QStringLiteral(" to the recent projects"));
         // Only the list of recent projects misses it.
     }
     retargetSort(plan.shoot.path, plan.driveUUID);
@@ -213,6 +217,7 @@ void AppModel::addToShoot(const AddToShoot::Plan& plan, const CardMedia& media,
     try {
         AddToShoot::remember(folders, *catalog_, plan.driveUUID, plan.shoot.path);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("keeping the camera folders of ") + plan.shoot.path);
         // The next form asks again.
     }
     closeShootForms();

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "Common/Text.h"
 #include "VeskarCore/Checks/Check2.h"
@@ -18,6 +19,7 @@ std::optional<QString> readSetting(Catalog& catalog, const QString& key) {
     try {
         return catalog.setting(key);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the setting ") + key);
         return std::nullopt;
     }
 }
@@ -26,6 +28,7 @@ void writeSetting(Catalog& catalog, const QString& key, const std::optional<QStr
     try {
         catalog.setSetting(key, value);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("keeping the setting ") + key);
         // The cache keeps the user's choice for this run.
     }
 }
@@ -103,6 +106,7 @@ bool AppModel::showsSecondCopyNote(const Check1Result& result) {
     try {
         onBackup = Check2::cardOnBackup(result.cardUUID, paths, *catalog_, ids, backupMounts());
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("looking for the card ") + result.cardUUID + QStringLiteral(" on the backup drives"));
         onBackup = false;
     }
     secondCopyKnown_[result.cardUUID] = SecondCopy{key, onBackup};

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "Common/PlatformWords.h"
 #include "Platform/Folders.h"
@@ -105,6 +106,7 @@ QStringList AppModel::volumeRootEntries() {
         try {
             names = ReadOnlyFile::list(root);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("listing the volumes in ") + root);
             continue;
         }
         std::sort(names.begin(), names.end());

@@ -1,6 +1,7 @@
 #include "VeskarModel/AppModel.h"
 
 #include "Common/Text.h"
+#include "VeskarCore/Status/CardVerdict.h"
 
 #include <algorithm>
 
@@ -8,11 +9,7 @@
 // drive's page lists.
 
 std::optional<Status> AppModel::cardStatus(const Check1Result& result) {
-    if (result.files.empty() || result.waiting) return std::nullopt;
-    if (result.copiedAndChecked() && !result.onlyOnComputer) return Status::green;
-    if (result.fromMemory && result.allGreen()) return Status::green;
-    if (result.redCount() > 0 || (result.copiedAndChecked() && result.onlyOnComputer)) return Status::red;
-    return std::nullopt;
+    return CardVerdicts::light(CardVerdicts::of(result));
 }
 
 std::optional<Status> AppModel::status(const DriveRecord& d) {

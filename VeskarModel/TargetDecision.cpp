@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Copy/CopyTarget.h"
 #include "VeskarCore/Folders/DateStyle.h"
@@ -33,6 +34,7 @@ int64_t freeOn(const QString& mount, const VolumeFacts& override) {
         }
         return ReadOnlyFile::volumeInfo(mount).free.value_or(0);  // unknown: never has room
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the free space of ") + mount);
         return 0;  // unreadable: never has room
     }
 }
@@ -48,6 +50,7 @@ std::optional<CopyTarget::Decision> decideOffThread(Catalog& catalog, const QStr
     try {
         onDrive = CopyTarget::onDrive(catalog, card, uuids);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("counting the files of ") + card + QStringLiteral(" on each working drive"));
         onDrive.clear();  // counts as no files anywhere
     }
     std::vector<CopyTarget::Candidate> candidates;
@@ -63,6 +66,7 @@ std::optional<CopyTarget::Decision> decideOffThread(Catalog& catalog, const QStr
             try {
                 shoots = AddToShoot::sameDay(d.mount, day, style, d.layout, catalog, d.uuid);
             } catch (const std::exception&) {
+                ModelFailure::passedOver(QStringLiteral("looking for shoots of ") + day + QStringLiteral(" on ") + d.uuid);
                 shoots.clear();
             }
             if (!shoots.empty()) {
@@ -133,6 +137,7 @@ QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, 
     try {
         style = NewShoot::dateStyle(*catalog_);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the date style"));
         style = NewShoot::DateStyle::ddmmyy;
     }
     Catalog* catalog = catalog_.get();
@@ -147,6 +152,7 @@ QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, 
             try {
                 decision = f.result();
             } catch (const std::exception&) {
+                ModelFailure::passedOver(QStringLiteral("deciding where the card ") + card + QStringLiteral(" is copied to"));
                 decision.reset();
             }
             // A later decision for the card, or the user's pick made meanwhile, wins.

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Drives/PlugInNotes.h"
@@ -56,6 +57,7 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
         note(name, QStringLiteral("not looked at"), QStringLiteral("not a whole drive"));
         return;
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the volume at ") + path);
         note(name, QStringLiteral("not looked at"), QStringLiteral("not a whole drive"));
         return;
     }
@@ -69,6 +71,7 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
     try {
         layout = FolderTemplate::saved(id, *catalog_);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the folder layout of ") + id);
     }
     const VolumeClassification c = VolumeClassifier::classify(info.mountPoint, *hardware, allowDiskImages, layout);
 
@@ -94,6 +97,7 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
         record = catalog_->drive(id);
         if (record) catalog_->setMedium(id, c.medium);
     } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the record of ") + id);
     }
 
     auto startCardCheck = [&] {
@@ -145,6 +149,7 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
             try {
                 answered = catalog_->setting(cardAnswerKey(id));
             } catch (const std::exception&) {
+                ModelFailure::passedOver(QStringLiteral("reading the card answer for ") + id);
             }
         }
         if (answered) {
@@ -165,6 +170,7 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
         try {
             legacy = WorkingDrive::legacyChoice(*catalog_);
         } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("reading the old copy target choice"));
         }
         if (!record && legacy == id) {
             note(info.name, QStringLiteral("working drive"), std::nullopt);

@@ -1,4 +1,6 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
+#include "Common/Log.h"
 
 #include "Common/StatusWords.h"
 #include "VeskarCore/Folders/DateStyle.h"
@@ -26,10 +28,13 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
         this, cardMedia(card, day), [this, card, done](const QFuture<std::optional<CardMedia>>& f) {
             waitingInFlight_.remove(card);
             std::optional<CardMedia> media;
+            std::optional<QString> failure;
             try {
                 if (f.resultCount() > 0) media = f.result();
             } catch (const std::exception&) {
-                media.reset();
+                // A card that could not be read is said so, never taken for one with nothing left to place.
+                ModelFailure::passedOver(QStringLiteral("reading the files of the card ") + card);
+                failure = Log::currentError();
             }
             const auto found = waitingShoots_.find(card);
             if (found == waitingShoots_.end()) {  // cancelled meanwhile
@@ -42,6 +47,11 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
                 waitingShoots_.erase(found);
                 announce(Field::waitingShoots);
                 const std::optional<DriveRecord> cardDrive = drive(card);
+                if (failure) {
+                    setMessage(nameForMessages(card) + QStringLiteral(": ") + *failure);
+                    done->finish();
+                    return;
+                }
                 setMessage(QStringLiteral("Everything from ") + Summary::dayText(w.day) + QStringLiteral(" on ") +
                            (cardDrive ? cardDrive->name : QStringLiteral("the card")) +
                            QStringLiteral(" already has a place on ") +
@@ -61,6 +71,7 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
                 style = NewShoot::dateStyle(*catalog_);
                 names = CameraNames::overrides(*catalog_);
             } catch (const std::exception&) {
+                ModelFailure::passedOver(QStringLiteral("reading the date style and camera names"));
                 // The first style and no names of the user's own.
             }
             NewShoot::Request request = NewShoot::Request::forCard(*media, w.client, w.shootName, w.date, style, names);

@@ -1,5 +1,6 @@
 // The verdict of a card check in the words of each place that shows it.
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarCore/Status/CardVerdict.h"
 
 #include "VeskarCore/Checks/Check1Rows.h"
 #include "Common/PlatformWords.h"
@@ -16,9 +17,6 @@ using Waiting = Check1Result::Waiting;
 const QString kLineBreak = QStringLiteral("\n");
 
 bool isPhoto(const Check1Result::File& file) { return file.kind == MediaKind::photo; }
-
-// The check waits and the card has files: the first case of most of the builders.
-bool waitsWithFiles(const Check1Result& result) { return result.waiting && !result.files.empty(); }
 
 // The lines shown while the check waits: the headline with a full stop, the
 // drives it waits for, and what is on the card.
@@ -169,59 +167,58 @@ std::optional<QString> cardCameras(const std::optional<Check1Result>& result) {
     return cardCameras(*result);
 }
 
-QString cardHeadline(const Check1Result& result) {
-    if (waitsWithFiles(result)) return waitingHeadline(result).value_or(QString());
-    if (result.files.empty()) return QStringLiteral("No photos or videos");
-    if (result.copiedAndChecked())
-        return result.onlyOnComputer ? QStringLiteral("Only on your ") + PlatformWords::computer
-                                : QStringLiteral("Safe to format");
-    if (result.fromMemory && result.allGreen()) return QStringLiteral("Backed up on ") + result.onWhat();
-    if (result.onlyChecking()) return QStringLiteral("Checking ") + result.card + ellipsis;
-    return counted(result.redCount(), QStringLiteral("file")) + QStringLiteral(" to copy");
+namespace {
+
+QString noPhotosOrVideos() { return QStringLiteral("No photos or videos"); }
+QString noPhotosOnThisCard() { return QStringLiteral("No photos or videos on this card."); }
+QString nothingToCheck(const Check1Result& result) {
+    return QStringLiteral("Nothing on ") + result.card + QStringLiteral(" to check.");
+}
+QString checkingCard(const Check1Result& result) { return QStringLiteral("Checking ") + result.card + ellipsis; }
+QString allOnSafe(const Check1Result& result) {
+    return result.card + QStringLiteral(" is all on ") + result.onWhat() + dot + QStringLiteral("Safe to format");
 }
 
-QString cardDetail(const Check1Result& result, const std::optional<FolderTemplate>& layout) {
-    if (result.files.empty()) return QStringLiteral("Nothing on ") + result.card + QStringLiteral(" to check.");
-    if (result.waiting) {
-        QStringList lines;
-        if (auto drives = waitingDrives(result)) lines << *drives;
-        lines << cardLines(result, 3);
-        return lines.join(kLineBreak);
-    }
-    const QString memory = memorySuffix(result);
-    if (result.fromMemory && result.allGreen()) return *memoryLine(result);
+// The folder most green files' copies lie in, and how many files are green.
+struct GreenCopies {
+    int64_t count = 0;
+    std::optional<QString> where;
+    QString inWhere() const { return where ? QStringLiteral(" in ") + *where : QString(); }
+};
 
-    const int64_t files = static_cast<int64_t>(result.files.size());
-    const QString onWhat = result.onWhat();
-    if (result.onlyChecking()) {
-        const int checking = result.checkingCount();
-        QString text = counted(checking, QStringLiteral("file")) + u' ' + plural(checking, "looks", "look") +
-                       QStringLiteral(" copied to ") + onWhat + QStringLiteral(", by name, size and date, and ") +
-                       plural(checking, "is", "are") +
-                       QStringLiteral(" being fingerprint-checked. Not backed up until that's done.");
-        if (const int64_t others = files - checking; others >= 1)
-            text += u' ' + number(others) + QStringLiteral(" already checked.");
-        return text + memory;
-    }
-
-    QStringList greenMatches;
-    int64_t green = 0;
+GreenCopies greenCopies(const Check1Result& result, const std::optional<FolderTemplate>& layout) {
+    QStringList matches;
+    GreenCopies green;
     for (const Check1Result::File& file : result.files)
         if (file.status == Status::green) {
-            ++green;
-            greenMatches << file.matches;
+            ++green.count;
+            matches << file.matches;
         }
-    const std::optional<QString> where = copiesFolder(greenMatches, layout);
-    const QString inWhere = where ? QStringLiteral(" in ") + *where : QString();
+    green.where = copiesFolder(matches, layout);
+    return green;
+}
 
-    if (result.copiedAndChecked()) {
-        // "files" stays plural even for a single file.
-        const QString all = QStringLiteral("All ") + number(files) + QStringLiteral(" files have a checked copy") + inWhere;
-        if (!result.onlyOnComputer) return all + QStringLiteral(" on ") + onWhat + u'.';
-        return all + QStringLiteral(" on your ") + PlatformWords::computer + QStringLiteral(". That's one copy: ") +
-               secondCopyAsk();
-    }
+QString checkingDetail(const Check1Result& result) {
+    const int64_t files = static_cast<int64_t>(result.files.size());
+    const int checking = result.checkingCount();
+    QString text = counted(checking, QStringLiteral("file")) + u' ' + plural(checking, "looks", "look") +
+                   QStringLiteral(" copied to ") + result.onWhat() + QStringLiteral(", by name, size and date, and ") +
+                   plural(checking, "is", "are") +
+                   QStringLiteral(" being fingerprint-checked. Not backed up until that's done.");
+    if (const int64_t others = files - checking; others >= 1)
+        text += u' ' + number(others) + QStringLiteral(" already checked.");
+    return text;
+}
 
+// "All <n> files have a checked copy[ in <where>]": the start of both copied details.
+QString allCopiedDetail(const Check1Result& result, const std::optional<FolderTemplate>& layout) {
+    // "files" stays plural even for a single file.
+    return QStringLiteral("All ") + number(static_cast<int64_t>(result.files.size())) +
+           QStringLiteral(" files have a checked copy") + greenCopies(result, layout).inWhere();
+}
+
+// "2 photos and 1 clip from 3 May and 4 May. The other 2 are already in Acme."
+QString toCopyDetail(const Check1Result& result, const std::optional<FolderTemplate>& layout) {
     int64_t photos = 0;
     int64_t clips = 0;
     QStringList redDays;
@@ -241,57 +238,122 @@ QString cardDetail(const Check1Result& result, const std::optional<FolderTemplat
     QString text = counts.join(QStringLiteral(" and "));
     if (!redDays.isEmpty()) text += QStringLiteral(" from ") + daysText(redDays);
     text += u'.';
-    if (green > 0)
-        text += QStringLiteral(" The other ") + number(green) + u' ' + plural(green, "is", "are") +
-                QStringLiteral(" already") + (where ? inWhere : QStringLiteral(" on ") + onWhat) + u'.';
-    return text + stillCheckingNote(result) + memory;
+    const GreenCopies green = greenCopies(result, layout);
+    if (green.count > 0)
+        text += QStringLiteral(" The other ") + number(green.count) + u' ' + plural(green.count, "is", "are") +
+                QStringLiteral(" already") +
+                (green.where ? green.inWhere() : QStringLiteral(" on ") + result.onWhat()) + u'.';
+    return text;
+}
+
+}  // namespace
+
+QString cardHeadline(const Check1Result& result) {
+    const CardVerdict verdict = CardVerdicts::of(result);
+    switch (verdict) {
+    case CardVerdict::reading:
+    case CardVerdict::waitingForDrive:
+    case CardVerdict::folderMissing:
+        if (result.files.empty()) return noPhotosOrVideos();
+        return waitingHeadline(result).value_or(QString());
+    case CardVerdict::empty: return noPhotosOrVideos();
+    case CardVerdict::onlyHere: return QStringLiteral("Only on your ") + PlatformWords::computer;
+    case CardVerdict::safe: return QStringLiteral("Safe to format");
+    case CardVerdict::remembered: return QStringLiteral("Backed up on ") + result.onWhat();
+    case CardVerdict::checking: return checkingCard(result);
+    case CardVerdict::toCopy:
+    case CardVerdict::unconfirmed: break;
+    }
+    return counted(result.redCount(), QStringLiteral("file")) + QStringLiteral(" to copy");
+}
+
+QString cardDetail(const Check1Result& result, const std::optional<FolderTemplate>& layout) {
+    switch (CardVerdicts::of(result)) {
+    case CardVerdict::reading:
+    case CardVerdict::waitingForDrive:
+    case CardVerdict::folderMissing: {
+        if (result.files.empty()) return nothingToCheck(result);
+        QStringList lines;
+        if (auto drives = waitingDrives(result)) lines << *drives;
+        lines << cardLines(result, 3);
+        return lines.join(kLineBreak);
+    }
+    case CardVerdict::empty: return nothingToCheck(result);
+    case CardVerdict::remembered: return *memoryLine(result);
+    case CardVerdict::checking: return checkingDetail(result) + memorySuffix(result);
+    case CardVerdict::safe: return allCopiedDetail(result, layout) + QStringLiteral(" on ") + result.onWhat() + u'.';
+    case CardVerdict::onlyHere:
+        return allCopiedDetail(result, layout) + QStringLiteral(" on your ") + PlatformWords::computer +
+               QStringLiteral(". That's one copy: ") + secondCopyAsk();
+    case CardVerdict::toCopy:
+    case CardVerdict::unconfirmed: break;
+    }
+    return toCopyDetail(result, layout) + stillCheckingNote(result) + memorySuffix(result);
 }
 
 Notification cardNotification(const Check1Result& result) {
     Notification n{result.card, {}};
     const QString onWhat = result.onWhat();
     const int red = result.redCount();
-    if (waitsWithFiles(result)) {
-        n.body = waitingHeadline(result).value_or(QString()) + QStringLiteral(". Don't format it yet.");
-    } else if (result.files.empty()) {
-        n.body = QStringLiteral("No photos or videos on this card.");
-    } else if (result.fromMemory && result.allGreen()) {
-        n.body = QStringLiteral("Everything was on ") + onWhatAsOf(result) + u'.';
-    } else if (result.fromMemory && red > 0 && !result.onlyChecking()) {
-        n.body = counted(red, QStringLiteral("file")) + u' ' + plural(red, "wasn't", "weren't") +
-                 (result.waitsForDriveCount() > 0 ? QStringLiteral(" confirmed on ") : QStringLiteral(" on ")) +
-                 onWhat + QStringLiteral(" last time it was plugged in.");
-    } else if (result.copiedAndChecked()) {
-        n.body = result.onlyOnComputer ? result.card + QStringLiteral(" is all on your ") + PlatformWords::computer +
-                                      QStringLiteral(", but only there. Don't format yet.")
-                                  : result.card + QStringLiteral(" is all on ") + onWhat + dot +
-                                        QStringLiteral("Safe to format");
-    } else if (result.onlyChecking()) {
-        n.body = QStringLiteral("Checking ") + result.card + ellipsis + QStringLiteral(" It looks copied to ") + onWhat +
+    switch (CardVerdicts::of(result)) {
+    case CardVerdict::reading:
+    case CardVerdict::waitingForDrive:
+    case CardVerdict::folderMissing:
+        n.body = result.files.empty() ? noPhotosOnThisCard()
+                                      : waitingHeadline(result).value_or(QString()) +
+                                            QStringLiteral(". Don't format it yet.");
+        break;
+    case CardVerdict::empty: n.body = noPhotosOnThisCard(); break;
+    case CardVerdict::remembered: n.body = QStringLiteral("Everything was on ") + onWhatAsOf(result) + u'.'; break;
+    case CardVerdict::onlyHere:
+        n.body = result.card + QStringLiteral(" is all on your ") + PlatformWords::computer +
+                 QStringLiteral(", but only there. Don't format yet.");
+        break;
+    case CardVerdict::safe: n.body = allOnSafe(result); break;
+    case CardVerdict::checking:
+        n.body = checkingCard(result) + QStringLiteral(" It looks copied to ") + onWhat +
                  QStringLiteral("; every file is being fingerprint-checked before it says safe to format.");
-    } else {
+        break;
+    case CardVerdict::toCopy:
+        if (result.fromMemory) {
+            n.body = counted(red, QStringLiteral("file")) + u' ' + plural(red, "wasn't", "weren't") +
+                     (result.waitsForDriveCount() > 0 ? QStringLiteral(" confirmed on ") : QStringLiteral(" on ")) +
+                     onWhat + QStringLiteral(" last time it was plugged in.");
+            break;
+        }
+        [[fallthrough]];
+    case CardVerdict::unconfirmed:
         n.body = counted(red, QStringLiteral("file")) + u' ' + plural(red, "isn't", "aren't") + QStringLiteral(" on ") +
                  onWhat + QStringLiteral(" yet. Don't format.");
+        break;
     }
     return n;
 }
 
 QString cardPopoverLine(const Check1Result& result) {
-    if (waitsWithFiles(result)) return waitingLines(result).join(kLineBreak);
-    if (result.files.empty()) return QStringLiteral("No photos or videos on this card.");
-    if (auto memory = memoryLine(result)) return cardHeadline(result) + kLineBreak + *memory;
+    const CardVerdict verdict = CardVerdicts::of(result);
     const int64_t files = static_cast<int64_t>(result.files.size());
     const QString onWhat = result.onWhat();
-    if (result.copiedAndChecked())
-        return result.onlyOnComputer ? QStringLiteral("All ") + number(files) + QStringLiteral(" on your ") +
-                                      PlatformWords::computer + dot + QStringLiteral("only on your ") +
-                                      PlatformWords::computer
-                                : result.card + QStringLiteral(" is all on ") + onWhat + dot +
-                                      QStringLiteral("Safe to format");
-    if (result.onlyChecking()) {
+    switch (verdict) {
+    case CardVerdict::reading:
+    case CardVerdict::waitingForDrive:
+    case CardVerdict::folderMissing:
+        return result.files.empty() ? noPhotosOnThisCard() : waitingLines(result).join(kLineBreak);
+    case CardVerdict::empty: return noPhotosOnThisCard();
+    case CardVerdict::onlyHere:
+        return QStringLiteral("All ") + number(files) + QStringLiteral(" on your ") + PlatformWords::computer + dot +
+               QStringLiteral("only on your ") + PlatformWords::computer;
+    case CardVerdict::safe: return allOnSafe(result);
+    case CardVerdict::remembered:
+    case CardVerdict::checking:
+    case CardVerdict::toCopy:
+    case CardVerdict::unconfirmed: break;
+    }
+    if (auto memory = memoryLine(result)) return cardHeadline(result) + kLineBreak + *memory;
+    if (verdict == CardVerdict::checking) {
         const int checking = result.checkingCount();
-        return QStringLiteral("Checking ") + result.card + ellipsis + u' ' + counted(checking, QStringLiteral("file")) +
-               u' ' + plural(checking, "looks", "look") + QStringLiteral(" copied to ") + onWhat +
+        return checkingCard(result) + u' ' + counted(checking, QStringLiteral("file")) + u' ' +
+               plural(checking, "looks", "look") + QStringLiteral(" copied to ") + onWhat +
                QStringLiteral(". Don't format yet.");
     }
     // The plural follows the number of files, not the red count.
@@ -300,47 +362,48 @@ QString cardPopoverLine(const Check1Result& result) {
 }
 
 CardRow cardRow(const Check1Result& result, const std::optional<Reading>& reading, const QString& drive) {
+    const CardVerdict verdict = CardVerdicts::of(result);
     QString checkingTitle = QStringLiteral("Checking") + ellipsis;
     if (reading && reading->total >= 1)
         checkingTitle += u' ' + number(reading->done * 100 / reading->total) + u'%';
-
-    if (result.waiting) {
-        switch (*result.waiting) {
-        case Waiting::reading: return {std::nullopt, checkingTitle, std::nullopt, true};
-        case Waiting::computerFolderMissing:
-            return {std::nullopt,
-                    QStringLiteral("Can't find ") + drive + QStringLiteral(" on this ") + PlatformWords::computer,
-                    std::nullopt, false};
-        case Waiting::workingDrive:
-        case Waiting::noWorkingDrive:
-            return {std::nullopt, QStringLiteral("Plug in ") + drive + QStringLiteral(" to check"), std::nullopt, false};
-        }
-    }
-    if (result.files.empty()) return {std::nullopt, QStringLiteral("No photos or videos"), std::nullopt, false};
+    const auto row = [verdict](std::optional<Status> status, const QString& title, std::optional<QString> detail,
+                               bool busy) { return CardRow{status, title, std::move(detail), busy, verdict}; };
 
     const int64_t files = static_cast<int64_t>(result.files.size());
     const int red = result.redCount();
     const bool checking = result.checkingCount() > 0;
     const QString onWhat = result.onWhat();
+    const QString all = QStringLiteral("All ") + number(files);
+    switch (verdict) {
+    case CardVerdict::reading: return row(std::nullopt, checkingTitle, std::nullopt, true);
+    case CardVerdict::folderMissing:
+        return row(std::nullopt,
+                   QStringLiteral("Can't find ") + drive + QStringLiteral(" on this ") + PlatformWords::computer,
+                   std::nullopt, false);
+    case CardVerdict::waitingForDrive:
+        return row(std::nullopt, QStringLiteral("Plug in ") + drive + QStringLiteral(" to check"), std::nullopt, false);
+    case CardVerdict::empty: return row(std::nullopt, noPhotosOrVideos(), std::nullopt, false);
+    case CardVerdict::remembered:
+        return row(Status::green, QStringLiteral("Backed up on ") + onWhat,
+                   asOf(*result.fromMemory) + dot + QStringLiteral("plug it in to confirm"), false);
+    case CardVerdict::safe:
+        return row(Status::green, QStringLiteral("Safe to format"), all + QStringLiteral(" on ") + onWhat, false);
+    case CardVerdict::onlyHere:
+        return row(Status::red, QStringLiteral("Only on your ") + PlatformWords::computer,
+                   all + QStringLiteral(" on your ") + PlatformWords::computer + dot + QStringLiteral("don't format yet"),
+                   false);
+    case CardVerdict::checking:
+    case CardVerdict::toCopy:
+    case CardVerdict::unconfirmed: break;
+    }
     const QString toCopy = counted(red, QStringLiteral("file")) + QStringLiteral(" to copy");
     const QString onCard = number(files - red) + QStringLiteral(" of ") + number(files) + QStringLiteral(" on ") + onWhat;
-    if (result.fromMemory && red > 0)
-        return {Status::red, toCopy, onCard + u' ' + asOf(*result.fromMemory), checking};
-    if (result.fromMemory && red == 0 && result.allGreen())
-        return {Status::green, QStringLiteral("Backed up on ") + onWhat,
-                asOf(*result.fromMemory) + dot + QStringLiteral("plug it in to confirm"), false};
-    if (result.copiedAndChecked()) {
-        const QString all = QStringLiteral("All ") + number(files);
-        if (!result.onlyOnComputer)
-            return {Status::green, QStringLiteral("Safe to format"), all + QStringLiteral(" on ") + onWhat, false};
-        return {Status::red, QStringLiteral("Only on your ") + PlatformWords::computer,
-                all + QStringLiteral(" on your ") + PlatformWords::computer + dot + QStringLiteral("don't format yet"),
-                false};
-    }
-    if (result.onlyChecking())
-        return {Status::red, checkingTitle,
-                QStringLiteral("Looks copied to ") + onWhat + dot + QStringLiteral("not confirmed yet"), true};
-    return {Status::red, toCopy, onCard + dot + QStringLiteral("don't format yet"), checking};
+    // A remembered check cannot confirm what is being checked: its row counts what was missing then.
+    if (result.fromMemory && red > 0) return row(Status::red, toCopy, onCard + u' ' + asOf(*result.fromMemory), checking);
+    if (verdict == CardVerdict::checking)
+        return row(Status::red, checkingTitle,
+                   QStringLiteral("Looks copied to ") + onWhat + dot + QStringLiteral("not confirmed yet"), true);
+    return row(Status::red, toCopy, onCard + dot + QStringLiteral("don't format yet"), checking);
 }
 
 CardRow cardRow(const std::optional<Check1Result>& result, const std::optional<Reading>& reading,
@@ -352,31 +415,45 @@ CardRow cardRow(const std::optional<Check1Result>& result, const std::optional<R
 QString cardStatusBar(const Check1Result& result, int64_t itemsOnCard) {
     // "items" stays plural for every count.
     const QString items = number(itemsOnCard) + QStringLiteral(" items, ");
-    if (result.waiting)
+    if (CardVerdicts::waits(CardVerdicts::of(result)))
         return items + number(static_cast<int64_t>(result.files.size())) +
                QStringLiteral(" photos and videos, not checked yet");
     return items + number(result.redCount()) + QStringLiteral(" not on ") + result.onWhat();
 }
 
 int cardPercent(const Check1Result& result) {
-    if (result.waiting) return 0;
-    if (result.files.empty()) return 100;
+    switch (CardVerdicts::of(result)) {
+    case CardVerdict::reading:
+    case CardVerdict::waitingForDrive:
+    case CardVerdict::folderMissing: return 0;
+    case CardVerdict::empty: return 100;
+    default: break;
+    }
     const int64_t files = static_cast<int64_t>(result.files.size());
     return static_cast<int>((files - result.redCount()) * 100 / files);
 }
 
 QString cardBanner(const Check1Result& result) {
-    if (result.waiting) return (waitingLines(result) << QStringLiteral("Don't format it yet.")).join(kLineBreak);
-    if (result.files.empty()) return QStringLiteral("No photos or videos on ") + result.card + u'.';
+    const QString onWhat = result.onWhat();
+    switch (CardVerdicts::of(result)) {
+    case CardVerdict::reading:
+    case CardVerdict::waitingForDrive:
+    case CardVerdict::folderMissing:
+        return (waitingLines(result) << QStringLiteral("Don't format it yet.")).join(kLineBreak);
+    case CardVerdict::empty: return QStringLiteral("No photos or videos on ") + result.card + u'.';
+    case CardVerdict::onlyHere:
+        return QStringLiteral("Everything's on ") + onWhat + QStringLiteral(", but only there. Don't format yet: ") +
+               secondCopyAsk();
+    case CardVerdict::safe: return QStringLiteral("Everything's on ") + onWhat + QStringLiteral(". Safe to format.");
+    case CardVerdict::remembered:
+    case CardVerdict::checking:
+    case CardVerdict::toCopy:
+    case CardVerdict::unconfirmed: break;
+    }
+    const int red = result.redCount();
     if (auto memory = memoryLine(result))
         return cardHeadline(result) + QStringLiteral(". ") + *memory +
-               (result.redCount() >= 1 ? QStringLiteral(" Don't format this card yet.") : QString());
-    const QString onWhat = result.onWhat();
-    if (result.copiedAndChecked())
-        return result.onlyOnComputer ? QStringLiteral("Everything's on ") + onWhat +
-                                      QStringLiteral(", but only there. Don't format yet: ") + secondCopyAsk()
-                                : QStringLiteral("Everything's on ") + onWhat + QStringLiteral(". Safe to format.");
-    const int red = result.redCount();
+               (red >= 1 ? QStringLiteral(" Don't format this card yet.") : QString());
     return counted(red, QStringLiteral("file")) + u' ' + plural(red, "isn't", "aren't") + QStringLiteral(" on ") +
            onWhat + QStringLiteral(". Don't format this card yet.");
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Status/CardVerdict.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,7 @@ struct CardRow {
     QString title;
     std::optional<QString> detail;
     bool busy = false;  // the card is being read or its files fingerprint-checked
+    std::optional<CardVerdict> verdict;  // none before the card's first check
 
     bool operator==(const CardRow&) const = default;
 };
@@ -55,7 +57,7 @@ QString cardContents(const Check1Result& result, int maxCameras);
 std::optional<QString> cardCameras(const std::optional<Check1Result>& result);
 std::optional<QString> cardCameras(const Check1Result& result);
 
-// --- The verdict, in the words of each place that shows it
+// --- The verdict (CardVerdicts::of), in the words of each place that shows it
 
 QString cardHeadline(const Check1Result& result);
 QString cardBanner(const Check1Result& result);
@@ -102,6 +104,10 @@ QString folderWords(const QString& path, const std::optional<FolderTemplate>& la
 // by its last two levels. The counts are the view's, not read from the group.
 QString groupStatus(const Check1Result::Group& group, int64_t red, int64_t total, const QString& target,
                     const std::optional<QString>& home, bool checked);
+// The same line for a group of `result`, counted from the group; a red group whose
+// every missing file looks copied and is being fingerprint-checked says so, as
+// the card's header does: "2 files look copied · checking fingerprints · Acme › Launch".
+QString groupStatus(const Check1Result& result, const Check1Result::Group& group, const std::optional<QString>& home);
 
 // --- Copy button and what cannot be copied
 

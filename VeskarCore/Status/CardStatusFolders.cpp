@@ -6,6 +6,7 @@
 #include "VeskarCore/Status/CardStatus.h"
 #include "Common/StatusWords.h"
 
+#include <QSet>
 #include <algorithm>
 #include <map>
 
@@ -60,6 +61,16 @@ bool allClips(const VerifiedCopy::Plan& plan) {
     return true;
 }
 
+// " · <last two folders>" of the group's destination: its suggestion when red,
+// else its home; empty without one.
+QString groupTail(const Check1Result::Group& group, const std::optional<QString>& home) {
+    const std::optional<QString>& folder = group.status == Status::red ? group.suggest : home;
+    if (!folder) return {};
+    const QStringList parts = partsOf(*folder);
+    if (parts.isEmpty()) return {};
+    return Summary::dot + parts.mid(std::max<qsizetype>(parts.size() - 2, 0)).join(Summary::chevron);
+}
+
 }  // namespace
 
 namespace Summary {
@@ -95,16 +106,21 @@ QString folderWords(const QString& path, const std::optional<FolderTemplate>& la
 QString groupStatus(const Check1Result::Group& group, int64_t red, int64_t total, const QString& target,
                     const std::optional<QString>& home, bool checked) {
     if (!checked) return QStringLiteral("Not checked yet");
-    const std::optional<QString>& folder = group.status == Status::red ? group.suggest : home;
-    QString tail;
-    if (folder) {
-        const QStringList parts = partsOf(*folder);
-        if (!parts.isEmpty())
-            tail = Summary::dot + parts.mid(std::max<qsizetype>(parts.size() - 2, 0)).join(Summary::chevron);
-    }
+    const QString tail = groupTail(group, home);
     if (group.status == Status::green) return QStringLiteral("on ") + target + tail;
     if (total == red) return Summary::counted(red, QStringLiteral("file")) + QStringLiteral(" to copy") + tail;
     return Summary::number(red) + QStringLiteral(" of ") + Summary::number(total) + QStringLiteral(" to copy") + tail;
+}
+
+QString groupStatus(const Check1Result& result, const Check1Result::Group& group, const std::optional<QString>& home) {
+    const QSet<QString> members(group.files.begin(), group.files.end());
+    int64_t checking = 0;
+    for (const Check1Result::File& file : result.files)
+        if (file.status == Status::red && file.checking && members.contains(file.path)) ++checking;
+    if (result.checked() && group.status == Status::red && checking > 0 && checking == group.red)
+        return Summary::counted(checking, QStringLiteral("file")) + u' ' + Summary::plural(checking, "looks", "look") +
+               QStringLiteral(" copied") + Summary::dot + QStringLiteral("checking fingerprints") + groupTail(group, home);
+    return groupStatus(group, group.red, group.total, result.target, home, result.checked());
 }
 
 QString copyButton(const VerifiedCopy::Plan& plan, const std::optional<FolderTemplate>& layout) {

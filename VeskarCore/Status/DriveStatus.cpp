@@ -187,7 +187,7 @@ std::optional<QString> workingCardsLine(const std::vector<std::pair<QString, Car
     for (const auto& [name, row] : cards) {
         if (row.status == Status::red) redNames.append(name);
         if (row.status != Status::green) allGreen = false;
-        if (row.title != QStringLiteral("Safe to format")) allSafe = false;
+        if (row.verdict != CardVerdict::safe) allSafe = false;
         if (row.status || row.busy) anyStatusOrBusy = true;
     }
     if (redNames.size() >= 3) return lead + number(redNames.size()) + QStringLiteral(" have files to copy.");

@@ -4,6 +4,7 @@
 #include "Common/StatusWords.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarUI/Kit/Look.h"
 
 #include <QHBoxLayout>
@@ -33,14 +34,22 @@ QString stateName(State state) {
 
 State chooseState(AppModel& model, const QString& card, const Check1Result& r) {
     if (model.copying().contains(card)) return State::copying;
-    if (r.waiting) return State::waiting;
+    const CardVerdict verdict = CardVerdicts::of(r);
+    if (CardVerdicts::waits(verdict)) return State::waiting;
     if (model.busy().contains(card)) return State::busy;
-    if (r.fromMemory && r.allGreen()) return State::remembered;
-    if (r.checkingCount() > 0 && r.checkingCount() == r.redCount()) return State::checking;
-    if (r.copiedAndChecked() && !r.onlyOnComputer) return State::safe;
-    if (!r.copiedAndChecked() && r.files.empty()) return State::empty;
-    if (!r.copiedAndChecked()) return State::toCopy;
-    return State::onlyOnComputer;
+    switch (verdict) {
+    case CardVerdict::remembered: return State::remembered;
+    case CardVerdict::checking: return State::checking;
+    case CardVerdict::safe: return State::safe;
+    case CardVerdict::empty: return State::empty;
+    case CardVerdict::onlyHere: return State::onlyOnComputer;
+    case CardVerdict::toCopy:
+    case CardVerdict::unconfirmed:
+    case CardVerdict::reading:
+    case CardVerdict::waitingForDrive:
+    case CardVerdict::folderMissing: break;
+    }
+    return State::toCopy;
 }
 
 double doneShare(const Check1Result& r) {

@@ -106,7 +106,7 @@ std::vector<Row> rows(const Check1Result& check) {
         if (check.checked()) row.status = group.status;
         std::optional<QString> home;
         if (!fileRows.empty() && !fileRows.front().matches.isEmpty()) home = folderOf(fileRows.front().matches.first());
-        row.statusText = Summary::groupStatus(group, group.red, group.total, check.target, home, check.checked());
+        row.statusText = Summary::groupStatus(check, group, home);
         out.push_back(std::move(row));
     }
     return out;

@@ -180,8 +180,9 @@ void HeaderRing::paintEvent(QPaintEvent*) {
         arc(p, circle, 0, 1, Look::statusGreen());
         centredSymbol(p, frame, QStringLiteral("clock"), Look::statusGreen(), 19);
     } else if (std::holds_alternative<OnlyOnComputer>(kind_)) {
-        arc(p, circle, 0, 1, Look::statusGreen());
-        centredSymbol(p, frame, QStringLiteral("laptopcomputer"), Look::statusGreen(), 19);
+        // One copy is not safe: the ring wears the card's red, as its row and dot do.
+        arc(p, circle, 0, 1, Look::statusRed());
+        centredSymbol(p, frame, QStringLiteral("laptopcomputer"), Look::statusRed(), 19);
     } else {
         centredSymbol(p, frame, QStringLiteral("minus"), Look::ink(pal, Look::secondary), 16);
     }

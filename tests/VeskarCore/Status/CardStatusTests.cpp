@@ -149,6 +149,7 @@ TEST_F(CardStatus, EveryStateInEachPlacesWords) {
 
 TEST_F(CardStatus, RowsStatusBarAndPercentOfEveryState) {
     using Row = Summary::CardRow;
+    using V = CardVerdict;
     const auto none = std::nullopt;
     const struct {
         const char* state;
@@ -156,35 +157,35 @@ TEST_F(CardStatus, RowsStatusBarAndPercentOfEveryState) {
         const char* statusBar;
         int percent;
     } cases[] = {
-        {"empty", {none, "No photos or videos", none, false}, "9 items, 0 not on Working", 100},
-        {"reading, no files", {none, u8("Checking…"), none, true}, "9 items, 0 photos and videos, not checked yet", 0},
-        {"reading", {none, u8("Checking…"), none, true}, "9 items, 2 photos and videos, not checked yet", 0},
-        {"no working drive", {none, "Plug in Travel to check", none, false},
+        {"empty", {none, "No photos or videos", none, false, V::empty}, "9 items, 0 not on Working", 100},
+        {"reading, no files", {none, u8("Checking…"), none, true, V::reading}, "9 items, 0 photos and videos, not checked yet", 0},
+        {"reading", {none, u8("Checking…"), none, true, V::reading}, "9 items, 2 photos and videos, not checked yet", 0},
+        {"no working drive", {none, "Plug in Travel to check", none, false, V::waitingForDrive},
          "9 items, 1 photos and videos, not checked yet", 0},
-        {"working drive unplugged", {none, "Plug in Travel to check", none, false},
+        {"working drive unplugged", {none, "Plug in Travel to check", none, false, V::waitingForDrive},
          "9 items, 1 photos and videos, not checked yet", 0},
-        {"computer folder missing", {none, "Can't find Travel on this computer", none, false},
+        {"computer folder missing", {none, "Can't find Travel on this computer", none, false, V::folderMissing},
          "9 items, 1 photos and videos, not checked yet", 0},
-        {"safe", {Status::green, "Safe to format", QString("All 2 on Working"), false}, "9 items, 0 not on Working",
+        {"safe", {Status::green, "Safe to format", QString("All 2 on Working"), false, V::safe}, "9 items, 0 not on Working",
          100},
-        {"only on computer", {Status::red, "Only on your computer", u8("All 2 on your computer · don't format yet"), false},
+        {"only on computer", {Status::red, "Only on your computer", u8("All 2 on your computer · don't format yet"), false, V::onlyHere},
          "9 items, 0 not on your computer", 100},
         {"from memory, all green",
-         {Status::green, "Backed up on Working", u8("as of Fri 3 May · plug it in to confirm"), false},
+         {Status::green, "Backed up on Working", u8("as of Fri 3 May · plug it in to confirm"), false, V::remembered},
          "9 items, 0 not on Working", 100},
         {"from memory, one red",
-         {Status::red, "1 file to copy", u8("2 of 3 on Working or Travel SSD as of Fri 3 May"), false},
+         {Status::red, "1 file to copy", u8("2 of 3 on Working or Travel SSD as of Fri 3 May"), false, V::toCopy},
          "9 items, 1 not on Working or Travel SSD", 66},
-        {"from memory, only checking", {Status::red, "1 file to copy", u8("1 of 2 on Working as of Fri 3 May"), true},
+        {"from memory, only checking", {Status::red, "1 file to copy", u8("1 of 2 on Working as of Fri 3 May"), true, V::checking},
          "9 items, 1 not on Working", 50},
-        {"checking one", {Status::red, u8("Checking…"), u8("Looks copied to Working · not confirmed yet"), true},
+        {"checking one", {Status::red, u8("Checking…"), u8("Looks copied to Working · not confirmed yet"), true, V::checking},
          "9 items, 1 not on Working", 66},
-        {"to copy", {Status::red, "4 files to copy", u8("2 of 6 on Working · don't format yet"), false},
+        {"to copy", {Status::red, "4 files to copy", u8("2 of 6 on Working · don't format yet"), false, V::toCopy},
          "9 items, 4 not on Working", 33},
         {"to copy, some checking or waiting",
-         {Status::red, "3 files to copy", u8("1 of 4 on Working · don't format yet"), true},
+         {Status::red, "3 files to copy", u8("1 of 4 on Working · don't format yet"), true, V::toCopy},
          "9 items, 3 not on Working", 25},
-        {"one red clip", {Status::red, "1 file to copy", u8("0 of 1 on Working · don't format yet"), false},
+        {"one red clip", {Status::red, "1 file to copy", u8("0 of 1 on Working · don't format yet"), false, V::toCopy},
          "9 items, 1 not on Working", 0},
     };
     const auto all = states();

@@ -193,13 +193,16 @@ TEST_F(DriveStatus, WorkingBannerAndStatusBar) {
 
 TEST_F(DriveStatus, CardsBesideTheWorkingDrive) {
     using Row = Summary::CardRow;
-    const Row safe{.status = Status::green, .title = "Safe to format"};
-    const Row remembered{.status = Status::green, .title = "Backed up on Working"};
-    const Row toCopy{.status = Status::red, .title = "3 files to copy"};
-    const Row checking{.status = Status::red, .title = u("Checking… 45%"), .busy = true};
+    const Row safe{.status = Status::green, .title = "Safe to format", .verdict = CardVerdict::safe};
+    const Row remembered{.status = Status::green, .title = "Backed up on Working", .verdict = CardVerdict::remembered};
+    const Row toCopy{.status = Status::red, .title = "3 files to copy", .verdict = CardVerdict::toCopy};
+    const Row checking{.status = Status::red, .title = u("Checking… 45%"), .busy = true, .verdict = CardVerdict::checking};
     const Row reading{.title = u("Reading the card…"), .busy = true};
-    const Row plugIn{.title = "Plug in Working to check"};
-    const Row empty{.title = "No photos or videos"};
+    const Row plugIn{.title = "Plug in Working to check", .verdict = CardVerdict::waitingForDrive};
+    const Row empty{.title = "No photos or videos", .verdict = CardVerdict::empty};
+    // The verdict decides, never the title's words.
+    Row safeByWordsOnly = safe;
+    safeByWordsOnly.verdict = CardVerdict::remembered;
     const Row grey{.status = Status::grey, .title = "Not checked"};
     const struct {
         std::vector<std::pair<QString, Row>> cards;
@@ -209,6 +212,7 @@ TEST_F(DriveStatus, CardsBesideTheWorkingDrive) {
         {{{"Card A", checking}}, "Card A is plugged in — checking… 45%."},
         {{{"Card A", safe}, {"Card B", safe}}, "2 cards are plugged in — all safe to format."},
         {{{"Card A", safe}, {"Card B", remembered}}, "2 cards are plugged in — all backed up."},
+        {{{"Card A", safe}, {"Card B", safeByWordsOnly}}, "2 cards are plugged in — all backed up."},
         {{{"A", toCopy}, {"B", checking}, {"C", toCopy}, {"D", toCopy}}, "4 cards are plugged in — 4 have files to copy."},
         {{{"A", toCopy}, {"B", checking}, {"C", toCopy}}, "3 cards are plugged in — 3 have files to copy."},
         {{{"A", safe}, {"B", toCopy}, {"C", checking}}, "3 cards are plugged in — B and C have files to copy."},

@@ -1,0 +1,95 @@
+#include "VeskarModel/ModelFailure.h"
+
+#include "Common/EnumText.h"
+#include "Common/JsonKit.h"
+#include "Common/Log.h"
+#include "VeskarCore/Catalog/AppStorage.h"
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Checks/CheckError.h"
+#include "VeskarCore/Copy/CopyError.h"
+#include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Files/Fingerprint.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+
+#include <QUnhandledException>
+
+Q_LOGGING_CATEGORY(modelLog, "veskar.model")
+
+namespace {
+
+constexpr auto kTexts = enumTexts<FailureKind>("failure kind", {
+    {FailureKind::catalog, u"catalog"},
+    {FailureKind::storage, u"storage"},
+    {FailureKind::cardRead, u"read"},
+    {FailureKind::fingerprint, u"fingerprint"},
+    {FailureKind::scan, u"scan"},
+    {FailureKind::copy, u"copy"},
+    {FailureKind::check, u"check"},
+    {FailureKind::json, u"stored record"},
+    {FailureKind::other, u"other"},
+});
+
+// A pool hands an error of ours over wrapped, since Qt carries only its own
+// exceptions between threads: the error itself is what counts.
+std::exception_ptr unwrapped(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const QUnhandledException& wrapped) {
+        if (wrapped.exception()) return wrapped.exception();
+    } catch (...) {
+        // Not wrapped: the error as it is.
+    }
+    return error;
+}
+
+QString whatOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(unwrapped(error));
+    } catch (...) {
+        return Log::currentError();
+    }
+}
+
+}  // namespace
+
+namespace ModelFailure {
+
+FailureKind of(const std::exception_ptr& error) {
+    if (!error) return FailureKind::other;
+    try {
+        std::rethrow_exception(unwrapped(error));
+    } catch (const Catalog::CatalogError&) {
+        return FailureKind::catalog;
+    } catch (const AppStorage::StorageError&) {
+        return FailureKind::storage;
+    } catch (const ReadOnlyFile::ReadError&) {
+        return FailureKind::cardRead;
+    } catch (const Fingerprint::FingerprintError&) {
+        return FailureKind::fingerprint;
+    } catch (const DriveScanner::ScanError&) {
+        return FailureKind::scan;
+    } catch (const VerifiedCopy::CopyError&) {
+        return FailureKind::copy;
+    } catch (const Check1::CheckError&) {
+        return FailureKind::check;
+    } catch (const JsonKit::ReadError&) {
+        return FailureKind::json;
+    } catch (...) {
+        return FailureKind::other;
+    }
+}
+
+FailureKind current() { return of(std::current_exception()); }
+
+QString text(FailureKind kind) { return kTexts.text(kind); }
+
+void passedOver(const std::exception_ptr& error, const QString& doing) {
+    if (!modelLog().isWarningEnabled()) return;
+    const QString what = error ? whatOf(error) : QStringLiteral("an unknown error");
+    QMessageLogger(nullptr, 0, nullptr, modelLog().categoryName()).warning().noquote()
+        << "passed over a failure (" + text(of(error)) + ") while" << doing << "-" << what;
+}
+
+void passedOver(const QString& doing) { passedOver(std::current_exception(), doing); }
+
+}  // namespace ModelFailure
