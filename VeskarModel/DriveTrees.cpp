@@ -1,7 +1,9 @@
 #include "VeskarModel/AppModel.h"
 
+#include "Common/Log.h"
 #include "VeskarCore/Browse/Browse.h"
 
+#include <QLoggingCategory>
 #include <QtConcurrent>
 #include <exception>
 
@@ -12,6 +14,8 @@
 // tree's alsoOn notes at most once a minute.
 
 namespace {
+
+Q_LOGGING_CATEGORY(treesLog, "veskar.model.trees")
 
 struct Built {
     std::vector<BrowseNode> nodes;
@@ -76,6 +80,8 @@ void AppModel::buildTree(const QString& drive) {
         try {
             built.nodes = Browse::tree(*catalog, drive, alsoOn);
         } catch (const std::exception&) {
+            // Shown as an empty tree; the next change of the drive's listing builds it again.
+            Log::passedOver(treesLog(), QStringLiteral("building the folder tree of the drive ") + drive);
             built.nodes.clear();
         }
         built.items = nodeCount(built.nodes);
