@@ -39,8 +39,8 @@ SingleInstance::~SingleInstance() {
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-SingleInstance::Start SingleInstance::start(const QStringList& arguments, int waitMs) {
-    const QDeadlineTimer deadline(waitMs);
+SingleInstance::Start SingleInstance::start(const QStringList& arguments, int patienceMs) {
+    const QDeadlineTimer deadline(patienceMs);
     while (true) {
         if (passToRunning(arguments)) return Start::Handed;
         if (takeLock()) {

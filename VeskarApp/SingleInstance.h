@@ -27,7 +27,7 @@ public:
     // Hands the arguments to the running program, or becomes it: Handed (this
     // start should end), Listening (this is the one program), Failed (the
     // socket or its lock could not be made; the program runs on alone).
-    Start start(const QStringList& arguments, int waitMs = 10000);
+    Start start(const QStringList& arguments, int patienceMs = 10000);
 
     // Hands the arguments to a program already running; true when it took them.
     bool passToRunning(const QStringList& arguments) const;
