@@ -93,6 +93,9 @@ struct Scene {
 Check1Result cameras(const QString& card, const QStringList& names) {
     Check1Result r;
     r.cardUUID = card;
+    // Checked against the working drive, as every real result names it.
+    r.target = "Studio SSD";
+    r.targetUUID = "W1";
     for (const QString& n : names) {
         Check1Result::File f;
         f.camera = n;
