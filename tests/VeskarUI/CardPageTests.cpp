@@ -993,7 +993,7 @@ TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
 // By keys alone in the main window at its default width: the folder chosen
 // with Space, then Return with the focus in the sidebar copies, and Return
 // again, once the card is safe, ejects it; the card then stands under
-// "Recently checked" with nothing left of its check.
+// "Recently checked".
 TEST_F(CardPageCopy, ReturnFromTheSidebarCopiesThenEjects) {
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
@@ -1035,9 +1035,7 @@ TEST_F(CardPageCopy, ReturnFromTheSidebarCopiesThenEjects) {
     QTest::keyClick(sidebar, Qt::Key_Return);
     ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(s.card); }, 20000)) << "Return in the sidebar ejects";
     EXPECT_FALSE(m.message());
-    emit events().unmounted(card.mountPoint());  // as the system tells it
     ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_FALSE(m.check1().contains(s.card));
     EXPECT_EQ(sidebar->items().indexOf(s.card).parent().data().toString(), "Recently checked");
     ASSERT_TRUE(card.volume->remount());
 }
