@@ -1,14 +1,29 @@
 #include "VeskarApp/SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QThread>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
+Q_LOGGING_CATEGORY(instanceLog, "veskar.shell")
+
 constexpr int waitMs = 2000;
 constexpr qsizetype longestMessage = 64 * 1024;
+
+// The lock sits beside the socket; a bare name's socket lives in the temporary
+// folder, as QLocalServer places it.
+QString lockPath(const QString& name) {
+    const QString socket = QDir::isAbsolutePath(name) ? name : QDir(QDir::tempPath()).filePath(name);
+    return socket + QStringLiteral(".lock");
+}
 }  // namespace
 
 QString SingleInstance::defaultName() {
@@ -19,6 +34,45 @@ QString SingleInstance::defaultName() {
 }
 
 SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+
+SingleInstance::~SingleInstance() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+SingleInstance::Start SingleInstance::start(const QStringList& arguments, int patienceMs) {
+    const QDeadlineTimer deadline(patienceMs);
+    while (true) {
+        if (passToRunning(arguments)) return Start::Handed;
+        if (takeLock()) {
+            // A program that held the lock and listened would have answered
+            // above, unless it ended in between: ask once more before taking over.
+            if (passToRunning(arguments)) return Start::Handed;
+            return listen() ? Start::Listening : Start::Failed;
+        }
+        // Another start holds the lock and is about to listen.
+        if (deadline.hasExpired()) {
+            qCWarning(instanceLog) << "another start holds" << lockPath(name_) << "and never answered";
+            return Start::Failed;
+        }
+        QThread::msleep(20);
+    }
+}
+
+bool SingleInstance::takeLock() {
+    if (lockFd_ >= 0) return true;
+    const QByteArray path = QFile::encodeName(lockPath(name_));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        qCWarning(instanceLog) << "cannot open" << lockPath(name_) << ::strerror(errno);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    lockFd_ = fd;
+    return true;
+}
 
 bool SingleInstance::passToRunning(const QStringList& arguments) const {
     QLocalSocket socket;
@@ -33,14 +87,25 @@ bool SingleInstance::passToRunning(const QStringList& arguments) const {
 }
 
 bool SingleInstance::listen() {
+    // Only the lock's holder may take a socket over: without the lock, a start
+    // racing this one could remove the socket this one is about to listen on.
+    if (!takeLock()) return false;
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name_)) {
-        // A socket left by a program that ended without cleaning up: nobody
-        // answered on it (passToRunning failed first), so it can go.
+        // A socket left by a program that ended without cleaning up: that
+        // program's lock went with it, and nobody answered on the socket.
         QLocalServer::removeServer(name_);
-        if (!server_->listen(name_)) return false;
+        if (!server_->listen(name_)) {
+            qCWarning(instanceLog) << "cannot listen on" << name_ << server_->errorString();
+            return false;
+        }
     }
+    serve();
+    return true;
+}
+
+void SingleInstance::serve() {
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -60,5 +125,4 @@ bool SingleInstance::listen() {
             });
         }
     });
-    return true;
 }

@@ -8,23 +8,41 @@ class QLocalServer;
 // that only its user may reach; a later start hands it its arguments and ends.
 // The running program then raises its main window, or with "--sort" or
 // "--open-both" does what the two global keys do.
+//
+// Starts that race each other are settled by a lock file beside the socket:
+// only the holder of the lock may remove a socket nobody answers on and listen,
+// and it keeps the lock while it runs, so a program that started at the same
+// moment waits for it to listen and then hands it its arguments.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
+    enum class Start { Handed, Listening, Failed };
+
     // The socket's name for this user (in XDG_RUNTIME_DIR when there is one).
     static QString defaultName();
 
     explicit SingleInstance(QString name = defaultName(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Hands the arguments to the running program, or becomes it: Handed (this
+    // start should end), Listening (this is the one program), Failed (the
+    // socket or its lock could not be made; the program runs on alone).
+    Start start(const QStringList& arguments, int patienceMs = 10000);
 
     // Hands the arguments to a program already running; true when it took them.
     bool passToRunning(const QStringList& arguments) const;
-    // Listens for later starts; false when the socket cannot be made.
+    // Listens for later starts; false when the socket cannot be made or another
+    // start holds the lock.
     bool listen();
 
 signals:
     void arrived(const QStringList& arguments);
 
 private:
+    bool takeLock();
+    void serve();
+
     QString name_;
+    int lockFd_ = -1;
     QLocalServer* server_ = nullptr;
 };

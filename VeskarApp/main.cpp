@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
 
     // One program per user: a later start hands over its arguments and ends.
     SingleInstance instance;
-    if (instance.passToRunning(QApplication::arguments().mid(1))) return 0;
-    instance.listen();
+    if (instance.start(QApplication::arguments().mid(1)) == SingleInstance::Start::Handed) return 0;
 
     DesktopOpener::install();
     AppModel::catalogAlert = catalogAlert;

@@ -78,6 +78,7 @@ void AppModel::buildTree(const QString& drive) {
         try {
             built.nodes = Browse::tree(*catalog, drive, alsoOn);
         } catch (const std::exception&) {
+            // Shown as an empty tree; the next change of the drive's listing builds it again.
             ModelFailure::passedOver(QStringLiteral("building the tree of ") + drive);
             built.nodes.clear();
         }

@@ -3,6 +3,7 @@
 
 #include "VeskarCore/Checks/Check1Preview.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QPromise>
 #include <QTimer>
@@ -70,9 +71,17 @@ AppModel::Task AppModel::volumeWillUnmount(const QString& mountPoint) {
     });
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    Tasks::whenFinished<bool>(this, letGo, [this, mountPoint, ids, done](const QFuture<bool>& ended) {
+    // The alert names the drive as the user knows it: its record's name, else
+    // the volume's own name (its mount folder's), never the mount path.
+    QString name;
+    for (const QString& id : ids) {
+        if (const std::optional<DriveRecord> record = drive(id); record && !record->name.isEmpty()) name = record->name;
+    }
+    if (name.isEmpty()) name = QFileInfo(mountPoint).fileName();
+    if (name.isEmpty()) name = mountPoint;
+    Tasks::whenFinished<bool>(this, letGo, [this, name, mountPoint, ids, done](const QFuture<bool>& ended) {
         const bool closed = ended.resultCount() > 0 && ended.result();
-        if (!closed) setMessage("Still reading " + mountPoint + ". Try ejecting again in a moment.");
+        if (!closed) setMessage("Still reading " + name + ". Try ejecting again in a moment.");
         ejectFollowUp(mountPoint, ids);
         done->finish();
     });

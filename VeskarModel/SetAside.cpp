@@ -71,9 +71,13 @@ std::optional<DriveRecord> AppModel::needsFolderSetup(const QString& card) const
     if (mount == mounts_.end()) return std::nullopt;
     if (working->isComputerFolder()) return std::nullopt;
     if (FolderTemplate::saved(working->uuid, *catalog_)) return std::nullopt;
+    // The year the new project would be filed under: the first group's, unless
+    // the camera's clock is wrong there, when the new project takes today's date.
     std::optional<int> year;
-    if (const auto result = check1_.find(card); result != check1_.end() && !result->second.groups.empty())
-        year = yearOfDay(result->second.groups.front().day);
+    if (const auto result = check1_.find(card); result != check1_.end() && !result->second.groups.empty()) {
+        const QString& firstDay = result->second.groups.front().day;
+        if (!clockLooksWrong(card, firstDay)) year = yearOfDay(firstDay);
+    }
     const int y = year.value_or(now().toQDateTime().toLocalTime().date().year());
     const QString base = FolderTemplate::forDrive(working->uuid, *catalog_).base(y);
     if (base.isEmpty()) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QVariantMap>
 #include <cerrno>
 #include <cstring>
@@ -68,15 +69,25 @@ QString blockObjectPath(const QString& device) {
     return SystemVolumeEvents::udisksRoot + QStringLiteral("/block_devices/") + escaped;
 }
 
-std::optional<QString> eject(const QString& mountPoint, const QDBusConnection& bus) {
-    const std::optional<Platform::MountEntry> entry = Platform::mountAt(mountPoint);
+QString blockDeviceName(const Platform::MountEntry& entry, const Platform::VolumeSources& sources) {
+    const QFileInfo node(sources.sysfs + QStringLiteral("/dev/block/%1:%2").arg(entry.major).arg(entry.minor));
+    if (node.isSymLink()) {
+        const QString name = QFileInfo(node.symLinkTarget()).fileName();
+        if (!name.isEmpty()) return name;
+    }
+    return entry.source.mid(entry.source.lastIndexOf(u'/') + 1);
+}
+
+std::optional<QString> eject(const QString& mountPoint, const QDBusConnection& bus,
+                             const Platform::VolumeSources& sources) {
+    const std::optional<Platform::MountEntry> entry = Platform::mountAt(mountPoint, sources);
     if (!entry) return std::nullopt;  // nothing mounted there any more
     const bool udisksRuns = bus.isConnected() && bus.interface() &&
                             (bus.interface()->isServiceRegistered(udisks).value() ||
                              bus.interface()->activatableServiceNames().value().contains(udisks));
     if (!udisksRuns || !entry->source.startsWith(QStringLiteral("/dev/"))) return unmountHere(mountPoint);
 
-    const QString blockPath = blockObjectPath(entry->source.mid(entry->source.lastIndexOf(u'/') + 1));
+    const QString blockPath = blockObjectPath(blockDeviceName(*entry, sources));
     QDBusMessage unmount = QDBusMessage::createMethodCall(udisks, blockPath,
                                                           QStringLiteral("org.freedesktop.UDisks2.Filesystem"),
                                                           QStringLiteral("Unmount"));

@@ -1,4 +1,6 @@
 #pragma once
+#include "Platform/Volumes.h"
+
 #include <QDBusConnection>
 #include <QString>
 #include <optional>
@@ -11,7 +13,14 @@ namespace VolumeEject {
 
 // Nothing when the volume is gone; else why it stayed (udisks2's error
 // message or the system's error text).
-std::optional<QString> eject(const QString& mountPoint, const QDBusConnection& bus = QDBusConnection::systemBus());
+std::optional<QString> eject(const QString& mountPoint, const QDBusConnection& bus = QDBusConnection::systemBus(),
+                             const Platform::VolumeSources& sources = {});
+
+// The kernel's name of the block device a mount stands on ("sdb1", "dm-0"),
+// found by its device number, since a source such as /dev/mapper/vg-card or a
+// by-uuid link names it otherwise; the source's own name when sysfs does not
+// know the number.
+QString blockDeviceName(const Platform::MountEntry& entry, const Platform::VolumeSources& sources = {});
 
 // The udisks2 object path of a block device name ("sdb1", "dm-0").
 QString blockObjectPath(const QString& device);

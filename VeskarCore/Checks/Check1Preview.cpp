@@ -7,6 +7,15 @@
 
 namespace Check1 {
 
+QString placeName(const DriveRecord& drive) {
+    if (!drive.name.trimmed().isEmpty()) return drive.name;
+    QString mount = drive.lastMount;
+    while (mount.endsWith(u'/')) mount.chop(1);
+    const QString folder = mount.section(u'/', -1);
+    if (!folder.trimmed().isEmpty()) return folder;
+    return QStringLiteral("your working drive");
+}
+
 Check1Result preview(Catalog& catalog, const QString& card, const std::optional<DriveRecord>& target,
                      Check1Result::Waiting waiting) {
     const std::optional<DriveRecord> cardRecord = catalog.drive(card);
@@ -19,7 +28,7 @@ Check1Result preview(Catalog& catalog, const QString& card, const std::optional<
     result.card = cardRecord->name;
     result.cardUUID = cardRecord->uuid;
     if (target) {
-        result.target = target->name;
+        result.target = placeName(*target);
         result.targetUUID = target->uuid;
     }
     for (const DriveRecord& w : WorkingDrive::all(catalog)) result.workingNames << w.name;

@@ -9,6 +9,11 @@ class Catalog;
 
 namespace Check1 {
 
+// The name a check result gives a drive in its sentences: its record's name,
+// else the folder it was last mounted at (a volume without a label is named
+// after it), else "your working drive" — never an empty name.
+QString placeName(const DriveRecord& drive);
+
 // A result from the catalog alone, for when no real check can be made yet:
 // every original red, grouped by camera, day and kind, with the reason in
 // `waiting`. Reads nothing from any drive. Throws CheckError for an unknown card

@@ -5,6 +5,7 @@
 #include "VeskarCore/Checks/ChecksLog.h"
 #include "VeskarCore/Checks/Check1Groups.h"
 #include "VeskarCore/Checks/Check1Index.h"
+#include "VeskarCore/Checks/Check1Preview.h"
 #include "VeskarCore/Checks/CheckError.h"
 #include "Common/Text.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
@@ -347,10 +348,10 @@ Check1Result quick(Catalog& catalog, const QString& card, const std::vector<Targ
     Check1Result result;
     result.card = cardRecord->name;
     result.cardUUID = cardRecord->uuid;
-    result.target = target.record.name;
+    result.target = placeName(target.record);
     result.targetUUID = target.record.uuid;
     result.targetPluggedIn = target.pluggedIn();
-    for (const Loaded& d : further) result.others << d.record.name;
+    for (const Loaded& d : further) result.others << placeName(d.record);
     for (const DriveRecord& w : WorkingDrive::all(catalog)) result.workingNames << w.name;
 
     result.files.reserve(cardFiles.size());

@@ -84,7 +84,12 @@ bool usable(const QString& mountPoint) {
     return names.isEmpty() || !names.contains(lastComponent(mountPoint));
 }
 
-bool allowsDrive(const DriveRecord& drive) { return drive.isComputerFolder() || allow(drive.name); }
+bool allowsDrive(const DriveRecord& drive) {
+    if (drive.isComputerFolder()) return true;
+    // The folder the volume was last mounted at, as its volume was judged when
+    // it was plugged in; the name only for a drive never seen mounted.
+    return allow(drive.lastMount.isEmpty() ? drive.name : drive.lastMount);
+}
 
 std::optional<QString> currentMount(const DriveRecord& drive) {
     if (drive.isComputerFolder()) {

@@ -46,7 +46,10 @@ using UnpluggedBinding = WorkContext::UnpluggedBinding;
 // last component is not unplugged on the calling thread.
 bool usable(const QString& mountPoint);
 
-// Whether a catalogued drive may be looked at: the filter accepts its name.
+// Whether a catalogued drive may be looked at: the filter accepts the folder it
+// was last mounted at (the rule its volume met when it was plugged in; a
+// volume's label and its mount folder's name can differ), or its name when it
+// was never seen mounted.
 // Folders on this computer standing in for drives pass whatever the filter
 // says: they are judged by their own rules (ComputerFolders), which keep them in
 // the scope's home folder, and a filter made for volume names would hide them.

@@ -51,7 +51,7 @@ VolumeInfo volumeInfo(const QString& path) {
     VolumeInfo facts;
     facts.mountPoint = top;
     facts.uuid = identity.uuid;
-    facts.name = identity.label.isEmpty() ? top.section(u'/', -1) : identity.label;
+    facts.name = identity.label.trimmed().isEmpty() ? top.section(u'/', -1) : identity.label;
     if (const std::optional<Platform::VolumeSpace> space = Platform::volumeSpace(top)) {
         facts.capacity = space->capacity;
         facts.free = space->available;

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -64,7 +65,10 @@ public:
             if (count.isValid()) {
                 QFont bold = option.font;
                 bold.setWeight(QFont::DemiBold);
-                const QString name = QFontMetrics(bold).elidedText(text, Qt::ElideRight, room.width());
+                // The count keeps its room; the name gives way and ends in "…".
+                const QString counted = QStringLiteral("   ") + QString::number(count.toLongLong());
+                const int countWidth = QFontMetrics(option.font).horizontalAdvance(counted);
+                const QString name = QFontMetrics(bold).elidedText(text, Qt::ElideRight, std::max(room.width() - countWidth, 0));
                 painter->setFont(bold);
                 painter->setPen(ink);
                 painter->drawText(room, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, name);
@@ -72,7 +76,7 @@ public:
                 painter->setFont(option.font);
                 painter->setPen(secondary);
                 painter->drawText(room.adjusted(used, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                                  QStringLiteral("   ") + QString::number(count.toLongLong()));
+                                  counted);
             } else {
                 const QString symbol = index.data(CardRowsModel::IconRole).toString();
                 const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;

@@ -5,9 +5,10 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarCore/Status/CardVerdict.h"
+#include "VeskarUI/Kit/FlowRow.h"
 #include "VeskarUI/Kit/Look.h"
 
-#include <QHBoxLayout>
+#include <QApplication>
 #include <QProgressBar>
 #include <QShortcut>
 #include <QUrl>
@@ -293,17 +294,22 @@ CardHeaderView::CardHeaderView(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     header_ = new StatusHeader({}, this);
     column->addWidget(header_);
-    // Return anywhere on the page presses the primary button.
+    // Return anywhere in the window presses the primary button, unless the
+    // focus is in a field that takes Return itself.
     const auto press = [this] {
         if (QAbstractButton* b = defaultButton(); b && b->isEnabled()) b->click();
     };
-    QWidget* scope = parent ? parent : this;
-    enter_ = new QShortcut(QKeySequence(Qt::Key_Return), scope);
-    enter_->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(enter_, &QShortcut::activated, this, press);
-    enterPad_ = new QShortcut(QKeySequence(Qt::Key_Enter), scope);
-    enterPad_->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(enterPad_, &QShortcut::activated, this, press);
+    enter_ = new QShortcut(QKeySequence(Qt::Key_Return), this);
+    enterPad_ = new QShortcut(QKeySequence(Qt::Key_Enter), this);
+    for (QShortcut* key : {enter_, enterPad_}) {
+        key->setContext(Qt::WindowShortcut);
+        connect(key, &QShortcut::activated, this, press);
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        const bool free = !takesReturn(now);
+        enter_->setEnabled(free);
+        enterPad_->setEnabled(free);
+    });
 }
 
 QAbstractButton* CardHeaderView::defaultButton() const {
@@ -367,7 +373,7 @@ namespace {
 
 // Takes a piece off the row at once; it is deleted once the event that led
 // here (perhaps a click on it) is over.
-void retire(QHBoxLayout* row, QWidget* w) {
+void retire(FlowRow* row, QWidget* w) {
     row->removeWidget(w);
     w->hide();
     w->setParent(nullptr);
@@ -379,7 +385,7 @@ void retire(QHBoxLayout* row, QWidget* w) {
 void CardHeaderView::present(AppModel& model, const DriveRecord& card, const CardHeader::Header& next) {
     header_->setContent(next.content);
     setProperty("state", CardHeader::stateName(next.state));
-    QHBoxLayout* row = header_->buttons();
+    FlowRow* row = header_->buttons();
     const std::vector<CardTargets::Piece> before = std::move(shown_.pieces);
     shown_ = next;
     // A piece that looks the same at its place keeps its widget (and the focus); others are replaced.
@@ -400,7 +406,7 @@ void CardHeaderView::present(AppModel& model, const DriveRecord& card, const Car
         } else {
             widgets_.emplace_back(w);
         }
-        row->insertWidget(int(i), w, 0, Qt::AlignVCenter);
+        row->insertWidget(int(i), w);
     }
     for (size_t i = 0; i < next.pieces.size(); ++i) applyPiece(widgets_[i], next.pieces[i]);
 }

@@ -326,7 +326,7 @@ DriveBrowser::DriveBrowser(AppModel& model, const DriveRecord& drive, int64_t fr
     connect(pick_, &BrowsePick::changed, this, &DriveBrowser::refresh);
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         using F = AppModel::Field;
-        if (f == F::trees || f == F::browseFolder || f == F::mounts || f == F::drives) refresh();
+        if (f == F::trees || f == F::browseFolder || f == F::mounts || f == F::drives || f == F::busy) refresh();
     });
     refresh();
 }
@@ -375,8 +375,12 @@ void DriveBrowser::hideEvent(QHideEvent* event) {
 void DriveBrowser::refresh() {
     const bool isPlugged = plugged();
     const auto found = model_.trees().find(drive_.uuid);
+    // A tree built while the drive is still being read for the first time has
+    // nothing in it yet: that is loading, not an empty drive.
+    const bool stillReading = found != model_.trees().end() && found->second.nodes.empty() &&
+                              model_.busy().count(drive_.uuid) > 0;
     QString status;
-    if (found == model_.trees().end()) {
+    if (found == model_.trees().end() || stillReading) {
         held_.reset();
         shownKey_.reset();
         rows_->setContent(nullptr, nullptr, column_);

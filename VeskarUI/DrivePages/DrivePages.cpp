@@ -4,6 +4,7 @@
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarCore/Status/DriveStatus.h"
 #include "VeskarUI/DrivePages/SideBySide.h"
+#include "VeskarUI/Kit/FlowRow.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/MainWindow/MainView.h"

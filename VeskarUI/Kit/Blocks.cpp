@@ -1,14 +1,23 @@
 #include "VeskarUI/Kit/Blocks.h"
 
 #include "VeskarCore/Drives/ComputerFolders.h"
+#include "VeskarUI/Kit/FlowRow.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QStyleOptionButton>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,6 +45,15 @@ QLabel* plainLabel(const QString& text, const QFont& font, double opacity, QWidg
     return label;
 }
 
+bool takesReturn(const QWidget* focus) {
+    if (!focus) return false;
+    if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus) ||
+        qobject_cast<const QPlainTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus))
+        return true;
+    if (const auto* combo = qobject_cast<const QComboBox*>(focus)) return combo->isEditable();
+    return false;
+}
+
 // ---- Placeholder ----
 
 Placeholder::Placeholder(const QString& text, QWidget* parent)
@@ -56,33 +74,43 @@ QString Placeholder::text() const {
 
 // ---- StatusHeader ----
 
+namespace {
+
+// A label drawn like plainLabel's, with a limit on its lines.
+LineLimitedLabel* limitedLabel(int lines, const QFont& font, double opacity, QWidget* parent) {
+    auto* label = new LineLimitedLabel(lines, parent);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Look::ink(pal, opacity));
+    label->setPalette(pal);
+    return label;
+}
+
+}  // namespace
+
 StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     : QWidget(parent),
       ring_(new HeaderRing(content.ring, this)),
       title_(plainLabel({}, Look::digitsFont(18, QFont::DemiBold), 1.0, this)),
       subdetail_(plainLabel({}, Look::digitsFont(11), Look::secondary, this)),
-      detail_(plainLabel({}, Look::digitsFont(11), Look::secondary, this)),
-      note_(plainLabel({}, Look::digitsFont(11), Look::tertiary, this)),
+      detail_(limitedLabel(2, Look::digitsFont(11), Look::secondary, this)),
+      note_(limitedLabel(2, Look::digitsFont(11), Look::tertiary, this)),
       dot_(nullptr),
-      buttons_(new QHBoxLayout) {
+      buttons_(new FlowRow) {
     setObjectName(QStringLiteral("statusHeader"));
     title_->setObjectName(QStringLiteral("headerTitle"));
     detail_->setObjectName(QStringLiteral("headerDetail"));
     subdetail_->setObjectName(QStringLiteral("headerSubdetail"));
     note_->setObjectName(QStringLiteral("headerNote"));
+    // The title reads whole: a title longer than the room goes on to a second line.
+    title_->setWordWrap(true);
     subdetail_->setWordWrap(true);
-    detail_->setWordWrap(true);
-    note_->setWordWrap(true);
-    // At most two lines of detail and of note; a longer text loses its end, never its start.
-    detail_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    detail_->setMaximumHeight(QFontMetrics(detail_->font()).lineSpacing() * 2 + 1);
-    note_->setMaximumHeight(QFontMetrics(note_->font()).lineSpacing() * 2 + 1);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 16, 20, 16);
-    row->setSpacing(16);
-    row->addWidget(ring_, 0, Qt::AlignVCenter);
+    grid_ = new QGridLayout(this);
+    grid_->setContentsMargins(20, 16, 20, 16);
+    grid_->setHorizontalSpacing(16);
+    grid_->setVerticalSpacing(12);
+    grid_->addWidget(ring_, 0, 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(3);
     lines->addWidget(title_);
@@ -91,15 +119,50 @@ StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     detailRow->setSpacing(5);
     dot_ = new StatusDot(Status::green, this);
     dot_->setObjectName(QStringLiteral("headerDot"));
-    detailRow->addWidget(dot_, 0, Qt::AlignVCenter);
+    detailRow->addWidget(dot_, 0, Qt::AlignTop);
     detailRow->addWidget(detail_, 1);
     lines->addLayout(detailRow);
     lines->addWidget(note_);
-    row->addLayout(lines, 1);
-    row->addSpacing(12);
+    grid_->addLayout(lines, 0, 1, Qt::AlignVCenter);
+    grid_->setColumnStretch(1, 1);
     buttons_->setSpacing(8);
-    row->addLayout(buttons_);
+    placeButtons(true);
     setContent(content);
+}
+
+void StatusHeader::placeButtons(bool beside) {
+    if (beside == beside_ && grid_->indexOf(buttons_) >= 0) return;
+    beside_ = beside;
+    grid_->removeItem(buttons_);
+    buttons_->setParent(nullptr);  // so the grid takes it again
+    if (beside)
+        grid_->addLayout(buttons_, 0, 2, Qt::AlignVCenter | Qt::AlignRight);
+    else
+        grid_->addLayout(buttons_, 1, 1, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+    grid_->setColumnMinimumWidth(2, 0);
+    grid_->invalidate();
+    updateGeometry();
+}
+
+void StatusHeader::fitButtons(int width) {
+    // Beside the texts while the title still reads whole there and the detail
+    // has a fair width; below them otherwise.
+    const QMargins m = grid_->contentsMargins();
+    const int textRoom = width - m.left() - m.right() - ring_->width() - 2 * grid_->horizontalSpacing() -
+                         buttons_->oneLineWidth();
+    const int titleWidth = title_->fontMetrics().horizontalAdvance(title_->text()) + 1;
+    placeButtons(buttons_->count() == 0 || textRoom >= std::max(titleWidth, minimumTextWidth));
+}
+
+void StatusHeader::resizeEvent(QResizeEvent* event) {
+    fitButtons(event->size().width());
+    QWidget::resizeEvent(event);
+}
+
+bool StatusHeader::event(QEvent* event) {
+    // A piece added to or taken from the row may move it.
+    if (event->type() == QEvent::LayoutRequest) fitButtons(width());
+    return QWidget::event(event);
 }
 
 void StatusHeader::setContent(const Content& c) {
@@ -110,12 +173,21 @@ void StatusHeader::setContent(const Content& c) {
     subdetail_->setText(c.subdetail.value_or(QString()));
     note_->setVisible(c.note.has_value());
     note_->setText(c.note.value_or(QString()));
+    fitButtons(width());
     dot_->setVisible(c.dot.has_value());
     if (c.dot) {
         // The header's dot is red for anything but green.
         dot_->setStatus(*c.dot == Status::green ? Status::green : Status::red);
         dot_->setAccessibleName(StatusDot::spoken(*c.dot));
     }
+}
+
+// The text of a disabled button: the desktop's own disabled colour, which keeps
+// its contrast on the button's surface; a palette that gives none (the same
+// colour as enabled) gets the secondary ink.
+QColor disabledInk(const QPalette& palette) {
+    const QColor given = palette.color(QPalette::Disabled, QPalette::ButtonText);
+    return given != palette.color(QPalette::Active, QPalette::ButtonText) ? given : Look::ink(palette, Look::secondary);
 }
 
 // ---- CountingLine ----
@@ -173,7 +245,7 @@ void KitButton::paintEvent(QPaintEvent*) {
         p.setBrush(fill);
         p.setPen(QPen(Look::ink(palette(), 0.15), 1.0));
         p.drawRoundedRect(box, 6, 6);
-        p.setPen(Look::ink(palette(), enabled ? 1.0 : Look::secondary));
+        p.setPen(enabled ? Look::ink(palette(), 1.0) : disabledInk(palette()));
     }
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, text());

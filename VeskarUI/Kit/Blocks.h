@@ -9,6 +9,9 @@
 #include <functional>
 #include <optional>
 
+class FlowRow;
+class LineLimitedLabel;
+class QGridLayout;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -17,6 +20,10 @@ class QVBoxLayout;
 
 // A label that never reads its text as markup.
 QLabel* plainLabel(const QString& text, const QFont& font, double opacity = 1.0, QWidget* parent = nullptr);
+
+// Whether a widget with the focus uses Return itself (a text field, a spin
+// box, an editable list), so a window's default action leaves Return to it.
+bool takesReturn(const QWidget* focus);
 
 // A thin line across a page, in the text colour at `opacity`.
 QFrame* divider(QWidget* parent, double opacity = 0.12);
@@ -32,7 +39,9 @@ private:
     QLabel* label_;
 };
 
-// The band at the top of a drive or card page.
+// The band at the top of a drive or card page: the ring, the title (whole,
+// wrapping when it must), the detail (at most two lines, then "…"), and the
+// page's buttons, beside the texts where they fit and below them otherwise.
 class StatusHeader : public QWidget {
     Q_OBJECT
 public:
@@ -44,16 +53,31 @@ public:
         std::optional<QString> subdetail;
         std::optional<QString> note;
     };
+    // The width the texts keep beside the buttons before these go below.
+    static constexpr int minimumTextWidth = 320;
+
     explicit StatusHeader(const Content& content, QWidget* parent = nullptr);
     void setContent(const Content& content);
     // The row the page puts its buttons in.
-    QHBoxLayout* buttons() const { return buttons_; }
+    FlowRow* buttons() const { return buttons_; }
+    // Whether the buttons stand beside the texts (else below them).
+    bool buttonsBeside() const { return beside_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void fitButtons(int width);
+    void placeButtons(bool beside);
+
     HeaderRing* ring_;
-    QLabel *title_, *subdetail_, *detail_, *note_;
+    QLabel *title_, *subdetail_;
+    LineLimitedLabel *detail_, *note_;
     StatusDot* dot_;
-    QHBoxLayout* buttons_;
+    FlowRow* buttons_;
+    QGridLayout* grid_ = nullptr;
+    bool beside_ = true;
 };
 
 // A line of text that keeps the width it has when every number in it is as
@@ -67,6 +91,9 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 };
 
+// The text colour of a disabled button (the desktop's disabled colour).
+QColor disabledInk(const QPalette& palette);
+
 // The two button looks: primary (white on the system blue) and secondary
 // (plain text on a neutral surface with a faint outline).
 class KitButton : public QAbstractButton {
@@ -76,6 +103,8 @@ public:
     KitButton(Kind kind, const QString& text, QWidget* parent = nullptr);
     Kind kind() const { return kind_; }
     QSize sizeHint() const override;
+    // A button is never narrower than its text: it reads whole or not at all.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,5 +1,7 @@
 #include "VeskarUI/Kit/Notes.h"
 
+#include "Common/PlatformWords.h"
+
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
@@ -138,9 +140,10 @@ SecondCopyNote::SecondCopyNote(const QString& drive, bool onGlass, QWidget* pare
 }
 
 QString OnlyOnComputerNote::text() {
-    return QStringLiteral("Only one copy so far. Every file is checked and safe on this computer, but a computer can be "
-                          "lost, stolen or fail. Copy it to a backup drive or an SSD too: Veskar says Safe to format "
-                          "once it sees it there.");
+    return QStringLiteral("Only one copy so far. Every file is checked and safe on your ") + PlatformWords::computer +
+           QStringLiteral(", but a ") + PlatformWords::computer +
+           QStringLiteral(" can be lost, stolen or fail. Copy it to a backup drive or an SSD too: Veskar says Safe to "
+                          "format once it sees it there.");
 }
 
 OnlyOnComputerNote::OnlyOnComputerNote(bool onGlass, QWidget* parent)

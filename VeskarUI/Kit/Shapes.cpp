@@ -1,5 +1,7 @@
 #include "VeskarUI/Kit/Shapes.h"
 
+#include "Common/PlatformWords.h"
+
 #include "VeskarUI/Kit/Look.h"
 
 #include <QDateTime>
@@ -148,7 +150,7 @@ QString HeaderRing::spoken(const Kind& kind) {
         QString operator()(const Waiting&) const { return QStringLiteral("Not checked yet"); }
         QString operator()(const Safe&) const { return QStringLiteral("Safe to format"); }
         QString operator()(const Remembered&) const { return QStringLiteral("Backed up, from memory"); }
-        QString operator()(const OnlyOnComputer&) const { return QStringLiteral("Copied to this computer only. Don't format yet"); }
+        QString operator()(const OnlyOnComputer&) const { return QStringLiteral("Copied to your ") + PlatformWords::computer + QStringLiteral(" only. Don't format yet"); }
         QString operator()(const Empty&) const { return QStringLiteral("Nothing to check"); }
     };
     return std::visit(Words{}, kind);

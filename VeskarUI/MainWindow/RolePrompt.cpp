@@ -1,6 +1,7 @@
 #include "VeskarUI/MainWindow/RolePrompt.h"
 
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/FlowRow.h"
 #include "VeskarUI/Kit/Look.h"
 
 #include <QHBoxLayout>
@@ -64,7 +65,9 @@ RolePrompt::RolePrompt(AppModel& model, const AppModel::PendingDrive& pending, b
     top->addLayout(texts, 1);
     column->addLayout(top);
 
-    auto* buttons = new QHBoxLayout;
+    // The answers stand side by side and go on in a second row where the width
+    // runs out, each whole (the compact form is narrower than the four).
+    auto* buttons = new FlowRow;
     buttons->setSpacing(8);
     struct Answer {
         const char* text;
@@ -91,7 +94,6 @@ RolePrompt::RolePrompt(AppModel& model, const AppModel::PendingDrive& pending, b
         answers_ << b;
         buttons->addWidget(b);
     }
-    buttons->addStretch(1);
     column->addLayout(buttons);
     if (primary) {
         auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), this);

@@ -6,6 +6,7 @@
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/FlowRow.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/Shapes.h"
@@ -92,6 +93,9 @@ struct Scene {
 Check1Result cameras(const QString& card, const QStringList& names) {
     Check1Result r;
     r.cardUUID = card;
+    // Checked against the working drive, as every real result names it.
+    r.target = "Studio SSD";
+    r.targetUUID = "W1";
     for (const QString& n : names) {
         Check1Result::File f;
         f.camera = n;
@@ -204,7 +208,7 @@ void dialogStates(const QString& suffix) {
         MainView view(m);
         view.resize(960, 600);
         view.show();
-        m.setMessage(QString("Still reading /media/A001 Sony. Try ejecting again in a moment."));
+        m.setMessage(QString("Still reading A001 Sony. Try ejecting again in a moment."));
         settle();
         if (view.presented()) save(*view.presented(), "message-alert" + suffix);
         m.setMessage(std::nullopt);
@@ -428,6 +432,31 @@ void cardPageStates(const QString& suffix) {
     };
     const Check1Result fresh = cardOfFive();
     show(fresh, "to-copy");
+    {
+        // The plan is ready: the copy button with its whole title, at the window's default width.
+        Check1Result suggested = fresh;
+        const QString project = "2024/Client work/Northwind Productions/17.12.26 Wedding of Alexandra and Max";
+        for (Check1Result::Group& g : suggested.groups) g.suggest = project;
+        VerifiedCopy::Plan plan;
+        plan.target = {"Studio SSD", "W1", "/media/Studio SSD"};
+        for (const Check1Result::File& f : suggested.files) {
+            VerifiedCopy::Item item;
+            item.source = f.path;
+            item.name = f.path.section(u'/', -1);
+            item.size = f.size;
+            item.folder = project;
+            plan.items.push_back(item);
+            plan.bytes += f.size;
+        }
+        plan.free = 740'000'000'000;
+        ModelProbe::copyPlans(m)["C1"] = plan;
+        ModelProbe::announce(m, AppModel::Field::copyPlans);
+        view.resize(1100, 700);
+        show(suggested, "plan-ready");
+        view.resize(1000, 700);
+        ModelProbe::copyPlans(m).erase("C1");
+        ModelProbe::announce(m, AppModel::Field::copyPlans);
+    }
     Check1Result offClock = fresh;
     for (Check1Result::File& f : offClock.files) f.capture = Date::fromQDateTime(QDateTime(QDate(2019, 1, 1), QTime(0, 0)));
     show(offClock, "clock-note");
@@ -481,6 +510,12 @@ void drivePageStates(const QString& suffix) {
     view.resize(1000, 700);
     view.show();
     save(view, "drive-working-loading" + suffix);
+    // Its first reading: the tree built so far is empty, and that is still loading.
+    ModelProbe::busy(m)["W1"] = "Reading Studio SSD…";
+    giveTree(m, "W1", {});
+    save(view, "drive-working-loading-first-read" + suffix);
+    ModelProbe::busy(m).erase("W1");
+    ModelProbe::announce(m, AppModel::Field::busy);
     giveTree(m, "W1", studioTree());
     save(view, "drive-working-plugged" + suffix);
     m.openFolder("Clients/Ann & Bo/2024-05-01 Wedding", "W1");

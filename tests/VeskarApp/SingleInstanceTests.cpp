@@ -6,6 +6,7 @@
 #include "VeskarApp/SingleInstance.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -45,6 +46,44 @@ TEST(SingleInstance, StaleSocketIsReplaced) {
     SingleInstance next(name);
     EXPECT_FALSE(next.passToRunning({}));
     EXPECT_TRUE(next.listen());
+}
+
+// Two programs started at the same moment, twenty times over (every other time
+// over a socket left by a program that ended without cleaning up): exactly one
+// keeps running and it receives the other's arguments.
+TEST(SingleInstance, TwoStartedTogetherLeaveOneThatHasBothArguments) {
+    ensureApplication();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir dir;
+        const QString name = dir.filePath("veskar-test");
+        if (round % 2 == 1) {
+            QFile stale(name);
+            ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        }
+        QProcess a;
+        QProcess b;
+        a.start(VESKAR_INSTANCE_HELPER, {name, "--from-a"});
+        b.start(VESKAR_INSTANCE_HELPER, {name, "--from-b"});
+        ASSERT_TRUE(a.waitForStarted() && b.waitForStarted());
+        const auto firstLine = [](QProcess& p) {
+            while (!p.canReadLine() && p.waitForReadyRead(20000)) {
+            }
+            return QString::fromUtf8(p.readLine()).trimmed();
+        };
+        const QString saidA = firstLine(a);
+        const QString saidB = firstLine(b);
+        ASSERT_EQ(QStringList({saidA, saidB}).count("listening"), 1) << saidA.toStdString() << " / " << saidB.toStdString();
+        ASSERT_EQ(QStringList({saidA, saidB}).count("handed"), 1) << saidA.toStdString() << " / " << saidB.toStdString();
+        QProcess& running = saidA == "listening" ? a : b;
+        QProcess& handed = saidA == "listening" ? b : a;
+        ASSERT_TRUE(handed.waitForFinished(20000));
+        EXPECT_EQ(handed.exitCode(), 0);
+        EXPECT_EQ(firstLine(running), saidA == "listening" ? "got --from-b" : "got --from-a");
+        EXPECT_EQ(running.state(), QProcess::Running);
+        running.closeWriteChannel();
+        ASSERT_TRUE(running.waitForFinished(20000));
+    }
 }
 
 // Without X11 and without a screensaver service the idle time is unknown, and

@@ -1,6 +1,15 @@
 #include "Harness.h"
+#include "Support/RecordedSystem.h"
 
+#include "VeskarModel/VolumeEject.h"
+#include "VeskarModel/VolumeEvents.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QFile>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -52,7 +61,8 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     EXPECT_FALSE(m.message());
     ASSERT_TRUE(finished(letGo));
     EXPECT_GE(ticks, 15);  // about 3 s of 100 ms ticks
-    EXPECT_EQ(m.message(), "Still reading " + card.mountPoint() + ". Try ejecting again in a moment.");
+    // The alert names the card by its record, never by its mount path.
+    EXPECT_EQ(m.message(), "Still reading FAKE-CARD. Try ejecting again in a moment.");
     reader.reset();
 
     ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(id); }));
@@ -127,5 +137,64 @@ TEST_F(Eject, EjectingADrive) {
     EXPECT_TRUE(finished(m.eject(id)));  // not plugged in: nothing
 }
 
-}  // namespace
+// A stand-in for udisks2 that answers Unmount on every block device object and
+// knows no property, recording the objects asked.
+class StandInUdisks : public QDBusVirtualObject {
+public:
+    QStringList unmounted;
 
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.interface() == "org.freedesktop.UDisks2.Filesystem" && message.member() == "Unmount") {
+            unmounted << message.path();
+            connection.send(message.createReply());
+        } else {
+            connection.send(message.createErrorReply("org.freedesktop.DBus.Error.UnknownProperty", "not here"));
+        }
+        return true;
+    }
+};
+
+// udisks2 is asked to unmount the block device the mount stands on, named by
+// the kernel: for an encrypted or LVM volume (/dev/mapper/…) that is "dm-N",
+// found by the device number, never the mapper name it has no object for.
+TEST(VolumeEjecting, AsksUdisksForTheKernelsBlockDevice) {
+    TestVolumes::RecordedSystem sys;
+    sys.disk("virtual", "dm-0", "253:0", "", "0", "0");
+    sys.typicalDisks();
+    sys.mount("30 1 8:1 / / rw - ext4 /dev/sda1 rw");
+    sys.mount("40 30 253:0 / /media/me/Crypt\\040Card rw - exfat /dev/mapper/luks-1234 rw");
+    sys.mount("41 30 8:17 / /media/me/CARD rw - vfat /dev/disk/by-uuid/AB-CD rw");
+    sys.mount("42 30 9:9 / /media/me/Unknown rw - vfat /dev/sdz1 rw");
+
+    const struct {
+        QString mountPoint;
+        QString device;
+    } cases[] = {{"/media/me/Crypt Card", "dm-0"}, {"/media/me/CARD", "sdb1"}, {"/media/me/Unknown", "sdz1"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(VolumeEject::blockDeviceName(*Platform::mountAt(c.mountPoint, sys.sources()), sys.sources()), c.device)
+            << c.mountPoint.toStdString();
+
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "stand-in-udisks");
+    ASSERT_TRUE(bus.isConnected());
+    // The stand-in answers on a thread of its own while eject waits for it.
+    QThread serving;
+    StandInUdisks udisks;
+    udisks.moveToThread(&serving);
+    serving.start();
+    const auto stop = qScopeGuard([&] {
+        serving.quit();
+        serving.wait();
+    });
+    ASSERT_TRUE(bus.registerVirtualObject(SystemVolumeEvents::udisksRoot + "/block_devices", &udisks,
+                                          QDBusConnection::SubPath));
+    ASSERT_TRUE(bus.registerService(SystemVolumeEvents::udisksService));
+    const std::optional<QString> failed =
+        VolumeEject::eject("/media/me/Crypt Card", QDBusConnection::sessionBus(), sys.sources());
+    EXPECT_EQ(failed, std::nullopt) << failed.value_or("").toStdString();
+    EXPECT_EQ(udisks.unmounted, QStringList{"/org/freedesktop/UDisks2/block_devices/dm_2d0"});
+    bus.unregisterService(SystemVolumeEvents::udisksService);
+    QDBusConnection::disconnectFromBus("stand-in-udisks");
+}
+
+}  // namespace

@@ -360,19 +360,30 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
         const char* name;
         std::optional<QString> firstDay;  // none: no check
         bool needs;
+        bool clipTakenThatDay = false;
     } cases[] = {
         {"the year's folders are there", "2024-05-02", false},
         {"another year's are missing", "2023-05-02", true},
         {"only a link to them", "2025-01-01", true},
         {"no check: this year", std::nullopt, false},
         {"a day without a year: this year", "xx-05-02", false},
+        // The clip's camera says 2001, a wrong clock: the new project takes
+        // today's date, so this year's folders count.
+        {"a wrong clock: this year", "2001-05-02", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ModelProbe::check1(m).clear();
         if (c.firstDay) {
             Check1Result check;
-            check.groups = {group("FX3", *c.firstDay, {}, Status::red, std::nullopt)};
+            check.groups = {group("FX3", *c.firstDay, {"A001.MOV"}, Status::red, std::nullopt)};
+            if (c.clipTakenThatDay) {
+                Check1Result::File clip;
+                clip.path = "A001.MOV";
+                clip.camera = "FX3";
+                clip.capture = Date::fromQDateTime(QDateTime(QDate::fromString(*c.firstDay, Qt::ISODate), QTime(10, 0)));
+                check.files = {clip};
+            }
             ModelProbe::check1(m)["C1"] = check;
         }
         const std::optional<DriveRecord> needs = m.needsFolderSetup("C1");

@@ -10,9 +10,11 @@
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/MainWindow/MainView.h"
+#include "VeskarUI/MainWindow/Sidebar.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -353,6 +355,89 @@ TEST_F(CardPageTest, FocusSurvivesProgressTicksAndReturnPressesThePrimaryButton)
     check(result({file("A/1.MOV", Status::green)}));
     QApplication::processEvents();
     EXPECT_EQ(page.header()->defaultButton(), button(&page, "eject"));
+}
+
+namespace {
+
+QPalette schemePalette(bool dark) {
+    QPalette p = QApplication::palette();
+    const QColor window = dark ? QColor(30, 30, 30) : QColor(236, 236, 236);
+    const QColor ink = dark ? QColor(235, 235, 235) : QColor(20, 20, 20);
+    for (const auto role : {QPalette::Window, QPalette::Button}) p.setColor(role, window);
+    p.setColor(QPalette::Base, dark ? QColor(24, 24, 24) : Qt::white);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, ink);
+    return p;
+}
+
+// The rectangle of `w` in `in`'s coordinates.
+QRect rectIn(const QWidget* w, const QWidget* in) { return {w->mapTo(in, QPoint(0, 0)), w->size()}; }
+
+}  // namespace
+
+// In the main window at its default width and wider, in both schemes, with long
+// drive, client and project names: the title and the copy button read whole and
+// clear of each other inside the header; the detail keeps at most two lines.
+TEST_F(CardPageTest, HeaderReadsWholeAtTheDefaultWidthAndWider) {
+    AppModel& m = startWith();
+    plug("W1");
+    plug("C1");
+    const QString folder = "2026/Client work/Northwind Productions International/17.12.26 Wedding of Alexandra and Maximilian";
+    Check1Result r = result({file("PRIVATE/M4ROOT/CLIP/C0001.MP4", Status::red), file("A/2.MOV", Status::green)});
+    r.groups[0].suggest = folder;
+    check(r);
+    VerifiedCopy::Plan plan;
+    plan.target = {"FAKE Studio Archive Drive 2024", "W1", mountOf("W1")};
+    VerifiedCopy::Item item;
+    item.source = "PRIVATE/M4ROOT/CLIP/C0001.MP4";
+    item.name = "C0001.MP4";
+    item.size = 1'260'000'000;
+    item.folder = folder;
+    plan.items = {item};
+    plan.bytes = item.size;
+    plan.free = 4'000'000'000'000;
+    ModelProbe::copyPlans(m)["C1"] = plan;
+    ModelProbe::announce(m, AppModel::Field::copyPlans);
+    CardPage::install(m);
+    m.setSelection(QString("C1"));
+
+    const QPalette before = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(schemePalette(dark));
+        for (const int width : {1100, 1600}) {
+            SCOPED_TRACE(std::to_string(width) + (dark ? " dark" : " light"));
+            MainView view(m);
+            view.resize(width, 700);
+            view.show();
+            QApplication::processEvents();
+            auto* page = qobject_cast<CardView*>(view.page());
+            ASSERT_NE(page, nullptr);
+            StatusHeader* header = page->header()->statusHeader();
+            KitButton* copy = button(page, "copy");
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->text(), Summary::copyButton(plan));
+            EXPECT_EQ(page->header()->defaultButton(), copy);
+            const QRect copyAt = rectIn(copy, header);
+            EXPECT_GE(copy->width(), copy->sizeHint().width()) << "the copy button is cut";
+            EXPECT_TRUE(header->rect().contains(copyAt)) << "the copy button leaves the header";
+
+            auto* title = header->findChild<QLabel*>("headerTitle");
+            const QRect needed = title->fontMetrics().boundingRect(QRect(0, 0, title->width(), 1000), Qt::TextWordWrap,
+                                                                   title->text());
+            EXPECT_LE(needed.width(), title->width()) << title->text().toStdString();
+            EXPECT_LE(needed.height(), title->height()) << title->text().toStdString();
+            const QRect titleAt = rectIn(title, header);
+            EXPECT_TRUE(header->rect().contains(titleAt));
+            for (QWidget* piece : header->findChildren<QWidget*>()) {
+                if (qobject_cast<KitButton*>(piece) && piece->isVisible())
+                    EXPECT_FALSE(rectIn(piece, header).intersects(titleAt)) << "a button over the title";
+            }
+            auto* detail = header->findChild<LineLimitedLabel*>("headerDetail");
+            ASSERT_NE(detail, nullptr);
+            EXPECT_LE(detail->shownLines(detail->contentsRect().width()).size(), 2);
+            EXPECT_GE(detail->width(), StatusHeader::minimumTextWidth / 2) << "the detail is squeezed";
+        }
+    }
+    QApplication::setPalette(before);
 }
 
 // ---- The copy target block ----
@@ -903,6 +988,56 @@ TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
     QTest::keyClick(page.get(), Qt::Key_Return);
     ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(s.card); }, 20000)) << "Return ejects the card";
     EXPECT_FALSE(m.message());
+}
+
+// By keys alone in the main window at its default width: the folder chosen
+// with Space, then Return with the focus in the sidebar copies, and Return
+// again, once the card is safe, ejects it; the card then stands under
+// "Recently checked".
+TEST_F(CardPageCopy, ReturnFromTheSidebarCopiesThenEjects) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    AppModel& m = model();
+    CardPage::install(m);
+    m.setSelection(s.card);
+    MainView view(m);
+    view.resize(1100, 700);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    auto* page = qobject_cast<CardView*>(view.page());
+    ASSERT_NE(page, nullptr);
+    auto* sidebar = view.findChild<SidebarList*>();
+    ASSERT_NE(sidebar, nullptr);
+
+    const QString dest = work.mountPoint() + "/" + s.dest;
+    m.hooks().chooseFolder = [dest](const QString&, const QString&, const QString&) { return std::optional<QString>(dest); };
+    KitButton* choose = page->findChild<KitButton*>("chooseFolder");
+    ASSERT_NE(choose, nullptr);
+    choose->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(choose, Qt::Key_Space);
+    ASSERT_TRUE(runUntil([&] { return page->findChild<KitButton*>("copy") != nullptr; }, 30000));
+    EXPECT_EQ(page->header()->defaultButton(), page->findChild<KitButton*>("copy"));
+
+    sidebar->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(sidebar->hasFocus());
+    QTest::keyClick(sidebar, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return !m.copying().empty() || page->header()->shown().state == State::safe; }, 30000))
+        << "Return in the sidebar copies";
+    ASSERT_TRUE(runUntil([&] { return page->header()->shown().state == State::safe; }, 60000));
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    EXPECT_EQ(page->header()->defaultButton(), page->findChild<KitButton*>("eject"));
+
+    sidebar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sidebar, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(s.card); }, 20000)) << "Return in the sidebar ejects";
+    EXPECT_FALSE(m.message());
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(sidebar->items().indexOf(s.card).parent().data().toString(), "Recently checked");
+    ASSERT_TRUE(card.volume->remount());
 }
 
 // The card pulled out in the middle of its copy: the page never says it is safe.

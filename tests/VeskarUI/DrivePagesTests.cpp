@@ -319,7 +319,19 @@ TEST_F(DrivePagesTest, BrowserLoadingEmptyAndFolderStates) {
               s(Summary::browserStatusBar(record("W1").filesTotal, 2048) + " · files open once FAKE Work is plugged in"));
     EXPECT_EQ(browser.findChild<FolderBar*>(), nullptr);
 
+    QWidget* loading = browser.findChild<QWidget*>("browserLoading");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->isVisibleTo(&browser));
+    // The drive's first reading: a tree built before its files are in the
+    // catalog is still loading, never an empty drive.
+    ModelProbe::busy(m)["W1"] = "Reading FAKE Work…";
     giveTree("W1", {});
+    EXPECT_TRUE(loading->isVisibleTo(&browser));
+    EXPECT_EQ(s(text(&browser, "loadingText")), "Loading FAKE Work…");
+
+    ModelProbe::busy(m).erase("W1");
+    ModelProbe::announce(m, AppModel::Field::busy);
+    EXPECT_FALSE(loading->isVisibleTo(&browser));
     ASSERT_NE(browser.findChild<Placeholder*>(), nullptr);
     EXPECT_EQ(s(browser.findChild<Placeholder*>()->text()), "Nothing on FAKE Work yet.");
 

@@ -4,6 +4,8 @@
 
 #include "VeskarUI/Centring.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/FlowRow.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/Shapes.h"
@@ -133,7 +135,7 @@ TEST_F(Kit, RingSpokenLabels) {
         {HeaderRing::Waiting{true}, "Not checked yet"},
         {HeaderRing::Safe{}, "Safe to format"},
         {HeaderRing::Remembered{}, "Backed up, from memory"},
-        {HeaderRing::OnlyOnComputer{}, "Copied to this computer only. Don't format yet"},
+        {HeaderRing::OnlyOnComputer{}, "Copied to your computer only. Don't format yet"},
         {HeaderRing::Empty{}, "Nothing to check"},
     };
     for (const Case& c : cases) EXPECT_EQ(s(HeaderRing::spoken(c.kind)), c.want);
@@ -252,6 +254,66 @@ QPalette paletteOf(bool dark) {
     return p;
 }
 
+// A header's detail: whole while it fits two lines, then cut at the end of the
+// second with "…"; a line break starts a new line; the text itself stays whole.
+TEST_F(Kit, DetailWrapsToTwoLinesThenEndsInAnEllipsis) {
+    LineLimitedLabel label(2);
+    const QFontMetrics m(label.font());
+    const int width = m.horizontalAdvance(QStringLiteral("Every file on this card is")) + 2;
+    const QString longText =
+        QStringLiteral("Every file on this card is copied and checked on the working drive, so Veskar says Safe to "
+                       "format once it sees a second copy too.");
+    const struct {
+        QString text;
+        int lines;
+        bool cut;
+    } cases[] = {
+        {QStringLiteral("Short"), 1, false},
+        {QStringLiteral("Every file on this card is\nchecked"), 2, false},
+        {longText, 2, true},
+        {QStringLiteral("A\nB\nC"), 2, true},
+    };
+    for (const auto& c : cases) {
+        label.setText(c.text);
+        const QStringList lines = label.shownLines(width);
+        EXPECT_EQ(lines.size(), c.lines) << c.text.toStdString();
+        EXPECT_EQ(lines.last().endsWith(u'…'), c.cut) << lines.join('|').toStdString();
+        for (const QString& line : lines) EXPECT_LE(m.horizontalAdvance(line), width) << line.toStdString();
+        EXPECT_EQ(label.heightForWidth(width), c.lines * m.lineSpacing());
+        EXPECT_EQ(label.text(), c.text);
+    }
+    label.setText(longText);
+    EXPECT_TRUE(label.shownLines(width).first().startsWith("Every file")) << "the start is never lost";
+}
+
+// Buttons in a row go on in a second row where the width runs out, each whole.
+TEST_F(Kit, FlowRowWrapsAndKeepsEveryButtonWhole) {
+    QWidget host;
+    auto* row = new FlowRow(&host);
+    row->setSpacing(8);
+    QList<KitButton*> buttons;
+    for (const char* text : {"Camera card", "Working drive", "Backup drive", "Ignore"}) {
+        buttons << new KitButton(KitButton::Kind::secondary, QString::fromUtf8(text), &host);
+        row->addWidget(buttons.back());
+    }
+    const int oneLine = row->oneLineWidth();
+    int widest = 0;
+    for (KitButton* b : buttons) widest = std::max(widest, b->sizeHint().width());
+    for (const int width : {oneLine, oneLine - 1, 200, widest}) {
+        host.resize(width, row->heightForWidth(width));
+        row->setGeometry(host.rect());
+        int rows = 0, lastTop = -1;
+        for (int i = 0; i < buttons.size(); ++i) {
+            const QRect at = buttons[i]->geometry();
+            EXPECT_EQ(at.width(), buttons[i]->sizeHint().width()) << width;
+            EXPECT_TRUE(host.rect().contains(at)) << width;
+            if (at.top() != lastTop) ++rows, lastTop = at.top();
+            for (int j = 0; j < i; ++j) EXPECT_FALSE(at.intersects(buttons[j]->geometry())) << width;
+        }
+        EXPECT_EQ(rows == 1, width >= oneLine) << width;
+    }
+}
+
 TEST_F(Kit, SharedDateForms) {
     const QDateTime now(QDate(2024, 3, 7), QTime(15, 5));
     struct Case {
@@ -291,6 +353,11 @@ TEST_F(Kit, NotesFollowTheSchemeAndTheirInputs) {
     }
     EXPECT_EQ(SecondCopyNote::text("Studio SSD"),
               "Every file on this card has a checked copy on Studio SSD. Keep a second copy before you format.");
+    // "your Mac" becomes "your computer", as in every other sentence about copies on it.
+    EXPECT_EQ(OnlyOnComputerNote::text(),
+              "Only one copy so far. Every file is checked and safe on your computer, but a computer can be lost, "
+              "stolen or fail. Copy it to a backup drive or an SSD too: Veskar says Safe to format once it sees it "
+              "there.");
 }
 
 TEST_F(Kit, TableViewsDepthFirst) {

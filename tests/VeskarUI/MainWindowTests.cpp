@@ -211,12 +211,12 @@ TEST_F(Window, MessagesShowInOrderAndEscapeDropsNone) {
     AppModel& m = startWith({});
     MainView view(m);
     view.show();
-    m.setMessage(QString("Still reading /media/FAKE. Try ejecting again in a moment."));
+    m.setMessage(QString("Still reading FAKE. Try ejecting again in a moment."));
     m.setMessage(QString("FAKE <b>Two</b> can't be a working drive."));  // waits its turn
     settle();
     auto* box = qobject_cast<QMessageBox*>(view.presented());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), "Still reading /media/FAKE. Try ejecting again in a moment.");
+    EXPECT_EQ(box->text(), "Still reading FAKE. Try ejecting again in a moment.");
     box->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(box));
     QTest::keyClick(box, Qt::Key_Escape);
@@ -225,7 +225,7 @@ TEST_F(Window, MessagesShowInOrderAndEscapeDropsNone) {
     EXPECT_EQ(view.presented(), box);
     EXPECT_TRUE(box->isVisible());
 
-    EXPECT_EQ(m.message(), QString("Still reading /media/FAKE. Try ejecting again in a moment."));
+    EXPECT_EQ(m.message(), QString("Still reading FAKE. Try ejecting again in a moment."));
 
     QTest::mouseClick(box->findChild<QPushButton*>("ok"), Qt::LeftButton);
     settle();
@@ -519,6 +519,42 @@ TEST_F(Window, MarkedUpDriveNameShownLiterally) {
     RolePrompt compact(m, p, true);
     EXPECT_EQ(compact.findChild<QLabel*>("roleModel"), nullptr);
     EXPECT_NE(compact.findChild<QLabel*>("roleHint"), nullptr);
+}
+
+// At the width of the tray's popover the compact prompt's four answers stand
+// whole, inside the prompt and clear of each other; so do the sheet's.
+TEST_F(Window, RolePromptAnswersNeverOverlap) {
+    AppModel& m = startWith({});
+    for (const bool card : {true, false}) {
+        for (const bool compact : {true, false}) {
+            SCOPED_TRACE(std::string(card ? "card" : "drive") + (compact ? ", compact" : ", sheet"));
+            const auto p = pending("N1", "FAKE A drive with quite a long name", card ? DriveRole::card : DriveRole::working, card);
+            std::unique_ptr<QWidget> host;
+            RolePrompt* prompt = nullptr;
+            if (compact) {
+                host = std::make_unique<RolePrompt>(m, p, true);
+                prompt = static_cast<RolePrompt*>(host.get());
+                host->resize(340, host->heightForWidth(340));
+            } else {
+                auto sheet = std::make_unique<RolePromptSheet>(m, p, nullptr);
+                prompt = sheet->findChild<RolePrompt*>();
+                host = std::move(sheet);
+            }
+            host->show();
+            QApplication::processEvents();
+            const QList<KitButton*> answers = prompt->answers();
+            ASSERT_EQ(answers.size(), 4);
+            for (int i = 0; i < answers.size(); ++i) {
+                const QRect at(answers[i]->mapTo(prompt, QPoint(0, 0)), answers[i]->size());
+                EXPECT_GE(at.width(), answers[i]->sizeHint().width()) << answers[i]->text().toStdString();
+                EXPECT_TRUE(prompt->rect().contains(at)) << answers[i]->text().toStdString();
+                for (int j = i + 1; j < answers.size(); ++j) {
+                    EXPECT_FALSE(at.intersects(QRect(answers[j]->mapTo(prompt, QPoint(0, 0)), answers[j]->size())))
+                        << answers[i]->text().toStdString() << " / " << answers[j]->text().toStdString();
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

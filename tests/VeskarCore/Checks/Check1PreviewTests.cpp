@@ -52,3 +52,28 @@ TEST(Check1Preview, EmptyCardAndUnknownCard) {
     EXPECT_TRUE(r.workingNames.isEmpty());
     EXPECT_THROW(Check1::preview(*c.catalog, "X", std::nullopt, Check1Result::Waiting::reading), Check1::CheckError);
 }
+
+// A result never names a drive with an empty text: a drive catalogued without
+// a name is named after the folder it was last mounted at, else as the working
+// drive; the sentences then read whole.
+TEST(Check1Preview, ADriveWithoutANameIsNeverNamedEmpty) {
+    const struct {
+        QString name, lastMount, shown;
+    } cases[] = {
+        {"Work", "/media/me/FAKE_STU", "Work"},
+        {"", "/media/me/FAKE_STU", "FAKE_STU"},
+        {"  ", "/media/me/FAKE_STU/", "FAKE_STU"},
+        {"", "", "your working drive"},
+    };
+    for (const auto& c : cases) {
+        CheckCatalog catalog;
+        catalog.drive("C", "CARD", DriveRole::card);
+        DriveRecord work = catalog.drive("W", "Work", DriveRole::working);
+        work.name = c.name;
+        work.lastMount = c.lastMount;
+        EXPECT_EQ(Check1::placeName(work), c.shown);
+        const Check1Result r = Check1::preview(*catalog.catalog, "C", work, Check1Result::Waiting::reading);
+        EXPECT_EQ(r.target, c.shown);
+        EXPECT_EQ(r.onWhat(), c.shown);
+    }
+}

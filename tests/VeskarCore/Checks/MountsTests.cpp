@@ -1,5 +1,6 @@
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Checks/Mounts.h"
+#include "VeskarCore/Drives/DriveScope.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QDir>
@@ -202,4 +203,27 @@ TEST(Mounts, UnpluggedSetIsBoundPerThread) {
     EXPECT_TRUE(Mounts::unplugged().isEmpty());
     EXPECT_EQ(Mounts::currentMount(d), card);
     EXPECT_EQ(Mounts::allMounts(TestVolumes::cardUUID), QStringList{card});
+}
+
+// A catalogued drive is judged by the folder its volume was mounted at, as the
+// volume was when it was plugged in and asked about, not by its label; a drive
+// never seen mounted by its name.
+TEST(Mounts, ADriveIsJudgedAsItsVolumeWas) {
+    Roots roots({});
+    Mounts::setAllow([](const QString& path) { return RealDrives::isFake(path); });
+    const struct {
+        QString name;
+        QString lastMount;
+        bool allowed;
+    } cases[] = {
+        {"Studio SSD", "/media/me/FAKE_STU", true},
+        {"FAKE card", "/media/me/Card", false},
+        {"FAKE card", "", true},
+        {"Card", "", false},
+    };
+    for (const auto& c : cases) {
+        DriveRecord d = drive(movedUUID, c.lastMount);
+        d.name = c.name;
+        EXPECT_EQ(Mounts::allowsDrive(d), c.allowed) << c.name.toStdString() << " at " << c.lastMount.toStdString();
+    }
 }

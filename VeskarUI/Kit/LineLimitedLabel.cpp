@@ -1,0 +1,88 @@
+#include "VeskarUI/Kit/LineLimitedLabel.h"
+
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+
+LineLimitedLabel::LineLimitedLabel(int lines, QWidget* parent) : QLabel(parent), lines_(std::max(lines, 1)) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QStringList LineLimitedLabel::shownLines(int width) const {
+    QStringList shown;
+    if (text().isEmpty() || width <= 0) return shown;
+    const QFontMetrics metrics(font());
+    // A line break of the text starts a new line, as in the label's own drawing.
+    QString all = text();
+    all.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(all, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        const int start = line.textStart();
+        if (shown.size() + 1 == lines_) {
+            // The last line allowed: when more text follows, it ends in "…" —
+            // after its own words where the text breaks the line there, else
+            // wherever the width runs out.
+            QString own = all.mid(start, line.textLength());
+            const bool more = start + line.textLength() < all.size();
+            if (!more) {
+                shown << own.trimmed();
+            } else if (own.endsWith(QChar::LineSeparator)) {
+                own.chop(1);
+                shown << metrics.elidedText(own.trimmed() + QChar(0x2026), Qt::ElideRight, width);
+            } else {
+                QString rest = all.mid(start);
+                rest.replace(QChar::LineSeparator, u' ');
+                shown << metrics.elidedText(rest.trimmed(), Qt::ElideRight, width);
+            }
+            break;
+        }
+        shown << all.mid(start, line.textLength()).remove(QChar::LineSeparator).trimmed();
+    }
+    layout.endLayout();
+    return shown;
+}
+
+int LineLimitedLabel::heightForWidth(int width) const {
+    const QMargins m = contentsMargins();
+    const int lines = std::max<int>(int(shownLines(width - m.left() - m.right()).size()), text().isEmpty() ? 0 : 1);
+    return lines * QFontMetrics(font()).lineSpacing() + m.top() + m.bottom();
+}
+
+QSize LineLimitedLabel::sizeHint() const {
+    // As wide as the text's longest line, up to a comfortable reading width.
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const QString& part : text().split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(part));
+    const int width = std::min(widest + 1, 520);
+    return {width, heightForWidth(width)};
+}
+
+QSize LineLimitedLabel::minimumSizeHint() const {
+    return {QFontMetrics(font()).averageCharWidth() * 12, QFontMetrics(font()).lineSpacing()};
+}
+
+void LineLimitedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    const QRect area = contentsRect();
+    const int spacing = QFontMetrics(font()).lineSpacing();
+    int y = area.top();
+    for (const QString& line : shownLines(area.width())) {
+        painter.drawText(QRect(area.left(), y, area.width(), spacing), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         line);
+        y += spacing;
+    }
+}

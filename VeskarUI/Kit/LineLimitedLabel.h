@@ -1,0 +1,26 @@
+#pragma once
+#include <QLabel>
+
+// Plain text that wraps at words onto at most `lines` lines; a longer text
+// loses its end, never its start, and its last line ends in "…". The whole
+// text stays the label's text (and what a screen reader reads).
+class LineLimitedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit LineLimitedLabel(int lines, QWidget* parent = nullptr);
+
+    // The lines as drawn at `width`: at most the limit, the last elided when
+    // the text goes on.
+    QStringList shownLines(int width) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int lines_;
+};
