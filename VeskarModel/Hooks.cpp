@@ -8,7 +8,7 @@ ModelHooks::ModelHooks() : bin(Tidy::realBin()) {}
 
 void ModelHooks::showFolder(const QUrl& location) { FileManager::show(location); }
 
-void ModelHooks::selectInFileManager(const QList<QUrl>& items) { FileManager::showItems(items); }
+void ModelHooks::showItems(const QList<QUrl>& items) { FileManager::showItems(items); }
 
 void ModelHooks::openIfWebPage(const QUrl& url) {
     if (FileManagerOpen::isWebPage(url)) FileManager::open(url);

@@ -18,7 +18,7 @@
 // test them. Read, written and called on the model's thread, except `bin` and
 // the completions of the two notification questions, which any thread may call.
 struct ModelHooks {
-    std::function<void(const QList<QUrl>&)> selectInFileManager = &selectInFileManager;
+    std::function<void(const QList<QUrl>&)> selectInFileManager = &showItems;
     std::function<void(const QUrl&)> openInFileManager = &showFolder;
     std::function<void(const QUrl&)> openWebPage = &openIfWebPage;
     std::function<void()> checkForUpdates;  // absent unless an updater exists
@@ -74,7 +74,7 @@ struct ModelHooks {
     // revealed, selected in a window of its folder. Cannot fail.
     static void showFolder(const QUrl& location);
     // The file manager with all the items selected.
-    static void selectInFileManager(const QList<QUrl>& items);
+    static void showItems(const QList<QUrl>& items);
     // An https address with a host goes to the desktop's opener; anything else is ignored.
     static void openIfWebPage(const QUrl& url);
 };
