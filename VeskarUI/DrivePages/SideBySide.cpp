@@ -1,7 +1,6 @@
 #include "VeskarUI/DrivePages/SideBySide.h"
 
-#include "VeskarCore/Browse/FileManagerScript.h"
-#include "VeskarUI/ScriptRunner.h"
+#include "VeskarModel/FileManager.h"
 #include "VeskarUI/WindowPlacer.h"
 
 #include <QApplication>
@@ -34,7 +33,17 @@ QScreen* originScreen() {
     return screens.isEmpty() ? nullptr : screens.first();
 }
 
-std::vector<int> asVector(const std::array<int, 4>& a) { return {a.begin(), a.end()}; }
+// Opens one window (the items revealed, else the folder) and places the
+// window that came of it; true when placed.
+bool openAndPlace(const QUrl& folder, const QList<QUrl>& items, const std::array<int, 4>& bounds,
+                  WindowPlacer& placer) {
+    const WindowPlacer::Snapshot before = placer.snapshot();
+    if (items.isEmpty())
+        FileManager::showFolders({folder.adjusted(QUrl::StripTrailingSlash)});
+    else
+        FileManager::showItems(items);
+    return placer.placeNewWindow(before, bounds);
+}
 
 }  // namespace
 
@@ -44,8 +53,7 @@ QString couldNotArrange(const QString& reason) {
 }
 
 std::optional<QString> arrangeFileManagerWindows(const std::optional<OpenBoth::Window>& left,
-                                            const std::optional<QUrl>& right, const QString& screenName,
-                                            const QStringList& computerFolders) {
+                                                 const std::optional<QUrl>& right, const QString& screenName) {
     if (!left && !right) return std::nullopt;
     QScreen* screen = chosenScreen(screenName);
     QScreen* primary = originScreen();
@@ -55,11 +63,6 @@ std::optional<QString> arrangeFileManagerWindows(const std::optional<OpenBoth::W
     const double primaryHeight = primary->geometry().height();
     const QRectF fromBottom(visible.x(), primaryHeight - (visible.y() + visible.height()), visible.width(),
                             visible.height());
-    const OpenBoth::Halves halves = OpenBoth::halves(fromBottom, primaryHeight);
-    const QString script = FileManagerScript::make(left, right, asVector(halves.left), asVector(halves.right));
-    if (!FileManagerScript::isSafe(script, computerFolders)) return unexpectedScript;
-    const std::vector<ScriptRunner::Window> windows = ScriptRunner::read(script);
-    if (windows.empty()) return couldNotArrange(QStringLiteral("no window could be read from its script"));
     WindowPlacer placer;
     if (!placer.available()) {
         const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland";
@@ -68,8 +71,19 @@ std::optional<QString> arrangeFileManagerWindows(const std::optional<OpenBoth::W
     }
     // Windows that open but are not placed in time stay where they are: opening
     // them again would show each twice.
-    ScriptRunner::open(windows, placer);
+    openWindows(left, right, OpenBoth::halves(fromBottom, primaryHeight), placer);
     return std::nullopt;
+}
+
+int openWindows(const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
+                const OpenBoth::Halves& halves, WindowPlacer& placer) {
+    int placed = 0;
+    if (left) {
+        const QList<QUrl> items(left->select.begin(), left->select.end());
+        placed += openAndPlace(left->folder, items, halves.left, placer) ? 1 : 0;
+    }
+    if (right) placed += openAndPlace(*right, {}, halves.right, placer) ? 1 : 0;
+    return placed;
 }
 
 QString builtInScreen() {

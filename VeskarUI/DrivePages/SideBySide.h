@@ -2,19 +2,19 @@
 #include "VeskarCore/Browse/OpenBoth.h"
 
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 #include <optional>
 
-class AppModel;
+class WindowPlacer;
 
 // Two file-manager windows side by side on one screen: a folder on the left
-// (some of its files selected) and another folder on the right.
+// (some of its files selected) and another folder on the right. The windows go
+// to the file manager as file URIs over D-Bus (or to the desktop's opener) and
+// are placed by the window placer; no script and no shell is involved, so a
+// folder's name is never read as a command.
 namespace SideBySide {
 
 inline const QString noScreen = QStringLiteral("Couldn't find a screen for the file manager windows.");
-inline const QString unexpectedScript =
-    QStringLiteral("Veskar stopped an unexpected file manager script and opened plain windows instead.");
 // "The file manager couldn't arrange the windows (<reason>), so they opened normally."
 QString couldNotArrange(const QString& reason);
 
@@ -23,10 +23,14 @@ QString couldNotArrange(const QString& reason);
 // primary screen). Nothing when they were placed, when they opened but were not
 // placed in time, or when there was nothing to open. Otherwise nothing was
 // opened and the sentence says why; the caller then opens them plainly.
-// `computerFolders`: folders on this computer the windows may show besides the drives.
 std::optional<QString> arrangeFileManagerWindows(const std::optional<OpenBoth::Window>& left,
-                                            const std::optional<QUrl>& right, const QString& screen,
-                                            const QStringList& computerFolders = {});
+                                                 const std::optional<QUrl>& right, const QString& screen);
+
+// Opens the windows through the file manager, the left one first (its selection
+// revealed, else its folder), each placed on its half where `placer` can; the
+// number placed.
+int openWindows(const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
+                const OpenBoth::Halves& halves, WindowPlacer& placer);
 
 // The name of the built-in display (an eDP, LVDS or DSI connector) when one is connected, else empty.
 QString builtInScreen();

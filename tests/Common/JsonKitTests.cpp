@@ -254,7 +254,9 @@ TEST(JsonKit, InternetDatesAreStrictWholeSecondsWithAZone) {
         SCOPED_TRACE(row.text);
         const auto d = JsonKit::dateFromInternetText(row.text);
         ASSERT_EQ(d.has_value(), row.unix.has_value());
-        if (d) EXPECT_EQ(d->unixSeconds(), *row.unix);
+        if (d) {
+            EXPECT_EQ(d->unixSeconds(), *row.unix);
+        }
         const auto viaJson = JsonKit::read<Date>(Json(row.text), [](const Json& v) {
             return JsonKit::readDate(v, JsonKit::DateForm::internet);
         });

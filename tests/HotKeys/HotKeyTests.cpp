@@ -21,7 +21,7 @@ constexpr uint32_t controlL = 0xffe3, altL = 0xffe9, capsLock = 0xffe5;
 class Keyboard {
 public:
     Keyboard() : c_(xcb_connect(nullptr, nullptr)) {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        if (ok()) root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
     }
     ~Keyboard() { xcb_disconnect(c_); }
     bool ok() const { return !xcb_connection_has_error(c_); }
@@ -85,10 +85,11 @@ void runFor(int ms) { runUntil([] { return false; }, ms); }
 class HotKeysOnX : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!xvfbMissing.isEmpty()) GTEST_SKIP() << xvfbMissing.toStdString();
-        if (!keyboard.ok()) GTEST_SKIP() << "no X display to talk to";
+        ASSERT_TRUE(xvfbMissing.isEmpty()) << xvfbMissing.toStdString();
+        ASSERT_TRUE(keyboard.ok()) << "no X display to talk to";
+        ASSERT_NE(own(), nullptr) << "the application is not on the X server";
         const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(own(), &xcb_test_id);
-        if (!xtest || !xtest->present) GTEST_SKIP() << "the X server has no XTest extension";
+        ASSERT_TRUE(xtest && xtest->present) << "the X server has no XTest extension";
     }
     static xcb_connection_t* own() {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

@@ -1,49 +1,8 @@
 #include "Support/FakeFileManager.h"
 
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QMetaObject>
-
-namespace {
-const QString kConnection = QStringLiteral("fake-file-manager");
-}
-
-bool FakeFileManager::start() {
-    if (!QCoreApplication::instance()) return false;
-    thread_.start();
-    moveToThread(&thread_);
-    bool ok = false;
-    QMetaObject::invokeMethod(
-        this,
-        [this, &ok] {
-            QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection);
-            ok = bus.isConnected() &&
-                 bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), this,
-                                    QDBusConnection::ExportAllSlots) &&
-                 bus.registerService(QStringLiteral("org.freedesktop.FileManager1"));
-        },
-        Qt::BlockingQueuedConnection);
-    started_ = true;
-    return ok;
-}
-
-void FakeFileManager::stop() {
-    if (!started_) return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            QDBusConnection bus(kConnection);
-            bus.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
-            bus.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
-            QDBusConnection::disconnectFromBus(kConnection);
-            moveToThread(QCoreApplication::instance()->thread());
-        },
-        Qt::BlockingQueuedConnection);
-    thread_.quit();
-    thread_.wait();
-    started_ = false;
-}
+FakeFileManager::FakeFileManager()
+    : FakeBusService(QStringLiteral("fake-file-manager"), QStringLiteral("org.freedesktop.FileManager1"),
+                     QStringLiteral("/org/freedesktop/FileManager1")) {}
 
 std::vector<FakeFileManager::Call> FakeFileManager::calls() const {
     std::lock_guard lock(mutex_);

@@ -3,7 +3,7 @@
 // user quitting and stopping it.
 #include "ShellFixture.h"
 
-#include "FakeNotifications.h"
+#include "Support/FakeNotifications.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 

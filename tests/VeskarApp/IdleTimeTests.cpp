@@ -3,79 +3,13 @@
 // a stand-in on the test's private bus), and unknown when nothing answers.
 #include "Application.h"
 
+#include "Support/FakeScreenSaver.h"
 #include "VeskarApp/IdleTime.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QGuiApplication>
-#include <QThread>
-#include <atomic>
 #include <gtest/gtest.h>
-
-namespace {
-
-const QString kConnection = QStringLiteral("fake-screensaver");
-const QString kService = QStringLiteral("org.freedesktop.ScreenSaver");
-const QString kPath = QStringLiteral("/org/freedesktop/ScreenSaver");
-
-// Answers GetSessionIdleTime (milliseconds) on a connection and a thread of
-// its own, so the program's blocking call really crosses the bus.
-class FakeScreenSaver : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
-
-public:
-    explicit FakeScreenSaver(uint idleMs) : idleMs_(idleMs) {}
-    ~FakeScreenSaver() override { stop(); }
-
-    bool start() {
-        thread_.start();
-        moveToThread(&thread_);
-        bool ok = false;
-        QMetaObject::invokeMethod(
-            this,
-            [this, &ok] {
-                QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection);
-                ok = bus.isConnected() && bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots) &&
-                     bus.registerService(kService);
-            },
-            Qt::BlockingQueuedConnection);
-        started_ = true;
-        return ok;
-    }
-    void stop() {
-        if (!started_) return;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                QDBusConnection bus(kConnection);
-                bus.unregisterService(kService);
-                bus.unregisterObject(kPath);
-                QDBusConnection::disconnectFromBus(kConnection);
-                moveToThread(QCoreApplication::instance()->thread());
-            },
-            Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-        started_ = false;
-    }
-    int asked() const { return asked_; }
-
-public slots:
-    uint GetSessionIdleTime() {
-        ++asked_;
-        return idleMs_;
-    }
-
-private:
-    const uint idleMs_;
-    std::atomic<int> asked_ = 0;
-    QThread thread_;
-    bool started_ = false;
-};
-
-}  // namespace
 
 TEST(IdleTime, WithoutX11TheScreenSaverServiceAnswers) {
     ensureApplication();
@@ -91,8 +25,7 @@ TEST(IdleTime, WithoutX11TheScreenSaverServiceAnswers) {
         EXPECT_EQ(service.asked(), 1);
     }
     // The service gone: unknown, which counts as someone at the computer.
-    ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(kService).value());
+    ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(FakeScreenSaver::kService).value());
     EXPECT_EQ(IdleTime::seconds(), 0.0);
 }
 
-#include "IdleTimeTests.moc"

@@ -73,10 +73,9 @@ bool catchesSigterm(qint64 pid) {
 // SIGTERM during a copy that ignores stop (the program's test switch): nobody
 // is asked, the copy is told to stop, and the process ends at the quit's 20 s
 // limit without waiting for the copy's thread, which would hold it for ever.
-// Runs under the ctest label "slow" (test program_quit_limit).
+// Takes over 20 s: left out of the suite's own entries, it runs under the ctest
+// label "slow" (test program_quit_limit).
 TEST(Program, SigtermDuringACopyThatNeverStopsEndsJustAfterTwentySeconds) {
-    if (qEnvironmentVariableIsEmpty("VESKAR_SLOW_TESTS"))
-        GTEST_SKIP() << "takes over 20 s: runs under the ctest label slow (program_quit_limit)";
     ensureApplication();
     QTemporaryDir dir;
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

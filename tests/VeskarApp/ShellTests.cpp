@@ -2,7 +2,7 @@
 // during a copy, the updater's delegate and clicks on card notifications.
 #include "ShellFixture.h"
 
-#include "FakeNotifications.h"
+#include "Support/FakeNotifications.h"
 #include "VeskarApp/HotKeys.h"
 #include "VeskarCore/Status/AutoUpdate.h"
 

@@ -83,81 +83,98 @@ protected:
     }
 };
 
-// The card pulled out mid-copy: the copy ends with its result shown; the clips
-// verified before stay on the drive and are catalogued, nothing else is there.
-// Plugged in again, only the clips not copied are red, and a second copy
-// reaches "Safe to format".
-TEST_F(CardFaults, ACardPulledOutMidCopyFinishesWithASecondCopy) {
-    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
-    REQUIRE_VOLUME(card);
-    REQUIRE_VOLUME(work);
-    const Setup s = ready(card, work);
-    ASSERT_TRUE(m().copyPlans().contains(s.card));
-    ASSERT_TRUE(copyUntilSecondClip(s.card));
-    ASSERT_TRUE(pullOut(card.mountPoint()));
-    emit events().unmounted(card.mountPoint());
-    ASSERT_TRUE(copyEnds());
+// The card or the working drive pulled out mid-copy: the copy ends with its
+// result shown, stopped by the volume that went; what follows is the case's own.
+class PulledOut;
+struct Pulled {
+    const char* name;
+    bool card;  // the card pulled, else the working drive
+    VerifiedCopy::CopyError::Kind cause;
+    void (*then)(PulledOut& t, MountedVolume& card, MountedVolume& work);
+};
+void PrintTo(const Pulled& p, std::ostream* os) { *os << p.name; }
 
-    ASSERT_TRUE(m().copyResult());
-    EXPECT_EQ(m().copyResult()->card, s.card);
-    EXPECT_FALSE(m().copyResult()->report.complete());
-    ASSERT_TRUE(m().copyResult()->report.stopCause);
-    EXPECT_EQ(m().copyResult()->report.stopCause->kind, VerifiedCopy::CopyError::Kind::cardGone);
-    const QString folder = work.mountPoint() + u'/' + s.dest;
-    const QStringList copied = onlyWholeClips(folder);
-    EXPECT_LT(copied.size(), 3);
-    for (const QString& name : copied) {
-        const std::optional<FileRecord> row = m().catalog().file(s.work, s.dest + u'/' + name);
-        ASSERT_TRUE(row) << name.toStdString();
-        EXPECT_TRUE(row->hash && !row->hash->isEmpty()) << "catalogued with its fingerprint: " << name.toStdString();
+class PulledOut : public CardFaults, public ::testing::WithParamInterface<Pulled> {
+public:
+    // The clips verified before stay on the drive and are catalogued, nothing
+    // else is there. Plugged in again, only the clips not copied are red, and a
+    // second copy reaches "Safe to format".
+    static void cardFinishesWithASecondCopy(PulledOut& t, MountedVolume& card, MountedVolume& work) {
+        const Setup& s = t.setup;
+        AppModel& m = t.m();
+        const QString folder = work.mountPoint() + u'/' + s.dest;
+        const QStringList copied = onlyWholeClips(folder);
+        EXPECT_LT(copied.size(), 3);
+        for (const QString& name : copied) {
+            const std::optional<FileRecord> row = m.catalog().file(s.work, s.dest + u'/' + name);
+            ASSERT_TRUE(row) << name.toStdString();
+            EXPECT_TRUE(row->hash && !row->hash->isEmpty()) << "catalogued with its fingerprint: " << name.toStdString();
+        }
+        while (m.copyResult()) m.setCopyResult(std::nullopt);
+
+        AppModel::copyPaceForFlow = 0;
+        ASSERT_TRUE(card.volume->remount());
+        emit t.events().mounted(card.mountPoint());
+        ASSERT_TRUE(runUntil([&] { return m.check1().contains(s.card); }, 30000));
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        EXPECT_EQ(m.check1().at(s.card).redCount(), 3 - copied.size()) << "only what was not copied is red";
+        ASSERT_TRUE(m.copyPlans().contains(s.card));
+        EXPECT_EQ(m.copyPlans().at(s.card).items.size(), static_cast<size_t>(3 - copied.size()));
+
+        m.copy(s.card, false);
+        ASSERT_TRUE(t.copyEnds());
+        EXPECT_FALSE(m.copyResult());
+        EXPECT_EQ(Summary::cardHeadline(m.check1().at(s.card)), QString("Safe to format"));
+        EXPECT_EQ(onlyWholeClips(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
     }
-    while (m().copyResult()) m().setCopyResult(std::nullopt);
 
-    AppModel::copyPaceForFlow = 0;
-    ASSERT_TRUE(card.volume->remount());
-    emit events().mounted(card.mountPoint());
-    ASSERT_TRUE(runUntil([&] { return m().check1().contains(s.card); }, 30000));
-    ASSERT_TRUE(finished(m().idle(), 30000));
-    EXPECT_EQ(m().check1().at(s.card).redCount(), 3 - copied.size()) << "only what was not copied is red";
-    ASSERT_TRUE(m().copyPlans().contains(s.card));
-    EXPECT_EQ(m().copyPlans().at(s.card).items.size(), static_cast<size_t>(3 - copied.size()));
+    // The card is checked again and is not called safe; plugged in again, the
+    // drive holds only whole clips.
+    static void cardStaysUnsafe(PulledOut& t, MountedVolume&, MountedVolume& work) {
+        const Setup& s = t.setup;
+        AppModel& m = t.m();
+        ASSERT_TRUE(m.check1().contains(s.card)) << "the card is checked again";
+        EXPECT_NE(Summary::cardHeadline(m.check1().at(s.card)), QString("Safe to format"));
+        EXPECT_GT(m.check1().at(s.card).redCount(), 0);
+        EXPECT_FALSE(m.busy().contains(s.card));
 
-    m().copy(s.card, false);
-    ASSERT_TRUE(copyEnds());
-    EXPECT_FALSE(m().copyResult());
-    EXPECT_EQ(Summary::cardHeadline(m().check1().at(s.card)), QString("Safe to format"));
-    EXPECT_EQ(onlyWholeClips(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
-}
+        ASSERT_TRUE(work.volume->remount());
+        EXPECT_LT(onlyWholeClips(work.mountPoint() + u'/' + s.dest).size(), 3);
+    }
 
-// The working drive pulled out mid-copy: the result is shown, the card is
-// checked again and is not called safe; plugged in again, the drive holds only
-// whole clips.
-TEST_F(CardFaults, AWorkingDrivePulledOutMidCopyLeavesTheCardUnsafe) {
+    Setup setup;  // the card beside its drive, once ready
+};
+
+TEST_P(PulledOut, MidCopy) {
+    const Pulled& c = GetParam();
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
     REQUIRE_VOLUME(card);
     REQUIRE_VOLUME(work);
-    const Setup s = ready(card, work);
+    setup = ready(card, work);
+    const Setup& s = setup;
     ASSERT_TRUE(m().copyPlans().contains(s.card));
     ASSERT_TRUE(copyUntilSecondClip(s.card));
-    ASSERT_TRUE(pullOut(work.mountPoint()));
-    emit events().unmounted(work.mountPoint());
+    const QString gone = (c.card ? card : work).mountPoint();
+    ASSERT_TRUE(pullOut(gone));
+    emit events().unmounted(gone);
     ASSERT_TRUE(copyEnds());
 
     ASSERT_TRUE(m().copyResult());
     EXPECT_EQ(m().copyResult()->card, s.card);
     EXPECT_FALSE(m().copyResult()->report.complete());
     ASSERT_TRUE(m().copyResult()->report.stopCause);
-    EXPECT_EQ(m().copyResult()->report.stopCause->kind, VerifiedCopy::CopyError::Kind::driveGone);
-    ASSERT_TRUE(m().check1().contains(s.card)) << "the card is checked again";
-    EXPECT_NE(Summary::cardHeadline(m().check1().at(s.card)), QString("Safe to format"));
-    EXPECT_GT(m().check1().at(s.card).redCount(), 0);
-    EXPECT_FALSE(m().busy().contains(s.card));
-
-    ASSERT_TRUE(work.volume->remount());
-    EXPECT_LT(onlyWholeClips(work.mountPoint() + u'/' + s.dest).size(), 3);
+    EXPECT_EQ(m().copyResult()->report.stopCause->kind, c.cause);
+    c.then(*this, card, work);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CardFaults, PulledOut,
+    ::testing::Values(Pulled{"TheCardFinishesWithASecondCopy", true, VerifiedCopy::CopyError::Kind::cardGone,
+                             &PulledOut::cardFinishesWithASecondCopy},
+                      Pulled{"TheWorkingDriveLeavesTheCardUnsafe", false, VerifiedCopy::CopyError::Kind::driveGone,
+                             &PulledOut::cardStaysUnsafe}),
+    [](const ::testing::TestParamInfo<Pulled>& info) { return std::string(info.param.name); });
 
 // The drive fills up after the copy was planned (something else wrote to it):
 // asked to copy, the model plans again, says why it cannot, and starts nothing;

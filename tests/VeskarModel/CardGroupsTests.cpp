@@ -109,8 +109,9 @@ TEST_F(CardGroups, RememberedFoldersOverTheSettingsStates) {
 
         EXPECT_EQ(result.groups[0].suggest, c.offered);
         EXPECT_EQ(result.groups[0].suggestWhy == chosen, c.chosenWhy);
-        if (c.key != Key::none)
+        if (c.key != Key::none) {
             EXPECT_EQ(catalog.setting(c.key == Key::destination ? destination : legacy).has_value(), c.keyKept);
+        }
     }
     ModelProbe::drives(m) = drives;
 }

@@ -1,7 +1,7 @@
-#include "FakeNotifications.h"
 #include "Harness.h"
 
 #include "Support/FakeFileManager.h"
+#include "Support/FakeNotifications.h"
 #include "VeskarCore/Copy/Tidy.h"
 #include "VeskarModel/Autostart.h"
 #include "VeskarModel/DesktopNotifications.h"

@@ -62,9 +62,7 @@ TEST_F(Colours, ColoursByRoleAndResult) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((DriveRoles::text(c.role) + " " + c.result).toStdString());
-        DriveRecord d;
-        d.uuid = "C";
-        d.role = c.role;
+        const DriveRecord d = CatalogRows::drive("C", {}, c.role);
         m.setShowBackups(c.switchOn);
         ModelProbe::check1(m).clear();
         ModelProbe::check2(m).clear();
@@ -82,13 +80,7 @@ TEST_F(Colours, ColoursByRoleAndResult) {
 // red when one of them is.
 TEST_F(Colours, CardsOnAPageAndTheMenuBar) {
     AppModel& m = start();
-    auto card = [](const QString& id, const QString& name) {
-        DriveRecord d;
-        d.uuid = id;
-        d.name = name;
-        d.role = DriveRole::card;
-        return d;
-    };
+    auto card = [](const QString& id, const QString& name) { return CatalogRows::drive(id, name, DriveRole::card); };
     ModelProbe::drives(m) = {card("B", "B"), card("A", "A"), card("U", "Unplugged")};
     ModelProbe::mounts(m) = {{"A", "/media/A"}, {"B", "/media/B"}};
     DriveRecord work;

@@ -30,13 +30,7 @@ Check1Result::Group group(const QString& camera, const QString& day, QStringList
     return g;
 }
 
-DriveRecord driveRow(const QString& id, DriveRole role) {
-    DriveRecord d;
-    d.uuid = id;
-    d.name = "FAKE " + id;
-    d.role = role;
-    return d;
-}
+DriveRecord driveRow(const QString& id, DriveRole role) { return CatalogRows::drive(id, "FAKE " + id, role); }
 
 class WhereFilesGo : public ModelFixture {
 protected:

@@ -235,7 +235,9 @@ TEST_F(DrivePagesTest, WorkingHeaderAcrossBackupCheckStates) {
         EXPECT_EQ(h.dot, c.dot);
         EXPECT_EQ(DrivePages::workingColumn(m, record("W1")).kind,
                   c.extraColumn ? BrowseColumn::Kind::backup : BrowseColumn::Kind::none);
-        if (!c.check || !c.check->ready()) EXPECT_FALSE(h.note.has_value());
+        if (!c.check || !c.check->ready()) {
+            EXPECT_FALSE(h.note.has_value());
+        }
     }
 
     // Getting to know the drive: the progress line ends the sub-detail and the note says why.
@@ -283,8 +285,12 @@ TEST_F(DrivePagesTest, StateBannerAndShowInFileManagerFollowPluggedAndBusy) {
             ModelProbe::announce(m, AppModel::Field::busy);
             auto* banner = page.findChild<Banner*>("stateBanner");
             EXPECT_EQ(banner != nullptr, !c.title.isEmpty());
-            if (banner) EXPECT_TRUE(banner->shownText().startsWith(c.title)) << s(banner->shownText());
-            if (banner && c.busy && c.plugged) EXPECT_NE(banner->shownText().indexOf("Reading files…"), -1);
+            if (banner) {
+                EXPECT_TRUE(banner->shownText().startsWith(c.title)) << s(banner->shownText());
+            }
+            if (banner && c.busy && c.plugged) {
+                EXPECT_NE(banner->shownText().indexOf("Reading files…"), -1);
+            }
             if (banner && !c.plugged) {
                 const QString rest = Summary::workingUnplugged(record(id).name, record(id).lastSeen).mid(16);
                 EXPECT_NE(banner->shownText().indexOf(rest), -1) << s(banner->shownText());
@@ -476,7 +482,9 @@ TEST_F(DrivePagesTest, BackupMarksAreStatusLabels) {
         EXPECT_EQ(s(cell.data().toString()), s(c.text));
         const QVariant mark = cell.data(BrowseTableModel::markRole);
         EXPECT_EQ(mark.isValid(), c.marked);
-        if (c.marked) EXPECT_EQ(mark.toInt(), c.dot ? static_cast<int>(*c.dot) : -1);
+        if (c.marked) {
+            EXPECT_EQ(mark.toInt(), c.dot ? static_cast<int>(*c.dot) : -1);
+        }
         EXPECT_EQ(cell.data(Qt::ForegroundRole).isValid(), !c.marked) << "a mark's text is in the primary ink";
         const QRect at = t->visualRect(cell);
         EXPECT_EQ(dotIn(at, Look::statusGreen()), c.dot == Status::green);

@@ -1,8 +1,8 @@
 #include "Application.h"
 #include "Support/FakeFileManager.h"
-#include "VeskarCore/Browse/FileManagerScript.h"
 #include "VeskarModel/FileManager.h"
-#include "VeskarUI/ScriptRunner.h"
+#include "VeskarUI/DrivePages/SideBySide.h"
+#include "VeskarUI/WindowPlacer.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -26,6 +26,17 @@ public slots:
 };
 
 QString uri(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
+
+// The two halves of a 1440 × 900 screen below a 25-point bar.
+const OpenBoth::Halves kHalves = OpenBoth::halves(QRectF(0, 70, 1440, 805), 900);
+
+// Opens the windows where no window can be placed (no X11 display), as the
+// file manager is asked for them.
+int openUnplaced(const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right) {
+    ::unsetenv("DISPLAY");
+    WindowPlacer placer;
+    return SideBySide::openWindows(left, right, kHalves, placer);
+}
 
 // A card CARD and a working drive WORK under a private volume root.
 class FileManagerCalls : public ::testing::Test {
@@ -85,47 +96,70 @@ TEST_F(FileManagerCalls, ACardBesideItsProjectSelectsTheCardFilesAndOpensTheProj
     check.groups = {group};
     const OpenBoth::Plan plan = OpenBoth::forCard(check, card, work, std::nullopt, FolderTemplate{});
     const OpenBoth::Windows w = OpenBoth::windows(plan);
-    const OpenBoth::Halves h = OpenBoth::halves(QRectF(0, 70, 1440, 805), 900);
-    const QString script = FileManagerScript::make(w.left, w.right, {h.left.begin(), h.left.end()}, {h.right.begin(), h.right.end()});
 
-    ASSERT_TRUE(ScriptRunner::run(script, {}));
+    EXPECT_EQ(openUnplaced(w.left, w.right), 0) << "nothing to place them on";
     EXPECT_EQ(fake.calls(), (std::vector<Call>{
                                 {"ShowItems", {uri(card + "/DCIM/100CANON/A 1.JPG"), uri(card + "/DCIM/100CANON/B%2.JPG")}, ""},
                                 {"ShowFolders", {uri(work + "/Clients/Ann & Bo/2024-05-01 #1 Wedding")}, ""},
                             }));
 }
 
-TEST_F(FileManagerCalls, ARefusedScriptOpensNothing) {
+// Folder names that mean something to a shell or a script reach the file
+// manager only as file URIs (the default handler gets the same URL): each one
+// comes back as exactly its path, and none is ever carried out.
+TEST_F(FileManagerCalls, HostileFolderNamesReachTheFileManagerAsTheirOwnURIs) {
     ASSERT_TRUE(fake.start());
-    const QString outside = FileManagerScript::make(std::nullopt, directoryURL(tmp.path()), {}, {0, 0, 1, 1});
-    EXPECT_FALSE(ScriptRunner::run(outside, {}));
-    QString tampered = FileManagerScript::make(std::nullopt, directoryURL(work), {}, {0, 0, 1, 1});
-    tampered.replace("\tactivate\nend tell", "\tdo shell script \"rm -rf ~\"\n\tactivate\nend tell");
-    EXPECT_FALSE(ScriptRunner::run(tampered, {}));
-    EXPECT_TRUE(fake.calls().empty());
+    // A shell would make this file from the names below (a name holds no slash).
+    const QString marker = QDir::homePath() + ".ran";
+    QFile::remove(marker);
+    const QString names[] = {
+        R"(Ann "Big" \ Co)",
+        "two\nlines",
+        "$(touch ${HOME}.ran)",
+        "`touch ${HOME}.ran`",
+        "-rf --help",
+        "a; touch ${HOME}.ran #",
+        "' || touch ${HOME}.ran '",
+        "100% #1 ?x=1&y",
+    };
+    for (const QString& name : names) {
+        const QString folder = work + "/Clients/" + name;
+        ASSERT_TRUE(QDir().mkpath(folder)) << name.toStdString();
+        const QString file = folder + "/-" + name + ".JPG";
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        const std::size_t before = fake.calls().size();
+
+        openUnplaced(OpenBoth::Window{directoryURL(folder), {QUrl::fromLocalFile(file)}}, directoryURL(folder));
+        const std::vector<Call> calls = fake.calls();
+        ASSERT_EQ(calls.size(), before + 2) << name.toStdString();
+        EXPECT_EQ(calls[before], (Call{"ShowItems", {uri(file)}, ""})) << name.toStdString();
+        EXPECT_EQ(calls[before + 1], (Call{"ShowFolders", {uri(folder)}, ""})) << name.toStdString();
+        EXPECT_EQ(QUrl(calls[before].uris[0]).toLocalFile(), file) << name.toStdString();
+        EXPECT_EQ(QUrl(calls[before + 1].uris[0]).toLocalFile(), folder) << name.toStdString();
+    }
+    fake.stop();
+
+    DefaultHandler handler;
+    QDesktopServices::setUrlHandler("file", &handler, "open");
+    for (const QString& name : names) openUnplaced(std::nullopt, directoryURL(work + "/Clients/" + name));
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(handler.opened.size(), std::size(names));
+    for (std::size_t i = 0; i < handler.opened.size(); ++i)
+        EXPECT_EQ(QDir::cleanPath(handler.opened[i].toLocalFile()), work + "/Clients/" + names[i]);
+    EXPECT_FALSE(QFile::exists(marker)) << "a name was carried out as a command";
 }
 
 TEST_F(FileManagerCalls, WithoutAFileManagerServiceTheDefaultHandlerOpensTheFolders) {
     DefaultHandler handler;
     QDesktopServices::setUrlHandler("file", &handler, "open");
     const OpenBoth::Window left{directoryURL(card + "/DCIM/100CANON"), {QUrl::fromLocalFile(card + "/DCIM/100CANON/A 1.JPG")}};
-    ASSERT_TRUE(ScriptRunner::run(FileManagerScript::make(left, directoryURL(work + "/Clients"), {0, 0, 1, 1}, {1, 0, 2, 1}), {}));
+    openUnplaced(left, directoryURL(work + "/Clients"));
     FileManager::show(QUrl::fromLocalFile(card + "/DCIM/100CANON/B%2.JPG"));
     QDesktopServices::unsetUrlHandler("file");
     QStringList opened;
-    for (const QUrl& u : handler.opened) opened << FileManagerScript::pathOf(u);
+    for (const QUrl& u : handler.opened) opened << QDir::cleanPath(u.toLocalFile());
     EXPECT_EQ(opened, (QStringList{card + "/DCIM/100CANON", work + "/Clients", card + "/DCIM/100CANON"}));
-}
-
-TEST(ScriptRunnerRead, WindowsFolderSelectionAndBoundsComeBackFromTheText) {
-    const QString odd = R"(/V/W/a "b" \c)";
-    const OpenBoth::Window left{directoryURL("/V/C/D"), {QUrl::fromLocalFile("/V/C/D/1.MP4"), QUrl::fromLocalFile(odd)}};
-    const QString script = FileManagerScript::make(left, directoryURL(odd), {0, 25, 720, 830}, {720, -25, 1440, 830});
-    EXPECT_EQ(ScriptRunner::read(script),
-              (std::vector<ScriptRunner::Window>{
-                  {"cardWindow", QUrl::fromLocalFile("/V/C/D"), left.select, std::array<int, 4>{0, 25, 720, 830}},
-                  {"driveWindow", QUrl::fromLocalFile(odd), {}, std::array<int, 4>{720, -25, 1440, 830}},
-              }));
 }
 
 #include "FileManagerTests.moc"

@@ -50,10 +50,6 @@ TEST_F(SideBySideTest, WithoutWindowsToPlaceNothingOpensAndTheCallerIsToldWhy) {
     ::unsetenv("DISPLAY");
     EXPECT_EQ(SideBySide::arrangeFileManagerWindows(std::nullopt, std::nullopt, {}), std::nullopt) << "nothing to open";
 
-    // A folder outside every volume root: the script is refused and never run.
-    EXPECT_EQ(SideBySide::arrangeFileManagerWindows(std::nullopt, directoryURL(tmp.path()), {}),
-              SideBySide::unexpectedScript);
-
     // No X11 display: nothing opens here, so the caller's plain windows open exactly once.
     const auto noDisplay = SideBySide::arrangeFileManagerWindows(cardWindow(), directoryURL(work + "/Clients"), {});
     ASSERT_TRUE(noDisplay.has_value());
@@ -74,15 +70,13 @@ TEST_F(SideBySideTest, TheBuiltInScreenIsALaptopConnector) {
     EXPECT_EQ(SideBySide::builtInScreen(), QString());
 }
 
-// Runs under the ctest label "xvfb" (test side_by_side_on_x11), which sets VESKAR_XVFB_TESTS.
+// Left out of the suite's own entries: runs under the ctest label "xvfb" (test side_by_side_on_x11).
 TEST_F(SideBySideTest, OnX11TheWindowsOpenOnceAndLandOnTheTwoHalves) {
-    if (qEnvironmentVariableIsEmpty("VESKAR_XVFB_TESTS"))
-        GTEST_SKIP() << "runs under the ctest label xvfb (side_by_side_on_x11)";
-    TestX11::PrivateDisplay display;
-    if (display.name().empty()) GTEST_SKIP() << "Xvfb could not be started here, so no X11 display to place windows on";
-    ::setenv("DISPLAY", display.name().c_str(), 1);
+    PrivateXServer server;
+    ASSERT_FALSE(server.display().empty()) << server.failure();
+    ::setenv("DISPLAY", server.display().c_str(), 1);
     ::unsetenv("XDG_SESSION_TYPE");
-    TestX11::WindowMaker maker(display.name());
+    TestX11::WindowMaker maker(server.display());
     std::vector<uint32_t> opened;
     std::mutex m;
     fake.onCall = [&](const Call&) {

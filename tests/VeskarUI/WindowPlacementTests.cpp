@@ -1,7 +1,6 @@
 #include "Application.h"
 #include "Support/FakeFileManager.h"
-#include "VeskarCore/Browse/FileManagerScript.h"
-#include "VeskarUI/ScriptRunner.h"
+#include "VeskarUI/DrivePages/SideBySide.h"
 #include "VeskarUI/WindowPlacer.h"
 #include "X11Display.h"
 
@@ -13,9 +12,9 @@
 using namespace TestX11;
 
 TEST(WindowPlacement, TheTwoNewWindowsTakeTheTwoHalves) {
-    PrivateDisplay display;
-    if (display.name().empty()) GTEST_SKIP() << "Xvfb could not be started here, so no X11 display to place windows on";
-    ::setenv("DISPLAY", display.name().c_str(), 1);
+    PrivateXServer server;
+    ASSERT_FALSE(server.display().empty()) << server.failure();
+    ::setenv("DISPLAY", server.display().c_str(), 1);
     ::unsetenv("XDG_SESSION_TYPE");
 
     QTemporaryDir tmp;
@@ -26,7 +25,7 @@ TEST(WindowPlacement, TheTwoNewWindowsTakeTheTwoHalves) {
     ::setenv("VESKAR_VOLUME_ROOTS", volumes.toUtf8().constData(), 1);
 
     ensureApplication();
-    WindowMaker maker(display.name());
+    WindowMaker maker(server.display());
     std::vector<uint32_t> opened;
     std::mutex m;
     FakeFileManager fake;
@@ -36,10 +35,11 @@ TEST(WindowPlacement, TheTwoNewWindowsTakeTheTwoHalves) {
     };
     ASSERT_TRUE(fake.start());
 
-    const QString script = FileManagerScript::make(OpenBoth::Window{OpenBoth::directoryURL(volumes + "/CARD/DCIM"), {}},
-                                              OpenBoth::directoryURL(volumes + "/WORK/Clients"), {0, 25, 720, 830},
-                                              {720, 25, 1440, 830});
-    ASSERT_TRUE(ScriptRunner::run(script, {}));
+    WindowPlacer placer;
+    EXPECT_EQ(SideBySide::openWindows(OpenBoth::Window{OpenBoth::directoryURL(volumes + "/CARD/DCIM"), {}},
+                                      OpenBoth::directoryURL(volumes + "/WORK/Clients"),
+                                      OpenBoth::Halves{{0, 25, 720, 830}, {720, 25, 1440, 830}}, placer),
+              2);
     fake.stop();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(maker.geometry(opened[0]), (Geometry{0, 25, 720, 805}));

@@ -1,47 +1,13 @@
 #pragma once
-// A private X server for tests that place windows, and a maker of plain
-// top-level windows on it (as a file manager would open them).
-#include <QtGlobal>
-#include <csignal>
+// A maker of plain top-level windows (as a file manager would open them) on a
+// private X server (Support/PrivateXServer.h) for tests that place windows.
+#include "Support/PrivateXServer.h"
+
 #include <cstdlib>
-#include <cstring>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
-extern char** environ;
-
 namespace TestX11 {
-
-// A private X server (Xvfb) without a window manager, on a display number it picks.
-class PrivateDisplay {
-public:
-    PrivateDisplay() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1600x1000x24", nullptr};
-        if (::posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
-        ::close(fds[1]);
-        char buf[32] = {};
-        ssize_t n = pid_ ? ::read(fds[0], buf, sizeof buf - 1) : 0;
-        ::close(fds[0]);
-        if (n > 0) display_ = ":" + std::string(buf, std::strcspn(buf, "\n"));
-    }
-    ~PrivateDisplay() {
-        if (pid_) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& name() const { return display_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string display_;
-};
 
 struct Geometry {
     int x, y, w, h;

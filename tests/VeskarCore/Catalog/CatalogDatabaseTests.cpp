@@ -462,8 +462,11 @@ TEST(CatalogDatabase, AReusedStatementCarriesNothingOverFromItsLastUse) {
     for (const char* key : {"a", "d"}) {
         auto st = catalog.prepare(insert);
         st.bind({key, "x"});
-        if (QString(key) == "a") EXPECT_THROW(st.step(), Catalog::CatalogError);
-        else EXPECT_FALSE(st.step());
+        if (QString(key) == "a") {
+            EXPECT_THROW(st.step(), Catalog::CatalogError);
+        } else {
+            EXPECT_FALSE(st.step());
+        }
     }
     EXPECT_EQ(catalog.setting("d"), "x");
 }

@@ -59,7 +59,9 @@ void expectFile(const Check1Result::File& f, const Expect& e, const char* what) 
     EXPECT_EQ(f.note, e.note ? std::optional(e.note->sentence) : std::nullopt) << what;
     EXPECT_EQ(f.noteKind, e.note ? std::optional(e.note->kind) : std::nullopt) << what;
     // A result stored without kinds gets the same kind back from its sentence.
-    if (f.note) EXPECT_EQ(Check1Notes::kindOf(*f.note), e.note->kind) << what;
+    if (f.note) {
+        EXPECT_EQ(Check1Notes::kindOf(*f.note), e.note->kind) << what;
+    }
     EXPECT_EQ(f.matches, e.matches) << what;
     EXPECT_EQ(f.likely, e.likely) << what;
     EXPECT_EQ(f.elsewhere, e.elsewhere) << what;

@@ -51,7 +51,9 @@ public:
     }
     // Its report, once it ended.
     Report report() {
-        if (process_.state() != QProcess::NotRunning) EXPECT_TRUE(process_.waitForFinished(120000));
+        if (process_.state() != QProcess::NotRunning) {
+            EXPECT_TRUE(process_.waitForFinished(120000));
+        }
         const QList<QByteArray> lines = process_.readAllStandardOutput().split('\n');
         if (lines.isEmpty() || lines[0].isEmpty()) {
             ADD_FAILURE() << "no report from " << tag_.toStdString() << ": " << process_.readAllStandardError().toStdString();

@@ -471,7 +471,9 @@ TEST(VerifiedCopyBatch, AFailureInsideABatchStopsAtThatFile) {
             EXPECT_EQ(r.outcomes[2].result.kind, Result::Case::failed);
             EXPECT_EQ(r.outcomes[2].result.text, c.reason);
             for (int i = 2; i < 6; ++i) {
-                if (i > 2) EXPECT_EQ(r.outcomes[i].result.kind, Result::Case::notStarted) << i;
+                if (i > 2) {
+                    EXPECT_EQ(r.outcomes[i].result.kind, Result::Case::notStarted) << i;
+                }
                 EXPECT_FALSE(QFile::exists(b.target(r.outcomes[i].item.name))) << i;
             }
             EXPECT_EQ(b.temporaries(), QStringList());
@@ -546,7 +548,9 @@ TEST(VerifiedCopyBatch, ABatchIsMadeDurableByOneVolumeSyncOrFileByFile) {
                 ASSERT_NE(last, events.rend()) << i;
                 EXPECT_LT(static_cast<size_t>(events.rend() - last - 1), volume[batch]) << i;
                 const auto named = std::find(events.begin(), events.end(), "name" + std::to_string(i));
-                if (named != events.end()) EXPECT_GT(static_cast<size_t>(named - events.begin()), volume[batch]) << i;
+                if (named != events.end()) {
+                    EXPECT_GT(static_cast<size_t>(named - events.begin()), volume[batch]) << i;
+                }
             }
     }
 }

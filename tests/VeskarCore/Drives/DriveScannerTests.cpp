@@ -2,6 +2,7 @@
 // volumes that go away, and fingerprinting a drive's files.
 #include "VeskarCore/Drives/DriveScanner.h"
 
+#include "Support/CatalogRows.h"
 #include "Support/ChangeInPlace.h"
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Files/WorkLog.h"
@@ -403,20 +404,10 @@ TEST(DriveScanner, UnreadableFoldersAsAnUnprivilegedUser) {
 TEST(DriveScanner, FingerprintsOnlyTheFileTheRowDescribes) {
     QTemporaryDir mount;
     Scanning s;
-    DriveRecord drive;
-    drive.uuid = "D";
-    drive.name = "Drive";
-    s.catalog->upsertDrive(drive);
+    s.catalog->upsertDrive(CatalogRows::drive("D", "Drive"));
     auto catalogued = [&](const QString& path, qint64 size, int seed) {
         put(mount.path(), path, size, seed);
-        const auto info = ReadOnlyFile::info(mount.path() + "/" + path);
-        FileRecord r;
-        r.drive = "D";
-        r.path = path;
-        r.size = info->size;
-        r.mtimeNs = info->mtimeNs;
-        r.kind = MediaRules::kind(path);
-        r.counts = true;
+        const FileRecord r = CatalogRows::fileOnDisk("D", mount.path(), path, MediaRules::kind(path));
         s.catalog->upsertFile(r);
         return r;
     };
@@ -444,10 +435,7 @@ TEST(DriveScanner, FingerprintsOnlyTheFileTheRowDescribes) {
 TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
     QTemporaryDir mount;
     Scanning s;
-    DriveRecord drive;
-    drive.uuid = "D";
-    drive.name = "Drive";
-    s.catalog->upsertDrive(drive);
+    s.catalog->upsertDrive(CatalogRows::drive("D", "Drive"));
     const struct {
         const char* path;
         qint64 size;
@@ -459,15 +447,7 @@ TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
         put(mount.path(), f.path, f.size, int(f.size));
         timespec times[2] = {{f.mtimeSeconds, 0}, {f.mtimeSeconds, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
-        const auto info = ReadOnlyFile::info(path);
-        FileRecord r;
-        r.drive = "D";
-        r.path = f.path;
-        r.size = info->size;
-        r.mtimeNs = info->mtimeNs;
-        r.kind = MediaRules::kind(f.path);
-        r.counts = true;
-        s.catalog->upsertFile(r);
+        s.catalog->upsertFile(CatalogRows::fileOnDisk("D", mount.path(), f.path, MediaRules::kind(f.path)));
     }
     s.catalog->refreshCounts("D");
     auto clear = [&] {
@@ -555,14 +535,10 @@ TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
 TEST(DriveScanner, FingerprintsWaitingToBeStoredKeepToTheirRows) {
     QTemporaryDir mount;
     Scanning s;
-    DriveRecord drive;
-    drive.uuid = "D";
-    drive.name = "Drive";
-    s.catalog->upsertDrive(drive);
+    s.catalog->upsertDrive(CatalogRows::drive("D", "Drive"));
     for (const auto& [path, size] : {std::pair{"a.mov", 100}, std::pair{"b.mov", 200}, std::pair{"c.mov", 300}}) {
         put(mount.path(), path, size, size);
-        const auto info = ReadOnlyFile::info(mount.path() + "/" + path);
-        s.catalog->upsertFile(FileRecord{"D", path, info->size, info->mtimeNs, MediaKind::video, true});
+        s.catalog->upsertFile(CatalogRows::fileOnDisk("D", mount.path(), path));
     }
     s.catalog->refreshCounts("D");
 
@@ -704,22 +680,11 @@ TEST(DriveScanner, SmallAndEmptyFilesOnACard) {
 TEST(DriveScanner, ReadersAtOnceByMedium) {
     QTemporaryDir mount;
     Scanning s;
-    DriveRecord drive;
-    drive.uuid = "D";
-    drive.name = "Drive";
-    s.catalog->upsertDrive(drive);
+    s.catalog->upsertDrive(CatalogRows::drive("D", "Drive"));
     for (int i = 0; i < 6; ++i) {
         const QString name = QString("clip%1.mov").arg(i);
         put(mount.path(), name, 1000 + i, i);
-        const auto info = ReadOnlyFile::info(mount.path() + "/" + name);
-        FileRecord r;
-        r.drive = "D";
-        r.path = name;
-        r.size = info->size;
-        r.mtimeNs = info->mtimeNs;
-        r.kind = MediaKind::video;
-        r.counts = true;
-        s.catalog->upsertFile(r);
+        s.catalog->upsertFile(CatalogRows::fileOnDisk("D", mount.path(), name));
     }
     s.catalog->refreshCounts("D");
 

@@ -52,7 +52,9 @@ TEST(SavedLayout, ReaderIsStrict) {
         edit(j);
         const auto r = JsonKit::read<SavedLayout>(j);
         ASSERT_EQ(r.ok(), !failsAt);
-        if (failsAt) EXPECT_EQ(r.problem().path, *failsAt);
+        if (failsAt) {
+            EXPECT_EQ(r.problem().path, *failsAt);
+        }
     }
     std::vector<std::string> nullable;
     for (const std::string& shape : BoardSample::nullableShapes())

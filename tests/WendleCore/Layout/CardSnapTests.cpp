@@ -81,7 +81,9 @@ TEST(FreeLayout, SpotsCascadeAndDroppedPicturesFormAGrid) {
             EXPECT_EQ(r[i].x, left + static_cast<double>(i % row.columns) * 260);
             EXPECT_EQ(r[i].width, 240);
         }
-        if (row.n > row.columns) EXPECT_EQ(r[row.columns].y, 480 + 20);
+        if (row.n > row.columns) {
+            EXPECT_EQ(r[row.columns].y, 480 + 20);
+        }
     }
 }
 
@@ -122,8 +124,12 @@ TEST(CardSnap, RandomLayoutsNeverSnapFartherThanTheThreshold) {
         for (const auto& g : s.guides) EXPECT_LE(g.from, g.to);
         // Snapping again from where it landed moves it no more.
         const auto again = CardSnap::snap(moving.offset(s.dx, s.dy), others, t);
-        if (s.dx != 0) EXPECT_NEAR(again.dx, 0, 1e-9);
-        if (s.dy != 0) EXPECT_NEAR(again.dy, 0, 1e-9);
+        if (s.dx != 0) {
+            EXPECT_NEAR(again.dx, 0, 1e-9);
+        }
+        if (s.dy != 0) {
+            EXPECT_NEAR(again.dy, 0, 1e-9);
+        }
     }
 }
 

@@ -160,8 +160,11 @@ TEST(ShareSnapshot, ForServerBlanksEveryMediaSourceAndKeepsTheRest) {
     collectSources(j, "", sources);
     ASSERT_EQ(sources.size(), page.media.size() + 1);  // every entry, and the logo
     for (const auto& [path, value] : sources) {
-        if (path == "logo.source") EXPECT_EQ(value, "logo.png");  // publishing removes it
-        else EXPECT_EQ(value, "") << path;
+        if (path == "logo.source") {  // publishing removes it
+            EXPECT_EQ(value, "logo.png");
+        } else {
+            EXPECT_EQ(value, "") << path;
+        }
     }
     ASSERT_EQ(sent.media.size(), page.media.size());
     for (const auto& [key, entry] : page.media) {
@@ -277,6 +280,8 @@ TEST(ShareSnapshot, APageOfTenThousandElementsReadsAndFailsAsAWhole) {
     for (const Row& row : rows) {
         const auto r = JsonKit::readText<ShareSnapshot>(row.text());
         ASSERT_FALSE(r) << row.change;
-        if (!row.failsAt.empty()) EXPECT_EQ(r.problem().path, row.failsAt) << row.change;
+        if (!row.failsAt.empty()) {
+            EXPECT_EQ(r.problem().path, row.failsAt) << row.change;
+        }
     }
 }

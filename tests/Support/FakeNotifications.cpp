@@ -1,6 +1,5 @@
-#include "FakeNotifications.h"
+#include "Support/FakeNotifications.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QMetaObject>
@@ -11,38 +10,7 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 }  // namespace
 
-bool FakeNotifications::start() {
-    thread_.start();
-    moveToThread(&thread_);
-    bool ok = false;
-    QMetaObject::invokeMethod(
-        this,
-        [this, &ok] {
-            QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection);
-            ok = bus.isConnected() && bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots) &&
-                 bus.registerService(kService);
-        },
-        Qt::BlockingQueuedConnection);
-    started_ = true;
-    return ok;
-}
-
-void FakeNotifications::stop() {
-    if (!started_) return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            QDBusConnection bus(kConnection);
-            bus.unregisterService(kService);
-            bus.unregisterObject(kPath);
-            QDBusConnection::disconnectFromBus(kConnection);
-            moveToThread(QCoreApplication::instance()->thread());
-        },
-        Qt::BlockingQueuedConnection);
-    thread_.quit();
-    thread_.wait();
-    started_ = false;
-}
+FakeNotifications::FakeNotifications(bool markup) : FakeBusService(kConnection, kService, kPath), markup_(markup) {}
 
 namespace {
 QDBusMessage actionInvoked(uint id) {

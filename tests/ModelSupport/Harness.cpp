@@ -104,10 +104,7 @@ DriveRecord catalogueVolume(Catalog& catalog, const QString& mountPoint, DriveRo
 }
 
 DriveRecord catalogueDrive(Catalog& catalog, const QString& uuid, const QString& name, DriveRole role, Date lastSeen) {
-    DriveRecord d;
-    d.uuid = uuid;
-    d.name = name;
-    d.role = role;
+    DriveRecord d = CatalogRows::drive(uuid, name, role);
     d.fileSystem = QStringLiteral("ext4");
     d.lastSeen = lastSeen;
     d.lastMount = QStringLiteral("/nowhere/") + name;

@@ -1,15 +1,14 @@
 #pragma once
-#include <QObject>
+#include "Support/FakeBusService.h"
+
 #include <QStringList>
-#include <QThread>
 #include <QVariantMap>
 #include <mutex>
 #include <vector>
 
 // A stand-in for the desktop's notification server on the tests' private session
-// bus, answering on a connection and a thread of its own and recording every
-// call. `markup` decides whether it says it reads body markup.
-class FakeNotifications : public QObject {
+// bus, recording every call. `markup` decides whether it says it reads body markup.
+class FakeNotifications : public FakeBusService {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
@@ -22,11 +21,8 @@ public:
         QVariantMap hints;
     };
 
-    explicit FakeNotifications(bool markup) : markup_(markup) {}
+    explicit FakeNotifications(bool markup);
     ~FakeNotifications() override { stop(); }
-    // Starts the service; false when the bus or the name is not available.
-    bool start();
-    void stop();
     std::vector<Shown> shown() const;
     std::vector<uint> closed() const;
     // The user clicks notification `id`: the server emits ActionInvoked "default".
@@ -46,6 +42,4 @@ private:
     std::vector<Shown> shown_;
     std::vector<uint> closed_;
     uint next_ = 1;
-    QThread thread_;
-    bool started_ = false;
 };

@@ -1,10 +1,12 @@
 #pragma once
-// The app model's test harness, shared by every model test.
+// The app model's test harness, built once (VeskarModelTestSupport) and shared
+// by the model, view, shell and screenshot programs.
 //
-// The suite has its own main (main.cpp): one QCoreApplication, death tests in the
-// "threadsafe" style, and every test inside a private session bus (ctest wraps the
-// program in dbus-run-session with Support/session-bus.conf), so the file-manager,
-// notification and udisks2 fakes never meet the desktop's own services.
+// The model suite has its own main (tests/VeskarModel/main.cpp): one
+// QCoreApplication, death tests in the "threadsafe" style, and every test inside
+// a private session bus (ctest wraps the program in dbus-run-session with
+// Support/session-bus.conf), so the file-manager, notification and udisks2 fakes
+// never meet the desktop's own services.
 //
 // What a test gets:
 // - ModelSpace: a temporary folder holding the catalog, the application-support
@@ -24,7 +26,8 @@
 // - Volume(): a real ext4 volume mounted in the space's volume root under a name
 //   (it skips the test with the reason where mounting is refused);
 //   catalogueVolume(): scans a mounted volume into a catalog under a role.
-// - catalogueDrive(): a catalog row for a drive that is not plugged in.
+// - catalogueDrive(): a catalog row for a drive that is not plugged in; other
+//   rows from the shared builders (Support/CatalogRows.h).
 // - ModelProbe: reads and sets the model's private fields (AppModel befriends it).
 // - EnvironmentValue: sets an environment variable (or removes it) for a scope;
 //   an empty value takes a property-list entry out (VeskarDriveScope…).
@@ -32,8 +35,9 @@
 // computer, the mount filter, the catalog alert, the overrides, the Bin) is put
 // back when each test ends.
 //
-// A new feature's tests add a file next to these, use ModelFixture, and assert on
+// A new feature's model tests add a file to tests/VeskarModel, use ModelFixture, and assert on
 // the model's fields and on record()->calls.
+#include "Support/CatalogRows.h"
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarModel/AppModel.h"
