@@ -80,9 +80,15 @@ void expectReportedAsGone(CopyBench& b, const DyingPoint& p, TestFaults& faults,
     // Never other bytes under the final name; a file named before the drive
     // died holds the card's bytes.
     const QString final = b.target("A.MP4");
-    if (QFile::exists(final)) EXPECT_EQ(CopyBench::sameBytes(b.card + "/DCIM/A.MP4", final), "") << p.where;
-    if (p.named && !killed) EXPECT_TRUE(QFile::exists(final)) << p.where;
-    if (!p.copies) EXPECT_FALSE(QFile::exists(final)) << p.where;
+    if (QFile::exists(final)) {
+        EXPECT_EQ(CopyBench::sameBytes(b.card + "/DCIM/A.MP4", final), "") << p.where;
+    }
+    if (p.named && !killed) {
+        EXPECT_TRUE(QFile::exists(final)) << p.where;
+    }
+    if (!p.copies) {
+        EXPECT_FALSE(QFile::exists(final)) << p.where;
+    }
 }
 
 }  // namespace
@@ -115,7 +121,9 @@ TEST(DyingDrive, TheDaemonKilledAtALookIsTheDriveGoneWithEveryLeftoverNamed) {
         std::atomic<bool> killed{false};
         TestFaults faults;
         faults.onCall = [&](Call call, int) {
-            if (call == p.call && !killed.exchange(true)) EXPECT_TRUE(killDaemon(daemon, b.drive));
+            if (call == p.call && !killed.exchange(true)) {
+                EXPECT_TRUE(killDaemon(daemon, b.drive));
+            }
             return 0;
         };
         expectReportedAsGone(b, p, faults, true);

@@ -55,7 +55,9 @@ TEST_F(CardVerdictOf, EveryCheckResultHasOneVerdictAndItsLight) {
     }
     // The wording tables word every verdict but the one no check makes today.
     for (V verdict : CardVerdicts::allCases)
-        if (verdict != V::unconfirmed) EXPECT_TRUE(seen.contains(verdict)) << CardVerdicts::text(verdict).toStdString();
+        if (verdict != V::unconfirmed) {
+            EXPECT_TRUE(seen.contains(verdict)) << CardVerdicts::text(verdict).toStdString();
+        }
 }
 
 // A waiting check waits whatever else the result says; a finished one without

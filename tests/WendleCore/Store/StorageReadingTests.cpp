@@ -39,7 +39,9 @@ TEST_F(StoreTest, DamagedBoardFilesLoadWithTheirProblem) {
         auto store = open();
         const std::vector<Board> loaded = store->loadBoards();
         ASSERT_EQ(loaded.size(), row.boards);
-        if (!loaded.empty()) EXPECT_EQ(loaded[0], board(1));
+        if (!loaded.empty()) {
+            EXPECT_EQ(loaded[0], board(1));
+        }
         auto problem = store->loadProblem();
         ASSERT_TRUE(problem);
         if (problem->kind == LoadProblem::Kind::fileSetAside) {
