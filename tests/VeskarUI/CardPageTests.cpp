@@ -428,8 +428,9 @@ TEST_F(CardPageTest, HeaderReadsWholeAtTheDefaultWidthAndWider) {
             const QRect titleAt = rectIn(title, header);
             EXPECT_TRUE(header->rect().contains(titleAt));
             for (QWidget* piece : header->findChildren<QWidget*>()) {
-                if (qobject_cast<KitButton*>(piece) && piece->isVisible())
+                if (qobject_cast<KitButton*>(piece) && piece->isVisible()) {
                     EXPECT_FALSE(rectIn(piece, header).intersects(titleAt)) << "a button over the title";
+                }
             }
             auto* detail = header->findChild<LineLimitedLabel*>("headerDetail");
             ASSERT_NE(detail, nullptr);
