@@ -177,17 +177,19 @@ TEST(VolumeEjecting, AsksUdisksForTheKernelsBlockDevice) {
 
     QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "stand-in-udisks");
     ASSERT_TRUE(bus.isConnected());
-    // The stand-in answers on a thread of its own while eject waits for it.
+    // The stand-in answers on a thread of its own while eject waits for it. It is
+    // registered before it moves, so what the bus hangs on it moves with it.
+    const QString path = SystemVolumeEvents::udisksRoot + "/block_devices";
     QThread serving;
     StandInUdisks udisks;
+    ASSERT_TRUE(bus.registerVirtualObject(path, &udisks, QDBusConnection::SubPath));
     udisks.moveToThread(&serving);
     serving.start();
     const auto stop = qScopeGuard([&] {
+        bus.unregisterObject(path, QDBusConnection::UnregisterTree);
         serving.quit();
         serving.wait();
     });
-    ASSERT_TRUE(bus.registerVirtualObject(SystemVolumeEvents::udisksRoot + "/block_devices", &udisks,
-                                          QDBusConnection::SubPath));
     ASSERT_TRUE(bus.registerService(SystemVolumeEvents::udisksService));
     const std::optional<QString> failed =
         VolumeEject::eject("/media/me/Crypt Card", QDBusConnection::sessionBus(), sys.sources());
