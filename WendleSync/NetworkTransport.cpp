@@ -46,6 +46,7 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
         QEventLoop loop;
         QTimer deadline;
         deadline.setSingleShot(true);
+        deadline.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the call up to 5 % early
         QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] {
             late = true;
             reply->abort();
