@@ -3,6 +3,7 @@
 #include "Common/Tasks.h"
 #include "WendleCore/Board/Board.h"
 #include "WendleCore/Board/SavedLayout.h"
+#include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Production/StudioSettings.h"
 #include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleCore/Store/Storage.h"
@@ -209,6 +210,38 @@ public:
     // The start-up purge: every board's trash older than 30 days.
     void emptyOldTrash();
 
+    // ---- Arranging (one file each: CanvasGrowth, MergedUpdate, Nudging,
+    // AligningCards, Tidying, PlacingBoxes) ----
+    // A continuous edit (a drag in a colour wheel, arrow-key nudges): like
+    // update(), but folded into the last undo step while that step is for the
+    // same board and less than kMergeWindow seconds old.
+    void updateMerging(const QUuid& id, const std::function<void(Board&)>& change);
+    // Moves the board's content right and down so that nothing lies left of or
+    // above 0, without undo step or edited stamp; the camera follows when the
+    // board is on screen. Nothing for an unknown or away board.
+    void growIfNeeded(const QUuid& board);
+    // Moves the picked top-level cards by (dx, dy), a burst of presses one undo
+    // step. False when the key is not taken: a card is being edited, no such
+    // board, or no picked top-level card on it.
+    bool nudge(double dx, double dy, const QUuid& board, const std::set<QUuid>& picked);
+    const std::optional<Date>& lastNudge() const;
+    // Lines the picked top-level cards up on an edge or centre line, or spaces
+    // them evenly, as one undo step; `heights` are the cards' measured heights.
+    // False when fewer than two picked top-level cards are on the board.
+    bool align(CardSnap::Edge edge, const QUuid& board, const std::set<QUuid>& picked, const CardHeights& heights);
+    bool distribute(bool across, const QUuid& board, const std::set<QUuid>& picked, const CardHeights& heights);
+    // The whole tidy (loose pictures into sections, stray boxes back, cards in
+    // rows), or only the cards in rows from `top`: one undo step each.
+    void tidyBoard(const CardHeights& heights, const QUuid& board);
+    void tidyCards(const CardHeights& heights, double top, const QUuid& board);
+    // A box moved or resized to `frame` (box-area coordinates) on top of the
+    // board, one undo step; then the board grows onto the canvas if needed.
+    void placeBox(const QString& key, const QUuid& section, const Rect& frame, bool resized, const QUuid& board);
+    // The section's boxes back in their default layout, one undo step.
+    void resetBoxes(const QUuid& section, const QUuid& board);
+    // How long a continuous edit goes on folding into its undo step.
+    static constexpr double kMergeWindow = 1.5;
+
     // ---- Owned by features still to come (forwarded to WendleParts) ----
     void startLiveLinks();
     void copyVideosIn(const std::optional<std::vector<QUuid>>& boards);
@@ -247,6 +280,8 @@ private:
     };
     std::optional<Changed> changedCopy(const QUuid& id, const std::function<void(Board&)>& change) const;
     void undoOrRedo(bool undo);
+    // Writes a changed board in place and announces it, without undo record.
+    void storeChanged(Changed changed);
     // Saving (Saving.cpp).
     void startDelayedSave();
     void saveEnded(std::uint64_t attempt, const std::optional<QString>& failure);
@@ -278,6 +313,7 @@ private:
     std::map<UndoScope, std::vector<Snapshot>> undoStacks_;
     std::map<UndoScope, std::vector<Snapshot>> redoStacks_;
     std::optional<LastRecord> lastRecord_;
+    std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;
     std::set<QString> pendingRemoval_;
     std::map<QString, Task> sendChains_;

@@ -1,8 +1,18 @@
 #include "WendleCore/Board/MissingShotList.h"
 
+#include "WendleCore/Layout/SectionFrames.h"
+
 #include <algorithm>
 
 namespace wendle {
+
+namespace {
+
+bool sectionsHavePlaces(const std::vector<BoardSection>& sections) {
+    return std::any_of(sections.begin(), sections.end(), [](const BoardSection& s) { return s.x.has_value(); });
+}
+
+}  // namespace
 
 bool addMissingShotList(Board& board) {
     if (!Layouts::includesShotList(board.layout) || board.sections.empty()) return false;
@@ -12,7 +22,17 @@ bool addMissingShotList(Board& board) {
                                      [](const BoardSection& s) { return s.kind == SectionKind::moodboard; });
     if (anchor == board.sections.rend()) return false;
 
-    board.sections.insert(anchor.base(), BoardSection(QUuid::createUuid(), SectionKind::shots, QStringLiteral("Shot list")));
+    BoardSection list(QUuid::createUuid(), SectionKind::shots, QStringLiteral("Shot list"));
+    // On a board whose sections the user arranged, the list stands beside the
+    // moodboard, top-aligned; otherwise it takes its slot in the row.
+    if (sectionsHavePlaces(board.sections)) {
+        const SectionFrameMap frames = sectionFrames(board.sections, board);
+        if (const auto frame = frames.constFind(anchor->id); frame != frames.constEnd()) {
+            list.x = frame->maxX() + SectionRow::gap;
+            list.y = frame->minY();
+        }
+    }
+    board.sections.insert(anchor.base(), std::move(list));
 
     const bool anyShot = std::any_of(board.scenes.begin(), board.scenes.end(),
                                      [](const ShotScene& scene) { return !scene.shots.empty(); });

@@ -1,6 +1,7 @@
 #include "BoardSample.h"
 
 #include "WendleCore/Board/MissingShotList.h"
+#include "WendleCore/Layout/SectionFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -80,4 +81,27 @@ TEST(MissingShotList, GivesABoardWithoutShotsSixBlankOnes) {
     const auto kept = withShot.scenes;
     ASSERT_TRUE(addMissingShotList(withShot));
     EXPECT_EQ(withShot.scenes, kept);
+}
+
+// On a board whose sections have places of their own the list stands 28
+// points right of the moodboard, top-aligned; a y alone is no arrangement.
+TEST(MissingShotList, StandsBesideAPlacedMoodboard) {
+    using K = SectionKind;
+    Board placed = withSections(LayoutKind::production, {K::idea, K::moodboard, K::budget});
+    placed.sections[0].x = 40;
+    placed.sections[1].x = 900;
+    placed.sections[1].y = 310;
+    const Rect moodboard = sectionFrames(placed.sections, placed).value(placed.sections[1].id);
+    ASSERT_TRUE(addMissingShotList(placed));
+    ASSERT_EQ(placed.sections[2].kind, K::shots);
+    EXPECT_EQ(placed.sections[2].x, moodboard.maxX() + 28);
+    EXPECT_GT(moodboard.maxX(), 900);
+    EXPECT_EQ(placed.sections[2].y, 310);
+
+    Board onlyY = withSections(LayoutKind::production, {K::moodboard, K::budget});
+    onlyY.sections[0].y = 500;
+    ASSERT_TRUE(addMissingShotList(onlyY));
+    ASSERT_EQ(onlyY.sections[1].kind, K::shots);
+    EXPECT_FALSE(onlyY.sections[1].x);
+    EXPECT_FALSE(onlyY.sections[1].y);
 }

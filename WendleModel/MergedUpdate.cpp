@@ -1,0 +1,28 @@
+#include "WendleModel/WendleModel.h"
+
+// Continuous edits: a run of changes to one board, each less than
+// kMergeWindow seconds after the one before, is one undo step.
+namespace wendle {
+
+void WendleModel::storeChanged(Changed changed) {
+    boards_[changed.index] = std::make_shared<const Board>(std::move(changed.board));
+    announce(Field::boards);
+    boardsChanged();
+}
+
+void WendleModel::updateMerging(const QUuid& id, const std::function<void(Board&)>& change) {
+    onModelThread();
+    const Date at = now();
+    if (!lastRecord_ || lastRecord_->key != id || !(at.secondsSince(lastRecord_->at) < kMergeWindow)) {
+        lastRecord_.reset();
+        update(id, change);
+        return;
+    }
+    auto changed = changedCopy(id, change);
+    if (!changed) return;
+    lastRecord_ = LastRecord{id, at};
+    changed->board.edited = at;
+    storeChanged(std::move(*changed));
+}
+
+}  // namespace wendle
