@@ -59,6 +59,12 @@ AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), op
     // The model opens the catalog at its place (or shows the alert and ends
     // the process); the shell does nothing for that case.
     model_ = std::make_unique<AppModel>(std::move(options_.model));
+    planning_ = wendle::WendleModel::live(options_.planningFolder, std::move(options_.planning));
+    // A quit the shell did not ask for (the session ending the program).
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            if (!planningEnded_) endPlanning();
+        });
     updates_ = options_.updates ? std::move(options_.updates) : std::make_unique<Updates>();
     if (!options_.idle) options_.idle = &IdleTime::seconds;
     if (!options_.endNow) options_.endNow = [] { ::_exit(0); };
@@ -73,6 +79,7 @@ AppDelegate::~AppDelegate() {
     delete setupWindow_;
     delete notesWindow_;
     delete quitAlert_;
+    delete planningAlert_;
     delete hotKeys_;
     hotKeys_ = nullptr;
     model_.reset();
@@ -85,6 +92,7 @@ void AppDelegate::launch() {
 
     setUpNotifications();
     fillWindowHooks();
+    tellPlanningProblem();
 #ifdef VESKAR_TESTS_BUILT
     // Test switch: a copy that ignores stop, for the quit's time limit in the
     // real program. Only builds with tests honour it.
@@ -377,6 +385,7 @@ void AppDelegate::secondLaunch(const QStringList& arguments) {
 void AppDelegate::requestQuit(bool ask) {
     if (stopStarted_) return;  // already stopping
     if (!model_->copyRunning()) {
+        endPlanning();
         emit quitNow();
         return;
     }
@@ -410,6 +419,7 @@ void AppDelegate::requestQuit(bool ask) {
 }
 
 void AppDelegate::stopCopiesAndQuit() {
+    endPlanning();
     if (quitAlert_) quitAlert_->close();  // SIGTERM while the question is open answers it
     model_->stopAllCopies();
     stopStarted_ = model_->now();
@@ -422,6 +432,7 @@ void AppDelegate::stopCopiesAndQuit() {
 void AppDelegate::quitTick() {
     if (!model_->copyRunning()) {
         quitPoll_->stop();
+        endPlanning();  // boards changed while the copies stopped
         emit quitNow();
         return;
     }
@@ -430,8 +441,33 @@ void AppDelegate::quitTick() {
         // A copy that does not stop: the process ends now. Threads joined on
         // the way out would keep it alive, so nothing is joined; a cut catalog
         // transaction is rolled back from its journal at the next start.
+        endPlanning();
         if (window_) QSettings().setValue(geometryGroup + QStringLiteral("/geometry"), window_->saveGeometry());
         QSettings().sync();
         options_.endNow();
     }
+}
+
+// ---- The planning model ----
+
+void AppDelegate::endPlanning() {
+    planningEnded_ = true;
+    planning_->appWillTerminate();
+}
+
+void AppDelegate::commitData() {
+    // The logout may still be cancelled, so nothing is deleted here; the
+    // clean-up runs when the program really ends.
+    planning_->saveNow();
+}
+
+// Without any folder for its boards the planning area stays empty; the
+// program goes on (a card copy may be running) and says why once.
+void AppDelegate::tellPlanningProblem() {
+    if (planning_->storage() || !planning_->problem()) return;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Veskar"), *planning_->problem());
+    box->setObjectName(QStringLiteral("planningAlert"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    planningAlert_ = box;
+    box->open();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarApp/Updates.h"
 #include "VeskarModel/AppModel.h"
+#include "WendleModel/WendleModel.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -36,6 +37,10 @@ public:
         // Ends the process at once, joining nothing (the quit's time limit);
         // none: _exit with status 0.
         std::function<void()> endNow;
+        // The planning store's folder in the user's data folder, and what the
+        // planning model is made with.
+        QString planningFolder = QString::fromLatin1(wendle::WendleModel::kFolder);
+        wendle::WendleModel::Setup planning;
     };
 
     // Timers, tunable by tests; the program's own values.
@@ -59,6 +64,12 @@ public:
     void launch();
 
     AppModel& model() { return *model_; }
+    // The planning area's model, made at start-up; it never ends the program:
+    // without any store it runs empty and says so.
+    wendle::WendleModel& planning() { return *planning_; }
+    QMessageBox* planningAlert() const { return planningAlert_; }
+    // The desktop's session asks for unsaved work: the boards are written now.
+    void commitData();
     Updates& updates() { return *updates_; }
 
     // Windows: made on first use, kept, shown again on the next request.
@@ -76,7 +87,8 @@ public:
     void secondLaunch(const QStringList& arguments);
 
     // The one way to quit (the Quit item, the desktop's logout, SIGTERM).
-    // Without a copy the program quits now. With one, `ask`: the alert, which
+    // The boards are saved first, whatever follows. Without a copy the
+    // program quits now. With one, `ask`: the alert, which
     // may keep the copy or stop it and quit; without anyone to ask, stop and
     // quit. Stopping waits until no copy runs, at most 20 seconds; past that
     // the process ends without waiting for anything.
@@ -103,9 +115,16 @@ private:
     void startQuietWatch();
     void stopCopiesAndQuit();
     void quitTick();
+    void tellPlanningProblem();
+    // Saves the boards and deletes the media no board uses, at once: every
+    // quit calls it before anything else can end the process.
+    void endPlanning();
 
     Options options_;
     std::unique_ptr<AppModel> model_;
+    std::unique_ptr<wendle::WendleModel> planning_;
+    QPointer<QMessageBox> planningAlert_;
+    bool planningEnded_ = false;
     std::unique_ptr<Updates> updates_;
     QPointer<QMainWindow> window_;
     QPointer<QWidget> setupWindow_;

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     }
     // The desktop's logout: during a copy the logout waits and the user is asked.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager& manager) {
+        delegate.commitData();
         if (!delegate.model().copyRunning()) return;
         if (manager.allowsInteraction()) manager.cancel();
         delegate.requestQuit(true);

@@ -2,6 +2,8 @@
 #include "Application.h"
 #include "Harness.h"
 
+#include "WendleCore/Store/Storage.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -101,4 +103,39 @@ TEST(Program, SigtermDuringACopyThatNeverStopsEndsJustAfterTwentySeconds) {
     EXPECT_LT(took, 30000);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// The real program makes the planning model as it starts: a stored board of a
+// layout with a shot list but without the section gets it, saved before the
+// program goes on; SIGTERM then ends the program cleanly with the boards
+// readable.
+TEST(Program, MakesThePlanningModelAtStartUp) {
+    ensureApplication();
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(dir.filePath("volumes"));
+    const QString folder = dir.filePath("data/veskar wendle");
+    QDir().mkpath(folder);
+    wendle::Board plan(QUuid::createUuid(), QStringLiteral("Plan"), QStringLiteral("Client"),
+                       wendle::LayoutKind::production, Date::now());
+    plan.sections = {wendle::BoardSection(QUuid::createUuid(), wendle::SectionKind::moodboard, QStringLiteral("Mood"))};
+    wendle::Storage(folder, dir.filePath("data")).saveBoards({plan});
+
+    QProcess program;
+    program.setProcessEnvironment(programEnvironment(dir));
+    program.start(VESKAR_PROGRAM, {"--login"});
+    ASSERT_TRUE(program.waitForStarted());
+    const auto kinds = [&] {
+        std::vector<wendle::SectionKind> out;
+        const std::vector<wendle::Board> boards = wendle::Storage(folder, dir.filePath("data")).loadBoards();
+        for (const wendle::BoardSection& s : boards.at(0).sections) out.push_back(s.kind);
+        return out;
+    };
+    ASSERT_TRUE(runUntil([&] { return kinds().size() == 2; }, 20000)) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(kinds().back(), wendle::SectionKind::shots);
+
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(kinds().size(), 2u);
 }

@@ -8,7 +8,9 @@
 #include "VeskarApp/AppDelegate.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSettings>
+#include <QUuid>
 #include <QTemporaryDir>
 
 class Shell : public ModelFixture {
@@ -27,7 +29,9 @@ protected:
         UpdaterDelegate::quietPollMs = 50;
     }
     void TearDown() override {
+        const QString planningRoot = delegate && delegate->planning().storage() ? delegate->planning().storage()->root() : QString();
         delegate.reset();
+        if (!planningRoot.isEmpty()) QDir(planningRoot).removeRecursively();
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         ModelFixture::TearDown();
     }
@@ -48,6 +52,10 @@ protected:
         o.idle = [this] { return idle; };
         o.program = "/usr/bin/veskar";
         o.endNow = [this] { ++endedNow; };
+        // A planning store of this test alone; its delayed saves never come,
+        // so only the quit writes what changed.
+        o.planningFolder = QStringLiteral("veskar wendle ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        o.planning.clock = {[this] { return clock; }, [](double, std::function<void()>) {}};
         return o;
     }
 
