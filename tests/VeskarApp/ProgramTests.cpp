@@ -134,6 +134,7 @@ TEST(Program, MakesThePlanningModelAtStartUp) {
     ASSERT_TRUE(runUntil([&] { return kinds().size() == 2; }, 20000)) << program.readAllStandardError().toStdString();
     EXPECT_EQ(kinds().back(), wendle::SectionKind::shots);
 
+    ASSERT_TRUE(runUntil([&] { return catchesSigterm(program.processId()); }, 20000));
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 0);
