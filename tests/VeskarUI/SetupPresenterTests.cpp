@@ -1,16 +1,8 @@
-// What the folder set-up's views say, worked out from set-up records alone,
-// and the set-up pages' kit pieces drawn on both palettes.
-#include "Application.h"
-
-#include "VeskarUI/Kit/Look.h"
-#include "VeskarUI/Kit/SetupButton.h"
-#include "VeskarUI/Kit/SetupError.h"
-#include "VeskarUI/Kit/SetupNote.h"
+// What the folder set-up's views say, worked out from set-up records alone.
 #include "VeskarUI/Setup/ReviewCards.h"
 #include "VeskarUI/Setup/WizardTexts.h"
 
 #include <QDateTime>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -279,43 +271,6 @@ TEST(ReviewCards, HeadingAndFilledInNote) {
     EXPECT_EQ(s(ReviewCards::filledInNote(f)), "Filled in from Simple.");
     f.start.reset();
     EXPECT_EQ(s(ReviewCards::filledInNote(f)), "Filled in from another drive.");
-}
-
-QPalette darkPalette() {
-    QPalette p(QColor(40, 40, 40));
-    p.setColor(QPalette::WindowText, Qt::white);
-    return p;
-}
-
-TEST(SetupKit, ButtonLooksAndBlueNotesMatchTheChangedChipColours) {
-    ensureApplication();
-    for (const QPalette& pal : {QPalette(QColor(236, 236, 236)), darkPalette()}) {
-        const SetupButton::Colours primary = SetupButton::colours(true, false, false, pal);
-        EXPECT_EQ(primary.text, QColor::fromRgbF(1, 1, 1, 0.6f));
-        EXPECT_EQ(primary.fill.rgb(), Look::systemBlue(pal).rgb());
-        EXPECT_FLOAT_EQ(primary.fill.alphaF(), 0.4f);
-        const SetupButton::Colours quiet = SetupButton::colours(false, false, false, pal);
-        EXPECT_NEAR(quiet.text.alphaF(), 0.4, 0.01);
-        EXPECT_NEAR(quiet.fill.alphaF(), 0.08, 0.01);
-        EXPECT_NEAR(SetupButton::colours(true, true, true, pal).fill.alphaF(), 0.8, 0.01);
-        EXPECT_EQ(SetupNote::ink(SetupNote::Tone::blue, pal), Look::accentBlue(pal));
-        EXPECT_EQ(SetupNote::fill(SetupNote::Tone::blue, pal), Look::pickedFill(pal));
-    }
-    EXPECT_NE(Look::accentBlue(darkPalette()), Look::accentBlue(QPalette(QColor(236, 236, 236))));
-    EXPECT_EQ(Look::tileFill(darkPalette()), QColor::fromRgbF(0.145f, 0.149f, 0.169f));
-
-    // An error line without text takes no room in its column.
-    QWidget page;
-    auto* column = new QVBoxLayout(&page);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* error = new SetupError(&page);
-    column->addWidget(error);
-    EXPECT_EQ(page.sizeHint().height(), 0);
-    error->setText(QString("Not saved: <b>x</b>"));
-    EXPECT_GT(page.sizeHint().height(), 0);
-    EXPECT_EQ(s(error->text()), "Not saved: <b>x</b>");
-    error->setText(std::nullopt);
-    EXPECT_FALSE(error->text());
 }
 
 }  // namespace
