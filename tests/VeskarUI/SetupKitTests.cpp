@@ -3,16 +3,22 @@
 // drawn, clicked and typed at for real (offscreen).
 #include "Application.h"
 
+#include "VeskarUI/Kit/AddButton.h"
+#include "VeskarUI/Kit/BuilderRow.h"
 #include "VeskarUI/Kit/CapsuleMenu.h"
 #include "VeskarUI/Kit/ChipRow.h"
 #include "VeskarUI/Kit/ChoiceCard.h"
+#include "VeskarUI/Kit/Hint.h"
 #include "VeskarUI/Kit/IconButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/NameField.h"
+#include "VeskarUI/Kit/Pieces.h"
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/Kit/SetupError.h"
 #include "VeskarUI/Kit/SetupFlowRow.h"
 #include "VeskarUI/Kit/SetupNote.h"
+#include "VeskarUI/Kit/Slot.h"
+#include "VeskarUI/Kit/NamePiece.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
@@ -221,6 +227,80 @@ TEST_F(SetupKit, ChipRowPutsAnArrowAfterEveryChipButTheLast) {
             EXPECT_EQ(arrow->parentWidget()->findChildren<QLabel*>("chip").size(), 1);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SetupKit, NamePiecesSlotsAndRows) {
+    EXPECT_DOUBLE_EQ(Slot::sidePadding(12), 5.4);
+    EXPECT_DOUBLE_EQ(Slot::sidePadding(11), 5.0);
+    EXPECT_DOUBLE_EQ(Slot::sidePadding(8), 5.0);
+
+    Pieces none({}, 13, QFont::Normal);
+    EXPECT_EQ(none.sizeHint().width(), 0);
+    Pieces name({{"Client work", false}, {"Project name", true}}, 13, QFont::Normal);
+    auto* text = name.findChild<QLabel*>("pieceText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(s(text->text()), "Client\u00A0work") << "one line: the space never breaks";
+    EXPECT_EQ(text->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(name.findChild<Slot*>());
+
+    // Content starts after the indent, the gap and the padding; the actions
+    // keep their room while they are not drawn.
+    struct Case {
+        int depth, contentX;
+    };
+    for (const Case c : {Case{0, 14}, Case{3, 68}}) {
+        auto* content = new QLabel("Footage");
+        BuilderRow row(c.depth, content);
+        auto* remove = new IconButton("xmark", "Remove");
+        row.addAction(remove);
+        row.resize(400, 34);
+        row.show();
+        QCoreApplication::processEvents();
+        QEvent away(QEvent::Leave);  // wherever the pointer started
+        QCoreApplication::sendEvent(&row, &away);
+        EXPECT_EQ(content->x(), c.contentX) << c.depth;
+        EXPECT_FALSE(row.hovered());
+        const QRect before = remove->geometry();
+        const QImage hidden = row.grab().toImage();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(&row, &enter);
+        EXPECT_TRUE(row.hovered());
+        EXPECT_EQ(remove->geometry(), before);
+        EXPECT_NE(row.grab().toImage(), hidden) << "the actions show under the pointer";
+        int clicks = 0;
+        QObject::connect(remove, &QAbstractButton::clicked, [&] { ++clicks; });
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&row, &leave);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        EXPECT_EQ(clicks, 1) << "an action not drawn still takes its click";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SetupKit, AddButtonAndHintShowTheirTextsPlainly) {
+    AddButton add("Named folder");
+    EXPECT_EQ(s(add.text()), "+ Named folder");
+    EXPECT_EQ(s(add.accessibleName()), "Add Named folder");
+    EXPECT_EQ(add.sizeHint().height(), 26);
+    int clicks = 0;
+    QObject::connect(&add, &QAbstractButton::clicked, [&] { ++clicks; });
+    add.show();
+    QTest::mouseClick(&add, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+
+    Hint hint("<i>Changes</i> with every project, and a long way past the edge", true);
+    EXPECT_EQ(hint.textFormat(), Qt::PlainText);
+    EXPECT_EQ(hint.minimumSizeHint().width(), 0) << "a narrow column cuts it, never wraps it";
+    hint.resize(80, hint.sizeHint().height());
+    EXPECT_FALSE(hint.wordWrap());
+    EXPECT_EQ(hint.palette().color(QPalette::WindowText), Look::accentBlue(hint.palette()));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // What the folder set-up's views say, worked out from set-up records alone.
+#include "VeskarUI/Setup/NamePieces.h"
 #include "VeskarUI/Setup/ReviewCards.h"
 #include "VeskarUI/Setup/WizardTexts.h"
 
@@ -271,6 +272,39 @@ TEST(ReviewCards, HeadingAndFilledInNote) {
     EXPECT_EQ(s(ReviewCards::filledInNote(f)), "Filled in from Simple.");
     f.start.reset();
     EXPECT_EQ(s(ReviewCards::filledInNote(f)), "Filled in from another drive.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NamePieces, TheProjectNameIsTheSlot) {
+    struct Case {
+        bool named;
+        std::optional<bool> nameFirst, withoutDate;
+        std::optional<QString> separator;
+        std::vector<NamePiece> want;
+    };
+    const Case cases[] = {
+        {true, std::nullopt, std::nullopt, std::nullopt, {{"2026-12-15 ", false}, {"Project name", true}}},
+        {true, true, std::nullopt, QString(" - "), {{"Project name", true}, {" - 2026-12-15", false}}},
+        {true, std::nullopt, true, std::nullopt, {{"Project name", true}}},
+        {false, std::nullopt, std::nullopt, std::nullopt, {{"2026-12-15", false}}},
+    };
+    const Date day = Date::fromQDateTime(QDateTime(QDate(2026, 12, 15), QTime(12, 0)));
+    for (const Case& c : cases) {
+        FolderTemplate t = FolderTemplate::classic(NewShoot::DateStyle::iso);
+        t.shootName = c.named;
+        t.nameFirst = c.nameFirst;
+        t.withoutDate = c.withoutDate;
+        t.separator = c.separator;
+        const std::vector<NamePiece> got = NamePieces::projectPieces(t, day);
+        ASSERT_EQ(got.size(), c.want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(s(got[i].text), s(c.want[i].text));
+            EXPECT_EQ(got[i].slot, c.want[i].slot);
+        }
+    }
 }
 
 }  // namespace
