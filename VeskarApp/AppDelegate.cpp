@@ -10,6 +10,7 @@
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/FolderChooser.h"
 #include "VeskarUI/MainWindow/MainView.h"
+#include "VeskarUI/Setup/SetupWindowView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -242,6 +243,11 @@ void AppDelegate::showSetupWindow() {
         window->setWindowTitle(QStringLiteral("Set up Veskar"));
         window->setAttribute(Qt::WA_QuitOnClose, false);
         window->resize(584, 680);
+        // Its content follows the model; the window takes the content's fixed size.
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        layout->addWidget(new SetupWindowView(*model_, window));
         const QPointer<AppModel> weak(model_.get());
         new CloseWatch(window, [weak] { if (weak) weak->setupWindowClosed(); });
         setupWindow_ = window;

@@ -41,6 +41,18 @@ QColor adaptiveColor(const QPalette& palette, const QColor& dark, const QColor& 
     return isDark(palette) ? dark : light;
 }
 
+QColor accentBlue(const QPalette& palette) {
+    return adaptiveColor(palette, QColor::fromRgbF(0.61f, 0.80f, 1.0f), QColor::fromRgbF(0.05f, 0.36f, 0.80f));
+}
+
+QColor pickedFill(const QPalette& palette) {
+    return adaptiveColor(palette, QColor::fromRgbF(0.086f, 0.19f, 0.31f), QColor::fromRgbF(0.89f, 0.94f, 1.0f));
+}
+
+QColor tileFill(const QPalette& palette) {
+    return adaptiveColor(palette, QColor::fromRgbF(0.145f, 0.149f, 0.169f), QColor::fromRgbF(0.965f, 0.965f, 0.965f));
+}
+
 QColor sidebarBackground(const QPalette& palette) {
     return adaptiveColor(palette, QColor::fromRgbF(0.165f, 0.165f, 0.165f), QColor::fromRgbF(0.957f, 0.957f, 0.957f));
 }
@@ -105,6 +117,14 @@ const QHash<QString, Symbol>& symbols() {
         {"clock.badge.exclamationmark", {"appointment-missed", SVG("<circle cx='10' cy='13' r='8' fill='none' stroke='#000' stroke-width='2'/><path d='M10 8.5V13l3 2' fill='none' stroke='#000' stroke-width='2' stroke-linecap='round'/><path d='M20 2.5v6' stroke='#000' stroke-width='2.4' stroke-linecap='round'/><circle cx='20' cy='12' r='1.3' fill='#000'/>")}},
         {"externaldrive.badge.checkmark", {"drive-removable-media", SVG("<rect x='1.5' y='9' width='15' height='9' rx='2' fill='none' stroke='#000' stroke-width='1.8'/><path d='M15.5 6l2.5 2.5L23 3.5' fill='none' stroke='#000' stroke-width='2' stroke-linecap='round' stroke-linejoin='round'/>")}},
         {"exclamationmark.triangle.fill", {"dialog-warning", SVG("<path d='M12 2.5l10.5 18.5h-21z' fill='#000' stroke='#000' stroke-linejoin='round' stroke-width='1.5'/><path d='M12 9v6' stroke='#fff' stroke-width='2.2' stroke-linecap='round'/><circle cx='12' cy='18' r='1.2' fill='#fff'/>")}},
+        {"arrow.up", {"go-up", SVG("<path d='M12 20V5M6 11l6-6 6 6' fill='none' stroke='#000' stroke-width='2.2' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"arrow.down", {"go-down", SVG("<path d='M12 4v15M6 13l6 6 6-6' fill='none' stroke='#000' stroke-width='2.2' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"xmark", {"window-close", SVG("<path d='M6 6l12 12M18 6L6 18' stroke='#000' stroke-width='2.2' stroke-linecap='round'/>")}},
+        {"plus", {"list-add", SVG("<path d='M12 5v14M5 12h14' stroke='#000' stroke-width='2.2' stroke-linecap='round'/>")}},
+        {"lock.fill", {"system-lock-screen", SVG("<rect x='5' y='10.5' width='14' height='11' rx='2' fill='#000'/><path d='M8 10.5V7.5a4 4 0 0 1 8 0v3' fill='none' stroke='#000' stroke-width='2.2'/>")}},
+        {"lock", {"system-lock-screen", SVG("<rect x='5.5' y='11' width='13' height='10' rx='2' fill='none' stroke='#000' stroke-width='1.8'/><path d='M8 11V7.5a4 4 0 0 1 8 0V11' fill='none' stroke='#000' stroke-width='1.8'/>")}},
+        {"info.circle", {"dialog-information", SVG("<circle cx='12' cy='12' r='9.5' fill='none' stroke='#000' stroke-width='1.8'/><path d='M12 10.5v6.5' stroke='#000' stroke-width='2.2' stroke-linecap='round'/><circle cx='12' cy='7.2' r='1.3' fill='#000'/>")}},
+        {"plus.rectangle.on.folder", {"folder-new", SVG("<path d='M2 6.5A1.5 1.5 0 0 1 3.5 5h6l2 2.5h9A1.5 1.5 0 0 1 22 9v9.5a1.5 1.5 0 0 1-1.5 1.5h-17A1.5 1.5 0 0 1 2 18.5z' fill='none' stroke='#000' stroke-width='1.8'/><path d='M12 10.5v6M9 13.5h6' stroke='#000' stroke-width='2' stroke-linecap='round'/>")}},
     };
     return table;
 }

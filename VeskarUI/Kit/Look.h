@@ -29,6 +29,12 @@ QColor systemBlue(const QPalette& palette);  // the palette's highlight
 bool isDark(const QPalette& palette);
 // One of the two colours for the palette being drawn.
 QColor adaptiveColor(const QPalette& palette, const QColor& dark, const QColor& light);
+// The set-up pages' colours: the blue of changing parts and notes (0.05, 0.36,
+// 0.80 light; 0.61, 0.80, 1.0 dark), the pale fill behind them (0.89, 0.94, 1.0;
+// 0.086, 0.19, 0.31) and the fill of panels (white 0.965; 0.145, 0.149, 0.169).
+QColor accentBlue(const QPalette& palette);
+QColor pickedFill(const QPalette& palette);
+QColor tileFill(const QPalette& palette);
 // The sidebar's background: grey 0.165 dark, 0.957 light.
 QColor sidebarBackground(const QPalette& palette);
 // The palette's text colour at the given opacity (the "secondary" and "tertiary" styles).
@@ -48,7 +54,8 @@ QString plainTip(const QString& text);
 // "chevron.right", "checkmark", "clock", "minus", "externaldrive.badge.questionmark",
 // "gearshape", "arrow.down.circle", "testtube.2", "folder.fill", "doc", "film", "photo", "waveform",
 // "exclamationmark.circle.fill", "checkmark.circle.fill", "minus.circle.fill",
-// "clock.badge.exclamationmark", "externaldrive.badge.checkmark", "exclamationmark.triangle.fill".
+// "clock.badge.exclamationmark", "externaldrive.badge.checkmark", "exclamationmark.triangle.fill",
+// "lock.fill", "lock", "info.circle", "plus.rectangle.on.folder", "arrow.up", "arrow.down", "xmark", "plus".
 // The desktop theme's icon of the same meaning where there is one, else the
 // symbol drawn for this program.
 QIcon icon(const QString& symbol);

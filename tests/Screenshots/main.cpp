@@ -14,6 +14,7 @@
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/RolePrompt.h"
 #include "VeskarUI/MainWindow/Sidebar.h"
+#include "VeskarUI/Setup/SetupWindowView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -289,6 +290,50 @@ void kitStates(const QString& suffix) {
     notes.show();
     notes.adjustSize();
     save(notes, "kit-notes" + suffix);
+}
+
+// The set-up window: nothing to set up, the review page (new, edit, problems,
+// a failed save), the top-folder question with its failure, and the done step.
+void setupStates(const QString& suffix) {
+    using Page = AppModel::FolderSetup::Page;
+    using Step = AppModel::FolderSetup::Step;
+    Scene scene({{"W1", "Studio SSD", DriveRole::working, true}, {"W2", "Archive 2023", DriveRole::working, false}});
+    AppModel& m = scene.m();
+    SetupWindowView view(m);
+    view.show();
+    save(view, "setup-nothing" + suffix);
+    const auto shot = [&](const QString& state, const std::function<void(AppModel::FolderSetup&)>& edit) {
+        edit(*ModelProbe::folderSetup(m));
+        ModelProbe::announce(m, AppModel::Field::folderSetup);
+        save(view, state + suffix);
+    };
+    m.startFolderSetup(*m.drive("W1"), false);
+    m.setupPlace(AppModel::FolderSetup::Place::newFolder("Clients"));
+    for (Page p : {Page::grouping, Page::name, Page::inside, Page::review}) m.setupGo(p);
+    shot("setup-review-new", [](AppModel::FolderSetup&) {});
+    shot("setup-review-save-error", [](AppModel::FolderSetup& f) {
+        f.error = QStringLiteral("Not saved: the catalog couldn't be written (disk I/O error).");
+    });
+    shot("setup-review-problems", [](AppModel::FolderSetup& f) {
+        f.draft.inside.clear();
+        f.draft.withoutDate = true;
+        f.draft.shootName = false;
+        f.error = QStringLiteral("Pick a folder for the video or the photos.");
+    });
+    shot("setup-create-top-error", [](AppModel::FolderSetup& f) {
+        f.draft = FolderTemplate::classic(NewShoot::DateStyle::iso);
+        f.draft.levels = {FolderTemplate::Level::fixed("Clients"), FolderTemplate::Level::client()};
+        f.step = Step::createTop;
+        f.error = QStringLiteral("\u201CClients\u201D is already on the drive.");
+    });
+    shot("setup-done", [](AppModel::FolderSetup& f) {
+        f.draft.levels = {FolderTemplate::Level::year(), FolderTemplate::Level::client()};
+        f.step = Step::done;
+        f.error.reset();
+    });
+    m.startFolderSetup(*m.drive("W1"), true);
+    save(view, "setup-review-edit" + suffix);
+    m.finishFolderSetup();
 }
 
 QPalette darkPalette() {
@@ -682,6 +727,7 @@ int main(int argc, char** argv) {
     dialogStates("");
     kitStates("");
     shellStates("");
+    setupStates("");
     cardTableStates("");
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
@@ -690,6 +736,7 @@ int main(int argc, char** argv) {
     dialogStates("-dark");
     kitStates("-dark");
     shellStates("-dark");
+    setupStates("-dark");
     cardTableStates("-dark");
     {
         // The test scope: the note at the foot of the sidebar.

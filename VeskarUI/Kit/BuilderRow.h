@@ -1,0 +1,30 @@
+#pragma once
+#include <QWidget>
+
+class QHBoxLayout;
+
+// One row of an editable folder tree: an indent of 18 px per level, the
+// content, and the row's actions at the end. The actions are drawn only while
+// the pointer is over the row, but keep their room, their clicks and the
+// keyboard focus, so nothing moves when they show.
+class BuilderRow : public QWidget {
+    Q_OBJECT
+public:
+    BuilderRow(int depth, QWidget* content, QWidget* parent = nullptr);
+    void addAction(QWidget* action);
+    bool hovered() const { return hover_; }
+    QWidget* content() const { return content_; }
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void setHover(bool hover);
+
+    QWidget* content_;
+    QWidget* actions_;
+    QHBoxLayout* actionRow_;
+    bool hover_ = false;
+};

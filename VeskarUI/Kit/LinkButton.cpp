@@ -1,0 +1,31 @@
+#include "VeskarUI/Kit/LinkButton.h"
+
+#include "VeskarUI/Kit/Look.h"
+
+#include <QPainter>
+
+LinkButton::LinkButton(const QString& text, double px, QWidget* parent) : QAbstractButton(parent) {
+    setText(text);
+    setAccessibleName(text);
+    setFont(Look::font(px));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QSize LinkButton::sizeHint() const {
+    const QFontMetrics m(font());
+    return QSize(m.horizontalAdvance(text()) + 4, m.height() + 2);
+}
+
+void LinkButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QColor ink = Look::systemBlue(palette());
+    if (isDown()) ink.setAlphaF(0.7f);
+    p.setPen(ink);
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, text());
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        p.setPen(QPen(Look::systemBlue(palette()), 1.0));
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}

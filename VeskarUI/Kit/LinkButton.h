@@ -1,0 +1,15 @@
+#pragma once
+#include <QAbstractButton>
+
+// A button drawn as a link: its text in the system blue, no surface; the
+// whole text is the click target.
+class LinkButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    LinkButton(const QString& text, double px, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};

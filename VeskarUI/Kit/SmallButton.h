@@ -1,0 +1,18 @@
+#pragma once
+#include <QAbstractButton>
+
+// A compact capsule button, 26 px high: white on the system blue when
+// primary, plain text on a faint fill otherwise.
+class SmallButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    SmallButton(const QString& title, bool primary, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool primary_;
+};

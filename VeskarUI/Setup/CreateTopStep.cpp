@@ -1,0 +1,83 @@
+#include "VeskarUI/Setup/CreateTopStep.h"
+
+#include "VeskarUI/Kit/InkLabel.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Panel.h"
+#include "VeskarUI/Kit/SafetyLine.h"
+#include "VeskarUI/Kit/SetupButton.h"
+#include "VeskarUI/Kit/SetupError.h"
+#include "VeskarUI/Kit/SetupHeading.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* symbol(const QString& name, const QColor& colour, QWidget* parent) {
+    auto* icon = new QLabel(parent);
+    icon->setPixmap(Look::tinted(name, colour, 11, parent->devicePixelRatioF()));
+    return icon;
+}
+
+}  // namespace
+
+CreateTopStep::CreateTopStep(AppModel& model, QWidget* parent) : SetupPage(parent), model_(model) {
+    setObjectName(QStringLiteral("createTopStep"));
+    heading_ = new SetupHeading(QString(), QString(), this);
+
+    auto* where = new Panel(this);
+    auto* driveRow = new QHBoxLayout;
+    driveRow->setSpacing(6);
+    driveRow->addWidget(symbol(QStringLiteral("externaldrive.fill"), Look::ink(palette(), Look::secondary), where));
+    drive_ = inkLabel(QString(), Look::font(12.5), Look::ink(palette()), where);
+    drive_->setObjectName(QStringLiteral("driveName"));
+    driveRow->addWidget(drive_, 1);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->setSpacing(6);
+    folderRow->addSpacing(18);
+    folderRow->addWidget(symbol(QStringLiteral("folder.fill"), Look::systemBlue(palette()), where));
+    folder_ = inkLabel(QString(), Look::font(12.5, QFont::DemiBold), Look::ink(palette()), where);
+    folder_->setObjectName(QStringLiteral("folderName"));
+    folder_->setWordWrap(false);
+    folderRow->addWidget(folder_);
+    folderRow->addWidget(inkLabel(QStringLiteral("new \u00B7 empty"), Look::font(11), Look::accentBlue(palette()), where), 1);
+    where->rows()->addLayout(driveRow);
+    where->rows()->addLayout(folderRow);
+
+    auto* promises = new Panel(this);
+    promises->rows()->addWidget(new SafetyLine(QStringLiteral("plus.rectangle.on.folder"),
+                                               QStringLiteral("One empty folder, only when you click Create."), promises));
+    promises->rows()->addWidget(new SafetyLine(QStringLiteral("lock"),
+                                               QStringLiteral("The only folder Veskar ever makes at the top of a drive."),
+                                               promises));
+    error_ = new SetupError(this);
+
+    cancel_ = new SetupButton(false, QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    cancel_->setCancel(true);
+    create_ = new SetupButton(true, QStringLiteral("Create"), this);
+    create_->setObjectName(QStringLiteral("create"));
+    create_->setDefault(true);
+    connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.setupCancelTop(); });
+    connect(create_, &QAbstractButton::clicked, this, [this] { model_.setupCreateTop(); });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(heading_);
+    column->addWidget(where);
+    column->addWidget(promises);
+    column->addWidget(error_);
+    column->addLayout(trailingButtons({cancel_, create_}));
+    column->addStretch(1);
+}
+
+void CreateTopStep::present(const AppModel::FolderSetup& f) {
+    const QString top = f.draft.topFolder().value_or(QString());
+    heading_->setTexts(QStringLiteral("Create a \u201C") + top + QStringLiteral("\u201D folder on ") + f.name + u'?',
+                       QStringLiteral("New projects go inside it: ") + f.draft.summary() + u'.');
+    if (drive_->text() != f.name) drive_->setText(f.name);
+    if (folder_->text() != top) folder_->setText(top);
+    error_->setText(f.error);
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include "VeskarUI/Setup/SetupPage.h"
+
+class QLabel;
+class SetupButton;
+class SetupError;
+class SetupHeading;
+
+// Asks before the one folder Veskar ever makes at the top of a drive: the
+// folder and the drive, the promises, the failure of the last try, and Cancel
+// (Escape) or Create (Return).
+class CreateTopStep : public SetupPage {
+    Q_OBJECT
+public:
+    CreateTopStep(AppModel& model, QWidget* parent = nullptr);
+    void present(const AppModel::FolderSetup& f) override;
+    SetupButton* cancelButton() const { return cancel_; }
+    SetupButton* createButton() const { return create_; }
+
+private:
+    AppModel& model_;
+    SetupHeading* heading_;
+    QLabel *drive_, *folder_;
+    SetupError* error_;
+    SetupButton *cancel_, *create_;
+};

@@ -1,0 +1,135 @@
+#include "VeskarUI/Setup/QuestionsStep.h"
+
+#include "VeskarUI/Kit/InkLabel.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Panel.h"
+#include "VeskarUI/Kit/SetupButton.h"
+#include "VeskarUI/Setup/PendingPage.h"
+#include "VeskarUI/Setup/ReviewPage.h"
+#include "VeskarUI/Setup/StepsBar.h"
+#include "VeskarUI/Setup/WizardTexts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using Page = AppModel::FolderSetup::Page;
+
+QuestionsStep::QuestionsStep(AppModel& model, QWidget* parent) : SetupPage(parent), model_(model) {
+    setObjectName(QStringLiteral("questionsStep"));
+    auto* left = new QVBoxLayout;
+    left->setContentsMargins(0, 0, 22, 0);
+    left->setSpacing(14);
+    steps_ = new StepsBar(model, this);
+    left->addWidget(steps_);
+    pageSlot_ = new QVBoxLayout;
+    pageSlot_->setContentsMargins(0, 0, 0, 0);
+    pageSlot_->setSpacing(14);
+    left->addLayout(pageSlot_, 1);
+
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(10);
+    auto* lock = new QLabel(this);
+    lock->setPixmap(Look::tinted(QStringLiteral("lock.fill"), Look::ink(palette(), Look::secondary), 10,
+                                 devicePixelRatioF()));
+    safety_ = inkLabel(QString(), Look::font(11.5), Look::ink(palette(), Look::secondary), this);
+    safety_->setObjectName(QStringLiteral("safetyText"));
+    auto* promise = new QHBoxLayout;
+    promise->setSpacing(6);
+    promise->addWidget(lock);
+    promise->addWidget(safety_, 1);
+    bar->addLayout(promise, 1);
+    bar->addSpacing(8);
+    back_ = new SetupButton(false, QStringLiteral("Back"), this);
+    back_->setObjectName(QStringLiteral("back"));
+    cancel_ = new SetupButton(false, QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    cancel_->setCancel(true);
+    next_ = new SetupButton(true, QStringLiteral("Continue"), this);
+    next_->setObjectName(QStringLiteral("next"));
+    next_->setDefault(true);
+    bar->addWidget(back_);
+    bar->addWidget(cancel_);
+    bar->addWidget(next_);
+    left->addLayout(bar);
+
+    connect(back_, &QAbstractButton::clicked, this, [this] { model_.setupBack(); });
+    connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.finishFolderSetup(); });
+    connect(next_, &QAbstractButton::clicked, this, [this] {
+        const auto& f = model_.folderSetup();
+        if (f && f->page == Page::review) {
+            model_.setupUse();
+        } else {
+            model_.setupNext();
+        }
+    });
+
+    // The preview of the next project stands in the right-hand column.
+    auto* preview = new Panel(this);
+    preview->setObjectName(QStringLiteral("previewColumn"));
+    preview->setFixedWidth(320);
+    QLabel* waiting = inkLabel(QStringLiteral("The preview of the next project isn't built yet."), Look::font(12.5),
+                               Look::ink(palette(), Look::secondary), preview);
+    preview->rows()->addWidget(waiting);
+    preview->rows()->addStretch(1);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addLayout(left, 1);
+    row->addWidget(preview);
+}
+
+SetupPage* QuestionsStep::makePage(Page page) {
+    if (page == Page::review) return new ReviewPage(model_, this);
+    return new PendingPage(page, this);
+}
+
+void QuestionsStep::present(const AppModel::FolderSetup& f) {
+    steps_->present(f);
+    const bool newPage = shown_ != f.page;
+    if (newPage) {
+        if (page_) {
+            page_->hide();
+            page_->deleteLater();
+        }
+        page_ = makePage(f.page);
+        pageSlot_->addWidget(page_);
+        page_->show();
+        shown_ = f.page;
+    }
+    page_->present(f);
+
+    const WizardTexts::LeadingButton leading = WizardTexts::leadingButton(f);
+    back_->setVisible(leading == WizardTexts::LeadingButton::back);
+    cancel_->setVisible(leading == WizardTexts::LeadingButton::cancel);
+    const QString title = WizardTexts::trailingTitle(f);
+    if (next_->text() != title) {
+        next_->setText(title);
+        next_->setAccessibleName(title);
+        next_->updateGeometry();
+    }
+    next_->setEnabled(model_.setupProblems(f.page).isEmpty());
+    const QString safety = WizardTexts::safetyText(f);
+    if (safety_->text() != safety) safety_->setText(safety);
+    orderFocus();
+}
+
+void QuestionsStep::orderFocus() {
+    layout()->activate();
+    QList<QWidget*> chain;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this)) chain << w;
+    }
+    const auto at = [this](QWidget* w) { return w->mapTo(this, QPoint(0, 0)); };
+    // The steps first, then the page from the top, then the bottom bar left to right.
+    std::stable_sort(chain.begin(), chain.end(), [&](QWidget* a, QWidget* b) {
+        const int bandA = steps_->isAncestorOf(a) ? 0 : page_->isAncestorOf(a) ? 1 : 2;
+        const int bandB = steps_->isAncestorOf(b) ? 0 : page_->isAncestorOf(b) ? 1 : 2;
+        if (bandA != bandB) return bandA < bandB;
+        if (at(a).y() != at(b).y() && bandA == 1) return at(a).y() < at(b).y();
+        return at(a).x() < at(b).x();
+    });
+    for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}

@@ -1,0 +1,82 @@
+#include "VeskarUI/Setup/SetupWindowView.h"
+
+#include "Common/PlatformWords.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/InkLabel.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SetupFrame.h"
+#include "VeskarUI/Setup/FolderSetupView.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// A 584 × 680 frame holding one secondary line.
+SetupFrame* lineFrame(const QString& title, const QString& line, QWidget* parent) {
+    auto* frame = new SetupFrame(title, SetupWindowView::smallSize, parent);
+    QLabel* text = inkLabel(line, Look::font(13), Look::ink(frame->palette(), Look::secondary), frame);
+    text->setObjectName(QStringLiteral("frameLine"));
+    frame->content()->addWidget(text);
+    frame->content()->addStretch(1);
+    return frame;
+}
+
+}  // namespace
+
+SetupWindowView::SetupWindowView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("setupWindowView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    connect(&model, &AppModel::changed, this, [this](AppModel::Field field) {
+        if (field == AppModel::Field::intro || field == AppModel::Field::folderSetup ||
+            field == AppModel::Field::computerSetup)
+            follow();
+    });
+    follow();
+}
+
+auto SetupWindowView::contentFor(const AppModel& model) -> Content {
+    if (model.intro()) return Content::intro;
+    if (model.folderSetup()) return Content::folderSetup;
+    if (model.computerSetup()) return Content::computerFolder;
+    return Content::nothing;
+}
+
+FolderSetupView* SetupWindowView::folderSetupView() const {
+    return qobject_cast<FolderSetupView*>(shownWidget_.data());
+}
+
+void SetupWindowView::follow() {
+    const Content content = contentFor(model_);
+    if (shown_ != content) {
+        if (shownWidget_) {
+            shownWidget_->hide();
+            shownWidget_->deleteLater();
+        }
+        QWidget* next = nullptr;
+        switch (content) {
+        case Content::intro:
+            next = lineFrame(QStringLiteral("Welcome to Veskar"),
+                             QStringLiteral("The welcome pages aren't built yet. Close this window to go on."), this);
+            break;
+        case Content::folderSetup: next = new FolderSetupView(model_, this); break;
+        case Content::computerFolder:
+            next = lineFrame(QStringLiteral("Use a folder on this ") + PlatformWords::computer,
+                             QStringLiteral("Setting up a folder on this ") + PlatformWords::computer +
+                                 QStringLiteral(" isn't built yet."),
+                             this);
+            break;
+        case Content::nothing:
+            next = lineFrame(QStringLiteral("Veskar"), QStringLiteral("Nothing to set up."), this);
+            break;
+        }
+        layout()->addWidget(next);
+        next->show();
+        shownWidget_ = next;
+        shown_ = content;
+        setFixedSize(next->size());
+    }
+    if (FolderSetupView* view = folderSetupView()) view->present(*model_.folderSetup());
+}

@@ -1,0 +1,398 @@
+// The set-up window's content and the folder set-up's frame, review, top
+// folder and done steps over a real model and catalog, clicked and typed at
+// for real (offscreen); the top folder on a real ext4 volume.
+#include "Application.h"
+#include "Harness.h"
+#include "VeskarModel/SetupTree.h"
+
+#include "VeskarUI/Kit/ButtonKeys.h"
+#include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Kit/SetupButton.h"
+#include "VeskarUI/Kit/SetupError.h"
+#include "VeskarUI/Kit/SetupFrame.h"
+#include "VeskarUI/Kit/SetupHeading.h"
+#include "VeskarUI/Kit/SetupNote.h"
+#include "VeskarUI/Setup/CreateTopStep.h"
+#include "VeskarUI/Setup/DoneStep.h"
+#include "VeskarUI/Setup/FolderSetupView.h"
+#include "VeskarUI/Setup/PageProblems.h"
+#include "VeskarUI/Setup/QuestionsStep.h"
+#include "VeskarUI/Setup/ReviewCards.h"
+#include "VeskarUI/Setup/ReviewPage.h"
+#include "VeskarUI/Setup/SetupWindowView.h"
+#include "VeskarUI/Setup/StepButton.h"
+#include "VeskarUI/Setup/StepsBar.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+using Page = AppModel::FolderSetup::Page;
+using Step = AppModel::FolderSetup::Step;
+using Content = SetupWindowView::Content;
+using Level = FolderTemplate::Level;
+
+std::string s(const QString& t) { return t.toStdString(); }
+
+Date june2026() { return Date::fromQDateTime(QDateTime(QDate(2026, 6, 1), QTime(12, 0))); }
+
+// The set-up window as the program makes it: a window whose content is the view.
+struct SetupWindow {
+    QWidget window;
+    SetupWindowView* view;
+    explicit SetupWindow(AppModel& m) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        view = new SetupWindowView(m, &window);
+        layout->addWidget(view);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    FolderSetupView* wizard() const { return view->folderSetupView(); }
+    template <class T>
+    T* step() const {
+        return wizard() ? qobject_cast<T*>(wizard()->step()) : nullptr;
+    }
+    QuestionsStep* questions() const { return step<QuestionsStep>(); }
+    void key(Qt::Key k) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClick(target, k);
+        QCoreApplication::processEvents();
+    }
+};
+
+class SetupWizard : public ModelFixture {
+protected:
+    void SetUp() override { ensureApplication(); }
+
+    // A model whose catalog holds a working drive that is not plugged in.
+    AppModel& startWithDrive() {
+        {
+            Catalog c(space.catalogPath());
+            catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
+        }
+        return start(&june2026);
+    }
+    const AppModel::FolderSetup& setup() { return *model().folderSetup(); }
+};
+
+TEST_F(SetupWizard, TheWindowShowsTheFirstThatHolds) {
+    AppModel& m = startWithDrive();
+    SetupWindow w(m);
+    struct Case {
+        bool intro, folderSetup, computer;
+        Content content;
+        QSize size;
+        QString title;
+    };
+    const Case cases[] = {
+        {false, false, false, Content::nothing, {584, 680}, "Veskar"},
+        {false, false, true, Content::computerFolder, {584, 680}, "Use a folder on this computer"},
+        {false, true, true, Content::folderSetup, {980, 740}, "Set up FAKE-SSD"},
+        {true, true, false, Content::intro, {584, 680}, "Welcome to Veskar"},
+        {false, true, false, Content::folderSetup, {980, 740}, "Set up FAKE-SSD"},
+    };
+    for (const Case& c : cases) {
+        if (c.folderSetup && !m.folderSetup()) m.startFolderSetup(*m.drive("W1"), false);
+        if (!c.folderSetup && m.folderSetup()) ModelProbe::folderSetup(m).reset();
+        ModelProbe::intro(m) = c.intro ? std::optional(AppModel::IntroStep::welcome) : std::nullopt;
+        m.setComputerSetup(c.computer);
+        ModelProbe::announce(m, AppModel::Field::intro);
+        ModelProbe::announce(m, AppModel::Field::folderSetup);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.view->content(), c.content);
+        auto* frame = qobject_cast<SetupFrame*>(w.view->shownWidget());
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(s(frame->title()), s(c.title));
+        EXPECT_EQ(w.window.size(), c.size) << s(c.title);
+        // Never blank: every content has something to read.
+        EXPECT_FALSE(frame->findChildren<QLabel*>().isEmpty());
+    }
+    ModelProbe::folderSetup(m).reset();
+    ModelProbe::intro(m).reset();
+    m.setComputerSetup(false);
+    ModelProbe::announce(m, AppModel::Field::folderSetup);
+    auto* line = w.view->shownWidget()->findChild<QLabel*>("frameLine");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(s(line->text()), "Nothing to set up.");
+}
+
+TEST_F(SetupWizard, StepsBarItemsAreDisabledExactlyWhereTheModelRefuses) {
+    AppModel& m = startWithDrive();
+    m.startFolderSetup(*m.drive("W1"), false);
+    SetupWindow w(m);
+    QuestionsStep* q = w.questions();
+    ASSERT_TRUE(q);
+    const std::vector<StepButton*>& items = q->stepsBar()->buttons();
+    ASSERT_EQ(items.size(), 5u);
+
+    // "Pick a folder.": nothing after the first page is open.
+    m.setupPlace(AppModel::FolderSetup::Place::existing({}));
+    ASSERT_EQ(m.setupReachable(), Page::place);
+    for (StepButton* item : items) {
+        EXPECT_EQ(item->isEnabled(), item->page() == Page::place) << s(item->text());
+        QTest::mouseClick(item, Qt::LeftButton);
+        EXPECT_EQ(setup().page, Page::place);
+    }
+    EXPECT_FALSE(q->nextButton()->isEnabled());
+    EXPECT_FALSE(q->backButton()->isVisible());
+    EXPECT_FALSE(q->cancelButton()->isVisible());
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(setup().page, Page::place) << "Return never presses a disabled button";
+
+    // With the place settled every step opens, and a click reaches its page.
+    m.setupPlace(AppModel::FolderSetup::Place::top());
+    for (StepButton* item : items) EXPECT_TRUE(item->isEnabled()) << s(item->text());
+    QTest::mouseClick(items[3], Qt::LeftButton);
+    EXPECT_EQ(setup().page, Page::inside);
+    EXPECT_EQ(items[0]->item().state, WizardTexts::StepItem::State::done);
+    EXPECT_EQ(items[3]->item().state, WizardTexts::StepItem::State::current);
+    EXPECT_EQ(s(items[3]->accessibleName()), "Step 4 of 5, Inside, current");
+
+    // Arrows move along the bar; Space presses the focused step.
+    items[3]->setFocus(Qt::TabFocusReason);
+    w.key(Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), items[2]);
+    w.key(Qt::Key_Space);
+    EXPECT_EQ(setup().page, Page::name);
+}
+
+TEST_F(SetupWizard, ButtonsPerPageAndEditFlag) {
+    AppModel& m = startWithDrive();
+    struct Case {
+        bool edit;
+        Page page;
+        bool back, cancel;
+        QString next;
+    };
+    const Case cases[] = {
+        {false, Page::place, false, false, "Continue"}, {false, Page::grouping, true, false, "Continue"},
+        {false, Page::review, true, false, "Save"},     {true, Page::place, false, true, "Continue"},
+        {true, Page::inside, true, false, "Continue"},  {true, Page::review, true, false, "Save setup"},
+    };
+    for (const Case& c : cases) {
+        m.startFolderSetup(*m.drive("W1"), c.edit);
+        m.setupPlace(AppModel::FolderSetup::Place::top());
+        m.setupGo(c.page);
+        SetupWindow w(m);
+        QuestionsStep* q = w.questions();
+        ASSERT_TRUE(q);
+        EXPECT_EQ(q->backButton()->isVisible(), c.back);
+        EXPECT_EQ(q->cancelButton()->isVisible(), c.cancel);
+        EXPECT_EQ(s(q->nextButton()->text()), s(c.next));
+        EXPECT_TRUE(q->nextButton()->isEnabled());
+        EXPECT_EQ(w.wizard()->keys()->defaultButton(), q->nextButton());
+        EXPECT_EQ(s(w.wizard()->title()), c.edit ? "FAKE-SSD folder setup" : "Set up FAKE-SSD");
+        if (c.page == Page::review) {
+            EXPECT_TRUE(qobject_cast<ReviewPage*>(q->page()));
+        } else {
+            auto* line = q->page()->findChild<QLabel*>("pendingText");
+            ASSERT_TRUE(line);
+            EXPECT_TRUE(line->text().contains(AppModel::FolderSetup::title(c.page)));
+        }
+    }
+
+    // Continue and Back move through the model; Escape cancels only an edit's first page.
+    m.startFolderSetup(*m.drive("W1"), false);
+    m.setupPlace(AppModel::FolderSetup::Place::top());
+    SetupWindow w(m);
+    w.key(Qt::Key_Escape);
+    ASSERT_TRUE(m.folderSetup()) << "a new set-up has no Cancel";
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(setup().page, Page::grouping);
+    QTest::mouseClick(w.questions()->backButton(), Qt::LeftButton);
+    EXPECT_EQ(setup().page, Page::place);
+
+    m.startFolderSetup(*m.drive("W1"), true);
+    m.setupGo(Page::place);
+    QCoreApplication::processEvents();
+    record->calls.clear();
+    w.key(Qt::Key_Escape);
+    EXPECT_FALSE(m.folderSetup());
+    EXPECT_EQ(record->of("closeSetup").size(), 1);
+}
+
+TEST_F(SetupWizard, ReviewShowsProblemsBeforeTheSaveErrorAndUndoes) {
+    {
+        // Another working drive with a layout of its own to copy.
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W2", "FAKE Archive", DriveRole::working);
+        FolderTemplate other = FolderTemplate::classic(NewShoot::DateStyle::iso);
+        other.levels = {Level::year(), Level::client()};
+        other.save("W2", c);
+    }
+    AppModel& m = startWithDrive();
+    m.startFolderSetup(*m.drive("W1"), false);
+    m.setupPlace(AppModel::FolderSetup::Place::top());
+    const FolderTemplate before = setup().draft;
+    SetupWindow w(m);
+    m.setupStart("Same as FAKE Archive");
+    ASSERT_EQ(setup().page, Page::review);
+    auto* review = qobject_cast<ReviewPage*>(w.questions()->page());
+    ASSERT_TRUE(review);
+    auto* note = review->findChild<SetupNote*>("filledInNote");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(s(note->text()), "Filled in from FAKE Archive.");
+    const QList<QLabel*> cards = review->findChildren<QLabel*>("cardValue");
+    ASSERT_EQ(cards.size(), 4);
+    const std::vector<ReviewCards::Card> want = ReviewCards::cards(setup(), m.now());
+    for (qsizetype i = 0; i < cards.size(); ++i) EXPECT_EQ(s(cards[i]->text()), s(want[static_cast<size_t>(i)].value));
+
+    // A save error stays hidden while problems show, and shows once they are gone.
+    FolderTemplate bad = setup().draft;
+    bad.inside.clear();
+    bad.downloads = QString("");
+    m.setupChange(bad);
+    ModelProbe::folderSetup(m)->error = QString("Not saved: the drive said no.");
+    ModelProbe::announce(m, AppModel::Field::folderSetup);
+    auto* problems = review->findChild<PageProblems*>();
+    ASSERT_TRUE(problems);
+    EXPECT_EQ(problems->problems(), m.setupProblems(Page::review));
+    EXPECT_FALSE(problems->problems().isEmpty());
+    EXPECT_FALSE(w.questions()->nextButton()->isEnabled());
+    auto* error = review->findChild<SetupError*>();
+    EXPECT_FALSE(error->text());
+    FolderTemplate good = setup().draft;
+    good.inside = FolderTemplate::classic(NewShoot::DateStyle::iso).inside;
+    m.setupChange(good);
+    ModelProbe::folderSetup(m)->error = QString("Not saved: the drive said no.");
+    ModelProbe::announce(m, AppModel::Field::folderSetup);
+    EXPECT_TRUE(problems->problems().isEmpty());
+    EXPECT_EQ(s(error->text().value_or("")), "Not saved: the drive said no.");
+
+    // "Undo" puts back the page and the layout from before the copy.
+    QTest::mouseClick(review->findChild<LinkButton*>("undo"), Qt::LeftButton);
+    EXPECT_EQ(setup().page, Page::place);
+    EXPECT_EQ(setup().draft, before);
+    EXPECT_FALSE(setup().before);
+
+    // "Change" goes to the card's page.
+    m.setupGo(Page::review);
+    review = qobject_cast<ReviewPage*>(w.questions()->page());
+    ASSERT_TRUE(review);
+    const auto links = review->findChildren<LinkButton*>();
+    const auto change = std::find_if(links.begin(), links.end(), [](LinkButton* b) {
+        return b->accessibleName() == "Change: Grouped by";
+    });
+    ASSERT_NE(change, links.end());
+    QTest::mouseClick(*change, Qt::LeftButton);
+    EXPECT_EQ(setup().page, Page::grouping);
+}
+
+// A working drive on a real volume whose saved layout keeps projects in
+// "Clients", which is not on the drive.
+class TopFolder : public SetupWizard {
+protected:
+    DriveRecord workingDrive(MountedVolume& v) {
+        EXPECT_TRUE(makeTree(v.mountPoint(), {"Projects/2026-05-01 Launch/clip.MOV"}));
+        Catalog c(space.catalogPath());
+        const DriveRecord d = catalogueVolume(c, v.mountPoint(), DriveRole::working);
+        FolderTemplate t = FolderTemplate::classic(NewShoot::DateStyle::iso);
+        t.levels = {Level::fixed("Clients"), Level::client()};
+        t.save(d.uuid, c);
+        saved = t;
+        return d;
+    }
+    std::optional<FolderTemplate> savedNow(const QString& uuid) {
+        Catalog c(space.catalogPath());
+        return FolderTemplate::saved(uuid, c);
+    }
+    FolderTemplate saved;
+};
+
+TEST_F(TopFolder, CancelTouchesNothingAndAFailureStays) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord d = workingDrive(work);
+    AppModel& m = start(&june2026);
+    m.startFolderSetup(d, true);
+    FolderTemplate changed = setup().draft;
+    changed.clientLabel = QString("Brand");
+    m.setupChange(changed);
+    SetupWindow w(m);
+    const QStringList top = topNames(work.mountPoint());
+
+    QTest::mouseClick(w.questions()->nextButton(), Qt::LeftButton);
+    auto* ask = w.step<CreateTopStep>();
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(s(ask->findChild<SetupHeading*>()->title()), "Create a \u201CClients\u201D folder on FAKE-WORK?");
+    EXPECT_EQ(w.wizard()->keys()->cancelButton(), ask->cancelButton());
+    w.key(Qt::Key_Escape);
+    EXPECT_EQ(setup().step, Step::build);
+    EXPECT_EQ(setup().page, Page::review);
+    EXPECT_EQ(topNames(work.mountPoint()), top);
+    EXPECT_EQ(savedNow(d.uuid), saved);
+
+    // Made behind the wizard's back: Create fails, and its text stays.
+    QTest::mouseClick(w.questions()->nextButton(), Qt::LeftButton);
+    ask = w.step<CreateTopStep>();
+    ASSERT_TRUE(ask);
+    ASSERT_TRUE(QDir().mkdir(work.mountPoint() + "/Clients"));
+    QTest::mouseClick(ask->createButton(), Qt::LeftButton);
+    auto* error = ask->findChild<SetupError*>();
+    EXPECT_EQ(s(error->text().value_or("")), "\u201CClients\u201D is already on the drive.");
+    ModelProbe::announce(m, AppModel::Field::folderSetup);
+    EXPECT_EQ(w.step<CreateTopStep>(), ask);
+    EXPECT_EQ(s(error->text().value_or("")), "\u201CClients\u201D is already on the drive.");
+    EXPECT_EQ(savedNow(d.uuid), saved);
+
+    // Unplugged meanwhile: Create does nothing; Cancel still works.
+    ASSERT_TRUE(QDir().rmdir(work.mountPoint() + "/Clients"));
+    ModelProbe::mounts(m).erase(d.uuid);
+    QTest::mouseClick(ask->createButton(), Qt::LeftButton);
+    EXPECT_EQ(setup().step, Step::createTop);
+    EXPECT_EQ(topNames(work.mountPoint()), top);
+    QTest::mouseClick(ask->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(setup().step, Step::build);
+    EXPECT_FALSE(setup().error);
+}
+
+// The whole way by keyboard: the edit opens on its last page, Tab reaches
+// "Save setup", Space presses it, Return creates the folder and Return ends.
+TEST_F(TopFolder, ByKeyboardAloneTheDriveGetsOneFolderAndTheCatalogTheLayout) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord d = workingDrive(work);
+    AppModel& m = start(&june2026);
+    m.startFolderSetup(d, true);
+    ModelProbe::heldPopup(m) = QString("CARD-1");
+    SetupWindow w(m);
+    const QStringList before = topNames(work.mountPoint());
+    ASSERT_TRUE(w.questions());
+    EXPECT_EQ(s(w.questions()->nextButton()->text()), "Save setup");
+
+    // Tab from the top of the window until "Save setup" has the focus.
+    w.window.setFocus();
+    for (int i = 0; i < 40 && QApplication::focusWidget() != w.questions()->nextButton(); ++i) w.key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.questions()->nextButton());
+    w.key(Qt::Key_Space);
+    ASSERT_TRUE(w.step<CreateTopStep>());
+    w.key(Qt::Key_Return);
+    auto* done = w.step<DoneStep>();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(s(done->findChild<SetupHeading*>()->title()), "FAKE-WORK is set up");
+    EXPECT_EQ(s(done->findChild<QLabel*>("projects")->text()), "Clients \u203A Client name \u203A YYYY-MM-DD Project");
+    EXPECT_EQ(s(done->findChild<QLabel*>("changeIt")->text()), "Settings \u203A Drives \u203A FAKE-WORK");
+
+    QStringList expected = before;
+    expected << "Clients";
+    expected.sort();
+    EXPECT_EQ(topNames(work.mountPoint()), expected);
+    EXPECT_TRUE(QDir(work.mountPoint() + "/Clients").isEmpty());
+    EXPECT_EQ(savedNow(d.uuid), setup().draft);
+
+    record->calls.clear();
+    w.key(Qt::Key_Return);
+    EXPECT_FALSE(m.folderSetup());
+    EXPECT_EQ(record->of("closeSetup").size(), 1);
+    EXPECT_FALSE(ModelProbe::heldPopup(m)) << "the held pop-up is let through";
+    EXPECT_EQ(w.view->content(), Content::nothing);
+}
+
+}  // namespace
