@@ -6,6 +6,7 @@
 #include "WendleCore/Production/StudioSettings.h"
 #include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleCore/Store/Storage.h"
+#include "WendleModel/ActiveBox.h"
 #include "WendleModel/UndoHistory.h"
 #include "WendleModel/WendleParts.h"
 #include "WendleSync/ShareServer.h"
@@ -89,7 +90,10 @@ public:
     };
 
     // The published fields.
-    enum class Field { boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom };
+    enum class Field {
+        boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom,
+        activeBox, pickedShot, pickedSection, marked,
+    };
     Q_ENUM(Field)
 
     // The folder name the program's store lives in.
@@ -124,10 +128,6 @@ public:
     void setTab(BoardTab value);
     const std::optional<QString>& problem() const;
     void setProblem(std::optional<QString> value);
-    const std::optional<QUuid>& selection() const;
-    void setSelection(std::optional<QUuid> value);
-    const std::optional<QUuid>& editing() const;
-    void setEditing(std::optional<QUuid> value);
     const StudioSettings& settings() const;
     const std::vector<SavedLayout>& layouts() const;
     const std::vector<PendingSwitchOff>& switchingOff() const;
@@ -139,6 +139,24 @@ public:
     void setCamera(Point value);
     const QString& macID() const;
     const std::shared_ptr<Storage>& storage() const;
+
+    // ---- Focus and selection (Focus.cpp) ----
+    // One kind of pick at a time: giving a focus field a value takes it from
+    // the kinds it excludes (each cleared field announced, fields already
+    // empty left alone). Assigning none has no further effect.
+    const std::optional<QUuid>& selection() const;
+    void setSelection(std::optional<QUuid> value);  // clears box, section, shot
+    const std::optional<QUuid>& editing() const;
+    void setEditing(std::optional<QUuid> value);  // clears box, section, shot
+    const std::optional<ActiveBox>& activeBox() const;
+    void setActiveBox(std::optional<ActiveBox> value);  // clears section, shot
+    const std::optional<QUuid>& pickedShot() const;
+    // Clears selection and editing, empties `marked` (always announced), then box and section.
+    void setPickedShot(std::optional<QUuid> value);
+    const std::optional<QUuid>& pickedSection() const;
+    void setPickedSection(std::optional<QUuid> value);  // clears shot
+    const std::set<QUuid>& marked() const;
+    void setMarked(std::set<QUuid> value);
 
     // ---- Board changes and undo (Changes.cpp) ----
     // An undoable change of one board: nothing for an unknown or away board or
@@ -229,6 +247,12 @@ private:
         slot = std::move(value);
         announce(field);
     }
+    // Focus (Focus.cpp): empties a focus field that holds a value.
+    template <class T>
+    void clearFocus(std::optional<T>& slot, Field field) {
+        if (slot) publish(slot, std::optional<T>(), field);
+    }
+    void clearSectionAndShot();
     Date now() const;
     void after(double seconds, std::function<void()> wake);
 
@@ -266,6 +290,10 @@ private:
     std::optional<QString> problem_;
     std::optional<QUuid> selection_;
     std::optional<QUuid> editing_;
+    std::optional<ActiveBox> activeBox_;
+    std::optional<QUuid> pickedShot_;
+    std::optional<QUuid> pickedSection_;
+    std::set<QUuid> marked_;
     StudioSettings settings_;
     std::vector<SavedLayout> layouts_;
     double fitZoom_ = 0.55;
