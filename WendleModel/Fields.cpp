@@ -95,16 +95,6 @@ Point WendleModel::pointer() const {
     return pointer_;
 }
 
-Point WendleModel::camera() const {
-    onModelThread();
-    return camera_;
-}
-
-void WendleModel::setCamera(Point value) {
-    onModelThread();
-    camera_ = value;
-}
-
 const QString& WendleModel::macID() const {
     onModelThread();
     return macID_;

@@ -8,6 +8,7 @@
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/ActiveBox.h"
 #include "WendleModel/UndoHistory.h"
+#include "WendleModel/Viewport.h"
 #include "WendleModel/WendleParts.h"
 #include "WendleSync/ShareServer.h"
 #include "WendleSync/SwitchOffs.h"
@@ -134,9 +135,6 @@ public:
     double fitZoom() const;
     Point boardMiddle() const;
     Point pointer() const;
-    // The board point at the middle of the canvas.
-    Point camera() const;
-    void setCamera(Point value);
     const QString& macID() const;
     const std::shared_ptr<Storage>& storage() const;
 
@@ -157,6 +155,32 @@ public:
     void setPickedSection(std::optional<QUuid> value);  // clears shot
     const std::set<QUuid>& marked() const;
     void setMarked(std::set<QUuid> value);
+
+    // ---- Viewport and zoom (Zooming.cpp) ----
+    static constexpr double kZoomMin = 0.15;
+    static constexpr double kZoomMax = 2.0;
+    // Board y at which free cards begin once a board has sections.
+    static constexpr double kSectionsBottom = 1106;
+    // The canvas camera, made with the model and never replaced.
+    Viewport& viewport() const;
+    double zoom() const;
+    void setZoom(double value);
+    // The board point at the middle of the canvas (also named viewCentre).
+    Point camera() const;
+    void setCamera(Point value);
+    Point viewCentre() const { return camera(); }
+    void setViewCentre(Point value) { setCamera(value); }
+    // Zoom times 1.2 rounded to hundredths, at most 2; divided likewise, at least 0.15.
+    void zoomIn();
+    void zoomOut();
+    // "Show Whole Board": the zoom becomes fitZoom, then the camera boardMiddle.
+    void zoomToFit();
+    // Written by the board screen whenever it measures its canvas.
+    void setFitZoom(double value);
+    void setBoardMiddle(Point value);
+    void setPointer(Point value);
+    // The window shows a board.
+    bool isOnBoard() const;
 
     // ---- Board changes and undo (Changes.cpp) ----
     // An undoable change of one board: nothing for an unknown or away board or
@@ -301,7 +325,7 @@ private:
     // Plain.
     Point boardMiddle_{900, 700};
     Point pointer_{900, 700};
-    Point camera_{900, 700};
+    std::unique_ptr<Viewport> viewport_ = std::make_unique<Viewport>([this] { return now(); });
     QString macID_;
     std::map<UndoScope, std::vector<Snapshot>> undoStacks_;
     std::map<UndoScope, std::vector<Snapshot>> redoStacks_;
