@@ -7,6 +7,7 @@
 #include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/ActiveBox.h"
+#include "WendleModel/NewProjectDraft.h"
 #include "WendleModel/UndoHistory.h"
 #include "WendleModel/Viewport.h"
 #include "WendleModel/WendleParts.h"
@@ -93,7 +94,7 @@ public:
     // The published fields.
     enum class Field {
         boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom,
-        activeBox, pickedShot, pickedSection, marked,
+        activeBox, pickedShot, pickedSection, marked, newProject,
     };
     Q_ENUM(Field)
 
@@ -181,6 +182,16 @@ public:
     void setPointer(Point value);
     // The window shows a board.
     bool isOnBoard() const;
+
+    // ---- Projects and new boards (Projects.cpp) ----
+    // The boards without a parent, in the order of boards().
+    Boards projects() const;
+    // Makes a board from a built-in layout as the first project, one undo step
+    // on the home screen, and opens it on its board tab; gives its id.
+    QUuid createBoard(const QString& title, const QString& client, LayoutKind layout);
+    // The new-project sheet, shown while it holds a draft.
+    const std::optional<NewProjectDraft>& newProject() const;
+    void setNewProject(std::optional<NewProjectDraft> value);
 
     // ---- Board changes and undo (Changes.cpp) ----
     // An undoable change of one board: nothing for an unknown or away board or
@@ -318,6 +329,7 @@ private:
     std::optional<QUuid> pickedShot_;
     std::optional<QUuid> pickedSection_;
     std::set<QUuid> marked_;
+    std::optional<NewProjectDraft> newProject_;
     StudioSettings settings_;
     std::vector<SavedLayout> layouts_;
     double fitZoom_ = 0.55;
