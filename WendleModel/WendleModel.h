@@ -8,13 +8,18 @@
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/ActiveBox.h"
 #include "WendleModel/NewProjectDraft.h"
+#include "WendleModel/PictureCopies.h"
+#include "WendleModel/PictureCopy.h"
 #include "WendleModel/UndoHistory.h"
 #include "WendleModel/Viewport.h"
 #include "WendleModel/WendleParts.h"
 #include "WendleSync/ShareServer.h"
 #include "WendleSync/SwitchOffs.h"
 
+#include <QCache>
+#include <QImage>
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 #include <QUuid>
 #include <atomic>
@@ -193,6 +198,30 @@ public:
     const std::optional<NewProjectDraft>& newProject() const;
     void setNewProject(std::optional<NewProjectDraft> value);
 
+    // ---- Picture copies (Pictures.cpp) ----
+    // The decoded full pictures kept for display, by cost in bytes.
+    static constexpr qint64 kCacheLimit = 600'000'000;
+    // The copy to draw the picture from in a box of this many device pixels;
+    // none when the stored picture itself serves.
+    std::optional<PictureCopy> pictureCopy(const MediaItem& item, QSizeF box);
+    // A kept copy of the same picture at another step (largest first), stamped as used.
+    std::optional<QImage> nearestCopy(const PictureCopy& copy);
+    // Makes and keeps the copy on the picture pool; one job per copy, shared by
+    // every request meanwhile. A copy that cannot be made marks its file uncopied.
+    Task makeCopy(const PictureCopy& copy);
+    // The full picture of the item, with its edits.
+    QImage fullImage(const MediaItem& item);
+    // The stored picture as shown, with its edits, kept in the cache.
+    QImage cachedImage(const QString& media, const std::optional<PictureEdits>& edits);
+    // Read from the file's header, never by decoding; turned upright when asked.
+    std::optional<QSize> pixelSize(const QString& file, bool upright);
+    // Four bytes a pixel, at least 1.
+    static qint64 imageCost(const QImage& image);
+    PictureCopies& copies();
+    QCache<QString, QImage>& cache();
+    const std::set<QString>& uncopied() const;
+    bool isMaking(const QString& key) const;
+
     // ---- Board changes and undo (Changes.cpp) ----
     // An undoable change of one board: nothing for an unknown or away board or
     // a change that leaves it equal; else one undo record (or typing merged
@@ -330,6 +359,13 @@ private:
     std::optional<QUuid> pickedSection_;
     std::set<QUuid> marked_;
     std::optional<NewProjectDraft> newProject_;
+
+    // Pictures.
+    QCache<QString, QImage> cache_{kCacheLimit};
+    std::map<QString, QSize> pictureSizes_;
+    PictureCopies copies_;
+    std::map<QString, Task> making_;
+    std::set<QString> uncopied_;
     StudioSettings settings_;
     std::vector<SavedLayout> layouts_;
     double fitZoom_ = 0.55;
