@@ -8,6 +8,7 @@
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/ActiveBox.h"
 #include "WendleModel/NewProjectDraft.h"
+#include "WendleModel/PhotoIntake.h"
 #include "WendleModel/PictureCopies.h"
 #include "WendleModel/PictureCopy.h"
 #include "WendleModel/UndoHistory.h"
@@ -20,6 +21,8 @@
 #include <QImage>
 #include <QObject>
 #include <QSizeF>
+#include <QStringList>
+#include <QUrl>
 #include <QString>
 #include <QUuid>
 #include <atomic>
@@ -222,6 +225,21 @@ public:
     const std::set<QString>& uncopied() const;
     bool isMaking(const QString& key) const;
 
+    // ---- Media intake (Intake.cpp) ----
+    // One URL is a local movie, photo or document.
+    static bool acceptsDrop(const QList<QUrl>& urls);
+    // The first movie starts a video job (as hero on a hero or cover section);
+    // else documents (when no photo is dropped with them) become document
+    // cards, one undo step each; else the photos go to the target picture
+    // section in one undo step. Reading and storing run on the picture pool.
+    // None when nothing could be used (`problem` says why); else the job.
+    std::optional<Task> dropURLs(const QList<QUrl>& urls, const QUuid& board, const std::optional<QUuid>& section);
+    // Photos read and stored on the picture pool; when all are done, one undo
+    // step appends those read to the section (none or unknown: the board's
+    // picture section), if the board still exists.
+    Task addPhotos(const QStringList& paths, const QList<QByteArray>& images, const QUuid& board,
+                   const std::optional<QUuid>& section);
+
     // ---- Board changes and undo (Changes.cpp) ----
     // An undoable change of one board: nothing for an unknown or away board or
     // a change that leaves it equal; else one undo record (or typing merged
@@ -317,6 +335,11 @@ private:
         if (slot) publish(slot, std::optional<T>(), field);
     }
     void clearSectionAndShot();
+    // Intake (Intake.cpp): photos read on the pool, then appended in one step
+    // to the section `target` picks on the board copy.
+    Task takePhotos(std::vector<PhotoIntake::Input> inputs, const QUuid& board,
+                    std::function<std::size_t(Board&)> target);
+    Task takeDocuments(QStringList paths, const QUuid& board);
     Date now() const;
     void after(double seconds, std::function<void()> wake);
 
