@@ -1,5 +1,6 @@
 #include "Common/Log.h"
 #include "WendleModel/FileKinds.h"
+#include "WendleModel/Landing.h"
 #include "WendleModel/PictureReading.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
@@ -19,17 +20,6 @@ namespace wendle {
 namespace {
 
 using Kind = FileKinds::Kind;
-
-// Runs `apply` here once `work` has finished; the task ends after it.
-template <class T>
-Tasks::Task landing(QObject* owner, const QFuture<T>& work, std::function<void(const QFuture<T>&)> apply) {
-    const Tasks::Promise done = Tasks::startedPromise();
-    Tasks::whenFinished<T>(owner, work, [apply = std::move(apply), done](const QFuture<T>& f) {
-        apply(f);
-        done->finish();
-    });
-    return done->future();
-}
 
 // The index of the section with this id whose kind passes `accepts`.
 std::optional<std::size_t> sectionIndex(const Board& b, const std::optional<QUuid>& id,

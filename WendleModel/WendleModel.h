@@ -240,6 +240,18 @@ public:
     Task addPhotos(const QStringList& paths, const QList<QByteArray>& images, const QUuid& board,
                    const std::optional<QUuid>& section);
 
+    // ---- Moving and replacing pictures (PictureMoves.cpp) ----
+    // The first item with this id, over sections in order: (section, item).
+    static std::optional<std::pair<std::size_t, std::size_t>> locatePicture(const QUuid& picture, const Board& board);
+    // One undo step: the picture becomes the last of the section (nothing when it already is).
+    void movePicture(const QUuid& picture, const QUuid& toEndOf, const QUuid& board);
+    // One undo step exchanging two pictures' places, in one section or two.
+    void swapPictures(const QUuid& a, const QUuid& b, const QUuid& board);
+    // The photo read and stored on the picture pool, then the picture pointed at
+    // it in one undo step, keeping its id, caption and edits; the old file is
+    // dropped from the cache and left for the clean-up.
+    Task replacePicture(const QUuid& picture, const QString& photo, const QUuid& board);
+
     // ---- Board changes and undo (Changes.cpp) ----
     // An undoable change of one board: nothing for an unknown or away board or
     // a change that leaves it equal; else one undo record (or typing merged

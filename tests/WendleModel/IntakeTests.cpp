@@ -210,3 +210,69 @@ TEST_F(IntakeTest, ADecompressionBombIsRefusedAndSkippedAmongGoodPhotos) {
 }
 
 }  // namespace
+
+namespace {
+
+class PictureMoveTest : public IntakeTest {
+protected:
+    // Moodboard 63 holds pictures 71, 72, 73; references 64 holds 74.
+    void SetUp() override {
+        IntakeTest::SetUp();
+        model->setScreen(WendleModel::Screen::board(id(1)));
+        model->update(id(1), [](Board& b) {
+            for (int n : {71, 72, 73}) b.sections[2].items.push_back(MediaItem(id(n), QStringLiteral("P%1.jpg").arg(n), 1, 2.5, true));
+            b.sections[3].items.push_back(MediaItem(id(74), QStringLiteral("P74.jpg"), 1, std::nullopt, false));
+        });
+        model->clearLastRecord();
+    }
+    QStringList order(std::size_t section) const {
+        QStringList out;
+        for (const MediaItem& m : items(1, section)) out << m.file.left(3);
+        return out;
+    }
+    std::size_t steps() const { return model->undoStacks().at(WendleModel::UndoScope::of(id(1))).size(); }
+};
+
+TEST_F(PictureMoveTest, MovesAndSwapsAreOneStepEachOrNone) {
+    const std::size_t start = steps();
+    model->movePicture(id(73), id(63), id(1));  // already last
+    model->swapPictures(id(72), id(72), id(1));
+    model->movePicture(id(99), id(63), id(1));  // no such picture
+    EXPECT_EQ(steps(), start);
+
+    model->movePicture(id(72), id(63), id(1));
+    EXPECT_EQ(order(2), (QStringList{"P71", "P73", "P72"}));
+    model->swapPictures(id(71), id(74), id(1));
+    EXPECT_EQ(order(2), (QStringList{"P74", "P73", "P72"}));
+    EXPECT_EQ(order(3), (QStringList{"P71"}));
+    EXPECT_EQ(steps(), start + 2);
+    EXPECT_EQ(WendleModel::locatePicture(id(71), *model->board(id(1))), std::make_pair(std::size_t(3), std::size_t(0)));
+}
+
+TEST_F(PictureMoveTest, ReplacingKeepsIdCaptionAndEdits) {
+    model->update(id(1), [](Board& b) {
+        b.sections[2].items[0].caption = QStringLiteral("Dawn");
+        b.sections[2].items[0].edits = PictureEdits{1, false, {}};
+    });
+    model->cache().insert(QStringLiteral("P71.jpg"), new QImage(4, 4, QImage::Format_RGB32), 64);
+
+    const auto job = model->replacePicture(id(71), file("new.jpg", jpeg(90, 30)).toLocalFile(), id(1));
+    ASSERT_TRUE(waitFor([&] { return job.isFinished(); }));
+    const MediaItem now = items(1, 2)[0];
+    EXPECT_EQ(now.id, id(71));
+    EXPECT_EQ(now.caption, QStringLiteral("Dawn"));
+    EXPECT_EQ(now.edits, (PictureEdits{1, false, {}}));
+    EXPECT_NE(now.file, "P71.jpg");
+    EXPECT_EQ(now.aspect, 3.0);
+    EXPECT_EQ(now.time, std::nullopt);
+    EXPECT_FALSE(now.isLoop);
+    EXPECT_TRUE(model->pendingRemoval().count("P71.jpg"));
+    EXPECT_FALSE(model->cache().contains("P71.jpg"));
+
+    const auto bad = model->replacePicture(id(72), file("bad.jpg", "not a picture").toLocalFile(), id(1));
+    ASSERT_TRUE(waitFor([&] { return bad.isFinished(); }));
+    EXPECT_EQ(model->problem(), WendleWords::photoUnreadable());
+    EXPECT_EQ(items(1, 2)[1].file, "P72.jpg");
+}
+
+}  // namespace
