@@ -45,11 +45,6 @@ const WendleModel::Screen& WendleModel::screen() const {
     return screen_;
 }
 
-void WendleModel::setScreen(Screen value) {
-    onModelThread();
-    publish(screen_, value, Field::screen);
-}
-
 WendleModel::BoardTab WendleModel::tab() const {
     onModelThread();
     return tab_;
@@ -68,26 +63,6 @@ const std::optional<QString>& WendleModel::problem() const {
 void WendleModel::setProblem(std::optional<QString> value) {
     onModelThread();
     publish(problem_, std::move(value), Field::problem);
-}
-
-const std::optional<QUuid>& WendleModel::selection() const {
-    onModelThread();
-    return selection_;
-}
-
-void WendleModel::setSelection(std::optional<QUuid> value) {
-    onModelThread();
-    publish(selection_, value, Field::selection);
-}
-
-const std::optional<QUuid>& WendleModel::editing() const {
-    onModelThread();
-    return editing_;
-}
-
-void WendleModel::setEditing(std::optional<QUuid> value) {
-    onModelThread();
-    publish(editing_, value, Field::editing);
 }
 
 const StudioSettings& WendleModel::settings() const {
@@ -118,16 +93,6 @@ Point WendleModel::boardMiddle() const {
 Point WendleModel::pointer() const {
     onModelThread();
     return pointer_;
-}
-
-Point WendleModel::camera() const {
-    onModelThread();
-    return camera_;
-}
-
-void WendleModel::setCamera(Point value) {
-    onModelThread();
-    camera_ = value;
 }
 
 const QString& WendleModel::macID() const {

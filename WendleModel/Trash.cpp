@@ -70,7 +70,7 @@ void WendleModel::restore(const QUuid& item, const QUuid& boardId) {
     onModelThread();
     lastRecord_.reset();
     std::optional<QUuid> link;
-    const Point at = camera_;
+    const Point at = viewport_->camera();
     update(boardId, [&](Board& board) {
         if (!board.trash) return;
         const auto found = std::find_if(board.trash->begin(), board.trash->end(),

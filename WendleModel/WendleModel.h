@@ -7,12 +7,23 @@
 #include "WendleCore/Production/StudioSettings.h"
 #include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleCore/Store/Storage.h"
+#include "WendleModel/ActiveBox.h"
+#include "WendleModel/NewProjectDraft.h"
+#include "WendleModel/PhotoIntake.h"
+#include "WendleModel/PictureCopies.h"
+#include "WendleModel/PictureCopy.h"
 #include "WendleModel/UndoHistory.h"
+#include "WendleModel/Viewport.h"
 #include "WendleModel/WendleParts.h"
 #include "WendleSync/ShareServer.h"
 #include "WendleSync/SwitchOffs.h"
 
+#include <QCache>
+#include <QImage>
 #include <QObject>
+#include <QSizeF>
+#include <QStringList>
+#include <QUrl>
 #include <QString>
 #include <QUuid>
 #include <atomic>
@@ -90,7 +101,10 @@ public:
     };
 
     // The published fields.
-    enum class Field { boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom };
+    enum class Field {
+        boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom,
+        activeBox, pickedShot, pickedSection, marked, newProject,
+    };
     Q_ENUM(Field)
 
     // The folder name the program's store lives in.
@@ -125,21 +139,119 @@ public:
     void setTab(BoardTab value);
     const std::optional<QString>& problem() const;
     void setProblem(std::optional<QString> value);
-    const std::optional<QUuid>& selection() const;
-    void setSelection(std::optional<QUuid> value);
-    const std::optional<QUuid>& editing() const;
-    void setEditing(std::optional<QUuid> value);
     const StudioSettings& settings() const;
     const std::vector<SavedLayout>& layouts() const;
     const std::vector<PendingSwitchOff>& switchingOff() const;
     double fitZoom() const;
     Point boardMiddle() const;
     Point pointer() const;
-    // The board point at the middle of the canvas.
-    Point camera() const;
-    void setCamera(Point value);
     const QString& macID() const;
     const std::shared_ptr<Storage>& storage() const;
+
+    // ---- Focus and selection (Focus.cpp) ----
+    // One kind of pick at a time: giving a focus field a value takes it from
+    // the kinds it excludes (each cleared field announced, fields already
+    // empty left alone). Assigning none has no further effect.
+    const std::optional<QUuid>& selection() const;
+    void setSelection(std::optional<QUuid> value);  // clears box, section, shot
+    const std::optional<QUuid>& editing() const;
+    void setEditing(std::optional<QUuid> value);  // clears box, section, shot
+    const std::optional<ActiveBox>& activeBox() const;
+    void setActiveBox(std::optional<ActiveBox> value);  // clears section, shot
+    const std::optional<QUuid>& pickedShot() const;
+    // Clears selection and editing, empties `marked` (always announced), then box and section.
+    void setPickedShot(std::optional<QUuid> value);
+    const std::optional<QUuid>& pickedSection() const;
+    void setPickedSection(std::optional<QUuid> value);  // clears shot
+    const std::set<QUuid>& marked() const;
+    void setMarked(std::set<QUuid> value);
+
+    // ---- Viewport and zoom (Zooming.cpp) ----
+    static constexpr double kZoomMin = 0.15;
+    static constexpr double kZoomMax = 2.0;
+    // Board y at which free cards begin once a board has sections.
+    static constexpr double kSectionsBottom = 1106;
+    // The canvas camera, made with the model and never replaced.
+    Viewport& viewport() const;
+    double zoom() const;
+    void setZoom(double value);
+    // The board point at the middle of the canvas (also named viewCentre).
+    Point camera() const;
+    void setCamera(Point value);
+    Point viewCentre() const { return camera(); }
+    void setViewCentre(Point value) { setCamera(value); }
+    // Zoom times 1.2 rounded to hundredths, at most 2; divided likewise, at least 0.15.
+    void zoomIn();
+    void zoomOut();
+    // "Show Whole Board": the zoom becomes fitZoom, then the camera boardMiddle.
+    void zoomToFit();
+    // Written by the board screen whenever it measures its canvas.
+    void setFitZoom(double value);
+    void setBoardMiddle(Point value);
+    void setPointer(Point value);
+    // The window shows a board.
+    bool isOnBoard() const;
+
+    // ---- Projects and new boards (Projects.cpp) ----
+    // The boards without a parent, in the order of boards().
+    Boards projects() const;
+    // Makes a board from a built-in layout as the first project, one undo step
+    // on the home screen, and opens it on its board tab; gives its id.
+    QUuid createBoard(const QString& title, const QString& client, LayoutKind layout);
+    // The new-project sheet, shown while it holds a draft.
+    const std::optional<NewProjectDraft>& newProject() const;
+    void setNewProject(std::optional<NewProjectDraft> value);
+
+    // ---- Picture copies (Pictures.cpp) ----
+    // The decoded full pictures kept for display, by cost in bytes.
+    static constexpr qint64 kCacheLimit = 600'000'000;
+    // The copy to draw the picture from in a box of this many device pixels;
+    // none when the stored picture itself serves.
+    std::optional<PictureCopy> pictureCopy(const MediaItem& item, QSizeF box);
+    // A kept copy of the same picture at another step (largest first), stamped as used.
+    std::optional<QImage> nearestCopy(const PictureCopy& copy);
+    // Makes and keeps the copy on the picture pool; one job per copy, shared by
+    // every request meanwhile. A copy that cannot be made marks its file uncopied.
+    Task makeCopy(const PictureCopy& copy);
+    // The full picture of the item, with its edits.
+    QImage fullImage(const MediaItem& item);
+    // The stored picture as shown, with its edits, kept in the cache.
+    QImage cachedImage(const QString& media, const std::optional<PictureEdits>& edits);
+    // Read from the file's header, never by decoding; turned upright when asked.
+    std::optional<QSize> pixelSize(const QString& file, bool upright);
+    // Four bytes a pixel, at least 1.
+    static qint64 imageCost(const QImage& image);
+    PictureCopies& copies();
+    QCache<QString, QImage>& cache();
+    const std::set<QString>& uncopied() const;
+    bool isMaking(const QString& key) const;
+
+    // ---- Media intake (Intake.cpp) ----
+    // One URL is a local movie, photo or document.
+    static bool acceptsDrop(const QList<QUrl>& urls);
+    // The first movie starts a video job (as hero on a hero or cover section);
+    // else documents (when no photo is dropped with them) become document
+    // cards, one undo step each; else the photos go to the target picture
+    // section in one undo step. Reading and storing run on the picture pool.
+    // None when nothing could be used (`problem` says why); else the job.
+    std::optional<Task> dropURLs(const QList<QUrl>& urls, const QUuid& board, const std::optional<QUuid>& section);
+    // Photos read and stored on the picture pool; when all are done, one undo
+    // step appends those read to the section (none or unknown: the board's
+    // picture section), if the board still exists.
+    Task addPhotos(const QStringList& paths, const QList<QByteArray>& images, const QUuid& board,
+                   const std::optional<QUuid>& section);
+
+    // ---- Moving and replacing pictures (PictureMoves.cpp) ----
+    // The first item with this id, over sections in order: (section, item).
+    static std::optional<std::pair<std::size_t, std::size_t>> locatePicture(const QUuid& picture, const Board& board);
+    // One undo step: the picture becomes the last of the section (nothing when it already is).
+    void movePicture(const QUuid& picture, const QUuid& toEndOf, const QUuid& board);
+    // One undo step exchanging two pictures' places, in one section or two.
+    void swapPictures(const QUuid& a, const QUuid& b, const QUuid& board);
+    // The photo read and stored on the picture pool, then the picture pointed at
+    // it in one undo step, keeping its id, caption and edits; the old file is
+    // dropped from the cache and left for the clean-up.
+    Task replacePicture(const QUuid& picture, const QString& photo, const QUuid& board);
 
     // ---- Board changes and undo (Changes.cpp) ----
     // An undoable change of one board: nothing for an unknown or away board or
@@ -262,6 +374,17 @@ private:
         slot = std::move(value);
         announce(field);
     }
+    // Focus (Focus.cpp): empties a focus field that holds a value.
+    template <class T>
+    void clearFocus(std::optional<T>& slot, Field field) {
+        if (slot) publish(slot, std::optional<T>(), field);
+    }
+    void clearSectionAndShot();
+    // Intake (Intake.cpp): photos read on the pool, then appended in one step
+    // to the section `target` picks on the board copy.
+    Task takePhotos(std::vector<PhotoIntake::Input> inputs, const QUuid& board,
+                    std::function<std::size_t(Board&)> target);
+    Task takeDocuments(QStringList paths, const QUuid& board);
     Date now() const;
     void after(double seconds, std::function<void()> wake);
 
@@ -301,6 +424,18 @@ private:
     std::optional<QString> problem_;
     std::optional<QUuid> selection_;
     std::optional<QUuid> editing_;
+    std::optional<ActiveBox> activeBox_;
+    std::optional<QUuid> pickedShot_;
+    std::optional<QUuid> pickedSection_;
+    std::set<QUuid> marked_;
+    std::optional<NewProjectDraft> newProject_;
+
+    // Pictures.
+    QCache<QString, QImage> cache_{kCacheLimit};
+    std::map<QString, QSize> pictureSizes_;
+    PictureCopies copies_;
+    std::map<QString, Task> making_;
+    std::set<QString> uncopied_;
     StudioSettings settings_;
     std::vector<SavedLayout> layouts_;
     double fitZoom_ = 0.55;
@@ -308,7 +443,7 @@ private:
     // Plain.
     Point boardMiddle_{900, 700};
     Point pointer_{900, 700};
-    Point camera_{900, 700};
+    std::unique_ptr<Viewport> viewport_ = std::make_unique<Viewport>([this] { return now(); });
     QString macID_;
     std::map<UndoScope, std::vector<Snapshot>> undoStacks_;
     std::map<UndoScope, std::vector<Snapshot>> redoStacks_;

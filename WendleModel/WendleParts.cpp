@@ -7,6 +7,8 @@ void WendleParts::copyVideosIn(WendleModel&, const std::optional<std::vector<QUu
 void WendleParts::checkOtherMac(WendleModel&) {}
 void WendleParts::forgetSharesIfServerChanged(WendleModel&) {}
 void WendleParts::noteLocalTicks(WendleModel&, const std::vector<std::shared_ptr<const Board>>&) {}
+void WendleParts::startVideo(WendleModel&, const QString&, const QUuid&, std::optional<bool>) {}
+void WendleParts::addFileCard(WendleModel&, Board&, const QString&, const QString&, int) {}
 void WendleParts::forgetPicture(WendleModel&, const QString&) {}
 
 }  // namespace wendle

@@ -1,5 +1,6 @@
 #include "WendleModel/WendleWords.h"
 
+#include <QKeySequence>
 #include <system_error>
 
 namespace wendle::WendleWords {
@@ -56,5 +57,20 @@ QString reason(const std::exception& error) {
     }
     return QString::fromUtf8(error.what()) + u'.';
 }
+
+QString documentNotKept() {
+    return QStringLiteral("That document couldn't be kept. PDF, Word, RTF or text files under 60 MB work.");
+}
+
+QString photosUnreadable() { return QStringLiteral("Those files aren't photos Veskar Wendle can read."); }
+
+QString photoUnreadable() { return QStringLiteral("That file isn't a photo Veskar Wendle can read."); }
+
+QString webLinkDropped() {
+    return QStringLiteral("That's a web link. Copy it and paste it on the board (%1) to make a link card.")
+        .arg(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText));
+}
+
+QString nothingToTake() { return QStringLiteral("Drop a video (MP4 or MOV), photos, or a brief (PDF, Word or text)."); }
 
 }  // namespace wendle::WendleWords

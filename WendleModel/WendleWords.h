@@ -22,5 +22,12 @@ QString couldNotSave(const QString& reason);
 // The reason a store operation failed, for the user.
 QString reason(const std::exception& error);
 
+// Taking files into a board.
+QString documentNotKept();
+QString photosUnreadable();
+QString photoUnreadable();
+QString webLinkDropped();
+QString nothingToTake();
+
 }  // namespace WendleWords
 }  // namespace wendle

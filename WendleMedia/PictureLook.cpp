@@ -1,0 +1,40 @@
+#include "WendleMedia/PictureLook.h"
+
+#include <QRect>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+namespace wendle::PictureLook {
+
+namespace {
+
+int nearest(double v) { return static_cast<int>(std::lround(v)); }
+
+QImage turnAndFlip(const QImage& picture, std::int64_t turns, bool flipped) {
+    QImage out = turns % 4 ? picture.transformed(QTransform().rotate(90.0 * static_cast<double>(turns % 4)))
+                           : picture;
+    if (flipped) out = out.mirrored(true, false);
+    return out;
+}
+
+}  // namespace
+
+QImage apply(const QImage& picture, const std::optional<PictureEdits>& edits) {
+    if (!edits || picture.isNull()) return picture;
+    QImage out = picture;
+    if (edits->turns != 0 || edits->flipped) {
+        QImage turned = turnAndFlip(picture, edits->turns, edits->flipped);
+        if (!turned.isNull()) out = std::move(turned);
+    }
+    if (!edits->crop || edits->crop->size() != 4) return out;
+    const std::vector<double>& c = *edits->crop;
+    const double W = out.width(), H = out.height();
+    const QRect wanted(nearest(c[0] * W), nearest(c[1] * H), std::max(nearest(c[2] * W), 1), std::max(nearest(c[3] * H), 1));
+    const QRect cut = wanted & out.rect();
+    if (cut.isEmpty()) return out;
+    QImage cropped = out.copy(cut);
+    return cropped.isNull() ? out : cropped;
+}
+
+}  // namespace wendle::PictureLook

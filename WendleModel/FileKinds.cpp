@@ -1,0 +1,25 @@
+#include "WendleModel/FileKinds.h"
+
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace wendle::FileKinds {
+
+bool isDocument(const QString& path) {
+    static const QStringList documents{"pdf", "doc", "docx", "rtf", "txt", "md"};
+    return documents.contains(QFileInfo(path).suffix().toLower());
+}
+
+Kind of(const QString& path) {
+    if (isDocument(path)) return Kind::document;
+    static const QMimeDatabase mimes;
+    const QMimeType type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    const QString name = type.name();
+    if (name.startsWith(QStringLiteral("video/"))) return Kind::movie;
+    if (name.startsWith(QStringLiteral("image/")) || type.inherits(QStringLiteral("image/x-dcraw"))) return Kind::photo;
+    return Kind::other;
+}
+
+bool isFile(const QUrl& url, Kind kind) { return url.isLocalFile() && of(url.toLocalFile()) == kind; }
+
+}  // namespace wendle::FileKinds

@@ -1,0 +1,95 @@
+#include "WendleModel/WendleModel.h"
+
+// Focus and the page. The rules run inside the setters, right after the new
+// value is stored, so no caller can skip them: one kind of pick at a time, and
+// opening a board starts copying its outside videos into the store.
+namespace wendle {
+
+void WendleModel::setScreen(Screen value) {
+    onModelThread();
+    const Screen before = screen_;
+    publish(screen_, value, Field::screen);
+    if (screen_.kind == Screen::Kind::board && !(screen_ == before))
+        copyVideosIn(std::vector<QUuid>{screen_.id});
+}
+
+const std::optional<QUuid>& WendleModel::selection() const {
+    onModelThread();
+    return selection_;
+}
+
+void WendleModel::setSelection(std::optional<QUuid> value) {
+    onModelThread();
+    publish(selection_, value, Field::selection);
+    if (!selection_) return;
+    clearFocus(activeBox_, Field::activeBox);
+    clearSectionAndShot();
+}
+
+const std::optional<QUuid>& WendleModel::editing() const {
+    onModelThread();
+    return editing_;
+}
+
+void WendleModel::setEditing(std::optional<QUuid> value) {
+    onModelThread();
+    publish(editing_, value, Field::editing);
+    if (!editing_) return;
+    clearFocus(activeBox_, Field::activeBox);
+    clearSectionAndShot();
+}
+
+const std::optional<ActiveBox>& WendleModel::activeBox() const {
+    onModelThread();
+    return activeBox_;
+}
+
+void WendleModel::setActiveBox(std::optional<ActiveBox> value) {
+    onModelThread();
+    publish(activeBox_, std::move(value), Field::activeBox);
+    if (activeBox_) clearSectionAndShot();
+}
+
+void WendleModel::clearSectionAndShot() {
+    clearFocus(pickedSection_, Field::pickedSection);
+    clearFocus(pickedShot_, Field::pickedShot);
+}
+
+const std::optional<QUuid>& WendleModel::pickedShot() const {
+    onModelThread();
+    return pickedShot_;
+}
+
+void WendleModel::setPickedShot(std::optional<QUuid> value) {
+    onModelThread();
+    publish(pickedShot_, value, Field::pickedShot);
+    if (!pickedShot_) return;
+    clearFocus(selection_, Field::selection);
+    clearFocus(editing_, Field::editing);
+    publish(marked_, {}, Field::marked);
+    clearFocus(activeBox_, Field::activeBox);
+    clearFocus(pickedSection_, Field::pickedSection);
+}
+
+const std::optional<QUuid>& WendleModel::pickedSection() const {
+    onModelThread();
+    return pickedSection_;
+}
+
+void WendleModel::setPickedSection(std::optional<QUuid> value) {
+    onModelThread();
+    publish(pickedSection_, value, Field::pickedSection);
+    if (pickedSection_) clearFocus(pickedShot_, Field::pickedShot);
+}
+
+const std::set<QUuid>& WendleModel::marked() const {
+    onModelThread();
+    return marked_;
+}
+
+void WendleModel::setMarked(std::set<QUuid> value) {
+    onModelThread();
+    publish(marked_, std::move(value), Field::marked);
+}
+
+}  // namespace wendle

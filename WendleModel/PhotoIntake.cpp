@@ -1,0 +1,73 @@
+#include "WendleModel/PhotoIntake.h"
+
+#include "Common/Log.h"
+#include "WendleModel/PictureReading.h"
+#include "WendleModel/WendleLog.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
+
+namespace wendle::PhotoIntake {
+
+std::optional<Photo> photoJPEG(QImageReader& reader) {
+    reader.setAllocationLimit(PictureReading::kAllocationLimitMB);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && std::max(size.width(), size.height()) > kLongestSide)
+        reader.setScaledSize(size.scaled(kLongestSide, kLongestSide, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    QImage image = reader.read();
+    if (image.isNull()) return std::nullopt;
+    if (std::max(image.width(), image.height()) > kLongestSide)
+        image = image.scaled(kLongestSide, kLongestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(kQuality);
+    if (!writer.write(image)) return std::nullopt;
+    return Photo{std::move(image), std::move(jpeg)};
+}
+
+std::optional<Photo> photoJPEG(const Input& input) {
+    if (!input.path.isEmpty()) {
+        QImageReader reader(input.path);
+        return photoJPEG(reader);
+    }
+    QByteArray data = input.data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return photoJPEG(reader);
+}
+
+QFuture<std::optional<MediaItem>> importPhotos(std::vector<Input> inputs, std::shared_ptr<Storage> storage) {
+    return QtConcurrent::mapped(&PictureReading::pool(), std::move(inputs),
+                                [storage](const Input& input) -> std::optional<MediaItem> {
+                                    const auto photo = photoJPEG(input);
+                                    if (!photo || !storage) return std::nullopt;
+                                    try {
+                                        const QString name = storage->saveMedia(photo->jpeg, QStringLiteral("jpg"));
+                                        const double aspect = double(photo->image.width()) /
+                                                              std::max(photo->image.height(), 1);
+                                        return MediaItem(QUuid::createUuid(), name, aspect, std::nullopt, false);
+                                    } catch (const std::exception&) {
+                                        Log::passedOver(lcModel(), QStringLiteral("storing a photo taken in"));
+                                        return std::nullopt;
+                                    }
+                                });
+}
+
+std::optional<QByteArray> readDocument(const QString& path) {
+    QFile file(path);
+    if (QFileInfo(path).size() > kDocumentLimit || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.read(kDocumentLimit + 1);
+    if (bytes.size() > kDocumentLimit || file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace wendle::PhotoIntake

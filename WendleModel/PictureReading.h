@@ -1,0 +1,27 @@
+#pragma once
+#include "WendleModel/PictureCopy.h"
+
+#include <QImage>
+#include <QString>
+#include <QThreadPool>
+
+namespace wendle {
+
+// Reading pictures off the GUI thread: the pool the model's picture work runs
+// on, and the one way a scaled copy is read.
+namespace PictureReading {
+
+// The most one decoded picture may take, in megabytes: a picture that would
+// need more is refused, never read into memory.
+constexpr int kAllocationLimitMB = 256;
+
+// The pool of picture work the user is waiting for (copies, photo intake).
+QThreadPool& pool();
+
+// The copy's image from the picture at `path`: decoded at the copy's size
+// (JPEG's scaled decoding), turned upright only when the copy has no edits,
+// then edited. A null image when the file cannot be read. Any thread.
+QImage readScaledCopy(const PictureCopy& copy, const QString& path);
+
+}  // namespace PictureReading
+}  // namespace wendle

@@ -1,0 +1,37 @@
+#include "WendleModel/WendleModel.h"
+
+namespace wendle {
+
+WendleModel::Boards WendleModel::projects() const {
+    onModelThread();
+    Boards out;
+    for (const BoardHandle& b : boards_)
+        if (!b->parent) out.push_back(b);
+    return out;
+}
+
+QUuid WendleModel::createBoard(const QString& title, const QString& client, LayoutKind layout) {
+    onModelThread();
+    const QUuid id = QUuid::createUuid();
+    auto board = std::make_shared<const Board>(id, title, client, layout, now());
+    // Taken before the board exists, so undo on the home screen removes it.
+    recordUndo(UndoScope::home(), std::nullopt);
+    boards_.insert(boards_.begin(), std::move(board));
+    announce(Field::boards);
+    boardsChanged();
+    setTab(BoardTab::board);
+    setScreen(Screen::board(id));
+    return id;
+}
+
+const std::optional<NewProjectDraft>& WendleModel::newProject() const {
+    onModelThread();
+    return newProject_;
+}
+
+void WendleModel::setNewProject(std::optional<NewProjectDraft> value) {
+    onModelThread();
+    publish(newProject_, std::move(value), Field::newProject);
+}
+
+}  // namespace wendle

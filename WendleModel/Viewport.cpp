@@ -1,0 +1,30 @@
+#include "WendleModel/Viewport.h"
+
+namespace wendle {
+
+Viewport::Viewport(std::function<Date()> now, QObject* parent) : QObject(parent), now_(std::move(now)) {}
+
+void Viewport::setZoom(double value) {
+    const double before = zoom_;
+    zoom_ = value;
+    emit zoomChanged();
+    if (value == before) return;  // a not-a-number value never compares equal: a change
+    zoomedAt_ = now_();
+    tellFollower();
+}
+
+void Viewport::setCamera(Point value) {
+    const Point before = camera_;
+    camera_ = value;
+    emit cameraChanged();
+    if (value == before) return;
+    tellFollower();
+}
+
+void Viewport::setFollower(Follower follower) { follower_ = std::move(follower); }
+
+void Viewport::tellFollower() const {
+    if (follower_) follower_(zoom_, camera_);
+}
+
+}  // namespace wendle

@@ -1,0 +1,53 @@
+#pragma once
+#include "Common/Date.h"
+#include "WendleCore/Layout/Geometry.h"
+
+#include <QObject>
+#include <functional>
+
+namespace wendle {
+
+// The camera of the board canvas: the zoom (screen points per board point) and
+// the board point at the middle of the visible canvas. Views that follow the
+// canvas observe this object, so views that follow only the model are not
+// redrawn when the user pans or zooms. Lives on the model's thread.
+//
+// Every write announces itself (zoomChanged, cameraChanged), equal or not; only
+// a real change stamps `zoomedAt` (zoom alone) and tells the follower, the
+// tracker that decides when pictures need a sharper copy.
+class Viewport final : public QObject {
+    Q_OBJECT
+
+public:
+    using Follower = std::function<void(double zoom, Point camera)>;
+
+    // No zoom counts as recent before the first real change.
+    static constexpr Date kDistantPast = Date::fromReference(-63'113'904'000.0);
+
+    // `now` tells the time for `zoomedAt`.
+    explicit Viewport(std::function<Date()> now, QObject* parent = nullptr);
+
+    double zoom() const { return zoom_; }
+    void setZoom(double value);
+    Point camera() const { return camera_; }
+    void setCamera(Point value);
+    // When `zoom` last really changed.
+    Date zoomedAt() const { return zoomedAt_; }
+    // Told the zoom and camera after every real change of either.
+    void setFollower(Follower follower);
+
+signals:
+    void zoomChanged();
+    void cameraChanged();
+
+private:
+    void tellFollower() const;
+
+    std::function<Date()> now_;
+    Follower follower_;
+    double zoom_ = 0.6;
+    Point camera_{900, 700};
+    Date zoomedAt_ = kDistantPast;
+};
+
+}  // namespace wendle

@@ -1,0 +1,148 @@
+#include "Harness.h"
+
+#include <QMetaEnum>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+using Field = WendleModel::Field;
+
+QString names(const std::vector<Field>& fields) {
+    const QMetaEnum e = QMetaEnum::fromType<Field>();
+    QStringList out;
+    for (Field f : fields) out << QString::fromLatin1(e.valueToKey(static_cast<int>(f)));
+    return out.join(u' ');
+}
+
+// Which focus fields hold a value, as letters: s selection, e editing, b box,
+// h shot, c section, then the number of marked cards.
+QString focusOf(const WendleModel& m) {
+    QString out;
+    if (m.selection()) out += u's';
+    if (m.editing()) out += u'e';
+    if (m.activeBox()) out += u'b';
+    if (m.pickedShot()) out += u'h';
+    if (m.pickedSection()) out += u'c';
+    return out + QString::number(m.marked().size());
+}
+
+const ActiveBox box{id(40), QStringLiteral("brief"), true};
+const std::set<QUuid> threeCards{id(21), id(22), id(23)};
+
+struct FocusCase {
+    const char* name;
+    std::function<void(WendleModel&)> before;
+    std::function<void(WendleModel&)> assign;
+    const char* focusAfter;
+    const char* announced;  // in order, by the assignment alone
+};
+
+class FocusTest : public ModelTest {};
+
+TEST_F(FocusTest, OneKindOfPickAtATime) {
+    const std::vector<FocusCase> cases{
+        {"a card selected clears the picked shot", [](WendleModel& m) { m.setPickedShot(id(30)); },
+         [](WendleModel& m) { m.setSelection(id(20)); }, "s0", "selection pickedShot"},
+        {"a picked shot clears card, edit, marks, box and section",
+         [](WendleModel& m) {
+             m.setSelection(id(20));
+             m.setEditing(id(21));
+             m.setMarked(threeCards);
+             m.setActiveBox(box);
+             m.setPickedSection(id(50));
+         },
+         [](WendleModel& m) { m.setPickedShot(id(30)); }, "h0",
+         "pickedShot selection editing marked activeBox pickedSection"},
+        {"a picked section keeps the box being typed in", [](WendleModel& m) { m.setActiveBox(box); },
+         [](WendleModel& m) { m.setPickedSection(id(50)); }, "bc0", "pickedSection"},
+        {"typing in a box clears the picked section", [](WendleModel& m) { m.setPickedSection(id(50)); },
+         [](WendleModel& m) { m.setActiveBox(box); }, "b0", "activeBox pickedSection"},
+        {"a picked section clears the picked shot", [](WendleModel& m) { m.setPickedShot(id(30)); },
+         [](WendleModel& m) { m.setPickedSection(id(50)); }, "c0", "pickedSection pickedShot"},
+        {"a picked shot clears the picked section", [](WendleModel& m) { m.setPickedSection(id(50)); },
+         [](WendleModel& m) { m.setPickedShot(id(30)); }, "h0", "pickedShot marked pickedSection"},
+        {"editing another card keeps the selection", [](WendleModel& m) { m.setSelection(id(20)); },
+         [](WendleModel& m) { m.setEditing(id(21)); }, "se0", "editing"},
+        {"the same selection again clears a box picked in between",
+         [](WendleModel& m) {
+             m.setSelection(id(20));
+             m.setActiveBox(box);
+         },
+         [](WendleModel& m) { m.setSelection(id(20)); }, "s0", "selection activeBox"},
+        {"a picked shot announces marked even when it was empty", [](WendleModel&) {},
+         [](WendleModel& m) { m.setPickedShot(id(30)); }, "h0", "pickedShot marked"},
+        {"selecting and typing leave the marks alone",
+         [](WendleModel& m) { m.setMarked(threeCards); },
+         [](WendleModel& m) {
+             m.setSelection(id(20));
+             m.setActiveBox(box);
+         },
+         "sb3", "selection activeBox"},
+        {"assigning none clears nothing else",
+         [](WendleModel& m) {
+             m.setSelection(id(20));
+             m.setPickedSection(id(50));
+         },
+         [](WendleModel& m) {
+             m.setSelection(std::nullopt);
+             m.setPickedShot(std::nullopt);
+         },
+         "c0", "selection pickedShot"},
+    };
+    for (const FocusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WendleModel m(nullptr, setup());
+        c.before(m);
+        std::vector<Field> announced;
+        QObject::connect(&m, &WendleModel::changed, &m, [&](Field f) { announced.push_back(f); });
+        c.assign(m);
+        EXPECT_EQ(focusOf(m), QString::fromLatin1(c.focusAfter));
+        EXPECT_EQ(names(announced), QString::fromLatin1(c.announced));
+    }
+}
+
+// Records which boards the page rule asks to copy videos in for.
+class VideoCopies : public WendleParts {
+public:
+    explicit VideoCopies(std::shared_ptr<QStringList> calls) : calls_(std::move(calls)) {}
+    void copyVideosIn(WendleModel&, const std::optional<std::vector<QUuid>>& boards) override {
+        QStringList ids;
+        for (const QUuid& b : boards.value_or(std::vector<QUuid>{})) ids << b.toString(QUuid::WithoutBraces).right(2);
+        *calls_ << (boards ? ids.join(u',') : QStringLiteral("all"));
+    }
+
+private:
+    std::shared_ptr<QStringList> calls_;
+};
+
+TEST_F(FocusTest, OpeningABoardCopiesItsVideosInOncePerNewBoard) {
+    using Screen = WendleModel::Screen;
+    auto screen = [](Screen::Kind kind) { return Screen{kind, {}}; };
+    WendleModel::Setup s = setup();
+    s.parts = std::make_unique<VideoCopies>(calls);
+    WendleModel m(nullptr, std::move(s));
+    m.setSelection(id(20));
+
+    const std::vector<std::pair<Screen, const char*>> steps{
+        {Screen::board(id(1)), "01"},  // from home
+        {Screen::board(id(1)), ""},    // the same board again
+        {Screen::board(id(2)), "02"},  // another board
+        {Screen::home(), ""},
+        {screen(Screen::Kind::layouts), ""},
+        {screen(Screen::Kind::shared), ""},
+        {screen(Screen::Kind::settings), ""},
+        {Screen::board(id(2)), "02"},  // back from settings
+    };
+    for (const auto& [page, copied] : steps) {
+        calls->clear();
+        m.setScreen(page);
+        EXPECT_EQ(calls->join(u' '), QString::fromLatin1(copied));
+    }
+    // The page rule leaves focus and tab alone.
+    EXPECT_EQ(m.selection(), id(20));
+    EXPECT_EQ(m.tab(), WendleModel::BoardTab::board);
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+#include "Harness.h"
+
+#include "WendleModel/WendleWords.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QtEndian>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+// Records video jobs and document cards; a document card is a free card of
+// kind file titled with the stored name.
+class IntakeParts : public WendleParts {
+public:
+    explicit IntakeParts(std::shared_ptr<QStringList> calls) : calls_(std::move(calls)) {}
+    void startVideo(WendleModel&, const QString& movie, const QUuid&, std::optional<bool> asHero) override {
+        *calls_ << QStringLiteral("video %1 %2").arg(QFileInfo(movie).fileName(), asHero ? "hero" : "auto");
+    }
+    void addFileCard(WendleModel&, Board& board, const QString& document, const QString& file, int index) override {
+        *calls_ << QStringLiteral("document %1 %2").arg(QFileInfo(document).fileName()).arg(index);
+        FreeCard card(QUuid::createUuid(), FreeKind::file, 0, 0);
+        card.title = file;
+        board.free.push_back(card);
+    }
+
+private:
+    std::shared_ptr<QStringList> calls_;
+};
+
+QByteArray pngChunk(const char* type, const QByteArray& data) {
+    QByteArray body = QByteArray(type, 4) + data;
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : body) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    QByteArray out(4, 0);
+    qToBigEndian<quint32>(quint32(data.size()), out.data());
+    QByteArray tail(4, 0);
+    qToBigEndian<quint32>(crc ^ 0xFFFFFFFFu, tail.data());
+    return out + body + tail;
+}
+
+// A PNG of a few hundred bytes that says it is 40,000 × 40,000 pixels (6.4 GB decoded).
+QByteArray decompressionBomb() {
+    QByteArray header(13, 0);
+    qToBigEndian<quint32>(40000, header.data());
+    qToBigEndian<quint32>(40000, header.data() + 4);
+    header[8] = 8;  // bits
+    header[9] = 6;  // RGBA
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", qCompress(QByteArray(1 << 20, 0)).mid(4)) + pngChunk("IEND", {});
+}
+
+QByteArray jpeg(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "jpeg").write(image);
+    return bytes;
+}
+
+BoardSection section(int n, SectionKind kind) { return BoardSection(id(n), kind, QStringLiteral("S%1").arg(n)); }
+
+class IntakeTest : public ModelTest {
+protected:
+    // Board 1: hero 61, logistics 62, moodboard 63, references 64. Board 2: logistics 65 only.
+    void SetUp() override {
+        ModelTest::SetUp();
+        Board one = board(1);
+        one.sections = {section(61, SectionKind::hero), section(62, SectionKind::logistics),
+                        section(63, SectionKind::moodboard), section(64, SectionKind::references)};
+        Board two = board(2);
+        two.sections = {section(65, SectionKind::logistics)};
+        storeBoards({one, two});
+        WendleModel::Setup s = setup();
+        s.parts = std::make_unique<IntakeParts>(calls);
+        store = openStore();
+        model = std::make_unique<WendleModel>(store, std::move(s));
+        QDir().mkpath(dir.filePath("in"));
+    }
+    QUrl file(const QString& name, const QByteArray& bytes = "x") const {
+        QFile f(dir.filePath("in/" + name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return QUrl::fromLocalFile(f.fileName());
+    }
+    QUrl sparse(const QString& name, qint64 size) const {
+        QFile f(dir.filePath("in/" + name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size));
+        return QUrl::fromLocalFile(f.fileName());
+    }
+    // Runs a drop to its end.
+    bool drop(const QList<QUrl>& urls, int board, std::optional<int> onSection = std::nullopt) {
+        const auto job = model->dropURLs(urls, id(board), onSection ? std::optional<QUuid>(id(*onSection)) : std::nullopt);
+        if (job) {
+            EXPECT_TRUE(waitFor([&] { return job->isFinished(); }));
+        }
+        return job.has_value();
+    }
+    std::vector<MediaItem> items(int board, std::size_t index) const {
+        return model->board(id(board))->sections.at(index).items;
+    }
+};
+
+TEST_F(IntakeTest, WhatADropIsTakenAs) {
+    const QUrl movie = file("clip.mov"), second = file("other.mp4"), photo = file("a.jpg", jpeg(60, 40));
+    const QUrl pdf = file("BRIEF.PDF", "%PDF-1.4"), pages = file("brief.pages"), odd = file("notes.xyz");
+    const QUrl web("https://example.com/look");
+    const struct {
+        const char* what;
+        QList<QUrl> urls;
+        std::optional<int> section;
+        bool taken;
+        const char* calls;
+        std::optional<QString> problem;
+    } cases[] = {
+        {"the first movie only, no photos", {photo, movie, second, photo}, 64, true, "video clip.mov auto", {}},
+        {"a movie on the hero section", {movie}, 61, true, "video clip.mov hero", {}},
+        {"a document in capitals", {pdf}, {}, true, "document BRIEF.PDF 0", {}},
+        {"a document with a photo: only the photo", {pdf, photo}, {}, true, "", {}},
+        {"web links only", {web}, {}, false, "", WendleWords::webLinkDropped()},
+        {"an empty drop", {}, {}, false, "", WendleWords::nothingToTake()},
+        {"files of no use", {odd, pages}, {}, false, "", WendleWords::nothingToTake()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls->clear();
+        model->setProblem(std::nullopt);
+        EXPECT_EQ(WendleModel::acceptsDrop(c.urls), c.taken);
+        EXPECT_EQ(drop(c.urls, 1, c.section), c.taken);
+        EXPECT_EQ(calls->join(u','), QString::fromLatin1(c.calls));
+        EXPECT_EQ(model->problem(), c.problem);
+    }
+    EXPECT_EQ(WendleWords::webLinkDropped(),
+              "That's a web link. Copy it and paste it on the board (Ctrl+V) to make a link card.");
+    EXPECT_EQ(items(1, 3).size(), 1u);  // the photo dropped with the document
+}
+
+TEST_F(IntakeTest, DocumentsUpToTheLimitAreKeptEachItsOwnStep) {
+    const QUrl atLimit = sparse("limit.pdf", 60'000'000), over = sparse("over.txt", 60'000'001);
+    EXPECT_TRUE(drop({over, atLimit}, 1));
+    EXPECT_EQ(calls->join(u','), "document limit.pdf 1");
+    EXPECT_EQ(model->problem(), WendleWords::documentNotKept());
+    const auto cards = model->board(id(1))->free;
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_TRUE(cards[0].title.endsWith(".pdf"));
+    EXPECT_EQ(QFileInfo(store->url(cards[0].title)).size(), 60'000'000);
+
+    EXPECT_TRUE(drop({file("a.md", "# A"), file("b.rtf", "{\\rtf1}")}, 1));
+    EXPECT_EQ(model->board(id(1))->free.size(), 3u);
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    model->undo();
+    EXPECT_EQ(model->board(id(1))->free.size(), 2u);
+}
+
+TEST_F(IntakeTest, PhotosGoToThePictureSectionTheDropPicks) {
+    const QUrl wide = file("wide.jpg", jpeg(3600, 1800)), small = file("small.png", jpeg(40, 80));
+    // On the moodboard: into it, in drop order, stored at most 1800 long.
+    EXPECT_TRUE(drop({wide, small}, 1, 63));
+    const auto mood = items(1, 2);
+    ASSERT_EQ(mood.size(), 2u);
+    EXPECT_EQ(mood[0].aspect, 2.0);
+    EXPECT_EQ(mood[1].aspect, 0.5);
+    EXPECT_EQ(QImageReader(store->url(mood[0].file)).size(), QSize(1800, 900));
+    // On logistics: the first references section.
+    EXPECT_TRUE(drop({small}, 1, 62));
+    EXPECT_EQ(items(1, 3).size(), 1u);
+    // A board without a picture section gets "References" at the end.
+    EXPECT_TRUE(drop({small}, 2, 65));
+    ASSERT_EQ(model->board(id(2))->sections.size(), 2u);
+    EXPECT_EQ(model->board(id(2))->sections[1].title, "References");
+    EXPECT_EQ(items(2, 1).size(), 1u);
+    // Each drop one step.
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    model->undo();
+    EXPECT_EQ(items(1, 3).size(), 0u);
+    EXPECT_EQ(items(1, 2).size(), 2u);
+}
+
+TEST_F(IntakeTest, ADecompressionBombIsRefusedAndSkippedAmongGoodPhotos) {
+    const QString bomb = file("bomb.png", decompressionBomb()).toLocalFile();
+    ASSERT_LT(QFileInfo(bomb).size(), 10'000);
+    const auto before = model->board(id(1));
+
+    const auto alone = model->addPhotos({bomb}, {}, id(1), id(62));
+    ASSERT_TRUE(waitFor([&] { return alone.isFinished(); }));
+    EXPECT_EQ(model->problem(), WendleWords::photosUnreadable());
+    EXPECT_EQ(model->board(id(1)), before);
+
+    // Among others: skipped without a word; files first, then picture bytes, into any section named.
+    model->setProblem(std::nullopt);
+    const QString good = file("good.jpg", jpeg(30, 10)).toLocalFile();
+    const auto mixed = model->addPhotos({bomb, good}, {jpeg(10, 20)}, id(1), id(62));
+    ASSERT_TRUE(waitFor([&] { return mixed.isFinished(); }));
+    EXPECT_EQ(model->problem(), std::nullopt);
+    const auto taken = items(1, 1);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].aspect, 3.0);
+    EXPECT_EQ(taken[1].aspect, 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+class PictureMoveTest : public IntakeTest {
+protected:
+    // Moodboard 63 holds pictures 71, 72, 73; references 64 holds 74.
+    void SetUp() override {
+        IntakeTest::SetUp();
+        model->setScreen(WendleModel::Screen::board(id(1)));
+        model->update(id(1), [](Board& b) {
+            for (int n : {71, 72, 73}) b.sections[2].items.push_back(MediaItem(id(n), QStringLiteral("P%1.jpg").arg(n), 1, 2.5, true));
+            b.sections[3].items.push_back(MediaItem(id(74), QStringLiteral("P74.jpg"), 1, std::nullopt, false));
+        });
+        model->clearLastRecord();
+    }
+    QStringList order(std::size_t section) const {
+        QStringList out;
+        for (const MediaItem& m : items(1, section)) out << m.file.left(3);
+        return out;
+    }
+    std::size_t steps() const { return model->undoStacks().at(WendleModel::UndoScope::of(id(1))).size(); }
+};
+
+TEST_F(PictureMoveTest, MovesAndSwapsAreOneStepEachOrNone) {
+    const std::size_t start = steps();
+    model->movePicture(id(73), id(63), id(1));  // already last
+    model->swapPictures(id(72), id(72), id(1));
+    model->movePicture(id(99), id(63), id(1));  // no such picture
+    EXPECT_EQ(steps(), start);
+
+    model->movePicture(id(72), id(63), id(1));
+    EXPECT_EQ(order(2), (QStringList{"P71", "P73", "P72"}));
+    model->swapPictures(id(71), id(74), id(1));
+    EXPECT_EQ(order(2), (QStringList{"P74", "P73", "P72"}));
+    EXPECT_EQ(order(3), (QStringList{"P71"}));
+    EXPECT_EQ(steps(), start + 2);
+    EXPECT_EQ(WendleModel::locatePicture(id(71), *model->board(id(1))), std::make_pair(std::size_t(3), std::size_t(0)));
+}
+
+TEST_F(PictureMoveTest, ReplacingKeepsIdCaptionAndEdits) {
+    model->update(id(1), [](Board& b) {
+        b.sections[2].items[0].caption = QStringLiteral("Dawn");
+        b.sections[2].items[0].edits = PictureEdits{1, false, {}};
+    });
+    model->cache().insert(QStringLiteral("P71.jpg"), new QImage(4, 4, QImage::Format_RGB32), 64);
+
+    const auto job = model->replacePicture(id(71), file("new.jpg", jpeg(90, 30)).toLocalFile(), id(1));
+    ASSERT_TRUE(waitFor([&] { return job.isFinished(); }));
+    const MediaItem now = items(1, 2)[0];
+    EXPECT_EQ(now.id, id(71));
+    EXPECT_EQ(now.caption, QStringLiteral("Dawn"));
+    EXPECT_EQ(now.edits, (PictureEdits{1, false, {}}));
+    EXPECT_NE(now.file, "P71.jpg");
+    EXPECT_EQ(now.aspect, 3.0);
+    EXPECT_EQ(now.time, std::nullopt);
+    EXPECT_FALSE(now.isLoop);
+    EXPECT_TRUE(model->pendingRemoval().count("P71.jpg"));
+    EXPECT_FALSE(model->cache().contains("P71.jpg"));
+
+    const auto bad = model->replacePicture(id(72), file("bad.jpg", "not a picture").toLocalFile(), id(1));
+    ASSERT_TRUE(waitFor([&] { return bad.isFinished(); }));
+    EXPECT_EQ(model->problem(), WendleWords::photoUnreadable());
+    EXPECT_EQ(items(1, 2)[1].file, "P72.jpg");
+}
+
+}  // namespace
