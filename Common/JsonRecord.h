@@ -65,16 +65,17 @@ constexpr EnumField<R, T, E, N> field(const char* key, T R::*member, const JsonK
     return {key, member, &names};
 }
 
-template <class R, class T>
+// V: the member's type, or the value inside an optional member.
+template <class R, class T, class V>
 struct CustomField {
     const char* key;
     T R::*member;
-    Json (*write)(const T&);
-    T (*read)(const Json&);
+    Json (*write)(const V&);
+    V (*read)(const Json&);
 };
 
-template <class R, class T>
-constexpr CustomField<R, T> field(const char* key, T R::*member, Json (*write)(const T&), T (*read)(const Json&)) {
+template <class R, class T, class V>
+constexpr CustomField<R, T, V> field(const char* key, T R::*member, Json (*write)(const V&), V (*read)(const Json&)) {
     return {key, member, write, read};
 }
 
@@ -239,14 +240,20 @@ void take(const Json& j, R& r, const EnumField<R, T, E, N>& f, DateForm) {
     else r.*(f.member) = *v;
 }
 
-template <class R, class T>
-void put(Json& j, const R& r, const CustomField<R, T>& f, DateForm) {
-    append(j, f.key, f.write(r.*(f.member)));
+template <class R, class T, class V>
+void put(Json& j, const R& r, const CustomField<R, T, V>& f, DateForm) {
+    const T& v = r.*(f.member);
+    if constexpr (IsOptional<T>::value) {
+        if (v) append(j, f.key, f.write(*v));
+    } else {
+        append(j, f.key, f.write(v));
+    }
 }
 
-template <class R, class T>
-void take(const Json& j, R& r, const CustomField<R, T>& f, DateForm) {
-    r.*(f.member) = *at(j, f.key, false, [&](const Json& e) {
+template <class R, class T, class V>
+void take(const Json& j, R& r, const CustomField<R, T, V>& f, DateForm) {
+    constexpr bool optional = IsOptional<T>::value;
+    auto v = at(j, f.key, optional, [&](const Json& e) {
         try {
             return f.read(e);
         } catch (const JsonKit::ReadError&) {
@@ -255,6 +262,8 @@ void take(const Json& j, R& r, const CustomField<R, T>& f, DateForm) {
             JsonKit::fail(error.what());
         }
     });
+    if constexpr (optional) r.*(f.member) = std::move(v);
+    else r.*(f.member) = std::move(*v);
 }
 
 }  // namespace detail
