@@ -213,11 +213,13 @@ void put(Json& j, const R& r, const Field<R, T>& f, DateForm form) {
     }
 }
 
+// keep: a missing or null key leaves the member as it is.
 template <class R, class T>
-void take(const Json& j, R& r, const Field<R, T>& f, DateForm form) {
+void take(const Json& j, R& r, const Field<R, T>& f, DateForm form, bool keep) {
     constexpr bool optional = IsOptional<T>::value;
     using V = typename std::conditional_t<optional, T, std::optional<T>>::value_type;
-    auto v = at(j, f.key, optional, [form](const Json& e) { return get<V>(e, form); });
+    auto v = at(j, f.key, optional || keep, [form](const Json& e) { return get<V>(e, form); });
+    if (!v && keep) return;
     if constexpr (optional) r.*(f.member) = std::move(v);
     else r.*(f.member) = std::move(*v);
 }
@@ -233,9 +235,10 @@ void put(Json& j, const R& r, const EnumField<R, T, E, N>& f, DateForm) {
 }
 
 template <class R, class T, class E, std::size_t N>
-void take(const Json& j, R& r, const EnumField<R, T, E, N>& f, DateForm) {
+void take(const Json& j, R& r, const EnumField<R, T, E, N>& f, DateForm, bool keep) {
     constexpr bool optional = IsOptional<T>::value;
-    auto v = at(j, f.key, optional, [&](const Json& e) { return JsonKit::readEnum(e, *f.names); });
+    auto v = at(j, f.key, optional || keep, [&](const Json& e) { return JsonKit::readEnum(e, *f.names); });
+    if (!v && keep) return;
     if constexpr (optional) r.*(f.member) = v;
     else r.*(f.member) = *v;
 }
@@ -251,9 +254,9 @@ void put(Json& j, const R& r, const CustomField<R, T, V>& f, DateForm) {
 }
 
 template <class R, class T, class V>
-void take(const Json& j, R& r, const CustomField<R, T, V>& f, DateForm) {
+void take(const Json& j, R& r, const CustomField<R, T, V>& f, DateForm, bool keep) {
     constexpr bool optional = IsOptional<T>::value;
-    auto v = at(j, f.key, optional, [&](const Json& e) {
+    auto v = at(j, f.key, optional || keep, [&](const Json& e) {
         try {
             return f.read(e);
         } catch (const JsonKit::ReadError&) {
@@ -262,6 +265,7 @@ void take(const Json& j, R& r, const CustomField<R, T, V>& f, DateForm) {
             JsonKit::fail(error.what());
         }
     });
+    if (!v && keep) return;
     if constexpr (optional) r.*(f.member) = std::move(v);
     else r.*(f.member) = std::move(*v);
 }
@@ -287,7 +291,16 @@ template <class R, class... F>
 R read(const Json& j, const std::tuple<F...>& fields, DateForm form = DateForm::reference) {
     JsonKit::expectObject(j);
     R r{};
-    std::apply([&](const auto&... f) { (detail::take(j, r, f, form), ...); }, fields);
+    std::apply([&](const auto&... f) { (detail::take(j, r, f, form, false), ...); }, fields);
+    return r;
+}
+
+// For the one record whose reader gives defaults: each key that is missing or
+// null keeps the value `r` has; a value of the wrong form still fails.
+template <class R, class... F>
+R readOver(R r, const Json& j, const std::tuple<F...>& fields, DateForm form = DateForm::reference) {
+    JsonKit::expectObject(j);
+    std::apply([&](const auto&... f) { (detail::take(j, r, f, form, true), ...); }, fields);
     return r;
 }
 
