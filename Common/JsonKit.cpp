@@ -1,6 +1,7 @@
 #include "Common/JsonKit.h"
 
 #include "Common/JsonTreeBuilder.h"
+#include "Common/JsonWriter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@ void ReadError::insideKey(std::string_view key) {
     if (p.empty()) p = std::string(key);
     else if (p.front() == '[') p.insert(0, key);
     else p.insert(0, std::string(key) + '.');
+    text_ = p + ": " + problem_.what;
 }
 
 void ReadError::insideIndex(std::size_t index) {
@@ -25,6 +27,7 @@ void ReadError::insideIndex(std::size_t index) {
     std::string step = '[' + std::to_string(index) + ']';
     if (!p.empty() && p.front() != '[') step += '.';
     p.insert(0, step);
+    text_ = p + ": " + problem_.what;
 }
 
 Result<Json> parse(std::string_view text) {
@@ -64,10 +67,14 @@ bool findNonFinite(const Json& v, std::string& path) {
 
 }  // namespace
 
-Result<std::string> dump(const Json& value, Layout layout) {
+Result<std::string> dump(const Json& value, Layout layout, Keys keys) {
+    std::string out;
+    JsonWriter writer(keys == Keys::sorted ? JsonWriter::Keys::sorted : JsonWriter::Keys::asWritten,
+                      layout == Layout::indented ? 2 : -1);
+    if (writer.write(value, out)) return out;
     std::string path;
-    if (findNonFinite(value, path)) return Problem{path, "a number that is not finite cannot be written"};
-    return value.dump(layout == Layout::indented ? 2 : -1, ' ', false, Json::error_handler_t::replace);
+    findNonFinite(value, path);
+    return Problem{path, "a number that is not finite cannot be written"};
 }
 
 std::string kindOf(const Json& v) {

@@ -1,12 +1,12 @@
 #pragma once
 #include "Common/Date.h"
+#include "Common/Json.h"
 
 #include <QString>
 #include <QUuid>
 #include <array>
 #include <cstdint>
 #include <exception>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,16 +25,18 @@
 // 64 bits. Optional keys that are missing or null read as absent; unknown keys
 // are ignored.
 //
-// Writing: records build `JsonKit::Json`, whose objects keep their keys sorted
-// at every depth. `dump` is the one way such a value becomes text; it refuses a
-// number that is not finite instead of writing it as null.
+// Writing: records build `Json`, whose objects keep their keys in the order
+// they were written. `dump` is the one way such a value becomes text: the
+// planning files and the share service's messages sort the keys of every
+// object (the default), the catalog's records keep their fields' order. It
+// refuses a number that is not finite instead of writing it as null.
 //
 // Inside a reader the scalar and field functions throw `ReadError`; `read`
 // catches it at the top and hands back a `Result`. Paths are only assembled on
 // the way out of a failure, so a successful read pays nothing for them.
 namespace JsonKit {
 
-using Json = nlohmann::json;
+using Json = ::Json;
 
 // Deeper documents are refused before any reader sees them.
 inline constexpr int kNestingLimit = 256;
@@ -67,17 +69,22 @@ private:
     std::variant<T, Problem> state_;
 };
 
-class ReadError : public std::exception {
+// Also a JSON library exception, so a caller that catches those of the
+// library catches these; what() gives the path and the reason.
+class ReadError : public Json::exception {
 public:
-    explicit ReadError(std::string what) : problem_{{}, std::move(what)} {}
+    explicit ReadError(std::string what) : Json::exception(302, ""), problem_{{}, std::move(what)} {
+        text_ = problem_.what;
+    }
     const Problem& problem() const { return problem_; }
-    const char* what() const noexcept override { return problem_.what.c_str(); }
+    const char* what() const noexcept override { return text_.c_str(); }
     // The error happened inside `key` / element `index` of the value being read.
     void insideKey(std::string_view key);
     void insideIndex(std::size_t index);
 
 private:
     Problem problem_;
+    std::string text_;
 };
 
 // The one entry for JSON text (files and replies). Never throws: invalid JSON,
@@ -86,9 +93,10 @@ private:
 Result<Json> parse(std::string_view text);
 
 enum class Layout { compact, indented };
+enum class Keys { sorted, asWritten };
 // The one exit to text: fails, naming the path, on a number that is not finite.
 // Invalid UTF-8 in a string is replaced, never thrown.
-Result<std::string> dump(const Json& value, Layout layout = Layout::compact);
+Result<std::string> dump(const Json& value, Layout layout = Layout::compact, Keys keys = Keys::sorted);
 
 // ---- scalar readers (throw ReadError) ----
 

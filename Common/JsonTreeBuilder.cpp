@@ -1,5 +1,8 @@
 #include "Common/JsonTreeBuilder.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace JsonKit {
 
 bool TreeBuilder::place(Json&& value) {
@@ -19,6 +22,7 @@ bool TreeBuilder::place(Json&& value) {
 }
 
 bool TreeBuilder::open(Json&& container) {
+    repeatsUnchecked_.push_back(false);
     // open_ holds the levels around this one: the top-level value is level 1.
     if (open_.size() >= static_cast<std::size_t>(kNestingLimit)) {
         tooDeep_ = true;
@@ -41,19 +45,51 @@ bool TreeBuilder::start_object(std::size_t) { return open(Json::object()); }
 bool TreeBuilder::start_array(std::size_t) { return open(Json::array()); }
 
 bool TreeBuilder::key(std::string& name) {
-    // A repeated key: the last one is the one kept.
-    slot_ = &open_.back()->get_ref<Json::object_t&>()[std::move(name)];
+    // Objects keep their keys in the order of the text. A repeated key keeps
+    // its first place and its last value. Small objects look for a repeat at
+    // once; a large one is searched once, when it closes, so a hostile object
+    // of many keys costs no more than its size.
+    auto& object = open_.back()->get_ref<Json::object_t&>();
+    if (object.size() < kSearchedAtOnce) {
+        for (auto& entry : object)
+            if (entry.first == name) {
+                slot_ = &entry.second;
+                return true;
+            }
+    } else {
+        repeatsUnchecked_.back() = true;
+    }
+    object.emplace_back(std::move(name), Json());
+    slot_ = &object.back().second;
     return true;
 }
 
 bool TreeBuilder::end_object() {
-    open_.pop_back();
-    return true;
+    if (repeatsUnchecked_.back()) dropRepeats(open_.back()->get_ref<Json::object_t&>());
+    return end_array();
 }
 
 bool TreeBuilder::end_array() {
     open_.pop_back();
+    repeatsUnchecked_.pop_back();
     return true;
+}
+
+void TreeBuilder::dropRepeats(Json::object_t& object) {
+    std::unordered_map<std::string_view, std::size_t> seen;
+    seen.reserve(object.size());
+    bool repeated = false;
+    for (std::size_t i = 0; i < object.size() && !repeated; ++i) repeated = !seen.emplace((object.begin() + static_cast<std::ptrdiff_t>(i))->first, i).second;
+    if (!repeated) return;
+    Json::object_t kept;
+    kept.reserve(object.size());
+    seen.clear();
+    for (auto& entry : object) {
+        const auto [at, fresh] = seen.emplace(entry.first, kept.size());
+        if (fresh) kept.emplace_back(entry.first, std::move(entry.second));
+        else (kept.begin() + static_cast<std::ptrdiff_t>(at->second))->second = std::move(entry.second);
+    }
+    object = std::move(kept);
 }
 
 bool TreeBuilder::parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }

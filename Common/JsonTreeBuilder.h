@@ -37,12 +37,16 @@ public:
     bool tooDeep() const { return tooDeep_; }
 
 private:
+    static constexpr std::size_t kSearchedAtOnce = 32;
+
     bool place(Json&& value);
     bool open(Json&& container);
+    void dropRepeats(Json::object_t& object);
 
     Json root_;
     std::vector<Json*> open_;    // the arrays and objects being filled, outermost first
     Json* slot_ = nullptr;       // where an object's next value goes (after its key)
+    std::vector<bool> repeatsUnchecked_;  // per open level: a large object that may repeat a key
     bool tooDeep_ = false;
 };
 

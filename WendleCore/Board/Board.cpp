@@ -1,5 +1,6 @@
 #include "WendleCore/Board/Board.h"
 
+#include "Common/JsonRecord.h"
 #include "Common/Text.h"
 
 #include <algorithm>
@@ -7,13 +8,11 @@
 
 namespace wendle {
 
-JsonKit::Json BoardAway::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["sentAt"] = JsonKit::date(sentAt);
-    return j;
-}
+constexpr auto awayFields = JsonRecord::fields(JsonRecord::field("sentAt", &BoardAway::sentAt));
 
-BoardAway BoardAway::fromJson(const JsonKit::Json& j) { return BoardAway{JsonKit::require<Date>(j, "sentAt")}; }
+JsonKit::Json BoardAway::toJson() const { return JsonRecord::write(*this, awayFields); }
+
+BoardAway BoardAway::fromJson(const JsonKit::Json& j) { return JsonRecord::read<BoardAway>(j, awayFields); }
 
 Shot Board::blankShot() {
     Shot s;
@@ -171,62 +170,38 @@ bool Board::operator==(const Board& o) const {
            sameOptionalText(backdrop, o.backdrop) && grid == o.grid && titleAt == o.titleAt && away == o.away;
 }
 
+constexpr auto boardFields = JsonRecord::fields(
+    JsonRecord::field("id", &Board::id),
+    JsonRecord::field("title", &Board::title),
+    JsonRecord::field("client", &Board::client),
+    JsonRecord::field("layout", &Board::layout, layoutKindNames),
+    JsonRecord::field("sections", &Board::sections),
+    JsonRecord::field("hero", &Board::hero),
+    JsonRecord::field("heroList", &Board::heroList),
+    JsonRecord::field("free", &Board::free),
+    JsonRecord::field("lines", &Board::lines),
+    JsonRecord::field("scenes", &Board::scenes),
+    JsonRecord::field("created", &Board::created),
+    JsonRecord::field("edited", &Board::edited),
+    JsonRecord::field("parent", &Board::parent),
+    JsonRecord::field("cover", &Board::cover),
+    JsonRecord::field("tagline", &Board::tagline),
+    JsonRecord::field("share", &Board::share),
+    JsonRecord::field("showShotList", &Board::showShotList),
+    JsonRecord::field("budgetShare", &Board::budgetShare),
+    JsonRecord::field("phone", &Board::phone),
+    JsonRecord::field("trash", &Board::trash),
+    JsonRecord::field("backdrop", &Board::backdrop),
+    JsonRecord::field("grid", &Board::grid, Palette::gridNames),
+    JsonRecord::field("titleAt", &Board::titleAt),
+    JsonRecord::field("away", &Board::away));
+
 JsonKit::Json Board::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["id"] = JsonKit::uuid(id);
-    j["title"] = JsonKit::text(title);
-    j["client"] = JsonKit::text(client);
-    j["layout"] = JsonKit::enumValue(layoutKindNames, layout);
-    j["sections"] = JsonKit::put(sections);
-    JsonKit::putOptional(j, "hero", hero);
-    JsonKit::putOptional(j, "heroList", heroList);
-    j["free"] = JsonKit::put(free);
-    j["lines"] = JsonKit::put(lines);
-    j["scenes"] = JsonKit::put(scenes);
-    j["created"] = JsonKit::date(created);
-    j["edited"] = JsonKit::date(edited);
-    JsonKit::putOptional(j, "parent", parent);
-    JsonKit::putOptional(j, "cover", cover);
-    JsonKit::putOptional(j, "tagline", tagline);
-    if (share) j["share"] = share->toJson();
-    JsonKit::putOptional(j, "showShotList", showShotList);
-    JsonKit::putOptional(j, "budgetShare", budgetShare);
-    if (phone) j["phone"] = phone->toJson();
-    JsonKit::putOptional(j, "trash", trash);
-    JsonKit::putOptional(j, "backdrop", backdrop);
-    if (grid) j["grid"] = JsonKit::enumValue(Palette::gridNames, *grid);
-    JsonKit::putOptional(j, "titleAt", titleAt);
-    JsonKit::putOptional(j, "away", away);
-    return j;
+    return JsonRecord::write(*this, boardFields);
 }
 
 Board Board::fromJson(const JsonKit::Json& j) {
-    Board b;
-    b.id = JsonKit::require<QUuid>(j, "id");
-    b.title = JsonKit::require<QString>(j, "title");
-    b.client = JsonKit::require<QString>(j, "client");
-    b.layout = JsonKit::require(j, "layout", [](const JsonKit::Json& v) { return JsonKit::readEnum(v, layoutKindNames); });
-    b.sections = JsonKit::require<std::vector<BoardSection>>(j, "sections");
-    b.hero = JsonKit::optional<HeroVideo>(j, "hero");
-    b.heroList = JsonKit::optional<std::vector<HeroVideo>>(j, "heroList");
-    b.free = JsonKit::require<std::vector<FreeCard>>(j, "free");
-    b.lines = JsonKit::require<std::vector<Line>>(j, "lines");
-    b.scenes = JsonKit::require<std::vector<ShotScene>>(j, "scenes");
-    b.created = JsonKit::require<Date>(j, "created");
-    b.edited = JsonKit::require<Date>(j, "edited");
-    b.parent = JsonKit::optional<QUuid>(j, "parent");
-    b.cover = JsonKit::optional<QUuid>(j, "cover");
-    b.tagline = JsonKit::optional<QString>(j, "tagline");
-    b.share = JsonKit::optional(j, "share", [](const JsonKit::Json& v) { return ShareState::fromJson(v); });
-    b.showShotList = JsonKit::optional<bool>(j, "showShotList");
-    b.budgetShare = JsonKit::optional<BudgetShare>(j, "budgetShare");
-    b.phone = JsonKit::optional(j, "phone", [](const JsonKit::Json& v) { return PhoneLink::fromJson(v); });
-    b.trash = JsonKit::optional<std::vector<TrashItem>>(j, "trash");
-    b.backdrop = JsonKit::optional<QString>(j, "backdrop");
-    b.grid = JsonKit::optional(j, "grid", [](const JsonKit::Json& v) { return JsonKit::readEnum(v, Palette::gridNames); });
-    b.titleAt = JsonKit::optional<std::vector<double>>(j, "titleAt");
-    b.away = JsonKit::optional<BoardAway>(j, "away");
-    return b;
+    return JsonRecord::read<Board>(j, boardFields);
 }
 
 void PrintTo(const Board& board, std::ostream* out) {

@@ -1,5 +1,6 @@
 #include "WendleCore/Board/FreeCard.h"
 
+#include "Common/JsonRecord.h"
 #include "Common/Text.h"
 
 namespace wendle {
@@ -56,18 +57,16 @@ double estimatedHeight(FreeKind kind) {
 
 bool ListItem::operator==(const ListItem& o) const { return Text::same(text, o.text) && done == o.done; }
 
+constexpr auto listItemFields = JsonRecord::fields(
+    JsonRecord::field("text", &ListItem::text),
+    JsonRecord::field("done", &ListItem::done));
+
 JsonKit::Json ListItem::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["text"] = JsonKit::text(text);
-    j["done"] = done;
-    return j;
+    return JsonRecord::write(*this, listItemFields);
 }
 
 ListItem ListItem::fromJson(const JsonKit::Json& j) {
-    ListItem i;
-    i.text = JsonKit::require<QString>(j, "text");
-    i.done = JsonKit::require<bool>(j, "done");
-    return i;
+    return JsonRecord::read<ListItem>(j, listItemFields);
 }
 
 FreeCard::FreeCard(QUuid id, FreeKind kind, double x, double y, std::optional<double> width, QString text,
@@ -86,52 +85,33 @@ bool FreeCard::operator==(const FreeCard& o) const {
            sameOptionalText(fetched, o.fetched);
 }
 
+constexpr auto freeCardFields = JsonRecord::fields(
+    JsonRecord::field("id", &FreeCard::id),
+    JsonRecord::field("kind", &FreeCard::kind, freeKindNames),
+    JsonRecord::field("x", &FreeCard::x),
+    JsonRecord::field("y", &FreeCard::y),
+    JsonRecord::field("width", &FreeCard::width),
+    JsonRecord::field("text", &FreeCard::text),
+    JsonRecord::field("title", &FreeCard::title),
+    JsonRecord::field("detail", &FreeCard::detail),
+    JsonRecord::field("items", &FreeCard::items),
+    JsonRecord::field("media", &FreeCard::media),
+    JsonRecord::field("video", &FreeCard::video),
+    JsonRecord::field("parent", &FreeCard::parent),
+    JsonRecord::field("shot", &FreeCard::shot),
+    JsonRecord::field("link", &FreeCard::link),
+    JsonRecord::field("z", &FreeCard::z),
+    JsonRecord::field("fill", &FreeCard::fill),
+    JsonRecord::field("rich", &FreeCard::rich),
+    JsonRecord::field("height", &FreeCard::height),
+    JsonRecord::field("fetched", &FreeCard::fetched));
+
 JsonKit::Json FreeCard::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["id"] = JsonKit::uuid(id);
-    j["kind"] = JsonKit::enumValue(freeKindNames, kind);
-    j["x"] = x;
-    j["y"] = y;
-    j["width"] = width;
-    j["text"] = JsonKit::text(text);
-    j["title"] = JsonKit::text(title);
-    j["detail"] = JsonKit::text(detail);
-    j["items"] = JsonKit::put(items);
-    JsonKit::putOptional(j, "media", media);
-    JsonKit::putOptional(j, "video", video);
-    JsonKit::putOptional(j, "parent", parent);
-    JsonKit::putOptional(j, "shot", shot);
-    JsonKit::putOptional(j, "link", link);
-    JsonKit::putOptional(j, "z", z);
-    JsonKit::putOptional(j, "fill", fill);
-    JsonKit::putOptional(j, "rich", rich);
-    JsonKit::putOptional(j, "height", height);
-    JsonKit::putOptional(j, "fetched", fetched);
-    return j;
+    return JsonRecord::write(*this, freeCardFields);
 }
 
 FreeCard FreeCard::fromJson(const JsonKit::Json& j) {
-    FreeCard c;
-    c.id = JsonKit::require<QUuid>(j, "id");
-    c.kind = JsonKit::require(j, "kind", [](const JsonKit::Json& v) { return JsonKit::readEnum(v, freeKindNames); });
-    c.x = JsonKit::require<double>(j, "x");
-    c.y = JsonKit::require<double>(j, "y");
-    c.width = JsonKit::require<double>(j, "width");
-    c.text = JsonKit::require<QString>(j, "text");
-    c.title = JsonKit::require<QString>(j, "title");
-    c.detail = JsonKit::require<QString>(j, "detail");
-    c.items = JsonKit::require<std::vector<ListItem>>(j, "items");
-    c.media = JsonKit::optional<MediaItem>(j, "media");
-    c.video = JsonKit::optional<HeroVideo>(j, "video");
-    c.parent = JsonKit::optional<QUuid>(j, "parent");
-    c.shot = JsonKit::optional<QUuid>(j, "shot");
-    c.link = JsonKit::optional<QUuid>(j, "link");
-    c.z = JsonKit::optional<double>(j, "z");
-    c.fill = JsonKit::optional<QString>(j, "fill");
-    c.rich = JsonKit::optional<RichText>(j, "rich");
-    c.height = JsonKit::optional<double>(j, "height");
-    c.fetched = JsonKit::optional<QString>(j, "fetched");
-    return c;
+    return JsonRecord::read<FreeCard>(j, freeCardFields);
 }
 
 bool Line::arrowAtEnd() const { return !arrows || *arrows != QStringLiteral("none"); }
@@ -149,40 +129,27 @@ bool Line::operator==(const Line& o) const {
            sameOptionalText(colour, o.colour) && curve == o.curve && sameOptionalText(label, o.label);
 }
 
+constexpr auto lineFields = JsonRecord::fields(
+    JsonRecord::field("id", &Line::id),
+    JsonRecord::field("from", &Line::from),
+    JsonRecord::field("to", &Line::to),
+    JsonRecord::field("x1", &Line::x1),
+    JsonRecord::field("y1", &Line::y1),
+    JsonRecord::field("x2", &Line::x2),
+    JsonRecord::field("y2", &Line::y2),
+    JsonRecord::field("arrows", &Line::arrows),
+    JsonRecord::field("dashed", &Line::dashed),
+    JsonRecord::field("weight", &Line::weight),
+    JsonRecord::field("colour", &Line::colour),
+    JsonRecord::field("curve", &Line::curve),
+    JsonRecord::field("label", &Line::label));
+
 JsonKit::Json Line::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["id"] = JsonKit::uuid(id);
-    JsonKit::putOptional(j, "from", from);
-    JsonKit::putOptional(j, "to", to);
-    j["x1"] = x1;
-    j["y1"] = y1;
-    j["x2"] = x2;
-    j["y2"] = y2;
-    JsonKit::putOptional(j, "arrows", arrows);
-    JsonKit::putOptional(j, "dashed", dashed);
-    JsonKit::putOptional(j, "weight", weight);
-    JsonKit::putOptional(j, "colour", colour);
-    JsonKit::putOptional(j, "curve", curve);
-    JsonKit::putOptional(j, "label", label);
-    return j;
+    return JsonRecord::write(*this, lineFields);
 }
 
 Line Line::fromJson(const JsonKit::Json& j) {
-    Line l;
-    l.id = JsonKit::require<QUuid>(j, "id");
-    l.from = JsonKit::optional<QUuid>(j, "from");
-    l.to = JsonKit::optional<QUuid>(j, "to");
-    l.x1 = JsonKit::require<double>(j, "x1");
-    l.y1 = JsonKit::require<double>(j, "y1");
-    l.x2 = JsonKit::require<double>(j, "x2");
-    l.y2 = JsonKit::require<double>(j, "y2");
-    l.arrows = JsonKit::optional<QString>(j, "arrows");
-    l.dashed = JsonKit::optional<bool>(j, "dashed");
-    l.weight = JsonKit::optional<std::int64_t>(j, "weight");
-    l.colour = JsonKit::optional<QString>(j, "colour");
-    l.curve = JsonKit::optional<double>(j, "curve");
-    l.label = JsonKit::optional<QString>(j, "label");
-    return l;
+    return JsonRecord::read<Line>(j, lineFields);
 }
 
 std::vector<QString> TrashItem::files() const {
@@ -200,32 +167,23 @@ bool TrashItem::operator==(const TrashItem& o) const {
            section == o.section && index == o.index && shot == o.shot && scene == o.scene;
 }
 
+constexpr auto trashItemFields = JsonRecord::fields(
+    JsonRecord::field("id", &TrashItem::id),
+    JsonRecord::field("deleted", &TrashItem::deleted),
+    JsonRecord::field("card", &TrashItem::card),
+    JsonRecord::field("lines", &TrashItem::lines),
+    JsonRecord::field("picture", &TrashItem::picture),
+    JsonRecord::field("section", &TrashItem::section),
+    JsonRecord::field("index", &TrashItem::index),
+    JsonRecord::field("shot", &TrashItem::shot),
+    JsonRecord::field("scene", &TrashItem::scene));
+
 JsonKit::Json TrashItem::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["id"] = JsonKit::uuid(id);
-    j["deleted"] = JsonKit::date(deleted);
-    JsonKit::putOptional(j, "card", card);
-    j["lines"] = JsonKit::put(lines);
-    JsonKit::putOptional(j, "picture", picture);
-    JsonKit::putOptional(j, "section", section);
-    JsonKit::putOptional(j, "index", index);
-    JsonKit::putOptional(j, "shot", shot);
-    JsonKit::putOptional(j, "scene", scene);
-    return j;
+    return JsonRecord::write(*this, trashItemFields);
 }
 
 TrashItem TrashItem::fromJson(const JsonKit::Json& j) {
-    TrashItem t;
-    t.id = JsonKit::require<QUuid>(j, "id");
-    t.deleted = JsonKit::require<Date>(j, "deleted");
-    t.card = JsonKit::optional<FreeCard>(j, "card");
-    t.lines = JsonKit::require<std::vector<Line>>(j, "lines");
-    t.picture = JsonKit::optional<MediaItem>(j, "picture");
-    t.section = JsonKit::optional<QUuid>(j, "section");
-    t.index = JsonKit::optional<std::int64_t>(j, "index");
-    t.shot = JsonKit::optional<Shot>(j, "shot");
-    t.scene = JsonKit::optional<std::int64_t>(j, "scene");
-    return t;
+    return JsonRecord::read<TrashItem>(j, trashItemFields);
 }
 
 }  // namespace wendle

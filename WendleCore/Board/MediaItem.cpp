@@ -1,5 +1,6 @@
 #include "WendleCore/Board/MediaItem.h"
 
+#include "Common/JsonRecord.h"
 #include "Common/NumberText.h"
 #include "Common/Text.h"
 
@@ -30,20 +31,17 @@ QString PictureEdits::key() const {
     return k;
 }
 
+constexpr auto pictureEditsFields = JsonRecord::fields(
+    JsonRecord::field("turns", &PictureEdits::turns),
+    JsonRecord::field("flipped", &PictureEdits::flipped),
+    JsonRecord::field("crop", &PictureEdits::crop));
+
 JsonKit::Json PictureEdits::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["turns"] = turns;
-    j["flipped"] = flipped;
-    JsonKit::putOptional(j, "crop", crop);
-    return j;
+    return JsonRecord::write(*this, pictureEditsFields);
 }
 
 PictureEdits PictureEdits::fromJson(const JsonKit::Json& j) {
-    PictureEdits e;
-    e.turns = JsonKit::require<std::int64_t>(j, "turns");
-    e.flipped = JsonKit::require<bool>(j, "flipped");
-    e.crop = JsonKit::optional<std::vector<double>>(j, "crop");
-    return e;
+    return JsonRecord::read<PictureEdits>(j, pictureEditsFields);
 }
 
 MediaItem::MediaItem(QUuid id, QString file, double aspect, std::optional<double> time, bool isLoop)
@@ -55,28 +53,21 @@ bool MediaItem::operator==(const MediaItem& o) const {
            sameCaption && edits == o.edits;
 }
 
+constexpr auto mediaItemFields = JsonRecord::fields(
+    JsonRecord::field("id", &MediaItem::id),
+    JsonRecord::field("file", &MediaItem::file),
+    JsonRecord::field("aspect", &MediaItem::aspect),
+    JsonRecord::field("time", &MediaItem::time),
+    JsonRecord::field("isLoop", &MediaItem::isLoop),
+    JsonRecord::field("caption", &MediaItem::caption),
+    JsonRecord::field("edits", &MediaItem::edits));
+
 JsonKit::Json MediaItem::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["id"] = JsonKit::uuid(id);
-    j["file"] = JsonKit::text(file);
-    j["aspect"] = aspect;
-    JsonKit::putOptional(j, "time", time);
-    j["isLoop"] = isLoop;
-    JsonKit::putOptional(j, "caption", caption);
-    JsonKit::putOptional(j, "edits", edits);
-    return j;
+    return JsonRecord::write(*this, mediaItemFields);
 }
 
 MediaItem MediaItem::fromJson(const JsonKit::Json& j) {
-    MediaItem m;
-    m.id = JsonKit::require<QUuid>(j, "id");
-    m.file = JsonKit::require<QString>(j, "file");
-    m.aspect = JsonKit::require<double>(j, "aspect");
-    m.time = JsonKit::optional<double>(j, "time");
-    m.isLoop = JsonKit::require<bool>(j, "isLoop");
-    m.caption = JsonKit::optional<QString>(j, "caption");
-    m.edits = JsonKit::optional<PictureEdits>(j, "edits");
-    return m;
+    return JsonRecord::read<MediaItem>(j, mediaItemFields);
 }
 
 }  // namespace wendle

@@ -1,5 +1,6 @@
 #include "WendleCore/Board/RichText.h"
 
+#include "Common/JsonRecord.h"
 #include "Common/Text.h"
 #include "WendleCore/Board/Palette.h"
 #include "WendleCore/Numerals.h"
@@ -12,10 +13,6 @@ namespace wendle {
 namespace {
 
 bool on(const std::optional<bool>& flag) { return flag.value_or(false); }
-
-void putFlag(JsonKit::Json& j, const char* key, const std::optional<bool>& flag) {
-    if (flag) j[key] = *flag;
-}
 
 // Whether `text` begins with `prefix`, character by character (canonically
 // equivalent characters match; a space followed by a combining mark does not
@@ -41,28 +38,21 @@ bool RichText::Run::sameLook(const Run& o) const {
            mark == o.mark;
 }
 
+constexpr auto runFields = JsonRecord::fields(
+    JsonRecord::field("text", &RichText::Run::text),
+    JsonRecord::field("b", &RichText::Run::b),
+    JsonRecord::field("i", &RichText::Run::i),
+    JsonRecord::field("u", &RichText::Run::u),
+    JsonRecord::field("s", &RichText::Run::s),
+    JsonRecord::field("colour", &RichText::Run::colour),
+    JsonRecord::field("mark", &RichText::Run::mark));
+
 JsonKit::Json RichText::Run::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["text"] = JsonKit::text(text);
-    putFlag(j, "b", b);
-    putFlag(j, "i", i);
-    putFlag(j, "u", u);
-    putFlag(j, "s", s);
-    JsonKit::putOptional(j, "colour", colour);
-    JsonKit::putOptional(j, "mark", mark);
-    return j;
+    return JsonRecord::write(*this, runFields);
 }
 
 RichText::Run RichText::Run::fromJson(const JsonKit::Json& j) {
-    Run r;
-    r.text = JsonKit::require<QString>(j, "text");
-    r.b = JsonKit::optional<bool>(j, "b");
-    r.i = JsonKit::optional<bool>(j, "i");
-    r.u = JsonKit::optional<bool>(j, "u");
-    r.s = JsonKit::optional<bool>(j, "s");
-    r.colour = JsonKit::optional<QString>(j, "colour");
-    r.mark = JsonKit::optional<QString>(j, "mark");
-    return r;
+    return JsonRecord::read<RichText::Run>(j, runFields);
 }
 
 // ---- Para ----
@@ -82,20 +72,17 @@ QString RichText::Para::plain() const {
     return out;
 }
 
+constexpr auto paraFields = JsonRecord::fields(
+    JsonRecord::field("size", &RichText::Para::size, RichText::Para::sizeNames),
+    JsonRecord::field("centred", &RichText::Para::centred),
+    JsonRecord::field("runs", &RichText::Para::runs));
+
 JsonKit::Json RichText::Para::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    if (size) j["size"] = JsonKit::enumValue(sizeNames, *size);
-    putFlag(j, "centred", centred);
-    j["runs"] = JsonKit::put(runs);
-    return j;
+    return JsonRecord::write(*this, paraFields);
 }
 
 RichText::Para RichText::Para::fromJson(const JsonKit::Json& j) {
-    Para p;
-    p.size = JsonKit::optional(j, "size", [](const JsonKit::Json& v) { return JsonKit::readEnum(v, sizeNames); });
-    p.centred = JsonKit::optional<bool>(j, "centred");
-    p.runs = JsonKit::require<std::vector<Run>>(j, "runs");
-    return p;
+    return JsonRecord::read<RichText::Para>(j, paraFields);
 }
 
 // ---- RichText ----
@@ -206,16 +193,15 @@ std::optional<QString> RichText::continuation(const QString& line) {
     return QString::number(number + 1) + QStringLiteral(". ");
 }
 
+constexpr auto richTextFields = JsonRecord::fields(
+    JsonRecord::field("paras", &RichText::paras));
+
 JsonKit::Json RichText::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["paras"] = JsonKit::put(paras);
-    return j;
+    return JsonRecord::write(*this, richTextFields);
 }
 
 RichText RichText::fromJson(const JsonKit::Json& j) {
-    RichText t;
-    t.paras = JsonKit::require<std::vector<Para>>(j, "paras");
-    return t;
+    return JsonRecord::read<RichText>(j, richTextFields);
 }
 
 }  // namespace wendle

@@ -1,5 +1,6 @@
 #include "WendleCore/Board/Section.h"
 
+#include "Common/JsonRecord.h"
 #include "Common/Text.h"
 
 namespace wendle {
@@ -8,33 +9,6 @@ namespace {
 
 bool sameOptionalText(const std::optional<QString>& a, const std::optional<QString>& b) {
     return a.has_value() == b.has_value() && (!a || Text::same(*a, *b));
-}
-
-JsonKit::Json textMapJson(const TextMap& m) {
-    JsonKit::Json j = JsonKit::Json::object();
-    for (const auto& [k, v] : m) j[k.toStdString()] = JsonKit::text(v);
-    return j;
-}
-
-// Each member read with `read`; a failure names its key.
-template <class Read>
-auto readObjectOf(const JsonKit::Json& v, Read&& read) {
-    using T = std::decay_t<decltype(read(v))>;
-    if (!v.is_object()) JsonKit::failExpecting("an object", v);
-    std::map<QString, T> out;
-    for (auto it = v.begin(); it != v.end(); ++it) {
-        try {
-            out.emplace(QString::fromStdString(it.key()), read(it.value()));
-        } catch (JsonKit::ReadError& e) {
-            e.insideKey(it.key());
-            throw;
-        }
-    }
-    return out;
-}
-
-TextMap readTextMap(const JsonKit::Json& v) {
-    return readObjectOf(v, [](const JsonKit::Json& e) { return JsonKit::readString(e); });
 }
 
 }  // namespace
@@ -54,24 +28,19 @@ bool isMosaic(SectionKind kind) {
     return kind == SectionKind::references || kind == SectionKind::moodboard || kind == SectionKind::cutdowns;
 }
 
+constexpr auto boxFrameFields = JsonRecord::fields(
+    JsonRecord::field("x", &BoxFrame::x),
+    JsonRecord::field("y", &BoxFrame::y),
+    JsonRecord::field("width", &BoxFrame::width),
+    JsonRecord::field("height", &BoxFrame::height),
+    JsonRecord::field("z", &BoxFrame::z));
+
 JsonKit::Json BoxFrame::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["x"] = x;
-    j["y"] = y;
-    j["width"] = width;
-    j["height"] = height;
-    JsonKit::putOptional(j, "z", z);
-    return j;
+    return JsonRecord::write(*this, boxFrameFields);
 }
 
 BoxFrame BoxFrame::fromJson(const JsonKit::Json& j) {
-    BoxFrame f;
-    f.x = JsonKit::require<double>(j, "x");
-    f.y = JsonKit::require<double>(j, "y");
-    f.width = JsonKit::require<double>(j, "width");
-    f.height = JsonKit::require<double>(j, "height");
-    f.z = JsonKit::optional<double>(j, "z");
-    return f;
+    return JsonRecord::read<BoxFrame>(j, boxFrameFields);
 }
 
 bool HeroVideo::operator==(const HeroVideo& o) const {
@@ -79,24 +48,19 @@ bool HeroVideo::operator==(const HeroVideo& o) const {
            sameOptionalText(copy, o.copy);
 }
 
+constexpr auto heroVideoFields = JsonRecord::fields(
+    JsonRecord::field("path", &HeroVideo::path),
+    JsonRecord::field("name", &HeroVideo::name),
+    JsonRecord::field("duration", &HeroVideo::duration),
+    JsonRecord::field("aspect", &HeroVideo::aspect),
+    JsonRecord::field("copy", &HeroVideo::copy));
+
 JsonKit::Json HeroVideo::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["path"] = JsonKit::text(path);
-    j["name"] = JsonKit::text(name);
-    j["duration"] = duration;
-    j["aspect"] = aspect;
-    JsonKit::putOptional(j, "copy", copy);
-    return j;
+    return JsonRecord::write(*this, heroVideoFields);
 }
 
 HeroVideo HeroVideo::fromJson(const JsonKit::Json& j) {
-    HeroVideo v;
-    v.path = JsonKit::require<QString>(j, "path");
-    v.name = JsonKit::require<QString>(j, "name");
-    v.duration = JsonKit::require<double>(j, "duration");
-    v.aspect = JsonKit::require<double>(j, "aspect");
-    v.copy = JsonKit::optional<QString>(j, "copy");
-    return v;
+    return JsonRecord::read<HeroVideo>(j, heroVideoFields);
 }
 
 bool BoardSection::operator==(const BoardSection& o) const {
@@ -112,46 +76,27 @@ bool BoardSection::operator==(const BoardSection& o) const {
            boxes == o.boxes && sameFills && sameRows() && budget == o.budget;
 }
 
+constexpr auto boardSectionFields = JsonRecord::fields(
+    JsonRecord::field("id", &BoardSection::id),
+    JsonRecord::field("kind", &BoardSection::kind, sectionKindNames),
+    JsonRecord::field("title", &BoardSection::title),
+    JsonRecord::field("items", &BoardSection::items),
+    JsonRecord::field("text", &BoardSection::text),
+    JsonRecord::field("x", &BoardSection::x),
+    JsonRecord::field("y", &BoardSection::y),
+    JsonRecord::field("width", &BoardSection::width),
+    JsonRecord::field("height", &BoardSection::height),
+    JsonRecord::field("boxes", &BoardSection::boxes),
+    JsonRecord::field("fills", &BoardSection::fills),
+    JsonRecord::field("removedRows", &BoardSection::removedRows),
+    JsonRecord::field("budget", &BoardSection::budget));
+
 JsonKit::Json BoardSection::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["id"] = JsonKit::uuid(id);
-    j["kind"] = JsonKit::enumValue(sectionKindNames, kind);
-    j["title"] = JsonKit::text(title);
-    j["items"] = JsonKit::put(items);
-    j["text"] = textMapJson(text);
-    JsonKit::putOptional(j, "x", x);
-    JsonKit::putOptional(j, "y", y);
-    JsonKit::putOptional(j, "width", width);
-    JsonKit::putOptional(j, "height", height);
-    if (boxes) {
-        JsonKit::Json b = JsonKit::Json::object();
-        for (const auto& [k, f] : *boxes) b[k.toStdString()] = f.toJson();
-        j["boxes"] = b;
-    }
-    if (fills) j["fills"] = textMapJson(*fills);
-    JsonKit::putOptional(j, "removedRows", removedRows);
-    JsonKit::putOptional(j, "budget", budget);
-    return j;
+    return JsonRecord::write(*this, boardSectionFields);
 }
 
 BoardSection BoardSection::fromJson(const JsonKit::Json& j) {
-    BoardSection s;
-    s.id = JsonKit::require<QUuid>(j, "id");
-    s.kind = JsonKit::require(j, "kind", [](const JsonKit::Json& v) { return JsonKit::readEnum(v, sectionKindNames); });
-    s.title = JsonKit::require<QString>(j, "title");
-    s.items = JsonKit::require<std::vector<MediaItem>>(j, "items");
-    s.text = JsonKit::require(j, "text", readTextMap);
-    s.x = JsonKit::optional<double>(j, "x");
-    s.y = JsonKit::optional<double>(j, "y");
-    s.width = JsonKit::optional<double>(j, "width");
-    s.height = JsonKit::optional<double>(j, "height");
-    s.boxes = JsonKit::optional(j, "boxes", [](const JsonKit::Json& v) {
-        return readObjectOf(v, [](const JsonKit::Json& e) { return BoxFrame::fromJson(e); });
-    });
-    s.fills = JsonKit::optional(j, "fills", readTextMap);
-    s.removedRows = JsonKit::optional<std::vector<QString>>(j, "removedRows");
-    s.budget = JsonKit::optional<Budget>(j, "budget");
-    return s;
+    return JsonRecord::read<BoardSection>(j, boardSectionFields);
 }
 
 std::optional<LayoutKind> layoutKindFromName(const QString& name) {

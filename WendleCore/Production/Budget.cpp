@@ -1,5 +1,6 @@
 #include "WendleCore/Production/Budget.h"
 
+#include "Common/JsonRecord.h"
 #include "Common/Text.h"
 
 #include <QFileInfo>
@@ -39,20 +40,17 @@ std::vector<BudgetColumn> BudgetColumn::starting() {
             BudgetColumn("receipt", Kind::receipt)};
 }
 
+constexpr auto budgetColumnFields = JsonRecord::fields(
+    JsonRecord::field("id", &BudgetColumn::id),
+    JsonRecord::field("kind", &BudgetColumn::kind, BudgetColumn::kindNames),
+    JsonRecord::field("title", &BudgetColumn::title));
+
 JsonKit::Json BudgetColumn::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["id"] = JsonKit::text(id);
-    j["kind"] = JsonKit::enumValue(kindNames, kind);
-    j["title"] = JsonKit::text(title);
-    return j;
+    return JsonRecord::write(*this, budgetColumnFields);
 }
 
 BudgetColumn BudgetColumn::fromJson(const JsonKit::Json& j) {
-    BudgetColumn c;
-    c.id = JsonKit::require<QString>(j, "id");
-    c.kind = JsonKit::require(j, "kind", [](const JsonKit::Json& v) { return JsonKit::readEnum(v, kindNames); });
-    c.title = JsonKit::require<QString>(j, "title");
-    return c;
+    return JsonRecord::read<BudgetColumn>(j, budgetColumnFields);
 }
 
 // ---- BudgetLine ----
@@ -73,41 +71,23 @@ bool BudgetLine::receiptIsPDF() const {
     return dot >= 0 && name.mid(dot + 1).toLower() == QStringLiteral("pdf");
 }
 
-JsonKit::Json BudgetLine::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["id"] = JsonKit::uuid(id);
-    JsonKit::Json texts = JsonKit::Json::object();
-    for (const auto& [key, value] : text) texts[key.toStdString()] = JsonKit::text(value);
-    j["text"] = texts;
-    JsonKit::putOptional(j, "amount", amount);
-    JsonKit::putOptional(j, "tax", tax);
-    JsonKit::putOptional(j, "receipt", receipt);
-    return j;
-}
+constexpr auto lineFields = JsonRecord::fields(
+    JsonRecord::field("id", &BudgetLine::id), JsonRecord::field("text", &BudgetLine::text),
+    JsonRecord::field("amount", &BudgetLine::amount), JsonRecord::field("tax", &BudgetLine::tax),
+    JsonRecord::field("receipt", &BudgetLine::receipt));
 
-BudgetLine BudgetLine::fromJson(const JsonKit::Json& j) {
-    BudgetLine l;
-    l.id = JsonKit::require<QUuid>(j, "id");
-    l.text = JsonKit::require(j, "text", [](const JsonKit::Json& v) {
-        JsonKit::expectObject(v);
-        std::map<QString, QString> texts;
-        for (const auto& [key, value] : v.items())
-            texts[QString::fromStdString(key)] = JsonKit::require<QString>(v, key);
-        return texts;
-    });
-    l.amount = JsonKit::optional<double>(j, "amount");
-    l.tax = JsonKit::optional<double>(j, "tax");
-    l.receipt = JsonKit::optional<MediaItem>(j, "receipt");
-    return l;
-}
+JsonKit::Json BudgetLine::toJson() const { return JsonRecord::write(*this, lineFields); }
+
+BudgetLine BudgetLine::fromJson(const JsonKit::Json& j) { return JsonRecord::read<BudgetLine>(j, lineFields); }
 
 // ---- BudgetShare ----
 
-JsonKit::Json BudgetShare::toJson() const { return JsonKit::Json{{"lines", lines}, {"receipts", receipts}}; }
+constexpr auto shareFields =
+    JsonRecord::fields(JsonRecord::field("lines", &BudgetShare::lines), JsonRecord::field("receipts", &BudgetShare::receipts));
 
-BudgetShare BudgetShare::fromJson(const JsonKit::Json& j) {
-    return BudgetShare{JsonKit::require<bool>(j, "lines"), JsonKit::require<bool>(j, "receipts")};
-}
+JsonKit::Json BudgetShare::toJson() const { return JsonRecord::write(*this, shareFields); }
+
+BudgetShare BudgetShare::fromJson(const JsonKit::Json& j) { return JsonRecord::read<BudgetShare>(j, shareFields); }
 
 // ---- Budget ----
 
@@ -247,41 +227,32 @@ void Budget::removeColumn(const QString& id) {
     }
 }
 
-JsonKit::Json Budget::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    JsonKit::putOptional(j, "total", total);
-    j["columns"] = JsonKit::put(columns);
-    j["lines"] = JsonKit::put(lines);
-    j["showSummary"] = showSummary;
-    if (hiddenBoxes) {
-        JsonKit::Json boxes = JsonKit::Json::array();
-        for (BudgetBox b : *hiddenBoxes) boxes.push_back(JsonKit::enumValue(budgetBoxNames, b));
-        j["hiddenBoxes"] = boxes;
-    }
-    j["showBar"] = showBar;
-    j["showGroupTotals"] = showGroupTotals;
-    j["showTotalLine"] = showTotalLine;
-    j["cents"] = cents;
-    JsonKit::putOptional(j, "currency", currency);
-    return j;
+namespace {
+
+// The hidden boxes are a set written as a list of names; repeats collapse on reading.
+JsonKit::Json boxesJson(const std::set<BudgetBox>& boxes) {
+    JsonKit::Json out = JsonKit::Json::array();
+    for (BudgetBox b : boxes) out.push_back(JsonKit::enumValue(budgetBoxNames, b));
+    return out;
 }
 
-Budget Budget::fromJson(const JsonKit::Json& j) {
-    Budget b;
-    b.total = JsonKit::optional<double>(j, "total");
-    b.columns = JsonKit::require<std::vector<BudgetColumn>>(j, "columns");
-    b.lines = JsonKit::require<std::vector<BudgetLine>>(j, "lines");
-    b.showSummary = JsonKit::require<bool>(j, "showSummary");
-    b.hiddenBoxes = JsonKit::optional(j, "hiddenBoxes", [](const JsonKit::Json& v) {
-        const auto list = JsonKit::readList(v, [](const JsonKit::Json& e) { return JsonKit::readEnum(e, budgetBoxNames); });
-        return std::set<BudgetBox>(list.begin(), list.end());  // repeats collapse
-    });
-    b.showBar = JsonKit::require<bool>(j, "showBar");
-    b.showGroupTotals = JsonKit::require<bool>(j, "showGroupTotals");
-    b.showTotalLine = JsonKit::require<bool>(j, "showTotalLine");
-    b.cents = JsonKit::require<bool>(j, "cents");
-    b.currency = JsonKit::optional<QString>(j, "currency");
-    return b;
+std::set<BudgetBox> readBoxes(const JsonKit::Json& v) {
+    const auto list = JsonKit::readList(v, [](const JsonKit::Json& e) { return JsonKit::readEnum(e, budgetBoxNames); });
+    return std::set<BudgetBox>(list.begin(), list.end());
 }
+
+}  // namespace
+
+constexpr auto budgetFields = JsonRecord::fields(
+    JsonRecord::field("total", &Budget::total), JsonRecord::field("columns", &Budget::columns),
+    JsonRecord::field("lines", &Budget::lines), JsonRecord::field("showSummary", &Budget::showSummary),
+    JsonRecord::field("hiddenBoxes", &Budget::hiddenBoxes, boxesJson, readBoxes),
+    JsonRecord::field("showBar", &Budget::showBar), JsonRecord::field("showGroupTotals", &Budget::showGroupTotals),
+    JsonRecord::field("showTotalLine", &Budget::showTotalLine), JsonRecord::field("cents", &Budget::cents),
+    JsonRecord::field("currency", &Budget::currency));
+
+JsonKit::Json Budget::toJson() const { return JsonRecord::write(*this, budgetFields); }
+
+Budget Budget::fromJson(const JsonKit::Json& j) { return JsonRecord::read<Budget>(j, budgetFields); }
 
 }  // namespace wendle

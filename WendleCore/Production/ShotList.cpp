@@ -1,5 +1,6 @@
 #include "WendleCore/Production/ShotList.h"
 
+#include "Common/JsonRecord.h"
 #include "Common/Text.h"
 #include "WendleCore/Production/Csv.h"
 
@@ -46,45 +47,29 @@ bool Shot::operator==(const Shot& o) const {
            frame == o.frame && mustHave == o.mustHave && done == o.done && sameOptional(setup, o.setup);
 }
 
+constexpr auto shotFields = JsonRecord::fields(
+    JsonRecord::field("id", &Shot::id),
+    JsonRecord::field("number", &Shot::number),
+    JsonRecord::field("summary", &Shot::summary),
+    JsonRecord::field("framing", &Shot::framing, framingCodes),
+    JsonRecord::field("angle", &Shot::angle),
+    JsonRecord::field("movement", &Shot::movement, movementNames),
+    JsonRecord::field("lens", &Shot::lens),
+    JsonRecord::field("fps", &Shot::fps),
+    JsonRecord::field("length", &Shot::length),
+    JsonRecord::field("audio", &Shot::audio),
+    JsonRecord::field("talent", &Shot::talent),
+    JsonRecord::field("frame", &Shot::frame),
+    JsonRecord::field("mustHave", &Shot::mustHave),
+    JsonRecord::field("done", &Shot::done),
+    JsonRecord::field("setup", &Shot::setup));
+
 JsonKit::Json Shot::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["id"] = JsonKit::uuid(id);
-    j["number"] = JsonKit::text(number);
-    j["summary"] = JsonKit::text(summary);
-    j["framing"] = JsonKit::enumValue(framingCodes, framing);
-    j["angle"] = JsonKit::text(angle);
-    j["movement"] = JsonKit::enumValue(movementNames, movement);
-    j["lens"] = JsonKit::text(lens);
-    j["fps"] = JsonKit::text(fps);
-    j["length"] = JsonKit::text(length);
-    j["audio"] = JsonKit::text(audio);
-    j["talent"] = JsonKit::text(talent);
-    JsonKit::putOptional(j, "frame", frame);
-    j["mustHave"] = mustHave;
-    j["done"] = done;
-    JsonKit::putOptional(j, "setup", setup);
-    return j;
+    return JsonRecord::write(*this, shotFields);
 }
 
 Shot Shot::fromJson(const JsonKit::Json& j) {
-    Shot s;
-    s.id = JsonKit::require<QUuid>(j, "id");
-    s.number = JsonKit::require<QString>(j, "number");
-    s.summary = JsonKit::require<QString>(j, "summary");
-    s.framing = JsonKit::require(j, "framing", [](const JsonKit::Json& v) { return JsonKit::readEnum(v, framingCodes); });
-    s.angle = JsonKit::require<QString>(j, "angle");
-    s.movement =
-        JsonKit::require(j, "movement", [](const JsonKit::Json& v) { return JsonKit::readEnum(v, movementNames); });
-    s.lens = JsonKit::require<QString>(j, "lens");
-    s.fps = JsonKit::require<QString>(j, "fps");
-    s.length = JsonKit::require<QString>(j, "length");
-    s.audio = JsonKit::require<QString>(j, "audio");
-    s.talent = JsonKit::require<QString>(j, "talent");
-    s.frame = JsonKit::optional<MediaItem>(j, "frame");
-    s.mustHave = JsonKit::require<bool>(j, "mustHave");
-    s.done = JsonKit::require<bool>(j, "done");
-    s.setup = JsonKit::optional<QString>(j, "setup");
-    return s;
+    return JsonRecord::read<Shot>(j, shotFields);
 }
 
 bool ShotScene::operator==(const ShotScene& o) const {
@@ -92,24 +77,19 @@ bool ShotScene::operator==(const ShotScene& o) const {
            shots == o.shots;
 }
 
+constexpr auto shotSceneFields = JsonRecord::fields(
+    JsonRecord::field("id", &ShotScene::id),
+    JsonRecord::field("title", &ShotScene::title),
+    JsonRecord::field("location", &ShotScene::location),
+    JsonRecord::field("day", &ShotScene::day),
+    JsonRecord::field("shots", &ShotScene::shots));
+
 JsonKit::Json ShotScene::toJson() const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["id"] = JsonKit::uuid(id);
-    j["title"] = JsonKit::text(title);
-    j["location"] = JsonKit::text(location);
-    j["day"] = JsonKit::text(day);
-    j["shots"] = JsonKit::put(shots);
-    return j;
+    return JsonRecord::write(*this, shotSceneFields);
 }
 
 ShotScene ShotScene::fromJson(const JsonKit::Json& j) {
-    ShotScene s;
-    s.id = JsonKit::require<QUuid>(j, "id");
-    s.title = JsonKit::require<QString>(j, "title");
-    s.location = JsonKit::require<QString>(j, "location");
-    s.day = JsonKit::require<QString>(j, "day");
-    s.shots = JsonKit::require<std::vector<Shot>>(j, "shots");
-    return s;
+    return JsonRecord::read<ShotScene>(j, shotSceneFields);
 }
 
 namespace ShotList {

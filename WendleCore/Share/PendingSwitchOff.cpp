@@ -1,20 +1,20 @@
 #include "WendleCore/Share/PendingSwitchOff.h"
 
+#include "Common/JsonRecord.h"
+
 namespace wendle {
 
+constexpr auto switchOffFields = JsonRecord::fields(
+    JsonRecord::field("kind", &PendingSwitchOff::kind, PendingSwitchOff::kindNames),
+    JsonRecord::field("id", &PendingSwitchOff::id), JsonRecord::field("board", &PendingSwitchOff::board),
+    JsonRecord::field("since", &PendingSwitchOff::since));
+
 JsonKit::Json PendingSwitchOff::toJson(JsonKit::DateForm form) const {
-    JsonKit::Json j = JsonKit::Json::object();
-    j["kind"] = JsonKit::enumValue(kindNames, kind);
-    j["id"] = JsonKit::uuid(id);
-    j["board"] = JsonKit::uuid(board);
-    j["since"] = JsonKit::date(since, form);
-    return j;
+    return JsonRecord::write(*this, switchOffFields, form);
 }
 
 PendingSwitchOff PendingSwitchOff::fromJson(const JsonKit::Json& j, JsonKit::DateForm form) {
-    return PendingSwitchOff(JsonKit::require(j, "kind", [](const JsonKit::Json& v) { return JsonKit::readEnum(v, kindNames); }),
-                            JsonKit::require<QUuid>(j, "id"), JsonKit::require<QUuid>(j, "board"),
-                            JsonKit::requireDate(j, "since", form));
+    return JsonRecord::read<PendingSwitchOff>(j, switchOffFields, form);
 }
 
 }  // namespace wendle

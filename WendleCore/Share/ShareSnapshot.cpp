@@ -1,21 +1,18 @@
 #include "WendleCore/Share/ShareSnapshot.h"
 
+#include "Common/JsonRecord.h"
+
 #include <QCryptographicHash>
 
 namespace wendle {
 
 using JsonKit::Json;
 
-JsonKit::Json ShareRow::toJson() const {
-    Json j = Json::object();
-    j["label"] = JsonKit::text(label);
-    j["text"] = JsonKit::text(text);
-    return j;
-}
+constexpr auto rowFields = JsonRecord::fields(JsonRecord::field("label", &ShareRow::label), JsonRecord::field("text", &ShareRow::text));
 
-ShareRow ShareRow::fromJson(const Json& j) {
-    return ShareRow(JsonKit::require<QString>(j, "label"), JsonKit::require<QString>(j, "text"));
-}
+JsonKit::Json ShareRow::toJson() const { return JsonRecord::write(*this, rowFields); }
+
+ShareRow ShareRow::fromJson(const Json& j) { return JsonRecord::read<ShareRow>(j, rowFields); }
 
 ShareElement::ShareElement(Kind kind, double x, double y, double w, double h, double z, std::optional<QString> label,
                            std::optional<QString> text, std::optional<bool> bullets,
@@ -24,46 +21,30 @@ ShareElement::ShareElement(Kind kind, double x, double y, double w, double h, do
     : kind(kind), x(x), y(y), w(w), h(h), z(z), label(std::move(label)), text(std::move(text)), bullets(bullets),
       rows(std::move(rows)), media(std::move(media)), style(std::move(style)), url(std::move(url)), group(group) {}
 
+constexpr auto shareElementFields = JsonRecord::fields(
+    JsonRecord::field("kind", &ShareElement::kind, ShareElement::kindNames),
+    JsonRecord::field("x", &ShareElement::x),
+    JsonRecord::field("y", &ShareElement::y),
+    JsonRecord::field("w", &ShareElement::w),
+    JsonRecord::field("h", &ShareElement::h),
+    JsonRecord::field("z", &ShareElement::z),
+    JsonRecord::field("label", &ShareElement::label),
+    JsonRecord::field("text", &ShareElement::text),
+    JsonRecord::field("bullets", &ShareElement::bullets),
+    JsonRecord::field("rows", &ShareElement::rows),
+    JsonRecord::field("media", &ShareElement::media),
+    JsonRecord::field("style", &ShareElement::style),
+    JsonRecord::field("url", &ShareElement::url),
+    JsonRecord::field("group", &ShareElement::group),
+    JsonRecord::field("fill", &ShareElement::fill),
+    JsonRecord::field("rich", &ShareElement::rich));
+
 JsonKit::Json ShareElement::toJson() const {
-    Json j = Json::object();
-    j["kind"] = JsonKit::enumValue(kindNames, kind);
-    j["x"] = x;
-    j["y"] = y;
-    j["w"] = w;
-    j["h"] = h;
-    j["z"] = z;
-    JsonKit::putOptional(j, "label", label);
-    JsonKit::putOptional(j, "text", text);
-    JsonKit::putOptional(j, "bullets", bullets);
-    JsonKit::putOptional(j, "rows", rows);
-    JsonKit::putOptional(j, "media", media);
-    JsonKit::putOptional(j, "style", style);
-    JsonKit::putOptional(j, "url", url);
-    JsonKit::putOptional(j, "group", group);
-    JsonKit::putOptional(j, "fill", fill);
-    JsonKit::putOptional(j, "rich", rich);
-    return j;
+    return JsonRecord::write(*this, shareElementFields);
 }
 
 ShareElement ShareElement::fromJson(const Json& j) {
-    ShareElement e;
-    e.kind = JsonKit::require(j, "kind", [](const Json& v) { return JsonKit::readEnum(v, kindNames); });
-    e.x = JsonKit::require<double>(j, "x");
-    e.y = JsonKit::require<double>(j, "y");
-    e.w = JsonKit::require<double>(j, "w");
-    e.h = JsonKit::require<double>(j, "h");
-    e.z = JsonKit::require<double>(j, "z");
-    e.label = JsonKit::optional<QString>(j, "label");
-    e.text = JsonKit::optional<QString>(j, "text");
-    e.bullets = JsonKit::optional<bool>(j, "bullets");
-    e.rows = JsonKit::optional<std::vector<ShareRow>>(j, "rows");
-    e.media = JsonKit::optional<QString>(j, "media");
-    e.style = JsonKit::optional<QString>(j, "style");
-    e.url = JsonKit::optional<QString>(j, "url");
-    e.group = JsonKit::optional<std::int64_t>(j, "group");
-    e.fill = JsonKit::optional<QString>(j, "fill");
-    e.rich = JsonKit::optional<RichText>(j, "rich");
-    return e;
+    return JsonRecord::read<ShareElement>(j, shareElementFields);
 }
 
 ShareMedia::ShareMedia(Kind kind, QString source, double aspect, std::optional<WebFingerprint> hash,
@@ -75,40 +56,29 @@ QString ShareMedia::videoName(const QString& path) {
     return QStringLiteral("v:") + QString::fromLatin1(digest.first(8).toHex());
 }
 
+constexpr auto shareMediaFields = JsonRecord::fields(
+    JsonRecord::field("kind", &ShareMedia::kind, ShareMedia::kindNames),
+    JsonRecord::field("source", &ShareMedia::source),
+    JsonRecord::field("aspect", &ShareMedia::aspect),
+    JsonRecord::field("hash", &ShareMedia::hash),
+    JsonRecord::field("posterHash", &ShareMedia::posterHash),
+    JsonRecord::field("edits", &ShareMedia::edits));
+
 JsonKit::Json ShareMedia::toJson() const {
-    Json j = Json::object();
-    j["kind"] = JsonKit::enumValue(kindNames, kind);
-    j["source"] = JsonKit::text(source);
-    j["aspect"] = aspect;
-    JsonKit::putOptional(j, "hash", hash);
-    JsonKit::putOptional(j, "posterHash", posterHash);
-    JsonKit::putOptional(j, "edits", edits);
-    return j;
+    return JsonRecord::write(*this, shareMediaFields);
 }
 
 ShareMedia ShareMedia::fromJson(const Json& j) {
-    ShareMedia m;
-    m.kind = JsonKit::require(j, "kind", [](const Json& v) { return JsonKit::readEnum(v, kindNames); });
-    m.source = JsonKit::require<QString>(j, "source");
-    m.aspect = JsonKit::require<double>(j, "aspect");
-    m.hash = JsonKit::optional<WebFingerprint>(j, "hash");
-    m.posterHash = JsonKit::optional<WebFingerprint>(j, "posterHash");
-    m.edits = JsonKit::optional<PictureEdits>(j, "edits");
-    return m;
+    return JsonRecord::read<ShareMedia>(j, shareMediaFields);
 }
 
-JsonKit::Json ShareLogo::toJson() const {
-    Json j = Json::object();
-    j["aspect"] = aspect;
-    JsonKit::putOptional(j, "hash", hash);
-    JsonKit::putOptional(j, "source", source);
-    return j;
-}
+constexpr auto logoFields = JsonRecord::fields(JsonRecord::field("aspect", &ShareLogo::aspect),
+                                               JsonRecord::field("hash", &ShareLogo::hash),
+                                               JsonRecord::field("source", &ShareLogo::source));
 
-ShareLogo ShareLogo::fromJson(const Json& j) {
-    return ShareLogo(JsonKit::require<double>(j, "aspect"), JsonKit::optional<WebFingerprint>(j, "hash"),
-                     JsonKit::optional<QString>(j, "source"));
-}
+JsonKit::Json ShareLogo::toJson() const { return JsonRecord::write(*this, logoFields); }
+
+ShareLogo ShareLogo::fromJson(const Json& j) { return JsonRecord::read<ShareLogo>(j, logoFields); }
 
 ShareMediaTable withoutSources(const ShareMediaTable& media) {
     ShareMediaTable out = media;
@@ -116,25 +86,9 @@ ShareMediaTable withoutSources(const ShareMediaTable& media) {
     return out;
 }
 
-JsonKit::Json mediaTableJson(const ShareMediaTable& media) {
-    Json j = Json::object();
-    for (const auto& [key, entry] : media) j[key.toStdString()] = entry.toJson();
-    return j;
-}
+JsonKit::Json mediaTableJson(const ShareMediaTable& media) { return JsonRecord::put(media); }
 
-ShareMediaTable readMediaTable(const Json& j) {
-    JsonKit::expectObject(j);
-    ShareMediaTable out;
-    for (const auto& [key, value] : j.items()) {
-        try {
-            out.emplace(QString::fromStdString(key), ShareMedia::fromJson(value));
-        } catch (JsonKit::ReadError& e) {
-            e.insideKey(key);
-            throw;
-        }
-    }
-    return out;
-}
+ShareMediaTable readMediaTable(const Json& j) { return JsonRecord::get<ShareMediaTable>(j); }
 
 ShareSnapshot::ShareSnapshot(QUuid boardID, QString title, QString client, QString studio, double width, double height,
                              std::vector<ShareElement> elements, ShareMediaTable media)
@@ -147,44 +101,29 @@ ShareSnapshot ShareSnapshot::forServer() const {
     return copy;
 }
 
+constexpr auto shareSnapshotFields = JsonRecord::fields(
+    JsonRecord::field("version", &ShareSnapshot::version),
+    JsonRecord::field("boardID", &ShareSnapshot::boardID),
+    JsonRecord::field("title", &ShareSnapshot::title),
+    JsonRecord::field("client", &ShareSnapshot::client),
+    JsonRecord::field("studio", &ShareSnapshot::studio),
+    JsonRecord::field("width", &ShareSnapshot::width),
+    JsonRecord::field("height", &ShareSnapshot::height),
+    JsonRecord::field("elements", &ShareSnapshot::elements),
+    JsonRecord::field("media", &ShareSnapshot::media),
+    JsonRecord::field("pdf", &ShareSnapshot::pdf),
+    JsonRecord::field("backdrop", &ShareSnapshot::backdrop),
+    JsonRecord::field("dark", &ShareSnapshot::dark),
+    JsonRecord::field("preview", &ShareSnapshot::preview),
+    JsonRecord::field("logo", &ShareSnapshot::logo),
+    JsonRecord::field("hideStudio", &ShareSnapshot::hideStudio));
+
 JsonKit::Json ShareSnapshot::toJson() const {
-    Json j = Json::object();
-    j["version"] = version;
-    j["boardID"] = JsonKit::uuid(boardID);
-    j["title"] = JsonKit::text(title);
-    j["client"] = JsonKit::text(client);
-    j["studio"] = JsonKit::text(studio);
-    j["width"] = width;
-    j["height"] = height;
-    j["elements"] = JsonKit::put(elements);
-    j["media"] = mediaTableJson(media);
-    JsonKit::putOptional(j, "pdf", pdf);
-    JsonKit::putOptional(j, "backdrop", backdrop);
-    JsonKit::putOptional(j, "dark", dark);
-    JsonKit::putOptional(j, "preview", preview);
-    JsonKit::putOptional(j, "logo", logo);
-    JsonKit::putOptional(j, "hideStudio", hideStudio);
-    return j;
+    return JsonRecord::write(*this, shareSnapshotFields);
 }
 
 ShareSnapshot ShareSnapshot::fromJson(const Json& j) {
-    ShareSnapshot s;
-    s.version = JsonKit::require<std::int64_t>(j, "version");
-    s.boardID = JsonKit::require<QUuid>(j, "boardID");
-    s.title = JsonKit::require<QString>(j, "title");
-    s.client = JsonKit::require<QString>(j, "client");
-    s.studio = JsonKit::require<QString>(j, "studio");
-    s.width = JsonKit::require<double>(j, "width");
-    s.height = JsonKit::require<double>(j, "height");
-    s.elements = JsonKit::require<std::vector<ShareElement>>(j, "elements");
-    s.media = JsonKit::require(j, "media", readMediaTable);
-    s.pdf = JsonKit::optional<WebFingerprint>(j, "pdf");
-    s.backdrop = JsonKit::optional<QString>(j, "backdrop");
-    s.dark = JsonKit::optional<bool>(j, "dark");
-    s.preview = JsonKit::optional<WebFingerprint>(j, "preview");
-    s.logo = JsonKit::optional<ShareLogo>(j, "logo");
-    s.hideStudio = JsonKit::optional<bool>(j, "hideStudio");
-    return s;
+    return JsonRecord::read<ShareSnapshot>(j, shareSnapshotFields);
 }
 
 }  // namespace wendle

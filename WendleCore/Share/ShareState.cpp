@@ -1,5 +1,7 @@
 #include "WendleCore/Share/ShareState.h"
 
+#include "Common/JsonRecord.h"
+
 #include <QByteArray>
 #include <QRandomGenerator>
 #include <ostream>
@@ -8,10 +10,6 @@ namespace wendle {
 
 using JsonKit::DateForm;
 using JsonKit::Json;
-using JsonKit::optionalDate;
-using JsonKit::putOptionalDate;
-using JsonKit::readDates;
-using JsonKit::requireDate;
 
 QString ShareToken::make() {
     QByteArray bytes(32, Qt::Uninitialized);
@@ -20,19 +18,13 @@ QString ShareToken::make() {
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-JsonKit::Json ShareOptions::toJson() const {
-    Json j = Json::object();
-    j["askToApprove"] = askToApprove;
-    j["allowComments"] = allowComments;
-    j["allowDownload"] = allowDownload;
-    JsonKit::putOptional(j, "password", password);
-    return j;
-}
+constexpr auto optionsFields = JsonRecord::fields(
+    JsonRecord::field("askToApprove", &ShareOptions::askToApprove), JsonRecord::field("allowComments", &ShareOptions::allowComments),
+    JsonRecord::field("allowDownload", &ShareOptions::allowDownload), JsonRecord::field("password", &ShareOptions::password));
 
-ShareOptions ShareOptions::fromJson(const Json& j) {
-    return ShareOptions(JsonKit::require<bool>(j, "askToApprove"), JsonKit::require<bool>(j, "allowComments"),
-                        JsonKit::require<bool>(j, "allowDownload"), JsonKit::optional<QString>(j, "password"));
-}
+JsonKit::Json ShareOptions::toJson() const { return JsonRecord::write(*this, optionsFields); }
+
+ShareOptions ShareOptions::fromJson(const Json& j) { return JsonRecord::read<ShareOptions>(j, optionsFields); }
 
 ShareOpening::ShareOpening(Date at, std::optional<Device> device) : at(at) {
     if (device) this->device = QString::fromLatin1(JsonKit::nameOf(deviceNames, *device));
@@ -43,34 +35,22 @@ std::optional<ShareOpening::Device> ShareOpening::kind() const {
     return JsonKit::fromName(deviceNames, device->toStdString());
 }
 
-JsonKit::Json ShareOpening::toJson(DateForm form) const {
-    Json j = Json::object();
-    j["at"] = JsonKit::date(at, form);
-    JsonKit::putOptional(j, "device", device);
-    return j;
-}
+constexpr auto openingFields =
+    JsonRecord::fields(JsonRecord::field("at", &ShareOpening::at), JsonRecord::field("device", &ShareOpening::device));
+
+JsonKit::Json ShareOpening::toJson(DateForm form) const { return JsonRecord::write(*this, openingFields, form); }
 
 ShareOpening ShareOpening::fromJson(const Json& j, DateForm form) {
-    ShareOpening o;
-    o.at = requireDate(j, "at", form);
-    o.device = JsonKit::optional<QString>(j, "device");
-    return o;
+    return JsonRecord::read<ShareOpening>(j, openingFields, form);
 }
 
-JsonKit::Json ShareReply::toJson(DateForm form) const {
-    Json j = Json::object();
-    j["kind"] = JsonKit::enumValue(kindNames, kind);
-    j["name"] = JsonKit::text(name);
-    j["note"] = JsonKit::text(note);
-    j["at"] = JsonKit::date(at, form);
-    return j;
-}
+constexpr auto replyFields = JsonRecord::fields(
+    JsonRecord::field("kind", &ShareReply::kind, ShareReply::kindNames), JsonRecord::field("name", &ShareReply::name),
+    JsonRecord::field("note", &ShareReply::note), JsonRecord::field("at", &ShareReply::at));
 
-ShareReply ShareReply::fromJson(const Json& j, DateForm form) {
-    return ShareReply(JsonKit::require(j, "kind", [](const Json& v) { return JsonKit::readEnum(v, kindNames); }),
-                      JsonKit::require<QString>(j, "name"), JsonKit::require<QString>(j, "note"),
-                      requireDate(j, "at", form));
-}
+JsonKit::Json ShareReply::toJson(DateForm form) const { return JsonRecord::write(*this, replyFields, form); }
+
+ShareReply ShareReply::fromJson(const Json& j, DateForm form) { return JsonRecord::read<ShareReply>(j, replyFields, form); }
 
 std::vector<ShareOpening> ShareLink::allOpenings() const {
     if (openings) return *openings;
@@ -80,63 +60,25 @@ std::vector<ShareOpening> ShareLink::allOpenings() const {
     return out;
 }
 
-JsonKit::Json ShareLink::toJson(DateForm form) const {
-    Json j = Json::object();
-    j["id"] = JsonKit::uuid(id);
-    j["token"] = JsonKit::text(token);
-    j["created"] = JsonKit::date(created, form);
-    putOptionalDate(j, "revoked", revoked, form);
-    j["opens"] = JsonKit::datesJson(opens, form);
-    Json replyList = Json::array();
-    for (const ShareReply& r : replies) replyList.push_back(r.toJson(form));
-    j["replies"] = std::move(replyList);
-    if (openings) {
-        Json list = Json::array();
-        for (const ShareOpening& o : *openings) list.push_back(o.toJson(form));
-        j["openings"] = std::move(list);
-    }
-    return j;
-}
+constexpr auto linkFields = JsonRecord::fields(
+    JsonRecord::field("id", &ShareLink::id), JsonRecord::field("token", &ShareLink::token),
+    JsonRecord::field("created", &ShareLink::created), JsonRecord::field("revoked", &ShareLink::revoked),
+    JsonRecord::field("opens", &ShareLink::opens), JsonRecord::field("replies", &ShareLink::replies),
+    JsonRecord::field("openings", &ShareLink::openings));
 
-ShareLink ShareLink::fromJson(const Json& j, DateForm form) {
-    ShareLink l;
-    l.id = JsonKit::require<QUuid>(j, "id");
-    l.token = JsonKit::require<QString>(j, "token");
-    l.created = requireDate(j, "created", form);
-    l.revoked = optionalDate(j, "revoked", form);
-    l.opens = JsonKit::require(j, "opens", [form](const Json& v) { return readDates(v, form); });
-    l.replies = JsonKit::require(j, "replies", [form](const Json& v) {
-        return JsonKit::readList(v, [form](const Json& e) { return ShareReply::fromJson(e, form); });
-    });
-    l.openings = JsonKit::optional(j, "openings", [form](const Json& v) {
-        return JsonKit::readList(v, [form](const Json& e) { return ShareOpening::fromJson(e, form); });
-    });
-    return l;
-}
+JsonKit::Json ShareLink::toJson(DateForm form) const { return JsonRecord::write(*this, linkFields, form); }
 
-JsonKit::Json ShareState::toJson(DateForm form) const {
-    Json j = Json::object();
-    if (link) j["link"] = link->toJson(form);
-    j["options"] = options.toJson();
-    putOptionalDate(j, "published", published, form);
-    JsonKit::putOptional(j, "sentVersion", sentVersion);
-    JsonKit::putOptional(j, "pdf", pdf);
-    JsonKit::putOptional(j, "pdfVersion", pdfVersion);
-    JsonKit::putOptional(j, "preview", preview);
-    return j;
-}
+ShareLink ShareLink::fromJson(const Json& j, DateForm form) { return JsonRecord::read<ShareLink>(j, linkFields, form); }
 
-ShareState ShareState::fromJson(const Json& j, DateForm form) {
-    ShareState s;
-    s.link = JsonKit::optional(j, "link", [form](const Json& v) { return ShareLink::fromJson(v, form); });
-    s.options = JsonKit::require<ShareOptions>(j, "options");
-    s.published = optionalDate(j, "published", form);
-    s.sentVersion = JsonKit::optional<QString>(j, "sentVersion");
-    s.pdf = JsonKit::optional<WebFingerprint>(j, "pdf");
-    s.pdfVersion = JsonKit::optional<QString>(j, "pdfVersion");
-    s.preview = JsonKit::optional<WebFingerprint>(j, "preview");
-    return s;
-}
+constexpr auto stateFields = JsonRecord::fields(
+    JsonRecord::field("link", &ShareState::link), JsonRecord::field("options", &ShareState::options),
+    JsonRecord::field("published", &ShareState::published), JsonRecord::field("sentVersion", &ShareState::sentVersion),
+    JsonRecord::field("pdf", &ShareState::pdf), JsonRecord::field("pdfVersion", &ShareState::pdfVersion),
+    JsonRecord::field("preview", &ShareState::preview));
+
+JsonKit::Json ShareState::toJson(DateForm form) const { return JsonRecord::write(*this, stateFields, form); }
+
+ShareState ShareState::fromJson(const Json& j, DateForm form) { return JsonRecord::read<ShareState>(j, stateFields, form); }
 
 namespace {
 

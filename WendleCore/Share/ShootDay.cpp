@@ -1,5 +1,6 @@
 #include "WendleCore/Share/ShootDay.h"
 
+#include "Common/JsonRecord.h"
 #include "WendleCore/Share/ShareState.h"
 
 #include <ostream>
@@ -15,44 +16,27 @@ ShootDaySnapshot::Shot::Shot(QUuid id, QString number, QString summary, QString 
       movement(std::move(movement)), lens(std::move(lens)), talent(std::move(talent)), must(must), done(done),
       frame(std::move(frame)) {}
 
-JsonKit::Json ShootDaySnapshot::Shot::toJson() const {
-    Json j = Json::object();
-    j["id"] = JsonKit::uuid(id);
-    j["number"] = JsonKit::text(number);
-    j["summary"] = JsonKit::text(summary);
-    j["framing"] = JsonKit::text(framing);
-    j["movement"] = JsonKit::text(movement);
-    j["lens"] = JsonKit::text(lens);
-    j["talent"] = JsonKit::text(talent);
-    j["must"] = must;
-    j["done"] = done;
-    JsonKit::putOptional(j, "frame", frame);
-    return j;
-}
+using DayShot = ShootDaySnapshot::Shot;
+constexpr auto dayShotFields = JsonRecord::fields(
+    JsonRecord::field("id", &DayShot::id), JsonRecord::field("number", &DayShot::number),
+    JsonRecord::field("summary", &DayShot::summary), JsonRecord::field("framing", &DayShot::framing),
+    JsonRecord::field("movement", &DayShot::movement), JsonRecord::field("lens", &DayShot::lens),
+    JsonRecord::field("talent", &DayShot::talent), JsonRecord::field("must", &DayShot::must),
+    JsonRecord::field("done", &DayShot::done), JsonRecord::field("frame", &DayShot::frame));
 
-ShootDaySnapshot::Shot ShootDaySnapshot::Shot::fromJson(const Json& j) {
-    return Shot(JsonKit::require<QUuid>(j, "id"), JsonKit::require<QString>(j, "number"),
-                JsonKit::require<QString>(j, "summary"), JsonKit::require<QString>(j, "framing"),
-                JsonKit::require<QString>(j, "movement"), JsonKit::require<QString>(j, "lens"),
-                JsonKit::require<QString>(j, "talent"), JsonKit::require<bool>(j, "must"),
-                JsonKit::require<bool>(j, "done"), JsonKit::optional<QString>(j, "frame"));
-}
+JsonKit::Json ShootDaySnapshot::Shot::toJson() const { return JsonRecord::write(*this, dayShotFields); }
 
-JsonKit::Json ShootDaySnapshot::Scene::toJson() const {
-    Json j = Json::object();
-    j["id"] = JsonKit::uuid(id);
-    j["title"] = JsonKit::text(title);
-    j["location"] = JsonKit::text(location);
-    j["day"] = JsonKit::text(day);
-    j["shots"] = JsonKit::put(shots);
-    return j;
-}
+ShootDaySnapshot::Shot ShootDaySnapshot::Shot::fromJson(const Json& j) { return JsonRecord::read<Shot>(j, dayShotFields); }
 
-ShootDaySnapshot::Scene ShootDaySnapshot::Scene::fromJson(const Json& j) {
-    return Scene(JsonKit::require<QUuid>(j, "id"), JsonKit::require<QString>(j, "title"),
-                 JsonKit::require<QString>(j, "location"), JsonKit::require<QString>(j, "day"),
-                 JsonKit::require<std::vector<Shot>>(j, "shots"));
-}
+using DayScene = ShootDaySnapshot::Scene;
+constexpr auto daySceneFields = JsonRecord::fields(
+    JsonRecord::field("id", &DayScene::id), JsonRecord::field("title", &DayScene::title),
+    JsonRecord::field("location", &DayScene::location), JsonRecord::field("day", &DayScene::day),
+    JsonRecord::field("shots", &DayScene::shots));
+
+JsonKit::Json ShootDaySnapshot::Scene::toJson() const { return JsonRecord::write(*this, daySceneFields); }
+
+ShootDaySnapshot::Scene ShootDaySnapshot::Scene::fromJson(const Json& j) { return JsonRecord::read<Scene>(j, daySceneFields); }
 
 ShootDaySnapshot::ShootDaySnapshot(QUuid boardID, QString title, QString studio, std::vector<QString> days,
                                    std::vector<Scene> scenes, ShareMediaTable media)
@@ -66,48 +50,17 @@ ShootDaySnapshot ShootDaySnapshot::forServer() const {
     return copy;
 }
 
-JsonKit::Json ShootDaySnapshot::toJson() const {
-    Json j = Json::object();
-    j["version"] = version;
-    j["boardID"] = JsonKit::uuid(boardID);
-    j["title"] = JsonKit::text(title);
-    j["studio"] = JsonKit::text(studio);
-    j["days"] = JsonKit::put(days);
-    j["scenes"] = JsonKit::put(scenes);
-    j["media"] = mediaTableJson(media);
-    JsonKit::putOptional(j, "board", board);
-    JsonKit::putOptional(j, "logo", logo);
-    JsonKit::putOptional(j, "hideStudio", hideStudio);
-    JsonKit::putOptional(j, "preview", preview);
-    return j;
-}
+constexpr auto shootDayFields = JsonRecord::fields(
+    JsonRecord::field("version", &ShootDaySnapshot::version), JsonRecord::field("boardID", &ShootDaySnapshot::boardID),
+    JsonRecord::field("title", &ShootDaySnapshot::title), JsonRecord::field("studio", &ShootDaySnapshot::studio),
+    JsonRecord::field("days", &ShootDaySnapshot::days), JsonRecord::field("scenes", &ShootDaySnapshot::scenes),
+    JsonRecord::field("media", &ShootDaySnapshot::media),
+    JsonRecord::field("board", &ShootDaySnapshot::board), JsonRecord::field("logo", &ShootDaySnapshot::logo),
+    JsonRecord::field("hideStudio", &ShootDaySnapshot::hideStudio), JsonRecord::field("preview", &ShootDaySnapshot::preview));
 
-ShootDaySnapshot ShootDaySnapshot::fromJson(const Json& j) {
-    ShootDaySnapshot s;
-    s.version = JsonKit::require<std::int64_t>(j, "version");
-    s.boardID = JsonKit::require<QUuid>(j, "boardID");
-    s.title = JsonKit::require<QString>(j, "title");
-    s.studio = JsonKit::require<QString>(j, "studio");
-    s.days = JsonKit::require<std::vector<QString>>(j, "days");
-    s.scenes = JsonKit::require<std::vector<Scene>>(j, "scenes");
-    s.media = JsonKit::require(j, "media", readMediaTable);
-    s.board = JsonKit::optional<ShareSnapshot>(j, "board");
-    s.logo = JsonKit::optional<ShareLogo>(j, "logo");
-    s.hideStudio = JsonKit::optional<bool>(j, "hideStudio");
-    s.preview = JsonKit::optional<WebFingerprint>(j, "preview");
-    return s;
-}
+JsonKit::Json ShootDaySnapshot::toJson() const { return JsonRecord::write(*this, shootDayFields); }
 
-JsonKit::Json PhoneLink::toJson(DateForm form) const {
-    Json j = Json::object();
-    j["token"] = JsonKit::text(token);
-    j["created"] = JsonKit::date(created, form);
-    JsonKit::putOptionalDate(j, "revoked", revoked, form);
-    JsonKit::putOptionalDate(j, "sent", sent, form);
-    JsonKit::putOptional(j, "applied", applied);
-    JsonKit::putOptional(j, "sentVersion", sentVersion);
-    return j;
-}
+ShootDaySnapshot ShootDaySnapshot::fromJson(const Json& j) { return JsonRecord::read<ShootDaySnapshot>(j, shootDayFields); }
 
 namespace {
 
@@ -117,18 +70,21 @@ std::int64_t readMilliseconds(const Json& v) {
     return ms;
 }
 
+Json milliseconds(const std::int64_t& ms) { return Json(ms); }
+
 }  // namespace
 
-PhoneLink PhoneLink::fromJson(const Json& j, DateForm form) {
-    PhoneLink l;
-    l.token = JsonKit::require<QString>(j, "token");
-    l.created = JsonKit::requireDate(j, "created", form);
-    l.revoked = JsonKit::optionalDate(j, "revoked", form);
-    l.sent = JsonKit::optionalDate(j, "sent", form);
-    l.applied = JsonKit::optional(j, "applied", readMilliseconds);
-    l.sentVersion = JsonKit::optional<QString>(j, "sentVersion");
-    return l;
-}
+// Milliseconds are whole numbers within a day's range: a field with its own reader.
+constexpr auto phoneLinkFields = JsonRecord::fields(
+    JsonRecord::field("token", &PhoneLink::token), JsonRecord::field("created", &PhoneLink::created),
+    JsonRecord::field("revoked", &PhoneLink::revoked), JsonRecord::field("sent", &PhoneLink::sent),
+    JsonRecord::field("applied", &PhoneLink::applied, milliseconds, readMilliseconds),
+    JsonRecord::field("sentVersion", &PhoneLink::sentVersion));
+
+JsonKit::Json PhoneLink::toJson(DateForm form) const { return JsonRecord::write(*this, phoneLinkFields, form); }
+
+
+PhoneLink PhoneLink::fromJson(const Json& j, DateForm form) { return JsonRecord::read<PhoneLink>(j, phoneLinkFields, form); }
 
 void PrintTo(const PhoneLink& l, std::ostream* out) {
     *out << "PhoneLink{token: " << kSecretPlaceholder << ", created: " << l.created.sinceReference << ", revoked: ";
@@ -143,18 +99,13 @@ void PrintTo(const PhoneLink& l, std::ostream* out) {
     *out << ", sentVersion: " << l.sentVersion.value_or(QStringLiteral("absent")).toStdString() << "}";
 }
 
-JsonKit::Json PhoneTick::toJson() const {
-    Json j = Json::object();
-    j["shot"] = JsonKit::uuid(shot);
-    j["done"] = done;
-    j["at"] = at;
-    JsonKit::putOptional(j, "made", made);
-    return j;
-}
+constexpr auto tickFields = JsonRecord::fields(
+    JsonRecord::field("shot", &PhoneTick::shot), JsonRecord::field("done", &PhoneTick::done),
+    JsonRecord::field("at", &PhoneTick::at, milliseconds, readMilliseconds),
+    JsonRecord::field("made", &PhoneTick::made, milliseconds, readMilliseconds));
 
-PhoneTick PhoneTick::fromJson(const Json& j) {
-    return PhoneTick(JsonKit::require<QUuid>(j, "shot"), JsonKit::require<bool>(j, "done"),
-                     JsonKit::require(j, "at", readMilliseconds), JsonKit::optional(j, "made", readMilliseconds));
-}
+JsonKit::Json PhoneTick::toJson() const { return JsonRecord::write(*this, tickFields); }
+
+PhoneTick PhoneTick::fromJson(const Json& j) { return JsonRecord::read<PhoneTick>(j, tickFields); }
 
 }  // namespace wendle

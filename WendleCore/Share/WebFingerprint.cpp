@@ -17,6 +17,7 @@ std::optional<WebFingerprint> WebFingerprint::fromText(QStringView text) {
     return WebFingerprint(text.toString());
 }
 
+// Not a record but one string: written and read by hand, its form checked.
 JsonKit::Json WebFingerprint::toJson() const { return JsonKit::text(text_); }
 
 WebFingerprint WebFingerprint::fromJson(const JsonKit::Json& j) {

@@ -371,7 +371,7 @@ TEST_F(StoreTest, PasswordInTheClearInsideAKeptBoardIsSealedInTheFileAndItsBacku
     JsonKit::Json& password = kept["share"]["options"]["password"];
     EXPECT_EQ(seal->open(QString::fromStdString(password.get<std::string>())), "kept-in-the-clear-77");
     password = "kept-in-the-clear-77";
-    EXPECT_EQ(kept, future);
+    EXPECT_EQ(*JsonKit::dump(kept), *JsonKit::dump(future));  // the same keys and values, in any order
 }
 
 TEST(PasswordSeal, SealsFreshlyAndRefusesTamperedOrForeignText) {
