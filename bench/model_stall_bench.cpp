@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
     const int fileKiB = option(args, "--file-kib", 32);
 
     const int cardMiB = static_cast<int>(int64_t{files} * (fileKiB + 8) / 1024) + 128;
-    Volume card(dir.path(), roots + "/STALL-CARD", cardMiB);
-    Volume work(dir.path(), roots + "/STALL-WORK", 2 * cardMiB + 256);
+    Volume card(dir.path(), roots + "/FAKE-CARD", cardMiB);
+    Volume work(dir.path(), roots + "/FAKE-WORK", 2 * cardMiB + 256);
     if (!card.mounted || !work.mounted) {
         std::fprintf(stderr, "the volumes could not be made (root is needed)\n");
         return 1;
