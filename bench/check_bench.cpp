@@ -134,9 +134,9 @@ int main() {
     std::printf("plain SQL read of %lld rows: %8.3f s (baseline)\n", static_cast<long long>(rows), best[0]);
     std::printf("card check of %d files:      %8.3f s (%d green, %d look copied, %d red, %zu groups)\n", kCardFiles,
                 best[1], green, looks, red, result.groups.size());
-    std::printf("ratio check / plain read:    %8.2f\n", best[1] / best[0]);
+    std::printf("card check of %d files against %lld rows: ratio check / plain read %.2f (goal <= 2.00)\n", kCardFiles,
+                static_cast<long long>(rows), best[1] / best[0]);
     // For comparison: the same rows read as whole catalog records, which the check no longer makes.
-    std::printf("goal: check <= 2.00 x plain read\n");
     std::printf("for comparison, the catalog's read of all %zu rows as records: %.3f s (%.2f x the plain read)\n",
                 recordCount, best[2], best[2] / best[0]);
     return 0;

@@ -1,62 +1,66 @@
-// The verified copy against the disk's own limit and a plain copy of the same
-// data. Two data sets, each run separately: 8 files of 256 MiB, and 2,000 files
-// of 1 MiB. The verified copy fingerprints every byte, makes each file durable,
-// reads it back from the device and names it; it can be no faster than writing
-// the bytes and reading them back, so the limit is `dd` writing the same number
-// of bytes with oflag=direct and reading them back with iflag=direct on the
-// drive volume. `cp -r` followed by `sync` is printed beside it for reference.
-// Before each timed run the card's pages are dropped (its files, the card
-// image and the card's block device), so every run reads the card from the disk.
+// The verified copy against the drive's own limit and a plain copy of the same
+// data. Two data sets: 8 files of 256 MiB, and 2,000 files of 1 MiB. The
+// verified copy fingerprints every byte, makes each file durable, reads it back
+// from the device and names it; it can be no faster than writing the bytes and
+// reading them back, so the limit is `dd` writing the same number of bytes with
+// oflag=direct and reading them back with iflag=direct on the drive volume.
+// `cp -r` followed by `sync` is printed beside it for reference.
 //
-// The source and the copies live on two ext4 volumes made for the run, the way
-// a card and a drive are separate volumes: loop devices over images in the
-// system's temporary folder, or in $VESKAR_BENCH_DIR (about 7 GiB of free
-// space), with direct I/O on, so that a read "from the device" reaches the disk
-// under the image and not the image's pages in memory. The report says how
-// each copy was read back and whether the loop devices really run direct.
-// This needs root; without it, set $VESKAR_BENCH_DRIVE to the top folder of a
-// mounted volume to copy within it (the report then says the volume is not one
-// of the run's own).
+// Each data set is copied in two setups, each run several times (the median
+// and the spread are printed; the machine may be shared):
+// - the card on its own device: the card is an ext4 volume on a loop device
+//   over an image in memory (/dev/shm), so reading it costs what a fast card
+//   reader costs and nothing on the drive's disk. The limit is the drive's own.
+// - both on one disk: card and drive are loop volumes over images on the same
+//   disk, so the card's reading competes with the drive's writes and
+//   read-backs. Beside the plain limit it prints the serial sum: the card read
+//   alone + the drive's direct write + its direct read.
+// Before each timed step the card's pages are dropped (its files, its image
+// and its block device), so every run reads the card from its device.
+//
+// The drive is an ext4 volume on a loop device over an image in the system's
+// temporary folder, or in $VESKAR_BENCH_DIR (about 8 GiB of free space), with
+// direct I/O on, so that a read "from the device" reaches the disk under the
+// image and not the image's pages in memory. The report says how each copy was
+// read back and whether the loop devices really run direct. Needs root.
+//
+// Options: --rounds N (default 3; fewer only for a look), --large-only, --small-only, --own-only,
+// --one-disk-only, --timeline (after the rounds, one more verified copy whose
+// steps are timed through the copy's seam and printed file by file).
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/Private/Engine.h"
+#include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <map>
+#include <optional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int64_t MiB = 1 << 20;
 
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
 QString benchParent() {
     const QByteArray env = qgetenv("VESKAR_BENCH_DIR");
     return env.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(env);
-}
-
-// The top folder of the file system that holds the path.
-QString mountOf(const QString& path) {
-    QString p = QDir(path).absolutePath();
-    struct stat st {};
-    ::stat(QFile::encodeName(p).constData(), &st);
-    while (p != "/") {
-        const QString up = QFileInfo(p).path();
-        struct stat ust {};
-        if (::stat(QFile::encodeName(up).constData(), &ust) != 0 || ust.st_dev != st.st_dev) break;
-        p = up;
-    }
-    return p;
 }
 
 void makeFiles(const QString& dir, int count, int64_t size) {
@@ -87,111 +91,17 @@ bool dropPages(const QString& path) {
     return dropped;
 }
 
-// Places whose pages are dropped before each timed run besides the card's own files.
-QStringList cardBacking;
-
-// Drops the cached pages of every file in the folder and of what holds the
-// card, so the next read comes from the disk.
-void dropCache(const QString& dir) {
-    ::sync();
-    for (const QString& name : QDir(dir).entryList(QDir::Files)) dropPages(dir + "/" + name);
-    for (const QString& path : cardBacking) dropPages(path);
-}
-
-int64_t peakKiB() {
+int64_t statusKiB(const char* field) {
     QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
+    if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-int64_t currentKiB() {
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(field)) return line.mid(static_cast<qsizetype>(qstrlen(field))).trimmed().split(' ').first().toLongLong();
     return 0;
 }
 
 void resetPeak() {
     QFile f("/proc/self/clear_refs");
     if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
-// How the copies of one run were read back, by way.
-struct ReadBackCount {
-    int fromDevice = 0, afterDropping = 0, maybeFromMemory = 0;
-};
-
-double verifiedCopy(const QString& source, const QString& target, int64_t& peakAddedKiB, ReadBackCount& ways) {
-    QDir().mkpath(target);
-    VerifiedCopy::Plan plan;
-    plan.source = VerifiedCopy::FolderSource{"Bench", source};
-    plan.target.name = "Bench drive";
-    plan.target.mount = mountOf(target);
-    const auto volume = VerifiedCopy::Volumes::at(plan.target.mount);
-    if (!volume) throw std::runtime_error("no volume facts for " + plan.target.mount.toStdString());
-    plan.target.uuid = volume->uuid;
-    const QString folder = target.mid(plan.target.mount == "/" ? 1 : plan.target.mount.size() + 1);
-    for (const QString& name : QDir(source).entryList(QDir::Files, QDir::Name)) {
-        const auto facts = ReadOnlyFile::info(source + "/" + name);
-        VerifiedCopy::Item item;
-        item.source = name;
-        item.name = name;
-        item.size = facts->size;
-        item.mtimeNs = facts->mtimeNs;
-        item.folder = folder;
-        plan.items.push_back(item);
-        plan.bytes += item.size;
-    }
-    VerifiedCopy::Rules rules;
-    rules.source = [](const VerifiedCopy::Plan&) { return std::optional<VerifiedCopy::CopyError>(); };
-    rules.target = [](const VerifiedCopy::Plan&) { return true; };
-    rules.destination = [](const VerifiedCopy::Plan&, const QString&) { return true; };
-    VerifiedCopy::Tuning tuning;
-    tuning.skipSpaceCheck = true;
-    dropCache(source);
-    const int64_t before = currentKiB();
-    resetPeak();
-    const auto start = Clock::now();
-    const VerifiedCopy::Report r = VerifiedCopy::runWith(plan, true, false, rules, [](const VerifiedCopy::Progress&) { return true; }, tuning);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    peakAddedKiB = peakKiB() - before;
-    if (!r.complete() || r.copied().size() != plan.items.size())
-        throw std::runtime_error("verified copy failed: " + r.stopped.value_or("?").toStdString());
-    for (const VerifiedCopy::Outcome& o : r.copied()) {
-        switch (o.readBack.value_or(VerifiedCopy::ReadBackWay::maybeFromMemory)) {
-        case VerifiedCopy::ReadBackWay::fromDevice: ++ways.fromDevice; break;
-        case VerifiedCopy::ReadBackWay::afterDropping: ++ways.afterDropping; break;
-        case VerifiedCopy::ReadBackWay::maybeFromMemory: ++ways.maybeFromMemory; break;
-        }
-    }
-    return seconds;
-}
-
-// Seconds to read every file of the folder once, from the disk, the way the
-// copy reads the card: what the card alone allows.
-double cardRead(const QString& source) {
-    dropCache(source);
-    ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(8 * MiB));
-    const auto start = Clock::now();
-    for (const QString& name : QDir(source).entryList(QDir::Files, QDir::Name)) {
-        const int fd = ::open(QFile::encodeName(source + "/" + name).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) throw std::runtime_error("cannot read the bench data");
-        while (::read(fd, buffer.data(), buffer.size()) > 0) {
-        }
-        ::close(fd);
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double plainCopy(const QString& source, const QString& target) {
-    dropCache(source);
-    const auto start = Clock::now();
-    if (QProcess::execute("cp", {"-r", source, target}) != 0) throw std::runtime_error("cp failed");
-    ::sync();
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 bool run(const QString& program, const QStringList& args) { return QProcess::execute(program, args) == 0; }
@@ -203,45 +113,20 @@ QString output(const QString& program, const QStringList& args) {
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-// The limit of a verified copy of `bytes` on the volume: seconds to write them
-// with direct I/O (and make them durable), and to read them back with direct I/O.
-struct Limit {
-    double write = 0, read = 0;
-    double total() const { return write + read; }
-};
-
-Limit ddLimit(const QString& top, int64_t bytes) {
-    const QString file = top + "/bench-dd";
-    const QString count = QString::number(bytes / (4 * MiB));
-    Limit limit;
-    auto start = Clock::now();
-    if (!run("dd", {"if=/dev/zero", "of=" + file, "bs=4M", "count=" + count, "oflag=direct", "conv=fdatasync",
-                    "status=none"}))
-        throw std::runtime_error("dd could not write the limit's file");
-    limit.write = std::chrono::duration<double>(Clock::now() - start).count();
-    dropPages(file);
-    start = Clock::now();
-    if (!run("dd", {"if=" + file, "of=/dev/null", "bs=4M", "iflag=direct", "status=none"}))
-        throw std::runtime_error("dd could not read the limit's file back");
-    limit.read = std::chrono::duration<double>(Clock::now() - start).count();
-    QFile::remove(file);
-    ::sync();
-    return limit;
-}
-
-// An ext4 volume on a loop device over an image, with direct I/O on, mounted
-// for the life of the object.
+// An ext4 volume on a loop device over an image (direct I/O where the image's
+// file system takes it), mounted for the life of the object.
 struct LoopVolume {
     QString image, point, device;
     bool mounted = false;
-    LoopVolume(const QString& folder, const QString& name, int64_t bytes) {
-        image = folder + "/" + name + ".img";
-        point = folder + "/" + name;
+    LoopVolume(const QString& imageFolder, const QString& pointFolder, const QString& name, int64_t bytes) {
+        image = imageFolder + "/" + name + ".img";
+        point = pointFolder + "/" + name;
         QDir().mkpath(point);
         QFile f(image);
         if (!f.open(QIODevice::WriteOnly) || !f.resize(bytes)) return;
         f.close();
         device = output("losetup", {"--find", "--show", "--direct-io=on", image});
+        if (device.isEmpty()) device = output("losetup", {"--find", "--show", image});
         if (device.isEmpty()) return;
         if (!run("mkfs.ext4", {"-q", "-F", "-E", "lazy_itable_init=0,lazy_journal_init=0", device})) return;
         mounted = run("mount", {device, point});
@@ -257,84 +142,341 @@ struct LoopVolume {
         QFile dio("/sys/block/" + device.section('/', -1) + "/loop/dio");
         return dio.open(QIODevice::ReadOnly) && dio.readAll().trimmed() == "1";
     }
+    // Drops the cached pages of every file in the folder and of what holds the
+    // volume, so the next read comes from the device.
+    void dropCache(const QString& dir) const {
+        ::sync();
+        for (const QString& name : QDir(dir).entryList(QDir::Files)) dropPages(dir + "/" + name);
+        dropPages(image);
+        dropPages(device);
+    }
 };
 
-void compare(benchmark::State& state, int count, int64_t size) {
-    QTemporaryDir work(benchParent() + "/veskar-copy-bench-XXXXXX");
-    if (!work.isValid()) throw std::runtime_error("cannot make the bench folder");
-    std::unique_ptr<LoopVolume> cardVolume, driveVolume;
-    QString cardTop, driveTop;
-    QString volumes;
-    if (const QByteArray given = qgetenv("VESKAR_BENCH_DRIVE"); !given.isEmpty()) {
-        cardTop = driveTop = QString::fromLocal8Bit(given);
-        volumes = "one volume given by VESKAR_BENCH_DRIVE, not the run's own: its read-backs may not reach the disk";
-    } else {
-        cardVolume = std::make_unique<LoopVolume>(work.path(), "card", 3 * 1024 * MiB);
-        driveVolume = std::make_unique<LoopVolume>(work.path(), "drive", 5 * 1024 * MiB);
-        if (!cardVolume->mounted || !driveVolume->mounted)
-            throw std::runtime_error("mounting the bench volumes failed (needs root; or set VESKAR_BENCH_DRIVE)");
-        cardTop = cardVolume->point;
-        driveTop = driveVolume->point;
-        cardBacking = {cardVolume->image, cardVolume->device};
-        const bool direct = cardVolume->direct() && driveVolume->direct();
-        volumes = direct ? "loop devices with direct I/O on: reads from the device reach the disk under the images"
-                         : "loop devices WITHOUT direct I/O (refused here): reads from the device may come from the "
-                           "images' pages in memory";
+// How the copies of one run were read back, by way.
+struct ReadBackCount {
+    int fromDevice = 0, afterDropping = 0, maybeFromMemory = 0;
+};
+
+VerifiedCopy::Plan planFor(const QString& source, const QString& mount, const QString& folder) {
+    VerifiedCopy::Plan plan;
+    plan.source = VerifiedCopy::FolderSource{"Bench", source};
+    plan.target.name = "Bench drive";
+    plan.target.mount = mount;
+    const auto volume = VerifiedCopy::Volumes::at(mount);
+    if (!volume) throw std::runtime_error("no volume facts for " + mount.toStdString());
+    plan.target.uuid = volume->uuid;
+    for (const QString& name : QDir(source).entryList(QDir::Files, QDir::Name)) {
+        const auto facts = ReadOnlyFile::info(source + "/" + name);
+        VerifiedCopy::Item item;
+        item.source = name;
+        item.name = name;
+        item.size = facts->size;
+        item.mtimeNs = facts->mtimeNs;
+        item.folder = folder;
+        plan.items.push_back(item);
+        plan.bytes += item.size;
     }
-    const QString source = cardTop + "/bench-source";
-    makeFiles(source, count, size);
-    double ours = 0, plain = 0, card = 0;
-    Limit limit;
-    int64_t peak = 0;
-    ReadBackCount ways;
-    for (auto _ : state) {
-        const QString a = driveTop + "/bench-verified", b = driveTop + "/bench-plain";
-        QDir(a).removeRecursively();
-        QDir(b).removeRecursively();
-        ::sync();
-        const Limit l = ddLimit(driveTop, static_cast<int64_t>(count) * size);
-        card += cardRead(source);
-        const double t = verifiedCopy(source, a, peak, ways);
-        QDir(a).removeRecursively();
-        ::sync();
-        const double p = plainCopy(source, b);
-        QDir(b).removeRecursively();
-        ::sync();
-        ours += t;
-        plain += p;
-        limit.write += l.write;
-        limit.read += l.read;
-        state.SetIterationTime(t);
-    }
-    QDir(source).removeRecursively();
-    cardBacking.clear();
-    const double n = static_cast<double>(state.iterations());
-    state.counters["verified_s"] = ours / n;
-    state.counters["limit_s"] = limit.total() / n;
-    state.counters["cp_sync_s"] = plain / n;
-    state.counters["ratio_to_limit"] = ours / limit.total();
-    state.counters["peak_added_MiB"] = static_cast<double>(peak) / 1024.0;
-    const double mib = static_cast<double>(count) * static_cast<double>(size) / static_cast<double>(MiB);
-    const double goal = size >= 64 * MiB ? 1.1 : 1.3;
-    std::printf("\nverified copy of %d x %lld MiB (%.0f MiB), mean of %.0f run(s)\n"
-                "  volumes:   %s\n"
-                "  verified:  %7.2f s (%4.0f MiB/s)\n"
-                "  limit:     %7.2f s = dd direct write %.2f s (%.0f MiB/s) + dd direct read %.2f s (%.0f MiB/s)\n"
-                "             ratio verified/limit %.2f (goal <= %.1f)\n"
-                "  card read alone: %.2f s (%.0f MiB/s)\n"
-                "  cp -r + sync: %.2f s (%.0f MiB/s), ratio verified/cp %.2f\n"
-                "  read back: %d from the device, %d after dropping their pages, %d maybe from memory\n"
-                "  peak memory added %.1f MiB\n",
-                count, static_cast<long long>(size / MiB), mib, n, qPrintable(volumes), ours / n, mib * n / ours,
-                limit.total() / n, limit.write / n, mib * n / limit.write, limit.read / n, mib * n / limit.read,
-                ours / limit.total(), goal, card / n, mib * n / card, plain / n, mib * n / plain, ours / plain, ways.fromDevice,
-                ways.afterDropping, ways.maybeFromMemory, static_cast<double>(peak) / 1024.0);
+    return plan;
 }
 
-void BM_VerifiedCopyLargeFiles(benchmark::State& state) { compare(state, 8, 256 * MiB); }
-void BM_VerifiedCopySmallFiles(benchmark::State& state) { compare(state, 2000, 1 * MiB); }
+// When each step of each file happened, in seconds since the copy began, as
+// the copy's seam sees them: chunks fingerprinted, writes begun, syncs begun,
+// durable points, read-back reads begun, the file found equal.
+class Timeline : public VerifiedCopy::Seam::Faults {
+public:
+    using Call = VerifiedCopy::Seam::Call;
+    using Point = VerifiedCopy::Seam::Point;
+    bool finishEachBeforeNext() const override { return false; }  // batches, as a normal run
+    int fail(Call call, int item) override {
+        if (call == Call::write || call == Call::sync || call == Call::readBack || call == Call::readSource)
+            note(item, static_cast<int>(call), false);
+        return 0;
+    }
+    void at(VerifiedCopy::Seam::Step& step) override {
+        if (step.point != Point::beforeItem && step.point != Point::spaceCheck) note(step.item, static_cast<int>(step.point), true);
+    }
+    void print() const {
+        std::printf("  timeline (s since the start; first–last of each step):\n"
+                    "  file  card read       hashed          written         synced          durable         read back       equal\n");
+        const int files = static_cast<int>(steps_.size());
+        for (const auto& [item, steps] : steps_) {
+            // Of many files, the first ten and the last three.
+            if (files > 16 && item >= 10 && item < files - 3) {
+                if (item == 10) std::printf("  ...\n");
+                continue;
+            }
+            auto span = [&](int key, bool point) -> QString {
+                const auto found = steps.find(std::make_pair(point, key));
+                if (found == steps.end()) return QStringLiteral("-");
+                return QString::asprintf("%.2f–%.2f", found->second.first, found->second.second);
+            };
+            std::printf("  %4d  %-15s %-15s %-15s %-15s %-15s %-15s %s\n", item,
+                        qPrintable(span(static_cast<int>(Call::readSource), false)),
+                        qPrintable(span(static_cast<int>(Point::chunk), true)), qPrintable(span(static_cast<int>(Call::write), false)),
+                        qPrintable(span(static_cast<int>(Call::sync), false)),
+                        qPrintable(span(static_cast<int>(Point::durable), true)),
+                        qPrintable(span(static_cast<int>(Call::readBack), false)),
+                        qPrintable(span(static_cast<int>(Point::verified), true)));
+        }
+        // How long a chunk waited, fingerprinted, for the writer: near 0 when the
+        // card is behind, the ring's length in writes when the drive is.
+        double lag = 0;
+        size_t n = 0;
+        for (const auto& [item, times] : hashed_) {
+            const auto found = writes_.find(item);
+            if (found == writes_.end()) continue;
+            for (size_t k = 0; k < std::min(times.size(), found->second.size()); ++k, ++n) lag += found->second[k] - times[k];
+        }
+        if (n > 0) std::printf("  a chunk waited for the writer %.1f ms on average after it was fingerprinted\n", lag / n * 1e3);
+    }
+
+private:
+    void note(int item, int key, bool point) {
+        const double t = since(start_);
+        std::lock_guard l(lock_);
+        // The n-th chunk fingerprinted, and the n-th write begun, of each file.
+        if (point && key == static_cast<int>(Point::chunk)) hashed_[item].push_back(t);
+        if (!point && key == static_cast<int>(Call::write)) writes_[item].push_back(t);
+        auto [it, fresh] = steps_[item].try_emplace(std::make_pair(point, key), t, t);
+        if (!fresh) it->second.second = t;
+    }
+    Clock::time_point start_ = Clock::now();
+    std::mutex lock_;
+    std::map<int, std::map<std::pair<bool, int>, std::pair<double, double>>> steps_;
+    std::map<int, std::vector<double>> hashed_, writes_;
+};
+
+// Seconds of one verified copy of the folder into `folder` on the drive; the
+// peak memory it added and how its copies were read back.
+double verifiedCopy(const LoopVolume& card, const QString& source, const LoopVolume& drive, const QString& folder,
+                    int64_t& peakAddedKiB, ReadBackCount& ways, Timeline* timeline = nullptr) {
+    QDir().mkpath(drive.point + "/" + folder);
+    const VerifiedCopy::Plan plan = planFor(source, drive.point, folder);
+    VerifiedCopy::Rules rules;
+    rules.source = [](const VerifiedCopy::Plan&) { return std::optional<VerifiedCopy::CopyError>(); };
+    rules.target = [](const VerifiedCopy::Plan&) { return true; };
+    rules.destination = [](const VerifiedCopy::Plan&, const QString&) { return true; };
+    VerifiedCopy::Tuning tuning;
+    tuning.skipSpaceCheck = true;
+    card.dropCache(source);
+    const int64_t before = statusKiB("VmRSS:");
+    resetPeak();
+    std::optional<VerifiedCopy::Seam::Install> timed;
+    if (timeline) timed.emplace(*timeline);
+    const auto start = Clock::now();
+    const VerifiedCopy::Report r =
+        VerifiedCopy::runWith(plan, true, false, rules, [](const VerifiedCopy::Progress&) { return true; }, tuning);
+    const double seconds = since(start);
+    peakAddedKiB = statusKiB("VmHWM:") - before;
+    if (!r.complete() || r.copied().size() != plan.items.size())
+        throw std::runtime_error("verified copy failed: " + r.stopped.value_or("?").toStdString());
+    for (const VerifiedCopy::Outcome& o : r.copied()) {
+        switch (o.readBack.value_or(VerifiedCopy::ReadBackWay::maybeFromMemory)) {
+        case VerifiedCopy::ReadBackWay::fromDevice: ++ways.fromDevice; break;
+        case VerifiedCopy::ReadBackWay::afterDropping: ++ways.afterDropping; break;
+        case VerifiedCopy::ReadBackWay::maybeFromMemory: ++ways.maybeFromMemory; break;
+        }
+    }
+    return seconds;
+}
+
+// Seconds to read every file of the folder once from the card's device, the
+// way the copy reads the card: what the card alone allows.
+double cardRead(const LoopVolume& card, const QString& source) {
+    card.dropCache(source);
+    ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(8 * MiB));
+    const auto start = Clock::now();
+    for (const QString& name : QDir(source).entryList(QDir::Files, QDir::Name)) {
+        const int fd = ::open(QFile::encodeName(source + "/" + name).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw std::runtime_error("cannot read the bench data");
+        while (::read(fd, buffer.data(), buffer.size()) > 0) {
+        }
+        ::close(fd);
+    }
+    return since(start);
+}
+
+double plainCopy(const LoopVolume& card, const QString& source, const QString& target) {
+    card.dropCache(source);
+    const auto start = Clock::now();
+    if (!run("cp", {"-r", source, target})) throw std::runtime_error("cp failed");
+    ::sync();
+    return since(start);
+}
+
+// The limit of a verified copy of `bytes` on the volume: seconds to write them
+// with direct I/O (and make them durable), and to read them back with direct I/O.
+struct Limit {
+    double write = 0, read = 0;
+};
+
+Limit ddLimit(const QString& top, int64_t bytes) {
+    const QString file = top + "/bench-dd";
+    const QString count = QString::number(bytes / (4 * MiB));
+    Limit limit;
+    auto start = Clock::now();
+    if (!run("dd", {"if=/dev/zero", "of=" + file, "bs=4M", "count=" + count, "oflag=direct", "conv=fdatasync",
+                    "status=none"}))
+        throw std::runtime_error("dd could not write the limit's file");
+    limit.write = since(start);
+    dropPages(file);
+    start = Clock::now();
+    if (!run("dd", {"if=" + file, "of=/dev/null", "bs=4M", "iflag=direct", "status=none"}))
+        throw std::runtime_error("dd could not read the limit's file back");
+    limit.read = since(start);
+    QFile::remove(file);
+    ::sync();
+    return limit;
+}
+
+// One round's figures, in seconds.
+struct Round {
+    double verified = 0, write = 0, read = 0, card = 0, plain = 0;
+    int64_t peakKiB = 0;
+    double limit() const { return write + read; }
+    double serial() const { return card + write + read; }
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// "median (lowest–highest)" of one figure over the rounds.
+template <class F>
+QString spread(const std::vector<Round>& rounds, F figure, const char* format = "%.2f") {
+    std::vector<double> v;
+    for (const Round& r : rounds) v.push_back(figure(r));
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return QString::asprintf(format, median(v)) + " (" + QString::asprintf(format, *lo) + "–" +
+           QString::asprintf(format, *hi) + ")";
+}
+
+struct DataSet {
+    const char* name;
+    int count;
+    int64_t size;
+    double goal;           // verified / the drive's limit, card on its own device
+    double memoryGoalMiB;  // peak memory added
+};
+
+// Runs the data set with the card in memory or on the drive's disk; throws when it cannot run.
+void measure(const DataSet& set, bool cardOwnDevice, int rounds, bool timed) {
+    const char* setup = cardOwnDevice ? "card on its own device" : "both on one disk";
+    std::printf("\nverified copy of %s, %s: %d rounds\n", set.name, setup, rounds);
+    std::fflush(stdout);
+    QTemporaryDir work(benchParent() + "/veskar-copy-bench-XXXXXX");
+    QTemporaryDir memory("/dev/shm/veskar-copy-bench-XXXXXX");
+    if (!work.isValid() || !memory.isValid()) throw std::runtime_error("cannot make the bench folders");
+    const int64_t bytes = static_cast<int64_t>(set.count) * set.size;
+    const LoopVolume card(cardOwnDevice ? memory.path() : work.path(), work.path(), "card", bytes + bytes / 4 + 256 * MiB);
+    const LoopVolume drive(work.path(), work.path(), "drive", 2 * bytes + bytes / 2 + 512 * MiB);
+    if (!card.mounted || !drive.mounted) throw std::runtime_error("mounting the bench volumes failed (needs root)");
+    const QString source = card.point + "/bench-source";
+    makeFiles(source, set.count, set.size);
+
+    std::vector<Round> all;
+    ReadBackCount ways;
+    for (int k = 0; k < rounds; ++k) {
+        Round r;
+        const Limit l = ddLimit(drive.point, bytes);
+        r.write = l.write;
+        r.read = l.read;
+        r.card = cardRead(card, source);
+        r.verified = verifiedCopy(card, source, drive, "bench-verified", r.peakKiB, ways);
+        QDir(drive.point + "/bench-verified").removeRecursively();
+        ::sync();
+        r.plain = plainCopy(card, source, drive.point + "/bench-plain");
+        QDir(drive.point + "/bench-plain").removeRecursively();
+        ::sync();
+        std::printf("  round %d: verified %.2f s, limit %.2f s (ratio %.2f), card read %.2f s, cp -r + sync %.2f s, "
+                    "peak added %.1f MiB\n",
+                    k + 1, r.verified, r.limit(), r.verified / r.limit(), r.card, r.plain, static_cast<double>(r.peakKiB) / 1024);
+        std::fflush(stdout);
+        all.push_back(r);
+    }
+    const double mib = static_cast<double>(bytes) / MiB;
+    auto rate = [&](double s) { return mib / s; };
+    std::vector<double> ratios, serialRatios, peaks;
+    for (const Round& r : all) {
+        ratios.push_back(r.verified / r.limit());
+        serialRatios.push_back(r.verified / r.serial());
+        peaks.push_back(static_cast<double>(r.peakKiB) / 1024);
+    }
+    const double ratio = median(ratios), serialRatio = median(serialRatios);
+    const double peak = *std::max_element(peaks.begin(), peaks.end());
+    std::printf("  volumes: card %s (%s), drive on the disk (%s)\n", cardOwnDevice ? "in memory" : "on the drive's disk",
+                card.direct() ? "direct I/O" : "buffered", drive.direct() ? "direct I/O" : "WITHOUT direct I/O: read-backs may come from memory");
+    std::printf("  median (lowest–highest) of %d rounds:\n", rounds);
+    std::printf("  verified:        %s s (%.0f MiB/s)\n", qPrintable(spread(all, [](const Round& r) { return r.verified; })),
+                rate(median([&] {
+                    std::vector<double> v;
+                    for (const Round& r : all) v.push_back(r.verified);
+                    return v;
+                }())));
+    std::printf("  limit:           %s s = dd direct write %s s + dd direct read %s s\n",
+                qPrintable(spread(all, [](const Round& r) { return r.limit(); })),
+                qPrintable(spread(all, [](const Round& r) { return r.write; })),
+                qPrintable(spread(all, [](const Round& r) { return r.read; })));
+    std::printf("  card read alone: %s s\n", qPrintable(spread(all, [](const Round& r) { return r.card; })));
+    std::printf("  cp -r + sync:    %s s\n", qPrintable(spread(all, [](const Round& r) { return r.plain; })));
+    std::printf("  ratio verified/limit:       %s\n", qPrintable(spread(all, [](const Round& r) { return r.verified / r.limit(); })));
+    if (!cardOwnDevice)
+        std::printf("  serial sum (card read + drive write + drive read): %s s, ratio verified/serial sum %s\n",
+                    qPrintable(spread(all, [](const Round& r) { return r.serial(); })),
+                    qPrintable(spread(all, [](const Round& r) { return r.verified / r.serial(); })));
+    std::printf("  ratio verified/cp -r + sync: %s\n", qPrintable(spread(all, [](const Round& r) { return r.verified / r.plain; })));
+    std::printf("  read back: %d from the device, %d after dropping their pages, %d maybe from memory\n", ways.fromDevice,
+                ways.afterDropping, ways.maybeFromMemory);
+    std::printf("  peak memory added: %s MiB\n", qPrintable(spread(all, [](const Round& r) { return r.peakKiB / 1024.0; }, "%.1f")));
+    // The line scripts/bench gathers.
+    if (cardOwnDevice)
+        std::printf("copy %s, card on its own device: verified/limit ratio %.2f (goal <= %.2f), spread %.2f–%.2f; "
+                    "peak memory added %.0f MiB (goal <= %.0f)%s\n",
+                    set.name, ratio, set.goal, *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()), peak, set.memoryGoalMiB,
+                    ratio <= set.goal && peak <= set.memoryGoalMiB ? "" : "  ABOVE GOAL");
+    else
+        std::printf("copy %s, both on one disk: verified/serial sum ratio %.2f (goal <= 1.05), spread %.2f–%.2f; "
+                    "verified/limit %.2f%s\n",
+                    set.name, serialRatio, *std::min_element(serialRatios.begin(), serialRatios.end()),
+                    *std::max_element(serialRatios.begin(), serialRatios.end()), ratio,
+                    serialRatio <= 1.05 ? "" : "  ABOVE GOAL");
+    std::fflush(stdout);
+    if (timed) {
+        Timeline timeline;
+        int64_t peakKiB = 0;
+        ReadBackCount unused;
+        const double t = verifiedCopy(card, source, drive, "bench-timed", peakKiB, unused, &timeline);
+        std::printf("  one more verified copy, its steps timed: %.2f s\n", t);
+        timeline.print();
+        QDir(drive.point + "/bench-timed").removeRecursively();
+        ::sync();
+    }
+}
 
 }  // namespace
 
-BENCHMARK(BM_VerifiedCopyLargeFiles)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_VerifiedCopySmallFiles)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int rounds = 3;
+    if (const auto at = args.indexOf("--rounds"); at >= 0 && at + 1 < args.size()) rounds = std::max(1, args[at + 1].toInt());
+    if (rounds < 3) std::printf("%d round(s): for a look only, the goals are judged on the median of at least 3\n", rounds);
+    const DataSet large{"8 x 256 MiB", 8, 256 * MiB, 1.10, 128};
+    const DataSet small{"2,000 x 1 MiB", 2000, 1 * MiB, 1.30, 32};
+    std::vector<const DataSet*> sets;
+    if (!args.contains("--small-only")) sets.push_back(&large);
+    if (!args.contains("--large-only")) sets.push_back(&small);
+    std::vector<bool> setups;
+    if (!args.contains("--one-disk-only")) setups.push_back(true);
+    if (!args.contains("--own-only")) setups.push_back(false);
+    try {
+        for (const DataSet* set : sets)
+            for (const bool own : setups) measure(*set, own, rounds, args.contains("--timeline"));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "copy bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -171,7 +171,8 @@ int main(int argc, char** argv) {
     std::printf("a model change that leaves the tree alone: %.2f ms = %.4f of the build; table resets: %d\n",
                 other * 1e3, other / build, resets);
     const bool ok = resets == 0 && open < build / 4 && other < build / 20;
-    std::printf("%s\n", ok ? "goal met" : "GOAL MISSED (opening under 1/4 of the build, the other change under "
-                                          "1/20 and no reset)");
+    std::printf("drive browser: opening %.3f of the build (goal < 0.25), other change %.4f (goal < 0.05), %d table "
+                "resets (goal 0)%s\n",
+                open / build, other / build, resets, ok ? "" : "  GOAL MISSED");
     return ok ? 0 : 1;
 }

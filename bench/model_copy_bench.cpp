@@ -23,6 +23,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/AppModel.h"
+#include "ModelBenchVolumes.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -50,48 +51,7 @@ constexpr int kTurns = 5;
 
 using Clock = std::chrono::steady_clock;
 
-QString output(const QString& program, const QStringList& args, bool* ok = nullptr) {
-    QProcess p;
-    p.start(program, args);
-    const bool good = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (!good)
-        std::fprintf(stderr, "%s %s failed: %s\n", qPrintable(program), qPrintable(args.join(u' ')),
-                     p.readAllStandardError().constData());
-    if (ok) *ok = good;
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-bool run(const QString& program, const QStringList& args) {
-    bool ok = false;
-    output(program, args, &ok);
-    return ok;
-}
-
-// An ext4 image of that size on a loop device (direct I/O where allowed),
-// mounted at `point` and labelled with the point's last name.
-struct Volume {
-    QString image, point, device;
-    bool mounted = false;
-    Volume(const QString& work, const QString& point, int mib)
-        : image(work + "/" + QFileInfo(point).fileName() + ".img"), point(point) {
-        QDir().mkpath(point);
-        if (!run("truncate", {"-s", QString::number(mib) + "M", image})) return;
-        device = output("losetup", {"--find", "--show", "--direct-io=on", image});
-        if (device.isEmpty()) device = output("losetup", {"--find", "--show", image});
-        mounted = !device.isEmpty() &&
-                  run("mkfs.ext4", {"-q", "-F", "-E", "lazy_itable_init=0,lazy_journal_init=0", "-L",
-                                    QFileInfo(point).fileName(), device}) &&
-                  run("mount", {device, point});
-    }
-    ~Volume() {
-        if (mounted) run("umount", {point});
-        if (!device.isEmpty()) run("losetup", {"-d", device});
-    }
-    bool direct() const {
-        QFile dio("/sys/block/" + device.section('/', -1) + "/loop/dio");
-        return dio.open(QIODevice::ReadOnly) && dio.readAll().trimmed() == "1";
-    }
-};
+using ModelBench::Volume;
 
 // Drops what memory holds of the card: its files and its device.
 void dropCard(const Volume& card) {

@@ -29,6 +29,15 @@ int makeDurable(int item, int fd) { return Seam::fsync(item, fd) == 0 ? 0 : errn
 
 using Semaphore = std::counting_semaphore<(1 << 20)>;
 
+constexpr int64_t directBlock = 4096;
+
+// Turns direct I/O on or off for the descriptor; false when the volume refuses.
+bool setDirect(int fd, bool on) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0) return false;
+    return ::fcntl(fd, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) == 0;
+}
+
 // Streams one file: reader threads fill a ring of buffers from the source, the
 // calling thread takes them strictly in file order and fingerprints them, and
 // one writer thread writes them in the same order.
@@ -62,6 +71,10 @@ public:
             filled_.push_back(std::make_unique<Semaphore>(0));
             handed_.push_back(std::make_unique<Semaphore>(0));
         }
+        // A large file is written past memory, as the drive's limit is measured:
+        // writing back through memory is much slower on some drives, and a
+        // direct write leaves nothing in memory for the read-back to avoid.
+        if (!serial && size_ >= tuning.directFrom) direct_ = setDirect(fd_, true);
         auto log = ReadOnlyFile::readLog();
         for (int r = 0; r < readers_; ++r)
             threads_.emplace_back([this, r, log] {
@@ -156,6 +169,10 @@ private:
             int64_t got = 0;
             int64_t failure = 0;
             while (got < want) {
+                if (const int e = Seam::failure(Seam::Call::readSource, item_)) {
+                    failure = e;
+                    break;
+                }
                 try {
                     auto readSome = [&] { return reader_->read(bufs_[b]->data() + got, want - got, k * chunk_ + got); };
                     const int64_t n = cardPace_ ? cardPace_->pace(want - got, readSome) : readSome();
@@ -189,7 +206,7 @@ private:
                     writeError_ = e;
                 } else {
                     // Start writing back at once, so the final sync has little left to do.
-                    ::sync_file_range(fd_, written, len, SYNC_FILE_RANGE_WRITE);
+                    if (!direct_) ::sync_file_range(fd_, written, len, SYNC_FILE_RANGE_WRITE);
                     written += len;
                     whole = true;
                 }
@@ -242,11 +259,18 @@ private:
     }
 
     int writeAll(const std::byte* data, int64_t len) {
+        // The file's last, short chunk goes through memory: a direct write takes whole blocks.
+        if (direct_ && len % directBlock != 0) direct_ = !setDirect(fd_, false);
         int64_t done = 0;
         while (done < len) {
             const ssize_t n = Seam::write(item_, fd_, data + done, static_cast<size_t>(len - done));
             if (n < 0) {
                 if (errno == EINTR) continue;
+                // The volume refused a direct write: the rest goes through memory.
+                if (errno == EINVAL && direct_ && setDirect(fd_, false)) {
+                    direct_ = false;
+                    continue;
+                }
                 return errno;
             }
             if (n == 0) return EIO;
@@ -282,6 +306,7 @@ private:
     int64_t cur_ = 0;
     bool ended_ = false;
     bool finished_ = false;
+    bool direct_ = false;  // the writer's descriptor bypasses memory (writer thread only, once started)
 };
 
 

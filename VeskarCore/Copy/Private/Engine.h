@@ -53,7 +53,9 @@ struct Pace {
 
 enum class Flush { everyFile, everyFolder };
 
-inline constexpr int64_t defaultPiece = 536870912;  // 512 MiB
+// A file larger than one piece is read back piece by piece, each once it is
+// durable, while the next is written; its finish reads only the last piece.
+inline constexpr int64_t defaultPiece = 67108864;  // 64 MiB
 
 // How a run is carried out. Every normal run uses the defaults; tests and the
 // benchmark tune it. Faults are put in through the system-call seam (Seam.h).
@@ -63,6 +65,9 @@ struct Tuning {
     std::optional<Pace> pace;
     std::optional<Flush> flush;
     std::optional<int64_t> piece;  // durable pieces of large files, read back while the rest is written
+    // Files from this size on are written past memory (direct I/O), as the
+    // drive's own limit is measured; a short last chunk goes through memory.
+    int64_t directFrom = 67108864;  // 64 MiB
     // Copied files are finished in batches: made durable and read back
     // together on `batchThreads` threads, then named in plan order, while the
     // next batch is copied. A batch closes at this many files or bytes.

@@ -1,0 +1,247 @@
+// How long the app model's thread (the GUI thread) is kept from its event loop
+// while a card is mounted, checked against a big catalog, copied to the working
+// drive and checked again until it reads "Safe to format", against the same
+// length of time with the same model and catalog and no card. A 1 ms timer on
+// the model's thread is the probe: the longest gap between two of its ticks,
+// less the 1 ms it waits, is the longest stall. Goal: at most 50 ms with the
+// card. Both are printed.
+//
+// Only the model's public actions are used, as the user's clicks reach them:
+// the card is catalogued and its groups given a destination in a first pass,
+// then it is unmounted; the timed pass mounts it again (the model sees it
+// through the mount table), waits for its copy plan, copies, and waits for
+// "Safe to format". The catalog also holds the rows of a drive that is not
+// plugged in, so the card is checked against a catalog of that many rows.
+//
+// Release build; needs root (loop images made, mounted and taken down in a
+// private folder). Options: --files N (card files, default 10,000), --rows N
+// (catalog rows, default 500,000), --file-kib N (size of each card file, default 32).
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Checks/DestinationKeys.h"
+#include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/AppModel.h"
+#include "ModelBenchVolumes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int64_t kStartNs = 1'714'550'400'000'000'000LL;
+
+double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+using ModelBench::Volume;
+
+// Runs the model's event loop until `done`, at most `ms`; false on time out.
+bool waitFor(const std::function<bool()>& done, int ms = 900000) {
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done()) loop.quit();
+    });
+    check.start(10);
+    QTimer::singleShot(ms, &loop, [&] { loop.exit(1); });
+    return loop.exec() == 0;
+}
+
+bool idle(AppModel& m) {
+    const QFuture<void> f = m.idle();
+    return waitFor([&] { return f.isFinished(); });
+}
+
+// Runs the event loop for that long.
+void spin(double s) {
+    const auto t0 = Clock::now();
+    waitFor([&] { return seconds(t0) >= s; });
+}
+
+DriveRecord catalogue(Catalog& catalog, const QString& mount, DriveRole role) {
+    DriveScanner scanner(catalog);
+    DriveScanner::Options options;
+    options.role = role;
+    const DriveScanner::Report report = scanner.scan(mount, options);
+    catalog.setRole(report.drive.uuid, role);
+    return *catalog.drive(report.drive.uuid);
+}
+
+// The longest gap between two ticks of a 1 ms timer on this thread, less the 1 ms.
+class StallProbe {
+public:
+    StallProbe() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            longest_ = std::max(longest_, std::chrono::duration<double>(now - last_).count() - 0.001);
+            last_ = now;
+            ++ticks_;
+        });
+    }
+    void start() {
+        longest_ = 0;
+        ticks_ = 0;
+        last_ = Clock::now();
+        timer_.start(1);
+    }
+    double stop() {
+        timer_.stop();
+        return std::max(0.0, longest_);
+    }
+    long ticks() const { return ticks_; }
+
+private:
+    QTimer timer_;
+    Clock::time_point last_;
+    double longest_ = 0;
+    long ticks_ = 0;
+};
+
+int option(const QStringList& args, const QString& name, int fallback) {
+    const auto at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir dir;
+    const QString roots = dir.filePath("volumes");
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+    qputenv("VESKAR_VOLUME_ROOTS", roots.toUtf8());
+    qputenv("VeskarTestMode", "true");
+    qputenv("VeskarDriveScope", "fake");
+    QDir().mkpath(dir.filePath("data"));
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int files = option(args, "--files", 10'000);
+    const int rows = option(args, "--rows", 500'000);
+    const int fileKiB = option(args, "--file-kib", 32);
+
+    const int cardMiB = static_cast<int>(int64_t{files} * (fileKiB + 8) / 1024) + 128;
+    Volume card(dir.path(), roots + "/FAKE-CARD", cardMiB);
+    Volume work(dir.path(), roots + "/FAKE-WORK", 2 * cardMiB + 256);
+    if (!card.mounted || !work.mounted) {
+        std::fprintf(stderr, "the volumes could not be made (root is needed)\n");
+        return 1;
+    }
+    std::printf("card of %d files of %d KiB, catalog of %d more rows\n", files, fileKiB, rows);
+    std::fflush(stdout);
+    {
+        QByteArray block(fileKiB * 1024, Qt::Uninitialized);
+        QRandomGenerator gen(7);
+        for (int i = 0; i < files; ++i) {
+            const QString path = card.point + QStringLiteral("/DCIM/%1TEST/C%2.MOV").arg(100 + i / 1000).arg(i, 5, 10, QChar('0'));
+            if (i % 1000 == 0) QDir().mkpath(QFileInfo(path).path());
+            QFile f(path);
+            gen.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
+            if (!f.open(QIODevice::WriteOnly) || f.write(block) != block.size()) return 1;
+        }
+        ::sync();
+    }
+
+    const QString catalogPath = dir.filePath("catalog.sqlite");
+    QString cardId, workId, dest;
+    {
+        Catalog c(catalogPath);
+        cardId = catalogue(c, card.point, DriveRole::card).uuid;
+        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        workId = catalogue(c, work.point, DriveRole::working).uuid;
+        const FolderTemplate layout = FolderTemplate::presets().front().template_;
+        layout.save(workId, c);
+        dest = "Clients/Acme/" +
+               layout.shootFolderName(Date::fromQDateTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0))), "Launch") +
+               "/Video";
+        QDir().mkpath(work.point + u'/' + dest);
+        catalogue(c, work.point, DriveRole::working);
+        // The rows of an older working drive that is not plugged in.
+        c.upsertDrive(DriveRecord{"ARCHIVE", "Archive", DriveRole::working, "ext4", 1, 1, Date::now(), "/media/u/Archive"});
+        c.transaction([&] {
+            for (int i = 0; i < rows; ++i) {
+                FileRecord f{"ARCHIVE",
+                             QStringLiteral("%1/Client %2/Shoot %3/Footage/C%4.MOV")
+                                 .arg(2020 + i % 5)
+                                 .arg(i % 97)
+                                 .arg(i % 1013)
+                                 .arg(i, 6, 10, QChar(u'0')),
+                             100'000 + i, kStartNs + int64_t{i} * 10'000'000'000LL, MediaKind::video, true};
+                f.hash = QStringLiteral("%1").arg(static_cast<qulonglong>(i) * 2654435761ULL, 32, 16, QChar(u'0'));
+                c.upsertFile(f);
+            }
+        });
+    }
+
+    AppModel::Setup setup;
+    setup.catalogPath = catalogPath;
+    auto model = std::make_unique<AppModel>(std::move(setup));
+    AppModel& m = *model;
+    // First pass, untimed: the card's groups are given their destination.
+    if (!idle(m) || !m.check1().contains(cardId)) {
+        std::fprintf(stderr, "the model did not check the card\n");
+        return 1;
+    }
+    for (const Check1Result::Group& g : m.check1().at(cardId).groups)
+        m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, cardId, workId, g), dest);
+    if (!card.unmount() || !waitFor([&] { return !m.mounts().contains(cardId); }, 60000) || !idle(m)) {
+        std::fprintf(stderr, "the model did not see the card go\n");
+        return 1;
+    }
+
+    StallProbe probe;
+    // With the card: mounted, checked, copied, checked again.
+    probe.start();
+    const auto t0 = Clock::now();
+    if (!card.mount()) return 1;
+    const bool planned = waitFor([&] {
+        const auto plan = m.copyPlans().find(cardId);
+        return plan != m.copyPlans().end() && plan->second.items.size() == size_t(files) && m.busy().empty();
+    });
+    const double checkedIn = seconds(t0);
+    if (!planned) {
+        std::fprintf(stderr, "the model made no plan for the whole card\n");
+        return 1;
+    }
+    m.copy(cardId, false);
+    const bool safe = waitFor([&] {
+        return m.copying().empty() && !m.copyResult() && m.check1().contains(cardId) &&
+               Summary::cardHeadline(m.check1().at(cardId)) == QLatin1String("Safe to format");
+    });
+    const double withCard = probe.stop();
+    const double took = seconds(t0);
+    const long ticksWith = probe.ticks();
+    if (!safe) {
+        std::fprintf(stderr, "the model's copy did not reach \"Safe to format\"\n");
+        return 1;
+    }
+    if (!idle(m) || !card.unmount() || !waitFor([&] { return !m.mounts().contains(cardId); }, 60000) || !idle(m)) {
+        std::fprintf(stderr, "the model did not see the card go\n");
+        return 1;
+    }
+
+    // Without a card, as long.
+    probe.start();
+    spin(took);
+    const double without = probe.stop();
+    model.reset();
+
+    std::printf("card of %d files (%d KiB each) mounted, checked against a catalog of %d more rows (plan after %.1f s), "
+                "copied and checked again: %.1f s, %ld probe ticks\n",
+                files, fileKiB, rows, checkedIn, took, ticksWith);
+    std::printf("model thread's longest stall: with the card %.1f ms (goal <= 50 ms)%s; with no card, as long: %.1f ms\n",
+                withCard * 1e3, withCard <= 0.05 ? "" : "  ABOVE GOAL", without * 1e3);
+    return 0;
+}
