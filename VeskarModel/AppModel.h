@@ -27,6 +27,9 @@
 #include "VeskarCore/Status/ReleaseNotes.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/BackgroundGate.h"
+#include "VeskarModel/Cards/CardField.h"
+#include "VeskarModel/Cards/CardFlag.h"
+#include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/ModelParts.h"
 #include "VeskarModel/SetupRecords.h"
@@ -113,11 +116,7 @@ public:
         bool operator==(const DriveTree&) const = default;
     };
     // The working drive chosen for a card, and why.
-    struct CardTarget {
-        QString uuid;
-        CopyTarget::Reason reason;
-        bool operator==(const CardTarget&) const = default;
-    };
+    using CardTarget = ::CardTarget;
     // One plugged-in card as a working drive's page lists it.
     struct CardOnPage {
         QString id;
@@ -228,10 +227,10 @@ public:
     const std::vector<Place>& forwardStack() const;
 
     // ---- Card checks ----
-    const ByDrive<Check1Result>& check1() const;
+    const CardField<Check1Result>& check1() const;
     const ByDrive<QString>& busy() const;
-    const ByDrive<FileCount>& reading() const;
-    const ByDrive<ByteCount>& readingBytes() const;
+    const CardField<FileCount>& reading() const;
+    const CardField<ByteCount>& readingBytes() const;
     const std::optional<QString>& lastCard() const;
 
     // ---- Backup check and backup marks ----
@@ -245,14 +244,14 @@ public:
     const ByDrive<KnowProgress>& fingerprinting() const;
 
     // ---- Copying ----
-    const ByDrive<VerifiedCopy::Progress>& copying() const;
-    const ByDrive<QString>& copyWaiting() const;
-    const ByDrive<VerifiedCopy::Plan>& copyPlans() const;
+    const CardField<VerifiedCopy::Progress>& copying() const;
+    const CardField<QString>& copyWaiting() const;
+    const CardField<VerifiedCopy::Plan>& copyPlans() const;
     const std::optional<CopyAsk>& copyClashes() const;
     void setCopyClashes(std::optional<CopyAsk> value);
     const std::optional<CopyResult>& copyResult() const;
     void setCopyResult(std::optional<CopyResult> value);
-    const ByDrive<IdSet>& uncopyable() const;
+    const CardField<IdSet>& uncopyable() const;
     const std::optional<IgnoreCandidate>& ignoreCandidate() const;
     void setIgnoreCandidate(std::optional<IgnoreCandidate> value);
     const IdSet& askingTarget() const;
@@ -263,12 +262,12 @@ public:
     void setNewShootFor(std::optional<QString> value);
     const std::optional<QString>& addToShootFor() const;
     void setAddToShootFor(std::optional<QString> value);
-    const ByDrive<WaitingShoot>& waitingShoots() const;
+    const CardField<WaitingShoot>& waitingShoots() const;
     void setWaitingShoots(ByDrive<WaitingShoot> value);
     const std::optional<AddFolders>& addFolders() const;
     void setAddFolders(std::optional<AddFolders> value);
-    const ByDrive<std::vector<AddToShoot::Shoot>>& sameDayShoots() const;
-    const ByDrive<QString>& formDay() const;
+    const CardField<std::vector<AddToShoot::Shoot>>& sameDayShoots() const;
+    const CardField<QString>& formDay() const;
     const std::optional<AddToShoot::Shoot>& preferredShoot() const;
     void setPreferredShoot(std::optional<AddToShoot::Shoot> value);
 
@@ -482,7 +481,7 @@ public:
     void buildTree(const QString& drive);
     static int64_t nodeCount(const std::vector<BrowseNode>& nodes);
     // Copy targets.
-    const ByDrive<CardTarget>& cardTargets() const;
+    const CardField<CardTarget>& cardTargets() const;
     std::optional<DriveRecord> workingDrive() const;
     std::optional<QString> workingMount() const;
     std::optional<DriveRecord> target(const std::optional<QString>& card) const;
@@ -602,7 +601,7 @@ public:
     // Finds the projects of the card's day on its working drive (and, after
     // midnight, the evening's projects the card carries on).
     Task findSameDayShoots(const QString& card);
-    const ByDrive<IdSet>& carriedOnShoots() const;
+    const CardField<IdSet>& carriedOnShoots() const;
     // Opens a form in the main window, or in the popover while it shows one.
     void showNewShoot(const QString& card);
     void showAddTo(const QString& card, const AddToShoot::Shoot& shoot);
@@ -662,23 +661,18 @@ public:
     void startSettling(const QString& card);
     // After a fresh card's first check: select it, pop it up, notify now or once settled.
     void announceCard(const QString& card);
-    // Drops what the model knows of a card's check once the card has left.
-    void forgetCardCheck(const QString& card);
+    // The card has left: its settle job stops and its session goes (a copy
+    // under way, or a shoot waiting for its drive, keeps the session but not
+    // what was known of the check).
+    void endCardSession(const QString& card);
     // A drive's files changed (the watcher's report, on this thread).
     void watchEventArrived(const QString& drive);
     void driveChanged(const QString& drive);
     // Remembered destinations and set-aside guesses; which drives are folders on this computer.
     void applyRememberedDestinations(Check1Result& result);
     void fillComputerFolderFacts(Check1Result& result);
-    // What a card's copy plan is made from: its finished check, where the card
-    // and its copy target are mounted. A plan made from the inputs of now is current.
-    struct PlanInputs {
-        Check1Result check;
-        QString cardMount;
-        QString working;
-        QString workingMount;
-        bool operator==(const PlanInputs&) const = default;
-    };
+    // What a card's copy plan is made from (its check, where the card and its target are mounted).
+    using PlanInputs = ::PlanInputs;
     // The inputs of the card's plan now; none while no plan can be made (no
     // finished check, the card or its target not plugged in).
     std::optional<PlanInputs> planInputsNow(const QString& card) const;
@@ -913,6 +907,9 @@ private:
     std::optional<Task> queue_;
     std::unique_ptr<VolumeEvents> events_;
 
+    // The cards' sessions by card id, and the fields of theirs the model reads as maps.
+    CardSessions cards_;
+
     // Drives and mounts.
     std::vector<DriveRecord> drives_;
     ByDrive<QString> mounts_;
@@ -936,21 +933,21 @@ private:
     bool navigating_ = false;
 
     // Card checks and reading.
-    ByDrive<Check1Result> check1_;
+    CardField<Check1Result> check1_{cards_, &CardSession::check1};
     ByDrive<QString> busy_;
-    ByDrive<FileCount> reading_;
-    ByDrive<ByteCount> readingBytes_;
-    ByDrive<Task> verifyJobs_;
-    ByDrive<int64_t> verifyGeneration_;
-    ByDrive<IdSet> unreadable_;
-    ByDrive<IdSet> uncheckable_;
-    IdSet verifyRetried_;
-    ByDrive<QStringList> verifyingAgainst_;
-    ByDrive<QStringList> checkedAgainst_;
-    ByDrive<IdSet> decidedWith_;
-    IdSet announceWhenChecked_;
-    IdSet reopenWhenChecked_;
-    IdSet readingCards_;
+    CardField<FileCount> reading_{cards_, &CardSession::reading};
+    CardField<ByteCount> readingBytes_{cards_, &CardSession::readingBytes};
+    CardField<Task> verifyJobs_{cards_, &CardSession::verifyJob};
+    CardField<int64_t> verifyGeneration_{cards_, &CardSession::verifyGeneration};
+    CardField<IdSet> unreadable_{cards_, &CardSession::unreadable};
+    CardField<IdSet> uncheckable_{cards_, &CardSession::uncheckable};
+    CardFlag verifyRetried_{cards_, &CardSession::verifyRetried};
+    CardField<QStringList> verifyingAgainst_{cards_, &CardSession::verifyingAgainst};
+    CardField<QStringList> checkedAgainst_{cards_, &CardSession::checkedAgainst};
+    CardField<IdSet> decidedWith_{cards_, &CardSession::decidedWith};
+    CardFlag announceWhenChecked_{cards_, &CardSession::announceWhenChecked};
+    CardFlag reopenWhenChecked_{cards_, &CardSession::reopenWhenChecked};
+    CardFlag readingCards_{cards_, &CardSession::beingRead};
     std::optional<QString> lastCard_;
 
     // Backup check, backup marks and backup reads.
@@ -983,20 +980,20 @@ private:
     QTimer* gateWatch_ = nullptr;
 
     // Copying.
-    ByDrive<VerifiedCopy::Progress> copying_;
-    ByDrive<CopyClock> copyClocks_;
-    IdSet copyInFlight_;
+    CardField<VerifiedCopy::Progress> copying_{cards_, &CardSession::copying};
+    CardField<CopyClock> copyClocks_{cards_, &CardSession::copyClock};
+    CardFlag copyInFlight_{cards_, &CardSession::copyInFlight};
     ByDrive<Task> copyTurns_;
-    ByDrive<QString> copyWaiting_;
-    ByDrive<int64_t> copyGeneration_;
+    CardField<QString> copyWaiting_{cards_, &CardSession::copyWaiting};
+    CardField<int64_t> copyGeneration_{cards_, &CardSession::copyGeneration};
     ByDrive<int64_t> copyingTo_;
-    ByDrive<VerifiedCopy::Plan> copyPlans_;
-    ByDrive<PlanInputs> planMadeFrom_;  // what each held plan of copyPlans_ was made from
-    IdSet copyPlanning_;                // cards whose Copy waits for its plan
-    ByDrive<int64_t> copyPlanGeneration_;
+    CardField<VerifiedCopy::Plan> copyPlans_{cards_, &CardSession::copyPlan};
+    CardField<PlanInputs> planMadeFrom_{cards_, &CardSession::planMadeFrom};  // what each held plan of copyPlans_ was made from
+    CardFlag copyPlanning_{cards_, &CardSession::copyPlanning};                // cards whose Copy waits for its plan
+    CardField<int64_t> copyPlanGeneration_{cards_, &CardSession::copyPlanGeneration};
     std::optional<CopyAsk> copyClashes_;
     std::optional<CopyResult> copyResult_;
-    ByDrive<IdSet> uncopyable_;
+    CardField<IdSet> uncopyable_{cards_, &CardSession::uncopyable};
     std::optional<IgnoreCandidate> ignoreCandidate_;
 
     // Copy targets.
@@ -1006,18 +1003,18 @@ private:
     // Shoot forms.
     std::optional<QString> newShootFor_;
     std::optional<QString> addToShootFor_;
-    ByDrive<WaitingShoot> waitingShoots_;
+    CardField<WaitingShoot> waitingShoots_{cards_, &CardSession::waitingShoot};
     std::optional<AddFolders> addFolders_;
-    ByDrive<std::vector<AddToShoot::Shoot>> sameDayShoots_;
-    ByDrive<QString> formDay_;
+    CardField<std::vector<AddToShoot::Shoot>> sameDayShoots_{cards_, &CardSession::sameDayShoots};
+    CardField<QString> formDay_{cards_, &CardSession::formDay};
     std::optional<AddToShoot::Shoot> preferredShoot_;
-    ByDrive<IdSet> carriedOnShoots_;
+    CardField<IdSet> carriedOnShoots_{cards_, &CardSession::carriedOnShoots};
     // Per card, the latest copy-target decision and same-day search started:
     // an earlier one landing later is dropped.
-    ByDrive<int64_t> decideGeneration_;
-    ByDrive<int64_t> sameDayGeneration_;
+    CardField<int64_t> decideGeneration_{cards_, &CardSession::decideGeneration};
+    CardField<int64_t> sameDayGeneration_{cards_, &CardSession::sameDayGeneration};
     // Cards whose waiting shoot is being made: a second run leaves it alone.
-    IdSet waitingInFlight_;
+    CardFlag waitingInFlight_{cards_, &CardSession::waitingInFlight};
 
     // Menu-bar popover and messages.
     bool popoverShown_ = false;
@@ -1060,7 +1057,7 @@ private:
     bool showBackupSetup_ = false;
     bool showSettingsHelp_ = false;
     std::optional<bool> backupChecksOn_;
-    ByDrive<SecondCopy> secondCopyKnown_;
+    CardField<SecondCopy> secondCopyKnown_{cards_, &CardSession::secondCopyKnown};
     std::optional<QSet<QString>> foldedKnown_;
     std::optional<bool> asleepSaved_;
 
@@ -1071,7 +1068,7 @@ private:
     ByDrive<TreeKey> treeLastKey_;
     ByDrive<Date> treeBuiltAt_;
     QTimer* treeWatch_ = nullptr;
-    ByDrive<CardTarget> cardTargets_;
+    CardField<CardTarget> cardTargets_{cards_, &CardSession::cardTarget};
 
     // Pools last: their destructors wait for work that still uses the catalog.
     QThreadPool userInitiated_;

@@ -147,7 +147,7 @@ void AppModel::finishBackupRead(const QString& id, const std::optional<QString>&
 void AppModel::refreshOnlyOnComputer() {
     onModelThread();
     bool changedAny = false;
-    const ByDrive<Check1Result> results = check1_;
+    const ByDrive<Check1Result> results = check1_.snapshot();
     for (const auto& [card, result] : results) {
         if (!result.copiedAndChecked() || result.computerNames.isEmpty()) continue;
         Check1Result again = result;

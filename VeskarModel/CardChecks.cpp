@@ -221,17 +221,30 @@ void AppModel::announceCard(const QString& card) {
     hooks_.notify(note.title, note.body, card);
 }
 
-void AppModel::forgetCardCheck(const QString& card) {
+void AppModel::endCardSession(const QString& card) {
     onModelThread();
-    if (check1_.erase(card)) announce(Field::check1);
-    formDay_.erase(card);
-    if (copyPlans_.erase(card)) announce(Field::copyPlans);
-    planMadeFrom_.erase(card);
-    copyPlanning_.remove(card);
-    checkedAgainst_.erase(card);
-    if (uncopyable_.erase(card)) announce(Field::uncopyable);
-    uncheckable_.erase(card);
-    verifyRetried_.remove(card);
+    if (const auto found = cards_.find(card); found != cards_.end()) {
+        CardSession& session = *found->second;
+        const bool checked = session.check1.has_value();
+        const bool planned = session.copyPlan.has_value();
+        const bool uncopyable = session.uncopyable.has_value();
+        const bool counted = session.reading.has_value();
+        const bool weighed = session.readingBytes.has_value();
+        if (session.copyUnderWay() || session.waitingShoot || session.waitingInFlight) {
+            if (session.verifyJob) session.verifyJob->cancel();
+            session.verifyJob.reset();
+            session.reading.reset();
+            session.readingBytes.reset();
+            session.forgetCheck();
+        } else {
+            cards_.erase(found);
+        }
+        if (checked) announce(Field::check1);
+        if (planned) announce(Field::copyPlans);
+        if (uncopyable) announce(Field::uncopyable);
+        if (counted) announce(Field::reading);
+        if (weighed) announce(Field::readingBytes);
+    }
     if (!copying_.contains(card)) setBusy(card, std::nullopt);
     freshMounts_.remove(card);
     announceWhenChecked_.remove(card);

@@ -143,7 +143,7 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, Promise 
             refresh();
             const std::optional<QString> there = volumeThere(mountPoint);
             if (!there || *there != card) {
-                forgetCardCheck(card);
+                endCardSession(card);
                 readingCards_.remove(card);
                 setBusy(card, std::nullopt);
                 refresh();

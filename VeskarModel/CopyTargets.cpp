@@ -30,7 +30,7 @@ std::optional<DriveRecord> withId(const std::vector<DriveRecord>& list, const st
 
 }  // namespace
 
-auto AppModel::cardTargets() const -> const ByDrive<CardTarget>& {
+auto AppModel::cardTargets() const -> const CardField<CardTarget>& {
     onModelThread();
     return cardTargets_;
 }

@@ -147,7 +147,7 @@ void AppModel::drivesGone() {
     };
 
     for (const QString& id : gone) {
-        if (roleOf(id) == DriveRole::card) forgetCardCheck(id);
+        if (roleOf(id) == DriveRole::card) endCardSession(id);
     }
     const Date seen = now();
     for (const QString& id : gone) {
@@ -218,7 +218,7 @@ void AppModel::drivesGone() {
         if (readingBytes_.erase(card)) announce(Field::readingBytes);
     }
     QStringList again;
-    const ByDrive<Check1Result> results = check1_;
+    const ByDrive<Check1Result> results = check1_.snapshot();
     for (const auto& [card, result] : results) {
         if (result.waiting || !mounts_.contains(card)) continue;
         if (twins_.contains(card)) continue;

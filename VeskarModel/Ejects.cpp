@@ -38,7 +38,7 @@ void AppModel::stopAllDriveJobs() {
     onModelThread();
     for (auto& [id, watcher] : watchers_) watcher->stop();
     watchers_.clear();
-    for (auto& [id, job] : verifyJobs_) job.cancel();
+    for (auto [id, job] : verifyJobs_) job.cancel();
     verifyJobs_.clear();
     reading_.clear();
     announce(Field::reading);

@@ -63,7 +63,7 @@ auto AppModel::forwardStack() const -> const std::vector<Place>& {
     return forwardStack_;
 }
 
-auto AppModel::check1() const -> const ByDrive<Check1Result>& {
+auto AppModel::check1() const -> const CardField<Check1Result>& {
     onModelThread();
     return check1_;
 }
@@ -73,12 +73,12 @@ auto AppModel::busy() const -> const ByDrive<QString>& {
     return busy_;
 }
 
-auto AppModel::reading() const -> const ByDrive<FileCount>& {
+auto AppModel::reading() const -> const CardField<FileCount>& {
     onModelThread();
     return reading_;
 }
 
-auto AppModel::readingBytes() const -> const ByDrive<ByteCount>& {
+auto AppModel::readingBytes() const -> const CardField<ByteCount>& {
     onModelThread();
     return readingBytes_;
 }
@@ -118,17 +118,17 @@ auto AppModel::fingerprinting() const -> const ByDrive<KnowProgress>& {
     return fingerprinting_;
 }
 
-auto AppModel::copying() const -> const ByDrive<VerifiedCopy::Progress>& {
+auto AppModel::copying() const -> const CardField<VerifiedCopy::Progress>& {
     onModelThread();
     return copying_;
 }
 
-auto AppModel::copyWaiting() const -> const ByDrive<QString>& {
+auto AppModel::copyWaiting() const -> const CardField<QString>& {
     onModelThread();
     return copyWaiting_;
 }
 
-auto AppModel::copyPlans() const -> const ByDrive<VerifiedCopy::Plan>& {
+auto AppModel::copyPlans() const -> const CardField<VerifiedCopy::Plan>& {
     onModelThread();
     return copyPlans_;
 }
@@ -163,7 +163,7 @@ void AppModel::setCopyResult(std::optional<AppModel::CopyResult> value) {
     publish(copyResult_, std::move(value), Field::copyResult);
 }
 
-auto AppModel::uncopyable() const -> const ByDrive<IdSet>& {
+auto AppModel::uncopyable() const -> const CardField<IdSet>& {
     onModelThread();
     return uncopyable_;
 }
@@ -208,14 +208,15 @@ void AppModel::setAddToShootFor(std::optional<QString> value) {
     publish(addToShootFor_, std::move(value), Field::addToShootFor);
 }
 
-auto AppModel::waitingShoots() const -> const ByDrive<WaitingShoot>& {
+auto AppModel::waitingShoots() const -> const CardField<WaitingShoot>& {
     onModelThread();
     return waitingShoots_;
 }
 
 void AppModel::setWaitingShoots(AppModel::ByDrive<AppModel::WaitingShoot> value) {
     onModelThread();
-    publish(waitingShoots_, std::move(value), Field::waitingShoots);
+    waitingShoots_.assign(value);
+    announce(Field::waitingShoots);
 }
 
 auto AppModel::addFolders() const -> const std::optional<AddFolders>& {
@@ -228,12 +229,12 @@ void AppModel::setAddFolders(std::optional<AppModel::AddFolders> value) {
     publish(addFolders_, std::move(value), Field::addFolders);
 }
 
-auto AppModel::sameDayShoots() const -> const ByDrive<std::vector<AddToShoot::Shoot>>& {
+auto AppModel::sameDayShoots() const -> const CardField<std::vector<AddToShoot::Shoot>>& {
     onModelThread();
     return sameDayShoots_;
 }
 
-auto AppModel::formDay() const -> const ByDrive<QString>& {
+auto AppModel::formDay() const -> const CardField<QString>& {
     onModelThread();
     return formDay_;
 }

@@ -33,7 +33,7 @@ std::vector<AddToShoot::Shoot> listed(const QString& mount, const QString& day, 
 
 }  // namespace
 
-auto AppModel::carriedOnShoots() const -> const ByDrive<IdSet>& {
+auto AppModel::carriedOnShoots() const -> const CardField<IdSet>& {
     onModelThread();
     return carriedOnShoots_;
 }

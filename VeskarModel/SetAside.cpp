@@ -57,7 +57,7 @@ void AppModel::setAsideSuggestions(const QString& card, const std::optional<QStr
     if (addFolders_ && addFolders_->card == card) setAddFolders(std::nullopt);
     applyRememberedDestinations(copy);
     fillComputerFolderFacts(copy);
-    mutate(check1_, Field::check1, [&](ByDrive<Check1Result>& results) { results[card] = std::move(copy); });
+    mutate(check1_, Field::check1, [&](auto& results) { results[card] = std::move(copy); });
     trackJob([this, card] { return refreshCopyPlanInBackground(card); });
     // Not awaited: the same-day search publishes its own result.
     QTimer::singleShot(0, this, [this, card] { findSameDayShoots(card); });

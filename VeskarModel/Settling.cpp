@@ -140,19 +140,24 @@ void AppModel::settleEnded(std::shared_ptr<SettleRun> run) {
 AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generation) {
     auto done = std::make_shared<QPromise<void>>();
     done->start();
+    auto lastSettleEnded = [this] {
+        if (!verifyJobs_.empty()) return;
+        const IdSet deferred = watchDeferred_;
+        watchDeferred_.clear();
+        for (const QString& drive : deferred) driveChanged(drive);
+    };
     const auto g = verifyGeneration_.find(card);
     if (g == verifyGeneration_.end() || g->second != generation) {
+        // The card's session ended while it settled: nothing of it lands, but
+        // the drive changes held back for it are looked at.
+        if (g == verifyGeneration_.end()) lastSettleEnded();
         done->finish();
         return done->future();
     }
     verifyJobs_.erase(card);
     if (reading_.erase(card)) announce(Field::reading);
     if (readingBytes_.erase(card)) announce(Field::readingBytes);
-    if (verifyJobs_.empty()) {
-        const IdSet deferred = watchDeferred_;
-        watchDeferred_.clear();
-        for (const QString& drive : deferred) driveChanged(drive);
-    }
+    lastSettleEnded();
     const bool wasSafe = check1_.contains(card) && CardVerdicts::of(check1_.at(card)) == CardVerdict::safe;
     Tasks::afterDone(this, refreshCardCheck(card), [this, card, wasSafe, done] {
         const auto found = check1_.find(card);

@@ -230,7 +230,7 @@ void AppModel::noteTwinCard(const QString& id, const QString& name, const QStrin
         if (readingBytes_.erase(id)) announce(Field::readingBytes);
     }
     verifyGeneration_[id] += 1;
-    forgetCardCheck(id);
+    endCardSession(id);
     otherDrives_[QStringLiteral("twin:") + id] =
         OtherDrive{name, mounts.isEmpty() ? QString() : mounts.last(), QStringLiteral("Can't be checked"),
                    QStringLiteral("Another card with the same ID number is plugged in, so Veskar can't tell them "
@@ -250,7 +250,7 @@ void AppModel::recheckTwins() {
         if (mounts.size() < 2) {
             twins_.remove(id);
             if (otherDrives_.erase(key)) announce(Field::otherDrives);
-            forgetCardCheck(id);
+            endCardSession(id);
             if (mounts.size() == 1) again << mounts.first();
         } else if (const auto entry = otherDrives_.find(key); entry != otherDrives_.end()) {
             entry->second.mount = mounts.last();

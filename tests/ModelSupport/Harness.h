@@ -146,24 +146,24 @@ struct ModelProbe {
     static AppModel::ByDrive<QString>& mounts(AppModel& m) { return m.mounts_; }
     static AppModel::ByDrive<VolumeClassification>& classifications(AppModel& m) { return m.classifications_; }
     static AppModel::ByDrive<AppModel::OtherDrive>& otherDrives(AppModel& m) { return m.otherDrives_; }
-    static AppModel::ByDrive<Check1Result>& check1(AppModel& m) { return m.check1_; }
-    static AppModel::ByDrive<AppModel::Task>& verifyJobs(AppModel& m) { return m.verifyJobs_; }
-    static AppModel::ByDrive<AppModel::FileCount>& reading(AppModel& m) { return m.reading_; }
-    static AppModel::ByDrive<AppModel::ByteCount>& readingBytes(AppModel& m) { return m.readingBytes_; }
-    static AppModel::ByDrive<QString>& copyWaiting(AppModel& m) { return m.copyWaiting_; }
+    static auto& check1(AppModel& m) { return m.check1_; }
+    static auto& verifyJobs(AppModel& m) { return m.verifyJobs_; }
+    static auto& reading(AppModel& m) { return m.reading_; }
+    static auto& readingBytes(AppModel& m) { return m.readingBytes_; }
+    static auto& copyWaiting(AppModel& m) { return m.copyWaiting_; }
     static AppModel::ByDrive<AppModel::Task>& refreshing(AppModel& m) { return m.refreshing_; }
     static std::optional<AppModel::Task>& check2Job(AppModel& m) { return m.check2Job_; }
     static bool& check2Again(AppModel& m) { return m.check2Again_; }
     static Date& check2At(AppModel& m) { return m.check2At_; }
     static double& check2Took(AppModel& m) { return m.check2Took_; }
     static std::optional<QString>& copyTargetChoice(AppModel& m) { return m.copyTargetChoice_; }
-    static AppModel::ByDrive<QStringList>& checkedAgainst(AppModel& m) { return m.checkedAgainst_; }
-    static AppModel::ByDrive<VerifiedCopy::Plan>& copyPlans(AppModel& m) { return m.copyPlans_; }
-    static AppModel::ByDrive<AppModel::CardTarget>& cardTargets(AppModel& m) { return m.cardTargets_; }
+    static auto& checkedAgainst(AppModel& m) { return m.checkedAgainst_; }
+    static auto& copyPlans(AppModel& m) { return m.copyPlans_; }
+    static auto& cardTargets(AppModel& m) { return m.cardTargets_; }
     static AppModel::IdSet& askingTarget(AppModel& m) { return m.askingTarget_; }
     static AppModel::ByDrive<Check2Result>& check2(AppModel& m) { return m.check2_; }
-    static AppModel::ByDrive<CopyClock>& copyClocks(AppModel& m) { return m.copyClocks_; }
-    static AppModel::ByDrive<VerifiedCopy::Progress>& copying(AppModel& m) { return m.copying_; }
+    static auto& copyClocks(AppModel& m) { return m.copyClocks_; }
+    static auto& copying(AppModel& m) { return m.copying_; }
     static void copyingEdited(AppModel& m) { m.mutate(m.copying_, AppModel::Field::copying, [](auto&) {}); }
     static std::vector<AppModel::PendingDrive>& pendingRoles(AppModel& m) { return m.pendingRoles_; }
     static void treeWatchPass(AppModel& m) { m.treeWatchPass(); }
@@ -173,8 +173,8 @@ struct ModelProbe {
     static std::optional<QString>& popoverFocus(AppModel& m) { return m.popoverFocus_; }
     static std::optional<QString>& selection(AppModel& m) { return m.selection_; }
     static std::optional<QString>& lastCard(AppModel& m) { return m.lastCard_; }
-    static AppModel::ByDrive<AppModel::IdSet>& uncopyable(AppModel& m) { return m.uncopyable_; }
-    static AppModel::ByDrive<ModelRecords::SecondCopy>& secondCopyKnown(AppModel& m) { return m.secondCopyKnown_; }
+    static auto& uncopyable(AppModel& m) { return m.uncopyable_; }
+    static auto& secondCopyKnown(AppModel& m) { return m.secondCopyKnown_; }
     static AppModel::ByDrive<AppModel::KnowProgress>& fingerprinting(AppModel& m) { return m.fingerprinting_; }
     static AppModel::ByDrive<std::unique_ptr<DriveWatcher>>& watchers(AppModel& m) { return m.watchers_; }
     static AppModel::ByDrive<AppModel::Task>& fingerprintJobs(AppModel& m) { return m.fingerprintJobs_; }
@@ -183,8 +183,8 @@ struct ModelProbe {
     static std::vector<AppModel::Place>& backStack(AppModel& m) { return m.backStack_; }
     // Tells the model's observers that a field set through the probe changed.
     static void announce(AppModel& m, AppModel::Field f) { m.announce(f); }
-    static AppModel::ByDrive<std::vector<AddToShoot::Shoot>>& sameDayShoots(AppModel& m) { return m.sameDayShoots_; }
-    static AppModel::ByDrive<AppModel::IdSet>& carriedOnShoots(AppModel& m) { return m.carriedOnShoots_; }
+    static auto& sameDayShoots(AppModel& m) { return m.sameDayShoots_; }
+    static auto& carriedOnShoots(AppModel& m) { return m.carriedOnShoots_; }
     static AppModel::ByDrive<AppModel::KnowProgress>& gettingToKnow(AppModel& m) { return m.gettingToKnow_; }
     // The set-up window.
     static std::optional<QString>& heldPopup(AppModel& m) { return m.heldPopup_; }
@@ -194,7 +194,7 @@ struct ModelProbe {
     static std::optional<AppModel::FolderSetup>& folderSetup(AppModel& m) { return m.folderSetup_; }
     static std::optional<AppModel::PendingDrive>& rolePrompt(AppModel& m) { return m.rolePrompt_; }
     static AppModel::ByDrive<int64_t>& copyingTo(AppModel& m) { return m.copyingTo_; }
-    static AppModel::ByDrive<int64_t>& copyGeneration(AppModel& m) { return m.copyGeneration_; }
+    static auto& copyGeneration(AppModel& m) { return m.copyGeneration_; }
     // How often a card's copy plan was asked for again (0 when never).
     static int64_t copyPlanGeneration(AppModel& m, const QString& card) {
         const auto found = m.copyPlanGeneration_.find(card);

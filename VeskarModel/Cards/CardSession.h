@@ -1,0 +1,93 @@
+#pragma once
+#include "Common/Tasks.h"
+#include "VeskarCore/Copy/CopyClock.h"
+#include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Media/Check1Result.h"
+#include "VeskarCore/Shoots/AddToShootPlan.h"
+#include "VeskarModel/AppModelRecords.h"
+#include "VeskarModel/Cards/CardTarget.h"
+#include "VeskarModel/Cards/PlanInputs.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Everything the model holds about one card, from its first read to its last
+// check after a copy: the check and its settle job, the copy plan and the
+// copy, the copy target and the shoot forms about it. The model keeps one per
+// card id (AppModel::cards_) and reads its published fields from them.
+//
+// Steps of the card's work that land on the GUI thread are owned by the
+// session: once it is destroyed none of them runs. Destroying it asks its
+// jobs to stop and waits for the work they run off the GUI thread, so nothing
+// of the card is touched after it.
+class CardSession final : public QObject {
+public:
+    using Task = Tasks::Task;
+    using IdSet = QSet<QString>;
+
+    explicit CardSession(QString id);
+    ~CardSession() override;
+    CardSession(const CardSession&) = delete;
+    CardSession& operator=(const CardSession&) = delete;
+
+    const QString& id() const;
+
+    // Work off the GUI thread that the session waits for when it goes.
+    void holdWork(const QFuture<void>& work);
+    // Drops what is known of the card's check (the card has left): its result,
+    // its plan and what the plan was made from, the files it could not copy or
+    // check. The copy, its target and its shoot forms stay.
+    void forgetCheck();
+    // A copy of the card runs or waits for its turn.
+    bool copyUnderWay() const;
+
+    // ---- The check and the settle job ----
+    std::optional<Check1Result> check1;
+    std::optional<ModelRecords::FileCount> reading;
+    std::optional<ModelRecords::ByteCount> readingBytes;
+    std::optional<Task> verifyJob;
+    std::optional<int64_t> verifyGeneration;
+    std::optional<IdSet> unreadable;
+    std::optional<IdSet> uncheckable;
+    std::optional<QStringList> verifyingAgainst;  // the targets the settle job compares against
+    std::optional<QStringList> checkedAgainst;    // the targets of the last finished check
+    std::optional<IdSet> decidedWith;
+    bool verifyRetried = false;
+    bool announceWhenChecked = false;
+    bool reopenWhenChecked = false;
+    bool beingRead = false;
+
+    // ---- The copy plan and the copy ----
+    std::optional<VerifiedCopy::Progress> copying;
+    std::optional<CopyClock> copyClock;
+    std::optional<QString> copyWaiting;  // the drive whose earlier copy it waits for
+    std::optional<int64_t> copyGeneration;
+    std::optional<VerifiedCopy::Plan> copyPlan;
+    std::optional<PlanInputs> planMadeFrom;
+    std::optional<int64_t> copyPlanGeneration;
+    std::optional<IdSet> uncopyable;
+    bool copyInFlight = false;
+    bool copyPlanning = false;  // Copy was clicked and waits for its plan
+
+    // ---- Where it goes: the copy target and the shoot forms ----
+    std::optional<CardTarget> cardTarget;
+    std::optional<ModelRecords::SecondCopy> secondCopyKnown;
+    std::optional<ModelRecords::WaitingShoot> waitingShoot;
+    std::optional<std::vector<AddToShoot::Shoot>> sameDayShoots;
+    std::optional<QString> formDay;
+    std::optional<IdSet> carriedOnShoots;
+    // The latest copy-target decision and same-day search started: an earlier
+    // one landing later is dropped.
+    std::optional<int64_t> decideGeneration;
+    std::optional<int64_t> sameDayGeneration;
+    bool waitingInFlight = false;  // its waiting shoot is being made
+
+private:
+    QString id_;
+    std::vector<QFuture<void>> work_;
+};
