@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -102,7 +103,16 @@ public:
         std::unique_ptr<CardSession>& session = (*sessions_)[id];
         if (!session) session = std::make_unique<CardSession>(id);
         std::optional<T>& slot = (*session).*member_;
-        if (!slot) slot.emplace();
+        if (!slot) {
+            // A counter starts where no earlier session of any card reached,
+            // so work of a card that was pulled and plugged in again can never
+            // pass for the new session's.
+            if constexpr (std::is_same_v<T, int64_t>) {
+                slot.emplace(session->firstGeneration());
+            } else {
+                slot.emplace();
+            }
+        }
         return *slot;
     }
 

@@ -1,9 +1,18 @@
 #include "VeskarModel/Cards/CardSession.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <utility>
 
-CardSession::CardSession(QString id) : id_(std::move(id)) {}
+namespace {
+// Each session takes the next block of 2^32 generations; sessions live on the
+// GUI thread, the atomic only keeps the count honest in tests that make them
+// elsewhere.
+std::atomic<int64_t> sessionsMade{0};
+}  // namespace
+
+CardSession::CardSession(QString id) : id_(std::move(id)), firstGeneration_(++sessionsMade << 32) {}
 
 CardSession::~CardSession() {
     if (verifyJob) verifyJob->cancel();

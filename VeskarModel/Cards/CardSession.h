@@ -36,6 +36,9 @@ public:
     CardSession& operator=(const CardSession&) = delete;
 
     const QString& id() const;
+    // Where this session's generation counters start: beyond every number an
+    // earlier session could have reached.
+    int64_t firstGeneration() const { return firstGeneration_; }
 
     // Work off the GUI thread that the session waits for when it goes.
     void holdWork(const QFuture<void>& work);
@@ -89,5 +92,6 @@ public:
 
 private:
     QString id_;
+    int64_t firstGeneration_;
     std::vector<QFuture<void>> work_;
 };
