@@ -198,7 +198,8 @@ struct ModelProbe {
     // How often a card's copy plan was asked for again (0 when never).
     static int64_t copyPlanGeneration(AppModel& m, const QString& card) {
         const auto found = m.copyPlanGeneration_.find(card);
-        return found == m.copyPlanGeneration_.end() ? 0 : found->second;
+        if (found == m.copyPlanGeneration_.end()) return 0;
+        return found->second - m.cards_.at(card)->firstGeneration();
     }
     // Backup reads, settling, getting to know. Card work set here reaches the
     // background jobs' gate at once.
