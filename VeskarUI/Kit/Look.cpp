@@ -124,6 +124,10 @@ const QHash<QString, Symbol>& symbols() {
         {"lock.fill", {"system-lock-screen", SVG("<rect x='5' y='10.5' width='14' height='11' rx='2' fill='#000'/><path d='M8 10.5V7.5a4 4 0 0 1 8 0v3' fill='none' stroke='#000' stroke-width='2.2'/>")}},
         {"lock", {"system-lock-screen", SVG("<rect x='5.5' y='11' width='13' height='10' rx='2' fill='none' stroke='#000' stroke-width='1.8'/><path d='M8 11V7.5a4 4 0 0 1 8 0V11' fill='none' stroke='#000' stroke-width='1.8'/>")}},
         {"info.circle", {"dialog-information", SVG("<circle cx='12' cy='12' r='9.5' fill='none' stroke='#000' stroke-width='1.8'/><path d='M12 10.5v6.5' stroke='#000' stroke-width='2.2' stroke-linecap='round'/><circle cx='12' cy='7.2' r='1.3' fill='#000'/>")}},
+        {"video", {"camera-video", SVG("<rect x='2' y='6' width='13.5' height='12' rx='2' fill='#000'/><path d='M17 10.5l5-3v9l-5-3z' fill='#000'/>")}},
+        {"airplane", {"airplane-mode", SVG("<path d='M12 2.5c.9 0 1.5.8 1.5 1.8V9.5l8 4.5v2l-8-2.5v4.6l2.2 1.7V21.5L12 20.6l-3.7.9v-1.7l2.2-1.7v-4.6l-8 2.5v-2l8-4.5V4.3c0-1 .6-1.8 1.5-1.8z' fill='#000'/>")}},
+        {"calendar", {"x-office-calendar", SVG("<rect x='3' y='4.5' width='18' height='16' rx='2' fill='none' stroke='#000' stroke-width='1.8'/><path d='M3 9.5h18M8 2.5v4M16 2.5v4' stroke='#000' stroke-width='1.8' stroke-linecap='round'/>")}},
+        {"plus.circle", {"list-add", SVG("<circle cx='12' cy='12' r='9.5' fill='none' stroke='#000' stroke-width='1.8'/><path d='M12 7.5v9M7.5 12h9' stroke='#000' stroke-width='1.8' stroke-linecap='round'/>")}},
         {"plus.rectangle.on.folder", {"folder-new", SVG("<path d='M2 6.5A1.5 1.5 0 0 1 3.5 5h6l2 2.5h9A1.5 1.5 0 0 1 22 9v9.5a1.5 1.5 0 0 1-1.5 1.5h-17A1.5 1.5 0 0 1 2 18.5z' fill='none' stroke='#000' stroke-width='1.8'/><path d='M12 10.5v6M9 13.5h6' stroke='#000' stroke-width='2' stroke-linecap='round'/>")}},
     };
     return table;

@@ -55,7 +55,8 @@ QString plainTip(const QString& text);
 // "gearshape", "arrow.down.circle", "testtube.2", "folder.fill", "doc", "film", "photo", "waveform",
 // "exclamationmark.circle.fill", "checkmark.circle.fill", "minus.circle.fill",
 // "clock.badge.exclamationmark", "externaldrive.badge.checkmark", "exclamationmark.triangle.fill",
-// "lock.fill", "lock", "info.circle", "plus.rectangle.on.folder", "arrow.up", "arrow.down", "xmark", "plus".
+// "lock.fill", "lock", "info.circle", "plus.rectangle.on.folder", "arrow.up", "arrow.down", "xmark", "plus",
+// "video", "airplane", "calendar", "plus.circle".
 // The desktop theme's icon of the same meaning where there is one, else the
 // symbol drawn for this program.
 QIcon icon(const QString& symbol);

@@ -1,0 +1,81 @@
+#include "VeskarUI/ShootSheets/SheetParts.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/ShootSheets/ShootTexts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace SheetParts {
+
+namespace {
+QLabel* wrapped(QLabel* l) {
+    l->setWordWrap(true);
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    return l;
+}
+}  // namespace
+
+QLabel* heading(const QString& text, QWidget* parent) {
+    QLabel* l = wrapped(plainLabel(text, Look::font(13, QFont::DemiBold), 1.0, parent));
+    l->setObjectName(QStringLiteral("heading"));
+    return l;
+}
+
+QLabel* body(const QString& text, QWidget* parent) { return wrapped(plainLabel(text, Look::font(11), 1.0, parent)); }
+
+QLabel* note(const QString& text, double px, QWidget* parent) {
+    return wrapped(plainLabel(text, Look::font(px), Look::secondary, parent));
+}
+
+QLabel* sectionHeading(const QString& text, QWidget* parent) {
+    return plainLabel(text, Look::font(11, QFont::Medium), 1.0, parent);
+}
+
+void colour(QLabel* label, const QColor& c) {
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, c);
+    label->setPalette(pal);
+}
+
+QWidget* problemRow(const QString& text, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("problem"));
+    row->setAccessibleName(text);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(5);
+    auto* icon = new QLabel(row);
+    icon->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), Look::statusRed(), 11,
+                                 row->devicePixelRatioF()));
+    h->addWidget(icon, 0, Qt::AlignTop);
+    QLabel* t = body(text, row);
+    t->setObjectName(QStringLiteral("problemText"));
+    colour(t, Look::statusRed());
+    h->addWidget(t, 1);
+    return row;
+}
+
+KitButton* cancelButton(QWidget* parent) {
+    auto* b = new KitButton(KitButton::Kind::secondary, ShootTexts::cancel, parent);
+    b->setObjectName(QStringLiteral("cancelButton"));
+    return b;
+}
+
+KitButton* mainButton(const QString& text, QWidget* parent) {
+    auto* b = new KitButton(KitButton::Kind::primary, text, parent);
+    b->setObjectName(QStringLiteral("mainButton"));
+    return b;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> leading, std::initializer_list<QWidget*> trailing) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    for (QWidget* w : leading) row->addWidget(w);
+    row->addStretch(1);
+    for (QWidget* w : trailing) row->addWidget(w);
+    return row;
+}
+
+}  // namespace SheetParts
