@@ -1,0 +1,306 @@
+#include "VeskarUI/ShootSheets/NewShootSheet.h"
+
+#include "Common/Tasks.h"
+#include "Common/Text.h"
+#include "VeskarModel/ShootSheetWork.h"
+#include "VeskarUI/ShootSheets/ClientField.h"
+#include "VeskarUI/ShootSheets/ProjectField.h"
+#include "VeskarUI/ShootSheets/ShootTexts.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+// The new-project sheet's state, the values it works out on every redraw, its
+// tasks (the client list, the project list and the plan, each dropped when a
+// newer run overtook it) and its actions.
+
+NewShootSheet::NewShootSheet(AppModel& model, const std::optional<QString>& card, const QString& client,
+                             const QString& shootName, const std::optional<CardMedia>& media, bool clientMenuOpen,
+                             bool multiDay, bool projectMenuOpen, QWidget* parent)
+    : QWidget(parent), model_(model), card_(card), initialMedia_(media), projectsWait_(new QTimer(this)),
+      planWait_(new QTimer(this)) {
+    clientMenuOpen_ = clientMenuOpen;
+    projectMenuOpen_ = projectMenuOpen;
+    setObjectName(QStringLiteral("newShootSheet"));
+    draft_.client = client;
+    draft_.shootName = shootName;
+    draft_.date = model_.now();
+    draft_.media = media;
+    draft_.multiDay = multiDay;
+    overrides_ = ShootSheetWork::cameraNameOverrides(model_);
+    for (QTimer* t : {projectsWait_, planWait_}) {
+        t->setSingleShot(true);
+        t->setInterval(waitMs);
+    }
+    connect(projectsWait_, &QTimer::timeout, this, &NewShootSheet::runProjects);
+    connect(planWait_, &QTimer::timeout, this, &NewShootSheet::runPlan);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(12);
+    buildHeader(column);
+    buildNames(column);
+    buildClock(column);
+    buildFolders(column);
+    buildTail(column);
+    setFixedWidth(500 + 36);
+    clientField_->setText(client);
+    projectField_->setText(shootName);
+
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        using F = AppModel::Field;
+        if (f == F::mounts || f == F::drives || f == F::cardTargets || f == F::waitingShoots) changed();
+    });
+    changed();
+    appear();
+}
+
+// ---- Derived values ----
+
+std::optional<DriveRecord> NewShootSheet::target() const { return model_.target(card_); }
+
+std::optional<QString> NewShootSheet::mount() const {
+    const std::optional<DriveRecord> t = target();
+    if (!t) return std::nullopt;
+    const auto m = model_.mounts().find(t->uuid);
+    return m == model_.mounts().end() ? std::nullopt : std::optional(m->second);
+}
+
+bool NewShootSheet::offline() const { return target() && !mount(); }
+
+NewShootSheet::Situation NewShootSheet::situation() const {
+    if (!target()) return Situation::noDrive;
+    return mount() ? Situation::live : Situation::offline;
+}
+
+NewShoot::DateStyle NewShootSheet::style() const { return model_.dateStyleForFlow(); }
+
+FolderTemplate NewShootSheet::layout() const {
+    const std::optional<DriveRecord> t = target();
+    return t ? model_.templateFor(t->uuid) : FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+}
+
+int NewShootSheet::year() const { return NewShootDraft::localDay(draft_.date).year(); }
+
+NewShoot::Request NewShootSheet::currentRequest() const {
+    return draft_.request(style(), offline(), allClients_, overrides_);
+}
+
+NewShootSheet::Planned::Key NewShootSheet::planKey() const {
+    return {draft_.client,
+            draft_.shootName,
+            draft_.date,
+            draft_.names,
+            mount(),
+            offline(),
+            draft_.media ? std::optional(draft_.media->day) : std::nullopt,
+            allClients_.has_value(),
+            style(),
+            draft_.multiDay};
+}
+
+QString NewShootSheet::planMount() const { return mount().value_or(ShootTexts::offlinePreviewMount); }
+
+const NewShootSheet::Planned* NewShootSheet::shownPlan() const {
+    // A plan made against another mount (the placeholder before the drive came) is no plan.
+    if (!planned_ || situation() == Situation::noDrive || planned_->plan.mountPoint != planMount()) return nullptr;
+    return &*planned_;
+}
+
+std::vector<NewShoot::PlanProblem> NewShootSheet::shownProblems() const {
+    const Planned* p = shownPlan();
+    return p ? NewShootDraft::shownProblems(p->plan, offline(), layout()) : std::vector<NewShoot::PlanProblem>{};
+}
+
+bool NewShootSheet::problemsBlock() const {
+    for (const NewShoot::PlanProblem& p : shownProblems())
+        if (!NewShootDraft::emptyName(p)) return true;
+    return false;
+}
+
+QString NewShootSheet::clientHint() const {
+    const QString typed = Text::trimmed(draft_.client);
+    if (typed.isEmpty()) return ShootTexts::typeToFind;
+    if (offline()) {
+        for (const NewShoot::ClientEntry& e : allClients_.value_or(std::vector<NewShoot::ClientEntry>{}))
+            if (e.name.compare(typed, Qt::CaseInsensitive) == 0) return ShootTexts::usesExisting(typed);
+        return ShootTexts::newClient(typed);
+    }
+    if (const Planned* p = shownPlan()) return p->plan.client.hint();
+    return {};
+}
+
+void NewShootSheet::changed() {
+    runTasks();
+    refresh();
+}
+
+// ---- Tasks ----
+
+void NewShootSheet::appear() {
+    if (loaded_) return;
+    loaded_ = true;
+    if (draft_.media || !card_) {
+        restoreAndDate();
+        return;
+    }
+    std::optional<QString> day;
+    if (const auto w = model_.waitingShoots().find(*card_); w != model_.waitingShoots().end()) day = w->second.day;
+    QPointer<NewShootSheet> self(this);
+    Tasks::whenFinished<std::optional<CardMedia>>(
+        this, model_.cardMedia(*card_, day), [self](const QFuture<std::optional<CardMedia>>& f) {
+            if (!self) return;
+            self->draft_.media = f.resultCount() ? f.result() : std::nullopt;
+            self->restoreAndDate();
+        });
+}
+
+void NewShootSheet::restoreAndDate() {
+    if (card_ && draft_.client.isEmpty()) {
+        if (const auto w = model_.waitingShoots().find(*card_); w != model_.waitingShoots().end()) {
+            draft_.client = w->second.client;
+            draft_.shootName = w->second.shootName;
+            draft_.multiDay = w->second.multiDay;
+            if (!w->second.cameraFolders.isEmpty()) draft_.names = w->second.cameraFolders;
+            clientField_->setText(draft_.client);
+            projectField_->setText(draft_.shootName);
+        }
+    }
+    if (draft_.names.isEmpty()) {
+        if (draft_.media) draft_.names = draft_.media->newShootFolders(overrides_);
+        else if (initialMedia_) draft_.names = initialMedia_->newShootFolders(overrides_);
+    }
+    if (draft_.media) {
+        const QDate day = QLocale::c().toDate(draft_.media->day, QStringLiteral("yyyy-MM-dd"));
+        if (day.isValid()) {
+            const Date cardDate = Date::fromQDateTime(day.startOfDay());
+            const std::optional<CameraClock::Wrong> wrong =
+                card_ ? model_.clockLooksWrong(*card_, draft_.media->day) : std::nullopt;
+            if (wrong) {
+                draft_.clock = NewShootDraft::Clock{*wrong, cardDate};
+                draft_.date = model_.now();
+            } else {
+                draft_.date = cardDate;
+            }
+        }
+    }
+    changed();
+}
+
+void NewShootSheet::runTasks() {
+    const std::pair<std::optional<QString>, bool> clients{mount(), offline()};
+    if (clientsKey_ != clients) {
+        clientsKey_ = clients;
+        runClients();
+    }
+    const std::tuple<QString, std::optional<QString>, int> projects{draft_.client, offline() ? std::nullopt : mount(),
+                                                                     year()};
+    if (projectsKey_ != projects) {
+        projectsKey_ = projects;
+        ++projectsRun_;
+        projectsWait_->stop();
+        if (!card_ || !mount()) projects_.clear();
+        else projectsWait_->start();
+    }
+    const Planned::Key plan = planKey();
+    if (planKey_ != plan) {
+        planKey_ = plan;
+        ++planRun_;
+        if (shownPlan()) planWait_->start();
+        else {
+            planWait_->stop();
+            runPlan();
+        }
+    }
+}
+
+void NewShootSheet::runClients() {
+    const int64_t run = ++clientsRun_;
+    const std::optional<DriveRecord> t = target();
+    const std::optional<QString> m = mount();
+    if (!t) {
+        allClients_ = std::vector<NewShoot::ClientEntry>{};
+        return;
+    }
+    QPointer<NewShootSheet> self(this);
+    Tasks::whenFinished<std::vector<NewShoot::ClientEntry>>(
+        this, ShootSheetWork::clients(model_, t->uuid, m), [self, run](const QFuture<std::vector<NewShoot::ClientEntry>>& f) {
+            if (!self || run != self->clientsRun_) return;
+            self->allClients_ = f.result();
+            self->changed();
+        });
+}
+
+void NewShootSheet::runProjects() {
+    const int64_t run = projectsRun_;
+    const std::optional<DriveRecord> t = target();
+    const std::optional<QString> m = mount();
+    if (!t || !m) return;
+    QPointer<NewShootSheet> self(this);
+    Tasks::whenFinished<std::vector<NewShoot::ProjectEntry>>(
+        this, ShootSheetWork::projects(model_, t->uuid, *m, draft_.client, year()),
+        [self, run](const QFuture<std::vector<NewShoot::ProjectEntry>>& f) {
+            if (!self || run != self->projectsRun_) return;
+            self->projects_ = f.result();
+            self->refresh();
+        });
+}
+
+void NewShootSheet::runPlan() {
+    const int64_t run = planRun_;
+    if (situation() == Situation::noDrive) {
+        planned_.reset();
+        refresh();
+        return;
+    }
+    const std::optional<DriveRecord> t = target();
+    const NewShoot::Request request = currentRequest();
+    const Planned::Key key = planKey();
+    ++plansAsked_;
+    QPointer<NewShootSheet> self(this);
+    Tasks::whenFinished<NewShoot::Plan>(this, ShootSheetWork::plan(model_, t->uuid, planMount(), request),
+                                        [self, run, request, key](const QFuture<NewShoot::Plan>& f) {
+                                            if (!self || run != self->planRun_) return;
+                                            self->planned_ = Planned{request, f.result(), key};
+                                            self->refresh();
+                                        });
+}
+
+// ---- Actions ----
+
+void NewShootSheet::create() {
+    const Planned* p = shownPlan();
+    if (!p || !(p->key == planKey())) return;
+    const Planned planned = *p;
+    model_.createShoot(planned.request, planned.plan, card_, draft_.media);
+}
+
+void NewShootSheet::keepForLater() {
+    if (!card_) return;
+    const QString day = draft_.media ? draft_.media->day
+                                     : QLocale::c().toString(NewShootDraft::localDay(draft_.date), QStringLiteral("yyyy-MM-dd"));
+    model_.waitForWorkingDrive(*card_, currentRequest(), day);
+}
+
+void NewShootSheet::cancel() { model_.closeShootForms(); }
+
+void NewShootSheet::addToSameDate() {
+    const Planned* p = shownPlan();
+    if (!card_ || !p || !p->plan.sameDateShoot) return;
+    const QString path = *p->plan.sameDateShoot;
+    model_.showAddTo(*card_, AddToShoot::Shoot{p->plan.client.name, ShootTexts::lastPiece(path), path});
+}
+
+void NewShootSheet::pickProject(const NewShoot::ProjectEntry& project) {
+    if (!card_) return;
+    const QString client = NewShootDraft::clientFolderName(project.path, layout()).value_or(QString());
+    model_.showAddTo(*card_, AddToShoot::Shoot{client, project.name, project.path});
+}
+
+void NewShootSheet::useCardDate() {
+    if (!draft_.clock) return;
+    draft_.date = draft_.clock->cardDate;
+    changed();
+}
