@@ -1,0 +1,72 @@
+#include "VeskarUI/ShootSheets/CopyClashSheet.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/ShootSheets/SheetBox.h"
+#include "VeskarUI/ShootSheets/SheetParts.h"
+#include "VeskarUI/ShootSheets/ShootTexts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+CopyClashSheet::CopyClashSheet(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("copyClashSheet"));
+    setFixedWidth(480 + 36);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(10);
+    heading_ = SheetParts::heading(QString(), this);
+    column->addWidget(heading_);
+    column->addWidget(SheetParts::body(ShootTexts::clashExplained, this));
+    auto* box = new SheetBox(90, false, this);
+    box->setObjectName(QStringLiteral("clashes"));
+    lines_ = box->column();
+    column->addWidget(box);
+    auto* open = new LinkButton(ShootTexts::openBoth, 11, this);
+    open->setObjectName(QStringLiteral("openBoth"));
+    KitButton* cancel = SheetParts::cancelButton(this);
+    copy_ = SheetParts::mainButton(QString(), this);
+    connect(open, &QAbstractButton::clicked, this, &CopyClashSheet::openBoth);
+    connect(cancel, &QAbstractButton::clicked, this, &CopyClashSheet::cancel);
+    connect(copy_, &QAbstractButton::clicked, this, &CopyClashSheet::copyOthers);
+    column->addLayout(SheetParts::buttonRow({open}, {cancel, copy_}));
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        if (f == AppModel::Field::copyClashes) refresh();
+    });
+    refresh();
+}
+
+void CopyClashSheet::refresh() {
+    // A closing sheet keeps what it showed; a new ask replaces it in place.
+    if (!model_.copyClashes() || model_.copyClashes() == ask_) return;
+    ask_ = model_.copyClashes();
+    const VerifiedCopy::Plan& plan = ask_->plan;
+    heading_->setText(ShootTexts::clashHeading(plan.clashes.size()));
+    while (QLayoutItem* item = lines_->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    for (const VerifiedCopy::Item& clash : plan.clashes) {
+        QLabel* line = plainLabel(ShootTexts::clashLine(clash.name, clash.folder), Look::font(11), 1.0, this);
+        line->setObjectName(QStringLiteral("clashLine"));
+        lines_->addWidget(line);
+    }
+    copy_->setText(ShootTexts::copyOthers(plan.items.size()));
+    copy_->updateGeometry();
+    copy_->setEnabled(!plan.items.empty() && plan.problems.empty());
+}
+
+void CopyClashSheet::copyOthers() {
+    if (!ask_ || !copy_->isEnabled()) return;
+    model_.copy(ask_->card, true);
+}
+
+void CopyClashSheet::openBoth() {
+    model_.setCopyClashes(std::nullopt);
+    if (!ask_) return;
+    if (const std::optional<DriveRecord> card = model_.drive(ask_->card)) model_.openBoth(*card, std::nullopt);
+}
+
+void CopyClashSheet::cancel() { model_.setCopyClashes(std::nullopt); }

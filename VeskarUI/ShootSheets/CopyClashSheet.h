@@ -1,0 +1,31 @@
+#pragma once
+#include "VeskarModel/AppModel.h"
+
+#include <QWidget>
+
+class KitButton;
+class LinkButton;
+class QLabel;
+class QVBoxLayout;
+
+// Before a copy: the card's files whose names are taken in their destination
+// folder by other files. Nothing is ever overwritten: the user cancels, looks
+// at both sides in the file manager, or copies every other file.
+class CopyClashSheet : public QWidget {
+    Q_OBJECT
+public:
+    CopyClashSheet(AppModel& model, QWidget* parent = nullptr);
+    const std::optional<AppModel::CopyAsk>& shown() const { return ask_; }
+
+    void copyOthers();
+    void openBoth();
+    void cancel();
+
+private:
+    void refresh();
+    AppModel& model_;
+    std::optional<AppModel::CopyAsk> ask_;
+    QLabel* heading_;
+    QVBoxLayout* lines_;
+    KitButton* copy_;
+};

@@ -1,0 +1,71 @@
+#include "VeskarUI/ShootSheets/CopyResultSheet.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/ShootSheets/SheetParts.h"
+#include "VeskarUI/ShootSheets/ShootTexts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+CopyResultSheet::CopyResultSheet(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("copyResultSheet"));
+    setFixedWidth(480 + 36);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(10);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(6);
+    icon_ = new QLabel(this);
+    top->addWidget(icon_, 0, Qt::AlignTop);
+    heading_ = SheetParts::heading(QString(), this);
+    top->addWidget(heading_, 1);
+    column->addLayout(top);
+    auto* lines = new QWidget(this);
+    lines_ = new QVBoxLayout(lines);
+    lines_->setContentsMargins(0, 0, 0, 0);
+    lines_->setSpacing(10);
+    column->addWidget(lines);
+    column->addWidget(SheetParts::note(ShootTexts::stillRed, 10, this));
+    auto* open = new KitButton(KitButton::Kind::secondary, ShootTexts::openBoth, this);
+    open->setObjectName(QStringLiteral("openBoth"));
+    KitButton* ok = SheetParts::mainButton(ShootTexts::ok, this);
+    connect(open, &QAbstractButton::clicked, this, &CopyResultSheet::openBoth);
+    connect(ok, &QAbstractButton::clicked, this, &CopyResultSheet::ok);
+    column->addLayout(SheetParts::buttonRow({}, {open, ok}));
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        if (f == AppModel::Field::copyResult) refresh();
+    });
+    refresh();
+}
+
+void CopyResultSheet::refresh() {
+    // A closing sheet keeps what it showed; the next result for the same card replaces it in place.
+    if (!model_.copyResult() || model_.copyResult() == result_) return;
+    result_ = model_.copyResult();
+    const bool stopped = result_->report.stopped.has_value();
+    const QColor tone = stopped ? Look::statusRed() : Look::ink(palette());
+    icon_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), tone, 13, devicePixelRatioF()));
+    heading_->setText(stopped ? ShootTexts::copyStopped : ShootTexts::copyLeftOut);
+    heading_->setProperty("stopped", stopped);
+    SheetParts::colour(heading_, tone);
+    while (QLayoutItem* item = lines_->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    for (const QString& line : result_->lines()) {
+        QLabel* l = SheetParts::body(line, this);
+        l->setObjectName(QStringLiteral("summaryLine"));
+        lines_->addWidget(l);
+    }
+}
+
+void CopyResultSheet::ok() { model_.setCopyResult(std::nullopt); }
+
+void CopyResultSheet::openBoth() {
+    const std::optional<AppModel::CopyResult> shown = result_;
+    model_.setCopyResult(std::nullopt);
+    if (!shown) return;
+    if (const std::optional<DriveRecord> card = model_.drive(shown->card)) model_.openBoth(*card, std::nullopt);
+}
