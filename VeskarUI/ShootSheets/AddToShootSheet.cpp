@@ -1,0 +1,274 @@
+#include "VeskarUI/ShootSheets/AddToShootSheet.h"
+
+#include "Common/Tasks.h"
+#include "VeskarModel/ShootSheetWork.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/ShootSheets/AddToShootLines.h"
+#include "VeskarUI/ShootSheets/CameraRow.h"
+#include "VeskarUI/ShootSheets/FolderTree.h"
+#include "VeskarUI/ShootSheets/SheetBox.h"
+#include "VeskarUI/ShootSheets/SheetParts.h"
+#include "VeskarUI/ShootSheets/ShootTexts.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+void clear(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QLayout* l = item->layout()) clear(l);
+        delete item;
+    }
+}
+
+// Model changes after which the drive's folders, days or remembered choices may differ.
+bool noticed(AppModel::Field f) {
+    using F = AppModel::Field;
+    return f == F::check1 || f == F::drives || f == F::trees || f == F::folderSetup;
+}
+
+}  // namespace
+
+AddToShootSheet::AddToShootSheet(AppModel& model, const QString& card, const std::optional<CardMedia>& media,
+                                 QWidget* parent)
+    : QWidget(parent), model_(model), card_(card), media_(media) {
+    setObjectName(QStringLiteral("addToShootSheet"));
+    setFixedWidth(520);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(12);
+    auto* header = new QVBoxLayout;
+    header->setSpacing(2);
+    title_ = SheetParts::heading(QString(), this);
+    subtitle_ = SheetParts::note(QString(), 11, this);
+    subtitle_->setObjectName(QStringLiteral("subtitle"));
+    header->addWidget(title_);
+    header->addWidget(subtitle_);
+    column->addLayout(header);
+
+    pickerRow_ = new QWidget(this);
+    auto* pickerLine = new QHBoxLayout(pickerRow_);
+    pickerLine->setContentsMargins(0, 0, 0, 0);
+    pickerLine->addWidget(plainLabel(ShootTexts::projectPicker, Look::font(11), 1.0, pickerRow_));
+    picker_ = new QComboBox(pickerRow_);
+    picker_->setObjectName(QStringLiteral("projectPicker"));
+    picker_->setAccessibleName(ShootTexts::projectPicker);
+    pickerLine->addWidget(picker_);
+    pickerLine->addStretch(1);
+    connect(picker_, &QComboBox::activated, this, &AddToShootSheet::setShootIndex);
+    column->addWidget(pickerRow_);
+
+    auto* rowsHost = new QWidget(this);
+    rows_ = new QVBoxLayout(rowsHost);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(12);
+    column->addWidget(rowsHost);
+    dayNote_ = SheetParts::body(QString(), this);
+    dayNote_->setObjectName(QStringLiteral("dayNote"));
+    SheetParts::colour(dayNote_, Look::systemBlue(palette()));
+    column->addWidget(dayNote_);
+
+    auto* folders = new QVBoxLayout;
+    folders->setSpacing(4);
+    folders->addWidget(SheetParts::sectionHeading(ShootTexts::folders, this));
+    auto* box = new SheetBox(150, true, this);
+    box->content()->setFont(Look::font(11));
+    auto* pages = new QWidget(box->content());
+    folderStack_ = new QStackedLayout(pages);
+    folderMessage_ = SheetParts::note(QString(), 11, pages);
+    folderMessage_->setObjectName(QStringLiteral("folderMessage"));
+    folderMessage_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    tree_ = new FolderTree(pages);
+    folderStack_->addWidget(folderMessage_);
+    folderStack_->addWidget(tree_);
+    box->column()->addWidget(pages);
+    folders->addWidget(box);
+    folders->addWidget(SheetParts::note(ShootTexts::emptyFoldersOnly, 10, this));
+    column->addLayout(folders);
+
+    auto* problemsHost = new QWidget(this);
+    problems_ = new QVBoxLayout(problemsHost);
+    problems_->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(problemsHost);
+    auto* instead = new KitButton(KitButton::Kind::secondary, ShootTexts::newProjectInstead, this);
+    instead->setObjectName(QStringLiteral("newProjectInstead"));
+    KitButton* cancel = SheetParts::cancelButton(this);
+    add_ = SheetParts::mainButton(ShootTexts::addToProject, this);
+    connect(instead, &QAbstractButton::clicked, this, &AddToShootSheet::newProjectInstead);
+    connect(cancel, &QAbstractButton::clicked, this, &AddToShootSheet::cancel);
+    connect(add_, &QAbstractButton::clicked, this, &AddToShootSheet::add);
+    column->addLayout(SheetParts::buttonRow({instead}, {cancel, add_}));
+
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        using F = AppModel::Field;
+        if (noticed(f)) ++notice_;
+        if (noticed(f) || f == F::mounts || f == F::sameDayShoots || f == F::preferredShoot || f == F::cardTargets)
+            refresh();
+    });
+    refresh();
+    // The media, once, when the presenter had none.
+    loaded_ = true;
+    if (!media_) {
+        QPointer<AddToShootSheet> self(this);
+        Tasks::whenFinished<std::optional<CardMedia>>(this, model_.cardMedia(card_, std::nullopt),
+                                                      [self](const QFuture<std::optional<CardMedia>>& f) {
+                                                          if (!self) return;
+                                                          self->media_ = f.resultCount() ? f.result() : std::nullopt;
+                                                          self->refresh();
+                                                      });
+    }
+}
+
+void AddToShootSheet::plan() {
+    const std::vector<AddToShoot::Shoot> list =
+        AddToShootLines::shoots(model_.preferredShoot(), model_.sameDayShoots().contains(card_)
+                                                              ? model_.sameDayShoots().at(card_)
+                                                              : std::vector<AddToShoot::Shoot>{});
+    Inputs in;
+    in.shoot = AddToShootLines::chosen(list, shootIndex_);
+    if (const std::optional<DriveRecord> t = model_.target(card_)) {
+        in.drive = t->uuid;
+        if (const auto m = model_.mounts().find(t->uuid); m != model_.mounts().end()) in.mount = m->second;
+    }
+    in.media = media_;
+    in.choices = choices_;
+    in.notice = notice_;
+    if (plannedFor_ == in) return;
+    plannedFor_ = in;
+    default_.reset();
+    current_.reset();
+    if (!in.mount || !in.shoot || !in.media) return;
+    ++plansMade_;
+    default_ = ShootSheetWork::addToPlan(model_, card_, *in.shoot, *in.media, {});
+    current_ = ShootSheetWork::addToPlan(model_, card_, *in.shoot, *in.media, choices_);
+}
+
+void AddToShootSheet::refresh() {
+    plan();
+    const std::vector<AddToShoot::Shoot> list =
+        AddToShootLines::shoots(model_.preferredShoot(), model_.sameDayShoots().contains(card_)
+                                                              ? model_.sameDayShoots().at(card_)
+                                                              : std::vector<AddToShoot::Shoot>{});
+    refreshHeader(list, AddToShootLines::chosen(list, shootIndex_));
+    refreshRows();
+    refreshFolders();
+    add_->setText(AddToShootLines::addButtonTitle(current_));
+    add_->updateGeometry();
+    add_->setEnabled(current_ && current_->canAdd());
+}
+
+void AddToShootSheet::refreshHeader(const std::vector<AddToShoot::Shoot>& list,
+                                    const std::optional<AddToShoot::Shoot>& chosen) {
+    title_->setText(chosen ? ShootTexts::addTo(chosen->name) : ShootTexts::addToProject);
+    if (chosen) {
+        const std::optional<DriveRecord> t = model_.target(card_);
+        QStringList pieces{t ? t->name : ShootTexts::workingDrive};
+        pieces << chosen->path.split(u'/', Qt::SkipEmptyParts);
+        subtitle_->setText(ShootTexts::pathWords(pieces));
+    } else {
+        subtitle_->setText(ShootTexts::noProjectForDay);
+    }
+    pickerRow_->setVisible(list.size() >= 2);
+    QStringList entries;
+    for (const AddToShoot::Shoot& s : list) entries << AddToShootLines::pickerEntry(s);
+    QStringList now;
+    for (int i = 0; i < picker_->count(); ++i) now << picker_->itemText(i);
+    if (now != entries) {
+        picker_->clear();
+        picker_->addItems(entries);
+    }
+    picker_->setCurrentIndex(shootIndex_ >= 0 && shootIndex_ < int(list.size()) ? shootIndex_ : 0);
+}
+
+void AddToShootSheet::refreshRows() {
+    if (rowsShownFor_ == current_ && rowsChoices_ == choices_) return;
+    rowsShownFor_ = current_;
+    rowsChoices_ = choices_;
+    clear(rows_);
+    dayNote_->hide();
+    if (!current_) return;
+    const auto chooser = [self = QPointer<AddToShootSheet>(this)](const QString& key, const QString& folder) {
+        if (self) self->choose(key, folder);
+    };
+    auto section = [&](const QString& heading, const std::vector<AddToShoot::Assignment>& list, bool photo) {
+        auto* s = new QVBoxLayout;
+        s->setSpacing(6);
+        QLabel* h = SheetParts::sectionHeading(heading, this);
+        h->setObjectName(photo ? QStringLiteral("photosHeading") : QStringLiteral("camerasHeading"));
+        s->addWidget(h);
+        for (const AddToShoot::Assignment& a : list)
+            s->addWidget(new CameraRow(a, photo, *current_, default_, choices_, chooser, this));
+        rows_->addLayout(s);
+    };
+    if (!current_->cameras.empty()) section(ShootTexts::camerasHeading(current_->cameras.size()), current_->cameras, false);
+    if (!current_->photoCameras.empty()) {
+        section(current_->photoCameras.size() == 1 ? ShootTexts::photosHeading : ShootTexts::photosByCamera,
+                current_->photoCameras, true);
+    } else if (current_->photoFolder) {
+        const QString folder = *current_->photoFolder;
+        const bool made = current_->create.contains(folder);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(6);
+        auto* icon = new QLabel(this);
+        icon->setFixedWidth(14);
+        icon->setPixmap(Look::tinted(QStringLiteral("photo"), Look::ink(palette(), Look::secondary), 12, devicePixelRatioF()));
+        line->addWidget(icon);
+        QLabel* where = plainLabel(AddToShootLines::photoLine(*current_, folder), Look::font(11, QFont::Medium), 1.0, this);
+        where->setObjectName(QStringLiteral("photoLine"));
+        line->addWidget(where);
+        QLabel* note = plainLabel(AddToShootLines::photoNote(*current_, folder, made), Look::font(10), Look::secondary, this);
+        note->setObjectName(QStringLiteral("photoNote"));
+        if (made) SheetParts::colour(note, Look::systemBlue(palette()));
+        line->addWidget(note);
+        line->addStretch(1);
+        rows_->addLayout(line);
+    }
+    const std::optional<QString> note = AddToShootLines::dayNote(*current_, media_);
+    dayNote_->setVisible(note.has_value());
+    if (note) dayNote_->setText(*note);
+}
+
+void AddToShootSheet::refreshFolders() {
+    if (current_) {
+        tree_->setLines(AddToShootLines::base(*current_), AddToShootLines::treeLines(*current_));
+        folderStack_->setCurrentWidget(tree_);
+    } else {
+        folderMessage_->setText(plannedFor_ && plannedFor_->mount ? ShootTexts::readingCard : ShootTexts::plugInWorking);
+        folderStack_->setCurrentWidget(folderMessage_);
+    }
+    const QStringList want = current_ ? sentences(current_->problems) : QStringList();
+    if (problemsShown_ == want) return;
+    problemsShown_ = want;
+    clear(problems_);
+    for (const QString& p : want) problems_->addWidget(SheetParts::problemRow(p, this));
+}
+
+void AddToShootSheet::add() {
+    if (!current_ || !media_ || !current_->canAdd()) return;
+    const AddToShoot::Plan plan = *current_;
+    const CardMedia media = *media_;
+    model_.addToShoot(plan, media, choices_, card_);
+}
+
+void AddToShootSheet::cancel() { model_.closeShootForms(); }
+
+void AddToShootSheet::newProjectInstead() { model_.showNewShoot(card_); }
+
+void AddToShootSheet::choose(const QString& key, const QString& folder) {
+    choices_[key] = folder;
+    refresh();
+}
+
+void AddToShootSheet::setShootIndex(int index) {
+    if (index == shootIndex_) return;
+    shootIndex_ = index;
+    choices_.clear();
+    refresh();
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include "VeskarModel/AppModel.h"
+
+#include <QWidget>
+#include <map>
+#include <optional>
+
+class FolderTree;
+class KitButton;
+class QComboBox;
+class QLabel;
+class QStackedLayout;
+class QVBoxLayout;
+
+// The form that files a card's media into a project already on the working
+// drive: which project, where each camera's clips and the photos go, which
+// day folder, the folders that will be made, the engine's problems, and Add.
+// Both plans (without and with the user's choices) are made on the model's
+// thread and made again only when one of their inputs changed.
+class AddToShootSheet : public QWidget {
+    Q_OBJECT
+public:
+    AddToShootSheet(AppModel& model, const QString& card, const std::optional<CardMedia>& media = std::nullopt,
+                    QWidget* parent = nullptr);
+
+    const std::optional<AddToShoot::Plan>& currentPlan() const { return current_; }
+    const std::map<QString, QString>& choices() const { return choices_; }
+    int shootIndex() const { return shootIndex_; }
+    // How many times the plans were made.
+    int plansMade() const { return plansMade_; }
+
+    void add();
+    void cancel();
+    void newProjectInstead();
+    void choose(const QString& key, const QString& folder);
+    void setShootIndex(int index);
+
+private:
+    struct Inputs {
+        std::optional<QString> drive, mount;
+        std::optional<AddToShoot::Shoot> shoot;
+        std::optional<CardMedia> media;
+        std::map<QString, QString> choices;
+        int64_t notice = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    void plan();
+    void refresh();
+    void refreshHeader(const std::vector<AddToShoot::Shoot>& shoots, const std::optional<AddToShoot::Shoot>& chosen);
+    void refreshRows();
+    void refreshFolders();
+
+    AppModel& model_;
+    QString card_;
+    std::optional<CardMedia> media_;
+    int shootIndex_ = 0;
+    std::map<QString, QString> choices_;
+    bool loaded_ = false;
+    int64_t notice_ = 0;
+    std::optional<Inputs> plannedFor_;
+    std::optional<AddToShoot::Plan> default_, current_;
+    int plansMade_ = 0;
+
+    QLabel* title_;
+    QLabel* subtitle_;
+    QWidget* pickerRow_;
+    QComboBox* picker_;
+    QVBoxLayout* rows_;
+    QLabel* dayNote_;
+    QStackedLayout* folderStack_;
+    QLabel* folderMessage_;
+    FolderTree* tree_;
+    QVBoxLayout* problems_;
+    KitButton* add_;
+    std::optional<AddToShoot::Plan> rowsShownFor_;
+    std::map<QString, QString> rowsChoices_;
+    QStringList problemsShown_;
+};
