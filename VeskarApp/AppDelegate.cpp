@@ -11,6 +11,7 @@
 #include "VeskarUI/FolderChooser.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/Setup/SetupWindowView.h"
+#include "VeskarUI/ShootSheets/ShootSheetRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -173,6 +174,7 @@ void AppDelegate::fillWindowHooks() {
     // The drive pages, and the side-by-side windows they and the model open.
     DrivePages::install(*model_);
     CardPage::install(*model_);
+    ShootSheets::install();
 }
 
 void AppDelegate::wireUpdates() {

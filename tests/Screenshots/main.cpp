@@ -1,6 +1,7 @@
 // Renders every state of the main window's views to PNG files, offscreen, over a
 // real model on a temporary catalog: veskar-screenshots [FOLDER].
 #include "Harness.h"
+#include "ShootSheetShots.h"
 
 #include "VeskarUI/CardPage/CardFileTable.h"
 #include "VeskarUI/CardPage/CardView.h"
@@ -729,6 +730,7 @@ int main(int argc, char** argv) {
     shellStates("");
     setupStates("");
     cardTableStates("");
+    shootSheetStates("", save);
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
     drivePageStates("-dark");
@@ -738,6 +740,7 @@ int main(int argc, char** argv) {
     shellStates("-dark");
     setupStates("-dark");
     cardTableStates("-dark");
+    shootSheetStates("-dark", save);
     {
         // The test scope: the note at the foot of the sidebar.
         qputenv("VeskarDriveScope", "fake");

@@ -1,0 +1,201 @@
+#include "ShootSheetShots.h"
+
+#include "Harness.h"
+#include "VeskarUI/ShootSheets/AddFoldersSheet.h"
+#include "VeskarUI/ShootSheets/AddToShootSheet.h"
+#include "VeskarUI/ShootSheets/ClientField.h"
+#include "VeskarUI/ShootSheets/CopyClashSheet.h"
+#include "VeskarUI/ShootSheets/CopyResultSheet.h"
+#include "VeskarUI/ShootSheets/NewShootSheet.h"
+#include "VeskarUI/ShootSheets/ProjectField.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+CardMedia::Camera camera(const QString& model, const QString& serial, int files) {
+    CardMedia::Camera c;
+    c.body = {model, serial};
+    for (int i = 1; i <= files; ++i) c.files << QString("DCIM/%1/C%2.MP4").arg(model).arg(i);
+    return c;
+}
+
+CardMedia media(const QString& day = "2024-05-03") {
+    return CardMedia(day, {"DCIM/100/P1.JPG", "DCIM/100/P2.JPG"}, {camera("Sony FX3", "1111", 12), camera("Drone", "2222", 4)},
+                     {"AUDIO/A1.WAV"});
+}
+
+struct Model {
+    ModelSpace space;
+    std::unique_ptr<MountedVolume> work;
+    QString uuid;
+    std::unique_ptr<AppModel> model;
+
+    // With a working drive: a real ext4 volume with the simple layout, clients and projects.
+    explicit Model(bool drive) {
+        if (drive) {
+            work = std::make_unique<MountedVolume>(space.volumeRoot(), "Studio SSD");
+            if (!work->volume->ok()) {
+                work.reset();
+            } else {
+                for (const QString& f : {"Clients/Acme/2024-05-03 Party/Video/FX3", "Clients/Acme Studio", "Clients/Bacme"})
+                    QDir().mkpath(work->mountPoint() + "/" + f);
+                Catalog c(space.catalogPath());
+                uuid = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
+                FolderTemplate::presets().front().template_.save(uuid, c);
+            }
+        }
+        AppModel::Setup setup;
+        setup.catalogPath = space.catalogPath();
+        setup.parts = std::make_unique<Recorder>(std::make_shared<Record>());
+        setup.events = std::make_unique<VolumeEvents>();
+        model = std::make_unique<AppModel>(std::move(setup));
+        if (work) {
+            ModelProbe::mounts(*model)[uuid] = work->mountPoint();
+            ModelProbe::announce(*model, AppModel::Field::mounts);
+        }
+    }
+    AppModel& m() { return *model; }
+    void unplug() {
+        ModelProbe::mounts(*model).erase(uuid);
+        ModelProbe::announce(*model, AppModel::Field::mounts);
+    }
+};
+
+bool planned(NewShootSheet& s) {
+    return runUntil([&] { return s.shownPlan() && s.findChild<QWidget*>("mainButton")->isEnabled(); }, 20000);
+}
+
+void newShoot(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    Model live(true);
+    if (live.work) {
+        NewShootSheet empty(live.m(), QString("CARD"), {}, {}, media());
+        empty.show();
+        runUntil([&] { return empty.shownPlan() != nullptr; }, 20000);
+        save(empty, "shoot-new-live-empty" + suffix);
+
+        NewShootSheet filled(live.m(), QString("CARD"), {}, {}, media());
+        filled.show();
+        auto* client = filled.findChild<ClientField*>();
+        QTest::keyClicks(client->edit(), "ac");
+        save(filled, "shoot-new-client-menu" + suffix);
+        QTest::keyClick(client->edit(), Qt::Key_Return);
+        QTest::keyClicks(filled.findChild<ProjectField*>()->edit(), "Launch");
+        planned(filled);
+        save(filled, "shoot-new-live-filled" + suffix);
+
+        NewShootSheet same(live.m(), QString("CARD"), "Acme", "", media());
+        same.show();
+        runUntil([&] { return same.shownPlan() && same.shownPlan()->plan.sameDateShoot; }, 20000);
+        save(same, "shoot-new-same-date" + suffix);
+
+        live.unplug();
+        NewShootSheet offline(live.m(), QString("CARD"), "acme", "Launch", media());
+        offline.show();
+        runUntil([&] { return offline.shownPlan() != nullptr; }, 20000);
+        runFor(300);
+        save(offline, "shoot-new-offline" + suffix);
+    }
+    Model none(false);
+    NewShootSheet noDrive(none.m(), QString("CARD"), "Acme", "Launch", media());
+    noDrive.show();
+    save(noDrive, "shoot-new-no-drive" + suffix);
+
+    // A camera clock that is off: the date is today's and the card's is offered.
+    const QDate ahead = QDate::currentDate().addDays(40);
+    Check1Result r;
+    r.cardUUID = "CARD";
+    Check1Result::File f;
+    f.path = "DCIM/FX3/C1.MP4";
+    f.camera = "FX3";
+    f.day = ahead.toString("yyyy-MM-dd");
+    f.status = Status::red;
+    f.capture = Date::fromQDateTime(QDateTime(ahead, QTime(12, 0)));
+    r.files.push_back(f);
+    Check1Result::Group g;
+    g.camera = "FX3";
+    g.day = f.day;
+    g.status = Status::red;
+    g.files << f.path;
+    g.red = g.total = 1;
+    r.groups.push_back(g);
+    ModelProbe::check1(none.m())["CARD"] = r;
+    NewShootSheet clock(none.m(), QString("CARD"), {}, {}, media(f.day), false, true);
+    clock.show();
+    save(clock, "shoot-new-clock" + suffix);
+}
+
+VerifiedCopy::Item item(const QString& name, const QString& folder) {
+    VerifiedCopy::Item i;
+    i.source = "DCIM/100/" + name;
+    i.name = name;
+    i.folder = folder;
+    return i;
+}
+
+void copySheets(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    Model none(false);
+    AppModel& m = none.m();
+    VerifiedCopy::Plan plan;
+    plan.items = {item("C0001.MP4", "Clients/Acme/2024-05-03 Party/Video/FX3")};
+    plan.clashes = {item("C0002.MP4", "Clients/Acme/2024-05-03 Party/Video/FX3"),
+                    item("C0003.MP4", "Clients/Acme/2024-05-03 Party/Video/FX3")};
+    plan.working = "Studio SSD";
+    plan.card = "A001";
+    m.setCopyClashes(AppModel::CopyAsk{"CARD", plan});
+    CopyClashSheet clash(m);
+    clash.show();
+    save(clash, "copy-clash" + suffix);
+
+    AppModel::CopyResult stopped{"CARD", plan, {}};
+    stopped.report.stopped = QString("A001 was unplugged during the copy.");
+    m.setCopyResult(stopped);
+    CopyResultSheet first(m);
+    first.show();
+    save(first, "copy-result-stopped" + suffix);
+    m.setCopyResult(std::nullopt);
+    AppModel::CopyResult left{"CARD2", plan, {}};
+    left.report.leftovers = {".C0001.MP4.veskar"};
+    m.setCopyResult(left);
+    CopyResultSheet second(m);
+    second.show();
+    save(second, "copy-result-left-out" + suffix);
+}
+
+void addSheets(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    Model live(true);
+    const AddToShoot::Shoot party{"Acme", "2024-05-03 Party", "Clients/Acme/2024-05-03 Party"};
+    const AddToShoot::Shoot gala{"Acme", "2024-05-03 Gala", "Clients/Acme/2024-05-03 Gala"};
+    ModelProbe::sameDayShoots(live.m())["CARD"] = {party, gala};
+    live.m().setPreferredShoot(party);
+    {
+        AddToShootSheet sheet(live.m(), "CARD", media());
+        sheet.show();
+        save(sheet, "shoot-add-to" + suffix);
+    }
+    if (live.work) {
+        live.unplug();
+        AddToShootSheet sheet(live.m(), "CARD", media());
+        sheet.show();
+        save(sheet, "shoot-add-to-unplugged" + suffix);
+    }
+    AppModel::AddFolders pending;
+    pending.card = "CARD";
+    pending.files = 14;
+    pending.missing.shoot = "/Clients/Acme/2024-05-03 Party";
+    pending.missing.destination = pending.missing.shoot + "/Video/FX3";
+    pending.missing.create = {pending.missing.shoot + "/Video", pending.missing.destination};
+    AddFoldersSheet folders(live.m(), pending);
+    folders.show();
+    save(folders, "shoot-add-folders" + suffix);
+}
+
+}  // namespace
+
+void shootSheetStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    newShoot(suffix, save);
+    copySheets(suffix, save);
+    addSheets(suffix, save);
+}

@@ -1,0 +1,231 @@
+// The add-to-project and add-folders sheets over a real model, catalog and
+// ext4 working drive (offscreen, clicked and keyed for real): the projects
+// offered, choices reset by a switch, a stale index, camera rows, the drive
+// unplugged and back, progress that never re-plans; Add and Create making
+// exactly the folders they previewed.
+#include "ShootFixture.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/MainWindow/MainView.h"
+#include "VeskarUI/ShootSheets/AddFoldersSheet.h"
+#include "VeskarUI/ShootSheets/AddToShootLines.h"
+#include "VeskarUI/ShootSheets/AddToShootSheet.h"
+#include "VeskarUI/ShootSheets/FolderTree.h"
+#include "VeskarUI/ShootSheets/SheetDialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+using namespace ShootFixture;
+
+CardMedia media() {
+    return CardMedia("2024-05-03", {"DCIM/100/P1.JPG"}, {camera("Sony FX3", "1111", 3), camera("Drone", "2222", 1)}, {});
+}
+
+class AddToSheets : public ShootDrives {
+protected:
+    // A working drive with two projects of Acme on the card's day.
+    QString ready(MountedVolume& work) {
+        return ShootDrives::ready(work, {"Clients/Acme/2024-05-03 Party/Video", "Clients/Acme/2024-05-03 Gala"});
+    }
+    const AddToShoot::Shoot party{"Acme", "2024-05-03 Party", "Clients/Acme/2024-05-03 Party"};
+    const AddToShoot::Shoot gala{"Acme", "2024-05-03 Gala", "Clients/Acme/2024-05-03 Gala"};
+    const AddToShoot::Shoot loose{"", "Loose", "Loose"};
+};
+
+TEST_F(AddToSheets, ThePreferredProjectComesFirstOnceAndASwitchForgetsTheChoices) {
+    start();
+    AppModel& m = model();
+    ModelProbe::sameDayShoots(m)[cardId] = {gala, party, loose};
+    m.setPreferredShoot(party);
+    AddToShootSheet sheet(m, cardId, media());
+    auto* picker = sheet.findChild<QComboBox*>("projectPicker");
+    ASSERT_TRUE(picker->isVisibleTo(&sheet));
+    QStringList entries;
+    for (int i = 0; i < picker->count(); ++i) entries << picker->itemText(i);
+    EXPECT_EQ(entries, (QStringList{"Acme \u203A 2024-05-03 Party", "Acme \u203A 2024-05-03 Gala", "Loose"}));
+    EXPECT_EQ(sheet.findChild<QLabel*>("heading")->text(), "Add to 2024-05-03 Party");
+    EXPECT_EQ(sheet.findChild<QLabel*>("subtitle")->text(), "Working drive \u203A Clients \u203A Acme \u203A 2024-05-03 Party");
+
+    sheet.choose("Sony FX3|1111", "B Cam");
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Down);
+    EXPECT_EQ(sheet.shootIndex(), 1);
+    EXPECT_TRUE(sheet.choices().empty()) << "a switch of project empties the choices";
+    EXPECT_EQ(sheet.findChild<QLabel*>("heading")->text(), "Add to 2024-05-03 Gala");
+
+    // The list shrinks under the index: the first project stands in, the index is kept.
+    sheet.setShootIndex(2);
+    ModelProbe::sameDayShoots(m)[cardId] = {};
+    ModelProbe::announce(m, AppModel::Field::sameDayShoots);
+    EXPECT_EQ(sheet.shootIndex(), 2);
+    EXPECT_EQ(sheet.findChild<QLabel*>("heading")->text(), "Add to 2024-05-03 Party");
+    EXPECT_FALSE(picker->isVisibleTo(&sheet)) << "one project: no picker";
+
+    m.setPreferredShoot(std::nullopt);
+    EXPECT_EQ(sheet.findChild<QLabel*>("heading")->text(), "Add to project");
+    EXPECT_EQ(sheet.findChild<QLabel*>("subtitle")->text(), "No project folder for this day.");
+    EXPECT_FALSE(sheet.findChild<KitButton*>("mainButton")->isEnabled());
+}
+
+TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingReplans) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QString uuid = ready(work);
+    AppModel& m = model();
+    m.showAddTo(cardId, party);
+    auto* sheet = new AddToShootSheet(m, cardId, media());
+    SheetDialog dialog(sheet, "Add", nullptr);
+    dialog.show();
+    ASSERT_TRUE(sheet->currentPlan());
+    const AddToShoot::Plan plan = *sheet->currentPlan();
+    EXPECT_EQ(sheet->findChild<QLabel*>("subtitle")->text(),
+              "FAKE-WORK \u203A Clients \u203A Acme \u203A 2024-05-03 Party");
+    const QList<QWidget*> rows = sheet->findChildren<QWidget*>("cameraRow");
+    ASSERT_EQ(rows.size(), qsizetype(plan.cameras.size() + plan.photoCameras.size()));
+    EXPECT_EQ(sheet->findChild<QLabel*>("camerasHeading")->text(), "Cameras on this card");
+    EXPECT_EQ(rows[0]->findChild<QLabel*>("fileCount")->text(), "3 clips");
+    EXPECT_EQ(rows[1]->findChild<QLabel*>("fileCount")->text(), "1 clip");
+    EXPECT_EQ(rows[1]->findChild<QLabel*>("cameraIcon")->property("symbol"), "airplane");
+
+    // Progress elsewhere never plans again; the drive going and coming does.
+    const int made = sheet->plansMade();
+    ModelProbe::announce(m, AppModel::Field::copying);
+    EXPECT_EQ(sheet->plansMade(), made);
+    const QString mount = m.mounts().at(uuid);
+    ModelProbe::mounts(m).erase(uuid);
+    ModelProbe::announce(m, AppModel::Field::mounts);
+    EXPECT_FALSE(sheet->currentPlan());
+    EXPECT_EQ(sheet->findChild<QLabel*>("folderMessage")->text(), "Plug in your working drive.");
+    auto* add = sheet->findChild<KitButton*>("mainButton");
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_EQ(add->text(), "Add to project");
+    ModelProbe::mounts(m)[uuid] = mount;
+    ModelProbe::announce(m, AppModel::Field::mounts);
+    ASSERT_TRUE(sheet->currentPlan()) << "plugging it in plans at once";
+    EXPECT_EQ(*sheet->currentPlan(), plan);
+    EXPECT_EQ(add->text(), AddToShootLines::addButtonTitle(plan));
+
+    QStringList previewedNew;
+    for (const QWidget* row : sheet->findChild<FolderTree*>()->findChildren<QWidget*>("treeLine"))
+        if (row->findChild<QLabel*>("treeStatus")->text() == "new") previewedNew << "/" + row->property("path").toString();
+    previewedNew.sort();
+    ASSERT_FALSE(previewedNew.isEmpty());
+    const QStringList before = foldersUnder(work.mountPoint());
+    ASSERT_TRUE(add->isEnabled()) << plan.problems.size();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    ASSERT_FALSE(m.message()) << m.message()->toStdString();
+    EXPECT_FALSE(m.addToShootFor()) << "a successful add closes the forms";
+    EXPECT_EQ(madeSince(before, work.mountPoint()), previewedNew) << "exactly the folders the preview called new";
+}
+
+TEST_F(AddToSheets, TreeLinesBringInTheProjectAndCountTheFilesOfEachDestination) {
+    AddToShoot::Plan plan;
+    plan.shoot = party;
+    plan.footageFolder = party.path + "/Video";
+    plan.existingCameras = {"A Cam"};
+    AddToShoot::Assignment a;
+    a.folder = "FX3";
+    a.path = party.path + "/Video/FX3";
+    a.isNew = true;
+    plan.cameras = {a};
+    plan.create = {party.path + "/Video/FX3"};
+    plan.existingDayFolders = {party.path + "/Day 1"};
+    plan.destinations = {{"C1", a.path}, {"C2", a.path}};
+    QStringList seen;
+    for (const FolderTree::Line& l : AddToShootLines::treeLines(plan))
+        seen << l.path.mid(party.path.size()) + (l.exists ? "" : " new") + (l.bold ? " bold" : "") +
+                    (l.files ? QString(" %1").arg(*l.files) : "");
+    EXPECT_EQ(seen, (QStringList{" bold", "/Day 1", "/Video", "/Video/A Cam", "/Video/FX3 new 2"}));
+    EXPECT_EQ(AddToShootLines::addButtonTitle(plan), "Create FX3");
+    plan.cameras.clear();
+    plan.footageFolder.reset();
+    seen.clear();
+    for (const FolderTree::Line& l : AddToShootLines::treeLines(plan)) seen << l.path.mid(party.path.size());
+    EXPECT_EQ(seen, (QStringList{"", "/Day 1", "/Video", "/Video/FX3"})) << "no footage base: no camera folders listed";
+    EXPECT_EQ(AddToShootLines::addButtonTitle(plan), "Create folders");
+}
+
+// ---- Add folders ----
+
+TEST_F(AddToSheets, AddFoldersShowsTheMissingLevelsAndMakesExactlyThem) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    AppModel& m = model();
+    AppModel::AddFolders pending;
+    pending.card = cardId;
+    pending.files = 4;
+    pending.missing.shoot = "/Clients/Acme/2024-05-03 Party";
+    pending.missing.destination = pending.missing.shoot + "/Cards/A001";
+    pending.missing.create = {pending.missing.shoot + "/Cards", pending.missing.destination};
+    m.setAddFolders(pending);
+    m.setSelection(std::nullopt);
+    MainView view(m);
+    view.show();
+    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "addFolders"; }));
+    auto* dialog = qobject_cast<SheetDialog*>(view.presented());
+    QWidget* sheet = dialog->content();
+    EXPECT_EQ(sheet->findChild<QLabel*>("heading")->text(), "Add Cards \u203A A001 to 2024-05-03 Party");
+    EXPECT_EQ(sheet->findChild<QLabel*>("placeLine")->text(),
+              "FAKE-WORK \u203A Clients \u203A Acme \u203A 2024-05-03 Party");
+    EXPECT_EQ(sheet->findChild<QLabel*>("explained")->text(),
+              "This card's files go to Cards \u203A A001, but it isn't in 2024-05-03 Party any more.");
+    EXPECT_EQ(sheet->findChild<QLabel*>("note")->text(), "Empty folders only. Nothing else in the project changes.");
+    EXPECT_EQ(sheet->findChild<KitButton*>("mainButton")->text(), "Create Cards \u203A A001");
+    QStringList lines;
+    for (const QWidget* row : sheet->findChildren<QWidget*>("treeLine")) {
+        auto* count = row->findChild<QLabel*>("treeCount");
+        lines << row->findChild<QLabel*>("treeName")->text() + " " + row->findChild<QLabel*>("treeStatus")->text() +
+                     (count ? " · " + count->text() : "");
+    }
+    EXPECT_EQ(lines, (QStringList{"2024-05-03 Party already there", "Cards new", "A001 new · 4 files go here"}));
+
+    const QStringList before = foldersUnder(work.mountPoint());
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_FALSE(m.message()) << m.message()->toStdString();
+    EXPECT_FALSE(m.addFolders());
+    EXPECT_EQ(madeSince(before, work.mountPoint()), pending.missing.create);
+}
+
+TEST_F(AddToSheets, AddFoldersTreeListsExistingFoldersBetweenTopFirst) {
+    AppModel::AddFolders pending;
+    pending.files = 1;
+    pending.missing.shoot = "/P";
+    pending.missing.destination = "/P/Video/Day 2/FX3";
+    pending.missing.create = {"/P/Video/Day 2/FX3"};
+    QStringList seen;
+    for (const FolderTree::Line& l : AddFoldersSheet::treeLines(pending))
+        seen << l.path + (l.exists ? "" : " new") + (l.bold ? " bold" : "") + (l.files ? " files" : "");
+    EXPECT_EQ(seen, (QStringList{"/P bold", "/P/Video", "/P/Video/Day 2", "/P/Video/Day 2/FX3 new files"}));
+    pending.missing.create.clear();
+    pending.missing.destination = "/P";
+    seen.clear();
+    for (const FolderTree::Line& l : AddFoldersSheet::treeLines(pending)) seen << l.path;
+    EXPECT_EQ(seen, QStringList{"/P"});
+}
+
+TEST_F(AddToSheets, AddFoldersWaitsWhileThePopoverHoldsAForm) {
+    AppModel& m = start();
+    AppModel::AddFolders pending;
+    pending.card = cardId;
+    pending.missing.shoot = "/P";
+    pending.missing.destination = "/P/V";
+    pending.missing.create = {"/P/V"};
+    m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::newShoot, cardId});
+    m.setAddFolders(pending);
+    MainView view(m);
+    view.show();
+    runFor(200);
+    EXPECT_FALSE(view.presented());
+    m.setPopoverForm(std::nullopt);
+    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "addFolders"; }));
+    QTest::keyClick(view.presented(), Qt::Key_Escape);
+    ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
+    EXPECT_FALSE(m.addFolders()) << "Cancel clears the request";
+}
+
+}  // namespace

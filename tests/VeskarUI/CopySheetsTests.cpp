@@ -1,0 +1,180 @@
+// The clash and result sheets around a copy, over a real model (offscreen,
+// clicked and keyed for real): headings, lines, the copy button's enabling,
+// Escape and Return, results shown one after the other; and on real volumes a
+// clashing file left untouched while the others copy.
+#include "ShootFixture.h"
+
+#include "VeskarUI/CardPage/CardView.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/MainWindow/MainView.h"
+#include "VeskarUI/ShootSheets/CopyClashSheet.h"
+#include "VeskarUI/ShootSheets/CopyResultSheet.h"
+#include "VeskarUI/ShootSheets/SheetDialog.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+VerifiedCopy::Item item(const QString& name, const QString& folder) {
+    VerifiedCopy::Item i;
+    i.source = "DCIM/100TEST/" + name;
+    i.name = name;
+    i.folder = folder;
+    i.size = 10;
+    return i;
+}
+
+QStringList labels(QWidget& w, const char* name) {
+    QStringList out;
+    for (QLabel* l : w.findChildren<QLabel*>(name)) out << l->text();
+    return out;
+}
+
+class CopySheets : public ShootDrives {};
+
+TEST_F(CopySheets, ClashSheetCountsListsAndEnablesTheCopy) {
+    AppModel& m = start();
+    struct Case {
+        const char* what;
+        std::vector<VerifiedCopy::Item> items, clashes;
+        bool problem;
+        QString heading;
+        QStringList lines;
+        QString button;
+        bool enabled;
+    } cases[] = {
+        {"one clash, two others", {item("A.MOV", "Clients/Acme/Launch/Video"), item("B.MOV", "Clients/Acme/Launch/Video")},
+         {item("C.MOV", "Clients/Acme/2024-05-02 Launch/Video/FX3")}, false, "1 file is already in the folder",
+         {"C.MOV  \u2192  2024-05-02 Launch \u203A Video \u203A FX3"}, "Copy the other 2", true},
+        {"short folders, nothing else to copy", {}, {item("C.MOV", "Video"), item("D.MOV", "Day/Video")}, false,
+         "2 files are already in the folder", {"C.MOV  \u2192  Video", "D.MOV  \u2192  Day \u203A Video"},
+         "Copy the other 0", false},
+        {"a plan with problems", {item("A.MOV", "V")}, {item("C.MOV", "V")}, true, "1 file is already in the folder",
+         {"C.MOV  \u2192  V"}, "Copy the other 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VerifiedCopy::Plan plan;
+        plan.items = c.items;
+        plan.clashes = c.clashes;
+        if (c.problem) plan.problems.push_back({VerifiedCopy::PlanProblem::Kind::notEnoughSpace, {}, "No room."});
+        m.setCopyClashes(AppModel::CopyAsk{"CARD-1", plan});
+        CopyClashSheet sheet(m);
+        EXPECT_EQ(sheet.findChild<QLabel*>("heading")->text(), c.heading);
+        EXPECT_EQ(labels(sheet, "clashLine"), c.lines);
+        auto* copy = sheet.findChild<KitButton*>("mainButton");
+        EXPECT_EQ(copy->text(), c.button);
+        EXPECT_EQ(copy->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(CopySheets, EscapeCancelsTheClashAndReturnOnlyPressesAnEnabledCopy) {
+    AppModel& m = start();
+    VerifiedCopy::Plan plan;
+    plan.clashes = {item("C.MOV", "V")};
+    m.setCopyClashes(AppModel::CopyAsk{"CARD-1", plan});
+    auto* sheet = new CopyClashSheet(m);
+    SheetDialog dialog(sheet, "clash", nullptr);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_TRUE(m.copyClashes()) << "Copy the other 0 is off: Return does nothing";
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(m.copyClashes());
+    EXPECT_EQ(sheet->shown()->plan, plan) << "a closing sheet keeps what it showed";
+}
+
+TEST_F(CopySheets, ResultSheetsShowTheirLinesOneAfterTheOther) {
+    AppModel& m = start();
+    m.setSelection(std::nullopt);
+    MainView view(m);
+    view.resize(900, 600);
+    view.show();
+
+    VerifiedCopy::Plan plan;
+    plan.items = {item("A.MOV", "V")};
+    AppModel::CopyResult stopped{"CARD-A", plan, {}};
+    stopped.report.stopped = QString("The card was unplugged.");
+    AppModel::CopyResult leftOut{"CARD-B", plan, {}};
+    leftOut.report.leftovers = {".A.MOV.veskar"};
+    m.setCopyResult(stopped);
+    m.setCopyResult(leftOut);
+
+    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "copyResult"; }));
+    auto* dialog = qobject_cast<SheetDialog*>(view.presented());
+    ASSERT_NE(dialog, nullptr);
+    QWidget* sheet = dialog->content();
+    auto* heading = sheet->findChild<QLabel*>("heading");
+    EXPECT_EQ(heading->text(), "Copy stopped");
+    EXPECT_TRUE(heading->property("stopped").toBool());
+    EXPECT_EQ(labels(*sheet, "summaryLine"), stopped.lines());
+    EXPECT_EQ(labels(*sheet, "summaryLine").value(0), "The card was unplugged.") << "the reason comes first";
+
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] {
+        auto* d = qobject_cast<SheetDialog*>(view.presented());
+        return d && d->content()->findChild<QLabel*>("heading")->text() == "Copy finished, with files left out";
+    })) << "the second result follows the first";
+    sheet = qobject_cast<SheetDialog*>(view.presented())->content();
+    EXPECT_FALSE(sheet->findChild<QLabel*>("heading")->property("stopped").toBool());
+    EXPECT_EQ(labels(*sheet, "summaryLine"), leftOut.lines());
+    QTest::keyClick(view.presented(), Qt::Key_Escape);
+    ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
+    EXPECT_FALSE(m.copyResult());
+}
+
+// A card whose second clip's name is taken in the project by other bytes: the
+// clash sheet comes up, "Copy the other 2" copies the others, the taken file is
+// untouched and the result sheet says what was left alone.
+TEST_F(CopySheets, CopyingTheOthersLeavesTheClashingFileUntouched) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    fillCard(card.mountPoint(), 200000);
+    QString cardId, workId, dest;
+    const QByteArray theirs = bytes(1000, 99);
+    {
+        Catalog c(space.catalogPath());
+        cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+        dest = project(c, workId, work.mountPoint(), "Launch");
+        write(work.mountPoint() + "/" + dest + "/CLIP2.MOV", theirs);
+        catalogueVolume(c, work.mountPoint(), DriveRole::working);
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    rememberFolder(m, cardId, workId, dest);
+    m.recheckCard(cardId);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    m.setSelection(cardId);
+    MainView view(m);
+    view.resize(1000, 700);
+    view.show();
+
+    m.copy(cardId, false);
+    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "copyClash"; }, 30000)) << "the clash asks first";
+    auto* dialog = qobject_cast<SheetDialog*>(view.presented());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->content()->findChild<QLabel*>("heading")->text(), "1 file is already in the folder");
+    EXPECT_TRUE(m.copying().empty()) << "nothing copies before the answer";
+    auto* copy = dialog->content()->findChild<KitButton*>("mainButton");
+    EXPECT_EQ(copy->text(), "Copy the other 2");
+    QTest::mouseClick(copy, Qt::LeftButton);
+
+    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "copyResult"; }, 60000));
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    EXPECT_EQ(read(work.mountPoint() + "/" + dest + "/CLIP2.MOV"), theirs) << "the taken file is untouched";
+    for (const char* name : {"CLIP1.MOV", "CLIP3.MOV"})
+        EXPECT_EQ(read(work.mountPoint() + "/" + dest + "/" + name),
+                  read(card.mountPoint() + "/DCIM/100TEST/" + name));
+    QWidget* result = qobject_cast<SheetDialog*>(view.presented())->content();
+    EXPECT_EQ(result->findChild<QLabel*>("heading")->text(), "Copy finished, with files left out");
+    const QStringList lines = labels(*result, "summaryLine");
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+        return l.startsWith("Left alone, name already in the folder (1): CLIP2.MOV");
+    })) << lines.join(" | ").toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// The new-project sheet over a real model, catalog and ext4 working drive
+// (offscreen, typed at and clicked for real): live, offline and without a
+// drive; planning once per burst, dropping older plans, refusing a stale one;
+// a kept request restored; the camera clock's warning; creating exactly the
+// previewed folders.
+#include "ShootFixture.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/ShootSheets/ClientField.h"
+#include "VeskarUI/ShootSheets/FolderTree.h"
+#include "VeskarUI/ShootSheets/NewShootSheet.h"
+#include "VeskarUI/ShootSheets/ProjectField.h"
+#include "VeskarUI/ShootSheets/SheetDialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedLayout>
+#include <QTest>
+
+namespace {
+
+using namespace ShootFixture;
+
+// Two video cameras (one a drone), photos and a sound file, of one day.
+CardMedia cardMedia(const QString& day = "2024-05-03") {
+    return CardMedia(day, {"DCIM/100/P1.JPG", "DCIM/100/P2.JPG"}, {camera("Sony FX3", "1111", 3), camera("Drone", "2222", 2)},
+                     {"AUDIO/A1.WAV"});
+}
+
+class NewShootSheets : public ShootDrives {
+protected:
+    // A working drive with clients Acme, Acme Studio and Bacme, and a project of Acme.
+    QString ready(MountedVolume& work) {
+        return ShootDrives::ready(work, {"Clients/Acme/2024-05-02 Launch/Video", "Clients/Acme Studio", "Clients/Bacme"});
+    }
+
+    static bool planned(NewShootSheet& s) { return runUntil([&] { return s.shownPlan() != nullptr; }, 20000); }
+    // A plan for what the form shows now: the one Create may take.
+    static bool current(NewShootSheet& s) {
+        return runUntil([&] { return s.findChild<KitButton*>("mainButton")->isEnabled(); }, 20000);
+    }
+    static QStringList problems(NewShootSheet& s) {
+        QStringList out;
+        for (QWidget* p : s.findChildren<QWidget*>("problem"))
+            if (p->isVisibleTo(&s)) out << p->accessibleName();
+        return out;
+    }
+    static QString shownPreview(NewShootSheet& s) {
+        auto* stack = s.findChild<FolderTree*>()->parentWidget()->findChild<QStackedLayout*>();
+        QWidget* now = stack->currentWidget();
+        if (qobject_cast<FolderTree*>(now)) return "tree";
+        if (auto* l = qobject_cast<QLabel*>(now)) return l->text();
+        return "spinner";
+    }
+    static QString text(NewShootSheet& s, const char* name) { return s.findChild<QLabel*>(name)->text(); }
+};
+
+TEST_F(NewShootSheets, TypedAndPickedNamesCreateExactlyThePreviewedFolders) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    AppModel& m = model();
+    m.showNewShoot(cardId);
+    auto* sheet = new NewShootSheet(m, cardId, {}, {}, cardMedia());
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(planned(*sheet));
+    EXPECT_EQ(text(*sheet, "headerLine"), "Creates the folders on FAKE-WORK \u203A Clients");
+    EXPECT_FALSE(sheet->findChild<KitButton*>("mainButton")->isEnabled()) << "no client yet";
+
+    // The client from the drive's folders, by keys alone.
+    auto* client = sheet->findChild<ClientField*>();
+    client->edit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(client->edit(), "acme");
+    ASSERT_TRUE(client->menu()->isVisible());
+    EXPECT_EQ(client->menu()->rows().front().text, "Acme");
+    QTest::keyClick(client->edit(), Qt::Key_Return);
+    EXPECT_EQ(client->text(), "Acme");
+    QTest::keyClick(client->edit(), Qt::Key_Tab);
+    auto* project = sheet->findChild<ProjectField*>();
+    ASSERT_TRUE(project->edit()->hasFocus());
+    QTest::keyClicks(project->edit(), "Party");
+    QTest::keyClick(project->edit(), Qt::Key_Escape);
+
+    // The drone's folder renamed from its picker.
+    const QList<QComboBox*> pickers = sheet->findChildren<QComboBox*>("cameraFolder");
+    ASSERT_EQ(pickers.size(), 2);
+    EXPECT_EQ(pickers[1]->currentText(), "Drone");
+    pickers[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pickers[1], Qt::Key_Down);
+    EXPECT_EQ(sheet->draft().names.value(1), "Drone A");
+    EXPECT_EQ(sheet->findChildren<QLabel*>("clipCount").at(0)->text(), "3 clips");
+    EXPECT_EQ(sheet->findChildren<QLabel*>("cameraIcon").at(1)->property("symbol"), "airplane");
+
+    ASSERT_TRUE(current(*sheet));
+    const NewShoot::Plan plan = sheet->shownPlan()->plan;
+    EXPECT_EQ(sheet->shownPlan()->request.client, "Acme");
+    EXPECT_EQ(sheet->shownPlan()->request.cameraFolders, (QStringList{"FX3", "Drone A"}));
+    QStringList previewedNew;
+    for (const QWidget* row : sheet->findChild<FolderTree*>()->findChildren<QWidget*>("treeLine")) {
+        if (row->findChild<QLabel*>("treeStatus") && row->findChild<QLabel*>("treeStatus")->text() == "new")
+            previewedNew << row->property("path").toString();
+    }
+    ASSERT_FALSE(previewedNew.isEmpty());
+    EXPECT_TRUE(std::any_of(previewedNew.begin(), previewedNew.end(), [](const QString& p) { return p.endsWith("/Drone A"); }));
+
+    const QStringList before = foldersUnder(work.mountPoint());
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    ASSERT_FALSE(m.message()) << m.message()->toStdString();
+    EXPECT_FALSE(m.newShootFor()) << "a successful create closes the forms";
+    QStringList expected;
+    for (const QString& p : previewedNew) expected << (p.startsWith(work.mountPoint()) ? p.mid(work.mountPoint().size()) : "/" + p);
+    expected.sort();
+    EXPECT_EQ(madeSince(before, work.mountPoint()), expected) << "exactly the folders the preview called new";
+}
+
+TEST_F(NewShootSheets, ABurstOfTypingPlansOnceAndAStalePlanIsNeverCreated) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    AppModel& m = model();
+    m.showNewShoot(cardId);
+    auto* sheet = new NewShootSheet(m, cardId, "Acme", {}, cardMedia());
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    ASSERT_TRUE(runUntil([&] { return sheet->clientsLoaded(); }, 20000));
+    ASSERT_TRUE(current(*sheet));
+    const int asked = sheet->plansAsked();
+
+    auto* project = sheet->findChild<ProjectField*>();
+    QTest::keyClicks(project->edit(), "Wedding");
+    EXPECT_FALSE(sheet->findChild<KitButton*>("mainButton")->isEnabled())
+        << "the plan shown is for the name before the typing";
+    const QStringList before = foldersUnder(work.mountPoint());
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    sheet->create();
+    EXPECT_EQ(foldersUnder(work.mountPoint()), before) << "nothing is made from a stale plan";
+
+    ASSERT_TRUE(current(*sheet));
+    EXPECT_EQ(sheet->plansAsked(), asked + 1) << "the burst of typing planned once";
+    EXPECT_TRUE(sheet->shownPlan()->plan.shootFolder.endsWith("2024-05-03 Wedding"));
+}
+
+TEST_F(NewShootSheets, AnOlderPlanLandingLateNeverShows) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    auto* sheet = new NewShootSheet(model(), cardId, "Acme", "Launch", cardMedia());
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    // Before the first plan lands, the client changes: both plans are under way.
+    auto* client = sheet->findChild<ClientField*>();
+    client->edit()->selectAll();
+    QTest::keyClicks(client->edit(), "Bacme");
+    ASSERT_TRUE(planned(*sheet));
+    EXPECT_EQ(sheet->shownPlan()->request.client, "Bacme") << "the first plan to show is the latest";
+    ASSERT_TRUE(current(*sheet));
+    EXPECT_EQ(sheet->shownPlan()->request.client, "Bacme");
+}
+
+TEST_F(NewShootSheets, OfflineKeepsTheRequestAndPluggingInReplansWithoutThePlaceholder) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QString uuid = ready(work);
+    AppModel& m = model();
+    const QString mount = m.mounts().at(uuid);
+    ModelProbe::mounts(m).erase(uuid);
+    ModelProbe::announce(m, AppModel::Field::mounts);
+
+    auto* sheet = new NewShootSheet(m, cardId, {}, {}, cardMedia());
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    ASSERT_TRUE(planned(*sheet));
+    EXPECT_EQ(sheet->situation(), NewShootSheet::Situation::offline);
+    EXPECT_EQ(text(*sheet, "headerLine"), "Fill it in now. Nothing is made until FAKE-WORK is plugged in.");
+    auto* keep = sheet->findChild<KitButton*>("keepButton");
+    EXPECT_TRUE(keep->isVisible());
+    EXPECT_EQ(keep->text(), "Plug in FAKE-WORK to create and copy");
+    EXPECT_FALSE(keep->isEnabled()) << "no client yet";
+    EXPECT_FALSE(sheet->findChild<KitButton*>("mainButton")->isVisible());
+    EXPECT_EQ(problems(*sheet), QStringList()) << "the placeholder mount's problems are not the user's";
+
+    auto* client = sheet->findChild<ClientField*>();
+    QTest::keyClicks(client->edit(), "acme");
+    ASSERT_TRUE(runUntil([&] { return client->hintLabel()->text() == "Uses the existing acme folder"; }, 20000))
+        << client->hintLabel()->text().toStdString();
+    EXPECT_TRUE(sheet->findChild<ProjectField*>()->menu()->rows().empty()) << "no project list offline";
+    QTest::keyClick(client->edit(), Qt::Key_Escape);
+    QTest::keyClicks(sheet->findChild<ProjectField*>()->edit(), "Party");
+
+    // Plugged in while the sheet is open: the placeholder's plan is no plan; a live one follows.
+    ModelProbe::mounts(m)[uuid] = mount;
+    ModelProbe::announce(m, AppModel::Field::mounts);
+    EXPECT_EQ(sheet->situation(), NewShootSheet::Situation::live);
+    EXPECT_EQ(shownPreview(*sheet), "spinner");
+    EXPECT_EQ(problems(*sheet), QStringList());
+    EXPECT_FALSE(sheet->findChild<KitButton*>("mainButton")->isEnabled());
+    ASSERT_TRUE(current(*sheet));
+    EXPECT_EQ(sheet->shownPlan()->plan.mountPoint, mount);
+    EXPECT_EQ(text(*sheet, "headerLine"), "Creates the folders on FAKE-WORK \u203A Clients");
+
+    // Unplugged again: the request is kept, with the client as the drive spells it.
+    ModelProbe::mounts(m).erase(uuid);
+    ModelProbe::announce(m, AppModel::Field::mounts);
+    ASSERT_TRUE(runUntil([&] { return keep->isEnabled(); }, 20000));
+    QTest::mouseClick(keep, Qt::LeftButton);
+    ASSERT_TRUE(m.waitingShoots().contains(cardId));
+    EXPECT_EQ(m.waitingShoots().at(cardId).client, "Acme");
+    EXPECT_EQ(m.waitingShoots().at(cardId).shootName, "Party");
+    EXPECT_EQ(m.waitingShoots().at(cardId).day, "2024-05-03");
+
+    // The next sheet for the card brings the kept request back.
+    NewShootSheet again(m, cardId, {}, {}, cardMedia());
+    EXPECT_EQ(again.draft().client, "Acme");
+    EXPECT_EQ(again.draft().shootName, "Party");
+    EXPECT_EQ(again.findChild<ClientField*>()->text(), "Acme");
+}
+
+TEST_F(NewShootSheets, WithoutAWorkingDriveNothingIsPlanned) {
+    start();
+    model().showNewShoot(cardId);
+    auto* sheet = new NewShootSheet(model(), cardId, "Acme", "Party", cardMedia());
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    runFor(400);
+    EXPECT_EQ(sheet->situation(), NewShootSheet::Situation::noDrive);
+    EXPECT_EQ(sheet->plansAsked(), 0);
+    EXPECT_EQ(shownPreview(*sheet), "Plug in your working drive.");
+    EXPECT_EQ(problems(*sheet), QStringList());
+    EXPECT_FALSE(sheet->findChild<KitButton*>("mainButton")->isEnabled());
+    EXPECT_EQ(text(*sheet, "previewNote"), "Only the folders this card needs.");
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(model().newShootFor());
+}
+
+TEST_F(NewShootSheets, AWrongCameraClockDatesTheProjectTodayUntilTheCardsDateIsChosen) {
+    start();
+    AppModel& m = model();
+    const QDate ahead = QDate::currentDate().addDays(40);
+    const QString day = ahead.toString("yyyy-MM-dd");
+    Check1Result r;
+    r.cardUUID = cardId;
+    Check1Result::File f;
+    f.path = "DCIM/FX3/C1.MP4";
+    f.camera = "FX3";
+    f.day = day;
+    f.kind = MediaKind::video;
+    f.status = Status::red;
+    f.capture = Date::fromQDateTime(QDateTime(ahead, QTime(12, 0)));
+    r.files.push_back(f);
+    Check1Result::Group g;
+    g.camera = "FX3";
+    g.day = day;
+    g.kind = MediaKind::video;
+    g.status = Status::red;
+    g.files << f.path;
+    g.red = g.total = 1;
+    r.groups.push_back(g);
+    ModelProbe::check1(m)[cardId] = r;
+    ModelProbe::announce(m, AppModel::Field::check1);
+
+    NewShootSheet sheet(m, cardId, {}, {}, cardMedia(day));
+    sheet.show();
+    ASSERT_TRUE(sheet.draft().clock.has_value());
+    EXPECT_EQ(NewShootDraft::localDay(sheet.draft().date), QDate::currentDate());
+    EXPECT_EQ(text(sheet, "clockText"), "The FX3's clock says " + QLocale().toString(ahead, "d MMM yyyy") +
+                                            ", so the date is today's. Check it's the day you shot.");
+    EXPECT_EQ(text(sheet, "dateNote"), "· today");
+    EXPECT_FALSE(sheet.findChild<QFrame*>("dateRing")->styleSheet().isEmpty()) << "the date is ringed";
+    auto* use = sheet.findChild<LinkButton*>("useCardDate");
+    ASSERT_TRUE(use->isVisibleTo(&sheet));
+    QTest::mouseClick(use, Qt::LeftButton);
+    EXPECT_EQ(NewShootDraft::localDay(sheet.draft().date), ahead);
+    EXPECT_FALSE(use->isVisibleTo(&sheet)) << "the link goes once the date is the card's";
+    EXPECT_EQ(text(sheet, "dateNote"), "· taken from the card");
+}
+
+}  // namespace

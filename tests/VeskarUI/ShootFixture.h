@@ -1,0 +1,64 @@
+#pragma once
+#include "Application.h"
+#include "CardFixture.h"
+
+#include "VeskarUI/ShootSheets/ShootSheetRows.h"
+
+#include <QDirIterator>
+
+// The shoot sheets' tests: card media made by hand, and a real ext4 working
+// drive with the simple layout and the folders a test needs.
+namespace ShootFixture {
+
+inline const QString cardId = QStringLiteral("CARD-1");
+
+inline CardMedia::Camera camera(const QString& model, const QString& serial, int files) {
+    CardMedia::Camera c;
+    c.body = {model, serial};
+    for (int i = 1; i <= files; ++i) c.files << QString("DCIM/%1/C%2.MP4").arg(model).arg(i);
+    return c;
+}
+
+// Every folder under a mount, as "/path" from its top.
+inline QStringList foldersUnder(const QString& top) {
+    QStringList out;
+    QDirIterator it(top, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next().mid(top.size());
+        if (!p.startsWith("/lost+found")) out << p;
+    }
+    out.sort();
+    return out;
+}
+
+// The folders made between two listings.
+inline QStringList madeSince(const QStringList& before, const QString& top) {
+    QStringList made;
+    for (const QString& f : foldersUnder(top))
+        if (!before.contains(f)) made << f;
+    return made;
+}
+
+}  // namespace ShootFixture
+
+class ShootDrives : public Cards {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        ShootSheets::install();
+    }
+    // Makes the folders on the working drive, catalogues it with the simple
+    // layout and starts the model; the drive's uuid once the model is idle.
+    QString ready(MountedVolume& work, const QStringList& folders) {
+        for (const QString& f : folders) QDir().mkpath(work.mountPoint() + "/" + f);
+        QString uuid;
+        {
+            Catalog c(space.catalogPath());
+            uuid = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+            FolderTemplate::presets().front().template_.save(uuid, c);
+        }
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle(), 30000));
+        return uuid;
+    }
+};
