@@ -3,6 +3,7 @@
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "Common/JsonCases.h"
 #include "Common/Text.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
@@ -13,16 +14,12 @@
 namespace BackupTo {
 
 void to_json(Json& j, const Place& p) {
-    j = Json::object();
-    if (p.kind == Place::Case::inside) j["inside"] = Json{{"_0", p.folder}};
-    else j["sameFolders"] = Json::object();
+    j = p.kind == Place::Case::inside ? JsonCases::write("inside", p.folder) : JsonCases::write("sameFolders");
 }
 
 void from_json(const Json& j, Place& p) {
-    const std::string key = CaseCoding::caseKey(j, {"inside", "sameFolders"});
-    const Json& v = j.at(key);
-    if (!v.is_object()) throw nlohmann::json::type_error::create(302, key + " must hold an object", &v);
-    p = key == "inside" ? Place::inside(JsonField::require<QString>(v, "_0")) : Place::sameFolders();
+    const JsonCases::Case c = JsonCases::read(j, {"inside", "sameFolders"});
+    p = c.name == "inside" ? Place::inside(JsonCases::text(c)) : Place::sameFolders();
 }
 
 bool isPlainPath(const QString& path) {

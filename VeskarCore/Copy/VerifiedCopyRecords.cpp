@@ -1,24 +1,15 @@
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
 
+#include "Common/JsonCases.h"
+#include "Common/JsonRecord.h"
+
 #include <QHash>
 #include <algorithm>
 #include <set>
 
 namespace CaseCoding {
 
-std::string caseKey(const Json& j, std::initializer_list<const char*> cases) {
-    if (!j.is_object()) throw nlohmann::json::type_error::create(302, wrongKeyCount, &j);
-    std::string found;
-    int n = 0;
-    for (const char* c : cases) {
-        if (j.contains(c)) {
-            found = c;
-            ++n;
-        }
-    }
-    if (n != 1) throw nlohmann::json::type_error::create(302, wrongKeyCount, &j);
-    return found;
-}
+std::string caseKey(const Json& j, std::initializer_list<const char*> cases) { return JsonCases::read(j, cases).name; }
 
 }  // namespace CaseCoding
 
@@ -104,167 +95,104 @@ std::vector<Outcome> Report::unfinished() const {
 }
 
 namespace {
+using JsonRecord::field;
 
-QStringList textList(const Json& j, const char* key) {
-    const Json& v = j.at(key);
-    if (!v.is_array()) throw nlohmann::json::type_error::create(302, std::string(key) + " must be an array", &v);
-    QStringList out;
-    for (const Json& e : v) out << e.get<QString>();
-    return out;
-}
-
-Json textArray(const QStringList& list) {
-    Json a = Json::array();
-    for (const QString& s : list) a.push_back(s);
-    return a;
-}
-
-template <class T>
-std::vector<T> recordList(const Json& j, const char* key) {
-    const Json& v = j.at(key);
-    if (!v.is_array()) throw nlohmann::json::type_error::create(302, std::string(key) + " must be an array", &v);
-    std::vector<T> out;
-    for (const Json& e : v) out.push_back(e.get<T>());
-    return out;
-}
-
-uint64_t unsignedInteger(const Json& v) {
-    if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<int64_t>() >= 0))
-        throw nlohmann::json::type_error::create(302, "fileID must be a non-negative integer", &v);
-    return v.get<uint64_t>();
-}
-
-}  // namespace
-
-void to_json(Json& j, const Item& i) {
-    j = Json::object();
-    j["source"] = i.source;
-    j["name"] = i.name;
-    j["size"] = i.size;
-    JsonField::putOptional(j, "hash", i.hash);
-    j["mtimeNs"] = i.mtimeNs;
-    j["folder"] = i.folder;
-    JsonField::putOptional(j, "fileID", i.fileID);
-    JsonField::putOptional(j, "xmlFor", i.xmlFor);
-}
-
-void from_json(const Json& j, Item& i) {
-    using namespace JsonField;
-    Item r;
-    r.source = require<QString>(j, "source");
-    r.name = require<QString>(j, "name");
-    r.size = requireInteger(j, "size");
-    r.hash = optional<QString>(j, "hash");
-    r.mtimeNs = requireInteger(j, "mtimeNs");
-    r.folder = require<QString>(j, "folder");
-    if (auto it = j.find("fileID"); it != j.end() && !it->is_null()) r.fileID = unsignedInteger(*it);
-    r.xmlFor = optional<QString>(j, "xmlFor");
-    i = std::move(r);
-}
+constexpr auto itemFields = JsonRecord::fields(
+    field("source", &Item::source), field("name", &Item::name), field("size", &Item::size), field("hash", &Item::hash),
+    field("mtimeNs", &Item::mtimeNs), field("folder", &Item::folder), field("fileID", &Item::fileID),
+    field("xmlFor", &Item::xmlFor));
 
 // The stored form keeps the fields of one flat record: the source's name, uuid
 // and mount as "card", "cardUUID" and "cardMount", the target as "working",
-// "workingUUID" and "workingMount"; "fromMac" marks a folder source (the same
-// text as "cardMount"), "toBackup" and "toBackupRoots" a backup.
+// "workingUUID" and "workingMount"; "fromMac" (the stored key) marks a folder
+// source (the same text as "cardMount"), "toBackup" and "toBackupRoots" a
+// backup. Problems keep their sentences alone.
+struct StoredPlan {
+    QString card, cardUUID, cardMount;
+    QString working, workingUUID, workingMount;
+    std::vector<Item> items, clashes;
+    int64_t bytes = 0;
+    int64_t free = 0;
+    QStringList problems;
+    std::optional<QString> fromComputer;
+    std::optional<QString> toBackup;
+    QStringList toBackupRoots;
+};
+
+constexpr auto planFields = JsonRecord::fields(
+    field("card", &StoredPlan::card), field("cardUUID", &StoredPlan::cardUUID),
+    field("cardMount", &StoredPlan::cardMount), field("working", &StoredPlan::working),
+    field("workingUUID", &StoredPlan::workingUUID), field("workingMount", &StoredPlan::workingMount),
+    field("items", &StoredPlan::items), field("clashes", &StoredPlan::clashes), field("bytes", &StoredPlan::bytes),
+    field("free", &StoredPlan::free), field("problems", &StoredPlan::problems),
+    field("fromMac", &StoredPlan::fromComputer), field("toBackup", &StoredPlan::toBackup),
+    field("toBackupRoots", &StoredPlan::toBackupRoots));
+
+constexpr auto outcomeFields = JsonRecord::fields(field("item", &Outcome::item), field("result", &Outcome::result),
+                                                  field("writtenMtimeNs", &Outcome::writtenMtimeNs));
+
+constexpr auto reportFields = JsonRecord::fields(field("outcomes", &Report::outcomes),
+                                                 field("stopped", &Report::stopped),
+                                                 field("leftovers", &Report::leftovers));
+
+}  // namespace
+
+void to_json(Json& j, const Item& i) { JsonRecord::write(j, i, itemFields); }
+void from_json(const Json& j, Item& i) { i = JsonRecord::read<Item>(j, itemFields); }
+
 void to_json(Json& j, const Plan& p) {
-    j = Json::object();
-    j["card"] = p.sourceName();
-    j["cardUUID"] = p.sourceUUID();
-    j["cardMount"] = p.sourceMount();
-    j["working"] = p.target.name;
-    j["workingUUID"] = p.target.uuid;
-    j["workingMount"] = p.target.mount;
-    j["items"] = p.items;
-    j["clashes"] = p.clashes;
-    j["bytes"] = p.bytes;
-    j["free"] = p.free;
-    j["problems"] = textArray(p.problemTexts());
-    if (const auto* folder = p.from<FolderSource>()) j["fromMac"] = folder->folder;
-    const auto* backup = p.from<BackupSource>();
-    if (backup) j["toBackup"] = backup->base;
-    j["toBackupRoots"] = textArray(backup ? backup->roots : QStringList());
+    StoredPlan s{p.sourceName(), p.sourceUUID(), p.sourceMount(), p.target.name, p.target.uuid, p.target.mount,
+                 p.items, p.clashes, p.bytes, p.free, p.problemTexts(), std::nullopt, std::nullopt, {}};
+    if (const auto* folder = p.from<FolderSource>()) s.fromComputer = folder->folder;
+    if (const auto* backup = p.from<BackupSource>()) {
+        s.toBackup = backup->base;
+        s.toBackupRoots = backup->roots;
+    }
+    JsonRecord::write(j, s, planFields);
 }
 
 void from_json(const Json& j, Plan& p) {
-    using namespace JsonField;
-    Plan r;
-    const QString name = require<QString>(j, "card");
-    const QString uuid = require<QString>(j, "cardUUID");
-    const QString mount = require<QString>(j, "cardMount");
-    r.target.name = require<QString>(j, "working");
-    r.target.uuid = require<QString>(j, "workingUUID");
-    r.target.mount = require<QString>(j, "workingMount");
-    r.items = recordList<Item>(j, "items");
-    r.clashes = recordList<Item>(j, "clashes");
-    r.bytes = requireInteger(j, "bytes");
-    r.free = requireInteger(j, "free");
-    for (const QString& sentence : textList(j, "problems")) r.problems.push_back(PlanProblem{std::nullopt, {}, sentence});
-    const auto fromComputer = optional<QString>(j, "fromMac");
-    const auto toBackup = optional<QString>(j, "toBackup");
-    const QStringList roots = textList(j, "toBackupRoots");
+    const StoredPlan s = JsonRecord::read<StoredPlan>(j, planFields);
     // A plan is of one kind; a record that claims two, or a folder whose path
     // is not the one its items are read from, describes no copy this system made.
-    if (fromComputer && toBackup) throw nlohmann::json::type_error::create(302, "a plan cannot have both fromMac and toBackup", &j);
-    if (fromComputer && (*fromComputer != mount || !uuid.isEmpty()))
-        throw nlohmann::json::type_error::create(302, "fromMac must equal cardMount, with an empty cardUUID", &j);
-    if (!toBackup && !roots.isEmpty())
-        throw nlohmann::json::type_error::create(302, "toBackupRoots must be empty without toBackup", &j);
-    if (fromComputer) r.source = FolderSource{name, *fromComputer};
-    else if (toBackup) r.source = BackupSource{Drive{name, uuid, mount}, *toBackup, roots};
-    else r.source = CardSource{Drive{name, uuid, mount}};
+    if (s.fromComputer && s.toBackup) JsonKit::fail("a plan cannot have both fromMac and toBackup");
+    if (s.fromComputer && (*s.fromComputer != s.cardMount || !s.cardUUID.isEmpty()))
+        JsonKit::fail("fromMac must equal cardMount, with an empty cardUUID");
+    if (!s.toBackup && !s.toBackupRoots.isEmpty()) JsonKit::fail("toBackupRoots must be empty without toBackup");
+    Plan r;
+    if (s.fromComputer) r.source = FolderSource{s.card, *s.fromComputer};
+    else if (s.toBackup) r.source = BackupSource{Drive{s.card, s.cardUUID, s.cardMount}, *s.toBackup, s.toBackupRoots};
+    else r.source = CardSource{Drive{s.card, s.cardUUID, s.cardMount}};
+    r.target = Drive{s.working, s.workingUUID, s.workingMount};
+    r.items = s.items;
+    r.clashes = s.clashes;
+    r.bytes = s.bytes;
+    r.free = s.free;
+    for (const QString& sentence : s.problems) r.problems.push_back(PlanProblem{std::nullopt, {}, sentence});
     p = std::move(r);
 }
 
 void to_json(Json& j, const Result& r) {
-    j = Json::object();
     switch (r.kind) {
-    case Result::Case::copied: j["copied"] = Json::object(); break;
-    case Result::Case::skipped: j["skipped"] = Json{{"_0", r.text}}; break;
-    case Result::Case::failed: j["failed"] = Json{{"_0", r.text}}; break;
-    case Result::Case::notStarted: j["notStarted"] = Json::object(); break;
+    case Result::Case::copied: j = JsonCases::write("copied"); break;
+    case Result::Case::skipped: j = JsonCases::write("skipped", r.text); break;
+    case Result::Case::failed: j = JsonCases::write("failed", r.text); break;
+    case Result::Case::notStarted: j = JsonCases::write("notStarted"); break;
     }
 }
 
 void from_json(const Json& j, Result& r) {
-    const std::string key = CaseCoding::caseKey(j, {"copied", "skipped", "failed", "notStarted"});
-    const Json& v = j.at(key);
-    if (!v.is_object()) throw nlohmann::json::type_error::create(302, key + " must hold an object", &v);
-    if (key == "copied") r = Result::copied();
-    else if (key == "notStarted") r = Result::notStarted();
-    else {
-        const QString text = JsonField::require<QString>(v, "_0");
-        r = key == "skipped" ? Result::skipped(text) : Result::failed(text);
-    }
+    const JsonCases::Case c = JsonCases::read(j, {"copied", "skipped", "failed", "notStarted"});
+    if (c.name == "copied") r = Result::copied();
+    else if (c.name == "notStarted") r = Result::notStarted();
+    else if (c.name == "skipped") r = Result::skipped(JsonCases::text(c));
+    else r = Result::failed(JsonCases::text(c));
 }
 
-void to_json(Json& j, const Outcome& o) {
-    j = Json::object();
-    j["item"] = o.item;
-    j["result"] = o.result;
-    JsonField::putOptional(j, "writtenMtimeNs", o.writtenMtimeNs);
-}
+void to_json(Json& j, const Outcome& o) { JsonRecord::write(j, o, outcomeFields); }
+void from_json(const Json& j, Outcome& o) { o = JsonRecord::read<Outcome>(j, outcomeFields); }
 
-void from_json(const Json& j, Outcome& o) {
-    Outcome r;
-    r.item = JsonField::require<Item>(j, "item");
-    r.result = JsonField::require<Result>(j, "result");
-    if (auto it = j.find("writtenMtimeNs"); it != j.end() && !it->is_null()) r.writtenMtimeNs = JsonField::requireInteger(j, "writtenMtimeNs");
-    o = std::move(r);
-}
-
-void to_json(Json& j, const Report& r) {
-    j = Json::object();
-    j["outcomes"] = r.outcomes;
-    JsonField::putOptional(j, "stopped", r.stopped);
-    j["leftovers"] = textArray(r.leftovers);
-}
-
-void from_json(const Json& j, Report& r) {
-    Report out;
-    out.outcomes = recordList<Outcome>(j, "outcomes");
-    out.stopped = JsonField::optional<QString>(j, "stopped");
-    out.leftovers = textList(j, "leftovers");
-    r = std::move(out);
-}
+void to_json(Json& j, const Report& r) { JsonRecord::write(j, r, reportFields); }
+void from_json(const Json& j, Report& r) { r = JsonRecord::read<Report>(j, reportFields); }
 
 }  // namespace VerifiedCopy

@@ -1,6 +1,7 @@
 #include "VeskarCore/Drives/ComputerFolders.h"
 
 #include "Common/EnumText.h"
+#include "Common/JsonRecord.h"
 #include "VeskarCore/Catalog/Records.h"
 #include "Common/Log.h"
 #include "Common/PlatformWords.h"
@@ -161,33 +162,27 @@ QString Root::placeWords() const {
     return componentsBelow(parent, h).join(QStringLiteral(" \u203A "));
 }
 
+namespace {
+using JsonRecord::field;
+
+Json placeJson(const Place& place) { return places.toJson(place); }
+Place placeFrom(const Json& j) { return places.fromJson(j); }
+
+constexpr auto rootFields = JsonRecord::fields(field("id", &Root::id), field("path", &Root::path),
+                                               field("fileID", &Root::fileID),
+                                               field("place", &Root::place, &placeJson, &placeFrom));
+// The birth time is left out when unknown (0), and a list stored before it was
+// kept has none: it stays 0.
+constexpr auto birthFields = JsonRecord::fields(field("fileBirth", &Root::fileBirthNs));
+}  // namespace
+
 void to_json(Json& j, const Root& root) {
-    j = Json::object();
-    j["id"] = root.id;
-    j["path"] = root.path;
-    j["fileID"] = root.fileID;
-    j["place"] = rawValue(root.place);
-    if (root.fileBirthNs != 0) j["fileBirth"] = root.fileBirthNs;
+    j = JsonRecord::write(root, rootFields);
+    if (root.fileBirthNs != 0) j.update(JsonRecord::write(root, birthFields));
 }
 
 void from_json(const Json& j, Root& root) {
-    root.id = JsonField::require<QString>(j, "id");
-    root.path = JsonField::require<QString>(j, "path");
-    const Json& fileID = j.at("fileID");
-    if (!fileID.is_number_unsigned() && !(fileID.is_number_integer() && fileID.get<int64_t>() >= 0)) {
-        throw nlohmann::json::type_error::create(302, "fileID must be an unsigned integer", &fileID);
-    }
-    root.fileID = fileID.get<uint64_t>();
-    const auto place = placeFromText(JsonField::require<QString>(j, "place"));
-    if (!place) throw nlohmann::json::other_error::create(501, "unknown place", &j);
-    root.place = *place;
-    root.fileBirthNs = 0;
-    if (const auto birth = j.find("fileBirth"); birth != j.end()) {
-        if (!birth->is_number_integer()) {
-            throw nlohmann::json::type_error::create(302, "fileBirth must be an integer", &*birth);
-        }
-        root.fileBirthNs = birth->get<int64_t>();
-    }
+    root = JsonRecord::readOver(JsonRecord::read<Root>(j, rootFields), j, birthFields);
 }
 
 QString home() {
@@ -404,7 +399,9 @@ void load(Catalog& catalog) {
     std::vector<Root> loaded;
     try {
         if (const auto text = catalog.setting(kSettingKey)) {
-            loaded = Json::parse(text->toStdString()).get<std::vector<Root>>();
+            auto parsed = JsonKit::parse(text->toStdString());
+            if (!parsed) JsonKit::fail(parsed.problem().what);
+            loaded = JsonRecord::get<std::vector<Root>>(*parsed);
         }
     } catch (const std::exception&) {
         Log::passedOver(drivesLog(), QStringLiteral("reading the folders on this computer Veskar works from"));

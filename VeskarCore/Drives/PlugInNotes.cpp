@@ -2,7 +2,8 @@
 
 #include "Common/PlatformWords.h"
 #include "VeskarCore/Catalog/Catalog.h"
-#include "Common/Json.h"
+#include "Common/JsonRecord.h"
+#include "Common/JsonText.h"
 #include "Common/Log.h"
 #include "VeskarCore/Drives/DrivesLog.h"
 
@@ -28,10 +29,10 @@ std::optional<QStringList> stored(Catalog& catalog) {
     QStringList lines;
     if (!value) return lines;
     try {
-        const Json j = Json::parse(value->toStdString());
+        const Json j = JsonKit::parsed(value->toStdString());
         if (!j.is_array()) return QStringList{};
-        for (const Json& entry : j) lines << entry.get<QString>();
-    } catch (const std::exception&) {
+        lines = JsonRecord::get<QStringList>(j);
+    } catch (const JsonKit::ReadError&) {
         Log::passedOver(drivesLog(), QStringLiteral("reading the stored plug-in notes"));
         return QStringList{};
     }
@@ -71,9 +72,7 @@ void add(const QString& name, const QString& what, const std::optional<QString>&
     lines->append(line(name, what, why, at));
     if (lines->size() > kLimit) lines->erase(lines->begin(), lines->end() - kLimit);
     try {
-        Json j = Json::array();
-        for (const QString& l : *lines) j.push_back(l);
-        catalog.setSetting(kKey, QString::fromStdString(j.dump()));
+        catalog.setSetting(kKey, QString::fromStdString(JsonRecord::put(*lines).dump()));
     } catch (const std::exception&) {
         // The log keeps its old value; the new line is lost.
         Log::passedOver(drivesLog(), QStringLiteral("adding a plug-in note about ") + name);

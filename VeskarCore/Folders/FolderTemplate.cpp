@@ -2,6 +2,7 @@
 
 #include "Common/Log.h"
 #include "Common/EnumText.h"
+#include "Common/JsonCases.h"
 #include "Common/JsonRecord.h"
 #include "Common/Text.h"
 #include "VeskarCore/Media/CameraLayouts.h"
@@ -107,32 +108,18 @@ void to_json(Json& j, Role r) { j = FolderTemplates::roles.toJson(r); }
 void from_json(const Json& j, Role& r) { r = FolderTemplates::roles.fromJson(j); }
 
 void to_json(Json& j, const Level& level) {
-    j = Json::object();
     switch (level.kind) {
-    case Level::Kind::year: j["year"] = Json::object(); break;
-    case Level::Kind::fixed: j["fixed"] = Json{{"_0", level.name}}; break;
-    case Level::Kind::client: j["client"] = Json::object(); break;
+    case Level::Kind::year: j = JsonCases::write("year"); break;
+    case Level::Kind::fixed: j = JsonCases::write("fixed", level.name); break;
+    case Level::Kind::client: j = JsonCases::write("client"); break;
     }
 }
 
 void from_json(const Json& j, Level& level) {
-    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "level must be an object", &j);
-    const int present = int(j.contains("year")) + int(j.contains("fixed")) + int(j.contains("client"));
-    if (present != 1) throw nlohmann::json::other_error::create(501, "a level holds exactly one kind", &j);
-    auto payload = [&](const char* key) -> const Json& {
-        const Json& v = j.at(key);
-        if (!v.is_object()) throw nlohmann::json::type_error::create(302, "level payload must be an object", &v);
-        return v;
-    };
-    if (j.contains("year")) {
-        payload("year");
-        level = Level::year();
-    } else if (j.contains("client")) {
-        payload("client");
-        level = Level::client();
-    } else {
-        level = Level::fixed(JsonField::require<QString>(payload("fixed"), "_0"));
-    }
+    const JsonCases::Case c = JsonCases::read(j, {"year", "fixed", "client"});
+    if (c.name == "year") level = Level::year();
+    else if (c.name == "client") level = Level::client();
+    else level = Level::fixed(JsonCases::text(c));
 }
 
 namespace {

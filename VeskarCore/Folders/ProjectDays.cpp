@@ -1,7 +1,8 @@
 #include "VeskarCore/Folders/ProjectDays.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
-#include "Common/Json.h"
+#include "Common/JsonRecord.h"
+#include "Common/JsonText.h"
 #include "Common/Log.h"
 #include "VeskarCore/Folders/FoldersLog.h"
 
@@ -37,32 +38,15 @@ QString ordinal(int64_t number) {
 Record decode(const std::optional<QString>& text) {
     if (!text) return {};
     try {
-        const Json j = Json::parse(text->toStdString());
-        if (!j.is_object()) return {};
-        Record record;
-        for (const auto& [shoot, days] : j.items()) {
-            if (!days.is_object()) return {};
-            Days& out = record[QString::fromStdString(shoot)];
-            for (const auto& [day, n] : days.items()) {
-                if (!n.is_number_integer()) return {};
-                out[QString::fromStdString(day)] = n.get<int64_t>();
-            }
-        }
-        return record;
-    } catch (const nlohmann::json::exception&) {
+        return JsonRecord::get<Record>(JsonKit::parsed(text->toStdString()));
+    } catch (const JsonKit::ReadError&) {
         Log::passedOver(foldersLog(), QStringLiteral("reading the stored project days"));
         return {};
     }
 }
 
 QString encode(const Record& record) {
-    Json j = Json::object();
-    for (const auto& [shoot, days] : record) {
-        Json d = Json::object();
-        for (const auto& [day, n] : days) d[day.toStdString()] = n;
-        j[shoot.toStdString()] = std::move(d);
-    }
-    return QString::fromStdString(j.dump());
+    return QString::fromStdString(JsonRecord::put(record).dump());
 }
 
 void put(Record& record, const QString& shoot, const QString& day, int64_t number) {

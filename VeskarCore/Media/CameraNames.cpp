@@ -1,7 +1,8 @@
 #include "VeskarCore/Media/CameraNames.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
-#include "Common/Json.h"
+#include "Common/JsonRecord.h"
+#include "Common/JsonText.h"
 #include "Common/Log.h"
 #include "Common/Text.h"
 #include "VeskarCore/Media/CameraList.h"
@@ -52,26 +53,23 @@ QHash<QString, QString> overrides(Catalog& catalog) {
         return {};
     }
     if (!text) return {};
-    const Json j = Json::parse(text->toStdString(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        qCWarning(mediaLog) << "the stored camera names aren't a JSON object; none are used";
+    try {
+        QHash<QString, QString> out;
+        for (const auto& [model, name] : JsonRecord::get<std::map<QString, QString>>(JsonKit::parsed(text->toStdString())))
+            out.insert(model, name);
+        return out;
+    } catch (const JsonKit::ReadError& e) {
+        qCWarning(mediaLog) << "the stored camera names can't be read; none are used:" << e.what();
         return {};
     }
-    QHash<QString, QString> out;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!it.value().is_string()) return {};
-        out.insert(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
-    }
-    return out;
 }
 
 void setOverrides(const QHash<QString, QString>& overrides, Catalog& catalog) {
-    Json j = Json::object();
+    std::map<QString, QString> kept;
     for (auto it = overrides.constBegin(); it != overrides.constEnd(); ++it) {
-        if (Text::trimmed(it.value()).isEmpty()) continue;
-        j[it.key().toStdString()] = it.value().toStdString();
+        if (!Text::trimmed(it.value()).isEmpty()) kept.emplace(it.key(), it.value());
     }
-    catalog.setSetting(kSetting, QString::fromStdString(j.dump()));
+    catalog.setSetting(kSetting, QString::fromStdString(JsonRecord::put(kept).dump()));
 }
 
 std::optional<QString> modelOfFolder(const QString& folder, const QHash<QString, QString>& overrides) {

@@ -1,7 +1,7 @@
 #include "VeskarCore/Media/CardMedia.h"
 
 #include "Common/JsonRecord.h"
-#include "VeskarCore/Media/JsonLists.h"
+#include "VeskarCore/Media/Recordings.h"
 
 #include "VeskarCore/Media/CameraNames.h"
 #include "VeskarCore/Media/CardFiles.h"
@@ -144,39 +144,20 @@ QStringList CardMedia::newShootPhotoFolders(const QHash<QString, QString>& names
     return folderNames(photoCameras, names);
 }
 
-void to_json(Json& j, const CardMedia::Camera& c) {
-    j = Json::object();
-    j["body"] = c.body;
-    j["files"] = c.files;
-    j["clips"] = c.clips;
-    Json spans = Json::array();
-    for (const auto& [start, end] : c.recordings) spans.push_back(Json::array({Json(start), Json(end)}));
-    j["recordings"] = spans;
-}
-
-void from_json(const Json& j, CardMedia::Camera& c) {
-    CardMedia::Camera out;
-    out.body = j.at("body").get<CameraBody>();
-    out.files = JsonField::require<QStringList>(j, "files");
-    out.clips = JsonField::require<std::vector<CameraBody::ClipNumber>>(j, "clips");
-    for (const Json& s : JsonLists::requireArray(j, "recordings")) {
-        if (!s.is_array() || s.size() != 2) {
-            throw nlohmann::json::type_error::create(302, "a recording is a start and an end", &s);
-        }
-        const Date start = s[0].get<Date>(), end = s[1].get<Date>();
-        if (end < start) throw nlohmann::json::other_error::create(501, "a recording ends before it starts", &s);
-        out.recordings.emplace_back(start, end);
-    }
-    c = std::move(out);
-}
-
 namespace {
 using JsonRecord::field;
+using Camera = CardMedia::Camera;
+
+constexpr auto cameraFields = JsonRecord::fields(
+    field("body", &Camera::body), field("files", &Camera::files), field("clips", &Camera::clips),
+    field("recordings", &Camera::recordings, &Recordings::toJson, &Recordings::fromJson));
 
 constexpr auto mediaFields = JsonRecord::fields(
     field("day", &CardMedia::day), field("photos", &CardMedia::photos), field("cameras", &CardMedia::cameras),
     field("audio", &CardMedia::audio), field("photoCameras", &CardMedia::photoCameras));
 }  // namespace
 
+void to_json(Json& j, const CardMedia::Camera& c) { JsonRecord::write(j, c, cameraFields); }
+void from_json(const Json& j, CardMedia::Camera& c) { c = JsonRecord::read<CardMedia::Camera>(j, cameraFields); }
 void to_json(Json& j, const CardMedia& m) { JsonRecord::write(j, m, mediaFields); }
 void from_json(const Json& j, CardMedia& m) { m = JsonRecord::read<CardMedia>(j, mediaFields); }

@@ -6,6 +6,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/MediaRules.h"
 #include "VeskarCore/Media/Metadata.h"
+#include "VeskarCore/Media/Recordings.h"
 #include "VeskarCore/Folders/ProjectDays.h"
 #include "VeskarCore/Shoots/ShootListing.h"
 
@@ -82,47 +83,25 @@ std::optional<QString> matching(const QString& name, const QStringList& names) {
 QString letter(int n) { return QString(QChar(u'A' + std::clamp(n, 0, 25))); }
 
 namespace {
-Json spans(const std::vector<CameraBody::Span>& list) {
-    Json j = Json::array();
-    for (const auto& [from, to] : list) j.push_back(Json::array({from.sinceReference, to.sinceReference}));
-    return j;
-}
-std::vector<CameraBody::Span> readSpans(const Json& j) {
-    std::vector<CameraBody::Span> out;
-    for (const Json& s : j.at("recordings")) out.emplace_back(s.at(0).get<Date>(), s.at(1).get<Date>());
-    return out;
-}
-}  // namespace
-
-void to_json(Json& j, const CameraFolder& f) {
-    j = Json::object();
-    j["name"] = f.name;
-    JsonField::putOptional(j, "model", f.model);
-    QStringList bodies(f.bodies.begin(), f.bodies.end());
-    bodies.sort();
-    j["bodies"] = bodies;
-    Json last = Json::object(), names = Json::object();
-    for (const auto& [p, n] : f.lastClip) last[p.toStdString()] = n;
-    for (const auto& [p, n] : f.lastName) names[p.toStdString()] = n.toStdString();
-    j["lastClip"] = last;
-    j["lastName"] = names;
-    j["recordings"] = spans(f.recordings);
-}
-
-void from_json(const Json& j, CameraFolder& f) {
-    f.name = JsonField::require<QString>(j, "name");
-    f.model = JsonField::optional<QString>(j, "model");
-    const auto bodies = JsonField::require<QStringList>(j, "bodies");
-    f.bodies = QSet<QString>(bodies.begin(), bodies.end());
-    f.lastClip.clear();
-    f.lastName.clear();
-    for (const auto& [p, n] : j.at("lastClip").items()) f.lastClip[QString::fromStdString(p)] = n.get<int64_t>();
-    for (const auto& [p, n] : j.at("lastName").items()) f.lastName[QString::fromStdString(p)] = n.get<QString>();
-    f.recordings = readSpans(j);
-}
-
-namespace {
 using JsonRecord::field;
+
+// The bodies as a sorted list.
+Json bodiesJson(const QSet<QString>& bodies) {
+    QStringList sorted(bodies.begin(), bodies.end());
+    sorted.sort();
+    return JsonRecord::put(sorted);
+}
+
+QSet<QString> bodiesFrom(const Json& j) {
+    const auto list = JsonRecord::get<QStringList>(j);
+    return QSet<QString>(list.begin(), list.end());
+}
+
+constexpr auto folderFields = JsonRecord::fields(
+    field("name", &CameraFolder::name), field("model", &CameraFolder::model),
+    field("bodies", &CameraFolder::bodies, &bodiesJson, &bodiesFrom), field("lastClip", &CameraFolder::lastClip),
+    field("lastName", &CameraFolder::lastName),
+    field("recordings", &CameraFolder::recordings, &Recordings::toJson, &Recordings::fromJson));
 
 constexpr auto assignmentFields = JsonRecord::fields(
     field("body", &Assignment::body), field("folder", &Assignment::folder), field("path", &Assignment::path),
@@ -131,6 +110,8 @@ constexpr auto assignmentFields = JsonRecord::fields(
     field("key", &Assignment::key));
 }  // namespace
 
+void to_json(Json& j, const CameraFolder& f) { JsonRecord::write(j, f, folderFields); }
+void from_json(const Json& j, CameraFolder& f) { f = JsonRecord::read<CameraFolder>(j, folderFields); }
 void to_json(Json& j, const Assignment& a) { JsonRecord::write(j, a, assignmentFields); }
 void from_json(const Json& j, Assignment& a) { a = JsonRecord::read<Assignment>(j, assignmentFields); }
 

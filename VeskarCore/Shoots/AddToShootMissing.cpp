@@ -1,6 +1,7 @@
 #include "VeskarCore/Shoots/AddToShootMissing.h"
 
 #include "Common/JsonRecord.h"
+#include "Common/JsonText.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "Common/Log.h"
 #include "Common/Text.h"
@@ -149,7 +150,7 @@ std::map<QString, QString> remembered(Catalog& catalog, const QString& driveUUID
     try {
         const auto text = catalog.setting(settingKey(driveUUID, shoot));
         if (!text) return {};
-        return ShootJson::readTextMap(Json::parse(text->toStdString()));
+        return ShootJson::readTextMap(JsonKit::parsed(text->toStdString()));
     } catch (const std::exception&) {
         Log::passedOver(shootsLog(), QStringLiteral("reading the remembered camera folders of ") + shoot);
         return {};

@@ -1,7 +1,8 @@
 #include "VeskarCore/Shoots/ShootDays.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
-#include "Common/Json.h"
+#include "Common/JsonRecord.h"
+#include "Common/JsonText.h"
 #include "Common/Log.h"
 #include "VeskarCore/Shoots/ShootsLog.h"
 
@@ -14,15 +15,8 @@ namespace {
 
 Record decode(const QString& text) {
     try {
-        const Json j = Json::parse(text.toStdString());
-        if (!j.is_object()) return {};
-        Record record;
-        for (const auto& [shoot, day] : j.items()) {
-            if (!day.is_string()) return {};
-            record[QString::fromStdString(shoot)] = QString::fromStdString(day.get<std::string>());
-        }
-        return record;
-    } catch (const nlohmann::json::exception&) {
+        return JsonRecord::get<Record>(JsonKit::parsed(text.toStdString()));
+    } catch (const JsonKit::ReadError&) {
         Log::passedOver(shootsLog(), QStringLiteral("reading the stored shoot days"));
         return {};
     }
@@ -54,9 +48,7 @@ void record(const QString& shoot, const QString& day, Catalog& catalog, const QS
             std::sort(order.begin(), order.end(), std::greater<>());
             for (std::size_t i = maxProjects; i < order.size(); ++i) record.erase(order[i].second);
         }
-        Json j = Json::object();
-        for (const auto& [path, d] : record) j[path.toStdString()] = d.toStdString();
-        catalog.setSetting(settingPrefix + drive, QString::fromStdString(j.dump()));
+        catalog.setSetting(settingPrefix + drive, QString::fromStdString(JsonRecord::put(record).dump()));
     } catch (const std::exception&) {
         // The record is a convenience: a project made stays made.
         Log::passedOver(shootsLog(), QStringLiteral("recording the shoot day of ") + shoot);
@@ -70,15 +62,11 @@ namespace {
 
 std::map<QString, Date> decode(const QString& text) {
     try {
-        const Json j = Json::parse(text.toStdString());
-        if (!j.is_object()) return {};
         std::map<QString, Date> record;
-        for (const auto& [shoot, seconds] : j.items()) {
-            if (!seconds.is_number()) return {};
-            record[QString::fromStdString(shoot)] = Date::fromUnix(seconds.get<double>());
-        }
+        for (const auto& [shoot, seconds] : JsonRecord::get<std::map<QString, double>>(JsonKit::parsed(text.toStdString())))
+            record.emplace(shoot, Date::fromUnix(seconds));
         return record;
-    } catch (const nlohmann::json::exception&) {
+    } catch (const JsonKit::ReadError&) {
         Log::passedOver(shootsLog(), QStringLiteral("reading when projects were worked on"));
         return {};
     }
@@ -108,9 +96,9 @@ void touch(const QString& shoot, Catalog& catalog, const QString& drive, Date at
             std::sort(order.begin(), order.end(), std::greater<>());
             for (std::size_t i = maxProjects; i < order.size(); ++i) record.erase(order[i].second);
         }
-        Json j = Json::object();
-        for (const auto& [path, when] : record) j[path.toStdString()] = when.unixSeconds();
-        catalog.setSetting(settingPrefix + drive, QString::fromStdString(j.dump()));
+        std::map<QString, double> seconds;
+        for (const auto& [path, when] : record) seconds.emplace(path, when.unixSeconds());
+        catalog.setSetting(settingPrefix + drive, QString::fromStdString(JsonRecord::put(seconds).dump()));
     } catch (const std::exception&) {
         Log::passedOver(shootsLog(), QStringLiteral("recording when ") + shoot + " was worked on");
     }

@@ -1,25 +1,18 @@
 #include "VeskarCore/Shoots/ShootJson.h"
 
+#include "Common/JsonRecord.h"
+
 namespace ShootJson {
 
-Json textMap(const std::map<QString, QString>& map) {
-    Json j = Json::object();
-    for (const auto& [k, v] : map) j[k.toStdString()] = v.toStdString();
-    return j;
-}
+Json textMap(const std::map<QString, QString>& map) { return JsonRecord::put(map); }
 
-std::map<QString, QString> readTextMap(const Json& object) {
-    if (!object.is_object()) throw nlohmann::json::type_error::create(302, "expected an object", &object);
-    std::map<QString, QString> out;
-    for (const auto& [k, v] : object.items()) out[QString::fromStdString(k)] = v.get<QString>();
-    return out;
-}
+std::map<QString, QString> readTextMap(const Json& object) { return JsonRecord::get<std::map<QString, QString>>(object); }
 
-Json problemList(const std::vector<NewShoot::PlanProblem>& problems) { return Json(sentences(problems)); }
+Json problemList(const std::vector<NewShoot::PlanProblem>& problems) { return JsonRecord::put(sentences(problems)); }
 
 std::vector<NewShoot::PlanProblem> readProblemList(const Json& list) {
     std::vector<NewShoot::PlanProblem> out;
-    for (const QString& sentence : list.get<QStringList>())
+    for (const QString& sentence : JsonRecord::get<QStringList>(list))
         out.push_back({NewShoot::PlanProblemKind::unknown, QString(), sentence});
     return out;
 }
