@@ -2,8 +2,9 @@
 
 #include "VeskarUI/Kit/InkLabel.h"
 #include "VeskarUI/Kit/Look.h"
-#include "VeskarUI/Kit/Panel.h"
 #include "VeskarUI/Kit/SetupButton.h"
+#include "VeskarUI/Setup/InsidePage.h"
+#include "VeskarUI/Setup/NextProjectPreview.h"
 #include "VeskarUI/Setup/PendingPage.h"
 #include "VeskarUI/Setup/ReviewPage.h"
 #include "VeskarUI/Setup/StepsBar.h"
@@ -66,23 +67,19 @@ QuestionsStep::QuestionsStep(AppModel& model, QWidget* parent) : SetupPage(paren
     });
 
     // The preview of the next project stands in the right-hand column.
-    auto* preview = new Panel(this);
-    preview->setObjectName(QStringLiteral("previewColumn"));
-    preview->setFixedWidth(320);
-    QLabel* waiting = inkLabel(QStringLiteral("The preview of the next project isn't built yet."), Look::font(12.5),
-                               Look::ink(palette(), Look::secondary), preview);
-    preview->rows()->addWidget(waiting);
-    preview->rows()->addStretch(1);
+    preview_ = new NextProjectPreview(model_, card_, this);
+    preview_->setFixedWidth(320);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addLayout(left, 1);
-    row->addWidget(preview);
+    row->addWidget(preview_);
 }
 
 SetupPage* QuestionsStep::makePage(Page page) {
     if (page == Page::review) return new ReviewPage(model_, this);
+    if (page == Page::inside) return new InsidePage(model_, this);
     return new PendingPage(page, this);
 }
 
@@ -100,6 +97,7 @@ void QuestionsStep::present(const AppModel::FolderSetup& f) {
         shown_ = f.page;
     }
     page_->present(f);
+    preview_->present(f);
 
     const WizardTexts::LeadingButton leading = WizardTexts::leadingButton(f);
     back_->setVisible(leading == WizardTexts::LeadingButton::back);
@@ -131,5 +129,15 @@ void QuestionsStep::orderFocus() {
         if (at(a).y() != at(b).y() && bandA == 1) return at(a).y() < at(b).y();
         return at(a).x() < at(b).x();
     });
+    // A page that names its own order keeps it within its band.
+    const QList<QWidget*> own = page_->focusChain();
+    if (!own.isEmpty()) {
+        const auto first = std::find_if(chain.begin(), chain.end(), [this](QWidget* w) { return page_->isAncestorOf(w); });
+        const auto last = std::find_if(first, chain.end(), [this](QWidget* w) { return !page_->isAncestorOf(w); });
+        QList<QWidget*> ordered(chain.begin(), first);
+        ordered << own;
+        for (auto it = last; it != chain.end(); ++it) ordered << *it;
+        chain = ordered;
+    }
     for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

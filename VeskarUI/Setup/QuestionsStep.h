@@ -1,9 +1,11 @@
 #pragma once
+#include "VeskarUI/Setup/PreviewLines.h"
 #include "VeskarUI/Setup/SetupPage.h"
 
 #include <QPointer>
 #include <optional>
 
+class NextProjectPreview;
 class QLabel;
 class QVBoxLayout;
 class SetupButton;
@@ -24,6 +26,7 @@ public:
     SetupButton* cancelButton() const { return cancel_; }
     SetupButton* nextButton() const { return next_; }
     StepsBar* stepsBar() const { return steps_; }
+    NextProjectPreview* preview() const { return preview_; }
 
 private:
     SetupPage* makePage(AppModel::FolderSetup::Page page);
@@ -37,4 +40,7 @@ private:
     std::optional<AppModel::FolderSetup::Page> shown_;
     QLabel* safety_;
     SetupButton *back_, *cancel_, *next_;
+    // The sample card of the preview: it lasts while the question pages show.
+    PreviewCard card_;
+    NextProjectPreview* preview_;
 };

@@ -6,36 +6,21 @@
 #include "VeskarUI/Kit/SetupNote.h"
 #include "VeskarUI/Setup/PageProblems.h"
 #include "VeskarUI/Setup/ReviewCards.h"
+#include "VeskarUI/Setup/ScrollingColumn.h"
 #include "VeskarUI/Setup/SummaryCard.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 ReviewPage::ReviewPage(AppModel& model, QWidget* parent) : SetupPage(parent), model_(model) {
     setObjectName(QStringLiteral("reviewPage"));
     heading_ = new Question(QString(), QString(), this);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* inner = new QWidget(scroll);
-    inner->setObjectName(QStringLiteral("reviewColumn"));
-    column_ = new QVBoxLayout(inner);
-    column_->setContentsMargins(0, 0, 0, 4);
-    column_->setSpacing(8);
+    column_ = scrollingColumn(this, heading_, QStringLiteral("reviewColumn"), 8);
+    QWidget* inner = column_->parentWidget();
     problems_ = new PageProblems(inner);
     error_ = new SetupError(inner);
     column_->addWidget(problems_);
     column_->addWidget(error_);
     column_->addStretch(1);
-    scroll->setWidget(inner);
-    scroll->viewport()->setAutoFillBackground(false);
-    inner->setAutoFillBackground(false);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(14);
-    page->addWidget(heading_);
-    page->addWidget(scroll, 1);
 }
 
 void ReviewPage::present(const AppModel::FolderSetup& f) {

@@ -11,4 +11,6 @@ class SetupPage : public QWidget {
 public:
     using QWidget::QWidget;
     virtual void present(const AppModel::FolderSetup& f) = 0;
+    // The page's controls in the order Tab reaches them; empty: by their place on screen.
+    virtual QList<QWidget*> focusChain() const { return {}; }
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/Date.h"
+#include "VeskarModel/InsideEdits.h"
 #include "VeskarModel/SetupRecords.h"
 
 #include <QSet>
@@ -43,6 +44,54 @@ int yearOf(Date when);
 QString summaryThisYear(const FolderTemplate& t, int year);
 // How camera folders are made, in one sentence.
 QString cameraSentence(const FolderTemplate& t);
+
+// The inside page: its heading, the holds menus' labels, the quick-add
+// chips, the camera-folder line and the notes under the folders.
+QString insideTitle();
+QString insideDetail();
+QString noInsideFolders();
+QString holdsLabel(InsideEdits::Holds holds);
+QString chipTitle(InsideEdits::Chip chip);
+QString cameraSwitch(bool on);
+QString cameraSlot();
+QString cameraWordPlaceholder();
+QString cameraWordName();
+QString downloadsHelp();
+QString addInsideHelp();
+QString moveUpHelp();
+QString moveDownHelp();
+QString removeHelp();
+QString mediaNote(const InsideEdits::MediaNote& note);
+// Shown while the layout has no folder marked for downloads.
+QString noDownloadsNote(const FolderTemplate& t);
+
+// The preview of the next project beside the question pages.
+QString previewHeading(const FolderSetup& f);
+QString previewSubtitle();
+QString previewSlotSample();
+QString previewSlotMeaning();
+QString previewCardLead();
+QString previewCardVideo();
+QString previewCardPhotos();
+QString previewCardAudio();
+QString previewFooterLead();
+QString previewNoPath();
+// The notes and names of the preview's lines.
+QString pickAFolder();
+QString untitled();
+QString placeFolderNote(const QString& drive, bool year);
+QString newPlaceNote(bool computer);
+QString yearNote();
+QString clientName(const FolderTemplate& t);
+QString fixedNote();
+QString projectNote();
+QString conditionNote(FolderTemplate::Folder::When when, bool made);
+QString emptyNote();
+QString clipsNote();
+QString photosNote();
+QString audioNote();
+// The two cameras a sample card is shown with when no camera was learned.
+QStringList sampleCameras();
 
 // The line a question page shows while its own view is not built yet.
 QString pageNotBuilt(Page page);

@@ -337,6 +337,47 @@ void setupStates(const QString& suffix) {
     m.finishFolderSetup();
 }
 
+// The inside page (the simple layout, no folders, each note, problems) and the
+// preview beside every question page.
+void insideStates(const QString& suffix) {
+    using Page = AppModel::FolderSetup::Page;
+    using Folder = FolderTemplate::Folder;
+    using When = Folder::When;
+    using Role = Folder::Role;
+    Scene scene({{"W1", "Studio SSD", DriveRole::working, true}});
+    AppModel& m = scene.m();
+    SetupWindowView view(m);
+    view.show();
+    m.startFolderSetup(*m.drive("W1"), false);
+    m.setupPlace(AppModel::FolderSetup::Place::newFolder("Clients"));
+    for (Page p : AppModel::FolderSetup::pages) {
+        m.setupGo(p);
+        save(view, "setup-preview-" + QString::number(static_cast<int>(p) + 1) + suffix);
+    }
+    m.setupGo(Page::inside);
+    const FolderTemplate start = m.folderSetup()->draft;
+    const auto inside = [&](const QString& state, std::vector<Folder> folders, std::optional<QString> downloads) {
+        FolderTemplate t = start;
+        t.inside = std::move(folders);
+        t.downloads = std::move(downloads);
+        m.setupChange(t);
+        save(view, "setup-inside-" + state + suffix);
+    };
+    const Folder video("Video", When::video, Role::cameras), photo("Photo", When::photo, Role::photos, {}, "RAWs"),
+        audio("Audio", When::audio, Role::audio);
+    inside("simple", start.inside, start.downloads);
+    inside("nested", {video, Folder("Stills", When::photo, Role::plain, {photo}), audio,
+                      Folder("Project", When::video, Role::plain, {Folder("Edit", When::video, Role::plain)})},
+           QString("Deliverables"));
+    inside("no-folders", {}, std::nullopt);
+    inside("audio-note", {video, photo}, std::nullopt);
+    inside("photos-note", {video, audio}, QString());
+    inside("both-note", {audio, Folder("Exports", When::always, Role::plain)}, std::nullopt);
+    inside("problems", {video, Folder("Clips", When::video, Role::footage), photo, Folder("video", When::always, Role::plain)},
+           QString("Assets/x"));
+    m.finishFolderSetup();
+}
+
 QPalette darkPalette() {
     QPalette p;
     const QColor window(30, 30, 30), base(24, 24, 24), text(235, 235, 235);
@@ -729,6 +770,7 @@ int main(int argc, char** argv) {
     kitStates("");
     shellStates("");
     setupStates("");
+    insideStates("");
     cardTableStates("");
     shootSheetStates("", save);
     QApplication::setPalette(darkPalette());
@@ -739,6 +781,7 @@ int main(int argc, char** argv) {
     kitStates("-dark");
     shellStates("-dark");
     setupStates("-dark");
+    insideStates("-dark");
     cardTableStates("-dark");
     shootSheetStates("-dark", save);
     {

@@ -1,0 +1,112 @@
+#include "VeskarUI/Setup/InsideFolderRow.h"
+
+#include "VeskarUI/Kit/CapsuleMenu.h"
+#include "VeskarUI/Kit/FolderIcon.h"
+#include "VeskarUI/Kit/IconButton.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/NameField.h"
+#include "VeskarUI/Kit/Slot.h"
+#include "VeskarUI/Setup/DraftEdit.h"
+#include "VeskarUI/Setup/WizardTexts.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using namespace InsideEdits;
+
+auto InsideFolderRow::shapeOf(const FolderTemplate& t, const Row& row) -> Shape {
+    return {row.path, row.folder.role, menu(t, row.path), canMove(t, row.path, true), canMove(t, row.path, false)};
+}
+
+InsideFolderRow::InsideFolderRow(AppModel& model, const FolderTemplate& t, const Row& row, QWidget* parent)
+    : BuilderRow(static_cast<int>(row.path.size()) - 1, new QWidget, parent), model_(model), shape_(shapeOf(t, row)) {
+    setObjectName(QStringLiteral("insideRow"));
+    const Path path = row.path;
+    auto* column = new QVBoxLayout(content());
+    column->setContentsMargins(0, 5, 0, 5);
+    column->setSpacing(6);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addWidget(new FolderIcon(row.folder.role != FolderTemplate::Folder::Role::plain, content()));
+    name_ = new NameField(row.folder.name, 170, [this, path](const QString& text) {
+        editDraft(model_, [&](const FolderTemplate& d) { return renameFolder(d, path, text); });
+    }, content());
+    line->addWidget(name_);
+    if (shape_.menu) {
+        CapsuleMenu::Options options;
+        for (Holds h : *shape_.menu) options.emplace_back(WizardTexts::holdsLabel(h), static_cast<int>(h));
+        menu_ = new CapsuleMenu(options, static_cast<int>(holdsOf(row.folder.role)), content());
+        menu_->setObjectName(QStringLiteral("holdsMenu"));
+        connect(menu_, &CapsuleMenu::selectionChosen, this, [this, path](const QVariant& value) {
+            const auto holds = static_cast<Holds>(value.toInt());
+            editDraft(model_, [&](const FolderTemplate& d) { return setHolds(d, holds, path); });
+        });
+        line->addWidget(menu_);
+    }
+    line->addStretch(1);
+    column->addLayout(line);
+    if (cameraSwitchShown(row.folder.role)) buildCameraLine(row.folder);
+
+    const auto button = [this](const QString& symbol, const QString& help, bool enabled, auto edit) {
+        auto* b = new IconButton(symbol, help);
+        b->setEnabled(enabled);
+        connect(b, &QAbstractButton::clicked, this, [this, edit] { editDraft(model_, edit); });
+        addAction(b);
+        return b;
+    };
+    add_ = button(QStringLiteral("plus"), WizardTexts::addInsideHelp(), canAddInside(path),
+                  [path](const FolderTemplate& d) { return addInside(d, path); });
+    up_ = button(QStringLiteral("arrow.up"), WizardTexts::moveUpHelp(), shape_.up,
+                 [path](const FolderTemplate& d) { return moveFolder(d, path, true); });
+    down_ = button(QStringLiteral("arrow.down"), WizardTexts::moveDownHelp(), shape_.down,
+                   [path](const FolderTemplate& d) { return moveFolder(d, path, false); });
+    remove_ = button(QStringLiteral("xmark"), WizardTexts::removeHelp(), true,
+                     [path](const FolderTemplate& d) { return removeFolder(d, path); });
+}
+
+void InsideFolderRow::buildCameraLine(const FolderTemplate::Folder& folder) {
+    const Path path = shape_.path;
+    const bool on = cameraSwitchOn(folder.role);
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(26, 0, 0, 0);
+    line->setSpacing(6);
+    cameras_ = new QCheckBox(WizardTexts::cameraSwitch(on), content());
+    cameras_->setObjectName(QStringLiteral("cameraSwitch"));
+    cameras_->setFont(Look::font(12));
+    QPalette secondary = cameras_->palette();
+    secondary.setColor(QPalette::WindowText, Look::ink(palette(), Look::secondary));
+    cameras_->setPalette(secondary);
+    cameras_->setChecked(on);
+    connect(cameras_, &QCheckBox::toggled, this, [this, path](bool checked) {
+        editDraft(model_, [&](const FolderTemplate& d) { return setCameraFolders(d, checked, path); });
+    });
+    line->addWidget(cameras_);
+    if (on) {
+        line->addWidget(new Slot(WizardTexts::cameraSlot(), 12, content()));
+        word_ = new NameField(folder.cameraWord.value_or(QString()), 90, [this, path](const QString& text) {
+            editDraft(model_, [&](const FolderTemplate& d) { return setCameraWord(d, text, path); });
+        }, content());
+        word_->setObjectName(QStringLiteral("cameraWord"));
+        word_->setPlaceholderText(WizardTexts::cameraWordPlaceholder());
+        word_->setAccessibleName(WizardTexts::cameraWordName());
+        word_->setFont(Look::font(12));
+        line->addWidget(word_);
+    }
+    line->addStretch(1);
+    static_cast<QVBoxLayout*>(content()->layout())->addLayout(line);
+}
+
+void InsideFolderRow::update(const FolderTemplate::Folder& folder) {
+    name_->setValue(folder.name);
+    if (word_) word_->setValue(folder.cameraWord.value_or(QString()));
+}
+
+QList<QWidget*> InsideFolderRow::focusChain() const {
+    QList<QWidget*> chain{name_};
+    if (menu_) chain << menu_;
+    if (cameras_) chain << cameras_;
+    if (word_) chain << word_;
+    chain << add_ << up_ << down_ << remove_;
+    return chain;
+}

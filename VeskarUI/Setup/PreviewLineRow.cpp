@@ -1,0 +1,59 @@
+#include "VeskarUI/Setup/PreviewLineRow.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Pieces.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+PreviewLineRow::PreviewLineRow(const PreviewLines::Line& line, bool computer, bool highlighted, QWidget* parent)
+    : QWidget(parent), line_(line), highlighted_(highlighted) {
+    setObjectName(QStringLiteral("previewLine"));
+    setFixedHeight(25);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(6);
+    if (line.depth > 0) row->addSpacing(line.depth * 14);
+    const QString symbol = line.disk ? (computer ? QStringLiteral("laptopcomputer") : QStringLiteral("externaldrive"))
+                                     : QStringLiteral("folder.fill");
+    const QColor tint = line.disk || !line.made ? Look::ink(palette(), Look::secondary * 0.6) : Look::systemBlue(palette());
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("previewSymbol"));
+    icon->setPixmap(Look::tinted(symbol, tint, 12, devicePixelRatioF()));
+    row->addWidget(icon);
+    const QFont::Weight weight = line.page == PreviewLines::Page::name ? QFont::DemiBold : QFont::Normal;
+    if (line.pieces) {
+        row->addWidget(new Pieces(*line.pieces, 12.5, weight, this));
+    } else {
+        QLabel* name = plainLabel(line.name, Look::font(12.5, weight), line.made ? 1.0 : Look::tertiary, this);
+        name->setObjectName(QStringLiteral("previewName"));
+        row->addWidget(name);
+    }
+    row->addStretch(1);
+    row->addSpacing(6);
+    const bool blue = line.isNew && line.made;
+    auto* meta = new QLabel(line.meta, this);
+    meta->setObjectName(QStringLiteral("previewNote"));
+    meta->setTextFormat(Qt::PlainText);
+    meta->setFont(Look::font(10.5, blue ? QFont::DemiBold : QFont::Normal));
+    QPalette ink = meta->palette();
+    ink.setColor(QPalette::WindowText, blue ? Look::accentBlue(palette()) : Look::ink(palette(), Look::secondary));
+    meta->setPalette(ink);
+    row->addWidget(meta);
+    setAccessibleName(line.meta.isEmpty() ? line.name : line.name + QStringLiteral(", ") + line.meta);
+}
+
+void PreviewLineRow::paintEvent(QPaintEvent*) {
+    if (!highlighted_) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = Look::systemBlue(palette());
+    fill.setAlphaF(0.09f);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 6, 6);
+    p.fillPath(shape, fill);
+    p.fillRect(QRectF(0, 0, 2, height()), Look::systemBlue(palette()));
+}

@@ -1,0 +1,319 @@
+// The next-project preview: its lines from set-up records, headless, and the
+// panel beside the question pages; the inside page's whole road on a real
+// ext4 working drive, from a new set-up to the saved layout.
+#include "Application.h"
+#include "Harness.h"
+#include "SetupWindow.h"
+#include "VeskarModel/SetupTree.h"
+
+#include "VeskarUI/Kit/AddButton.h"
+#include "VeskarUI/Kit/CapsuleMenu.h"
+#include "VeskarUI/Kit/NameField.h"
+#include "VeskarUI/Kit/SetupButton.h"
+#include "VeskarUI/Setup/DoneStep.h"
+#include "VeskarUI/Setup/FolderSetupView.h"
+#include "VeskarUI/Setup/InsideFolderRow.h"
+#include "VeskarUI/Setup/InsidePage.h"
+#include "VeskarUI/Setup/NextProjectPreview.h"
+#include "VeskarUI/Setup/PreviewLineRow.h"
+#include "VeskarUI/Setup/PreviewLines.h"
+#include "VeskarUI/Setup/QuestionsStep.h"
+#include "VeskarUI/Setup/SetupWindowView.h"
+#include "VeskarUI/Setup/StepButton.h"
+#include "VeskarUI/Setup/StepsBar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+using Page = AppModel::FolderSetup::Page;
+using Place = AppModel::FolderSetup::Place;
+using Level = FolderTemplate::Level;
+using Folder = FolderTemplate::Folder;
+using When = Folder::When;
+using Role = Folder::Role;
+using Line = PreviewLines::Line;
+
+std::string s(const QString& t) { return t.toStdString(); }
+
+Date june2026() { return Date::fromQDateTime(QDateTime(QDate(2026, 6, 1), QTime(12, 0))); }
+
+AppModel::FolderSetup record(Place place, std::vector<Level> grouping = {}) {
+    AppModel::FolderSetup f;
+    f.drive = "W1";
+    f.name = "Studio SSD";
+    f.place = std::move(place);
+    f.grouping = std::move(grouping);
+    f.draft.date = NewShoot::DateStyle::iso;
+    f.draft.shootName = true;
+    return f;
+}
+
+struct Shown {
+    int depth;
+    QString name, meta;
+    bool made;
+    bool operator==(const Shown&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Shown& l) {
+    return o << l.depth << " " << s(l.name) << " [" << s(l.meta) << "]" << (l.made ? "" : " not made");
+}
+std::vector<Shown> shown(const std::vector<Line>& lines, std::optional<Page> only = std::nullopt) {
+    std::vector<Shown> out;
+    for (const Line& l : lines) {
+        if (!only || l.page == only) out.push_back({l.depth, l.name, l.meta, l.made});
+    }
+    return out;
+}
+
+TEST(PreviewLines, PlaceAndGroupingLines) {
+    struct Case {
+        AppModel::FolderSetup f;
+        std::vector<Shown> lines;  // up to the project folder
+        std::optional<QString> footer;
+    };
+    AppModel::FolderSetup computer = record(Place::newFolder(""));
+    computer.isComputer = true;
+    AppModel::FolderSetup noYears = record(Place::existing({"Work", "2024"}));
+    noYears.yearFolders = false;
+    AppModel::FolderSetup brand = record(Place::top(), {Level::year(), Level::client(), Level::fixed("")});
+    brand.draft.clientLabel = QString("Brand");
+    const Case cases[] = {
+        {record(Place::existing({})), {{0, "Studio SSD", "", true}, {1, "Pick a folder\u2026", "", false}}, std::nullopt},
+        {record(Place::newFolder("")),
+         {{0, "Studio SSD", "", true}, {1, "untitled", "new \u00B7 when you save", true},
+          {2, "2026-06-01 Project name", "new", true}},
+         "Studio SSD \u203A untitled \u203A 2026-06-01 Project name"},
+        {computer,
+         {{0, "Studio SSD", "", true}, {1, "untitled", "made when needed", true}, {2, "2026-06-01 Project name", "new", true}},
+         "Studio SSD \u203A untitled \u203A 2026-06-01 Project name"},
+        {record(Place::existing({"Work", "2024"})),
+         {{0, "Studio SSD", "", true}, {1, "Work", "on Studio SSD", true}, {2, "2026", "year \u00B7 on Studio SSD", true},
+          {3, "2026-06-01 Project name", "new", true}},
+         "Studio SSD \u203A Work \u203A 2026 \u203A 2026-06-01 Project name"},
+        {noYears,
+         {{0, "Studio SSD", "", true}, {1, "Work", "on Studio SSD", true}, {2, "2024", "on Studio SSD", true},
+          {3, "2026-06-01 Project name", "new", true}},
+         "Studio SSD \u203A Work \u203A 2024 \u203A 2026-06-01 Project name"},
+        {brand,
+         {{0, "Studio SSD", "", true}, {1, "2026", "year", true}, {2, "Brand name", "", true},
+          {3, "untitled", "same every project", true}, {4, "2026-06-01 Project name", "new", true}},
+         "Studio SSD \u203A 2026 \u203A Brand name \u203A untitled \u203A 2026-06-01 Project name"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Line> lines = PreviewLines::lines(c.f, {}, june2026());
+        EXPECT_EQ(shown(lines), c.lines);
+        for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].id, static_cast<int>(i));
+        EXPECT_TRUE(lines.front().disk);
+        const auto path = PreviewLines::footerPath(lines);
+        QStringList names;
+        if (path) {
+            for (const Line& l : *path) names << l.name;
+        }
+        EXPECT_EQ(path ? std::optional(names.join(" \u203A ")) : std::nullopt, c.footer);
+    }
+    // The pieces: the client level is one slot; the project name is the slot "Project name".
+    const std::vector<Line> lines = PreviewLines::lines(brand, {}, june2026());
+    EXPECT_EQ(lines[2].pieces, std::optional(std::vector<NamePiece>{{"Brand name", true}}));
+    EXPECT_EQ(lines[4].pieces, std::optional(std::vector<NamePiece>{{"2026-06-01 ", false}, {"Project name", true}}));
+    EXPECT_TRUE(lines[4].isNew);
+    brand.draft.shootName = false;
+    EXPECT_EQ(PreviewLines::lines(brand, {}, june2026())[4].pieces,
+              std::optional(std::vector<NamePiece>{{"2026-06-01", false}}));
+}
+
+TEST(PreviewLines, InsideLinesForTheSampleCard) {
+    AppModel::FolderSetup f = record(Place::top());
+    f.draft.inside = {Folder("Video", When::video, Role::cameras),
+                      Folder("Photo", When::photo, Role::photos, {}, "RAWs"),
+                      Folder("Audio", When::audio, Role::audio),
+                      Folder("Media", When::video, Role::plain, {Folder("Clips", When::video, Role::plain)}),
+                      Folder("Project", When::video, Role::plain),
+                      Folder("Edit", When::always, Role::plain, {Folder("Cuts", When::always, Role::plain)})};
+    const std::vector<Shown> withoutAudio{
+        {2, "Video", "only if card has video", true}, {3, "A7 IV", "clips go here", true},
+        {3, "FX3", "clips go here", true},            {2, "Photo", "only if card has photos", true},
+        {3, "A7 IV RAWs", "photos go here", true},    {2, "Audio", "not made: no audio", false},
+        {2, "Media", "only if card has video", true}, {3, "Clips", "empty", true},
+        {2, "Project", "only if card has video", true}, {2, "Edit", "", true},
+        {3, "Cuts", "empty", true},
+    };
+    EXPECT_EQ(shown(PreviewLines::lines(f, {true, true, false}, june2026()), Page::inside), withoutAudio);
+    const std::vector<Line> audioOnly = PreviewLines::lines(f, {false, false, true}, june2026());
+    const std::vector<Shown> lines = shown(audioOnly, Page::inside);
+    EXPECT_EQ(lines[0], (Shown{2, "Video", "not made: no video", false}));
+    EXPECT_EQ(lines[1], (Shown{3, "A7 IV", "", false}));
+    EXPECT_EQ(lines[5], (Shown{2, "Audio", "only if card has audio", true}));
+    EXPECT_EQ(lines[9], (Shown{2, "Edit", "", true}));
+
+    // Roles whose folder has no condition of its own speak for the role.
+    f.draft.inside = {Folder("Media", When::always, Role::plain,
+                             {Folder("Clips", When::always, Role::footage), Folder("Stills", When::always, Role::photosInOne),
+                              Folder("Sound", When::always, Role::audio)})};
+    EXPECT_EQ(shown(PreviewLines::lines(f, {true, true, true}, june2026()), Page::inside),
+              (std::vector<Shown>{{2, "Media", "", true},
+                                  {3, "Clips", "clips go here", true},
+                                  {3, "Stills", "photos go here", true},
+                                  {3, "Sound", "audio goes here", true}}));
+
+    // Cameras learned from the drive replace the samples; none learned keeps them.
+    f.draft.inside = {Folder("Video", When::video, Role::cameras), Folder("Photo", When::photo, Role::photos)};
+    f.learned = true;
+    f.result = FolderScan::Result{};
+    f.result->cameras = {"R5", "C70", "X-T5"};
+    QStringList names;
+    for (const Line& l : PreviewLines::lines(f, {}, june2026())) names << l.name;
+    EXPECT_EQ(names.mid(2), QStringList({"Video", "R5", "C70", "Photo", "R5"}));
+    f.result->cameras.clear();
+    names.clear();
+    for (const Line& l : PreviewLines::lines(f, {}, june2026())) names << l.name;
+    EXPECT_EQ(names.mid(2), QStringList({"Video", "A7 IV", "FX3", "Photo", "A7 IV"}));
+    f.draft.inside.clear();
+    EXPECT_EQ(PreviewLines::lines(f, {}, june2026()).back().page, Page::name) << "nothing inside ends at the project";
+}
+
+// The set-up window and its preview.
+struct Window : SetupWindow {
+    using SetupWindow::SetupWindow;
+    NextProjectPreview* preview() const { return questions()->preview(); }
+    QStringList highlighted() const {
+        QStringList out;
+        for (PreviewLineRow* r : preview()->lineRows()) {
+            if (r->highlighted()) out << r->line().name;
+        }
+        return out;
+    }
+    PreviewLineRow* line(const QString& name) const {
+        for (PreviewLineRow* r : preview()->lineRows()) {
+            if (r->line().name == name) return r;
+        }
+        return nullptr;
+    }
+};
+
+class PreviewPanel : public ModelFixture {
+protected:
+    void SetUp() override { ensureApplication(); }
+};
+
+TEST_F(PreviewPanel, TheHighlightFollowsThePageAndTheSampleCardOutlivesIt) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
+    }
+    AppModel& m = start(&june2026);
+    m.startFolderSetup(*m.drive("W1"), false);
+    m.setupPlace(Place::newFolder("Clients"));
+    FolderTemplate t = m.folderSetup()->draft;
+    t.inside.push_back(Folder("Audio", When::audio, Role::audio));
+    m.setupChange(t);
+    Window w(m);
+    NextProjectPreview* preview = w.preview();
+    EXPECT_EQ(s(preview->findChild<QLabel*>("previewHeading")->text()), "Your next project on FAKE-SSD");
+    EXPECT_EQ(w.highlighted(), QStringList({"Clients"}));
+    EXPECT_TRUE(preview->footerText().startsWith("FAKE-SSD \u203A Clients \u203A Client name \u203A "));
+
+    ASSERT_TRUE(w.line("Audio"));
+    EXPECT_FALSE(w.line("Audio")->line().made);
+    QTest::mouseClick(preview->audioBox(), Qt::LeftButton, {}, QPoint(6, preview->audioBox()->height() / 2));
+    EXPECT_TRUE(w.line("Audio")->line().made);
+    EXPECT_EQ(s(w.line("Audio")->line().meta), "only if card has audio");
+    preview->videoBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(preview->videoBox(), Qt::Key_Space);
+    EXPECT_FALSE(w.line("Video")->line().made);
+    EXPECT_EQ(m.folderSetup()->draft, t) << "the preview changes nothing in the set-up";
+
+    // Another page: its lines are highlighted; the card is as the user left it.
+    QTest::mouseClick(w.questions()->stepsBar()->buttons()[3], Qt::LeftButton);
+    ASSERT_EQ(m.folderSetup()->page, Page::inside);
+    EXPECT_EQ(w.highlighted(), QStringList({"Video", "A7 IV", "FX3", "Photo", "A7 IV RAWs", "Audio"}));
+    EXPECT_TRUE(preview->audioBox()->isChecked());
+    EXPECT_FALSE(preview->videoBox()->isChecked());
+    EXPECT_TRUE(w.line("Audio")->line().made);
+    EXPECT_FALSE(w.line("Video")->line().made);
+
+    // Nothing picked yet: two lines and no path.
+    m.setupGo(Page::place);
+    m.setupPlace(Place::existing({}));
+    EXPECT_EQ(preview->lineRows().size(), 2u);
+    EXPECT_EQ(s(preview->footerText()), "\u2013");
+}
+
+// The paths of the preview's inside lines, rebuilt from their depths.
+QStringList insidePaths(const NextProjectPreview& preview) {
+    QStringList out, stack;
+    int project = -1;
+    for (PreviewLineRow* r : preview.lineRows()) {
+        const Line& l = r->line();
+        if (l.page == Page::name) project = l.depth;
+        if (l.page != Page::inside) continue;
+        stack = stack.mid(0, l.depth - project - 1);
+        stack << l.name;
+        out << stack.join(u'/');
+    }
+    return out;
+}
+
+TEST_F(PreviewPanel, ANewSetupSavesTheFoldersThePreviewShowed) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ASSERT_TRUE(makeTree(work.mountPoint(), {"Clients/Acme/2026-05-01 Launch/clip.MOV"}));
+    DriveRecord d;
+    {
+        Catalog c(space.catalogPath());
+        d = catalogueVolume(c, work.mountPoint(), DriveRole::working);
+    }
+    AppModel& m = start(&june2026);
+    m.startFolderSetup(d, false);
+    m.setupPick({"Clients"});
+    Window w(m);
+    const QStringList top = topNames(work.mountPoint());
+    QTest::mouseClick(w.questions()->stepsBar()->buttons()[3], Qt::LeftButton);
+    auto* page = qobject_cast<InsidePage*>(w.questions()->page());
+    ASSERT_TRUE(page);
+
+    QTest::mouseClick(page->chip(InsideEdits::Chip::audio), Qt::LeftButton);
+    QTest::mouseClick(page->chip(InsideEdits::Chip::emptyFolder), Qt::LeftButton);
+    InsideFolderRow* fresh = page->rows().back();
+    ASSERT_EQ(s(fresh->nameField()->text()), "New folder");
+    fresh->nameField()->setFocus(Qt::OtherFocusReason);
+    fresh->nameField()->selectAll();
+    QTest::keyClicks(fresh->nameField(), "Deliverables");
+    chooseInMenu(page->rows().back()->holdsMenu(), "Downloads go here");
+    InsideFolderRow* photo = page->rows().at(1);
+    ASSERT_EQ(s(photo->nameField()->text()), "Photo");
+    photo->nameField()->setFocus(Qt::OtherFocusReason);
+    photo->nameField()->selectAll();
+    QTest::keyClicks(photo->nameField(), "Stills");
+
+    NextProjectPreview* preview = w.preview();
+    EXPECT_FALSE(w.line("Audio")->line().made);
+    QTest::mouseClick(preview->audioBox(), Qt::LeftButton, {}, QPoint(6, preview->audioBox()->height() / 2));
+    EXPECT_TRUE(w.line("Audio")->line().made);
+    const QStringList shownPaths = insidePaths(*preview);
+
+    QTest::mouseClick(w.questions()->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(m.folderSetup()->page, Page::review);
+    QTest::mouseClick(w.questions()->nextButton(), Qt::LeftButton);
+    auto* done = w.step<DoneStep>();
+    ASSERT_TRUE(done) << s(m.folderSetup()->error.value_or("no error"));
+
+    Catalog c(space.catalogPath());
+    const std::optional<FolderTemplate> saved = FolderTemplate::saved(d.uuid, c);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->insideFolders(true, true, true, {"A7 IV", "FX3"}, {"A7 IV"}).folders, shownPaths);
+    EXPECT_EQ(saved->downloads, std::optional<QString>("Deliverables"));
+    EXPECT_EQ(saved->downloadsFolder(), "Deliverables");
+    EXPECT_EQ(s(saved->inside.at(1).name), "Stills");
+    EXPECT_EQ(saved->inside.at(1).when, When::photo);
+    EXPECT_EQ(topNames(work.mountPoint()), top);
+    EXPECT_EQ(topNames(work.mountPoint() + "/Clients"), QStringList({"Acme"})) << "nothing was written to the drive";
+}
+
+}  // namespace
