@@ -18,3 +18,8 @@ void AppModel::openSort() {
     onModelThread();
     parts_->openSort();
 }
+
+BackupRunner& AppModel::backupRunner() const {
+    onModelThread();
+    return *backupRunner_;
+}
