@@ -27,6 +27,8 @@ void BackupRunner::loadJobs(AppModel& model) {
     announce(Field::jobs);
 }
 
+AppModel* BackupRunner::model() const { return model_.data(); }
+
 void BackupRunner::save() {
     if (!model_) return;
     if (jobs_.empty()) {

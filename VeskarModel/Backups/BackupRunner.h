@@ -153,7 +153,7 @@ public:
     void setResult(std::optional<QStringList> lines);
     const std::map<QString, bool>& cardTick() const { return cardTick_; }
     const BackupProgressWindow& window() const { return window_; }
-    AppModel* model() const { return model_.data(); }
+    AppModel* model() const;
 
 signals:
     void changed(BackupRunner::Field field);
