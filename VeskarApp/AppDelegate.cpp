@@ -5,6 +5,7 @@
 #include "VeskarApp/IdleTime.h"
 #include "VeskarCore/Status/AutoUpdate.h"
 #include "VeskarModel/ShellHooks.h"
+#include "VeskarUI/Backups/BackupWindow.h"
 #include "VeskarUI/Centring.h"
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
@@ -175,6 +176,8 @@ void AppDelegate::fillWindowHooks() {
     DrivePages::install(*model_);
     CardPage::install(*model_);
     ShootSheets::install();
+    // The backup progress window the runner shows and closes.
+    BackupWindow::install(*model_);
 }
 
 void AppDelegate::wireUpdates() {
@@ -349,7 +352,7 @@ void AppDelegate::buildMenus(QMainWindow* window) {
     QMenu* windows = bar->addMenu(QStringLiteral("Window"));
     QAction* progress = windows->addAction(QStringLiteral("Backup Progress"));
     progress->setObjectName(QStringLiteral("backupProgress"));
-    connect(progress, &QAction::triggered, this, [this] { model_->hooks().showBackupProgress(); });
+    connect(progress, &QAction::triggered, this, [this] { model_->backupRunner().showWindow(); });
     QAction* divider = windows->addSeparator();
     divider->setObjectName(QStringLiteral("backupProgressDivider"));
 

@@ -27,6 +27,7 @@
 #include "VeskarCore/Status/ReleaseNotes.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/BackgroundGate.h"
+#include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/Cards/CardField.h"
 #include "VeskarModel/Cards/CardFlag.h"
 #include "VeskarModel/Cards/CardSessions.h"
@@ -841,6 +842,9 @@ public:
     // ---- Opens the sort window (the header's button, Ctrl+Alt+B, veskar --sort) ----
     void openSort();
 
+    // ---- Backups to the backup drives: the one runner, made at start-up ----
+    BackupRunner& backupRunner() const;
+
 signals:
     void changed(AppModel::Field field);
     void modelChanged();
@@ -1125,4 +1129,6 @@ private:
     QThreadPool background_;
     // Card copies block a thread each for the whole copy: a pool of their own, never short of threads.
     QThreadPool copyThreads_;
+    // The backup runner; the destructor lets it go first, so its copies end before the pools and the catalog.
+    std::unique_ptr<BackupRunner> backupRunner_;
 };

@@ -213,7 +213,7 @@ AppModel::Task AppModel::afterCopy(const QString& card, const VerifiedCopy::Plan
     const QString working = plan.target.uuid;
     auto rest = [this, card, plan, report, working, done] {
         copyEnded(working);
-        parts_->cardCopied(card, plan, report);
+        backupRunner_->cardCopied(card, plan, report);
         try {
             const FolderTemplate layout = FolderTemplate::forDrive(working, *catalog_);
             QSet<QString> projects;

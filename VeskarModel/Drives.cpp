@@ -57,6 +57,8 @@ AppModel::Task AppModel::volumeWillUnmount(const QString& mountPoint) {
             watchers_.erase(watcher);
         }
         stopFlags_.stop(id);
+        // A backup to the drive or from it stops too, so the drive is free to go; its job stays queued.
+        backupRunner_->driveLeaving(id);
     }
 
     // The wait for open reads runs off this thread, so the window never freezes

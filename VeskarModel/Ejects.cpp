@@ -20,23 +20,27 @@ AppModel::Task AppModel::eject(const QString& driveId) {
     if (card != cards_.end()) card->second->ejecting = true;
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    // Nothing on Linux announces an unmount beforehand: the volume's work and
-    // reads are stopped first, then it is unmounted off this thread.
-    Tasks::afterDone(this, volumeWillUnmount(mountPoint), [this, driveId, mountPoint, name, done] {
-        const QFuture<std::optional<QString>> unmount =
-            QtConcurrent::run(&userInitiated_, [mountPoint] { return VolumeEject::eject(mountPoint); });
-        Tasks::whenFinished<std::optional<QString>>(
-            this, unmount, [this, driveId, name, done](const QFuture<std::optional<QString>>& ended) {
-                const std::optional<QString> refused =
-                    ended.resultCount() > 0 ? ended.result() : std::optional<QString>(QStringLiteral("no answer"));
-                if (refused) setMessage(QStringLiteral("Couldn't eject %1: %2").arg(name, *refused));
-                if (const auto card = cards_.find(driveId); refused && card != cards_.end())
-                    card->second->ejecting = false;
-                // The clean-up after drives went away, whichever of it and the
-                // unmount's own notice comes first.
-                drivesGone();
-                done->finish();
-            });
+    // Nothing on Linux announces an unmount beforehand: the backups to the
+    // drive and from it stop and end first (their jobs stay queued), then the
+    // volume's work and reads, then it is unmounted off this thread.
+    Tasks::afterDone(this, backupRunner_->letGoOf(driveId), [this, driveId, mountPoint, name, done] {
+        Tasks::afterDone(this, volumeWillUnmount(mountPoint), [this, driveId, mountPoint, name, done] {
+            const QFuture<std::optional<QString>> unmount =
+                QtConcurrent::run(&userInitiated_, [mountPoint] { return VolumeEject::eject(mountPoint); });
+            Tasks::whenFinished<std::optional<QString>>(
+                this, unmount, [this, driveId, name, done](const QFuture<std::optional<QString>>& ended) {
+                    const std::optional<QString> refused = ended.resultCount() > 0
+                                                               ? ended.result()
+                                                               : std::optional<QString>(QStringLiteral("no answer"));
+                    if (refused) setMessage(QStringLiteral("Couldn't eject %1: %2").arg(name, *refused));
+                    if (const auto card = cards_.find(driveId); refused && card != cards_.end())
+                        card->second->ejecting = false;
+                    // The clean-up after drives went away, whichever of it and the
+                    // unmount's own notice comes first.
+                    drivesGone();
+                    done->finish();
+                });
+        });
     });
     return done->future();
 }

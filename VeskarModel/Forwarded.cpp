@@ -14,3 +14,7 @@ bool AppModel::asleep() {
     return parts_->asleep();
 }
 
+BackupRunner& AppModel::backupRunner() const {
+    onModelThread();
+    return *backupRunner_;
+}

@@ -36,7 +36,7 @@ void AppModel::refresh() {
         // Every card's plan is made again off this thread, for the mounts of now.
         for (const auto& [card, result] : check1_)
             trackJob([this, card = card] { return refreshCopyPlanInBackground(card); });
-        parts_->pumpBackups();
+        backupRunner_->pump();
     }
 
     if (drive(selection_)) return;

@@ -32,6 +32,8 @@ AppModel::AppModel(Setup setup, QObject* parent)
 }
 
 AppModel::~AppModel() {
+    // Backups stop (their jobs stay queued) and are waited for while the catalog is open.
+    backupRunner_.reset();
     // A folder set-up's scan stops at its next folder rather than walking the whole drive first.
     if (setupScan_) stopFlags_.stop(StopFlags::folderSetupKey(setupGeneration_));
     // Background fingerprinting stops at its next file (or its next look at the gate).
@@ -76,7 +78,8 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
 
     if (DriveScopes::usesTestHome(scope_)) ComputerFolders::setHome(AppStorage::testHome());
     ComputerFolders::load(*catalog_);
-    parts_->loadBackupJobs();
+    backupRunner_ = std::make_unique<BackupRunner>();
+    backupRunner_->loadJobs(*this);
     refresh();
     listenToVolumes();
     firstPassOverVolumes();

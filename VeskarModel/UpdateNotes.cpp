@@ -56,7 +56,7 @@ AutoUpdate::Now AppModel::autoUpdateNow(double idle, bool windowOpen) {
     AutoUpdate::Now now;
     now.idle = idle;
     now.copying = copyRunning();
-    now.backingUp = parts_->backingUp();
+    now.backingUp = backupRunner_->backingUp();
     now.checking = !busy_.empty() || !reading_.empty() || !fingerprinting_.empty() || !gettingToKnow_.empty();
     now.cardIn = !connectedCards().empty();
     for (const auto& [id, mountPoint] : mounts_) {

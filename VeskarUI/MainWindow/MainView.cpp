@@ -1,5 +1,6 @@
 #include "VeskarUI/MainWindow/MainView.h"
 
+#include "VeskarUI/Backups/BackupResultAlert.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
@@ -174,6 +175,14 @@ MainView::MainView(AppModel& model, QWidget* parent)
             }, Qt::QueuedConnection);
         }
     });
+    connect(&model_.backupRunner(), &BackupRunner::changed, this, [this](BackupRunner::Field f) {
+        if (f != BackupRunner::Field::result || presentQueued_) return;
+        presentQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            presentQueued_ = false;
+            present();
+        }, Qt::QueuedConnection);
+    });
     applyPage();
     applyTitle();
     present();
@@ -227,6 +236,12 @@ std::vector<MainView::SheetRow> MainView::rows() const {
                        return box;
                    },
                    {}});
+    out.push_back({QStringLiteral("backupResult"), [](AppModel& m) { return m.backupRunner().result().has_value(); },
+                   [](AppModel& m) { return m.backupRunner().result()->join(u'\n'); },
+                   [](AppModel& m, QWidget* parent) -> QDialog* {
+                       return new BackupResultAlert(*m.backupRunner().result(), parent);
+                   },
+                   [](AppModel& m) { m.backupRunner().setResult(std::nullopt); }});
     out.push_back({QStringLiteral("dontCount"), [](AppModel& m) { return m.ignoreCandidate().has_value(); },
                    [](AppModel& m) {
                        const auto& c = *m.ignoreCandidate();

@@ -1,5 +1,6 @@
 #include "VeskarUI/MainWindow/Sidebar.h"
 
+#include "VeskarUI/Backups/BackupRing.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
 
@@ -53,8 +54,11 @@ DriveRowFacts driveRowFacts(AppModel& model, const DriveRecord& drive) {
                                                : QStringLiteral("externaldrive");
     f.dimmed = !plugged && drive.role != DriveRole::card;
     f.notReadYet = drive.role == DriveRole::backup && drive.filesTotal == 0 && !busy;
-    // The running backup's ring goes first once the backup runner exists.
-    if (busy) {
+    // The running backup's ring goes first.
+    if (model.backupRunner().isRunning(drive.uuid)) {
+        f.indicator = DriveRowFacts::Indicator::backup;
+        f.backupDone = BackupRing::fraction(model.backupRunner(), drive.uuid);
+    } else if (busy) {
         f.indicator = DriveRowFacts::Indicator::busy;
     } else if (const std::optional<Status> status = model.status(drive)) {
         f.indicator = DriveRowFacts::Indicator::dot;
@@ -194,11 +198,20 @@ QVariant SidebarItems::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole: return d.name;
     case Qt::AccessibleDescriptionRole:
         if (f.indicator == DriveRowFacts::Indicator::busy) return model_.busy().at(d.uuid);
+        if (f.indicator == DriveRowFacts::Indicator::backup) return BackupRing::tip(model_.backupRunner(), d.uuid);
         if (f.indicator == DriveRowFacts::Indicator::dot) return StatusDot::spoken(f.status);
         return f.notReadYet ? QStringLiteral("Not read yet") : QString();
     case SidebarRoles::kind: return static_cast<int>(RowKind::drive);
     case SidebarRoles::driveId: return d.uuid;
-    case SidebarRoles::facts: return QVariant::fromValue(f);
+    case Qt::ToolTipRole:
+        if (f.indicator == DriveRowFacts::Indicator::backup) return BackupRing::tip(model_.backupRunner(), d.uuid);
+        return {};
+    case SidebarRoles::facts: {
+        DriveRowFacts live = f;
+        if (live.indicator == DriveRowFacts::Indicator::backup)
+            live.backupDone = BackupRing::fraction(model_.backupRunner(), d.uuid);
+        return QVariant::fromValue(live);
+    }
     default: return {};
     }
 }
@@ -282,7 +295,10 @@ void SidebarDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
             p->drawPixmap(QPointF(e.left() + 4, e.top() + 4), Look::tinted(QStringLiteral("eject"), onBlue ? QColor(Qt::white) : Look::ink(pal, Look::secondary), 10, p->device()->devicePixelRatioF()));
             right = e.left() - 6;
         }
-        if (f.indicator == DriveRowFacts::Indicator::busy) {
+        if (f.indicator == DriveRowFacts::Indicator::backup) {
+            BackupRing::paint(*p, QRectF(right - 12, r.center().y() - 6, 12, 12), pal, f.backupDone);
+            right -= 12 + 6;
+        } else if (f.indicator == DriveRowFacts::Indicator::busy) {
             Spinner::paint(*p, QRectF(right - 12, r.center().y() - 6, 12, 12), pal, Spinner::angleNow());
             right -= 12 + 6;
         } else if (f.indicator == DriveRowFacts::Indicator::dot) {
@@ -467,6 +483,18 @@ Sidebar::Sidebar(AppModel& model, QWidget* parent)
 
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         if (sidebarField(f)) apply();
+    });
+    // A ring comes or goes with a backup; between, only the rings are drawn again.
+    connect(&model_.backupRunner(), &BackupRunner::changed, this, [this](BackupRunner::Field f) {
+        if (f != BackupRunner::Field::progress) return;
+        QStringList now;
+        for (const auto& [backup, progress] : model_.backupRunner().progress()) now << backup;
+        if (now != backupsShown_) {
+            backupsShown_ = now;
+            apply();
+        } else {
+            list_->viewport()->update();
+        }
     });
     apply();
 }

@@ -28,7 +28,7 @@ enum class RowKind { heading, drive, text };
 
 // What a drive row shows, worked out from the model.
 struct DriveRowFacts {
-    enum class Indicator { none, busy, dot };
+    enum class Indicator { none, busy, dot, backup };
     QString name;
     QString symbol;          // "laptopcomputer", "sdcard" or "externaldrive"
     bool dimmed = false;     // unplugged and not a card
@@ -36,6 +36,7 @@ struct DriveRowFacts {
     Indicator indicator = Indicator::none;
     Status status = Status::grey;
     bool eject = false;      // a plugged-in backup drive
+    std::optional<double> backupDone;  // backup: the share of the running backup done; none before its total
 };
 Q_DECLARE_METATYPE(DriveRowFacts)
 
@@ -125,4 +126,5 @@ private:
     SidebarList* list_;
     QWidget* asleepSpace_;
     QLabel* testNote_;
+    QStringList backupsShown_;  // the drives whose rows show a backup ring
 };

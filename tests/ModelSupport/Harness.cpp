@@ -63,14 +63,8 @@ QStringList Record::of(const QString& member) const {
     return found;
 }
 
-void Recorder::loadBackupJobs() { r_->calls << "loadBackupJobs"; }
-void Recorder::pumpBackups() { r_->calls << "pumpBackups"; }
 void Recorder::startDownloadsWatch() { r_->calls << "startDownloadsWatch"; }
 bool Recorder::asleep() { return r_->asleep; }
-bool Recorder::backingUp() { return r_->backingUp; }
-void Recorder::cardCopied(const QString& card, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) {
-    r_->calls << "cardCopied " + card;
-}
 
 MountedVolume::MountedVolume(const QString& root, const QString& name, const QString& givenUUID, int sizeMiB) {
     TestVolumes::Volume::Options options;

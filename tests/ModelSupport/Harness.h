@@ -15,8 +15,8 @@
 //   the space goes.
 // - Recorder / Record: a ModelParts that writes one line per call of the members
 //   the model forwards ("refreshCopyPlan ID", "cardCopied ID", …). The Record
-//   is shared, so it outlives the model; `asleep` and `backingUp` let a test steer
-//   the answers.
+//   is shared, so it outlives the model; `asleep` lets a test steer
+//   its answer.
 // - FakeVolumeEvents: volume events the test plays (mounted, unmounted, about to
 //   unmount).
 // - ModelFixture::start(): a model over the space's catalog with the recorder and
@@ -113,8 +113,6 @@ private:
 struct Record {
     QStringList calls;
     bool asleep = false;
-    // The backup runner's answer.
-    bool backingUp = false;
 
     // The calls whose first word is `member`.
     QStringList of(const QString& member) const;
@@ -124,12 +122,8 @@ class Recorder : public ModelParts {
 public:
     explicit Recorder(std::shared_ptr<Record> record) : r_(std::move(record)) {}
 
-    void loadBackupJobs() override;
-    void pumpBackups() override;
     void startDownloadsWatch() override;
     bool asleep() override;
-    bool backingUp() override;
-    void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
 
 private:
     std::shared_ptr<Record> r_;

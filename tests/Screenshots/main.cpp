@@ -2,6 +2,9 @@
 // real model on a temporary catalog: veskar-screenshots [FOLDER].
 #include "Harness.h"
 #include "ShootSheetShots.h"
+#include "BackupRunnerProbe.h"
+#include "VeskarUI/Backups/BackupProgressView.h"
+#include "VeskarUI/Backups/BackupResultAlert.h"
 
 #include "VeskarUI/CardPage/CardFileTable.h"
 #include "VeskarUI/CardPage/CardView.h"
@@ -740,6 +743,40 @@ void cardTableStates(const QString& suffix) {
     save(table, "card-table-waiting" + suffix);
 }
 
+// The backup progress window: nothing, a running backup, paused, a job
+// waiting for folders; and the backup result alert.
+void backupStates(const QString& suffix) {
+    Scene scene(everyKind);
+    BackupRunner& r = scene.m().backupRunner();
+    using F = BackupRunner::Field;
+    BackupProgressView view(r);
+    view.show();
+    save(view, "backup-progress-empty" + suffix);
+
+    const BackupJob card{.id = QUuid::createUuid(), .working = "W1", .backup = "B1", .label = "A001 Sony"};
+    const BackupJob project{.id = QUuid::createUuid(), .working = "W1", .backup = "B2",
+                            .folders = {"2025/Client work/Acme/31.05.25 Wedding"}, .label = "31.05.25 Wedding"};
+    BackupRunnerProbe::jobs(r) = {card, card, project};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "A001 Sony", .file = 14, .files = 212, .bytesDone = 18'400'000'000,
+                                            .bytesTotal = 61'000'000'000, .secondsLeft = 1260};
+    BackupRunnerProbe::announce(r, F::jobs);
+    BackupRunnerProbe::announce(r, F::progress);
+    save(view, "backup-progress-running" + suffix);
+    r.togglePause();
+    save(view, "backup-progress-paused" + suffix);
+    r.togglePause();
+
+    BackupRunnerProbe::needsFolders(r)[project.id] = {"2025", "2025/Client work"};
+    BackupRunnerProbe::announce(r, F::needsFolders);
+    save(view, "backup-progress-waiting-for-folders" + suffix);
+
+    BackupResultAlert alert(QStringList{"Backing 31.05.25 Wedding to Backup One didn't start.",
+                             "Not enough space on Backup One: these files need 61 GB plus 100 MB to spare, and it has "
+                             "12 GB free. Nothing was backed up."});
+    alert.show();
+    save(alert, "backup-result-alert" + suffix);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -773,6 +810,7 @@ int main(int argc, char** argv) {
     insideStates("");
     cardTableStates("");
     shootSheetStates("", save);
+    backupStates("");
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
     drivePageStates("-dark");
@@ -784,6 +822,7 @@ int main(int argc, char** argv) {
     insideStates("-dark");
     cardTableStates("-dark");
     shootSheetStates("-dark", save);
+    backupStates("-dark");
     {
         // The test scope: the note at the foot of the sidebar.
         qputenv("VeskarDriveScope", "fake");

@@ -89,7 +89,7 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     EXPECT_TRUE(progressed);
     EXPECT_FALSE(m.copyResult()) << "a copy where every file was copied shows no result";
     EXPECT_FALSE(m.copyRunning());
-    EXPECT_EQ(record->of("cardCopied"), QStringList{"cardCopied " + cardId});
+    EXPECT_TRUE(m.backupRunner().jobs().empty()) << "no backup drive takes the card's files";
 
     const Check1Result& result = m.check1().at(cardId);
     EXPECT_EQ(Summary::cardHeadline(result), QString("Safe to format"));

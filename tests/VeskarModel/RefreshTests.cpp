@@ -70,20 +70,24 @@ TEST_F(Refresh, SelectionFallsBack) {
 TEST_F(Refresh, ReplansOnlyWhenMountsChange) {
     AppModel& m = start();
     ModelProbe::check1(m)["CARD"] = Check1Result{};
-    record->calls.clear();
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    // A queued backup whose drive is not known yet waits for the refresh that mounts it.
+    const QString workId = ReadOnlyFile::volumeInfo(work.mountPoint()).uuid;
+    m.backupRunner().start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = workId, .label = "all"},
+                           false);
     m.refresh();
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(ModelProbe::copyPlanGeneration(m, "CARD"), 0);
-    EXPECT_TRUE(record->of("pumpBackups").isEmpty());
+    EXPECT_FALSE(m.backupRunner().isRunning(workId));
 
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
-    REQUIRE_VOLUME(work);
     catalogueVolume(m.catalog(), work.mountPoint(), DriveRole::working);
     m.refresh();
+    EXPECT_TRUE(m.backupRunner().isRunning(workId)) << "pumped by the refresh";
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(ModelProbe::copyPlanGeneration(m, "CARD"), 1);
-    EXPECT_EQ(record->of("pumpBackups"), QStringList{"pumpBackups"});
     EXPECT_EQ(m.mounts().size(), 1u);
+    ASSERT_TRUE(runUntil([&] { return !m.backupRunner().isRunning(workId); }));
 
     m.refresh();
     ASSERT_TRUE(finished(m.idle()));

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "BackupRunnerProbe.h"
 
 #include "VeskarCore/Status/AutoUpdate.h"
 
@@ -149,7 +150,7 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         std::function<void(AutoUpdate::Now&)> expect;
     } cases[] = {
         {"a copy", [&] { ModelProbe::copying(m)["C1"] = {}; }, [](AutoUpdate::Now& n) { n.copying = true; }},
-        {"a backup", [&] { record->backingUp = true; }, [](AutoUpdate::Now& n) { n.backingUp = true; }},
+        {"a backup", [&] { BackupRunnerProbe::progress(m.backupRunner())["B1"] = {}; }, [](AutoUpdate::Now& n) { n.backingUp = true; }},
         {"a busy line", [&] { ModelProbe::busy(m)["D1"] = "Waiting…"; }, [](AutoUpdate::Now& n) { n.checking = true; }},
         {"a card read", [&] { ModelProbe::reading(m)["C1"] = {1, 10}; },
          [](AutoUpdate::Now& n) { n.checking = true; }},
@@ -187,6 +188,7 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         ModelProbe::reading(m).clear();
         ModelProbe::fingerprinting(m).clear();
         ModelProbe::gettingToKnow(m).clear();
+        BackupRunnerProbe::progress(m.backupRunner()).clear();
         ModelProbe::mounts(m).clear();
         ModelProbe::classifications(m).clear();
         ModelProbe::drives(m).clear();

@@ -1,0 +1,32 @@
+#pragma once
+#include "Common/Json.h"
+
+#include <QString>
+#include <QUuid>
+#include <optional>
+#include <vector>
+
+// One queued backup: files of a working drive to copy to one backup drive.
+// Kept in the catalog with the rest of the queue, so it outlives the program.
+struct BackupJob {
+    QUuid id;
+    QString working;                // the working drive's uuid, copied from
+    QString backup;                 // the backup drive's uuid, copied to
+    std::vector<QString> folders;   // folders whose counted files are all backed up
+    std::vector<QString> paths;     // single files ("folder/name")
+    QString label;                  // what is backed up, as the progress texts name it
+    std::optional<QString> card;    // the card whose copy queued the job
+    bool keepBoth = false;          // a same-named file of other content: keep both
+    bool aboveOK = false;           // missing folders above the projects may be made
+
+    Json toJson() const;
+    static BackupJob fromJson(const Json& j);
+
+    // The queue as saved: a JSON array in queue order; none for an empty queue.
+    static std::optional<QString> saveText(const std::vector<BackupJob>& queue);
+    // The saved queue; a text that does not read as a queue is logged and gives
+    // an empty one.
+    static std::vector<BackupJob> fromSaved(const std::optional<QString>& text);
+
+    bool operator==(const BackupJob&) const = default;
+};

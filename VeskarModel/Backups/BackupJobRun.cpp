@@ -1,0 +1,231 @@
+#include "VeskarModel/Backups/BackupRunner.h"
+
+#include "VeskarCore/Copy/BackupFolders.h"
+#include "VeskarCore/Copy/BackupSummary.h"
+#include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Folders/ShootError.h"
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
+
+#include <QMetaObject>
+#include <QThread>
+#include <QtConcurrent>
+
+// One queued job from its plan to its end: the plan, the folders it needs, the
+// verified copy with its progress, cataloguing the copies and how it ended. The
+// plan, the folders, the copy and the cataloguing run on the runner's threads,
+// one after another; every decision is made here, on the model's thread.
+
+namespace {
+
+// What the copy's thread hands back: the refusal of the folders, or the
+// copy's report and whether both drives are still the volumes the plan named.
+struct PlanRun {
+    std::optional<BackupTo::Plan> plan;
+    // Without a plan: stopped (stays) or failed (stays, and the drive's task ends).
+    BackupRunner::Outcome outcome = BackupRunner::Outcome::later;
+};
+
+struct CopyRun {
+    std::optional<QString> refusal;
+    VerifiedCopy::Report report;
+    bool drivesThere = false;
+};
+
+// A volume with that uuid is mounted there (Linux keeps a mount point as a folder after the drive went).
+bool sameVolume(const QString& mount, const QString& uuid) {
+    try {
+        return ReadOnlyFile::volumeInfo(mount).uuid == uuid;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString startFailure(const BackupJob& job, const BackupTo::Plan& plan) {
+    return QStringLiteral("Backing ") + job.label + QStringLiteral(" to ") + plan.copy.target.name +
+           QStringLiteral(" didn't start.");
+}
+
+}  // namespace
+
+void BackupRunner::runJob(const Job& job, Then then) {
+    if (!model_) return then(Outcome::stays);
+    progress_[job.backup] = Progress{.label = job.label, .waiting = gettingReady};
+    announce(Field::progress);
+
+    QStringList projects;
+    if (const auto check = model_->check2().find(job.working); check != model_->check2().end()) {
+        for (const auto& project : check->second.projects) projects << project.path;
+    }
+    Catalog* catalog = &model_->catalog();
+    WorkContext work;
+    work.stopWhen([gone = gone_, gate = gate_, backup = job.backup] { return gone->load() || gate->stopped(backup); });
+    const QFuture<PlanRun> planning = QtConcurrent::run(&threads_, [job, projects, catalog, work] {
+        PlanRun run;
+        try {
+            QStringList files;
+            for (const QString& folder : job.folders) files << BackupTo::files(folder, job.working, *catalog);
+            for (const QString& path : job.paths) files << path;
+            DriveScanner scanner(*catalog);
+            run.plan = BackupTo::plan(job.working, job.backup, files, *catalog, job.keepBoth, std::nullopt, &scanner,
+                                      Date::now(), projects, {}, work);
+        } catch (const WorkContext::Stopped&) {
+            run.outcome = Outcome::stays;
+        } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("planning the backup of ") + job.label);
+        }
+        return run;
+    });
+    Tasks::whenFinished<PlanRun>(this, planning, [this, job, then](const QFuture<PlanRun>& ended) {
+        const PlanRun run = ended.resultCount() > 0 ? ended.result() : PlanRun{};
+        if (!run.plan) return then(run.outcome);
+        planned(job, *run.plan, then);
+    });
+}
+
+void BackupRunner::planned(const Job& job, const BackupTo::Plan& plan, const Then& then) {
+    if (!model_) return then(Outcome::stays);
+    if (!plan.copy.problems.empty()) {
+        // A drive that went meanwhile keeps the job for when it is back.
+        if (!mounted(job.working) || !mounted(job.backup)) return then(Outcome::later);
+        tell(QStringList{startFailure(job, plan)} + plan.copy.problemTexts());
+        return then(Outcome::leaves);
+    }
+    if (!plan.missingAbove.isEmpty() && !job.aboveOK) {
+        needsFolders_[job.id] = std::vector<QString>(plan.missingAbove.begin(), plan.missingAbove.end());
+        announce(Field::needsFolders);
+        return then(Outcome::stays);
+    }
+    if (plan.copy.items.empty()) {
+        finishJob(job, plan, std::nullopt);
+        return then(Outcome::leaves);
+    }
+    copy(job, plan, then);
+}
+
+void BackupRunner::copy(const Job& job, const BackupTo::Plan& plan, const Then& then) {
+    const QString backup = job.backup;
+    clocks_[backup] = CopyClock();
+    progress_[backup] = Progress{.label = job.label,
+                                 .files = static_cast<int64_t>(plan.copy.items.size()),
+                                 .bytesTotal = plan.copy.bytes};
+    announce(Field::progress);
+    Catalog* catalog = &model_->catalog();
+    auto throttle = std::make_shared<ProgressThrottle>();
+    const QFuture<CopyRun> copying = QtConcurrent::run(&threads_, [this, job, plan, catalog, throttle] {
+        CopyRun run;
+        try {
+            BackupFolders::make(plan, *catalog, true, true);
+        } catch (const NewShoot::ShootError& e) {
+            run.refusal = e.description;
+            return run;
+        } catch (const std::exception& e) {
+            run.refusal = QString::fromUtf8(e.what());
+            return run;
+        }
+        run.report = VerifiedCopy::run(plan.copy, true, true, *catalog, [this, job, throttle](const auto& progress) {
+            return waitAtGate(job.backup, job.label, progress, throttle);
+        });
+        run.drivesThere = sameVolume(plan.copy.target.mount, plan.copy.target.uuid) &&
+                          sameVolume(plan.copy.sourceMount(), plan.copy.sourceUUID());
+        return run;
+    });
+    Tasks::whenFinished<CopyRun>(this, copying, [this, job, plan, then, catalog](const QFuture<CopyRun>& ended) {
+        if (!model_ || ended.resultCount() == 0) return then(Outcome::stays);
+        const CopyRun run = ended.result();
+        if (run.refusal) {
+            tell(QStringList{startFailure(job, plan), *run.refusal});
+            return then(Outcome::leaves);
+        }
+        auto after = [this, job, plan, then, run] {
+            if (!model_) return then(Outcome::stays);
+            model_->requestCheck2();
+            const bool gone = !run.drivesThere || !mounted(job.working) || !mounted(job.backup);
+            // A drive that went keeps the job for later, unreported; a stop that
+            // dropped the job has taken it out of the queue already.
+            if (run.report.stopped && gone) return then(Outcome::later);
+            if (run.report.stopped && gate_->stopped(job.backup)) return then(Outcome::stays);
+            finishJob(job, plan, run.report);
+            then(Outcome::leaves);
+        };
+        const auto mount = model_->mounts().find(job.backup);
+        if (mount == model_->mounts().end()) return after();
+        const QString mountPoint = mount->second;
+        const QFuture<void> cataloguing = QtConcurrent::run(&threads_, [run, plan, mountPoint, catalog] {
+            VerifiedCopy::catalogueCopies(run.report, plan.copy.target.uuid, mountPoint, *catalog,
+                                          plan.copy.sourceUUID());
+        });
+        Tasks::afterDone(this, cataloguing, after);
+    });
+}
+
+void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
+                             const std::optional<VerifiedCopy::Report>& report) {
+    if (!model_) return;
+    if (report) {
+        if (!report->complete()) return tell(BackupTo::summary(*report, plan));
+        if (!report->leftovers.isEmpty()) tell(BackupTo::summary(*report, plan));
+    }
+    if (!job.card) return;
+    const QString backupName = plan.copy.target.name;
+    std::vector<QString>& done = cardDone_[*job.card];
+    if (std::find(done.begin(), done.end(), backupName) == done.end()) done.push_back(backupName);
+    announce(Field::cardDone);
+    const std::optional<DriveRecord> card = model_->drive(*job.card);
+    const QString title = (card ? card->name : job.label) + QStringLiteral(" is backed up");
+    const QString body = QStringLiteral("Every file on it has a checked copy on ") + plan.copy.sourceName() +
+                         QStringLiteral(" and on ") + backupName + QStringLiteral(".");
+    model_->hooks().notify(title, body, *job.card);
+}
+
+bool BackupRunner::waitAtGate(const QString& backup, const QString& label, const VerifiedCopy::Progress& progress,
+                              const std::shared_ptr<ProgressThrottle>& throttle) {
+    if (paceForTests > 0) QThread::usleep(static_cast<unsigned long>(paceForTests * 1e6));
+    std::optional<BackupGate::Hold> posted;
+    for (;;) {
+        if (gone_->load()) return false;
+        bool stop = false;
+        const BackupGate::Hold hold = gate_->hold(backup, &stop);
+        if (stop || hold == BackupGate::Hold::none) break;
+        if (hold != posted) {
+            const QString why = hold == BackupGate::Hold::paused ? pausedText : waitingForCard;
+            QMetaObject::invokeMethod(this, [this, backup, why] { setWaiting(backup, why); }, Qt::QueuedConnection);
+            posted = hold;
+        }
+        QThread::usleep(static_cast<unsigned long>(gateSeconds * 1e6));
+    }
+    if (posted) {
+        QMetaObject::invokeMethod(this, [this, backup] { setWaiting(backup, std::nullopt); }, Qt::QueuedConnection);
+    }
+    if (throttle->shouldReport(progress.file, progress.bytesDone, progress.bytesTotal)) {
+        const CopyClock::Time at = std::chrono::steady_clock::now();
+        QMetaObject::invokeMethod(
+            this, [this, backup, label, progress, at] { noteProgress(backup, label, progress, at); },
+            Qt::QueuedConnection);
+    }
+    return !gate_->stopped(backup) && !gone_->load();
+}
+
+void BackupRunner::setWaiting(const QString& backup, const std::optional<QString>& waiting) {
+    const auto entry = progress_.find(backup);
+    if (entry == progress_.end()) return;
+    entry->second.waiting = waiting;
+    announce(Field::progress);
+}
+
+void BackupRunner::noteProgress(const QString& backup, const QString& label, const VerifiedCopy::Progress& progress,
+                                CopyClock::Time at) {
+    CopyClock& clock = clocks_[backup];
+    clock.note(progress.bytesDone, progress.bytesTotal, at);
+    const auto entry = progress_.find(backup);
+    if (entry == progress_.end()) return;
+    entry->second = Progress{.label = label,
+                             .file = progress.file,
+                             .files = progress.files,
+                             .bytesDone = progress.bytesDone,
+                             .bytesTotal = progress.bytesTotal,
+                             .secondsLeft = clock.secondsLeft};
+    announce(Field::progress);
+}

@@ -1,0 +1,223 @@
+#include "VeskarModel/Backups/BackupRunner.h"
+
+#include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelSettings.h"
+
+#include <QTimer>
+#include <algorithm>
+
+// The queue, its saved form, the window flag and the questions views ask.
+
+BackupRunner::BackupRunner(QObject* parent) : QObject(parent) {
+    // Copies wait at the gate for as long as card work or a pause lasts: a
+    // thread per backup drive, never short of one.
+    threads_.setMaxThreadCount(64);
+}
+
+BackupRunner::~BackupRunner() {
+    gone_->store(true);
+    for (const auto& [backup, task] : running_) gate_->stop(backup);
+    threads_.waitForDone();
+}
+
+void BackupRunner::loadJobs(AppModel& model) {
+    model_ = &model;
+    jobs_ = Job::fromSaved(ModelSettings::read(model.catalog(), jobsKey));
+    announce(Field::jobs);
+}
+
+AppModel* BackupRunner::model() const { return model_.data(); }
+
+void BackupRunner::save() {
+    if (!model_) return;
+    if (jobs_.empty()) {
+        ModelSettings::write(model_->catalog(), jobsKey, std::nullopt);
+    } else if (const std::optional<QString> text = Job::saveText(jobs_)) {
+        ModelSettings::write(model_->catalog(), jobsKey, text);
+    }
+}
+
+void BackupRunner::queue(Job job) {
+    jobs_.push_back(std::move(job));
+    save();
+    announce(Field::jobs);
+    pump();
+    if (window_.shown && model_) model_->hooks().showBackupProgress();
+}
+
+void BackupRunner::removeJob(const QUuid& id) {
+    const auto before = jobs_.size();
+    std::erase_if(jobs_, [&](const Job& j) { return j.id == id; });
+    if (jobs_.size() == before) return;
+    save();
+    announce(Field::jobs);
+}
+
+void BackupRunner::start(Job job, bool byUser) {
+    if (!model_ || model_->asleep()) return;
+    if (byUser) {
+        window_.started(true);
+        announce(Field::window);
+    }
+    queue(std::move(job));
+}
+
+void BackupRunner::cardCopied(const QString& card, const VerifiedCopy::Plan& plan,
+                              const VerifiedCopy::Report& report) {
+    if (!model_ || !ticked(card)) return;
+    const std::vector<VerifiedCopy::Outcome> copied = report.copied();
+    if (copied.empty()) return;
+    std::vector<QString> paths;
+    for (const VerifiedCopy::Outcome& outcome : copied) paths.push_back(outcome.item.destination());
+    for (const DriveRecord& backup : cardTargets()) {
+        if (!model_ || model_->asleep()) return;
+        queue(Job{.id = QUuid::createUuid(), .working = plan.target.uuid, .backup = backup.uuid, .folders = {},
+                  .paths = paths, .label = plan.sourceName(), .card = card, .keepBoth = false, .aboveOK = false});
+    }
+}
+
+void BackupRunner::stop(const std::optional<QString>& backup, bool keep) {
+    for (const auto& [id, task] : running_) {
+        if (!backup || *backup == id) gate_->stop(id);
+    }
+    if (!keep) {
+        std::erase_if(jobs_, [&](const Job& j) { return !backup || j.backup == *backup; });
+        std::erase_if(needsFolders_, [&](const auto& entry) {
+            return std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.id == entry.first; });
+        });
+        save();
+        announce(Field::jobs);
+        announce(Field::needsFolders);
+    }
+    closeWindowWhenIdle();
+}
+
+Tasks::Task BackupRunner::stopAndWait(const QString& backup) {
+    const auto task = running_.find(backup);
+    if (task == running_.end()) return Tasks::done();
+    gate_->stop(backup);
+    return task->second.done->future();
+}
+
+Tasks::Task BackupRunner::letGoOf(const QString& drive) {
+    QStringList backups{drive};
+    for (const Job& job : jobs_) {
+        if (job.working == drive && !backups.contains(job.backup)) backups << job.backup;
+    }
+    std::vector<Tasks::Task> tasks;
+    for (const QString& backup : backups) {
+        if (running_.contains(backup)) tasks.push_back(stopAndWait(backup));
+    }
+    if (tasks.empty()) return Tasks::done();
+    Tasks::Promise all = Tasks::startedPromise();
+    auto left = std::make_shared<size_t>(tasks.size());
+    for (const Tasks::Task& task : tasks) {
+        Tasks::afterDone(this, task, [all, left] {
+            if (--*left == 0) all->finish();
+        });
+    }
+    return all->future();
+}
+
+void BackupRunner::driveLeaving(const QString& drive) {
+    for (const auto& [backup, task] : running_) {
+        const bool readsFrom = std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) {
+            return j.backup == backup && j.working == drive;
+        });
+        if (backup == drive || readsFrom) gate_->stop(backup);
+    }
+}
+
+void BackupRunner::togglePause() {
+    paused_ = !paused_;
+    gate_->setPaused(paused_);
+    announce(Field::paused);
+}
+
+void BackupRunner::makeFolders(const QUuid& id) {
+    const auto job = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.id == id; });
+    if (job == jobs_.end()) return;
+    job->aboveOK = true;
+    needsFolders_.erase(id);
+    save();
+    announce(Field::jobs);
+    announce(Field::needsFolders);
+    pump();
+}
+
+bool BackupRunner::isRunning(const QString& backup) const {
+    return running_.contains(backup) || progress_.contains(backup);
+}
+
+bool BackupRunner::backingUp() const { return !running_.empty() || !progress_.empty(); }
+
+bool BackupRunner::mounted(const QString& drive) const { return model_ && model_->mounts().contains(drive); }
+
+bool BackupRunner::eligible(const Job& job, const QString& backup) const {
+    return job.backup == backup && mounted(job.working) && mounted(job.backup) && !needsFolders_.contains(job.id);
+}
+
+int64_t BackupRunner::queuedFor(const QString& backup) const {
+    return std::count_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.backup == backup; });
+}
+
+std::optional<DriveRecord> BackupRunner::target(const QString&) const {
+    if (!model_) return std::nullopt;
+    std::optional<DriveRecord> first;
+    for (const DriveRecord& backup : model_->backups()) {
+        if (!mounted(backup.uuid)) continue;
+        if (BackupTo::isOn(backup.uuid, model_->catalog()) && BackupTo::place(backup.uuid, model_->catalog()))
+            return backup;
+        if (!first) first = backup;
+    }
+    return first;
+}
+
+std::vector<DriveRecord> BackupRunner::cardTargets() const {
+    if (!model_) return {};
+    std::vector<DriveRecord> out;
+    for (const DriveRecord& backup : BackupTo::targets(model_->catalog())) {
+        if (mounted(backup.uuid)) out.push_back(backup);
+    }
+    return out;
+}
+
+bool BackupRunner::ticked(const QString& card) const {
+    if (const auto tick = cardTick_.find(card); tick != cardTick_.end()) return tick->second;
+    return model_ && BackupTo::afterCard(model_->catalog());
+}
+
+void BackupRunner::setCardTick(const QString& card, bool on) {
+    cardTick_[card] = on;
+    announce(Field::cardTick);
+}
+
+void BackupRunner::tell(QStringList lines) {
+    if (result_) {
+        laterResults_.push_back(std::move(lines));
+        return;
+    }
+    result_ = std::move(lines);
+    announce(Field::result);
+}
+
+void BackupRunner::setResult(std::optional<QStringList> lines) {
+    result_ = std::move(lines);
+    if (!result_ && !laterResults_.empty()) {
+        result_ = laterResults_.front();
+        laterResults_.erase(laterResults_.begin());
+    }
+    announce(Field::result);
+}
+
+void BackupRunner::showWindow() {
+    window_.reopened();
+    announce(Field::window);
+    if (model_) model_->hooks().showBackupProgress();
+}
+
+void BackupRunner::windowClosed() {
+    window_.closed();
+    announce(Field::window);
+}

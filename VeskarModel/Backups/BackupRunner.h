@@ -1,0 +1,221 @@
+#pragma once
+#include "Common/Tasks.h"
+#include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Copy/BackupPlan.h"
+#include "VeskarCore/Copy/BackupProgress.h"
+#include "VeskarCore/Copy/CopyClock.h"
+#include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarModel/Backups/BackupGate.h"
+#include "VeskarModel/Backups/BackupJob.h"
+#include "VeskarModel/StopFlags.h"
+
+#include <QDBusUnixFileDescriptor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <QUuid>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class AppModel;
+class QTimer;
+
+// Copies new work from the working drive on to the backup drives in the
+// background: a queue of jobs kept in the catalog ("backup.jobs"), at most one
+// running job per backup drive, each copy read back and checked, and every copy
+// giving way while a card is read, checked or copied.
+//
+// It lives on the app model's thread and is owned by the model, which loads
+// the queue at start-up, pumps it after each refresh of drives and mounts and
+// hands it each finished card copy. Planning, copying and cataloguing run on
+// the runner's own threads; their results land here, one step after another.
+// Going away stops every backup (the jobs stay queued) and waits for its
+// threads, before the model closes the catalog.
+//
+// The members live in one source file per concern: the queue and the window
+// (BackupRunner.cpp), scheduling (BackupScheduling.cpp), one job's run
+// (BackupJobRun.cpp) and what the runner says (BackupWording.cpp).
+class BackupRunner final : public QObject {
+    Q_OBJECT
+
+public:
+    using Job = BackupJob;
+
+    // What one backup drive's running backup has got to.
+    struct Progress {
+        QString label;
+        int64_t file = 0;
+        int64_t files = 0;
+        int64_t bytesDone = 0;
+        int64_t bytesTotal = 0;
+        std::optional<double> secondsLeft;
+        std::optional<QString> waiting;  // why it stands still, or what it does before copying
+        bool operator==(const Progress&) const = default;
+    };
+
+    // A card's follow-on backup, as the card page shows it.
+    struct CardState {
+        enum class Case { running, unplugged, needsFolders, done };
+        Case kind = Case::running;
+        QString backup;             // running, unplugged, needsFolders: the backup drive's name
+        int64_t file = 0;           // running
+        int64_t files = 0;          // running
+        double fraction = 0;        // running, 0 to 1
+        QString detail;             // running
+        std::vector<QString> folders;  // needsFolders
+        QUuid job;                  // needsFolders
+        std::vector<QString> backups;  // done: the drives that hold the card's files
+        bool operator==(const CardState&) const = default;
+    };
+
+    // What became of one job's run.
+    enum class Outcome { leaves, stays, later };  // later: stays, and the drive's task ends
+
+    enum class Field { jobs, progress, paused, needsFolders, cardDone, result, cardTick, window };
+    Q_ENUM(Field)
+
+    static inline const QString jobsKey = QStringLiteral("backup.jobs");
+    static inline const QString gettingReady = QStringLiteral("Getting ready…");
+    static inline const QString pausedText = QStringLiteral("Paused");
+    static inline const QString waitingForCard = QStringLiteral("waiting for the card");
+    static inline const QString waitingTurn = QStringLiteral("Waiting its turn");
+    // Seconds between two looks at the gate while a copy stands still, and
+    // between two refreshes of the card-work flag.
+    static inline double gateSeconds = 0.5;
+    // Seconds each progress report of a backup copy is held (tests slow copies with it).
+    static inline double paceForTests = 0;
+
+    explicit BackupRunner(QObject* parent = nullptr);
+    ~BackupRunner() override;
+
+    // ---- The queue ----
+    // Keeps the model and reads the saved queue; starts nothing.
+    void loadJobs(AppModel& model);
+    // Starts the task of every backup drive with an eligible job and no task.
+    void pump();
+    // Queues a job (nothing while checks are off); one the user started opens the window.
+    void start(Job job, bool byUser);
+    // A card copy finished: queues its follow-on backups when the card is ticked.
+    void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
+    // Asks the running backups (of one drive, or all) to stop; unless kept, drops their jobs.
+    void stop(const std::optional<QString>& backup, bool keep);
+    // Stops the backup to that drive, when one runs, and ends once its task has ended.
+    Tasks::Task stopAndWait(const QString& backup);
+    // Before a drive is ejected: stops the backup to it and every backup that
+    // reads from it (their jobs stay queued); ends once those tasks have ended.
+    Tasks::Task letGoOf(const QString& drive);
+    // A drive is about to leave: the backups to it and from it stop (jobs kept).
+    void driveLeaving(const QString& drive);
+    void togglePause();
+    // Lets a job that waits for folders go on.
+    void makeFolders(const QUuid& job);
+
+    // ---- Questions ----
+    bool isRunning(const QString& backup) const;
+    // The computer is kept awake for the backups.
+    bool keepsAwake() const { return awake_.has_value(); }
+    // Some backup runs or shows progress.
+    bool backingUp() const;
+    std::optional<DriveRecord> target(const QString& drive) const;
+    std::vector<DriveRecord> cardTargets() const;
+    bool ticked(const QString& card) const;
+    void setCardTick(const QString& card, bool on);
+
+    // ---- What the runner says (BackupWording.cpp) ----
+    std::vector<std::pair<QString, BackupProgressRow>> rows() const;
+    std::optional<std::pair<QString, QString>> line(const QString& backup) const;
+    std::optional<CardState> cardState(const QString& card) const;
+    // The drive's name in the model's list; "the backup drive" when it is not there.
+    QString driveName(const QString& uuid) const;
+    // A list of folder paths as one line: the longest, its parts joined by " › ".
+    static QString foldersText(const std::vector<QString>& folders);
+
+    // ---- The progress window ----
+    void showWindow();
+    void windowClosed();
+
+    // ---- Published state ----
+    const std::vector<Job>& jobs() const { return jobs_; }
+    const std::map<QString, Progress>& progress() const { return progress_; }
+    bool paused() const { return paused_; }
+    const std::map<QUuid, std::vector<QString>>& needsFolders() const { return needsFolders_; }
+    const std::map<QString, std::vector<QString>>& cardDone() const { return cardDone_; }
+    // Lines for the user after a backup ended badly; setting none (the alert was
+    // dismissed) brings up the next one that waited behind it.
+    const std::optional<QStringList>& result() const { return result_; }
+    void setResult(std::optional<QStringList> lines);
+    const std::map<QString, bool>& cardTick() const { return cardTick_; }
+    const BackupProgressWindow& window() const { return window_; }
+    AppModel* model() const;
+
+signals:
+    void changed(BackupRunner::Field field);
+
+private:
+    friend struct BackupRunnerProbe;  // tests read private fields through it (tests/ModelSupport)
+
+    // One backup drive's task: it works through the drive's jobs, then ends.
+    struct DriveTask {
+        Tasks::Promise done = Tasks::startedPromise();
+    };
+    using Then = std::function<void(Outcome)>;
+
+    void announce(Field field) { emit changed(field); }
+    void save();
+    void removeJob(const QUuid& id);
+    // Queues a job (and saves); the window comes up when it is marked shown.
+    void queue(Job job);
+    void tell(QStringList lines);
+    bool eligible(const Job& job, const QString& backup) const;
+    bool mounted(const QString& drive) const;
+    int64_t queuedFor(const QString& backup) const;
+
+    // Scheduling (BackupScheduling.cpp).
+    void runQueue(const QString& backup);
+    void nextJob(const QString& backup);
+    void endDrive(const QString& backup);
+    void startGateTimer();
+    void closeWindowWhenIdle();
+    // Holds the keep-awake inhibitor while backups run on mains power and the setting allows it.
+    void keepAwake();
+
+    // One job (BackupJobRun.cpp).
+    void runJob(const Job& job, Then then);
+    void planned(const Job& job, const BackupTo::Plan& plan, const Then& then);
+    void copy(const Job& job, const BackupTo::Plan& plan, const Then& then);
+    void finishJob(const Job& job, const BackupTo::Plan& plan, const std::optional<VerifiedCopy::Report>& report);
+    bool waitAtGate(const QString& backup, const QString& label, const VerifiedCopy::Progress& progress,
+                    const std::shared_ptr<ProgressThrottle>& throttle);
+    void setWaiting(const QString& backup, const std::optional<QString>& waiting);
+    void noteProgress(const QString& backup, const QString& label, const VerifiedCopy::Progress& progress,
+                      CopyClock::Time at);
+
+    QPointer<AppModel> model_;
+    std::vector<Job> jobs_;
+    std::map<QString, Progress> progress_;
+    bool paused_ = false;
+    std::map<QUuid, std::vector<QString>> needsFolders_;
+    std::map<QString, std::vector<QString>> cardDone_;
+    std::optional<QStringList> result_;
+    std::vector<QStringList> laterResults_;
+    std::map<QString, bool> cardTick_;
+    BackupProgressWindow window_;
+
+    std::map<QString, DriveTask> running_;
+    std::shared_ptr<BackupGate> gate_ = std::make_shared<BackupGate>();
+    QTimer* gateTimer_ = nullptr;
+    std::map<QString, CopyClock> clocks_;
+    std::optional<QDBusUnixFileDescriptor> awake_;
+    bool askingToStayAwake_ = false;
+    // Set when the runner goes: planning and copies stop at their next step.
+    std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
+    // Planning, copying and cataloguing; last, so it is waited for first.
+    QThreadPool threads_;
+};

@@ -1,0 +1,98 @@
+#include "VeskarModel/Backups/BackupRunner.h"
+
+#include "Common/StatusWords.h"
+#include "VeskarModel/AppModel.h"
+
+#include <algorithm>
+
+// Everything the runner says: a backup drive's summary line, the progress
+// window's rows and a card's follow-on backup state.
+
+QString BackupRunner::driveName(const QString& uuid) const {
+    if (model_) {
+        for (const DriveRecord& d : model_->drives()) {
+            if (d.uuid == uuid) return d.name;
+        }
+    }
+    return QStringLiteral("the backup drive");
+}
+
+QString BackupRunner::foldersText(const std::vector<QString>& folders) {
+    const QString* longest = nullptr;
+    for (const QString& folder : folders) {
+        if (!longest || folder.size() > longest->size()) longest = &folder;
+    }
+    if (!longest) return {};
+    return longest->split(u'/', Qt::SkipEmptyParts).join(QStringLiteral(" › "));
+}
+
+std::optional<std::pair<QString, QString>> BackupRunner::line(const QString& backup) const {
+    const auto entry = progress_.find(backup);
+    if (entry == progress_.end() || !model_) return std::nullopt;
+    const Progress& p = entry->second;
+    QString detail = p.label;
+    if (p.files >= 1) {
+        detail += Summary::dot + QString::number(std::min(p.file, p.files)) + QStringLiteral(" of ") +
+                  QString::number(p.files);
+    }
+    if (const int64_t queued = queuedFor(backup); queued >= 2) {
+        detail += Summary::dot + QString::number(queued - 1) + QStringLiteral(" more waiting");
+    }
+    QString status;
+    if (p.waiting) status = *p.waiting;
+    else if (paused_) status = pausedText;
+    else if (p.secondsLeft) status = Summary::left(*p.secondsLeft);
+    else if (p.bytesTotal >= 1) status = Summary::bytes(p.bytesDone) + QStringLiteral(" of ") + Summary::bytes(p.bytesTotal);
+    if (!status.isEmpty()) detail += Summary::dot + status;
+    return std::pair{QStringLiteral("Backing up to ") + driveName(backup), detail};
+}
+
+std::vector<std::pair<QString, BackupProgressRow>> BackupRunner::rows() const {
+    if (!model_) return {};
+    std::vector<std::pair<QString, QString>> order;  // (sort key, uuid)
+    for (const auto& [uuid, p] : progress_) {
+        const QString name = driveName(uuid);
+        const bool known = std::any_of(model_->drives().begin(), model_->drives().end(),
+                                       [&](const DriveRecord& d) { return d.uuid == uuid; });
+        order.emplace_back(known ? name : uuid, uuid);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<std::pair<QString, BackupProgressRow>> out;
+    for (const auto& [key, uuid] : order) {
+        const Progress& p = progress_.at(uuid);
+        out.emplace_back(uuid, BackupProgressRow::make(driveName(uuid), p.label, p.file, p.files, p.bytesDone,
+                                                       p.bytesTotal, p.secondsLeft, p.waiting, paused_,
+                                                       queuedFor(uuid) - 1));
+    }
+    return out;
+}
+
+std::optional<BackupRunner::CardState> BackupRunner::cardState(const QString& card) const {
+    if (!model_) return std::nullopt;
+    const auto job = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.card == card; });
+    if (job == jobs_.end()) {
+        const auto done = cardDone_.find(card);
+        if (done == cardDone_.end()) return std::nullopt;
+        return CardState{.kind = CardState::Case::done, .backups = done->second};
+    }
+    const QString name = driveName(job->backup);
+    if (const auto waits = needsFolders_.find(job->id); waits != needsFolders_.end()) {
+        return CardState{.kind = CardState::Case::needsFolders, .backup = name, .folders = waits->second,
+                         .job = job->id};
+    }
+    const auto entry = progress_.find(job->backup);
+    if (entry != progress_.end() && entry->second.label == job->label && running_.contains(job->backup)) {
+        const Progress& p = entry->second;
+        QString detail;
+        if (p.waiting) detail = *p.waiting;
+        else if (paused_) detail = pausedText;
+        else if (p.secondsLeft) detail = Summary::left(*p.secondsLeft);
+        return CardState{.kind = CardState::Case::running, .backup = name, .file = p.file, .files = p.files,
+                         .fraction = p.bytesTotal >= 1 ? static_cast<double>(p.bytesDone) / p.bytesTotal : 0.0,
+                         .detail = detail};
+    }
+    if (mounted(job->backup)) {
+        return CardState{.kind = CardState::Case::running, .backup = name, .detail = waitingTurn};
+    }
+    return CardState{.kind = CardState::Case::unplugged, .backup = name};
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "VeskarModel/Backups/BackupRunner.h"
+
+// The backup runner's private fields, for tests.
+struct BackupRunnerProbe {
+    static auto& progress(BackupRunner& r) { return r.progress_; }
+    static auto& needsFolders(BackupRunner& r) { return r.needsFolders_; }
+    static auto& cardDone(BackupRunner& r) { return r.cardDone_; }
+    static auto& running(BackupRunner& r) { return r.running_; }
+    static BackupGate& gate(BackupRunner& r) { return *r.gate_; }
+    static auto& jobs(BackupRunner& r) { return r.jobs_; }
+    static void keepAwake(BackupRunner& r) { r.keepAwake(); }
+    // Tells the runner's observers that a field set through the probe changed.
+    static void announce(BackupRunner& r, BackupRunner::Field f) { r.announce(f); }
+};

@@ -1,0 +1,326 @@
+#include "Harness.h"
+#include "BackupRunnerProbe.h"
+
+#include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarModel/Backups/BackupRunner.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+// The backup runner over real volumes: a working drive with two projects, one
+// or two backup drives (private ext4 volumes), the model's real catalog.
+
+namespace {
+
+const QString wedding = "2025/Client work/Acme/31.05.25 Wedding";
+const QString launch = "2025/Client work/Acme/01.06.25 Launch";
+// Where the wedding's files land inside the backup drive's "Backups" folder.
+const QString weddingThere = "Backups/Acme/31.05.25 Wedding";
+
+// A file of `size` bytes from the seed, modified an hour ago (so it counts as settled).
+void writeFile(const QString& path, int64_t size, char seed) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray bytes(size, seed);
+    for (qsizetype i = 0; i < size; i += 4096) bytes[i] = static_cast<char>((i / 4096 + seed) % 251);
+    f.write(bytes);
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime);
+}
+
+QByteArray digest(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result();
+}
+
+// Every file under the folder, relative to it, sorted; hidden ones included.
+QStringList filesUnder(const QString& folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+class BackupRunning : public ModelFixture {
+protected:
+    void SetUp() override {
+        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), 32);
+        vault = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-VAULT", QString(), 160);
+        if (!work->volume->ok()) GTEST_SKIP() << work->volume->skipReason().toStdString();
+        if (!vault->volume->ok()) GTEST_SKIP() << vault->volume->skipReason().toStdString();
+        for (int i = 1; i <= 4; ++i) {
+            writeFile(work->mountPoint() + QStringLiteral("/%1/Footage/A00%2.MOV").arg(wedding).arg(i), 300000 + i, 'a' + i);
+        }
+        writeFile(work->mountPoint() + "/" + launch + "/B001.MOV", 200000, 'z');
+        ASSERT_TRUE(QDir().mkpath(vault->mountPoint() + "/Backups"));
+        Catalog c(space.catalogPath());
+        workId = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
+        vaultId = catalogueBackup(c, vault->mountPoint());
+    }
+    void TearDown() override {
+        BackupRunner::paceForTests = 0;
+        ModelFixture::TearDown();
+    }
+
+    static QString catalogueBackup(Catalog& c, const QString& mount) {
+        const QString id = catalogueVolume(c, mount, DriveRole::backup).uuid;
+        BackupTo::setOn(id, true, c);
+        BackupTo::setPlace(id, BackupTo::Place::inside("Backups"), c);
+        return id;
+    }
+
+    BackupJob weddingJob(const QString& backup) const {
+        return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = backup, .folders = {wedding},
+                         .label = "31.05.25 Wedding"};
+    }
+
+    static std::optional<QString> saved(AppModel& m) { return m.catalog().setting(BackupRunner::jobsKey); }
+
+    // The wedding's four files are on the backup drive, byte for byte, and nothing else is in its folder.
+    void expectWeddingBackedUp(const QString& mount) {
+        QStringList expected;
+        for (int i = 1; i <= 4; ++i) expected << QStringLiteral("Footage/A00%1.MOV").arg(i);
+        EXPECT_EQ(filesUnder(mount + "/" + weddingThere), expected) << "no temporary or half-named file";
+        for (const QString& f : expected) {
+            EXPECT_EQ(digest(mount + "/" + weddingThere + "/" + f), digest(work->mountPoint() + "/" + wedding + "/" + f))
+                << f.toStdString();
+        }
+    }
+
+    // Runs until the drive's backup shows a waiting text (or bytes flow, for none).
+    bool waitingReads(AppModel& m, const QString& backup, const std::optional<QString>& text) {
+        return runUntil([&] {
+            const auto& p = m.backupRunner().progress();
+            const auto e = p.find(backup);
+            if (e == p.end()) return false;
+            if (text) return e->second.waiting == text;
+            return !e->second.waiting && e->second.files > 0;
+        });
+    }
+
+    std::unique_ptr<MountedVolume> work, vault;
+    QString workId, vaultId;
+};
+
+}  // namespace
+
+// The saved form of the queue: what reads as a queue and what leaves it empty.
+TEST(BackupQueueText, ReadsWholeQueuesAndNothingElse) {
+    const BackupJob withCard{.id = QUuid("{0a1b2c3d-0000-4000-8000-00000000abcd}"), .working = "W", .backup = "B",
+                             .folders = {"2025/A"}, .paths = {"2025/B/x.mov"}, .label = "CARD 1", .card = "C1",
+                             .keepBoth = true, .aboveOK = false};
+    BackupJob plain = withCard;
+    plain.card.reset();
+
+    const std::optional<QString> text = BackupJob::saveText({withCard, plain});
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->contains("\"id\":\"0A1B2C3D-0000-4000-8000-00000000ABCD\"")) << text->toStdString();
+    EXPECT_EQ(text->count("\"card\""), 1) << "the key is left out when there is no card";
+    EXPECT_EQ(BackupJob::fromSaved(text), (std::vector<BackupJob>{withCard, plain}));
+    EXPECT_FALSE(BackupJob::saveText({})) << "an empty queue removes the setting";
+
+    const struct {
+        const char* what;
+        std::optional<QString> text;
+        size_t jobs;
+    } cases[] = {
+        {"no setting", std::nullopt, 0},
+        {"an empty array", "[]", 0},
+        {"not JSON", "backup me", 0},
+        {"an object, not an array", "{}", 0},
+        {"a job without backup",
+         R"([{"id":"0A1B2C3D-0000-4000-8000-00000000ABCD","working":"W","folders":[],"paths":[],"label":"x","keepBoth":false,"aboveOK":false}])",
+         0},
+        {"a job with an id that is no uuid",
+         R"([{"id":"seven","working":"W","backup":"B","folders":[],"paths":[],"label":"x","keepBoth":false,"aboveOK":false}])",
+         0},
+        {"a job without card, with an unknown key",
+         R"([{"id":"0a1b2c3d-0000-4000-8000-00000000abcd","working":"W","backup":"B","folders":[],"paths":[],"label":"x","keepBoth":false,"aboveOK":true,"colour":"red"}])",
+         1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BackupJob::fromSaved(c.text).size(), c.jobs) << c.what;
+    }
+}
+
+// A job queued with the user watching opens the window and writes the setting;
+// the copy held by a pause is stopped when the model goes: no half-named file,
+// the job stays saved. The next model plans it afresh and finishes it; the
+// last job's end removes the setting and the copies are catalogued.
+TEST_F(BackupRunning, TheQueueOutlivesTheModelAndFinishesAfterARestart) {
+    {
+        AppModel& m = start();
+        int shown = 0;
+        m.hooks().showBackupProgress = [&] { ++shown; };
+        ASSERT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        r.togglePause();
+        const BackupJob job = weddingJob(vaultId);
+        r.start(job, true);
+        EXPECT_TRUE(r.window().shown);
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(r.isRunning(vaultId)) << "running from the pump on, before any progress";
+        const std::optional<QString> text = saved(m);
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->contains(job.id.toString(QUuid::WithoutBraces).toUpper()));
+        ASSERT_TRUE(waitingReads(m, vaultId, BackupRunner::pausedText));
+        EXPECT_EQ(r.rows().size(), 1u);
+        release();
+    }
+    EXPECT_EQ(filesUnder(vault->mountPoint() + "/" + weddingThere), QStringList{})
+        << "the copy held before its first file left nothing behind";
+
+    AppModel& m = start();
+    BackupRunner& r = m.backupRunner();
+    ASSERT_EQ(r.jobs().size(), 1u);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    EXPECT_FALSE(saved(m));
+    EXPECT_FALSE(r.result());
+    expectWeddingBackedUp(vault->mountPoint());
+    int64_t catalogued = 0;
+    for (const FileRecord& f : m.catalog().files(vaultId)) catalogued += f.path.startsWith(weddingThere) ? 1 : 0;
+    EXPECT_EQ(catalogued, 4);
+}
+
+// Card work holds a running backup at its next report, with its waiting text;
+// a pause wins over it; when both end the copy goes on and finishes whole.
+TEST_F(BackupRunning, ABackupGivesWayToCardWorkAndResumes) {
+    BackupRunner::paceForTests = 0.3;
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    r.start(weddingJob(vaultId), false);
+    EXPECT_FALSE(r.window().shown) << "a backup that was not started by hand opens no window";
+    ASSERT_TRUE(waitingReads(m, vaultId, std::nullopt));
+
+    ModelProbe::setCardWork(m, true);
+    ASSERT_TRUE(waitingReads(m, vaultId, BackupRunner::waitingForCard));
+    EXPECT_EQ(r.rows().at(0).second.amount, "Waiting for the card");
+    const int64_t held = r.progress().at(vaultId).bytesDone;
+    runFor(1200);
+    EXPECT_EQ(r.progress().at(vaultId).bytesDone, held) << "no byte moves while the card is worked on";
+
+    r.togglePause();
+    ASSERT_TRUE(waitingReads(m, vaultId, BackupRunner::pausedText)) << "a pause wins over card work";
+    ModelProbe::setCardWork(m, false);
+    runFor(1200);
+    EXPECT_EQ(r.progress().at(vaultId).waiting, BackupRunner::pausedText);
+    r.togglePause();
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    EXPECT_FALSE(r.result());
+    expectWeddingBackedUp(vault->mountPoint());
+}
+
+// A stop while the copy is held drops the job; nothing half-copied keeps a
+// name, and the window closes once nothing runs or waits.
+TEST_F(BackupRunning, AStopWhileHeldDropsTheJobAndLeavesNoHalfFile) {
+    BackupRunner::paceForTests = 0.3;
+    AppModel& m = start();
+    int closed = 0;
+    m.hooks().closeBackupProgress = [&] { ++closed; };
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    r.start(weddingJob(vaultId), true);
+    ASSERT_TRUE(waitingReads(m, vaultId, std::nullopt));
+    ASSERT_TRUE(runUntil([&] { return r.progress().at(vaultId).file >= 2; }, 20000));
+    r.togglePause();
+    ASSERT_TRUE(waitingReads(m, vaultId, BackupRunner::pausedText));
+
+    r.stop(vaultId, false);
+    EXPECT_TRUE(r.jobs().empty());
+    EXPECT_FALSE(saved(m));
+    ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }));
+    EXPECT_TRUE(r.progress().empty());
+    EXPECT_FALSE(r.result()) << "a stop by hand is not reported";
+    EXPECT_FALSE(r.window().shown);
+    EXPECT_GE(closed, 1);
+    const QStringList left = filesUnder(vault->mountPoint() + "/" + weddingThere);
+    EXPECT_FALSE(left.isEmpty()) << "the stop came after the first file";
+    for (const QString& f : left) {
+        EXPECT_FALSE(QFileInfo(f).fileName().startsWith('.')) << f.toStdString();
+        EXPECT_EQ(digest(vault->mountPoint() + "/" + weddingThere + "/" + f),
+                  digest(work->mountPoint() + "/" + wedding + "/" + f))
+            << f.toStdString();
+    }
+}
+
+// Ejecting either drive in the middle of a backup stops the backup first, so
+// the drive is unmounted; the job stays, unreported. With the drive back, the
+// job is planned afresh and finishes whole.
+TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
+    BackupRunner::paceForTests = 0.3;
+    for (const bool backupDrive : {true, false}) {
+        SCOPED_TRACE(backupDrive ? "the backup drive" : "the working drive");
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        r.start(weddingJob(vaultId), false);
+        ASSERT_TRUE(waitingReads(m, vaultId, std::nullopt));
+        ASSERT_TRUE(runUntil([&] { return r.progress().at(vaultId).file >= 2; }, 20000));
+
+        MountedVolume& ejected = backupDrive ? *vault : *work;
+        const QString id = backupDrive ? vaultId : workId;
+        ASSERT_TRUE(finished(m.eject(id), 20000));
+        EXPECT_FALSE(m.message()) << m.message().value_or("").toStdString();
+        EXPECT_FALSE(m.mounts().contains(id));
+        EXPECT_FALSE(r.isRunning(vaultId));
+        EXPECT_EQ(r.jobs().size(), 1u);
+        EXPECT_FALSE(r.result());
+
+        BackupRunner::paceForTests = 0;
+        ASSERT_TRUE(ejected.volume->remount());
+        m.refresh();
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+        EXPECT_FALSE(r.result());
+        expectWeddingBackedUp(vault->mountPoint());
+        release();
+        ASSERT_TRUE(QDir(vault->mountPoint() + "/Backups/Acme").removeRecursively());
+        {
+            Catalog c(space.catalogPath());
+            catalogueVolume(c, vault->mountPoint(), DriveRole::backup);
+        }
+        BackupRunner::paceForTests = 0.3;
+    }
+}
+
+// A backup drive without room for the files and the spare: the start-failure
+// lines, and the job leaves the queue.
+TEST_F(BackupRunning, ABackupDriveWithoutRoomSaysWhyItDidNotStart) {
+    MountedVolume small(space.volumeRoot(), "FAKE-SMALL", QString(), 24);
+    REQUIRE_VOLUME(small);
+    ASSERT_TRUE(QDir().mkpath(small.mountPoint() + "/Backups"));
+    QString smallId;
+    {
+        Catalog c(space.catalogPath());
+        smallId = catalogueBackup(c, small.mountPoint());
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    r.start(weddingJob(smallId), false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(smallId); }));
+    ASSERT_TRUE(r.result());
+    ASSERT_GE(r.result()->size(), 2);
+    EXPECT_EQ(r.result()->at(0), "Backing 31.05.25 Wedding to FAKE-SMALL didn't start.");
+    EXPECT_TRUE(r.result()->at(1).startsWith("Not enough space on FAKE-SMALL")) << r.result()->at(1).toStdString();
+
+    // A second failure waits behind the first one until it is dismissed.
+    r.start(weddingJob(smallId), false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(smallId); }));
+    const QStringList first = *r.result();
+    r.setResult(std::nullopt);
+    ASSERT_TRUE(r.result());
+    EXPECT_EQ(*r.result(), first);
+    r.setResult(std::nullopt);
+    EXPECT_FALSE(r.result());
+}

@@ -1,0 +1,182 @@
+#include "Harness.h"
+#include "BackupRunnerProbe.h"
+
+#include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarModel/Backups/BackupRunner.h"
+
+// What the backup runner says and decides from its state alone: the summary
+// line, the progress rows, a card's follow-on state, the card's follow-on jobs
+// and the backup drive chosen. The runner's fields are set through its probe;
+// the drives are catalog rows, "plugged in" through the model's mounts.
+
+namespace {
+
+using Card = BackupRunner::CardState;
+
+class BackupWording : public ModelFixture {
+protected:
+    AppModel& startWithDrives() {
+        {
+            Catalog c(space.catalogPath());
+            catalogueDrive(c, "B1", "Vault", DriveRole::backup);
+            catalogueDrive(c, "B2", "Archive", DriveRole::backup);
+        }
+        AppModel& m = start();
+        ModelProbe::mounts(m)["B1"] = "/nowhere/B1";
+        return m;
+    }
+    static BackupJob job(const QString& backup, const QString& label, std::optional<QString> card = std::nullopt) {
+        return BackupJob{.id = QUuid::createUuid(), .working = "W", .backup = backup, .label = label, .card = card};
+    }
+};
+
+}  // namespace
+
+TEST_F(BackupWording, TheSummaryLineOfABackupDrive) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    EXPECT_FALSE(r.line("B1")) << "no progress, no line";
+
+    const struct {
+        const char* what;
+        BackupRunner::Progress progress;
+        int queued;
+        bool paused;
+        QString detail;
+    } cases[] = {
+        {"planning", {.label = "Wedding", .waiting = BackupRunner::gettingReady}, 1, false, "Wedding · Getting ready…"},
+        {"bytes known, no time yet", {.label = "Wedding", .file = 3, .files = 12, .bytesDone = 1500000, .bytesTotal = 3000000},
+         1, false, "Wedding · 3 of 12 · 1.5 MB of 3 MB"},
+        {"two more queued", {.label = "Wedding", .file = 1, .files = 2}, 3, false, "Wedding · 1 of 2 · 2 more waiting"},
+        {"a file number past the total", {.label = "Wedding", .file = 5, .files = 4}, 1, false, "Wedding · 4 of 4"},
+        {"paused", {.label = "Wedding", .file = 1, .files = 2, .bytesTotal = 10}, 1, true, "Wedding · 1 of 2 · Paused"},
+        {"paused while waiting for the card", {.label = "Wedding", .waiting = BackupRunner::waitingForCard}, 1, true,
+         "Wedding · waiting for the card"},
+    };
+    for (const auto& c : cases) {
+        BackupRunnerProbe::progress(r)["B1"] = c.progress;
+        BackupRunnerProbe::jobs(r).clear();
+        for (int i = 0; i < c.queued; ++i) BackupRunnerProbe::jobs(r).push_back(job("B1", "Wedding"));
+        if (r.paused() != c.paused) r.togglePause();
+        const auto line = r.line("B1");
+        ASSERT_TRUE(line) << c.what;
+        EXPECT_EQ(line->first, "Backing up to Vault") << c.what;
+        EXPECT_EQ(line->second, c.detail) << c.what;
+    }
+    BackupRunnerProbe::progress(r)["UNKNOWN"] = {.label = "Launch"};
+    EXPECT_EQ(r.line("UNKNOWN")->first, "Backing up to the backup drive");
+}
+
+// Rows sort by drive name (an unknown drive by its uuid), name an unknown
+// drive "the backup drive", and count the jobs queued behind.
+TEST_F(BackupWording, ProgressRowsInNameOrder) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "Wedding", .file = 1, .files = 2, .bytesDone = 5, .bytesTotal = 10};
+    BackupRunnerProbe::progress(r)["B2"] = {.label = "Launch", .waiting = BackupRunner::gettingReady};
+    BackupRunnerProbe::progress(r)["0-UNKNOWN"] = {.label = "Card"};
+    BackupRunnerProbe::jobs(r) = {job("B1", "Wedding"), job("B1", "Later"), job("B2", "Launch")};
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].first, "0-UNKNOWN");
+    EXPECT_EQ(rows[0].second.title, "Backing up to the backup drive");
+    EXPECT_EQ(rows[1].first, "B2");  // Archive
+    EXPECT_EQ(rows[1].second.amount, "Getting ready…");
+    EXPECT_FALSE(rows[1].second.more);
+    EXPECT_EQ(rows[2].first, "B1");  // Vault
+    EXPECT_EQ(rows[2].second.fraction, 0.5);
+    EXPECT_EQ(rows[2].second.more, QString("1 more waiting"));
+}
+
+// Only the card's first queued job speaks for it.
+TEST_F(BackupWording, ACardsFollowOnState) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    EXPECT_FALSE(r.cardState("C1"));
+
+    const BackupJob onUnplugged = job("B2", "CARD 1", "C1");
+    const BackupJob onPlugged = job("B1", "CARD 1", "C1");
+    BackupRunnerProbe::jobs(r) = {onUnplugged, onPlugged};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "CARD 1", .file = 2, .files = 4, .bytesDone = 1, .bytesTotal = 4};
+    BackupRunnerProbe::running(r)["B1"];
+    EXPECT_EQ(r.cardState("C1"), (Card{.kind = Card::Case::unplugged, .backup = "Archive"}));
+
+    BackupRunnerProbe::jobs(r) = {onPlugged};
+    EXPECT_EQ(r.cardState("C1"),
+              (Card{.kind = Card::Case::running, .backup = "Vault", .file = 2, .files = 4, .fraction = 0.25}));
+
+    BackupRunnerProbe::progress(r)["B1"].label = "Another job";
+    EXPECT_EQ(r.cardState("C1"), (Card{.kind = Card::Case::running, .backup = "Vault", .detail = "Waiting its turn"}));
+
+    BackupRunnerProbe::needsFolders(r)[onPlugged.id] = {"2025", "2025/Client work"};
+    EXPECT_EQ(r.cardState("C1"), (Card{.kind = Card::Case::needsFolders, .backup = "Vault",
+                                       .folders = {"2025", "2025/Client work"}, .job = onPlugged.id}));
+
+    BackupRunnerProbe::jobs(r).clear();
+    BackupRunnerProbe::cardDone(r)["C1"] = {"Vault", "Archive"};
+    EXPECT_EQ(r.cardState("C1"), (Card{.kind = Card::Case::done, .backups = {"Vault", "Archive"}}));
+    BackupRunnerProbe::running(r).clear();
+}
+
+TEST(BackupFoldersText, TheLongestFolderInParts) {
+    EXPECT_EQ(BackupRunner::foldersText({}), "");
+    EXPECT_EQ(BackupRunner::foldersText({"2025", "2025/Client work", "2026/Other x"}), "2025 › Client work");
+}
+
+// A card copy queues one job per plugged-in target drive, with the copied files,
+// only while the card is ticked (the card's own tick wins over the setting).
+TEST_F(BackupWording, ACardCopyQueuesItsFollowOnBackups) {
+    AppModel& m = startWithDrives();
+    ModelProbe::mounts(m)["B2"] = "/nowhere/B2";
+    for (const char* id : {"B1", "B2"}) {
+        BackupTo::setOn(id, true, m.catalog());
+        BackupTo::setPlace(id, BackupTo::Place::inside("Backups"), m.catalog());
+    }
+    BackupRunner& r = m.backupRunner();
+    VerifiedCopy::Plan plan;
+    plan.source = VerifiedCopy::CardSource{{.name = "CARD 1", .uuid = "C1", .mount = "/nowhere/C1"}};
+    plan.target = {.name = "Work", .uuid = "W", .mount = "/nowhere/W"};
+    VerifiedCopy::Report report;
+    VerifiedCopy::Item copied{.source = "DCIM/A.MOV", .name = "A.MOV", .folder = "2025/Wedding"};
+    report.outcomes.push_back({.item = copied, .result = VerifiedCopy::Result::copied()});
+    VerifiedCopy::Item failed{.source = "DCIM/B.MOV", .name = "B.MOV", .folder = "2025/Wedding"};
+    report.outcomes.push_back({.item = failed, .result = VerifiedCopy::Result::notStarted()});
+
+    r.cardCopied("C1", plan, report);
+    EXPECT_TRUE(r.jobs().empty()) << "the setting is off";
+    r.setCardTick("C1", true);
+    r.cardCopied("C1", plan, {});
+    EXPECT_TRUE(r.jobs().empty()) << "nothing was copied";
+
+    r.cardCopied("C1", plan, report);
+    ASSERT_EQ(r.jobs().size(), 2u);
+    std::vector<QString> backups;
+    for (const BackupJob& j : r.jobs()) {
+        backups.push_back(j.backup);
+        EXPECT_EQ(j.paths, std::vector<QString>{"2025/Wedding/A.MOV"});
+        EXPECT_EQ(j.working, "W");
+        EXPECT_EQ(j.label, "CARD 1");
+        EXPECT_EQ(j.card, QString("C1"));
+    }
+    EXPECT_EQ(backups, (std::vector<QString>{"B2", "B1"})) << "the targets in name order";
+    EXPECT_FALSE(r.window().shown);
+
+    BackupTo::setAfterCard(true, m.catalog());
+    r.setCardTick("C2", false);
+    EXPECT_FALSE(r.ticked("C2"));
+    EXPECT_TRUE(r.ticked("C3"));
+}
+
+// The backup drive backups go to: the first plugged-in one set up, else the first plugged in.
+TEST_F(BackupWording, TheTargetDrive) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    ModelProbe::mounts(m)["B2"] = "/nowhere/B2";
+    EXPECT_EQ(r.target("W")->uuid, m.backups().front().uuid) << "neither set up: the first";
+    const QString second = m.backups().back().uuid;
+    BackupTo::setOn(second, true, m.catalog());
+    BackupTo::setPlace(second, BackupTo::Place::sameFolders(), m.catalog());
+    EXPECT_EQ(r.target("W")->uuid, second);
+    ModelProbe::mounts(m).clear();
+    EXPECT_FALSE(r.target("W"));
+}

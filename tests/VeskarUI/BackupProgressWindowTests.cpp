@@ -1,0 +1,229 @@
+// The backup progress window and the backup result alert, over a real model
+// and its runner (offscreen, clicked and typed at for real). The runner's
+// state is set through its probe; every press goes to the real runner.
+#include "Application.h"
+#include "BackupRunnerProbe.h"
+#include "Harness.h"
+
+#include "VeskarModel/Backups/BackupRunner.h"
+#include "VeskarUI/Backups/BackupProgressRowView.h"
+#include "VeskarUI/Backups/BackupRing.h"
+#include "VeskarUI/Backups/BackupProgressView.h"
+#include "VeskarUI/Backups/BackupResultAlert.h"
+#include "VeskarUI/Backups/BackupWaitingRow.h"
+#include "VeskarUI/Backups/BackupWindow.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/MainWindow/MainView.h"
+#include "VeskarUI/MainWindow/Sidebar.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using F = BackupRunner::Field;
+
+class BackupWindowTest : public ModelFixture {
+protected:
+    void SetUp() override { ensureApplication(); }
+
+    AppModel& startWithDrives() {
+        {
+            Catalog c(space.catalogPath());
+            catalogueDrive(c, "B1", "Vault", DriveRole::backup);
+            catalogueDrive(c, "B2", "Archive", DriveRole::backup);
+        }
+        return start();
+    }
+    static BackupJob job(const QString& backup, const QString& label) {
+        return BackupJob{.id = QUuid::createUuid(), .working = "W", .backup = backup, .label = label};
+    }
+    // Sets the runner's fields and tells the view, as the runner itself would.
+    static void announceAll(BackupRunner& r) {
+        for (F f : {F::jobs, F::progress, F::needsFolders}) BackupRunnerProbe::announce(r, f);
+    }
+};
+
+}  // namespace
+
+TEST_F(BackupWindowTest, NothingToShowIsOneLine) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    // A queued job for an unplugged drive has no row of its own.
+    BackupRunnerProbe::jobs(r) = {job("B1", "Wedding")};
+    BackupProgressView view(r);
+    view.show();
+    EXPECT_TRUE(view.emptyLine()->isVisible());
+    EXPECT_EQ(view.emptyLine()->text(), "Nothing is being backed up right now.");
+    EXPECT_TRUE(view.progressRows().empty());
+    EXPECT_TRUE(view.waitingRows().empty());
+    EXPECT_EQ(view.width(), 440);
+}
+
+// Running rows first, then waiting ones with their dividers and words; rows
+// are updated in place, so a focused button keeps its focus through updates.
+TEST_F(BackupWindowTest, RowsDividersWordsAndInPlaceUpdates) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    BackupProgressView view(r);
+    view.show();
+
+    const BackupJob one = job("B2", "Launch"), two = job("UNKNOWN", "Wedding");
+    BackupRunnerProbe::jobs(r) = {job("B1", "Card 7"), one, two};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "Card 7", .file = 1, .files = 3, .bytesDone = 0, .bytesTotal = 0};
+    BackupRunnerProbe::needsFolders(r)[one.id] = {"2025"};
+    BackupRunnerProbe::needsFolders(r)[two.id] = {"2025", "2025/Client work"};
+    announceAll(r);
+
+    ASSERT_EQ(view.progressRows().size(), 1u);
+    ASSERT_EQ(view.waitingRows().size(), 2u);
+    EXPECT_FALSE(view.emptyLine()->isVisible());
+    BackupProgressRowView* row = view.progressRows()[0];
+    EXPECT_EQ(row->titleText(), "Backing up to Vault");
+    EXPECT_EQ(row->bar()->maximum(), 0) << "no byte total yet: an indeterminate bar";
+    EXPECT_FALSE(row->findChild<QFrame*>("divider")->isVisible());
+    BackupWaitingRow* first = view.waitingRows()[0];
+    BackupWaitingRow* second = view.waitingRows()[1];
+    EXPECT_TRUE(first->findChild<QFrame*>("divider")->isVisible());
+    EXPECT_EQ(first->headline(), "Archive doesn't have 2025 yet.");
+    EXPECT_EQ(first->sentence(), "Backing up Launch waits until Veskar may make it there.");
+    EXPECT_EQ(first->makeButton()->text(), "Make it");
+    EXPECT_EQ(second->headline(), "the backup drive doesn't have 2025 › Client work yet.");
+    EXPECT_EQ(second->sentence(), "Backing up Wedding waits until Veskar may make these folders there.");
+    EXPECT_EQ(second->makeButton()->text(), "Make them");
+
+    view.activateWindow();
+    row->pauseButton()->setFocus();
+    for (int i = 1; i <= 10; ++i) {
+        BackupRunnerProbe::progress(r)["B1"] = {.label = "Card 7", .file = 1, .files = 3, .bytesDone = i * 100,
+                                                .bytesTotal = 1000};
+        BackupRunnerProbe::announce(r, F::progress);
+    }
+    ASSERT_EQ(view.progressRows()[0], row) << "the same row, updated";
+    EXPECT_TRUE(row->pauseButton()->hasFocus());
+    EXPECT_EQ(row->bar()->value(), 1000);
+    EXPECT_EQ(row->amountText(), "1 KB of 1 KB");
+
+    // Only waiting rows: no divider above the first.
+    BackupRunnerProbe::progress(r).clear();
+    BackupRunnerProbe::announce(r, F::progress);
+    EXPECT_TRUE(view.progressRows().empty());
+    EXPECT_FALSE(view.waitingRows()[0]->findChild<QFrame*>("divider")->isVisible());
+    EXPECT_TRUE(view.waitingRows()[1]->findChild<QFrame*>("divider")->isVisible());
+}
+
+// Real clicks and keys: pause is global and its symbol says Resume; Tab
+// reaches pause and stop; Return makes the first waiting job's folders; stop
+// and "Not now" drop the drive's jobs.
+TEST_F(BackupWindowTest, ClicksAndKeysReachTheRunner) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    const BackupJob waiting = job("B2", "Launch");
+    BackupRunnerProbe::jobs(r) = {job("B1", "Card 7"), waiting, job("B2", "Later")};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "Card 7", .file = 1, .files = 3, .bytesDone = 5, .bytesTotal = 10};
+    BackupRunnerProbe::needsFolders(r)[waiting.id] = {"2025"};
+    BackupProgressView view(r);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    BackupProgressRowView* row = view.progressRows().at(0);
+
+    QTest::mouseClick(row->pauseButton(), Qt::LeftButton);
+    EXPECT_TRUE(r.paused());
+    EXPECT_EQ(row->pauseButton()->toolTip(), "Resume");
+    EXPECT_EQ(row->amountText(), "5 B of 10 B — Paused");
+    QTest::mouseClick(row->pauseButton(), Qt::LeftButton);
+    EXPECT_FALSE(r.paused());
+    EXPECT_EQ(row->pauseButton()->toolTip(), "Pause");
+    EXPECT_EQ(row->stopButton()->accessibleName(), "Stop backing up");
+
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), row->pauseButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), row->stopButton());
+
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_TRUE(r.needsFolders().empty());
+    EXPECT_TRUE(r.jobs().at(1).aboveOK);
+    EXPECT_TRUE(view.waitingRows().empty());
+
+    QTest::mouseClick(row->stopButton(), Qt::LeftButton);
+    ASSERT_EQ(r.jobs().size(), 2u);
+    EXPECT_EQ(r.jobs().at(0).backup, "B2");
+
+    BackupRunnerProbe::needsFolders(r)[waiting.id] = {"2025"};
+    BackupRunnerProbe::announce(r, F::needsFolders);
+    ASSERT_EQ(view.waitingRows().size(), 1u);
+    QTest::mouseClick(view.waitingRows()[0]->notNowButton(), Qt::LeftButton);
+    EXPECT_TRUE(r.jobs().empty()) << "Not now drops every job of that drive";
+    EXPECT_TRUE(r.needsFolders().empty());
+}
+
+// The runner shows the window through the hook; only a close by hand tells it.
+TEST_F(BackupWindowTest, TheWindowFollowsTheRunner) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    BackupWindow::install(m);
+    EXPECT_EQ(BackupWindow::existing(m), nullptr) << "made on first use";
+    r.showWindow();
+    BackupWindow* w = BackupWindow::existing(m);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Backing up");
+    EXPECT_TRUE(r.window().shown);
+
+    m.hooks().closeBackupProgress();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(r.window().shown) << "closed for the runner, not by the user";
+
+    r.showWindow();
+    EXPECT_EQ(BackupWindow::existing(m), w) << "reused";
+    w->close();
+    EXPECT_FALSE(r.window().shown);
+}
+
+// A result shows as an alert ahead of the sheets, its lines as plain text;
+// its OK clears the result.
+TEST_F(BackupWindowTest, TheResultAlert) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    MainView view(m);
+    view.show();
+    r.setResult(QStringList{"Backing <b>Wedding</b> to Vault didn't start.", "Not enough space on Vault.",
+                            "Second & line"});
+    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "backupResult"; }));
+    auto* alert = qobject_cast<BackupResultAlert*>(view.presented());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), "Backing <b>Wedding</b> to Vault didn't start.");
+    EXPECT_EQ(alert->informativeText(), "Not enough space on Vault.\nSecond & line");
+    EXPECT_EQ(alert->textFormat(), Qt::PlainText);
+    const auto* informative = alert->findChild<QLabel*>("qt_msgbox_informativelabel");
+    ASSERT_NE(informative, nullptr);
+    EXPECT_EQ(informative->textFormat(), Qt::PlainText);
+    QTest::mouseClick(alert->findChild<QAbstractButton*>("ok"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return !r.result() && view.presented() == nullptr; }));
+}
+
+// A backup drive's row shows the ring of its running backup: a spinner until
+// the total is known, then the share done; the tooltip is the runner's line.
+TEST_F(BackupWindowTest, TheSidebarRingOfARunningBackup) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    const DriveRecord vault = *m.drive(QString("B1"));
+    EXPECT_NE(driveRowFacts(m, vault).indicator, DriveRowFacts::Indicator::backup);
+
+    BackupRunnerProbe::running(r)["B1"];
+    DriveRowFacts f = driveRowFacts(m, vault);
+    EXPECT_EQ(f.indicator, DriveRowFacts::Indicator::backup) << "from the start of its task";
+    EXPECT_FALSE(f.backupDone);
+
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "Wedding", .file = 1, .files = 2, .bytesDone = 250,
+                                            .bytesTotal = 1000};
+    f = driveRowFacts(m, vault);
+    EXPECT_EQ(f.backupDone, 0.25);
+    EXPECT_EQ(BackupRing::tip(r, "B1"), "Backing up to Vault\nWedding · 1 of 2 · 250 B of 1 KB");
+    BackupRunnerProbe::running(r).clear();
+}
