@@ -7,12 +7,6 @@
 #include <algorithm>
 #include <set>
 
-namespace CaseCoding {
-
-std::string caseKey(const Json& j, std::initializer_list<const char*> cases) { return JsonCases::read(j, cases).name; }
-
-}  // namespace CaseCoding
-
 namespace VerifiedCopy {
 
 size_t ItemHash::operator()(const Item& i) const noexcept {

@@ -222,10 +222,3 @@ void to_json(Json&, const Report&);
 void from_json(const Json&, Report&);
 
 }  // namespace VerifiedCopy
-
-namespace CaseCoding {
-// The message of an enumeration object that does not hold exactly one known case.
-inline constexpr const char* wrongKeyCount = "Invalid number of keys found, expected one.";
-// The single known case key of an enumeration object; throws a type mismatch otherwise.
-std::string caseKey(const Json& j, std::initializer_list<const char*> cases);
-}  // namespace CaseCoding
