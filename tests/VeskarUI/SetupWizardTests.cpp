@@ -1,8 +1,7 @@
 // The set-up window's content and the folder set-up's frame, review, top
 // folder and done steps over a real model and catalog, clicked and typed at
 // for real (offscreen); the top folder on a real ext4 volume.
-#include "Application.h"
-#include "Harness.h"
+#include "SetupWindowHarness.h"
 #include "VeskarModel/SetupTree.h"
 
 #include "VeskarUI/Kit/ButtonKeys.h"
@@ -37,35 +36,6 @@ using Content = SetupWindowView::Content;
 using Level = FolderTemplate::Level;
 
 std::string s(const QString& t) { return t.toStdString(); }
-
-Date june2026() { return Date::fromQDateTime(QDateTime(QDate(2026, 6, 1), QTime(12, 0))); }
-
-// The set-up window as the program makes it: a window whose content is the view.
-struct SetupWindow {
-    QWidget window;
-    SetupWindowView* view;
-    explicit SetupWindow(AppModel& m) {
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSizeConstraint(QLayout::SetFixedSize);
-        view = new SetupWindowView(m, &window);
-        layout->addWidget(view);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-    FolderSetupView* wizard() const { return view->folderSetupView(); }
-    template <class T>
-    T* step() const {
-        return wizard() ? qobject_cast<T*>(wizard()->step()) : nullptr;
-    }
-    QuestionsStep* questions() const { return step<QuestionsStep>(); }
-    void key(Qt::Key k) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
-        QTest::keyClick(target, k);
-        QCoreApplication::processEvents();
-    }
-};
 
 class SetupWizard : public ModelFixture {
 protected:
@@ -191,6 +161,8 @@ TEST_F(SetupWizard, ButtonsPerPageAndEditFlag) {
         EXPECT_EQ(s(w.wizard()->title()), c.edit ? "FAKE-SSD folder setup" : "Set up FAKE-SSD");
         if (c.page == Page::review) {
             EXPECT_TRUE(qobject_cast<ReviewPage*>(q->page()));
+        } else if (c.page != Page::inside) {
+            EXPECT_FALSE(q->page()->findChild<QLabel*>("pendingText")) << "a page of its own";
         } else {
             auto* line = q->page()->findChild<QLabel*>("pendingText");
             ASSERT_TRUE(line);
