@@ -349,9 +349,9 @@ void setupPageStates(const QString& suffix) {
     AppModel& m = scene.m();
     // A real folder stands in for the drive, so the picker lists real folders.
     const QString top = scene.space.path() + "/Studio SSD";
-    for (const QString& path : {"Clients/Acme/2026-05-01 Launch", "Clients/Brandt/2026-03-03 Portraits",
+    for (const char* path : {"Clients/Acme/2026-05-01 Launch", "Clients/Brandt/2026-03-03 Portraits",
                                 "Clients/Nordlicht", "2025/Acme", "DCIM/100CANON", "Misc stuff"})
-        QDir().mkpath(top + "/" + path);
+        QDir().mkpath(top + "/" + QString::fromUtf8(path));
     ModelProbe::mounts(m)["W1"] = top;
     ModelProbe::announce(m, AppModel::Field::mounts);
     SetupWindowView view(m);
