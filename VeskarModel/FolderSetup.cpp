@@ -34,7 +34,7 @@ auto AppModel::groupings() -> const std::vector<std::pair<QString, Levels>>& {
         {QStringLiteral("By client"), {Level::client()}},
         {QStringLiteral("By year, then client"), {Level::year(), Level::client()}},
         {QStringLiteral("By year"), {Level::year()}},
-        {QStringLiteral("No group"), {}},
+        {QStringLiteral("No grouping"), {}},
     };
     return offered;
 }

@@ -22,18 +22,21 @@ ChoiceCard::ChoiceCard(const QString& title, const std::optional<QString>& detai
     QLabel* name = inkLabel(title, Look::font(14, QFont::DemiBold), Look::ink(palette()), this);
     name->setWordWrap(false);
     heading->addWidget(name);
-    if (badge) {
-        QLabel* mark = inkLabel(*badge, Look::font(10.5, QFont::DemiBold), Look::statusGreen(), this);
-        mark->setWordWrap(false);
-        mark->setContentsMargins(7, 2, 7, 2);
-        mark->setObjectName(QStringLiteral("badge"));
-        heading->addWidget(mark);
-    }
+    badge_ = inkLabel(badge.value_or(QString()), Look::font(10.5, QFont::DemiBold), Look::statusGreen(), this);
+    badge_->setWordWrap(false);
+    badge_->setContentsMargins(7, 2, 7, 2);
+    badge_->setObjectName(QStringLiteral("badge"));
+    badge_->setVisible(badge.has_value());
+    heading->addWidget(badge_);
     heading->addStretch(1);
     auto* column = new QVBoxLayout;
     column->setSpacing(3);
     column->addLayout(heading);
-    if (detail) column->addWidget(inkLabel(*detail, Look::font(12.5), Look::ink(palette(), Look::secondary), this));
+    if (detail) {
+        detail_ = inkLabel(*detail, Look::font(12.5), Look::ink(palette(), Look::secondary), this);
+        detail_->setObjectName(QStringLiteral("cardDetail"));
+        column->addWidget(detail_);
+    }
     extra_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(extra_);
     auto* row = new QHBoxLayout(this);
@@ -45,6 +48,20 @@ ChoiceCard::ChoiceCard(const QString& title, const std::optional<QString>& detai
 
 void ChoiceCard::setOn(bool on) {
     if (on != isChecked()) setChecked(on);
+}
+
+void ChoiceCard::setBadge(const std::optional<QString>& badge) {
+    if (badge && badge_->text() != *badge) badge_->setText(*badge);
+    badge_->setVisible(badge.has_value());
+}
+
+std::optional<QString> ChoiceCard::badge() const {
+    if (badge_->isHidden()) return std::nullopt;
+    return badge_->text();
+}
+
+void ChoiceCard::setDetail(const QString& detail) {
+    if (detail_ && detail_->text() != detail) detail_->setText(detail);
 }
 
 QSize ChoiceCard::sizeHint() const { return layout()->sizeHint(); }

@@ -16,6 +16,10 @@ public:
     ChoiceCard(const QString& title, const std::optional<QString>& detail, const std::optional<QString>& badge,
                QWidget* parent = nullptr);
     void setOn(bool on);
+    // A card whose badge or detail follows the model changes them in place.
+    void setBadge(const std::optional<QString>& badge);
+    void setDetail(const QString& detail);
+    std::optional<QString> badge() const;
     bool on() const { return isChecked(); }
     QVBoxLayout* extra() const { return extra_; }
     QSize sizeHint() const override;
@@ -27,4 +31,6 @@ protected:
 
 private:
     QVBoxLayout* extra_;
+    QLabel* badge_;
+    QLabel* detail_ = nullptr;
 };

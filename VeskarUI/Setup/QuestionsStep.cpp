@@ -5,7 +5,10 @@
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/Setup/InsidePage.h"
 #include "VeskarUI/Setup/NextProjectPreview.h"
+#include "VeskarUI/Setup/GroupingPage.h"
+#include "VeskarUI/Setup/NamePage.h"
 #include "VeskarUI/Setup/PendingPage.h"
+#include "VeskarUI/Setup/PlacePage.h"
 #include "VeskarUI/Setup/ReviewPage.h"
 #include "VeskarUI/Setup/StepsBar.h"
 #include "VeskarUI/Setup/WizardTexts.h"
@@ -80,6 +83,9 @@ QuestionsStep::QuestionsStep(AppModel& model, QWidget* parent) : SetupPage(paren
 SetupPage* QuestionsStep::makePage(Page page) {
     if (page == Page::review) return new ReviewPage(model_, this);
     if (page == Page::inside) return new InsidePage(model_, this);
+    if (page == Page::place) return new PlacePage(model_, this);
+    if (page == Page::grouping) return new GroupingPage(model_, this);
+    if (page == Page::name) return new NamePage(model_, this);
     return new PendingPage(page, this);
 }
 

@@ -31,7 +31,8 @@ SetupWindowView::SetupWindowView(AppModel& model, QWidget* parent) : QWidget(par
     layout->setSpacing(0);
     connect(&model, &AppModel::changed, this, [this](AppModel::Field field) {
         if (field == AppModel::Field::intro || field == AppModel::Field::folderSetup ||
-            field == AppModel::Field::computerSetup)
+            field == AppModel::Field::computerSetup || field == AppModel::Field::mounts ||
+            field == AppModel::Field::setupScansRunning)
             follow();
     });
     follow();

@@ -1,6 +1,7 @@
 #include "VeskarUI/Setup/WizardTexts.h"
 
 #include "Common/PlatformWords.h"
+#include "VeskarCore/Folders/DateStyle.h"
 
 #include <QDateTime>
 
@@ -194,6 +195,306 @@ QStringList sampleCameras() { return {QStringLiteral("A7 IV"), QStringLiteral("F
 QString pageNotBuilt(Page page) {
     return QStringLiteral("This page isn't built yet: Veskar keeps what the layout already says about \u201C") +
            FolderSetup::title(page) + QStringLiteral("\u201D. Continue goes on.");
+}
+
+// ---- The place page ----
+
+ScanBlock scanBlock(const FolderSetup& f, bool layoutFound, int64_t scansRunning) {
+    if (f.isComputer || f.fromSettings || f.learned) return ScanBlock::none;
+    if (!f.result) return scansRunning >= 1 ? ScanBlock::scanning : ScanBlock::none;
+    if (layoutFound) return ScanBlock::found;
+    if (f.result->unreadable) return ScanBlock::unreadable;
+    return f.result->folders >= 1 ? ScanBlock::noPattern : ScanBlock::none;
+}
+
+QString placeTitle(const FolderSetup& f) {
+    if (f.isComputer) return QStringLiteral("Inside \u201C") + f.name + QStringLiteral("\u201D, where should new projects go?");
+    return QStringLiteral("Where should new projects go on ") + f.name + u'?';
+}
+
+QString placeDetail(const FolderSetup& f) {
+    if (f.isComputer)
+        return QStringLiteral("Veskar doesn't look around your ") + PlatformWords::computer +
+               QStringLiteral(", so there's nothing to pick here. It starts from Simple, and you can change any part of it.");
+    return QStringLiteral("Pick a folder you already have, or make a new one.");
+}
+
+PlaceCard existingCard(const FolderSetup& f) {
+    return {QStringLiteral("A folder already on ") + f.name,
+            QStringLiteral("Like your Jobs or Clients folder. Open folders to go deeper.")};
+}
+
+PlaceCard newFolderCard(const FolderSetup& f) {
+    if (f.isComputer)
+        return {QStringLiteral("In a folder of its own"),
+                QStringLiteral("Veskar makes it inside ") + f.name + QStringLiteral(" when the first project needs it.")};
+    return {QStringLiteral("A new folder"), QStringLiteral("Veskar makes it on ") + f.name + QStringLiteral(" when you save.")};
+}
+
+PlaceCard topCard(const FolderSetup& f) {
+    if (f.isComputer)
+        return {QStringLiteral("Straight inside \u201C") + f.name + QStringLiteral("\u201D"),
+                f.name + QStringLiteral(" \u203A Client \u203A Project")};
+    return {QStringLiteral("Straight on ") + f.name + QStringLiteral(", no folder"),
+            QStringLiteral("Each client (or project) gets its own folder on the top of ") + f.name + u'.'};
+}
+
+QString foundLead(const FolderSetup& f) { return QStringLiteral("Veskar found how you organise ") + f.name + u'.'; }
+
+QString foundCount(const FolderScan::Result& r) {
+    return QStringLiteral("%1 of your %2 projects follow this.").arg(r.matching).arg(r.total());
+}
+
+QString scanningText(const FolderSetup& f) {
+    return QStringLiteral("Looking at ") + f.name + QStringLiteral("'s folder names\u2026");
+}
+
+QString unreadableText(const FolderSetup& f) {
+    return QStringLiteral("Veskar can't read ") + f.name +
+           QStringLiteral("'s folders: your user account has no permission to see them. You can still make a new "
+                          "folder below.");
+}
+
+QString noPatternText(const FolderSetup& f) {
+    return QStringLiteral("Veskar couldn't spot one pattern across ") + f.name +
+           QStringLiteral(". That's fine: just point to the folder your work lives in.");
+}
+
+QString sameLayoutLead(const QString& startName) {
+    return QStringLiteral("Or use the same setup as ") + startName.mid(8) + u':';
+}
+
+QStringList existingCardPath(const FolderSetup& f) {
+    if (f.place.kind == FolderSetup::Place::Kind::existing) return f.place.path;
+    return f.lookPath.value_or(QStringList());
+}
+
+// ---- The folder picker ----
+
+QString rowCount(const SetupFolders::Entry& entry) {
+    if (entry.reserved) return QStringLiteral("camera folder \u00B7 can't use");
+    if (entry.subfolders == 1) return QStringLiteral("1 folder");
+    if (entry.subfolders > 1) return QStringLiteral("%1 folders").arg(entry.subfolders);
+    return QStringLiteral("empty");
+}
+
+bool rowPicked(const FolderSetup& f, const QString& entryName) {
+    if (f.place.kind != FolderSetup::Place::Kind::existing || f.place.path.isEmpty()) return false;
+    return f.place.path == QStringList(f.browse) << entryName;
+}
+
+PickerList pickerList(const FolderSetup& f, bool plugged) {
+    if (f.folders && !f.folders->empty()) return PickerList::rows;
+    if (!plugged) return PickerList::unplugged;
+    return f.folders ? PickerList::empty : PickerList::loading;
+}
+
+QString pickerMessage(const FolderSetup& f, PickerList list) {
+    switch (list) {
+    case PickerList::empty: return QStringLiteral("No folders in here.");
+    case PickerList::unplugged: return QStringLiteral("Plug in ") + f.name + QStringLiteral(" to see its folders.");
+    case PickerList::rows:
+    case PickerList::loading: break;
+    }
+    return {};
+}
+
+PickerFooter pickerFooter(const FolderSetup& f) {
+    if (f.place.kind == FolderSetup::Place::Kind::existing && !f.place.path.isEmpty())
+        return {QStringLiteral("Projects go in "), (QStringList(f.name) << f.place.path).join(arrow)};
+    return {QStringLiteral("Click a folder to choose it. Click \u203A to look inside."), {}};
+}
+
+std::optional<QString> yearToggleName(const FolderSetup& f) {
+    if (f.place.kind != FolderSetup::Place::Kind::existing) return std::nullopt;
+    for (const QString& name : f.place.path) {
+        if (NewShoot::isYearName(name)) return name;
+    }
+    return std::nullopt;
+}
+
+QString yearToggleText(const QString& name) {
+    return QStringLiteral("\u201C") + name + QStringLiteral("\u201D is a year: use each project's year");
+}
+
+// ---- The grouping page and the level editor ----
+
+QString placeName(const FolderSetup& f, Date today) {
+    switch (f.place.kind) {
+    case FolderSetup::Place::Kind::existing:
+        if (f.place.path.isEmpty()) break;
+        if (f.yearFolders && NewShoot::isYearName(f.place.path.last())) return QString::number(yearOf(today));
+        return f.place.path.last();
+    case FolderSetup::Place::Kind::newFolder: return f.place.name;
+    case FolderSetup::Place::Kind::top: break;
+    }
+    return f.name;
+}
+
+QString clientWord(const FolderSetup& f) { return f.draft.clientLabel.value_or(QStringLiteral("Client")); }
+
+QString groupingTitle(const QString& place) {
+    return QStringLiteral("How should projects be grouped inside ") + place + u'?';
+}
+
+QString groupingDetail() { return QStringLiteral("Each example shows where your next project would go."); }
+
+QString noLevelsText() { return QStringLiteral("No levels: projects go straight in."); }
+
+QString customDetail(const QString& label) {
+    return QStringLiteral("Add, remove and reorder levels, like a named \u201CEdits\u201D folder above every ") +
+           label.toLower() + u'.';
+}
+
+bool groupingCardOn(const FolderSetup& f, const std::vector<FolderTemplate::Level>& levels) {
+    return !f.customGrouping && f.grouping == levels;
+}
+
+std::optional<QString> groupingBadge(const FolderSetup& f, const std::vector<FolderTemplate::Level>& levels,
+                                     const QString& place) {
+    if (!groupingCardOn(f, levels) || !f.matched) return std::nullopt;
+    return QStringLiteral("matches ") + place;
+}
+
+std::optional<SummaryNote> summaryNote(const FolderSetup& f, const QString& place) {
+    if (f.place.kind != FolderSetup::Place::Kind::existing || !f.lookPath || *f.lookPath != f.place.path || !f.look)
+        return std::nullopt;
+    const SetupFolders::Look& look = *f.look;
+    using Kind = SetupFolders::Look::Kind;
+    switch (look.kind) {
+    case Kind::empty:
+        return SummaryNote{SummaryNote::Tone::grey, place + QStringLiteral(" is empty, so it'll look however you choose."),
+                           SummaryNote::Offer::none};
+    case Kind::noPattern:
+        return SummaryNote{SummaryNote::Tone::grey,
+                           QStringLiteral("Veskar couldn't spot a pattern inside ") + place +
+                               QStringLiteral(". Choose how you'd like new projects grouped: the %1 %2 already there "
+                                              "stay exactly as they are.")
+                                   .arg(look.folders)
+                                   .arg(look.folders == 1 ? QStringLiteral("folder") : QStringLiteral("folders")),
+                           SummaryNote::Offer::none};
+    case Kind::clients:
+    case Kind::years: break;
+    }
+    if (f.ownWay)
+        return SummaryNote{SummaryNote::Tone::grey,
+                           QStringLiteral("Set up your own way. What's already in ") + place +
+                               QStringLiteral(" stays as it is."),
+                           SummaryNote::Offer::matchInstead};
+    const QString examples = look.examples.join(QStringLiteral(", "));
+    QString text = f.matched ? QStringLiteral("Matching ") + place + QStringLiteral(". ")
+                             : QStringLiteral("Veskar looked inside ") + place + QStringLiteral(". ");
+    if (look.kind == Kind::years) {
+        text += QStringLiteral("It holds year folders (") + examples +
+                QStringLiteral("). New projects can go in each year's folder, by client.");
+    } else {
+        text += QStringLiteral("It has %1 client folders (").arg(look.folders) + examples +
+                QStringLiteral("\u2026) with projects inside named like \u201C") + look.sample.value_or(QString()) +
+                QStringLiteral("\u201D.");
+    }
+    text += f.matched ? QStringLiteral(" You can still change anything.") : QStringLiteral(" Set up new projects the same way?");
+    return SummaryNote{f.matched ? SummaryNote::Tone::green : SummaryNote::Tone::blue, text,
+                       f.matched ? SummaryNote::Offer::ownOnly : SummaryNote::Offer::matchOrOwn};
+}
+
+QString matchInsteadTitle(const QString& place) { return QStringLiteral("Match ") + place + QStringLiteral(" instead"); }
+
+std::optional<QString> yearNote(const FolderSetup& f, int year) {
+    using Kind = FolderTemplate::Level::Kind;
+    bool applies = false;
+    for (const FolderTemplate::Level& level : f.draft.levels) {
+        if (level.kind == Kind::client) break;
+        if (level.kind == Kind::year) {
+            applies = true;
+            break;
+        }
+    }
+    if (!applies) return std::nullopt;
+    const QStringList pieces = f.draft.kept(year).split(u'/', Qt::SkipEmptyParts);
+    if (!pieces.isEmpty())
+        return QStringLiteral("Each new year, Veskar makes the year folder inside ") + pieces.last() +
+               QStringLiteral(" for you.");
+    return QStringLiteral("Each new year, Veskar makes the year folder ") +
+           (f.isComputer ? QStringLiteral("inside ") : QStringLiteral("on ")) + f.name + QStringLiteral(" for you.");
+}
+
+std::optional<QString> topNote(const FolderSetup& f) {
+    QString word;
+    if (f.draft.clientsAtTop()) {
+        word = clientWord(f).toLower();
+    } else if (f.draft.shootsAtTop()) {
+        word = QStringLiteral("project");
+    } else {
+        return std::nullopt;
+    }
+    return QStringLiteral("Each new ") + word + QStringLiteral(" gets a folder straight ") +
+           (f.isComputer ? QStringLiteral("inside ") : QStringLiteral("on the top of ")) + f.name +
+           QStringLiteral(". Veskar makes nothing else there.");
+}
+
+const QStringList& clientWords() {
+    static const QStringList words{QStringLiteral("Client"), QStringLiteral("Couple"), QStringLiteral("Brand"),
+                                   QStringLiteral("Job")};
+    return words;
+}
+
+WordChips wordChips(const QString& label) {
+    if (clientWords().contains(label)) return {label, false};
+    return {{}, true};
+}
+
+std::optional<QString> storedClientWord(const QString& typed) {
+    const QString word = ModelRecords::trimSpacesAndTabs(typed);
+    if (word.isEmpty()) return std::nullopt;
+    return word;
+}
+
+QString otherWord(const QString& typed) { return typed.isEmpty() ? QStringLiteral("Artist") : typed; }
+
+QString clientWordLine(const QString& label) {
+    return QStringLiteral("New project asks for the ") + label.toLower() +
+           QStringLiteral("'s name each time, and makes their folder if it's new.");
+}
+
+// ---- The name page ----
+
+QString nameTitle() { return QStringLiteral("What should each project folder be called?"); }
+
+QString nameDetail() { return QStringLiteral("This is the folder New project makes for every project."); }
+
+NameControls nameControls(const FolderTemplate& t) {
+    NameControls c;
+    c.dateIn = t.usesDate();
+    c.nameIn = t.shootName;
+    c.dateEnabled = !(c.dateIn && !c.nameIn);
+    c.menuEnabled = c.dateIn;
+    c.nameEnabled = !(c.nameIn && !c.dateIn);
+    c.bothIn = c.dateIn && c.nameIn;
+    c.nameFirst = t.nameFirst == true;
+    const QString between = t.between();
+    c.between = between == QStringLiteral(" - ") ? 1 : between == QStringLiteral("_") ? 2 : 0;
+    c.withoutDateNote = !c.dateIn;
+    c.pickOne = !c.dateIn && !c.nameIn;
+    return c;
+}
+
+const std::vector<std::pair<QString, QString>>& betweenChoices() {
+    static const std::vector<std::pair<QString, QString>> choices{
+        {QStringLiteral("Space"), QStringLiteral(" ")},
+        {QStringLiteral("Dash"), QStringLiteral(" - ")},
+        {QStringLiteral("Underscore"), QStringLiteral("_")},
+    };
+    return choices;
+}
+
+QString withoutDateNote() {
+    return QStringLiteral("Without the date, Veskar remembers each project's day itself, so it can still suggest the "
+                          "right project for the next card from that day.");
+}
+
+std::optional<QString> matchedNote(const FolderSetup& f) {
+    if (!f.matched || f.place.kind != FolderSetup::Place::Kind::existing || f.place.path.isEmpty()) return std::nullopt;
+    return QStringLiteral("Set to match your projects in ") + f.place.path.last() + u'.';
 }
 
 }  // namespace WizardTexts

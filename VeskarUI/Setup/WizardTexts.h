@@ -5,6 +5,10 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // What the folder set-up's frame, steps bar, bottom bar and done step say and
 // show, worked out from the set-up record alone.
@@ -95,5 +99,122 @@ QStringList sampleCameras();
 
 // The line a question page shows while its own view is not built yet.
 QString pageNotBuilt(Page page);
+
+// ---- The place page ----
+
+// What stands above the place page's choices on a drive.
+enum class ScanBlock { none, found, scanning, unreadable, noPattern };
+ScanBlock scanBlock(const FolderSetup& f, bool layoutFound, int64_t scansRunning);
+QString placeTitle(const FolderSetup& f);
+QString placeDetail(const FolderSetup& f);
+// The answers of the place page, for a drive or a folder on this computer.
+struct PlaceCard {
+    QString title;
+    QString detail;
+};
+PlaceCard existingCard(const FolderSetup& f);
+PlaceCard newFolderCard(const FolderSetup& f);
+PlaceCard topCard(const FolderSetup& f);
+// The found-layout box's first sentence and the count after it.
+QString foundLead(const FolderSetup& f);
+QString foundCount(const FolderScan::Result& r);
+QString scanningText(const FolderSetup& f);
+QString unreadableText(const FolderSetup& f);
+QString noPatternText(const FolderSetup& f);
+// "Or use the same setup as <drive>:" for a start named "Same as <drive>".
+QString sameLayoutLead(const QString& startName);
+// The path "A folder already on <name>" hands over: the picked one, else the
+// last one looked at, else none.
+QStringList existingCardPath(const FolderSetup& f);
+
+// ---- The folder picker ----
+
+// "camera folder · can't use", "1 folder", "<n> folders" or "empty".
+QString rowCount(const SetupFolders::Entry& entry);
+// Whether a listed folder is the picked one.
+bool rowPicked(const FolderSetup& f, const QString& entryName);
+// What the list shows when it has no rows: the folders, a spinner, or a sentence.
+enum class PickerList { rows, loading, empty, unplugged };
+PickerList pickerList(const FolderSetup& f, bool plugged);
+QString pickerMessage(const FolderSetup& f, PickerList list);
+// The footer: "Projects go in " and the bold "<name> › <path>", or the hint alone.
+struct PickerFooter {
+    QString lead;
+    QString bold;
+    bool operator==(const PickerFooter&) const = default;
+};
+PickerFooter pickerFooter(const FolderSetup& f);
+// The first year-named folder on the picked path, which the year toggle names.
+std::optional<QString> yearToggleName(const FolderSetup& f);
+QString yearToggleText(const QString& name);
+
+// ---- The grouping page and the level editor ----
+
+// The folder the grouping sits in: the picked folder's name (this year for a
+// year folder while year folders are on), the new folder's name, or the drive's.
+QString placeName(const FolderSetup& f, Date today);
+// The client word: the layout's label, else "Client".
+QString clientWord(const FolderSetup& f);
+QString groupingTitle(const QString& place);
+QString groupingDetail();
+QString noLevelsText();
+QString customDetail(const QString& label);
+// A ready grouping's card: chosen while not custom and the levels are equal;
+// its badge only then, and only while matched.
+bool groupingCardOn(const FolderSetup& f, const std::vector<FolderTemplate::Level>& levels);
+std::optional<QString> groupingBadge(const FolderSetup& f, const std::vector<FolderTemplate::Level>& levels,
+                                     const QString& place);
+// The note on what the picked folder holds, with what it offers under it.
+struct SummaryNote {
+    enum class Tone { blue, green, grey };
+    enum class Offer { none, matchInstead, matchOrOwn, ownOnly };
+    Tone tone = Tone::grey;
+    QString text;
+    Offer offer = Offer::none;
+    bool operator==(const SummaryNote&) const = default;
+};
+std::optional<SummaryNote> summaryNote(const FolderSetup& f, const QString& place);
+QString matchInsteadTitle(const QString& place);
+std::optional<QString> yearNote(const FolderSetup& f, int year);
+std::optional<QString> topNote(const FolderSetup& f);
+// The words offered for clients, in order, and the word chips' states.
+const QStringList& clientWords();
+struct WordChips {
+    QString on;           // the offered word that is on, or empty when "Other" is
+    bool otherOn = false;
+    bool operator==(const WordChips&) const = default;
+};
+WordChips wordChips(const QString& label);
+// The client word stored for a choice: trimmed of spaces and tabs, none when
+// nothing is left.
+std::optional<QString> storedClientWord(const QString& typed);
+// What "Other" sets: the typed word, else "Artist".
+QString otherWord(const QString& typed);
+QString clientWordLine(const QString& label);
+
+// ---- The name page ----
+
+QString nameTitle();
+QString nameDetail();
+// The name page's controls for a draft.
+struct NameControls {
+    bool dateIn = false;
+    bool dateEnabled = false;   // the "The date" checkbox
+    bool menuEnabled = false;   // the date style menu
+    bool nameIn = false;
+    bool nameEnabled = false;   // the "Project name" checkbox
+    bool bothIn = false;        // the order and the separator can be chosen
+    bool nameFirst = false;
+    int between = 0;            // 0 space, 1 dash, 2 underscore
+    bool withoutDateNote = false;
+    bool pickOne = false;       // the preview reads "Pick at least one"
+    bool operator==(const NameControls&) const = default;
+};
+NameControls nameControls(const FolderTemplate& t);
+// The separators of "Between them", in order, with their titles.
+const std::vector<std::pair<QString, QString>>& betweenChoices();
+QString withoutDateNote();
+// "Set to match your projects in <folder>." when the naming was matched to a picked folder.
+std::optional<QString> matchedNote(const FolderSetup& f);
 
 }  // namespace WizardTexts

@@ -183,6 +183,7 @@ struct ModelProbe {
     static std::optional<QString>& heldPopup(AppModel& m) { return m.heldPopup_; }
     static int64_t setupGeneration(AppModel& m) { return m.setupGeneration_; }
     static std::optional<AppModel::Task>& setupScan(AppModel& m) { return m.setupScan_; }
+    static int64_t& setupScansRunning(AppModel& m) { return m.setupScansRunning_; }
     static std::optional<AppModel::IntroStep>& intro(AppModel& m) { return m.intro_; }
     static std::optional<AppModel::FolderSetup>& folderSetup(AppModel& m) { return m.folderSetup_; }
     static std::optional<AppModel::PendingDrive>& rolePrompt(AppModel& m) { return m.rolePrompt_; }

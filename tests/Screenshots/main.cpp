@@ -378,6 +378,100 @@ void insideStates(const QString& suffix) {
     inside("both-note", {audio, Folder("Exports", When::always, Role::plain)}, std::nullopt);
     inside("problems", {video, Folder("Clips", When::video, Role::footage), photo, Folder("video", When::always, Role::plain)},
            QString("Assets/x"));
+// The set-up's first three pages: the place page while scanning, with the
+// found layout and with each note, a clashing new folder, the folder picker
+// listing, loading and unplugged; the grouping page with each summary note,
+// the custom editor and another client word; the name page matched, with the
+// date out and with neither piece.
+void setupPageStates(const QString& suffix) {
+    using Page = AppModel::FolderSetup::Page;
+    using Place = AppModel::FolderSetup::Place;
+    using Level = FolderTemplate::Level;
+    Scene scene({{"W1", "Studio SSD", DriveRole::working, true}, {"W2", "Archive 2023", DriveRole::working, false}});
+    AppModel& m = scene.m();
+    // A real folder stands in for the drive, so the picker lists real folders.
+    const QString top = scene.space.path() + "/Studio SSD";
+    for (const char* path : {"Clients/Acme/2026-05-01 Launch", "Clients/Brandt/2026-03-03 Portraits",
+                                "Clients/Nordlicht", "2025/Acme", "DCIM/100CANON", "Misc stuff"})
+        QDir().mkpath(top + "/" + QString::fromUtf8(path));
+    ModelProbe::mounts(m)["W1"] = top;
+    ModelProbe::announce(m, AppModel::Field::mounts);
+    SetupWindowView view(m);
+    view.show();
+    const auto shot = [&](const QString& state, const std::function<void(AppModel::FolderSetup&)>& edit) {
+        edit(*ModelProbe::folderSetup(m));
+        ModelProbe::announce(m, AppModel::Field::folderSetup);
+        save(view, state + suffix);
+    };
+    m.startFolderSetup(*m.drive("W1"), false);
+    runUntil([&] { return m.folderSetup()->folders && m.setupScansRunning() == 0; });
+    ModelProbe::setupScansRunning(m) = 1;
+    shot("setup-place-scanning", [](AppModel::FolderSetup& f) { f.result.reset(); });
+    ModelProbe::setupScansRunning(m) = 0;
+    FolderScan::Result found;
+    found.template_ = FolderTemplate::classic(NewShoot::DateStyle::iso);
+    found.template_->levels = {Level::fixed("Clients"), Level::client()};
+    found.matching = 11;
+    found.shoots.resize(12);
+    found.folders = 6;
+    shot("setup-place-found", [&](AppModel::FolderSetup& f) { f.result = found; });
+    shot("setup-place-unreadable", [](AppModel::FolderSetup& f) {
+        f.result = FolderScan::Result{};
+        f.result->unreadable = true;
+    });
+    shot("setup-place-no-pattern", [](AppModel::FolderSetup& f) { f.result->unreadable = false; f.result->folders = 6; });
+    m.setupPlace(Place::newFolder("clients"));
+    save(view, "setup-place-new-clash" + suffix);
+    m.setupPick({"2025", "Acme"});
+    m.setupBrowse({"2025"});
+    runUntil([&] { return m.folderSetup()->folders.has_value(); });
+    save(view, "setup-picker-year" + suffix);
+    m.setupPick({"Clients"});
+    m.setupBrowse({});
+    runUntil([&] { return m.folderSetup()->folders.has_value() && m.folderSetup()->look.has_value(); });
+    save(view, "setup-picker-top" + suffix);
+    shot("setup-picker-loading", [](AppModel::FolderSetup& f) { f.folders.reset(); });
+    ModelProbe::mounts(m).erase("W1");
+    shot("setup-picker-unplugged", [](AppModel::FolderSetup& f) {
+        f.browse = {"Clients"};
+        f.folders = std::vector<SetupFolders::Entry>{};
+    });
+    ModelProbe::mounts(m)["W1"] = top;
+    m.setupBrowse({});
+    runUntil([&] { return m.folderSetup()->folders.has_value(); });
+
+    m.setupGo(Page::grouping);
+    SetupFolders::Look clients;
+    clients.kind = SetupFolders::Look::Kind::clients;
+    clients.folders = 3;
+    clients.examples = {"Acme", "Brandt", "Nordlicht"};
+    clients.sample = QStringLiteral("2026-05-01 Launch");
+    clients.date = NewShoot::DateStyle::iso;
+    shot("setup-grouping-look", [&](AppModel::FolderSetup& f) { f.look = clients; });
+    m.setupMatch();
+    save(view, "setup-grouping-matched" + suffix);
+    m.setupOwnWay();
+    save(view, "setup-grouping-own-way" + suffix);
+    m.setupPlace(Place::top());
+    m.setupGrouping({Level::year(), Level::client(), Level::fixed("Edits")}, true);
+    save(view, "setup-grouping-custom" + suffix);
+    FolderTemplate artist = m.folderSetup()->draft;
+    artist.clientLabel = QStringLiteral("Artist");
+    m.setupChange(artist);
+    m.setupGrouping({Level::client()}, false);
+    save(view, "setup-grouping-other-word" + suffix);
+
+    m.setupPick({"Clients"});
+    m.setupMatch();
+    m.setupGo(Page::name);
+    save(view, "setup-name-matched" + suffix);
+    FolderTemplate out = m.folderSetup()->draft;
+    out.withoutDate = true;
+    m.setupChange(out);
+    save(view, "setup-name-date-out" + suffix);
+    out.shootName = false;
+    m.setupChange(out);
+    save(view, "setup-name-neither" + suffix);
     m.finishFolderSetup();
 }
 
@@ -808,6 +902,7 @@ int main(int argc, char** argv) {
     shellStates("");
     setupStates("");
     insideStates("");
+    setupPageStates("");
     cardTableStates("");
     shootSheetStates("", save);
     backupStates("");
@@ -820,6 +915,7 @@ int main(int argc, char** argv) {
     shellStates("-dark");
     setupStates("-dark");
     insideStates("-dark");
+    setupPageStates("-dark");
     cardTableStates("-dark");
     shootSheetStates("-dark", save);
     backupStates("-dark");

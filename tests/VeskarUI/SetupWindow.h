@@ -32,10 +32,19 @@ struct SetupWindow {
         return wizard() ? qobject_cast<T*>(wizard()->step()) : nullptr;
     }
     QuestionsStep* questions() const { return step<QuestionsStep>(); }
-    // A key pressed where the keyboard is.
-    void key(Qt::Key k) {
+    // The page shown, as the type asked for (none when another page shows).
+    template <class T>
+    T* page() const {
+        return questions() ? qobject_cast<T*>(questions()->page()) : nullptr;
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
-        QTest::keyClick(target, k);
+        QTest::keyClick(target, k, mods);
+        QCoreApplication::processEvents();
+    }
+    void type(const QString& text) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClicks(target, text);
         QCoreApplication::processEvents();
     }
 };

@@ -1,9 +1,7 @@
 // The set-up window's content and the folder set-up's frame, review, top
 // folder and done steps over a real model and catalog, clicked and typed at
 // for real (offscreen); the top folder on a real ext4 volume.
-#include "Application.h"
-#include "Harness.h"
-#include "SetupWindow.h"
+#include "SetupWindowHarness.h"
 #include "VeskarModel/SetupTree.h"
 
 #include "VeskarUI/Kit/ButtonKeys.h"
@@ -39,8 +37,6 @@ using Content = SetupWindowView::Content;
 using Level = FolderTemplate::Level;
 
 std::string s(const QString& t) { return t.toStdString(); }
-
-Date june2026() { return Date::fromQDateTime(QDateTime(QDate(2026, 6, 1), QTime(12, 0))); }
 
 class SetupWizard : public ModelFixture {
 protected:
@@ -169,9 +165,7 @@ TEST_F(SetupWizard, ButtonsPerPageAndEditFlag) {
         } else if (c.page == Page::inside) {
             EXPECT_TRUE(qobject_cast<InsidePage*>(q->page()));
         } else {
-            auto* line = q->page()->findChild<QLabel*>("pendingText");
-            ASSERT_TRUE(line);
-            EXPECT_TRUE(line->text().contains(AppModel::FolderSetup::title(c.page)));
+            EXPECT_FALSE(q->page()->findChild<QLabel*>("pendingText")) << "a page of its own";
         }
     }
 
