@@ -9,11 +9,25 @@
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
 #include "VeskarUI/ShootSheets/ProjectField.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
 
 namespace {
+
+// Keys as the user types them, so a field's menu opens as it would.
+void type(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+    }
+}
+
+void press(QWidget* w, Qt::Key key) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
 
 CardMedia::Camera camera(const QString& model, const QString& serial, int files) {
     CardMedia::Camera c;
@@ -40,8 +54,8 @@ struct Model {
             if (!work->volume->ok()) {
                 work.reset();
             } else {
-                for (const QString& f : {"Clients/Acme/2024-05-03 Party/Video/FX3", "Clients/Acme Studio", "Clients/Bacme"})
-                    QDir().mkpath(work->mountPoint() + "/" + f);
+                for (const char* f : {"Clients/Acme/2024-05-03 Party/Video/FX3", "Clients/Acme Studio", "Clients/Bacme"})
+                    QDir().mkpath(work->mountPoint() + "/" + QString::fromUtf8(f));
                 Catalog c(space.catalogPath());
                 uuid = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
                 FolderTemplate::presets().front().template_.save(uuid, c);
@@ -79,10 +93,10 @@ void newShoot(const QString& suffix, const std::function<void(QWidget&, const QS
         NewShootSheet filled(live.m(), QString("CARD"), {}, {}, media());
         filled.show();
         auto* client = filled.findChild<ClientField*>();
-        QTest::keyClicks(client->edit(), "ac");
+        type(client->edit(), "ac");
         save(filled, "shoot-new-client-menu" + suffix);
-        QTest::keyClick(client->edit(), Qt::Key_Return);
-        QTest::keyClicks(filled.findChild<ProjectField*>()->edit(), "Launch");
+        press(client->edit(), Qt::Key_Return);
+        type(filled.findChild<ProjectField*>()->edit(), "Launch");
         planned(filled);
         save(filled, "shoot-new-live-filled" + suffix);
 
