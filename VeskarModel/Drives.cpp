@@ -185,8 +185,15 @@ void AppModel::drivesGone() {
 
     // The drives' sessions go with them: their watchers stop and their jobs
     // end before anything else is looked at; what the jobs wrote is read again.
+    // A refresh between the unmount and this clean-up may have dropped a drive
+    // from `mounts` already: a session that works on a drive not mounted ends too.
+    QStringList ended = gone;
+    for (const auto& [id, session] : driveSessions_) {
+        const bool working = session->watcher || session->knowJob || session->fingerprintJob || session->settleJob;
+        if (working && !mounts_.contains(id) && !ended.contains(id)) ended << id;
+    }
     bool jobsEnded = false;
-    for (const QString& id : gone) jobsEnded = endDriveSession(id) || jobsEnded;
+    for (const QString& id : ended) jobsEnded = endDriveSession(id) || jobsEnded;
     if (jobsEnded) refresh();
     if (std::any_of(gone.begin(), gone.end(), [&](const QString& id) { return roleOf(id) == DriveRole::backup; }))
         requestCheck2();
