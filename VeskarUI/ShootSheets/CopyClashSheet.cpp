@@ -45,7 +45,7 @@ void CopyClashSheet::refresh() {
     const VerifiedCopy::Plan& plan = ask_->plan;
     heading_->setText(ShootTexts::clashHeading(plan.clashes.size()));
     while (QLayoutItem* item = lines_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item->widget();  // plain labels: gone at once, so a replaced result never shows old lines
         delete item;
     }
     for (const VerifiedCopy::Item& clash : plan.clashes) {

@@ -51,7 +51,7 @@ void CopyResultSheet::refresh() {
     heading_->setProperty("stopped", stopped);
     SheetParts::colour(heading_, tone);
     while (QLayoutItem* item = lines_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item->widget();  // plain labels: gone at once, so a replaced result never shows old lines
         delete item;
     }
     for (const QString& line : result_->lines()) {
