@@ -7,7 +7,6 @@
 #include "VeskarUI/Setup/NextProjectPreview.h"
 #include "VeskarUI/Setup/GroupingPage.h"
 #include "VeskarUI/Setup/NamePage.h"
-#include "VeskarUI/Setup/PendingPage.h"
 #include "VeskarUI/Setup/PlacePage.h"
 #include "VeskarUI/Setup/ReviewPage.h"
 #include "VeskarUI/Setup/StepsBar.h"
@@ -81,12 +80,14 @@ QuestionsStep::QuestionsStep(AppModel& model, QWidget* parent) : SetupPage(paren
 }
 
 SetupPage* QuestionsStep::makePage(Page page) {
-    if (page == Page::review) return new ReviewPage(model_, this);
-    if (page == Page::inside) return new InsidePage(model_, this);
-    if (page == Page::place) return new PlacePage(model_, this);
-    if (page == Page::grouping) return new GroupingPage(model_, this);
-    if (page == Page::name) return new NamePage(model_, this);
-    return new PendingPage(page, this);
+    switch (page) {
+    case Page::place: return new PlacePage(model_, this);
+    case Page::grouping: return new GroupingPage(model_, this);
+    case Page::name: return new NamePage(model_, this);
+    case Page::inside: return new InsidePage(model_, this);
+    case Page::review: return new ReviewPage(model_, this);
+    }
+    return new ReviewPage(model_, this);
 }
 
 void QuestionsStep::present(const AppModel::FolderSetup& f) {

@@ -192,11 +192,6 @@ QString photosNote() { return QStringLiteral("photos go here"); }
 QString audioNote() { return QStringLiteral("audio goes here"); }
 QStringList sampleCameras() { return {QStringLiteral("A7 IV"), QStringLiteral("FX3")}; }
 
-QString pageNotBuilt(Page page) {
-    return QStringLiteral("This page isn't built yet: Veskar keeps what the layout already says about \u201C") +
-           FolderSetup::title(page) + QStringLiteral("\u201D. Continue goes on.");
-}
-
 // ---- The place page ----
 
 ScanBlock scanBlock(const FolderSetup& f, bool layoutFound, int64_t scansRunning) {

@@ -97,9 +97,6 @@ QString audioNote();
 // The two cameras a sample card is shown with when no camera was learned.
 QStringList sampleCameras();
 
-// The line a question page shows while its own view is not built yet.
-QString pageNotBuilt(Page page);
-
 // ---- The place page ----
 
 // What stands above the place page's choices on a drive.

@@ -14,7 +14,10 @@
 #include "VeskarUI/Setup/CreateTopStep.h"
 #include "VeskarUI/Setup/DoneStep.h"
 #include "VeskarUI/Setup/FolderSetupView.h"
+#include "VeskarUI/Setup/GroupingPage.h"
 #include "VeskarUI/Setup/InsidePage.h"
+#include "VeskarUI/Setup/NamePage.h"
+#include "VeskarUI/Setup/PlacePage.h"
 #include "VeskarUI/Setup/PageProblems.h"
 #include "VeskarUI/Setup/QuestionsStep.h"
 #include "VeskarUI/Setup/ReviewCards.h"
@@ -160,12 +163,12 @@ TEST_F(SetupWizard, ButtonsPerPageAndEditFlag) {
         EXPECT_TRUE(q->nextButton()->isEnabled());
         EXPECT_EQ(w.wizard()->keys()->defaultButton(), q->nextButton());
         EXPECT_EQ(s(w.wizard()->title()), c.edit ? "FAKE-SSD folder setup" : "Set up FAKE-SSD");
-        if (c.page == Page::review) {
-            EXPECT_TRUE(qobject_cast<ReviewPage*>(q->page()));
-        } else if (c.page == Page::inside) {
-            EXPECT_TRUE(qobject_cast<InsidePage*>(q->page()));
-        } else {
-            EXPECT_FALSE(q->page()->findChild<QLabel*>("pendingText")) << "a page of its own";
+        switch (c.page) {
+        case Page::place: EXPECT_TRUE(qobject_cast<PlacePage*>(q->page())); break;
+        case Page::grouping: EXPECT_TRUE(qobject_cast<GroupingPage*>(q->page())); break;
+        case Page::name: EXPECT_TRUE(qobject_cast<NamePage*>(q->page())); break;
+        case Page::inside: EXPECT_TRUE(qobject_cast<InsidePage*>(q->page())); break;
+        case Page::review: EXPECT_TRUE(qobject_cast<ReviewPage*>(q->page())); break;
         }
     }
 
