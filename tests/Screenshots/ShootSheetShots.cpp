@@ -156,8 +156,8 @@ void copySheets(const QString& suffix, const std::function<void(QWidget&, const 
     plan.items = {item("C0001.MP4", "Clients/Acme/2024-05-03 Party/Video/FX3")};
     plan.clashes = {item("C0002.MP4", "Clients/Acme/2024-05-03 Party/Video/FX3"),
                     item("C0003.MP4", "Clients/Acme/2024-05-03 Party/Video/FX3")};
-    plan.working = "Studio SSD";
-    plan.card = "A001";
+    plan.target.name = "Studio SSD";
+    plan.source = VerifiedCopy::CardSource{{"A001", "", ""}};
     m.setCopyClashes(AppModel::CopyAsk{"CARD", plan});
     CopyClashSheet clash(m);
     clash.show();

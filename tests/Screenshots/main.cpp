@@ -378,6 +378,9 @@ void insideStates(const QString& suffix) {
     inside("both-note", {audio, Folder("Exports", When::always, Role::plain)}, std::nullopt);
     inside("problems", {video, Folder("Clips", When::video, Role::footage), photo, Folder("video", When::always, Role::plain)},
            QString("Assets/x"));
+    m.finishFolderSetup();
+}
+
 // The set-up's first three pages: the place page while scanning, with the
 // found layout and with each note, a clashing new folder, the folder picker
 // listing, loading and unplugged; the grouping page with each summary note,
