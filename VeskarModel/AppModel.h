@@ -30,6 +30,7 @@
 #include "VeskarModel/Cards/CardField.h"
 #include "VeskarModel/Cards/CardFlag.h"
 #include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Drives/DriveSessions.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/ModelParts.h"
 #include "VeskarModel/SetupRecords.h"
@@ -236,12 +237,12 @@ public:
     // ---- Backup check and backup marks ----
     const ByDrive<Check2Result>& check2() const;
     const ByDrive<BackupMarks>& backupMarks() const;
-    const ByDrive<KnowProgress>& settlingBackups() const;
+    ByDrive<KnowProgress> settlingBackups() const;
 
     // ---- Getting to know drives, fingerprinting ----
-    const ByDrive<KnowProgress>& gettingToKnow() const;
+    ByDrive<KnowProgress> gettingToKnow() const;
     const IdSet& knowPausedByUser() const;
-    const ByDrive<KnowProgress>& fingerprinting() const;
+    ByDrive<KnowProgress> fingerprinting() const;
 
     // ---- Copying ----
     const CardField<VerifiedCopy::Progress>& copying() const;
@@ -663,8 +664,13 @@ public:
     void announceCard(const QString& card);
     // The card has left: its settle job stops and its session goes (a copy
     // under way, or a shoot waiting for its drive, keeps the session but not
-    // what was known of the check).
-    void endCardSession(const QString& card);
+    // what was known of the check). With keepVerdict, a finished check's
+    // result stays, so the card's page and row still say what it was.
+    void endCardSession(const QString& card, bool keepVerdict = false);
+    // A drive has left: its session's work stops and is waited for, and the
+    // session goes (kept, emptied, while work that ends by itself still lands
+    // on it). Whether it had background jobs.
+    bool endDriveSession(const QString& drive);
     // A drive's files changed (the watcher's report, on this thread).
     void watchEventArrived(const QString& drive);
     void driveChanged(const QString& drive);
@@ -837,6 +843,8 @@ private:
     }
     void ejectFollowUp(const QString& mountPoint, const QStringList& drives);
     // Backup reads, settling and getting to know (private half).
+    // The drive's session, opened when it has none.
+    DriveSession& driveSession(const QString& drive);
     void syncGate();
     void keepGateInStep();
     void finishBackupRead(const QString& drive, const std::optional<QString>& error, bool cancelled);
@@ -891,7 +899,6 @@ private:
                       std::shared_ptr<QPromise<void>> done);
     Task afterCopy(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
     std::vector<CopyResult> laterCopyResults_;
-    ByDrive<int64_t> copyTurnIds_;  // which copy task holds each drive's copyTurns_ entry
     int64_t copyTurnsMade_ = 0;
     // Set when the model goes: running copies stop at their next report.
     std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
@@ -909,6 +916,8 @@ private:
 
     // The cards' sessions by card id, and the fields of theirs the model reads as maps.
     CardSessions cards_;
+    // The plugged-in drives' sessions by drive id, read the same way.
+    DriveSessions driveSessions_;
 
     // Drives and mounts.
     std::vector<DriveRecord> drives_;
@@ -920,10 +929,10 @@ private:
     IdSet freshMounts_;
     IdSet twins_;
     ByDrive<Task> refreshing_;
-    ByDrive<std::unique_ptr<DriveWatcher>> watchers_;
-    IdSet watchDeferred_;
-    ByDrive<Date> lastWatchScan_;
-    IdSet watchPending_;
+    DriveField<std::unique_ptr<DriveWatcher>> watchers_{driveSessions_, &DriveSession::watcher};
+    DriveFlag watchDeferred_{driveSessions_, &DriveSession::watchDeferred};
+    DriveField<Date> lastWatchScan_{driveSessions_, &DriveSession::lastWatchScan};
+    DriveFlag watchPending_{driveSessions_, &DriveSession::watchPending};
 
     // Where the user is.
     std::optional<QString> selection_;
@@ -957,24 +966,24 @@ private:
     Date check2At_ = distantPast();
     double check2Took_ = 0;
     ByDrive<BackupMarks> backupMarks_;
-    ByDrive<KnowProgress> settlingBackups_;
-    ByDrive<Task> settleJobs_;
-    ByDrive<Date> settleShownAt_;
-    ByDrive<SettleTry> settleTried_;
-    ByDrive<Task> backupReads_;
-    IdSet backupReadAgain_;
+    DriveField<KnowProgress> settlingBackups_{driveSessions_, &DriveSession::settling};
+    DriveField<Task> settleJobs_{driveSessions_, &DriveSession::settleJob};
+    DriveField<Date> settleShownAt_{driveSessions_, &DriveSession::settleShownAt};
+    DriveField<SettleTry> settleTried_{driveSessions_, &DriveSession::settleTried};
+    DriveField<Task> backupReads_{driveSessions_, &DriveSession::backupRead};
+    DriveFlag backupReadAgain_{driveSessions_, &DriveSession::backupReadAgain};
 
     // Getting to know whole drives and fingerprinting.
-    ByDrive<KnowProgress> gettingToKnow_;
-    ByDrive<std::vector<Sample>> knowSamples_;
-    ByDrive<Date> knowShownAt_;
-    ByDrive<Task> knowJobs_;
-    IdSet knowAgain_;
-    IdSet knowPausedByUser_;
-    ByDrive<KnowProgress> fingerprinting_;
-    ByDrive<Task> fingerprintJobs_;
-    ByDrive<std::vector<Sample>> backupSamples_;
-    ByDrive<Date> backupShownAt_;
+    DriveField<KnowProgress> gettingToKnow_{driveSessions_, &DriveSession::gettingToKnow};
+    DriveField<std::vector<Sample>> knowSamples_{driveSessions_, &DriveSession::knowSamples};
+    DriveField<Date> knowShownAt_{driveSessions_, &DriveSession::knowShownAt};
+    DriveField<Task> knowJobs_{driveSessions_, &DriveSession::knowJob};
+    DriveFlag knowAgain_{driveSessions_, &DriveSession::knowAgain};
+    IdSet knowPausedByUser_;  // the user's pause outlasts the drive's session
+    DriveField<KnowProgress> fingerprinting_{driveSessions_, &DriveSession::fingerprinting};
+    DriveField<Task> fingerprintJobs_{driveSessions_, &DriveSession::fingerprintJob};
+    DriveField<std::vector<Sample>> backupSamples_{driveSessions_, &DriveSession::backupSamples};
+    DriveField<Date> backupShownAt_{driveSessions_, &DriveSession::backupShownAt};
     // What the background readers ask before each file; kept in step by syncGate().
     std::shared_ptr<BackgroundGate> gate_ = std::make_shared<BackgroundGate>();
     QTimer* gateWatch_ = nullptr;
@@ -983,10 +992,11 @@ private:
     CardField<VerifiedCopy::Progress> copying_{cards_, &CardSession::copying};
     CardField<CopyClock> copyClocks_{cards_, &CardSession::copyClock};
     CardFlag copyInFlight_{cards_, &CardSession::copyInFlight};
-    ByDrive<Task> copyTurns_;
+    DriveField<Task> copyTurns_{driveSessions_, &DriveSession::copyTurn};
+    DriveField<int64_t> copyTurnIds_{driveSessions_, &DriveSession::copyTurnId};  // which copy task holds each drive's copyTurns_ entry
     CardField<QString> copyWaiting_{cards_, &CardSession::copyWaiting};
     CardField<int64_t> copyGeneration_{cards_, &CardSession::copyGeneration};
-    ByDrive<int64_t> copyingTo_;
+    DriveField<int64_t> copyingTo_{driveSessions_, &DriveSession::copyingTo};
     CardField<VerifiedCopy::Plan> copyPlans_{cards_, &CardSession::copyPlan};
     CardField<PlanInputs> planMadeFrom_{cards_, &CardSession::planMadeFrom};  // what each held plan of copyPlans_ was made from
     CardFlag copyPlanning_{cards_, &CardSession::copyPlanning};                // cards whose Copy waits for its plan

@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/Tasks.h"
+#include "VeskarModel/HeldWork.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include <QMetaObject>
@@ -17,12 +18,14 @@
 // waits for the task sees the end step's effects. A body that throws answers
 // `R{}`, and its failure is logged once with its kind and `doing` (a phrase such
 // as "fingerprinting backup drive X"). When the owner is gone the end step never
-// runs and the task ends cancelled.
+// runs and the task ends cancelled. Given `held`, the body is held there, so
+// whoever owns it waits for the body when it goes.
 namespace BackgroundJob {
 
 template <class R>
 Tasks::Task start(QObject* owner, QThreadPool& pool, const QString& doing,
-                  std::function<R(const std::function<bool()>& stopped)> body, std::function<void(R)> end) {
+                  std::function<R(const std::function<bool()>& stopped)> body, std::function<void(R)> end,
+                  HeldWork* held = nullptr) {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     const Tasks::Task task = promise->future();
@@ -34,6 +37,7 @@ Tasks::Task start(QObject* owner, QThreadPool& pool, const QString& doing,
             return R{};
         }
     });
+    if (held) held->hold(QFuture<void>(work));
     Tasks::whenFinished<R>(owner, work, [promise, end = std::move(end)](const QFuture<R>& done) {
         end(done.resultCount() > 0 ? done.result() : R{});
         promise->finish();

@@ -186,8 +186,9 @@ void AppModel::settleBackups() {
         QPointer<AppModel> self(this);
         Catalog* catalog = catalog_.get();
         const std::shared_ptr<BackgroundGate> gate = gate_;
+        DriveSession& session = driveSession(id);
         settleJobs_[id] = BackgroundJob::start<SettleEnd>(
-            this, background_, QStringLiteral("fingerprinting what the backup check asks of ") + id,
+            &session, background_, QStringLiteral("fingerprinting what the backup check asks of ") + id,
             [catalog, gate, self, id, mountPoint, readers, triedPaths](const std::function<bool()>& stopped) {
                 SettleEnd end;
                 // A failure to read what is asked, or to fingerprint it, ends the job with
@@ -224,7 +225,7 @@ void AppModel::settleBackups() {
                 }
                 return end;
             },
-            [this, id](SettleEnd end) { finishSettle(id, end.failed, end.asked); });
+            [this, id](SettleEnd end) { finishSettle(id, end.failed, end.asked); }, session.held());
         keepGateInStep();
     }
 }

@@ -221,11 +221,16 @@ void AppModel::announceCard(const QString& card) {
     hooks_.notify(note.title, note.body, card);
 }
 
-void AppModel::endCardSession(const QString& card) {
+void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     onModelThread();
     if (const auto found = cards_.find(card); found != cards_.end()) {
         CardSession& session = *found->second;
         const bool checked = session.check1.has_value();
+        // A finished check's verdict stays with a card that left; a check that
+        // still waited or compared files has none to keep.
+        std::optional<Check1Result> verdict;
+        if (keepVerdict && checked && !session.check1->waiting && session.check1->checkingCount() == 0)
+            verdict = session.check1;
         const bool planned = session.copyPlan.has_value();
         const bool uncopyable = session.uncopyable.has_value();
         const bool counted = session.reading.has_value();
@@ -239,6 +244,8 @@ void AppModel::endCardSession(const QString& card) {
         } else {
             cards_.erase(found);
         }
+        // Held by a session of its own, so no work of the one that ended lands on it.
+        if (verdict) check1_[card] = std::move(*verdict);
         if (checked) announce(Field::check1);
         if (planned) announce(Field::copyPlans);
         if (uncopyable) announce(Field::uncopyable);

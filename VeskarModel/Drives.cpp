@@ -147,7 +147,9 @@ void AppModel::drivesGone() {
     };
 
     for (const QString& id : gone) {
-        if (roleOf(id) == DriveRole::card) endCardSession(id);
+        if (roleOf(id) != DriveRole::card) continue;
+        const auto session = cards_.find(id);
+        endCardSession(id, session != cards_.end() && session->second->ejecting);
     }
     const Date seen = now();
     for (const QString& id : gone) {
@@ -179,20 +181,20 @@ void AppModel::drivesGone() {
         known = held ? std::next(known) : classifications_.erase(known);
     }
 
-    for (const QString& id : gone) {
-        cancelFor(fingerprintJobs_, id);
-        cancelFor(knowJobs_, id);
-        cancelFor(settleJobs_, id);
-        settleTried_.erase(id);
+    // The drives' sessions go with them: their watchers stop and their jobs
+    // end before anything else is looked at; what the jobs wrote is read again.
+    // A refresh between the unmount and this clean-up may have dropped a drive
+    // from `mounts` already: a session that works on a drive not mounted ends too.
+    QStringList ended = gone;
+    for (const auto& [id, session] : driveSessions_) {
+        const bool working = session->watcher || session->knowJob || session->fingerprintJob || session->settleJob;
+        if (working && !mounts_.contains(id) && !ended.contains(id)) ended << id;
     }
+    bool jobsEnded = false;
+    for (const QString& id : ended) jobsEnded = endDriveSession(id) || jobsEnded;
+    if (jobsEnded) refresh();
     if (std::any_of(gone.begin(), gone.end(), [&](const QString& id) { return roleOf(id) == DriveRole::backup; }))
         requestCheck2();
-    for (const QString& id : gone) {
-        if (const auto watcher = watchers_.find(id); watcher != watchers_.end()) {
-            watcher->second->stop();
-            watchers_.erase(watcher);
-        }
-    }
 
     if (rolePrompt_ && !stillThere(rolePrompt_->mount)) {
         std::optional<PendingDrive> next;

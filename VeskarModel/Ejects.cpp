@@ -15,19 +15,26 @@ AppModel::Task AppModel::eject(const QString& driveId) {
     if (mount == mounts_.end()) return Tasks::done();
     const QString mountPoint = mount->second;
     const QString name = drive(driveId) ? drive(driveId)->name : QFileInfo(mountPoint).fileName();
+    // A card ejected from here keeps its finished check once it has gone.
+    const auto card = cards_.find(driveId);
+    if (card != cards_.end()) card->second->ejecting = true;
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     // Nothing on Linux announces an unmount beforehand: the volume's work and
     // reads are stopped first, then it is unmounted off this thread.
-    Tasks::afterDone(this, volumeWillUnmount(mountPoint), [this, mountPoint, name, done] {
+    Tasks::afterDone(this, volumeWillUnmount(mountPoint), [this, driveId, mountPoint, name, done] {
         const QFuture<std::optional<QString>> unmount =
             QtConcurrent::run(&userInitiated_, [mountPoint] { return VolumeEject::eject(mountPoint); });
         Tasks::whenFinished<std::optional<QString>>(
-            this, unmount, [this, name, done](const QFuture<std::optional<QString>>& ended) {
+            this, unmount, [this, driveId, name, done](const QFuture<std::optional<QString>>& ended) {
                 const std::optional<QString> refused =
                     ended.resultCount() > 0 ? ended.result() : std::optional<QString>(QStringLiteral("no answer"));
                 if (refused) setMessage(QStringLiteral("Couldn't eject %1: %2").arg(name, *refused));
-                refresh();
+                if (const auto card = cards_.find(driveId); refused && card != cards_.end())
+                    card->second->ejecting = false;
+                // The clean-up after drives went away, whichever of it and the
+                // unmount's own notice comes first.
+                drivesGone();
                 done->finish();
             });
     });
@@ -36,7 +43,7 @@ AppModel::Task AppModel::eject(const QString& driveId) {
 
 void AppModel::stopAllDriveJobs() {
     onModelThread();
-    for (auto& [id, watcher] : watchers_) watcher->stop();
+    for (auto [id, watcher] : watchers_) watcher->stop();
     watchers_.clear();
     for (auto [id, job] : verifyJobs_) job.cancel();
     verifyJobs_.clear();
@@ -45,7 +52,7 @@ void AppModel::stopAllDriveJobs() {
     readingBytes_.clear();
     announce(Field::readingBytes);
     for (auto* jobs : {&fingerprintJobs_, &knowJobs_, &settleJobs_, &backupReads_}) {
-        for (auto& [id, job] : *jobs) job.cancel();
+        for (auto [id, job] : *jobs) job.cancel();
     }
 }
 

@@ -98,14 +98,14 @@ auto AppModel::backupMarks() const -> const ByDrive<BackupMarks>& {
     return backupMarks_;
 }
 
-auto AppModel::settlingBackups() const -> const ByDrive<KnowProgress>& {
+auto AppModel::settlingBackups() const -> ByDrive<KnowProgress> {
     onModelThread();
-    return settlingBackups_;
+    return settlingBackups_.snapshot();
 }
 
-auto AppModel::gettingToKnow() const -> const ByDrive<KnowProgress>& {
+auto AppModel::gettingToKnow() const -> ByDrive<KnowProgress> {
     onModelThread();
-    return gettingToKnow_;
+    return gettingToKnow_.snapshot();
 }
 
 auto AppModel::knowPausedByUser() const -> const IdSet& {
@@ -113,9 +113,9 @@ auto AppModel::knowPausedByUser() const -> const IdSet& {
     return knowPausedByUser_;
 }
 
-auto AppModel::fingerprinting() const -> const ByDrive<KnowProgress>& {
+auto AppModel::fingerprinting() const -> ByDrive<KnowProgress> {
     onModelThread();
-    return fingerprinting_;
+    return fingerprinting_.snapshot();
 }
 
 auto AppModel::copying() const -> const CardField<VerifiedCopy::Progress>& {

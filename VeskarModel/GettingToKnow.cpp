@@ -49,8 +49,8 @@ std::optional<double> secondsLeft(const std::vector<ModelRecords::Sample>& sampl
 
 // Samples the report and stores it as the drive's published progress when due:
 // the first report, a final one, and otherwise at most every 2 s. Whether it did.
-template <class Map>
-bool noteProgress(std::vector<ModelRecords::Sample>& samples, std::map<QString, Date>& shownAt, Map& published,
+template <class Shown, class Map>
+bool noteProgress(std::vector<ModelRecords::Sample>& samples, Shown& shownAt, Map& published,
                   const QString& id, Date now, int64_t done, int64_t total) {
     addSample(samples, now, done);
     const auto shown = shownAt.find(id);
@@ -81,8 +81,9 @@ void AppModel::startBackupFingerprint(const QString& id, const QString& mountPoi
     QPointer<AppModel> self(this);
     Catalog* catalog = catalog_.get();
     const std::shared_ptr<BackgroundGate> gate = gate_;
+    DriveSession& session = driveSession(id);
     fingerprintJobs_[id] = BackgroundJob::start<bool>(
-        this, background_, QStringLiteral("fingerprinting the backup drive ") + id,
+        &session, background_, QStringLiteral("fingerprinting the backup drive ") + id,
         [catalog, gate, self, id, mountPoint, readers, working](const std::function<bool()>& stopped) {
             QSet<QString> first;
             for (const QString& w : working) {
@@ -111,7 +112,7 @@ void AppModel::startBackupFingerprint(const QString& id, const QString& mountPoi
                 [stopped](int, int) { return !stopped(); });
             return true;
         },
-        [this, id](bool) { fingerprintingEnded(id); });
+        [this, id](bool) { fingerprintingEnded(id); }, session.held());
     keepGateInStep();
 }
 
@@ -240,8 +241,9 @@ void AppModel::startGettingToKnow(const QString& id, const QString& mountPoint) 
     QPointer<AppModel> self(this);
     Catalog* catalog = catalog_.get();
     const std::shared_ptr<BackgroundGate> gate = gate_;
+    DriveSession& session = driveSession(id);
     knowJobs_[id] = BackgroundJob::start<KnowEnd>(
-        this, background_, QStringLiteral("getting to know the drive ") + id,
+        &session, background_, QStringLiteral("getting to know the drive ") + id,
         [catalog, gate, self, id, mountPoint, readers, since](const std::function<bool()>& stopped) -> KnowEnd {
             // A failure ends the job as not known (KnowEnd{}), logged by the job.
             const std::vector<FileRecord> files = catalog->files(id);
@@ -271,7 +273,7 @@ void AppModel::startGettingToKnow(const QString& id, const QString& mountPoint) 
                 },
                 [stopped](int, int) { return !stopped(); })};
         },
-        [this, id, whole](KnowEnd end) { gettingToKnowEnded(id, end.done, whole); });
+        [this, id, whole](KnowEnd end) { gettingToKnowEnded(id, end.done, whole); }, session.held());
     keepGateInStep();
 }
 
@@ -307,7 +309,12 @@ void AppModel::restartGettingToKnow(const std::optional<QString>& only) {
         if (const auto job = knowJobs_.find(id); job != knowJobs_.end()) {
             Task running = job->second;
             running.cancel();
-            Tasks::afterDone(this, running, [this, id, mountPoint] { startGettingToKnow(id, mountPoint); });
+            // Started again only on the drive still mounted there: a drive
+            // pulled meanwhile ended its session, and its job with it.
+            Tasks::afterDone(this, running, [this, id, mountPoint] {
+                if (const auto now = mounts_.find(id); now != mounts_.end() && now->second == mountPoint)
+                    startGettingToKnow(id, mountPoint);
+            });
         } else {
             startGettingToKnow(id, mountPoint);
         }

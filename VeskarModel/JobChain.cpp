@@ -106,9 +106,8 @@ AppModel::Task AppModel::idle() {
         if (queue_) tasks.push_back(*queue_);
         if (check2Job_) tasks.push_back(*check2Job_);
         for (const auto& [id, task] : verifyJobs_) tasks.push_back(task);
-        for (const auto* jobs : {&refreshing_, &backupReads_}) {
-            for (const auto& [id, task] : *jobs) tasks.push_back(task);
-        }
+        for (const auto& [id, task] : refreshing_) tasks.push_back(task);
+        for (const auto& [id, task] : backupReads_) tasks.push_back(task);
         return tasks;
     });
 }

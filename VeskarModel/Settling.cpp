@@ -142,7 +142,7 @@ AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generatio
     done->start();
     auto lastSettleEnded = [this] {
         if (!verifyJobs_.empty()) return;
-        const IdSet deferred = watchDeferred_;
+        const QStringList deferred = watchDeferred_.ids();
         watchDeferred_.clear();
         for (const QString& drive : deferred) driveChanged(drive);
     };

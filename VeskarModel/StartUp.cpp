@@ -36,7 +36,7 @@ AppModel::~AppModel() {
     if (setupScan_) stopFlags_.stop(StopFlags::folderSetupKey(setupGeneration_));
     // Background fingerprinting stops at its next file (or its next look at the gate).
     for (auto* jobs : {&knowJobs_, &fingerprintJobs_, &settleJobs_}) {
-        for (auto& [id, task] : *jobs) task.cancel();
+        for (auto [id, task] : *jobs) task.cancel();
     }
     background_.waitForDone();
     // The pools' destructors wait for work that still uses the catalog; the

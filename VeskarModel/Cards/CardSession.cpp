@@ -16,19 +16,14 @@ CardSession::CardSession(QString id) : id_(std::move(id)), firstGeneration_(++se
 
 CardSession::~CardSession() {
     if (verifyJob) verifyJob->cancel();
-    for (QFuture<void>& work : work_) work.cancel();
-    // The bodies off the GUI thread never wait for it, so waiting here cannot
-    // hold them up; the steps that would land after them are children of this
-    // object and go with it.
-    for (QFuture<void>& work : work_) work.waitForFinished();
+    // The steps that would land after the work are children of this object
+    // and go with it.
+    work_.stopAndWait();
 }
 
 const QString& CardSession::id() const { return id_; }
 
-void CardSession::holdWork(const QFuture<void>& work) {
-    std::erase_if(work_, [](const QFuture<void>& w) { return w.isFinished(); });
-    work_.push_back(work);
-}
+void CardSession::holdWork(const QFuture<void>& work) { work_.hold(work); }
 
 void CardSession::forgetCheck() {
     check1.reset();

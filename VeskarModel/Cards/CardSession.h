@@ -7,6 +7,7 @@
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Cards/CardTarget.h"
 #include "VeskarModel/Cards/PlanInputs.h"
+#include "VeskarModel/HeldWork.h"
 
 #include <QObject>
 #include <QSet>
@@ -64,6 +65,7 @@ public:
     bool announceWhenChecked = false;
     bool reopenWhenChecked = false;
     bool beingRead = false;
+    bool ejecting = false;  // the user ejected it from the app: its verdict outlasts it
 
     // ---- The copy plan and the copy ----
     std::optional<VerifiedCopy::Progress> copying;
@@ -93,5 +95,5 @@ public:
 private:
     QString id_;
     int64_t firstGeneration_;
-    std::vector<QFuture<void>> work_;
+    HeldWork work_;
 };

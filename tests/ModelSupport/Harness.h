@@ -175,9 +175,9 @@ struct ModelProbe {
     static std::optional<QString>& lastCard(AppModel& m) { return m.lastCard_; }
     static auto& uncopyable(AppModel& m) { return m.uncopyable_; }
     static auto& secondCopyKnown(AppModel& m) { return m.secondCopyKnown_; }
-    static AppModel::ByDrive<AppModel::KnowProgress>& fingerprinting(AppModel& m) { return m.fingerprinting_; }
-    static AppModel::ByDrive<std::unique_ptr<DriveWatcher>>& watchers(AppModel& m) { return m.watchers_; }
-    static AppModel::ByDrive<AppModel::Task>& fingerprintJobs(AppModel& m) { return m.fingerprintJobs_; }
+    static auto& fingerprinting(AppModel& m) { return m.fingerprinting_; }
+    static auto& watchers(AppModel& m) { return m.watchers_; }
+    static auto& fingerprintJobs(AppModel& m) { return m.fingerprintJobs_; }
     static AppModel::ByDrive<AppModel::TreeKey>& treeBuilding(AppModel& m) { return m.treeBuilding_; }
     static AppModel::ByDrive<QString>& busy(AppModel& m) { return m.busy_; }
     static std::vector<AppModel::Place>& backStack(AppModel& m) { return m.backStack_; }
@@ -185,7 +185,7 @@ struct ModelProbe {
     static void announce(AppModel& m, AppModel::Field f) { m.announce(f); }
     static auto& sameDayShoots(AppModel& m) { return m.sameDayShoots_; }
     static auto& carriedOnShoots(AppModel& m) { return m.carriedOnShoots_; }
-    static AppModel::ByDrive<AppModel::KnowProgress>& gettingToKnow(AppModel& m) { return m.gettingToKnow_; }
+    static auto& gettingToKnow(AppModel& m) { return m.gettingToKnow_; }
     // The set-up window.
     static std::optional<QString>& heldPopup(AppModel& m) { return m.heldPopup_; }
     static int64_t setupGeneration(AppModel& m) { return m.setupGeneration_; }
@@ -193,7 +193,7 @@ struct ModelProbe {
     static std::optional<AppModel::IntroStep>& intro(AppModel& m) { return m.intro_; }
     static std::optional<AppModel::FolderSetup>& folderSetup(AppModel& m) { return m.folderSetup_; }
     static std::optional<AppModel::PendingDrive>& rolePrompt(AppModel& m) { return m.rolePrompt_; }
-    static AppModel::ByDrive<int64_t>& copyingTo(AppModel& m) { return m.copyingTo_; }
+    static auto& copyingTo(AppModel& m) { return m.copyingTo_; }
     static auto& copyGeneration(AppModel& m) { return m.copyGeneration_; }
     // How often a card's copy plan was asked for again (0 when never).
     static int64_t copyPlanGeneration(AppModel& m, const QString& card) {
@@ -207,18 +207,18 @@ struct ModelProbe {
         if (reading) m.readingCards_.insert("CARD-AT-WORK"); else m.readingCards_.remove("CARD-AT-WORK");
         m.syncGate();
     }
-    static AppModel::ByDrive<AppModel::Task>& backupReads(AppModel& m) { return m.backupReads_; }
-    static AppModel::IdSet& backupReadAgain(AppModel& m) { return m.backupReadAgain_; }
-    static AppModel::ByDrive<AppModel::Task>& settleJobs(AppModel& m) { return m.settleJobs_; }
+    static auto& backupReads(AppModel& m) { return m.backupReads_; }
+    static auto& backupReadAgain(AppModel& m) { return m.backupReadAgain_; }
+    static auto& settleJobs(AppModel& m) { return m.settleJobs_; }
     // Drive trees and what the browsers read beside them.
     static AppModel::ByDrive<AppModel::DriveTree>& trees(AppModel& m) { return m.trees_; }
     static AppModel::ByDrive<bool>& treeWanted(AppModel& m) { return m.treeWanted_; }
     static AppModel::ByDrive<BackupMarks>& backupMarks(AppModel& m) { return m.backupMarks_; }
     static AppModel::ByDrive<QString>& browseFolder(AppModel& m) { return m.browseFolder_; }
-    static AppModel::ByDrive<ModelRecords::SettleTry>& settleTried(AppModel& m) { return m.settleTried_; }
-    static AppModel::ByDrive<AppModel::Task>& knowJobs(AppModel& m) { return m.knowJobs_; }
-    static AppModel::IdSet& knowAgain(AppModel& m) { return m.knowAgain_; }
-    static AppModel::ByDrive<std::vector<AppModel::Sample>>& knowSamples(AppModel& m) { return m.knowSamples_; }
+    static auto& settleTried(AppModel& m) { return m.settleTried_; }
+    static auto& knowJobs(AppModel& m) { return m.knowJobs_; }
+    static auto& knowAgain(AppModel& m) { return m.knowAgain_; }
+    static auto& knowSamples(AppModel& m) { return m.knowSamples_; }
     static void knowProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.knowProgress(d, done, total); }
     static void settleProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.settleProgress(d, done, total); }
 };

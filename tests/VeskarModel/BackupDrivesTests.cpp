@@ -87,6 +87,64 @@ protected:
         if (!ready()) GTEST_SKIP() << (work->volume->ok() ? back : work)->volume->skipReason().toStdString(); \
     } while (false)
 
+// A drive pulled mid-job takes its session with it: by the time the clean-up
+// returns each of its jobs has ended cancelled and its progress is gone; no
+// step of the jobs lands afterwards, even once the card work that held them ends.
+TEST_F(BackupDrives, APulledDriveTakesItsJobsWithIt) {
+    REQUIRE_DRIVES();
+    AppModel& m = startHeldByACard();
+    struct Row {
+        const char* job;
+        MountedVolume* volume;
+        QString id;
+        AppModel::Field field;
+        std::function<std::optional<AppModel::Task>()> task;
+        std::function<bool()> shown;
+    };
+    auto taskOf = [](auto& jobs, const QString& id) -> std::optional<AppModel::Task> {
+        return jobs.contains(id) ? std::optional(jobs.at(id)) : std::nullopt;
+    };
+    const Row rows[] = {
+        {"getting to know", work.get(), workId, AppModel::Field::gettingToKnow,
+         [&] { return taskOf(ModelProbe::knowJobs(m), workId); }, [&] { return m.gettingToKnow().contains(workId); }},
+        {"settling", work.get(), workId, AppModel::Field::settlingBackups,
+         [&] { return taskOf(ModelProbe::settleJobs(m), workId); }, [&] { return m.settlingBackups().contains(workId); }},
+        {"fingerprinting", back.get(), backId, AppModel::Field::fingerprinting,
+         [&] { return taskOf(ModelProbe::fingerprintJobs(m), backId); }, [&] { return m.fingerprinting().contains(backId); }},
+    };
+    std::vector<std::optional<AppModel::Task>> tasks;
+    for (const Row& r : rows) tasks.push_back(r.task());
+    for (const auto& t : tasks) ASSERT_TRUE(t);
+    listen(m);
+
+    for (MountedVolume* volume : {work.get(), back.get()}) {
+        const QString point = volume->mountPoint();
+        ASSERT_TRUE(volume->volume->unmount());
+        emit events().unmounted(point);
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            const Row& r = rows[i];
+            if (r.volume != volume) continue;
+            SCOPED_TRACE(r.job);
+            ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(r.id); }));
+            EXPECT_TRUE(tasks[i]->isFinished());
+            EXPECT_TRUE(tasks[i]->isCanceled());
+            EXPECT_FALSE(r.task());
+            EXPECT_FALSE(r.shown());
+        }
+    }
+    const std::vector<AppModel::Field> afterwards = fields;
+    ModelProbe::setCardWork(m, false);
+    runFor(500);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.job);
+        EXPECT_FALSE(r.task());
+        EXPECT_FALSE(r.shown());
+        EXPECT_EQ(std::count(fields.begin(), fields.end(), r.field),
+                  std::count(afterwards.begin(), afterwards.end(), r.field))
+            << "nothing of the job landed";
+    }
+}
+
 // Plugged in at start-up: the backup drive is read and fingerprinted (the
 // copies the check waits on first), the check runs, the working drive's files
 // are settled, and only the true copies count. An unchanged check after that

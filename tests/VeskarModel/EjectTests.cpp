@@ -1,3 +1,4 @@
+#include "CardFixture.h"
 #include "Harness.h"
 #include "Support/RecordedSystem.h"
 
@@ -135,6 +136,49 @@ TEST_F(Eject, EjectingADrive) {
     EXPECT_FALSE(m.mounts().contains(id));
     EXPECT_FALSE(watched(m, id));
     EXPECT_TRUE(finished(m.eject(id)));  // not plugged in: nothing
+}
+
+// A card ejected from the app keeps its finished check once it has gone: its
+// page and its row under "Recently checked" still say what it was, while what
+// only holds for a plugged-in card (its plan, its busy line) goes.
+TEST_F(Eject, ACardEjectedHereKeepsItsVerdict) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, 160);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = QStringLiteral("CLIP%1.MOV").arg(i);
+        write(card.mountPoint() + "/DCIM/100TEST/" + name, bytes(50000, quint32(i)));
+        // CLIP2 has other bytes of the same size: the card is red.
+        write(work.mountPoint() + "/Copies/" + name, i == 2 ? bytes(50000, 99) : bytes(50000, quint32(i)));
+    }
+    QString cardId;
+    {
+        Catalog c(space.catalogPath());
+        cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        catalogueVolume(c, work.mountPoint(), DriveRole::working);
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.check1().contains(cardId));
+    const Check1Result verdict = m.check1().at(cardId);
+    ASSERT_FALSE(verdict.waiting);
+    ASSERT_EQ(verdict.checkingCount(), 0);
+    ASSERT_EQ(m.status(*m.drive(cardId)), Status::red);
+
+    ASSERT_TRUE(finished(m.eject(cardId), 20000));
+    ASSERT_FALSE(m.message());
+    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(cardId); }));
+    runFor(200);
+    ASSERT_TRUE(m.check1().contains(cardId)) << "the verdict stays";
+    EXPECT_EQ(m.check1().at(cardId), verdict);
+    EXPECT_EQ(m.status(*m.drive(cardId)), Status::red);
+    const std::vector<DriveRecord> recent = m.recentCards();
+    EXPECT_TRUE(std::any_of(recent.begin(), recent.end(), [&](const DriveRecord& d) { return d.uuid == cardId; }));
+    EXPECT_FALSE(m.copyPlans().contains(cardId));
+    EXPECT_FALSE(m.busy().contains(cardId));
+    EXPECT_FALSE(ModelProbe::verifyJobs(m).contains(cardId));
 }
 
 // A stand-in for udisks2 that answers Unmount on every block device object and

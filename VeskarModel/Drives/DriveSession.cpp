@@ -1,0 +1,42 @@
+#include "VeskarModel/Drives/DriveSession.h"
+
+#include <utility>
+
+DriveSession::DriveSession(QString id) : id_(std::move(id)) {}
+
+DriveSession::~DriveSession() {
+    // The steps that would land after the work are children of this object
+    // and go with it.
+    endWork();
+}
+
+void DriveSession::endWork() {
+    if (watcher && *watcher) (*watcher)->stop();
+    watcher.reset();
+    for (std::optional<Task>* job : {&knowJob, &fingerprintJob, &settleJob}) {
+        if (*job) (*job)->cancel();
+    }
+    work_.stopAndWait();
+    lastWatchScan.reset();
+    watchDeferred = watchPending = false;
+    settling.reset();
+    settleJob.reset();
+    settleShownAt.reset();
+    settleTried.reset();
+    gettingToKnow.reset();
+    knowJob.reset();
+    knowSamples.reset();
+    knowShownAt.reset();
+    knowAgain = false;
+    fingerprinting.reset();
+    fingerprintJob.reset();
+    backupSamples.reset();
+    backupShownAt.reset();
+}
+
+bool DriveSession::endsByItself() const { return backupRead || copyTurn || copyingTo; }
+
+const QString& DriveSession::id() const { return id_; }
+
+HeldWork* DriveSession::held() { return &work_; }
+

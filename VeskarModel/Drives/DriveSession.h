@@ -1,0 +1,84 @@
+#pragma once
+#include "Common/Date.h"
+#include "Common/Tasks.h"
+#include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Drives/DriveWatcher.h"
+#include "VeskarModel/AppModelRecords.h"
+#include "VeskarModel/HeldWork.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Everything the model holds about one plugged-in drive's own work: its
+// watcher, the backup read, getting to know it, fingerprinting it, settling
+// what the backup check asks of it, and the copies that write to it. The model
+// keeps one per drive id (AppModel::driveSessions_) and reads its fields from
+// them.
+//
+// The background jobs the session starts are owned by it: once it is
+// destroyed none of their steps lands on the GUI thread. Destroying it ends
+// its work (endWork), so nothing of the drive is touched after it.
+class DriveSession final : public QObject {
+public:
+    using Task = Tasks::Task;
+    using KnowProgress = DriveScanner::KnowProgress;
+    using Samples = std::vector<ModelRecords::Sample>;
+
+    explicit DriveSession(QString id);
+    ~DriveSession() override;
+    DriveSession(const DriveSession&) = delete;
+    DriveSession& operator=(const DriveSession&) = delete;
+
+    const QString& id() const;
+    // Where the session's jobs hold their work off the GUI thread.
+    HeldWork* held();
+    // Stops the watcher, asks the jobs to stop and waits for their work off
+    // the GUI thread, then drops all it knew but the work that ends by itself.
+    void endWork();
+    // Work of the model's that ends by itself and lands here: a backup read
+    // (its scan is never stopped), a copy that writes to the drive or waits
+    // for its turn.
+    bool endsByItself() const;
+
+    // ---- Watching its files ----
+    std::optional<std::unique_ptr<DriveWatcher>> watcher;
+    std::optional<Date> lastWatchScan;
+    bool watchDeferred = false;  // a change came while a card of it was busy
+    bool watchPending = false;   // a re-read after a change is on its way
+
+    // ---- Reading a backup drive ----
+    std::optional<Task> backupRead;
+    bool backupReadAgain = false;
+
+    // ---- Settling what the backup check asks of a working drive ----
+    std::optional<KnowProgress> settling;
+    std::optional<Task> settleJob;
+    std::optional<Date> settleShownAt;
+    std::optional<ModelRecords::SettleTry> settleTried;
+
+    // ---- Getting to know a working drive ----
+    std::optional<KnowProgress> gettingToKnow;
+    std::optional<Task> knowJob;
+    std::optional<Samples> knowSamples;
+    std::optional<Date> knowShownAt;
+    bool knowAgain = false;
+
+    // ---- Fingerprinting a backup drive ----
+    std::optional<KnowProgress> fingerprinting;
+    std::optional<Task> fingerprintJob;
+    std::optional<Samples> backupSamples;
+    std::optional<Date> backupShownAt;
+
+    // ---- Copies to it, one at a time ----
+    std::optional<Task> copyTurn;
+    std::optional<int64_t> copyTurnId;  // which copy task holds copyTurn
+    std::optional<int64_t> copyingTo;   // copies writing to it now
+
+private:
+    QString id_;
+    HeldWork work_;
+};

@@ -1,0 +1,27 @@
+#include "VeskarModel/AppModel.h"
+
+// Opening and ending a drive's session.
+
+DriveSession& AppModel::driveSession(const QString& id) {
+    std::unique_ptr<DriveSession>& session = driveSessions_[id];
+    if (!session) session = std::make_unique<DriveSession>(id);
+    return *session;
+}
+
+bool AppModel::endDriveSession(const QString& id) {
+    onModelThread();
+    const auto at = driveSessions_.find(id);
+    if (at == driveSessions_.end()) return false;
+    DriveSession& session = *at->second;
+    const bool hadJobs = session.knowJob || session.fingerprintJob || session.settleJob;
+    const bool settling = session.settling.has_value();
+    const bool knowing = session.gettingToKnow.has_value();
+    const bool fingerprinting = session.fingerprinting.has_value();
+    session.endWork();
+    if (!session.endsByItself()) driveSessions_.erase(at);
+    syncGate();
+    if (settling) announce(Field::settlingBackups);
+    if (knowing) announce(Field::gettingToKnow);
+    if (fingerprinting) announce(Field::fingerprinting);
+    return hadJobs;
+}

@@ -1,0 +1,14 @@
+#include "VeskarModel/HeldWork.h"
+
+#include <algorithm>
+
+void HeldWork::hold(const QFuture<void>& work) {
+    std::erase_if(work_, [](const QFuture<void>& w) { return w.isFinished(); });
+    work_.push_back(work);
+}
+
+void HeldWork::stopAndWait() {
+    for (QFuture<void>& work : work_) work.cancel();
+    for (QFuture<void>& work : work_) work.waitForFinished();
+    work_.clear();
+}
