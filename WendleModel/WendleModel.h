@@ -2,13 +2,16 @@
 #include "Common/Date.h"
 #include "Common/Tasks.h"
 #include "WendleCore/Board/Board.h"
+#include "WendleCore/Board/CardClip.h"
 #include "WendleCore/Board/SavedLayout.h"
 #include "WendleCore/Layout/CardSnap.h"
+#include "WendleCore/Layout/Geometry.h"
 #include "WendleCore/Production/StudioSettings.h"
 #include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/ActiveBox.h"
 #include "WendleModel/NewProjectDraft.h"
+#include "WendleModel/Pasteboard.h"
 #include "WendleModel/PhotoIntake.h"
 #include "WendleModel/PictureCopies.h"
 #include "WendleModel/PictureCopy.h"
@@ -104,6 +107,7 @@ public:
     enum class Field {
         boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom,
         activeBox, pickedShot, pickedSection, marked, newProject,
+        askDeleteSection, askDeleteRow, askDeleteShot, lineMode,
     };
     Q_ENUM(Field)
 
@@ -354,6 +358,152 @@ public:
     // How long a continuous edit goes on folding into its undo step.
     static constexpr double kMergeWindow = 1.5;
 
+    // ---- Picking, marquee and deleting (Picking.cpp, Deleting.cpp) ----
+    // The questions the board screen asks before something written or placed goes.
+    const std::optional<QUuid>& askDeleteSection() const;
+    void setAskDeleteSection(std::optional<QUuid> value);
+    const std::optional<ActiveBox>& askDeleteRow() const;
+    void setAskDeleteRow(std::optional<ActiveBox> value);
+    const std::optional<QUuid>& askDeleteShot() const;
+    void setAskDeleteShot(std::optional<QUuid> value);
+    // The pick becomes what the rectangle meets: top-level cards (measured
+    // heights, else their kind's), free lines with both ends inside, and the
+    // pictures of mosaic sections. Nothing for an unknown board.
+    void selectArea(const Rect& area, const CardHeights& heights, const QUuid& board);
+    // Shift-click: the selection joins the marked things, then the id is added or taken out.
+    void toggleMarked(const QUuid& id);
+    // Moves the marked top-level cards and lines, one undo step.
+    void moveMarked(double dx, double dy, const QUuid& board);
+    // Delete: the focused hero video, else the picked section, else the focused
+    // call-sheet row, else the focused shot frame, else the pick, else the picked shot.
+    void deletePicked(const QUuid& board);
+    // The marked and selected cards, lines and section pictures into the trash
+    // in one undo step; the boards their board cards opened stand on their own.
+    void deleteSelection(const QUuid& board);
+    // The shot whose frame well is focused ("frame:" and the shot's id).
+    std::optional<QUuid> focusedShotFrame() const;
+
+    // ---- Sections and call-sheet rows (SectionDeleting.cpp) ----
+    // Asks first when the section holds something, else removes it.
+    void deleteSection(const QUuid& section, const QUuid& board);
+    static bool sectionNeedsAsking(const BoardSection& section, const Board& board);
+    // One undo step; the section's files wait for quit.
+    void removeSection(const QUuid& section, const QUuid& board);
+    static QString sectionDeleteMessage(const BoardSection& section, const Board& board);
+    void deleteRow(const QString& key, const QUuid& section, const QUuid& board);
+    void removeRow(const QString& key, const QUuid& section, const QUuid& board);
+    void bringBackRow(const QString& key, const QUuid& section, const QUuid& board);
+
+    // ---- Picked video and call-sheet row (PickedBoxes.cpp) ----
+    // The focused hero video's index and value, when its box is picked and not typed in.
+    std::optional<std::pair<std::size_t, HeroVideo>> pickedHeroVideo(const QUuid& board) const;
+    // The section and key of the focused call-sheet row of a logistics section.
+    std::optional<std::pair<QUuid, QString>> pickedLogisticsRow(const QUuid& board) const;
+    // Space: plays or pauses the picked hero video, else the selected video
+    // card's; false when no live player shows it.
+    bool togglePickedVideo(const QUuid& board);
+
+    // ---- Adding cards and presets (AddingCards.cpp, Presets.cpp) ----
+    // A new card, one undo step, becoming the selection; edited when asked and
+    // the kind holds text. Gives its id.
+    QUuid addCard(FreeKind kind, std::optional<Point> at, const QUuid& board, std::optional<MediaItem> media = {},
+                  bool edit = false);
+    // A preset section at its top-left corner, or (no point) in the automatic
+    // row when that is clear of cards, else right of the sections, else below
+    // everything. None when the kind has no preset or may be on a board once
+    // and is there already.
+    std::optional<QUuid> addPreset(SectionKind kind, std::optional<Point> at, const QUuid& board);
+    static bool canAddPreset(SectionKind kind, const Board& board);
+    // One undo step changing the first card with the id; none for an unknown card.
+    void updateCard(const QUuid& card, const QUuid& board, const std::function<void(FreeCard&)>& change);
+    // The end of a card drag: into a column, or onto the board at `to`.
+    void moveCard(const QUuid& card, Point to, const std::optional<QUuid>& intoColumn, const QUuid& board);
+    // The focus on one section, every other pick cleared.
+    void pickSection(const QUuid& section);
+    // The fill of the last note coloured, given to new notes.
+    const std::optional<QString>& lastFill() const;
+    void setLastFill(std::optional<QString> value);
+    // "Add Another Card Like This": a card of the picked card's kind, width and
+    // fill 20 points underneath it, picked and edited, one undo step.
+    bool addNext(const CardHeights& heights);
+
+    // ---- Lines (Lines.cpp) ----
+    // A line between the points, attached to the cards under its ends; nothing
+    // for 12 points or less. The line becomes the selection and line mode ends.
+    void addLine(Point from, Point to, const CardHeights& heights, const QUuid& board);
+    void moveLineEnd(const QUuid& line, bool start, Point to, const CardHeights& heights, const QUuid& board);
+    void styleLines(const std::set<QUuid>& lines, const QUuid& board, const std::function<void(Line&)>& change);
+    bool lineMode() const;
+    void setLineMode(bool value);
+
+    // ---- Board commands and the cards clipboard (BoardCommands.cpp, PastingOther.cpp) ----
+    enum class BoardCommand { copy, cut, paste, duplicate, selectAll };
+    // Where a clip's paste series stands: the clipboard's change count it
+    // belongs to and how often it was pasted.
+    struct PasteState {
+        qint64 count = -1;
+        int times = 0;
+        bool operator==(const PasteState&) const = default;
+    };
+    // The board whose canvas is in front: a board screen on its board tab.
+    std::optional<QUuid> boardInFront() const;
+    // The Edit commands on the board in front; false when there is none or
+    // the command found nothing to do (the caller then passes the key on).
+    // Clips over kBigClip bytes are encoded and read on the picture pool;
+    // their clipboard write or placing lands afterwards.
+    bool boardCommand(BoardCommand command, const std::shared_ptr<Pasteboard>& pasteboard);
+    const PasteState& pasteState() const;
+    // Every top-level card and every line of the board becomes the pick.
+    void selectAllCards(const QUuid& board);
+    // The host (without "www.") of an http or https address without spaces.
+    static std::optional<QString> looksLikeWebLink(const QString& text);
+    static constexpr qint64 kBigClip = 8LL * 1024 * 1024;
+
+    // ---- Building and placing clips (PlacingClips.cpp, SectionPaste.cpp) ----
+    // The picked things of the board with their pictures' bytes; none when
+    // nothing copyable is picked.
+    std::optional<CardClip> makeClip(const QUuid& board) const;
+    // The clip as new things (new ids, new media files) moved by the offset,
+    // or centred on the view without one; one undo step, the new things picked.
+    void placeClip(const CardClip& clip, const QUuid& board, std::optional<Point> offset);
+    // The picture stored anew from the clip's bytes (else the store's file), under a new id.
+    std::optional<MediaItem> copyClipMedia(const std::optional<MediaItem>& picture, const CardClip& clip);
+    // The mosaic section holding the whole pick, and its last picked picture.
+    std::optional<std::pair<QUuid, QUuid>> pickedSectionPictures(const QUuid& board) const;
+    // A clip of pictures only goes into the section after the picture; false: nothing changed.
+    bool pastePicturesIntoSection(const CardClip& clip, const QUuid& section, const QUuid& picture, const QUuid& board);
+    void insertSectionPictures(const std::vector<MediaItem>& pictures, const QUuid& section,
+                               const std::optional<QUuid>& after, const QUuid& board);
+    // The end of an Alt-drag of picked cards: a copy lands at the offset.
+    void duplicateCards(const QUuid& board, double dx, double dy);
+
+    // ---- Drops, photos and image cards (Drops.cpp) ----
+    // Photos and image data become image cards from the point (none: near the
+    // camera), documents document cards cascading from it; anything else is
+    // passed over. Reading and storing run on the picture pool; the task ends
+    // when every card has landed.
+    Task dropFiles(const QList<QUrl>& urls, const QList<QByteArray>& images, std::optional<Point> at, const QUuid& board);
+    // The photo step of a drop alone, with everything given.
+    Task addImageCards(const QList<QUrl>& urls, const QList<QByteArray>& images, std::optional<Point> at,
+                       const QUuid& board);
+    // Asks for photos (choosePhotos) and adds them near the camera.
+    Task pickImages(const QUuid& board);
+    // Filled by the views: the photo files the user chose, from a start folder, with a message.
+    void setChoosePhotos(std::function<QStringList(const QString& startFolder, const QString& message)> choose);
+    // One image card per picture in a grid centred under `top`, one undo step.
+    void placeImageCards(const std::vector<MediaItem>& items, const QUuid& board, Point top);
+    // The section holding the picture.
+    std::optional<QUuid> sectionHolding(const QUuid& picture, const QUuid& board) const;
+
+    // ---- Deleting a board (DeletingBoards.cpp) ----
+    // The board and every board below it, one undo step; their links switched
+    // off for good, board cards opening them unlinked, their files left for quit.
+    void deleteBoard(const QUuid& board);
+    // Revokes the board's client link quietly and queues its switch-off.
+    void shareLinkOff(const QUuid& board);
+    // Revokes the board's phone link quietly and queues its switch-off.
+    void phoneLinkOff(const QUuid& board);
+
     // ---- Owned by features still to come (forwarded to WendleParts) ----
     void startLiveLinks();
     void copyVideosIn(const std::optional<std::vector<QUuid>>& boards);
@@ -385,6 +535,19 @@ private:
     Task takePhotos(std::vector<PhotoIntake::Input> inputs, const QUuid& board,
                     std::function<std::size_t(Board&)> target);
     Task takeDocuments(QStringList paths, const QUuid& board);
+    // Clipboard (BoardCommands.cpp, PastingOther.cpp).
+    bool copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard);
+    bool paste(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard);
+    void pasteOwnClip(const CardClip& clip, const QUuid& board, qint64 count);
+    // A clip read from the clipboard made safe to place: no board links, and
+    // only videos that are readable movie files of this computer (copies only
+    // inside the store).
+    CardClip clipForPasting(CardClip clip) const;
+    bool pasteFromOthers(const QUuid& board, Pasteboard& pasteboard);
+    bool duplicatePicked(const QUuid& board);
+    // Drops (Drops.cpp): the photo step from a fixed start point.
+    Task photoStep(std::vector<PhotoIntake::Input> inputs, const QUuid& board, Point top);
+    Task documentStep(QStringList paths, const QUuid& board, Point base, double shift);
     Date now() const;
     void after(double seconds, std::function<void()> wake);
 
@@ -429,6 +592,13 @@ private:
     std::optional<QUuid> pickedSection_;
     std::set<QUuid> marked_;
     std::optional<NewProjectDraft> newProject_;
+    std::optional<QUuid> askDeleteSection_;
+    std::optional<ActiveBox> askDeleteRow_;
+    std::optional<QUuid> askDeleteShot_;
+    bool lineMode_ = false;
+    PasteState pasteState_;
+    std::function<QStringList(const QString&, const QString&)> choosePhotos_;
+    std::optional<QString> lastFill_;
 
     // Pictures.
     QCache<QString, QImage> cache_{kCacheLimit};

@@ -40,6 +40,10 @@ public:
     // Adds a document card for a stored document to the board copy being changed;
     // `index` is the document's place among those dropped together.
     virtual void addFileCard(WendleModel& model, Board& board, const QString& document, const QString& file, int index);
+    // The shot list's Delete on a shot: removes a blank shot, else asks.
+    virtual void deleteShot(WendleModel& model, const QUuid& shot, const QUuid& board);
+    // Takes the frame picture off a shot, one undo step.
+    virtual void removeShotFrame(WendleModel& model, const QUuid& shot, const QUuid& board);
     // Drops the decoded picture of a media file from the picture cache.
     virtual void forgetPicture(WendleModel& model, const QString& file);
 };

@@ -1,6 +1,8 @@
+#include "Common/PlatformWords.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QKeySequence>
+#include <QStringList>
 #include <system_error>
 
 namespace wendle::WendleWords {
@@ -72,5 +74,33 @@ QString webLinkDropped() {
 }
 
 QString nothingToTake() { return QStringLiteral("Drop a video (MP4 or MOV), photos, or a brief (PDF, Word or text)."); }
+
+QString sectionDeleteMessage(std::size_t pictures, std::size_t heroVideos, bool written) {
+    const QString tail = QStringLiteral("Undo (Ctrl+Z) brings it back. Your files on this %1 aren't touched.")
+                             .arg(PlatformWords::computer);
+    QStringList parts;
+    if (pictures == 1) parts << QStringLiteral("its picture");
+    if (pictures >= 2) parts << QStringLiteral("its %1 pictures").arg(pictures);
+    if (heroVideos == 1) parts << QStringLiteral("its hero video");
+    if (heroVideos >= 2) parts << QStringLiteral("its %1 hero videos").arg(heroVideos);
+    if (written) parts << QStringLiteral("what's written in it");
+    if (parts.isEmpty()) return tail;
+    const QString last = parts.takeLast();
+    QString list = parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    list[0] = list[0].toUpper();
+    const bool many = !parts.isEmpty() || pictures >= 2 || heroVideos >= 2;
+    return list + (many ? QStringLiteral(" go too. ") : QStringLiteral(" goes too. ")) + tail;
+}
+
+QString nothingToDrop() { return QStringLiteral("Drop photos, a video (MP4 or MOV) or a document (PDF, Word or text)."); }
+
+QString choosePhotos() {
+    return QStringLiteral(
+        "Choose photos to add to the board. They're copied into Veskar Wendle; the originals aren't touched.");
+}
+
+QString awayBoardNotDeleted() {
+    return QStringLiteral("This board is on your other %1. Take it back first, then delete it.").arg(PlatformWords::computer);
+}
 
 }  // namespace wendle::WendleWords

@@ -29,5 +29,15 @@ QString photoUnreadable();
 QString webLinkDropped();
 QString nothingToTake();
 
+// A drop on the free board with nothing to take.
+QString nothingToDrop();
+// The message of the photo chooser.
+QString choosePhotos();
+// Deleting a board that is on the user's other computer.
+QString awayBoardNotDeleted();
+// The question before a section goes: what goes with it (pictures, hero
+// videos, text), then that Undo brings it back.
+QString sectionDeleteMessage(std::size_t pictures, std::size_t heroVideos, bool written);
+
 }  // namespace WendleWords
 }  // namespace wendle

@@ -41,6 +41,12 @@ void Recorder::forgetSharesIfServerChanged(WendleModel&) { *calls_ << QStringLit
 void Recorder::noteLocalTicks(WendleModel&, const std::vector<std::shared_ptr<const Board>>&) {
     *calls_ << QStringLiteral("noteLocalTicks");
 }
+void Recorder::deleteShot(WendleModel&, const QUuid& shot, const QUuid&) {
+    *calls_ << QStringLiteral("deleteShot ") + shot.toString(QUuid::WithoutBraces);
+}
+void Recorder::removeShotFrame(WendleModel&, const QUuid& shot, const QUuid&) {
+    *calls_ << QStringLiteral("removeShotFrame ") + shot.toString(QUuid::WithoutBraces);
+}
 void Recorder::forgetPicture(WendleModel&, const QString& file) { *calls_ << QStringLiteral("forgetPicture ") + file; }
 
 QUuid id(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }

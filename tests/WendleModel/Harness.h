@@ -40,6 +40,8 @@ public:
     void forgetSharesIfServerChanged(wendle::WendleModel&) override;
     void noteLocalTicks(wendle::WendleModel&, const std::vector<std::shared_ptr<const wendle::Board>>&) override;
     void forgetPicture(wendle::WendleModel&, const QString& file) override;
+    void deleteShot(wendle::WendleModel&, const QUuid& shot, const QUuid& board) override;
+    void removeShotFrame(wendle::WendleModel&, const QUuid& shot, const QUuid& board) override;
 
 private:
     std::shared_ptr<QStringList> calls_;

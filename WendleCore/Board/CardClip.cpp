@@ -1,0 +1,110 @@
+#include "WendleCore/Board/CardClip.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+template <class T>
+Json list(const std::vector<T>& items) {
+    Json out = Json::array();
+    for (const T& item : items) out.push_back(item.toJson());
+    return out;
+}
+
+std::map<QString, QByteArray> readMedia(const Json& v) {
+    if (!v.is_object()) JsonKit::failExpecting("an object", v);
+    std::map<QString, QByteArray> out;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        const QString name = QString::fromStdString(it.key());
+        const QString text = JsonKit::require(v, it.key(), [](const Json& s) { return JsonKit::readString(s); });
+        auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) JsonKit::fail("\"" + it.key() + "\" is not Base64");
+        out[name] = std::move(*decoded);
+    }
+    return out;
+}
+
+CardClip readClip(const Json& v) {
+    CardClip clip;
+    clip.board = JsonKit::require<QUuid>(v, "board");
+    clip.cards = JsonKit::require<std::vector<FreeCard>>(v, "cards");
+    clip.lines = JsonKit::require<std::vector<Line>>(v, "lines");
+    clip.pictures = JsonKit::require<std::vector<MediaItem>>(v, "pictures");
+    clip.shots = JsonKit::require<std::vector<Shot>>(v, "shots");
+    clip.media = JsonKit::require(v, "media", readMedia);
+    return clip;
+}
+
+}  // namespace
+
+std::optional<QByteArray> CardClip::encode() const {
+    Json media = Json::object();
+    for (const auto& [name, bytes] : this->media) media[name.toStdString()] = bytes.toBase64().toStdString();
+    Json j = Json::object();
+    j["board"] = JsonKit::uuid(board);
+    j["cards"] = list(cards);
+    j["lines"] = list(lines);
+    j["pictures"] = list(pictures);
+    j["shots"] = list(shots);
+    j["media"] = std::move(media);
+    const auto text = JsonKit::dump(j, JsonKit::Layout::compact, JsonKit::Keys::asWritten);
+    if (!text) return std::nullopt;
+    return QByteArray::fromStdString(*text);
+}
+
+std::optional<CardClip> CardClip::decode(const QByteArray& bytes) {
+    if (bytes.size() > kLargest) return std::nullopt;
+    const auto parsed = JsonKit::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!parsed) return std::nullopt;
+    auto read = JsonKit::read<CardClip>(*parsed, readClip);
+    if (!read) return std::nullopt;
+    CardClip clip = std::move(read).value();
+    const std::vector<QString> used = clip.filesUsed();
+    std::erase_if(clip.media, [&](const auto& entry) {
+        return std::find(used.begin(), used.end(), entry.first) == used.end();
+    });
+    return clip;
+}
+
+std::optional<QString> CardClip::text() const {
+    QStringList parts;
+    const auto add = [&](const QString& s) {
+        const QString t = s.trimmed();
+        if (!t.isEmpty()) parts << t;
+    };
+    for (const FreeCard& card : cards) {
+        add(card.title);
+        add(card.text);
+        add(card.detail);
+        for (const ListItem& item : card.items) add(item.text);
+        if (!card.shot) continue;
+        const auto shot = std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.id == *card.shot; });
+        if (shot != shots.end()) add(shot->summary);
+    }
+    if (parts.isEmpty()) return std::nullopt;
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+std::optional<QString> CardClip::lonePicture() const {
+    std::vector<QString> files;
+    for (const FreeCard& card : cards)
+        if (card.media) files.push_back(card.media->file);
+    for (const MediaItem& picture : pictures) files.push_back(picture.file);
+    if (files.size() != 1) return std::nullopt;
+    return files.front();
+}
+
+std::vector<QString> CardClip::filesUsed() const {
+    std::vector<QString> out;
+    for (const FreeCard& card : cards)
+        if (card.media) out.push_back(card.media->file);
+    for (const MediaItem& picture : pictures) out.push_back(picture.file);
+    for (const Shot& shot : shots)
+        if (shot.frame) out.push_back(shot.frame->file);
+    return out;
+}
+
+}  // namespace wendle

@@ -1,0 +1,53 @@
+#pragma once
+#include "WendleCore/Board/Board.h"
+#include "WendleCore/Layout/CardSnap.h"
+#include "WendleCore/Layout/Geometry.h"
+
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+namespace wendle {
+
+// The steps that put new free cards on a board and move them, on a board value
+// being changed; the model runs them inside its updates, and so do the views
+// that change a board in updates of their own.
+namespace CardMaking {
+
+// The kinds whose new card opens for typing.
+bool startsEditing(FreeKind kind);
+
+// Appends a new card of the kind: centred on `at` (30 points above it), or
+// without a point near `camera`, cascading 26 points for every top-level card
+// already there and starting over every six; never left of or above 20. A
+// note takes `lastFill`; a shot card puts a new shot (with the picture as its
+// frame) at the end of the last scene; an image card with a landscape picture
+// is 300 wide.
+void make(Board& board, FreeKind kind, std::optional<Point> at, std::optional<MediaItem> media, const QUuid& id,
+          Point camera, const std::optional<QString>& lastFill);
+
+// Puts the card into the column (keeping its place and stacking), or, with no
+// column, its own id or a column card, on the board at `to` on top. Either way
+// it becomes the last card. Nothing for an unknown card.
+void move(Board& board, const QUuid& card, Point to, const std::optional<QUuid>& intoColumn);
+
+// Appends a document card for a stored file at the point (never left of or
+// above 20), titled with the name's last path component, the file as its
+// square picture; gives its id.
+QUuid addFileCard(Board& board, const QString& file, const QString& name, Point at);
+
+}  // namespace CardMaking
+
+// The steps of drawing lines between cards. An end is attached to the top-most
+// top-level card under it, never to the card of the other end.
+namespace LineSteps {
+
+// Lines no longer than this are clicks, not lines.
+inline constexpr double kShortest = 12;
+
+void add(Board& board, const QUuid& id, Point from, Point to, const CardHeights& heights);
+// Moves the start (or the end) of the line to the point, attached anew.
+void moveEnd(Board& board, const QUuid& line, bool start, Point to, const CardHeights& heights);
+
+}  // namespace LineSteps
+}  // namespace wendle

@@ -1,0 +1,101 @@
+#include "WendleCore/Board/PickDelete.h"
+#include "WendleModel/WendleModel.h"
+
+#include <algorithm>
+
+// Delete on the board: one dispatcher choosing what the Delete key means, and
+// the delete of the pick into the board's trash.
+namespace wendle {
+
+const std::optional<QUuid>& WendleModel::askDeleteSection() const {
+    onModelThread();
+    return askDeleteSection_;
+}
+
+void WendleModel::setAskDeleteSection(std::optional<QUuid> value) {
+    onModelThread();
+    publish(askDeleteSection_, value, Field::askDeleteSection);
+}
+
+const std::optional<ActiveBox>& WendleModel::askDeleteRow() const {
+    onModelThread();
+    return askDeleteRow_;
+}
+
+void WendleModel::setAskDeleteRow(std::optional<ActiveBox> value) {
+    onModelThread();
+    publish(askDeleteRow_, value, Field::askDeleteRow);
+}
+
+const std::optional<QUuid>& WendleModel::askDeleteShot() const {
+    onModelThread();
+    return askDeleteShot_;
+}
+
+void WendleModel::setAskDeleteShot(std::optional<QUuid> value) {
+    onModelThread();
+    publish(askDeleteShot_, value, Field::askDeleteShot);
+}
+
+std::optional<QUuid> WendleModel::focusedShotFrame() const {
+    onModelThread();
+    static const QString prefix = QStringLiteral("frame:");
+    if (!activeBox_ || !activeBox_->key.startsWith(prefix)) return std::nullopt;
+    const QUuid shot(activeBox_->key.mid(prefix.size()));
+    if (shot.isNull()) return std::nullopt;
+    return shot;
+}
+
+void WendleModel::deletePicked(const QUuid& boardId) {
+    onModelThread();
+    if (const auto hero = pickedHeroVideo(boardId)) {
+        lastRecord_.reset();
+        const std::size_t at = hero->first;
+        update(boardId, [&](Board& board) {
+            std::vector<HeroVideo> videos = board.heroVideos();
+            if (at >= videos.size()) return;
+            videos.erase(videos.begin() + static_cast<std::ptrdiff_t>(at));
+            board.setHeroVideos(std::move(videos));
+        });
+        setActiveBox(std::nullopt);
+        return;
+    }
+    if (pickedSection_) return deleteSection(*pickedSection_, boardId);
+    if (const auto row = pickedLogisticsRow(boardId)) return deleteRow(row->second, row->first, boardId);
+    if (const auto shot = focusedShotFrame()) {
+        parts_->removeShotFrame(*this, *shot, boardId);
+        setActiveBox(std::nullopt);
+        setPickedShot(*shot);
+        return;
+    }
+    if (!pickedShot_) return deleteSelection(boardId);
+    parts_->deleteShot(*this, *pickedShot_, boardId);
+}
+
+void WendleModel::deleteSelection(const QUuid& boardId) {
+    onModelThread();
+    std::set<QUuid> ids = marked_;
+    if (selection_) ids.insert(*selection_);
+    if (ids.empty()) return;
+    lastRecord_.reset();
+    std::vector<QUuid> linked;
+    const Date at = now();
+    update(boardId, [&](Board& board) { linked = PickDelete::apply(board, ids, at); });
+    if (!linked.empty()) {
+        Boards boards = boards_;
+        for (const QUuid& link : linked) {
+            const auto found = std::find_if(boards.begin(), boards.end(), [&](const BoardHandle& b) { return b->id == link; });
+            if (found == boards.end() || !(*found)->parent) continue;
+            auto freed = std::make_shared<Board>(**found);
+            freed->parent.reset();
+            *found = std::move(freed);
+        }
+        setBoards(std::move(boards));
+        boardsChanged();
+    }
+    setSelection(std::nullopt);
+    setEditing(std::nullopt);
+    setMarked({});
+}
+
+}  // namespace wendle

@@ -1,0 +1,119 @@
+#include "WendleModel/FileKinds.h"
+#include "WendleModel/Landing.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleModel/WendleParts.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+// What other programs put on the clipboard, and clips that any program could
+// have written: files (a movie starts a video job, photos may go into a picked
+// section, the rest is a drop), a picture, a web link or plain text.
+namespace wendle {
+
+namespace {
+
+bool readableMovie(const QString& path) {
+    const QFileInfo info(path);
+    return info.isAbsolute() && info.isFile() && info.isReadable() && FileKinds::of(path) == FileKinds::Kind::movie;
+}
+
+}  // namespace
+
+std::optional<QString> WendleModel::looksLikeWebLink(const QString& text) {
+    if (text.isEmpty() || std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
+        return std::nullopt;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty()) return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return std::nullopt;
+    QString host = url.host();
+    if (host.isEmpty()) return std::nullopt;
+    if (host.startsWith(QLatin1String("www."))) host = host.mid(4);
+    return host;
+}
+
+CardClip WendleModel::clipForPasting(CardClip clip) const {
+    for (FreeCard& card : clip.cards) {
+        card.link.reset();
+        if (!card.video) continue;
+        if (!readableMovie(card.video->path)) {
+            card.video.reset();
+            continue;
+        }
+        if (card.video->copy) {
+            bool inside = false;
+            try {
+                inside = storage_ && QFileInfo(storage_->checkInside(*card.video->copy)).isFile();
+            } catch (const std::exception&) {
+                inside = false;  // a copy outside the store is none of ours
+            }
+            if (!inside) card.video->copy.reset();
+        }
+    }
+    return clip;
+}
+
+bool WendleModel::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard) {
+    const QList<QUrl> files = pasteboard.fileUrls();
+    const std::optional<std::pair<QUuid, QUuid>> pick = pickedSectionPictures(board);
+    if (!files.isEmpty()) {
+        for (const QUrl& url : files)
+            if (FileKinds::isFile(url, FileKinds::Kind::movie)) {
+                parts_->startVideo(*this, url.toLocalFile(), board, std::nullopt);
+                return true;
+            }
+        const bool document = std::any_of(files.begin(), files.end(),
+                                          [](const QUrl& u) { return FileKinds::isFile(u, FileKinds::Kind::document); });
+        std::vector<PhotoIntake::Input> photos;
+        for (const QUrl& url : files)
+            if (FileKinds::isFile(url, FileKinds::Kind::photo)) photos.push_back({url.toLocalFile(), {}});
+        if (!pick || document || photos.empty()) {
+            dropFiles(files, {}, std::nullopt, board);
+            return true;
+        }
+        using Slot = std::optional<MediaItem>;
+        landing<Slot>(this, PhotoIntake::importPhotos(std::move(photos), storage_),
+                      [this, board, pick, files](const QFuture<Slot>& f) {
+                          std::vector<MediaItem> taken;
+                          for (const Slot& s : f.results())
+                              if (s) taken.push_back(*s);
+                          if (taken.empty()) dropFiles(files, {}, std::nullopt, board);
+                          else insertSectionPictures(taken, pick->first, pick->second, board);
+                      });
+        return true;
+    }
+
+    const QString text = pasteboard.text().value_or(QString()).trimmed();
+    const std::optional<QString> host = looksLikeWebLink(text);
+    if (text.isEmpty() || host)
+        if (const std::optional<QByteArray> image = pasteboard.image()) {
+            const Point top{viewport_->camera().x, viewport_->camera().y - 120};
+            using Slot = std::optional<MediaItem>;
+            landing<Slot>(this, PhotoIntake::importPhotos({{{}, *image}}, storage_),
+                          [this, board, pick, top](const QFuture<Slot>& f) {
+                              std::vector<MediaItem> taken;
+                              for (const Slot& s : f.results())
+                                  if (s) taken.push_back(*s);
+                              if (pick && !taken.empty()) insertSectionPictures(taken, pick->first, pick->second, board);
+                              else placeImageCards(taken, board, top);
+                          });
+            return true;
+        }
+    if (text.isEmpty()) return false;
+
+    FreeCard card(QUuid::createUuid(), host ? FreeKind::link : FreeKind::note, 0, 0);
+    if (host) {
+        card.title = *host;
+        card.detail = text;
+    } else {
+        card.text = text;
+    }
+    CardClip clip;
+    clip.board = QUuid::createUuid();
+    clip.cards = {card};
+    placeClip(clip, board, std::nullopt);
+    return true;
+}
+
+}  // namespace wendle

@@ -1,0 +1,214 @@
+#include "Common/Log.h"
+#include "WendleModel/WendleLog.h"
+#include "WendleModel/WendleModel.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <map>
+
+// Clips: the picked things of a board copied with their pictures' bytes, and
+// a clip placed on a board as new things with new ids and new media files.
+namespace wendle {
+
+namespace {
+
+std::set<QUuid> pickedIds(const std::optional<QUuid>& selection, const std::set<QUuid>& marked) {
+    std::set<QUuid> ids = marked;
+    if (selection) ids.insert(*selection);
+    return ids;
+}
+
+const FreeCard* cardWithId(const Board& board, const QUuid& id) {
+    const auto c = std::find_if(board.free.begin(), board.free.end(), [&](const FreeCard& x) { return x.id == id; });
+    return c == board.free.end() ? nullptr : &*c;
+}
+
+std::vector<FreeCard> clipCards(const Board& board, const std::set<QUuid>& picked) {
+    std::vector<FreeCard> cards;
+    std::set<QUuid> taken;
+    for (const FreeCard& c : board.free)
+        if (picked.count(c.id) && c.kind != FreeKind::board) cards.push_back(c), taken.insert(c.id);
+    const std::set<QUuid> parents = taken;
+    for (const FreeCard& c : board.free)
+        if (c.parent && parents.count(*c.parent) && c.kind != FreeKind::board && !taken.count(c.id))
+            cards.push_back(c), taken.insert(c.id);
+    for (FreeCard& c : cards) {
+        if (!c.parent || taken.count(*c.parent)) continue;
+        const FreeCard* column = cardWithId(board, *c.parent);
+        c.x = (column ? column->x : c.x) + 20;
+        c.y = (column ? column->y : c.y) + 60;
+        c.parent.reset();
+    }
+    return cards;
+}
+
+// The box of the clip's top-level cards, else of its lines.
+Rect clipBox(const std::vector<FreeCard>& cards, const std::vector<Line>& lines) {
+    Rect box = Rect::null();
+    for (const FreeCard& c : cards)
+        if (!c.parent) box = box.united(FreeLayout::frame(c));
+    if (!box.isNull()) return box;
+    std::vector<double> xs, ys;
+    for (const Line& l : lines) xs.insert(xs.end(), {l.x1, l.x2}), ys.insert(ys.end(), {l.y1, l.y2});
+    const auto span = [](const std::vector<double>& v) {
+        if (v.empty()) return std::pair{0.0, 0.0};
+        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+        return std::pair{*lo, *hi};
+    };
+    const auto [x0, x1] = span(xs);
+    const auto [y0, y1] = span(ys);
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+}  // namespace
+
+std::optional<CardClip> WendleModel::makeClip(const QUuid& boardId) const {
+    onModelThread();
+    const BoardHandle board = boardHandle(boardId);
+    const std::set<QUuid> picked = pickedIds(selection_, marked_);
+    if (!board || picked.empty()) return std::nullopt;
+    CardClip clip;
+    clip.board = board->id;
+    clip.cards = clipCards(*board, picked);
+    std::set<QUuid> inClip;
+    for (const FreeCard& c : clip.cards) inClip.insert(c.id);
+    for (const Line& l : board->lines)
+        if (picked.count(l.id) || (l.from && inClip.count(*l.from) && l.to && inClip.count(*l.to)))
+            clip.lines.push_back(l);
+    for (const BoardSection& s : board->sections)
+        for (const MediaItem& m : s.items)
+            if (picked.count(m.id)) clip.pictures.push_back(m);
+    for (const Shot& shot : board->shots())
+        if (std::any_of(clip.cards.begin(), clip.cards.end(), [&](const FreeCard& c) { return c.shot == shot.id; }))
+            clip.shots.push_back(shot);
+    if (clip.cards.empty() && clip.lines.empty() && clip.pictures.empty()) return std::nullopt;
+    if (storage_)
+        for (const QString& file : clip.filesUsed())
+            if (!clip.media.count(file))
+                if (auto bytes = storage_->mediaData(file)) clip.media[file] = std::move(*bytes);
+    return clip;
+}
+
+std::optional<MediaItem> WendleModel::copyClipMedia(const std::optional<MediaItem>& picture, const CardClip& clip) {
+    onModelThread();
+    if (!picture || !storage_) return std::nullopt;
+    const auto carried = clip.media.find(picture->file);
+    std::optional<QByteArray> bytes;
+    if (carried != clip.media.end()) bytes = carried->second;
+    else bytes = storage_->mediaData(picture->file);
+    if (!bytes) return std::nullopt;
+    MediaItem copy = *picture;
+    try {
+        copy.file = storage_->saveMedia(*bytes, QFileInfo(picture->file).suffix());
+    } catch (const std::exception& e) {
+        Log::passedOver(lcModel(), QStringLiteral("storing a copied picture: %1").arg(QString::fromUtf8(e.what())));
+        return std::nullopt;
+    }
+    copy.id = QUuid::createUuid();
+    return copy;
+}
+
+void WendleModel::placeClip(const CardClip& clip, const QUuid& boardId, std::optional<Point> offset) {
+    onModelThread();
+    if (!boardHandle(boardId)) return;
+    const Point camera = viewport_->camera();
+    std::vector<FreeCard> cards = clip.cards;
+    if (!clip.pictures.empty()) {
+        const Rect top = clipBox(cards, {});
+        const bool none = top.isNull();
+        const double left = none ? camera.x - 400 : top.minX();
+        const double gridTop = none ? camera.y - 120 : top.maxY() + 40;
+        std::vector<double> aspects;
+        for (const MediaItem& m : clip.pictures) aspects.push_back(m.aspect);
+        const std::vector<Rect> frames = FreeLayout::grid(aspects, Point{left + 400, gridTop}, 20);
+        for (std::size_t i = 0; i < frames.size() && i < clip.pictures.size(); ++i)
+            cards.emplace_back(QUuid::createUuid(), FreeKind::image, frames[i].x, frames[i].y, frames[i].width,
+                               QString(), QString(), QString(), std::vector<ListItem>{}, clip.pictures[i]);
+    }
+    const Rect box = clipBox(cards, clip.lines);
+    const Point d = offset ? *offset
+                           : Point{camera.x - box.w() / 2 - box.minX(), camera.y - box.h() / 2 - box.minY()};
+
+    std::map<QUuid, QUuid> newIds;
+    for (const FreeCard& c : cards) newIds[c.id] = QUuid::createUuid();
+    std::vector<QUuid> noted;
+    std::vector<FreeCard> placed;
+    std::vector<Shot> shots;
+    std::set<QUuid> placedOld;
+    for (const FreeCard& old : cards) {
+        FreeCard c = old;
+        c.id = newIds[old.id];
+        c.parent = old.parent && newIds.count(*old.parent) ? std::optional<QUuid>(newIds[*old.parent]) : std::nullopt;
+        if (!c.parent) {
+            c.x = std::max(c.x + d.x, 20.0);
+            c.y = std::max(c.y + d.y, 20.0);
+            noted.push_back(c.id);
+        }
+        c.media = copyClipMedia(old.media, clip);
+        if (c.kind == FreeKind::image && !c.media) continue;
+        if (c.shot) {
+            const auto shot = std::find_if(clip.shots.begin(), clip.shots.end(), [&](const Shot& s) { return s.id == *c.shot; });
+            if (shot != clip.shots.end()) {
+                Shot copy = *shot;
+                copy.id = QUuid::createUuid();
+                copy.done = false;
+                copy.frame = copyClipMedia(shot->frame, clip);
+                c.shot = copy.id;
+                shots.push_back(std::move(copy));
+            } else if (c.kind == FreeKind::shot) {
+                c.shot.reset();
+            }
+        }
+        placedOld.insert(old.id);
+        placed.push_back(std::move(c));
+    }
+    std::vector<Line> lines;
+    for (const Line& old : clip.lines) {
+        Line l = old;
+        l.id = QUuid::createUuid();
+        const auto mapEnd = [&](const std::optional<QUuid>& end) {
+            return end && placedOld.count(*end) ? std::optional<QUuid>(newIds[*end]) : std::nullopt;
+        };
+        l.from = mapEnd(old.from);
+        l.to = mapEnd(old.to);
+        l.x1 += d.x, l.x2 += d.x, l.y1 += d.y, l.y2 += d.y;
+        noted.push_back(l.id);
+        lines.push_back(std::move(l));
+    }
+    lastRecord_.reset();
+    update(boardId, [&](Board& b) {
+        for (FreeCard c : placed) {
+            c.z = b.nextZ();
+            b.free.push_back(std::move(c));
+        }
+        b.lines.insert(b.lines.end(), lines.begin(), lines.end());
+        for (Shot& s : shots) {
+            const auto last = static_cast<std::int64_t>(b.scenes.empty() ? 0 : b.scenes.size() - 1);
+            ShotList::add(std::move(s), last, b.scenes);
+        }
+    });
+    std::set<QUuid> topPlaced;
+    for (const FreeCard& c : placed)
+        if (!c.parent) topPlaced.insert(c.id);
+    for (const Line& l : lines) topPlaced.insert(l.id);
+    std::set<QUuid> pick;
+    for (const QUuid& id : noted)
+        if (topPlaced.count(id)) pick.insert(id);
+    setEditing(std::nullopt);
+    setActiveBox(std::nullopt);
+    if (pick.size() == 1) {
+        setSelection(*pick.begin());
+        setMarked({});
+    } else {
+        setSelection(std::nullopt);
+        setMarked(std::move(pick));
+    }
+}
+
+void WendleModel::duplicateCards(const QUuid& board, double dx, double dy) {
+    onModelThread();
+    if (dx == 0 && dy == 0) return;
+    if (const auto clip = makeClip(board)) placeClip(*clip, board, Point{dx, dy});
+}
+
+}  // namespace wendle

@@ -1,0 +1,78 @@
+#include "WendleModel/WendleModel.h"
+
+#include <algorithm>
+
+// The section route of Paste and Duplicate: pictures picked inside a mosaic
+// section get their copies right after the last of them.
+namespace wendle {
+
+std::optional<std::pair<QUuid, QUuid>> WendleModel::pickedSectionPictures(const QUuid& boardId) const {
+    onModelThread();
+    const BoardHandle board = boardHandle(boardId);
+    std::set<QUuid> picked = marked_;
+    if (selection_) picked.insert(*selection_);
+    if (!board || picked.empty()) return std::nullopt;
+    for (const BoardSection& s : board->sections) {
+        if (!isMosaic(s.kind)) continue;
+        std::set<QUuid> held;
+        std::optional<QUuid> last;
+        for (const MediaItem& m : s.items)
+            if (picked.count(m.id)) held.insert(m.id), last = m.id;
+        if (held.size() == picked.size()) return std::pair{s.id, *last};
+    }
+    return std::nullopt;
+}
+
+bool WendleModel::pastePicturesIntoSection(const CardClip& clip, const QUuid& section, const QUuid& picture,
+                                           const QUuid& board) {
+    onModelThread();
+    if (!clip.lines.empty()) return false;
+    if (std::any_of(clip.cards.begin(), clip.cards.end(),
+                    [](const FreeCard& c) { return c.kind != FreeKind::image || !c.media; }))
+        return false;
+    std::vector<MediaItem> candidates = clip.pictures;
+    for (const FreeCard& c : clip.cards) candidates.push_back(*c.media);
+    std::vector<MediaItem> copies;
+    for (const MediaItem& m : candidates)
+        if (auto copy = copyClipMedia(m, clip)) copies.push_back(std::move(*copy));
+    if (copies.empty()) return false;
+    insertSectionPictures(copies, section, picture, board);
+    return true;
+}
+
+void WendleModel::insertSectionPictures(const std::vector<MediaItem>& pictures, const QUuid& section,
+                                        const std::optional<QUuid>& after, const QUuid& board) {
+    onModelThread();
+    lastRecord_.reset();
+    update(board, [&](Board& b) {
+        for (BoardSection& s : b.sections) {
+            if (s.id != section) continue;
+            auto at = std::find_if(s.items.begin(), s.items.end(), [&](const MediaItem& m) { return after && m.id == *after; });
+            if (at != s.items.end()) ++at;
+            s.items.insert(at, pictures.begin(), pictures.end());
+            return;
+        }
+    });
+    setEditing(std::nullopt);
+    setActiveBox(std::nullopt);
+    if (pictures.size() == 1) {
+        setSelection(pictures.front().id);
+        setMarked({});
+        return;
+    }
+    std::set<QUuid> ids;
+    for (const MediaItem& m : pictures) ids.insert(m.id);
+    setSelection(std::nullopt);
+    setMarked(std::move(ids));
+}
+
+std::optional<QUuid> WendleModel::sectionHolding(const QUuid& picture, const QUuid& boardId) const {
+    onModelThread();
+    const BoardHandle board = boardHandle(boardId);
+    if (!board) return std::nullopt;
+    for (const BoardSection& s : board->sections)
+        if (std::any_of(s.items.begin(), s.items.end(), [&](const MediaItem& m) { return m.id == picture; })) return s.id;
+    return std::nullopt;
+}
+
+}  // namespace wendle

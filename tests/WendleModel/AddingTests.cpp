@@ -1,0 +1,233 @@
+#include "Harness.h"
+#include "WendleCore/Layout/SectionFrames.h"
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+class AddingTest : public ModelTest {
+protected:
+    WendleModel& start(Board b) {
+        storeBoards({b});
+        makeModel();
+        model->setScreen(WendleModel::Screen::board(b.id));
+        return *model;
+    }
+    Board one() const { return *model->board(id(1)); }
+};
+
+MediaItem picture(double aspect) { return MediaItem(QUuid::createUuid(), "P.jpg", aspect, std::nullopt, false); }
+
+}  // namespace
+
+// Without a point cards cascade 26 points from the camera, six places and
+// round again, ignoring cards inside columns; at a point they are centred
+// on it; nothing lands left of or above 20.
+TEST_F(AddingTest, CardsCascadeFromTheCameraOrStandOnThePoint) {
+    Board b = board(1);
+    FreeCard column(id(610), FreeKind::column, 3000, 3000), inside(id(611), FreeKind::note, 0, 0);
+    inside.parent = column.id;
+    b.free = {inside};
+    start(b);
+    model->setCamera({1000, 500});
+    for (int i = 0; i < 7; ++i) model->addCard(FreeKind::note, std::nullopt, id(1));
+    const Board after = one();
+    ASSERT_EQ(after.free.size(), 8u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(after.free[i + 1].x, 880 + 26 * i) << i;
+        EXPECT_EQ(after.free[i + 1].y, 440 + 26 * i) << i;
+    }
+    EXPECT_EQ(after.free[7].x, 880);
+    EXPECT_EQ(after.free[7].y, 440);
+
+    struct Case {
+        FreeKind kind;
+        Point at;
+        std::optional<MediaItem> media;
+        double x, y, width;
+    };
+    for (const Case& c : std::vector<Case>{{FreeKind::heading, {300, 300}, {}, 70, 270, 460},
+                                           {FreeKind::image, {500, 400}, picture(1.5), 400, 370, 300},
+                                           {FreeKind::image, {500, 400}, picture(0.5), 400, 370, 200},
+                                           {FreeKind::image, {500, 400}, {}, 400, 370, 200},
+                                           {FreeKind::note, {10, 10}, {}, 20, 20, 240}}) {
+        const QUuid made = model->addCard(c.kind, c.at, id(1), c.media);
+        const FreeCard card = one().free.back();
+        EXPECT_EQ(card.id, made);
+        EXPECT_EQ(card.x, c.x);
+        EXPECT_EQ(card.y, c.y);
+        EXPECT_EQ(card.width, c.width);
+    }
+}
+
+// A new card is the selection and, when asked and its kind holds text, edited;
+// it has its kind's content; each add is one undo step.
+TEST_F(AddingTest, NewCardsArePickedEditedAndFilled) {
+    start(board(1));
+    model->setLastFill(QString("blue"));
+    struct Case {
+        FreeKind kind;
+        bool edit;
+        bool edited;
+    };
+    for (const Case& c : std::vector<Case>{{FreeKind::note, true, true},
+                                           {FreeKind::list, true, true},
+                                           {FreeKind::swatch, true, false},
+                                           {FreeKind::file, true, false},
+                                           {FreeKind::note, false, false}}) {
+        model->setEditing(id(999));
+        const QUuid made = model->addCard(c.kind, Point{500, 500}, id(1), std::nullopt, c.edit);
+        EXPECT_EQ(model->selection(), made);
+        EXPECT_EQ(model->editing().has_value(), c.edited);
+    }
+    const Board after = one();
+    EXPECT_EQ(after.free[0].fill, QString("blue"));
+    EXPECT_EQ(after.free[1].title, "To do");
+    ASSERT_EQ(after.free[1].items.size(), 1u);
+    const std::size_t steps = model->undoStacks().begin()->second.size();
+    EXPECT_EQ(steps, 5u);
+}
+
+// A shot card's picture becomes its new shot's frame; a board without scenes
+// gets "Scene 1".
+TEST_F(AddingTest, AShotCardMakesItsShot) {
+    start(board(1));
+    const MediaItem frame = picture(1.5);
+    const QUuid made = model->addCard(FreeKind::shot, Point{500, 500}, id(1), frame);
+    const Board after = one();
+    ASSERT_EQ(after.scenes.size(), 1u);
+    EXPECT_EQ(after.scenes[0].title, "Scene 1");
+    ASSERT_EQ(after.scenes[0].shots.size(), 1u);
+    EXPECT_EQ(after.scenes[0].shots[0].frame, frame);
+    EXPECT_EQ(after.scenes[0].shots[0].number, "1");
+    EXPECT_EQ(after.free[0].id, made);
+    EXPECT_EQ(after.free[0].shot, after.scenes[0].shots[0].id);
+    EXPECT_FALSE(after.free[0].media);
+}
+
+TEST_F(AddingTest, PresetsOnceWhereNeededAndBesideTheSections) {
+    Board b = board(1);
+    BoardSection placed(id(700), SectionKind::idea, "Idea");
+    placed.x = 160, placed.y = 236, placed.width = 400, placed.height = 300;
+    b.sections = {placed};
+    start(b);
+    model->setSelection(id(999));
+    // Hand-placed sections: a new one goes right of them, 28 apart, top-aligned.
+    const auto logistics = model->addPreset(SectionKind::logistics, std::nullopt, id(1));
+    ASSERT_TRUE(logistics);
+    EXPECT_FALSE(model->selection());
+    EXPECT_FALSE(model->pickedSection());
+    EXPECT_EQ(one().sections[1].x, 588);
+    EXPECT_EQ(one().sections[1].y, 236);
+    EXPECT_FALSE(one().sections[1].width);
+
+    // A card in the way on the right: below everything, at x 160.
+    const Rect all = unionOfFrames(sectionFrames(one().sections, one()));
+    model->addCard(FreeKind::talent, Point{all.maxX() + 38 + 100, all.minY() + 40}, id(1));
+    const auto again = model->addPreset(SectionKind::moodboard, std::nullopt, id(1));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(one().sections[2].x, 160);
+    EXPECT_EQ(one().sections[2].y, std::max(all.maxY(), all.minY() + 10 + 300) + 80);
+
+    // A shot list seeds six blank shots once; a second one is refused.
+    ASSERT_TRUE(model->addPreset(SectionKind::shots, Point{0, 0}, id(1)));
+    EXPECT_EQ(one().shots().size(), 6u);
+    const Board before = one();
+    model->setSelection(id(999));
+    EXPECT_FALSE(model->addPreset(SectionKind::shots, std::nullopt, id(1)));
+    EXPECT_FALSE(model->addPreset(SectionKind::cover, std::nullopt, id(1)));
+    EXPECT_EQ(one(), before);
+    EXPECT_EQ(model->selection(), id(999));
+    ASSERT_TRUE(model->addPreset(SectionKind::budget, Point{0, 0}, id(1)));
+    EXPECT_TRUE(one().sections.back().budget);
+}
+
+TEST_F(AddingTest, MovingCardsIntoAndOutOfColumns) {
+    Board b = board(1);
+    b.free = {FreeCard(id(610), FreeKind::column, 0, 0), FreeCard(id(611), FreeKind::note, 50, 60),
+              FreeCard(id(612), FreeKind::note, 500, 500)};
+    start(b);
+    model->moveCard(id(611), Point{999, 999}, id(610), id(1));
+    EXPECT_EQ(one().free.back().id, id(611));
+    EXPECT_EQ(one().free.back().parent, id(610));
+    EXPECT_EQ(one().free.back().x, 50);
+    model->moveCard(id(610), Point{70, 80}, id(610), id(1));  // a column never into a column
+    EXPECT_FALSE(one().free.back().parent);
+    EXPECT_EQ(one().free.back().x, 70);
+    model->moveCard(id(611), Point{300, 300}, std::nullopt, id(1));
+    EXPECT_FALSE(one().free.back().parent);
+    EXPECT_EQ(one().free.back().y, 300);
+}
+
+// Lines: only drags longer than 12 points; ends attach to the cards under
+// them, never both to one card; moving an end re-attaches it.
+TEST_F(AddingTest, LinesAttachToTheCardsUnderTheirEnds) {
+    Board b = board(1);
+    b.free = {FreeCard(id(610), FreeKind::note, 0, 0), FreeCard(id(611), FreeKind::note, 1000, 0)};
+    start(b);
+    model->setLineMode(true);
+    model->addLine({100, 50}, {112, 50}, {}, id(1));
+    EXPECT_TRUE(one().lines.empty());
+    EXPECT_TRUE(model->lineMode());
+    model->addLine({100, 50}, {112.01, 50}, {}, id(1));  // inside one card: the start only
+    ASSERT_EQ(one().lines.size(), 1u);
+    EXPECT_EQ(one().lines[0].from, id(610));
+    EXPECT_FALSE(one().lines[0].to);
+    EXPECT_EQ(model->selection(), one().lines[0].id);
+    EXPECT_FALSE(model->lineMode());
+
+    model->addLine({100, 50}, {1100, 50}, {}, id(1));
+    const QUuid line = one().lines[1].id;
+    EXPECT_EQ(one().lines[1].to, id(611));
+    model->moveLineEnd(line, false, {150, 60}, {}, id(1));  // onto the start's card: unattached
+    EXPECT_FALSE(one().lines[1].to);
+    EXPECT_EQ(one().lines[1].x2, 150);
+    model->moveLineEnd(line, true, {3000, 3000}, {}, id(1));
+    EXPECT_FALSE(one().lines[1].from);
+    model->styleLines({line, id(999)}, id(1), [](Line& l) { l.dashed = true; });
+    EXPECT_EQ(one().lines[1].dashed, true);
+    EXPECT_FALSE(one().lines[0].dashed);
+}
+
+// Another card like the picked one, 20 below its measured, stored or
+// estimated height; one undo step takes it away.
+TEST_F(AddingTest, AddNextPutsALikeCardUnderneath) {
+    Board b = board(1);
+    FreeCard note(id(610), FreeKind::note, 100, 100, 300);
+    note.fill = "red";
+    FreeCard stored(id(611), FreeKind::note, 100, 1000);
+    stored.height = 90;
+    FreeCard tall(id(612), FreeKind::note, 100, 2000);
+    tall.height = 200;
+    FreeCard image(id(613), FreeKind::image, 100, 3000);
+    FreeCard inside(id(614), FreeKind::note, 0, 0);
+    inside.parent = id(610);
+    b.free = {note, stored, tall, image, inside};
+    start(b);
+    const CardHeights heights{{id(611), 150}, {id(612), 150}};
+    struct Case {
+        QUuid picked;
+        double y;
+    };
+    for (const Case& c : std::vector<Case>{{id(610), 240}, {id(611), 1170}, {id(612), 2220}}) {
+        model->setEditing(std::nullopt);
+        model->setSelection(c.picked);
+        ASSERT_TRUE(model->addNext(heights));
+        const FreeCard made = one().free.back();
+        EXPECT_EQ(made.y, c.y);
+        EXPECT_EQ(made.x, 100);
+        EXPECT_EQ(model->selection(), made.id);
+        EXPECT_EQ(model->editing(), made.id);
+    }
+    EXPECT_EQ(one().free[5].width, 300);
+    EXPECT_EQ(one().free[5].fill, QString("red"));
+    const std::size_t count = one().free.size();
+    model->undo();
+    EXPECT_EQ(one().free.size(), count - 1);
+    for (const QUuid& refused : {id(613), id(614)}) {
+        model->setEditing(std::nullopt);
+        model->setSelection(refused);
+        EXPECT_FALSE(model->addNext({}));
+    }
+}

@@ -1,0 +1,396 @@
+#include "FakePasteboard.h"
+#include "Harness.h"
+#include "Support/HostileJson.h"
+#include "WendleModel/SystemPasteboard.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+using namespace wendle;
+using namespace WendleHarness;
+using Command = WendleModel::BoardCommand;
+
+namespace {
+
+QByteArray pngBytes(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return out;
+}
+
+class ClipboardTest : public ModelTest {
+public:
+    // Boards 1 and 2; board 1 in front.
+    WendleModel& start(Board one, Board two = board(2)) {
+        storeBoards({one, two});
+        makeModel();
+        model->setScreen(WendleModel::Screen::board(id(1)));
+        model->setCamera({1000, 800});
+        return *model;
+    }
+    Board one() const { return *model->board(id(1)); }
+    // A picture stored in the model's store.
+    MediaItem stored(const QByteArray& bytes, double aspect = 1.5) {
+        return MediaItem(QUuid::createUuid(), openStore()->saveMedia(bytes, "jpg"), aspect, std::nullopt, false);
+    }
+    std::shared_ptr<FakePasteboard> pasteboard = std::make_shared<FakePasteboard>();
+};
+
+FreeCard note(int n, QString title, QString text, double x = 100, double y = 100) {
+    FreeCard c(id(600 + n), FreeKind::note, x, y);
+    c.title = std::move(title);
+    c.text = std::move(text);
+    return c;
+}
+
+}  // namespace
+
+// Copy writes the clip, its texts and, for one lone picture, its bytes.
+TEST_F(ClipboardTest, CopyWritesTheClipTextAndALonePicture) {
+    const QByteArray bytes("\xFF\xD8 stored picture bytes");
+    struct Case {
+        const char* what;
+        std::function<std::vector<FreeCard>(ClipboardTest&)> cards;
+        std::optional<QString> text;
+        bool jpeg;
+    };
+    const std::vector<Case> cases{
+        {"a note", [](ClipboardTest&) { return std::vector{note(1, "A", "B")}; }, QString("A\n\nB"), false},
+        {"blank texts", [](ClipboardTest&) { return std::vector{note(1, " \n", "\n ")}; }, std::nullopt, false},
+        {"one picture",
+         [&](ClipboardTest& t) {
+             FreeCard c(id(610), FreeKind::image, 0, 0);
+             c.media = t.stored(bytes);
+             return std::vector{c};
+         },
+         std::nullopt, true},
+        {"two pictures",
+         [&](ClipboardTest& t) {
+             FreeCard a(id(610), FreeKind::image, 0, 0), b(id(611), FreeKind::image, 0, 0);
+             a.media = t.stored(bytes);
+             b.media = t.stored(bytes);
+             return std::vector{a, b};
+         },
+         std::nullopt, false},
+        {"a picture and a note",
+         [&](ClipboardTest& t) {
+             FreeCard a(id(610), FreeKind::image, 0, 0);
+             a.media = t.stored(bytes);
+             return std::vector{a, note(1, "", "Words")};
+         },
+         QString("Words"), false},
+        {"a shot card",
+         [](ClipboardTest&) {
+             FreeCard c(id(610), FreeKind::shot, 0, 0);
+             c.title = "Opening";
+             c.shot = id(900);
+             return std::vector{c};
+         },
+         QString("Opening\n\nWide on the bay"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.reset();
+        Board b = board(1);
+        b.free = c.cards(*this);
+        Shot s = Board::blankShot();
+        s.id = id(900);
+        s.summary = "Wide on the bay";
+        b.scenes = {ShotScene{id(950), "Scene 1", {}, {}, {s}}};
+        start(b);
+        std::set<QUuid> all;
+        for (const FreeCard& card : b.free) all.insert(card.id);
+        model->setMarked(all);
+        ASSERT_TRUE(model->boardCommand(Command::copy, pasteboard));
+        ASSERT_TRUE(pasteboard->clipBytes);
+        const auto json = JsonKit::parse(pasteboard->clipBytes->toStdString());
+        ASSERT_TRUE(json);
+        std::vector<std::string> keys;
+        for (auto it = json->begin(); it != json->end(); ++it) keys.push_back(it.key());
+        EXPECT_EQ(keys, (std::vector<std::string>{"board", "cards", "lines", "pictures", "shots", "media"}));
+        EXPECT_EQ(pasteboard->plain, c.text);
+        EXPECT_EQ(pasteboard->jpeg.has_value(), c.jpeg);
+        if (c.jpeg) {
+            EXPECT_EQ(*pasteboard->jpeg, bytes);
+        }
+        EXPECT_EQ(model->pasteState(), (WendleModel::PasteState{pasteboard->count, 0}));
+    }
+}
+
+// Pastes of one copy on its board land 30, 60, 90 further; a new copy, and a
+// new model, start again at 30; another board gets it centred on its view.
+TEST_F(ClipboardTest, PastesShiftFurtherUntilTheNextCopy) {
+    Board b = board(1);
+    b.free = {note(1, "A", "", 100, 100)};
+    start(b);
+    model->setSelection(id(601));
+    ASSERT_TRUE(model->boardCommand(Command::copy, pasteboard));
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+        EXPECT_EQ(one().free.back().x, 100 + 30 * n);
+        EXPECT_EQ(one().free.back().y, 100 + 30 * n);
+        EXPECT_NE(one().free.back().id, id(601));
+        EXPECT_EQ(model->selection(), one().free.back().id);
+    }
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    const FreeCard centred = model->board(id(2))->free.back();
+    EXPECT_EQ(centred.x, 1000 - 120);
+    EXPECT_EQ(centred.y, 800 - 60);
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    EXPECT_EQ(one().free.back().x, 100 + 150);  // the series went on
+
+    model->setSelection(id(601));
+    ASSERT_TRUE(model->boardCommand(Command::copy, pasteboard));
+    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    EXPECT_EQ(one().free.back().x, 130);
+
+    model->saveNow();
+    WendleModel::waitForSaveQueue();
+    model.reset();
+    makeModel();  // a restart with the clip still on the clipboard
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    EXPECT_EQ(one().free.back().x, 130);
+    EXPECT_EQ(one().free.back().y, 130);
+
+    // Duplicate copies the copy 30 further and leaves the series alone.
+    const auto series = model->pasteState();
+    ASSERT_TRUE(model->boardCommand(Command::duplicate, pasteboard));
+    EXPECT_EQ(one().free.back().x, 160);
+    EXPECT_EQ(model->pasteState(), series);
+}
+
+// Cut takes the pick off into the trash once the clip is written; one undo
+// brings it back. Nothing picked: nothing written, nothing deleted.
+TEST_F(ClipboardTest, CutAndEmptyPicks) {
+    Board b = board(1);
+    b.free = {note(1, "A", "")};
+    start(b);
+    pasteboard->plain = "kept";
+    EXPECT_FALSE(model->boardCommand(Command::copy, pasteboard));
+    EXPECT_FALSE(model->boardCommand(Command::cut, pasteboard));
+    EXPECT_FALSE(model->boardCommand(Command::duplicate, pasteboard));
+    EXPECT_EQ(pasteboard->plain, QString("kept"));
+    EXPECT_EQ(one().free.size(), 1u);
+    model->setSelection(id(601));
+    ASSERT_TRUE(model->boardCommand(Command::cut, pasteboard));
+    EXPECT_TRUE(one().free.empty());
+    ASSERT_TRUE(one().trash);
+    model->undo();
+    EXPECT_EQ(one().free.size(), 1u);
+    model->setScreen(WendleModel::Screen::home());
+    EXPECT_FALSE(model->boardCommand(Command::paste, pasteboard));  // no board in front
+}
+
+// Text from other programs: a note, or a link card for an http(s) address.
+TEST_F(ClipboardTest, TextAndWebLinksFromOtherPrograms) {
+    start(board(1));
+    struct Case {
+        QString text;
+        FreeKind kind;
+        QString title, body;
+    };
+    const std::vector<Case> cases{
+        {"  word \n", FreeKind::note, "", "word"},
+        {"https://www.example.com/a?b=1", FreeKind::link, "example.com", "https://www.example.com/a?b=1"},
+        {"http://films.example.org", FreeKind::link, "films.example.org", "http://films.example.org"},
+        {"www.example.com", FreeKind::note, "", "www.example.com"},
+        {"https://example.com/a b", FreeKind::note, "", "https://example.com/a b"},
+        {"ftp://example.com/file", FreeKind::note, "", "ftp://example.com/file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        pasteboard->clear();
+        pasteboard->plain = c.text;
+        ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+        const FreeCard card = one().free.back();
+        EXPECT_EQ(card.kind, c.kind);
+        EXPECT_EQ(card.title, c.title);
+        EXPECT_EQ(c.kind == FreeKind::link ? card.detail : card.text, c.body);
+        EXPECT_EQ(card.x, 1000 - defaultWidth(c.kind) / 2);
+    }
+    pasteboard->clear();
+    EXPECT_FALSE(model->boardCommand(Command::paste, pasteboard));
+}
+
+// A picture from another program becomes an image card above the camera; with
+// a web link as its text too; with ordinary text the text wins.
+TEST_F(ClipboardTest, PicturesFromOtherPrograms) {
+    start(board(1));
+    pasteboard->picture = pngBytes(300, 200);
+    pasteboard->plain = "https://www.example.com/picture";
+    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return !one().free.empty(); }));
+    const FreeCard card = one().free.back();
+    EXPECT_EQ(card.kind, FreeKind::image);
+    EXPECT_EQ(card.x, 1000 - 150);
+    EXPECT_EQ(card.y, 800 - 120);
+    ASSERT_TRUE(card.media);
+    EXPECT_TRUE(openStore()->mediaData(card.media->file));
+
+    pasteboard->plain = "a caption";
+    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    EXPECT_EQ(one().free.back().kind, FreeKind::note);
+}
+
+// Clips are outside input: a damaged clip is no clip, media names reach only
+// the store, pasted board links and videos of files that are no movie here
+// are dropped.
+TEST_F(ClipboardTest, HostileClipsReadNothingOutsideTheStore) {
+    start(board(1));
+    CardClip sample;
+    sample.board = id(1);
+    FreeCard picture(id(610), FreeKind::image, 0, 0);
+    picture.media = MediaItem(id(500), "../../../../etc/hostname", 1.5, std::nullopt, false);
+    sample.cards = {note(1, "A", "B"), picture};
+    sample.lines = {Line(id(700), id(601), id(610), 0, 0, 5, 5)};
+    sample.media = {{"../../../../etc/hostname", QByteArray("carried")}, {"unused.jpg", QByteArray("x")}};
+    const auto json = JsonKit::parse(sample.encode()->toStdString());
+    ASSERT_TRUE(json);
+    std::size_t read = 0;
+    for (const HostileJson::Case& c : HostileJson::cases(*json))
+        if (const auto clip = CardClip::decode(QByteArray::fromStdString(c.text))) {
+            ++read;
+            EXPECT_FALSE(clip->media.count("unused.jpg")) << c.describe();
+        }
+    EXPECT_GT(read, 0u);
+
+    // Placed: the carried bytes are stored under a new name in the store.
+    pasteboard->clipBytes = *sample.encode();
+    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    const FreeCard placed = one().free.back();
+    ASSERT_TRUE(placed.media);
+    EXPECT_TRUE(Storage::isMediaName(placed.media->file));
+    EXPECT_EQ(openStore()->mediaData(placed.media->file), QByteArray("carried"));
+
+    // Without carried bytes a name outside the store finds nothing: no card.
+    sample.media.clear();
+    sample.cards = {picture};
+    sample.lines.clear();
+    pasteboard->clear();
+    pasteboard->clipBytes = *sample.encode();
+    const std::size_t before = one().free.size();
+    EXPECT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    EXPECT_EQ(one().free.size(), before);
+
+    FreeCard opener(id(620), FreeKind::board, 0, 0);
+    opener.link = id(2);
+    FreeCard video(id(621), FreeKind::video, 0, 0);
+    video.video = HeroVideo{"/etc/passwd", "v", 1, 1, QString("/etc/shadow")};
+    sample.cards = {opener, video};
+    pasteboard->clear();
+    pasteboard->clipBytes = *sample.encode();
+    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    const Board after = one();
+    EXPECT_FALSE(after.free[after.free.size() - 2].link);
+    EXPECT_FALSE(after.free.back().video);
+
+    pasteboard->clear();
+    pasteboard->clipBytes = QByteArray(CardClip::kLargest + 1, ' ');
+    pasteboard->plain = "fallback";
+    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    EXPECT_EQ(one().free.back().text, "fallback");
+}
+
+// Select All: the top-level cards and every line.
+TEST_F(ClipboardTest, SelectAllPicksTopLevelCardsAndLines) {
+    Board b = board(1);
+    FreeCard inside = note(2, "", "");
+    inside.parent = id(601);
+    b.free = {note(1, "", ""), inside};
+    start(b);
+    model->setEditing(id(601));
+    ASSERT_TRUE(model->boardCommand(Command::selectAll, pasteboard));
+    EXPECT_EQ(model->selection(), id(601));
+    EXPECT_TRUE(model->marked().empty());
+    EXPECT_FALSE(model->editing());
+    model->addLine({0, 0}, {500, 500}, {}, id(1));
+    model->selectAllCards(id(1));
+    EXPECT_FALSE(model->selection());
+    EXPECT_EQ(model->marked().size(), 2u);
+}
+
+// Copying a column takes its cards along; a card cut off from its column
+// lands beside it; pictures in a section with the section picture picked go
+// into that section; shots are copied anew.
+TEST_F(ClipboardTest, ClipsKeepColumnsShotsAndSectionPictures) {
+    const QByteArray bytes("picture");
+    Board b = board(1);
+    FreeCard column(id(610), FreeKind::column, 300, 300);
+    FreeCard child = note(1, "in", "", 10, 10);
+    child.parent = column.id;
+    FreeCard shotCard(id(611), FreeKind::shot, 1000, 1000);
+    shotCard.shot = id(900);
+    Shot s = Board::blankShot();
+    s.id = id(900);
+    s.done = true;
+    b.scenes = {ShotScene{id(950), "Scene 1", {}, {}, {s}}};
+    b.free = {column, child, shotCard};
+    const MediaItem p1 = stored(bytes), p2 = stored(bytes);
+    b.sections = {BoardSection(id(700), SectionKind::moodboard, "Mood", {p1, p2})};
+    start(b);
+
+    model->setMarked({column.id, shotCard.id});
+    ASSERT_TRUE(model->boardCommand(Command::duplicate, pasteboard));
+    Board after = one();
+    ASSERT_EQ(after.free.size(), 6u);
+    EXPECT_EQ(after.free[5].parent, after.free[3].id);  // the column's card follows it, unshifted
+    EXPECT_EQ(after.free[5].x, 10);
+    EXPECT_EQ(after.free[3].x, 330);
+    ASSERT_EQ(after.scenes[0].shots.size(), 2u);
+    EXPECT_FALSE(after.scenes[0].shots[1].done);
+    EXPECT_EQ(after.free[4].shot, after.scenes[0].shots[1].id);
+    EXPECT_EQ(model->marked().size(), 2u);
+
+    model->setMarked({});
+    model->setSelection(child.id);
+    ASSERT_TRUE(model->boardCommand(Command::duplicate, pasteboard));
+    EXPECT_FALSE(one().free.back().parent);
+    EXPECT_EQ(one().free.back().x, 300 + 20 + 30);
+    EXPECT_EQ(one().free.back().y, 300 + 60 + 30);
+
+    model->setMarked({});
+    model->setSelection(p1.id);
+    ASSERT_TRUE(model->boardCommand(Command::duplicate, pasteboard));
+    after = one();
+    ASSERT_EQ(after.sections[0].items.size(), 3u);
+    EXPECT_EQ(after.sections[0].items[0], p1);
+    EXPECT_NE(after.sections[0].items[1].file, p1.file);
+    EXPECT_EQ(openStore()->mediaData(after.sections[0].items[1].file), bytes);
+    EXPECT_EQ(model->selection(), after.sections[0].items[1].id);
+}
+
+// The real clipboard on the offscreen platform: our type, the text and the
+// change count; a copy by another program starts a new count.
+TEST_F(ClipboardTest, TheSystemClipboardCarriesTheClip) {
+    Board b = board(1);
+    b.free = {note(1, "A", "B")};
+    start(b);
+    auto system = std::make_shared<SystemPasteboard>(QGuiApplication::clipboard());
+    model->setSelection(id(601));
+    ASSERT_TRUE(model->boardCommand(Command::copy, system));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->hasFormat(Pasteboard::kClipType));
+    EXPECT_EQ(data->text(), "A\n\nB");
+    const qint64 count = system->changeCount();
+    ASSERT_TRUE(model->boardCommand(Command::paste, system));
+    ASSERT_TRUE(model->boardCommand(Command::paste, system));
+    EXPECT_EQ(one().free.back().x, 160);
+    EXPECT_EQ(system->changeCount(), count);
+
+    QGuiApplication::clipboard()->setText("from elsewhere");
+    QCoreApplication::processEvents();
+    EXPECT_GT(system->changeCount(), count);
+    ASSERT_TRUE(model->boardCommand(Command::paste, system));
+    EXPECT_EQ(one().free.back().text, "from elsewhere");
+}

@@ -1,0 +1,101 @@
+#include "Harness.h"
+
+#include <QThread>
+#include <mutex>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+class DeletingBoardTest : public ModelTest {
+protected:
+    void startWith(std::vector<Board> boards) {
+        WendleModel::Setup s = setup();
+        s.shareServer = [m = mutex, r = requests] {
+            return ShareServer(QUrl("https://share.example"), true, [m, r](const ShareServer::Request& req) {
+                std::lock_guard lock(*m);
+                *r << QString::fromLatin1(req.method) + u' ' + req.url.path();
+                return ShareServer::Reply{204, {}, false};
+            });
+        };
+        storeBoards(boards);
+        store = openStore();
+        model = std::make_unique<WendleModel>(store, std::move(s));
+    }
+    int asked() const {
+        std::lock_guard lock(*mutex);
+        return requests->size();
+    }
+    std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
+    std::shared_ptr<QStringList> requests = std::make_shared<QStringList>();
+};
+
+}  // namespace
+
+// A project with sub-boards (listed before their parents too) goes whole in
+// one home undo step; its links are revoked and switched off; a board card
+// opening one of them elsewhere loses its link; undo brings the project back
+// whole, its links still off.
+TEST_F(DeletingBoardTest, ABoardGoesWithItsSubBoardsAndLinks) {
+    Board project = board(1);
+    project.share = ShareState();
+    project.share->link = ShareLink(id(77), "secret", time.now);
+    project.phone = PhoneLink("token", time.now);
+    project.sections = {BoardSection(id(700), SectionKind::moodboard, "M",
+                                     {MediaItem(id(500), "P1.jpg", 1, std::nullopt, false)})};
+    Board other = board(5);
+    FreeCard opener(id(610), FreeKind::board, 0, 0);
+    opener.link = id(3);
+    other.free = {opener};
+    startWith({board(3, 2), board(2, 1), project, board(4, 1), other});
+    model->setScreen(WendleModel::Screen::board(id(3)));
+
+    model->deleteBoard(id(1));
+    EXPECT_EQ(model->boards().size(), 1u);
+    EXPECT_FALSE(model->board(id(5))->free[0].link);
+    EXPECT_EQ(model->screen(), WendleModel::Screen::home());
+    EXPECT_TRUE(model->pendingRemoval().count("P1.jpg"));
+    std::vector<PendingSwitchOff> queued = model->switchingOff();
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[0], PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(77), id(1), time.now));
+    EXPECT_EQ(queued[1], PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, id(1), id(1), time.now));
+    ASSERT_TRUE(waitFor([&] { return asked() >= 1; }));  // the client link's switch-off went out
+
+    model->undo();
+    ASSERT_EQ(model->boards().size(), 5u);
+    const Board back = *model->board(id(1));
+    ASSERT_TRUE(back.share && back.share->link);
+    EXPECT_TRUE(back.share->link->revoked);
+    EXPECT_TRUE(back.phone->revoked);
+    EXPECT_EQ(model->board(id(3))->parent, id(2));
+}
+
+// A sub-board is deleted with its own children only, filed under its project.
+TEST_F(DeletingBoardTest, ASubBoardGoesUnderItsProject) {
+    Board parent = board(1);
+    FreeCard opener(id(610), FreeKind::board, 0, 0);
+    opener.link = id(2);
+    parent.free = {opener};
+    startWith({parent, board(2, 1), board(3, 2), board(4, 1)});
+    model->setScreen(WendleModel::Screen::board(id(4)));
+    model->deleteBoard(id(2));
+    EXPECT_EQ(model->boards().size(), 2u);
+    EXPECT_FALSE(model->board(id(1))->free[0].link);
+    EXPECT_EQ(model->screen(), WendleModel::Screen::board(id(4)));
+    ASSERT_EQ(model->undoStacks().size(), 1u);
+    EXPECT_EQ(model->undoStacks().begin()->first, WendleModel::UndoScope::of(id(1)));
+    model->undo();
+    EXPECT_EQ(model->boards().size(), 4u);
+    EXPECT_EQ(model->board(id(1))->free[0].link, id(2));
+}
+
+TEST_F(DeletingBoardTest, AnAwayBoardStays) {
+    Board project = board(1);
+    project.away = BoardAway{time.now};
+    startWith({project, board(2, 1)});
+    model->deleteBoard(id(2));
+    EXPECT_EQ(model->problem(), "This board is on your other computer. Take it back first, then delete it.");
+    EXPECT_EQ(model->boards().size(), 2u);
+    EXPECT_TRUE(model->undoStacks().empty());
+}

@@ -1,0 +1,458 @@
+#include "Harness.h"
+#include "WendleCore/Layout/Mosaic.h"
+#include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/VideoControl.h"
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+FreeCard note(int n, double x = 100, double y = 100) { return FreeCard(id(600 + n), FreeKind::note, x, y); }
+MediaItem picture(int n, double aspect = 1) {
+    return MediaItem(id(500 + n), QStringLiteral("P%1.jpg").arg(n), aspect, std::nullopt, false);
+}
+Shot shot(int n, QString summary = {}) {
+    Shot s = Board::blankShot();
+    s.id = id(900 + n);
+    s.summary = std::move(summary);
+    return s;
+}
+
+class DeletingTest : public ModelTest {
+protected:
+    // The first board on screen, so Undo acts on its project.
+    WendleModel& start(std::vector<Board> boards) {
+        storeBoards(boards);
+        makeModel();
+        model->setScreen(WendleModel::Screen::board(boards.front().id));
+        return *model;
+    }
+    Board one() const { return *model->board(id(1)); }
+    std::size_t undoSteps() const {
+        std::size_t n = 0;
+        for (const auto& [scope, steps] : model->undoStacks()) n += steps.size();
+        return n;
+    }
+};
+
+}  // namespace
+
+// Delete means the first of: the focused hero video, the picked section, the
+// focused call-sheet row, the focused shot frame, the pick, the picked shot.
+TEST_F(DeletingTest, DeleteActsOnTheFirstKindOfPickThatApplies) {
+    Board b = board(1);
+    b.setHeroVideos({HeroVideo{"/v/a.mov", "a", 10, 1.7, {}}, HeroVideo{"/v/b.mov", "b", 10, 1.7, {}}});
+    b.sections.push_back(BoardSection(id(700), SectionKind::hero, "Hero"));
+    BoardSection logistics(id(701), SectionKind::logistics, "Logistics");
+    logistics.text["kit"] = "";
+    b.sections.push_back(logistics);
+    b.free.push_back(note(1));
+    b.scenes.push_back(ShotScene{id(950), "Scene 1", {}, {}, {shot(1, "Wide")}});
+    struct Case {
+        const char* what;
+        std::function<void(WendleModel&)> pick;
+        std::function<void(const Board&)> check;
+        QStringList calls;
+    };
+    const std::vector<Case> cases{
+        {"hero video box",
+         [](WendleModel& m) {
+             m.setActiveBox(ActiveBox{id(700), "video:/v/b.mov", false});
+             m.setMarked({id(601)});
+         },
+         [](const Board& after) {
+             ASSERT_EQ(after.heroVideos().size(), 1u);
+             EXPECT_EQ(after.heroVideos()[0].path, "/v/a.mov");
+             EXPECT_EQ(after.free.size(), 1u);
+         },
+         {}},
+        {"typing in the video box deletes the marked card instead",
+         [](WendleModel& m) {
+             m.setActiveBox(ActiveBox{id(700), "video:/v/b.mov", true});
+             m.setMarked({id(601)});
+         },
+         [](const Board& after) {
+             EXPECT_EQ(after.heroVideos().size(), 2u);
+             EXPECT_TRUE(after.free.empty());
+         },
+         {}},
+        {"picked blank section",
+         [](WendleModel& m) { m.setPickedSection(id(701)); },
+         [](const Board& after) { EXPECT_EQ(after.sections.size(), 1u); },
+         {}},
+        {"call-sheet row",
+         [](WendleModel& m) { m.setActiveBox(ActiveBox{id(701), "kit", false}); },
+         [](const Board& after) {
+             EXPECT_EQ(after.sections[1].removedRows, std::vector<QString>{"kit"});
+         },
+         {}},
+        {"shot frame",
+         [](WendleModel& m) { m.setActiveBox(ActiveBox{id(700), "frame:" + id(901).toString(QUuid::WithoutBraces), false}); },
+         [](const Board& after) { EXPECT_EQ(after.free.size(), 1u); },
+         {"removeShotFrame " + id(901).toString(QUuid::WithoutBraces)}},
+        {"picked shot",
+         [](WendleModel& m) { m.setPickedShot(id(901)); },
+         [](const Board& after) { EXPECT_EQ(after.free.size(), 1u); },
+         {"deleteShot " + id(901).toString(QUuid::WithoutBraces)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.reset();
+        start({b});
+        calls->clear();
+        c.pick(*model);
+        model->deletePicked(id(1));
+        c.check(one());
+        QStringList forwarded = *calls;
+        forwarded.removeAll("noteLocalTicks");
+        EXPECT_EQ(forwarded, c.calls);
+    }
+    // After the frame goes, the shot is the pick, so a second Delete is the shot's.
+    model.reset();
+    start({b});
+    model->setActiveBox(ActiveBox{id(700), "frame:" + id(901).toString(QUuid::WithoutBraces), false});
+    model->deletePicked(id(1));
+    EXPECT_EQ(model->pickedShot(), id(901));
+    EXPECT_FALSE(model->activeBox());
+}
+
+// Nothing picked: no change, no undo step, the card being edited stays edited.
+TEST_F(DeletingTest, DeleteWithNothingPickedChangesNothing) {
+    Board b = board(1);
+    b.free.push_back(note(1));
+    start({b});
+    model->setEditing(id(601));
+    model->setSelection(std::nullopt);
+    model->deletePicked(id(1));
+    EXPECT_EQ(one().free.size(), 1u);
+    EXPECT_EQ(undoSteps(), 0u);
+    EXPECT_EQ(model->editing(), id(601));
+}
+
+// A column's children stay on the board at the column's place; its lines go
+// into its trash item unless they were picked themselves; Undo puts all back.
+TEST_F(DeletingTest, DeletingAColumnReleasesItsChildrenAndKeepsItsLines) {
+    Board b = board(1);
+    FreeCard column(id(610), FreeKind::column, 300, 400);
+    FreeCard a = note(1, 10, 10), c = note(2, 50, 50);
+    a.parent = c.parent = column.id;
+    b.free = {column, a, c, note(3, 800, 800)};
+    b.lines = {Line(id(700), column.id, id(603), 0, 0, 1, 1), Line(id(701), id(603), column.id, 0, 0, 1, 1),
+               Line(id(702), std::nullopt, std::nullopt, 0, 0, 5, 5)};
+    start({b});
+    const Board before = one();
+    model->setMarked({column.id, id(701), id(702)});
+    model->deleteSelection(id(1));
+    const Board after = one();
+    ASSERT_EQ(after.free.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(after.free[i].parent);
+        EXPECT_EQ(after.free[i].x, 300);
+        EXPECT_EQ(after.free[i].y, 460);
+    }
+    EXPECT_TRUE(after.lines.empty());
+    ASSERT_TRUE(after.trash);
+    ASSERT_EQ(after.trash->size(), 1u);
+    EXPECT_EQ(after.trash->front().card, column);
+    ASSERT_EQ(after.trash->front().lines.size(), 1u);
+    EXPECT_EQ(after.trash->front().lines[0].id, id(700));
+    EXPECT_TRUE(model->marked().empty());
+    EXPECT_EQ(undoSteps(), 1u);
+    model->undo();
+    EXPECT_EQ(one(), before);
+}
+
+// Every card showing a deleted shot card's shot gets a trash item of its own;
+// the shot, with its scene index, goes with the first card in board order.
+// Put back brings both cards and the shot; the store holds them at every step.
+TEST_F(DeletingTest, CardsOfOneShotAreAllTrashedAndComeBack) {
+    Board b = board(1);
+    b.scenes = {ShotScene{id(950), "Scene 1", {}, {}, {shot(1)}},
+                ShotScene{id(951), "Scene 2", {}, {}, {shot(2, "Close"), shot(3)}}};
+    FreeCard first(id(620), FreeKind::shot, 0, 0), second(id(621), FreeKind::shot, 400, 0);
+    first.shot = second.shot = id(902);
+    b.free = {first, note(1), second};
+    b.lines = {Line(id(700), second.id, id(601), 0, 0, 1, 1)};
+    start({b});
+    model->setSelection(second.id);  // picking the later card still gives the shot to the first
+    model->deleteSelection(id(1));
+    Board after = one();
+    ASSERT_EQ(after.free.size(), 1u);
+    EXPECT_TRUE(after.lines.empty());
+    ASSERT_TRUE(after.trash);
+    ASSERT_EQ(after.trash->size(), 2u);
+    const TrashItem& t0 = (*after.trash)[0];
+    const TrashItem& t1 = (*after.trash)[1];
+    EXPECT_EQ(t0.card->id, first.id);
+    ASSERT_TRUE(t0.shot);
+    EXPECT_EQ(t0.shot->summary, "Close");
+    EXPECT_EQ(t0.scene, 1);
+    EXPECT_EQ(t1.card->id, second.id);
+    EXPECT_FALSE(t1.shot);
+    ASSERT_EQ(t1.lines.size(), 1u);
+    EXPECT_EQ(after.scenes[1].shots.size(), 1u);
+
+    model->saveNow();
+    WendleModel::waitForSaveQueue();
+    EXPECT_EQ(storedBoards()[0].trash->size(), 2u);  // nothing lost at quit
+
+    model->restore(t1.id, id(1));
+    model->restore(t0.id, id(1));
+    after = one();
+    EXPECT_EQ(after.free.size(), 3u);
+    EXPECT_EQ(after.lines.size(), 1u);
+    EXPECT_EQ(after.scenes[1].shots.size(), 2u);
+    EXPECT_FALSE(after.trash);
+}
+
+// A shot card whose shot is in no scene is trashed without shot or scene;
+// deleting a board card frees the board it opened; deleting the cover
+// picture clears the cover.
+TEST_F(DeletingTest, ShotlessCardsBoardLinksAndTheCover) {
+    Board b = board(1);
+    FreeCard lost(id(620), FreeKind::shot, 0, 0);
+    lost.shot = id(999);
+    FreeCard opener(id(621), FreeKind::board, 0, 0);
+    opener.link = id(2);
+    b.free = {lost, opener};
+    b.sections.push_back(BoardSection(id(700), SectionKind::moodboard, "Mood", {picture(1), picture(2)}));
+    b.cover = picture(2).id;
+    start({b, board(2, 1)});
+    model->setMarked({lost.id, opener.id, picture(2).id});
+    model->deleteSelection(id(1));
+    const Board after = one();
+    EXPECT_TRUE(after.free.empty());
+    EXPECT_FALSE(after.cover);
+    ASSERT_EQ(after.trash->size(), 3u);
+    EXPECT_EQ((*after.trash)[0].picture, picture(2));
+    EXPECT_EQ((*after.trash)[0].section, id(700));
+    EXPECT_EQ((*after.trash)[0].index, 1);
+    EXPECT_FALSE((*after.trash)[1].shot);
+    EXPECT_FALSE((*after.trash)[1].scene);
+    ASSERT_TRUE(model->board(id(2)));
+    EXPECT_FALSE(model->board(id(2))->parent);
+}
+
+TEST_F(DeletingTest, SectionQuestionsNameWhatGoes) {
+    const QString tail = "Undo (Ctrl+Z) brings it back. Your files on this computer aren't touched.";
+    struct Case {
+        const char* what;
+        SectionKind kind;
+        int pictures;
+        QString text;
+        int videos;
+        bool otherHero;
+        QString message;  // empty: removed without a question
+    };
+    const std::vector<Case> cases{
+        {"blank", SectionKind::references, 0, "  \n", 0, false, {}},
+        {"one picture", SectionKind::references, 1, {}, 0, false, "Its picture goes too. " + tail},
+        {"three pictures", SectionKind::references, 3, {}, 0, false, "Its 3 pictures go too. " + tail},
+        {"text only", SectionKind::idea, 0, "x", 0, false, "What's written in it goes too. " + tail},
+        {"only hero, one video, text", SectionKind::hero, 0, "x", 1, false,
+         "Its hero video and what's written in it go too. " + tail},
+        {"two pictures and text", SectionKind::references, 2, "x", 0, false,
+         "Its 2 pictures and what's written in it go too. " + tail},
+        {"only hero, two videos, text", SectionKind::hero, 0, "x", 2, false,
+         "Its 2 hero videos and what's written in it go too. " + tail},
+        {"only hero, videos, nothing else", SectionKind::hero, 0, {}, 1, false, "Its hero video goes too. " + tail},
+        {"one of two heroes with videos", SectionKind::hero, 0, {}, 2, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.reset();
+        Board b = board(1);
+        BoardSection s(id(700), c.kind, "S");
+        for (int i = 0; i < c.pictures; ++i) s.items.push_back(picture(i));
+        if (!c.text.isNull()) s.text["body"] = c.text;
+        b.sections.push_back(s);
+        if (c.otherHero) b.sections.push_back(BoardSection(id(701), SectionKind::hero, "Other"));
+        std::vector<HeroVideo> videos;
+        for (int i = 0; i < c.videos; ++i) videos.push_back(HeroVideo{QString("/v/%1.mov").arg(i), "v", 1, 1, {}});
+        b.setHeroVideos(videos);
+        start({b});
+        model->setPickedSection(id(700));
+        model->deletePicked(id(1));
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(one().sections.size(), c.otherHero ? 1u : 0u);
+            EXPECT_FALSE(model->askDeleteSection());
+            EXPECT_FALSE(model->pickedSection());
+            EXPECT_EQ(one().heroVideos().size(), static_cast<std::size_t>(c.videos));
+        } else {
+            EXPECT_EQ(model->askDeleteSection(), id(700));
+            EXPECT_EQ(one().sections.size(), 1u);
+            EXPECT_EQ(WendleModel::sectionDeleteMessage(one().sections[0], one()), c.message);
+        }
+    }
+}
+
+// Removing a section after the question: one undo step, its pictures and
+// receipts wait for quit, the only hero section takes the hero videos along;
+// Undo brings all of it back.
+TEST_F(DeletingTest, RemovingASectionIsOneUndoStep) {
+    Board b = board(1);
+    b.sections.push_back(BoardSection(id(700), SectionKind::hero, "Hero", {picture(1)}));
+    b.setHeroVideos({HeroVideo{"/v/a.mov", "a", 1, 1, {}}});
+    start({b});
+    const Board before = one();
+    model->setPickedSection(id(700));
+    model->removeSection(id(700), id(1));
+    EXPECT_TRUE(one().sections.empty());
+    EXPECT_TRUE(one().heroVideos().empty());
+    EXPECT_TRUE(model->pendingRemoval().count("P1.jpg"));
+    EXPECT_FALSE(model->pickedSection());
+    EXPECT_EQ(undoSteps(), 1u);
+    model->undo();
+    EXPECT_EQ(one(), before);
+}
+
+TEST_F(DeletingTest, CallSheetRowsAskGoOnceAndComeBack) {
+    Board b = board(1);
+    BoardSection logistics(id(700), SectionKind::logistics, "Logistics");
+    logistics.text = {{"days", "Mon, Tue"}, {"kit", " \n "}};
+    b.sections = {logistics, BoardSection(id(701), SectionKind::idea, "Idea")};
+    start({b});
+    model->deleteRow("days", id(700), id(1));
+    EXPECT_EQ(model->askDeleteRow(), (ActiveBox{id(700), "days", false}));
+    EXPECT_EQ(one().sections[0].text.at("days"), "Mon, Tue");
+
+    model->setActiveBox(ActiveBox{id(700), "kit", false});
+    model->deleteRow("kit", id(700), id(1));  // blank: at once
+    EXPECT_FALSE(model->activeBox());
+    model->removeRow("days", id(700), id(1));
+    model->removeRow("days", id(700), id(1));
+    EXPECT_EQ(one().sections[0].removedRows, (std::vector<QString>{"kit", "days"}));
+    EXPECT_FALSE(one().sections[0].text.count("days"));
+    model->undo();
+    model->undo();
+    EXPECT_EQ(one().sections[0].text.at("days"), "Mon, Tue");
+    model->redo();
+    model->redo();
+
+    const std::size_t steps = undoSteps();
+    model->removeRow("days", id(701), id(1));  // not a call sheet
+    EXPECT_EQ(undoSteps(), steps);
+    model->bringBackRow("kit", id(700), id(1));
+    model->bringBackRow("days", id(700), id(1));
+    EXPECT_FALSE(one().sections[0].removedRows);
+}
+
+// The marquee: top-level cards by measured or estimated height, free lines
+// with both ends inside, mosaic pictures; one hit selects, several mark.
+TEST_F(DeletingTest, TheMarqueePicksWhatItMeets) {
+    Board b = board(1);
+    FreeCard talent(id(610), FreeKind::talent, 1000, 1000);  // 200 wide, 300 tall unmeasured
+    FreeCard column(id(611), FreeKind::column, 2000, 1000);
+    FreeCard inside = note(1, 2000, 1000);
+    inside.parent = column.id;
+    b.free = {talent, column, inside};
+    b.lines = {Line(id(700), std::nullopt, std::nullopt, 3000, 1000, 3050, 1050),
+               Line(id(701), talent.id, std::nullopt, 3000, 1000, 3050, 1050),
+               Line(id(702), std::nullopt, std::nullopt, 3000, 1000, 3500, 1050)};
+    BoardSection mood(id(720), SectionKind::moodboard, "Mood", {picture(1), picture(2)});
+    mood.x = 0, mood.y = 0, mood.width = 600, mood.height = 434;
+    b.sections = {mood};
+    // The middle of the first tile, as the section view lays the mosaic out.
+    const Rect f = sectionFrames(b.sections, b).value(id(720));
+    const QRectF tile = Mosaic::section({1, 1}, 3, QSizeF(f.w(), f.h() - 34), 4).front();
+    const Rect firstTile(f.x + tile.center().x(), f.y + 34 + tile.center().y(), 1, 1);
+    struct Case {
+        const char* what;
+        Rect area;
+        CardHeights heights;
+        std::optional<QUuid> selection;
+        std::set<QUuid> marked;
+    };
+    const std::vector<Case> cases{
+        {"nothing", Rect(5000, 5000, 10, 10), {}, {}, {}},
+        {"the estimate of a talent card", Rect(1100, 1290, 5, 5), {}, talent.id, {}},
+        {"a measured height wins", Rect(1100, 1290, 5, 5), {{talent.id, 100}}, {}, {}},
+        {"a column, not what is in it", Rect(2010, 1010, 5, 5), {}, column.id, {}},
+        {"a free line inside", Rect(2990, 990, 100, 100), {}, id(700), {}},
+        {"a picture tile", firstTile, {}, picture(1).id, {}},
+        {"several", Rect(900, 900, 1200, 200), {}, {}, {talent.id, column.id}},
+    };
+    start({b});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->setEditing(id(601));
+        model->selectArea(c.area, c.heights, id(1));
+        EXPECT_EQ(model->selection(), c.selection);
+        EXPECT_EQ(model->marked(), c.marked);
+        EXPECT_FALSE(model->editing());
+    }
+    model->setEditing(id(601));
+    model->selectArea(Rect(0, 0, 9000, 9000), {}, id(9));  // no such board: the pick stays
+    EXPECT_EQ(model->editing(), id(601));
+}
+
+TEST_F(DeletingTest, ShiftClickAndMovingTheMarked) {
+    Board b = board(1);
+    FreeCard inside = note(3, 10, 10);
+    inside.parent = id(601);
+    b.free = {note(1), note(2), inside};
+    b.lines = {Line(id(700), id(601), std::nullopt, 50, 50, 60, 60)};
+    start({b});
+    model->setSelection(id(601));
+    model->toggleMarked(id(601));
+    EXPECT_FALSE(model->selection());
+    EXPECT_TRUE(model->marked().empty());
+    model->setSelection(id(601));
+    model->toggleMarked(id(602));
+    EXPECT_EQ(model->marked(), (std::set<QUuid>{id(601), id(602)}));
+    model->toggleMarked(id(603));
+    model->toggleMarked(id(700));
+    model->moveMarked(5, -7, id(1));
+    const Board after = one();
+    EXPECT_EQ(after.free[0].x, 105);
+    EXPECT_EQ(after.free[1].y, 93);
+    EXPECT_EQ(after.free[2].x, 10);  // inside a column: stays
+    EXPECT_EQ(after.lines[0].x1, 55);
+    EXPECT_EQ(after.lines[0].y2, 53);
+}
+
+// Space plays or pauses the picked hero video, else the selected video
+// card's, and only when a live player shows it.
+TEST_F(DeletingTest, SpaceTogglesTheLivePlayerOfThePickedVideo) {
+    Board b = board(1);
+    b.setHeroVideos({HeroVideo{"/v/hero.mov", "h", 1, 1, QString("copy-h.mov")}});
+    b.sections.push_back(BoardSection(id(700), SectionKind::hero, "Hero"));
+    BoardSection logistics(id(701), SectionKind::logistics, "Logistics");
+    b.sections.push_back(logistics);
+    FreeCard card(id(610), FreeKind::video, 0, 0);
+    card.video = HeroVideo{"/v/card.mov", "c", 1, 1, {}};
+    b.free = {card};
+    start({b});
+    std::vector<QString> told;
+    auto hero = VideoControl::make("copy-h.mov", [&](bool play) { told.push_back(play ? "play hero" : "pause hero"); });
+
+    EXPECT_FALSE(model->togglePickedVideo(id(1)));  // nothing picked
+    model->setSelection(card.id);
+    EXPECT_FALSE(model->togglePickedVideo(id(1)));  // the card's player is not on screen
+    {
+        auto cardControl = VideoControl::make("/v/card.mov", [&](bool play) { told.push_back(play ? "play card" : "pause card"); });
+        EXPECT_TRUE(model->togglePickedVideo(id(1)));
+        // Both a hero video box and a video card picked: the hero video wins.
+        model->setActiveBox(ActiveBox{id(700), "video:/v/hero.mov", false});
+        EXPECT_TRUE(model->togglePickedVideo(id(1)));
+        EXPECT_TRUE(model->togglePickedVideo(id(1)));
+        EXPECT_FALSE(hero->playing());
+    }
+    EXPECT_EQ(told, (std::vector<QString>{"play card", "play hero", "pause hero"}));
+    EXPECT_FALSE(VideoControl::find("/v/card.mov"));
+
+    // Rows are picked only in a logistics section, by a row key, not while typing.
+    struct Row {
+        ActiveBox box;
+        bool picked;
+    };
+    for (const Row& r : std::vector<Row>{{{id(701), "location", false}, true},
+                                         {{id(701), "location", true}, false},
+                                         {{id(700), "location", false}, false},
+                                         {{id(701), "goal", false}, false}}) {
+        model->setActiveBox(r.box);
+        EXPECT_EQ(model->pickedLogisticsRow(id(1)).has_value(), r.picked) << r.box.key.toStdString();
+    }
+    EXPECT_EQ(undoSteps(), 0u);
+}
