@@ -34,6 +34,7 @@
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/ModelParts.h"
 #include "VeskarModel/SetupRecords.h"
+#include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarModel/StopFlags.h"
 #include "Common/Tasks.h"
 #include "VeskarModel/VolumeEvents.h"
@@ -63,7 +64,7 @@
 // plain field announces nothing. Fields that code outside the model may set
 // have setters; a setter stores the value, runs the field's observer with the
 // old value, then announces. The subsystems outside the model (the backup
-// runner, sorting downloads) have no fields here; theirs arrive with them.
+// runner) have no fields here; theirs arrive with them.
 //
 // Work: jobs are tasks (Tasks::Task, a QFuture<void> that finishes when the
 // job's body has returned). Work off the GUI thread runs on the model's two
@@ -76,7 +77,7 @@
 // Features: each feature adds its members in a source file of its own
 // (StartUp.cpp, Refresh.cpp, JobChain.cpp, BackupCheck.cpp, DriveLists.cpp,
 // …). Members that reach subsystems outside the model (the backup runner,
-// sorting downloads, the switch that turns checks off) forward to ModelParts
+// the downloads watch, the switch that turns checks off) forward to ModelParts
 // (Forwarded.cpp), which does nothing unless a test installs a recorder.
 class AppModel final : public QObject {
     Q_OBJECT
@@ -143,6 +144,7 @@ public:
         newShootFor, addToShootFor, waitingShoots, addFolders, sameDayShoots, preferredShoot,
         popoverShown, popoverFocus, popoverForm, message,
         sortProgress, setupScansRunning,
+        sort, sortDone,
         introMorePage, introComputerPicked, introPick, introChosen, notificationsOK,
         computerSetup, computerName, computerPlace, computerError,
         showBackupSetup, showSettingsHelp,
@@ -288,6 +290,41 @@ public:
     void setSortHome(std::optional<QString> value);
     double sortPromptSeconds() const;
     void setSortPromptSeconds(double value);
+    // The open sort window's state, and the result of the last sort copy
+    // (SortSession, in Sorting/; these forward to it: Sorting/SortForwards.cpp).
+    const std::optional<SortState>& sort() const;
+    const std::optional<SortDone>& sortDone() const;
+    void sortReload(bool keepPicks);
+    void closeSort();
+    void sortWindowClosed();
+    std::optional<QString> sortFolder(SortDownloads::Source source) const;
+    std::vector<DriveRecord> sortDrives() const;
+    std::vector<SortDownloads::Shoot> sortShoots(const QString& drive) const;
+    std::optional<SortTarget> sortTarget() const;
+    // The folder holding the project last worked on that drive ("Last used for <name>").
+    std::optional<QString> sortLastUsed(const QString& drive) const;
+    // Makes a project just made or filled by the shoot forms the open sort's destination.
+    void sortFollowShoot(const QString& shoot, const QString& drive);
+    void sortSetSource(SortDownloads::Source source);
+    void sortShowEverything(bool on);
+    void sortToggle(const QString& path);
+    void sortSelectAll();
+    void sortUnselectAll();
+    void sortChooseDrive(const std::optional<QString>& drive);
+    void sortChooseShoot(const QString& shoot);
+    QString sortAssetsName(const QString& drive) const;
+    void sortCopy(bool skipClashes);
+    std::vector<SortDownloads::Download> sortPickedDownloads() const;
+    void sortStopCopy();
+    void sortCancelClashes();
+    void sortShowAssets();
+    void sortAgain();
+    void sortBinOriginals();
+    // Whether the desktop empties the Bin by itself, and after how many days.
+    bool sortBinEmptiesItself() const;
+    int sortBinDays() const;
+    // The sort flow itself, for waiting on its work (tests, the program's quit).
+    SortSession& sorting();
 
     // ---- Folder set-up, intro, folders on this computer ----
     int64_t setupScansRunning() const;
@@ -618,8 +655,6 @@ public:
                      const std::optional<CardMedia>& media);
     void addToShoot(const AddToShoot::Plan& plan, const CardMedia& media, const std::map<QString, QString>& choices,
                     const QString& card);
-    // Points an open downloads sort on that drive at the shoot (no sort window yet: nothing).
-    void retargetSort(const QString& shoot, const QString& drive);
     // State for previews and tests.
     void previewCopyProgress(const QString& card, const std::optional<VerifiedCopy::Progress>& progress,
                              std::optional<double> secondsLeft = std::nullopt);
@@ -803,7 +838,7 @@ public:
     // The card's target drive when it needs a folder set-up before a copy.
     std::optional<DriveRecord> needsFolderSetup(const QString& card) const;
 
-    // ---- What the main window asks for (forwarded until their features land) ----
+    // ---- Opens the sort window (the header's button, Ctrl+Alt+B, veskar --sort) ----
     void openSort();
 
 signals:
@@ -812,6 +847,7 @@ signals:
 
 private:
     friend struct ModelProbe;  // tests read private fields through it (tests/VeskarModel)
+    friend class SortSession;  // the sort flow publishes its fields and runs its copy here
 
     void onModelThread() const;
     void announce(Field field);
@@ -1044,6 +1080,7 @@ private:
     IdSet downloadsSeen_;
     IdSet downloadsUnderWay_;
     std::optional<Task> downloadsRecheck_;
+    std::unique_ptr<SortSession> sorting_ = std::make_unique<SortSession>(*this);
 
     // Folder set-up.
     std::optional<Task> setupScan_;

@@ -1,5 +1,6 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/RunReport.h"
 
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
@@ -188,18 +189,7 @@ void AppModel::runCopy(const QString& card, const VerifiedCopy::Plan& plan, bool
             return VerifiedCopy::run(plan, true, skipClashes, *catalog, progress);
         });
     Tasks::whenFinished<VerifiedCopy::Report>(this, ran, [this, card, plan, done](const QFuture<VerifiedCopy::Report>& f) {
-        VerifiedCopy::Report report;
-        bool reported = false;
-        try {
-            if (f.resultCount() > 0) {
-                report = f.result();
-                reported = true;
-            }
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("copying the card ") + card);
-        }
-        if (!reported) report.stopped = QStringLiteral("The copy ended unexpectedly.");
-        copyFinished(card, plan, report, done);
+        copyFinished(card, plan, runReport(f, QStringLiteral("copying the card ") + card), done);
     });
 }
 

@@ -1,6 +1,6 @@
 #include "VeskarModel/AppModel.h"
 
-// Members that reach subsystems outside the model (sorting downloads, the
+// Members that reach subsystems outside the model (the downloads watch, the
 // switch that turns checks off): each goes to the model's ModelParts (see
 // ModelParts.h), which does nothing unless a test records it.
 
@@ -14,7 +14,3 @@ bool AppModel::asleep() {
     return parts_->asleep();
 }
 
-void AppModel::openSort() {
-    onModelThread();
-    parts_->openSort();
-}

@@ -4,6 +4,5 @@ void ModelParts::loadBackupJobs() {}
 void ModelParts::pumpBackups() {}
 void ModelParts::startDownloadsWatch() {}
 bool ModelParts::asleep() { return false; }
-void ModelParts::openSort() {}
 bool ModelParts::backingUp() { return false; }
 void ModelParts::cardCopied(const QString&, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) {}

@@ -12,9 +12,8 @@
 
 // What the app model hands to the subsystems that are not part of it yet: the
 // backup runner (told of each card copy, its saved queue read at start-up and
-// pumped after each refresh, and whether a backup runs), sorting downloads
-// (the downloads watch and the sort window) and the switch that turns checks
-// off. AppModel forwards each call here (Forwarded.cpp and the copy, start-up,
+// pumped after each refresh, and whether a backup runs), the downloads watch
+// and the switch that turns checks off. AppModel forwards each call here (Forwarded.cpp and the copy, start-up,
 // refresh and update-notes sources); this default does nothing and answers
 // empty: no backup runs, no download is watched, checks are on.
 //
@@ -39,8 +38,6 @@ public:
     // Checks are switched off.
     virtual bool asleep();
 
-    // The main window's requests.
-    virtual void openSort();
     // What the quiet-update policy uses of the backup runner: a backup runs or
     // shows its progress.
     virtual bool backingUp();

@@ -145,7 +145,7 @@ void AppModel::createShoot(const NewShoot::Request& request, const NewShoot::Pla
         ModelFailure::passedOver(QStringLiteral("adding ") + plan.shootFolder + QStringLiteral(" to the recent projects"));
         // Only the list of recent projects misses it.
     }
-    retargetSort(plan.shootFolder, plan.driveUUID);
+    sortFollowShoot(plan.shootFolder, plan.driveUUID);
     closeShootForms();
     if (card && waitingShoots_.erase(*card)) announce(Field::waitingShoots);
 
@@ -209,7 +209,7 @@ void AppModel::addToShoot(const AddToShoot::Plan& plan, const CardMedia& media,
         ModelFailure::passedOver(QStringLiteral("adding ") + plan.shoot.path + QStringLiteral(" to the recent projects"));
         // Only the list of recent projects misses it.
     }
-    retargetSort(plan.shoot.path, plan.driveUUID);
+    sortFollowShoot(plan.shoot.path, plan.driveUUID);
     std::map<QString, QString> folders;
     for (const auto* list : {&plan.cameras, &plan.photoCameras}) {
         for (const AddToShoot::Assignment& a : *list) folders.emplace(a.key, a.folder);  // the first one wins
@@ -222,11 +222,6 @@ void AppModel::addToShoot(const AddToShoot::Plan& plan, const CardMedia& media,
     }
     closeShootForms();
     rememberDestinations(card, plan.destinations);
-}
-
-void AppModel::retargetSort(const QString&, const QString&) {
-    onModelThread();
-    // No downloads sort window yet: nothing points anywhere.
 }
 
 void AppModel::previewCopyProgress(const QString& card, const std::optional<VerifiedCopy::Progress>& progress,

@@ -1,5 +1,7 @@
 #include "VeskarCore/Copy/Tidy.h"
 
+#include "Platform/TrashSettings.h"
+
 #include <QFile>
 #include <memory>
 #include <mutex>
@@ -29,5 +31,13 @@ void setRealBin(Bin bin) {
     std::lock_guard lock(binLock);
     current = std::move(next);
 }
+
+}  // namespace Tidy
+
+namespace Tidy {
+
+bool binEmptiesItself() { return Platform::trashEmptiesAfterDays().has_value(); }
+
+int binEmptiesAfterDays() { return Platform::trashEmptiesAfterDays().value_or(30); }
 
 }  // namespace Tidy

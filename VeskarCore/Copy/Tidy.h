@@ -1,8 +1,14 @@
 #pragma once
+#include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Files/WorkContext.h"
+
 #include <QString>
 #include <QUrl>
 #include <functional>
 #include <optional>
+#include <vector>
+
+class Catalog;
 
 // Tidying up after a downloads sort: the originals go to the Bin once their
 // copies check out.
@@ -20,5 +26,41 @@ void setRealBin(Bin bin);
 
 // The desktop's trash itself: QFile::moveToTrash of the URL's local file.
 std::optional<QString> moveToTrash(const QUrl& file);
+
+// What happened to one original: moved to the Bin, or kept with the sentence why.
+struct Result {
+    enum class Case { kept, binned };
+    Case kind = Case::kept;
+    QString reason;  // empty unless kept
+
+    static Result kept(QString why) { return {Case::kept, std::move(why)}; }
+    static Result binned() { return {Case::binned, {}}; }
+    bool operator==(const Result&) const = default;
+};
+
+// The outcome for one copied file: the copy's name and what became of its original.
+struct Outcome {
+    QString name;
+    Result result;
+    bool operator==(const Outcome&) const = default;
+};
+
+// Moves the originals of a finished copy from the user's Downloads folder to the
+// Bin, one outcome per copied file of the report, in its order. Only when the
+// user confirmed, only from the Downloads folder on this computer's own disk,
+// only while the working drive is plugged in as the plan expects; and for each
+// file only when the original is the very file that was copied, unchanged, and
+// its copy is still in a project's Assets folder and reads back to the
+// fingerprint written with it. Everything else keeps the original with a
+// sentence why. Never throws; nothing on disk changes but `bin`'s moves. The
+// work context counts the copies read again (files and bytes) and binds its
+// settings; the check is not stopped part-way, so every file gets its answer.
+std::vector<Outcome> binOriginals(const VerifiedCopy::Report& report, const VerifiedCopy::Plan& plan,
+                                  const QString& downloads, bool userConfirmed, Catalog& catalog, const Bin& bin,
+                                  const WorkContext& work = WorkContext());
+
+// The desktop removes old items from the Bin by itself, and after how many days.
+bool binEmptiesItself();
+int binEmptiesAfterDays();
 
 }  // namespace Tidy

@@ -36,19 +36,22 @@ Record all(Catalog& catalog, const QString& drive) {
 
 void record(const QString& shoot, const QString& day, Catalog& catalog, const QString& drive) {
     try {
-        const auto text = catalog.setting(settingPrefix + drive);
-        Record record = text ? decode(*text) : Record{};
-        record[shoot] = day;
-        if (record.size() > maxProjects) {
-            // The latest days stay: by day, then by path, both descending. The
-            // project just recorded goes too when its day is among the oldest.
-            std::vector<std::pair<QString, QString>> order;  // (day, path)
-            order.reserve(record.size());
-            for (const auto& [path, d] : record) order.emplace_back(d, path);
-            std::sort(order.begin(), order.end(), std::greater<>());
-            for (std::size_t i = maxProjects; i < order.size(); ++i) record.erase(order[i].second);
-        }
-        catalog.setSetting(settingPrefix + drive, QString::fromStdString(JsonRecord::put(record).dump()));
+        // Read, change and write in one transaction: two writers never lose an update.
+        catalog.transaction([&] {
+            const auto text = catalog.setting(settingPrefix + drive);
+            Record record = text ? decode(*text) : Record{};
+            record[shoot] = day;
+            if (record.size() > maxProjects) {
+                // The latest days stay: by day, then by path, both descending. The
+                // project just recorded goes too when its day is among the oldest.
+                std::vector<std::pair<QString, QString>> order;  // (day, path)
+                order.reserve(record.size());
+                for (const auto& [path, d] : record) order.emplace_back(d, path);
+                std::sort(order.begin(), order.end(), std::greater<>());
+                for (std::size_t i = maxProjects; i < order.size(); ++i) record.erase(order[i].second);
+            }
+            catalog.setSetting(settingPrefix + drive, QString::fromStdString(JsonRecord::put(record).dump()));
+        });
     } catch (const std::exception&) {
         // The record is a convenience: a project made stays made.
         Log::passedOver(shootsLog(), QStringLiteral("recording the shoot day of ") + shoot);
@@ -86,19 +89,22 @@ std::map<QString, Date> worked(Catalog& catalog, const QString& drive) {
 
 void touch(const QString& shoot, Catalog& catalog, const QString& drive, Date at) {
     try {
-        const auto text = catalog.setting(settingPrefix + drive);
-        std::map<QString, Date> record = text ? decode(*text) : std::map<QString, Date>{};
-        record[shoot] = at;
-        if (record.size() > maxProjects) {
-            std::vector<std::pair<double, QString>> order;  // (moment, path), latest first
-            order.reserve(record.size());
-            for (const auto& [path, when] : record) order.emplace_back(when.unixSeconds(), path);
-            std::sort(order.begin(), order.end(), std::greater<>());
-            for (std::size_t i = maxProjects; i < order.size(); ++i) record.erase(order[i].second);
-        }
-        std::map<QString, double> seconds;
-        for (const auto& [path, when] : record) seconds.emplace(path, when.unixSeconds());
-        catalog.setSetting(settingPrefix + drive, QString::fromStdString(JsonRecord::put(seconds).dump()));
+        // Read, change and write in one transaction: two writers never lose an update.
+        catalog.transaction([&] {
+            const auto text = catalog.setting(settingPrefix + drive);
+            std::map<QString, Date> record = text ? decode(*text) : std::map<QString, Date>{};
+            record[shoot] = at;
+            if (record.size() > maxProjects) {
+                std::vector<std::pair<double, QString>> order;  // (moment, path), latest first
+                order.reserve(record.size());
+                for (const auto& [path, when] : record) order.emplace_back(when.unixSeconds(), path);
+                std::sort(order.begin(), order.end(), std::greater<>());
+                for (std::size_t i = maxProjects; i < order.size(); ++i) record.erase(order[i].second);
+            }
+            std::map<QString, double> seconds;
+            for (const auto& [path, when] : record) seconds.emplace(path, when.unixSeconds());
+            catalog.setSetting(settingPrefix + drive, QString::fromStdString(JsonRecord::put(seconds).dump()));
+        });
     } catch (const std::exception&) {
         Log::passedOver(shootsLog(), QStringLiteral("recording when ") + shoot + " was worked on");
     }

@@ -67,7 +67,6 @@ void Recorder::loadBackupJobs() { r_->calls << "loadBackupJobs"; }
 void Recorder::pumpBackups() { r_->calls << "pumpBackups"; }
 void Recorder::startDownloadsWatch() { r_->calls << "startDownloadsWatch"; }
 bool Recorder::asleep() { return r_->asleep; }
-void Recorder::openSort() { r_->calls << "openSort"; }
 bool Recorder::backingUp() { return r_->backingUp; }
 void Recorder::cardCopied(const QString& card, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) {
     r_->calls << "cardCopied " + card;

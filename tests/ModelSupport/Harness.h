@@ -128,7 +128,6 @@ public:
     void pumpBackups() override;
     void startDownloadsWatch() override;
     bool asleep() override;
-    void openSort() override;
     bool backingUp() override;
     void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
 

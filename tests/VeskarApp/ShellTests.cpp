@@ -341,7 +341,7 @@ TEST_F(Shell, SecondLaunchActsInTheRunningProgram) {
     introDone(true);
     AppDelegate& d = launch({"veskar", "--login"});
     d.secondLaunch({"--sort"});
-    EXPECT_EQ(record->of("openSort").size(), 1);
+    EXPECT_TRUE(d.model().sort().has_value()) << "the sort window's state is open";
     EXPECT_EQ(d.mainWindow(), nullptr);
     d.secondLaunch({"--login"});
     EXPECT_EQ(d.mainWindow(), nullptr);

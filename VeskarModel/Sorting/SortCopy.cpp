@@ -1,0 +1,214 @@
+#include "VeskarModel/Sorting/SortSession.h"
+
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Copy/Plans.h"
+#include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Folders/ShootError.h"
+#include "VeskarCore/Shoots/AssetsFolder.h"
+#include "VeskarCore/Shoots/ShootDays.h"
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/RunReport.h"
+
+#include <QPointer>
+#include <QtConcurrent>
+#include <chrono>
+#include <thread>
+
+// The sort copy: the Assets folder and the plan (made off the model's thread),
+// the clash question, the verified copy on one of the model's copy threads
+// with its progress and stop, the result, and the catalogue after it.
+
+// What preparing a copy came to: the plan, or the sentence why there is none.
+struct SortSession::Prepared {
+    std::optional<VerifiedCopy::Plan> plan;
+    std::optional<QString> problem;
+};
+
+namespace {
+
+QString refusalText(const std::exception& e) {
+    if (const auto* refusal = dynamic_cast<const NewShoot::ShootError*>(&e)) return refusal->description;
+    return QString::fromUtf8(e.what());
+}
+
+// The plan goes ahead as it is (no clash waits for the user, no problem stops it).
+bool goesAhead(const VerifiedCopy::Plan& plan, bool skipClashes) {
+    return (plan.clashes.empty() || skipClashes) && plan.problems.empty();
+}
+
+}  // namespace
+
+std::vector<SortDownloads::Download> SortSession::pickedDownloads() const {
+    std::vector<SortDownloads::Download> out;
+    if (!state_) return out;
+    for (const SortDownloads::Download& d : state_->downloads)
+        if (state_->picked.contains(d.path)) out.push_back(d);
+    return out;
+}
+
+void SortSession::copy(bool skipClashes) {
+    if (model_.asleep() || !state_ || model_.sortProgress() || preparing_) return;
+    const std::optional<SortTarget> to = target();
+    if (!to) return;
+    const auto mount = model_.mounts().find(to->drive.uuid);
+    if (mount == model_.mounts().end()) return;
+    const std::optional<QString> from = folder(state_->source);
+    if (!from) return;
+    QStringList files;
+    for (const SortDownloads::Download& d : pickedDownloads()) files << d.path;
+    if (files.isEmpty()) return;
+    editState([](SortState& s) { s.problem.reset(); });
+
+    QStringList allowed;
+    for (const SortDownloads::Source s : SortDownloads::allSources)
+        if (const auto f = folder(s)) allowed << *f;
+    Catalog* catalog = &model_.catalog();
+    const QString working = to->drive.uuid;
+    const QString workingMount = mount->second;
+    const QString shoot = to->shoot.path;
+    const Date now = model_.now();
+    const SortDownloads::Source source = state_->source;
+    preparing_ = true;
+    copying_ = BackgroundJob::start<Prepared>(
+        this, model_.pool(AppModel::Pool::userInitiated), QStringLiteral("planning the sort copy"),
+        [=](const std::function<bool()>&) {
+            Prepared out;
+            QString assets;
+            try {
+                assets = AssetsFolder::make(shoot, workingMount, working, *catalog, true);
+            } catch (const std::exception& e) {
+                out.problem = refusalText(e);
+                return out;
+            }
+            const QString relative = shoot + u'/' + assets.section(u'/', -1);
+            out.plan = VerifiedCopy::planFromComputer(files, *from, allowed, relative, working, workingMount, *catalog, now);
+            // The project counts as worked on from the moment a copy into it starts.
+            if (goesAhead(*out.plan, skipClashes)) ShootHistory::touch(shoot, *catalog, working, now);
+            return out;
+        },
+        [this, skipClashes, to = *to, source](Prepared prepared) {
+            preparing_ = false;
+            landPlan(skipClashes, to, source, prepared);
+        });
+}
+
+void SortSession::landPlan(bool skipClashes, const SortTarget& target, SortDownloads::Source source,
+                           const Prepared& prepared) {
+    if (!prepared.plan) {
+        editState([&](SortState& s) { s.problem = prepared.problem.value_or(QStringLiteral("The copy couldn't be planned.")); });
+        return;
+    }
+    const VerifiedCopy::Plan& plan = *prepared.plan;
+    if (!plan.clashes.empty() && !skipClashes) {
+        QStringList names;
+        for (const VerifiedCopy::Item& i : plan.clashes) names << i.name;
+        editState([&](SortState& s) { s.clashes = names; });
+        return;
+    }
+    editState([](SortState& s) { s.clashes.reset(); });
+    if (!plan.problems.empty()) {
+        editState([&](SortState& s) { s.problem = plan.problemTexts().join(u' '); });
+        return;
+    }
+    runCopy(plan, skipClashes, target, source);
+}
+
+void SortSession::runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, const SortTarget& target,
+                          SortDownloads::Source source) {
+    StopFlags* flags = &model_.stopFlags_;
+    flags->clear(StopFlags::sortKey);  // a stop asked before this copy was accepted is not for it
+    model_.publish(model_.sortProgress_,
+                   std::optional<VerifiedCopy::Progress>(VerifiedCopy::Progress{0, static_cast<int>(plan.items.size()),
+                                                                                 {}, 0, plan.bytes}),
+                   AppModel::Field::sortProgress);
+    ++model_.copyingTo_[plan.target.uuid];
+
+    auto throttle = std::make_shared<ProgressThrottle>();
+    const std::shared_ptr<std::atomic<bool>> gone = model_.gone_;
+    QPointer<SortSession> self(this);
+    const double pace = AppModel::copyPaceForFlow;
+    VerifiedCopy::ProgressFn progress = [self, flags, throttle, gone, pace](const VerifiedCopy::Progress& p) {
+        if (pace > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pace));
+        if (throttle->shouldReport(p.file, p.bytesDone, p.bytesTotal)) {
+            BackgroundJob::post<SortSession>(self, [p](SortSession& session) {
+                // A report after the copy ended brings nothing back.
+                AppModel& m = session.model_;
+                if (m.sortProgress_) m.publish(m.sortProgress_, std::optional(p), AppModel::Field::sortProgress);
+            });
+        }
+        return !flags->shouldStop(StopFlags::sortKey) && !gone->load();
+    };
+    Catalog* catalog = &model_.catalog();
+    const QFuture<VerifiedCopy::Report> ran = QtConcurrent::run(&model_.copyThreads_, [plan, skipClashes, catalog, progress] {
+        return VerifiedCopy::run(plan, true, skipClashes, *catalog, progress);
+    });
+    const Tasks::Promise finished = Tasks::startedPromise();
+    copying_ = finished->future();
+    Tasks::whenFinished<VerifiedCopy::Report>(this, ran, [this, plan, target, source, finished](const QFuture<VerifiedCopy::Report>& f) {
+        const VerifiedCopy::Report report = runReport(f, QStringLiteral("copying downloads into ") + target.shoot.path);
+        model_.publish(model_.sortProgress_, std::optional<VerifiedCopy::Progress>(), AppModel::Field::sortProgress);
+        publishDone(SortDone{++doneIds_, plan, report, target.shoot, target.drive.name, source, false, std::nullopt});
+        Tasks::afterDone(this, finishCopy(plan, report), [finished] { finished->finish(); });
+    });
+}
+
+// The follow-up of a sort copy, a job of the model's chain: the copies go into
+// the catalog (off the model's thread), the drive's copy count goes down, the
+// drives are refreshed and the drive is read again once nothing else writes to it.
+Tasks::Task SortSession::finishCopy(const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) {
+    QPointer<SortSession> self(this);
+    return model_.addToChain([self, plan, report]() -> Tasks::Task {
+        if (!self) return Tasks::done();
+        AppModel& m = self->model_;
+        const QString working = plan.target.uuid;
+        const Tasks::Promise done = Tasks::startedPromise();
+        auto rest = [self, working, done] {
+            if (self) {
+                AppModel& model = self->model_;
+                model.copyEnded(working);
+                model.refresh();
+                model.rescanAfterCopies(working);
+            }
+            done->finish();
+        };
+        const auto mount = m.mounts().find(working);
+        if (mount == m.mounts().end()) {
+            rest();
+            return done->future();
+        }
+        m.setBusy(working, QStringLiteral("Adding the files just copied from ") + plan.sourceName() + u'\u2026');
+        Catalog* catalog = &m.catalog();
+        const QFuture<void> written =
+            QtConcurrent::run(&m.pool(AppModel::Pool::userInitiated), [report, working, path = mount->second, catalog] {
+                VerifiedCopy::catalogueCopies(report, working, path, *catalog, std::nullopt);
+            });
+        Tasks::afterDone(self, written, [self, working, rest] {
+            if (self) self->model_.setBusy(working, std::nullopt);
+            rest();
+        });
+        return done->future();
+    });
+}
+
+void SortSession::stopCopy() { model_.stopFlags().stop(StopFlags::sortKey); }
+
+void SortSession::cancelClashes() {
+    editState([](SortState& s) { s.clashes.reset(); });
+}
+
+void SortSession::showAssets() {
+    if (!done_) return;
+    const VerifiedCopy::Plan& plan = done_->plan;
+    const auto mount = model_.mounts().find(plan.target.uuid);
+    if (mount == model_.mounts().end()) return;
+    const QString relative = plan.items.empty()
+                                 ? done_->shoot.path + u'/' + assetsName(plan.target.uuid)
+                                 : plan.items.front().folder;
+    model_.hooks().openInFileManager(QUrl::fromLocalFile(mount->second + u'/' + relative));
+}
+
+void SortSession::again() {
+    publishDone(std::nullopt);
+    reload(false);
+}

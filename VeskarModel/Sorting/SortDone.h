@@ -1,0 +1,31 @@
+#pragma once
+#include "VeskarCore/Copy/SortDownloads.h"
+#include "VeskarCore/Copy/Tidy.h"
+#include "VeskarCore/Copy/VerifiedCopyRecords.h"
+
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The result of one finished sort copy, shown in place of the picking columns,
+// and what became of its originals once the user moved them to the Bin. Each
+// result has an id of its own, so the outcome of a binning lands only on the
+// result it was started from.
+struct SortDone {
+    int64_t id = 0;
+    VerifiedCopy::Plan plan;
+    VerifiedCopy::Report report;
+    SortDownloads::Shoot shoot;
+    QString drive;  // the working drive's name
+    SortDownloads::Source source = SortDownloads::Source::downloads;
+    bool binning = false;                          // the originals are being checked and moved
+    std::optional<std::vector<Tidy::Outcome>> binned;  // one outcome per copied file, once binning ended
+
+    // The copy's summary lines.
+    QStringList lines() const;
+    // The originals may be offered for the Bin: from Downloads, something was
+    // copied, and binning has neither started nor ended.
+    bool canBin() const;
+    bool operator==(const SortDone&) const = default;
+};

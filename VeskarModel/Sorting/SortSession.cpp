@@ -1,0 +1,227 @@
+#include "VeskarModel/Sorting/SortSession.h"
+
+#include "Platform/HomeFolders.h"
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Folders/DateStyle.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Shoots/ShootDays.h"
+#include "VeskarCore/Shoots/ShootListing.h"
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/ModelFailure.h"
+
+#include <QDir>
+#include <algorithm>
+
+// What a reload reads off the model's thread, and what it found.
+struct SortSession::Load {
+    std::optional<QString> folder;
+    bool everything = false;
+    std::optional<QString> drive;
+    std::optional<QString> mount;
+    std::optional<QString> shoot;
+    Settle settle = Settle::firstUnlessOffered;
+    Date now;
+};
+
+struct SortSession::Loaded {
+    bool keepPicks = false;
+    std::optional<QString> drive;
+    std::vector<SortDownloads::Download> downloads;
+    std::vector<SortDownloads::Shoot> shoots;
+    std::optional<QString> shoot;
+    QString assetsName = SortDownloads::assetsName;
+    bool assetsExists = false;
+};
+
+namespace {
+
+constexpr int recentDays = 14;
+
+NewShoot::DateStyle dateStyle(Catalog& catalog) {
+    try {
+        return NewShoot::dateStyle(catalog);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the date style for the sort"));
+        return NewShoot::DateStyle::ddmmyy;
+    }
+}
+
+QStringList cataloguedFolders(Catalog& catalog, const QString& drive) {
+    try {
+        return catalog.folders(drive);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the catalogued folders of ") + drive);
+        return {};
+    }
+}
+
+}  // namespace
+
+SortSession::SortSession(AppModel& model) : model_(model) {}
+
+SortSession::~SortSession() = default;
+
+void SortSession::publishState(std::optional<SortState> value) {
+    state_ = std::move(value);
+    model_.announce(AppModel::Field::sort);
+}
+
+void SortSession::publishDone(std::optional<SortDone> value) {
+    done_ = std::move(value);
+    model_.announce(AppModel::Field::sortDone);
+}
+
+std::optional<QString> SortSession::folder(SortDownloads::Source source) const {
+    static const std::map<SortDownloads::Source, Platform::UserFolder> kinds{
+        {SortDownloads::Source::downloads, Platform::UserFolder::downloads},
+        {SortDownloads::Source::documents, Platform::UserFolder::documents},
+        {SortDownloads::Source::desktop, Platform::UserFolder::desktop},
+    };
+    if (model_.scope() != DriveScope::fake) return Platform::userFolder(kinds.at(source), QDir::homePath());
+    const std::optional<QString>& home = model_.sortHome();
+    if (!home) return std::nullopt;
+    return Platform::userFolder(kinds.at(source), *home);
+}
+
+std::vector<DriveRecord> SortSession::drives() const {
+    std::vector<DriveRecord> out;
+    for (const DriveRecord& d : model_.workingDrives())
+        if (model_.mounts().contains(d.uuid)) out.push_back(d);
+    return out;
+}
+
+std::vector<SortDownloads::Shoot> SortSession::shoots(const QString& drive) const {
+    if (!state_ || state_->drive != drive) return {};
+    return state_->shoots;
+}
+
+std::optional<SortTarget> SortSession::target() const {
+    if (!state_ || !state_->drive || !state_->shoot) return std::nullopt;
+    const std::optional<DriveRecord> record = model_.drive(state_->drive);
+    if (!record) return std::nullopt;
+    const auto& offered = state_->shoots;
+    const auto shoot = std::find_if(offered.begin(), offered.end(),
+                                    [&](const SortDownloads::Shoot& s) { return s.path == *state_->shoot; });
+    if (shoot == offered.end()) return std::nullopt;
+    const bool mounted = model_.mounts().contains(record->uuid);
+    return SortTarget{*record, *shoot, mounted && state_->assetsExists};
+}
+
+std::optional<QString> SortSession::lastUsed(const QString& drive) const {
+    const std::map<QString, Date> worked = ShootHistory::worked(model_.catalog(), drive);
+    const std::pair<const QString, Date>* best = nullptr;
+    for (const auto& entry : worked)
+        if (!best || entry.second > best->second) best = &entry;
+    if (!best) return std::nullopt;
+    const QStringList pieces = ShootListing::pieces(best->first);
+    if (pieces.size() < 2) return std::nullopt;
+    return pieces[pieces.size() - 2];
+}
+
+void SortSession::open() {
+    if (model_.asleep()) return;
+    if (!state_) {
+        SortState fresh;
+        const std::vector<DriveRecord> plugged = drives();
+        if (plugged.size() == 1) fresh.drive = plugged.front().uuid;
+        publishState(std::move(fresh));
+    }
+    reload(false);
+    model_.hooks().showSort();
+}
+
+void SortSession::reload(bool keepPicks) {
+    if (!state_) return;
+    const std::vector<DriveRecord> plugged = drives();
+    std::optional<QString> drive = state_->drive;
+    const bool stays = drive && std::any_of(plugged.begin(), plugged.end(),
+                                            [&](const DriveRecord& d) { return d.uuid == *drive; });
+    if (!stays) drive = plugged.size() == 1 ? std::optional<QString>(plugged.front().uuid) : std::nullopt;
+    load(keepPicks, drive, state_->shoot, Settle::firstUnlessOffered);
+}
+
+// Lists the folder and reads the drive's projects off the model's thread; the
+// latest load asked for lands (landLoad).
+void SortSession::load(bool keepPicks, std::optional<QString> drive, std::optional<QString> shoot, Settle settle) {
+    if (!state_) return;
+    Load in;
+    in.folder = folder(state_->source);
+    in.everything = state_->everything;
+    in.drive = drive;
+    if (drive) {
+        const auto mount = model_.mounts().find(*drive);
+        if (mount != model_.mounts().end()) in.mount = mount->second;
+    }
+    in.shoot = shoot;
+    in.settle = settle;
+    in.now = model_.now();
+    editState([](SortState& s) { s.loading = true; });
+
+    const int64_t generation = ++loadGeneration_;
+    Catalog* catalog = &model_.catalog();
+    loading_ = BackgroundJob::start<Loaded>(
+        this, model_.pool(AppModel::Pool::userInitiated), QStringLiteral("listing the downloads to sort"),
+        [in, keepPicks, catalog](const std::function<bool()>&) {
+            Loaded out;
+            out.keepPicks = keepPicks;
+            out.drive = in.drive;
+            if (in.folder) out.downloads = SortDownloads::recent(*in.folder, recentDays, in.everything, in.now);
+            if (!in.drive) return out;
+            const FolderTemplate layout = FolderTemplate::forDrive(*in.drive, *catalog);
+            out.shoots = SortDownloads::shoots(in.mount, cataloguedFolders(*catalog, *in.drive), layout,
+                                               ShootHistory::worked(*catalog, *in.drive), dateStyle(*catalog));
+            out.assetsName = layout.downloadsFolder();
+            out.shoot = in.shoot;
+            const bool offered = in.shoot && std::any_of(out.shoots.begin(), out.shoots.end(), [&](const auto& s) {
+                                     return s.path == *in.shoot;
+                                 });
+            if (in.settle == Settle::firstUnlessOffered && !offered)
+                out.shoot = out.shoots.empty() ? std::nullopt : std::optional<QString>(out.shoots.front().path);
+            if (in.mount && out.shoot)
+                out.assetsExists = NewShoot::existingName(out.assetsName, *in.mount + u'/' + *out.shoot).has_value();
+            return out;
+        },
+        [this, generation](Loaded loaded) { landLoad(generation, loaded); });
+}
+
+void SortSession::landLoad(int64_t generation, const Loaded& loaded) {
+    if (generation != loadGeneration_) return;
+    editState([&](SortState& s) {
+        s.loading = false;
+        s.downloads = loaded.downloads;
+        QSet<QString> kept;
+        if (loaded.keepPicks)
+            for (const SortDownloads::Download& d : loaded.downloads)
+                if (s.picked.contains(d.path)) kept.insert(d.path);
+        s.picked = kept;
+        s.drive = loaded.drive;
+        s.shoots = loaded.shoots;
+        s.assetsName = loaded.assetsName;
+        s.assetsExists = loaded.assetsExists;
+        // Without a drive the project stays as it was, for the drive's return.
+        if (loaded.drive) s.shoot = loaded.shoot;
+    });
+}
+
+void SortSession::followShoot(const QString& shoot, const QString& drive) {
+    if (!state_ || state_->drive != drive) return;
+    editState([&](SortState& s) {
+        s.shoot = shoot;
+        s.browsing = false;
+        s.search.clear();
+    });
+    // The project is new to the offer: read the drive's projects again.
+    load(true, drive, shoot, Settle::asGiven);
+}
+
+void SortSession::close() {
+    windowClosed();
+    model_.hooks().closeSort();
+}
+
+void SortSession::windowClosed() {
+    if (!model_.sortProgress()) publishDone(std::nullopt);
+    ++loadGeneration_;  // a reload still running lands nowhere
+    publishState(std::nullopt);
+}

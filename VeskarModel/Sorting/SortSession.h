@@ -1,0 +1,113 @@
+#pragma once
+#include "Common/Tasks.h"
+#include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Copy/SortDownloads.h"
+#include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarModel/Sorting/SortDone.h"
+#include "VeskarModel/Sorting/SortState.h"
+#include "VeskarModel/Sorting/SortTarget.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class AppModel;
+
+// Sorting downloads as the app model runs it: the sort window's state, the
+// picks and the destination, the verified copy into the project's Assets
+// folder, and moving the originals to the Bin once their copies check out.
+//
+// It lives on the model's thread and publishes through the model (its fields
+// sort, sortDone and sortProgress). Everything that reads a folder or walks a
+// drive runs off that thread and lands back here: the listing and the projects
+// (a reload; only the latest asked for lands), the Assets folder and the plan,
+// the copy itself (on one of the model's copy threads), the catalogue after it
+// (a job of the model's chain) and the binning. Each lands only while this
+// session exists; a binning lands only on the result it was started from.
+class SortSession final : public QObject {
+public:
+    explicit SortSession(AppModel& model);
+    ~SortSession() override;
+    SortSession(const SortSession&) = delete;
+    SortSession& operator=(const SortSession&) = delete;
+
+    const std::optional<SortState>& state() const { return state_; }
+    const std::optional<SortDone>& done() const { return done_; }
+
+    // ---- The window and its data (SortSession.cpp) ----
+    void open();
+    void reload(bool keepPicks);
+    void close();
+    void windowClosed();
+    std::optional<QString> folder(SortDownloads::Source source) const;
+    std::vector<DriveRecord> drives() const;
+    std::vector<SortDownloads::Shoot> shoots(const QString& drive) const;
+    std::optional<SortTarget> target() const;
+    std::optional<QString> lastUsed(const QString& drive) const;
+    void followShoot(const QString& shoot, const QString& drive);
+    // Ends once the latest reload asked for has landed (at once when none runs).
+    Tasks::Task settled() const { return loading_; }
+
+    // ---- Picking (SortPicking.cpp) ----
+    void setSource(SortDownloads::Source source);
+    void showEverything(bool on);
+    void toggle(const QString& path);
+    void selectAll();
+    void unselectAll();
+    void chooseDrive(const std::optional<QString>& drive);
+    void chooseShoot(const QString& shoot);
+    QString assetsName(const QString& drive) const;
+
+    // ---- The copy (SortCopy.cpp) ----
+    void copy(bool skipClashes);
+    std::vector<SortDownloads::Download> pickedDownloads() const;
+    void stopCopy();
+    void cancelClashes();
+    void showAssets();
+    void again();
+    // Ends once the copy started last has published its result (at once when none).
+    Tasks::Task copied() const { return copying_; }
+
+    // ---- The Bin (SortBinning.cpp) ----
+    void binOriginals();
+    // Ends once the binning started last has come back (at once when none).
+    Tasks::Task binned() const { return binning_; }
+
+private:
+    // How a load settles the project.
+    enum class Settle {
+        firstUnlessOffered,  // the wanted project when the drive offers it, else its first
+        asGiven,             // the wanted project as it is, offered or not
+    };
+    struct Load;
+    struct Loaded;
+    struct Prepared;
+
+    void publishState(std::optional<SortState> value);
+    void publishDone(std::optional<SortDone> value);
+    template <class F>
+    void editState(F&& edit) {
+        if (!state_) return;
+        SortState next = *state_;
+        edit(next);
+        publishState(std::move(next));
+    }
+    void load(bool keepPicks, std::optional<QString> drive, std::optional<QString> shoot, Settle settle);
+    void landLoad(int64_t generation, const Loaded& loaded);
+    void landPlan(bool skipClashes, const SortTarget& target, SortDownloads::Source source, const Prepared& prepared);
+    void runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, const SortTarget& target,
+                 SortDownloads::Source source);
+    Tasks::Task finishCopy(const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
+
+    AppModel& model_;
+    std::optional<SortState> state_;
+    std::optional<SortDone> done_;
+    int64_t loadGeneration_ = 0;
+    int64_t doneIds_ = 0;
+    bool preparing_ = false;  // a copy's Assets folder and plan are being made
+    Tasks::Task loading_ = Tasks::done();
+    Tasks::Task copying_ = Tasks::done();
+    Tasks::Task binning_ = Tasks::done();
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include "VeskarCore/Copy/SortDownloads.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// Everything the open sort window shows while the user picks: the listed
+// downloads and the ticks, the destination drive and project, the clash
+// question and why a copy didn't start. The model holds at most one (one sort
+// window); nothing while the window is closed.
+struct SortState {
+    SortDownloads::Source source = SortDownloads::Source::downloads;
+    std::vector<SortDownloads::Download> downloads;  // as the last reload listed them
+    QSet<QString> picked;                            // full paths of the ticked downloads
+    bool everything = false;                         // every kind listed, other included
+    std::optional<QString> drive;                    // the destination working drive's uuid
+    std::optional<QString> shoot;                    // the destination project's path on that drive
+    bool browsing = false;                           // the full project list is open
+    QString search;                                  // typed in "Search projects"
+    std::optional<QStringList> clashes;              // names already in the Assets folder, awaiting an answer
+    std::optional<QString> problem;                  // why the copy can't go ahead
+
+    // What the last reload read off the model's thread for the drive above: the
+    // projects it offers (most recent first), the name of its Assets folders, and
+    // whether the chosen project already has its Assets folder.
+    std::vector<SortDownloads::Shoot> shoots;
+    QString assetsName = SortDownloads::assetsName;
+    bool assetsExists = false;
+    // A reload is under way; its result replaces the fields it reads.
+    bool loading = false;
+
+    bool operator==(const SortState&) const = default;
+};

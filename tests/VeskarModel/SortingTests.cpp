@@ -1,0 +1,529 @@
+#include "Harness.h"
+
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Shoots/ShootDays.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSemaphore>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+// Sorting downloads through the app model: the sort window's state, picks and
+// destination, the verified copy into a project's Assets folder, and moving
+// the originals to the Bin (the real desktop trash under the space's
+// XDG_DATA_HOME). Real working drives, a real catalog, real files.
+
+namespace {
+
+using SortDownloads::Source;
+
+Date day(int y, int m, int d) { return Date::fromQDateTime(QDateTime(QDate(y, m, d), QTime(12, 0))); }
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList namesOf(const std::vector<SortDownloads::Download>& list) {
+    QStringList out;
+    for (const auto& d : list) out << d.name;
+    return out;
+}
+
+class Sorting : public ModelFixture {
+protected:
+    void TearDown() override {
+        AppModel::copyPaceForFlow = 0;
+        ModelFixture::TearDown();
+    }
+
+    QString home() const { return space.path() + "/home"; }
+    QString downloads() const { return home() + "/Downloads"; }
+    QString trash() const { return space.dataHome() + "/Trash/files"; }
+
+    static FolderTemplate layout() { return FolderTemplate::presets().front().template_; }
+
+    // A working drive with the first preset layout saved; its uuid.
+    QString workingDrive(MountedVolume& v) {
+        Catalog c(space.catalogPath());
+        const QString id = catalogueVolume(c, v.mountPoint(), DriveRole::working).uuid;
+        layout().save(id, c);
+        QDir().mkpath(v.mountPoint() + "/Clients");
+        return id;
+    }
+    static QString project(const QString& mount, Date when, const QString& name) {
+        const QString path = "Clients/Acme/" + layout().shootFolderName(when, name);
+        EXPECT_TRUE(QDir().mkpath(mount + u'/' + path));
+        return path;
+    }
+
+    // A finished download in `folder` (Downloads by default), changed a minute ago.
+    QString download(const QString& name, const QByteArray& bytes, const QString& folder = {}) {
+        const QString dir = folder.isEmpty() ? downloads() : folder;
+        QDir().mkpath(dir);
+        QFile f(dir + "/" + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const time_t minuteAgo = time(nullptr) - 60;
+        const timespec times[2] = {{minuteAgo, 0}, {minuteAgo, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir + "/" + name).constData(), times, 0), 0);
+        return dir + "/" + name;
+    }
+
+    AppModel& startSorting() {
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle(), 30000));
+        m.setSortHome(home());
+        return m;
+    }
+    // Opens the sort window with every listed download ticked.
+    AppModel& openWithAllTicked() {
+        AppModel& m = startSorting();
+        open(m);
+        m.sortSelectAll();
+        return m;
+    }
+    static void settle(AppModel& m) { ASSERT_TRUE(finished(m.sorting().settled())); }
+    static void open(AppModel& m) {
+        m.openSort();
+        settle(m);
+    }
+    // Copies what is ticked and waits for the result and the catalogue after it.
+    static void copyAndWait(AppModel& m, bool skipClashes = false) {
+        m.sortCopy(skipClashes);
+        ASSERT_TRUE(runUntil([&] { return m.sortDone().has_value() || (m.sort() && (m.sort()->clashes || m.sort()->problem)); }, 30000));
+        ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+        ASSERT_TRUE(finished(m.idle(), 30000));
+    }
+    static void binAndWait(AppModel& m) {
+        m.sortBinOriginals();
+        ASSERT_TRUE(finished(m.sorting().binned(), 30000));
+    }
+};
+
+// A plugged-in working drive of 160 MiB (room for copies and the spare) with
+// one project, "Launch", dated 1 June 2025.
+class SortingToAProject : public Sorting {
+protected:
+    void SetUp() override {
+        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), 160);
+        REQUIRE_VOLUME(*work);
+        workId = workingDrive(*work);
+        shoot = project(work->mountPoint(), day(2025, 6, 1), "Launch");
+    }
+    QString assets(const QString& name) const { return work->mountPoint() + "/" + shoot + "/Assets/" + name; }
+
+    std::unique_ptr<MountedVolume> work;
+    QString workId, shoot;
+};
+
+}  // namespace
+
+// ---- End to end ----
+
+// A WAV and a LUT go into the newest project's Assets folder, checked and
+// catalogued; the project a later copy went into is offered first next time.
+TEST_F(SortingToAProject, DownloadsGoIntoTheNewestProjectAndAreCatalogued) {
+    const QString older = project(work->mountPoint(), day(2025, 3, 1), "Older");
+    const QString newest = shoot;
+    download("song.wav", "RIFF song bytes");
+    download("grade.cube", "LUT_3D_SIZE 2");
+    download("brief.pdf", "a pdf");  // not a kind worth sorting: not listed
+    int shown = 0;
+    AppModel& m = startSorting();
+    m.hooks().showSort = [&] { ++shown; };
+
+    open(m);
+    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(m.sort());
+    EXPECT_EQ(m.sort()->drive, workId);
+    EXPECT_EQ(m.sort()->shoot, newest);
+    const QStringList listed = namesOf(m.sort()->downloads);
+    EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()), (QSet<QString>{"song.wav", "grade.cube"}));
+    ASSERT_TRUE(m.sortTarget());
+    EXPECT_FALSE(m.sortTarget()->assetsExists);
+    m.sortSelectAll();
+    EXPECT_EQ(m.sortPickedDownloads().size(), 2u);
+
+    copyAndWait(m);
+    ASSERT_TRUE(m.sortDone());
+    EXPECT_EQ(m.sortProgress(), std::nullopt);
+    EXPECT_EQ(m.sortDone()->report.copied().size(), 2u);
+    EXPECT_TRUE(m.sortDone()->lines().value(0).startsWith("Copied and checked: 2 files")) << m.sortDone()->lines().join('|').toStdString();
+    EXPECT_EQ(bytesOf(assets("song.wav")), "RIFF song bytes");
+    EXPECT_EQ(bytesOf(assets("grade.cube")), "LUT_3D_SIZE 2");
+    const auto row = m.catalog().file(workId, newest + "/Assets/song.wav");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->hash.has_value());
+    EXPECT_TRUE(m.sortDone()->canBin());
+
+    // The older project, worked on just now, is offered first next time.
+    m.sortChooseShoot(older);
+    settle(m);
+    m.sortAgain();
+    settle(m);
+    download("again.wav", "again");
+    m.sortReload(false);
+    settle(m);
+    m.sortToggle(downloads() + "/again.wav");
+    copyAndWait(m);
+    m.sortWindowClosed();
+    EXPECT_EQ(m.sort(), std::nullopt);
+    EXPECT_EQ(m.sortDone(), std::nullopt);
+    open(m);
+    EXPECT_EQ(m.sortShoots(workId).front().path, older);
+    EXPECT_EQ(m.sort()->shoot, older);
+    EXPECT_EQ(m.sortLastUsed(workId), "Acme");
+}
+
+// The originals go to the real Bin once their copies are checked again; one
+// whose copy was altered stays, with its reason; binning happens once.
+TEST_F(SortingToAProject, BinningMovesOnlyOriginalsWhoseCopiesCheckOut) {
+    const QString wav = download("song.wav", "RIFF song bytes");
+    const QString lut = download("grade.cube", "LUT_3D_SIZE 2");
+    AppModel& m = openWithAllTicked();
+    copyAndWait(m);
+    ASSERT_TRUE(m.sortDone());
+    // One copy altered in place, at the same size.
+    QFile altered(assets("grade.cube"));
+    ASSERT_TRUE(altered.open(QIODevice::ReadWrite));
+    altered.write("X");
+    altered.close();
+
+    binAndWait(m);
+    ASSERT_TRUE(m.sortDone());
+    EXPECT_FALSE(m.sortDone()->binning);
+    const std::vector<Tidy::Outcome> expected{
+        {"song.wav", Tidy::Result::binned()},
+        {"grade.cube",
+         Tidy::Result::kept("Its copy on FAKE-WORK didn't match when checked again, so the original stays.")},
+    };
+    ASSERT_TRUE(m.sortDone()->binned);
+    EXPECT_EQ(*m.sortDone()->binned, expected);
+    EXPECT_FALSE(QFile::exists(wav));
+    EXPECT_EQ(bytesOf(trash() + "/song.wav"), "RIFF song bytes");
+    EXPECT_TRUE(QFile::exists(space.dataHome() + "/Trash/info/song.wav.trashinfo"));
+    EXPECT_TRUE(QFile::exists(lut));
+    // Binning is done once: a second call changes nothing.
+    EXPECT_FALSE(m.sortDone()->canBin());
+    const SortDone before = *m.sortDone();
+    m.sortBinOriginals();
+    EXPECT_EQ(m.sortDone(), before);
+}
+
+// ---- The window and its destination ----
+
+// With no working drive the user has none to choose; with one it is chosen;
+// with two the user chooses, and a reload keeps the choice while it is plugged in.
+TEST_F(Sorting, OpeningChoosesTheOnlyWorkingDrive) {
+    download("song.wav", "x");
+    {
+        AppModel& m = startSorting();
+        open(m);
+        ASSERT_TRUE(m.sort());
+        EXPECT_EQ(m.sort()->drive, std::nullopt);
+        EXPECT_EQ(m.sortTarget(), std::nullopt);
+        EXPECT_TRUE(m.sortDrives().empty());
+        EXPECT_EQ(m.sort()->downloads.size(), 1u);
+        release();
+    }
+    MountedVolume a(space.volumeRoot(), "FAKE-A");
+    REQUIRE_VOLUME(a);
+    const QString idA = workingDrive(a);
+    const QString shootA = project(a.mountPoint(), day(2025, 1, 1), "One");
+    QDir().mkpath(a.mountPoint() + "/" + shootA + "/assets");  // its Assets folder, in other letters
+    {
+        AppModel& m = startSorting();
+        open(m);
+        EXPECT_EQ(m.sort()->drive, idA);
+        EXPECT_EQ(m.sort()->shoot, shootA);
+        ASSERT_TRUE(m.sortTarget());
+        EXPECT_TRUE(m.sortTarget()->assetsExists);
+        release();
+    }
+    MountedVolume b(space.volumeRoot(), "FAKE-B");
+    REQUIRE_VOLUME(b);
+    const QString idB = workingDrive(b);
+    project(b.mountPoint(), day(2025, 2, 2), "Two");
+    AppModel& m = startSorting();
+    open(m);
+    EXPECT_EQ(m.sort()->drive, std::nullopt);
+    EXPECT_EQ(m.sortDrives().size(), 2u);
+    m.sortChooseDrive(idB);
+    EXPECT_EQ(m.sort()->shoot, std::nullopt);
+    settle(m);
+    EXPECT_EQ(m.sort()->shoot, "Clients/Acme/" + layout().shootFolderName(day(2025, 2, 2), "Two"));
+    m.sortReload(true);
+    settle(m);
+    EXPECT_EQ(m.sort()->drive, idB);
+    m.sortChooseDrive(std::nullopt);
+    EXPECT_EQ(m.sort()->drive, std::nullopt);
+    EXPECT_EQ(m.sort()->shoot, std::nullopt);
+    EXPECT_EQ(m.sortTarget(), std::nullopt);
+}
+
+// Reloads: picks of files still listed stay; a new source starts with none; a
+// project no longer offered gives way to the first one; an unplugged drive
+// leaves the project as it was.
+TEST_F(Sorting, ReloadsKeepOrDropPicksAndProject) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QString workId = workingDrive(work);
+    const QString first = project(work.mountPoint(), day(2025, 6, 1), "First");
+    const QString second = project(work.mountPoint(), day(2025, 5, 1), "Second");
+    const QString keep = download("keep.wav", "k");
+    const QString gone = download("gone.wav", "g");
+    const QString pdf = download("brief.pdf", "p");
+    download("notes.wav", "d", home() + "/Documents");
+    AppModel& m = startSorting();
+    open(m);
+    m.sortToggle(keep);
+    m.sortToggle(gone);
+    m.sortToggle(gone);
+    m.sortToggle(gone);
+    m.sortChooseShoot(second);
+    settle(m);
+    EXPECT_EQ(m.sort()->shoot, second);
+
+    ASSERT_TRUE(QFile::remove(gone));
+    m.sortShowEverything(true);
+    settle(m);
+    EXPECT_EQ(m.sort()->picked, QSet<QString>{keep});
+    m.sortSelectAll();
+    EXPECT_EQ(m.sort()->picked, (QSet<QString>{keep, pdf}));
+    m.sortShowEverything(false);
+    settle(m);
+    EXPECT_EQ(m.sort()->picked, QSet<QString>{keep});
+    EXPECT_EQ(namesOf(m.sortPickedDownloads()), QStringList{"keep.wav"});
+
+    m.sortSetSource(Source::documents);
+    settle(m);
+    EXPECT_TRUE(m.sort()->picked.isEmpty());
+    EXPECT_EQ(namesOf(m.sort()->downloads), QStringList{"notes.wav"});
+    m.sortSetSource(Source::downloads);
+    settle(m);
+    EXPECT_TRUE(m.sort()->picked.isEmpty());
+
+    // The chosen project goes: the first offered takes its place.
+    ASSERT_TRUE(QDir(work.mountPoint() + "/" + second).removeRecursively());
+    m.sortReload(true);
+    settle(m);
+    EXPECT_EQ(m.sort()->shoot, first);
+
+    // The drive is unplugged: no drive, the project left as it was.
+    ModelProbe::mounts(m).erase(workId);
+    m.sortReload(true);
+    settle(m);
+    EXPECT_EQ(m.sort()->drive, std::nullopt);
+    EXPECT_EQ(m.sort()->shoot, first);
+}
+
+// In the tests' scope every source folder lies in the test home; without one there is none.
+TEST_F(Sorting, FoldersComeFromTheTestHome) {
+    AppModel& m = start();
+    EXPECT_EQ(m.sortFolder(Source::downloads), std::nullopt);
+    m.openSort();
+    settle(m);
+    EXPECT_TRUE(m.sort()->downloads.empty());
+    m.setSortHome(home());
+    EXPECT_EQ(m.sortFolder(Source::downloads), home() + "/Downloads");
+    EXPECT_EQ(m.sortFolder(Source::documents), home() + "/Documents");
+    EXPECT_EQ(m.sortFolder(Source::desktop), home() + "/Desktop");
+}
+
+// Checks switched off: the window doesn't open.
+TEST_F(Sorting, NothingOpensWhileChecksAreOff) {
+    record->asleep = true;
+    AppModel& m = startSorting();
+    int shown = 0;
+    m.hooks().showSort = [&] { ++shown; };
+    m.openSort();
+    EXPECT_EQ(m.sort(), std::nullopt);
+    EXPECT_EQ(shown, 0);
+}
+
+// A project just made by the shoot forms becomes the open sort's destination.
+TEST_F(Sorting, FollowsAProjectJustMade) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QString workId = workingDrive(work);
+    project(work.mountPoint(), day(2025, 6, 1), "Newest");
+    AppModel& m = startSorting();
+    open(m);
+    m.sortFollowShoot("Clients/Acme/whatever", "OTHER-DRIVE");
+    EXPECT_NE(m.sort()->shoot, "Clients/Acme/whatever");
+    const QString made = project(work.mountPoint(), day(2024, 1, 1), "Old but new");
+    m.sortFollowShoot(made, workId);
+    EXPECT_EQ(m.sort()->shoot, made);
+    settle(m);
+    ASSERT_TRUE(m.sortTarget());
+    EXPECT_EQ(m.sortTarget()->shoot.path, made);
+    EXPECT_FALSE(m.sort()->browsing);
+}
+
+// ---- The copy ----
+
+// Names already in the Assets folder are asked about first; "Copy the others"
+// copies the rest. A plan's problems stop the copy and are shown together.
+TEST_F(SortingToAProject, ClashesAreAskedThenTheOthersCopied) {
+    QDir().mkpath(work->mountPoint() + "/" + shoot + "/Assets");
+    QFile taken(assets("SONG.wav"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("already here");
+    taken.close();
+    download("song.wav", "new song");
+    download("other.wav", "other");
+    AppModel& m = openWithAllTicked();
+    copyAndWait(m);
+    ASSERT_TRUE(m.sort());
+    EXPECT_EQ(m.sort()->clashes, QStringList{"song.wav"});
+    EXPECT_EQ(m.sortDone(), std::nullopt);
+    EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty()) << "nothing was worked on yet";
+    m.sortCancelClashes();
+    EXPECT_EQ(m.sort()->clashes, std::nullopt);
+
+    copyAndWait(m, true);
+    ASSERT_TRUE(m.sortDone());
+    EXPECT_EQ(m.sortDone()->report.copied().size(), 1u);
+    EXPECT_EQ(bytesOf(assets("SONG.wav")), "already here");
+    EXPECT_EQ(bytesOf(assets("other.wav")), "other");
+    EXPECT_FALSE(ShootHistory::worked(m.catalog(), workId).empty());
+}
+
+TEST_F(SortingToAProject, ProblemsStopTheCopyAndAreJoined) {
+    const QString a = download("a.wav", "a");
+    const QString b = download("b.wav", "b");
+    AppModel& m = openWithAllTicked();
+    // Both vanish between listing and copying; their sentences come in the list's order.
+    QStringList sentences;
+    for (const QString& name : namesOf(m.sortPickedDownloads()))
+        sentences << name + " isn't a plain file (or isn't there any more).";
+    ASSERT_EQ(sentences.size(), 2);
+    ASSERT_TRUE(QFile::remove(a));
+    ASSERT_TRUE(QFile::remove(b));
+    copyAndWait(m);
+    ASSERT_TRUE(m.sort());
+    EXPECT_EQ(m.sort()->problem, sentences.join(' '));
+    EXPECT_EQ(m.sortDone(), std::nullopt);
+    // The Assets folder made for the copy stays.
+    EXPECT_TRUE(QDir(work->mountPoint() + "/" + shoot + "/Assets").exists());
+
+    // With nothing ticked nothing happens, and the sentence stays.
+    m.sortUnselectAll();
+    m.sortCopy(false);
+    EXPECT_TRUE(m.sort()->problem.has_value());
+}
+
+// The destination gone before the copy: the Assets folder can't be made, and the sentence says why.
+TEST_F(SortingToAProject, ADestinationGoneIsReported) {
+    download("a.wav", "a");
+    AppModel& m = openWithAllTicked();
+    ASSERT_TRUE(QDir(work->mountPoint() + "/" + shoot).removeRecursively());
+    copyAndWait(m);
+    ASSERT_TRUE(m.sort());
+    ASSERT_TRUE(m.sort()->problem.has_value());
+    EXPECT_EQ(m.sortDone(), std::nullopt);
+    EXPECT_FALSE(QDir(work->mountPoint() + "/" + shoot).exists());
+}
+
+// A stop asked before the copy starts is not for it; one asked during the copy stops it.
+TEST_F(SortingToAProject, StopsOnlyTheCopyUnderWay) {
+    for (int i = 0; i < 6; ++i) download(QString("clip%1.wav").arg(i), QByteArray(1000 + i, 'a' + char(i)));
+    AppModel& m = openWithAllTicked();
+    m.sortStopCopy();
+    copyAndWait(m);
+    ASSERT_TRUE(m.sortDone());
+    EXPECT_EQ(m.sortDone()->report.stopped, std::nullopt);
+    EXPECT_EQ(m.sortDone()->report.copied().size(), 6u);
+
+    for (int i = 0; i < 6; ++i) download(QString("more%1.wav").arg(i), QByteArray(1000 + i, 'A' + char(i)));
+    m.sortAgain();
+    settle(m);
+    for (int i = 0; i < 6; ++i) m.sortToggle(downloads() + QString("/more%1.wav").arg(i));
+    AppModel::copyPaceForFlow = 0.05;
+    m.sortCopy(false);
+    ASSERT_TRUE(runUntil([&] { return m.sortProgress() && m.sortProgress()->file >= 1; }, 30000));
+    EXPECT_TRUE(m.copyRunning());
+    m.sortStopCopy();
+    ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+    ASSERT_TRUE(m.sortDone());
+    EXPECT_EQ(m.sortProgress(), std::nullopt);
+    EXPECT_EQ(m.sortDone()->report.stopped, "You stopped the copy.");
+    EXPECT_LT(m.sortDone()->report.copied().size(), 6u);
+    EXPECT_EQ(m.sortDone()->lines().value(0), "You stopped the copy.");
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(ModelProbe::copyingTo(m).empty());
+}
+
+// ---- The Bin ----
+
+TEST_F(SortingToAProject, DocumentsAndDesktopNeverGoToTheBin) {
+    const QString doc = download("logo.png", "png", home() + "/Documents");
+    const QString desk = download("font.ttf", "ttf", home() + "/Desktop");
+    AppModel& m = startSorting();
+    int moved = 0;
+    m.hooks().bin = [&](const QUrl&) -> std::optional<QString> {
+        ++moved;
+        return std::nullopt;
+    };
+    open(m);
+    for (const Source s : {Source::documents, Source::desktop}) {
+        m.sortSetSource(s);
+        settle(m);
+        m.sortSelectAll();
+        copyAndWait(m);
+        ASSERT_TRUE(m.sortDone());
+        EXPECT_EQ(m.sortDone()->report.copied().size(), 1u);
+        EXPECT_FALSE(m.sortDone()->canBin());
+        m.sortBinOriginals();
+        EXPECT_FALSE(m.sortDone()->binning);
+        EXPECT_EQ(m.sortDone()->binned, std::nullopt);
+        m.sortAgain();
+        settle(m);
+    }
+    EXPECT_EQ(moved, 0);
+    EXPECT_TRUE(QFile::exists(doc));
+    EXPECT_TRUE(QFile::exists(desk));
+}
+
+// A binning still running when the user sorts more and copies again lands on
+// no result: the new result keeps its Bin button and its files their marks.
+TEST_F(SortingToAProject, ABinningLandsOnlyOnItsOwnResult) {
+    const QString first = download("first.wav", "first");
+    AppModel& m = startSorting();
+    auto gate = std::make_shared<QSemaphore>(0);
+    auto moved = std::make_shared<std::atomic<int>>(0);
+    m.hooks().bin = [gate, moved](const QUrl&) -> std::optional<QString> {
+        gate->acquire();
+        ++*moved;
+        return std::nullopt;
+    };
+    open(m);
+    m.sortSelectAll();
+    copyAndWait(m);
+    ASSERT_TRUE(m.sortDone());
+    const int64_t firstId = m.sortDone()->id;
+    m.sortBinOriginals();
+    EXPECT_TRUE(m.sortDone()->binning);
+    m.sortBinOriginals();  // the second call sees the binning under way
+    EXPECT_FALSE(m.sortDone()->canBin());
+
+    m.sortAgain();
+    settle(m);
+    download("second.wav", "second");
+    m.sortReload(false);
+    settle(m);
+    m.sortToggle(downloads() + "/second.wav");
+    copyAndWait(m);
+    ASSERT_TRUE(m.sortDone());
+    EXPECT_NE(m.sortDone()->id, firstId);
+    gate->release();
+    ASSERT_TRUE(finished(m.sorting().binned(), 30000));
+    EXPECT_EQ(*moved, 1);
+    ASSERT_TRUE(m.sortDone());
+    EXPECT_FALSE(m.sortDone()->binning);
+    EXPECT_EQ(m.sortDone()->binned, std::nullopt);
+    EXPECT_TRUE(m.sortDone()->canBin());
+}
