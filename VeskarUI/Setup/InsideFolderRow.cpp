@@ -73,6 +73,7 @@ void InsideFolderRow::buildCameraLine(const FolderTemplate::Folder& folder) {
     line->setSpacing(6);
     cameras_ = new QCheckBox(WizardTexts::cameraSwitch(on), content());
     cameras_->setObjectName(QStringLiteral("cameraSwitch"));
+    cameras_->setAccessibleName(cameras_->text());
     cameras_->setFont(Look::font(12));
     QPalette secondary = cameras_->palette();
     secondary.setColor(QPalette::WindowText, Look::ink(palette(), Look::secondary));

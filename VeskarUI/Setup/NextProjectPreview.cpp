@@ -62,6 +62,7 @@ NextProjectPreview::NextProjectPreview(AppModel& model, PreviewCard& card, QWidg
     cardRow->addWidget(plainLabel(WizardTexts::previewCardLead(), Look::font(12), Look::secondary, this));
     const auto box = [&](const QString& text, bool PreviewCard::*field) {
         auto* b = new QCheckBox(text, this);
+        b->setAccessibleName(text);
         b->setFont(Look::font(12));
         b->setChecked(card_.*field);
         connect(b, &QCheckBox::toggled, this, [this, field](bool on) {
