@@ -62,8 +62,8 @@ ProjectCardDelegate::ProjectCardDelegate(const PlanningHost& host, Covers& cover
 QSize ProjectCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return size_; }
 
 void ProjectCardDelegate::paintCover(QPainter* p, const Geometry& g, const std::vector<MediaItem>& covers,
-                                     const QWidget* widget) const {
-    const QColor well = Planning::well().in(widget);
+                                     const QPalette& palette, const QWidget* widget) const {
+    const QColor well = Planning::well().in(palette);
     const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
     for (std::size_t i = 0; i < 3; ++i) {
         p->fillRect(g.pictures[i], well);
@@ -117,7 +117,8 @@ void ProjectCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const auto board = items ? items->board(index.row()) : nullptr;
     if (!board) return;
     const ProjectCard card = ProjectCard::of(*board, host_, now_());
-    const QPalette& palette = option.palette;
+    // The window's palette: the view's own is the transparent one of its style sheet.
+    const QPalette palette = option.widget ? option.widget->window()->palette() : option.palette;
     const QRectF r = QRectF(option.rect);
     const Geometry g = geometry(r);
     p->save();
@@ -130,7 +131,7 @@ void ProjectCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->setPen(QPen(Planning::systemBlue(palette), 2));
         p->drawRect(r.adjusted(1, 1, -1, -1));
     }
-    paintCover(p, g, card.covers, option.widget);
+    paintCover(p, g, card.covers, palette, option.widget);
 
     const QFont titleFont = planningFont(14, QFont::DemiBold);
     p->setFont(titleFont);

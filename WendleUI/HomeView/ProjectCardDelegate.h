@@ -42,7 +42,8 @@ public:
                    const QModelIndex& index) override;
 
 private:
-    void paintCover(QPainter* p, const Geometry& g, const std::vector<MediaItem>& covers, const QWidget* widget) const;
+    void paintCover(QPainter* p, const Geometry& g, const std::vector<MediaItem>& covers, const QPalette& palette,
+                    const QWidget* widget) const;
     void paintStatus(QPainter* p, const QRectF& line, const ProjectCard& card, const QPalette& palette) const;
 
     const PlanningHost& host_;

@@ -44,8 +44,9 @@ ProjectGrid::ProjectGrid(WendleModel& model, const PlanningHost& host, QWidget* 
 }
 
 QSize ProjectGrid::cardSize(int width) {
-    const int columns = std::max(1, (width + kGap) / (kMinColumn + kGap));
-    const int cardWidth = std::max(kMinColumn, (width - kGap * (columns - 1)) / columns);
+    // Each cell holds a card and the gap after it.
+    const int columns = std::max(1, width / (kMinColumn + kGap));
+    const int cardWidth = std::max(kMinColumn, width / columns - kGap);
     return {cardWidth, ProjectCardDelegate::heightFor(cardWidth)};
 }
 
