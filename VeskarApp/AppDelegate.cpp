@@ -9,6 +9,7 @@
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/FolderChooser.h"
+#include "VeskarApp/TwoAreas.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/Setup/SetupWindowView.h"
 
@@ -217,7 +218,10 @@ void AppDelegate::showMainWindow() {
         window->setObjectName(QStringLiteral("mainWindow"));
         window->setWindowTitle(QStringLiteral("Veskar"));
         window->setAttribute(Qt::WA_QuitOnClose, false);
-        window->setCentralWidget(new MainView(*model_, window));
+        const QPointer<AppDelegate> self(this);
+        window->setCentralWidget(new TwoAreas(*model_, *planning_, [self] {
+            if (self) self->openSettingsFromMenu();
+        }, window));
         buildMenus(window);
         window->setMinimumSize(900, 540);
         window->resize(1100, 680);

@@ -1,6 +1,7 @@
 // Renders every state of the main window's views to PNG files, offscreen, over a
 // real model on a temporary catalog: veskar-screenshots [FOLDER].
 #include "Harness.h"
+#include "PlanningShots.h"
 
 #include "VeskarUI/CardPage/CardFileTable.h"
 #include "VeskarUI/CardPage/CardView.h"
@@ -23,6 +24,9 @@
 #include <QLocale>
 #include <QMessageBox>
 #include "VeskarApp/AppDelegate.h"
+#include "VeskarApp/TwoAreas.h"
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QStyleFactory>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -698,6 +702,25 @@ void cardTableStates(const QString& suffix) {
     save(table, "card-table-waiting" + suffix);
 }
 
+
+// The one main window with both areas: the offload area with its footer, then the planning area.
+void twoAreaStates(const QString& suffix) {
+    qputenv("VeskarDriveScope", "fake");
+    Scene scene({{"C1", "FAKE_CARD", DriveRole::card, true}});
+    QTemporaryDir planningDir;
+    QDir().mkpath(planningDir.path() + "/store");
+    wendle::WendleModel planning(std::make_shared<wendle::Storage>(planningDir.path() + "/store", planningDir.path()));
+    QSettings().setValue(QString::fromLatin1(TwoAreas::kSetting), false);
+    TwoAreas areas(scene.m(), planning, [] {});
+    areas.resize(1100, 680);
+    areas.show();
+    save(areas, "two-areas-offload" + suffix);
+    areas.showArea(TwoAreas::Area::wendle);
+    save(areas, "two-areas-planning" + suffix);
+    QSettings().remove(QString::fromLatin1(TwoAreas::kSetting));
+    qputenv("VeskarDriveScope", "all");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -729,6 +752,8 @@ int main(int argc, char** argv) {
     shellStates("");
     setupStates("");
     cardTableStates("");
+    planningStates("", folder, save);
+    twoAreaStates("");
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
     drivePageStates("-dark");
@@ -738,6 +763,8 @@ int main(int argc, char** argv) {
     shellStates("-dark");
     setupStates("-dark");
     cardTableStates("-dark");
+    planningStates("-dark", folder, save);
+    twoAreaStates("-dark");
     {
         // The test scope: the note at the foot of the sidebar.
         qputenv("VeskarDriveScope", "fake");
