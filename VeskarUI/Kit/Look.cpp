@@ -17,6 +17,14 @@ const QColor& statusRed() {
     static const QColor c(255, 59, 48);
     return c;
 }
+const QColor& trayRed() {
+    static const QColor c(255, 69, 58);
+    return c;
+}
+const QColor& trayGreen() {
+    static const QColor c(48, 209, 88);
+    return c;
+}
 const QColor& darkStatusGreen() {
     static const QColor c(26, 107, 45);
     return c;

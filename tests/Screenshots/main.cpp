@@ -2,6 +2,7 @@
 // real model on a temporary catalog: veskar-screenshots [FOLDER].
 #include "Harness.h"
 #include "PlanningShots.h"
+#include "TrayShots.h"
 
 #include "VeskarUI/CardPage/CardFileTable.h"
 #include "VeskarUI/CardPage/CardView.h"
@@ -754,6 +755,7 @@ int main(int argc, char** argv) {
     cardTableStates("");
     planningStates("", folder, save);
     twoAreaStates("");
+    trayStates("", save);
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
     drivePageStates("-dark");
@@ -765,6 +767,7 @@ int main(int argc, char** argv) {
     cardTableStates("-dark");
     planningStates("-dark", folder, save);
     twoAreaStates("-dark");
+    trayStates("-dark", save);
     {
         // The test scope: the note at the foot of the sidebar.
         qputenv("VeskarDriveScope", "fake");
