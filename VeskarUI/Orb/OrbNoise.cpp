@@ -77,18 +77,22 @@ float snoise(Vec3 v) {
     return 42.0f * sum;
 }
 
-float field(Vec3 d, float t, float amp) {
+Moment moment(float t, float amp) {
+    return {t, amp, normalize({std::sin(0.13f * t), 1.0f, 0.6f * std::cos(0.11f * t)})};
+}
+
+float field(Vec3 d, const Moment& m) {
+    const float t = m.t;
     const Vec3 q = d * 0.8f + Vec3{0, 0.15f * t, 0.1f * t};
     const float f = 0.85f * snoise(q) + 0.15f * snoise(q * 1.9f + Vec3{7.3f, 7.3f, 7.3f});
     const float dent = -0.22f * smoothstep(0.3f, 0.9f, f);
     const float swell = 0.05f * smoothstep(0.35f, 0.9f, -f);
-    const Vec3 axis = normalize({std::sin(0.13f * t), 1.0f, 0.6f * std::cos(0.11f * t)});
-    const float along = dot(d, axis);
+    const float along = dot(d, m.axis);
     const float sweep = std::sin(2.6f * along + 2.2f * f - 0.55f * t);
     const float lifted = std::max(sweep, 0.0f);
     const float fold = -0.15f * lifted * lifted;
     const float wave = 0.02f * std::sin(6.0f * along + 2.5f * f - 0.9f * t);
-    return amp * (dent + swell + fold + wave);
+    return m.amp * (dent + swell + fold + wave);
 }
 
 }  // namespace OrbNoise

@@ -16,7 +16,14 @@ Vec3 normalize(Vec3 v);
 
 // Roughly −1…1.
 float snoise(Vec3 v);
-// The change of radius at unit direction `d` at time `t`, for amplitude `amp`.
-float field(Vec3 d, float t, float amp);
+// The field's values that change only with time, worked out once a frame.
+struct Moment {
+    float t = 0;
+    float amp = 0;
+    Vec3 axis;
+};
+Moment moment(float t, float amp);
+// The change of radius at unit direction `d` at that moment.
+float field(Vec3 d, const Moment& m);
 
 }  // namespace OrbNoise

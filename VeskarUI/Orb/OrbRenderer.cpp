@@ -17,9 +17,22 @@ float smoothstep(float a, float b, float x) {
     return t * t * (3 - 2 * t);
 }
 
-Vec3 turn(Vec3 p, float a, float b) {
-    const Vec3 q{p.x * std::cos(a) + p.z * std::sin(a), p.y, -p.x * std::sin(a) + p.z * std::cos(a)};
-    return {q.x, q.y * std::cos(b) - q.z * std::sin(b), q.y * std::sin(b) + q.z * std::cos(b)};
+// The frame's values every bead shares.
+struct FrameConstants {
+    OrbNoise::Moment moment;
+    float cosA, sinA, cosB, sinB;
+    Vec3 light;
+};
+
+FrameConstants constants(const OrbRenderer::Uniforms& u) {
+    return {OrbNoise::moment(u.time, u.amp), std::cos(u.angle), std::sin(u.angle), std::cos(u.tilt),
+            std::sin(u.tilt), OrbNoise::normalize({0.55f, 0.6f, 0.58f})};
+}
+
+// First about the vertical axis by the angle, then about the horizontal one by the tilt.
+Vec3 turn(Vec3 p, const FrameConstants& k) {
+    const Vec3 q{p.x * k.cosA + p.z * k.sinA, p.y, -p.x * k.sinA + p.z * k.cosA};
+    return {q.x, q.y * k.cosB - q.z * k.sinB, q.y * k.sinB + q.z * k.cosB};
 }
 
 Vec3 mix(Vec3 a, Vec3 b, float t) { return a * (1 - t) + b * t; }
@@ -32,9 +45,10 @@ struct Point {
     Vec3 colour;
 };
 
-std::optional<Point> shade(const OrbRenderer::Bead& bead, const OrbRenderer::Uniforms& u, float pixels) {
+std::optional<Point> shade(const OrbRenderer::Bead& bead, const OrbRenderer::Uniforms& u, const FrameConstants& k,
+                           float pixels) {
     const Vec3 d{bead.dir[0], bead.dir[1], bead.dir[2]};
-    const float f0 = OrbNoise::field(d, u.time, u.amp);
+    const float f0 = OrbNoise::field(d, k.moment);
     Vec3 p = d * (1 + f0);
     const Vec3 up = std::fabs(d.y) < 0.99f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
     const Vec3 t1 = OrbNoise::normalize(OrbNoise::cross(up, d));
@@ -42,16 +56,16 @@ std::optional<Point> shade(const OrbRenderer::Bead& bead, const OrbRenderer::Uni
     const float e = 0.02f;
     const Vec3 d1 = OrbNoise::normalize(d + t1 * e);
     const Vec3 d2 = OrbNoise::normalize(d + t2 * e);
-    const Vec3 p1 = d1 * (1 + OrbNoise::field(d1, u.time, u.amp));
-    const Vec3 p2 = d2 * (1 + OrbNoise::field(d2, u.time, u.amp));
+    const Vec3 p1 = d1 * (1 + OrbNoise::field(d1, k.moment));
+    const Vec3 p2 = d2 * (1 + OrbNoise::field(d2, k.moment));
     Vec3 n = OrbNoise::normalize(OrbNoise::cross(p1 - p, p2 - p));
     if (OrbNoise::dot(n, d) < 0) n = n * -1.0f;
     auto fract = [](float x) { return x - std::floor(x); };
     const Vec3 scatter{fract(7.137f * bead.rnd[0]) - 0.5f, fract(7.137f * bead.rnd[1]) - 0.5f,
                        fract(7.137f * bead.rnd[2]) - 0.5f};
     p = p + scatter * (u.jit * (1 + 12 * std::fabs(f0)));
-    const Vec3 v = turn(p, u.angle, u.tilt);
-    const Vec3 nv = turn(n, u.angle, u.tilt);
+    const Vec3 v = turn(p, k);
+    const Vec3 nv = turn(n, k);
     const float persp = 1 / (1 - 0.15f * v.z);
     const float facing = smoothstep(-0.3f, 0.05f, nv.z);
     if (facing < 0.01f) return std::nullopt;
@@ -62,8 +76,7 @@ std::optional<Point> shade(const OrbRenderer::Bead& bead, const OrbRenderer::Uni
     out.y = (1 - cy) / 2 * pixels;
     out.depth = 0.5f - 0.3f * v.z;
     out.size = std::max(u.px * (0.75f + 0.5f * bead.rnd[0]) * persp * facing, 1.0f);
-    const Vec3 light = OrbNoise::normalize({0.55f, 0.6f, 0.58f});
-    const float diffuse = std::max((OrbNoise::dot(nv, light) + 0.08f) / 1.08f, 0.0f);
+    const float diffuse = std::max((OrbNoise::dot(nv, k.light) + 0.08f) / 1.08f, 0.0f);
     const float rimBase = 1 - std::clamp(nv.z, 0.0f, 1.0f);
     const float rim = rimBase * rimBase * rimBase;
     const float lum = (0.07f + 0.92f * diffuse + 0.14f * rim * diffuse) * (0.82f + 0.36f * bead.rnd[2]) * u.exposure;
@@ -150,10 +163,11 @@ void OrbRenderer::draw(QImage& target, const Uniforms& u, int count) {
     buffer.fill(Qt::transparent);
     Uniforms twice = u;
     twice.px = u.px * 2;
+    const FrameConstants k = constants(twice);
     std::vector<Point> points;
     points.reserve(all->size());
     for (const Bead& bead : *all) {
-        if (const std::optional<Point> p = shade(bead, twice, float(big))) points.push_back(*p);
+        if (const std::optional<Point> p = shade(bead, twice, k, float(big))) points.push_back(*p);
     }
     // The nearest bead wins: draw from the back.
     std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.depth > b.depth; });
