@@ -8,9 +8,13 @@
 #include <QTimer>
 
 MenuBarController::MenuBarController(AppModel& model, std::unique_ptr<StatusItem> item, NudgePrompt prompt,
-                                     QObject* parent)
-    : QObject(parent), model_(model), item_(std::move(item)), nudgePrompt_(std::move(prompt)), pop_(new QTimer(this)) {
-    darkPanel = [] { return DesktopSettings::darkPanelNow(); };
+                                     std::function<bool()> darkPanel, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      item_(std::move(item)),
+      nudgePrompt_(std::move(prompt)),
+      darkPanel_(darkPanel ? std::move(darkPanel) : [] { return DesktopSettings::darkPanelNow(); }),
+      pop_(new QTimer(this)) {
     pop_->setInterval(int(MenuBarIcon::popSeconds * 1000 / MenuBarIcon::popFrames));
     connect(pop_, &QTimer::timeout, this, [this] {
         ++popFrame_;
@@ -54,7 +58,7 @@ void MenuBarController::refresh() {
 
 void MenuBarController::drawIcon(double markScale) {
     if (!item_ || !shown_) return;
-    if (!dark_) dark_ = darkPanel();
+    if (!dark_) dark_ = darkPanel_();
     item_->setIcon(MenuBarIcon::trayIcon(*shown_, *dark_, markScale));
 }
 
@@ -66,3 +70,5 @@ void MenuBarController::showDownloadPrompt() {
 void MenuBarController::hideDownloadPrompt(bool opened) {
     if (prompt_) prompt_->hideNudge(opened);
 }
+
+OrbNudgePanel* MenuBarController::prompt() const { return prompt_; }

@@ -22,8 +22,10 @@ class MenuBarController : public QObject {
     Q_OBJECT
 public:
     // `item` none: the desktop has no tray; the controller still keeps the nudge.
+    // `darkPanel` tells whether the tray's panel is dark (a white glyph), asked
+    // once; none: the desktop's settings (DesktopSettings::darkPanelNow).
     MenuBarController(AppModel& model, std::unique_ptr<StatusItem> item, NudgePrompt prompt,
-                      QObject* parent = nullptr);
+                      std::function<bool()> darkPanel = {}, QObject* parent = nullptr);
     ~MenuBarController() override;
 
     StatusItem* item() const { return item_.get(); }
@@ -34,10 +36,7 @@ public:
 
     void showDownloadPrompt();
     void hideDownloadPrompt(bool opened);
-    OrbNudgePanel* prompt() const { return prompt_; }
-
-    // Whether the tray's panel is dark (white glyph); read once when made.
-    std::function<bool()> darkPanel;
+    OrbNudgePanel* prompt() const;
 
 private:
     void drawIcon(double markScale);
@@ -47,6 +46,7 @@ private:
     NudgePrompt nudgePrompt_;
     std::optional<MenuBarState> shown_;
     bool refreshQueued_ = false;
+    std::function<bool()> darkPanel_;
     std::optional<bool> dark_;
     QTimer* pop_;
     int popFrame_ = 0;

@@ -20,11 +20,14 @@ namespace {
 class TrayItem : public ModelFixture {
 protected:
     void SetUp() override { ensureApplication(); }
+    void TearDown() override {
+        made.reset();
+        ModelFixture::TearDown();
+    }
 
     MenuBarController& controller(AppModel& m) {
         auto item = std::make_unique<RecordingStatusItem>(tray);
-        made = std::make_unique<MenuBarController>(m, std::move(item), NudgePrompt{});
-        made->darkPanel = [] { return false; };
+        made = std::make_unique<MenuBarController>(m, std::move(item), NudgePrompt{}, [] { return false; });
         return *made;
     }
 
