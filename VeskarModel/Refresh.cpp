@@ -3,6 +3,7 @@
 
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <exception>
 
@@ -30,6 +31,12 @@ void AppModel::refresh() {
         if (std::optional<QString> mount = Mounts::currentMount(record)) nowMounted[record.uuid] = *mount;
     }
     const bool mountsChanged = nowMounted != mounts_;
+    // A volume that has come (back) at a mount point is readable there, even
+    // while the follow-up of an eject of what was mounted there before waits.
+    for (const auto& [id, mount] : nowMounted) {
+        const auto before = mounts_.find(id);
+        if (before == mounts_.end() || before->second != mount) ReadOnlyFile::volumeReleased(mount);
+    }
     publish(mounts_, std::move(nowMounted), Field::mounts);
 
     if (mountsChanged) {
