@@ -13,6 +13,7 @@
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/Setup/SetupWindowView.h"
 #include "VeskarUI/ShootSheets/ShootSheetRows.h"
+#include "VeskarUI/Sorting/SortWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,6 +179,10 @@ void AppDelegate::fillWindowHooks() {
     ShootSheets::install();
     // The backup progress window the runner shows and closes.
     BackupWindow::install(*model_);
+    // The sort window; its title shows Ctrl+Alt+B while the program holds that key.
+    SortDownloadsView::Options sortOptions;
+    sortOptions.shortcutHeld = [self] { return self && self->hotKeys_ && self->hotKeys_->on(); };
+    SortWindow::install(*model_, sortOptions);
 }
 
 void AppDelegate::wireUpdates() {
