@@ -168,6 +168,7 @@ public:
         std::unique_ptr<ModelParts> parts;    // none: the default that does nothing
         std::unique_ptr<VolumeEvents> events; // none: SystemVolumeEvents (mount table, udisks2)
         std::function<Date()> clock;          // none: Date::now
+        std::optional<QString> sortHome;      // the home whose Downloads the fake scope sorts and watches
     };
 
     // The texts of the alert shown when the catalog cannot be opened.

@@ -1,6 +1,5 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
-#include "VeskarModel/ModelParts.h"
 #include "VeskarModel/ModelSettings.h"
 
 // The app model's members of the downloads watch and its prompt (DownloadsWatch),
@@ -12,7 +11,6 @@ const QString popupSetting = QStringLiteral("sort.popup");
 
 void AppModel::startDownloadsWatch() {
     onModelThread();
-    parts_->startDownloadsWatch();  // told to a recording test
     downloadsWatch_->start();
 }
 
