@@ -32,6 +32,8 @@ namespace {
 
 class SortWindowTest : public SortFixture {
 protected:
+    // A working drive a copy goes to: room for the files and the 100 MB every copy leaves free.
+    static constexpr int copySpace = 160;
     void SetUp() override { ensureApplication(); }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
@@ -220,7 +222,7 @@ TEST_F(SortWindowTest, OneDriveIsChosenAndNamedWithoutABackLink) {
 // file goes into the project's Assets folder and its original to the Bin:
 // clicks only.
 TEST_F(SortWindowTest, ADownloadGoesToAssetsAndItsOriginalToTheBin) {
-    const QString work = workingDrive("FAKE-WORK");
+    const QString work = workingDrive("FAKE-WORK", copySpace);
     ASSERT_FALSE(work.isEmpty());
     const QString shoot = project(day(2025, 6, 1), "Launch");
     AppModel& m = startSorting();
@@ -290,7 +292,7 @@ TEST_F(SortWindowTest, ADownloadGoesToAssetsAndItsOriginalToTheBin) {
 // The same road by keys alone: Return copies, Tab and Space move the original,
 // Return ends it.
 TEST_F(SortWindowTest, KeysAloneCopyAndBin) {
-    ASSERT_FALSE(workingDrive("FAKE-WORK").isEmpty());
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
     const QString shoot = project(day(2025, 6, 1), "Launch");
     const QString song = download("song.wav", "RIFF");
     AppModel& m = startSorting();
@@ -324,7 +326,7 @@ TEST_F(SortWindowTest, KeysAloneCopyAndBin) {
 // others" (Return), absent when every pick clashes. A slowed copy shows its
 // progress with the columns disabled, and Stop ends it.
 TEST_F(SortWindowTest, ClashesAskAndStopEndsACopy) {
-    ASSERT_FALSE(workingDrive("FAKE-WORK").isEmpty());
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
     const QString shoot = project(day(2025, 6, 1), "Launch");
     QDir().mkpath(mountOf() + "/" + shoot + "/Assets");
     QFile taken(mountOf() + "/" + shoot + "/Assets/a.wav");
