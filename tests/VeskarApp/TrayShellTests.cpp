@@ -4,6 +4,8 @@
 // answers it.
 #include "ShellFixture.h"
 
+#include "VeskarModel/Sorting/DownloadsWatch.h"
+#include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
 #include "VeskarUI/MenuBar/OrbNudgePanel.h"
 
@@ -98,9 +100,10 @@ TEST_F(Shell, TheNudgeReadsAndAnswersTheModelsPrompt) {
     ASSERT_TRUE(runUntil([&] { return m.sortPrompt() && m.sortPrompt()->size() == 2; }, 5000));
     EXPECT_EQ(nudge.accessibleName(), "2 new downloads. Click to move them to a project.");
 
-    QTest::mouseClick(&nudge, Qt::LeftButton, {}, NudgeMotion::orbRect().center().toPoint());
+    QTest::mouseClick(&nudge, Qt::LeftButton, {}, NudgeMotion::orbRect().center());
     EXPECT_EQ(nudge.phase(), OrbNudgePanel::Phase::opening);
     EXPECT_FALSE(m.sortPrompt());
+    ASSERT_TRUE(finished(m.sorting().settled(), 30000));
     ASSERT_TRUE(m.sort());
     EXPECT_EQ(m.sort()->picked, (QSet<QString>{downloads + "/song.wav", downloads + "/take.wav"}));
 }
