@@ -25,7 +25,8 @@ struct SortScene {
         const FolderTemplate layout = FolderTemplate::presets().front().template_;
         std::vector<std::pair<QString, QString>> mounted;
         for (const QString& name : driveNames) {
-            drives.push_back(std::make_unique<MountedVolume>(space.volumeRoot(), name));
+            // Room for the copies and the 100 MB a copy leaves free.
+            drives.push_back(std::make_unique<MountedVolume>(space.volumeRoot(), name, QString(), 160));
             if (!drives.back()->volume->ok()) continue;
             const QString mount = drives.back()->mountPoint();
             const char* clients[] = {"Northwind", "Acme", "Bluebird Films", "Acme", "Harbour Lights"};
