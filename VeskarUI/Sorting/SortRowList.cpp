@@ -12,8 +12,8 @@ SortRowList::SortRowList(QWidget* parent) : QListView(parent) {
     setMouseTracking(true);
     setTabKeyNavigation(false);
     setFocusPolicy(Qt::StrongFocus);
+    // The window shows through; no style sheet, so the rows keep the window's palette.
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) emit rowPressed(index);
     });
