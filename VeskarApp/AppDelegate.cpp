@@ -5,6 +5,7 @@
 #include "VeskarApp/IdleTime.h"
 #include "VeskarCore/Status/AutoUpdate.h"
 #include "VeskarModel/ShellHooks.h"
+#include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarUI/Backups/BackupWindow.h"
 #include "VeskarUI/Centring.h"
 #include "VeskarUI/CardPage/CardView.h"
@@ -17,6 +18,7 @@
 #include "VeskarUI/Orb/OrbRenderer.h"
 #include "VeskarUI/Setup/SetupWindowView.h"
 #include "VeskarUI/ShootSheets/ShootSheetRows.h"
+#include "VeskarUI/Sorting/SortWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,11 +173,16 @@ void AppDelegate::makeMenuBar() {
     // The new-downloads nudge reads the model's pending prompt and answers it
     // through these.
     NudgePrompt prompt;
-    prompt.open = [self] {
-        if (!self) return;
-        self->menuBar_->hideDownloadPrompt(true);
-        self->model_->openSort();
+    prompt.title = [self] {
+        const std::optional<SortPromptText> text = self ? self->model_->sortPromptText() : std::nullopt;
+        return text ? text->title : QString();
     };
+    prompt.count = [self] {
+        if (!self || !self->model_->sortPrompt()) return 0;
+        return static_cast<int>(self->model_->sortPrompt()->size());
+    };
+    prompt.open = [self] { if (self) self->model_->sortPromptYes(); };
+    prompt.hover = [self](bool on) { if (self) self->model_->sortPromptHover(on); };
     menuBar_ = std::make_unique<MenuBarController>(*model_, std::move(item), std::move(prompt));
 }
 
@@ -212,6 +219,10 @@ void AppDelegate::fillWindowHooks() {
     ShootSheets::install();
     // The backup progress window the runner shows and closes.
     BackupWindow::install(*model_);
+    // The sort window; its title shows Ctrl+Alt+B while the program holds that key.
+    SortDownloadsView::Options sortOptions;
+    sortOptions.shortcutHeld = [self] { return self && self->hotKeys_ && self->hotKeys_->on(); };
+    SortWindow::install(*model_, sortOptions);
 }
 
 void AppDelegate::wireUpdates() {

@@ -56,6 +56,9 @@
 #include <optional>
 #include <vector>
 
+class DownloadsWatch;
+struct SortPromptText;
+
 // The offload area's one model object. Every window, the menu-bar item and the
 // program itself read its state and call its operations; the engine never sees
 // it. It lives on the GUI thread (the thread that makes it) and every public
@@ -146,7 +149,7 @@ public:
         newShootFor, addToShootFor, waitingShoots, addFolders, sameDayShoots, preferredShoot,
         popoverShown, popoverFocus, popoverForm, message,
         sortProgress, setupScansRunning,
-        sort, sortDone,
+        sort, sortDone, sortPrompt,
         introMorePage, introComputerPicked, introPick, introChosen, notificationsOK,
         computerSetup, computerName, computerPlace, computerError,
         showBackupSetup, showSettingsHelp,
@@ -165,6 +168,7 @@ public:
         std::unique_ptr<ModelParts> parts;    // none: the default that does nothing
         std::unique_ptr<VolumeEvents> events; // none: SystemVolumeEvents (mount table, udisks2)
         std::function<Date()> clock;          // none: Date::now
+        std::optional<QString> sortHome;      // the home whose Downloads the fake scope sorts and watches
     };
 
     // The texts of the alert shown when the catalog cannot be opened.
@@ -314,6 +318,8 @@ public:
     void sortUnselectAll();
     void sortChooseDrive(const std::optional<QString>& drive);
     void sortChooseShoot(const QString& shoot);
+    void sortBrowse();
+    void sortSetSearch(const QString& text);
     QString sortAssetsName(const QString& drive) const;
     void sortCopy(bool skipClashes);
     std::vector<SortDownloads::Download> sortPickedDownloads() const;
@@ -327,6 +333,24 @@ public:
     int sortBinDays() const;
     // The sort flow itself, for waiting on its work (tests, the program's quit).
     SortSession& sorting();
+    void sortOpenSideBySide();
+    // ---- Watching Downloads and the new-downloads prompt (Sorting/DownloadsForwards.cpp) ----
+    void stopDownloadsWatch();
+    bool watchingDownloads() const;
+    // Lists Downloads as at `now` and offers the downloads finished since the last look.
+    Task downloadsChanged(Date now);
+    DownloadsWatch& downloadsWatch();
+    const std::optional<std::vector<SortDownloads::Download>>& sortPrompt() const;
+    std::optional<SortPromptText> sortPromptText() const;
+    bool sortPopsUp();
+    void setSortPopsUp(bool on);
+    bool sortPromptHovering() const;
+    void sortPromptYes();
+    void sortPromptNotNow();
+    // The pointer entered (true) or left the prompt.
+    void sortPromptHover(bool hovering);
+    void armSortPromptTimer(double after);
+    void sortPromptExpired();
 
     // ---- Folder set-up, intro, folders on this computer ----
     int64_t setupScansRunning() const;
@@ -861,6 +885,7 @@ signals:
 private:
     friend struct ModelProbe;  // tests read private fields through it (tests/VeskarModel)
     friend class SortSession;  // the sort flow publishes its fields and runs its copy here
+    friend class DownloadsWatch;  // the downloads watch publishes the prompt
 
     void onModelThread() const;
     void announce(Field field);
@@ -1086,14 +1111,9 @@ private:
     // Sorting downloads.
     std::optional<VerifiedCopy::Progress> sortProgress_;
     double sortPromptSeconds_ = 5;
-    std::optional<Task> sortPromptTimer_;
-    bool sortPromptHovering_ = false;
     std::optional<QString> sortHome_;
-    std::unique_ptr<DriveWatcher> downloadsWatcher_;
-    IdSet downloadsSeen_;
-    IdSet downloadsUnderWay_;
-    std::optional<Task> downloadsRecheck_;
     std::unique_ptr<SortSession> sorting_ = std::make_unique<SortSession>(*this);
+    std::unique_ptr<DownloadsWatch> downloadsWatch_;  // made at start-up
 
     // Folder set-up.
     std::optional<Task> setupScan_;

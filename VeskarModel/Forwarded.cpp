@@ -4,11 +4,6 @@
 // switch that turns checks off): each goes to the model's ModelParts (see
 // ModelParts.h), which does nothing unless a test records it.
 
-void AppModel::startDownloadsWatch() {
-    onModelThread();
-    parts_->startDownloadsWatch();
-}
-
 bool AppModel::asleep() {
     onModelThread();
     return parts_->asleep();

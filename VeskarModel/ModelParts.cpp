@@ -1,4 +1,3 @@
 #include "VeskarModel/ModelParts.h"
 
-void ModelParts::startDownloadsWatch() {}
 bool ModelParts::asleep() { return false; }

@@ -11,9 +11,8 @@
 #include <vector>
 
 // What the app model hands to the subsystems that are not part of it yet:
-// the downloads watch and the switch that turns checks off. AppModel forwards each call here (Forwarded.cpp and the copy, start-up,
-// refresh and update-notes sources); this default does nothing and answers
-// empty: no download is watched, checks are on.
+// the switch that turns checks off. AppModel forwards each call here
+// (Forwarded.cpp); this default answers that checks are on.
 //
 // Tests install a subclass that records the calls (tests/VeskarModel). When one
 // of these subsystems joins the model, AppModel gives the member its real body
@@ -21,9 +20,6 @@
 class ModelParts {
 public:
     virtual ~ModelParts() = default;
-
-    // Starts watching the downloads folder.
-    virtual void startDownloadsWatch();
 
     // Checks are switched off.
     virtual bool asleep();

@@ -131,7 +131,10 @@ void AppModel::openSideBySide(const OpenBoth::Plan& plan, const QString& screen)
     const bool arranged = static_cast<bool>(hooks_.arrangeWindows);
     if (arranged) refused = hooks_.arrangeWindows(windows.left, windows.right, screen);
     if (!arranged || refused) {
-        if (!plan.select.empty()) hooks_.selectInFileManager(QList<QUrl>(plan.select.begin(), plan.select.end()));
+        if (!plan.select.empty())
+            hooks_.selectInFileManager(QList<QUrl>(plan.select.begin(), plan.select.end()));
+        else if (plan.leftFolder)
+            hooks_.openInFileManager(*plan.leftFolder);
         if (plan.folder) hooks_.openInFileManager(*plan.folder);
     }
     if (refused) {
@@ -213,6 +216,15 @@ std::optional<VerifiedCopy::Plan> AppModel::copyPlan(const QString& card) const 
 
 void AppModel::openBothShortcut() {
     onModelThread();
+    // The open sort window comes first: its downloads beside the project's
+    // Assets folder, while its copy runs or once that folder is there.
+    if (sort()) {
+        const std::optional<SortTarget> target = sortTarget();
+        if (target && (sortProgress_ || target->assetsExists)) {
+            sortOpenSideBySide();
+            return;
+        }
+    }
     const QString screen = hooks_.builtInScreen();
     if (const std::optional<DriveRecord> card = shortcutCard()) {
         openBoth(*card, std::nullopt, screen);

@@ -6,6 +6,7 @@
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarModel/FileManager.h"
+#include "VeskarModel/Sorting/DownloadsWatch.h"
 
 #include <QDir>
 #include <QThread>
@@ -25,6 +26,8 @@ AppModel::AppModel(Setup setup, QObject* parent)
       parts_(setup.parts ? std::move(setup.parts) : std::make_unique<ModelParts>()),
       clock_(setup.clock ? std::move(setup.clock) : std::function<Date()>(&Date::now)),
       events_(std::move(setup.events)) {
+    sortHome_ = std::move(setup.sortHome);
+    downloadsWatch_ = std::make_unique<DownloadsWatch>(*this);
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);
     background_.setMaxThreadCount(1024);

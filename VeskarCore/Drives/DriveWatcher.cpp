@@ -160,6 +160,7 @@ struct DriveWatcher::State {
     }
 
     void folderAppeared(const std::string& rel) {
+        if (tuning.oneFolder) return;
         if (limitReached) {
             // Only the top levels are watched; deeper folders wait for the rescan.
             bool ok = false;
@@ -182,7 +183,7 @@ struct DriveWatcher::State {
                 if (ev->mask & IN_Q_OVERFLOW) {
                     // Events were lost, new folders among them perhaps: watch the tree again.
                     changed = true;
-                    if (!limitReached && !watchTree(std::string())) fallBack();
+                    if (!limitReached && !tuning.oneFolder && !watchTree(std::string())) fallBack();
                     continue;
                 }
                 if (ev->mask & IN_IGNORED) {
@@ -291,7 +292,7 @@ std::unique_ptr<DriveWatcher> DriveWatcher::start(const QString& mountPoint, dou
         if (state->watches.empty()) return nullptr;
     } else if (!ok) {
         return nullptr;
-    } else {
+    } else if (!tuning.oneFolder) {
         for (const std::string& name : subfolders(state->root)) {
             if (!state->watchTree(name)) {
                 state->fallBack();

@@ -25,6 +25,8 @@ public:
         int watchLimit = -1;
         // Interval of the full look through the tree after the fallback.
         double rescanSeconds = 60.0;
+        // Only the folder itself: changes inside its sub-folders wake nothing.
+        bool oneFolder = false;
     };
 
     // Starts watching, or gives nothing when the folder cannot be watched.

@@ -9,6 +9,8 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/RunReport.h"
+#include "VeskarModel/Sorting/RefusalText.h"
+#include "VeskarModel/Sorting/SortRoute.h"
 
 #include <QPointer>
 #include <QtConcurrent>
@@ -27,11 +29,6 @@ struct SortSession::Prepared {
 
 namespace {
 
-QString refusalText(const std::exception& e) {
-    if (const auto* refusal = dynamic_cast<const NewShoot::ShootError*>(&e)) return refusal->description;
-    return QString::fromUtf8(e.what());
-}
-
 // The plan goes ahead as it is (no clash waits for the user, no problem stops it).
 bool goesAhead(const VerifiedCopy::Plan& plan, bool skipClashes) {
     return (plan.clashes.empty() || skipClashes) && plan.problems.empty();
@@ -48,13 +45,11 @@ std::vector<SortDownloads::Download> SortSession::pickedDownloads() const {
 }
 
 void SortSession::copy(bool skipClashes) {
-    if (model_.asleep() || !state_ || model_.sortProgress() || preparing_) return;
-    const std::optional<SortTarget> to = target();
-    if (!to) return;
-    const auto mount = model_.mounts().find(to->drive.uuid);
-    if (mount == model_.mounts().end()) return;
-    const std::optional<QString> from = folder(state_->source);
-    if (!from) return;
+    if (model_.asleep() || model_.sortProgress() || preparing_) return;
+    const std::optional<SortRoute> route = sortRoute(*this, model_);
+    if (!route) return;
+    const std::optional<SortTarget> to = route->target;
+    const std::optional<QString> from = route->from;
     QStringList files;
     for (const SortDownloads::Download& d : pickedDownloads()) files << d.path;
     if (files.isEmpty()) return;
@@ -65,7 +60,7 @@ void SortSession::copy(bool skipClashes) {
         if (const auto f = folder(s)) allowed << *f;
     Catalog* catalog = &model_.catalog();
     const QString working = to->drive.uuid;
-    const QString workingMount = mount->second;
+    const QString workingMount = route->mount;
     const QString shoot = to->shoot.path;
     const Date now = model_.now();
     const SortDownloads::Source source = state_->source;

@@ -5,6 +5,11 @@
 
 void AppModel::openSort() {
     onModelThread();
+    // With the new-downloads prompt up, opening answers it.
+    if (sortPrompt()) {
+        sortPromptYes();
+        return;
+    }
     sorting_->open();
 }
 
@@ -98,6 +103,16 @@ void AppModel::sortChooseDrive(const std::optional<QString>& drive) {
 void AppModel::sortChooseShoot(const QString& shoot) {
     onModelThread();
     sorting_->chooseShoot(shoot);
+}
+
+void AppModel::sortBrowse() {
+    onModelThread();
+    sorting_->browse();
+}
+
+void AppModel::sortSetSearch(const QString& text) {
+    onModelThread();
+    sorting_->setSearch(text);
 }
 
 QString AppModel::sortAssetsName(const QString& drive) const {

@@ -58,3 +58,11 @@ void SortSession::chooseShoot(const QString& shoot) {
 }
 
 QString SortSession::assetsName(const QString& drive) const { return model_.templateFor(drive).downloadsFolder(); }
+
+void SortSession::browse() {
+    editState([](SortState& s) { s.browsing = true; });
+}
+
+void SortSession::setSearch(const QString& text) {
+    editState([&](SortState& s) { s.search = text; });
+}

@@ -56,6 +56,13 @@ QStringList cataloguedFolders(Catalog& catalog, const QString& drive) {
     }
 }
 
+// A new window's state: the only working drive plugged in is chosen.
+SortState freshState(const std::vector<DriveRecord>& plugged) {
+    SortState fresh;
+    if (plugged.size() == 1) fresh.drive = plugged.front().uuid;
+    return fresh;
+}
+
 }  // namespace
 
 SortSession::SortSession(AppModel& model) : model_(model) {}
@@ -121,13 +128,20 @@ std::optional<QString> SortSession::lastUsed(const QString& drive) const {
 
 void SortSession::open() {
     if (model_.asleep()) return;
-    if (!state_) {
-        SortState fresh;
-        const std::vector<DriveRecord> plugged = drives();
-        if (plugged.size() == 1) fresh.drive = plugged.front().uuid;
-        publishState(std::move(fresh));
-    }
+    if (!state_) publishState(freshState(drives()));
     reload(false);
+    model_.hooks().showSort();
+}
+
+void SortSession::openOn(SortDownloads::Source source, bool everything, const QSet<QString>& ticked) {
+    if (model_.asleep()) return;
+    if (!state_) publishState(freshState(drives()));
+    editState([&](SortState& s) {
+        s.source = source;
+        s.everything = s.everything || everything;
+    });
+    reload(false);
+    tickOnLanding_ = ticked;
     model_.hooks().showSort();
 }
 
@@ -187,6 +201,7 @@ void SortSession::load(bool keepPicks, std::optional<QString> drive, std::option
 
 void SortSession::landLoad(int64_t generation, const Loaded& loaded) {
     if (generation != loadGeneration_) return;
+    const std::optional<QSet<QString>> tickOnLanding = std::exchange(tickOnLanding_, std::nullopt);
     editState([&](SortState& s) {
         s.loading = false;
         s.downloads = loaded.downloads;
@@ -194,6 +209,9 @@ void SortSession::landLoad(int64_t generation, const Loaded& loaded) {
         if (loaded.keepPicks)
             for (const SortDownloads::Download& d : loaded.downloads)
                 if (s.picked.contains(d.path)) kept.insert(d.path);
+        if (tickOnLanding)
+            for (const SortDownloads::Download& d : loaded.downloads)
+                if (tickOnLanding->contains(d.path)) kept.insert(d.path);
         s.picked = kept;
         s.drive = loaded.drive;
         s.shoots = loaded.shoots;

@@ -38,6 +38,9 @@ public:
 
     // ---- The window and its data (SortSession.cpp) ----
     void open();
+    // Opens the window on a source with exactly the given files ticked (those
+    // still listed); `everything` lists every kind. Keeps an open window's destination.
+    void openOn(SortDownloads::Source source, bool everything, const QSet<QString>& ticked);
     void reload(bool keepPicks);
     void close();
     void windowClosed();
@@ -58,6 +61,9 @@ public:
     void unselectAll();
     void chooseDrive(const std::optional<QString>& drive);
     void chooseShoot(const QString& shoot);
+    // The full project list with its search field; the text typed there.
+    void browse();
+    void setSearch(const QString& text);
     QString assetsName(const QString& drive) const;
 
     // ---- The copy (SortCopy.cpp) ----
@@ -69,6 +75,13 @@ public:
     void again();
     // Ends once the copy started last has published its result (at once when none).
     Tasks::Task copied() const { return copying_; }
+
+    // ---- Side by side (SortSideBySide.cpp) ----
+    // The source folder beside the project's Assets folder (made first when
+    // missing), the ticked files selected; the project counts as worked on.
+    void openSideBySide();
+    // Ends once the side-by-side opening started last has opened (at once when none).
+    Tasks::Task sideBySideOpened() const { return sideBySide_; }
 
     // ---- The Bin (SortBinning.cpp) ----
     void binOriginals();
@@ -106,8 +119,10 @@ private:
     std::optional<SortDone> done_;
     int64_t loadGeneration_ = 0;
     int64_t doneIds_ = 0;
+    std::optional<QSet<QString>> tickOnLanding_;  // the files the next landing load ticks
     bool preparing_ = false;  // a copy's Assets folder and plan are being made
     Tasks::Task loading_ = Tasks::done();
     Tasks::Task copying_ = Tasks::done();
     Tasks::Task binning_ = Tasks::done();
+    Tasks::Task sideBySide_ = Tasks::done();
 };

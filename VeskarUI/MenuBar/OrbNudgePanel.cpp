@@ -55,6 +55,8 @@ QString OrbNudgePanel::label() const {
 
 void OrbNudgePanel::showNudge() {
     away_->stop();
+    // A prompt that grew while floating says so: its title and count are read again.
+    setAccessibleName(label());
     if (isVisible() && phase_ == Phase::floating) return;
     QScreen* screen = QGuiApplication::screenAt(pointer());
     if (!screen) screen = QGuiApplication::primaryScreen();
@@ -65,7 +67,6 @@ void OrbNudgePanel::showNudge() {
     const double now = clock();
     shownAt_ = now;
     if (!isVisible()) orb_.appear(now, Look::isDark(palette()));
-    setAccessibleName(label());
     onEveryDesktop();
     show();
     frames_->start();

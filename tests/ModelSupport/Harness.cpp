@@ -63,7 +63,6 @@ QStringList Record::of(const QString& member) const {
     return found;
 }
 
-void Recorder::startDownloadsWatch() { r_->calls << "startDownloadsWatch"; }
 bool Recorder::asleep() { return r_->asleep; }
 
 MountedVolume::MountedVolume(const QString& root, const QString& name, const QString& givenUUID, int sizeMiB) {

@@ -42,6 +42,7 @@
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarModel/AppModel.h"
 
+#include <QDir>
 #include <QFuture>
 #include <QPointer>
 #include <QPromise>
@@ -122,7 +123,6 @@ class Recorder : public ModelParts {
 public:
     explicit Recorder(std::shared_ptr<Record> record) : r_(std::move(record)) {}
 
-    void startDownloadsWatch() override;
     bool asleep() override;
 
 private:
@@ -247,6 +247,11 @@ protected:
     FakeVolumeEvents& events() { return *events_; }
     // Lets the model go (its tasks and steps go with it).
     void release() { model_.reset(); }
+    // A home folder in the space with an empty Downloads, for the model's sortHome; its path.
+    QString homeWithDownloads() const {
+        QDir().mkpath(space.path() + "/home/Downloads");
+        return space.path() + "/home";
+    }
 
     ModelSpace space;
     std::shared_ptr<Record> record = std::make_shared<Record>();

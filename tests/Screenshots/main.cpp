@@ -2,6 +2,7 @@
 // real model on a temporary catalog: veskar-screenshots [FOLDER].
 #include "Harness.h"
 #include "ShootSheetShots.h"
+#include "SortShots.h"
 #include "BackupRunnerProbe.h"
 #include "VeskarUI/Backups/BackupProgressView.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
@@ -931,6 +932,7 @@ int main(int argc, char** argv) {
     setupPageStates("");
     cardTableStates("");
     shootSheetStates("", save);
+    sortWindowStates("", save);
     backupStates("");
     planningStates("", folder, save);
     twoAreaStates("");
@@ -947,6 +949,7 @@ int main(int argc, char** argv) {
     setupPageStates("-dark");
     cardTableStates("-dark");
     shootSheetStates("-dark", save);
+    sortWindowStates("-dark", save);
     backupStates("-dark");
     planningStates("-dark", folder, save);
     twoAreaStates("-dark");

@@ -49,6 +49,7 @@ protected:
         o.model.parts = std::make_unique<Recorder>(record);
         o.model.events = std::make_unique<VolumeEvents>();
         o.model.clock = [this] { return clock; };
+        o.model.sortHome = homeWithDownloads();
         o.arguments = std::move(arguments);
         o.idle = [this] { return idle; };
         o.program = "/usr/bin/veskar";

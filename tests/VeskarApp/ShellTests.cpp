@@ -83,7 +83,7 @@ TEST_F(Shell, WhatEachLaunchShows) {
         EXPECT_EQ(d.model().intro().has_value(), c.setupWindow);
         EXPECT_EQ(quits, c.quit ? 1 : 0);
         EXPECT_EQ(d.watchingForReturn(), c.watch);
-        EXPECT_EQ(record->of("startDownloadsWatch").size(), c.introDone ? 1 : 0);
+        EXPECT_EQ(d.model().watchingDownloads(), c.introDone && !c.checksOff);
         EXPECT_FALSE(d.model().catalog().setting(AutoUpdate::relaunchSetting).has_value());
         delegate.reset();
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();

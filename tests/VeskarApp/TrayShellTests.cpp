@@ -1,10 +1,17 @@
 // The shell and its tray item: shown from launch, a click opens the main
 // window; without a tray a launch at login shows the window; the model's
-// prompt hooks drop and put away the nudge.
+// prompt hooks drop and put away the nudge, which reads the model's prompt and
+// answers it.
 #include "ShellFixture.h"
 
+#include "VeskarModel/Sorting/DownloadsWatch.h"
+#include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
 #include "VeskarUI/MenuBar/OrbNudgePanel.h"
+
+#include <QFile>
+#include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,6 +52,60 @@ TEST_F(Shell, PromptHooksDropAndPutAwayTheNudge) {
     d.model().hooks().hideSortPrompt(true);
     EXPECT_EQ(nudge->phase(), OrbNudgePanel::Phase::opening);
     ASSERT_TRUE(runUntil([&] { return !nudge->isVisible(); }, 2000));
+}
+
+// A download arriving in the watched Downloads drops the nudge, named after
+// the model's prompt; the pointer on the orb holds the prompt, leaving it
+// starts the shorter timer again; a second arrival renames it; a click on the
+// orb opens the sort window with both downloads ticked.
+TEST_F(Shell, TheNudgeReadsAndAnswersTheModelsPrompt) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, 32);
+    REQUIRE_VOLUME(work);
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, work.mountPoint(), DriveRole::working);
+    }
+    introDone(true);
+    AppDelegate& d = launch({"veskar", "--login"});
+    AppModel& m = d.model();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.watchingDownloads());
+    ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+    m.setSortPromptSeconds(60);
+    const QString downloads = *m.sortFolder(SortDownloads::Source::downloads);
+    // Finished a minute before the test's clock.
+    const auto arrive = [&](const QString& name) {
+        QFile f(downloads + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF bytes");
+        ASSERT_TRUE(f.flush());
+        const timespec at{static_cast<time_t>(clock.unixSeconds()) - 60, 0};
+        const timespec times[2] = {at, at};
+        ASSERT_EQ(::futimens(f.handle(), times), 0);
+    };
+
+    arrive("song.wav");
+    ASSERT_TRUE(runUntil([&] { return d.menuBar()->prompt() && d.menuBar()->prompt()->isVisible(); }, 5000));
+    OrbNudgePanel& nudge = *d.menuBar()->prompt();
+    EXPECT_EQ(nudge.accessibleName(), "New track. Click to move it to a project.");
+
+    nudge.setHovered(true);
+    EXPECT_TRUE(m.sortPromptHovering());
+    EXPECT_FALSE(m.downloadsWatch().timerRunning());
+    nudge.setHovered(false);
+    EXPECT_FALSE(m.sortPromptHovering());
+    EXPECT_TRUE(m.downloadsWatch().timerRunning());
+
+    arrive("take.wav");
+    ASSERT_TRUE(runUntil([&] { return m.sortPrompt() && m.sortPrompt()->size() == 2; }, 5000));
+    EXPECT_EQ(nudge.accessibleName(), "2 new downloads. Click to move them to a project.");
+
+    QTest::mouseClick(&nudge, Qt::LeftButton, {}, NudgeMotion::orbRect().center());
+    EXPECT_EQ(nudge.phase(), OrbNudgePanel::Phase::opening);
+    EXPECT_FALSE(m.sortPrompt());
+    ASSERT_TRUE(finished(m.sorting().settled(), 30000));
+    ASSERT_TRUE(m.sort());
+    EXPECT_EQ(m.sort()->picked, (QSet<QString>{downloads + "/song.wav", downloads + "/take.wav"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ class ComputerFolderSetup : public ModelFixture {
 protected:
     AppModel& started() {
         AppModel& m = start();
+        m.setSortHome(homeWithDownloads());
         m.hooks().setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
         return m;
     }
@@ -85,7 +86,7 @@ TEST_F(ComputerFolderSetup, MakingOneDuringTheIntroCompletesIt) {
     EXPECT_TRUE(m.folderSetup()->fromIntro);
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
-    EXPECT_EQ(record->of("startDownloadsWatch").size(), 1);
+    EXPECT_TRUE(m.watchingDownloads());
 
     // Cancelling the form while the set-up window still has something to show keeps it.
     m.cancelComputerFolderSetup();

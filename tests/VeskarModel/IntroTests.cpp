@@ -15,6 +15,7 @@ protected:
     }
     AppModel& started() {
         AppModel& m = start();
+        m.setSortHome(homeWithDownloads());
         m.hooks().setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
         return m;
     }
@@ -126,7 +127,7 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
     EXPECT_FALSE(m.intro());
     EXPECT_EQ(introSetting(), "yes");
     EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
-    EXPECT_EQ(record->of("startDownloadsWatch").size(), 1);
+    EXPECT_TRUE(m.watchingDownloads());
     EXPECT_TRUE(runUntil([&] { return m.setupScansRunning() == 0; }));
     m.finishFolderSetup();
 
@@ -183,12 +184,13 @@ TEST_F(Intro, CompletionFormsAndClosingTheWindow) {
     for (const Case& c : cases) {
         m.catalog().setSetting("intro.done", c.before);
         m.startIntro(true);
+        m.stopDownloadsWatch();
         record->calls.clear();
         c.act();
         EXPECT_EQ(m.intro(), c.step) << c.what;
         EXPECT_EQ(introSetting(), c.completes ? std::optional<QString>("yes") : c.before) << c.what;
         EXPECT_EQ(record->of("setOpenAtLogin").size(), c.completes ? 1 : 0) << c.what;
-        EXPECT_EQ(record->of("startDownloadsWatch").size(), c.completes ? 1 : 0) << c.what;
+        EXPECT_EQ(m.watchingDownloads(), c.completes) << c.what;
     }
 
     m.catalog().setSetting("intro.done", std::nullopt);

@@ -1,0 +1,243 @@
+#include "VeskarModel/Sorting/DownloadsWatch.h"
+
+#include "VeskarCore/Drives/DriveWatcher.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/BackgroundJob.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+namespace {
+constexpr int recentDays = 14;
+constexpr double watchLatency = 0.1;
+// After the pointer leaves the prompt it stays at most this long.
+constexpr double afterHoverSeconds = 3;
+}  // namespace
+
+// One listing of the folder, made off the model's thread.
+struct DownloadsWatch::Look {
+    std::vector<SortDownloads::Download> recent;
+    QSet<QString> underWay;
+};
+
+DownloadsWatch::DownloadsWatch(AppModel& model)
+    : model_(model), recheck_(new QTimer(this)), promptTimer_(new QTimer(this)) {
+    recheck_->setSingleShot(true);
+    promptTimer_->setSingleShot(true);
+    connect(recheck_, &QTimer::timeout, this, [this] { changed(model_.now()); });
+    connect(promptTimer_, &QTimer::timeout, this, [this] { expired(); });
+}
+
+DownloadsWatch::~DownloadsWatch() = default;
+
+void DownloadsWatch::start() {
+    stop();
+    ++generation_;  // a baseline still being read lands nowhere
+    if (model_.asleep()) return;
+    const std::optional<QString> folder = model_.sortFolder(SortDownloads::Source::downloads);
+    if (!folder) return;
+    baselineLanded_ = false;
+    changedEarly_ = false;
+    DriveWatcher::Tuning oneFolder;
+    oneFolder.oneFolder = true;
+    const QPointer<DownloadsWatch> self(this);
+    // The watcher first, so nothing that arrives while the baseline is read is missed.
+    watcher_ = DriveWatcher::start(
+        *folder, watchLatency, true,
+        [self] { BackgroundJob::post<DownloadsWatch>(self, [](DownloadsWatch& w) { w.changed(w.model_.now()); }); },
+        oneFolder);
+    if (!watcher_) return;
+    const Date now = model_.now();
+    const QString path = *folder;
+    const int64_t generation = generation_;
+    looking_ = BackgroundJob::start<std::optional<Look>>(
+        this, model_.pool(AppModel::Pool::utility), QStringLiteral("reading the Downloads folder's baseline"),
+        [path, now](const std::function<bool()>&) -> std::optional<Look> {
+            // A Downloads folder that is a link is not watched.
+            const std::optional<ReadOnlyFile::Info> info = ReadOnlyFile::info(path);
+            if (!info || info->kind != ReadOnlyFile::Info::Kind::directory) return std::nullopt;
+            return Look{SortDownloads::recent(path, recentDays, true, now), SortDownloads::inProgress(path)};
+        },
+        [this, generation](std::optional<Look> baseline) {
+            if (generation != generation_) return;
+            if (!baseline) {
+                stop();
+                return;
+            }
+            landBaseline(*baseline, generation);
+        });
+}
+
+void DownloadsWatch::landBaseline(const Look& found, int64_t) {
+    seen_.clear();
+    for (const SortDownloads::Download& d : found.recent) seen_.insert(d.path);
+    underWay_ = found.underWay;
+    baselineLanded_ = true;
+    if (changedEarly_) look(model_.now());
+}
+
+void DownloadsWatch::stop() {
+    if (watcher_) watcher_->stop();
+    watcher_.reset();
+    recheck_->stop();
+}
+
+Tasks::Task DownloadsWatch::changed(Date now) {
+    if (!watcher_ || model_.asleep()) return Tasks::done();
+    if (!baselineLanded_) {
+        changedEarly_ = true;
+        return looking_;
+    }
+    // One look at a time: a change while one runs is looked at once it has landed.
+    if (!looking_.isFinished()) {
+        lookAgain_ = now;
+        return looking_;
+    }
+    return look(now);
+}
+
+Tasks::Task DownloadsWatch::look(Date now) {
+    const std::optional<QString> folder = model_.sortFolder(SortDownloads::Source::downloads);
+    if (!folder) return Tasks::done();
+    const QString path = *folder;
+    looking_ = BackgroundJob::start<Look>(
+        this, model_.pool(AppModel::Pool::utility), QStringLiteral("looking for new downloads"),
+        [path, now](const std::function<bool()>&) {
+            return Look{SortDownloads::recent(path, recentDays, true, now), SortDownloads::inProgress(path)};
+        },
+        [this, now](Look found) {
+            landLook(found, now);
+            if (const std::optional<Date> again = std::exchange(lookAgain_, std::nullopt)) look(std::max(*again, now));
+        });
+    return looking_;
+}
+
+void DownloadsWatch::landLook(const Look& found, Date now) {
+    std::vector<SortDownloads::Download> ready;
+    QSet<QString> readyNames;
+    bool pending = false;
+    for (const SortDownloads::Download& d : found.recent) {
+        if (seen_.contains(d.path) || found.underWay.contains(d.name)) continue;
+        if (underWay_.contains(d.name) || now.secondsSince(d.modified) >= settledSeconds) {
+            ready.push_back(d);
+            readyNames.insert(d.name);
+        } else {
+            pending = true;
+        }
+    }
+    QSet<QString> stillUnderWay = found.underWay;
+    for (const QString& name : underWay_)
+        if (!readyNames.contains(name)) stillUnderWay.insert(name);
+    underWay_ = stillUnderWay;
+    if (pending) recheck_->start(recheckMs);
+    if (ready.empty()) return;
+    for (const SortDownloads::Download& d : ready) seen_.insert(d.path);
+    offer(ready);
+}
+
+void DownloadsWatch::offer(const std::vector<SortDownloads::Download>& ready) {
+    if (!model_.sortPopsUp() || model_.sortDrives().empty()) return;
+    if (!model_.sort()) {
+        std::vector<SortDownloads::Download> offered;
+        if (prompt_) {
+            for (const SortDownloads::Download& d : *prompt_) {
+                const bool again = std::any_of(ready.begin(), ready.end(),
+                                               [&](const SortDownloads::Download& r) { return r.path == d.path; });
+                if (!again) offered.push_back(d);
+            }
+        }
+        offered.insert(offered.end(), ready.begin(), ready.end());
+        setPrompt(std::move(offered));
+        model_.hooks().showSortPrompt();
+        arm(model_.sortPromptSeconds());
+        return;
+    }
+    // The window is open: new files join its list when it lists Downloads and is picking.
+    const SortState& state = *model_.sort();
+    if (state.source != SortDownloads::Source::downloads || model_.sortDone() || model_.sortProgress()) return;
+    const bool anyOther = std::any_of(ready.begin(), ready.end(), [](const SortDownloads::Download& d) {
+        return d.kind == SortDownloads::Kind::other;
+    });
+    if (anyOther && !state.everything) {
+        model_.sortShowEverything(true);  // lists them, keeping the ticks
+        return;
+    }
+    model_.sortReload(true);
+}
+
+void DownloadsWatch::setPrompt(std::optional<std::vector<SortDownloads::Download>> value) {
+    prompt_ = std::move(value);
+    model_.announce(AppModel::Field::sortPrompt);
+}
+
+void DownloadsWatch::hidePrompt(bool opened) {
+    setPrompt(std::nullopt);
+    promptTimer_->stop();
+    hovering_ = false;
+    model_.hooks().hideSortPrompt(opened);
+}
+
+bool DownloadsWatch::timerRunning() const { return promptTimer_->isActive(); }
+
+std::optional<SortPromptText> DownloadsWatch::text(const std::optional<std::vector<SortDownloads::Download>>& offered) {
+    if (!offered || offered->empty()) return std::nullopt;
+    const auto& list = *offered;
+    const qsizetype n = static_cast<qsizetype>(list.size());
+    SortPromptText out;
+    if (n == 1) {
+        const SortDownloads::Download& d = list.front();
+        QString word = QStringLiteral("download");
+        if (d.kind == SortDownloads::Kind::video) word = QStringLiteral("video");
+        if (d.kind == SortDownloads::Kind::audio)
+            word = d.site == QStringLiteral("ElevenLabs") ? QStringLiteral("voiceover") : QStringLiteral("track");
+        out.title = QStringLiteral("New ") + word;
+        if (d.site) out.title += QStringLiteral(" from ") + *d.site;
+        out.names = d.name;
+        out.question = QStringLiteral("Move it to a project?");
+        return out;
+    }
+    out.title = QStringLiteral("%1 new downloads").arg(n);
+    out.names = list[0].name + QStringLiteral(", ") + list[1].name;
+    if (n > 2) out.names += QStringLiteral(" and %1 more").arg(n - 2);
+    out.question = QStringLiteral("Move them to a project?");
+    return out;
+}
+
+void DownloadsWatch::yes() {
+    QSet<QString> offered;
+    bool anyOther = false;
+    if (prompt_) {
+        for (const SortDownloads::Download& d : *prompt_) {
+            offered.insert(d.path);
+            anyOther = anyOther || d.kind == SortDownloads::Kind::other;
+        }
+    }
+    hidePrompt(true);
+    model_.sorting().openOn(SortDownloads::Source::downloads, anyOther, offered);
+}
+
+void DownloadsWatch::notNow() { hidePrompt(false); }
+
+void DownloadsWatch::hover(bool on) {
+    hovering_ = on;
+    if (on) {
+        promptTimer_->stop();
+        return;
+    }
+    arm(std::min(model_.sortPromptSeconds(), afterHoverSeconds));
+}
+
+void DownloadsWatch::arm(double seconds) {
+    promptTimer_->stop();
+    if (!prompt_ || hovering_) return;
+    promptTimer_->start(std::max(0, static_cast<int>(seconds * 1000)));
+}
+
+void DownloadsWatch::expired() {
+    if (!prompt_ || hovering_) return;
+    setPrompt(std::nullopt);
+    model_.hooks().hideSortPrompt(false);
+}

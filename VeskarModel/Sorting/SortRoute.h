@@ -1,0 +1,16 @@
+#pragma once
+#include "VeskarModel/Sorting/SortSession.h"
+
+#include <QString>
+#include <optional>
+
+// Where a sort's files come from and go to right now: the chosen destination,
+// the mount point of its drive and the folder the window lists. Nothing while
+// the window is closed, no destination is chosen, its drive is unplugged or
+// the folder is unknown.
+struct SortRoute {
+    SortTarget target;
+    QString mount;
+    QString from;
+};
+std::optional<SortRoute> sortRoute(const SortSession& session, const AppModel& model);

@@ -1,0 +1,59 @@
+#include "VeskarModel/Sorting/SortSession.h"
+
+#include "VeskarCore/Browse/OpenBoth.h"
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Shoots/AssetsFolder.h"
+#include "VeskarCore/Shoots/ShootDays.h"
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/Sorting/RefusalText.h"
+#include "VeskarModel/Sorting/SortRoute.h"
+
+// The sort's side-by-side opening: the Assets folder is found or made off the
+// model's thread, then the two windows open through the model's side-by-side
+// road (the shell's placing, else plain windows with the reason told).
+
+namespace {
+// The Assets folder's path, or the sentence why it can't be used.
+struct Made {
+    std::optional<QString> assets;
+    QString problem;
+};
+}  // namespace
+
+void SortSession::openSideBySide() {
+    const std::optional<SortRoute> route = sortRoute(*this, model_);
+    if (!route) return;
+    std::vector<QUrl> files;
+    for (const SortDownloads::Download& d : pickedDownloads()) files.push_back(QUrl::fromLocalFile(d.path));
+
+    Catalog* catalog = &model_.catalog();
+    const QString working = route->target.drive.uuid;
+    const QString workingMount = route->mount;
+    const QString shoot = route->target.shoot.path;
+    const Date now = model_.now();
+    sideBySide_ = BackgroundJob::start<Made>(
+        this, model_.pool(AppModel::Pool::userInitiated), QStringLiteral("making the Assets folder to open"),
+        [=](const std::function<bool()>&) {
+            Made out;
+            try {
+                out.assets = AssetsFolder::make(shoot, workingMount, working, *catalog, true);
+            } catch (const std::exception& e) {
+                out.problem = refusalText(e);
+                return out;
+            }
+            ShootHistory::touch(shoot, *catalog, working, now);
+            return out;
+        },
+        [this, files, source = route->from](Made made) {
+            if (!made.assets) {
+                model_.setMessage(made.problem);
+                return;
+            }
+            OpenBoth::Plan plan;
+            plan.select = files;
+            plan.folder = OpenBoth::directoryURL(*made.assets);
+            plan.leftFolder = OpenBoth::directoryURL(source);
+            model_.openSideBySide(plan);
+        });
+}

@@ -1,0 +1,163 @@
+#include "VeskarUI/Sorting/PutColumn.h"
+
+#include "VeskarModel/AppModel.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Sorting/DestinationListModel.h"
+#include "VeskarUI/Sorting/DestinationRowDelegate.h"
+#include "VeskarUI/Sorting/SortPickWording.h"
+#include "VeskarUI/Sorting/SortRowList.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QString driveSymbol(const DriveRecord& d) {
+    if (d.isComputerFolder()) return QStringLiteral("laptopcomputer");
+    return d.role == DriveRole::card ? QStringLiteral("sdcard") : QStringLiteral("externaldrive");
+}
+
+}  // namespace
+
+PutColumn::PutColumn(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("putColumn"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+
+    back_ = new LinkButton(QString(), 11.5, this);
+    back_->setContentsMargins(4, 0, 4, 0);
+    column->addWidget(back_, 0, Qt::AlignLeft);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(4, 0, 4, 0);
+    title_ = plainLabel(QString(), Look::font(11.5, QFont::DemiBold), Look::secondary, this);
+    name_ = plainLabel(QString(), Look::font(11.5), Look::secondary, this);
+    titleRow->addWidget(title_);
+    titleRow->addStretch(1);
+    titleRow->addWidget(name_);
+    column->addLayout(titleRow);
+
+    message_ = plainLabel(QString(), Look::font(12.5), Look::secondary, this);
+    message_->setWordWrap(true);
+    message_->setContentsMargins(4, 0, 4, 0);
+    column->addWidget(message_);
+    search_ = new QLineEdit(this);
+    search_->setPlaceholderText(QStringLiteral("Search projects"));
+    search_->setClearButtonEnabled(true);
+    search_->setAccessibleName(QStringLiteral("Search projects"));
+    column->addWidget(search_);
+
+    rows_ = new DestinationListModel(this);
+    list_ = new SortRowList(this);
+    list_->setObjectName(QStringLiteral("destinationRows"));
+    list_->setAccessibleName(QStringLiteral("Where they go"));
+    list_->setModel(rows_);
+    list_->setItemDelegate(new DestinationRowDelegate(list_));
+    column->addWidget(list_);
+    another_ = new LinkButton(QStringLiteral("Another project…"), 12, this);
+    column->addWidget(another_, 0, Qt::AlignLeft);
+    hint_ = plainLabel(QStringLiteral("Most recent first: the last you worked on, or the newest by date."),
+                       Look::font(10.5), Look::tertiary, this);
+    hint_->setWordWrap(true);
+    hint_->setContentsMargins(4, 0, 4, 0);
+    column->addWidget(hint_);
+    column->addStretch(1);
+
+    connect(back_, &QAbstractButton::clicked, this, [this] { model_.sortChooseDrive(std::nullopt); });
+    connect(another_, &QAbstractButton::clicked, this, [this] {
+        model_.sortBrowse();
+        search_->setFocus();
+    });
+    connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.sortSetSearch(text); });
+    connect(list_, &SortRowList::rowPressed, this, [this](const QModelIndex& index) {
+        const QString key = index.data(DestinationListModel::keyRole).toString();
+        if (index.data(DestinationListModel::driveRole).toBool())
+            model_.sortChooseDrive(key);
+        else
+            model_.sortChooseShoot(key);
+    });
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        if (f == AppModel::Field::sort || f == AppModel::Field::drives || f == AppModel::Field::mounts) refresh();
+    });
+    refresh();
+}
+
+void PutColumn::refresh() {
+    static const SortState none;
+    const SortState& state = model_.sort() ? *model_.sort() : none;
+    const std::vector<DriveRecord> drives = model_.sortDrives();
+    const int plugged = static_cast<int>(drives.size());
+    for (QWidget* w : std::initializer_list<QWidget*>{back_, name_, message_, search_, list_, another_, hint_}) w->hide();
+    switch (SortPickWording::putState(plugged, state.drive.has_value())) {
+        case SortPickWording::PutState::noDrive:
+            title_->setText(QStringLiteral("Put them in"));
+            message_->setText(QStringLiteral("Plug in your working drive."));
+            message_->setFont(Look::font(12.5));
+            message_->show();
+            rows_->set({});
+            return;
+        case SortPickWording::PutState::drives: {
+            title_->setText(QStringLiteral("Put them on"));
+            std::vector<DestinationListModel::Row> rows;
+            for (const DriveRecord& d : drives)
+                rows.push_back({true, d.uuid, d.name, SortPickWording::lastUsedText(model_.sortLastUsed(d.uuid)),
+                                driveSymbol(d), false});
+            rows_->set(std::move(rows));
+            list_->setFitRows(true);
+            static_cast<QVBoxLayout*>(layout())->setStretchFactor(list_, 0);
+            static_cast<QVBoxLayout*>(layout())->setStretch(layout()->count() - 1, 1);
+            list_->show();
+            return;
+        }
+        case SortPickWording::PutState::projects:
+            showProjects(*state.drive, plugged);
+            return;
+    }
+}
+
+void PutColumn::showProjects(const QString& drive, int drivesPlugged) {
+    const SortState& state = *model_.sort();
+    const std::optional<DriveRecord> record = model_.drive(drive);
+    const std::optional<QString> name = record ? std::optional<QString>(record->name) : std::nullopt;
+    if (drivesPlugged > 1) {
+        back_->setText(QStringLiteral("‹ ") + name.value_or(QStringLiteral("Drives")));
+        back_->setAccessibleName(back_->text());
+        back_->updateGeometry();
+        back_->show();
+    }
+    title_->setText(QStringLiteral("Put them in"));
+    name_->setText(drivesPlugged == 1 ? name.value_or(QString()) : QString());
+    name_->setVisible(drivesPlugged == 1 && name);
+    const std::vector<SortDownloads::Shoot> shoots = model_.sortShoots(drive);
+    if (shoots.empty()) {
+        rows_->set({});
+        if (state.loading) return;  // the drive's projects are still being read
+        message_->setText(SortPickWording::noProjectsText(name));
+        message_->setFont(Look::font(12));
+        message_->show();
+        return;
+    }
+    const std::vector<SortDownloads::Shoot> shown = state.browsing ? SortPickWording::searchFilter(shoots, state.search)
+                                                                   : SortPickWording::projectShortlist(shoots, state.shoot);
+    std::vector<DestinationListModel::Row> rows;
+    for (const SortDownloads::Shoot& s : shown)
+        rows.push_back({false, s.path, SortPickWording::projectTitle(s), SortPickWording::projectTrail(s), {},
+                        state.shoot == s.path});
+    rows_->set(std::move(rows));
+    list_->setFitRows(!state.browsing);
+    // Browsing, the list takes the column's height and scrolls.
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->setStretchFactor(list_, state.browsing ? 1 : 0);
+    column->setStretch(column->count() - 1, state.browsing ? 0 : 1);
+    list_->show();
+    if (state.browsing) {
+        if (search_->text() != state.search) search_->setText(state.search);
+        search_->show();
+        return;
+    }
+    another_->setVisible(shoots.size() >= 4);
+    hint_->show();
+}

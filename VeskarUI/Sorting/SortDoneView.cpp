@@ -1,0 +1,177 @@
+#include "VeskarUI/Sorting/SortDoneView.h"
+
+#include "VeskarModel/AppModel.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Sorting/SortResultWording.h"
+#include "VeskarUI/Sorting/SortSymbols.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor orange(255, 149, 0);
+
+QColor safeTint(const QPalette& pal) { return Look::adaptiveColor(pal, QColor::fromRgbF(0.11f, 0.23f, 0.14f), QColor::fromRgbF(0.925f, 0.976f, 0.937f)); }
+QColor warningTint(const QPalette& pal) { return Look::adaptiveColor(pal, QColor::fromRgbF(0.29f, 0.13f, 0.12f), QColor::fromRgbF(1.0f, 0.945f, 0.94f)); }
+
+QLabel* inked(QLabel* label, const QColor& colour) {
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    return label;
+}
+
+QLabel* symbolLabel(const QString& symbol, const QColor& colour, int px, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(SortSymbols::draw(symbol, colour, px, parent->devicePixelRatioF()));
+    return label;
+}
+
+// The folder the files went into: the first planned item's, else the drive's layout's.
+QString folderName(AppModel& model, const SortDone& done) {
+    if (!done.plan.items.empty()) return done.plan.items.front().folder.section(u'/', -1);
+    return model.sortAssetsName(done.plan.target.uuid);
+}
+
+}  // namespace
+
+SortDoneView::SortDoneView(AppModel& model, const SortDone& done, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("sortDone"));
+    const std::vector<VerifiedCopy::Outcome> copied = done.report.copied();
+    const int count = static_cast<int>(copied.size());
+    allGood_ = done.report.complete() && copied.size() == done.report.outcomes.size();
+    const QString source = done.plan.sourceName();
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(18, 18, 18, 18);
+    stack->setSpacing(12);
+
+    panel_ = new QWidget(this);
+    auto* panelRow = new QHBoxLayout(panel_);
+    panelRow->setContentsMargins(14, 14, 14, 14);
+    panelRow->setSpacing(10);
+    panelRow->addWidget(allGood_ ? symbolLabel(QStringLiteral("checkmark.circle.fill"), Look::statusGreen(), 22, panel_)
+                                 : symbolLabel(QStringLiteral("exclamationmark.circle.fill"), Look::statusRed(), 22, panel_));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    title_ = plainLabel(SortResultWording::title(count), Look::font(14, QFont::DemiBold), 1.0, panel_);
+    place_ = plainLabel(done.drive + QStringLiteral(" › ") +
+                            SortResultWording::place(done.shoot.client, done.shoot.name, folderName(model, done)),
+                        Look::font(12), Look::secondary, panel_);
+    texts->addWidget(title_);
+    texts->addWidget(place_);
+    panelRow->addLayout(texts, 1);
+    stack->addWidget(panel_);
+
+    if (!allGood_) {
+        for (const QString& line : done.lines()) {
+            QLabel* label = plainLabel(line, Look::font(12), 1.0, this);
+            label->setWordWrap(true);
+            summary_.push_back(label);
+            stack->addWidget(label);
+        }
+    }
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget(scroll);
+    auto* lines = new QVBoxLayout(list);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(6);
+    for (const VerifiedCopy::Outcome& o : copied) {
+        files_.push_back(fileLine(o.item.name, done));
+        lines->addWidget(files_.back());
+    }
+    lines->addStretch(1);
+    scroll->setWidget(list);
+    list->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    stack->addWidget(scroll, 1);
+
+    if (done.canBin() && model.sortBinEmptiesItself()) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        row->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle"), orange, 14, this), 0, Qt::AlignTop);
+        warning_ = inked(plainLabel(SortResultWording::binWarning(done.drive), Look::font(11.5), 1.0, this), orange);
+        warning_->setWordWrap(true);
+        row->addWidget(warning_, 1);
+        stack->addLayout(row);
+    }
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(10);
+    status_ = plainLabel(SortResultWording::statusText(source, done.binned), Look::font(11.5), Look::secondary, this);
+    status_->setWordWrap(true);
+    actions->addWidget(status_, 1);
+    if (done.binning) {
+        checking_ = new QWidget(this);
+        auto* spin = new QHBoxLayout(checking_);
+        spin->setContentsMargins(0, 0, 0, 0);
+        auto* spinner = new QProgressBar(checking_);
+        spinner->setRange(0, 0);
+        spinner->setTextVisible(false);
+        spinner->setFixedSize(28, 6);
+        spin->addWidget(spinner);
+        spin->addWidget(plainLabel(QStringLiteral("Checking the copies…"), Look::font(11.5), 1.0, checking_));
+        actions->addWidget(checking_);
+    }
+    if (done.canBin()) {
+        move_ = new KitButton(KitButton::Kind::secondary, SortResultWording::moveLabel(count), this);
+        move_->setToolTip(QStringLiteral("Checks each copy again first. You can put them back from the Bin."));
+        actions->addWidget(move_);
+        connect(move_, &QAbstractButton::clicked, this, [this] { model_.sortBinOriginals(); });
+    }
+    sortMore_ = new KitButton(KitButton::Kind::secondary, QStringLiteral("Sort more"), this);
+    show_ = new KitButton(KitButton::Kind::secondary, QStringLiteral("Show in File Manager"), this);
+    done_ = new KitButton(KitButton::Kind::primary, QStringLiteral("Done"), this);
+    for (KitButton* b : {sortMore_, show_, done_}) actions->addWidget(b);
+    stack->addLayout(actions);
+
+    connect(sortMore_, &QAbstractButton::clicked, this, [this] { model_.sortAgain(); });
+    connect(show_, &QAbstractButton::clicked, this, [this] { model_.sortShowAssets(); });
+    connect(done_, &QAbstractButton::clicked, this, [this] { model_.closeSort(); });
+}
+
+QWidget* SortDoneView::fileLine(const QString& name, const SortDone& done) {
+    auto* line = new QWidget(this);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    const bool binned = SortResultWording::inBin(done.binned, name);
+    QLabel* icon = symbolLabel(binned ? QStringLiteral("trash") : QStringLiteral("checkmark"),
+                               Look::ink(palette(), Look::secondary), 12, line);
+    icon->setFixedWidth(14);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    QLabel* label = plainLabel(name, Look::font(12), Look::secondary, line);
+    row->addWidget(label);
+    QString read = name;
+    if (const auto note = SortResultWording::fileNote(done.binned, name)) {
+        QLabel* noteLabel = note->kept ? inked(plainLabel(note->text, Look::font(12), 1.0, line), Look::statusRed())
+                                       : plainLabel(note->text, Look::font(12), Look::tertiary, line);
+        noteLabel->setWordWrap(true);
+        row->addWidget(noteLabel, 1);
+        read += QStringLiteral(" ") + note->text;
+    } else {
+        row->addStretch(1);
+    }
+    line->setAccessibleName(read);
+    return line;
+}
+
+void SortDoneView::pressDefault() { done_->click(); }
+
+void SortDoneView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(panel_->geometry()), 9, 9);
+    p.fillPath(shape, allGood_ ? safeTint(palette()) : warningTint(palette()));
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include "VeskarModel/Sorting/SortDone.h"
+
+#include <QWidget>
+#include <vector>
+
+class AppModel;
+class KitButton;
+class QLabel;
+class QProgressBar;
+
+// What the sort window shows once a sort copy has finished: what was copied
+// and checked and where it went, the copy's own lines when something went
+// wrong, each copied file with what became of its original, the offer to move
+// the originals to the Bin (and the warning when the Bin empties itself), and
+// "Sort more", "Show in File Manager" and "Done". Made for one result; the
+// window makes a new one when the result changes.
+class SortDoneView : public QWidget {
+    Q_OBJECT
+public:
+    SortDoneView(AppModel& model, const SortDone& done, QWidget* parent = nullptr);
+    // Presses "Done" (the window's Return).
+    void pressDefault();
+
+    QLabel* title() const { return title_; }
+    QLabel* place() const { return place_; }
+    const std::vector<QLabel*>& summaryLines() const { return summary_; }
+    // One line per copied file: its name and note as the user reads them.
+    const std::vector<QWidget*>& fileLines() const { return files_; }
+    QLabel* binWarning() const { return warning_; }
+    QLabel* status() const { return status_; }
+    QWidget* checking() const { return checking_; }
+    KitButton* moveButton() const { return move_; }
+    KitButton* sortMoreButton() const { return sortMore_; }
+    KitButton* showButton() const { return show_; }
+    KitButton* doneButton() const { return done_; }
+    bool allGood() const { return allGood_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QWidget* fileLine(const QString& name, const SortDone& done);
+
+    AppModel& model_;
+    bool allGood_ = false;
+    QWidget* panel_;
+    QLabel *title_, *place_, *warning_ = nullptr, *status_;
+    std::vector<QLabel*> summary_;
+    std::vector<QWidget*> files_;
+    QWidget* checking_ = nullptr;
+    KitButton *move_ = nullptr, *sortMore_, *show_, *done_;
+};

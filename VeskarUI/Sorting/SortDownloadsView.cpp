@@ -1,0 +1,107 @@
+#include "VeskarUI/Sorting/SortDownloadsView.h"
+
+#include "VeskarModel/AppModel.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Sorting/DownloadsColumn.h"
+#include "VeskarUI/Sorting/PutColumn.h"
+#include "VeskarUI/Sorting/SortDoneView.h"
+#include "VeskarUI/Sorting/SortFooter.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+SortDownloadsView::SortDownloadsView(AppModel& model, Options options, QWidget* parent)
+    : QWidget(parent), model_(model), options_(std::move(options)) {
+    setObjectName(QStringLiteral("sortDownloadsView"));
+    setFixedWidth(width);
+    setAutoFillBackground(true);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(18, 12, 18, 12);
+    titleRow->addWidget(plainLabel(QStringLiteral("Sort downloads"), Look::font(15, QFont::DemiBold), 1.0, this));
+    titleRow->addStretch(1);
+    shortcut_ = plainLabel(QStringLiteral("Ctrl+Alt+B"), Look::font(12), Look::secondary, this);
+    titleRow->addWidget(shortcut_);
+    stack->addLayout(titleRow);
+    stack->addWidget(divider(this));
+
+    auto* pageHost = new QWidget(this);
+    pages_ = new QStackedLayout(pageHost);
+    picking_ = new QWidget(pageHost);
+    auto* picking = new QVBoxLayout(picking_);
+    picking->setContentsMargins(0, 0, 0, 0);
+    picking->setSpacing(0);
+    columns_ = new QWidget(picking_);
+    columns_->setFixedHeight(columnsHeight);
+    auto* row = new QHBoxLayout(columns_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    downloads_ = new DownloadsColumn(model_, options_.now, columns_);
+    put_ = new PutColumn(model_, columns_);
+    QFrame* between = divider(columns_);
+    between->setFrameShape(QFrame::VLine);
+    between->setFixedWidth(1);
+    between->setMaximumHeight(QWIDGETSIZE_MAX);
+    row->addWidget(downloads_, 1);
+    row->addWidget(between);
+    row->addWidget(put_, 1);
+    picking->addWidget(columns_);
+    picking->addWidget(divider(picking_));
+    footer_ = new SortFooter(model_, picking_);
+    picking->addWidget(footer_, 1);
+    pages_->addWidget(picking_);
+    stack->addWidget(pageHost, 1);
+
+    auto keys = [this](const QKeySequence& key, bool isDefault) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, isDefault] {
+            if (done_) {
+                if (isDefault) done_->pressDefault();
+                return;
+            }
+            if (isDefault && takesReturn(QApplication::focusWidget())) return;
+            if (isDefault)
+                footer_->pressDefault();
+            else
+                footer_->pressCancel();
+        });
+    };
+    keys(QKeySequence(Qt::Key_Return), true);
+    keys(QKeySequence(Qt::Key_Enter), true);
+    keys(QKeySequence(Qt::Key_Escape), false);
+
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        if (f == AppModel::Field::sortDone || f == AppModel::Field::sortProgress) refresh();
+    });
+    refresh();
+}
+
+SortDoneView* SortDownloadsView::done() const { return done_.data(); }
+
+void SortDownloadsView::refresh() {
+    shortcut_->setVisible(options_.shortcutHeld());
+    columns_->setEnabled(!model_.sortProgress());
+    const std::optional<SortDone>& done = model_.sortDone();
+    if (done_) {
+        pages_->removeWidget(done_);
+        done_->deleteLater();
+        done_ = nullptr;
+    }
+    if (done) {
+        done_ = new SortDoneView(model_, *done, picking_->parentWidget());
+        done_->setFixedHeight(440);
+        pages_->addWidget(done_);
+        pages_->setCurrentWidget(done_);
+        done_->doneButton()->setFocus();
+    } else {
+        pages_->setCurrentWidget(picking_);
+    }
+}

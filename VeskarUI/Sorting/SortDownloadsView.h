@@ -1,0 +1,50 @@
+#pragma once
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class AppModel;
+class DownloadsColumn;
+class PutColumn;
+class QLabel;
+class QStackedLayout;
+class SortDoneView;
+class SortFooter;
+
+// The sort window's content, 660 px wide: the title row ("Ctrl+Alt+B" beside
+// it while the program holds that key), then the two picking columns above
+// the footer, or the result once a sort copy has finished. The columns take no
+// clicks while a copy runs; the footer does. Return and Escape go to the
+// footer's or the result's buttons.
+class SortDownloadsView : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        std::function<bool()> shortcutHeld = [] { return false; };
+        std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    };
+    static constexpr int width = 660;
+    static constexpr int columnsHeight = 340;
+
+    SortDownloadsView(AppModel& model, Options options, QWidget* parent = nullptr);
+    void refresh();
+
+    QLabel* shortcut() const { return shortcut_; }
+    QWidget* columns() const { return columns_; }
+    DownloadsColumn* downloads() const { return downloads_; }
+    PutColumn* put() const { return put_; }
+    SortFooter* footer() const { return footer_; }
+    SortDoneView* done() const;
+
+private:
+    AppModel& model_;
+    Options options_;
+    QLabel* shortcut_;
+    QStackedLayout* pages_;
+    QWidget *picking_, *columns_;
+    DownloadsColumn* downloads_;
+    PutColumn* put_;
+    SortFooter* footer_;
+    QPointer<SortDoneView> done_;
+};

@@ -1,0 +1,173 @@
+#include "SortShots.h"
+
+#include "Harness.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarUI/Sorting/SortDoneView.h"
+#include "VeskarUI/Sorting/SortDownloadsView.h"
+
+#include <QDir>
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+// A model in the test scope over its own space: a home folder with recent
+// downloads, and the working drives asked for, each with projects.
+struct SortScene {
+    ModelSpace space;
+    std::vector<std::unique_ptr<MountedVolume>> drives;
+    std::unique_ptr<AppModel> model;
+
+    explicit SortScene(const QStringList& driveNames, int projects = 5) {
+        const QByteArray scope = qgetenv("VeskarDriveScope");
+        qputenv("VeskarDriveScope", "fake");
+        const FolderTemplate layout = FolderTemplate::presets().front().template_;
+        std::vector<std::pair<QString, QString>> mounted;
+        for (const QString& name : driveNames) {
+            // Room for the copies and the 100 MB a copy leaves free.
+            drives.push_back(std::make_unique<MountedVolume>(space.volumeRoot(), name, QString(), 160));
+            if (!drives.back()->volume->ok()) continue;
+            const QString mount = drives.back()->mountPoint();
+            const char* clients[] = {"Northwind", "Acme", "Bluebird Films", "Acme", "Harbour Lights"};
+            for (int i = 0; i < projects; ++i) {
+                const Date when = Date::fromQDateTime(QDateTime(QDate(2025, 6 - i, 3 + i), QTime(12, 0)));
+                const QString name = QStringList{"Launch film", "Spring campaign", "Documentary", "Portraits", "Wedding"}[i];
+                QDir().mkpath(mount + "/Clients/" + clients[i] + "/" + layout.shootFolderName(when, name));
+            }
+            Catalog c(space.catalogPath());
+            const QString uuid = catalogueVolume(c, mount, DriveRole::working).uuid;
+            layout.save(uuid, c);
+            mounted.emplace_back(uuid, mount);
+        }
+        AppModel::Setup setup;
+        setup.catalogPath = space.catalogPath();
+        setup.parts = std::make_unique<Recorder>(std::make_shared<Record>());
+        setup.events = std::make_unique<VolumeEvents>();
+        model = std::make_unique<AppModel>(std::move(setup));
+        for (const auto& [uuid, mount] : mounted) ModelProbe::mounts(*model)[uuid] = mount;
+        ModelProbe::announce(*model, AppModel::Field::mounts);
+        model->setSortHome(space.path() + "/home");
+        qputenv("VeskarDriveScope", scope);
+        const struct {
+            const char* name;
+            int minutesAgo;
+        } files[] = {{"Ocean drone loop.mov", 3}, {"Warm film emulation.cube", 50}, {"Interview music bed.wav", 240},
+                     {"Brand font pack.zip", 1500}, {"Title template.mogrt", 4500}};
+        for (const auto& f : files) download(f.name, f.minutesAgo);
+    }
+    AppModel& m() { return *model; }
+    QString downloads() const { return space.path() + "/home/Downloads"; }
+    QString mount(size_t i = 0) const { return drives.at(i)->mountPoint(); }
+    bool ok() const {
+        for (const auto& d : drives)
+            if (!d->volume->ok()) return false;
+        return true;
+    }
+    QString download(const QString& name, int minutesAgo) {
+        QDir().mkpath(downloads());
+        const QString path = downloads() + "/" + name;
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(4096 + 977 * name.size(), 'x'));
+        f.close();
+        const timespec t{time(nullptr) - minutesAgo * 60, 0};
+        const timespec times[2] = {t, t};
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+        return path;
+    }
+    void open() {
+        model->openSort();
+        finished(model->sorting().settled(), 20000);
+    }
+    void waitForResult() {
+        runUntil([&] { return model->sortDone() || (model->sort() && (model->sort()->clashes || model->sort()->problem)); }, 30000);
+        finished(model->sorting().copied(), 30000);
+    }
+};
+
+void shoot(SortScene& scene, const QString& name, const std::function<void(QWidget&, const QString&)>& save) {
+    SortDownloadsView view(scene.m(), {});
+    view.setFixedSize(660, 520);
+    view.show();
+    save(view, name);
+}
+
+}  // namespace
+
+void sortWindowStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    {
+        SortScene none({});
+        none.open();
+        shoot(none, "sort-no-drive" + suffix, save);
+    }
+    {
+        SortScene two({"FAKE-STUDIO", "FAKE-ARCHIVE"});
+        if (two.ok()) {
+            two.open();
+            shoot(two, "sort-drives" + suffix, save);
+        }
+    }
+    SortScene scene({"FAKE-STUDIO"});
+    if (!scene.ok()) return;
+    AppModel& m = scene.m();
+    scene.open();
+    shoot(scene, "sort-projects" + suffix, save);
+    m.sortToggle(scene.downloads() + "/Ocean drone loop.mov");
+    m.sortToggle(scene.downloads() + "/Interview music bed.wav");
+    shoot(scene, "sort-picked" + suffix, save);
+    m.sortBrowse();
+    m.sortSetSearch("acme");
+    shoot(scene, "sort-browsing" + suffix, save);
+    m.sortChooseShoot(m.sortShoots(m.sort()->drive.value_or(QString()))[1].path);
+    finished(m.sorting().settled(), 20000);
+
+    // A name already in the project's Assets folder: the question.
+    const QString assets = scene.mount() + "/" + m.sortTarget()->shoot.path + "/Assets";
+    QDir().mkpath(assets);
+    QFile taken(assets + "/Ocean drone loop.mov");
+    if (taken.open(QIODevice::WriteOnly)) taken.write("there already");
+    taken.close();
+    m.sortCopy(false);
+    scene.waitForResult();
+    shoot(scene, "sort-footer-clash" + suffix, save);
+    m.sortCancelClashes();
+    QFile::remove(assets + "/Ocean drone loop.mov");
+
+    // The copy under way, slowed down to be seen.
+    AppModel::copyPaceForFlow = 0.3;
+    m.sortCopy(false);
+    runUntil([&] { return m.sortProgress() && m.sortProgress()->file > 0; }, 20000);
+    shoot(scene, "sort-footer-copying" + suffix, save);
+    AppModel::copyPaceForFlow = 0;
+    scene.waitForResult();
+    shoot(scene, "sort-result-offered" + suffix, save);
+
+    // One original changed after its copy: kept, with its reason.
+    QFile changed(scene.downloads() + "/Interview music bed.wav");
+    if (changed.open(QIODevice::Append)) changed.write("changed");
+    changed.close();
+    m.sortBinOriginals();
+    shoot(scene, "sort-result-checking" + suffix, save);
+    finished(m.sorting().binned(), 30000);
+    shoot(scene, "sort-result-reported" + suffix, save);
+
+    // The project folder gone before the next copy: the problem line.
+    m.sortAgain();
+    finished(m.sorting().settled(), 20000);
+    m.sortSelectAll();
+    QDir(scene.mount() + "/" + m.sortTarget()->shoot.path).removeRecursively();
+    m.sortCopy(false);
+    scene.waitForResult();
+    shoot(scene, "sort-footer-problem" + suffix, save);
+
+    // A copy stopped part-way: the red result with the copy's own lines.
+    m.sortChooseShoot(m.sortShoots(m.sort()->drive.value_or(QString()))[0].path);
+    finished(m.sorting().settled(), 20000);
+    AppModel::copyPaceForFlow = 0.3;
+    m.sortCopy(false);
+    runUntil([&] { return m.sortProgress() && m.sortProgress()->file > 0; }, 20000);
+    m.sortStopCopy();
+    scene.waitForResult();
+    AppModel::copyPaceForFlow = 0;
+    shoot(scene, "sort-result-stopped" + suffix, save);
+}

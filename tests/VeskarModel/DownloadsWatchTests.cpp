@@ -1,0 +1,298 @@
+#include "SortFixture.h"
+
+#include "VeskarCore/Shoots/ShootDays.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+// Watching a real Downloads folder while the model runs, the prompt that
+// offers what has finished there, and opening the sort's two folders side by
+// side. Real files, a real working drive, the real watcher; the shell's
+// prompt and window hooks record what they are asked.
+
+namespace {
+
+using SortDownloads::Kind;
+
+QStringList namesOf(const std::optional<std::vector<SortDownloads::Download>>& list) {
+    QStringList out;
+    if (list)
+        for (const auto& d : *list) out << d.name;
+    return out;
+}
+
+class DownloadsWatchTest : public SortFixture {
+protected:
+    // A model watching the test Downloads, with one working drive and one project
+    // unless `withDrive` is false, and its prompt hooks recorded.
+    AppModel& watching(bool withDrive = true) {
+        if (withDrive) {
+            work = workingDrive("FAKE-WORK");
+            EXPECT_FALSE(work.isEmpty());
+            shoot = project(day(2025, 6, 1), "Launch");
+        }
+        AppModel& m = startSorting();
+        m.hooks().showSortPrompt = [this] { ++shown; };
+        m.hooks().hideSortPrompt = [this](bool opened) { hidden << opened; };
+        m.hooks().showSort = [this] { ++windows; };
+        m.startDownloadsWatch();
+        EXPECT_TRUE(m.watchingDownloads());
+        EXPECT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+        return m;
+    }
+    // Waits for the watcher's looks to land and then a little more, so that a
+    // look that would offer something has had every chance to.
+    static void quiet(AppModel& m) {
+        runFor(400);
+        EXPECT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+    }
+
+    QString work, shoot;
+    int shown = 0, windows = 0;
+    QList<bool> hidden;
+};
+
+SortDownloads::Download dl(const QString& name, Kind kind, std::optional<QString> site = std::nullopt) {
+    SortDownloads::Download d;
+    d.path = "/home/u/Downloads/" + name;
+    d.name = name;
+    d.kind = kind;
+    d.site = std::move(site);
+    return d;
+}
+
+}  // namespace
+
+// What was there before is never offered; a finished file is offered at once,
+// a fresh one after the second look; a browser's unfinished download only
+// once it has its final name; a file in a sub-folder wakes nothing; arrivals
+// while the prompt shows join it.
+TEST_F(DownloadsWatchTest, OffersWhatFinishesAfterWatchingBegan) {
+    download("before.wav", "old bytes");
+    AppModel& m = watching();
+    quiet(m);
+    EXPECT_FALSE(m.sortPrompt());
+    EXPECT_EQ(shown, 0);
+
+    download("song.wav", "RIFF song");
+    ASSERT_TRUE(runUntil([&] { return m.sortPrompt().has_value(); }, 5000));
+    EXPECT_EQ(namesOf(m.sortPrompt()), QStringList{"song.wav"});
+    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(m.sortPromptText());
+    EXPECT_EQ(m.sortPromptText()->title, "New track");
+
+    // Written just now: too young at the first look, offered by the second.
+    download("fresh.cube", "LUT_3D_SIZE 2", 0);
+    ASSERT_TRUE(runUntil([&] { return namesOf(m.sortPrompt()).contains("fresh.cube"); }, 5000));
+    EXPECT_EQ(namesOf(m.sortPrompt()), (QStringList{"song.wav", "fresh.cube"}));
+    EXPECT_EQ(m.sortPromptText()->title, "2 new downloads");
+    EXPECT_EQ(m.sortPromptText()->names, "song.wav, fresh.cube");
+    m.sortPromptNotNow();
+    EXPECT_EQ(hidden, QList<bool>{false});
+
+    // A browser's download: an empty file beside its .part, then the bytes under the final name.
+    download("clip.mp4", "");
+    download("clip.mp4.part", "half a clip");
+    download("reel.mov.crdownload", "half a reel");
+    quiet(m);
+    EXPECT_FALSE(m.sortPrompt());
+    ASSERT_TRUE(QFile::remove(downloads() + "/clip.mp4"));
+    ASSERT_TRUE(QFile::rename(downloads() + "/clip.mp4.part", downloads() + "/clip.mp4"));
+    ASSERT_TRUE(runUntil([&] { return m.sortPrompt().has_value(); }, 5000));
+    EXPECT_EQ(namesOf(m.sortPrompt()), QStringList{"clip.mp4"});
+    ASSERT_TRUE(QFile::rename(downloads() + "/reel.mov.crdownload", downloads() + "/reel.mov"));
+    ASSERT_TRUE(runUntil([&] { return namesOf(m.sortPrompt()).contains("reel.mov"); }, 5000));
+    EXPECT_EQ(namesOf(m.sortPrompt()), (QStringList{"clip.mp4", "reel.mov"}));
+    m.sortPromptNotNow();
+
+    // Offered once: touching it again brings nothing back; nor does a file in a sub-folder.
+    download("song.wav", "RIFF song, again");
+    download("inside.wav", "deeper", 60, downloads() + "/Album");
+    quiet(m);
+    EXPECT_FALSE(m.sortPrompt());
+    EXPECT_EQ(shown, 4);
+}
+
+// With the prompt switched off or no working drive, a download is marked as
+// known and never offered, then or later.
+TEST_F(DownloadsWatchTest, NothingIsOfferedWithThePromptOffOrNoDrive) {
+    AppModel& m = watching(false);
+    download("nodrive.wav", "bytes");
+    quiet(m);
+    EXPECT_FALSE(m.sortPrompt());
+
+    m.setSortPopsUp(false);
+    EXPECT_EQ(m.catalog().setting("sort.popup"), "off");
+    EXPECT_FALSE(m.sortPopsUp());
+    download("off.wav", "bytes");
+    quiet(m);
+    EXPECT_FALSE(m.sortPrompt());
+    m.setSortPopsUp(true);
+    EXPECT_FALSE(m.catalog().setting("sort.popup").has_value());
+
+    // A new look later still offers neither (no drive yet: nothing is offered at all).
+    ASSERT_TRUE(finished(m.downloadsChanged(Date::now()), 10000));
+    EXPECT_FALSE(m.sortPrompt());
+    EXPECT_EQ(shown, 0);
+
+    m.stopDownloadsWatch();
+    EXPECT_FALSE(m.watchingDownloads());
+}
+
+// The prompt hides itself after its time unless the pointer rests on it;
+// leaving starts the shorter timer again; a new offer restarts it.
+TEST_F(DownloadsWatchTest, HoverHoldsThePromptAndLeavingRestartsItsTimer) {
+    AppModel& m = watching();
+    m.setSortPromptSeconds(0.3);
+    download("a.wav", "a");
+    ASSERT_TRUE(runUntil([&] { return m.sortPrompt().has_value(); }, 5000));
+    m.sortPromptHover(true);
+    EXPECT_TRUE(m.sortPromptHovering());
+    runFor(700);
+    EXPECT_TRUE(m.sortPrompt());
+    EXPECT_TRUE(hidden.isEmpty());
+    m.sortPromptHover(false);
+    ASSERT_TRUE(runUntil([&] { return !m.sortPrompt().has_value(); }, 3000));
+    EXPECT_EQ(hidden, QList<bool>{false});
+
+    // Expiring while hovered does nothing; without a prompt, arming starts no timer.
+    m.armSortPromptTimer(10);
+    EXPECT_FALSE(m.downloadsWatch().timerRunning());
+    m.sortPromptExpired();
+    EXPECT_EQ(hidden.size(), 1);
+}
+
+// A yes opens the window on Downloads with exactly the offered files that are
+// still there ticked; opening the window while the prompt shows is the same yes.
+TEST_F(DownloadsWatchTest, YesTicksTheOfferedFilesStillThere) {
+    download("older.wav", "old");
+    AppModel& m = watching();
+    const QString kept = download("one.wav", "one");
+    const QString gone = download("two.wav", "two");
+    ASSERT_TRUE(runUntil([&] { return namesOf(m.sortPrompt()).size() == 2; }, 5000));
+    ASSERT_TRUE(QFile::remove(gone));
+
+    for (bool byOpening : {false, true}) {
+        SCOPED_TRACE(byOpening ? "openSort" : "sortPromptYes");
+        if (byOpening) {
+            // Offer it again, by hand, as a new look would.
+            ASSERT_TRUE(QFile::remove(kept));
+            download("one.wav", "one");
+            m.closeSort();
+            m.startDownloadsWatch();
+            ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+            download("three.wav", "three");
+            ASSERT_TRUE(runUntil([&] { return m.sortPrompt().has_value(); }, 5000));
+            m.openSort();
+        } else {
+            m.sortPromptYes();
+        }
+        EXPECT_FALSE(m.sortPrompt());
+        EXPECT_EQ(hidden.back(), true);
+        ASSERT_TRUE(settled(m));
+        ASSERT_TRUE(m.sort());
+        EXPECT_EQ(m.sort()->source, SortDownloads::Source::downloads);
+        const QSet<QString> expected =
+            byOpening ? QSet<QString>{downloads() + "/three.wav"} : QSet<QString>{kept};
+        EXPECT_EQ(m.sort()->picked, expected);
+        EXPECT_EQ(m.sort()->drive, work);
+    }
+    EXPECT_EQ(windows, 2);
+}
+
+TEST(SortPromptText, TitlesNamesAndQuestion) {
+    struct Case {
+        std::vector<SortDownloads::Download> offered;
+        QString title, names, question;
+    };
+    const std::vector<Case> cases{
+        {{dl("vo.mp3", Kind::audio, "ElevenLabs")}, "New voiceover from ElevenLabs", "vo.mp3", "Move it to a project?"},
+        {{dl("a.wav", Kind::audio)}, "New track", "a.wav", "Move it to a project?"},
+        {{dl("b.mp4", Kind::video, "Vimeo")}, "New video from Vimeo", "b.mp4", "Move it to a project?"},
+        {{dl("c.cube", Kind::lut)}, "New download", "c.cube", "Move it to a project?"},
+        {{dl("1.wav", Kind::audio), dl("2.wav", Kind::audio)}, "2 new downloads", "1.wav, 2.wav", "Move them to a project?"},
+        {{dl("1", Kind::other), dl("2", Kind::other), dl("3", Kind::other), dl("4", Kind::other), dl("5", Kind::other)},
+         "5 new downloads", "1, 2 and 3 more", "Move them to a project?"},
+    };
+    for (const Case& c : cases) {
+        const auto text = DownloadsWatch::text(c.offered);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->title, c.title);
+        EXPECT_EQ(text->names, c.names);
+        EXPECT_EQ(text->question, c.question);
+    }
+    EXPECT_FALSE(DownloadsWatch::text(std::vector<SortDownloads::Download>{}));
+    EXPECT_FALSE(DownloadsWatch::text(std::nullopt));
+}
+
+// ---- Side by side ----
+
+// The Assets folder is made and the project counts as worked on; the plan
+// has Downloads on the left with the ticked files and Assets on the right. A
+// file named like the Assets folder stops it with its sentence. Without the
+// shell's placing the windows open plainly and the reason is told.
+TEST_F(DownloadsWatchTest, SideBySideMakesAssetsAndFallsBackToPlainWindows) {
+    work = workingDrive("FAKE-WORK");
+    ASSERT_FALSE(work.isEmpty());
+    shoot = project(day(2025, 6, 1), "Launch");
+    const QString song = download("song.wav", "RIFF");
+    download("other.wav", "RIFF");
+    AppModel& m = startSorting();
+    std::vector<OpenBoth::Plan> plans;
+    m.hooks().sideBySide = [&](const OpenBoth::Plan& p) { plans.push_back(p); };
+    m.openSort();
+    ASSERT_TRUE(settled(m));
+    m.sortToggle(song);
+    m.sortOpenSideBySide();
+    ASSERT_TRUE(finished(m.sorting().sideBySideOpened(), 10000));
+    ASSERT_EQ(plans.size(), 1u);
+    const QString assets = mountOf() + "/" + shoot + "/Assets";
+    EXPECT_TRUE(QFileInfo(assets).isDir());
+    EXPECT_EQ(plans[0].select, std::vector<QUrl>{QUrl::fromLocalFile(song)});
+    EXPECT_EQ(plans[0].folder, OpenBoth::directoryURL(assets));
+    EXPECT_EQ(plans[0].leftFolder, OpenBoth::directoryURL(downloads()));
+    EXPECT_TRUE(ShootHistory::worked(m.catalog(), work).contains(shoot));
+
+    // The shortcut takes the same road while the window shows and Assets is there.
+    m.sortReload(true);
+    ASSERT_TRUE(settled(m));
+    m.openBothShortcut();
+    ASSERT_TRUE(finished(m.sorting().sideBySideOpened(), 10000));
+    EXPECT_EQ(plans.size(), 2u);
+
+    // Plain windows, and the sentence queued.
+    m.hooks().sideBySide = nullptr;
+    QList<QList<QUrl>> selected;
+    QList<QUrl> opened;
+    m.hooks().selectInFileManager = [&](const QList<QUrl>& items) { selected << items; };
+    m.hooks().openInFileManager = [&](const QUrl& folder) { opened << folder; };
+    m.hooks().arrangeWindows = [](const std::optional<OpenBoth::Window>&, const std::optional<QUrl>&, const QString&) {
+        return std::optional<QString>("The windows couldn't be placed.");
+    };
+    m.sortOpenSideBySide();
+    ASSERT_TRUE(finished(m.sorting().sideBySideOpened(), 10000));
+    EXPECT_EQ(selected, QList<QList<QUrl>>{{QUrl::fromLocalFile(song)}});
+    EXPECT_EQ(opened, QList<QUrl>{OpenBoth::directoryURL(assets)});
+    EXPECT_EQ(m.message(), "The windows couldn't be placed.");
+
+    // A file where the Assets folder should be: nothing opens, and the sentence says why.
+    m.setMessage(std::nullopt);
+    const QString other = project(day(2025, 7, 1), "Later");
+    QFile blocker(mountOf() + "/" + other + "/Assets");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m.sortChooseShoot(other);
+    ASSERT_TRUE(settled(m));
+    const auto before = ShootHistory::worked(m.catalog(), work);
+    selected.clear();
+    opened.clear();
+    m.sortOpenSideBySide();
+    ASSERT_TRUE(finished(m.sorting().sideBySideOpened(), 10000));
+    EXPECT_TRUE(selected.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(m.message().has_value());
+    EXPECT_NE(m.message(), "The windows couldn't be placed.");
+    EXPECT_FALSE(ShootHistory::worked(m.catalog(), work).contains(other));
+    EXPECT_EQ(ShootHistory::worked(m.catalog(), work), before);
+}

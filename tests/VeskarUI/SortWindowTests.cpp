@@ -1,0 +1,396 @@
+// The sort window over a real model, a real test home folder and working
+// drives on real volumes, clicked and typed at for real (offscreen): the two
+// columns, the footer and its keys, the copy, its result and the move of the
+// originals to the Bin, and a download going from the Downloads watch to a
+// project's Assets folder.
+#include "Application.h"
+#include "SortFixture.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Sorting/DestinationBox.h"
+#include "VeskarUI/Sorting/DestinationListModel.h"
+#include "VeskarUI/Sorting/DownloadListModel.h"
+#include "VeskarUI/Sorting/DownloadsColumn.h"
+#include "VeskarUI/Sorting/PutColumn.h"
+#include "VeskarUI/Sorting/SortDoneView.h"
+#include "VeskarUI/Sorting/SortFooter.h"
+#include "VeskarUI/Sorting/SortRowList.h"
+#include "VeskarUI/Sorting/SortWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class SortWindowTest : public SortFixture {
+protected:
+    // A working drive a copy goes to: room for the files and the 100 MB every copy leaves free.
+    static constexpr int copySpace = 160;
+    void SetUp() override { ensureApplication(); }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        SortFixture::TearDown();
+    }
+
+    // Opens the real window on the model, as the shell does.
+    SortWindow& open(AppModel& m, SortDownloadsView::Options options = {}) {
+        SortWindow::install(m, std::move(options));
+        m.openSort();
+        EXPECT_TRUE(settled(m));
+        SortWindow* w = SortWindow::existing(m);
+        EXPECT_TRUE(w && w->isVisible());
+        return *w;
+    }
+    static SortDownloadsView& view(SortWindow& w) { return *w.view(); }
+
+    // Clicks a row of a list `atX` of the way across it (0.95: the empty space right of its texts).
+    static void clickRow(SortRowList* list, int row, double atX = 0.5) {
+        const QRect r = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + int(r.width() * atX), r.center().y()));
+    }
+    static QStringList titles(const PutColumn& put) {
+        QStringList out;
+        for (const auto& r : put.rows().rows()) out << r.title + (r.chosen ? " *" : "");
+        return out;
+    }
+    static bool shown(const QWidget* w) { return w->isVisibleTo(w->window()); }
+};
+
+}  // namespace
+
+// ---- The downloads column ----
+
+TEST_F(SortWindowTest, TicksSelectAllAndSourcesFromTheDownloadsColumn) {
+    download("a.wav", "a", 300);
+    download("b.cube", "b", 200);
+    download("c.mp3", "c", 100);
+    download("notes.txt", "not a kind worth sorting", 50);
+    download("d.wav", "d", 60, home() + "/Documents");
+    QDir().mkpath(home() + "/Desktop");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    DownloadsColumn& col = *view(w).downloads();
+    ASSERT_EQ(col.list()->model()->rowCount(), 3);
+    EXPECT_EQ(col.list()->model()->index(0, 0).data().toString(), "c.mp3");  // newest first
+    EXPECT_TRUE(shown(col.selectAllButton()));
+    EXPECT_TRUE(shown(col.dot()));
+    EXPECT_FALSE(shown(col.unselectAllButton()));
+    EXPECT_FALSE(shown(col.message()));
+    EXPECT_EQ(col.sourceButton()->text(), "Downloads");
+
+    QTest::mouseClick(col.selectAllButton(), Qt::LeftButton);
+    EXPECT_EQ(m.sort()->picked.size(), 3);
+    EXPECT_EQ(col.countLabel()->text(), "3 ticked");
+    EXPECT_TRUE(shown(col.unselectAllButton()));
+    QTest::mouseClick(col.unselectAllButton(), Qt::LeftButton);
+    EXPECT_TRUE(m.sort()->picked.isEmpty());
+    EXPECT_TRUE(shown(col.selectAllButton()));
+
+    // A click on the row's empty space ticks it; Space ticks and unticks the focused row.
+    clickRow(col.list(), 0, 0.95);
+    EXPECT_EQ(m.sort()->picked, QSet<QString>{downloads() + "/c.mp3"});
+    EXPECT_EQ(col.countLabel()->text(), "1 ticked");
+    col.list()->setFocus();
+    QTest::keyClick(col.list(), Qt::Key_Down);
+    QTest::keyClick(col.list(), Qt::Key_Space);
+    EXPECT_EQ(m.sort()->picked, (QSet<QString>{downloads() + "/c.mp3", downloads() + "/b.cube"}));
+    QTest::keyClick(col.list(), Qt::Key_Space);
+    EXPECT_EQ(m.sort()->picked, QSet<QString>{downloads() + "/c.mp3"});
+    EXPECT_TRUE(col.list()->model()->index(0, 0).data(DownloadListModel::tickedRole).toBool());
+    EXPECT_EQ(col.list()->model()->index(0, 0).data(DownloadListModel::ageRole).toString(), "1 min ago");
+
+    // "Show all files" lists the text file too and keeps the ticks.
+    col.everythingAction()->trigger();
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(col.list()->model()->rowCount(), 4);
+    EXPECT_EQ(m.sort()->picked, QSet<QString>{downloads() + "/c.mp3"});
+    EXPECT_TRUE(col.everythingAction()->isChecked());
+
+    // Another source clears the ticks; an empty one says so.
+    const QList<QAction*> items = col.sourceMenu()->actions();
+    ASSERT_EQ(items.size(), 5);
+    items[1]->trigger();
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(col.sourceButton()->text(), "Documents");
+    EXPECT_TRUE(m.sort()->picked.isEmpty());
+    EXPECT_EQ(col.list()->model()->rowCount(), 1);
+    items[2]->trigger();
+    ASSERT_TRUE(settled(m));
+    EXPECT_TRUE(shown(col.message()));
+    EXPECT_EQ(col.message()->text(), "Nothing new in Desktop in the last 14 days.");
+    EXPECT_FALSE(shown(col.selectAllButton()));
+    EXPECT_FALSE(shown(col.dot()));
+
+    m.setSortHome(std::nullopt);
+    m.sortReload(false);
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(col.message()->text(), "Test mode: no fake Desktop folder.");
+}
+
+// ---- The put column ----
+
+TEST_F(SortWindowTest, PutColumnGoesFromDrivesToProjectsAndSearches) {
+    AppModel& none = startSorting();
+    SortWindow& first = open(none);
+    EXPECT_EQ(view(first).put()->title()->text(), "Put them in");
+    EXPECT_EQ(view(first).put()->message()->text(), "Plug in your working drive.");
+    EXPECT_FALSE(shown(view(first).put()->list()));
+    first.close();
+    release();
+
+    const QString one = workingDrive("FAKE-ONE");
+    const QString two = workingDrive("FAKE-TWO");
+    ASSERT_FALSE(one.isEmpty());
+    ASSERT_FALSE(two.isEmpty());
+    for (int i = 1; i <= 4; ++i) project(day(2025, i, 1), QString("Job %1").arg(i));
+    project(day(2024, 1, 1), "Oldest", 0, "Zeta");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    PutColumn& put = *view(w).put();
+    EXPECT_EQ(put.title()->text(), "Put them on");
+    EXPECT_EQ(titles(put), (QStringList{"FAKE-ONE", "FAKE-TWO"}));
+    EXPECT_EQ(put.rows().rows()[0].detail, "Working drive");
+
+    clickRow(put.list(), 0, 0.97);
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(m.sort()->drive, one);
+    EXPECT_TRUE(shown(put.backLink()));
+    EXPECT_EQ(put.backLink()->text(), "‹ FAKE-ONE");
+    EXPECT_EQ(put.title()->text(), "Put them in");
+    EXPECT_FALSE(shown(put.driveName()));
+    EXPECT_EQ(titles(put), (QStringList{"Acme *", "Acme", "Acme"}));
+    EXPECT_EQ(put.rows().rows()[0].detail, m.sortShoots(one)[0].name + " · Clients");
+    EXPECT_TRUE(shown(put.anotherLink()));
+    EXPECT_TRUE(shown(put.hint()));
+
+    // Browsing: the search filters by path in any letter case; a pick ends it.
+    QTest::mouseClick(put.anotherLink(), Qt::LeftButton);
+    ASSERT_TRUE(shown(put.search()));
+    EXPECT_EQ(put.rows().rows().size(), 5u);
+    QTest::keyClicks(put.search(), " ZETA ");
+    EXPECT_EQ(m.sort()->search, " ZETA ");
+    EXPECT_EQ(titles(put), QStringList{"Zeta"});
+    clickRow(put.list(), 0);
+    ASSERT_TRUE(settled(m));
+    EXPECT_FALSE(m.sort()->browsing);
+    EXPECT_TRUE(m.sort()->search.isEmpty());
+    EXPECT_FALSE(shown(put.search()));
+    // The chosen project stays in view as the third row.
+    EXPECT_EQ(titles(put), (QStringList{"Acme", "Acme", "Zeta *"}));
+
+    QTest::mouseClick(put.backLink(), Qt::LeftButton);
+    EXPECT_EQ(put.title()->text(), "Put them on");
+    clickRow(put.list(), 1);
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(put.message()->text(), "No projects on FAKE-TWO yet. Make one with New project when a card goes in.");
+    EXPECT_TRUE(put.rows().rows().empty());
+}
+
+TEST_F(SortWindowTest, OneDriveIsChosenAndNamedWithoutABackLink) {
+    const QString work = workingDrive("FAKE-WORK");
+    ASSERT_FALSE(work.isEmpty());
+    for (int i = 1; i <= 3; ++i) project(day(2025, i, 1), QString("Job %1").arg(i));
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    PutColumn& put = *view(w).put();
+    EXPECT_FALSE(shown(put.backLink()));
+    EXPECT_TRUE(shown(put.driveName()));
+    EXPECT_EQ(put.driveName()->text(), "FAKE-WORK");
+    EXPECT_EQ(put.rows().rows().size(), 3u);
+    EXPECT_FALSE(shown(put.anotherLink()));
+    EXPECT_TRUE(shown(put.hint()));
+    // The title row names the key only while the program holds it.
+    EXPECT_FALSE(shown(view(w).shortcut()));
+    SortDownloadsView::Options held;
+    held.shortcutHeld = [] { return true; };
+    SortDownloadsView heldView(m, held);
+    EXPECT_TRUE(heldView.shortcut()->isVisibleTo(&heldView));
+    EXPECT_EQ(heldView.shortcut()->text(), "Ctrl+Alt+B");
+}
+
+// ---- The footer, the copy, the result and the Bin ----
+
+// A download arrives in the watched folder, the prompt is answered, and the
+// file goes into the project's Assets folder and its original to the Bin:
+// clicks only.
+TEST_F(SortWindowTest, ADownloadGoesToAssetsAndItsOriginalToTheBin) {
+    const QString work = workingDrive("FAKE-WORK", copySpace);
+    ASSERT_FALSE(work.isEmpty());
+    const QString shoot = project(day(2025, 6, 1), "Launch");
+    AppModel& m = startSorting();
+    SortWindow::install(m);
+    int prompts = 0;
+    m.hooks().showSortPrompt = [&] { ++prompts; };
+    m.startDownloadsWatch();
+    ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+    const QString song = download("song.wav", "RIFF song bytes");
+    ASSERT_TRUE(runUntil([&] { return prompts == 1; }, 5000));
+    m.sortPromptYes();
+    ASSERT_TRUE(settled(m));
+    SortWindow* w = SortWindow::existing(m);
+    ASSERT_TRUE(w && w->isVisible());
+    SortFooter& footer = *view(*w).footer();
+    EXPECT_EQ(m.sort()->picked, QSet<QString>{song});
+
+    // Where it goes, with the Assets folder still to be made.
+    ASSERT_TRUE(footer.destination()->line());
+    EXPECT_EQ(footer.destination()->line()->trail, "FAKE-WORK › " + shoot.split('/').join(" › ") + " › ");
+    EXPECT_EQ(footer.destination()->line()->folder, "Assets");
+    EXPECT_TRUE(shown(footer.destination()->badge()));
+    EXPECT_EQ(footer.copyButton()->text(), "Copy 1 file");
+    EXPECT_TRUE(footer.copyButton()->isEnabled());
+    EXPECT_EQ(footer.stays()->text(), "Downloads stays as it is.");
+
+    QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view(*w).done() != nullptr; }, 30000));
+    SortDoneView& done = *view(*w).done();
+    const QString copy = mountOf() + "/" + shoot + "/Assets/song.wav";
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_TRUE(done.allGood());
+    EXPECT_EQ(done.title()->text(), "1 file copied and checked");
+    EXPECT_EQ(done.place()->text(), "FAKE-WORK › Acme › " + shoot.section('/', -1) + " › Assets");
+    EXPECT_EQ(done.status()->text(), "The originals are still in Downloads.");
+    ASSERT_TRUE(done.moveButton());
+    EXPECT_EQ(done.moveButton()->text(), "Move original to Bin");
+    EXPECT_EQ(done.binWarning() != nullptr, m.sortBinEmptiesItself());
+    ASSERT_EQ(done.fileLines().size(), 1u);
+    EXPECT_EQ(done.fileLines()[0]->accessibleName(), "song.wav");
+
+    QTest::mouseClick(done.moveButton(), Qt::LeftButton);
+    EXPECT_TRUE(m.sortDone()->binning);
+    ASSERT_TRUE(view(*w).done());
+    EXPECT_TRUE(view(*w).done()->checking());
+    EXPECT_FALSE(view(*w).done()->moveButton());
+    EXPECT_FALSE(view(*w).done()->binWarning());
+    ASSERT_TRUE(finished(m.sorting().binned(), 30000));
+    SortDoneView& after = *view(*w).done();
+    EXPECT_EQ(after.status()->text(), "1 original moved to the Bin. You can put it back from there.");
+    EXPECT_EQ(after.fileLines()[0]->accessibleName(), "song.wav · original in the Bin");
+    EXPECT_FALSE(QFileInfo::exists(song));
+    EXPECT_TRUE(QFileInfo::exists(trash() + "/song.wav"));
+
+    // Sort more: back to the columns, the Assets folder now there.
+    QTest::mouseClick(after.sortMoreButton(), Qt::LeftButton);
+    ASSERT_TRUE(settled(m));
+    EXPECT_FALSE(view(*w).done());
+    EXPECT_FALSE(shown(footer.destination()->badge()));
+    EXPECT_EQ(footer.copyButton()->text(), "Copy");
+    EXPECT_FALSE(footer.copyButton()->isEnabled());
+    QTest::mouseClick(footer.closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(m.sort());
+}
+
+// The same road by keys alone: Return copies, Tab and Space move the original,
+// Return ends it.
+TEST_F(SortWindowTest, KeysAloneCopyAndBin) {
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+    const QString shoot = project(day(2025, 6, 1), "Launch");
+    const QString song = download("song.wav", "RIFF");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    DownloadsColumn& col = *view(w).downloads();
+    w.activateWindow();
+    col.list()->setFocus();
+    // Return does nothing without a pick; Space ticks the focused row.
+    QTest::keyClick(col.list(), Qt::Key_Return);
+    EXPECT_FALSE(m.sortProgress());
+    QTest::keyClick(col.list(), Qt::Key_Down);
+    QTest::keyClick(col.list(), Qt::Key_Space);
+    EXPECT_EQ(m.sort()->picked, QSet<QString>{song});
+    QTest::keyClick(col.list(), Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
+    SortDoneView* done = view(w).done();
+    // Tab to the move button, Space presses it.
+    for (int i = 0; i < 8 && QApplication::focusWidget() != done->moveButton(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), done->moveButton());
+    QTest::keyClick(done->moveButton(), Qt::Key_Space);
+    ASSERT_TRUE(finished(m.sorting().binned(), 30000));
+    EXPECT_TRUE(QFileInfo::exists(trash() + "/song.wav"));
+    QTest::keyClick(view(w).done(), Qt::Key_Return);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(m.sort());
+    EXPECT_FALSE(m.sortDone());
+}
+
+// Names already in Assets: the question with Cancel (Escape) and "Copy the
+// others" (Return), absent when every pick clashes. A slowed copy shows its
+// progress with the columns disabled, and Stop ends it.
+TEST_F(SortWindowTest, ClashesAskAndStopEndsACopy) {
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+    const QString shoot = project(day(2025, 6, 1), "Launch");
+    QDir().mkpath(mountOf() + "/" + shoot + "/Assets");
+    QFile taken(mountOf() + "/" + shoot + "/Assets/a.wav");
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("already there");
+    taken.close();
+    const QString a = download("a.wav", "a");
+    download("b.wav", "b");
+    download("c.wav", "c");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    SortFooter& footer = *view(w).footer();
+    EXPECT_FALSE(shown(footer.destination()->badge()));
+
+    m.sortToggle(a);
+    QTest::keyClick(&w, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return m.sort()->clashes.has_value(); }, 10000));
+    EXPECT_TRUE(shown(footer.clashRow()));
+    EXPECT_FALSE(shown(footer.normalRow()));
+    EXPECT_EQ(footer.clashMessage()->text(), "A file called a.wav is already in Assets. Veskar never overwrites.");
+    EXPECT_FALSE(shown(footer.copyOthersButton()));  // every pick clashes
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(m.sort()->clashes);
+    EXPECT_TRUE(shown(footer.normalRow()));
+    EXPECT_TRUE(w.isVisible());
+
+    // Three picks, one clash: copy the others, slowly, and stop.
+    m.sortSelectAll();
+    QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return m.sort()->clashes.has_value(); }, 10000));
+    ASSERT_TRUE(shown(footer.copyOthersButton()));
+    AppModel::copyPaceForFlow = 0.5;
+    QTest::keyClick(&w, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return m.sortProgress().has_value(); }, 10000));
+    EXPECT_TRUE(shown(footer.copyingRow()));
+    EXPECT_FALSE(view(w).columns()->isEnabled());
+    EXPECT_TRUE(footer.isEnabled());
+    EXPECT_TRUE(footer.progressLine()->text() == "Starting…" || footer.progressLine()->text().startsWith("Copying "));
+    QTest::keyClick(&w, Qt::Key_Escape);  // no cancel button while copying
+    EXPECT_TRUE(w.isVisible());
+    QTest::mouseClick(footer.stopButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+    ASSERT_TRUE(view(w).done());
+    EXPECT_FALSE(view(w).done()->allGood());
+    EXPECT_FALSE(view(w).done()->summaryLines().empty());
+    EXPECT_TRUE(view(w).columns()->isEnabled());
+}
+
+// Closing the window, by the user or by the model, forgets the sort once.
+TEST_F(SortWindowTest, EveryCloseForgetsTheSortOnce) {
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    int published = 0;
+    QObject::connect(&m, &AppModel::changed, &w, [&](AppModel::Field f) {
+        if (f == AppModel::Field::sort) ++published;
+    });
+    w.close();
+    EXPECT_FALSE(m.sort());
+    EXPECT_EQ(published, 1);
+    m.openSort();
+    ASSERT_TRUE(settled(m));
+    EXPECT_TRUE(w.isVisible());
+    published = 0;
+    QTest::mouseClick(view(w).footer()->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(published, 1);
+}
