@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "WendleUI/HomeView/HomeView.h"
+#include "WendleUI/Layouts/NewProjectSheet.h"
 #include "WendleUI/RootView/EmptyBoardPage.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/Sidebar.h"
@@ -30,9 +31,9 @@ TEST_F(RootViewTest, TheScreenChoosesTheContent) {
         const char* page;  // the object name of the page shown, or the accessible name
     };
     const Case cases[] = {
-        {{Kind::layouts, {}}, true, Kind::layouts, "Layouts"},
+        {{Kind::layouts, {}}, true, Kind::layouts, "layoutsView"},
         {{Kind::shared, {}}, true, Kind::shared, "Shared with clients"},
-        {{Kind::settings, {}}, true, Kind::settings, "Settings"},
+        {{Kind::settings, {}}, true, Kind::settings, "settingsView"},
         {WendleModel::Screen::home(), true, Kind::home, "homeView"},
         {WendleModel::Screen::board(id(1)), false, Kind::board, "emptyBoardPage"},
         {WendleModel::Screen::board(id(99)), true, Kind::home, "homeView"},
@@ -63,22 +64,7 @@ TEST_F(RootViewTest, TheEmptyBoardPageNamesTheBoardAndLeadsBackHome) {
     EXPECT_TRUE(view.sidebarShown());
 }
 
-// A request of the model shown as a dialog, for the presenter's order.
-Presenter::Row draftRow() {
-    Presenter::Row row;
-    row.order = 1;
-    row.name = QStringLiteral("newProject");
-    row.wanted = [](WendleModel& m) { return m.newProject().has_value(); };
-    row.key = [](WendleModel& m) { return m.newProject() ? m.newProject()->id.toString() : QString(); };
-    row.make = [](WendleModel&, QWidget* parent) -> QDialog* { return new QDialog(parent); };
-    row.dismissed = [](WendleModel& m) { m.setNewProject(std::nullopt); };
-    return row;
-}
-
 TEST_F(RootViewTest, OneDialogAtATimeInOrderAndNoneLost) {
-    static bool added = false;
-    if (!added) Presenter::addRow(draftRow());
-    added = true;
     WendleModel& m = makeModel();
     WendleRootView view(m);
     showAt(view, {1100, 680});
@@ -88,6 +74,7 @@ TEST_F(RootViewTest, OneDialogAtATimeInOrderAndNoneLost) {
     m.setNewProject(NewProjectDraft{});
     ASSERT_TRUE(waitFor([&] { return view.presenter().presented() != nullptr; }));
     EXPECT_EQ(view.presenter().presentedName(), QStringLiteral("newProject"));
+    EXPECT_NE(qobject_cast<NewProjectSheet*>(view.presenter().presented()), nullptr);
     EXPECT_EQ(view.presenter().presented()->windowModality(), Qt::WindowModal);
 
     // The user dismisses it: its request is cleared and the alert follows.
