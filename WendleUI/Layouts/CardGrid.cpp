@@ -11,7 +11,10 @@ CardGrid::CardGrid(double minimum, int spacing, QWidget* parent) : QWidget(paren
 }
 
 void CardGrid::setCards(std::vector<QWidget*> cards) {
-    for (QWidget* old : cards_) old->deleteLater();
+    for (QWidget* old : cards_) {
+        old->hide();
+        old->deleteLater();
+    }
     cards_ = std::move(cards);
     for (QWidget* card : cards_) {
         card->setParent(this);

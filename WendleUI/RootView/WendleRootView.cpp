@@ -90,7 +90,11 @@ void WendleRootView::apply() {
     const WendleModel::Screen& screen = model_.screen();
     if (screen.kind != Kind::board) {
         QWidget* page = pageFor(screen.kind);
-        if (pages_->currentWidget() != page) pages_->setCurrentWidget(page);
+        if (pages_->currentWidget() != page) {
+            // The settings screen always opens on its main page.
+            if (auto* settings = qobject_cast<SettingsView*>(page)) settings->setPage(SettingsView::Page::main);
+            pages_->setCurrentWidget(page);
+        }
         if (content_->currentWidget() != listScreens_) content_->setCurrentWidget(listScreens_);
         return;
     }

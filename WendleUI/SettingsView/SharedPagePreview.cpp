@@ -31,7 +31,8 @@ SharedPagePreview::SharedPagePreview(WendleModel& model, QWidget* parent) : QWid
     title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     top->addWidget(title, 1);
     column->addLayout(top);
-    column->addSpacing(1 + 14 + 54);  // the rule and the wells, painted
+    column->addStretch(1);  // the rule and the wells, painted
+    setFixedHeight(16 + 22 + 14 + 1 + 14 + 54 + 16);
 }
 
 void SharedPagePreview::paintEvent(QPaintEvent*) {

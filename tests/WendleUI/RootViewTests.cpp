@@ -7,6 +7,9 @@
 #include "WendleUI/RootView/Sidebar.h"
 #include "WendleUI/RootView/TitleStripReader.h"
 #include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/SettingsView/PageRow.h"
+#include "WendleUI/SettingsView/SettingsMainPage.h"
+#include "WendleUI/SettingsView/SettingsView.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -47,6 +50,24 @@ TEST_F(RootViewTest, TheScreenChoosesTheContent) {
         EXPECT_TRUE(page->objectName() == QLatin1String(c.page) || page->accessibleName() == QLatin1String(c.page));
         EXPECT_EQ(view.sidebar()->isVisible(), c.sidebar);
     }
+}
+
+TEST_F(RootViewTest, TheSettingsScreenOpensOnItsMainPage) {
+    WendleModel& m = makeModel();
+    WendleRootView view(m);
+    showAt(view, {1100, 680});
+    m.setScreen({Kind::settings, {}});
+    settle();
+    auto* settings = qobject_cast<SettingsView*>(view.shownPage());
+    ASSERT_NE(settings, nullptr);
+    QTest::mouseClick(settings->mainPage()->writingRow(), Qt::LeftButton);
+    EXPECT_EQ(settings->page(), SettingsView::Page::writing);
+    m.setScreen(WendleModel::Screen::home());
+    settle();
+    m.setScreen({Kind::settings, {}});
+    settle();
+    EXPECT_EQ(view.shownPage(), settings);
+    EXPECT_EQ(settings->page(), SettingsView::Page::main);
 }
 
 TEST_F(RootViewTest, TheEmptyBoardPageNamesTheBoardAndLeadsBackHome) {
