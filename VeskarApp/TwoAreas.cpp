@@ -1,5 +1,6 @@
 #include "VeskarApp/TwoAreas.h"
 
+#include "VeskarApp/PlanningSettingsWindow.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/Sidebar.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
@@ -39,6 +40,11 @@ TwoAreas::TwoAreas(AppModel& model, wendle::WendleModel& planning, std::function
     host.note = note;
     host.openVeskar = [self] {
         if (self) self->showArea(Area::veskar);
+    };
+    host.openSettings = [self, &planning] {
+        if (!self) return;
+        if (!self->planningSettings_) self->planningSettings_ = new PlanningSettingsWindow(planning, self);
+        self->planningSettings_->open();
     };
 
     offload_ = new MainView(model, this);

@@ -8,6 +8,7 @@
 #include <functional>
 
 class MainView;
+class PlanningSettingsWindow;
 namespace wendle {
 class WendleRootView;
 }
@@ -30,8 +31,11 @@ public:
     Area shownArea() const;
     MainView* offload() const { return offload_; }
     wendle::WendleRootView* planning() const { return planning_; }
+    // The planning settings window, once the planning sidebar has opened it.
+    PlanningSettingsWindow* planningSettings() const { return planningSettings_; }
 
 private:
     MainView* offload_;
     wendle::WendleRootView* planning_;
+    PlanningSettingsWindow* planningSettings_ = nullptr;
 };

@@ -13,7 +13,12 @@ WendleModel::Boards WendleModel::projects() const {
 QUuid WendleModel::createBoard(const QString& title, const QString& client, LayoutKind layout) {
     onModelThread();
     const QUuid id = QUuid::createUuid();
-    auto board = std::make_shared<const Board>(id, title, client, layout, now());
+    openNewProject(std::make_shared<const Board>(id, title, client, layout, now()));
+    return id;
+}
+
+void WendleModel::openNewProject(BoardHandle board) {
+    const QUuid id = board->id;
     // Taken before the board exists, so undo on the home screen removes it.
     recordUndo(UndoScope::home(), std::nullopt);
     boards_.insert(boards_.begin(), std::move(board));
@@ -21,7 +26,6 @@ QUuid WendleModel::createBoard(const QString& title, const QString& client, Layo
     boardsChanged();
     setTab(BoardTab::board);
     setScreen(Screen::board(id));
-    return id;
 }
 
 const std::optional<NewProjectDraft>& WendleModel::newProject() const {

@@ -206,6 +206,29 @@ public:
     const std::optional<NewProjectDraft>& newProject() const;
     void setNewProject(std::optional<NewProjectDraft> value);
 
+    // ---- Saved layouts (SavedLayouts.cpp) ----
+    // Each change of the list is written at once; a failed write is said in
+    // `problem` and the list in memory keeps the change.
+    // Makes a project from the saved layout as createBoard does from a built-in
+    // one; none, with nothing changed, when no saved layout has the id.
+    std::optional<QUuid> createBoard(const QString& title, const QString& client, const QUuid& saved);
+    // Keeps the board's arrangement as a new layout at the end of the list;
+    // none for an unknown board. Any board may be saved, a sub-board too.
+    std::optional<QUuid> saveLayout(const QUuid& board, const QString& name);
+    // Removes every layout with the id; the list is written also when none had it.
+    void deleteLayout(const QUuid& layout);
+
+    // ---- Studio settings (StudioSettingsChanges.cpp) ----
+    // Each change that alters a field is published and written at once; a
+    // failed write is said in `problem` and the change stays in force.
+    void updateSettings(const std::function<void(StudioSettings&)>& change);
+    // The image file (PNG, JPEG, SVG or another picture) as the studio logo:
+    // drawn 400 pixels high, or 1600 wide when wider than four to one, its
+    // see-through margins trimmed, stored as a PNG. The earlier logo's file
+    // waits for quit. A file that cannot be used changes nothing and is said.
+    void setLogo(const QString& file);
+    void removeLogo();
+
     // ---- Picture copies (Pictures.cpp) ----
     // The decoded full pictures kept for display, by cost in bytes.
     static constexpr qint64 kCacheLimit = 600'000'000;
@@ -550,6 +573,12 @@ private:
     Task documentStep(QStringList paths, const QUuid& board, Point base, double shift);
     Date now() const;
     void after(double seconds, std::function<void()> wake);
+    // Studio settings (StudioSettingsChanges.cpp): publishes and writes them unless equal.
+    void saveSettings(StudioSettings value);
+    // Saved layouts (SavedLayouts.cpp): writes the list; false when that failed.
+    bool writeLayouts();
+    // Adds a made board as the first project, one undo step, and opens it.
+    void openNewProject(BoardHandle board);
 
     // Start-up (StartUp.cpp).
     void load();

@@ -103,4 +103,9 @@ QString awayBoardNotDeleted() {
     return QStringLiteral("This board is on your other %1. Take it back first, then delete it.").arg(PlatformWords::computer);
 }
 
+QString layoutNotSaved() { return QStringLiteral("That layout couldn't be saved."); }
+QString layoutNotRemoved() { return QStringLiteral("That layout couldn't be removed."); }
+QString settingsNotSaved(const QString& reason) { return QStringLiteral("Couldn't save settings: ") + reason; }
+QString notALogo() { return QStringLiteral("That file isn't a logo Veskar Wendle can read. Try a PNG, JPG or SVG."); }
+
 }  // namespace wendle::WendleWords

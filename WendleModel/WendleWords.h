@@ -38,6 +38,13 @@ QString awayBoardNotDeleted();
 // The question before a section goes: what goes with it (pictures, hero
 // videos, text), then that Undo brings it back.
 QString sectionDeleteMessage(std::size_t pictures, std::size_t heroVideos, bool written);
+// Writing layouts.json failed.
+QString layoutNotSaved();
+QString layoutNotRemoved();
+// Writing settings.json failed for `reason`.
+QString settingsNotSaved(const QString& reason);
+// A file chosen as the studio logo that cannot be one.
+QString notALogo();
 
 }  // namespace WendleWords
 }  // namespace wendle

@@ -3,6 +3,8 @@
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/HomeView/HomeView.h"
 #include "WendleUI/HomeView/HomeWords.h"
+#include "WendleUI/Layouts/LayoutsView.h"
+#include "WendleUI/SettingsView/SettingsView.h"
 #include "WendleUI/RootView/EmptyBoardPage.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/Sidebar.h"
@@ -77,12 +79,9 @@ QWidget* WendleRootView::pageFor(Kind kind) {
     if (page) return page;
     const auto made = makers().find(kind);
     if (made != makers().end()) page = made->second(model_, pages_->parentWidget());
-    if (!page) {
-        const QString heading = kind == Kind::layouts ? HomeWords::layouts()
-                                : kind == Kind::shared ? HomeWords::sharedWithClients()
-                                                       : HomeWords::settings();
-        page = headingPage(heading, pages_->parentWidget());
-    }
+    if (!page && kind == Kind::layouts) page = new LayoutsView(model_, pages_->parentWidget());
+    if (!page && kind == Kind::settings) page = new SettingsView(model_, SettingsView::Page::main, pages_->parentWidget());
+    if (!page) page = headingPage(HomeWords::sharedWithClients(), pages_->parentWidget());
     pages_->addWidget(page);
     return page;
 }
@@ -91,7 +90,11 @@ void WendleRootView::apply() {
     const WendleModel::Screen& screen = model_.screen();
     if (screen.kind != Kind::board) {
         QWidget* page = pageFor(screen.kind);
-        if (pages_->currentWidget() != page) pages_->setCurrentWidget(page);
+        if (pages_->currentWidget() != page) {
+            // The settings screen always opens on its main page.
+            if (auto* settings = qobject_cast<SettingsView*>(page)) settings->setPage(SettingsView::Page::main);
+            pages_->setCurrentWidget(page);
+        }
         if (content_->currentWidget() != listScreens_) content_->setCurrentWidget(listScreens_);
         return;
     }

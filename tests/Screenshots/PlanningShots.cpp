@@ -8,7 +8,9 @@
 #include "WendleUI/HomeView/ProjectCardDelegate.h"
 #include "WendleUI/HomeView/ProjectGrid.h"
 #include "WendleUI/HomeView/ProjectsPage.h"
+#include "WendleUI/Layouts/SaveLayoutPrompt.h"
 #include "WendleUI/RootView/Sidebar.h"
+#include "WendleUI/SettingsView/SettingsView.h"
 #include "WendleUI/RootView/WendleRootView.h"
 
 #include <QBuffer>
@@ -160,10 +162,50 @@ void planningStates(const QString& suffix, const QString& folder,
         if (QWidget* alert = root.findChild<QWidget*>(QStringLiteral("planningProblem"))) save(*alert, "planning-problem" + suffix);
         scene.model->setProblem(std::nullopt);
         settle();
+        // The layouts screen before and after two boards were saved as layouts,
+        // and the new-project sheet offering them.
+        scene.model->setScreen(WendleModel::Screen{WendleModel::Screen::Kind::layouts, {}});
+        settle();
+        save(root, "planning-layouts-empty" + suffix);
+        const auto projects = scene.model->projects();
+        const auto launch = scene.model->saveLayout(projects[0]->id, QStringLiteral("Launch look"));
+        scene.model->saveLayout(projects[1]->id, QStringLiteral("Interview day with a long name"));
+        settle();
+        save(root, "planning-layouts" + suffix);
+        NewProjectDraft draft;
+        draft.saved = launch;
+        scene.model->setNewProject(draft);
+        wait(50);
+        if (QWidget* sheet = root.window()->findChild<QWidget*>(QStringLiteral("newProjectSheet")))
+            save(*sheet, "planning-new-project" + suffix);
+        scene.model->setNewProject(std::nullopt);
+        wait(20);
         scene.model->setScreen(WendleModel::Screen::board(scene.model->projects()[0]->id));
         settle();
         save(root, "planning-board-page" + suffix);
         scene.model->setScreen(WendleModel::Screen::home());
+    }
+    {
+        // The save-as-layout prompt for the first project, and the three settings pages.
+        const auto first = scene.model->projects().front();
+        SaveLayoutPrompt prompt(*scene.model, first->id, SaveLayoutPrompt::startName(first->title));
+        prompt.show();
+        save(prompt, "planning-save-layout" + suffix);
+        scene.model->updateSettings([](StudioSettings& s) {
+            s.studioName = QStringLiteral("North Light Films");
+            s.voiceSamples = QStringLiteral("We shoot early and keep it simple.\n\nNothing staged.");
+        });
+        SettingsView settings(*scene.model);
+        settings.resize(500, 620);
+        settings.show();
+        wait(200);
+        save(settings, "planning-settings-main" + suffix);
+        settings.setPage(SettingsView::Page::studio);
+        settle();
+        save(settings, "planning-settings-studio" + suffix);
+        settings.setPage(SettingsView::Page::writing);
+        settle();
+        save(settings, "planning-settings-writing" + suffix);
     }
     {
         // The planning sidebar alone, and hosted beside the offload area.

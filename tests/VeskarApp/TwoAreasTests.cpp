@@ -2,9 +2,11 @@
 // sidebar shows the other one, and the next start shows the area left last.
 #include "ShellFixture.h"
 
+#include "VeskarApp/PlanningSettingsWindow.h"
 #include "VeskarApp/TwoAreas.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
+#include "WendleUI/Chrome/SidebarRow.h"
 #include "WendleUI/RootView/Sidebar.h"
 #include "WendleUI/RootView/WendleRootView.h"
 
@@ -60,6 +62,30 @@ TEST_F(TwoAreasShell, TheSwitchShowsTheOtherAreaAndTheChoiceIsKept) {
     delegate.reset();
     launch();
     EXPECT_EQ(areas()->shownArea(), TwoAreas::Area::veskar);
+}
+
+TEST_F(TwoAreasShell, ThePlanningSettingsRowOpensOneKeptWindow) {
+    introDone(true);
+    launch();
+    TwoAreas* two = areas();
+    ASSERT_NE(two, nullptr);
+    two->showArea(TwoAreas::Area::wendle);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->mainWindow()));
+    wendle::Sidebar* sidebar = two->planning()->sidebar();
+    ASSERT_NE(sidebar->footer(), nullptr);
+    QTest::mouseClick(sidebar->footer()->settingsRow(), Qt::LeftButton);
+    PlanningSettingsWindow* window = two->planningSettings();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Veskar Wendle Settings"));
+    EXPECT_EQ(window->size(), QSize(500, 620));
+    EXPECT_EQ(two->planning()->model().screen().kind, wendle::WendleModel::Screen::Kind::home);
+
+    // Closed and asked again: the same window comes back.
+    window->close();
+    QTest::mouseClick(sidebar->footer()->settingsRow(), Qt::LeftButton);
+    EXPECT_EQ(two->planningSettings(), window);
+    EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace

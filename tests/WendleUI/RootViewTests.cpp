@@ -1,11 +1,15 @@
 #include "PlanningFixture.h"
 
 #include "WendleUI/HomeView/HomeView.h"
+#include "WendleUI/Layouts/NewProjectSheet.h"
 #include "WendleUI/RootView/EmptyBoardPage.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/Sidebar.h"
 #include "WendleUI/RootView/TitleStripReader.h"
 #include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/SettingsView/PageRow.h"
+#include "WendleUI/SettingsView/SettingsMainPage.h"
+#include "WendleUI/SettingsView/SettingsView.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -30,9 +34,9 @@ TEST_F(RootViewTest, TheScreenChoosesTheContent) {
         const char* page;  // the object name of the page shown, or the accessible name
     };
     const Case cases[] = {
-        {{Kind::layouts, {}}, true, Kind::layouts, "Layouts"},
+        {{Kind::layouts, {}}, true, Kind::layouts, "layoutsView"},
         {{Kind::shared, {}}, true, Kind::shared, "Shared with clients"},
-        {{Kind::settings, {}}, true, Kind::settings, "Settings"},
+        {{Kind::settings, {}}, true, Kind::settings, "settingsView"},
         {WendleModel::Screen::home(), true, Kind::home, "homeView"},
         {WendleModel::Screen::board(id(1)), false, Kind::board, "emptyBoardPage"},
         {WendleModel::Screen::board(id(99)), true, Kind::home, "homeView"},
@@ -46,6 +50,24 @@ TEST_F(RootViewTest, TheScreenChoosesTheContent) {
         EXPECT_TRUE(page->objectName() == QLatin1String(c.page) || page->accessibleName() == QLatin1String(c.page));
         EXPECT_EQ(view.sidebar()->isVisible(), c.sidebar);
     }
+}
+
+TEST_F(RootViewTest, TheSettingsScreenOpensOnItsMainPage) {
+    WendleModel& m = makeModel();
+    WendleRootView view(m);
+    showAt(view, {1100, 680});
+    m.setScreen({Kind::settings, {}});
+    settle();
+    auto* settings = qobject_cast<SettingsView*>(view.shownPage());
+    ASSERT_NE(settings, nullptr);
+    QTest::mouseClick(settings->mainPage()->writingRow(), Qt::LeftButton);
+    EXPECT_EQ(settings->page(), SettingsView::Page::writing);
+    m.setScreen(WendleModel::Screen::home());
+    settle();
+    m.setScreen({Kind::settings, {}});
+    settle();
+    EXPECT_EQ(view.shownPage(), settings);
+    EXPECT_EQ(settings->page(), SettingsView::Page::main);
 }
 
 TEST_F(RootViewTest, TheEmptyBoardPageNamesTheBoardAndLeadsBackHome) {
@@ -63,22 +85,7 @@ TEST_F(RootViewTest, TheEmptyBoardPageNamesTheBoardAndLeadsBackHome) {
     EXPECT_TRUE(view.sidebarShown());
 }
 
-// A request of the model shown as a dialog, for the presenter's order.
-Presenter::Row draftRow() {
-    Presenter::Row row;
-    row.order = 1;
-    row.name = QStringLiteral("newProject");
-    row.wanted = [](WendleModel& m) { return m.newProject().has_value(); };
-    row.key = [](WendleModel& m) { return m.newProject() ? m.newProject()->id.toString() : QString(); };
-    row.make = [](WendleModel&, QWidget* parent) -> QDialog* { return new QDialog(parent); };
-    row.dismissed = [](WendleModel& m) { m.setNewProject(std::nullopt); };
-    return row;
-}
-
 TEST_F(RootViewTest, OneDialogAtATimeInOrderAndNoneLost) {
-    static bool added = false;
-    if (!added) Presenter::addRow(draftRow());
-    added = true;
     WendleModel& m = makeModel();
     WendleRootView view(m);
     showAt(view, {1100, 680});
@@ -88,6 +95,7 @@ TEST_F(RootViewTest, OneDialogAtATimeInOrderAndNoneLost) {
     m.setNewProject(NewProjectDraft{});
     ASSERT_TRUE(waitFor([&] { return view.presenter().presented() != nullptr; }));
     EXPECT_EQ(view.presenter().presentedName(), QStringLiteral("newProject"));
+    EXPECT_NE(qobject_cast<NewProjectSheet*>(view.presenter().presented()), nullptr);
     EXPECT_EQ(view.presenter().presented()->windowModality(), Qt::WindowModal);
 
     // The user dismisses it: its request is cleared and the alert follows.

@@ -1,0 +1,67 @@
+#include "WendleModel/LogoMaking.h"
+#include "WendleModel/WendleLog.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleModel/WendleWords.h"
+
+namespace wendle {
+
+void WendleModel::saveSettings(StudioSettings value) {
+    if (value == settings_) return;
+    publish(settings_, std::move(value), Field::settings);
+    if (!storage_) return;
+    try {
+        storage_->saveSettings(settings_);
+    } catch (const std::exception& e) {
+        qCWarning(lcModel) << "writing the studio settings failed:" << e.what();
+        setProblem(WendleWords::settingsNotSaved(WendleWords::reason(e)));
+    }
+}
+
+void WendleModel::updateSettings(const std::function<void(StudioSettings&)>& change) {
+    onModelThread();
+    StudioSettings copy = settings_;
+    change(copy);
+    saveSettings(std::move(copy));
+}
+
+void WendleModel::setLogo(const QString& file) {
+    onModelThread();
+    const std::optional<LogoMaking::Logo> logo = LogoMaking::make(file);
+    QString stored;
+    if (logo && storage_) {
+        try {
+            stored = storage_->saveMedia(logo->png, QStringLiteral("png"));
+        } catch (const std::exception& e) {
+            qCWarning(lcModel) << "storing the logo failed:" << e.what();
+        }
+    }
+    if (stored.isEmpty()) {
+        setProblem(WendleWords::notALogo());
+        return;
+    }
+    const std::optional<QString> old = settings_.logo ? std::optional(settings_.logo->file) : std::nullopt;
+    MediaItem item;
+    item.id = QUuid::createUuid();
+    item.file = stored;
+    item.aspect = double(logo->pixels.width()) / std::max(1, logo->pixels.height());
+    StudioSettings copy = settings_;
+    copy.logo = item;
+    saveSettings(std::move(copy));
+    if (old) {
+        addPendingRemoval(*old);
+        cache_.remove(*old);
+    }
+}
+
+void WendleModel::removeLogo() {
+    onModelThread();
+    if (!settings_.logo) return;
+    const QString old = settings_.logo->file;
+    StudioSettings copy = settings_;
+    copy.logo.reset();
+    saveSettings(std::move(copy));
+    addPendingRemoval(old);
+    cache_.remove(old);
+}
+
+}  // namespace wendle

@@ -1,0 +1,74 @@
+#include "WendleUI/Layouts/LayoutCard.h"
+
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace wendle {
+
+namespace {
+
+constexpr double kPad = 8, kSpacing = 10, kTextPad = 4, kLineGap = 3;
+QFont titleFont() { return planningFont(14, QFont::DemiBold); }
+QFont subtitleFont() { return planningFont(12); }
+
+double subtitleHeight(const QString& text, double width) {
+    return QFontMetricsF(subtitleFont()).boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap, text).height();
+}
+
+}  // namespace
+
+LayoutCard::LayoutCard(const QString& title, const QString& subtitle, LayoutDiagram::Plans plans, QWidget* parent)
+    : QAbstractButton(parent), subtitle_(subtitle), plans_(std::move(plans)) {
+    setText(title);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(title);
+    setAccessibleDescription(subtitle);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int LayoutCard::heightForWidth(int width) const {
+    const double inner = width - 2 * kPad;
+    const double text = QFontMetricsF(titleFont()).height() + kLineGap + subtitleHeight(subtitle_, inner - 2 * kTextPad);
+    return int(std::ceil(kPad + inner / LayoutDiagram::kAspect + kSpacing + text + kTextPad + kPad));
+}
+
+QSize LayoutCard::sizeHint() const { return {260, heightForWidth(260)}; }
+
+void LayoutCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    p.fillRect(r, Planning::surface().in(this));
+    const QRectF inner = r.adjusted(kPad, kPad, -kPad, -kPad);
+    const QRectF diagram(inner.left(), inner.top(), inner.width(), inner.width() / LayoutDiagram::kAspect);
+    LayoutDiagram::paint(p, diagram, plans_, this);
+
+    const double textLeft = inner.left() + kTextPad, textWidth = inner.width() - 2 * kTextPad;
+    double y = diagram.bottom() + kSpacing;
+    const QFont title = titleFont();
+    const double titleHeight = QFontMetricsF(title).height();
+    p.setFont(title);
+    p.setPen(Planning::ink().in(this));
+    p.drawText(QRectF(textLeft, y, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(title).elidedText(text(), Qt::ElideRight, textWidth));
+    y += titleHeight + kLineGap;
+    p.setFont(subtitleFont());
+    p.setPen(Planning::inkSoft().in(this));
+    p.drawText(QRectF(textLeft, y, textWidth, r.bottom() - y), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, subtitle_);
+
+    p.setPen(QPen(Planning::edge().in(this), 0.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0.25, 0.25, -0.25, -0.25));
+    if (hasFocus()) {
+        p.setPen(QPen(Planning::systemBlue(palette()), 2));
+        p.drawRect(r.adjusted(1, 1, -1, -1));
+    }
+}
+
+}  // namespace wendle

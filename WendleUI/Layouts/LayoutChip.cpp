@@ -1,0 +1,55 @@
+#include "WendleUI/Layouts/LayoutChip.h"
+
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace wendle {
+
+namespace {
+constexpr double kDiagramWidth = 150, kPad = 4, kSpacing = 6;
+QFont titleFont() { return planningFont(11.5, QFont::DemiBold); }
+}  // namespace
+
+LayoutChip::LayoutChip(const QString& title, LayoutDiagram::Plans plans, QWidget* parent)
+    : QAbstractButton(parent), plans_(std::move(plans)) {
+    setText(title);
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(title);
+    setFixedSize(sizeHint());
+}
+
+QSize LayoutChip::sizeHint() const {
+    const double height = kPad + kDiagramWidth / LayoutDiagram::kAspect + kSpacing + QFontMetricsF(titleFont()).height() + kPad;
+    return {int(kDiagramWidth + 2 * kPad), int(std::ceil(height))};
+}
+
+void LayoutChip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF diagram(kPad, kPad, kDiagramWidth, kDiagramWidth / LayoutDiagram::kAspect);
+    LayoutDiagram::paint(p, diagram, plans_, this);
+    const QFont font = titleFont();
+    p.setFont(font);
+    p.setPen(Planning::ink().in(this));
+    const QRectF title(kPad + 2, diagram.bottom() + kSpacing, kDiagramWidth - 4, QFontMetricsF(font).height());
+    p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(font).elidedText(text(), Qt::ElideRight, title.width()));
+    const QRectF edge = rect();
+    if (isChecked()) {
+        p.setPen(QPen(Planning::systemBlue(palette()), 2));
+        p.drawRect(edge.adjusted(1, 1, -1, -1));
+    } else {
+        p.setPen(QPen(Planning::edge().in(this), 0.5));
+        p.drawRect(edge.adjusted(0.25, 0.25, -0.25, -0.25));
+    }
+    if (hasFocus() && !isChecked()) {
+        p.setPen(QPen(Planning::systemBlue(palette()), 1, Qt::DotLine));
+        p.drawRect(edge.adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+}
+
+}  // namespace wendle

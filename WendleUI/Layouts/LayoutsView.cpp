@@ -1,0 +1,135 @@
+#include "WendleUI/Layouts/LayoutsView.h"
+
+#include "WendleUI/HomeView/HomeWords.h"
+#include "WendleUI/Layouts/CardGrid.h"
+#include "WendleUI/Layouts/LayoutCard.h"
+#include "WendleUI/Layouts/LayoutWords.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace wendle {
+
+namespace {
+constexpr double kMinimumCard = 260;
+constexpr int kGap = 14;
+}  // namespace
+
+LayoutsView::LayoutsView(WendleModel& model, QWidget* parent) : QScrollArea(parent), model_(model) {
+    setObjectName(QStringLiteral("layoutsView"));
+    setAccessibleName(HomeWords::layouts());
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget(this);
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(22, 22, 22, 22);
+    column->setSpacing(18);
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(3);
+    header->addWidget(new PlanningLabel(HomeWords::layouts(), planningFont(30, QFont::ExtraBold, -1.2), Planning::ink(), content));
+    auto* lead = new PlanningLabel(LayoutWords::layoutsLead(), planningFont(12.5), Planning::inkSoft(), content);
+    lead->setWordWrap(true);
+    header->addWidget(lead);
+    column->addLayout(header);
+
+    builtIn_ = new CardGrid(kMinimumCard, kGap, content);
+    builtIn_->setObjectName(QStringLiteral("builtInLayouts"));
+    std::vector<QWidget*> cards;
+    for (const LayoutKind kind : Layouts::offered()) {
+        auto* card = new LayoutCard(Layouts::title(kind), Layouts::summary(kind), LayoutDiagram::plansOf(kind));
+        connect(card, &QAbstractButton::clicked, this, [this, kind] {
+            NewProjectDraft draft;
+            draft.layout = kind;
+            model_.setNewProject(draft);
+        });
+        cards.push_back(card);
+    }
+    builtIn_->setCards(std::move(cards));
+    column->addWidget(builtIn_);
+
+    auto* yours = new QVBoxLayout;
+    yours->setSpacing(3);
+    yours->setContentsMargins(0, 10, 0, 0);
+    yours->addWidget(new PlanningLabel(LayoutWords::yourLayouts(), planningFont(17, QFont::Bold, -0.4), Planning::ink(), content));
+    hint_ = new PlanningLabel(QString(), planningFont(12.5), Planning::inkSoft(), content);
+    hint_->setObjectName(QStringLiteral("yourLayoutsHint"));
+    hint_->setWordWrap(true);
+    yours->addWidget(hint_);
+    column->addLayout(yours);
+
+    saved_ = new CardGrid(kMinimumCard, kGap, content);
+    saved_->setObjectName(QStringLiteral("savedLayouts"));
+    column->addWidget(saved_);
+    column->addStretch(1);
+    setWidget(content);
+
+    connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
+        if (field == WendleModel::Field::layouts) showSaved();
+    });
+    showSaved();
+}
+
+QString LayoutsView::savedHint() const { return hint_->text(); }
+
+void LayoutsView::showSaved() {
+    if (shown_ == model_.layouts() && !hint_->text().isEmpty()) return;
+    shown_ = model_.layouts();
+    hint_->setText(shown_.empty() ? LayoutWords::yourLayoutsEmpty() : LayoutWords::yourLayoutsHint());
+    std::vector<QWidget*> cards;
+    for (const SavedLayout& layout : shown_) {
+        auto* card = new LayoutCard(layout.name, LayoutWords::savedSubtitle(layout.created, layout.sections.size()),
+                                    LayoutDiagram::plansOf(layout));
+        const QUuid id = layout.id;
+        connect(card, &QAbstractButton::clicked, this, [this, id] {
+            NewProjectDraft draft;
+            draft.saved = id;
+            model_.setNewProject(draft);
+        });
+        card->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(card, &QWidget::customContextMenuRequested, this, [this, card, layout](QPoint at) {
+            offerDelete(layout, card->mapToGlobal(at));
+        });
+        cards.push_back(card);
+    }
+    saved_->setCards(std::move(cards));
+    saved_->setVisible(!shown_.empty());
+}
+
+void LayoutsView::offerDelete(const SavedLayout& layout, QPoint at) {
+    if (menu_) menu_->close();
+    menu_ = new QMenu(this);
+    menu_->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* remove = menu_->addAction(LayoutWords::deleteLayout());
+    connect(remove, &QAction::triggered, this, [this, layout] { askDelete(layout); });
+    menu_->popup(at);
+}
+
+void LayoutsView::askDelete(const SavedLayout& layout) {
+    deleting_ = layout;
+    auto* box = new QMessageBox(this);
+    question_ = box;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowTitle(LayoutWords::deleteLayout());
+    box->setText(LayoutWords::deleteTitle(layout.name));
+    box->setInformativeText(LayoutWords::deleteMessage());
+    QPushButton* remove = box->addButton(LayoutWords::deleteLayout(), QMessageBox::DestructiveRole);
+    box->setDefaultButton(box->addButton(LayoutWords::cancel(), QMessageBox::RejectRole));
+    connect(box, &QMessageBox::finished, this, [this, box, remove] {
+        const bool confirmed = box->clickedButton() == remove;
+        const std::optional<SavedLayout> going = std::exchange(deleting_, std::nullopt);
+        if (confirmed && going) model_.deleteLayout(going->id);
+    });
+    box->open();
+}
+
+}  // namespace wendle

@@ -1,0 +1,173 @@
+#include "WendleUI/Layouts/NewProjectSheet.h"
+
+#include "WendleUI/Layouts/LayoutChip.h"
+#include "WendleUI/Layouts/LayoutWords.h"
+#include "WendleUI/Small/CardLabel.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace wendle {
+
+namespace {
+
+QVBoxLayout* block(QVBoxLayout* into, int spacing) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(spacing);
+    into->addLayout(column);
+    return column;
+}
+
+}  // namespace
+
+NewProjectSheet::NewProjectSheet(WendleModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+    setObjectName(QStringLiteral("newProjectSheet"));
+    setWindowTitle(LayoutWords::newProject());
+    if (const auto& asked = model_.newProject()) {
+        draft_.layout = asked->layout;
+        draft_.saved = asked->saved;
+    }
+    setFixedWidth(760);
+    auto* sheet = new QVBoxLayout(this);
+    sheet->setContentsMargins(22, 22, 22, 22);
+    sheet->setSpacing(18);
+    sheet->setSizeConstraint(QLayout::SetFixedSize);
+
+    QVBoxLayout* header = block(sheet, 3);
+    header->addWidget(new PlanningLabel(LayoutWords::newProject(), planningFont(22, QFont::ExtraBold, -0.8), Planning::ink(), this));
+    auto* lead = new PlanningLabel(LayoutWords::newProjectLead(), planningFont(12.5), Planning::inkSoft(), this);
+    lead->setWordWrap(true);
+    header->addWidget(lead);
+
+    QVBoxLayout* naming = block(sheet, 8);
+    naming->addWidget(new CardLabel(LayoutWords::projectName(), this));
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("projectName"));
+    name_->setPlaceholderText(LayoutWords::namePlaceholder());
+    name_->setFixedWidth(360);
+    name_->setAccessibleName(LayoutWords::projectName());
+    connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) { draft_.name = text; });
+    naming->addWidget(name_);
+
+    QVBoxLayout* picking = block(sheet, 8);
+    picking->addWidget(new CardLabel(LayoutWords::layout(), this));
+    // Many saved layouts make the row wider than the sheet: it then scrolls sideways.
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(true);
+    auto* strip = new QWidget(scroller);
+    strip->setAutoFillBackground(false);
+    scroller->viewport()->setAutoFillBackground(false);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    group_ = new QButtonGroup(this);
+    group_->setExclusive(false);  // none is checked when the draft names a layout that is gone
+    for (const LayoutKind kind : Layouts::offered()) {
+        addChip(new LayoutChip(Layouts::title(kind), LayoutDiagram::plansOf(kind), strip), [this, kind] {
+            draft_.layout = kind;
+            draft_.saved.reset();
+        });
+        selected_.push_back([this, kind] { return !draft_.saved && draft_.layout == kind; });
+    }
+    for (const SavedLayout& saved : model_.layouts()) {
+        const QUuid id = saved.id;
+        addChip(new LayoutChip(saved.name, LayoutDiagram::plansOf(saved), strip), [this, id] { draft_.saved = id; });
+        selected_.push_back([this, id] { return pickedSaved() && draft_.saved == id; });
+    }
+    for (LayoutChip* chip : chips_) row->addWidget(chip);
+    row->addStretch(1);
+    scroller->setWidget(strip);
+    const int chipHeight = chips_.empty() ? 0 : chips_.front()->height();
+    scroller->setFixedSize(760 - 44, chipHeight + scroller->horizontalScrollBar()->sizeHint().height());
+    picking->addWidget(scroller);
+    summary_ = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), this);
+    summary_->setObjectName(QStringLiteral("layoutSummary"));
+    summary_->setWordWrap(true);
+    picking->addWidget(summary_);
+
+    auto* footer = new QHBoxLayout;
+    footer_ = new PlanningLabel(QString(), font(), Planning::inkSoft(), this);
+    footer_->setObjectName(QStringLiteral("pickedTitle"));
+    footer->addWidget(footer_);
+    footer->addStretch(1);
+    cancel_ = new QPushButton(LayoutWords::cancel(), this);
+    cancel_->setAutoDefault(false);
+    create_ = new QPushButton(LayoutWords::createProject(), this);
+    create_->setDefault(true);
+    footer->addWidget(cancel_);
+    footer->addWidget(create_);
+    sheet->addLayout(footer);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(create_, &QPushButton::clicked, this, &NewProjectSheet::createProject);
+    refresh();
+}
+
+void NewProjectSheet::addChip(LayoutChip* chip, std::function<void()> pick) {
+    chips_.push_back(chip);
+    group_->addButton(chip);
+    connect(chip, &QAbstractButton::clicked, this, [this, pick = std::move(pick)] {
+        pick();
+        refresh();
+    });
+}
+
+const SavedLayout* NewProjectSheet::pickedSaved() const {
+    if (!draft_.saved) return nullptr;
+    for (const SavedLayout& layout : model_.layouts())
+        if (layout.id == *draft_.saved) return &layout;
+    return nullptr;
+}
+
+QString NewProjectSheet::pickedTitle() const {
+    const SavedLayout* saved = pickedSaved();
+    return saved ? saved->name : Layouts::title(draft_.layout);
+}
+
+QString NewProjectSheet::pickedSummary() const {
+    return pickedSaved() ? LayoutWords::ownLayoutSummary() : Layouts::summary(draft_.layout);
+}
+
+QLabel* NewProjectSheet::summaryLabel() const { return summary_; }
+QLabel* NewProjectSheet::footerLabel() const { return footer_; }
+
+void NewProjectSheet::refresh() {
+    for (std::size_t i = 0; i < chips_.size(); ++i) chips_[i]->setChecked(selected_[i]());
+    summary_->setText(pickedSummary());
+    footer_->setText(pickedTitle());
+}
+
+void NewProjectSheet::createProject() {
+    const QString title = draft_.name.trimmed();
+    std::optional<QUuid> made;
+    if (draft_.saved) made = model_.createBoard(title, QString(), *draft_.saved);
+    if (!made) model_.createBoard(title, QString(), draft_.layout);
+    model_.setNewProject(std::nullopt);
+    accept();
+}
+
+Presenter::Row NewProjectSheet::presenterRow() {
+    Presenter::Row row;
+    row.order = 1;
+    row.name = QStringLiteral("newProject");
+    row.wanted = [](WendleModel& m) { return m.newProject().has_value(); };
+    row.key = [](WendleModel& m) { return m.newProject() ? m.newProject()->id.toString() : QString(); };
+    row.make = [](WendleModel& m, QWidget* parent) -> QDialog* { return new NewProjectSheet(m, parent); };
+    row.dismissed = [](WendleModel& m) { m.setNewProject(std::nullopt); };
+    return row;
+}
+
+void NewProjectSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, name_, [field = name_] { field->setFocus(Qt::OtherFocusReason); });
+}
+
+}  // namespace wendle

@@ -1,0 +1,62 @@
+#pragma once
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/RootView/Presenter.h"
+
+#include <QDialog>
+#include <vector>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace wendle {
+
+class LayoutChip;
+class PlanningLabel;
+
+// The sheet that names a new project and picks how its board starts: one of
+// the offered built-in layouts or one of the user's saved layouts. It keeps
+// its own working draft, taking the layout of the model's request when it
+// opens; "Create project" (Return) makes the board through the model, which
+// opens it, and ends the request; "Cancel" (Escape) ends it alone.
+class NewProjectSheet : public QDialog {
+    Q_OBJECT
+public:
+    explicit NewProjectSheet(WendleModel& model, QWidget* parent = nullptr);
+    // Shown by the root view while the model asks for a new project.
+    static Presenter::Row presenterRow();
+    const NewProjectDraft& draft() const { return draft_; }
+    QLineEdit* nameField() const { return name_; }
+    const std::vector<LayoutChip*>& chips() const { return chips_; }
+    // The saved layout the draft names, when it is still there.
+    const SavedLayout* pickedSaved() const;
+    QString pickedTitle() const;
+    QString pickedSummary() const;
+    QLabel* summaryLabel() const;
+    QLabel* footerLabel() const;
+    QPushButton* createButton() const { return create_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    // Makes the board and ends the request.
+    void createProject();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void addChip(LayoutChip* chip, std::function<void()> pick);
+    void refresh();
+
+    WendleModel& model_;
+    NewProjectDraft draft_;
+    QLineEdit* name_;
+    QButtonGroup* group_;
+    std::vector<LayoutChip*> chips_;
+    std::vector<std::function<bool()>> selected_;
+    PlanningLabel* summary_;
+    PlanningLabel* footer_;
+    QPushButton* cancel_;
+    QPushButton* create_;
+};
+
+}  // namespace wendle

@@ -1,0 +1,62 @@
+#include "WendleUI/Layouts/SaveLayoutPrompt.h"
+
+#include "WendleUI/Layouts/LayoutWords.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace wendle {
+
+SaveLayoutPrompt::SaveLayoutPrompt(WendleModel& model, const QUuid& board, const QString& start, QWidget* parent)
+    : QDialog(parent), model_(model), board_(board) {
+    setObjectName(QStringLiteral("saveLayoutPrompt"));
+    setWindowTitle(LayoutWords::saveAsLayout());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 16);
+    column->setSpacing(10);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->addWidget(new PlanningLabel(LayoutWords::saveAsLayout(), planningFont(13, QFont::Bold), Planning::ink(), this));
+    auto* message = new PlanningLabel(LayoutWords::saveAsLayoutMessage(), planningFont(11), Planning::ink(), this);
+    message->setWordWrap(true);
+    message->setFixedWidth(300);
+    column->addWidget(message);
+    name_ = new QLineEdit(start, this);
+    name_->setObjectName(QStringLiteral("layoutName"));
+    name_->setPlaceholderText(LayoutWords::name());
+    name_->setAccessibleName(LayoutWords::name());
+    name_->selectAll();
+    column->addWidget(name_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cancel_ = new QPushButton(LayoutWords::cancel(), this);
+    cancel_->setAutoDefault(false);
+    save_ = new QPushButton(LayoutWords::save(), this);
+    save_->setDefault(true);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(save_);
+    column->addLayout(buttons);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(save_, &QPushButton::clicked, this, &SaveLayoutPrompt::save);
+}
+
+QString SaveLayoutPrompt::startName(const QString& title) { return title.isEmpty() ? LayoutWords::myLayout() : title; }
+
+QString SaveLayoutPrompt::savedName(const QString& typed) {
+    // Spaces and tabs only: a line break stays part of the name.
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype start = 0, end = typed.size();
+    while (start < end && blank(typed[start])) ++start;
+    while (end > start && blank(typed[end - 1])) --end;
+    const QString name = typed.mid(start, end - start);
+    return name.isEmpty() ? LayoutWords::myLayout() : name;
+}
+
+void SaveLayoutPrompt::save() {
+    model_.saveLayout(board_, savedName(name_->text()));
+    accept();
+}
+
+}  // namespace wendle

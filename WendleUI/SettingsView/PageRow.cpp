@@ -1,0 +1,48 @@
+#include "WendleUI/SettingsView/PageRow.h"
+
+#include "VeskarUI/Kit/Look.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace wendle {
+
+PageRow::PageRow(const QString& name, int spacing, QWidget* parent) : QAbstractButton(parent) {
+    setAccessibleName(name);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(2, 6, 2, 6);
+    row_->setSpacing(spacing);
+    auto* chevron = new QLabel(this);
+    chevron->setPixmap(Look::tinted(QStringLiteral("chevron.right"), Planning::inkFaint().in(this), 11, devicePixelRatioF()));
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chevron_ = chevron;
+    row_->addWidget(chevron_);
+}
+
+void PageRow::add(QWidget* piece, int stretch) {
+    piece->setParent(this);
+    piece->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row_->insertWidget(row_->indexOf(chevron_), piece, stretch);
+}
+
+void PageRow::addStretch(int minimum) {
+    row_->insertSpacing(row_->indexOf(chevron_), minimum);
+    row_->insertStretch(row_->indexOf(chevron_), 1);
+}
+
+QSize PageRow::sizeHint() const { return row_->sizeHint(); }
+
+void PageRow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (isDown() || underMouse()) p.fillRect(rect(), Planning::well().in(this));
+    if (hasFocus()) {
+        p.setPen(QPen(Planning::systemBlue(palette()), 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+}  // namespace wendle

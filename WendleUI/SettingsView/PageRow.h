@@ -1,0 +1,27 @@
+#pragma once
+#include <QAbstractButton>
+
+class QHBoxLayout;
+
+namespace wendle {
+
+// A settings row that leads to another page: the caller fills its row with
+// labels; the whole row is the click target and ends in a chevron.
+class PageRow : public QAbstractButton {
+    Q_OBJECT
+public:
+    PageRow(const QString& name, int spacing, QWidget* parent = nullptr);
+    // Adds a piece before the chevron; it takes no clicks of its own.
+    void add(QWidget* piece, int stretch = 0);
+    void addStretch(int minimum);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QHBoxLayout* row_;
+    QWidget* chevron_;
+};
+
+}  // namespace wendle

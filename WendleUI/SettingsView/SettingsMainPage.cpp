@@ -1,0 +1,157 @@
+#include "WendleUI/SettingsView/SettingsMainPage.h"
+
+#include "Common/ByteCount.h"
+#include "VeskarUI/Kit/Look.h"
+#include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/StudioMark.h"
+#include "WendleUI/SettingsView/PageRow.h"
+#include "WendleUI/SettingsView/SettingsForm.h"
+#include "WendleUI/SettingsView/SettingsWords.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace wendle {
+
+namespace {
+constexpr int kTile = 48;
+}  // namespace
+
+const std::vector<SettingsMainPage::Switch>& SettingsMainPage::switches() {
+    static const std::vector<Switch> all{
+        {SettingsWords::askToApprove(), SettingsWords::askToApproveTip(), &StudioSettings::askToApprove},
+        {SettingsWords::allowPDF(), SettingsWords::allowPDFTip(), &StudioSettings::allowPDF},
+        {SettingsWords::showShootDays(), SettingsWords::showShootDaysTip(), &StudioSettings::showShootDays},
+        {SettingsWords::showTalentSizes(), SettingsWords::showTalentSizesTip(), &StudioSettings::showTalentSizes},
+    };
+    return all;
+}
+
+SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(SettingsView::Page)> open, QWidget* parent)
+    : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("settingsMain"));
+    auto* column = SettingsForm::column(this);
+
+    studioRow_ = new PageRow(SettingsWords::studio(), 14, this);
+    studioRow_->setToolTip(SettingsWords::studioRowTip());
+    tile_ = new QLabel;
+    tile_->setFixedSize(kTile, kTile);
+    studioRow_->add(tile_);
+    auto* names = new QWidget;
+    auto* nameColumn = new QVBoxLayout(names);
+    nameColumn->setContentsMargins(0, 0, 0, 0);
+    nameColumn->setSpacing(3);
+    studioName_ = new PlanningLabel(QString(), planningFont(15, QFont::DemiBold), Planning::ink(), names);
+    nameColumn->addWidget(studioName_);
+    nameColumn->addWidget(new PlanningLabel(SettingsWords::studioRowLine(), planningFont(12), Planning::inkSoft(), names));
+    studioRow_->add(names, 1);
+    studioRow_->addStretch(8);
+    connect(studioRow_, &QAbstractButton::clicked, this, [open] { open(SettingsView::Page::studio); });
+    column->addWidget(SettingsForm::section(QString(), {studioRow_}, QString(), this));
+
+    std::vector<QWidget*> rows;
+    for (const Switch& s : switches()) {
+        auto* box = new QCheckBox(s.title);
+        box->setToolTip(s.tip);
+        const auto field = s.field;
+        connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
+            model_.updateSettings([field, on](StudioSettings& settings) { settings.*field = on; });
+        });
+        boxes_.push_back(box);
+        rows.push_back(box);
+    }
+    column->addWidget(SettingsForm::section(SettingsWords::newShareLinks(), rows, SettingsWords::newLinksNote(), this));
+
+    writingRow_ = new PageRow(SettingsWords::writingVoice(), 10, this);
+    writingRow_->setToolTip(SettingsWords::writingTip());
+    writingRow_->add(new PlanningLabel(SettingsWords::writingVoice(), planningFont(13), Planning::ink()));
+    writingRow_->addStretch(8);
+    // No writer runs on this computer: the row says so before its summary.
+    auto* warning = new QLabel;
+    warning->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), Planning::systemOrange(palette()), 14,
+                                    devicePixelRatioF()));
+    warning->setToolTip(SettingsWords::noWriterHere());
+    writingRow_->add(warning);
+    voice_ = new PlanningLabel(QString(), planningFont(13), Planning::inkSoft());
+    writingRow_->add(voice_);
+    connect(writingRow_, &QAbstractButton::clicked, this, [open] { open(SettingsView::Page::writing); });
+    column->addWidget(SettingsForm::section(SettingsWords::writing(), {writingRow_}, QString(), this));
+
+    auto* storageRow = new QWidget;
+    auto* storageLine = new QHBoxLayout(storageRow);
+    storageLine->setContentsMargins(2, 6, 2, 6);
+    storageLine->addWidget(new PlanningLabel(SettingsWords::boardsHere(), planningFont(13), Planning::ink()));
+    storageLine->addStretch(1);
+    storage_ = new PlanningLabel(SettingsWords::notMeasured(), planningFont(13), Planning::inkSoft());
+    storage_->setObjectName(QStringLiteral("storageSize"));
+    storageLine->addWidget(storage_);
+    if (model_.storage()) storageRow->setToolTip(SettingsWords::storageTip(model_.storage()->root()));
+    column->addWidget(SettingsForm::section(SettingsWords::veskarWendle(), {storageRow}, QString(), this));
+
+    auto* links = new QHBoxLayout;
+    links->setSpacing(4);
+    links->setContentsMargins(0, 6, 0, 0);
+    links->addStretch(1);
+    bool first = true;
+    for (const SettingsView::LegalPage& page : SettingsView::legalPages()) {
+        if (!first) links->addWidget(new PlanningLabel(QStringLiteral("\u00B7"), planningFont(11), Planning::inkFaint(), this));
+        first = false;
+        auto* link = new QPushButton(page.title, this);
+        link->setFlat(true);
+        link->setCursor(Qt::PointingHandCursor);
+        link->setFont(planningFont(11));
+        link->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: palette(link); }"));
+        const QUrl address = page.address;
+        connect(link, &QPushButton::clicked, this, [address] {
+            if (address.scheme() == QLatin1String("https")) QDesktopServices::openUrl(address);
+        });
+        links->addWidget(link);
+    }
+    links->addStretch(1);
+    column->addLayout(links);
+    column->addStretch(1);
+
+    connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
+        if (field == WendleModel::Field::settings) apply();
+    });
+    apply();
+}
+
+QString SettingsMainPage::studioTitle() const { return studioName_->text(); }
+QString SettingsMainPage::voiceText() const { return voice_->text(); }
+QString SettingsMainPage::storageText() const { return storage_->text(); }
+
+void SettingsMainPage::showStorage(std::optional<qint64> bytes) {
+    storage_->setText(bytes ? ByteCount::fileStyle(*bytes) : SettingsWords::notMeasured());
+}
+
+void SettingsMainPage::apply() {
+    const StudioSettings& s = model_.settings();
+    studioName_->setText(s.studioName.isEmpty() ? SettingsWords::yourStudio() : s.studioName);
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const QSignalBlocker quiet(boxes_[i]);
+        boxes_[i]->setChecked(s.*(switches()[i].field));
+    }
+    voice_->setText(SettingsWords::voiceSummary(s.voiceSamples, s.learnFromBoards));
+
+    // The studio tile: the badge on ink without a logo, on the well with one.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap tile(QSize(kTile, kTile) * ratio);
+    tile.setDevicePixelRatio(ratio);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(0, 0, kTile, kTile), 0.23 * kTile, 0.23 * kTile);
+    p.fillPath(rounded, (s.logo ? Planning::well() : Planning::ink()).in(this));
+    p.drawPixmap(0, 0, studioBadge(model_, kTile, palette()));
+    p.end();
+    tile_->setPixmap(tile);
+}
+
+}  // namespace wendle

@@ -1,0 +1,51 @@
+#pragma once
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/SettingsView/SettingsView.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+
+namespace wendle {
+
+class PageRow;
+class PlanningLabel;
+
+// The settings' main page: the studio row, the defaults of new share links,
+// the writing voice row and where the boards are kept, with the footer links.
+class SettingsMainPage : public QWidget {
+    Q_OBJECT
+public:
+    // One switch of the share-link defaults and the field it writes.
+    struct Switch {
+        QString title, tip;
+        bool StudioSettings::*field;
+    };
+    static const std::vector<Switch>& switches();
+
+    SettingsMainPage(WendleModel& model, std::function<void(SettingsView::Page)> open, QWidget* parent = nullptr);
+    PageRow* studioRow() const { return studioRow_; }
+    PageRow* writingRow() const { return writingRow_; }
+    QString studioTitle() const;
+    QString voiceText() const;
+    QString storageText() const;
+    const std::vector<QCheckBox*>& switchBoxes() const { return boxes_; }
+    void showStorage(std::optional<qint64> bytes);
+
+private:
+    void apply();
+
+    WendleModel& model_;
+    PageRow* studioRow_;
+    QLabel* tile_;
+    PlanningLabel* studioName_;
+    std::vector<QCheckBox*> boxes_;
+    PageRow* writingRow_;
+    PlanningLabel* voice_;
+    PlanningLabel* storage_;
+};
+
+}  // namespace wendle

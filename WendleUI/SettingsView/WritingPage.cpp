@@ -1,0 +1,77 @@
+#include "WendleUI/SettingsView/WritingPage.h"
+
+#include "WendleUI/SettingsView/PageHeader.h"
+#include "WendleUI/SettingsView/SettingsForm.h"
+#include "WendleUI/SettingsView/SettingsWords.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace wendle {
+
+WritingPage::WritingPage(WendleModel& model, std::function<void()> back, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("settingsWriting"));
+    auto* column = SettingsForm::column(this);
+    header_ = new PageHeader(SettingsWords::writingVoice(), QString(), std::move(back), this);
+    column->addWidget(header_);
+    column->addWidget(SettingsForm::note(SettingsWords::writingNote(), this));
+
+    samples_ = new QPlainTextEdit;
+    samples_->setFont(planningFont(13));
+    samples_->setFixedHeight(150);
+    samples_->setPlaceholderText(SettingsWords::samplesPlaceholder());
+    samples_->setAccessibleName(SettingsWords::thingsWritten());
+    connect(samples_, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = samples_->toPlainText();
+        model_.updateSettings([&](StudioSettings& s) { s.voiceSamples = text; });
+    });
+    column->addWidget(SettingsForm::section(SettingsWords::thingsWritten(), {samples_}, SettingsWords::samplesNote(), this));
+
+    learn_ = new QCheckBox(SettingsWords::learnFromBoards());
+    learn_->setToolTip(SettingsWords::learnFromBoardsTip());
+    connect(learn_, &QCheckBox::toggled, this, [this](bool on) {
+        model_.updateSettings([on](StudioSettings& s) { s.learnFromBoards = on; });
+    });
+    avoid_ = new QLineEdit;
+    avoid_->setPlaceholderText(SettingsWords::avoidWordsPrompt());
+    avoid_->setAccessibleName(SettingsWords::avoidWords());
+    connect(avoid_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        model_.updateSettings([&](StudioSettings& s) { s.avoidWords = text; });
+    });
+    auto* avoidRow = new QWidget;
+    auto* avoidLine = new QHBoxLayout(avoidRow);
+    avoidLine->setContentsMargins(0, 2, 0, 2);
+    avoidLine->addWidget(new PlanningLabel(SettingsWords::avoidWords(), planningFont(13), Planning::ink(), avoidRow));
+    avoidLine->addWidget(avoid_, 1);
+    column->addWidget(SettingsForm::section(QString(), {learn_, avoidRow}, QString(), this));
+    status_ = new PlanningLabel(SettingsWords::noWriterHere(), planningFont(11), Planning::inkSoft(), this);
+    status_->setObjectName(QStringLiteral("writerStatus"));
+    status_->setWordWrap(true);
+    column->addWidget(status_);
+    column->addStretch(1);
+
+    connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
+        if (field == WendleModel::Field::settings) apply();
+    });
+    apply();
+}
+
+QString WritingPage::statusText() const { return status_->text(); }
+
+void WritingPage::apply() {
+    const StudioSettings& s = model_.settings();
+    // Only when the value differs, so the caret stays where the user types.
+    if (samples_->toPlainText() != s.voiceSamples) {
+        const QSignalBlocker quiet(samples_);
+        samples_->setPlainText(s.voiceSamples);
+    }
+    if (avoid_->text() != s.avoidWords) avoid_->setText(s.avoidWords);
+    const QSignalBlocker quiet(learn_);
+    learn_->setChecked(s.learnFromBoards);
+}
+
+}  // namespace wendle

@@ -1,0 +1,40 @@
+#pragma once
+#include "WendleModel/WendleModel.h"
+
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace wendle {
+
+class PageHeader;
+class PlanningLabel;
+
+// The writing voice page: samples of the user's own writing, whether the other
+// boards count as samples, the words never to use; each edit written at once.
+// Its foot says plainly that no writer runs on this computer yet.
+class WritingPage : public QWidget {
+    Q_OBJECT
+public:
+    WritingPage(WendleModel& model, std::function<void()> back, QWidget* parent = nullptr);
+    PageHeader* header() const { return header_; }
+    QPlainTextEdit* samples() const { return samples_; }
+    QCheckBox* learnSwitch() const { return learn_; }
+    QLineEdit* avoidField() const { return avoid_; }
+    QString statusText() const;
+
+private:
+    void apply();
+
+    WendleModel& model_;
+    PageHeader* header_;
+    QPlainTextEdit* samples_;
+    QCheckBox* learn_;
+    QLineEdit* avoid_;
+    PlanningLabel* status_;
+};
+
+}  // namespace wendle

@@ -1,0 +1,189 @@
+#include "Harness.h"
+#include "Support/TestVolumes.h"
+
+#include "WendleModel/LogoMaking.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QtEndian>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+class SettingsTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        makeModel();
+    }
+    QString settingsFile() const { return folder() + "/settings.json"; }
+    // A picture file in the test folder: opaque, or see-through in a margin.
+    QString picture(const QString& name, QSize size, const char* format, int margin = 0, int alpha = 255) const {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter(&image).fillRect(QRect(QPoint(), size).adjusted(margin, margin, -margin, -margin), QColor(200, 40, 40, alpha));
+        const QString path = dir.path() + "/" + name;
+        EXPECT_TRUE(image.save(path, format));
+        return path;
+    }
+    QString file(const QString& name, const QByteArray& bytes) const {
+        const QString path = dir.path() + "/" + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    // The stored logo's pixel size.
+    QSize storedLogo() const {
+        if (!model->settings().logo) return {};
+        return QImageReader(store->url(model->settings().logo->file)).size();
+    }
+};
+
+TEST_F(SettingsTest, AChangeIsWrittenOnceAndAnEqualOneNotAtAll) {
+    model->updateSettings([](StudioSettings& s) { s.showTalentSizes = !s.showTalentSizes; });
+    const bool talent = model->settings().showTalentSizes;
+    ASSERT_TRUE(QFile::exists(settingsFile()));
+    EXPECT_EQ(openStore()->loadSettings().showTalentSizes, talent);
+
+    QFile::remove(settingsFile());
+    model->updateSettings([&](StudioSettings& s) { s.showTalentSizes = talent; });
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+    model->updateSettings([](StudioSettings& s) { s.studioName = "  North Light"; });
+    EXPECT_EQ(openStore()->loadSettings().studioName, "  North Light");
+}
+
+TEST_F(SettingsTest, PicturesBecomeTrimmedLogosAndTheOldOneWaitsForQuit) {
+    QFile svg(dir.path() + "/mark.svg");
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'><rect width='200' height='100' fill='#123'/></svg>");
+    svg.close();
+    struct Case {
+        const char* what;
+        QString file;
+        QSize stored;
+    };
+    const Case cases[] = {
+        {"a wide PNG", picture("wide.png", {3000, 500}, "PNG"), {1600, 267}},
+        {"a tall JPEG", picture("tall.jpg", {100, 400}, "JPEG"), {100, 400}},
+        {"an SVG", svg.fileName(), {800, 400}},
+        // 1000 x 500 drawn 800 x 400: the 50-pixel margin is 40 there.
+        {"a PNG with a see-through margin", picture("margin.png", {1000, 500}, "PNG", 50), {720, 320}},
+    };
+    std::optional<QString> previous;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->setLogo(c.file);
+        EXPECT_FALSE(model->problem());
+        ASSERT_TRUE(model->settings().logo);
+        EXPECT_EQ(storedLogo(), c.stored);
+        EXPECT_DOUBLE_EQ(model->settings().logo->aspect, double(c.stored.width()) / c.stored.height());
+        EXPECT_EQ(openStore()->loadSettings().logo, model->settings().logo);
+        if (previous) {
+            EXPECT_TRUE(model->pendingRemoval().count(*previous));
+        }
+        previous = model->settings().logo->file;
+    }
+    model->removeLogo();
+    EXPECT_FALSE(model->settings().logo);
+    EXPECT_FALSE(openStore()->loadSettings().logo);
+    EXPECT_TRUE(model->pendingRemoval().count(*previous));
+}
+
+// A PNG whose header claims 60000 x 60000 pixels: decoding it would take gigabytes.
+QByteArray bombPng() {
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(Qt::black);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    one.save(&buffer, "PNG");
+    // The IHDR chunk starts at 8: length, type, width, height, ..., CRC over type and data.
+    qToBigEndian<quint32>(60000, bytes.data() + 16);
+    qToBigEndian<quint32>(60000, bytes.data() + 20);
+    quint32 crc = 0xffffffffu;
+    for (int i = 12; i < 12 + 4 + 13; ++i) {
+        crc ^= quint8(bytes[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    qToBigEndian<quint32>(~crc, bytes.data() + 29);
+    return bytes;
+}
+
+TEST_F(SettingsTest, FilesThatAreNoLogoChangeNothing) {
+    model->setLogo(picture("first.png", {300, 100}, "PNG"));
+    const auto logo = model->settings().logo;
+    ASSERT_TRUE(logo);
+    QByteArray truncated;
+    {
+        QFile f(picture("whole.png", {400, 400}, "PNG"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        truncated = f.read(60);
+    }
+    struct Case {
+        const char* what;
+        QString file;
+    };
+    const Case cases[] = {
+        {"see-through all over", picture("clear.png", {200, 100}, "PNG", 0, 8)},
+        {"a truncated PNG", file("cut.png", truncated)},
+        {"not a picture", file("notes.png", "just some words")},
+        {"a decompression bomb", file("bomb.png", bombPng())},
+        {"a missing file", dir.path() + "/none.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->setProblem(std::nullopt);
+        model->setLogo(c.file);
+        EXPECT_EQ(model->problem(),
+                  std::optional<QString>("That file isn't a logo Veskar Wendle can read. Try a PNG, JPG or SVG."));
+        EXPECT_EQ(model->settings().logo, logo);
+    }
+    EXPECT_TRUE(model->pendingRemoval().empty());
+
+    // Alpha 9 is the first that counts as visible.
+    QImage edge(4, 1, QImage::Format_RGBA8888);
+    edge.fill(Qt::transparent);
+    edge.setPixelColor(1, 0, QColor(0, 0, 0, 8));
+    edge.setPixelColor(2, 0, QColor(0, 0, 0, 9));
+    EXPECT_EQ(LogoMaking::visibleRect(edge), QRect(2, 0, 1, 1));
+}
+
+// On a real full disk: the reason is said, the value stays, and the next
+// write once there is room stores every change.
+TEST_F(SettingsTest, AFullDiskIsSaidAndTheNextWriteKeepsEverything) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    const QString root = volume.mountPoint() + "/veskar wendle";
+    QDir().mkdir(root);
+    model.reset();
+    store = std::make_shared<Storage>(root, volume.mountPoint());
+    model = std::make_unique<WendleModel>(store, setup());
+
+    QFile filler(volume.mountPoint() + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(64 * 1024, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    model->updateSettings([](StudioSettings& s) { s.studioName = "North Light"; });
+    EXPECT_EQ(model->problem(), std::optional<QString>("Couldn't save settings: No space left on device."));
+    EXPECT_EQ(model->settings().studioName, "North Light");
+
+    filler.resize(0);
+    filler.close();
+    model->updateSettings([](StudioSettings& s) { s.allowPDF = !s.allowPDF; });
+    const StudioSettings stored = Storage(root, volume.mountPoint()).loadSettings();
+    EXPECT_EQ(stored, model->settings());
+    EXPECT_EQ(stored.studioName, "North Light");
+    model.reset();
+    store.reset();
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+#include "PlanningFixture.h"
+
+#include "WendleUI/Layouts/CardGrid.h"
+#include "WendleUI/Layouts/LayoutCard.h"
+#include "WendleUI/Layouts/LayoutChip.h"
+#include "WendleUI/Layouts/LayoutDiagram.h"
+#include "WendleUI/Layouts/LayoutWords.h"
+#include "WendleUI/Layouts/LayoutsView.h"
+#include "WendleUI/Layouts/NewProjectSheet.h"
+#include "WendleUI/Layouts/SaveLayoutPrompt.h"
+#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+using Plans = LayoutDiagram::Plans;
+
+namespace {
+
+QUuid lid(int n) { return QUuid(QStringLiteral("20000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
+
+BoardSection placed(SectionKind kind, std::optional<double> x, std::optional<double> y, std::optional<double> width) {
+    BoardSection s(QUuid::createUuid(), kind, QString());
+    s.x = x;
+    s.y = y;
+    s.width = width;
+    return s;
+}
+
+// A saved layout made on Mar 3, 2026 with the given sections.
+SavedLayout savedLayout(int n, const QString& name, std::vector<BoardSection> sections) {
+    SavedLayout l;
+    l.id = lid(n);
+    l.name = name;
+    l.created = Date::fromQDateTime(QDateTime(QDate(2026, 3, 3), QTime(12, 0)));
+    l.base = LayoutKind::production;
+    l.sections = std::move(sections);
+    return l;
+}
+
+TEST(LayoutDiagram, PlansAndBlockWidths) {
+    // Production's five sections share the room by their widths.
+    const Plans production = LayoutDiagram::plansOf(LayoutKind::production);
+    ASSERT_EQ(production.size(), 5u);
+    const std::vector<double> widths = LayoutDiagram::blockWidths(production, 500);
+    const double room = 500 - 14 - 3 * 4;
+    const double shares[] = {560, 560, 600, 460, 640};
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(widths[i], room * shares[i] / 2820, 1e-9);
+    EXPECT_TRUE(LayoutDiagram::plansOf(LayoutKind::blank).empty());
+
+    // Saved sections by y, then x; none counts 0; no width counts 500.
+    const SavedLayout saved = savedLayout(1, "Mine", {placed(SectionKind::shots, 0, 400, 300),
+                                                      placed(SectionKind::hero, 900, 0, 600),
+                                                      placed(SectionKind::budget, std::nullopt, std::nullopt, std::nullopt),
+                                                      placed(SectionKind::cover, 100, 0, 20)});
+    const Plans expected{{SectionKind::budget, 500}, {SectionKind::cover, 20}, {SectionKind::hero, 600}, {SectionKind::shots, 300}};
+    EXPECT_EQ(LayoutDiagram::plansOf(saved), expected);
+    // A share under 8 points still gets 8.
+    EXPECT_EQ(LayoutDiagram::blockWidths(expected, 160)[1], 8);
+}
+
+TEST(LayoutWords, ASavedLayoutsSubtitleHasItsShortDateAndStaysPlural) {
+    EXPECT_EQ(LayoutWords::savedSubtitle(savedLayout(1, "x", {}).created, 1), QStringLiteral("Saved Mar 3, 2026 \u00B7 1 sections"));
+}
+
+class LayoutsTest : public PlanningTest {
+protected:
+    WendleModel& modelWith(const std::vector<SavedLayout>& layouts) {
+        {
+            Storage store(dir.path() + QStringLiteral("/store"), dir.path());
+            store.saveLayouts(layouts);
+        }
+        return makeModel({board(1, QStringLiteral("Old"))});
+    }
+    // Shows the root view and asks for a new project with the draft.
+    NewProjectSheet* openSheet(WendleRootView& view, const NewProjectDraft& draft) {
+        view.model().setNewProject(draft);
+        if (!waitFor([&] { return view.presenter().presented() != nullptr; })) return nullptr;
+        auto* sheet = qobject_cast<NewProjectSheet*>(view.presenter().presented());
+        if (!sheet || !QTest::qWaitForWindowExposed(sheet)) return nullptr;
+        settle();
+        return sheet;
+    }
+    static std::vector<QString> checked(const NewProjectSheet& sheet) {
+        std::vector<QString> out;
+        for (const LayoutChip* chip : sheet.chips())
+            if (chip->isChecked()) out.push_back(chip->text());
+        return out;
+    }
+};
+
+TEST_F(LayoutsTest, ReturnCreatesTheProjectFirstAndOpensIt) {
+    WendleModel& m = modelWith({});
+    WendleRootView view(m);
+    showAt(view, {1100, 680});
+    NewProjectSheet* sheet = openSheet(view, NewProjectDraft{});
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(checked(*sheet), std::vector<QString>{"Production"});
+    EXPECT_EQ(sheet->summaryLabel()->text(), Layouts::summary(LayoutKind::production));
+    EXPECT_EQ(sheet->footerLabel()->text(), "Production");
+    ASSERT_TRUE(waitFor([&] { return sheet->nameField()->hasFocus(); }));
+
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("  Green Apple  "));
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return view.presenter().presented() == nullptr; }));
+    EXPECT_FALSE(m.newProject());
+    ASSERT_EQ(m.projects().size(), 2u);
+    const auto made = m.projects().front();
+    EXPECT_EQ(made->title, "Green Apple");
+    EXPECT_EQ(made->layout, LayoutKind::production);
+    EXPECT_EQ(m.screen(), WendleModel::Screen::board(made->id));
+
+    // A name of spaces makes a board without a title, here a blank one.
+    m.setScreen(WendleModel::Screen::home());
+    sheet = openSheet(view, NewProjectDraft{});
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->chips()[1], Qt::LeftButton);
+    EXPECT_EQ(checked(*sheet), std::vector<QString>{"Blank"});
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("   "));
+    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return m.projects().size() == 3; }));
+    EXPECT_EQ(m.projects().front()->title, QString());
+    EXPECT_EQ(m.projects().front()->layout, LayoutKind::blank);
+}
+
+TEST_F(LayoutsTest, ASavedDraftPicksItsLayoutAndEscapeCancels) {
+    WendleModel& m = modelWith({savedLayout(1, "Launch look", {placed(SectionKind::hero, 0, 0, 600)})});
+    WendleRootView view(m);
+    showAt(view, {1100, 680});
+    NewProjectDraft draft;
+    draft.saved = lid(1);
+    NewProjectSheet* sheet = openSheet(view, draft);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(checked(*sheet), std::vector<QString>{"Launch look"});
+    EXPECT_EQ(sheet->summaryLabel()->text(), "Your own layout: its sections where you put them, ready to fill in.");
+    EXPECT_EQ(sheet->footerLabel()->text(), "Launch look");
+    EXPECT_TRUE(sheet->nameField()->text().isEmpty());
+
+    QTest::keyClick(sheet->nameField(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return view.presenter().presented() == nullptr; }));
+    EXPECT_FALSE(m.newProject());
+    EXPECT_EQ(m.projects().size(), 1u);
+
+    // A draft naming a layout that is gone selects nothing and makes its own kind.
+    draft = NewProjectDraft{};
+    draft.layout = LayoutKind::story;
+    draft.saved = lid(9);
+    sheet = openSheet(view, draft);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(checked(*sheet).empty());
+    EXPECT_EQ(sheet->footerLabel()->text(), "Story");
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return m.projects().size() == 2; }));
+    EXPECT_EQ(m.projects().front()->layout, LayoutKind::story);
+
+    // The saved chip makes the board from the saved layout.
+    m.setScreen(WendleModel::Screen::home());
+    sheet = openSheet(view, NewProjectDraft{});
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->chips()[2], Qt::LeftButton);
+    EXPECT_EQ(checked(*sheet), std::vector<QString>{"Launch look"});
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return m.projects().size() == 3; }));
+    ASSERT_EQ(m.projects().front()->sections.size(), 1u);
+    EXPECT_EQ(m.projects().front()->sections[0].width, std::optional(600.0));
+}
+
+TEST_F(LayoutsTest, TheLayoutsScreenStartsProjectsAndDeletesSavedLayoutsAfterAsking) {
+    WendleModel& m = modelWith({});
+    LayoutsView view(m);
+    showAt(view, {900, 680});
+    ASSERT_EQ(view.builtInGrid()->cards().size(), 2u);
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(view.builtInGrid()->cards()[1])->text(), "Blank");
+    EXPECT_FALSE(view.savedGrid()->isVisible());
+    EXPECT_EQ(view.savedHint(), QStringLiteral("Set a board up the way you like it, then choose Export \u203A Save as a "
+                                               "layout. It shows here, ready for new boards."));
+    QTest::mouseClick(view.builtInGrid()->cards()[1], Qt::LeftButton);
+    ASSERT_TRUE(m.newProject());
+    EXPECT_EQ(m.newProject()->layout, LayoutKind::blank);
+    EXPECT_FALSE(m.newProject()->saved);
+
+    // Saved elsewhere: shown at once.
+    m.saveLayout(id(1), "Launch look");
+    settle();
+    ASSERT_EQ(view.savedGrid()->cards().size(), 1u);
+    EXPECT_TRUE(view.savedGrid()->isVisible());
+    EXPECT_EQ(view.savedHint(), "Boards you've saved as layouts. Right-click one to delete it.");
+    auto* card = qobject_cast<LayoutCard*>(view.savedGrid()->cards()[0]);
+    ASSERT_NE(card, nullptr);
+    const QString day = QLocale().toString(m.layouts()[0].created.toQDateTime().toLocalTime().date(), "MMM d, yyyy");
+    EXPECT_EQ(card->subtitle(), "Saved " + day + " \u00B7 5 sections");
+    QTest::mouseClick(card, Qt::LeftButton);
+    EXPECT_EQ(m.newProject()->saved, std::optional(m.layouts()[0].id));
+
+    const auto rightClick = [&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, card->rect().center(), card->mapToGlobal(card->rect().center()));
+        QApplication::sendEvent(card, &event);
+        return waitFor([&] { return view.openMenu() && view.openMenu()->isVisible(); });
+    };
+    const auto answer = [&](const QString& button) {
+        QMenu* menu = view.openMenu();
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions()[0]->text(), "Delete layout");
+        menu->actions()[0]->trigger();
+        menu->close();
+        ASSERT_TRUE(waitFor([&] { return view.question() && view.question()->isVisible(); }));
+        QMessageBox* box = view.question();
+        EXPECT_EQ(box->text(), QStringLiteral("Delete the layout \u201CLaunch look\u201D?"));
+        EXPECT_EQ(box->informativeText(), "Boards already made from it aren't changed. This can't be undone.");
+        EXPECT_EQ(view.deleting()->name, "Launch look");
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == button) QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !view.question(); }));
+        EXPECT_FALSE(view.deleting());
+    };
+    ASSERT_TRUE(rightClick());
+    answer("Cancel");
+    EXPECT_EQ(m.layouts().size(), 1u);
+    ASSERT_TRUE(rightClick());
+    answer("Delete layout");
+    EXPECT_TRUE(m.layouts().empty());
+    settle();
+    EXPECT_FALSE(view.savedGrid()->isVisible());
+    EXPECT_EQ(view.savedHint().left(18), "Set a board up the");
+
+    // Built-in cards have no menu.
+    QWidget* builtIn = view.builtInGrid()->cards()[0];
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), builtIn->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(builtIn, &event);
+    settle();
+    EXPECT_FALSE(view.openMenu());
+}
+
+TEST(SaveLayoutPrompt, NamesAreTrimmedOfSpacesAndTabsOnly) {
+    struct Case {
+        const char* typed;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"   ", "My layout"},
+        {"", "My layout"},
+        {" \tShoot  day\t ", "Shoot  day"},
+        {"Two\nlines\n", "Two\nlines\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SaveLayoutPrompt::savedName(QString::fromUtf8(c.typed)), QString::fromUtf8(c.saved)) << c.typed;
+    EXPECT_EQ(SaveLayoutPrompt::startName(QString()), "My layout");
+    EXPECT_EQ(SaveLayoutPrompt::startName("Launch film"), "Launch film");
+}
+
+TEST_F(LayoutsTest, ThePromptSavesOnReturnAndNothingOnEscape) {
+    WendleModel& m = modelWith({});
+    {
+        SaveLayoutPrompt prompt(m, id(1), SaveLayoutPrompt::startName("Old"));
+        showAt(prompt, prompt.sizeHint());
+        EXPECT_EQ(prompt.nameField()->text(), "Old");
+        QTest::keyClick(prompt.nameField(), Qt::Key_Escape);
+        EXPECT_TRUE(m.layouts().empty());
+        EXPECT_EQ(prompt.result(), QDialog::Rejected);
+    }
+    SaveLayoutPrompt prompt(m, id(1), "Old");
+    showAt(prompt, prompt.sizeHint());
+    prompt.nameField()->selectAll();
+    QTest::keyClicks(prompt.nameField(), QStringLiteral("  Launch look "));
+    QTest::keyClick(prompt.nameField(), Qt::Key_Return);
+    ASSERT_EQ(m.layouts().size(), 1u);
+    EXPECT_EQ(m.layouts()[0].name, "Launch look");
+    EXPECT_FALSE(prompt.isVisible());
+}
+
+}  // namespace

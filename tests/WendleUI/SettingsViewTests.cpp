@@ -1,0 +1,156 @@
+#include "PlanningFixture.h"
+
+#include "Common/ByteCount.h"
+#include "WendleUI/SettingsView/LogoTile.h"
+#include "WendleUI/SettingsView/PageHeader.h"
+#include "WendleUI/SettingsView/PageRow.h"
+#include "WendleUI/SettingsView/SettingsMainPage.h"
+#include "WendleUI/SettingsView/SettingsView.h"
+#include "WendleUI/SettingsView/SettingsWords.h"
+#include "WendleUI/SettingsView/StudioPage.h"
+#include "WendleUI/SettingsView/WritingPage.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+using Page = SettingsView::Page;
+
+namespace {
+
+TEST(SettingsWords, TheVoiceSummaryCountsRunsOfWrittenLines) {
+    struct Case {
+        const char* samples;
+        bool learn;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"", false, "Not set up"},
+        {"", true, "Learns from your boards"},
+        {"\n \t\n\n", false, "Not set up"},
+        {"We shoot early.\nNothing staged.", true, "Learns from 1 sample"},
+        {"\n\nFirst\n\nSecond\n\n", false, "Learns from 2 samples"},
+        {"One\n \t\nTwo\n\n\nThree", true, "Learns from 3 samples"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SettingsWords::voiceSummary(c.samples, c.learn), c.summary) << c.samples;
+}
+
+TEST(LogoTile, TheLogoFitsSixtyFourByTwenty) {
+    struct Case {
+        double aspect;
+        QSizeF size;
+    };
+    const Case cases[] = {{10, {64, 6.4}}, {0.5, {10, 20}}, {0, {1, 20}}, {std::nan(""), {1, 20}}, {3.2, {64, 20}}};
+    for (const Case& c : cases) {
+        const QSizeF size = LogoTile::pictureSize(c.aspect);
+        EXPECT_NEAR(size.width(), c.size.width(), 1e-9) << c.aspect;
+        EXPECT_NEAR(size.height(), c.size.height(), 1e-9) << c.aspect;
+    }
+}
+
+class SettingsViewTest : public PlanningTest {
+protected:
+    QString settingsFile() const { return dir.path() + "/store/settings.json"; }
+    StudioSettings stored() const { return Storage(dir.path() + "/store", dir.path()).loadSettings(); }
+};
+
+TEST_F(SettingsViewTest, TheMainPageWritesEachSwitchAndMeasuresTheStore) {
+    WendleModel& m = makeModel({board(1, "Launch")});
+    SettingsView view(m);
+    SettingsMainPage* main = view.mainPage();
+    EXPECT_EQ(main->storageText(), QStringLiteral("\u2026"));
+    showAt(view, {500, 620});
+    EXPECT_EQ(main->studioTitle(), "Your studio");
+    ASSERT_TRUE(waitFor([&] { return view.storageBytes().has_value(); }));
+    EXPECT_EQ(main->storageText(), ByteCount::fileStyle(m.storage()->usedBytes()));
+
+    ASSERT_EQ(main->switchBoxes().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto field = SettingsMainPage::switches()[i].field;
+        SCOPED_TRACE(SettingsMainPage::switches()[i].title.toStdString());
+        QCheckBox* box = main->switchBoxes()[i];
+        const bool before = m.settings().*field;
+        EXPECT_EQ(box->isChecked(), before);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));  // on its box
+        EXPECT_EQ(m.settings().*field, !before);
+        EXPECT_EQ(stored().*field, !before);
+    }
+
+    // A change elsewhere shows at once and is not written back by the page.
+    QFile::remove(settingsFile());
+    m.updateSettings([](StudioSettings& s) { s.studioName = "  North Light"; });
+    ASSERT_TRUE(QFile::remove(settingsFile()));
+    settle();
+    EXPECT_EQ(main->studioTitle(), "  North Light");
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+TEST_F(SettingsViewTest, TheStudioPageChoosesChangesAndRemovesTheLogo) {
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    QImage logo(300, 100, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    const QString file = dir.path() + "/logo.png";
+    ASSERT_TRUE(logo.save(file));
+    QStringList asked;
+    view.setLogoChooser([&](QWidget*) {
+        asked << "asked";
+        return file;
+    });
+    showAt(view, {500, 620});
+    QTest::mouseClick(view.mainPage()->studioRow(), Qt::LeftButton);
+    EXPECT_EQ(view.page(), Page::studio);
+    StudioPage* studio = view.studioPage();
+    EXPECT_EQ(studio->chooseButton()->text(), QStringLiteral("Choose\u2026"));
+    EXPECT_FALSE(studio->removeButton()->isVisible());
+    EXPECT_FALSE(studio->nameSwitch()->isVisible());
+
+    QTest::keyClicks(studio->nameField(), "Kin");
+    EXPECT_EQ(stored().studioName, "Kin");
+    QTest::mouseClick(studio->chooseButton(), Qt::LeftButton);
+    EXPECT_EQ(asked.size(), 1);
+    ASSERT_TRUE(m.settings().logo);
+    EXPECT_EQ(stored().logo, m.settings().logo);
+    EXPECT_EQ(studio->chooseButton()->text(), QStringLiteral("Change\u2026"));
+    EXPECT_TRUE(studio->removeButton()->isVisible());
+    ASSERT_TRUE(studio->nameSwitch()->isVisible());
+    EXPECT_TRUE(studio->nameSwitch()->isChecked());
+    QTest::mouseClick(studio->nameSwitch(), Qt::LeftButton, {}, QPoint(8, studio->nameSwitch()->height() / 2));
+    EXPECT_FALSE(stored().showStudioName);
+
+    QTest::mouseClick(studio->removeButton(), Qt::LeftButton);
+    EXPECT_FALSE(m.settings().logo);
+    EXPECT_FALSE(stored().logo);
+    EXPECT_FALSE(studio->removeButton()->isVisible());
+    QTest::mouseClick(studio->header()->backButton(), Qt::LeftButton);
+    EXPECT_EQ(view.page(), Page::main);
+}
+
+TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
+    WendleModel& m = makeModel();
+    SettingsView view(m, Page::writing);
+    showAt(view, {500, 620});
+    WritingPage* writing = view.writingPage();
+    EXPECT_EQ(writing->statusText(), "Writing help isn't available on this computer yet.");
+    writing->samples()->setFocus();
+    QTest::keyClicks(writing->samples(), "First");
+    QTest::keyClick(writing->samples(), Qt::Key_Return);
+    QTest::keyClick(writing->samples(), Qt::Key_Return);
+    QTest::keyClicks(writing->samples(), "Second");
+    EXPECT_EQ(stored().voiceSamples, "First\n\nSecond");
+    QTest::keyClicks(writing->avoidField(), "epic");
+    EXPECT_EQ(stored().avoidWords, "epic");
+    QTest::mouseClick(writing->learnSwitch(), Qt::LeftButton, {}, QPoint(8, writing->learnSwitch()->height() / 2));
+    EXPECT_FALSE(stored().learnFromBoards);
+    QTest::mouseClick(writing->header()->backButton(), Qt::LeftButton);
+    EXPECT_EQ(view.page(), Page::main);
+    EXPECT_EQ(view.mainPage()->voiceText(), "Learns from 2 samples");
+}
+
+}  // namespace
