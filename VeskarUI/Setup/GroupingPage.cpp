@@ -11,8 +11,8 @@
 #include "VeskarUI/Setup/LevelEditor.h"
 #include "VeskarUI/Setup/NamePieces.h"
 #include "VeskarUI/Setup/PageProblems.h"
-#include "VeskarUI/Setup/QuestionColumn.h"
 #include "VeskarUI/Setup/RoundBox.h"
+#include "VeskarUI/Setup/ScrollingColumn.h"
 #include "VeskarUI/Setup/WordChip.h"
 
 #include <QHBoxLayout>
@@ -44,7 +44,7 @@ GroupingPage::GroupingPage(AppModel& model, QWidget* parent) : SetupPage(parent)
 
 void GroupingPage::build() {
     heading_ = new Question(QString(), WizardTexts::groupingDetail(), this);
-    column_ = questionColumn(this, heading_, QStringLiteral("groupingColumn"), 10);
+    column_ = scrollingColumn(this, heading_, QStringLiteral("groupingColumn"), 10);
     QWidget* inner = column_->parentWidget();
 
     for (const auto& [title, levels] : AppModel::groupings()) {

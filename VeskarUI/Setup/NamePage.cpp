@@ -9,8 +9,8 @@
 #include "VeskarUI/Kit/SetupNote.h"
 #include "VeskarUI/Setup/NamePieces.h"
 #include "VeskarUI/Setup/PageProblems.h"
-#include "VeskarUI/Setup/QuestionColumn.h"
 #include "VeskarUI/Setup/RoundBox.h"
+#include "VeskarUI/Setup/ScrollingColumn.h"
 #include "VeskarUI/Setup/Segments.h"
 #include "VeskarUI/Setup/WizardTexts.h"
 
@@ -49,7 +49,7 @@ void dim(QWidget* w, bool on) {
 NamePage::NamePage(AppModel& model, QWidget* parent) : SetupPage(parent), model_(model) {
     setObjectName(QStringLiteral("namePage"));
     auto* heading = new Question(WizardTexts::nameTitle(), WizardTexts::nameDetail(), this);
-    column_ = questionColumn(this, heading, QStringLiteral("nameColumn"), 12);
+    column_ = scrollingColumn(this, heading, QStringLiteral("nameColumn"), 12);
     QWidget* inner = column_->parentWidget();
 
     preview_ = new RoundBox(12, &RoundBox::panelFill, {}, inner);

@@ -9,9 +9,9 @@
 #include "VeskarUI/Kit/SetupNote.h"
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/Kit/SmallButton.h"
-#include "VeskarUI/Setup/FoundLayoutBox.h"
 #include "VeskarUI/Setup/FolderPicker.h"
-#include "VeskarUI/Setup/QuestionColumn.h"
+#include "VeskarUI/Setup/FoundLayoutBox.h"
+#include "VeskarUI/Setup/ScrollingColumn.h"
 #include "VeskarUI/Setup/WizardTexts.h"
 
 #include <QHBoxLayout>
@@ -36,7 +36,7 @@ void PlacePage::build(const AppModel::FolderSetup& f) {
     built_ = true;
     newName_ = f.place.kind == Place::Kind::newFolder ? f.place.name : QStringLiteral("Clients");
     heading_ = new Question(WizardTexts::placeTitle(f), WizardTexts::placeDetail(f), this);
-    column_ = questionColumn(this, heading_, QStringLiteral("placeColumn"), 10);
+    column_ = scrollingColumn(this, heading_, QStringLiteral("placeColumn"), 10);
     QWidget* inner = column_->parentWidget();
 
     const auto card = [inner](const WizardTexts::PlaceCard& texts) {
