@@ -383,8 +383,16 @@ void AppDelegate::buildMenus(QMainWindow* window) {
     QAction* settings = appMenu_->addAction(QStringLiteral("Settings…"));
     settings->setObjectName(QStringLiteral("settings"));
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    // The settings window comes with the settings; until then the main window.
-    connect(settings, &QAction::triggered, this, &AppDelegate::showMainWindow);
+    // With the planning area in front its settings window; the offload area's
+    // settings window comes with those settings, until then the main window.
+    connect(settings, &QAction::triggered, this, [this, window] {
+        if (auto* areas = qobject_cast<TwoAreas*>(window->centralWidget());
+            areas && areas->shownArea() == TwoAreas::Area::wendle) {
+            areas->openPlanningSettings();
+            return;
+        }
+        showMainWindow();
+    });
     QAction* backups = appMenu_->addAction(QStringLiteral("Set up backup drives…"));
     backups->setObjectName(QStringLiteral("setUpBackups"));
     connect(backups, &QAction::triggered, this, [this] {

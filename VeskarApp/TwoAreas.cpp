@@ -29,7 +29,7 @@ void putUnderTheDrives(MainView& view, QWidget* footer) {
 
 TwoAreas::TwoAreas(AppModel& model, wendle::WendleModel& planning, std::function<void()> offloadSettings,
                    QWidget* parent)
-    : QStackedWidget(parent) {
+    : QStackedWidget(parent), planningModel_(planning) {
     setObjectName(QStringLiteral("twoAreas"));
     const std::optional<QString> note =
         model.scope() == DriveScope::fake ? std::optional<QString>(QStringLiteral("Test mode: FAKE drives")) : std::nullopt;
@@ -41,10 +41,8 @@ TwoAreas::TwoAreas(AppModel& model, wendle::WendleModel& planning, std::function
     host.openVeskar = [self] {
         if (self) self->showArea(Area::veskar);
     };
-    host.openSettings = [self, &planning] {
-        if (!self) return;
-        if (!self->planningSettings_) self->planningSettings_ = new PlanningSettingsWindow(planning, self);
-        self->planningSettings_->open();
+    host.openSettings = [self] {
+        if (self) self->openPlanningSettings();
     };
 
     offload_ = new MainView(model, this);
@@ -65,6 +63,11 @@ TwoAreas::TwoAreas(AppModel& model, wendle::WendleModel& planning, std::function
 void TwoAreas::showArea(Area area) {
     setCurrentWidget(area == Area::wendle ? static_cast<QWidget*>(planning_) : offload_);
     QSettings().setValue(QString::fromLatin1(kSetting), area == Area::wendle);
+}
+
+void TwoAreas::openPlanningSettings() {
+    if (!planningSettings_) planningSettings_ = new PlanningSettingsWindow(planningModel_, this);
+    planningSettings_->open();
 }
 
 TwoAreas::Area TwoAreas::shownArea() const { return currentWidget() == planning_ ? Area::wendle : Area::veskar; }

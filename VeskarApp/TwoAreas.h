@@ -31,11 +31,13 @@ public:
     Area shownArea() const;
     MainView* offload() const { return offload_; }
     wendle::WendleRootView* planning() const { return planning_; }
-    // The planning settings window, once the planning sidebar has opened it.
+    // The planning settings window, once opened: made the first time, then kept.
     PlanningSettingsWindow* planningSettings() const { return planningSettings_; }
+    void openPlanningSettings();
 
 private:
     MainView* offload_;
     wendle::WendleRootView* planning_;
+    wendle::WendleModel& planningModel_;
     PlanningSettingsWindow* planningSettings_ = nullptr;
 };

@@ -88,4 +88,27 @@ TEST_F(TwoAreasShell, ThePlanningSettingsRowOpensOneKeptWindow) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// Settings… (Ctrl+,) opens the planning settings while the planning area is in
+// front, and leaves them alone while the offload area is.
+TEST_F(TwoAreasShell, SettingsKeyOpensThePlanningSettingsOnlyFromThePlanningArea) {
+    introDone(true);
+    launch();
+    TwoAreas* two = areas();
+    ASSERT_NE(two, nullptr);
+    QMainWindow* main = delegate->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    two->showArea(TwoAreas::Area::veskar);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(two->planningSettings(), nullptr);
+
+    two->showArea(TwoAreas::Area::wendle);
+    QTest::keyClick(main, Qt::Key_Comma, Qt::ControlModifier);
+    PlanningSettingsWindow* window = two->planningSettings();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Veskar Wendle Settings"));
+}
+
 }  // namespace
