@@ -2,6 +2,7 @@
 
 #include "VeskarUI/Kit/InkLabel.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/TintBadge.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,9 +23,7 @@ ChoiceCard::ChoiceCard(const QString& title, const std::optional<QString>& detai
     QLabel* name = inkLabel(title, Look::font(14, QFont::DemiBold), Look::ink(palette()), this);
     name->setWordWrap(false);
     heading->addWidget(name);
-    badge_ = inkLabel(badge.value_or(QString()), Look::font(10.5, QFont::DemiBold), Look::statusGreen(), this);
-    badge_->setWordWrap(false);
-    badge_->setContentsMargins(7, 2, 7, 2);
+    badge_ = new TintBadge(badge.value_or(QString()), Look::statusGreen(), Look::font(10.5, QFont::DemiBold), this);
     badge_->setObjectName(QStringLiteral("badge"));
     badge_->setVisible(badge.has_value());
     heading->addWidget(badge_);
@@ -51,7 +50,10 @@ void ChoiceCard::setOn(bool on) {
 }
 
 void ChoiceCard::setBadge(const std::optional<QString>& badge) {
-    if (badge && badge_->text() != *badge) badge_->setText(*badge);
+    if (badge && badge_->text() != *badge) {
+        badge_->setText(*badge);
+        badge_->setAccessibleName(*badge);
+    }
     badge_->setVisible(badge.has_value());
 }
 

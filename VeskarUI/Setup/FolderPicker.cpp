@@ -74,9 +74,13 @@ FolderPicker::FolderPicker(AppModel& model, QWidget* parent) : QWidget(parent), 
     footerBar_ = new QWidget(this);
     footerBar_->setObjectName(QStringLiteral("pickerFooter"));
     footerBar_->setMinimumHeight(barHeight);
-    auto* footer = new QHBoxLayout(footerBar_);
-    footer->setContentsMargins(10, 0, 10, 0);
-    footer->setSpacing(0);
+    // Where projects go on one line, the year toggle under it: side by side
+    // they need more than the page's column, and neither text can wrap.
+    auto* footer = new QVBoxLayout(footerBar_);
+    footer->setContentsMargins(10, 6, 10, 6);
+    footer->setSpacing(2);
+    auto* where = new QHBoxLayout;
+    where->setSpacing(0);
     footerLead_ = plainLabel(QString(), Look::font(12), Look::secondary, footerBar_);
     footerLead_->setObjectName(QStringLiteral("footerLead"));
     footerBold_ = plainLabel(QString(), Look::font(12, QFont::DemiBold), 1.0, footerBar_);
@@ -85,10 +89,11 @@ FolderPicker::FolderPicker(AppModel& model, QWidget* parent) : QWidget(parent), 
     year_->setObjectName(QStringLiteral("yearToggle"));
     year_->setFont(Look::font(12));
     connect(year_, &QCheckBox::clicked, this, [this](bool on) { model_.setupYearFolders(on); });
-    footer->addWidget(footerLead_);
-    footer->addWidget(footerBold_);
-    footer->addStretch(1);
-    footer->addSpacing(6);
+    // A long path is cut at the right rather than widening the page.
+    footerBold_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    where->addWidget(footerLead_);
+    where->addWidget(footerBold_, 1);
+    footer->addLayout(where);
     footer->addWidget(year_);
 
     auto* column = new QVBoxLayout(this);

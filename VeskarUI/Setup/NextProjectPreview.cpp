@@ -59,7 +59,10 @@ NextProjectPreview::NextProjectPreview(AppModel& model, PreviewCard& card, QWidg
     auto* cardRow = new QHBoxLayout;
     cardRow->setContentsMargins(16, 10, 16, 10);
     cardRow->setSpacing(10);
-    cardRow->addWidget(plainLabel(WizardTexts::previewCardLead(), Look::font(12), Look::secondary, this));
+    // The panel is narrow: the lead takes two lines rather than being cut.
+    QLabel* lead = plainLabel(WizardTexts::previewCardLead(), Look::font(12), Look::secondary, this);
+    lead->setWordWrap(true);
+    cardRow->addWidget(lead, 1);
     const auto box = [&](const QString& text, bool PreviewCard::*field) {
         auto* b = new QCheckBox(text, this);
         b->setAccessibleName(text);
@@ -75,7 +78,6 @@ NextProjectPreview::NextProjectPreview(AppModel& model, PreviewCard& card, QWidg
     video_ = box(WizardTexts::previewCardVideo(), &PreviewCard::video);
     photo_ = box(WizardTexts::previewCardPhotos(), &PreviewCard::photo);
     audio_ = box(WizardTexts::previewCardAudio(), &PreviewCard::audio);
-    cardRow->addStretch(1);
     column->addLayout(cardRow);
     column->addWidget(divider(this));
 
