@@ -10,7 +10,9 @@
 #include "WendleUI/RootView/Sidebar.h"
 #include "WendleUI/RootView/WendleRootView.h"
 
+#include <QAction>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -90,21 +92,22 @@ TEST_F(TwoAreasShell, ThePlanningSettingsRowOpensOneKeptWindow) {
 
 // Settings… (Ctrl+,) opens the planning settings while the planning area is in
 // front, and leaves them alone while the offload area is.
-TEST_F(TwoAreasShell, SettingsKeyOpensThePlanningSettingsOnlyFromThePlanningArea) {
+TEST_F(TwoAreasShell, SettingsOpensThePlanningSettingsOnlyFromThePlanningArea) {
     introDone(true);
     launch();
     TwoAreas* two = areas();
     ASSERT_NE(two, nullptr);
     QMainWindow* main = delegate->mainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    QAction* settings = main->menuBar()->findChild<QAction*>(QStringLiteral("settings"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     two->showArea(TwoAreas::Area::veskar);
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    QTest::keyClick(main, Qt::Key_Comma, Qt::ControlModifier);
+    settings->trigger();
     EXPECT_EQ(two->planningSettings(), nullptr);
 
     two->showArea(TwoAreas::Area::wendle);
-    QTest::keyClick(main, Qt::Key_Comma, Qt::ControlModifier);
+    settings->trigger();
     PlanningSettingsWindow* window = two->planningSettings();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
