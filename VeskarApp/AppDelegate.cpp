@@ -13,6 +13,7 @@
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/Setup/SetupWindowView.h"
 #include "VeskarUI/ShootSheets/ShootSheetRows.h"
+#include "VeskarUI/Backups/BackUpSheetRow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -176,6 +177,7 @@ void AppDelegate::fillWindowHooks() {
     DrivePages::install(*model_);
     CardPage::install(*model_);
     ShootSheets::install();
+    BackUpSheetRow::install();
     // The backup progress window the runner shows and closes.
     BackupWindow::install(*model_);
 }

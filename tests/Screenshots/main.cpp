@@ -2,6 +2,7 @@
 // real model on a temporary catalog: veskar-screenshots [FOLDER].
 #include "Harness.h"
 #include "ShootSheetShots.h"
+#include "BackUpSheetShots.h"
 #include "BackupRunnerProbe.h"
 #include "VeskarUI/Backups/BackupProgressView.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
@@ -908,6 +909,7 @@ int main(int argc, char** argv) {
     setupPageStates("");
     cardTableStates("");
     shootSheetStates("", save);
+    backUpSheetStates("", save);
     backupStates("");
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
@@ -921,6 +923,7 @@ int main(int argc, char** argv) {
     setupPageStates("-dark");
     cardTableStates("-dark");
     shootSheetStates("-dark", save);
+    backUpSheetStates("-dark", save);
     backupStates("-dark");
     {
         // The test scope: the note at the foot of the sidebar.
