@@ -10,9 +10,10 @@
 // - on the working drive, three projects: the wedding (three new files), the
 //   launch (one file that has changed since its backup) and the portrait (one
 //   changed file and one new one);
-// - on the backup drive, at its top, a camera folder, a hidden folder and a
-//   link beside "Archive/2024" and "Backups", which holds the earlier copies of
-//   the launch and the portrait.
+// - on the backup drive, at its top, a hidden folder and a link beside
+//   "Archive/2024/Old" and "Backups", which holds the earlier copies of the
+//   launch and the portrait. (A camera folder at its top would make it look
+//   like a card, which is never backed up to.)
 namespace BackupScene {
 
 inline const QString wedding = QStringLiteral("2025/Client work/Acme/31.05.25 Wedding");
@@ -44,7 +45,7 @@ protected:
         writeSettled(w + "/" + portrait + "/P002.MOV", bytes(80000, 31));
         writeSettled(v + "/Backups/Acme/01.06.25 Launch/B001.MOV", bytes(110000, 21));
         writeSettled(v + "/Backups/Bo/02.06.25 Portrait/P001.MOV", bytes(70000, 32));
-        for (const char* folder : {"DCIM/100CANON", ".hidden/inside", "Archive/2024/Old"})
+        for (const char* folder : {".hidden/inside", "Archive/2024/Old"})
             EXPECT_TRUE(QDir().mkpath(v + "/" + folder));
         EXPECT_TRUE(QFile::link(v + "/Backups", v + "/Linked"));
         Catalog c(space.catalogPath());
@@ -64,6 +65,8 @@ protected:
         AppModel& m = start(std::move(clock));
         EXPECT_TRUE(finished(m.idle(), 30000));
         EXPECT_TRUE(runUntil([&] { return m.check2().contains(workId) && !ModelProbe::check2Job(m); }, 30000));
+        // Fingerprinting the drives moves their catalogue counters: the tests start once it is over.
+        EXPECT_TRUE(finished(m.backupsSettled(), 30000));
         return m;
     }
 

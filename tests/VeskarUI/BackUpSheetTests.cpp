@@ -138,7 +138,7 @@ TEST_F(BackUpSheets, TheWherePageStoresEachChoice) {
 }
 
 // A stored folder several levels down reopens in the browser; the path bar,
-// back and the rows; hidden, linked and camera folders never listed; both empty
+// back and the rows; hidden and linked folders never listed; both empty
 // texts; a listing that lands after the user moved on is never shown; an
 // unplugged drive lists nothing.
 TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
@@ -168,7 +168,7 @@ TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
     ASSERT_TRUE(runUntil([&] { return b->shown().contains("Archive"); }));
     EXPECT_FALSE(named<QToolButton>(*b, "back")->isEnabled());
     EXPECT_EQ(text(*b, "caption"), "Click a folder to go into it; backups go in the one you're in.");
-    for (const char* never : {"DCIM", ".hidden", "Linked"}) EXPECT_FALSE(b->shown().contains(never)) << never;
+    for (const char* never : {".hidden", "Linked"}) EXPECT_FALSE(b->shown().contains(never)) << never;
     EXPECT_TRUE(b->shown().contains("Backups"));
 
     // Into Archive and straight back out before its listing lands: the late listing is dropped.
