@@ -10,7 +10,11 @@
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/FolderChooser.h"
+#include "VeskarApp/TwoAreas.h"
 #include "VeskarUI/MainWindow/MainView.h"
+#include "VeskarUI/MenuBar/MenuBarController.h"
+#include "VeskarUI/MenuBar/SystemTrayItem.h"
+#include "VeskarUI/Orb/OrbRenderer.h"
 #include "VeskarUI/Setup/SetupWindowView.h"
 #include "VeskarUI/ShootSheets/ShootSheetRows.h"
 #include "VeskarUI/Backups/BackUpSheetRow.h"
@@ -86,6 +90,7 @@ AppDelegate::~AppDelegate() {
     delete planningAlert_;
     delete hotKeys_;
     hotKeys_ = nullptr;
+    menuBar_.reset();
     model_.reset();
 }
 
@@ -94,6 +99,8 @@ void AppDelegate::launch() {
     AppModel& m = *model_;
     AppModel::Hooks& hooks = m.hooks();
 
+    OrbRenderer::warmUp({52, 54});
+    makeMenuBar();
     setUpNotifications();
     fillWindowHooks();
     tellPlanningProblem();
@@ -113,6 +120,7 @@ void AppDelegate::launch() {
     hooks.asleepChanged = [self = QPointer<AppDelegate>(this)](bool asleep) {
         if (!self) return;
         if (self->hotKeys_) self->hotKeys_->set(!asleep);
+        self->menuBar_->refresh();
         self->refreshMenus();
     };
 
@@ -136,16 +144,40 @@ void AppDelegate::launch() {
         return;
     }
     if (m.introDone()) {
-        if (!launchedAtLogin_) {
-            showMainWindow();
-        } else if (m.asleep()) {
+        if (launchedAtLogin_ && m.asleep()) {
             emit quitNow();
             return;
         }
+        // At login only the tray item shows; without a tray, the window.
+        if (!launchedAtLogin_ || !menuBar_->item()) showMainWindow();
     } else {
         m.startIntro(false);
     }
     QTimer::singleShot(notesDelayMs, this, [this] { model_->checkUpdateNotes(false); });
+}
+
+void AppDelegate::makeMenuBar() {
+    const QPointer<AppDelegate> self(this);
+    auto open = [self] { if (self) self->showMainWindow(); };
+    auto sort = [self] { if (self) self->model_->openSort(); };
+    auto quit = [self] { if (self) self->requestQuit(true); };
+    std::unique_ptr<StatusItem> item;
+    if (options_.statusItem) {
+        item = options_.statusItem(open, sort, quit);
+    } else if (SystemTrayItem::trayAvailable()) {
+        item = std::make_unique<SystemTrayItem>(SystemTrayItem::Menu{open, sort, quit});
+    }
+    // A click on the item opens the main window.
+    if (item) item->activated = open;
+    // The new-downloads nudge reads the model's pending prompt and answers it
+    // through these.
+    NudgePrompt prompt;
+    prompt.open = [self] {
+        if (!self) return;
+        self->menuBar_->hideDownloadPrompt(true);
+        self->model_->openSort();
+    };
+    menuBar_ = std::make_unique<MenuBarController>(*model_, std::move(item), std::move(prompt));
 }
 
 void AppDelegate::setUpNotifications() {
@@ -167,6 +199,8 @@ void AppDelegate::fillWindowHooks() {
     hooks.showWindow = [self] { if (self) self->showMainWindow(); };
     hooks.showSetup = [self] { if (self) self->showSetupWindow(); };
     hooks.showSettings = [self] { if (self) self->openSettingsFromMenu(); };
+    hooks.showSortPrompt = [self] { if (self) self->menuBar_->showDownloadPrompt(); };
+    hooks.hideSortPrompt = [self](bool opened) { if (self) self->menuBar_->hideDownloadPrompt(opened); };
 
     // Hooks the views answer: the folder question.
     hooks.chooseFolder = [self](const QString& start, const QString& button, const QString& message) {
@@ -224,7 +258,10 @@ void AppDelegate::showMainWindow() {
         window->setObjectName(QStringLiteral("mainWindow"));
         window->setWindowTitle(QStringLiteral("Veskar"));
         window->setAttribute(Qt::WA_QuitOnClose, false);
-        window->setCentralWidget(new MainView(*model_, window));
+        const QPointer<AppDelegate> self(this);
+        window->setCentralWidget(new TwoAreas(*model_, *planning_, [self] {
+            if (self) self->openSettingsFromMenu();
+        }, window));
         buildMenus(window);
         window->setMinimumSize(900, 540);
         window->resize(1100, 680);

@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarApp/Updates.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarUI/MenuBar/StatusItem.h"
 #include "WendleModel/WendleModel.h"
 
 #include <QDBusConnection>
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 
 class HotKeys;
+class MenuBarController;
 class QAction;
 class QMenu;
 class QTimer;
@@ -41,6 +43,11 @@ public:
         // planning model is made with.
         QString planningFolder = QString::fromLatin1(wendle::WendleModel::kFolder);
         wendle::WendleModel::Setup planning;
+        // The tray item, given its menu's three actions; none: the desktop's
+        // system tray where there is one. An answer of none: no tray.
+        std::function<std::unique_ptr<StatusItem>(std::function<void()> open, std::function<void()> sort,
+                                                  std::function<void()> quit)>
+            statusItem;
     };
 
     // Timers, tunable by tests; the program's own values.
@@ -99,6 +106,8 @@ public:
     // The menu items whose presence follows the model.
     QAction* action(const QString& objectName) const;
     HotKeys* hotKeys() const { return hotKeys_; }
+    // The tray item's keeper, made at launch.
+    MenuBarController* menuBar() const { return menuBar_.get(); }
     // The quiet relaunch's watch runs (after an update installed quietly).
     bool watchingForReturn() const;
 
@@ -107,6 +116,7 @@ signals:
     void quitNow();
 
 private:
+    void makeMenuBar();
     void setUpNotifications();
     void fillWindowHooks();
     void buildMenus(QMainWindow* window);
@@ -130,6 +140,7 @@ private:
     QPointer<QWidget> setupWindow_;
     QPointer<QWidget> notesWindow_;
     HotKeys* hotKeys_ = nullptr;
+    std::unique_ptr<MenuBarController> menuBar_;
     bool launchedAtLogin_ = false;
     QPointer<QMessageBox> quitAlert_;
     std::optional<Date> stopStarted_;

@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QStyleFactory>
 #include <csignal>
+#include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,9 +37,22 @@ void onTerm(int) {
     [[maybe_unused]] const ssize_t n = ::write(termPipe[0], &byte, 1);
 }
 
+// Under Wayland no program places its own windows (the tray's nudge, the
+// side-by-side windows) and the global keys need X11: unless the user chose a
+// platform, the program runs on XWayland.
+void preferXWayland(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || !qEnvironmentVariableIsSet("DISPLAY")) return;
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    preferXWayland(argc, argv);
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationName(QStringLiteral("Veskar"));

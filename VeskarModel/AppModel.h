@@ -33,6 +33,7 @@
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Drives/DriveSessions.h"
 #include "VeskarModel/Hooks.h"
+#include "VeskarModel/MenuBarState.h"
 #include "VeskarModel/ModelParts.h"
 #include "VeskarModel/SetupRecords.h"
 #include "VeskarModel/Sorting/SortSession.h"
@@ -542,6 +543,14 @@ public:
     static std::optional<Status> cardStatus(const Check1Result& result);
     std::optional<Status> status(const DriveRecord& drive);
     bool menuBarRed();
+    // The system tray item's summary of the plugged-in cards (TrayState.cpp):
+    // red wins, then the mean of the cards in progress, then all green.
+    MenuBarState menuBarState();
+    // How far a card in progress is (its copy, else its reading or its busy
+    // text's "N of M"); nothing when the card is not in progress.
+    std::optional<double> cardFraction(const DriveRecord& card);
+    // The first "N of M" in the text as N / M, capped at 1; 0 without one.
+    static double busyFraction(const QString& text);
     std::vector<CardOnPage> cardsOnPage(const DriveRecord& drive) const;
 
     // ---- New volumes, drive roles, odd volumes, watching and ejects ----

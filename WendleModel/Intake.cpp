@@ -105,23 +105,7 @@ WendleModel::Task WendleModel::takePhotos(std::vector<PhotoIntake::Input> inputs
 WendleModel::Task WendleModel::takeDocuments(QStringList paths, const QUuid& board) {
     // Each document read (within the limit) and stored; none where that failed.
     using Kept = std::vector<std::optional<QString>>;
-    const std::shared_ptr<Storage> storage = storage_;
-    const QFuture<Kept> work = QtConcurrent::run(&PictureReading::pool(), [paths, storage] {
-        Kept kept;
-        for (const QString& path : paths) {
-            const auto bytes = PhotoIntake::readDocument(path);
-            std::optional<QString> name;
-            if (bytes && storage) {
-                try {
-                    name = storage->saveMedia(*bytes, QFileInfo(path).suffix());
-                } catch (const std::exception&) {
-                    Log::passedOver(lcModel(), QStringLiteral("storing the document %1").arg(path));
-                }
-            }
-            kept.push_back(name);
-        }
-        return kept;
-    });
+    const QFuture<Kept> work = PhotoIntake::storeDocuments(paths, storage_);
     return landing<Kept>(this, work, [this, paths, board](const QFuture<Kept>& f) {
         const Kept kept = f.resultCount() ? f.result() : Kept(std::size_t(paths.size()));
         for (int i = 0; i < paths.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace wendle::PhotoIntake {
@@ -68,6 +69,25 @@ std::optional<QByteArray> readDocument(const QString& path) {
     QByteArray bytes = file.read(kDocumentLimit + 1);
     if (bytes.size() > kDocumentLimit || file.error() != QFileDevice::NoError) return std::nullopt;
     return bytes;
+}
+
+QFuture<std::vector<std::optional<QString>>> storeDocuments(QStringList paths, std::shared_ptr<Storage> storage) {
+    return QtConcurrent::run(&PictureReading::pool(), [paths = std::move(paths), storage = std::move(storage)] {
+        std::vector<std::optional<QString>> kept;
+        for (const QString& path : paths) {
+            const auto bytes = readDocument(path);
+            std::optional<QString> name;
+            if (bytes && storage) {
+                try {
+                    name = storage->saveMedia(*bytes, QFileInfo(path).suffix());
+                } catch (const std::exception&) {
+                    Log::passedOver(lcModel(), QStringLiteral("storing the document %1").arg(path));
+                }
+            }
+            kept.push_back(name);
+        }
+        return kept;
+    });
 }
 
 }  // namespace wendle::PhotoIntake

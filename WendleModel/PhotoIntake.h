@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,6 +48,10 @@ QFuture<std::optional<MediaItem>> importPhotos(std::vector<Input> inputs, std::s
 // The document's bytes when it has at most kDocumentLimit of them: the size is
 // taken from the file first and at most the limit plus one byte is ever read.
 std::optional<QByteArray> readDocument(const QString& path);
+
+// Each document read (within the limit) and stored, on the picture pool: the
+// stored name per path, in path order, none where reading or storing failed.
+QFuture<std::vector<std::optional<QString>>> storeDocuments(QStringList paths, std::shared_ptr<Storage> storage);
 
 }  // namespace PhotoIntake
 }  // namespace wendle

@@ -26,7 +26,9 @@
 //
 // Options: --rounds N (default 3; fewer only for a look), --large-only, --small-only, --own-only,
 // --one-disk-only, --timeline (after the rounds, one more verified copy whose
-// steps are timed through the copy's seam and printed file by file).
+// steps are timed through the copy's seam and printed file by file), --piece MiB
+// (each round also copies with durable pieces of this size in place of the
+// copy's default, right after the default copy, and prints both).
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/Private/Engine.h"
 #include "VeskarCore/Copy/Private/Seam.h"
@@ -248,8 +250,11 @@ private:
 
 // Seconds of one verified copy of the folder into `folder` on the drive; the
 // peak memory it added and how its copies were read back.
+std::optional<int64_t> otherPiece;  // --piece
+
 double verifiedCopy(const LoopVolume& card, const QString& source, const LoopVolume& drive, const QString& folder,
-                    int64_t& peakAddedKiB, ReadBackCount& ways, Timeline* timeline = nullptr) {
+                    int64_t& peakAddedKiB, ReadBackCount& ways, Timeline* timeline = nullptr,
+                    std::optional<int64_t> piece = std::nullopt) {
     QDir().mkpath(drive.point + "/" + folder);
     const VerifiedCopy::Plan plan = planFor(source, drive.point, folder);
     VerifiedCopy::Rules rules;
@@ -258,6 +263,7 @@ double verifiedCopy(const LoopVolume& card, const QString& source, const LoopVol
     rules.destination = [](const VerifiedCopy::Plan&, const QString&) { return true; };
     VerifiedCopy::Tuning tuning;
     tuning.skipSpaceCheck = true;
+    tuning.piece = piece;
     card.dropCache(source);
     const int64_t before = statusKiB("VmRSS:");
     resetPeak();
@@ -332,6 +338,7 @@ Limit ddLimit(const QString& top, int64_t bytes) {
 // One round's figures, in seconds.
 struct Round {
     double verified = 0, write = 0, read = 0, card = 0, plain = 0;
+    double other = 0;  // verified with the other piece (--piece)
     int64_t peakKiB = 0;
     double limit() const { return write + read; }
     double serial() const { return card + write + read; }
@@ -386,6 +393,15 @@ void measure(const DataSet& set, bool cardOwnDevice, int rounds, bool timed) {
         r.verified = verifiedCopy(card, source, drive, "bench-verified", r.peakKiB, ways);
         QDir(drive.point + "/bench-verified").removeRecursively();
         ::sync();
+        if (otherPiece) {
+            int64_t peakKiB = 0;
+            ReadBackCount unused;
+            r.other = verifiedCopy(card, source, drive, "bench-other", peakKiB, unused, nullptr, otherPiece);
+            QDir(drive.point + "/bench-other").removeRecursively();
+            ::sync();
+            std::printf("  round %d: verified with %lld MiB pieces %.2f s (ratio %.2f)\n", k + 1,
+                        static_cast<long long>(*otherPiece / MiB), r.other, r.other / r.limit());
+        }
         r.plain = plainCopy(card, source, drive.point + "/bench-plain");
         QDir(drive.point + "/bench-plain").removeRecursively();
         ::sync();
@@ -421,6 +437,10 @@ void measure(const DataSet& set, bool cardOwnDevice, int rounds, bool timed) {
     std::printf("  card read alone: %s s\n", qPrintable(spread(all, [](const Round& r) { return r.card; })));
     std::printf("  cp -r + sync:    %s s\n", qPrintable(spread(all, [](const Round& r) { return r.plain; })));
     std::printf("  ratio verified/limit:       %s\n", qPrintable(spread(all, [](const Round& r) { return r.verified / r.limit(); })));
+    if (otherPiece)
+        std::printf("  with %lld MiB pieces: %s s, ratio verified/limit %s\n", static_cast<long long>(*otherPiece / MiB),
+                    qPrintable(spread(all, [](const Round& r) { return r.other; })),
+                    qPrintable(spread(all, [](const Round& r) { return r.other / r.limit(); })));
     if (!cardOwnDevice)
         std::printf("  serial sum (card read + drive write + drive read): %s s, ratio verified/serial sum %s\n",
                     qPrintable(spread(all, [](const Round& r) { return r.serial(); })),
@@ -462,6 +482,10 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     int rounds = 3;
     if (const auto at = args.indexOf("--rounds"); at >= 0 && at + 1 < args.size()) rounds = std::max(1, args[at + 1].toInt());
+    if (const auto at = args.indexOf("--piece"); at >= 0 && at + 1 < args.size()) {
+        otherPiece = std::max<int64_t>(1, args[at + 1].toLongLong()) * MiB;
+        std::printf("each round also copies with durable pieces of %lld MiB\n", static_cast<long long>(*otherPiece / MiB));
+    }
     if (rounds < 3) std::printf("%d round(s): for a look only, the goals are judged on the median of at least 3\n", rounds);
     const DataSet large{"8 x 256 MiB", 8, 256 * MiB, 1.10, 128};
     const DataSet small{"2,000 x 1 MiB", 2000, 1 * MiB, 1.30, 32};

@@ -89,6 +89,9 @@ void keep(std::vector<Folder>& list, When parentWhen, const QString& parent, con
         if (onlyPlain(f) && !kept.empty()) {
             if (auto it = kept.find(key); it != kept.end())
                 f.when = parentWhen != When::always ? parentWhen : it->second;
+            // A plain folder new inside one kept for one kind of media holds that kind too.
+            else if (parentWhen != When::always)
+                f.when = parentWhen;
         }
         keep(f.children, f.when, key, kept);
     }

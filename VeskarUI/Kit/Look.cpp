@@ -17,6 +17,14 @@ const QColor& statusRed() {
     static const QColor c(255, 59, 48);
     return c;
 }
+const QColor& trayRed() {
+    static const QColor c(255, 69, 58);
+    return c;
+}
+const QColor& trayGreen() {
+    static const QColor c(48, 209, 88);
+    return c;
+}
 const QColor& darkStatusGreen() {
     static const QColor c(26, 107, 45);
     return c;
@@ -133,6 +141,12 @@ const QHash<QString, Symbol>& symbols() {
         {"airplane", {"airplane-mode", SVG("<path d='M12 2.5c.9 0 1.5.8 1.5 1.8V9.5l8 4.5v2l-8-2.5v4.6l2.2 1.7V21.5L12 20.6l-3.7.9v-1.7l2.2-1.7v-4.6l-8 2.5v-2l8-4.5V4.3c0-1 .6-1.8 1.5-1.8z' fill='#000'/>")}},
         {"calendar", {"x-office-calendar", SVG("<rect x='3' y='4.5' width='18' height='16' rx='2' fill='none' stroke='#000' stroke-width='1.8'/><path d='M3 9.5h18M8 2.5v4M16 2.5v4' stroke='#000' stroke-width='1.8' stroke-linecap='round'/>")}},
         {"plus.circle", {"list-add", SVG("<circle cx='12' cy='12' r='9.5' fill='none' stroke='#000' stroke-width='1.8'/><path d='M12 7.5v9M7.5 12h9' stroke='#000' stroke-width='1.8' stroke-linecap='round'/>")}},
+        {"square.grid.2x2", {"view-grid", SVG("<rect x='3.5' y='3.5' width='7' height='7' rx='1.5' fill='none' stroke='#000' stroke-width='1.8'/><rect x='13.5' y='3.5' width='7' height='7' rx='1.5' fill='none' stroke='#000' stroke-width='1.8'/><rect x='3.5' y='13.5' width='7' height='7' rx='1.5' fill='none' stroke='#000' stroke-width='1.8'/><rect x='13.5' y='13.5' width='7' height='7' rx='1.5' fill='none' stroke='#000' stroke-width='1.8'/>")}},
+        {"paperplane", {"mail-send", SVG("<path d='M21.5 2.5L2.5 10.5l7 3 3 7z' fill='none' stroke='#000' stroke-width='1.8' stroke-linejoin='round'/><path d='M9.5 13.5l12-11' stroke='#000' stroke-width='1.8'/>")}},
+        {"rectangle.3.group", {"view-list-details", SVG("<rect x='2.5' y='4.5' width='12' height='15' rx='1.5' fill='none' stroke='#000' stroke-width='1.8'/><rect x='16.5' y='4.5' width='5' height='6.5' rx='1.2' fill='none' stroke='#000' stroke-width='1.8'/><rect x='16.5' y='13' width='5' height='6.5' rx='1.2' fill='none' stroke='#000' stroke-width='1.8'/>")}},
+        {"square.dashed", {"", SVG("<rect x='3.5' y='3.5' width='17' height='17' rx='2' fill='none' stroke='#000' stroke-width='1.8' stroke-dasharray='3.2 2.6'/>")}},
+        {"arrow.left.arrow.right", {"", SVG("<path d='M3 8h16M15 4l4 4-4 4M21 16H5M9 12l-4 4 4 4' fill='none' stroke='#000' stroke-width='2' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"trash", {"user-trash", SVG("<path d='M4 6.5h16M9.5 6.5V4h5v2.5M6.5 6.5l1 14h9l1-14' fill='none' stroke='#000' stroke-width='1.9' stroke-linejoin='round' stroke-linecap='round'/><path d='M10 10.5v6.5M14 10.5v6.5' stroke='#000' stroke-width='1.7' stroke-linecap='round'/>")}},
         {"plus.rectangle.on.folder", {"folder-new", SVG("<path d='M2 6.5A1.5 1.5 0 0 1 3.5 5h6l2 2.5h9A1.5 1.5 0 0 1 22 9v9.5a1.5 1.5 0 0 1-1.5 1.5h-17A1.5 1.5 0 0 1 2 18.5z' fill='none' stroke='#000' stroke-width='1.8'/><path d='M12 10.5v6M9 13.5h6' stroke='#000' stroke-width='2' stroke-linecap='round'/>")}},
     };
     return table;

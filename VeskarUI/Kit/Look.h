@@ -23,6 +23,9 @@ const QColor& statusRed();        // 255, 59, 48
 const QColor& darkStatusGreen();  // 26, 107, 45
 const QColor& darkStatusRed();    // 176, 32, 26
 const QColor& noteInk();          // 29, 29, 31
+// The system tray icon's red ring and green dot (also the snippet's).
+const QColor& trayRed();          // 255, 69, 58
+const QColor& trayGreen();        // 48, 209, 88
 QColor systemBlue(const QPalette& palette);  // the palette's highlight
 
 // Dark when the palette's window colour is dark (lightness below one half).

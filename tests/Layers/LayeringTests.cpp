@@ -38,6 +38,7 @@ const QStringList layers{
     "VeskarModel",
     "WendleModel",
     "VeskarUI",
+    "WendleUI",
     "VeskarApp",
 };
 

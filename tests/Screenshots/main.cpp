@@ -6,6 +6,8 @@
 #include "BackupRunnerProbe.h"
 #include "VeskarUI/Backups/BackupProgressView.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
+#include "PlanningShots.h"
+#include "TrayShots.h"
 
 #include "VeskarUI/CardPage/CardFileTable.h"
 #include "VeskarUI/CardPage/CardView.h"
@@ -28,6 +30,9 @@
 #include <QLocale>
 #include <QMessageBox>
 #include "VeskarApp/AppDelegate.h"
+#include "VeskarApp/TwoAreas.h"
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QStyleFactory>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -875,6 +880,24 @@ void backupStates(const QString& suffix) {
     save(alert, "backup-result-alert" + suffix);
 }
 
+// The one main window with both areas: the offload area with its footer, then the planning area.
+void twoAreaStates(const QString& suffix) {
+    qputenv("VeskarDriveScope", "fake");
+    Scene scene({{"C1", "FAKE_CARD", DriveRole::card, true}});
+    QTemporaryDir planningDir;
+    QDir().mkpath(planningDir.path() + "/store");
+    wendle::WendleModel planning(std::make_shared<wendle::Storage>(planningDir.path() + "/store", planningDir.path()));
+    QSettings().setValue(QString::fromLatin1(TwoAreas::kSetting), false);
+    TwoAreas areas(scene.m(), planning, [] {});
+    areas.resize(1100, 680);
+    areas.show();
+    save(areas, "two-areas-offload" + suffix);
+    areas.showArea(TwoAreas::Area::wendle);
+    save(areas, "two-areas-planning" + suffix);
+    QSettings().remove(QString::fromLatin1(TwoAreas::kSetting));
+    qputenv("VeskarDriveScope", "all");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -911,6 +934,9 @@ int main(int argc, char** argv) {
     shootSheetStates("", save);
     backUpSheetStates("", save);
     backupStates("");
+    planningStates("", folder, save);
+    twoAreaStates("");
+    trayStates("", save);
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
     drivePageStates("-dark");
@@ -925,6 +951,9 @@ int main(int argc, char** argv) {
     shootSheetStates("-dark", save);
     backUpSheetStates("-dark", save);
     backupStates("-dark");
+    planningStates("-dark", folder, save);
+    twoAreaStates("-dark");
+    trayStates("-dark", save);
     {
         // The test scope: the note at the foot of the sidebar.
         qputenv("VeskarDriveScope", "fake");

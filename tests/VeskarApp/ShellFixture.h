@@ -4,6 +4,7 @@
 // it, with the test's clock, idle time, arguments and updater.
 #include "Application.h"
 #include "Harness.h"
+#include "RecordingStatusItem.h"
 
 #include "VeskarApp/AppDelegate.h"
 
@@ -56,6 +57,7 @@ protected:
         // so only the quit writes what changed.
         o.planningFolder = QStringLiteral("veskar wendle ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         o.planning.clock = {[this] { return clock; }, [](double, std::function<void()>) {}};
+        o.statusItem = [this](auto, auto, auto) { return std::make_unique<RecordingStatusItem>(tray); };
         return o;
     }
 
@@ -69,6 +71,7 @@ protected:
     AppDelegate& launch(QStringList arguments = {"veskar"}) { return launch(options(std::move(arguments))); }
 
     QTemporaryDir settingsDir;
+    std::shared_ptr<StatusRecord> tray = std::make_shared<StatusRecord>();
     std::unique_ptr<AppDelegate> delegate;
     Date clock = Date::fromUnix(1'766'000'000);
     double idle = 0;

@@ -281,7 +281,7 @@ TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
         ASSERT_TRUE(ejected.volume->remount());
         m.refresh();
         ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
-        EXPECT_FALSE(r.result());
+        EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
         expectWeddingBackedUp(vault->mountPoint());
         release();
         ASSERT_TRUE(QDir(vault->mountPoint() + "/Backups/Acme").removeRecursively());

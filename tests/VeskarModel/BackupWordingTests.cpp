@@ -15,6 +15,8 @@ using Card = BackupRunner::CardState;
 
 class BackupWording : public ModelFixture {
 protected:
+    // The drives here are catalog rows with plain names, outside the test drives' scope.
+    EnvironmentValue allDrives_{"VeskarDriveScope", QString("all")};
     AppModel& startWithDrives() {
         {
             Catalog c(space.catalogPath());

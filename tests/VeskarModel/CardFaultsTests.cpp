@@ -1,9 +1,11 @@
 #include "CardFixture.h"
 
 #include "VeskarCore/Copy/CopyError.h"
+#include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Status/CardStatus.h"
 
 #include <QProcess>
+#include <atomic>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -40,6 +42,21 @@ void fillUp(const QString& mount) {
     ::fsync(fd);
     ::close(fd);
 }
+
+// Fills the working drive when the copy is about to start the chosen clip, the
+// clips before it finished and verified.
+struct FillBeforeItem : VerifiedCopy::Seam::Faults {
+    FillBeforeItem(QString mount, int item) : mount(std::move(mount)), item(item) {}
+    void at(VerifiedCopy::Seam::Step& step) override {
+        if (step.point != VerifiedCopy::Seam::Point::beforeItem || step.item != item) return;
+        fillUp(mount);
+        filled = true;
+    }
+    bool finishEachBeforeNext() const override { return true; }
+    const QString mount;
+    const int item;
+    std::atomic<bool> filled = false;
+};
 
 class CardFaults : public Cards {
 protected:
@@ -208,13 +225,14 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     REQUIRE_VOLUME(work);
     const Setup s = ready(card, work);
     ASSERT_TRUE(m().copyPlans().contains(s.card));
-    // Slowed well down: the drive is filled while the second clip copies, long
-    // before the last one writes a byte, even on a busy machine.
-    AppModel::copyPaceForFlow = 1.0;
+    // The drive is filled the moment the last clip is about to start, once the
+    // two before it are settled: however busy the machine, the fill lands
+    // between the clips and not after the copy.
+    FillBeforeItem filler(work.mountPoint(), 2);
+    const VerifiedCopy::Seam::Install installed(filler);
     m().copy(s.card, false);
-    ASSERT_TRUE(runUntil([&] { return m().copying().contains(s.card) && m().copying().at(s.card).file >= 2; }, 30000));
-    fillUp(work.mountPoint());
     ASSERT_TRUE(copyEnds());
+    ASSERT_TRUE(filler.filled) << "the copy never reached its last clip";
 
     ASSERT_TRUE(m().copyResult()) << "the copy cannot have gone through";
     const VerifiedCopy::Report& report = m().copyResult()->report;

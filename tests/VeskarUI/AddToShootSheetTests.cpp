@@ -5,6 +5,9 @@
 // exactly the folders they previewed.
 #include "ShootFixture.h"
 
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Shoots/AddToShootMissing.h"
+#include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/ShootSheets/AddFoldersSheet.h"
@@ -154,14 +157,20 @@ TEST_F(AddToSheets, TreeLinesBringInTheProjectAndCountTheFilesOfEachDestination)
 TEST_F(AddToSheets, AddFoldersShowsTheMissingLevelsAndMakesExactlyThem) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
-    ready(work);
+    const QString uuid = ready(work);
     AppModel& m = model();
+    // What the model offers for a destination that is not on the drive: worked
+    // out by the engine from the drive as it is.
+    const AddToShoot::DestinationState state =
+        AddToShoot::state("Clients/Acme/2024-05-03 Party/Cards/A001", work.mountPoint(),
+                          FolderTemplate::forDrive(uuid, m.catalog()), ShootDays::all(m.catalog(), uuid));
+    ASSERT_EQ(state.state, AddToShoot::DestinationState::Case::missing);
     AppModel::AddFolders pending;
     pending.card = cardId;
     pending.files = 4;
-    pending.missing.shoot = "/Clients/Acme/2024-05-03 Party";
-    pending.missing.destination = pending.missing.shoot + "/Cards/A001";
-    pending.missing.create = {pending.missing.shoot + "/Cards", pending.missing.destination};
+    pending.missing = state.missing;
+    ASSERT_EQ(pending.missing.create,
+              (QStringList{"Clients/Acme/2024-05-03 Party/Cards", "Clients/Acme/2024-05-03 Party/Cards/A001"}));
     m.setAddFolders(pending);
     m.setSelection(std::nullopt);
     MainView view(m);
@@ -188,7 +197,8 @@ TEST_F(AddToSheets, AddFoldersShowsTheMissingLevelsAndMakesExactlyThem) {
     QTest::keyClick(dialog, Qt::Key_Return);
     ASSERT_FALSE(m.message()) << m.message()->toStdString();
     EXPECT_FALSE(m.addFolders());
-    EXPECT_EQ(madeSince(before, work.mountPoint()), pending.missing.create);
+    EXPECT_EQ(madeSince(before, work.mountPoint()),
+              (QStringList{"/Clients/Acme/2024-05-03 Party/Cards", "/Clients/Acme/2024-05-03 Party/Cards/A001"}));
 }
 
 TEST_F(AddToSheets, AddFoldersTreeListsExistingFoldersBetweenTopFirst) {

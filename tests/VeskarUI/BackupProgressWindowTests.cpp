@@ -27,6 +27,8 @@ using F = BackupRunner::Field;
 
 class BackupWindowTest : public ModelFixture {
 protected:
+    // The drives here are catalog rows with plain names, outside the test drives' scope.
+    EnvironmentValue allDrives_{"VeskarDriveScope", QString("all")};
     void SetUp() override { ensureApplication(); }
 
     AppModel& startWithDrives() {
@@ -95,6 +97,7 @@ TEST_F(BackupWindowTest, RowsDividersWordsAndInPlaceUpdates) {
     EXPECT_EQ(second->makeButton()->text(), "Make them");
 
     view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     row->pauseButton()->setFocus();
     for (int i = 1; i <= 10; ++i) {
         BackupRunnerProbe::progress(r)["B1"] = {.label = "Card 7", .file = 1, .files = 3, .bytesDone = i * 100,
@@ -104,7 +107,7 @@ TEST_F(BackupWindowTest, RowsDividersWordsAndInPlaceUpdates) {
     ASSERT_EQ(view.progressRows()[0], row) << "the same row, updated";
     EXPECT_TRUE(row->pauseButton()->hasFocus());
     EXPECT_EQ(row->bar()->value(), 1000);
-    EXPECT_EQ(row->amountText(), "1 KB of 1 KB");
+    EXPECT_EQ(row->amountText(), "1 kB of 1 kB");
 
     // Only waiting rows: no divider above the first.
     BackupRunnerProbe::progress(r).clear();
@@ -132,7 +135,7 @@ TEST_F(BackupWindowTest, ClicksAndKeysReachTheRunner) {
     QTest::mouseClick(row->pauseButton(), Qt::LeftButton);
     EXPECT_TRUE(r.paused());
     EXPECT_EQ(row->pauseButton()->toolTip(), "Resume");
-    EXPECT_EQ(row->amountText(), "5 B of 10 B — Paused");
+    EXPECT_EQ(row->amountText(), "5 bytes of 10 bytes — Paused");
     QTest::mouseClick(row->pauseButton(), Qt::LeftButton);
     EXPECT_FALSE(r.paused());
     EXPECT_EQ(row->pauseButton()->toolTip(), "Pause");
@@ -224,6 +227,6 @@ TEST_F(BackupWindowTest, TheSidebarRingOfARunningBackup) {
                                             .bytesTotal = 1000};
     f = driveRowFacts(m, vault);
     EXPECT_EQ(f.backupDone, 0.25);
-    EXPECT_EQ(BackupRing::tip(r, "B1"), "Backing up to Vault\nWedding · 1 of 2 · 250 B of 1 KB");
+    EXPECT_EQ(BackupRing::tip(r, "B1"), "Backing up to Vault\nWedding · 1 of 2 · 250 bytes of 1 kB");
     BackupRunnerProbe::running(r).clear();
 }

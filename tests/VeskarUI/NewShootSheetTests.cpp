@@ -99,7 +99,7 @@ TEST_F(NewShootSheets, TypedAndPickedNamesCreateExactlyThePreviewedFolders) {
     ASSERT_TRUE(current(*sheet));
     const NewShoot::Plan plan = sheet->shownPlan()->plan;
     EXPECT_EQ(sheet->shownPlan()->request.client, "Acme");
-    EXPECT_EQ(sheet->shownPlan()->request.cameraFolders, (QStringList{"FX3", "Drone A"}));
+    EXPECT_EQ(sheet->shownPlan()->request.cameraFolders, (QStringList{"Sony FX3", "Drone A"}));
     QStringList previewedNew;
     for (const QWidget* row : sheet->findChild<FolderTree*>()->findChildren<QWidget*>("treeLine")) {
         if (row->findChild<QLabel*>("treeStatus") && row->findChild<QLabel*>("treeStatus")->text() == "new")

@@ -213,6 +213,7 @@ TEST_F(PreviewPanel, TheHighlightFollowsThePageAndTheSampleCardOutlivesIt) {
     FolderTemplate t = m.folderSetup()->draft;
     t.inside.push_back(Folder("Audio", When::audio, Role::audio));
     m.setupChange(t);
+    const FolderTemplate settled = m.folderSetup()->draft;
     Window w(m);
     NextProjectPreview* preview = w.preview();
     EXPECT_EQ(s(preview->findChild<QLabel*>("previewHeading")->text()), "Your next project on FAKE-SSD");
@@ -227,7 +228,7 @@ TEST_F(PreviewPanel, TheHighlightFollowsThePageAndTheSampleCardOutlivesIt) {
     preview->videoBox()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(preview->videoBox(), Qt::Key_Space);
     EXPECT_FALSE(w.line("Video")->line().made);
-    EXPECT_EQ(m.folderSetup()->draft, t) << "the preview changes nothing in the set-up";
+    EXPECT_EQ(m.folderSetup()->draft, settled) << "the preview changes nothing in the set-up";
 
     // Another page: its lines are highlighted; the card is as the user left it.
     QTest::mouseClick(w.questions()->stepsBar()->buttons()[3], Qt::LeftButton);

@@ -439,8 +439,9 @@ TEST_F(PlacePageTest, PickerOfAnUnpluggedDrive) {
     QCoreApplication::processEvents();
     ASSERT_FALSE(p->rows().empty());
     // Unplugged: what was listed stays; a new level reads the sentence.
-    ModelProbe::mounts(m).erase(drive.uuid);
-    ModelProbe::announce(m, AppModel::Field::mounts);
+    ASSERT_TRUE(work.volume->unmount());
+    m.refresh();
+    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(drive.uuid); }));
     EXPECT_FALSE(p->rows().empty());
     click(row(p, "Clients")->chevron(), Qt::LeftButton);
     EXPECT_TRUE(p->rows().empty());

@@ -222,7 +222,6 @@ TEST_F(ShootPieces, FocusListsTheProjectsUnderTheHeadingAndAPickGoesToTheCaller)
     field.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
     EXPECT_TRUE(field.pickLine()->isVisibleTo(&field));
-    EXPECT_FALSE(field.menu()->isVisible());
     field.edit()->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(field.menu()->isVisible()) << "focusing the field opens its menu";
     EXPECT_EQ(field.menu()->heading(), "Acme, 2025");

@@ -55,7 +55,10 @@ enum class Flush { everyFile, everyFolder };
 
 // A file larger than one piece is read back piece by piece, each once it is
 // durable, while the next is written; its finish reads only the last piece.
-inline constexpr int64_t defaultPiece = 67108864;  // 64 MiB
+// Each piece costs a sync, which flushes the drive's cache and holds up the
+// writer meanwhile: smaller pieces measured slower. A file of one piece or
+// less is read back whole by its finish, while the next file is written.
+inline constexpr int64_t defaultPiece = 536870912;  // 512 MiB
 
 // How a run is carried out. Every normal run uses the defaults; tests and the
 // benchmark tune it. Faults are put in through the system-call seam (Seam.h).

@@ -1,0 +1,61 @@
+#include "VeskarModel/AppModel.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+// The system tray item's state, read from the plugged-in cards.
+
+MenuBarState AppModel::menuBarState() {
+    onModelThread();
+    std::vector<double> fractions;
+    bool any = false;
+    bool allGreen = true;
+    bool red = false;
+    for (const DriveRecord& card : connectedCards()) {
+        if (const std::optional<double> f = cardFraction(card)) {
+            fractions.push_back(*f);
+            continue;
+        }
+        const std::optional<Status> s = status(card);
+        any = true;
+        if (s == Status::red) red = true;
+        if (s != Status::green) allGreen = false;
+    }
+    if (red) return MenuBarState::missing();
+    if (!fractions.empty()) {
+        double sum = 0;
+        for (const double f : fractions) sum += f;
+        return MenuBarState::progress(sum / double(fractions.size()));
+    }
+    if (any && allGreen) return MenuBarState::backed();
+    return MenuBarState::plain();
+}
+
+std::optional<double> AppModel::cardFraction(const DriveRecord& card) {
+    onModelThread();
+    const QString& id = card.uuid;
+    if (const auto copy = copying_.find(id); copy != copying_.end()) {
+        const VerifiedCopy::Progress& p = copy->second;
+        return p.bytesTotal > 0 ? double(p.bytesDone) / double(p.bytesTotal) : 0.0;
+    }
+    if (const auto check = check1_.find(id); check != check1_.end()) {
+        const Check1Result& r = check->second;
+        if (r.waiting != Check1Result::Waiting::reading && !r.onlyChecking()) return std::nullopt;
+    } else if (busy_.find(id) == busy_.end()) {
+        return std::nullopt;
+    }
+    if (const auto read = reading_.find(id); read != reading_.end() && read->second.total > 0)
+        return double(read->second.done) / double(read->second.total);
+    const auto text = busy_.find(id);
+    return busyFraction(text == busy_.end() ? QString() : text->second);
+}
+
+double AppModel::busyFraction(const QString& text) {
+    static const QRegularExpression nOfM(QStringLiteral("([0-9]+) of ([0-9]+)"));
+    const QRegularExpressionMatch match = nOfM.match(text);
+    if (!match.hasMatch()) return 0;
+    const double n = match.captured(1).toDouble();
+    const double m = match.captured(2).toDouble();
+    if (!(m > 0)) return 0;
+    return std::min(n / m, 1.0);
+}

@@ -1,0 +1,74 @@
+#include "VeskarUI/MenuBar/MenuBarController.h"
+
+#include "VeskarModel/AppModel.h"
+#include "VeskarUI/Kit/DesktopSettings.h"
+#include "VeskarUI/MenuBar/MenuBarIcon.h"
+#include "VeskarUI/MenuBar/OrbNudgePanel.h"
+
+#include <QTimer>
+
+MenuBarController::MenuBarController(AppModel& model, std::unique_ptr<StatusItem> item, NudgePrompt prompt,
+                                     std::function<bool()> darkPanel, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      item_(std::move(item)),
+      nudgePrompt_(std::move(prompt)),
+      darkPanel_(darkPanel ? std::move(darkPanel) : [] { return DesktopSettings::darkPanelNow(); }),
+      pop_(new QTimer(this)) {
+    pop_->setInterval(int(MenuBarIcon::popSeconds * 1000 / MenuBarIcon::popFrames));
+    connect(pop_, &QTimer::timeout, this, [this] {
+        ++popFrame_;
+        const double t = MenuBarIcon::popSeconds * popFrame_ / MenuBarIcon::popFrames;
+        drawIcon(MenuBarIcon::popScale(t));
+        if (popFrame_ >= MenuBarIcon::popFrames) pop_->stop();
+    });
+    // The model announces every change; the item is brought up to date once,
+    // after the burst, reading the values as they then are.
+    connect(&model_, &AppModel::modelChanged, this, [this] {
+        if (refreshQueued_) return;
+        refreshQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            refreshQueued_ = false;
+            refresh();
+        });
+    });
+    refresh();
+}
+
+MenuBarController::~MenuBarController() { delete prompt_; }
+
+void MenuBarController::refresh() {
+    if (!item_) return;
+    const bool visible = !model_.asleep();
+    if (item_->isVisible() != visible) item_->setVisible(visible);
+    const MenuBarState state = model_.menuBarState().rounded();
+    if (shown_ == state) return;
+    const bool pop = state.kind() == MenuBarState::Kind::backed && shown_.has_value();
+    shown_ = state;
+    pop_->stop();
+    if (pop) {
+        popFrame_ = 0;
+        drawIcon(MenuBarIcon::popScale(0));
+        pop_->start();
+    } else {
+        drawIcon(1.0);
+    }
+    item_->setTexts(state.toolTip(), state.spokenLabel());
+}
+
+void MenuBarController::drawIcon(double markScale) {
+    if (!item_ || !shown_) return;
+    if (!dark_) dark_ = darkPanel_();
+    item_->setIcon(MenuBarIcon::trayIcon(*shown_, *dark_, markScale));
+}
+
+void MenuBarController::showDownloadPrompt() {
+    if (!prompt_) prompt_ = new OrbNudgePanel(nudgePrompt_);
+    prompt_->showNudge();
+}
+
+void MenuBarController::hideDownloadPrompt(bool opened) {
+    if (prompt_) prompt_->hideNudge(opened);
+}
+
+OrbNudgePanel* MenuBarController::prompt() const { return prompt_; }

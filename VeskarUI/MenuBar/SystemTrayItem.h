@@ -1,0 +1,38 @@
+#pragma once
+#include "VeskarUI/MenuBar/StatusItem.h"
+
+#include <QObject>
+#include <memory>
+
+class QMenu;
+class QSystemTrayIcon;
+
+// The tray item on a real desktop (QSystemTrayIcon): a StatusNotifierItem
+// where a watcher runs (Plasma, XFCE, GNOME with the AppIndicator extension),
+// else the X11 tray. Its menu, which some panels open on any click: "Open
+// Veskar", "Sort downloads…", "Quit".
+class SystemTrayItem : public QObject, public StatusItem {
+    Q_OBJECT
+public:
+    struct Menu {
+        std::function<void()> open, sort, quit;
+    };
+
+    explicit SystemTrayItem(Menu menu, QObject* parent = nullptr);
+    ~SystemTrayItem() override;
+
+    // A tray to put the item in exists on this desktop.
+    static bool trayAvailable();
+
+    void setIcon(const QIcon& icon) override;
+    void setTexts(const QString& toolTip, const QString& spokenLabel) override;
+    void setVisible(bool visible) override;
+    bool isVisible() const override;
+
+    QSystemTrayIcon& icon() { return *icon_; }
+    QMenu& menu() { return *menu_; }
+
+private:
+    std::unique_ptr<QMenu> menu_;
+    QSystemTrayIcon* icon_;
+};

@@ -1,0 +1,29 @@
+#include "WendleUI/HomeView/DeleteBoardAlert.h"
+
+#include "WendleUI/HomeView/HomeWords.h"
+#include "WendleUI/HomeView/ProjectCard.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+namespace wendle {
+
+DeleteBoardAlert::DeleteBoardAlert(WendleModel& model, const Board& board, QWidget* parent) : QMessageBox(parent) {
+    setObjectName(QStringLiteral("deleteBoardAlert"));
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setIcon(QMessageBox::Warning);
+    setTextFormat(Qt::PlainText);
+    setWindowTitle(HomeWords::alertTitle());
+    setText(HomeWords::deleteTitle(board.title));
+    setInformativeText(HomeWords::deleteMessage(ProjectCard::hasLinksOn(board)));
+    delete_ = addButton(HomeWords::deleteButton(), QMessageBox::DestructiveRole);
+    setDefaultButton(addButton(HomeWords::cancelButton(), QMessageBox::RejectRole));
+    const QUuid id = board.id;
+    const QPointer<WendleModel> weak(&model);
+    connect(this, &QMessageBox::buttonClicked, this, [this, weak, id](QAbstractButton* button) {
+        if (button == delete_ && weak) weak->deleteBoard(id);
+    });
+}
+
+}  // namespace wendle

@@ -1,0 +1,31 @@
+#pragma once
+#include "WendleModel/WendleModel.h"
+
+#include <QAbstractListModel>
+
+namespace wendle {
+
+// The home grid's rows: one per project (top-level board) of the model, in
+// the model's order. Display: the card's title; accessible text: "Open …".
+class ProjectItems : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { boardId = Qt::UserRole + 1 };
+    explicit ProjectItems(WendleModel& model, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    WendleModel::BoardHandle board(int row) const;
+    int rowOf(const QUuid& id) const;
+    // Reads the projects again: rows reset when boards came, went or moved,
+    // else only the changed rows are redrawn.
+    void reload();
+
+private:
+    WendleModel& model_;
+    WendleModel::Boards boards_;
+};
+
+}  // namespace wendle

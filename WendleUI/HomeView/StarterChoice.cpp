@@ -1,0 +1,78 @@
+#include "WendleUI/HomeView/StarterChoice.h"
+
+#include "VeskarUI/Kit/Look.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/HomeView/HomeDrop.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QPainter>
+
+namespace wendle {
+
+namespace {
+constexpr int kPad = 18;
+}
+
+StarterChoice::StarterChoice(Facts facts, QWidget* parent) : QAbstractButton(parent), facts_(std::move(facts)) {
+    setFixedSize(190 + 2 * kPad, 118 + 2 * kPad);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(facts_.title);
+    setAccessibleDescription(facts_.subtitle);
+}
+
+void StarterChoice::takeDrops(std::function<bool(const QList<QUrl>&)> drop) {
+    drop_ = std::move(drop);
+    setAcceptDrops(bool(drop_));
+}
+
+void StarterChoice::setHighlight(bool on) {
+    highlight_ = on;
+    update();
+}
+
+void StarterChoice::dragEnterEvent(QDragEnterEvent* event) {
+    if (!drop_ || !carriesPlaces(event->mimeData())) return;
+    event->acceptProposedAction();
+    setHighlight(true);
+}
+
+void StarterChoice::dragLeaveEvent(QDragLeaveEvent*) { setHighlight(false); }
+
+void StarterChoice::dropEvent(QDropEvent* event) {
+    setHighlight(false);
+    if (!drop_ || !carriesPlaces(event->mimeData())) return;
+    if (drop_(event->mimeData()->urls())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void StarterChoice::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    p.fillRect(r, Planning::surface().in(this));
+    p.setPen(QPen(Planning::edge().in(this), 0.5));
+    p.drawRect(r.adjusted(0.25, 0.25, -0.25, -0.25));
+    const QColor blue = Planning::systemBlue(palette());
+    if (highlight_ || hasFocus()) {
+        p.setPen(QPen(blue, 2));
+        p.drawRect(r.adjusted(1, 1, -1, -1));
+    }
+    const QRectF inner = r.adjusted(kPad, kPad, -kPad, -kPad);
+    p.drawPixmap(QPointF(inner.left(), inner.top()), Look::tinted(facts_.symbol, blue, 20, devicePixelRatioF()));
+    double y = inner.top() + 20 + 6 + 6;
+    const QFont title = planningFont(14, QFont::DemiBold);
+    p.setFont(title);
+    p.setPen(Planning::ink().in(this));
+    const double titleHeight = QFontMetricsF(title).height();
+    p.drawText(QRectF(inner.left(), y, inner.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, facts_.title);
+    y += titleHeight + 6;
+    p.setFont(planningFont(12));
+    p.setPen(Planning::inkSoft().in(this));
+    p.drawText(QRectF(inner.left(), y, inner.width(), inner.bottom() - y), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+               facts_.subtitle);
+}
+
+}  // namespace wendle

@@ -1,0 +1,102 @@
+#include "WendleUI/RootView/Presenter.h"
+
+#include "WendleUI/HomeView/HomeWords.h"
+
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+std::vector<Presenter::Row>& registered() {
+    static std::vector<Presenter::Row> rows;
+    return rows;
+}
+}  // namespace
+
+void Presenter::addRow(Row row) { registered().push_back(std::move(row)); }
+
+Presenter::Row Presenter::problemRow() {
+    Row row;
+    row.order = kProblemOrder;
+    row.name = QStringLiteral("problem");
+    row.wanted = [](WendleModel& m) { return m.problem().has_value(); };
+    row.key = [](WendleModel& m) { return m.problem().value_or(QString()); };
+    row.make = [](WendleModel& m, QWidget* parent) -> QDialog* {
+        auto* box = new QMessageBox(parent);
+        box->setObjectName(QStringLiteral("planningProblem"));
+        box->setWindowTitle(HomeWords::alertTitle());
+        box->setTextFormat(Qt::PlainText);
+        box->setText(HomeWords::alertTitle());
+        box->setInformativeText(m.problem().value_or(QString()));
+        box->setStandardButtons(QMessageBox::Ok);
+        return box;
+    };
+    row.dismissed = [](WendleModel& m) { m.setProblem(std::nullopt); };
+    return row;
+}
+
+Presenter::Presenter(WendleModel& model, QWidget* host) : QObject(host), model_(model), host_(host) {
+    connect(&model_, &WendleModel::modelChanged, this, [this] {
+        if (queued_) return;
+        queued_ = true;
+        // After the change that asked has finished, so a dialog opens once.
+        QTimer::singleShot(0, this, [this] {
+            queued_ = false;
+            present();
+        });
+    });
+    QTimer::singleShot(0, this, &Presenter::present);
+}
+
+std::vector<Presenter::Row> Presenter::rows() const {
+    std::vector<Row> all = registered();
+    all.push_back(problemRow());
+    std::stable_sort(all.begin(), all.end(), [](const Row& a, const Row& b) { return a.order < b.order; });
+    return all;
+}
+
+void Presenter::closePresented() {
+    if (!presented_) return;
+    closingOurselves_ = true;
+    presented_->done(QDialog::Rejected);
+    closingOurselves_ = false;
+    presented_ = nullptr;
+    name_.clear();
+    key_.clear();
+}
+
+void Presenter::present() {
+    const std::vector<Row> all = rows();
+    if (presented_) {
+        const auto row = std::find_if(all.begin(), all.end(), [this](const Row& r) { return r.name == name_; });
+        if (row != all.end() && row->wanted(model_) && row->key(model_) == key_) return;
+        closePresented();
+    }
+    if (!host_->isVisible()) return;
+    for (const Row& row : all) {
+        if (!row.wanted(model_)) continue;
+        QDialog* dialog = row.make(model_, host_->window());
+        if (!dialog) continue;
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        presented_ = dialog;
+        name_ = row.name;
+        key_ = row.key(model_);
+        const auto dismissed = row.dismissed;
+        connect(dialog, &QDialog::finished, this, [this, dialog, dismissed] {
+            if (closingOurselves_ || presented_ != dialog) return;
+            presented_ = nullptr;
+            name_.clear();
+            key_.clear();
+            if (dismissed) dismissed(model_);
+            // The next waiting request, once this one has gone.
+            QTimer::singleShot(0, this, &Presenter::present);
+        });
+        dialog->open();
+        return;
+    }
+}
+
+}  // namespace wendle

@@ -1,0 +1,54 @@
+#pragma once
+#include "WendleModel/WendleModel.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+namespace wendle {
+
+// The one place the planning area's sheets and alerts are shown from: each row
+// watches a request of the model and shows its dialog (window-modal, open())
+// while the request stands. At most one is open; a request that comes while
+// another is open waits until it closes, none is lost. Code clears a request
+// to close its dialog; the user's dismissal clears the request through the
+// row. Rows are tried in their order; the problem alert is the last of them.
+class Presenter : public QObject {
+    Q_OBJECT
+public:
+    struct Row {
+        int order = 0;  // the place among the planning area's presentations
+        QString name;
+        std::function<bool(WendleModel&)> wanted;
+        std::function<QString(WendleModel&)> key;  // tells one request from the next
+        std::function<QDialog*(WendleModel&, QWidget* parent)> make;
+        std::function<void(WendleModel&)> dismissed;
+    };
+    static constexpr int kProblemOrder = 14;
+    // Adds a row for every root view made afterwards (a feature's sheet).
+    static void addRow(Row row);
+    // The alert for `problem`: titled "Veskar Wendle", the text as given, "OK".
+    static Row problemRow();
+
+    Presenter(WendleModel& model, QWidget* host);
+    QDialog* presented() const { return presented_; }
+    QString presentedName() const { return name_; }
+    // Closes a dialog whose request went, opens the first request standing.
+    void present();
+
+private:
+    void closePresented();
+    std::vector<Row> rows() const;
+
+    WendleModel& model_;
+    QWidget* host_;
+    QPointer<QDialog> presented_;
+    QString name_;
+    QString key_;
+    bool closingOurselves_ = false;
+    bool queued_ = false;
+};
+
+}  // namespace wendle

@@ -1,0 +1,135 @@
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/HomeView/HomeView.h"
+#include "WendleUI/HomeView/HomeWords.h"
+#include "WendleUI/RootView/EmptyBoardPage.h"
+#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/RootView/Sidebar.h"
+#include "WendleUI/RootView/TitleStripReader.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <map>
+
+namespace wendle {
+
+namespace {
+
+std::map<WendleRootView::Kind, WendleRootView::PageMaker>& makers() {
+    static std::map<WendleRootView::Kind, WendleRootView::PageMaker> table;
+    return table;
+}
+
+// A list screen whose page is not built yet: its heading alone.
+QWidget* headingPage(const QString& heading, QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(22, 22, 22, 22);
+    column->addWidget(new PlanningLabel(heading, planningFont(30, QFont::ExtraBold, -1.2), Planning::ink(), page));
+    column->addStretch(1);
+    page->setAccessibleName(heading);
+    return page;
+}
+
+}  // namespace
+
+void WendleRootView::setPage(Kind kind, PageMaker make) { makers()[kind] = std::move(make); }
+
+WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* parent)
+    : QWidget(parent), model_(model), host_(std::move(host)) {
+    setObjectName(QStringLiteral("wendleRootView"));
+    auto* outer = new QVBoxLayout(this);
+    // Content starts below a title strip laid over the window; never one here.
+    outer->setContentsMargins(0, int(TitleStripReader::forThisDesktop()), 0, 0);
+    auto* stack = new QWidget(this);
+    outer->addWidget(stack);
+    content_ = new QStackedLayout(stack);
+
+    listScreens_ = new QWidget(stack);
+    auto* row = new QHBoxLayout(listScreens_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    sidebar_ = new Sidebar(model, host_, listScreens_);
+    row->addWidget(sidebar_);
+    auto* pageHost = new QWidget(listScreens_);
+    pages_ = new QStackedLayout(pageHost);
+    row->addWidget(pageHost, 1);
+    home_ = new HomeView(model, host_, pageHost);
+    pagesByKind_[int(Kind::home)] = home_;
+    pages_->addWidget(home_);
+    content_->addWidget(listScreens_);
+
+    blank_ = new QWidget(stack);
+    content_->addWidget(blank_);
+
+    presenter_ = new Presenter(model, this);
+    connect(&model_, &WendleModel::modelChanged, this, &WendleRootView::apply);
+    apply();
+}
+
+QWidget* WendleRootView::pageFor(Kind kind) {
+    QWidget*& page = pagesByKind_[int(kind)];
+    if (page) return page;
+    const auto made = makers().find(kind);
+    if (made != makers().end()) page = made->second(model_, pages_->parentWidget());
+    if (!page) {
+        const QString heading = kind == Kind::layouts ? HomeWords::layouts()
+                                : kind == Kind::shared ? HomeWords::sharedWithClients()
+                                                       : HomeWords::settings();
+        page = headingPage(heading, pages_->parentWidget());
+    }
+    pages_->addWidget(page);
+    return page;
+}
+
+void WendleRootView::apply() {
+    const WendleModel::Screen& screen = model_.screen();
+    if (screen.kind != Kind::board) {
+        QWidget* page = pageFor(screen.kind);
+        if (pages_->currentWidget() != page) pages_->setCurrentWidget(page);
+        if (content_->currentWidget() != listScreens_) content_->setCurrentWidget(listScreens_);
+        return;
+    }
+    if (!model_.boardHandle(screen.id)) {
+        // A board that is gone: nothing, then home once this has been shown.
+        content_->setCurrentWidget(blank_);
+        const QUuid gone = screen.id;
+        QTimer::singleShot(0, this, [this, gone] {
+            if (model_.screen() == WendleModel::Screen::board(gone) && !model_.boardHandle(gone))
+                model_.setScreen(WendleModel::Screen::home());
+        });
+        return;
+    }
+    if (!boardPage_) {
+        const auto made = makers().find(Kind::board);
+        if (made != makers().end()) boardPage_ = made->second(model_, content_->parentWidget());
+        if (!boardPage_) boardPage_ = emptyBoard_ = new EmptyBoardPage(model_, content_->parentWidget());
+        content_->addWidget(boardPage_);
+    }
+    if (emptyBoard_) emptyBoard_->showBoard(screen.id);
+    if (content_->currentWidget() != boardPage_) content_->setCurrentWidget(boardPage_);
+}
+
+QWidget* WendleRootView::shownPage() const {
+    QWidget* shown = content_->currentWidget();
+    return shown == listScreens_ ? pages_->currentWidget() : shown;
+}
+
+bool WendleRootView::sidebarShown() const { return content_->currentWidget() == listScreens_; }
+
+void WendleRootView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Planning::page().in(this));
+}
+
+void WendleRootView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    presenter_->present();
+}
+
+}  // namespace wendle

@@ -1,0 +1,127 @@
+#include "WendleUI/Small/StudioMark.h"
+
+#include "VeskarUI/Kit/Look.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+namespace wendle {
+
+namespace {
+
+QFont tracked(QFont font, double tracking) {
+    if (tracking != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    return font;
+}
+
+QImage logoImage(WendleModel& model) {
+    const auto& logo = model.settings().logo;
+    return logo ? model.cachedImage(logo->file, logo->edits) : QImage();
+}
+
+}  // namespace
+
+double StudioMark::spacing(double height) { return std::round(height * 10 / 24); }
+
+StudioMark::Pieces StudioMark::measure(const StudioSettings& settings, bool logoLoaded, const Style& style) {
+    Pieces p;
+    p.spacing = spacing(style.height);
+    double x = 0;
+    if (settings.logo && logoLoaded) {
+        const double aspect = settings.logo->aspect;
+        const double r = aspect > 0.05 ? aspect : 0.05;  // also for a value that is not a number
+        const double w = std::min(style.height * 140 / 24, style.height * r);
+        const double h = w / r;
+        p.logo = QRectF(0, (style.height - h) / 2, w, h);
+        x = w;
+    }
+    if (settings.namesStudio()) {
+        p.name = settings.studioName.isEmpty() ? style.placeholder : settings.studioName;
+        const QFontMetricsF m(tracked(style.font, style.tracking));
+        if (p.logo) x += p.spacing;
+        p.nameRect = QRectF(x, (style.height - m.height()) / 2, m.horizontalAdvance(*p.name), m.height());
+        x = p.nameRect.right();
+    }
+    p.size = QSizeF(x, style.height);
+    return p;
+}
+
+StudioMark::StudioMark(WendleModel& model, Style style, QWidget* parent)
+    : QWidget(parent), model_(model), style_(std::move(style)) {
+    connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field f) {
+        if (f != WendleModel::Field::settings) return;
+        updateGeometry();
+        update();
+    });
+}
+
+QImage StudioMark::logo() const { return logoImage(model_); }
+
+QSize StudioMark::sizeHint() const {
+    return measure(model_.settings(), !logo().isNull(), style_).size.toSize().expandedTo(QSize(1, 1));
+}
+
+void StudioMark::paintEvent(QPaintEvent*) {
+    const QImage image = logo();
+    const Pieces p = measure(model_.settings(), !image.isNull(), style_);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double top = (height() - style_.height) / 2;
+    if (p.logo) painter.drawImage(p.logo->translated(0, top), image);
+    if (p.name) {
+        painter.setFont(tracked(style_.font, style_.tracking));
+        painter.setPen(style_.colour.in(this));
+        painter.drawText(p.nameRect.translated(0, top), Qt::AlignLeft | Qt::AlignVCenter, *p.name);
+    }
+    const QString name = model_.settings().studioName;
+    setAccessibleName(p.logo && !p.name ? (name.isEmpty() ? QStringLiteral("Logo") : name) : p.name.value_or(QString()));
+}
+
+StudioBadge StudioBadge::of(const StudioSettings& settings, bool logoLoaded) {
+    StudioBadge badge;
+    if (settings.logo && logoLoaded) {
+        badge.kind = Kind::logo;
+        return badge;
+    }
+    for (const QChar c : settings.studioName) {
+        if (c == u' ' || c == u'\t') continue;
+        badge.kind = Kind::letter;
+        badge.letter = QString(c).toUpper();
+        return badge;
+    }
+    return badge;
+}
+
+QPixmap studioBadge(WendleModel& model, double size, const QPalette& palette) {
+    const QImage image = logoImage(model);
+    const StudioBadge badge = StudioBadge::of(model.settings(), !image.isNull());
+    QPixmap out(QSizeF(size, size).toSize());
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF box = QRectF(0, 0, size, size);
+    const QColor fill = Planning::surface().in(palette);
+    switch (badge.kind) {
+    case StudioBadge::Kind::logo: {
+        const QRectF inside = box.adjusted(size * 0.14, size * 0.14, -size * 0.14, -size * 0.14);
+        const QSizeF fitted = QSizeF(image.size()).scaled(inside.size(), Qt::KeepAspectRatio);
+        p.drawImage(QRectF(inside.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), image);
+        break;
+    }
+    case StudioBadge::Kind::letter:
+        p.setFont(planningFont(size * 0.46, QFont::DemiBold));
+        p.setPen(fill);
+        p.drawText(box, Qt::AlignCenter, badge.letter);
+        break;
+    case StudioBadge::Kind::symbol: {
+        const int px = int(size * 0.5);
+        p.drawPixmap(QPointF((size - px) / 2, (size - px) / 2), Look::tinted(QStringLiteral("photo"), fill, px));
+        break;
+    }
+    }
+    return out;
+}
+
+}  // namespace wendle

@@ -1,0 +1,59 @@
+#pragma once
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+
+#include <QWidget>
+
+namespace wendle {
+
+// The studio's identity as it heads shared material: its logo, its name, or
+// both side by side, from the model's studio settings, redrawn when they
+// change. The logo is drawn `height` high and at most 140/24 of that wide.
+class StudioMark : public QWidget {
+    Q_OBJECT
+public:
+    struct Style {
+        double height = 22;
+        QFont font;
+        double tracking = 0;
+        AppearanceColour colour;
+        QString placeholder;
+    };
+    // Where the pieces go, from the top-left corner of the mark.
+    struct Pieces {
+        std::optional<QRectF> logo;  // present when a logo is set and its picture loaded
+        std::optional<QString> name;
+        QRectF nameRect;
+        double spacing = 0;
+        QSizeF size;
+    };
+    static Pieces measure(const StudioSettings& settings, bool logoLoaded, const Style& style);
+    // round(height × 10 / 24), halves away from zero.
+    static double spacing(double height);
+
+    StudioMark(WendleModel& model, Style style, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage logo() const;
+    WendleModel& model_;
+    Style style_;
+};
+
+// What the square studio badge shows: the logo, else the first letter of the
+// name (spaces and tabs skipped) upper-cased, else the photo symbol.
+struct StudioBadge {
+    enum class Kind { logo, letter, symbol };
+    Kind kind = Kind::symbol;
+    QString letter;
+    static StudioBadge of(const StudioSettings& settings, bool logoLoaded);
+};
+
+// The badge drawn `size` points square on transparent ground, in the card
+// fill colour of `palette` (the tile behind it is its owner's).
+QPixmap studioBadge(WendleModel& model, double size, const QPalette& palette);
+
+}  // namespace wendle

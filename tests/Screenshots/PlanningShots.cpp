@@ -1,0 +1,190 @@
+#include "PlanningShots.h"
+
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Chrome/SidebarFooter.h"
+#include "WendleUI/HomeView/Covers.h"
+#include "WendleUI/HomeView/DeleteBoardAlert.h"
+#include "WendleUI/HomeView/HomeView.h"
+#include "WendleUI/HomeView/ProjectCardDelegate.h"
+#include "WendleUI/HomeView/ProjectGrid.h"
+#include "WendleUI/HomeView/ProjectsPage.h"
+#include "WendleUI/RootView/Sidebar.h"
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QMouseEvent>
+#include <QThread>
+
+using namespace wendle;
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+void wait(int ms) {
+    QDeadlineTimer until(ms);
+    while (!until.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+// The pointer moved over a point of the grid.
+void pointAt(ProjectGrid& grid, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(grid.viewport()->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid.viewport(), &move);
+}
+
+// A picture of a few colours, stored as a JPEG in the store.
+QString storedPicture(Storage& store, int n) {
+    QImage image(960, 640, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 960, 640);
+    g.setColorAt(0, QColor::fromHsv((n * 47) % 360, 120, 220));
+    g.setColorAt(1, QColor::fromHsv((n * 47 + 140) % 360, 160, 120));
+    p.fillRect(image.rect(), g);
+    p.setBrush(QColor::fromHsv((n * 47 + 60) % 360, 90, 250));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(300 + n * 37 % 400, 320), 160, 160);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 85);
+    return store.saveMedia(bytes, QStringLiteral("jpg"));
+}
+
+struct Scene {
+    QTemporaryDir dir;
+    std::shared_ptr<Storage> store;
+    std::unique_ptr<WendleModel> model;
+
+    explicit Scene(bool withBoards) {
+        QDir().mkpath(dir.path() + QStringLiteral("/store"));
+        store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+        std::vector<Board> boards;
+        if (withBoards) {
+            const Date now = Date::now();
+            const struct {
+                const char* title;
+                const char* client;
+                LayoutKind layout;
+                int pictures;
+                double hoursAgo;
+            } rows[] = {
+                {"Spring campaign", "Acme", LayoutKind::production, 5, 0.2},
+                {"", "", LayoutKind::blank, 0, 30},
+                {"Harbour documentary", "North Films", LayoutKind::story, 2, 80},
+                {"Launch film", "", LayoutKind::pitch, 1, 400},
+                {"<b>Markup</b> stays text", "Studio & Co", LayoutKind::moodboard, 3, 2000},
+            };
+            int n = 0, row = 0;
+            for (const auto& r : rows) {
+                Board b(QUuid::createUuid(), QString::fromUtf8(r.title), QString::fromUtf8(r.client), r.layout, now);
+                b.edited = now.addingSeconds(-r.hoursAgo * 3600);
+                if (r.pictures) {
+                    const std::size_t section = b.framesSectionIndex();
+                    for (int i = 0; i < r.pictures; ++i) {
+                        MediaItem item;
+                        item.id = QUuid::createUuid();
+                        item.file = storedPicture(*store, ++n);
+                        item.aspect = 1.5;
+                        b.sections[section].items.push_back(item);
+                    }
+                }
+                if (++row == 4) b.away = BoardAway{now};
+                boards.push_back(b);
+            }
+            store->saveBoards(boards);
+        }
+        model = std::make_unique<WendleModel>(store);
+    }
+};
+
+// Shows the view and waits until the covers it asked for have come in.
+void waitForCovers(QWidget& view, ProjectGrid* grid) {
+    view.grab();
+    QDeadlineTimer deadline(10000);
+    while (grid && grid->covers().pending() && !deadline.hasExpired()) wait(20);
+    settle();
+}
+
+void saveScaled(QWidget& w, const QString& path, qreal ratio) {
+    QPixmap pixmap(w.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    w.render(&pixmap);
+    pixmap.save(path);
+}
+
+}  // namespace
+
+void planningStates(const QString& suffix, const QString& folder,
+                    const std::function<void(QWidget&, const QString&)>& save) {
+    {
+        Scene scene(false);
+        WendleRootView root(*scene.model);
+        root.resize(1100, 680);
+        root.show();
+        save(root, "planning-starter" + suffix);
+    }
+    Scene scene(true);
+    {
+        WendleRootView root(*scene.model);
+        root.resize(1100, 680);
+        root.show();
+        ProjectGrid* grid = root.home()->projectsPage()->grid();
+        waitForCovers(root, grid);
+        save(root, "planning-grid" + suffix);
+        saveScaled(root, folder + "/planning-grid-scale2" + suffix + ".png", 2);
+        // A card under the pointer shows its delete button.
+        pointAt(*grid, grid->cardRect(scene.model->projects()[0]->id).center());
+        settle();
+        save(root, "planning-card-hover" + suffix);
+        grid->askDelete(scene.model->projects()[0]->id);
+        settle();
+        if (grid->deleteAlert()) {
+            save(*grid->deleteAlert(), "planning-delete-alert" + suffix);
+            grid->deleteAlert()->reject();
+        }
+        scene.model->setProblem(QStringLiteral("That layout couldn't be saved."));
+        wait(50);
+        if (QWidget* alert = root.findChild<QWidget*>(QStringLiteral("planningProblem"))) save(*alert, "planning-problem" + suffix);
+        scene.model->setProblem(std::nullopt);
+        settle();
+        scene.model->setScreen(WendleModel::Screen::board(scene.model->projects()[0]->id));
+        settle();
+        save(root, "planning-board-page" + suffix);
+        scene.model->setScreen(WendleModel::Screen::home());
+    }
+    {
+        // The planning sidebar alone, and hosted beside the offload area.
+        const PlanningHost none{};
+        Sidebar alone(*scene.model, none);
+        alone.resize(alone.width(), 680);
+        alone.show();
+        save(alone, "planning-sidebar-alone" + suffix);
+        PlanningHost host;
+        host.sidebarWidth = 196;
+        host.note = QStringLiteral("Test mode: FAKE drives");
+        host.openVeskar = [] {};
+        Sidebar hosted(*scene.model, host);
+        hosted.resize(hosted.width(), 680);
+        hosted.show();
+        save(hosted, "planning-sidebar-hosted" + suffix);
+        SidebarFooter::Facts facts;
+        facts.note = host.note;
+        SidebarFooter footer(facts, [] {}, [] {});
+        footer.setFixedWidth(176);  // as under the offload sidebar
+        footer.show();
+        save(footer, "offload-sidebar-footer" + suffix);
+    }
+}

@@ -1,0 +1,65 @@
+// The one main window holds both areas; the switch at the foot of each
+// sidebar shows the other one, and the next start shows the area left last.
+#include "ShellFixture.h"
+
+#include "VeskarApp/TwoAreas.h"
+#include "VeskarUI/MainWindow/MainView.h"
+#include "WendleUI/Chrome/SidebarFooter.h"
+#include "WendleUI/RootView/Sidebar.h"
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include <QMainWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TwoAreasShell : public Shell {
+protected:
+    TwoAreas* areas() {
+        QMainWindow* window = delegate->mainWindow();
+        return window ? qobject_cast<TwoAreas*>(window->centralWidget()) : nullptr;
+    }
+};
+
+TEST_F(TwoAreasShell, TheSwitchShowsTheOtherAreaAndTheChoiceIsKept) {
+    introDone(true);
+    launch();
+    TwoAreas* two = areas();
+    ASSERT_NE(two, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->mainWindow()));
+    EXPECT_EQ(two->shownArea(), TwoAreas::Area::veskar);
+
+    // The offload sidebar ends in the footer leading to the planning area.
+    auto* offloadFoot = two->offload()->findChild<wendle::SidebarFooter*>();
+    ASSERT_NE(offloadFoot, nullptr);
+    EXPECT_EQ(offloadFoot->areaSwitch()->to(), TwoAreas::Area::wendle);
+    EXPECT_EQ(offloadFoot->width(), TwoAreas::kFooterWidth);
+    EXPECT_EQ(offloadFoot->areaSwitch()->accessibleName(), QStringLiteral("Switch to Veskar Wendle"));
+    QTest::mouseClick(offloadFoot->areaSwitch(), Qt::LeftButton);
+    EXPECT_EQ(two->shownArea(), TwoAreas::Area::wendle);
+    EXPECT_TRUE(two->planning()->isVisible());
+
+    // The planning model is hosted: the narrow sidebar, the test-mode note, the way back.
+    const wendle::PlanningHost& host = two->planning()->host();
+    EXPECT_EQ(host.sidebarWidth, 196);
+    EXPECT_EQ(host.note, QStringLiteral("Test mode: FAKE drives"));
+    wendle::Sidebar* sidebar = two->planning()->sidebar();
+    ASSERT_NE(sidebar->footer(), nullptr);
+    EXPECT_EQ(sidebar->panelWidth(), 196);
+
+    // The next start shows the planning area again; its switch leads back.
+    delegate.reset();
+    launch();
+    two = areas();
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->shownArea(), TwoAreas::Area::wendle);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->mainWindow()));
+    QTest::mouseClick(two->planning()->sidebar()->footer()->areaSwitch(), Qt::LeftButton);
+    EXPECT_EQ(two->shownArea(), TwoAreas::Area::veskar);
+    delegate.reset();
+    launch();
+    EXPECT_EQ(areas()->shownArea(), TwoAreas::Area::veskar);
+}
+
+}  // namespace

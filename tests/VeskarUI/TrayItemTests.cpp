@@ -1,0 +1,145 @@
+// The tray item following the model: one refresh after a burst of changes,
+// nothing redrawn for an equal rounded state, the pop only on turning backed,
+// hidden while checks are off; the real tray item's texts and menu.
+#include "Application.h"
+#include "Harness.h"
+#include "RecordingStatusItem.h"
+
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/MenuBar/MenuBarController.h"
+#include "VeskarUI/MenuBar/MenuBarIcon.h"
+#include "VeskarUI/MenuBar/SystemTrayItem.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TrayItem : public ModelFixture {
+protected:
+    void SetUp() override { ensureApplication(); }
+    void TearDown() override {
+        made.reset();
+        ModelFixture::TearDown();
+    }
+
+    MenuBarController& controller(AppModel& m) {
+        auto item = std::make_unique<RecordingStatusItem>(tray);
+        made = std::make_unique<MenuBarController>(m, std::move(item), NudgePrompt{}, [] { return false; });
+        return *made;
+    }
+
+    // One plugged-in card whose copy is at `done` of 100 bytes.
+    void copyAt(AppModel& m, int64_t done) {
+        VerifiedCopy::Progress p;
+        p.bytesDone = done;
+        p.bytesTotal = 100;
+        ModelProbe::copying(m)["CARD"] = p;
+        ModelProbe::copyingEdited(m);
+    }
+
+    void plugCard(AppModel& m) {
+        ModelProbe::drives(m) = {CatalogRows::drive("CARD", "Card", DriveRole::card)};
+        ModelProbe::mounts(m) = {{"CARD", "/media/CARD"}};
+    }
+
+    void greenCard(AppModel& m) {
+        ModelProbe::copying(m).erase("CARD");
+        Check1Result r;
+        r.cardUUID = "CARD";
+        r.targetPluggedIn = true;
+        Check1Result::File f;
+        f.path = "DCIM/A.MOV";
+        f.status = Status::green;
+        r.files.push_back(f);
+        ModelProbe::check1(m)["CARD"] = r;
+        ModelProbe::copyingEdited(m);
+    }
+
+    std::shared_ptr<StatusRecord> tray = std::make_shared<StatusRecord>();
+    std::unique_ptr<MenuBarController> made;
+};
+
+TEST_F(TrayItem, FollowsTheCardsRefreshingOnceABurst) {
+    AppModel& m = start();
+    plugCard(m);
+    MenuBarController& c = controller(m);
+    ASSERT_EQ(tray->icons.size(), 1u);  // the first state, drawn at once, without a pop
+    EXPECT_TRUE(tray->visible);
+    EXPECT_EQ(tray->toolTip, "Veskar");
+
+    // A burst of changes: one refresh on the next turn.
+    for (int done : {10, 11, 12, 13, 14}) copyAt(m, done);
+    EXPECT_EQ(tray->icons.size(), 1u);
+    ASSERT_TRUE(runUntil([&] { return tray->icons.size() == 2; }));
+    runFor(50);
+    EXPECT_EQ(tray->icons.size(), 2u);
+    EXPECT_EQ(c.shown(), MenuBarState::progress(0.15));
+    EXPECT_EQ(tray->toolTip, "Checking… 15%");
+    EXPECT_EQ(tray->spokenLabel, "Veskar: checking a card");
+
+    // 15.5 % rounds to the same step: nothing is drawn.
+    copyAt(m, 15);
+    copyAt(m, 16);
+    runFor(50);
+    EXPECT_EQ(tray->icons.size(), 2u);
+
+    // Backed: the pop plays, a dozen pictures growing past full size and back.
+    greenCard(m);
+    ASSERT_TRUE(runUntil([&] { return tray->icons.size() == 2u + 1 + MenuBarIcon::popFrames; }));
+    runFor(100);
+    EXPECT_EQ(tray->icons.size(), 2u + 1 + MenuBarIcon::popFrames);
+    EXPECT_EQ(tray->toolTip, "Backed up");
+    // The last picture is the plain green dot.
+    const QImage settled = MenuBarIcon::trayIcon(MenuBarState::backed(), false).pixmap(22, 22).toImage();
+    EXPECT_EQ(tray->icons.back(), settled);
+    EXPECT_NE(tray->icons[2], settled);  // the first is the small mark
+}
+
+TEST_F(TrayItem, PopsOnlyOnTurningBackedAndHidesWhileChecksAreOff) {
+    AppModel& m = start();
+    plugCard(m);
+    greenCard(m);
+    controller(m);
+    runFor(50);
+    EXPECT_EQ(tray->icons.size(), 1u);  // backed from the start: no pop
+
+    record->asleep = true;
+    ModelProbe::announce(m, AppModel::Field::drives);
+    ASSERT_TRUE(runUntil([&] { return !tray->visible; }));
+    record->asleep = false;
+    ModelProbe::announce(m, AppModel::Field::drives);
+    ASSERT_TRUE(runUntil([&] { return tray->visible; }));
+    EXPECT_EQ(tray->icons.size(), 1u);  // the state never changed
+}
+
+// The desktop's tray item: tooltip per state, the three menu items doing
+// what they say, a click reported.
+TEST_F(TrayItem, SystemTrayItemTextsAndMenu) {
+    QStringList calls;
+    SystemTrayItem item({[&] { calls << "open"; }, [&] { calls << "sort"; }, [&] { calls << "quit"; }});
+    int clicks = 0;
+    item.activated = [&] { ++clicks; };
+    item.setTexts(MenuBarState::missing().toolTip(), MenuBarState::missing().spokenLabel());
+    EXPECT_EQ(item.icon().toolTip(), "A card has files that aren't on your working drive");
+    EXPECT_EQ(item.menu().accessibleName(), "Veskar: a card has files that aren't backed up");
+    QStringList texts;
+    for (QAction* a : item.menu().actions()) {
+        if (a->isSeparator()) continue;
+        texts << a->text();
+        a->trigger();
+    }
+    EXPECT_EQ(texts, QStringList({"Open Veskar", "Sort downloads…", "Quit"}));
+    EXPECT_EQ(calls, QStringList({"open", "sort", "quit"}));
+    emit item.icon().activated(QSystemTrayIcon::Trigger);
+    emit item.icon().activated(QSystemTrayIcon::Context);
+    EXPECT_EQ(clicks, 1);
+    item.setVisible(true);
+    EXPECT_TRUE(item.isVisible());
+    item.setVisible(false);
+    EXPECT_FALSE(item.isVisible());
+}
+
+}  // namespace

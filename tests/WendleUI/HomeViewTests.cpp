@@ -1,0 +1,198 @@
+#include "PlanningFixture.h"
+
+#include "WendleUI/HomeView/HomeView.h"
+#include "WendleUI/HomeView/HomeWords.h"
+#include "WendleUI/HomeView/ProjectGrid.h"
+#include "WendleUI/HomeView/ProjectsPage.h"
+#include "WendleUI/HomeView/StarterChoice.h"
+#include "WendleUI/HomeView/StarterPage.h"
+
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+class HomeViewTest : public PlanningTest {
+protected:
+    // Drags the places over a widget and drops them there, as the file manager does.
+    static bool drop(QWidget* target, const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropped);
+        return dropped.isAccepted();
+    }
+    QString makeFile(const QString& name, const QByteArray& bytes = "PK\x03\x04") const {
+        const QString path = dir.path() + u'/' + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QString makeMovie() const {
+        const QString path = dir.path() + QStringLiteral("/Hero take.mov");
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"), {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                                "testsrc=size=64x36:rate=10", "-t", "0.5", "-pix_fmt", "yuv420p", path});
+        EXPECT_TRUE(ffmpeg.waitForFinished(30000));
+        EXPECT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+        return path;
+    }
+};
+
+TEST_F(HomeViewTest, TheStarterOffersThreeWaysToBegin) {
+    WendleModel& m = makeModel();
+    HomeView home(m, host);
+    showAt(home, {850, 680});
+    ASSERT_TRUE(home.showsStarter());
+    EXPECT_TRUE(calls->names.contains(QStringLiteral("checkOtherMac")));
+    StarterPage& starter = *home.starter();
+
+    // "Pick a layout" asks for the new-project sheet on Production, with no name.
+    QTest::mouseClick(starter.choice(0), Qt::LeftButton);
+    ASSERT_TRUE(m.newProject());
+    EXPECT_EQ(m.newProject()->name, QString());
+    EXPECT_EQ(m.newProject()->layout, LayoutKind::production);
+    EXPECT_FALSE(m.newProject()->saved);
+    m.setNewProject(std::nullopt);
+
+    // "Drop a hero video" does nothing when clicked.
+    QTest::mouseClick(starter.choice(1), Qt::LeftButton);
+    EXPECT_TRUE(m.boards().empty());
+    EXPECT_FALSE(m.newProject());
+
+    // "Blank board", reached with the keyboard, makes a blank untitled board and opens it.
+    starter.choice(2)->setFocus();
+    QTest::keyClick(starter.choice(2), Qt::Key_Space);
+    ASSERT_EQ(m.projects().size(), 1u);
+    const Board& made = *m.projects().front();
+    EXPECT_EQ(made.layout, LayoutKind::blank);
+    EXPECT_EQ(made.title, QString());
+    EXPECT_EQ(made.client, QString());
+    EXPECT_EQ(m.screen(), WendleModel::Screen::board(made.id));
+    EXPECT_EQ(m.tab(), WendleModel::BoardTab::board);
+    settle();
+    EXPECT_FALSE(home.showsStarter());
+}
+
+TEST_F(HomeViewTest, TheProjectsPageCountsProjectsOnly) {
+    const std::pair<int, const char*> cases[] = {{1, "1 project"}, {12, "12 projects"}};
+    for (const auto& [count, text] : cases) {
+        std::vector<Board> boards;
+        for (int i = 0; i < count; ++i) boards.push_back(board(i + 1, QStringLiteral("Board %1").arg(i + 1)));
+        // A sub-board is never counted nor given a card.
+        Board inside = board(100, QStringLiteral("Inside"));
+        inside.parent = id(1);
+        boards.push_back(inside);
+        WendleModel& m = makeModel(boards);
+        HomeView home(m, host);
+        showAt(home, {850, 680});
+        EXPECT_FALSE(home.showsStarter());
+        EXPECT_EQ(home.projectsPage()->countText(), QLatin1String(text));
+        EXPECT_EQ(home.projectsPage()->grid()->model()->rowCount(), count);
+    }
+    EXPECT_EQ(HomeWords::projectCount(0), QStringLiteral("0 projects"));
+}
+
+TEST_F(HomeViewTest, ABoardWaitingFromTheOtherComputerKeepsTheProjectsPage) {
+    calls->waiting.push_back({id(7), QStringLiteral("Away"), 100, Date::now()});
+    WendleModel& m = makeModel();
+    HomeView home(m, host);
+    showAt(home, {850, 680});
+    EXPECT_FALSE(home.showsStarter());
+    EXPECT_EQ(home.projectsPage()->countText(), QStringLiteral("0 projects"));
+}
+
+TEST_F(HomeViewTest, NewProjectAsksForTheSheet) {
+    WendleModel& m = makeModel({board(1, QStringLiteral("One"))});
+    HomeView home(m, host);
+    showAt(home, {850, 680});
+    QTest::mouseClick(home.projectsPage()->newProjectButton(), Qt::LeftButton);
+    ASSERT_TRUE(m.newProject());
+    EXPECT_EQ(m.newProject()->layout, LayoutKind::production);
+}
+
+TEST_F(HomeViewTest, AMovieDroppedStartsAProductionBoardThatOneUndoRemoves) {
+    const QString movie = makeMovie();
+    for (bool starter : {true, false}) {
+        SCOPED_TRACE(starter ? "on the starter" : "on the projects page");
+        calls->names.clear();
+        WendleModel& m = makeModel(starter ? std::vector<Board>{} : std::vector<Board>{board(1, QStringLiteral("One"))});
+        HomeView home(m, host);
+        showAt(home, {850, 680});
+        QWidget* target = starter ? static_cast<QWidget*>(home.starter()->choice(1))
+                                  : home.projectsPage()->grid()->viewport();
+        const std::size_t before = m.projects().size();
+        EXPECT_TRUE(drop(target, {QUrl::fromLocalFile(movie)}));
+        ASSERT_EQ(m.projects().size(), before + 1);
+        const Board& made = *m.projects().front();
+        EXPECT_EQ(made.layout, LayoutKind::production);
+        EXPECT_EQ(made.title, QString());
+        EXPECT_EQ(m.screen(), WendleModel::Screen::board(made.id));
+        EXPECT_TRUE(calls->names.contains(QStringLiteral("startVideo Hero take.mov open")));
+        m.setScreen(WendleModel::Screen::home());
+        m.undo();
+        EXPECT_EQ(m.projects().size(), before);
+    }
+}
+
+TEST_F(HomeViewTest, ADropWithNothingToTakeMakesNoBoardAndSaysWhy) {
+    const QString zip = makeFile(QStringLiteral("Footage.zip"));
+    struct Case {
+        QList<QUrl> urls;
+        QString problem;
+    };
+    const Case cases[] = {
+        {{QUrl::fromLocalFile(zip)}, QStringLiteral("Drop a video (MP4 or MOV), photos, or a brief (PDF, Word or text).")},
+        {{QUrl(QStringLiteral("https://example.com/reference"))}, QString()},
+    };
+    WendleModel& m = makeModel({board(1, QStringLiteral("One"))});
+    HomeView home(m, host);
+    showAt(home, {850, 680});
+    for (const Case& c : cases) {
+        m.setProblem(std::nullopt);
+        EXPECT_FALSE(drop(home.projectsPage()->grid()->viewport(), c.urls));
+        EXPECT_EQ(m.projects().size(), 1u);
+        EXPECT_EQ(m.screen(), WendleModel::Screen::home());
+        ASSERT_TRUE(m.problem());
+        if (c.problem.isEmpty()) {
+            EXPECT_TRUE(m.problem()->startsWith(QStringLiteral("That's a web link."))) << m.problem()->toStdString();
+        } else {
+            EXPECT_EQ(*m.problem(), c.problem);
+        }
+    }
+}
+
+TEST_F(HomeViewTest, OnlyTheHeroChoiceOfTheStarterTakesDropsAndLightsUp) {
+    const QString movie = makeMovie();
+    WendleModel& m = makeModel();
+    HomeView home(m, host);
+    showAt(home, {850, 680});
+    StarterChoice* hero = home.starter()->choice(1);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(movie)});
+    QDragEnterEvent enter(hero->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(hero, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(hero->highlighted());
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(hero, &leave);
+    EXPECT_FALSE(hero->highlighted());
+    for (QWidget* other : {static_cast<QWidget*>(home.starter()->choice(0)), static_cast<QWidget*>(home.starter())}) {
+        EXPECT_FALSE(drop(other, {QUrl::fromLocalFile(movie)}));
+    }
+    EXPECT_TRUE(m.boards().empty());
+}
+
+}  // namespace

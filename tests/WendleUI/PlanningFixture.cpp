@@ -1,0 +1,67 @@
+#include "PlanningFixture.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+#include <QWidget>
+
+using namespace wendle;
+
+namespace PlanningFixture {
+
+void Parts::checkOtherMac(WendleModel&) { calls_->names << QStringLiteral("checkOtherMac"); }
+void Parts::startVideo(WendleModel&, const QString& movie, const QUuid&, std::optional<bool> asHero) {
+    calls_->names << QStringLiteral("startVideo ") + QFileInfo(movie).fileName() +
+                         (asHero ? QStringLiteral(" hero") : QStringLiteral(" open"));
+}
+
+QUuid id(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
+
+Board board(int n, const QString& title, LayoutKind layout) {
+    Board b(id(n), title, QString(), layout, Date::now());
+    b.created = b.edited = Date::now();
+    return b;
+}
+
+void PlanningTest::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkdir(dir.path() + QStringLiteral("/store")));
+    host.waitingBoards = [c = calls] { return c->waiting; };
+    host.askSendAway = [c = calls](const QUuid& board) {
+        c->names << QStringLiteral("askSendAway ") + board.toString(QUuid::WithoutBraces);
+    };
+}
+
+WendleModel& PlanningTest::makeModel(const std::vector<Board>& boards) {
+    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    if (!boards.empty()) store->saveBoards(boards);
+    WendleModel::Setup setup;
+    setup.parts = std::make_unique<Parts>(calls);
+    model = std::make_unique<WendleModel>(store, std::move(setup));
+    return *model;
+}
+
+bool PlanningTest::waitFor(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(5000);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+void PlanningTest::settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+void PlanningTest::showAt(QWidget& widget, QSize size) {
+    widget.resize(size);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    settle();
+}
+
+}  // namespace PlanningFixture

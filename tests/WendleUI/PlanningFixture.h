@@ -1,0 +1,55 @@
+#pragma once
+#include "WendleModel/WendleModel.h"
+#include "WendleModel/WendleParts.h"
+#include "WendleUI/RootView/PlanningHost.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace PlanningFixture {
+
+// Stands in for the features still to come: records what the views ask of
+// them and answers the boards waiting from the other computer.
+struct Calls {
+    QStringList names;
+    std::vector<wendle::WaitingBoard> waiting;
+};
+class Parts : public wendle::WendleParts {
+public:
+    explicit Parts(std::shared_ptr<Calls> calls) : calls_(std::move(calls)) {}
+    void checkOtherMac(wendle::WendleModel&) override;
+    void startVideo(wendle::WendleModel&, const QString& movie, const QUuid&, std::optional<bool>) override;
+
+private:
+    std::shared_ptr<Calls> calls_;
+};
+
+// A board with a fixed id made from `n`.
+wendle::Board board(int n, const QString& title, wendle::LayoutKind layout = wendle::LayoutKind::production);
+QUuid id(int n);
+
+// A real store in a temporary folder and a model over it; the boards given
+// are stored before the model reads them.
+class PlanningTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    wendle::WendleModel& makeModel(const std::vector<wendle::Board>& boards = {});
+    // Spins the event loop until `done` or 5 s passed.
+    static bool waitFor(const std::function<bool()>& done);
+    // Lets queued work (presentations, layouts) run.
+    static void settle();
+    // Shows a widget at a size, offscreen, and waits until it is exposed.
+    static void showAt(QWidget& widget, QSize size);
+
+    QTemporaryDir dir;
+    std::shared_ptr<Calls> calls = std::make_shared<Calls>();
+    std::unique_ptr<wendle::WendleModel> model;
+    // A host that answers the waiting boards from `calls` and records the handoff question.
+    wendle::PlanningHost host;
+};
+
+}  // namespace PlanningFixture

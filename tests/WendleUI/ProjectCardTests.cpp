@@ -1,0 +1,210 @@
+#include "PlanningFixture.h"
+
+#include "WendleUI/HomeView/DeleteBoardAlert.h"
+#include "WendleUI/HomeView/HomeView.h"
+#include "WendleUI/HomeView/HomeWords.h"
+#include "WendleUI/HomeView/ProjectCard.h"
+#include "WendleUI/HomeView/ProjectCardDelegate.h"
+#include "WendleUI/HomeView/ProjectGrid.h"
+#include "WendleUI/HomeView/ProjectItems.h"
+#include "WendleUI/HomeView/ProjectMenu.h"
+#include "WendleUI/HomeView/ProjectsPage.h"
+#include "WendleUI/HomeView/RelativeDate.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+class ProjectCardTest : public PlanningTest {
+protected:
+    static Board withShots(Board b, int shots, int done) {
+        ShotScene scene;
+        scene.id = QUuid::createUuid();
+        for (int i = 0; i < shots; ++i) {
+            Shot s = Board::blankShot();
+            s.done = i < done;
+            scene.shots.push_back(s);
+        }
+        b.scenes = {scene};
+        return b;
+    }
+};
+
+TEST_F(ProjectCardTest, TitleSubtitleAndStatusLines) {
+    const Date now = Date::fromReference(800'000'000);
+    Board untitled = board(1, QString(), LayoutKind::blank);
+    untitled.edited = now.addingSeconds(-60);
+    Board acme = withShots(board(2, QStringLiteral("Pitch deck"), LayoutKind::production), 12, 3);
+    acme.client = QStringLiteral("Acme");
+    acme.edited = now.addingSeconds(-86400 - 3600);
+    Board away = board(3, QStringLiteral("Away"), LayoutKind::moodboard);
+    away.away = BoardAway{now};
+    Board back = board(4, QStringLiteral("Back"), LayoutKind::story);
+    back.away = BoardAway{now};
+    back.scenes.clear();
+    calls->waiting.push_back({back.id, back.title, 10, now});
+
+    struct Case {
+        Board board;
+        QString title;
+        bool untitled;
+        QString subtitle;
+        ProjectCard::Where where;
+        QString status;
+        std::optional<QString> shots;
+    };
+    const Case cases[] = {
+        {untitled, "Untitled board", true, "Blank", ProjectCard::Where::here, "edited 1 minute ago", std::nullopt},
+        {acme, "Pitch deck", false, "Acme \u00B7 Production", ProjectCard::Where::here, "edited yesterday", "3/12 shots"},
+        {away, "Away", false, "Moodboard", ProjectCard::Where::away, "On your other computer", std::nullopt},
+        {back, "Back", false, "Story", ProjectCard::Where::back, "Back from your other computer", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        const ProjectCard card = ProjectCard::of(c.board, host, now);
+        EXPECT_EQ(card.title, c.title);
+        EXPECT_EQ(card.untitled, c.untitled);
+        EXPECT_EQ(card.subtitle, c.subtitle);
+        EXPECT_EQ(card.where, c.where);
+        EXPECT_EQ(card.status, c.status);
+        EXPECT_EQ(card.shots, c.shots);
+    }
+}
+
+TEST(RelativeDate, NamesTheLargestWholeUnit) {
+    const Date now = Date::fromReference(800'000'000);
+    const std::pair<double, const char*> cases[] = {
+        {0, "now"},          {30, "30 seconds ago"},   {60, "1 minute ago"},   {7200, "2 hours ago"},
+        {86400, "yesterday"}, {3 * 86400, "3 days ago"}, {8 * 86400, "last week"}, {150 * 86400, "5 months ago"},
+        {800 * 86400, "2 years ago"}, {-7200, "in 2 hours"}, {-86400, "tomorrow"},
+    };
+    for (const auto& [ago, text] : cases) EXPECT_EQ(relativeDate(now.addingSeconds(-ago), now), QLatin1String(text)) << ago;
+}
+
+TEST_F(ProjectCardTest, TheDeleteQuestionNamesTheBoardAndItsLinks) {
+    Board titled = board(1, QStringLiteral("Pitch deck"));
+    Board linked = board(2, QString());
+    linked.phone = PhoneLink(QStringLiteral("token"), Date::now());
+    WendleModel& m = makeModel({titled, linked});
+    QWidget parent;
+    DeleteBoardAlert plain(m, titled, &parent);
+    EXPECT_EQ(plain.text(), QStringLiteral("Delete \u201CPitch deck\u201D?"));
+    EXPECT_FALSE(plain.informativeText().contains(QStringLiteral("links stop working")));
+    EXPECT_TRUE(plain.informativeText().contains(QStringLiteral("from your file manager aren't touched")));
+    DeleteBoardAlert withLinks(m, linked, &parent);
+    EXPECT_EQ(withLinks.text(), QStringLiteral("Delete this board?"));
+    EXPECT_TRUE(withLinks.informativeText().contains(QStringLiteral("its links stop working for everyone who has them")));
+    EXPECT_TRUE(withLinks.informativeText().endsWith(QStringLiteral("but the links stay off.")));
+}
+
+TEST_F(ProjectCardTest, TheHoverButtonAsksAndDeleteIsUndoneOnTheHomeScreen) {
+    WendleModel& m = makeModel({board(1, QStringLiteral("One")), board(2, QStringLiteral("Two"))});
+    HomeView home(m, host);
+    showAt(home, {850, 680});
+    ProjectGrid& grid = *home.projectsPage()->grid();
+    const QRect card = grid.cardRect(id(2));
+    ASSERT_TRUE(card.isValid());
+    const QPoint button = ProjectCardDelegate::geometry(QRectF(card)).deleteButton.center().toPoint();
+
+    // Without hovering first, the corner is only the card.
+    EXPECT_FALSE(grid.delegate().hovered().isValid());
+    QTest::mouseMove(grid.viewport(), card.center());
+    ASSERT_TRUE(waitFor([&] { return grid.delegate().hovered().isValid(); }));
+    EXPECT_EQ(grid.delegate().hovered().data(ProjectItems::boardId).toUuid(), id(2));
+
+    QTest::mouseMove(grid.viewport(), button);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, button);
+    ASSERT_NE(grid.deleteAlert(), nullptr);
+    EXPECT_EQ(m.screen(), WendleModel::Screen::home());
+    QTest::mouseClick(grid.deleteAlert()->deleteButton(), Qt::LeftButton);
+    ASSERT_EQ(m.projects().size(), 1u);
+    EXPECT_EQ(m.projects().front()->id, id(1));
+    settle();
+    EXPECT_EQ(grid.model()->rowCount(), 1);
+
+    m.undo();
+    settle();
+    EXPECT_EQ(m.projects().size(), 2u);
+    EXPECT_EQ(grid.model()->rowCount(), 2);
+
+    // Moving off the cards hides the button again.
+    QTest::mouseMove(grid.viewport(), QPoint(grid.viewport()->width() - 2, grid.viewport()->height() - 2));
+    EXPECT_FALSE(grid.delegate().hovered().isValid());
+}
+
+TEST_F(ProjectCardTest, TheKeyboardMovesOpensAndAsks) {
+    WendleModel& m = makeModel({board(1, QStringLiteral("One")), board(2, QStringLiteral("Two"))});
+    HomeView home(m, host);
+    showAt(home, {850, 680});
+    ProjectGrid& grid = *home.projectsPage()->grid();
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QTest::keyClick(&grid, Qt::Key_Right);
+    EXPECT_EQ(grid.currentIndex().data(ProjectItems::boardId).toUuid(), id(2));
+    EXPECT_EQ(grid.currentIndex().data(Qt::AccessibleTextRole).toString(), QStringLiteral("Open Two"));
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    ASSERT_NE(grid.deleteAlert(), nullptr);
+    grid.deleteAlert()->reject();
+    EXPECT_EQ(m.projects().size(), 2u);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(m.screen(), WendleModel::Screen::board(id(2)));
+    EXPECT_EQ(m.tab(), WendleModel::BoardTab::board);
+}
+
+TEST_F(ProjectCardTest, TheMenuFollowsWhereTheBoardIs) {
+    Board here = board(1, QStringLiteral("Here"));
+    Board away = board(2, QStringLiteral("Away"));
+    away.away = BoardAway{Date::now()};
+    Board back = board(3, QStringLiteral("Back"));
+    back.away = BoardAway{Date::now()};
+    calls->waiting.push_back({back.id, back.title, 10, Date::now()});
+    WendleModel& m = makeModel({here, away, back});
+    struct Case {
+        Board board;
+        QStringList items;
+        bool deleteEnabled;
+    };
+    const Case cases[] = {
+        {here, {"Open", "Open shot list", "", "Move to Another Computer\u2026", "", "Delete board\u2026"}, true},
+        {away, {"Open", "Open shot list", "", "Take It Back\u2026", "", "Delete board\u2026"}, false},
+        {back, {"Open", "Open shot list", "", "Bring It Here", "Take It Back\u2026", "", "Delete board\u2026"}, false},
+    };
+    QWidget parent;
+    for (const Case& c : cases) {
+        int asked = 0;
+        std::unique_ptr<QMenu> menu(projectMenu(m, host, c.board, [&asked] { ++asked; }, &parent));
+        QStringList texts;
+        for (QAction* a : menu->actions()) texts << a->text();
+        EXPECT_EQ(texts, c.items);
+        EXPECT_EQ(menu->actions().last()->isEnabled(), c.deleteEnabled);
+        if (c.deleteEnabled) {
+            menu->actions().last()->trigger();
+            EXPECT_EQ(asked, 1);
+        }
+    }
+    std::unique_ptr<QMenu> menu(projectMenu(m, host, here, [] {}, &parent));
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(m.screen(), WendleModel::Screen::board(here.id));
+    EXPECT_EQ(m.tab(), WendleModel::BoardTab::shots);
+    menu->actions()[3]->trigger();
+    EXPECT_TRUE(calls->names.contains(QStringLiteral("askSendAway ") + here.id.toString(QUuid::WithoutBraces)));
+}
+
+TEST_F(ProjectCardTest, DeletingAnAwayBoardFromTheButtonKeepsItAndSaysWhy) {
+    Board away = board(1, QStringLiteral("Away"));
+    away.away = BoardAway{Date::now()};
+    WendleModel& m = makeModel({away});
+    QWidget parent;
+    DeleteBoardAlert alert(m, away, &parent);
+    QTest::mouseClick(alert.deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(m.projects().size(), 1u);
+    ASSERT_TRUE(m.problem());
+    EXPECT_TRUE(m.problem()->startsWith(QStringLiteral("This board is on your other computer.")));
+}
+
+}  // namespace

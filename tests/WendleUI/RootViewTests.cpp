@@ -1,0 +1,145 @@
+#include "PlanningFixture.h"
+
+#include "WendleUI/HomeView/HomeView.h"
+#include "WendleUI/RootView/EmptyBoardPage.h"
+#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/RootView/Sidebar.h"
+#include "WendleUI/RootView/TitleStripReader.h"
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+using Kind = WendleModel::Screen::Kind;
+
+namespace {
+
+class RootViewTest : public PlanningTest {};
+
+TEST_F(RootViewTest, TheScreenChoosesTheContent) {
+    WendleModel& m = makeModel({board(1, QStringLiteral("Launch film"))});
+    WendleRootView view(m);
+    showAt(view, {1100, 680});
+    struct Case {
+        WendleModel::Screen screen;
+        bool sidebar;
+        Kind shownAfter;
+        const char* page;  // the object name of the page shown, or the accessible name
+    };
+    const Case cases[] = {
+        {{Kind::layouts, {}}, true, Kind::layouts, "Layouts"},
+        {{Kind::shared, {}}, true, Kind::shared, "Shared with clients"},
+        {{Kind::settings, {}}, true, Kind::settings, "Settings"},
+        {WendleModel::Screen::home(), true, Kind::home, "homeView"},
+        {WendleModel::Screen::board(id(1)), false, Kind::board, "emptyBoardPage"},
+        {WendleModel::Screen::board(id(99)), true, Kind::home, "homeView"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        m.setScreen(c.screen);
+        ASSERT_TRUE(waitFor([&] { return m.screen().kind == c.shownAfter && view.sidebarShown() == c.sidebar; }));
+        QWidget* page = view.shownPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->objectName() == QLatin1String(c.page) || page->accessibleName() == QLatin1String(c.page));
+        EXPECT_EQ(view.sidebar()->isVisible(), c.sidebar);
+    }
+}
+
+TEST_F(RootViewTest, TheEmptyBoardPageNamesTheBoardAndLeadsBackHome) {
+    WendleModel& m = makeModel({board(1, QStringLiteral("<b>Launch</b> film"))});
+    WendleRootView view(m);
+    showAt(view, {1100, 680});
+    m.setScreen(WendleModel::Screen::board(id(1)));
+    settle();
+    auto* page = qobject_cast<EmptyBoardPage*>(view.shownPage());
+    ASSERT_NE(page, nullptr);
+    // A title that looks like markup reads literally.
+    EXPECT_EQ(page->accessibleName(), QStringLiteral("<b>Launch</b> film"));
+    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    EXPECT_EQ(m.screen().kind, Kind::home);
+    EXPECT_TRUE(view.sidebarShown());
+}
+
+// A request of the model shown as a dialog, for the presenter's order.
+Presenter::Row draftRow() {
+    Presenter::Row row;
+    row.order = 1;
+    row.name = QStringLiteral("newProject");
+    row.wanted = [](WendleModel& m) { return m.newProject().has_value(); };
+    row.key = [](WendleModel& m) { return m.newProject() ? m.newProject()->id.toString() : QString(); };
+    row.make = [](WendleModel&, QWidget* parent) -> QDialog* { return new QDialog(parent); };
+    row.dismissed = [](WendleModel& m) { m.setNewProject(std::nullopt); };
+    return row;
+}
+
+TEST_F(RootViewTest, OneDialogAtATimeInOrderAndNoneLost) {
+    static bool added = false;
+    if (!added) Presenter::addRow(draftRow());
+    added = true;
+    WendleModel& m = makeModel();
+    WendleRootView view(m);
+    showAt(view, {1100, 680});
+
+    // Both asked at once: the earlier in the order shows, the alert waits.
+    m.setProblem(QStringLiteral("That layout couldn't be saved."));
+    m.setNewProject(NewProjectDraft{});
+    ASSERT_TRUE(waitFor([&] { return view.presenter().presented() != nullptr; }));
+    EXPECT_EQ(view.presenter().presentedName(), QStringLiteral("newProject"));
+    EXPECT_EQ(view.presenter().presented()->windowModality(), Qt::WindowModal);
+
+    // The user dismisses it: its request is cleared and the alert follows.
+    view.presenter().presented()->reject();
+    EXPECT_FALSE(m.newProject());
+    ASSERT_TRUE(waitFor([&] { return view.presenter().presentedName() == QStringLiteral("problem"); }));
+    auto* alert = qobject_cast<QMessageBox*>(view.presenter().presented());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Veskar Wendle"));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("That layout couldn't be saved."));
+    QTest::mouseClick(alert->button(QMessageBox::Ok), Qt::LeftButton);
+    EXPECT_FALSE(m.problem());
+    settle();
+    EXPECT_EQ(view.presenter().presented(), nullptr);
+
+    // Code clearing a request closes its dialog.
+    m.setNewProject(NewProjectDraft{});
+    ASSERT_TRUE(waitFor([&] { return view.presenter().presented() != nullptr; }));
+    m.setNewProject(std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return view.presenter().presented() == nullptr; }));
+}
+
+TEST(TitleStripReader, MeasuresOnlyAStripOverAFullScreenWindow) {
+    using Facts = TitleStripReader::Facts;
+    const QRectF window(0, 0, 1440, 900);  // y grows upwards: its top edge is at 900
+    Facts full;
+    full.hasWindow = full.fullScreen = full.hasToolbar = true;
+    full.window = window;
+    full.strip = QRectF(0, 850, 1440, 52);
+    struct Case {
+        const char* name;
+        std::function<void(Facts&)> change;
+        double height;
+    };
+    const Case cases[] = {
+        {"menu bar always shown", [](Facts&) {}, 50},
+        {"not in full screen", [](Facts& f) { f.fullScreen = false; }, 0},
+        {"no window", [](Facts& f) { f.hasWindow = false; }, 0},
+        {"menu bar and toolbar hide", [](Facts& f) { f.menuBarHides = f.toolbarHides = true; }, 0},
+        {"menu bar hides, no toolbar", [](Facts& f) { f.menuBarHides = true, f.hasToolbar = false; }, 0},
+        {"menu bar hides, toolbar stays", [](Facts& f) { f.menuBarHides = true; }, 50},
+        {"strip reaching far down", [](Facts& f) { f.strip = QRectF(0, 600, 1440, 300); }, 120},
+        {"strip above the window", [](Facts& f) { f.strip = QRectF(0, 900, 1440, 40); }, 0},
+        {"strip beside the window", [](Facts& f) { f.strip = QRectF(1440, 850, 300, 52); }, 0},
+        {"no strip window", [](Facts& f) { f.strip.reset(); }, 0},
+    };
+    for (const Case& c : cases) {
+        Facts f = full;
+        c.change(f);
+        EXPECT_DOUBLE_EQ(TitleStripReader::height(f), c.height) << c.name;
+    }
+    EXPECT_EQ(TitleStripReader::forThisDesktop(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#include <QApplication>
+#include <QFont>
+#include <QLocale>
+#include <QStyleFactory>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", "1");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("VeskarTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("WendleUITests"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    QApplication::setPalette(QPalette(QColor(236, 236, 236)));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
