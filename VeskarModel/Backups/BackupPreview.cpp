@@ -6,8 +6,10 @@
 #include "VeskarModel/ModelFailure.h"
 
 #include <QPointer>
+#include <QPromise>
 #include <QtConcurrent>
 #include <QCoreApplication>
+#include <memory>
 
 namespace {
 
@@ -77,19 +79,27 @@ QFuture<BackupTo::Plan> BackupPreview::plan(const Ask& ask) {
                 return BackupTo::Plan{};
             }
         });
-    working_[k] = future;
+    // Askers get the plan only once it is stored here: by then the key has
+    // left `working` and `progress`, and `ready` hands the plan out. Should the
+    // preview go first, the promise goes with it and askers see a cancelled future.
+    auto handed = std::make_shared<QPromise<BackupTo::Plan>>();
+    handed->start();
+    const QFuture<BackupTo::Plan> out = handed->future();
+    working_[k] = out;
     ++computations_;
-    Tasks::whenFinished<BackupTo::Plan>(this, future, [this, k](const QFuture<BackupTo::Plan>& f) {
+    Tasks::whenFinished<BackupTo::Plan>(this, future, [this, k, handed](const QFuture<BackupTo::Plan>& f) {
         if (f.resultCount() > 0) {
             finished(k, f.result());
+            handed->addResult(f.result());
         } else {
             ModelFailure::passedOver(QStringLiteral("working out a backup preview"));
             working_.erase(k);
             progress_.erase(k);
             emit changed();
         }
+        handed->finish();
     });
-    return future;
+    return out;
 }
 
 void BackupPreview::reported(const QString& key, const BackupTo::Progress& progress) {

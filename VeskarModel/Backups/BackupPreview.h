@@ -20,8 +20,9 @@ class Catalog;
 // out again for two minutes. The key holds both drives' catalogue counters, so
 // a plan is never handed out for a drive state that has changed since.
 //
-// Lives on the model's thread (BackupAsks::of(model).preview()). Askers wait on the future (Tasks::whenFinished)
-// and never cancel it: the computation belongs to every asker of its key.
+// Lives on the model's thread (BackupAsks::of(model).preview()). Askers wait on
+// the future (Tasks::whenFinished) and never cancel it: the computation belongs
+// to every asker of its key. The future finishes only once the plan is kept.
 class BackupPreview final : public QObject {
     Q_OBJECT
 public:

@@ -39,12 +39,9 @@ protected:
 
 }  // namespace
 
-// Off until the key holds still: working a plan out moves a drive's catalogue
-// counter, so the key read after it differs from the one the plan was kept
-// under and a kept plan is never found again.
 // Two askers of one key share one computation and get one plan; it is handed
 // out again until two minutes have passed, and worked out anew after them.
-TEST_F(BackupPreviews, DISABLED_AskersShareOneComputationAndThePlanIsKeptForTwoMinutes) {
+TEST_F(BackupPreviews, AskersShareOneComputationAndThePlanIsKeptForTwoMinutes) {
     AppModel& m = ready();
     BackupPreview& p = BackupAsks::of(m).preview();
     const QString key = BackupPreview::key(ask({wedding}), m.catalog());
@@ -58,7 +55,7 @@ TEST_F(BackupPreviews, DISABLED_AskersShareOneComputationAndThePlanIsKeptForTwoM
                                           << plan.copy.problemTexts().join(" | ").toStdString() << "; unsure "
                                           << plan.unsure.size() << ", not now " << plan.notNow.size() << ", at top "
                                           << plan.atTop.size() << ", already " << plan.already;
-    EXPECT_FALSE(p.isWorking(key));
+    EXPECT_FALSE(p.isWorking(key)) << "an asker hears of the plan only once it is kept";
     EXPECT_TRUE(p.progress().empty()) << "no progress left once the plan is done";
 
     clock = clock.addingSeconds(119);
@@ -73,7 +70,7 @@ TEST_F(BackupPreviews, DISABLED_AskersShareOneComputationAndThePlanIsKeptForTwoM
 
 // The key: the order of folders and projects does not count; the other
 // inputs and both drives' catalogues do. Only the last plan is kept.
-TEST_F(BackupPreviews, DISABLED_AChangeInEitherCatalogueOrAnotherKeyIsWorkedOutAnew) {
+TEST_F(BackupPreviews, AChangeInEitherCatalogueOrAnotherKeyIsWorkedOutAnew) {
     AppModel& m = ready();
     BackupPreview& p = BackupAsks::of(m).preview();
     BackupPreview::Ask reordered = ask({launch, wedding});
