@@ -170,8 +170,8 @@ void BackupFolderBrowser::redraw() {
     caption_->setText(p.isEmpty() ? QStringLiteral("Click a folder to go into it; backups go in the one you're in.")
                                   : QStringLiteral("Backups go in ") + Summary::openQuote + p.last() +
                                         Summary::closeQuote + QStringLiteral(". Click a folder inside to go deeper."));
-    showSubs();
     relist();
+    showSubs();
 }
 
 void BackupFolderBrowser::rebuildBar() {
@@ -214,6 +214,10 @@ void BackupFolderBrowser::rebuildBar() {
         crumb(p[i], p.mid(0, i + 1).join(u'/'), i == p.size() - 1);
     }
     barRow_->addStretch(1);
+    // Shown now, not on the next turn of the event loop: a click may follow at once.
+    for (QWidget* w : bar_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (barRow_->indexOf(w) >= 0) w->setVisible(true);
+    }
 }
 
 void BackupFolderBrowser::showSubs() {
@@ -231,7 +235,8 @@ void BackupFolderBrowser::showSubs() {
     empty_->setText(p.isEmpty() ? QStringLiteral("No folders on ") + driveName() + QStringLiteral(" yet.")
                                 : QStringLiteral("No folders inside ") + Summary::openQuote + p.last() +
                                       Summary::closeQuote + QStringLiteral("."));
-    stack_->setCurrentWidget(subs_.isEmpty() ? static_cast<QWidget*>(empty_) : list_);
+    // While a listing is under way the list stays, empty: the folder may well hold some.
+    stack_->setCurrentWidget(subs_.isEmpty() && !listing_ ? static_cast<QWidget*>(empty_) : list_);
 }
 
 void BackupFolderBrowser::relist() {
@@ -239,12 +244,11 @@ void BackupFolderBrowser::relist() {
     if (asked_ && key == askedKey_) return;
     asked_ = true;
     askedKey_ = key;
+    // The rows of the folder left behind never stand for the one asked for.
+    subs_.clear();
     const QString at = mount();
-    if (at.isEmpty()) {
-        subs_.clear();
-        showSubs();
-        return;
-    }
+    listing_ = !at.isEmpty();
+    if (!listing_) return;
     const QString folder = folder_;
     const QFuture<QStringList> listing = QtConcurrent::run(&model_.pool(AppModel::Pool::userInitiated),
                                                            [folder, at] { return BackupTo::subfolders(folder, at); });
@@ -252,6 +256,7 @@ void BackupFolderBrowser::relist() {
         // Only the listing of the folder and mount shown now.
         if (key != currentKey() || f.resultCount() == 0) return;
         subs_ = f.result();
+        listing_ = false;
         showSubs();
     });
 }

@@ -49,6 +49,7 @@ private:
     QStringList subs_;
     QString askedKey_;
     bool asked_ = false;
+    bool listing_ = false;  // the listing asked for has not landed yet
 
     QWidget* bar_;
     QHBoxLayout* barRow_;

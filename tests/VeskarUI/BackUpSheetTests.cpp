@@ -182,6 +182,7 @@ TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
     ASSERT_EQ(archive.size(), 1);
     QTest::mouseClick(b->list()->viewport(), Qt::LeftButton, {}, b->list()->visualItemRect(archive.front()).center());
     EXPECT_EQ(b->folder(), "Archive");
+    EXPECT_TRUE(b->shown().isEmpty()) << "the top's rows are not Archive's";
     click(named<QToolButton>(*b, "back"));
     runFor(300);
     EXPECT_EQ(b->folder(), "");
@@ -390,9 +391,11 @@ TEST_F(BackUpSheets, TheKeyboardAlone) {
     EXPECT_TRUE(s.sameFolders());
     EXPECT_TRUE(same->hasFocus());
 
-    const QStringList expected{"sameFolders", "insideFolder", "cancelButton", "mainButton"};
+    // Tab stops at the chosen row of a radio group only, as it does for radio buttons.
+    ASSERT_TRUE(planShown(s));
+    const QStringList expected{"sameFolders", "cancelButton", "mainButton"};
     QStringList order;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(QApplication::focusWidget());
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -429,6 +432,7 @@ TEST_F(BackUpSheets, FromTheRequestToTheFilesOnTheBackupDrive) {
     auto& s = *static_cast<BackUpSheet*>(d->content());
     EXPECT_TRUE(s.askingWhere());
     ASSERT_TRUE(planShown(s));
+    ASSERT_TRUE(runUntil([&] { return named(s, "sameFolders") != nullptr; }));
     click(named(s, "sameFolders"));
     click(named<KitButton>(s, "mainButton"));
     ASSERT_FALSE(s.askingWhere());
