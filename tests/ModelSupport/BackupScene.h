@@ -7,9 +7,10 @@
 
 // A working drive and a backup drive for the backup previews and the back-up
 // sheet, both private ext4 volumes catalogued into the model's catalog:
-// - on the working drive, three projects: the wedding (three new files), the
-//   launch (one file that has changed since its backup) and the portrait (one
-//   changed file and one new one);
+// - on the working drive, three shoots (each holds a Video folder, which is
+//   what makes a folder at the project level a shoot to the backup check):
+//   the wedding (three new files), the launch (one file that has changed since
+//   its backup) and the portrait (one changed file and one new one);
 // - on the backup drive, at its top, a hidden folder and a link beside
 //   "Archive/2024/Old" and "Backups", which holds the earlier copies of the
 //   launch and the portrait. (A camera folder at its top would make it look
@@ -35,16 +36,17 @@ protected:
     void SetUp() override {
         using namespace BackupScene;
         work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), 32);
-        vault = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-VAULT", QString(), 64);
+        // Room for the copies and the 100 MB a backup leaves free.
+        vault = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-VAULT", QString(), 160);
         if (!work->volume->ok()) GTEST_SKIP() << work->volume->skipReason().toStdString();
         if (!vault->volume->ok()) GTEST_SKIP() << vault->volume->skipReason().toStdString();
         const QString w = work->mountPoint(), v = vault->mountPoint();
-        for (int i = 1; i <= 3; ++i) writeSettled(w + "/" + wedding + QString("/A00%1.MOV").arg(i), bytes(150000 + i, i));
-        writeSettled(w + "/" + launch + "/B001.MOV", bytes(120000, 20));
-        writeSettled(w + "/" + portrait + "/P001.MOV", bytes(90000, 30));
-        writeSettled(w + "/" + portrait + "/P002.MOV", bytes(80000, 31));
-        writeSettled(v + "/Backups/Acme/01.06.25 Launch/B001.MOV", bytes(110000, 21));
-        writeSettled(v + "/Backups/Bo/02.06.25 Portrait/P001.MOV", bytes(70000, 32));
+        for (int i = 1; i <= 3; ++i) writeSettled(w + "/" + wedding + QString("/Video/A00%1.MOV").arg(i), bytes(150000 + i, i));
+        writeSettled(w + "/" + launch + "/Video/B001.MOV", bytes(120000, 20));
+        writeSettled(w + "/" + portrait + "/Video/P001.MOV", bytes(90000, 30));
+        writeSettled(w + "/" + portrait + "/Video/P002.MOV", bytes(80000, 31));
+        writeSettled(v + "/Backups/Acme/01.06.25 Launch/Video/B001.MOV", bytes(110000, 21));
+        writeSettled(v + "/Backups/Bo/02.06.25 Portrait/Video/P001.MOV", bytes(70000, 32));
         for (const char* folder : {".hidden/inside", "Archive/2024/Old"})
             EXPECT_TRUE(QDir().mkpath(v + "/" + folder));
         EXPECT_TRUE(QFile::link(v + "/Backups", v + "/Linked"));

@@ -201,7 +201,10 @@ TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
     click(shownCrumbs[1]);
     EXPECT_EQ(b->folder(), "Archive") << "a crumb jumps straight to its folder";
     ASSERT_TRUE(runUntil([&] { return b->shown() == QStringList{"2024"}; }));
-    b->setFolder({});
+    for (QToolButton* t : b->findChildren<QToolButton*>("crumb")) {
+        if (t->isVisible() && t->accessibleName() == "FAKE-VAULT") click(t);
+    }
+    EXPECT_EQ(s.browse(), "") << "the drive's crumb goes to its top";
     ASSERT_TRUE(runUntil([&] { return b->shown().contains("Backups"); }));
     ModelProbe::mounts(m).erase(vaultId);
     ModelProbe::announce(m, AppModel::Field::mounts);
@@ -447,14 +450,14 @@ TEST_F(BackUpSheets, FromTheRequestToTheFilesOnTheBackupDrive) {
     ASSERT_TRUE(runUntil([&] { return m.backupRunner().jobs().empty() && !m.backupRunner().isRunning(vaultId); }, 60000));
     const QString w = work->mountPoint(), v = vault->mountPoint();
     for (int i = 1; i <= 3; ++i) {
-        const QString f = wedding + QString("/A00%1.MOV").arg(i);
+        const QString f = wedding + QString("/Video/A00%1.MOV").arg(i);
         EXPECT_EQ(read(v + "/" + f), read(w + "/" + f)) << f.toStdString();
     }
-    const QByteArray launchBytes = read(w + "/" + launch + "/B001.MOV");
+    const QByteArray launchBytes = read(w + "/" + launch + "/Video/B001.MOV");
     for (const QString& f : filesUnder(v)) {
         EXPECT_NE(read(v + "/" + f), launchBytes) << "the unticked launch was copied to " << f.toStdString();
     }
-    EXPECT_TRUE(filesUnder(v).contains("Backups/Acme/01.06.25 Launch/B001.MOV")) << "its earlier copy is left alone";
+    EXPECT_TRUE(filesUnder(v).contains("Backups/Acme/01.06.25 Launch/Video/B001.MOV")) << "its earlier copy is left alone";
 }
 
 // The sheet's row keeps its place among the window's sheets, whatever the
