@@ -130,7 +130,9 @@ TEST_F(BackUpSheets, TheWherePageStoresEachChoice) {
     BackUpSheet& again = open(m, true);
     EXPECT_FALSE(again.sameFolders()) << "the stored folder is picked";
     EXPECT_EQ(again.browse(), "Backups");
+    ASSERT_TRUE(planShown(again));
     click(named(again, "sameFolders"));
+    EXPECT_TRUE(again.sameFolders());
     ASSERT_TRUE(planShown(again));
     click(named<KitButton>(again, "mainButton"));
     EXPECT_EQ(setting(m, where()), "same");
@@ -331,7 +333,7 @@ TEST_F(BackUpSheets, TheQueuedJobAndWhenItMayMakeFolders) {
     Catalog& cat = m.catalog();
     BackupTo::setPlace(vaultId, BackupTo::Place::sameFolders(), cat);
     BackupAsks::of(m).askBackUp(workId, vaultId, wedding);
-    BackUpSheet& s = open(m, BackupAsks::of(m).backupAsk()->askWhere);
+    BackUpSheet& s = open(m, BackupAsks::of(m).backupAsk()->askWhere, wedding);
     ASSERT_TRUE(planShown(s));
     EXPECT_EQ(s.ticked(), (QSet<QString>{wedding})) << "only the projects under the folder";
     EXPECT_EQ(named<KitButton>(s, "mainButton")->text(), "Back up 1 project");
