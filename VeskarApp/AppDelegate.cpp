@@ -12,6 +12,7 @@
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/FolderChooser.h"
 #include "VeskarApp/TwoAreas.h"
+#include "VeskarUI/Backups/BackUpSheetRow.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
 #include "VeskarUI/MenuBar/SystemTrayItem.h"
@@ -217,6 +218,7 @@ void AppDelegate::fillWindowHooks() {
     DrivePages::install(*model_);
     CardPage::install(*model_);
     ShootSheets::install();
+    BackUpSheetRow::install();
     // The backup progress window the runner shows and closes.
     BackupWindow::install(*model_);
     // The sort window; its title shows Ctrl+Alt+B while the program holds that key.

@@ -1,5 +1,6 @@
 #include "VeskarUI/MainWindow/MainView.h"
 
+#include "VeskarModel/Backups/BackupAsks.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -136,7 +138,10 @@ void MainView::setPage(PageChoice::Kind kind, PageMaker make) {
 }
 
 void MainView::addSheet(SheetRow row) {
-    registeredSheets().push_back(std::move(row));
+    auto& rows = registeredSheets();
+    const auto at = std::upper_bound(rows.begin(), rows.end(), row.order,
+                                     [](int order, const SheetRow& r) { return order < r.order; });
+    rows.insert(at, std::move(row));
 }
 
 MainView::MainView(AppModel& model, QWidget* parent)
@@ -174,6 +179,14 @@ MainView::MainView(AppModel& model, QWidget* parent)
                 present();
             }, Qt::QueuedConnection);
         }
+    });
+    connect(&BackupAsks::of(model_), &BackupAsks::changed, this, [this] {
+        if (presentQueued_) return;
+        presentQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            presentQueued_ = false;
+            present();
+        }, Qt::QueuedConnection);
     });
     connect(&model_.backupRunner(), &BackupRunner::changed, this, [this](BackupRunner::Field f) {
         if (f != BackupRunner::Field::result || presentQueued_) return;

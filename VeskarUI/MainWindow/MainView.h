@@ -42,8 +42,11 @@ public:
         std::function<QString(AppModel&)> key;
         std::function<QDialog*(AppModel&, QWidget* parent)> make;
         std::function<void(AppModel&)> dismissed;
+        // Rows are tried by this number, then in the order registered: the
+        // order stays the window's whatever order the rows are installed in.
+        int order = 0;
     };
-    // Rows are tried in the order registered, after the two alerts and the role prompt.
+    // Rows are tried after the two alerts and the role prompt.
     static void addSheet(SheetRow row);
 
     explicit MainView(AppModel& model, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "Harness.h"
 #include "ShootSheetShots.h"
 #include "SortShots.h"
+#include "BackUpSheetShots.h"
 #include "BackupRunnerProbe.h"
 #include "VeskarUI/Backups/BackupProgressView.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
@@ -933,6 +934,7 @@ int main(int argc, char** argv) {
     cardTableStates("");
     shootSheetStates("", save);
     sortWindowStates("", save);
+    backUpSheetStates("", save);
     backupStates("");
     planningStates("", folder, save);
     twoAreaStates("");
@@ -950,6 +952,7 @@ int main(int argc, char** argv) {
     cardTableStates("-dark");
     shootSheetStates("-dark", save);
     sortWindowStates("-dark", save);
+    backUpSheetStates("-dark", save);
     backupStates("-dark");
     planningStates("-dark", folder, save);
     twoAreaStates("-dark");

@@ -1,0 +1,205 @@
+#include "VeskarUI/Backups/BackUpSheet.h"
+
+#include "Common/Tasks.h"
+#include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Backups/BackupAsks.h"
+
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+// The back-up sheet's state, the values it works out on every redraw, its
+// preview task and its actions.
+
+BackUpSheet::BackUpSheet(AppModel& model, const BackupAsk& ask, QWidget* parent)
+    : QWidget(parent), model_(model), ask_(ask), askingWhere_(ask.askWhere), pages_(new QStackedWidget(this)) {
+    setObjectName(QStringLiteral("backUpSheet"));
+    // First shown: every offered project ticked; a folder stored for backups picked in the browser.
+    for (const QString& path : offeredPaths()) ticked_.insert(path);
+    if (const std::optional<BackupTo::Place> stored = BackupTo::place(ask_.backup, model_.catalog());
+        stored && stored->kind == BackupTo::Place::Case::inside) {
+        sameFolders_ = false;
+        browse_ = stored->folder;
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pages_);
+    pages_->addWidget(buildWhere());
+    pages_->addWidget(buildPlan());
+
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        using F = AppModel::Field;
+        if (f == F::drives || f == F::mounts || f == F::check2 || f == F::backupMarks) changed();
+    });
+    connect(&model_, &AppModel::modelChanged, this, [this] { refresh(); });
+    connect(&BackupAsks::of(model_).preview(), &BackupPreview::changed, this, [this] { refreshStatus(); });
+    changed();
+}
+
+// ---- Values worked out afresh ----
+
+QString BackUpSheet::driveName(const QString& uuid, const QString& otherwise) const {
+    for (const DriveRecord& d : model_.drives()) {
+        if (d.uuid == uuid) return d.name;
+    }
+    return otherwise;
+}
+
+QString BackUpSheet::backupName() const { return driveName(ask_.backup, QStringLiteral("the backup drive")); }
+QString BackUpSheet::workingName() const { return driveName(ask_.working, QStringLiteral("the working drive")); }
+
+const Check2Result* BackUpSheet::check() const {
+    const auto found = model_.check2().find(ask_.working);
+    return found == model_.check2().end() ? nullptr : &found->second;
+}
+
+std::vector<Check2Result::Project> BackUpSheet::offered() const {
+    const Check2Result* c = check();
+    const bool known = std::any_of(model_.drives().begin(), model_.drives().end(),
+                                   [&](const DriveRecord& d) { return d.uuid == ask_.backup; });
+    return c && known ? c->toBackUp(ask_.folder, backupName()) : std::vector<Check2Result::Project>{};
+}
+
+std::vector<Check2Result::Project> BackUpSheet::stillChecking() const {
+    const Check2Result* c = check();
+    const bool known = std::any_of(model_.drives().begin(), model_.drives().end(),
+                                   [&](const DriveRecord& d) { return d.uuid == ask_.backup; });
+    return c && known ? c->stillChecking(ask_.folder, backupName()) : std::vector<Check2Result::Project>{};
+}
+
+QStringList BackUpSheet::offeredPaths() const {
+    QStringList out;
+    for (const Check2Result::Project& p : offered()) out << p.path;
+    return out;
+}
+
+QStringList BackUpSheet::missing() const {
+    const std::optional<BackupTo::Plan>& plan = askingWhere_ ? wherePreview_ : preview_;
+    return plan ? plan->missingAbove : QStringList{};
+}
+
+bool BackUpSheet::hardDrive() const {
+    for (const DriveRecord& d : model_.drives()) {
+        if (d.uuid == ask_.backup) return d.medium == MediumType::hdd;
+    }
+    return false;
+}
+
+BackupPreview::Ask BackUpSheet::previewAsk() const {
+    BackupPreview::Ask a;
+    a.working = ask_.working;
+    a.backup = ask_.backup;
+    if (askingWhere_) {
+        a.place = sameFolders_ ? BackupTo::Place::sameFolders() : BackupTo::Place::inside(browse_);
+        a.folders = offeredPaths();
+    } else {
+        a.place = BackupTo::place(ask_.backup, model_.catalog()).value_or(BackupTo::Place::sameFolders());
+        for (const QString& path : offeredPaths()) {
+            if (ticked_.contains(path)) a.folders << path;
+        }
+    }
+    a.keepBoth = keepBoth_;
+    if (const Check2Result* c = check()) {
+        for (const Check2Result::Project& p : c->projects) a.projects << p.path;
+    }
+    return a;
+}
+
+QString BackUpSheet::identity() const {
+    QStringList ticks(ticked_.begin(), ticked_.end());
+    ticks.sort();
+    auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+    // The five choices, and the preview key: a change in either drive's
+    // catalogue asks for a new plan too.
+    return QStringList{flag(askingWhere_), flag(sameFolders_), browse_, ticks.join(u'\n'), flag(keepBoth_),
+                       BackupPreview::key(previewAsk(), model_.catalog())}
+        .join(u'|');
+}
+
+bool BackUpSheet::canBackUp() const {
+    if (ticked_.isEmpty() || !preview_ || model_.asleep()) return false;
+    if (!preview_->copy.problems.empty()) return false;
+    return !preview_->copy.items.empty() || !preview_->unsure.isEmpty();
+}
+
+// ---- The preview task ----
+
+void BackUpSheet::changed() {
+    const QString now = identity();
+    if (runFor_ != now) {
+        runFor_ = now;
+        runPreview();
+    }
+    refresh();
+}
+
+void BackUpSheet::runPreview() {
+    const int64_t generation = ++generation_;
+    BackupPreview& previews = BackupAsks::of(model_).preview();
+    const BackupPreview::Ask request = previewAsk();
+    const QString key = BackupPreview::key(request, model_.catalog());
+    const std::optional<BackupTo::Plan> kept = previews.ready(key);
+    if (askingWhere_) {
+        wherePreview_.reset();
+    } else if (kept) {
+        preview_ = kept;
+        previewAhead_ = true;
+    }
+    workingOut_ = key;
+    ++plansAsked_;
+    const bool onPlanPage = !askingWhere_;
+    const bool found = kept.has_value();
+    Tasks::whenFinished<BackupTo::Plan>(this, previews.plan(request),
+                                        [this, generation, onPlanPage, found](const QFuture<BackupTo::Plan>& f) {
+                                            // A plan asked for before the latest change is dropped.
+                                            if (generation != generation_ || f.resultCount() == 0) return;
+                                            if (onPlanPage) {
+                                                preview_ = f.result();
+                                                previewAhead_ = found;
+                                            } else {
+                                                wherePreview_ = f.result();
+                                            }
+                                            workingOut_.reset();
+                                            refresh();
+                                        });
+}
+
+// ---- The actions ----
+
+void BackUpSheet::useThis() {
+    if (!wherePreview_ || (!sameFolders_ && browse_.isEmpty())) return;
+    const bool lacking = !wherePreview_->missingAbove.isEmpty();
+    BackupAsks::of(model_).useBackupPlace(ask_.backup, sameFolders_ ? BackupTo::Place::sameFolders() : BackupTo::Place::inside(browse_));
+    askingWhere_ = false;
+    aboveOK_ = lacking;
+    changed();
+}
+
+void BackUpSheet::backUp() {
+    if (!canBackUp()) return;
+    if (!preview_->missingAbove.isEmpty() && !aboveOK_) {
+        // The user sees the folders the backup would make, and agrees to them first.
+        askingWhere_ = true;
+        changed();
+        return;
+    }
+    std::vector<QString> folders;
+    std::vector<Check2Result::Project> chosen;
+    for (const Check2Result::Project& p : offered()) {
+        if (!ticked_.contains(p.path)) continue;
+        chosen.push_back(p);
+        folders.push_back(p.path);
+    }
+    const QString label = chosen.size() == 1 ? chosen.front().name
+                                             : QString::number(chosen.size()) + QStringLiteral(" projects");
+    BackupRunner::Job job{.id = QUuid::createUuid(), .working = ask_.working, .backup = ask_.backup,
+                          .folders = folders, .paths = {}, .label = label, .card = std::nullopt,
+                          .keepBoth = keepBoth_, .aboveOK = aboveOK_ || !previewAhead_};
+    // The sheet closes only when the runner took the job.
+    if (BackupAsks::of(model_).start(job)) BackupAsks::of(model_).setBackupAsk(std::nullopt);
+}
+
+void BackUpSheet::cancel() { BackupAsks::of(model_).setBackupAsk(std::nullopt); }

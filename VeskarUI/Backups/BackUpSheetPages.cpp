@@ -1,0 +1,451 @@
+#include "VeskarUI/Backups/BackUpSheet.h"
+
+#include "Common/StatusWords.h"
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Backups/BackupAsks.h"
+#include "VeskarModel/Backups/BackupSheetWords.h"
+#include "VeskarUI/Backups/BackupFolderBrowser.h"
+#include "VeskarUI/Backups/RadioRow.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/ShootSheets/SheetBox.h"
+#include "VeskarUI/ShootSheets/SheetParts.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+// The back-up sheet's two pages: how they are built and how they follow the
+// sheet's state and the model.
+
+namespace W = BackupSheetWords;
+
+namespace {
+
+QLabel* wrapped(const QString& text, const QFont& font, double opacity, QWidget* parent) {
+    QLabel* l = plainLabel(text, font, opacity, parent);
+    l->setWordWrap(true);
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    return l;
+}
+
+// A choice's label: its title and, under it, a line of explanation.
+QWidget* choiceLabel(QLabel*& title, QLabel*& detail, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    title = wrapped({}, Look::font(12, QFont::Medium), 1.0, box);
+    detail = wrapped({}, Look::font(11), Look::secondary, box);
+    column->addWidget(title);
+    column->addWidget(detail);
+    return box;
+}
+
+// The faint box of the missing folders.
+class TintBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Look::ink(palette(), 0.04));
+        p.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+};
+
+QString buttonTitle(const QString& text) {
+    QString t = text;
+    return t.replace(u'&', QStringLiteral("&&"));
+}
+
+void showIf(QWidget* w, bool on) {
+    if (w->isVisibleTo(w->parentWidget()) != on) w->setVisible(on);
+}
+
+void putText(QLabel* l, const QString& text) {
+    if (l->text() != text) l->setText(text);
+}
+
+// The widgets a Tab reaches inside the layout, in its order.
+void tabStops(QLayout* layout, QList<QWidget*>& out) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QLayout* inner = item->layout()) {
+            tabStops(inner, out);
+        } else if (QWidget* w = item->widget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(w); scroll && scroll->widget() && scroll->widget()->layout()) {
+                tabStops(scroll->widget()->layout(), out);
+            } else if (w->focusPolicy() & Qt::TabFocus) {
+                out << w;
+            } else if (w->layout()) {
+                tabStops(w->layout(), out);
+            }
+        }
+    }
+}
+
+// Tab follows the page's reading order, rows and crumbs made later included.
+void chainTabs(QWidget* page) {
+    QList<QWidget*> stops;
+    tabStops(page->layout(), stops);
+    for (qsizetype i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
+
+QHBoxLayout* indented(QWidget* w) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(20, 0, 0, 0);
+    row->addWidget(w, 1);
+    return row;
+}
+
+}  // namespace
+
+QWidget* BackUpSheet::buildWhere() {
+    where_ = new QWidget(this);
+    where_->setObjectName(QStringLiteral("wherePage"));
+    auto* column = new QVBoxLayout(where_);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(12);
+    whereHeading_ = SheetParts::heading({}, where_);
+    column->addWidget(whereHeading_);
+    column->addWidget(wrapped(QStringLiteral("Asked once. You can change it in Settings ") + Summary::chevron.trimmed() +
+                                  QStringLiteral(" Backups."),
+                              Look::font(11), Look::secondary, where_));
+
+    auto* choices = new QWidget(where_);
+    auto* list = new QVBoxLayout(choices);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(10);
+    sameRow_ = new RadioRow({}, choiceLabel(sameTitle_, example_, nullptr), [this] {
+        sameFolders_ = true;
+        changed();
+    }, choices);
+    sameRow_->setObjectName(QStringLiteral("sameFolders"));
+    list->addWidget(sameRow_);
+    missingBox_ = new TintBox(choices);
+    missingBox_->setObjectName(QStringLiteral("missingBox"));
+    auto* box = new QVBoxLayout(missingBox_);
+    box->setContentsMargins(8, 8, 8, 8);
+    box->setSpacing(3);
+    missingHeadline_ = wrapped({}, Look::font(11, QFont::Medium), 1.0, missingBox_);
+    missingDetail_ = wrapped({}, Look::font(11), Look::secondary, missingBox_);
+    box->addWidget(missingHeadline_);
+    box->addWidget(missingDetail_);
+    list->addLayout(indented(missingBox_));
+    insideRow_ = new RadioRow({}, choiceLabel(insideTitle_, insideDetail_, nullptr), [this] {
+        sameFolders_ = false;
+        changed();
+    }, choices);
+    insideRow_->setObjectName(QStringLiteral("insideFolder"));
+    list->addWidget(insideRow_);
+    browser_ = new BackupFolderBrowser(model_, ask_.backup, browse_, choices);
+    connect(browser_, &BackupFolderBrowser::folderChanged, this, [this](const QString& folder) {
+        browse_ = folder;
+        changed();
+    });
+    list->addLayout(indented(browser_));
+    column->addWidget(choices);
+
+    newYear_ = wrapped({}, Look::font(11), Look::secondary, where_);
+    newYear_->setObjectName(QStringLiteral("newYearNote"));
+    column->addWidget(newYear_);
+    auto* cancel = SheetParts::cancelButton(where_);
+    connect(cancel, &QAbstractButton::clicked, this, &BackUpSheet::cancel);
+    whereButton_ = SheetParts::mainButton({}, where_);
+    connect(whereButton_, &QAbstractButton::clicked, this, &BackUpSheet::useThis);
+    column->addLayout(SheetParts::buttonRow({}, {cancel, whereButton_}));
+    return where_;
+}
+
+QWidget* BackUpSheet::buildPlan() {
+    plan_ = new QWidget(this);
+    plan_->setObjectName(QStringLiteral("planPage"));
+    auto* column = new QVBoxLayout(plan_);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(12);
+    planHeading_ = SheetParts::heading({}, plan_);
+    column->addWidget(planHeading_);
+    planNote_ = wrapped({}, Look::font(11), Look::secondary, plan_);
+    column->addWidget(planNote_);
+    projects_ = new SheetBox(20, false, plan_);
+    projects_->setObjectName(QStringLiteral("projectList"));
+    projects_->column()->setSpacing(6);
+    column->addWidget(projects_);
+    checkingNote_ = wrapped({}, Look::font(11), Look::secondary, plan_);
+    checkingNote_->setObjectName(QStringLiteral("stillChecking"));
+    column->addWidget(checkingNote_);
+
+    changedBlock_ = new QWidget(plan_);
+    changedBlock_->setObjectName(QStringLiteral("changedBlock"));
+    auto* changedColumn = new QVBoxLayout(changedBlock_);
+    changedColumn->setContentsMargins(0, 0, 0, 0);
+    changedColumn->setSpacing(6);
+    changedHeading_ = plainLabel({}, Look::font(12, QFont::Medium), 1.0, changedBlock_);
+    changedColumn->addWidget(changedHeading_);
+    keepLabel_ = wrapped({}, Look::font(11), 1.0, nullptr);
+    keepRow_ = new RadioRow({}, keepLabel_, [this] {
+        keepBoth_ = true;
+        changed();
+    }, changedBlock_);
+    keepRow_->setObjectName(QStringLiteral("keepBoth"));
+    changedColumn->addWidget(keepRow_);
+    const QString leave = QStringLiteral("Leave them for now");
+    leaveRow_ = new RadioRow(leave, plainLabel(leave, Look::font(11), 1.0, nullptr), [this] {
+        keepBoth_ = false;
+        changed();
+    }, changedBlock_);
+    leaveRow_->setObjectName(QStringLiteral("leaveThem"));
+    changedColumn->addWidget(leaveRow_);
+    column->addWidget(changedBlock_);
+
+    unsureNote_ = wrapped({}, Look::font(11), Look::secondary, plan_);
+    unsureNote_->setObjectName(QStringLiteral("unsureNote"));
+    column->addWidget(unsureNote_);
+    problem_ = wrapped({}, Look::font(11), 1.0, plan_);
+    problem_->setObjectName(QStringLiteral("problem"));
+    SheetParts::colour(problem_, Look::statusRed());
+    column->addWidget(problem_);
+
+    // The status lines: working out (a spinner, then a bar once counts come), or what it would copy.
+    auto* status = new QWidget(plan_);
+    auto* statusColumn = new QVBoxLayout(status);
+    statusColumn->setContentsMargins(0, 0, 0, 0);
+    statusColumn->setSpacing(2);
+    working_ = new QWidget(status);
+    auto* workingColumn = new QVBoxLayout(working_);
+    workingColumn->setContentsMargins(0, 0, 0, 0);
+    workingColumn->setSpacing(4);
+    auto* spinRow = new QHBoxLayout;
+    spinRow->setSpacing(6);
+    spinRow->addWidget(new Spinner(14, working_));
+    workingLine_ = wrapped({}, Look::font(11), Look::secondary, working_);
+    workingLine_->setObjectName(QStringLiteral("workingOut"));
+    spinRow->addWidget(workingLine_, 1);
+    workingColumn->addLayout(spinRow);
+    counting_ = new QWidget(working_);
+    auto* countRow = new QHBoxLayout(counting_);
+    countRow->setContentsMargins(0, 0, 0, 0);
+    countRow->setSpacing(6);
+    bar_ = new QProgressBar(counting_);
+    bar_->setFixedWidth(220);
+    bar_->setFixedHeight(6);
+    bar_->setTextVisible(false);
+    countRow->addWidget(bar_);
+    countLine_ = new QLabel(counting_);
+    countLine_->setFont(Look::digitsFont(11));
+    countLine_->setObjectName(QStringLiteral("countLine"));
+    countRow->addWidget(countLine_);
+    countRow->addStretch(1);
+    workingColumn->addWidget(counting_);
+    statusColumn->addWidget(working_);
+    amountLine_ = plainLabel({}, Look::digitsFont(11), Look::secondary, status);
+    amountLine_->setObjectName(QStringLiteral("amountLine"));
+    statusColumn->addWidget(amountLine_);
+    timeLine_ = plainLabel({}, Look::font(11), Look::secondary, status);
+    timeLine_->setObjectName(QStringLiteral("timeLine"));
+    statusColumn->addWidget(timeLine_);
+
+    auto* cancel = SheetParts::cancelButton(plan_);
+    connect(cancel, &QAbstractButton::clicked, this, &BackUpSheet::cancel);
+    backUpButton_ = SheetParts::mainButton({}, plan_);
+    connect(backUpButton_, &QAbstractButton::clicked, this, &BackUpSheet::backUp);
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(8);
+    bottom->addWidget(status, 1, Qt::AlignBottom);
+    bottom->addWidget(cancel, 0, Qt::AlignBottom);
+    bottom->addWidget(backUpButton_, 0, Qt::AlignBottom);
+    column->addLayout(bottom);
+    return plan_;
+}
+
+void BackUpSheet::refresh() {
+    showPage();
+    if (askingWhere_) {
+        refreshWhere();
+    } else {
+        refreshPlan();
+    }
+    chainTabs(askingWhere_ ? where_ : plan_);
+}
+
+void BackUpSheet::showPage() {
+    QWidget* page = askingWhere_ ? where_ : plan_;
+    QWidget* other = askingWhere_ ? plan_ : where_;
+    // Only the page on show counts towards the sheet's size.
+    other->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setFixedWidth(askingWhere_ ? whereWidth : planWidth);
+    if (pages_->currentWidget() != page) pages_->setCurrentWidget(page);
+}
+
+void BackUpSheet::refreshWhere() {
+    const QString backup = backupName();
+    putText(whereHeading_, QStringLiteral("Where should backups go on ") + backup + QStringLiteral("?"));
+    const QString same = QStringLiteral("Same folders as on ") + workingName();
+    putText(sameTitle_, same);
+    sameRow_->setAccessibleName(same);
+    const QStringList offeredNow = offeredPaths();
+    putText(example_, W::exampleLine(offeredNow.isEmpty() ? ask_.folder : offeredNow.first()));
+    showIf(example_, !example_->text().isEmpty());
+    const QString inside = QStringLiteral("Inside a folder already on ") + backup;
+    putText(insideTitle_, inside);
+    insideRow_->setAccessibleName(inside);
+    putText(insideDetail_, QStringLiteral("Each project goes straight inside it. Veskar doesn't add ") + workingName() +
+                               QStringLiteral("'s year or other folders above the projects."));
+    sameRow_->setOn(sameFolders_);
+    insideRow_->setOn(!sameFolders_);
+
+    const QStringList lacking = missing();
+    const bool box = sameFolders_ && !lacking.isEmpty();
+    putText(missingHeadline_, W::missingHeadline(backup, lacking));
+    putText(missingDetail_, W::missingDetail(backup, lacking.size()));
+    showIf(missingBox_, box);
+    putText(newYear_, W::newYearNote(backup));
+    showIf(newYear_, box);
+    browser_->setFolder(browse_);
+    showIf(browser_, !sameFolders_);
+
+    whereButton_->setText(lacking.isEmpty() ? QStringLiteral("Use this") : QStringLiteral("Make the folders and use this"));
+    whereButton_->setEnabled(wherePreview_.has_value() && (sameFolders_ || !browse_.isEmpty()));
+    whereButton_->updateGeometry();
+}
+
+void BackUpSheet::refreshPlan() {
+    const QString backup = backupName();
+    putText(planHeading_, QStringLiteral("Back up to ") + backup);
+    putText(planNote_, QStringLiteral("Projects on ") + workingName() + QStringLiteral(" that aren't on ") + backup +
+                           QStringLiteral(" yet. Each copy is checked before it's given its name; nothing on either "
+                                          "drive is replaced or deleted."));
+    refreshRows();
+    const auto checking = stillChecking();
+    putText(checkingNote_, W::stillCheckingNote(static_cast<qsizetype>(checking.size()), backup));
+    showIf(checkingNote_, !checking.empty());
+
+    const bool changedFiles = preview_ && !preview_->changed.empty();
+    if (changedFiles) {
+        putText(changedHeading_, W::changedHeading(static_cast<qsizetype>(preview_->changed.size())));
+        const QString keep = QStringLiteral("Keep both: back up the new one beside it, as ") + Summary::openQuote +
+                             BackupTo::datedName(preview_->changed.front().name, model_.now()) + Summary::closeQuote;
+        putText(keepLabel_, keep);
+        keepRow_->setAccessibleName(keep);
+    }
+    keepRow_->setOn(keepBoth_);
+    leaveRow_->setOn(!keepBoth_);
+    showIf(changedBlock_, changedFiles);
+    const bool unsure = preview_ && !preview_->unsure.isEmpty();
+    if (unsure) putText(unsureNote_, W::unsureNote(preview_->unsure.size(), backup));
+    showIf(unsureNote_, unsure);
+    const bool problem = preview_ && !preview_->copy.problems.empty();
+    if (problem) putText(problem_, preview_->copy.problems.front().sentence);
+    showIf(problem_, problem);
+
+    backUpButton_->setText(buttonTitle(W::backUpTitle(!preview_ && !ticked_.isEmpty(), ticked_.size())));
+    backUpButton_->setEnabled(canBackUp());
+    backUpButton_->updateGeometry();
+    refreshStatus();
+}
+
+void BackUpSheet::refreshRows() {
+    const std::vector<Check2Result::Project> projects = offered();
+    QStringList paths;
+    for (const Check2Result::Project& p : projects) paths << p.path;
+    if (paths != rowsFor_) {
+        rowsFor_ = paths;
+        QLayout* column = projects_->column();
+        while (QLayoutItem* item = column->takeAt(0)) {
+            if (QWidget* w = item->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
+            delete item;
+        }
+        ticks_.clear();
+        figures_.clear();
+        rowSpinners_.clear();
+        for (const Check2Result::Project& p : projects) {
+            auto* row = new QWidget(projects_->content());
+            row->setObjectName(QStringLiteral("projectRow"));
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(6);
+            auto* tick = new QCheckBox(buttonTitle(p.name), row);
+            tick->setObjectName(QStringLiteral("tick"));
+            tick->setAccessibleName(p.name);
+            tick->setFont(Look::font(12));
+            const QString path = p.path;
+            connect(tick, &QCheckBox::toggled, this, [this, path](bool on) {
+                if (on == ticked_.contains(path)) return;
+                if (on) {
+                    ticked_.insert(path);
+                } else {
+                    ticked_.remove(path);
+                }
+                changed();
+            });
+            h->addWidget(tick);
+            QLabel* parent = plainLabel(W::parentLine(p.path), Look::font(11), Look::secondary, row);
+            h->addWidget(parent);
+            h->addStretch(1);
+            auto* spinner = new Spinner(10, row);
+            h->addWidget(spinner);
+            QLabel* figure = plainLabel({}, Look::digitsFont(11), Look::secondary, row);
+            figure->setObjectName(QStringLiteral("figure"));
+            h->addWidget(figure);
+            column->addWidget(row);
+            ticks_[path] = tick;
+            figures_[path] = figure;
+            rowSpinners_[path] = spinner;
+        }
+        projects_->setFixedHeight(std::min(24 * static_cast<int>(projects.size()) + 20, 220));
+    }
+    const std::map<QString, W::Figures> counts = preview_ ? W::figures(*preview_, paths) : std::map<QString, W::Figures>{};
+    for (const QString& path : paths) {
+        QCheckBox* tick = ticks_.at(path);
+        if (tick->isChecked() != ticked_.contains(path)) tick->setChecked(ticked_.contains(path));
+        const auto found = counts.find(path);
+        putText(figures_.at(path), preview_ ? W::figureText(found == counts.end() ? W::Figures{} : found->second) : QString());
+        showIf(figures_.at(path), preview_.has_value());
+        showIf(rowSpinners_.at(path), !preview_);
+    }
+}
+
+void BackUpSheet::refreshStatus() {
+    if (askingWhere_) return;
+    const BackupPreview& previews = BackupAsks::of(model_).preview();
+    std::optional<BackupTo::Progress> progress;
+    if (workingOut_) {
+        const auto found = previews.progress().find(*workingOut_);
+        if (found != previews.progress().end()) progress = found->second;
+    }
+    showIf(working_, !preview_);
+    if (!preview_) {
+        putText(workingLine_, W::workingOutLine(progress, backupName()));
+        const bool counts = progress && progress->total >= 1;
+        showIf(counting_, counts);
+        if (counts) {
+            bar_->setRange(0, progress->total);
+            bar_->setValue(std::min(progress->done, progress->total));
+            putText(countLine_, W::countLine(progress->done, progress->total));
+        }
+    }
+    const bool amount = preview_ && preview_->copy.problems.empty() && !preview_->copy.items.empty();
+    std::optional<QString> time;
+    if (amount) {
+        putText(amountLine_, W::amountLine(preview_->copy, backupName()));
+        time = W::backupTimeText(preview_->copy.bytes, hardDrive());
+        if (time) putText(timeLine_, *time);
+    }
+    showIf(amountLine_, amount);
+    showIf(timeLine_, time.has_value());
+}

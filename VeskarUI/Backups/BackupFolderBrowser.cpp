@@ -1,0 +1,262 @@
+#include "VeskarUI/Backups/BackupFolderBrowser.h"
+
+#include "Common/StatusWords.h"
+#include "Common/Tasks.h"
+#include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarModel/AppModel.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/ShootSheets/SheetBox.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace {
+
+// Button titles read '&' as a mnemonic: names keep theirs.
+QString title(const QString& name) {
+    QString t = name;
+    return t.replace(u'&', QStringLiteral("&&"));
+}
+
+QStringList pieces(const QString& folder) { return folder.split(u'/', Qt::SkipEmptyParts); }
+
+void ink(QWidget* w, double opacity) {
+    QPalette pal = w->palette();
+    const QColor c = Look::ink(pal, opacity);
+    pal.setColor(QPalette::ButtonText, c);
+    pal.setColor(QPalette::WindowText, c);
+    w->setPalette(pal);
+}
+
+// The list of subfolders: Return opens the current one and is not passed on.
+class FolderList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+            emit itemClicked(currentItem());
+            event->accept();
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+};
+
+// A row of the list: the folder symbol, the name on one line and a chevron at the trailing edge.
+class FolderRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem o = option;
+        o.rect.adjust(0, 0, -16, 0);
+        QStyledItemDelegate::paint(p, o, index);
+        const QPixmap chevron = Look::tinted(QStringLiteral("chevron.right"), Look::ink(option.palette, Look::secondary), 9,
+                                             p->device()->devicePixelRatioF());
+        p->drawPixmap(option.rect.right() - 14, option.rect.center().y() - 4, chevron);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(16, 8);
+    }
+};
+
+}  // namespace
+
+BackupFolderBrowser::BackupFolderBrowser(AppModel& model, const QString& backup, const QString& folder, QWidget* parent)
+    : QWidget(parent), model_(model), backup_(backup), folder_(folder) {
+    setObjectName(QStringLiteral("backupFolderBrowser"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    bar_ = new QWidget(this);
+    bar_->setObjectName(QStringLiteral("browserBar"));
+    barRow_ = new QHBoxLayout(bar_);
+    barRow_->setContentsMargins(0, 0, 0, 0);
+    barRow_->setSpacing(4);
+    column->addWidget(bar_);
+
+    auto* box = new SheetBox(120, false, this);
+    box->setObjectName(QStringLiteral("folderBox"));
+    box->column()->setContentsMargins(0, 0, 0, 0);
+    box->column()->setSpacing(0);
+    auto* holder = new QWidget(box->content());
+    stack_ = new QStackedLayout(holder);
+    list_ = new FolderList(holder);
+    list_->setObjectName(QStringLiteral("folderList"));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setFont(Look::font(12));
+    list_->setItemDelegate(new FolderRowDelegate(list_));
+    list_->setIconSize({14, 14});
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setAccessibleName(QStringLiteral("Folders"));
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setAutoFillBackground(false);
+    list_->setFixedHeight(118);
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        go(folder_.isEmpty() ? item->text() : folder_ + u'/' + item->text());
+    });
+    empty_ = plainLabel({}, Look::font(11), Look::secondary, holder);
+    empty_->setObjectName(QStringLiteral("emptyText"));
+    empty_->setWordWrap(true);
+    empty_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    empty_->setContentsMargins(6, 6, 6, 6);
+    stack_->addWidget(list_);
+    stack_->addWidget(empty_);
+    box->column()->addWidget(holder);
+    column->addWidget(box);
+
+    caption_ = plainLabel({}, Look::font(11), Look::secondary, this);
+    caption_->setObjectName(QStringLiteral("caption"));
+    caption_->setWordWrap(true);
+    column->addWidget(caption_);
+
+    auto* up = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), this);
+    up->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(up, &QShortcut::activated, this, [this] {
+        QStringList p = pieces(folder_);
+        if (p.isEmpty()) return;
+        p.removeLast();
+        go(p.join(u'/'));
+    });
+
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        if (f == AppModel::Field::mounts || f == AppModel::Field::drives) redraw();
+    });
+    redraw();
+}
+
+QString BackupFolderBrowser::driveName() const {
+    for (const DriveRecord& d : model_.drives()) {
+        if (d.uuid == backup_) return d.name;
+    }
+    return QStringLiteral("the backup drive");
+}
+
+QString BackupFolderBrowser::mount() const {
+    const auto m = model_.mounts().find(backup_);
+    return m == model_.mounts().end() ? QString() : m->second;
+}
+
+QString BackupFolderBrowser::currentKey() const { return folder_ + u'|' + mount(); }
+
+void BackupFolderBrowser::setFolder(const QString& folder) {
+    if (folder == folder_) return;
+    folder_ = folder;
+    redraw();
+}
+
+void BackupFolderBrowser::go(const QString& folder) {
+    if (folder == folder_) return;
+    folder_ = folder;
+    redraw();
+    emit folderChanged(folder_);
+}
+
+void BackupFolderBrowser::redraw() {
+    rebuildBar();
+    const QStringList p = pieces(folder_);
+    caption_->setText(p.isEmpty() ? QStringLiteral("Click a folder to go into it; backups go in the one you're in.")
+                                  : QStringLiteral("Backups go in ") + Summary::openQuote + p.last() +
+                                        Summary::closeQuote + QStringLiteral(". Click a folder inside to go deeper."));
+    relist();
+    showSubs();
+}
+
+void BackupFolderBrowser::rebuildBar() {
+    while (QLayoutItem* item = barRow_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const QStringList p = pieces(folder_);
+    const QFont font = Look::font(11, QFont::Medium);
+    auto* back = new QToolButton(bar_);
+    back->setObjectName(QStringLiteral("back"));
+    back->setAutoRaise(true);
+    back->setIcon(QIcon(Look::tinted(QStringLiteral("chevron.left"), Look::ink(palette()), 11, devicePixelRatioF())));
+    back->setToolTip(QStringLiteral("Back"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setEnabled(!p.isEmpty());
+    connect(back, &QToolButton::clicked, this, [this, p] { go(p.mid(0, p.size() - 1).join(u'/')); });
+    barRow_->addWidget(back);
+
+    auto crumb = [&](const QString& name, const QString& target, bool primary) {
+        auto* b = new QToolButton(bar_);
+        b->setObjectName(QStringLiteral("crumb"));
+        b->setAutoRaise(true);
+        b->setFont(font);
+        b->setText(title(name));
+        b->setAccessibleName(name);
+        ink(b, primary ? 1.0 : Look::secondary);
+        connect(b, &QToolButton::clicked, this, [this, target] { go(target); });
+        barRow_->addWidget(b);
+    };
+    crumb(driveName(), QString(), p.isEmpty());
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        auto* chevron = new QLabel(bar_);
+        chevron->setPixmap(Look::tinted(QStringLiteral("chevron.right"), Look::ink(palette(), Look::secondary), 9,
+                                        devicePixelRatioF()));
+        barRow_->addWidget(chevron);
+        crumb(p[i], p.mid(0, i + 1).join(u'/'), i == p.size() - 1);
+    }
+    barRow_->addStretch(1);
+    // Shown now, not on the next turn of the event loop: a click may follow at once.
+    for (QWidget* w : bar_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (barRow_->indexOf(w) >= 0) w->setVisible(true);
+    }
+}
+
+void BackupFolderBrowser::showSubs() {
+    const QStringList p = pieces(folder_);
+    list_->clear();
+    const QIcon icon(Look::tinted(QStringLiteral("folder.fill"),
+                                  [&] {
+                                      QColor c = Look::systemBlue(palette());
+                                      c.setAlphaF(0.8f);
+                                      return c;
+                                  }(),
+                                  14, devicePixelRatioF()));
+    for (const QString& name : subs_) new QListWidgetItem(icon, name, list_);
+    if (!subs_.isEmpty()) list_->setCurrentRow(0);
+    empty_->setText(p.isEmpty() ? QStringLiteral("No folders on ") + driveName() + QStringLiteral(" yet.")
+                                : QStringLiteral("No folders inside ") + Summary::openQuote + p.last() +
+                                      Summary::closeQuote + QStringLiteral("."));
+    // While a listing is under way the list stays, empty: the folder may well hold some.
+    stack_->setCurrentWidget(subs_.isEmpty() && !listing_ ? static_cast<QWidget*>(empty_) : list_);
+}
+
+void BackupFolderBrowser::relist() {
+    const QString key = currentKey();
+    if (asked_ && key == askedKey_) return;
+    asked_ = true;
+    askedKey_ = key;
+    // The rows of the folder left behind never stand for the one asked for.
+    subs_.clear();
+    const QString at = mount();
+    listing_ = !at.isEmpty();
+    if (!listing_) return;
+    const QString folder = folder_;
+    const QFuture<QStringList> listing = QtConcurrent::run(&model_.pool(AppModel::Pool::userInitiated),
+                                                           [folder, at] { return BackupTo::subfolders(folder, at); });
+    Tasks::whenFinished<QStringList>(this, listing, [this, key](const QFuture<QStringList>& f) {
+        // Only the listing of the folder and mount shown now.
+        if (key != currentKey() || f.resultCount() == 0) return;
+        subs_ = f.result();
+        listing_ = false;
+        showSubs();
+    });
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <QAbstractButton>
+#include <functional>
+
+// A radio-button row: an open circle, or a filled one while the row is the
+// chosen one, then any content; the whole row takes the click. The row never
+// chooses itself: a click runs `pick`, and the caller sets `on` from its own
+// state. Rows with the same parent widget form one group: the arrow keys move
+// between them and pick the row they reach. A screen reader meets a radio
+// button named by `name`, with its state.
+class RadioRow : public QAbstractButton {
+    Q_OBJECT
+public:
+    RadioRow(const QString& name, QWidget* label, std::function<void()> pick, QWidget* parent = nullptr);
+    void setOn(bool on);
+    bool on() const { return isChecked(); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+    static constexpr int circle = 13;
+    static constexpr int gap = 7;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void nextCheckState() override {}
+};

@@ -1,0 +1,484 @@
+#include "Application.h"
+#include "BackupScene.h"
+
+#include "VeskarModel/Backups/BackupAsks.h"
+#include "VeskarModel/Backups/BackupPreview.h"
+#include "VeskarUI/Backups/BackUpSheet.h"
+#include "VeskarUI/Backups/BackUpSheetRow.h"
+#include "VeskarUI/Backups/BackupFolderBrowser.h"
+#include "VeskarUI/Backups/RadioRow.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/MainWindow/MainView.h"
+#include "VeskarUI/ShootSheets/SheetDialog.h"
+#include "VeskarUI/ShootSheets/ShootSheetRows.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+
+// The back-up sheet offscreen over real volumes, the model's real catalog and
+// runner, driven by real clicks and keys.
+
+namespace {
+
+using namespace BackupScene;
+
+class BackUpSheets : public BackupDrives {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        BackUpSheetRow::install();
+        BackupDrives::SetUp();
+    }
+    // The sheet for a request, in its window, shown.
+    BackUpSheet& open(AppModel& m, bool askWhere, const QString& folder = {}) {
+        dialog = std::make_unique<SheetDialog>(
+            new BackUpSheet(m, BackupAsk::make(workId, vaultId, folder, askWhere)), "Back up", nullptr);
+        dialog->show();
+        return *static_cast<BackUpSheet*>(dialog->content());
+    }
+    static bool planShown(BackUpSheet& s) {
+        return runUntil([&] { return (s.askingWhere() ? s.wherePreview() : s.preview()) && !s.workingOut(); }, 30000);
+    }
+    template <class W = QWidget>
+    static W* named(QWidget& in, const QString& name) {
+        for (W* w : in.findChildren<W*>(name)) {
+            if (w->isVisible()) return w;
+        }
+        return nullptr;
+    }
+    static QString text(QWidget& in, const QString& name) {
+        QLabel* l = named<QLabel>(in, name);
+        return l ? l->text() : QString("(hidden)");
+    }
+    static QCheckBox* tick(QWidget& in, const QString& project) {
+        for (QCheckBox* c : in.findChildren<QCheckBox*>("tick")) {
+            if (c->accessibleName() == project) return c;
+        }
+        return nullptr;
+    }
+    static void click(QWidget* w) {
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+    }
+    static QString setting(AppModel& m, const QString& key) { return m.catalog().setting(key).value_or("(none)"); }
+    QString where() const { return "backup.where." + vaultId; }
+
+    std::unique_ptr<SheetDialog> dialog;
+};
+
+}  // namespace
+
+// No place stored: the request opens the where page. The same folders: the
+// box names what the drive lacks and the button makes it; inside a folder:
+// the button waits for a folder, then stores it.
+TEST_F(BackUpSheets, TheWherePageStoresEachChoice) {
+    AppModel& m = checked();
+    BackupAsks::of(m).askBackUp(workId, vaultId, {});
+    ASSERT_TRUE(BackupAsks::of(m).backupAsk());
+    EXPECT_TRUE(BackupAsks::of(m).backupAsk()->askWhere);
+    BackUpSheet& s = open(m, BackupAsks::of(m).backupAsk()->askWhere);
+    ASSERT_TRUE(s.askingWhere());
+    EXPECT_EQ(s.width(), BackUpSheet::whereWidth);
+    EXPECT_FALSE(named<KitButton>(s, "mainButton")->isEnabled()) << "until the plan behind the page is there";
+    ASSERT_TRUE(planShown(s));
+    EXPECT_EQ(named<QLabel>(s, "heading")->text(), "Where should backups go on FAKE-VAULT?");
+    EXPECT_EQ(s.wherePreview()->missingAbove, (QStringList{"2025", "2025/Client work"}));
+    QWidget* box = named(s, "missingBox");
+    ASSERT_TRUE(box);
+    const QList<QLabel*> boxLines = box->findChildren<QLabel*>();
+    EXPECT_EQ(boxLines[0]->text(), "FAKE-VAULT doesn't have 2025 › Client work yet.");
+    EXPECT_TRUE(boxLines[1]->text().startsWith("Veskar makes these 2 folders on FAKE-VAULT, then"));
+    EXPECT_EQ(text(s, "newYearNote"), "In a new year, Veskar asks again before it makes that year's folder on FAKE-VAULT.");
+    KitButton* main = named<KitButton>(s, "mainButton");
+    EXPECT_EQ(main->text(), "Make the folders and use this");
+    EXPECT_TRUE(main->isEnabled());
+
+    // Inside a folder: nothing chosen yet, so the button waits.
+    click(named(s, "insideFolder"));
+    EXPECT_FALSE(s.sameFolders());
+    EXPECT_FALSE(named(s, "missingBox"));
+    EXPECT_FALSE(named(s, "newYearNote"));
+    EXPECT_FALSE(main->isEnabled());
+    BackupFolderBrowser* browser = named<BackupFolderBrowser>(s, "backupFolderBrowser");
+    ASSERT_TRUE(browser);
+    ASSERT_TRUE(runUntil([&] { return browser->shown().contains("Backups"); }));
+    const auto items = browser->list()->findItems("Backups", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    QTest::mouseClick(browser->list()->viewport(), Qt::LeftButton, {},
+                      browser->list()->visualItemRect(items.front()).center());
+    EXPECT_EQ(s.browse(), "Backups");
+    ASSERT_TRUE(planShown(s));
+    EXPECT_EQ(main->text(), "Use this") << "nothing is missing inside a folder";
+    ASSERT_TRUE(main->isEnabled());
+    int notices = 0;
+    QObject::connect(&m, &AppModel::modelChanged, [&] { ++notices; });
+    click(main);
+    EXPECT_EQ(setting(m, where()), "in:Backups");
+    EXPECT_EQ(setting(m, "backup.to." + vaultId), "on");
+    EXPECT_GE(notices, 1);
+    EXPECT_FALSE(s.askingWhere());
+    EXPECT_FALSE(s.aboveOK());
+    EXPECT_EQ(s.width(), BackUpSheet::planWidth);
+
+    // A second request, the same folders this time.
+    BackUpSheet& again = open(m, true);
+    EXPECT_FALSE(again.sameFolders()) << "the stored folder is picked";
+    EXPECT_EQ(again.browse(), "Backups");
+    ASSERT_TRUE(planShown(again));
+    click(named(again, "sameFolders"));
+    EXPECT_TRUE(again.sameFolders());
+    ASSERT_TRUE(planShown(again));
+    click(named<KitButton>(again, "mainButton"));
+    EXPECT_EQ(setting(m, where()), "same");
+    EXPECT_TRUE(again.aboveOK()) << "the user agreed to the missing folders";
+}
+
+// A stored folder several levels down reopens in the browser; the path bar,
+// back and the rows; hidden and linked folders never listed; both empty
+// texts; a listing that lands after the user moved on is never shown; an
+// unplugged drive lists nothing.
+TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
+    placeInside("Backups/Acme");
+    AppModel& m = checked();
+    BackUpSheet& s = open(m, true);
+    BackupFolderBrowser* b = named<BackupFolderBrowser>(s, "backupFolderBrowser");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->folder(), "Backups/Acme");
+    auto crumbs = [&] {
+        QStringList out;
+        for (QToolButton* t : b->findChildren<QToolButton*>("crumb")) {
+            if (t->isVisible()) out << t->accessibleName();
+        }
+        return out;
+    };
+    EXPECT_EQ(crumbs(), (QStringList{"FAKE-VAULT", "Backups", "Acme"}));
+    EXPECT_EQ(text(*b, "caption"), "Backups go in “Acme”. Click a folder inside to go deeper.");
+    ASSERT_TRUE(runUntil([&] { return b->shown() == QStringList{"01.06.25 Launch"}; }));
+
+    QToolButton* back = named<QToolButton>(*b, "back");
+    EXPECT_EQ(back->toolTip(), "Back");
+    click(back);
+    EXPECT_EQ(s.browse(), "Backups");
+    ASSERT_TRUE(runUntil([&] { return b->shown() == QStringList{"Acme", "Bo"}; }));
+    click(named<QToolButton>(*b, "back"));
+    ASSERT_TRUE(runUntil([&] { return b->shown().contains("Archive"); }));
+    EXPECT_FALSE(named<QToolButton>(*b, "back")->isEnabled());
+    EXPECT_EQ(text(*b, "caption"), "Click a folder to go into it; backups go in the one you're in.");
+    for (const char* never : {".hidden", "Linked"}) EXPECT_FALSE(b->shown().contains(never)) << never;
+    EXPECT_TRUE(b->shown().contains("Backups"));
+
+    // Into Archive and straight back out before its listing lands: the late listing is dropped.
+    std::vector<QStringList> seen;
+    QObject::connect(b->list()->model(), &QAbstractItemModel::rowsInserted, [&] {
+        QStringList now;
+        for (int i = 0; i < b->list()->count(); ++i) now << b->list()->item(i)->text();
+        seen.push_back(now);
+    });
+    const auto archive = b->list()->findItems("Archive", Qt::MatchExactly);
+    ASSERT_EQ(archive.size(), 1);
+    QTest::mouseClick(b->list()->viewport(), Qt::LeftButton, {}, b->list()->visualItemRect(archive.front()).center());
+    EXPECT_EQ(b->folder(), "Archive");
+    EXPECT_TRUE(b->shown().isEmpty()) << "the top's rows are not Archive's";
+    click(named<QToolButton>(*b, "back"));
+    runFor(300);
+    EXPECT_EQ(b->folder(), "");
+    for (const QStringList& shown : seen) EXPECT_NE(shown, QStringList{"2024"}) << "Archive's listing came too late";
+    EXPECT_TRUE(b->shown().contains("Archive"));
+
+    // Walking down to an empty folder; then the drive leaves.
+    b->setFolder("Archive/2024/Old");
+    ASSERT_TRUE(runUntil([&] { return text(*b, "emptyText") == "No folders inside “Old”."; }));
+    EXPECT_EQ(crumbs(), (QStringList{"FAKE-VAULT", "Archive", "2024", "Old"}));
+    QList<QToolButton*> shownCrumbs;
+    for (QToolButton* t : b->findChildren<QToolButton*>("crumb")) {
+        if (t->isVisible()) shownCrumbs << t;
+    }
+    ASSERT_EQ(shownCrumbs.size(), 4);
+    click(shownCrumbs[1]);
+    EXPECT_EQ(b->folder(), "Archive") << "a crumb jumps straight to its folder";
+    ASSERT_TRUE(runUntil([&] { return b->shown() == QStringList{"2024"}; }));
+    for (QToolButton* t : b->findChildren<QToolButton*>("crumb")) {
+        if (t->isVisible() && t->accessibleName() == "FAKE-VAULT") click(t);
+    }
+    EXPECT_EQ(s.browse(), "") << "the drive's crumb goes to its top";
+    ASSERT_TRUE(runUntil([&] { return b->shown().contains("Backups"); }));
+    ModelProbe::mounts(m).erase(vaultId);
+    ModelProbe::announce(m, AppModel::Field::mounts);
+    EXPECT_TRUE(b->shown().isEmpty());
+    EXPECT_EQ(text(*b, "emptyText"), "No folders on FAKE-VAULT yet.");
+}
+
+// The plan page: every project ticked to start with, the list's height, the
+// figures of each project (new, changed only, mixed), the changed files'
+// choice, the status lines; unticking drives the plan and the button.
+TEST_F(BackUpSheets, ThePlanPageFollowsTheTicks) {
+    placeInside("Backups");
+    AppModel& m = checked();
+    BackUpSheet& s = open(m, false);
+    ASSERT_FALSE(s.askingWhere());
+    EXPECT_EQ(s.ticked(), (QSet<QString>{wedding, launch, portrait}));
+    EXPECT_EQ(named(s, "projectList")->height(), 3 * 24 + 20);
+    EXPECT_EQ(named<KitButton>(s, "mainButton")->text(), "Checking…");
+    EXPECT_FALSE(named<KitButton>(s, "mainButton")->isEnabled());
+    ASSERT_TRUE(planShown(s));
+    EXPECT_EQ(named<QLabel>(s, "heading")->text(), "Back up to FAKE-VAULT");
+    auto figure = [&](const QString& project) {
+        return tick(s, project.section('/', -1))->parentWidget()->findChild<QLabel*>("figure")->text();
+    };
+    EXPECT_EQ(figure(wedding), "3 files · 450 kB");
+    EXPECT_EQ(figure(launch), "1 changed · 120 kB");
+    EXPECT_EQ(figure(portrait), "2 files · 170 kB");
+    QWidget* changed = named(s, "changedBlock");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->findChildren<QLabel*>().front()->text(), "Changed since the last backup (2)");
+    const QString dated = BackupTo::datedName(s.preview()->changed.front().name, m.now());
+    EXPECT_EQ(named<RadioRow>(s, "keepBoth")->accessibleName(),
+              "Keep both: back up the new one beside it, as “" + dated + "”");
+    EXPECT_TRUE(text(s, "amountLine").startsWith("740 kB · 6 files · ")) << text(s, "amountLine").toStdString();
+    EXPECT_TRUE(text(s, "amountLine").endsWith(" free on FAKE-VAULT"));
+    EXPECT_EQ(text(s, "timeLine"), "About 1 min");
+    EXPECT_EQ(named<KitButton>(s, "mainButton")->text(), "Back up 3 projects");
+
+    // Leaving changed files for now: they drop out of what is copied.
+    click(named(s, "leaveThem"));
+    EXPECT_FALSE(s.keepBoth());
+    ASSERT_TRUE(planShown(s));
+    EXPECT_EQ(figure(launch), "0 files · 0 bytes");
+
+    click(tick(s, "31.05.25 Wedding"));
+    EXPECT_EQ(s.ticked(), (QSet<QString>{launch, portrait}));
+    ASSERT_TRUE(planShown(s));
+    EXPECT_EQ(named<KitButton>(s, "mainButton")->text(), "Back up 2 projects");
+    click(tick(s, "01.06.25 Launch"));
+    ASSERT_TRUE(planShown(s));
+    EXPECT_EQ(named<KitButton>(s, "mainButton")->text(), "Back up 1 project");
+    click(tick(s, "02.06.25 Portrait"));
+    ASSERT_TRUE(planShown(s));
+    EXPECT_EQ(named<KitButton>(s, "mainButton")->text(), "Back up 0 projects");
+    EXPECT_FALSE(named<KitButton>(s, "mainButton")->isEnabled());
+}
+
+// The notes: projects still being checked, and a plan's problem in red that
+// stops the backup.
+TEST_F(BackUpSheets, NotesAndProblems) {
+    placeInside("Gone");
+    AppModel& m = checked();
+    Check2Result result = m.check2().at(workId);
+    Check2Result::Project waiting = Check2Result::Project::folder("2025/Client work/Bo/03.06.25 Studio");
+    waiting.name = "03.06.25 Studio";
+    waiting.kind = Check2Result::Project::Kind::shoot;
+    waiting.notBackedUp = waiting.notConfirmed = {"2025/Client work/Bo/03.06.25 Studio/S1.MOV"};
+    waiting.unconfirmed = 1;
+    result.projects.push_back(waiting);
+    ModelProbe::check2(m)[workId] = result;
+    ModelProbe::announce(m, AppModel::Field::check2);
+    BackUpSheet& s = open(m, false);
+    ASSERT_TRUE(planShown(s));
+    EXPECT_EQ(text(s, "stillChecking"),
+              "1 more project is still being checked against FAKE-VAULT. It shows here once Veskar knows what isn't on it.");
+    QLabel* problem = named<QLabel>(s, "problem");
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->text(), s.preview()->copy.problems.front().sentence);
+    EXPECT_EQ(problem->palette().color(QPalette::WindowText), Look::statusRed());
+    EXPECT_FALSE(named(s, "amountLine"));
+    EXPECT_FALSE(named<KitButton>(s, "mainButton")->isEnabled());
+}
+
+// The queued job, with the runner held: exactly the ticked projects. A plan
+// prepared ahead lets the runner make no folders without asking; one the sheet
+// worked out afresh does; and missing folders send the user to the where page
+// to agree first.
+TEST_F(BackUpSheets, TheQueuedJobAndWhenItMayMakeFolders) {
+    placeInside("Backups");
+    AppModel& m = checked();
+    m.backupRunner().togglePause();
+    BackupPreview::Ask ahead{workId, vaultId, BackupTo::Place::inside("Backups"), {launch, wedding, portrait}, true, {}};
+    for (const Check2Result::Project& p : m.check2().at(workId).projects) ahead.projects << p.path;
+    const QFuture<BackupTo::Plan> prepared = BackupAsks::of(m).preview().plan(ahead);
+    ASSERT_TRUE(runUntil([&] { return prepared.isFinished(); }, 30000));
+
+    const struct {
+        const char* what;
+        bool prepare;
+        bool aboveOK;
+    } cases[] = {{"prepared ahead", true, false}, {"worked out here", false, true}};
+    for (const auto& c : cases) {
+        if (!c.prepare) m.catalog().setHash(workId, m.catalog().files(workId).front().path, "feedfacefeedfacefeedfacefeedface", m.now());
+        BackupAsks::of(m).askBackUp(workId, vaultId, {});
+        BackUpSheet& s = open(m, BackupAsks::of(m).backupAsk()->askWhere);
+        ASSERT_TRUE(planShown(s));
+        EXPECT_EQ(s.previewAhead(), c.prepare) << c.what;
+        const size_t before = m.backupRunner().jobs().size();
+        click(named<KitButton>(s, "mainButton"));
+        ASSERT_EQ(m.backupRunner().jobs().size(), before + 1) << c.what;
+        const BackupJob& job = m.backupRunner().jobs().back();
+        EXPECT_EQ(job.working, workId);
+        EXPECT_EQ(job.backup, vaultId);
+        EXPECT_EQ(job.folders, (std::vector<QString>{launch, wedding, portrait})) << "in the list's order";
+        EXPECT_TRUE(job.paths.empty());
+        EXPECT_EQ(job.label, "3 projects");
+        EXPECT_FALSE(job.card);
+        EXPECT_TRUE(job.keepBoth);
+        EXPECT_EQ(job.aboveOK, c.aboveOK) << c.what;
+        EXPECT_FALSE(BackupAsks::of(m).backupAsk()) << "the sheet closes once the job is queued";
+    }
+
+    // The same folders: the drive lacks the year; the back-up button asks first.
+    Catalog& cat = m.catalog();
+    BackupTo::setPlace(vaultId, BackupTo::Place::sameFolders(), cat);
+    BackupAsks::of(m).askBackUp(workId, vaultId, wedding);
+    BackUpSheet& s = open(m, BackupAsks::of(m).backupAsk()->askWhere, wedding);
+    ASSERT_TRUE(planShown(s));
+    EXPECT_EQ(s.ticked(), (QSet<QString>{wedding})) << "only the projects under the folder";
+    EXPECT_EQ(named<KitButton>(s, "mainButton")->text(), "Back up 1 project");
+    const size_t before = m.backupRunner().jobs().size();
+    click(named<KitButton>(s, "mainButton"));
+    EXPECT_TRUE(s.askingWhere()) << "the missing folders are shown first";
+    EXPECT_EQ(m.backupRunner().jobs().size(), before);
+    ASSERT_TRUE(planShown(s));
+    click(named<KitButton>(s, "mainButton"));
+    ASSERT_FALSE(s.askingWhere());
+    ASSERT_TRUE(planShown(s));
+    click(named<KitButton>(s, "mainButton"));
+    ASSERT_EQ(m.backupRunner().jobs().size(), before + 1);
+    EXPECT_TRUE(m.backupRunner().jobs().back().aboveOK);
+    EXPECT_EQ(m.backupRunner().jobs().back().label, "31.05.25 Wedding");
+}
+
+// While checks are switched off the runner takes no job: the button is off,
+// and the sheet stays open rather than pretend the backup was queued.
+TEST_F(BackUpSheets, NoBackupWhileChecksAreOff) {
+    placeInside("Backups");
+    AppModel& m = checked();
+    BackupAsks::of(m).askBackUp(workId, vaultId, {});
+    BackUpSheet& s = open(m, false);
+    ASSERT_TRUE(planShown(s));
+    record->asleep = true;
+    ModelProbe::announce(m, AppModel::Field::check2);
+    EXPECT_FALSE(named<KitButton>(s, "mainButton")->isEnabled());
+    s.backUp();
+    EXPECT_FALSE(BackupAsks::of(m).start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId,
+                                                   .folders = {wedding}, .label = "x"}))
+        << "the runner refuses, and the model says so";
+    EXPECT_TRUE(m.backupRunner().jobs().empty());
+    EXPECT_TRUE(BackupAsks::of(m).backupAsk()) << "the sheet stays";
+}
+
+// The keyboard alone: Tab in reading order, the arrows pick a radio row (a
+// screen reader meets radio buttons), Space ticks, Return presses the main
+// button, Escape cancels.
+TEST_F(BackUpSheets, TheKeyboardAlone) {
+    AppModel& m = checked();
+    BackupAsks::of(m).askBackUp(workId, vaultId, {});
+    BackUpSheet& s = open(m, true);
+    ASSERT_TRUE(planShown(s));
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    RadioRow* same = named<RadioRow>(s, "sameFolders");
+    RadioRow* inside = named<RadioRow>(s, "insideFolder");
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(same);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(spoken->state().checked);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Same folders as on FAKE-WORK");
+
+    same->setFocus();
+    QTest::keyClick(same, Qt::Key_Down);
+    EXPECT_TRUE(inside->hasFocus());
+    EXPECT_FALSE(s.sameFolders()) << "the arrow picks the row it reaches";
+    QTest::keyClick(inside, Qt::Key_Up);
+    EXPECT_TRUE(s.sameFolders());
+    EXPECT_TRUE(same->hasFocus());
+
+    // Tab stops at the chosen row of a radio group only, as it does for radio buttons.
+    ASSERT_TRUE(planShown(s));
+    const QStringList expected{"sameFolders", "cancelButton", "mainButton"};
+    QStringList order;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(QApplication::focusWidget());
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, expected);
+
+    ASSERT_TRUE(planShown(s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_FALSE(s.askingWhere()) << "Return pressed the where page's button";
+    EXPECT_EQ(setting(m, where()), "same");
+    ASSERT_TRUE(planShown(s));
+    QCheckBox* first = tick(s, "01.06.25 Launch");
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Space);
+    EXPECT_FALSE(s.ticked().contains(launch));
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), tick(s, "31.05.25 Wedding")) << "the rows in reading order";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(BackupAsks::of(m).backupAsk());
+}
+
+// End to end through the main window: the request raises the sheet on the
+// where page; clicks choose the same folders and use them, one project is
+// unticked and Return queues the rest; once the runner has run, the ticked
+// projects' files are on the backup drive byte for byte and the unticked one's
+// are not.
+TEST_F(BackUpSheets, FromTheRequestToTheFilesOnTheBackupDrive) {
+    AppModel& m = checked();
+    MainView view(m);
+    BackupAsks::of(m).askBackUp(workId, vaultId, {});
+    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "backUp"; }));
+    auto* d = qobject_cast<SheetDialog*>(view.presented());
+    ASSERT_TRUE(d);
+    auto& s = *static_cast<BackUpSheet*>(d->content());
+    EXPECT_TRUE(s.askingWhere());
+    ASSERT_TRUE(planShown(s));
+    ASSERT_TRUE(runUntil([&] { return named(s, "sameFolders") != nullptr; }));
+    click(named(s, "sameFolders"));
+    click(named<KitButton>(s, "mainButton"));
+    ASSERT_FALSE(s.askingWhere());
+    ASSERT_TRUE(planShown(s));
+    click(tick(s, "01.06.25 Launch"));
+    ASSERT_TRUE(planShown(s));
+    QTest::keyClick(d, Qt::Key_Return);
+    ASSERT_EQ(m.backupRunner().jobs().size(), 1u);
+    EXPECT_EQ(m.backupRunner().jobs().front().folders, (std::vector<QString>{wedding, portrait}));
+    ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
+    EXPECT_FALSE(BackupAsks::of(m).backupAsk());
+    ASSERT_TRUE(runUntil([&] { return m.backupRunner().jobs().empty() && !m.backupRunner().isRunning(vaultId); }, 60000));
+    const QString w = work->mountPoint(), v = vault->mountPoint();
+    for (int i = 1; i <= 3; ++i) {
+        const QString f = wedding + QString("/Video/A00%1.MOV").arg(i);
+        EXPECT_EQ(read(v + "/" + f), read(w + "/" + f)) << f.toStdString();
+    }
+    const QByteArray launchBytes = read(w + "/" + launch + "/Video/B001.MOV");
+    for (const QString& f : filesUnder(v)) {
+        EXPECT_NE(read(v + "/" + f), launchBytes) << "the unticked launch was copied to " << f.toStdString();
+    }
+    EXPECT_TRUE(filesUnder(v).contains("Backups/Acme/01.06.25 Launch/Video/B001.MOV")) << "its earlier copy is left alone";
+}
+
+// The sheet's row keeps its place among the window's sheets, whatever the
+// order the rows were installed in: a copy result shows before it.
+TEST_F(BackUpSheets, TheSheetWaitsBehindEarlierSheetsAndThePopover) {
+    ShootSheets::install();  // after the back-up sheet's row
+    AppModel& m = checked();
+    MainView view(m);
+    m.setPopoverShown(true);
+    BackupAsks::of(m).askBackUp(workId, vaultId, {});
+    runFor(100);
+    EXPECT_FALSE(view.presented()) << "held back while the popover shows";
+    m.setCopyResult(AppModel::CopyResult{"CARD", {}, {}});
+    m.setPopoverShown(false);
+    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "copyResult"; }));
+    m.setCopyResult(std::nullopt);
+    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "backUp"; }));
+    QTest::keyClick(view.presented(), Qt::Key_Escape);
+    ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
+    EXPECT_FALSE(BackupAsks::of(m).backupAsk()) << "the user's dismissal clears the request";
+    EXPECT_EQ(setting(m, where()), "(none)") << "Cancel writes nothing";
+}
