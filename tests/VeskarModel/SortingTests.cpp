@@ -1,13 +1,8 @@
-#include "Harness.h"
+#include "SortFixture.h"
 
-#include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSemaphore>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 // Sorting downloads through the app model: the sort window's state, picks and
 // destination, the verified copy into a project's Assets folder, and moving
@@ -17,8 +12,6 @@
 namespace {
 
 using SortDownloads::Source;
-
-Date day(int y, int m, int d) { return Date::fromQDateTime(QDateTime(QDate(y, m, d), QTime(12, 0))); }
 
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
@@ -31,53 +24,8 @@ QStringList namesOf(const std::vector<SortDownloads::Download>& list) {
     return out;
 }
 
-class Sorting : public ModelFixture {
+class Sorting : public SortFixture {
 protected:
-    void TearDown() override {
-        AppModel::copyPaceForFlow = 0;
-        ModelFixture::TearDown();
-    }
-
-    QString home() const { return space.path() + "/home"; }
-    QString downloads() const { return home() + "/Downloads"; }
-    QString trash() const { return space.dataHome() + "/Trash/files"; }
-
-    static FolderTemplate layout() { return FolderTemplate::presets().front().template_; }
-
-    // A working drive with the first preset layout saved; its uuid.
-    QString workingDrive(MountedVolume& v) {
-        Catalog c(space.catalogPath());
-        const QString id = catalogueVolume(c, v.mountPoint(), DriveRole::working).uuid;
-        layout().save(id, c);
-        QDir().mkpath(v.mountPoint() + "/Clients");
-        return id;
-    }
-    static QString project(const QString& mount, Date when, const QString& name) {
-        const QString path = "Clients/Acme/" + layout().shootFolderName(when, name);
-        EXPECT_TRUE(QDir().mkpath(mount + u'/' + path));
-        return path;
-    }
-
-    // A finished download in `folder` (Downloads by default), changed a minute ago.
-    QString download(const QString& name, const QByteArray& bytes, const QString& folder = {}) {
-        const QString dir = folder.isEmpty() ? downloads() : folder;
-        QDir().mkpath(dir);
-        QFile f(dir + "/" + name);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
-        const time_t minuteAgo = time(nullptr) - 60;
-        const timespec times[2] = {{minuteAgo, 0}, {minuteAgo, 0}};
-        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir + "/" + name).constData(), times, 0), 0);
-        return dir + "/" + name;
-    }
-
-    AppModel& startSorting() {
-        AppModel& m = start();
-        EXPECT_TRUE(finished(m.idle(), 30000));
-        m.setSortHome(home());
-        return m;
-    }
     // Opens the sort window with every listed download ticked.
     AppModel& openWithAllTicked() {
         AppModel& m = startSorting();
@@ -85,7 +33,7 @@ protected:
         m.sortSelectAll();
         return m;
     }
-    static void settle(AppModel& m) { ASSERT_TRUE(finished(m.sorting().settled())); }
+    static void settle(AppModel& m) { ASSERT_TRUE(settled(m)); }
     static void open(AppModel& m) {
         m.openSort();
         settle(m);
@@ -108,14 +56,12 @@ protected:
 class SortingToAProject : public Sorting {
 protected:
     void SetUp() override {
-        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), 160);
-        REQUIRE_VOLUME(*work);
-        workId = workingDrive(*work);
-        shoot = project(work->mountPoint(), day(2025, 6, 1), "Launch");
+        workId = workingDrive("FAKE-WORK", 160);
+        REQUIRE_VOLUME(*volumes.back());
+        shoot = project(day(2025, 6, 1), "Launch");
     }
-    QString assets(const QString& name) const { return work->mountPoint() + "/" + shoot + "/Assets/" + name; }
+    QString assets(const QString& name) const { return mountOf() + "/" + shoot + "/Assets/" + name; }
 
-    std::unique_ptr<MountedVolume> work;
     QString workId, shoot;
 };
 
@@ -126,7 +72,7 @@ protected:
 // A WAV and a LUT go into the newest project's Assets folder, checked and
 // catalogued; the project a later copy went into is offered first next time.
 TEST_F(SortingToAProject, DownloadsGoIntoTheNewestProjectAndAreCatalogued) {
-    const QString older = project(work->mountPoint(), day(2025, 3, 1), "Older");
+    const QString older = project(day(2025, 3, 1), "Older");
     const QString newest = shoot;
     download("song.wav", "RIFF song bytes");
     download("grade.cube", "LUT_3D_SIZE 2");
@@ -181,8 +127,9 @@ TEST_F(SortingToAProject, DownloadsGoIntoTheNewestProjectAndAreCatalogued) {
 // The originals go to the real Bin once their copies are checked again; one
 // whose copy was altered stays, with its reason; binning happens once.
 TEST_F(SortingToAProject, BinningMovesOnlyOriginalsWhoseCopiesCheckOut) {
-    const QString wav = download("song.wav", "RIFF song bytes");
-    const QString lut = download("grade.cube", "LUT_3D_SIZE 2");
+    // The newer download is listed, and so answered, first.
+    const QString wav = download("song.wav", "RIFF song bytes", 60);
+    const QString lut = download("grade.cube", "LUT_3D_SIZE 2", 120);
     AppModel& m = openWithAllTicked();
     copyAndWait(m);
     ASSERT_TRUE(m.sortDone());
@@ -229,11 +176,10 @@ TEST_F(Sorting, OpeningChoosesTheOnlyWorkingDrive) {
         EXPECT_EQ(m.sort()->downloads.size(), 1u);
         release();
     }
-    MountedVolume a(space.volumeRoot(), "FAKE-A");
-    REQUIRE_VOLUME(a);
-    const QString idA = workingDrive(a);
-    const QString shootA = project(a.mountPoint(), day(2025, 1, 1), "One");
-    QDir().mkpath(a.mountPoint() + "/" + shootA + "/assets");  // its Assets folder, in other letters
+    const QString idA = workingDrive("FAKE-A");
+    ASSERT_FALSE(idA.isEmpty());
+    const QString shootA = project(day(2025, 1, 1), "One");
+    QDir().mkpath(mountOf(0) + "/" + shootA + "/assets");  // its Assets folder, in other letters
     {
         AppModel& m = startSorting();
         open(m);
@@ -243,10 +189,9 @@ TEST_F(Sorting, OpeningChoosesTheOnlyWorkingDrive) {
         EXPECT_TRUE(m.sortTarget()->assetsExists);
         release();
     }
-    MountedVolume b(space.volumeRoot(), "FAKE-B");
-    REQUIRE_VOLUME(b);
-    const QString idB = workingDrive(b);
-    project(b.mountPoint(), day(2025, 2, 2), "Two");
+    const QString idB = workingDrive("FAKE-B");
+    ASSERT_FALSE(idB.isEmpty());
+    project(day(2025, 2, 2), "Two", 1);
     AppModel& m = startSorting();
     open(m);
     EXPECT_EQ(m.sort()->drive, std::nullopt);
@@ -268,15 +213,14 @@ TEST_F(Sorting, OpeningChoosesTheOnlyWorkingDrive) {
 // project no longer offered gives way to the first one; an unplugged drive
 // leaves the project as it was.
 TEST_F(Sorting, ReloadsKeepOrDropPicksAndProject) {
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
-    REQUIRE_VOLUME(work);
-    const QString workId = workingDrive(work);
-    const QString first = project(work.mountPoint(), day(2025, 6, 1), "First");
-    const QString second = project(work.mountPoint(), day(2025, 5, 1), "Second");
+    const QString workId = workingDrive("FAKE-WORK");
+    ASSERT_FALSE(workId.isEmpty());
+    const QString first = project(day(2025, 6, 1), "First");
+    const QString second = project(day(2025, 5, 1), "Second");
     const QString keep = download("keep.wav", "k");
     const QString gone = download("gone.wav", "g");
     const QString pdf = download("brief.pdf", "p");
-    download("notes.wav", "d", home() + "/Documents");
+    download("notes.wav", "d", 60, home() + "/Documents");
     AppModel& m = startSorting();
     open(m);
     m.sortToggle(keep);
@@ -307,7 +251,7 @@ TEST_F(Sorting, ReloadsKeepOrDropPicksAndProject) {
     EXPECT_TRUE(m.sort()->picked.isEmpty());
 
     // The chosen project goes: the first offered takes its place.
-    ASSERT_TRUE(QDir(work.mountPoint() + "/" + second).removeRecursively());
+    ASSERT_TRUE(QDir(mountOf() + "/" + second).removeRecursively());
     m.sortReload(true);
     settle(m);
     EXPECT_EQ(m.sort()->shoot, first);
@@ -346,15 +290,14 @@ TEST_F(Sorting, NothingOpensWhileChecksAreOff) {
 
 // A project just made by the shoot forms becomes the open sort's destination.
 TEST_F(Sorting, FollowsAProjectJustMade) {
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
-    REQUIRE_VOLUME(work);
-    const QString workId = workingDrive(work);
-    project(work.mountPoint(), day(2025, 6, 1), "Newest");
+    const QString workId = workingDrive("FAKE-WORK");
+    ASSERT_FALSE(workId.isEmpty());
+    project(day(2025, 6, 1), "Newest");
     AppModel& m = startSorting();
     open(m);
     m.sortFollowShoot("Clients/Acme/whatever", "OTHER-DRIVE");
     EXPECT_NE(m.sort()->shoot, "Clients/Acme/whatever");
-    const QString made = project(work.mountPoint(), day(2024, 1, 1), "Old but new");
+    const QString made = project(day(2024, 1, 1), "Old but new");
     m.sortFollowShoot(made, workId);
     EXPECT_EQ(m.sort()->shoot, made);
     settle(m);
@@ -368,7 +311,7 @@ TEST_F(Sorting, FollowsAProjectJustMade) {
 // Names already in the Assets folder are asked about first; "Copy the others"
 // copies the rest. A plan's problems stop the copy and are shown together.
 TEST_F(SortingToAProject, ClashesAreAskedThenTheOthersCopied) {
-    QDir().mkpath(work->mountPoint() + "/" + shoot + "/Assets");
+    QDir().mkpath(mountOf() + "/" + shoot + "/Assets");
     QFile taken(assets("SONG.wav"));
     ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
     taken.write("already here");
@@ -408,7 +351,7 @@ TEST_F(SortingToAProject, ProblemsStopTheCopyAndAreJoined) {
     EXPECT_EQ(m.sort()->problem, sentences.join(' '));
     EXPECT_EQ(m.sortDone(), std::nullopt);
     // The Assets folder made for the copy stays.
-    EXPECT_TRUE(QDir(work->mountPoint() + "/" + shoot + "/Assets").exists());
+    EXPECT_TRUE(QDir(mountOf() + "/" + shoot + "/Assets").exists());
 
     // With nothing ticked nothing happens, and the sentence stays.
     m.sortUnselectAll();
@@ -420,12 +363,12 @@ TEST_F(SortingToAProject, ProblemsStopTheCopyAndAreJoined) {
 TEST_F(SortingToAProject, ADestinationGoneIsReported) {
     download("a.wav", "a");
     AppModel& m = openWithAllTicked();
-    ASSERT_TRUE(QDir(work->mountPoint() + "/" + shoot).removeRecursively());
+    ASSERT_TRUE(QDir(mountOf() + "/" + shoot).removeRecursively());
     copyAndWait(m);
     ASSERT_TRUE(m.sort());
     ASSERT_TRUE(m.sort()->problem.has_value());
     EXPECT_EQ(m.sortDone(), std::nullopt);
-    EXPECT_FALSE(QDir(work->mountPoint() + "/" + shoot).exists());
+    EXPECT_FALSE(QDir(mountOf() + "/" + shoot).exists());
 }
 
 // A stop asked before the copy starts is not for it; one asked during the copy stops it.
@@ -460,8 +403,8 @@ TEST_F(SortingToAProject, StopsOnlyTheCopyUnderWay) {
 // ---- The Bin ----
 
 TEST_F(SortingToAProject, DocumentsAndDesktopNeverGoToTheBin) {
-    const QString doc = download("logo.png", "png", home() + "/Documents");
-    const QString desk = download("font.ttf", "ttf", home() + "/Desktop");
+    const QString doc = download("logo.png", "png", 60, home() + "/Documents");
+    const QString desk = download("font.ttf", "ttf", 60, home() + "/Desktop");
     AppModel& m = startSorting();
     int moved = 0;
     m.hooks().bin = [&](const QUrl&) -> std::optional<QString> {
