@@ -23,7 +23,9 @@ void LinkButton::paintEvent(QPaintEvent*) {
     if (isDown()) ink.setAlphaF(0.7f);
     p.setPen(ink);
     p.setFont(font());
-    p.drawText(rect(), Qt::AlignCenter, text());
+    // Given less room than its text, the link shows as much as fits.
+    const bool cut = width() < sizeHint().width();
+    p.drawText(rect(), Qt::AlignCenter, cut ? QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 4) : text());
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         p.setPen(QPen(Look::systemBlue(palette()), 1.0));
         p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));

@@ -2,7 +2,8 @@
 #include <QAbstractButton>
 
 // A button drawn as a link: its text in the system blue, no surface; the
-// whole text is the click target.
+// whole text is the click target. Laid out narrower than its text (a minimum
+// width set below it), it ends in an ellipsis.
 class LinkButton : public QAbstractButton {
     Q_OBJECT
 public:

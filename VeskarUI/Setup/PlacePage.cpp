@@ -185,6 +185,8 @@ void PlacePage::presentSameLayout() {
     lead->setWordWrap(false);
     auto* link = new LinkButton(same->summary, 12.5, same_);
     link->setObjectName(QStringLiteral("sameLayoutLink"));
+    // A long layout summary is cut rather than widening the page past its column.
+    link->setMinimumWidth(80);
     connect(link, &QAbstractButton::clicked, this, [this, name = same->name] { model_.setupStart(name); });
     row->addWidget(lead);
     row->addWidget(link);

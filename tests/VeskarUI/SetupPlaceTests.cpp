@@ -5,6 +5,8 @@
 
 #include "VeskarUI/Kit/ChoiceCard.h"
 #include "VeskarUI/Kit/LinkButton.h"
+
+#include <QScrollArea>
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/Kit/SetupNote.h"
 #include "VeskarUI/Kit/SmallButton.h"
@@ -254,7 +256,8 @@ TEST_F(PlacePageTest, TheScanBlockInEachStateAndUseThisReachesReview) {
 
 TEST_F(PlacePageTest, TheSameLayoutLinkTakesTheOtherDrivesLayout) {
     FolderTemplate other = FolderTemplate::classic(NewShoot::DateStyle::iso);
-    other.levels = {Level::year(), Level::client()};
+    // A long summary: the link is cut, never the page widened past its column.
+    other.levels = {Level::fixed("Everything we shot for clients and friends"), Level::year(), Level::client()};
     {
         Catalog c(space.catalogPath());
         catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
@@ -273,6 +276,11 @@ TEST_F(PlacePageTest, TheSameLayoutLinkTakesTheOtherDrivesLayout) {
     auto* link = line->findChild<LinkButton*>("sameLayoutLink");
     ASSERT_TRUE(link);
     EXPECT_EQ(link->text(), other.summary()) << "the link names the layout, not the drive";
+    auto* column = page->findChild<QWidget*>("placeColumn");
+    auto* scroll = qobject_cast<QScrollArea*>(column->parentWidget()->parentWidget());
+    ASSERT_TRUE(scroll);
+    EXPECT_GT(link->sizeHint().width() + lead->sizeHint().width(), scroll->viewport()->width());
+    EXPECT_LE(column->minimumSizeHint().width(), scroll->viewport()->width());
     click(link, Qt::LeftButton);
     EXPECT_EQ(setup().page, Page::review);
     EXPECT_EQ(setup().visited.size(), 5);
