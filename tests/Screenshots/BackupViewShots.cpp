@@ -87,6 +87,10 @@ void drivePageStates(const QString& suffix, const std::function<void(QWidget&, c
     AppModel& m = scene.m();
     ModelProbe::mounts(m)["W1"] = "/media/Studio SSD";
     ModelProbe::mounts(m)["B1"] = "/media/Vault HDD";
+    ModelProbe::announce(m, AppModel::Field::mounts);
+    // The model's own backup check of the empty catalogue first; the page's projects then stand in for it.
+    finished(m.idle(), 30000);
+    runUntil([&] { return !ModelProbe::check2Job(m); }, 30000);
     Check2Result check;
     check.projects = {project("2025/Clients/Acme & Co/31.05.25 Wedding", 3, 0),
                       project("2025/Clients/Acme & Co/01.06.25 Launch", 2, 2),
