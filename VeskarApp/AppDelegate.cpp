@@ -13,6 +13,7 @@
 #include "VeskarUI/FolderChooser.h"
 #include "VeskarApp/TwoAreas.h"
 #include "VeskarUI/Backups/BackUpSheetRow.h"
+#include "VeskarUI/Backups/BackupSetupSheetRow.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
 #include "VeskarUI/MenuBar/SystemTrayItem.h"
@@ -219,6 +220,7 @@ void AppDelegate::fillWindowHooks() {
     CardPage::install(*model_);
     ShootSheets::install();
     BackUpSheetRow::install();
+    BackupSetupSheetRow::install();
     // The backup progress window the runner shows and closes.
     BackupWindow::install(*model_);
     // The sort window; its title shows Ctrl+Alt+B while the program holds that key.

@@ -1,6 +1,6 @@
 #include "VeskarUI/Backups/BackupWaitingRow.h"
 
-#include "VeskarModel/Backups/BackupRunner.h"
+#include "VeskarModel/Backups/BackupWaitingWords.h"
 #include "VeskarUI/Backups/BackupWindowPieces.h"
 #include "VeskarUI/Kit/Blocks.h"
 
@@ -34,12 +34,9 @@ BackupWaitingRow::BackupWaitingRow(std::function<void()> notNow, std::function<v
 }
 
 void BackupWaitingRow::showJob(const QString& driveName, const QString& label, const std::vector<QString>& folders) {
-    const bool one = folders.size() == 1;
-    headline_->setText(driveName + QStringLiteral(" doesn't have ") + BackupRunner::foldersText(folders) +
-                       QStringLiteral(" yet."));
-    sentence_->setText(QStringLiteral("Backing up ") + label + QStringLiteral(" waits until Veskar may make ") +
-                       (one ? QStringLiteral("it") : QStringLiteral("these folders")) + QStringLiteral(" there."));
-    make_->setText(one ? QStringLiteral("Make it") : QStringLiteral("Make them"));
+    headline_->setText(BackupWaitingWords::title(driveName, folders));
+    sentence_->setText(BackupWaitingWords::detail(label, folders.size()));
+    make_->setText(BackupWaitingWords::make(folders.size()));
     make_->updateGeometry();
 }
 

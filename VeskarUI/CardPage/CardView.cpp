@@ -2,6 +2,8 @@
 
 #include "Common/StatusWords.h"
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarUI/Backups/CardBackupTick.h"
+#include "VeskarUI/Backups/CardSecondCopy.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
@@ -120,6 +122,7 @@ CardView::CardView(AppModel& model, const DriveRecord& drive, QWidget* parent)
     notesSlot_->setContentsMargins(0, 0, 0, 0);
     notesSlot_->setSpacing(0);
     column->addWidget(notesHost);
+    column->addWidget(new CardSecondCopy(model_, drive_.uuid, checked_));
     column->addWidget(divider(checked_));
     table_ = new CardFileTable(model_, drive_, checked_);
     column->addWidget(table_, 1);
@@ -133,6 +136,7 @@ CardView::CardView(AppModel& model, const DriveRecord& drive, QWidget* parent)
     lineSlot_->setContentsMargins(0, 0, 0, 0);
     lineSlot_->setSpacing(0);
     column->addWidget(lineHost);
+    column->addWidget(new CardBackupTick(model_, drive_.uuid, checked_));
     column->addWidget(divider(checked_, 0.06));
     statusBar_ = new StatusBar(QString(), checked_);
     statusBar_->setObjectName(QStringLiteral("cardStatusBar"));

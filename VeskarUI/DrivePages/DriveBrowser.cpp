@@ -1,6 +1,8 @@
 #include "VeskarUI/DrivePages/DriveBrowser.h"
 
 #include "VeskarCore/Status/DriveStatus.h"
+#include "VeskarModel/Backups/BackupAsks.h"
+#include "VeskarModel/Backups/BackupPick.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
@@ -474,6 +476,24 @@ void DriveBrowser::openPicked(const QString& path) {
     model_.openFolder(folder, drive_.uuid);
 }
 
+void DriveBrowser::addBackUpItem(const BrowseNode& node, QMenu* menu) {
+    BackupRunner& runner = model_.backupRunner();
+    const std::optional<DriveRecord> target = runner.target(drive_.uuid);
+    if (!model_.showBackups() || !target) return;
+    const QString folder = BackupPick::folder(model_, drive_.uuid, node.item.path);
+    menu->addSeparator();
+    QAction* backUp = menu->addAction(QStringLiteral("Back up \u201c") +
+                                      folder.section(u'/', -1, -1, QString::SectionSkipEmpty) +
+                                      QStringLiteral("\u201d to ") + target->name + QStringLiteral("\u2026"));
+    backUp->setObjectName(QStringLiteral("backUp"));
+    backUp->setEnabled(plugged() && !folder.isEmpty() &&
+                       !BackupPick::toBackUp(model_, drive_.uuid, folder, target).empty() &&
+                       !runner.isRunning(target->uuid));
+    connect(backUp, &QAction::triggered, this, [this, backup = target->uuid, folder] {
+        BackupAsks::of(model_).askBackUp(drive_.uuid, backup, folder);
+    });
+}
+
 QMenu* DriveBrowser::menuFor(const BrowseNode& node, QWidget* parent) {
     auto* menu = new QMenu(parent);
     const bool isPlugged = plugged();
@@ -487,6 +507,7 @@ QMenu* DriveBrowser::menuFor(const BrowseNode& node, QWidget* parent) {
         both->setEnabled(isPlugged && backupPlugged);
         const QString folder = node.item.isFolder ? node.item.path : parentPath(node.item.path);
         connect(both, &QAction::triggered, this, [this, folder] { model_.openBoth(folder, drive_.uuid); });
+        addBackUpItem(node, menu);
     }
     for (QAction* a : menu->actions()) a->setText(menuText(a->text()));
     return menu;

@@ -96,6 +96,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The row menu's "Back up “…” to …" item: the same backup the page's button offers.
+    void addBackUpItem(const BrowseNode& node, QMenu* menu);
     struct TableKey {
         Date built;
         bool plugged = false;

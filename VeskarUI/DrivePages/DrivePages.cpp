@@ -3,6 +3,8 @@
 #include "Common/StatusWords.h"
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarCore/Status/DriveStatus.h"
+#include "VeskarUI/Backups/BackUpButton.h"
+#include "VeskarUI/Backups/BackupBanner.h"
 #include "VeskarUI/DrivePages/SideBySide.h"
 #include "VeskarUI/Kit/FlowRow.h"
 #include "VeskarUI/Kit/Look.h"
@@ -10,6 +12,7 @@
 #include "VeskarUI/MainWindow/MainView.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -287,6 +290,10 @@ DrivePage::DrivePage(AppModel& model, const QString& drive, bool working, QWidge
     connect(show_, &QAbstractButton::clicked, this, [this] {
         if (const auto d = model_.drive(uuid_)) model_.openNearestFolder(QString(), *d);
     });
+    if (working_) {
+        backUp_ = new BackUpButton(model_, uuid_, pick_, this);
+        header_->buttons()->addWidget(backUp_);
+    }
     header_->buttons()->addWidget(show_);
     column->addWidget(header_);
     column->addWidget(divider(this));
@@ -300,6 +307,7 @@ DrivePage::DrivePage(AppModel& model, const QString& drive, bool working, QWidge
     bannerSlot_->setContentsMargins(0, 0, 0, 0);
     bannerSlot_->setSpacing(0);
     column->addWidget(bannerHost);
+    column->addWidget(new BackupBanner(model_, uuid_, this));
     if (const auto d = model_.drive(uuid_)) {
         const int64_t free = DrivePages::freeSpace(model_, *d);
         const BrowseColumn extra = working_ ? DrivePages::workingColumn(model_, *d)
@@ -311,6 +319,16 @@ DrivePage::DrivePage(AppModel& model, const QString& drive, bool working, QWidge
     }
     connect(&model_, &AppModel::modelChanged, this, &DrivePage::refresh);
     refresh();
+}
+
+void DrivePage::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && backUp_ && backUp_->isVisible() && backUp_->button()->isEnabled()) {
+        backUp_->button()->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DrivePage::refresh() {

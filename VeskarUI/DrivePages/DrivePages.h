@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class BackUpButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -85,12 +86,19 @@ public:
     DriveBrowser* browser() const { return browser_; }
     BrowsePick* pick() const { return pick_; }
     CardsBlock* cards() const { return cards_; }
+    // The working drive's back-up button (none on a backup drive's page).
+    BackUpButton* backUp() const { return backUp_; }
+
+protected:
+    // Return is the back-up button's while it can be clicked.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refresh();
     AppModel& model_;
     QString uuid_;
     bool working_;
+    BackUpButton* backUp_ = nullptr;
     BrowsePick* pick_;
     StatusHeader* header_;
     KitButton* show_;

@@ -21,6 +21,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+void emptyLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        if (QLayout* inner = item->layout()) emptyLayout(inner);
+        delete item;
+    }
+}
+
 QFrame* divider(QWidget* parent, double opacity) {
     auto* l = new QFrame(parent);
     l->setFrameShape(QFrame::HLine);
@@ -248,7 +260,8 @@ void KitButton::paintEvent(QPaintEvent*) {
         p.setPen(enabled ? Look::ink(palette(), 1.0) : disabledInk(palette()));
     }
     p.setFont(font());
-    p.drawText(rect(), Qt::AlignCenter, text());
+    // A title's "&&" is one ampersand (a name with "&" in it is written doubled).
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         p.setPen(QPen(Look::systemBlue(palette()), 1.5));
         p.setBrush(Qt::NoBrush);
@@ -278,18 +291,24 @@ Banner::Banner(Tone tone, const QString& title, const QString& detail, QWidget* 
     text_->setObjectName(QStringLiteral("bannerText"));
     text_->setTextFormat(Qt::RichText);
     text_->setFont(Look::digitsFont(12));
-    const QString secondaryInk = Look::ink(palette(), Look::secondary).name(QColor::HexArgb);
-    QString html = QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b>");
-    if (!detail.isEmpty())
-        html += QStringLiteral(" <span style=\"color:%1\">").arg(secondaryInk) + detail.toHtmlEscaped() + QStringLiteral("</span>");
-    text_->setText(QStringLiteral("<span style=\"white-space:pre\">") + html + QStringLiteral("</span>"));
-    text_->setProperty("plain", detail.isEmpty() ? title : title + QLatin1Char(' ') + detail);
-    text_->setAccessibleName(text_->property("plain").toString());
+    setText(title, detail);
     text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(text_, 1);
     row->addSpacing(8);
     buttons_->setSpacing(8);
     row->addLayout(buttons_);
+}
+
+void Banner::setText(const QString& title, const QString& detail) {
+    const QString plain = detail.isEmpty() ? title : title + QLatin1Char(' ') + detail;
+    if (!text_->text().isEmpty() && text_->property("plain").toString() == plain) return;
+    const QString secondaryInk = Look::ink(palette(), Look::secondary).name(QColor::HexArgb);
+    QString html = QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b>");
+    if (!detail.isEmpty())
+        html += QStringLiteral(" <span style=\"color:%1\">").arg(secondaryInk) + detail.toHtmlEscaped() + QStringLiteral("</span>");
+    text_->setText(QStringLiteral("<span style=\"white-space:pre\">") + html + QStringLiteral("</span>"));
+    text_->setProperty("plain", plain);
+    text_->setAccessibleName(plain);
 }
 
 QString Banner::shownText() const {

@@ -13,6 +13,7 @@ class FlowRow;
 class LineLimitedLabel;
 class QGridLayout;
 class QHBoxLayout;
+class QLayout;
 class QVBoxLayout;
 
 // The shared blocks the offload area's pages are built from. Every text that
@@ -24,6 +25,11 @@ QLabel* plainLabel(const QString& text, const QFont& font, double opacity = 1.0,
 // Whether a widget with the focus uses Return itself (a text field, a spin
 // box, an editable list), so a window's default action leaves Return to it.
 bool takesReturn(const QWidget* focus);
+
+// Takes every item out of the layout (nested layouts included): their widgets
+// leave at once and are deleted later, so a button may empty the layout it
+// sits in from its own click.
+void emptyLayout(QLayout* layout);
 
 // A thin line across a page, in the text colour at `opacity`.
 QFrame* divider(QWidget* parent, double opacity = 0.12);
@@ -121,6 +127,8 @@ public:
     Banner(Tone tone, const QString& title, const QString& detail, QWidget* parent = nullptr);
     static QColor background(Tone tone, const QPalette& palette);
     QHBoxLayout* buttons() const { return buttons_; }
+    // Shows another title and detail (nothing changes when they are the same).
+    void setText(const QString& title, const QString& detail);
     QString shownText() const;
 
 protected:

@@ -4,6 +4,7 @@
 #include "ShootSheetShots.h"
 #include "SortShots.h"
 #include "BackUpSheetShots.h"
+#include "BackupViewShots.h"
 #include "BackupRunnerProbe.h"
 #include "VeskarUI/Backups/BackupProgressView.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
@@ -935,6 +936,7 @@ int main(int argc, char** argv) {
     shootSheetStates("", save);
     sortWindowStates("", save);
     backUpSheetStates("", save);
+    backupViewStates("", save);
     backupStates("");
     planningStates("", folder, save);
     twoAreaStates("");
@@ -953,6 +955,7 @@ int main(int argc, char** argv) {
     shootSheetStates("-dark", save);
     sortWindowStates("-dark", save);
     backUpSheetStates("-dark", save);
+    backupViewStates("-dark", save);
     backupStates("-dark");
     planningStates("-dark", folder, save);
     twoAreaStates("-dark");

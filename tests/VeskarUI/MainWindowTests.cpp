@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Harness.h"
 
+#include "VeskarUI/Backups/BackupSetupSheetRow.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/MainWindow/HeaderBar.h"
@@ -34,7 +35,10 @@ struct Drive {
 
 class Window : public ModelFixture {
 protected:
-    void SetUp() override { ensureApplication(); }
+    void SetUp() override {
+        ensureApplication();
+        BackupSetupSheetRow::install();
+    }
 
     // A model over a catalog holding these drives; the plugged ones get a mount.
     AppModel& startWith(const std::vector<Drive>& drives) {
@@ -137,7 +141,12 @@ TEST_F(Window, RolePromptWaitsWhileThePopoverOrBackupSetUpShows) {
         else m.setShowBackupSetup(true);
         m.setRolePrompt(pending("N1", "FAKE New", DriveRole::working, false));
         settle();
-        EXPECT_EQ(view.presented(), nullptr);
+        // Over the set-up sheet the question is the sheet's own, on top of it.
+        if (popover) {
+            EXPECT_EQ(view.presented(), nullptr);
+        } else {
+            EXPECT_EQ(view.presentedName(), "backupSetup");
+        }
         EXPECT_TRUE(m.rolePrompt().has_value());  // hidden, not dropped
         if (popover) m.setPopoverShown(false);
         else m.setShowBackupSetup(false);

@@ -1,0 +1,51 @@
+#include "VeskarModel/Backups/BackupPick.h"
+
+#include "VeskarModel/AppModel.h"
+
+namespace {
+
+QString parentOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+const Check2Result* checkOf(AppModel& model, const QString& drive) {
+    const auto found = model.check2().find(drive);
+    return found == model.check2().end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+namespace BackupPick {
+
+QString folder(AppModel& model, const QString& drive, const std::optional<QString>& picked) {
+    if (!picked || picked->isEmpty()) return {};
+    if (const auto tree = model.trees().find(drive); tree != model.trees().end()) {
+        const BrowseNode* node = BrowseNodes::node(tree->second.nodes, *picked);
+        if (node && node->item.isFolder) return *picked;
+    }
+    if (const Check2Result* check = checkOf(model, drive)) {
+        for (QString up = parentOf(*picked); !up.isEmpty(); up = parentOf(up)) {
+            for (const Check2Result::Project& p : check->projects) {
+                if (p.path == up) return up;
+            }
+        }
+    }
+    return parentOf(*picked);
+}
+
+std::vector<Check2Result::Project> toBackUp(AppModel& model, const QString& drive, const QString& under,
+                                            const std::optional<DriveRecord>& backup) {
+    const Check2Result* check = checkOf(model, drive);
+    if (!check || !backup) return {};
+    return check->toBackUp(under, backup->name);
+}
+
+std::vector<Check2Result::Project> stillChecking(AppModel& model, const QString& drive, const QString& under,
+                                                 const std::optional<DriveRecord>& backup) {
+    const Check2Result* check = checkOf(model, drive);
+    if (!check || !backup) return {};
+    return check->stillChecking(under, backup->name);
+}
+
+}  // namespace BackupPick

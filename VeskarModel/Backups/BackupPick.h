@@ -1,0 +1,27 @@
+#pragma once
+#include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Checks/Check2Result.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class AppModel;
+
+// What a backup of a pick in a working drive's browser covers, one answer for
+// the page's back-up button and the browser's own "Back up" item.
+namespace BackupPick {
+
+// The folder a backup of the picked path covers ("" for the whole drive): a
+// picked folder itself; for a file, or a folder the drive's tree does not
+// know, the nearest project above it, else the folder that holds it.
+QString folder(AppModel& model, const QString& drive, const std::optional<QString>& picked);
+// The projects at, inside or around the folder that still lack files on the
+// backup drive; none without a backup drive or a backup check of the drive.
+std::vector<Check2Result::Project> toBackUp(AppModel& model, const QString& drive, const QString& under,
+                                            const std::optional<DriveRecord>& backup);
+// The same projects whose missing files are all only waiting to be confirmed.
+std::vector<Check2Result::Project> stillChecking(AppModel& model, const QString& drive, const QString& under,
+                                                 const std::optional<DriveRecord>& backup);
+
+}  // namespace BackupPick

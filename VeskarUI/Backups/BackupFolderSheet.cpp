@@ -1,0 +1,77 @@
+#include "VeskarUI/Backups/BackupFolderSheet.h"
+
+#include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarModel/AppModel.h"
+#include "VeskarUI/Backups/BackupFolderBrowser.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+BackupFolderSheet::BackupFolderSheet(AppModel& model, const QString& backup, const QString& folder, QWidget* parent)
+    : QDialog(parent), model_(model), backup_(backup), browser_(new BackupFolderBrowser(model, backup, folder, this)),
+      cancel_(new KitButton(KitButton::Kind::secondary, QStringLiteral("Cancel"), this)),
+      use_(new KitButton(KitButton::Kind::primary, QStringLiteral("Use this folder"), this)) {
+    setObjectName(QStringLiteral("backupFolderSheet"));
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(sheetWidth);
+    QString name = QStringLiteral("the backup drive");
+    for (const DriveRecord& d : model_.drives()) {
+        if (d.uuid == backup) {
+            name = d.name;
+            break;
+        }
+    }
+    const QString heading = QStringLiteral("Where should backups go on ") + name + QStringLiteral("?");
+    setWindowTitle(heading);
+    setAccessibleName(heading);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(12);
+    QLabel* title = plainLabel(heading, Look::font(13, QFont::DemiBold), 1.0, this);
+    title->setObjectName(QStringLiteral("heading"));
+    title->setWordWrap(true);
+    column->addWidget(title);
+    column->addWidget(plainLabel(QStringLiteral("Each project goes straight inside the folder you choose."),
+                                 Look::font(11), Look::secondary, this));
+    column->addWidget(browser_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cancel_->setObjectName(QStringLiteral("cancelButton"));
+    use_->setObjectName(QStringLiteral("mainButton"));
+    for (KitButton* b : {cancel_, use_}) {
+        b->setFocusPolicy(Qt::StrongFocus);
+        buttons->addWidget(b);
+    }
+    column->addLayout(buttons);
+    use_->setEnabled(!browser_->folder().isEmpty());
+    connect(browser_, &BackupFolderBrowser::folderChanged, this,
+            [this](const QString& f) { use_->setEnabled(!f.isEmpty()); });
+    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(use_, &QAbstractButton::clicked, this, [this] {
+        const QString chosen = browser_->folder();
+        if (chosen.isEmpty()) return;
+        BackupTo::setPlace(backup_, BackupTo::Place::inside(chosen), model_.catalog());
+        emit model_.modelChanged();
+        accept();
+    });
+}
+
+void BackupFolderSheet::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // Return in the browser's list opens the picked folder; elsewhere it is the main button.
+    if (enter && focusWidget() != browser_->list()) {
+        if (use_->isEnabled()) use_->click();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

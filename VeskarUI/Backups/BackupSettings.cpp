@@ -1,0 +1,223 @@
+#include "VeskarUI/Backups/BackupSettings.h"
+
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelSettings.h"
+#include "VeskarUI/Backups/BackupFolderSheet.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/KitSwitch.h"
+#include "VeskarUI/Kit/Look.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString chooseValue = QStringLiteral("choose");
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    QLabel* l = plainLabel(text, Look::font(11), Look::secondary, parent);
+    l->setWordWrap(true);
+    return l;
+}
+
+// A switch over its caption, the caption under the switch's text.
+QWidget* switchBlock(KitSwitch* s, const QString& text, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    auto* column = new QVBoxLayout(w);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    s->setParent(w);
+    column->addWidget(s, 0, Qt::AlignLeft);
+    QLabel* c = caption(text, w);
+    c->setContentsMargins(2 + 22 + 6, 0, 0, 0);
+    column->addWidget(c);
+    s->setAccessibleDescription(text);
+    return w;
+}
+
+void setQuietly(QAbstractButton* b, bool on) {
+    if (b->isChecked() == on) return;
+    const QSignalBlocker quiet(b);
+    b->setChecked(on);
+}
+
+}  // namespace
+
+std::vector<std::pair<QString, QString>> BackupSettings::whereEntries(AppModel& model, const DriveRecord& drive) {
+    std::vector<std::pair<QString, QString>> out{{QStringLiteral("Asked the first time"), QString()},
+                                                 {QStringLiteral("Same folders as on your working drive"),
+                                                  QStringLiteral("same")}};
+    const std::optional<BackupTo::Place> place = BackupTo::place(drive.uuid, model.catalog());
+    if (place && place->kind == BackupTo::Place::Case::inside) {
+        out.emplace_back(QStringLiteral("Inside \u201c") + place->folder.section(u'/', -1, -1, QString::SectionSkipEmpty) +
+                             QStringLiteral("\u201d"),
+                         whereValue(place));
+    }
+    if (model.isMounted(drive)) out.emplace_back(QStringLiteral("Choose a folder\u2026"), chooseValue);
+    return out;
+}
+
+QString BackupSettings::whereValue(const std::optional<BackupTo::Place>& place) {
+    if (!place) return {};
+    if (place->kind == BackupTo::Place::Case::sameFolders) return QStringLiteral("same");
+    return QStringLiteral("in:") + place->folder;
+}
+
+BackupSettings::BackupSettings(AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), afterCard_(new KitSwitch(QStringLiteral("After copying a card, back it up too"))),
+      awake_(new KitSwitch(QStringLiteral("Keep the computer awake while backing up"))), gridHost_(new QWidget(this)) {
+    setObjectName(QStringLiteral("backupSettings"));
+    afterCard_->setObjectName(QStringLiteral("afterCard"));
+    awake_->setObjectName(QStringLiteral("keepAwake"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(switchBlock(afterCard_,
+                                  QStringLiteral("Once the card is on your working drive, Veskar copies those files on to "
+                                                 "your backup drive. You can eject the card straight away."),
+                                  this));
+    column->addWidget(switchBlock(awake_, QStringLiteral("Only while it's on power. Closing a laptop's lid still pauses it."),
+                                  this));
+    gridHost_->setObjectName(QStringLiteral("backupDrivesGrid"));
+    column->addWidget(gridHost_);
+    column->addWidget(caption(QStringLiteral("Veskar only ever adds checked copies to a backup drive, in the folders "
+                                             "above. It never replaces, moves or deletes anything on it."),
+                              this));
+    column->addStretch(1);
+
+    connect(afterCard_, &QCheckBox::toggled, this, [this](bool on) {
+        BackupTo::setAfterCard(on, model_.catalog());
+        emit model_.modelChanged();
+    });
+    connect(awake_, &QCheckBox::toggled, this, [this](bool on) {
+        BackupTo::setKeepsAwake(on, model_.catalog());
+        emit model_.modelChanged();
+    });
+    connect(&model_, &AppModel::modelChanged, this, &BackupSettings::refresh);
+    refresh();
+}
+
+std::vector<BackupSettings::Row> BackupSettings::rows() const {
+    std::vector<Row> out;
+    for (const DriveRecord& d : model_.backups()) out.push_back({d.uuid, d.name, d.filesTotal != 0});
+    return out;
+}
+
+QCheckBox* BackupSettings::onBox(const QString& drive) const {
+    for (QCheckBox* b : gridHost_->findChildren<QCheckBox*>(QStringLiteral("backUpToIt"))) {
+        if (b->property("drive").toString() == drive) return b;
+    }
+    return nullptr;
+}
+
+QComboBox* BackupSettings::wherePicker(const QString& drive) const {
+    for (QComboBox* c : gridHost_->findChildren<QComboBox*>(QStringLiteral("where"))) {
+        if (c->property("drive").toString() == drive) return c;
+    }
+    return nullptr;
+}
+
+void BackupSettings::refresh() {
+    setQuietly(afterCard_, BackupTo::afterCard(model_.catalog()));
+    setQuietly(awake_, BackupTo::keepsAwake(model_.catalog()));
+    const std::vector<Row> now = rows();
+    if (!shownRows_ || *shownRows_ != now) buildGrid(now);
+    for (const DriveRecord& d : model_.backups()) {
+        if (QCheckBox* on = onBox(d.uuid)) setQuietly(on, BackupTo::isOn(d.uuid, model_.catalog()));
+        QComboBox* picker = wherePicker(d.uuid);
+        if (!picker) continue;
+        const auto entries = whereEntries(model_, d);
+        bool same = picker->count() == static_cast<int>(entries.size());
+        for (int i = 0; same && i < picker->count(); ++i)
+            same = picker->itemText(i) == entries[i].first && picker->itemData(i).toString() == entries[i].second;
+        const QSignalBlocker quiet(picker);
+        if (!same) {
+            picker->clear();
+            for (const auto& [text, value] : entries) picker->addItem(text, value);
+        }
+        picker->setCurrentIndex(std::max(0, picker->findData(whereValue(BackupTo::place(d.uuid, model_.catalog())))));
+    }
+}
+
+void BackupSettings::buildGrid(const std::vector<Row>& rows) {
+    shownRows_ = rows;
+    if (grid_) {
+        emptyLayout(grid_);
+        delete grid_;
+    }
+    grid_ = new QGridLayout(gridHost_);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(14);
+    grid_->setVerticalSpacing(8);
+    gridHost_->setVisible(!rows.empty());
+    if (rows.empty()) return;
+    int r = 0;
+    const QStringList heads{QStringLiteral("Backup drive"), QStringLiteral("Back up to it"), QStringLiteral("Where")};
+    for (int c = 0; c < heads.size(); ++c) grid_->addWidget(caption(heads[c], gridHost_), r, c);
+    for (const Row& row : rows) {
+        ++r;
+        auto* name = new QWidget(gridHost_);
+        auto* nameRow = new QHBoxLayout(name);
+        nameRow->setContentsMargins(0, 0, 0, 0);
+        nameRow->setSpacing(6);
+        auto* icon = new QLabel(name);
+        icon->setPixmap(Look::tinted(QStringLiteral("externaldrive"), Look::ink(palette(), Look::secondary), 14,
+                                     devicePixelRatioF()));
+        nameRow->addWidget(icon);
+        nameRow->addWidget(plainLabel(row.name, Look::font(12), 1.0, name));
+        grid_->addWidget(name, r, 0);
+        if (!row.read) {
+            grid_->addWidget(plainLabel(QStringLiteral("Not read yet"), Look::font(12), Look::secondary, gridHost_), r, 1);
+            grid_->addWidget(caption(QStringLiteral("Plug it in once so Veskar can read it."), gridHost_), r, 2);
+            continue;
+        }
+        auto* on = new QCheckBox(QStringLiteral("Yes"), gridHost_);
+        on->setObjectName(QStringLiteral("backUpToIt"));
+        on->setProperty("drive", row.drive);
+        on->setAccessibleName(QStringLiteral("Back up to ") + row.name);
+        const QString drive = row.drive;
+        connect(on, &QCheckBox::toggled, this, [this, drive](bool yes) {
+            // Off removes the setting rather than storing "off"; a failed write is logged there.
+            ModelSettings::write(model_.catalog(), QStringLiteral("backup.to.") + drive,
+                                 yes ? std::optional<QString>(QStringLiteral("on")) : std::nullopt);
+            emit model_.modelChanged();
+        });
+        grid_->addWidget(on, r, 1);
+        auto* picker = new QComboBox(gridHost_);
+        picker->setObjectName(QStringLiteral("where"));
+        picker->setProperty("drive", row.drive);
+        picker->setAccessibleName(QStringLiteral("Where backups go on ") + row.name);
+        picker->setMaximumWidth(260);
+        connect(picker, &QComboBox::activated, this,
+                [this, picker, drive](int index) { picked(drive, picker->itemData(index).toString()); });
+        grid_->addWidget(picker, r, 2);
+    }
+    grid_->setColumnStretch(3, 1);
+}
+
+void BackupSettings::picked(const QString& drive, const QString& value) {
+    if (value == chooseValue) {
+        chooseFolder(drive);
+        refresh();  // the picker goes on showing the stored place
+        return;
+    }
+    std::optional<BackupTo::Place> place;
+    if (value == QStringLiteral("same")) place = BackupTo::Place::sameFolders();
+    else if (value.startsWith(QStringLiteral("in:"))) place = BackupTo::Place::inside(value.mid(3));
+    BackupTo::setPlace(drive, place, model_.catalog());
+    emit model_.modelChanged();
+}
+
+void BackupSettings::chooseFolder(const QString& drive) {
+    const std::optional<BackupTo::Place> stored = BackupTo::place(drive, model_.catalog());
+    const QString chosen = stored && stored->kind == BackupTo::Place::Case::inside ? stored->folder : QString();
+    if (sheet_) sheet_->deleteLater();
+    sheet_ = new BackupFolderSheet(model_, drive, chosen, this);
+    sheet_->setAttribute(Qt::WA_DeleteOnClose);
+    sheet_->open();
+}

@@ -1,0 +1,60 @@
+#include "VeskarUI/Backups/CardSecondCopy.h"
+
+#include "VeskarModel/AppModel.h"
+#include "VeskarUI/Backups/CardBackupNote.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Notes.h"
+
+#include <QVBoxLayout>
+
+CardSecondCopy::CardSecondCopy(AppModel& model, const QString& card, QWidget* parent)
+    : QWidget(parent), model_(model), card_(card), slot_(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("cardSecondCopy"));
+    slot_->setContentsMargins(20, 0, 20, 12);
+    connect(&model_.backupRunner(), &BackupRunner::changed, this, &CardSecondCopy::refresh);
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        using F = AppModel::Field;
+        if (f == F::check1 || f == F::check2 || f == F::drives || f == F::mounts || f == F::copying || f == F::busy)
+            refresh();
+    });
+    refresh();
+}
+
+void CardSecondCopy::clear() {
+    emptyLayout(slot_);
+    note_ = nullptr;
+    reminder_ = nullptr;
+    reminderFor_.clear();
+}
+
+void CardSecondCopy::refresh() {
+    const auto result = model_.check1().find(card_);
+    // Only a card whose every file has a checked copy on a drive, and that is
+    // neither being copied nor read, has a second copy to speak of.
+    const bool copied = result != model_.check1().end() && result->second.safeToFormat() &&
+                        !model_.copying().contains(card_) && !model_.busy().contains(card_);
+    const std::optional<BackupRunner::CardState> state =
+        copied ? model_.backupRunner().cardState(card_) : std::nullopt;
+    if (state) {
+        if (!note_) {
+            clear();
+            note_ = new CardBackupNote(model_.backupRunner(), this);
+            slot_->addWidget(note_);
+        }
+        note_->present(*state, result->second.onWhat());
+        shows_ = Shows::backupNote;
+    } else if (copied && model_.showsSecondCopyNote(result->second)) {
+        const QString drive = result->second.onWhat();
+        if (!reminder_ || reminderFor_ != drive) {
+            clear();
+            reminder_ = new SecondCopyNote(drive, false, this);
+            reminderFor_ = drive;
+            slot_->addWidget(reminder_);
+        }
+        shows_ = Shows::reminder;
+    } else {
+        clear();
+        shows_ = Shows::nothing;
+    }
+    setVisible(shows_ != Shows::nothing);
+}

@@ -1,0 +1,214 @@
+// The working drive page's back-up button over real volumes, the model's real
+// catalog, backup check and runner: what it says for each pick and state, the
+// sheet it raises, and the one preview it prepares once its inputs settle.
+#include "Application.h"
+#include "BackupRunnerProbe.h"
+#include "BackupScene.h"
+
+#include "VeskarModel/Backups/BackupAsks.h"
+#include "VeskarModel/Backups/BackupPick.h"
+#include "VeskarUI/Backups/BackUpButton.h"
+#include "VeskarUI/DrivePages/DrivePages.h"
+#include "VeskarUI/Kit/Blocks.h"
+
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+using namespace BackupScene;
+
+class BackUpButtons : public BackupDrives {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        BackupDrives::SetUp();
+        if (IsSkipped()) return;
+        Catalog c(space.catalogPath());
+        c.setSetting("backups.checks", QString("on"));
+    }
+    void TearDown() override {
+        BackUpButton::warmUpSeconds = 1.0;
+        BackupDrives::TearDown();
+    }
+    // The model with the working drive's tree built, as its page has it.
+    AppModel& ready() {
+        AppModel& m = checked();
+        m.wantTree(workId, false);
+        EXPECT_TRUE(runUntil([&] { return m.trees().contains(workId); }, 30000));
+        return m;
+    }
+};
+
+// Label, folder and enabling over the pick and the state of the drives.
+TEST_F(BackUpButtons, FaceFollowsThePickAndTheDrives) {
+    AppModel& m = ready();
+    const QString client = "2025/Client work";
+    const struct {
+        const char* name;
+        std::optional<QString> pick;
+        QString folder;
+        QString label;
+    } picks[] = {
+        {"nothing picked", std::nullopt, "", "Back up to FAKE-VAULT\u2026"},
+        {"a file deep in a project", wedding + "/Video/A001.MOV", wedding, "Back up \u201c31.05.25 Wedding\u201d to FAKE-VAULT\u2026"},
+        {"a folder that is no project", client + "/Acme", client + "/Acme", "Back up \u201cAcme\u201d to FAKE-VAULT\u2026"},
+        {"a file outside every project", client + "/notes.txt", client, "Back up \u201cClient work\u201d to FAKE-VAULT\u2026"},
+        {"a file at the top", "notes.txt", "", "Back up to FAKE-VAULT\u2026"},
+    };
+    for (const auto& t : picks) {
+        SCOPED_TRACE(t.name);
+        const BackUpButton::Face f = BackUpButton::face(m, workId, t.pick);
+        EXPECT_TRUE(f.shown);
+        EXPECT_EQ(f.folder, t.folder);
+        EXPECT_EQ(f.label, t.label);
+        EXPECT_TRUE(f.enabled);
+        EXPECT_EQ(f.target, vaultId);
+        EXPECT_FALSE(f.preview) << "no place is stored for the backup drive yet";
+    }
+
+    // Without the tree a picked folder counts as a file: its project, else its parent.
+    auto tree = ModelProbe::trees(m).extract(workId);
+    EXPECT_EQ(BackUpButton::face(m, workId, client + "/Acme").folder, client);
+    EXPECT_EQ(BackUpButton::face(m, workId, wedding + "/Video").folder, wedding);
+    ModelProbe::trees(m).insert(std::move(tree));
+
+    // With a place stored, the preview asks for the missing projects.
+    placeInside("Backups");
+    const BackUpButton::Face all = BackUpButton::face(m, workId, std::nullopt);
+    ASSERT_TRUE(all.preview);
+    EXPECT_EQ(all.preview->folders.size(), static_cast<qsizetype>(BackupPick::toBackUp(m, workId, "", m.drive(vaultId)).size()));
+    EXPECT_TRUE(all.preview->folders.contains(wedding));
+    EXPECT_EQ(all.preview->projects.size(), static_cast<qsizetype>(m.check2().at(workId).projects.size()));
+
+    // A backup running to the drive: the same label, disabled, no preview.
+    BackupRunnerProbe::progress(m.backupRunner())[vaultId] = {};
+    const BackUpButton::Face running = BackUpButton::face(m, workId, std::nullopt);
+    EXPECT_EQ(running.label, all.label);
+    EXPECT_FALSE(running.enabled);
+    EXPECT_FALSE(running.preview);
+    BackupRunnerProbe::progress(m.backupRunner()).clear();
+
+    // Every missing file only waiting for confirmation, then nothing missing at all.
+    Check2Result& check = ModelProbe::check2(m)[workId];
+    for (Check2Result::Project& p : check.projects) {
+        if (p.path == wedding) p.notConfirmed = p.notBackedUp;
+    }
+    const BackUpButton::Face checking = BackUpButton::face(m, workId, wedding);
+    EXPECT_EQ(checking.label, "Checking backups\u2026");
+    EXPECT_FALSE(checking.enabled);
+    for (Check2Result::Project& p : check.projects) {
+        if (p.path == wedding) p.backedUpTo.push_back("FAKE-VAULT");
+    }
+    const BackUpButton::Face on = BackUpButton::face(m, workId, wedding);
+    EXPECT_EQ(on.label, "On FAKE-VAULT");
+    EXPECT_FALSE(on.enabled);
+    EXPECT_FALSE(on.preview);
+
+    // No check result yet: nothing counts as missing.
+    const Check2Result kept = check;
+    ModelProbe::check2(m).erase(workId);
+    EXPECT_EQ(BackUpButton::face(m, workId, std::nullopt).label, "On FAKE-VAULT");
+    EXPECT_FALSE(BackUpButton::face(m, workId, std::nullopt).enabled);
+    ModelProbe::check2(m)[workId] = kept;
+
+    // Hidden with backup checks off, or with no backup drive plugged in.
+    m.setShowBackups(false);
+    EXPECT_FALSE(BackUpButton::face(m, workId, std::nullopt).shown);
+    m.setShowBackups(true);
+    const QString vaultMount = ModelProbe::mounts(m).at(vaultId);
+    ModelProbe::mounts(m).erase(vaultId);
+    EXPECT_FALSE(BackUpButton::face(m, workId, std::nullopt).shown);
+    ModelProbe::mounts(m)[vaultId] = vaultMount;
+    EXPECT_TRUE(BackUpButton::face(m, workId, std::nullopt).shown);
+}
+
+// On the page: the button follows the browser's pick, a click or Return raises
+// the back-up sheet for the folder it names, and the preview is asked for once
+// the pick has settled, never while a backup runs.
+TEST_F(BackUpButtons, OnThePageItRaisesTheSheetAndWarmsThePreviewOnce) {
+    placeInside("Backups");
+    AppModel& m = ready();
+    BackUpButton::warmUpSeconds = 0.3;
+    DrivePage page(m, workId, true);
+    page.resize(900, 600);
+    page.show();
+    BackUpButton* button = page.backUp();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->button()->text(), "Back up to FAKE-VAULT\u2026");
+
+    // Picks in quick succession: one preview, for the last.
+    page.pick()->setPath(launch + "/Video/B001.MOV");
+    runFor(100);
+    page.pick()->setPath(wedding + "/Video/A002.MOV");
+    EXPECT_EQ(button->button()->text(), "Back up \u201c31.05.25 Wedding\u201d to FAKE-VAULT\u2026");
+    const int before = button->previewsAsked();
+    ASSERT_TRUE(runUntil([&] { return button->previewsAsked() > before; }));
+    runFor(600);
+    EXPECT_EQ(button->previewsAsked(), before + 1);
+    ASSERT_TRUE(button->shown().preview);
+    const QString key = BackupPreview::key(*button->shown().preview, m.catalog());
+    ASSERT_TRUE(runUntil([&] { return BackupAsks::of(m).preview().ready(key).has_value(); }, 30000))
+        << "the plan is kept for the sheet";
+
+    // A backup running to the drive: disabled, and no preview for a new pick.
+    BackupRunnerProbe::progress(m.backupRunner())[vaultId] = {};
+    BackupRunnerProbe::announce(m.backupRunner(), BackupRunner::Field::progress);
+    EXPECT_FALSE(button->button()->isEnabled());
+    page.pick()->setPath(portrait + "/Video/P002.MOV");
+    runFor(600);
+    EXPECT_EQ(button->previewsAsked(), before + 1);
+    BackupRunnerProbe::progress(m.backupRunner()).clear();
+    BackupRunnerProbe::announce(m.backupRunner(), BackupRunner::Field::progress);
+    EXPECT_TRUE(button->button()->isEnabled());
+
+    // The click raises the sheet for the folder the button names.
+    QTest::mouseClick(button->button(), Qt::LeftButton);
+    ASSERT_TRUE(BackupAsks::of(m).backupAsk());
+    EXPECT_EQ(BackupAsks::of(m).backupAsk()->folder, portrait);
+    EXPECT_EQ(BackupAsks::of(m).backupAsk()->backup, vaultId);
+    EXPECT_FALSE(BackupAsks::of(m).backupAsk()->askWhere);
+    BackupAsks::of(m).setBackupAsk(std::nullopt);
+
+    // Return on the page (away from the browser's table) is the button.
+    page.pick()->setPath(std::nullopt);
+    QTest::keyClick(&page, Qt::Key_Return);
+    ASSERT_TRUE(BackupAsks::of(m).backupAsk());
+    EXPECT_EQ(BackupAsks::of(m).backupAsk()->folder, "");
+}
+
+// The browser's row menu offers the backup the button would for that row.
+TEST_F(BackUpButtons, RowMenuOffersTheSameBackup) {
+    AppModel& m = ready();
+    DrivePage page(m, workId, true);
+    const std::vector<BrowseNode>& nodes = m.trees().at(workId).nodes;
+    const struct {
+        QString path;
+        QString text;
+        bool enabled;
+    } rows[] = {
+        {wedding + "/Video/A001.MOV", "Back up “31.05.25 Wedding” to FAKE-VAULT…", true},
+        {"2025", "Back up “2025” to FAKE-VAULT…", true},
+    };
+    for (const auto& t : rows) {
+        SCOPED_TRACE(t.path.toStdString());
+        const BrowseNode* node = BrowseNodes::node(nodes, t.path);
+        ASSERT_NE(node, nullptr);
+        std::unique_ptr<QMenu> menu(page.browser()->menuFor(*node, nullptr));
+        QAction* item = menu->findChild<QAction*>("backUp");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), t.text);
+        EXPECT_EQ(item->isEnabled(), t.enabled);
+        item->trigger();
+        ASSERT_TRUE(BackupAsks::of(m).backupAsk());
+        EXPECT_EQ(BackupAsks::of(m).backupAsk()->folder, BackUpButton::face(m, workId, t.path).folder);
+        BackupAsks::of(m).setBackupAsk(std::nullopt);
+    }
+    // With backup checks off the item is not there.
+    m.setShowBackups(false);
+    std::unique_ptr<QMenu> menu(page.browser()->menuFor(*BrowseNodes::node(nodes, "2025"), nullptr));
+    EXPECT_EQ(menu->findChild<QAction*>("backUp"), nullptr);
+}
+
+}  // namespace

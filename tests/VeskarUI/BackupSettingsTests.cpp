@@ -1,0 +1,201 @@
+// The backup settings page alone (as the settings window will host it) over
+// a real model and catalog, with a plugged-in backup drive on a private ext4
+// volume for the folder sheet; clicked, tabbed and typed at for real.
+#include "Application.h"
+#include "CardFixture.h"
+
+#include "VeskarUI/Backups/BackupFolderBrowser.h"
+#include "VeskarUI/Backups/BackupFolderSheet.h"
+#include "VeskarUI/Backups/BackupSettings.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/KitSwitch.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+class BackupSettingsPage : public ModelFixture {
+protected:
+    void SetUp() override { ensureApplication(); }
+    QString setting(const QString& key) { return model().catalog().setting(key).value_or("(none)"); }
+    static QStringList entries(QComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i) out << c->itemText(i) + " = " + c->itemData(i).toString();
+        return out;
+    }
+    static void pick(QComboBox* c, const QString& value) {
+        const int at = c->findData(value);
+        ASSERT_GE(at, 0) << value.toStdString();
+        c->setCurrentIndex(at);
+        emit c->activated(at);
+    }
+};
+
+// A fresh catalog: the first switch off, the second on, no grid; each switch
+// writes its setting, removing it for its default.
+TEST_F(BackupSettingsPage, SwitchesStartFromTheirDefaultsAndWriteAtOnce) {
+    AppModel& m = start();
+    BackupSettings page(m);
+    page.show();
+    EXPECT_EQ(page.afterCardSwitch()->text(), "After copying a card, back it up too");
+    EXPECT_EQ(page.awakeSwitch()->text(), "Keep the computer awake while backing up");
+    EXPECT_FALSE(page.afterCardSwitch()->isChecked());
+    EXPECT_TRUE(page.awakeSwitch()->isChecked());
+    EXPECT_FALSE(page.findChild<QWidget*>("backupDrivesGrid")->isVisible());
+    int notices = 0;
+    QObject::connect(&m, &AppModel::modelChanged, [&] { ++notices; });
+    const struct {
+        KitSwitch* control;
+        QString key, on, off;
+    } cases[] = {{page.afterCardSwitch(), "backup.afterCard", "on", "(none)"},
+                 {page.awakeSwitch(), "backup.awake", "(none)", "off"}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.key.toStdString());
+        const bool was = t.control->isChecked();
+        QTest::mouseClick(t.control, Qt::LeftButton, {}, QPoint(t.control->width() - 3, t.control->height() / 2));
+        EXPECT_EQ(setting(t.key), was ? t.off : t.on);
+        QTest::mouseClick(t.control, Qt::LeftButton);
+        EXPECT_EQ(setting(t.key), was ? t.on : t.off);
+    }
+    EXPECT_EQ(notices, 4);
+    // A change written elsewhere shows once the model says so.
+    m.catalog().setSetting("backup.afterCard", QString("on"));
+    emit m.modelChanged();
+    EXPECT_TRUE(page.afterCardSwitch()->isChecked());
+}
+
+// Rows per backup drive: a drive never read gets texts only; same-named drives
+// keep rows of their own; the picker's entries follow the stored place and
+// whether the drive is plugged in; each control writes its setting.
+TEST_F(BackupSettingsPage, DriveRowsWriteTheirOwnSettings) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "B1", "FAKE Vault", DriveRole::backup);
+        catalogueDrive(c, "B2", "FAKE Vault", DriveRole::backup);
+        catalogueDrive(c, "B3", "FAKE Fresh", DriveRole::backup);
+        BackupTo::setPlace("B2", BackupTo::Place::inside("Archive/2024/Backups"), c);
+    }
+    AppModel& m = start();
+    for (DriveRecord& d : ModelProbe::drives(m)) {
+        if (d.uuid != "B3") d.filesTotal = 10;
+    }
+    ModelProbe::mounts(m)["B1"] = space.volumeRoot() + "/B1";
+    ModelProbe::announce(m, AppModel::Field::drives);
+    BackupSettings page(m);
+    page.show();
+    ASSERT_TRUE(page.onBox("B1") && page.onBox("B2"));
+    EXPECT_EQ(page.onBox("B3"), nullptr);
+    EXPECT_EQ(page.wherePicker("B3"), nullptr);
+    QStringList texts;
+    for (QLabel* l : page.findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains("Not read yet"));
+    EXPECT_TRUE(texts.contains("Plug it in once so Veskar can read it."));
+
+    EXPECT_EQ(entries(page.wherePicker("B1")),
+              (QStringList{"Asked the first time = ", "Same folders as on your working drive = same",
+                           "Choose a folder\u2026 = choose"}));
+    EXPECT_EQ(entries(page.wherePicker("B2")),
+              (QStringList{"Asked the first time = ", "Same folders as on your working drive = same",
+                           "Inside \u201cBackups\u201d = in:Archive/2024/Backups"}))
+        << "unplugged: no choosing";
+    EXPECT_EQ(page.wherePicker("B2")->currentData().toString(), "in:Archive/2024/Backups");
+    EXPECT_LE(page.wherePicker("B1")->maximumWidth(), 260);
+
+    // Each drive's controls write that drive's settings only.
+    QTest::mouseClick(page.onBox("B1"), Qt::LeftButton, {}, QPoint(6, page.onBox("B1")->height() / 2));
+    EXPECT_EQ(setting("backup.to.B1"), "on");
+    EXPECT_EQ(setting("backup.to.B2"), "(none)");
+    QTest::mouseClick(page.onBox("B1"), Qt::LeftButton, {}, QPoint(6, page.onBox("B1")->height() / 2));
+    EXPECT_EQ(setting("backup.to.B1"), "(none)") << "off removes the setting";
+    pick(page.wherePicker("B1"), "same");
+    EXPECT_EQ(setting("backup.where.B1"), "same");
+    EXPECT_EQ(setting("backup.where.B2"), "in:Archive/2024/Backups");
+    pick(page.wherePicker("B2"), "");
+    EXPECT_EQ(setting("backup.where.B2"), "(none)");
+    EXPECT_EQ(entries(page.wherePicker("B2")).size(), 2) << "the stored folder's entry goes with it";
+    pick(page.wherePicker("B1"), "");
+    EXPECT_EQ(setting("backup.where.B1"), "(none)");
+}
+
+// The folder sheet starts in the stored folder (at the top, "Use this folder"
+// off, without one); Cancel writes nothing; "Use this folder" stores the place.
+TEST_F(BackupSettingsPage, FolderSheetStartsFromTheStoredPlace) {
+    MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
+    REQUIRE_VOLUME(vault);
+    for (const char* folder : {"Backups/2024", "Archive"}) ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/" + folder));
+    write(vault.mountPoint() + "/Backups/2024/a.txt", "a");
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    BackupSettings page(m);
+    page.show();
+    ASSERT_TRUE(page.wherePicker(id));
+
+    pick(page.wherePicker(id), "choose");
+    BackupFolderSheet* sheet = page.folderSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->findChild<QLabel*>("heading")->text(), "Where should backups go on FAKE-VAULT?");
+    EXPECT_EQ(sheet->browser()->folder(), "");
+    EXPECT_FALSE(sheet->useButton()->isEnabled()) << "the top of a drive is never the folder";
+    EXPECT_EQ(page.wherePicker(id)->currentData().toString(), "") << "the picker goes on showing the stored place";
+    ASSERT_TRUE(runUntil([&] { return sheet->browser()->shown().contains("Backups"); }));
+    QTest::mouseClick(sheet->findChild<KitButton*>("cancelButton"), Qt::LeftButton);
+    EXPECT_EQ(setting("backup.where." + id), "(none)");
+
+    BackupTo::setPlace(id, BackupTo::Place::inside("Backups"), m.catalog());
+    emit m.modelChanged();
+    pick(page.wherePicker(id), "choose");
+    sheet = page.folderSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->browser()->folder(), "Backups");
+    ASSERT_TRUE(runUntil([&] { return sheet->browser()->shown() == QStringList{"2024"}; }));
+    const auto items = sheet->browser()->list()->findItems("2024", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    QTest::mouseClick(sheet->browser()->list()->viewport(), Qt::LeftButton, {},
+                      sheet->browser()->list()->visualItemRect(items.front()).center());
+    EXPECT_EQ(sheet->browser()->folder(), "Backups/2024");
+    QTest::mouseClick(sheet->useButton(), Qt::LeftButton);
+    EXPECT_EQ(setting("backup.where." + id), "in:Backups/2024");
+    EXPECT_EQ(page.wherePicker(id)->currentText(), "Inside \u201c2024\u201d");
+}
+
+// Tab reaches every control in turn, Space sets the switches and the box.
+TEST_F(BackupSettingsPage, EveryControlByKeyboard) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "B1", "FAKE Vault", DriveRole::backup);
+    }
+    AppModel& m = start();
+    ModelProbe::drives(m).front().filesTotal = 3;
+    ModelProbe::announce(m, AppModel::Field::drives);
+    BackupSettings page(m);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.afterCardSwitch()->setFocus();
+    const QList<QWidget*> order{page.afterCardSwitch(), page.awakeSwitch(), page.onBox("B1"), page.wherePicker("B1")};
+    for (int i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(QApplication::focusWidget(), order[i]);
+        if (auto* box = qobject_cast<QCheckBox*>(order[i])) {
+            const bool was = box->isChecked();
+            QTest::keyClick(box, Qt::Key_Space);
+            EXPECT_NE(box->isChecked(), was);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(setting("backup.afterCard"), "on");
+    EXPECT_EQ(setting("backup.awake"), "off");
+    EXPECT_EQ(setting("backup.to.B1"), "on");
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// The backup set-up sheet in the main window over a real model and catalog:
+// its rows as the model publishes them, its switch and button, and the role
+// question of a drive plugged in while it shows or after it closed.
+#include "Application.h"
+#include "Harness.h"
+
+#include "VeskarUI/Backups/BackupSetupSheet.h"
+#include "VeskarUI/Backups/BackupSetupSheetRow.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/KitSwitch.h"
+#include "VeskarUI/Kit/Notes.h"
+#include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/MainWindow/MainView.h"
+#include "VeskarUI/MainWindow/RolePrompt.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <set>
+
+namespace {
+
+class BackupSetup : public ModelFixture {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        BackupSetupSheetRow::install();
+    }
+    static void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    static QStringList shownRows(BackupSetupSheet& sheet) {
+        QStringList out;
+        for (QWidget* row : sheet.findChildren<QWidget*>("setupRow")) {
+            if (!row->isVisible()) continue;
+            QStringList parts;
+            for (QLabel* l : row->findChildren<QLabel*>()) {
+                if (!l->text().isEmpty()) parts << l->text();
+            }
+            if (row->findChild<Spinner*>()) parts << "(spinner)";
+            if (row->findChild<StatusLabel*>()) parts << "(green)";
+            out << parts.join(" | ");
+        }
+        return out;
+    }
+    static BackupSetupSheet* sheetIn(MainView& view) { return qobject_cast<BackupSetupSheet*>(view.presented()); }
+    // The window shown and the sheet asked for: the sheet it presents, or null.
+    BackupSetupSheet* open(MainView& view) {
+        view.show();
+        model().setShowBackupSetup(true);
+        runUntil([&] { return sheetIn(view) != nullptr; });
+        return sheetIn(view);
+    }
+    static void write(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+// The rows and the button follow what the model publishes, in the open sheet.
+TEST_F(BackupSetup, RowsAndButtonFollowTheModel) {
+    AppModel& m = start();
+    MainView view(m);
+    BackupSetupSheet* opened = open(view);
+    ASSERT_NE(opened, nullptr);
+    BackupSetupSheet& sheet = *opened;
+    EXPECT_EQ(view.presentedName(), "backupSetup");
+    EXPECT_EQ(sheet.button()->text(), "Not now");
+    QWidget* waiting = sheet.findChild<QWidget*>("setupWaiting");
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_NE(waiting->findChild<Spinner*>(), nullptr);
+    EXPECT_NE(waiting->findChild<QLabel*>()->text().indexOf("Waiting for a backup drive\u2026 Plug one in."), -1);
+
+    const auto backup = [](const QString& id, const QString& name, int64_t total, int64_t hashed) {
+        DriveRecord d;
+        d.uuid = id;
+        d.name = name;
+        d.role = DriveRole::backup;
+        d.filesTotal = total;
+        d.filesHashed = hashed;
+        return d;
+    };
+    const struct {
+        const char* name;
+        std::vector<DriveRecord> drives;
+        std::set<QString> plugged, busy, fingerprinting;
+        QStringList rows;
+    } cases[] = {
+        {"one drive, read now", {backup("B", "FAKE Vault", 10, 0)}, {"B"}, {"B"}, {"B"},
+         {"FAKE Vault | Indexing\u2026 | (spinner)"}},
+        {"fingerprinting with nothing to count",
+         {backup("B", "FAKE Vault", 10, 0)}, {"B"}, {}, {"B"},
+         {"FAKE Vault | Fingerprinting \u00b7 100% | (spinner)"}},
+        {"sorted by name, one plugged and idle, one unplugged, one complete",
+         {backup("C", "FAKE Zed", 1000, 1000), backup("B", "FAKE Vault 10", 1000, 999),
+          backup("A", "FAKE Vault 9", 1000, 400)},
+         {"B"}, {}, {},
+         {"FAKE Vault 9 | Unplugged at 40% \u2014 plug it in to carry on", "FAKE Vault 10 | 99% fingerprinted",
+          "FAKE Zed | Ready | (green)"}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        ModelProbe::drives(m) = t.drives;
+        ModelProbe::mounts(m).clear();
+        for (const QString& id : t.plugged) ModelProbe::mounts(m)[id] = space.volumeRoot() + "/" + id;
+        ModelProbe::busy(m).clear();
+        for (const QString& id : t.busy) ModelProbe::busy(m)[id] = "Reading";
+        ModelProbe::fingerprinting(m).clear();
+        for (const QString& id : t.fingerprinting) ModelProbe::fingerprinting(m)[id] = {0, 0};
+        ModelProbe::announce(m, AppModel::Field::drives);
+        settle();
+        ASSERT_EQ(sheetIn(view), &sheet) << "the sheet stays open while the model changes";
+        EXPECT_EQ(shownRows(sheet), t.rows);
+        EXPECT_EQ(sheet.findChildren<QFrame*>("divider").size(), t.rows.size() - 1);
+        EXPECT_EQ(sheet.button()->text(), "Done");
+        EXPECT_EQ(sheet.findChild<QWidget*>("setupWaiting"), nullptr);
+    }
+
+    // Return is the button: the offer is stored and the sheet goes.
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(sheetIn(view), &sheet) << "Escape leaves the sheet where it is";
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return view.presented() == nullptr; }));
+    EXPECT_FALSE(m.showBackupSetup());
+    EXPECT_EQ(m.catalog().setting("setup.backupsOffered"), QString("yes"));
+}
+
+// The switch shows and sets the backup checks; Tab reaches it and Space flips it.
+TEST_F(BackupSetup, SwitchSetsBackupChecks) {
+    AppModel& m = start();
+    MainView view(m);
+    BackupSetupSheet* opened = open(view);
+    ASSERT_NE(opened, nullptr);
+    BackupSetupSheet& sheet = *opened;
+    KitSwitch* on = sheet.checksSwitch();
+    EXPECT_EQ(on->text(), "Check my projects against backup drives");
+    EXPECT_FALSE(on->isChecked());
+    QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(on->width() - 4, on->height() / 2));
+    EXPECT_TRUE(m.showBackups());
+    EXPECT_EQ(m.catalog().setting("backups.checks"), QString("on"));
+
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    sheet.button()->setFocus();
+    for (int i = 0; i < 4 && QApplication::focusWidget() != on; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), on);
+    QTest::keyClick(on, Qt::Key_Space);
+    EXPECT_FALSE(m.showBackups());
+    EXPECT_FALSE(m.catalog().setting("backups.checks").has_value());
+    // A change made elsewhere (the header's switch) shows at once.
+    m.setShowBackups(true);
+    settle();
+    EXPECT_TRUE(on->isChecked());
+}
+
+// A drive plugged in while the sheet is open gets its role question on top of
+// it; made a backup drive, it gets its row, read for real until it is ready.
+// After the sheet closes, the next new drive's question shows on its own.
+TEST_F(BackupSetup, NewDrivesAreAskedWhileOpenAndAfterwards) {
+    AppModel& m = start();
+    MainView view(m);
+    BackupSetupSheet* opened = open(view);
+    ASSERT_NE(opened, nullptr);
+    BackupSetupSheet& sheet = *opened;
+
+    MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
+    REQUIRE_VOLUME(vault);
+    QDir(vault.mountPoint()).mkpath("Clients/Acme/Video");
+    write(vault.mountPoint() + "/Clients/Acme/Video/A001.mov", QByteArray(200000, 'a'));
+    write(vault.mountPoint() + "/Clients/Acme/Video/A002.mov", QByteArray(300000, 'b'));
+    std::set<QString> seen;
+    QObject::connect(&m, &AppModel::changed, &sheet, [&] {
+        for (const BackupSetupSheet::Row& r : BackupSetupSheet::rows(m)) seen.insert(r.status);
+    });
+    emit events().mounted(vault.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return sheet.rolePrompt() != nullptr; }));
+    EXPECT_EQ(sheetIn(view), &sheet) << "the question opens over the sheet, which stays";
+    EXPECT_EQ(sheet.rolePrompt()->parentWidget(), &sheet);
+    QTest::mouseClick(sheet.rolePrompt()->findChild<KitButton*>("role-backup"), Qt::LeftButton);
+    const auto read = [&] {
+        const std::optional<DriveRecord> d = m.drive(vault.uuid);
+        return d && d->filesTotal == 2 && d->filesHashed == 2;
+    };
+    ASSERT_TRUE(runUntil([&] { return read() && shownRows(sheet) == QStringList{"FAKE-VAULT | Ready | (green)"}; },
+                         30000))
+        << shownRows(sheet).join("; ").toStdString();
+    EXPECT_TRUE(seen.contains("Indexing\u2026"));
+    EXPECT_EQ(sheet.rolePrompt(), nullptr);
+    EXPECT_EQ(sheet.button()->text(), "Done");
+
+    QTest::mouseClick(sheet.button(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view.presented() == nullptr; }));
+
+    MountedVolume next(space.volumeRoot(), "FAKE-NEXT");
+    REQUIRE_VOLUME(next);
+    emit events().mounted(next.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return qobject_cast<RolePromptSheet*>(view.presented()) != nullptr; }));
+    EXPECT_EQ(m.rolePrompt()->name, "FAKE-NEXT");
+    QTest::mouseClick(view.presented()->findChild<KitButton*>("role-backup"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return m.drive(next.uuid) && m.drive(next.uuid)->role == DriveRole::backup; }));
+    runFor(300);
+    EXPECT_FALSE(m.showBackupSetup()) << "once offered, the sheet is not offered again";
+    ASSERT_TRUE(finished(m.idle(), 30000));
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The card page's second-copy line and its backup tick over a real card,
+// working drive and backup drive (private ext4 volumes), the model's real copy
+// and its runner's real follow-on backup.
+#include "Application.h"
+#include "BackupRunnerProbe.h"
+#include "CardFixture.h"
+
+#include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarUI/Backups/CardBackupNote.h"
+#include "VeskarUI/Backups/CardBackupTick.h"
+#include "VeskarUI/Backups/CardSecondCopy.h"
+#include "VeskarUI/CardPage/CardView.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Notes.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+
+namespace {
+
+class CardBackupViews : public Cards {
+protected:
+    void SetUp() override { ensureApplication(); }
+    void TearDown() override {
+        BackupRunner::paceForTests = 0;
+        Cards::TearDown();
+    }
+    // A card beside a working drive, and a backup drive that backups are on for.
+    AppModel& ready(int vaultMiB, bool afterCard) {
+        card = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-CARD");
+        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), roomy);
+        vault = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-VAULT", QString(), vaultMiB);
+        for (auto* v : {card.get(), work.get(), vault.get()}) {
+            if (!v->volume->ok()) {
+                ADD_FAILURE() << v->volume->skipReason().toStdString();
+                return start();
+            }
+        }
+        s = catalogueCardBeside(*card, *work, 300000);
+        EXPECT_TRUE(QDir().mkpath(vault->mountPoint() + "/Backups"));
+        {
+            Catalog c(space.catalogPath());
+            vaultId = catalogueVolume(c, vault->mountPoint(), DriveRole::backup).uuid;
+            BackupTo::setOn(vaultId, true, c);
+            BackupTo::setPlace(vaultId, BackupTo::Place::inside("Backups"), c);
+            BackupTo::setAfterCard(afterCard, c);
+        }
+        AppModel& m = start();
+        m.hooks().notify = [](const QString&, const QString&, const QString&) {};
+        m.hooks().showBackupProgress = [] {};
+        EXPECT_TRUE(finished(m.idle(), 30000));
+        rememberFolder(m, s.card, s.work, s.dest);
+        m.recheckCard(s.card);
+        EXPECT_TRUE(finished(m.idle(), 30000));
+        return m;
+    }
+    // The card's page, shown; its tick and second-copy line.
+    void page(AppModel& m) {
+        view = std::make_unique<CardView>(m, *m.drive(s.card));
+        view->resize(900, 700);
+        view->show();
+        tick = view->findChild<CardBackupTick*>();
+        line = view->findChild<CardSecondCopy*>();
+    }
+    static QString noteText(CardSecondCopy& line) {
+        QStringList out;
+        for (QLabel* l : line.findChildren<QLabel*>()) {
+            if (l->isVisibleTo(&line) && !l->text().isEmpty()) out << l->text();
+        }
+        return out.join(" | ");
+    }
+
+    std::unique_ptr<MountedVolume> card, work, vault;
+    CardBeside s;
+    QString vaultId;
+    std::unique_ptr<CardView> view;
+    CardBackupTick* tick = nullptr;
+    CardSecondCopy* line = nullptr;
+};
+
+// The tick starts from the setting; copied with it on, the note shows the
+// backup running and then, once it has finished, the drives that hold the files.
+TEST_F(CardBackupViews, TickedCardShowsItsBackupRunningThenDone) {
+    AppModel& m = ready(roomy, true);
+    if (HasFailure()) return;
+    page(m);
+    ASSERT_TRUE(tick && line);
+    EXPECT_TRUE(tick->isVisible());
+    EXPECT_EQ(tick->box()->text(), "After copying, back it up too");
+    EXPECT_TRUE(tick->box()->isChecked()) << "the setting's default";
+    EXPECT_EQ(line->shows(), CardSecondCopy::Shows::nothing) << "nothing copied yet";
+
+    BackupRunner::paceForTests = 0.05;
+    std::vector<CardSecondCopy::Shows> seen;
+    bool doneEarly = false;
+    QObject::connect(&m.backupRunner(), &BackupRunner::changed, line, [&] {
+        if (seen.empty() || seen.back() != line->shows()) seen.push_back(line->shows());
+        // The done sentence only once the runner has recorded the finished backup.
+        if (noteText(*line).contains(" and on FAKE-VAULT") && !m.backupRunner().cardDone().contains(s.card))
+            doneEarly = true;
+    });
+    m.copy(s.card, false);
+    ASSERT_TRUE(runUntil([&] { return line->note() && line->note()->findChild<QProgressBar*>(); }, 30000));
+    EXPECT_TRUE(noteText(*line).startsWith("Backing up to FAKE-VAULT")) << noteText(*line).toStdString();
+    BackupRunner& r = m.backupRunner();
+    ASSERT_TRUE(runUntil([&] { return r.cardDone().contains(s.card) && r.jobs().empty(); }, 60000));
+    ASSERT_TRUE(runUntil([&] { return noteText(*line).contains("and on"); }));
+    EXPECT_EQ(noteText(*line), "Every file on this card has a checked copy on FAKE-WORK and on FAKE-VAULT.");
+    EXPECT_FALSE(doneEarly);
+    EXPECT_EQ(line->shows(), CardSecondCopy::Shows::backupNote);
+}
+
+// The user's untick wins over the setting: the copy queues no backup and the
+// page keeps the second-copy reminder.
+TEST_F(CardBackupViews, UntickedCardQueuesNothing) {
+    AppModel& m = ready(roomy, true);
+    if (HasFailure()) return;
+    page(m);
+    ASSERT_TRUE(tick && line);
+    QTest::mouseClick(tick->box(), Qt::LeftButton, {}, QPoint(8, tick->box()->height() / 2));
+    EXPECT_FALSE(m.backupRunner().ticked(s.card));
+    EXPECT_TRUE(BackupTo::afterCard(m.catalog())) << "the setting itself is left alone";
+    m.copy(s.card, false);
+    ASSERT_TRUE(runUntil([&] { return m.check1().at(s.card).safeToFormat() && m.copying().empty(); }, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    runFor(300);
+    EXPECT_TRUE(m.backupRunner().jobs().empty());
+    EXPECT_FALSE(m.backupRunner().cardState(s.card));
+    ASSERT_TRUE(runUntil([&] { return line->shows() == CardSecondCopy::Shows::reminder; }));
+    EXPECT_NE(line->findChild<SecondCopyNote*>(), nullptr);
+    EXPECT_FALSE(tick->box()->isChecked());
+}
+
+// A backup drive too full for the card's files: the backup never reads done.
+TEST_F(CardBackupViews, BackupToAFullDriveNeverReadsDone) {
+    AppModel& m = ready(16, true);
+    if (HasFailure()) return;
+    page(m);
+    ASSERT_TRUE(line);
+    bool done = false;
+    QObject::connect(&m.backupRunner(), &BackupRunner::changed, line, [&] {
+        done = done || noteText(*line).contains(" and on FAKE-VAULT");
+    });
+    m.copy(s.card, false);
+    BackupRunner& r = m.backupRunner();
+    ASSERT_TRUE(runUntil([&] { return m.check1().at(s.card).safeToFormat() && !r.isRunning(vaultId) && r.result(); },
+                         60000));
+    runFor(300);
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(r.cardDone().contains(s.card));
+    EXPECT_FALSE(noteText(*line).contains(" and on FAKE-VAULT")) << noteText(*line).toStdString();
+}
+
+// Each runner state's words, and the make button's call, on the note alone.
+TEST_F(CardBackupViews, NoteWordsForEachState) {
+    AppModel& m = start();
+    using Case = BackupRunner::CardState::Case;
+    const struct {
+        const char* name;
+        BackupRunner::CardState state;
+        QString text;
+        QString button;
+    } cases[] = {
+        {"waiting its turn", {.kind = Case::running, .backup = "FAKE Vault", .detail = "Waiting its turn"},
+         "Backing up to FAKE Vault | Waiting its turn", "Pause"},
+        {"a file number above the total",
+         {.kind = Case::running, .backup = "FAKE Vault", .file = 7, .files = 5, .fraction = 0.5},
+         "Backing up to FAKE Vault \u00b7 5 of 5", "Pause"},
+        {"unplugged", {.kind = Case::unplugged, .backup = "FAKE Vault"},
+         "FAKE Vault was unplugged. | Plug it back in and Veskar carries on by itself. Keep a second copy before you "
+         "format.",
+         ""},
+        {"one folder", {.kind = Case::needsFolders, .backup = "FAKE Vault", .folders = {"2025"}},
+         "FAKE Vault doesn't have 2025 yet.", "Make it on FAKE Vault"},
+        {"several folders",
+         {.kind = Case::needsFolders, .backup = "R&D", .folders = {"2025", "2025/Client work"}},
+         "R&D doesn't have 2025 \u203a Client work yet.", "Make them on R&&D"},
+        {"done on two drives", {.kind = Case::done, .backups = {"FAKE Vault A", "FAKE Vault B"}},
+         "Every file on this card has a checked copy on FAKE-WORK and on FAKE Vault A, B.", ""},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        CardBackupNote note(m.backupRunner());
+        note.present(t.state, "FAKE-WORK");
+        QStringList texts;
+        for (QLabel* l : note.findChildren<QLabel*>()) {
+            if (!l->text().isEmpty()) texts << l->text();
+        }
+        EXPECT_EQ(texts.join(" | "), t.text);
+        auto* button = note.findChild<KitButton*>();
+        EXPECT_EQ(button ? button->text() : QString(), t.button);
+    }
+    // The pause button pauses every backup and then offers "Resume".
+    CardBackupNote note(m.backupRunner());
+    note.present({.kind = Case::running, .backup = "FAKE Vault", .files = 3}, "FAKE-WORK");
+    QTest::mouseClick(note.findChild<KitButton*>("pause"), Qt::LeftButton);
+    EXPECT_TRUE(m.backupRunner().paused());
+    note.present({.kind = Case::running, .backup = "FAKE Vault", .file = 1, .files = 3}, "FAKE-WORK");
+    EXPECT_EQ(note.findChild<KitButton*>("pause")->text(), "Resume");
+    m.backupRunner().togglePause();
+}
+
+}  // namespace
