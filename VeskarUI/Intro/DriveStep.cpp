@@ -126,14 +126,12 @@ SetupButton* DriveStep::forward() const { return use_->isHidden() ? notNow_ : us
 
 void DriveStep::refresh(AppModel::Field field) {
     using F = AppModel::Field;
-    if (field == F::mounts || field == F::drives) {
-        if (model_.introDrives() != offered_) {
-            rebuildList();
-            return;
-        }
+    // Volumes come and go as drives, as cards and as volumes not known yet.
+    if (field == F::mounts || field == F::drives || field == F::otherDrives || field == F::rolePrompt) {
+        if (model_.introDrives() != offered_) rebuildList();
+        return;
     }
-    if (field == F::introPick || field == F::introComputerPicked || field == F::mounts || field == F::drives)
-        showPicks();
+    if (field == F::introPick || field == F::introComputerPicked) showPicks();
 }
 
 void DriveStep::rebuildList() {

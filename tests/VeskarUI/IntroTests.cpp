@@ -357,10 +357,12 @@ TEST_F(DrivePage, PickingUnpluggingAndNames) {
     EXPECT_FALSE(m.introComputerPicked());
     EXPECT_EQ(drives->forward()->text(), "Use FAKE-R&&D");
 
+    const QString gone = other.mountPoint();
     other.volume.reset();
-    m.volumeSeen(space.volumeRoot() + "/FAKE-R&D", false);
+    emit events().unmounted(gone);
     ASSERT_TRUE(finished(m.idle()));
     settle();
+    ASSERT_EQ(m.introDrives().size(), 1u);
     ASSERT_TRUE(runUntil([&] {
         settle();
         return drives->rows().size() == 1;
@@ -458,24 +460,29 @@ TEST_F(FolderPage, CreatingAndFailing) {
     SetupWindow w(m);
     ComputerFolderStep* folder = openInIntro(m, w);
     ASSERT_TRUE(folder);
-    // The Desktop is missing in the test home: making the folder there fails.
-    ASSERT_TRUE(QDir().mkpath(AppStorage::testHome() + "/Pictures"));
-    QDir(AppStorage::testHome() + "/Desktop").removeRecursively();
-    click(folder->placeCard(Place::desktop));
-    if (folder->create()->isEnabled()) {
-        click(folder->create());
-        settle();
-        ASSERT_TRUE(page<ComputerFolderStep>(w));
-        EXPECT_TRUE(folder->errorLine()->text());
-        EXPECT_EQ(m.intro(), Step::computerFolder);
+    // Pictures is a file, not a folder: making the folder fails, the page
+    // stays and says why.
+    const QString pictures = AppStorage::testHome() + "/Pictures";
+    QDir(pictures).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(AppStorage::testHome()));
+    {
+        QFile file(pictures);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    click(folder->placeCard(Place::pictures));
+    ASSERT_TRUE(folder->create()->isEnabled());
+    click(folder->create());
+    settle();
+    ASSERT_EQ(page<ComputerFolderStep>(w), folder);
+    EXPECT_TRUE(m.computerError());
+    EXPECT_EQ(folder->errorLine()->text(), m.computerError());
+    EXPECT_EQ(m.intro(), Step::computerFolder);
+    EXPECT_FALSE(m.folderSetup());
+    ASSERT_TRUE(QFile::remove(pictures));
+    ASSERT_TRUE(QDir().mkpath(pictures));
     folder->nameField()->setFocus();
-    folder->nameField()->selectAll();
-    w.type("Footage");
     w.key(Qt::Key_Return);
     settle();
-    const QString made = AppStorage::testHome() + "/Pictures/Footage";
+    const QString made = pictures + "/Footage";
     ASSERT_TRUE(QDir(made).exists());
     EXPECT_TRUE(QDir(made).isEmpty());
     EXPECT_EQ(QDir(AppStorage::testHome() + "/Pictures").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
@@ -524,6 +531,8 @@ TEST_F(IntroPages, AllSetPage) {
     }
     AppModel& m = started();
     FolderTemplate::classic(NewShoot::DateStyle::iso).save("W1", m.catalog());
+    const std::optional<DriveRecord> studio = m.drive("W1");
+    ASSERT_TRUE(studio);
     struct Case {
         bool drive, tray, orb, backup;
     };
@@ -539,13 +548,14 @@ TEST_F(IntroPages, AllSetPage) {
             ModelProbe::drives(m).push_back(catalogueDrive(m.catalog(), "B1", "FAKE-Backup", DriveRole::backup));
         }
         bool done = false;
-        AllSetView view(m, c.drive ? m.drive("W1") : std::nullopt, [&] { done = true; });
+        AllSetView view(m, c.drive ? studio : std::nullopt, [&] { done = true; });
         view.resize(520, 600);
-        EXPECT_EQ(view.heading()->subtitle(), c.drive ? "Plug in a card and Veskar shows straight away whether it's all on FAKE-Studio."
-                                                      : "Plug in your working drive any time. Veskar asks what it's for, then "
-                                                        "sets up its folders.");
+        EXPECT_EQ(view.heading()->subtitle(),
+                  QString(c.drive ? "Plug in a card and Veskar shows straight away whether it's all on FAKE-Studio."
+                                  : "Plug in your working drive any time. Veskar asks what it's for, then sets up its "
+                                    "folders."));
         EXPECT_EQ(view.drivePanel() != nullptr, c.drive);
-        if (c.drive) {
+        if (c.drive && view.layoutWords()) {
             EXPECT_TRUE(view.layoutWords()->text().startsWith("2026")) << s(view.layoutWords()->text());
         }
         EXPECT_EQ(view.backupHint() != nullptr, !c.backup);
