@@ -49,7 +49,8 @@ WelcomeStep::WelcomeStep(AppModel& model, QWidget* parent) : IntroPage(parent) {
     column->addWidget(centred(inkLabel(QStringLiteral("Welcome to Veskar"), Look::font(32, QFont::Bold), Look::ink(pal), this)));
     QLabel* pitch = centred(inkLabel(QStringLiteral("Know every card is safely on your drive before you format it."),
                                      Look::font(15), Look::ink(pal, Look::secondary), this));
-    pitch->setMaximumWidth(400);
+    // 400 wide at most, growing in height rather than being cut.
+    pitch->setFixedWidth(400);
     column->addWidget(pitch, 0, Qt::AlignHCenter);
 
     auto* sdcard = new QLabel;
