@@ -49,9 +49,15 @@ WelcomeStep::WelcomeStep(AppModel& model, QWidget* parent) : IntroPage(parent) {
     column->addWidget(centred(inkLabel(QStringLiteral("Welcome to Veskar"), Look::font(32, QFont::Bold), Look::ink(pal), this)));
     QLabel* pitch = centred(inkLabel(QStringLiteral("Know every card is safely on your drive before you format it."),
                                      Look::font(15), Look::ink(pal, Look::secondary), this));
-    // 400 wide at most, growing in height rather than being cut.
+    // 400 wide, growing in height rather than being cut: centred by stretches,
+    // since an aligned item gets no height for its width.
     pitch->setFixedWidth(400);
-    column->addWidget(pitch, 0, Qt::AlignHCenter);
+    pitch->setMinimumHeight(pitch->heightForWidth(400));
+    auto* pitchRow = new QHBoxLayout;
+    pitchRow->addStretch(1);
+    pitchRow->addWidget(pitch);
+    pitchRow->addStretch(1);
+    column->addLayout(pitchRow);
 
     auto* sdcard = new QLabel;
     sdcard->setPixmap(Look::tinted(QStringLiteral("sdcard"), Look::ink(pal), 22, devicePixelRatioF()));
