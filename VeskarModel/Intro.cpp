@@ -101,6 +101,8 @@ void AppModel::introBack() {
         setIntro(IntroStep::welcome);
     } else if (intro_ == IntroStep::drive) {
         setIntro(IntroStep::access);
+    } else if (intro_ == IntroStep::computerFolder) {
+        setIntro(IntroStep::drive);
     }
 }
 

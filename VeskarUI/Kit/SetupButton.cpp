@@ -33,7 +33,7 @@ auto SetupButton::colours(bool primary, bool enabled, bool pressed, const QPalet
 
 QSize SetupButton::sizeHint() const {
     const QFontMetrics m(font());
-    return QSize(m.horizontalAdvance(text()) + 2 * (primary_ ? 20 : 18), 44);
+    return QSize(m.size(Qt::TextShowMnemonic, text()).width() + 2 * (primary_ ? 20 : 18), 44);
 }
 
 void SetupButton::paintEvent(QPaintEvent*) {
@@ -48,7 +48,8 @@ void SetupButton::paintEvent(QPaintEvent*) {
     p.drawPath(shape);
     p.setPen(c.text);
     p.setFont(font());
-    p.drawText(rect(), Qt::AlignCenter, text());
+    // Read as a button title: "&&" is one ampersand.
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         QPainterPath ring;
         ring.addRoundedRect(box.adjusted(1, 1, -1, -1), 8, 8);

@@ -6,7 +6,8 @@ class QHBoxLayout;
 
 // The set-up pages' main button, for buttons with a text label: primary
 // (white on the system blue) or quiet (plain text on a faint surface), 44 px
-// high. A page marks at most one default button (Return presses it) and at
+// high. Its text is a button title, where "&&" stands for one "&"
+// (a single "&" marks a keyboard mnemonic). A page marks at most one default button (Return presses it) and at
 // most one cancel button (Escape presses it); ButtonKeys does the pressing.
 class SetupButton : public QAbstractButton {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 #include "VeskarUI/Kit/ButtonKeys.h"
 #include "VeskarUI/Kit/SetupButton.h"
-#include "VeskarUI/Setup/AllSetStandIn.h"
+#include "VeskarUI/Setup/AllSetStep.h"
 #include "VeskarUI/Setup/CreateTopStep.h"
 #include "VeskarUI/Setup/DoneStep.h"
 #include "VeskarUI/Setup/QuestionsStep.h"
@@ -39,7 +39,7 @@ void FolderSetupView::present(const AppModel::FolderSetup& f) {
         case Kind::questions: step_ = new QuestionsStep(model_, this); break;
         case Kind::createTop: step_ = new CreateTopStep(model_, this); break;
         case Kind::done: step_ = new DoneStep(model_, this); break;
-        case Kind::allSet: step_ = new AllSetStandIn(model_, this); break;
+        case Kind::allSet: step_ = new AllSetStep(model_, this); break;
         }
         content()->addWidget(step_, 1);
         step_->show();

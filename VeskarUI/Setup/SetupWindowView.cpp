@@ -5,6 +5,9 @@
 #include "VeskarUI/Kit/InkLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SetupFrame.h"
+#include "VeskarUI/Intro/ComputerFolderStep.h"
+#include "VeskarUI/Intro/IntroView.h"
+#include "VeskarUI/Kit/ButtonKeys.h"
 #include "VeskarUI/Setup/FolderSetupView.h"
 
 #include <QLabel>
@@ -19,6 +22,17 @@ SetupFrame* lineFrame(const QString& title, const QString& line, QWidget* parent
     text->setObjectName(QStringLiteral("frameLine"));
     frame->content()->addWidget(text);
     frame->content()->addStretch(1);
+    return frame;
+}
+
+// The page for a folder on this computer outside the intro, in its own frame.
+SetupFrame* computerFrame(AppModel& model, QWidget* parent) {
+    auto* frame = new SetupFrame(QStringLiteral("Use a folder on this ") + PlatformWords::computer, SetupWindowView::smallSize,
+                                 parent);
+    new ButtonKeys(frame);
+    auto* page = new ComputerFolderStep(model, false, frame);
+    QObject::connect(&model, &AppModel::changed, page, [page](AppModel::Field field) { page->refresh(field); });
+    frame->content()->addWidget(page, 1);
     return frame;
 }
 
@@ -58,23 +72,19 @@ void SetupWindowView::follow() {
         }
         QWidget* next = nullptr;
         switch (content) {
-        case Content::intro:
-            next = lineFrame(QStringLiteral("Welcome to Veskar"),
-                             QStringLiteral("The welcome pages aren't built yet. Close this window to go on."), this);
-            break;
+        case Content::intro: next = new IntroView(model_, this); break;
         case Content::folderSetup: next = new FolderSetupView(model_, this); break;
-        case Content::computerFolder:
-            next = lineFrame(QStringLiteral("Use a folder on this ") + PlatformWords::computer,
-                             QStringLiteral("Setting up a folder on this ") + PlatformWords::computer +
-                                 QStringLiteral(" isn't built yet."),
-                             this);
-            break;
+        case Content::computerFolder: next = computerFrame(model_, this); break;
         case Content::nothing:
             next = lineFrame(QStringLiteral("Veskar"), QStringLiteral("Nothing to set up."), this);
             break;
         }
+        const bool hadFocus = !focusWidget() || (shownWidget_ && shownWidget_->isAncestorOf(focusWidget()));
         layout()->addWidget(next);
         next->show();
+        if (content == Content::computerFolder && hadFocus) {
+            if (auto* page = next->findChild<ComputerFolderStep*>()) page->firstFocus()->setFocus(Qt::OtherFocusReason);
+        }
         shownWidget_ = next;
         shown_ = content;
         setFixedSize(next->size());

@@ -9,6 +9,7 @@
 #include "VeskarUI/Backups/BackupProgressView.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
 #include "PlanningShots.h"
+#include "IntroShots.h"
 #include "TrayShots.h"
 
 #include "VeskarUI/CardPage/CardFileTable.h"
@@ -941,6 +942,7 @@ int main(int argc, char** argv) {
     planningStates("", folder, save);
     twoAreaStates("");
     trayStates("", save);
+    introStates("", save);
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
     drivePageStates("-dark");
@@ -960,6 +962,7 @@ int main(int argc, char** argv) {
     planningStates("-dark", folder, save);
     twoAreaStates("-dark");
     trayStates("-dark", save);
+    introStates("-dark", save);
     {
         // The test scope: the note at the foot of the sidebar.
         qputenv("VeskarDriveScope", "fake");

@@ -5,6 +5,13 @@
 #include "Support/FakeNotifications.h"
 #include "VeskarApp/HotKeys.h"
 #include "VeskarCore/Status/AutoUpdate.h"
+#include "VeskarUI/Intro/AccessStep.h"
+#include "VeskarUI/Intro/AllSetView.h"
+#include "VeskarUI/Intro/DriveStep.h"
+#include "VeskarUI/Intro/IntroButtons.h"
+#include "VeskarUI/Intro/IntroView.h"
+#include "VeskarUI/Intro/WelcomeStep.h"
+#include "VeskarUI/Kit/SetupButton.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -13,6 +20,7 @@
 #include <QMainWindow>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QTest>
 
 namespace {
 
@@ -154,6 +162,43 @@ TEST_F(Shell, SetupWindowTellsTheModelOfEachClose) {
     m.hooks().closeSetup();
     EXPECT_FALSE(visible(window));
     EXPECT_EQ(introsEnded, 2);
+}
+
+// A first launch opens the set-up window at the welcome page, never blank;
+// clicks through the access and drive pages reach "You're all set", whose
+// Done ends the intro: it is kept as done, Downloads is watched, the window
+// closes.
+TEST_F(Shell, AFirstLaunchClicksThroughTheIntro) {
+    introDone(false);
+    AppDelegate& d = launch();
+    AppModel& m = d.model();
+    QWidget* window = d.setupWindow();
+    ASSERT_TRUE(visible(window));
+    const auto intro = [&] { return window->findChild<IntroView*>(); };
+    const auto press = [&](QAbstractButton* b) {
+        ASSERT_TRUE(b);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(intro());
+    auto* welcome = qobject_cast<WelcomeStep*>(intro()->page());
+    ASSERT_TRUE(welcome);
+    press(welcome->buttons()->next());
+    auto* access = qobject_cast<AccessStep*>(intro()->page());
+    ASSERT_TRUE(access);
+    press(access->buttons()->next());
+    auto* drives = qobject_cast<DriveStep*>(intro()->page());
+    ASSERT_TRUE(drives);
+    EXPECT_EQ(drives->forward()->text(), "Not now");
+    press(drives->forward());
+    auto* allSet = qobject_cast<AllSetView*>(intro()->page());
+    ASSERT_TRUE(allSet);
+    EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
+    press(allSet->forward());
+    EXPECT_FALSE(m.intro());
+    EXPECT_FALSE(visible(window));
+    EXPECT_TRUE(m.watchingDownloads());
 }
 
 // Two release-notes requests leave one notes window, with the second version.

@@ -43,6 +43,8 @@ TEST_F(Intro, StepsMoveAsTheTableSays) {
         {"next", [&] { m.introNext(); }, Step::drive},
         {"next on drive", [&] { m.introNext(); }, Step::drive},
         {"folder on this computer", [&] { m.introUseComputer(); }, Step::computerFolder},
+        {"back from the folder", [&] { m.introBack(); }, Step::drive},
+        {"folder again", [&] { m.introUseComputer(); }, Step::computerFolder},
         {"not now", [&] { m.introNotNow(); }, Step::allSet},
         {"last pages", [&] { m.introShowLastPage(); }, Step::more, 0},
         {"next page", [&] { m.introNextPage(); }, Step::more, 1},

@@ -1,0 +1,120 @@
+#include "VeskarUI/Intro/AccessStep.h"
+#include "VeskarModel/IntroExtras.h"
+
+#include "VeskarUI/Intro/IntroButtons.h"
+#include "VeskarUI/Intro/IntroTexts.h"
+#include "VeskarUI/Intro/IntroTile.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/InkLabel.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SetupHeading.h"
+#include "VeskarUI/Kit/ToggleSwitch.h"
+
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// A green check and a word: "Allowed", "On".
+QWidget* greenWord(const QString& word, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* mark = new QLabel(box);
+    mark->setPixmap(Look::tinted(QStringLiteral("checkmark.circle.fill"), Look::statusGreen(), 12, box->devicePixelRatioF()));
+    row->addWidget(mark);
+    QLabel* text = plainLabel(word, Look::font(12, QFont::Medium), 1.0, box);
+    QPalette pal = text->palette();
+    pal.setColor(QPalette::WindowText, Look::statusGreen());
+    text->setPalette(pal);
+    row->addWidget(text);
+    box->setAccessibleName(word);
+    return box;
+}
+
+// A row of the panel: title and explanation on the left, the control on the right.
+QHBoxLayout* accessRow(const QString& title, const QString& explanation, QWidget* control, QWidget* parent) {
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(inkLabel(title, Look::font(13.5, QFont::Medium), Look::ink(parent->palette()), parent));
+    texts->addWidget(inkLabel(explanation, Look::font(12), Look::ink(parent->palette(), Look::secondary), parent));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 12, 0, 12);
+    row->setSpacing(10);
+    row->addLayout(texts, 1);
+    row->addWidget(control, 0, Qt::AlignVCenter);
+    return row;
+}
+
+}  // namespace
+
+AccessStep::AccessStep(AppModel& model, QWidget* parent) : IntroPage(parent), model_(model) {
+    setObjectName(QStringLiteral("accessStep"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(new SetupHeading(QStringLiteral("Stay in the loop"),
+                                       QStringLiteral("So Veskar can tell you the moment a card goes in, even with its window closed."),
+                                       this));
+
+    auto* panel = new IntroTile(QMargins(14, 0, 14, 0), 0, this);
+    auto* control = new QWidget(panel);
+    auto* controlRow = new QHBoxLayout(control);
+    controlRow->setContentsMargins(0, 0, 0, 0);
+    allowed_ = greenWord(QStringLiteral("Allowed"), control);
+    allowed_->setObjectName(QStringLiteral("allowed"));
+    allow_ = new KitButton(KitButton::Kind::secondary, QStringLiteral("Allow"), control);
+    allow_->setObjectName(QStringLiteral("allow"));
+    connect(allow_, &QAbstractButton::clicked, this, [this] { model_.allowNotifications(); });
+    controlRow->addWidget(allowed_);
+    controlRow->addWidget(allow_);
+    panel->column()->addLayout(accessRow(QStringLiteral("Notifications"),
+                                         QStringLiteral("\u201CDon't format yet\u201D and \u201CBacked\u201D alerts"), control, panel));
+    panel->column()->addWidget(divider(panel, 0.12 * 0.6));
+    QWidget* on = greenWord(QStringLiteral("On"), panel);
+    on->setObjectName(QStringLiteral("openAtLogin"));
+    panel->column()->addLayout(
+        accessRow(QStringLiteral("Open at login"), QStringLiteral("So it's ready when a card goes in"), on, panel));
+    panel->column()->addWidget(divider(panel, 0.12 * 0.6));
+    sort_ = new ToggleSwitch(QStringLiteral("Sort downloads"), panel);
+    sort_->setObjectName(QStringLiteral("sortDownloads"));
+    sort_->setChecked(model_.sortPopsUp());
+    connect(sort_, &QAbstractButton::toggled, this, [this](bool wanted) {
+        model_.setSortPopsUp(wanted);
+        // The switch shows what the catalog holds, whatever the write did.
+        const QSignalBlocker quiet(sort_);
+        sort_->setChecked(model_.sortPopsUp());
+    });
+    const QString keys = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B).toString(QKeySequence::NativeText);
+    panel->column()->addLayout(accessRow(
+        QStringLiteral("Sort downloads"),
+        QStringLiteral("Music, LUTs and fonts you download, copied into the project's Assets folder. Press ") + keys +
+            QStringLiteral(" any time."),
+        sort_, panel));
+    column->addWidget(panel);
+
+    auto* lockRow = new QHBoxLayout;
+    lockRow->setSpacing(6);
+    auto* lockMark = new QLabel(this);
+    lockMark->setPixmap(Look::tinted(QStringLiteral("lock"), Look::ink(palette(), Look::secondary), 13, devicePixelRatioF()));
+    lockRow->addWidget(lockMark, 0, Qt::AlignTop);
+    lock_ = inkLabel(IntroTexts::lockLine(IntroExtras::online.has_value()), Look::font(12.5),
+                     Look::ink(palette(), Look::secondary), this);
+    lock_->setObjectName(QStringLiteral("lockLine"));
+    lockRow->addWidget(lock_, 1);
+    column->addLayout(lockRow);
+    column->addStretch(1);
+    buttons_ = new IntroButtons(model, 2, QStringLiteral("Continue"), this);
+    column->addWidget(buttons_);
+    refresh(AppModel::Field::notificationsOK);
+}
+
+void AccessStep::refresh(AppModel::Field field) {
+    if (field != AppModel::Field::notificationsOK) return;
+    const bool yes = model_.notificationsOK() == std::optional(true);
+    allowed_->setVisible(yes);
+    allow_->setVisible(!yes);
+}

@@ -1,0 +1,221 @@
+#include "VeskarUI/Intro/ComputerFolderStep.h"
+
+#include "Common/PlatformWords.h"
+#include "VeskarUI/Intro/IntroButtons.h"
+#include "VeskarUI/Intro/IntroTexts.h"
+#include "VeskarUI/Intro/StepDots.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/InkLabel.h"
+#include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/NameField.h"
+#include "VeskarUI/Kit/Panel.h"
+#include "VeskarUI/Kit/PickRow.h"
+#include "VeskarUI/Kit/SetupButton.h"
+#include "VeskarUI/Kit/SetupError.h"
+#include "VeskarUI/Kit/SetupHeading.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace {
+
+using Place = ComputerFolders::Place;
+
+QString cssColour(const QColor& c) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
+}
+
+// A place card: the mark, the folder symbol and title, the badge line (a
+// space when there is no badge, so both cards line up) and the detail.
+PickRow* makePlaceCard(const QString& title, const QString& badge, const QString& detail, QWidget* parent) {
+    auto* card = new PickRow(PickRow::Mark::leading, 9, parent);
+    card->setAccessibleName(title);
+    card->body()->setContentsMargins(10 + 16 + 10, 10, 10, 10);
+    const QPalette& pal = card->palette();
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(5);
+    auto* folder = new QLabel(card);
+    folder->setPixmap(Look::tinted(QStringLiteral("folder.fill"), Look::systemBlue(pal), 13, card->devicePixelRatioF()));
+    titleRow->addWidget(folder);
+    titleRow->addWidget(plainLabel(title, Look::font(13.5, QFont::DemiBold), 1.0, card));
+    titleRow->addStretch(1);
+    texts->addLayout(titleRow);
+    texts->addWidget(inkLabel(badge, Look::font(11, QFont::DemiBold), Look::systemBlue(pal), card));
+    texts->addWidget(inkLabel(detail, Look::font(12), Look::ink(pal, Look::secondary), card));
+    texts->addStretch(1);
+    card->body()->addLayout(texts, 1);
+    return card;
+}
+
+}  // namespace
+
+ComputerFolderStep::ComputerFolderStep(AppModel& model, bool fromIntro, QWidget* parent)
+    : IntroPage(parent), model_(model) {
+    setObjectName(QStringLiteral("computerFolderStep"));
+    const QPalette& pal = palette();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(new SetupHeading(QStringLiteral("Name your folder"),
+                                       QStringLiteral("Your footage goes in here, sorted into a folder for each client and "
+                                                      "project. Call it anything you like."),
+                                       this));
+
+    auto* nameBlock = new QVBoxLayout;
+    nameBlock->setSpacing(6);
+    name_ = new NameField(model_.computerName(), 520, [this](const QString& typed) { model_.setComputerName(typed); }, this);
+    name_->setObjectName(QStringLiteral("folderName"));
+    name_->setFont(Look::font(20, QFont::DemiBold));
+    name_->setFixedHeight(48);
+    name_->setMinimumWidth(0);
+    name_->setMaximumWidth(QWIDGETSIZE_MAX);
+    name_->installEventFilter(this);
+    connect(name_, &QLineEdit::returnPressed, this, [this] { tryCreate(); });
+    nameBlock->addWidget(name_);
+    under_ = new QLabel(this);
+    under_->setObjectName(QStringLiteral("underLine"));
+    under_->setFont(Look::font(12.5));
+    under_->setFixedHeight(17);
+    under_->setTextFormat(Qt::RichText);
+    nameBlock->addWidget(under_);
+    column->addLayout(nameBlock);
+
+    column->addWidget(plainLabel(QStringLiteral("Where should it go?"), Look::font(12, QFont::DemiBold), Look::secondary, this));
+    auto* places = new QHBoxLayout;
+    places->setSpacing(8);
+    pictures_ = makePlaceCard(QStringLiteral("Pictures"), QStringLiteral("Recommended"),
+                              QStringLiteral("Next to Desktop and Documents."), this);
+    pictures_->setObjectName(QStringLiteral("picturesCard"));
+    desktop_ = makePlaceCard(QStringLiteral("Desktop"), QStringLiteral(" "), QStringLiteral("Easy to find."), this);
+    desktop_->setObjectName(QStringLiteral("desktopCard"));
+    connect(pictures_, &QAbstractButton::clicked, this, [this] { model_.setComputerPlace(Place::pictures); });
+    connect(desktop_, &QAbstractButton::clicked, this, [this] { model_.setComputerPlace(Place::desktop); });
+    places->addWidget(pictures_, 1);
+    places->addWidget(desktop_, 1);
+    column->addLayout(places);
+
+    auto* panel = new Panel(this);
+    panel->setFixedHeight(96);
+    auto* spaceRow = new QHBoxLayout;
+    spaceRow->addWidget(plainLabel(QStringLiteral("Space on this ") + PlatformWords::computer, Look::font(12.5, QFont::DemiBold),
+                                   1.0, panel));
+    spaceRow->addStretch(1);
+    space_ = plainLabel(QString(), Look::font(12), Look::secondary, panel);
+    space_->setObjectName(QStringLiteral("space"));
+    spaceRow->addWidget(space_);
+    panel->rows()->addLayout(spaceRow);
+    bar_ = new QProgressBar(panel);
+    bar_->setObjectName(QStringLiteral("spaceBar"));
+    bar_->setTextVisible(false);
+    bar_->setFixedHeight(6);
+    bar_->setRange(0, 1000);
+    panel->rows()->addWidget(bar_);
+    panel->rows()->addWidget(
+        inkLabel(IntroTexts::spaceNote(ComputerFolders::reserve()), Look::font(12), Look::ink(pal, Look::secondary), panel));
+    panel->rows()->addStretch(1);
+    column->addWidget(panel);
+    if (const std::optional<std::pair<int64_t, int64_t>> room = model_.computerSpace()) {
+        space_->setText(IntroTexts::freeOf(room->first, room->second));
+        if (room->second >= 1)
+            bar_->setValue(static_cast<int>(1000.0 * static_cast<double>(room->second - room->first) /
+                                            static_cast<double>(room->second)));
+        bar_->setVisible(room->second >= 1);
+    } else {
+        bar_->hide();
+    }
+
+    auto* existing = new QHBoxLayout;
+    existing->setSpacing(4);
+    existing->addWidget(plainLabel(QStringLiteral("Already have a folder for your footage?"), Look::font(12.5), Look::secondary, this));
+    choose_ = new LinkButton(QStringLiteral("Choose it\u2026"), 12.5, this);
+    choose_->setObjectName(QStringLiteral("chooseIt"));
+    connect(choose_, &QAbstractButton::clicked, this, [this] { model_.chooseExistingComputerFolder(); });
+    existing->addWidget(choose_);
+    existing->addStretch(1);
+    column->addLayout(existing);
+    error_ = new SetupError(this);
+    column->addWidget(error_);
+    column->addStretch(1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    if (fromIntro) buttons->addWidget(new StepDots(3, StepDots::totalFor(AppModel::introLastPages.size()), this));
+    buttons->addStretch(1);
+    if (fromIntro) {
+        leave_ = introButton(false, QStringLiteral("Back"), 92, false, [this] { model_.introBack(); }, this);
+        leave_->setObjectName(QStringLiteral("back"));
+    } else {
+        leave_ = introButton(false, QStringLiteral("Cancel"), 92, false, [this] { model_.cancelComputerFolderSetup(); }, this);
+        leave_->setObjectName(QStringLiteral("cancel"));
+        leave_->setCancel(true);
+    }
+    create_ = introButton(true, QStringLiteral("Create folder"), 132, true, [this] { model_.createComputerFolder(); }, this);
+    create_->setObjectName(QStringLiteral("createFolder"));
+    buttons->addWidget(leave_);
+    buttons->addWidget(create_);
+    column->addLayout(buttons);
+
+    showName();
+    showPlace();
+    error_->setText(model_.computerError());
+}
+
+QWidget* ComputerFolderStep::firstFocus() const { return name_; }
+
+PickRow* ComputerFolderStep::placeCard(ComputerFolders::Place place) const {
+    return place == Place::desktop ? desktop_ : pictures_;
+}
+
+void ComputerFolderStep::refresh(AppModel::Field field) {
+    using F = AppModel::Field;
+    if (field == F::computerName) showName();
+    if (field == F::computerPlace) {
+        showPlace();
+        showName();
+    }
+    if (field == F::computerError) error_->setText(model_.computerError());
+}
+
+bool ComputerFolderStep::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == name_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) showName();
+    return IntroPage::eventFilter(watched, event);
+}
+
+void ComputerFolderStep::showName() {
+    name_->setValue(model_.computerName());
+    const std::optional<QString> problem = model_.computerNameProblem();
+    const QPalette& pal = palette();
+    QString line;
+    if (problem) {
+        line = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(Look::statusRed().name(), problem->toHtmlEscaped());
+    } else {
+        const QString words = model_.computerPathWords();
+        const QString lead = IntroTexts::willBeMadeAt(QString()).toHtmlEscaped();
+        line = QStringLiteral("<span style=\"color:%1\">%2</span><b>%3</b>")
+                   .arg(cssColour(Look::ink(pal, Look::secondary)), lead, words.toHtmlEscaped());
+    }
+    if (under_->text() != line) under_->setText(line);
+    under_->setAccessibleName(problem ? *problem : IntroTexts::willBeMadeAt(model_.computerPathWords()));
+    create_->setEnabled(!problem);
+    const QColor edge = problem ? Look::statusRed() : name_->hasFocus() ? Look::systemBlue(pal) : Look::ink(pal, 0.15);
+    const QString sheet = QStringLiteral("QLineEdit { border: 1.5px solid %1; border-radius: 10px; padding: 0 14px; "
+                                         "background: palette(base); }")
+                              .arg(cssColour(edge));
+    if (name_->styleSheet() != sheet) name_->setStyleSheet(sheet);
+}
+
+void ComputerFolderStep::showPlace() {
+    pictures_->setPicked(model_.computerPlace() == Place::pictures);
+    desktop_->setPicked(model_.computerPlace() == Place::desktop);
+}
+
+void ComputerFolderStep::tryCreate() {
+    // Return in the field checks the name again: nothing is made while it has a problem.
+    if (!model_.computerNameProblem()) model_.createComputerFolder();
+}

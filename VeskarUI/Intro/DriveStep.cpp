@@ -1,0 +1,226 @@
+#include "VeskarUI/Intro/DriveStep.h"
+
+#include "Common/PlatformWords.h"
+#include "VeskarUI/Intro/IntroButtons.h"
+#include "VeskarUI/Intro/IntroTexts.h"
+#include "VeskarUI/Intro/IntroTile.h"
+#include "VeskarUI/Intro/StepDots.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/InkLabel.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/PickRow.h"
+#include "VeskarUI/Kit/SetupButton.h"
+#include "VeskarUI/Kit/SetupHeading.h"
+#include "VeskarUI/Kit/Shapes.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+using IntroDrive = AppModel::IntroDrive;
+
+QLabel* symbolLabel(const QString& symbol, const QColor& colour, QWidget* parent) {
+    auto* mark = new QLabel(parent);
+    mark->setPixmap(Look::tinted(symbol, colour, 16, parent->devicePixelRatioF()));
+    mark->setFixedWidth(22);
+    mark->setAlignment(Qt::AlignCenter);
+    return mark;
+}
+
+// A symbol and two lines, the way every row of the list is laid out.
+QLabel* fillRow(QHBoxLayout* row, QWidget* owner, const QString& symbol, bool faint, const QString& name,
+                const QString& detail) {
+    const QPalette& pal = owner->palette();
+    row->addWidget(symbolLabel(symbol, Look::ink(pal, faint ? Look::secondary : 1.0), owner));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(plainLabel(name, Look::font(14, QFont::DemiBold), 1.0, owner));
+    QLabel* second = inkLabel(detail, Look::font(12), Look::ink(pal, Look::secondary), owner);
+    texts->addWidget(second);
+    row->addLayout(texts, 1);
+    return second;
+}
+
+}  // namespace
+
+DriveStep::DriveStep(AppModel& model, QWidget* parent) : IntroPage(parent), model_(model) {
+    setObjectName(QStringLiteral("driveStep"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(new SetupHeading(QStringLiteral("Where do you keep your footage?"),
+                                       QStringLiteral("The drive you edit from. Veskar copies cards into it."), this));
+    column->addWidget(plainLabel(QStringLiteral("Plugged in now"), Look::font(12, QFont::DemiBold), Look::secondary, this));
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("driveList"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setMaximumHeight(400);
+    scroll_->viewport()->setAutoFillBackground(false);
+    auto* list = new QWidget;
+    list->setAutoFillBackground(false);
+    listColumn_ = new QVBoxLayout(list);
+    listColumn_->setContentsMargins(0, 0, 0, 0);
+    listColumn_->setSpacing(8);
+    scroll_->setWidget(list);
+    column->addWidget(scroll_);
+
+    auto* info = new QHBoxLayout;
+    info->setSpacing(6);
+    auto* infoMark = new QLabel(this);
+    infoMark->setPixmap(Look::tinted(QStringLiteral("info.circle"), Look::ink(palette(), Look::secondary), 12, devicePixelRatioF()));
+    info->addWidget(infoMark, 0, Qt::AlignTop);
+    info->addWidget(inkLabel(QStringLiteral("More drives can be added later in Settings."), Look::font(12),
+                             Look::ink(palette(), Look::secondary), this),
+                    1);
+    column->addLayout(info);
+    column->addStretch(1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addWidget(new StepDots(3, StepDots::totalFor(AppModel::introLastPages.size()), this));
+    buttons->addStretch(1);
+    back_ = introButton(false, QStringLiteral("Back"), 92, false, [this] { model_.introBack(); }, this);
+    back_->setObjectName(QStringLiteral("back"));
+    use_ = introButton(true, QString(), 132, true, [this] {
+        const std::optional<IntroDrive> drive = chosen(offered_, model_.introPick(), model_.introComputerPicked());
+        if (model_.introComputerPicked()) {
+            model_.introUseComputer();
+        } else if (drive) {
+            model_.introUse(*drive);
+        }
+    }, this);
+    use_->setObjectName(QStringLiteral("use"));
+    notNow_ = introButton(false, QStringLiteral("Not now"), 132, false, [this] { model_.introNotNow(); }, this);
+    notNow_->setObjectName(QStringLiteral("notNow"));
+    buttons->addWidget(back_);
+    buttons->addWidget(use_);
+    buttons->addWidget(notNow_);
+    column->addLayout(buttons);
+
+    rebuildList();
+}
+
+auto DriveStep::forwardFor(bool computerPicked, const std::optional<IntroDrive>& chosenDrive) -> Forward {
+    if (computerPicked) return Forward::computer;
+    if (chosenDrive) return Forward::drive;
+    return Forward::notNow;
+}
+
+std::optional<AppModel::IntroDrive> DriveStep::chosen(const std::vector<IntroDrive>& offered,
+                                                      const std::optional<QString>& pick, bool computerPicked) {
+    if (computerPicked || !pick) return std::nullopt;
+    for (const IntroDrive& d : offered) {
+        if (d.id == *pick && !d.isCard) return d;
+    }
+    return std::nullopt;
+}
+
+SetupButton* DriveStep::forward() const { return use_->isHidden() ? notNow_ : use_; }
+
+void DriveStep::refresh(AppModel::Field field) {
+    using F = AppModel::Field;
+    // Volumes come and go as drives, as cards and as volumes not known yet.
+    if (field == F::mounts || field == F::drives || field == F::otherDrives || field == F::rolePrompt) {
+        if (model_.introDrives() != offered_) rebuildList();
+        return;
+    }
+    if (field == F::introPick || field == F::introComputerPicked) showPicks();
+}
+
+void DriveStep::rebuildList() {
+    offered_ = model_.introDrives();
+    const bool hadFocus = isAncestorOf(focusWidget());
+    while (QLayoutItem* item = listColumn_->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    rows_.clear();
+    waiting_ = cards_ = nullptr;
+    QWidget* list = scroll_->widget();
+    const auto cardCount = std::count_if(offered_.begin(), offered_.end(), [](const IntroDrive& d) { return d.isCard; });
+    const bool noDrive = cardCount == static_cast<long>(offered_.size());
+    if (noDrive) {
+        auto* tile = new IntroTile(QMargins(14, 14, 14, 14), 0, list);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(new Spinner(16, tile));
+        row->addWidget(plainLabel(QStringLiteral("Waiting for a drive\u2026"), Look::font(13), Look::secondary, tile), 1);
+        tile->column()->addLayout(row);
+        tile->setObjectName(QStringLiteral("waiting"));
+        listColumn_->addWidget(tile);
+        waiting_ = tile;
+    }
+    for (const IntroDrive& d : offered_) {
+        if (d.isCard && cardCount >= 3) continue;
+        auto* row = new PickRow(d.isCard ? PickRow::Mark::none : PickRow::Mark::trailing, 10, list);
+        row->setObjectName(QStringLiteral("driveRow"));
+        row->setAccessibleName(d.name);
+        const QString detail = d.detail + (d.isWorking ? QStringLiteral(" \u00B7 your working drive") : QString());
+        fillRow(row->body(), row, d.isCard ? QStringLiteral("sdcard") : QStringLiteral("externaldrive.fill"), d.isCard,
+                d.name, detail);
+        row->setDimmed(d.isCard);
+        connect(row, &QAbstractButton::clicked, this, [this, id = d.id] {
+            model_.setIntroPick(id);
+            model_.setIntroComputerPicked(false);
+        });
+        listColumn_->addWidget(row);
+        rows_.emplace_back(d.id, row);
+    }
+    if (cardCount >= 3) {
+        auto* row = new PickRow(PickRow::Mark::none, 10, list);
+        row->setObjectName(QStringLiteral("cardsRow"));
+        fillRow(row->body(), row, QStringLiteral("sdcard"), true, QString::number(cardCount) + QStringLiteral(" cards"),
+                QStringLiteral("SD cards \u00B7 cards aren't working drives"));
+        row->setDimmed(true);
+        listColumn_->addWidget(row);
+        cards_ = row;
+    }
+
+    auto* orRow = new QHBoxLayout;
+    orRow->setSpacing(10);
+    orRow->addWidget(divider(list, 0.10), 1);
+    orRow->addWidget(plainLabel(QStringLiteral("or"), Look::font(12), Look::tertiary, list));
+    orRow->addWidget(divider(list, 0.10), 1);
+    listColumn_->addLayout(orRow);
+    computer_ = new PickRow(PickRow::Mark::trailing, 10, list);
+    computer_->setObjectName(QStringLiteral("computerRow"));
+    const QString title = QStringLiteral("No external drive? Use this ") + PlatformWords::computer;
+    computer_->setAccessibleName(title);
+    const std::optional<std::pair<int64_t, int64_t>> space = model_.computerSpace();
+    computerDetail_ = fillRow(computer_->body(), computer_, QStringLiteral("laptopcomputer"), false, title,
+                              IntroTexts::computerOptionDetail(space ? std::optional(space->first) : std::nullopt));
+    computerDetail_->setObjectName(QStringLiteral("computerDetail"));
+    connect(computer_, &QAbstractButton::clicked, this, [this] { model_.setIntroComputerPicked(true); });
+    listColumn_->addWidget(computer_);
+    listColumn_->addStretch(1);
+    showPicks();
+    if (hadFocus && !focusWidget()) forward()->setFocus(Qt::OtherFocusReason);
+}
+
+void DriveStep::showPicks() {
+    const bool computer = model_.introComputerPicked();
+    for (const auto& [id, row] : rows_) row->setPicked(!computer && model_.introPick() == id);
+    computer_->setPicked(computer);
+    const std::optional<IntroDrive> drive = chosen(offered_, model_.introPick(), computer);
+    const Forward f = forwardFor(computer, drive);
+    if (f == Forward::notNow) {
+        use_->hide();
+        notNow_->show();
+        return;
+    }
+    const QString title = f == Forward::computer ? QStringLiteral("Use this ") + PlatformWords::computer
+                                                 : IntroTexts::useDrive(drive->name);
+    if (use_->text() != title) {
+        use_->setText(title);
+        use_->updateGeometry();
+    }
+    notNow_->hide();
+    use_->show();
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include "VeskarUI/Intro/IntroPage.h"
+
+#include <vector>
+
+class PickRow;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class SetupButton;
+
+// The intro's drive page: the volumes plugged in now (cards dimmed, three or
+// more of them as one row), the folder-on-this-computer option, and Back with
+// one forward button that follows the pick: "Use " and the drive's name,
+// "Use this computer", or "Not now".
+class DriveStep : public IntroPage {
+    Q_OBJECT
+public:
+    explicit DriveStep(AppModel& model, QWidget* parent = nullptr);
+    void refresh(AppModel::Field field) override;
+
+    // The forward button as the model stands, the first that holds.
+    enum class Forward { computer, drive, notNow };
+    static Forward forwardFor(bool computerPicked, const std::optional<AppModel::IntroDrive>& chosen);
+    // The drive the forward button would use: the picked one, when it is offered and no card.
+    static std::optional<AppModel::IntroDrive> chosen(const std::vector<AppModel::IntroDrive>& offered,
+                                                      const std::optional<QString>& pick, bool computerPicked);
+
+    // The drive rows shown (cards too, when fewer than three), by drive id.
+    const std::vector<std::pair<QString, PickRow*>>& rows() const { return rows_; }
+    PickRow* computerRow() const { return computer_; }
+    QWidget* waitingRow() const { return waiting_; }
+    QWidget* cardsRow() const { return cards_; }
+    QScrollArea* list() const { return scroll_; }
+    SetupButton* back() const { return back_; }
+    // The forward button showing now.
+    SetupButton* forward() const;
+
+private:
+    void rebuildList();
+    void showPicks();
+
+    AppModel& model_;
+    std::vector<AppModel::IntroDrive> offered_;
+    std::vector<std::pair<QString, PickRow*>> rows_;
+    QScrollArea* scroll_;
+    QVBoxLayout* listColumn_;
+    QWidget* waiting_ = nullptr;
+    QWidget* cards_ = nullptr;
+    PickRow* computer_ = nullptr;
+    QLabel* computerDetail_ = nullptr;
+    SetupButton *back_, *use_, *notNow_;
+};

@@ -1,0 +1,135 @@
+#include "IntroShots.h"
+#include "VeskarModel/IntroExtras.h"
+
+#include "Harness.h"
+#include "VeskarUI/Orb/OrbWidget.h"
+#include "VeskarUI/Setup/SetupWindowView.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace {
+
+struct Offered {
+    QString name;
+    bool card;
+};
+
+// A model over a fresh catalog whose volume root offers these volumes.
+struct IntroScene {
+    ModelSpace space;
+    std::unique_ptr<AppModel> model;
+
+    explicit IntroScene(const std::vector<Offered>& volumes) {
+        for (const Offered& v : volumes) QDir().mkpath(space.volumeRoot() + "/" + v.name);
+        AppModel::volumeInfoOverride = [volumes, root = space.volumeRoot()](const QString& mount) {
+            ReadOnlyFile::VolumeInfo info;
+            info.mountPoint = mount;
+            info.name = QDir(mount).dirName();
+            info.uuid = "UUID-" + info.name;
+            info.capacity = 2'000'000'000'000;
+            info.free = 1'200'000'000'000;
+            info.fileSystem = "exFAT";
+            info.isRemovable = true;
+            return std::optional(info);
+        };
+        AppModel::hardwareOverride = [volumes](const QString& mount) {
+            VolumeHardware h;
+            for (const Offered& v : volumes) {
+                if (QDir(mount).dirName() != v.name) continue;
+                if (v.card) {
+                    h.deviceProtocol = QString("Secure Digital");
+                } else {
+                    h.model = QString("Samsung T7");
+                    h.medium = MediumType::ssd;
+                }
+            }
+            return std::optional(h);
+        };
+        AppModel::Setup setup;
+        setup.catalogPath = space.catalogPath();
+        setup.parts = std::make_unique<Recorder>(std::make_shared<Record>());
+        setup.events = std::make_unique<VolumeEvents>();
+        model = std::make_unique<AppModel>(std::move(setup));
+        model->hooks().notificationsAllowed = [](const std::function<void(std::optional<bool>)>& done) { done(false); };
+    }
+    ~IntroScene() {
+        AppModel::volumeInfoOverride = nullptr;
+        AppModel::hardwareOverride = nullptr;
+    }
+    AppModel& m() { return *model; }
+};
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+}  // namespace
+
+void introStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    OrbWidget::stillFrames = true;
+    const auto shot = [&](SetupWindowView& view, const QString& name) {
+        settle();
+        save(view, name + suffix);
+    };
+    {
+        IntroScene scene({{"Studio SSD", false}, {"A001 Sony", true}});
+        AppModel& m = scene.m();
+        m.startIntro(true);
+        SetupWindowView view(m);
+        shot(view, "intro-welcome");
+        m.introNext();
+        shot(view, "intro-access");
+        m.introNext();
+        shot(view, "intro-drive");
+        m.setIntroComputerPicked(true);
+        shot(view, "intro-drive-computer");
+        m.introUseComputer();
+        shot(view, "intro-folder");
+        m.setComputerName("a/b");
+        shot(view, "intro-folder-problem");
+        m.setComputerName("Footage");
+        m.introNotNow();
+        shot(view, "intro-allset");
+        AppModel::introLastPages = {{"## Plan your shoots\n\nVeskar **Wendle** puts every shoot on a board.",
+                                     QString("Open Wendle"), [] {}}};
+        m.introShowLastPage();
+        shot(view, "intro-last");
+        AppModel::introLastPages.clear();
+        m.finishIntro();
+        m.startComputerFolderSetup();
+        shot(view, "intro-folder-outside");
+    }
+    {
+        IntroScene scene({{"A001 Sony", true}, {"B002 Canon", true}, {"C003 Sony", true}});
+        AppModel& m = scene.m();
+        IntroExtras::news = QString("New: **Veskar Wendle** plans your shoots on boards.");
+        m.startIntro(true);
+        SetupWindowView view(m);
+        shot(view, "intro-welcome-news");
+        IntroExtras::news.reset();
+        m.introNext();
+        m.introNext();
+        shot(view, "intro-drive-cards");
+    }
+    {
+        IntroScene scene({{"Studio SSD", false}});
+        AppModel& m = scene.m();
+        {
+            const std::vector<AppModel::IntroDrive> offered = m.introDrives();
+            m.startIntro(true);
+            m.introNext();
+            m.introNext();
+            if (!offered.empty()) m.introUse(offered.front());
+        }
+        m.finishFolderSetup();
+        m.startIntro(true);
+        ModelProbe::intro(m) = AppModel::IntroStep::allSet;
+        ModelProbe::announce(m, AppModel::Field::intro);
+        SetupWindowView view(m);
+        shot(view, "intro-allset-drive");
+    }
+}
