@@ -70,6 +70,8 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent) : QGraphicsScene(par
     addItem(marquee_);
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         using F = WendleModel::Field;
+        // Another board's change leaves this one's handle as it was.
+        if (field == F::boards && shown_ && model_.boardHandle(board_) == shown_) return;
         if (field == F::boards || field == F::selection || field == F::marked || field == F::pickedSection) follow();
     });
 }

@@ -6,6 +6,7 @@
 #include "BackupRunnerProbe.h"
 #include "VeskarUI/Backups/BackupProgressView.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
+#include "CanvasShots.h"
 #include "PlanningShots.h"
 #include "TrayShots.h"
 
@@ -935,6 +936,7 @@ int main(int argc, char** argv) {
     sortWindowStates("", save);
     backupStates("");
     planningStates("", folder, save);
+    canvasStates("", folder, save);
     twoAreaStates("");
     trayStates("", save);
     QApplication::setPalette(darkPalette());
@@ -952,6 +954,7 @@ int main(int argc, char** argv) {
     sortWindowStates("-dark", save);
     backupStates("-dark");
     planningStates("-dark", folder, save);
+    canvasStates("-dark", folder, save);
     twoAreaStates("-dark");
     trayStates("-dark", save);
     {
