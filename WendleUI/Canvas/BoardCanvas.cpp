@@ -16,6 +16,7 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QTimer>
 
 namespace wendle {
 
@@ -23,6 +24,8 @@ namespace {
 
 // The cards' faces are cached in device pixels; a full board at 2× needs room.
 constexpr int kPixmapCacheKiB = 256 * 1024;
+// While the zoom moves the faces are drawn straight; this long after, cached again.
+constexpr int kZoomRestMs = 300;
 
 bool windowIsDark(const QWidget* widget) { return widget->palette().color(QPalette::Window).lightnessF() < 0.5; }
 
@@ -51,6 +54,11 @@ BoardCanvas::BoardCanvas(WendleModel& model, QWidget* parent) : QGraphicsView(pa
     viewport()->grabGesture(Qt::PinchGesture);
     if (QPixmapCache::cacheLimit() < kPixmapCacheKiB) QPixmapCache::setCacheLimit(kPixmapCacheKiB);
     scene_->setWindowDark(windowIsDark(this));
+
+    zoomRest_ = new QTimer(this);
+    zoomRest_->setSingleShot(true);
+    zoomRest_->setInterval(kZoomRestMs);
+    connect(zoomRest_, &QTimer::timeout, this, [this] { scene_->setCaching(true); });
 
     Viewport& camera = model_.viewport();
     connect(&camera, &Viewport::zoomChanged, this, &BoardCanvas::followCamera);
@@ -89,6 +97,11 @@ QPointF BoardCanvas::viewportPoint(Point board) const {
 void BoardCanvas::followCamera() {
     const double zoom = model_.zoom();
     const Point camera = model_.camera();
+    if (zoom != shownZoom_) {
+        shownZoom_ = zoom;
+        scene_->setCaching(false);
+        zoomRest_->start();
+    }
     setTransform(QTransform::fromScale(zoom, zoom));
     setSceneRect(QRectF(camera.x - 0.5, camera.y - 0.5, 1, 1));
     scene_->setMarquee(marquee_, zoom);

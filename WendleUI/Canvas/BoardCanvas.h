@@ -8,6 +8,7 @@
 #include <set>
 
 class QNativeGestureEvent;
+class QTimer;
 
 namespace wendle {
 
@@ -76,6 +77,9 @@ private:
     WendleModel& model_;
     BoardScene* scene_;
     std::set<QUuid> fitted_;
+    // The zoom last shown, and the wait after a zoom before faces are cached again.
+    double shownZoom_ = 0;
+    QTimer* zoomRest_;
     bool filtering_ = false;
 
     // Panning.

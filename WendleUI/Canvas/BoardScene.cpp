@@ -149,7 +149,10 @@ void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) 
             indexes.push_back(i);
         }
     sync(*this, cards_, shown, [&](CardItem* item, const FreeCard& card, std::size_t i) {
-        if (!item) item = new CardItem(card, indexes[i], look_);
+        if (!item) {
+            item = new CardItem(card, indexes[i], look_);
+            if (!caching_) item->setCacheMode(QGraphicsItem::NoCache);
+        }
         item->show(card, indexes[i], picked.count(card.id) > 0, look_);
         return item;
     });
@@ -191,6 +194,12 @@ std::vector<QGraphicsItem*> BoardScene::readingOrder() const {
     }
     order.insert(order.end(), cards.begin(), cards.end());
     return order;
+}
+
+void BoardScene::setCaching(bool on) {
+    if (on == caching_) return;
+    caching_ = on;
+    for (CardItem* item : cards_) item->setCacheMode(on ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);
 }
 
 void BoardScene::setMarquee(const std::optional<QRectF>& area, double zoom) {

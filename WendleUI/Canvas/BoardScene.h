@@ -52,6 +52,9 @@ public:
     std::vector<QGraphicsItem*> readingOrder() const;
 
     void setMarquee(const std::optional<QRectF>& area, double zoom);
+    // Cards keep their faces in device pixels unless off (while the zoom moves,
+    // when each step would draw every face anew).
+    void setCaching(bool on);
 
 signals:
     // The measured card heights, once per change, all at once.
@@ -70,6 +73,7 @@ private:
     QUuid board_;
     std::shared_ptr<const Board> shown_;
     bool windowDark_ = false;
+    bool caching_ = true;
     CanvasLook look_;
     Palette::Grid grid_ = Palette::Grid::dots;
     std::optional<QColor> backdrop_;
