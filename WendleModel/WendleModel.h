@@ -518,6 +518,12 @@ public:
     // The section holding the picture.
     std::optional<QUuid> sectionHolding(const QUuid& picture, const QUuid& board) const;
 
+    // ---- Drops on the board canvas (CanvasDrops.cpp) ----
+    // A drop at a board point (raised to 0 on each axis): the first movie
+    // starts a video job and nothing else is taken; else everything goes to
+    // dropFiles at the point.
+    Task dropOnCanvas(const QList<QUrl>& urls, const QList<QByteArray>& images, Point at, const QUuid& board);
+
     // ---- Deleting a board (DeletingBoards.cpp) ----
     // The board and every board below it, one undo step; their links switched
     // off for good, board cards opening them unlinked, their files left for quit.

@@ -1,6 +1,7 @@
 #include "WendleUI/RootView/EmptyBoardPage.h"
 
 #include "VeskarUI/Kit/Look.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -13,8 +14,10 @@ namespace wendle {
 EmptyBoardPage::EmptyBoardPage(WendleModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("emptyBoardPage"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 12);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 12, 16, 12);
     back_ = new QPushButton(Look::icon(QStringLiteral("chevron.left")), HomeWords::allProjects(), this);
     back_->setObjectName(QStringLiteral("backToProjects"));
     back_->setFlat(true);
@@ -23,7 +26,8 @@ EmptyBoardPage::EmptyBoardPage(WendleModel& model, QWidget* parent) : QWidget(pa
     bar->addWidget(title_);
     bar->addStretch(1);
     column->addLayout(bar);
-    column->addStretch(1);
+    canvas_ = new BoardCanvas(model_, this);
+    column->addWidget(canvas_, 1);
     connect(back_, &QPushButton::clicked, this, [this] { model_.setScreen(WendleModel::Screen::home()); });
 }
 
@@ -32,6 +36,7 @@ void EmptyBoardPage::showBoard(const QUuid& board) {
     const QString title = b && !b->title.isEmpty() ? b->title : HomeWords::untitledBoard();
     title_->setText(title);
     setAccessibleName(title);
+    canvas_->showBoard(board);
 }
 
 }  // namespace wendle

@@ -8,6 +8,7 @@
 #include "BackupRunnerProbe.h"
 #include "VeskarUI/Backups/BackupProgressView.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
+#include "CanvasShots.h"
 #include "PlanningShots.h"
 #include "IntroShots.h"
 #include "TrayShots.h"
@@ -940,6 +941,7 @@ int main(int argc, char** argv) {
     backupViewStates("", save);
     backupStates("");
     planningStates("", folder, save);
+    canvasStates("", folder, save);
     twoAreaStates("");
     trayStates("", save);
     introStates("", save);
@@ -960,6 +962,7 @@ int main(int argc, char** argv) {
     backupViewStates("-dark", save);
     backupStates("-dark");
     planningStates("-dark", folder, save);
+    canvasStates("-dark", folder, save);
     twoAreaStates("-dark");
     trayStates("-dark", save);
     introStates("-dark", save);

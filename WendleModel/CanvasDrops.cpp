@@ -1,0 +1,20 @@
+#include "WendleModel/FileKinds.h"
+#include "WendleModel/WendleModel.h"
+
+#include <algorithm>
+
+namespace wendle {
+
+WendleModel::Task WendleModel::dropOnCanvas(const QList<QUrl>& urls, const QList<QByteArray>& images, Point at,
+                                            const QUuid& board) {
+    onModelThread();
+    const Point point{std::max(at.x, 0.0), std::max(at.y, 0.0)};
+    for (const QUrl& url : urls) {
+        if (!FileKinds::isFile(url, FileKinds::Kind::movie)) continue;
+        parts_->startVideo(*this, url.toLocalFile(), board, std::nullopt);
+        return Tasks::done();
+    }
+    return dropFiles(urls, images, point, board);
+}
+
+}  // namespace wendle

@@ -1,0 +1,225 @@
+#include "WendleUI/Canvas/BoardCanvas.h"
+
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CanvasAccessible.h"
+#include "WendleUI/Canvas/CanvasLook.h"
+#include "WendleUI/Canvas/CanvasWords.h"
+#include "WendleUI/Canvas/GridTile.h"
+#include "WendleUI/Canvas/PanZoom.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QMimeData>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QTimer>
+
+namespace wendle {
+
+namespace {
+
+// The cards' faces are cached in device pixels; a full board at 2× needs room.
+constexpr int kPixmapCacheKiB = 256 * 1024;
+// While the zoom moves the faces are drawn straight; this long after, cached again.
+constexpr int kZoomRestMs = 300;
+
+bool windowIsDark(const QWidget* widget) { return widget->palette().color(QPalette::Window).lightnessF() < 0.5; }
+
+}  // namespace
+
+BoardCanvas::BoardCanvas(WendleModel& model, QWidget* parent) : QGraphicsView(parent), model_(model) {
+    CanvasAccessible::install();
+    setObjectName(QStringLiteral("boardCanvas"));
+    setAccessibleName(CanvasWords::canvasName());
+    setAccessibleDescription(CanvasWords::canvasHelp());
+    scene_ = new BoardScene(model, this);
+    setScene(scene_);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTransformationAnchor(NoAnchor);
+    setResizeAnchor(NoAnchor);
+    setAlignment(Qt::AlignCenter);
+    setViewportUpdateMode(MinimalViewportUpdate);
+    setRenderHint(QPainter::Antialiasing);
+    setOptimizationFlag(DontAdjustForAntialiasing);
+    setDragMode(NoDrag);
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->grabGesture(Qt::PinchGesture);
+    if (QPixmapCache::cacheLimit() < kPixmapCacheKiB) QPixmapCache::setCacheLimit(kPixmapCacheKiB);
+    scene_->setWindowDark(windowIsDark(this));
+
+    zoomRest_ = new QTimer(this);
+    zoomRest_->setSingleShot(true);
+    zoomRest_->setInterval(kZoomRestMs);
+    connect(zoomRest_, &QTimer::timeout, this, [this] { scene_->setCaching(true); });
+
+    Viewport& camera = model_.viewport();
+    connect(&camera, &Viewport::zoomChanged, this, &BoardCanvas::followCamera);
+    connect(&camera, &Viewport::cameraChanged, this, &BoardCanvas::followCamera);
+    connect(scene_, &BoardScene::extentChanged, this, [this] { fit(false); });
+    connect(scene_, &BoardScene::backdropChanged, this, [this] { viewport()->update(); });
+    connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
+        if (field == WendleModel::Field::lineMode) updateCursor();
+    });
+    followCamera();
+}
+
+BoardCanvas::~BoardCanvas() {
+    if (filtering_) qApp->removeEventFilter(this);
+}
+
+const QUuid& BoardCanvas::board() const { return scene_->board(); }
+
+void BoardCanvas::showBoard(const QUuid& board) {
+    if (board == this->board()) return;
+    scene_->showBoard(board);
+    if (isVisible()) fit(true);
+}
+
+Point BoardCanvas::boardPoint(QPointF viewportPoint) const {
+    return PanZoom::boardPoint(viewportPoint, viewport()->size(), model_.zoom(), model_.camera());
+}
+
+QPointF BoardCanvas::viewportPoint(Point board) const {
+    return PanZoom::viewPoint(board, viewport()->size(), model_.zoom(), model_.camera());
+}
+
+// The view shows zoom × (board − camera) + size / 2: the scale is the view's
+// transform, and a scene rectangle centred on the camera and smaller than the
+// view puts the camera in the middle (the view centres what it can hold whole).
+void BoardCanvas::followCamera() {
+    const double zoom = model_.zoom();
+    const Point camera = model_.camera();
+    if (zoom != shownZoom_) {
+        shownZoom_ = zoom;
+        scene_->setCaching(false);
+        zoomRest_->start();
+    }
+    setTransform(QTransform::fromScale(zoom, zoom));
+    setSceneRect(QRectF(camera.x - 0.5, camera.y - 0.5, 1, 1));
+    scene_->setMarquee(marquee_, zoom);
+}
+
+void BoardCanvas::fit(bool move) {
+    if (board().isNull() || !isVisible()) return;
+    const QSizeF content = scene_->extent();
+    const double zoom = PanZoom::fitZoom(viewport()->size(), content);
+    if (zoom != model_.fitZoom()) model_.setFitZoom(zoom);
+    model_.setBoardMiddle({content.width() / 2, content.height() / 2});
+    // Only the first showing of a board moves the view; later fits are kept for "Show Whole Board".
+    if (move && fitted_.insert(board()).second) model_.zoomToFit();
+}
+
+void BoardCanvas::showEvent(QShowEvent* event) {
+    QGraphicsView::showEvent(event);
+    if (!filtering_) {
+        qApp->installEventFilter(this);
+        filtering_ = true;
+    }
+    followCamera();
+    fit(true);
+}
+
+void BoardCanvas::hideEvent(QHideEvent* event) {
+    QGraphicsView::hideEvent(event);
+    if (filtering_) {
+        qApp->removeEventFilter(this);
+        filtering_ = false;
+    }
+    spaceHeld_ = false;
+    panStart_.reset();
+    updateCursor();
+}
+
+void BoardCanvas::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    followCamera();
+    fit(false);
+}
+
+bool BoardCanvas::event(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        scene_->setWindowDark(windowIsDark(this));
+    if (event->type() == QEvent::NativeGesture) {
+        pinch(static_cast<QNativeGestureEvent*>(event));
+        return true;
+    }
+    return QGraphicsView::event(event);
+}
+
+bool BoardCanvas::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::NativeGesture) {
+        pinch(static_cast<QNativeGestureEvent*>(event));
+        return true;
+    }
+    return QGraphicsView::viewportEvent(event);
+}
+
+void BoardCanvas::drawBackground(QPainter* painter, const QRectF&) {
+    painter->save();
+    painter->resetTransform();
+    const QRect area = viewport()->rect();
+    const std::optional<QColor>& backdrop = scene_->backdrop();
+    painter->fillRect(area, backdrop ? *backdrop : Planning::page().in(this));
+    const bool darkBackdrop = backdrop && scene_->look().dark;
+    const QColor colour = gridColour(scene_->grid(), darkBackdrop, Planning::dot().in(this));
+    const double dpr = painter->device()->devicePixelRatioF();
+    const QString key = QStringLiteral("%1/%2/%3").arg(int(scene_->grid())).arg(colour.name(QColor::HexArgb)).arg(dpr);
+    if (key != tileKey_) {
+        tile_ = gridTile(scene_->grid(), colour, dpr);
+        tileKey_ = key;
+    }
+    if (!tile_.isNull()) {
+        QBrush brush(tile_);
+        painter->setBrushOrigin(0, 0);
+        painter->fillRect(area, brush);
+    }
+    painter->restore();
+}
+
+void BoardCanvas::drawForeground(QPainter* painter, const QRectF&) {
+    if (!drawing_) return;
+    // The line being drawn, 2 points wide, blue once its end snapped to 45 degrees.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(scene_->look().ink(), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter->drawLine(QPointF(drawing_->first.x, drawing_->first.y), QPointF(drawing_->second.x, drawing_->second.y));
+    painter->restore();
+}
+
+void BoardCanvas::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data->hasUrls() || data->hasImage() || data->hasText()) event->acceptProposedAction();
+}
+
+void BoardCanvas::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+
+void BoardCanvas::dropEvent(QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    QList<QByteArray> images;
+    if (data->hasImage() && !data->hasUrls()) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        qvariant_cast<QImage>(data->imageData()).save(&buffer, "PNG");
+        images << bytes;
+    }
+    QList<QUrl> urls = data->urls();
+    if (urls.isEmpty() && images.isEmpty() && data->hasText()) {
+        // Text naming a file is taken as the file; other text makes no card here.
+        const QUrl url = QUrl::fromUserInput(data->text().trimmed());
+        if (url.isLocalFile()) urls << url;
+    }
+    event->acceptProposedAction();
+    if (urls.isEmpty() && images.isEmpty()) return;
+    model_.dropOnCanvas(urls, images, boardPoint(event->position()), board());
+}
+
+}  // namespace wendle

@@ -1,0 +1,163 @@
+// The board's keys: an application filter while the canvas is shown, standing
+// aside under a modal dialog and while text is typed, and Tab through the cards.
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/BoardTitleItem.h"
+#include "WendleUI/Canvas/CardItem.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QGraphicsTextItem>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+bool typesText(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->isEditable();
+    return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
+
+constexpr Qt::KeyboardModifiers kCommandKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+}  // namespace
+
+bool BoardCanvas::standsAside(QObject* receiver) const {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || widget->window() != window() || !isVisible()) return true;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return true;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && typesText(focus)) return true;
+    // Text typed in place on the board (the title, a card being written).
+    if (focus == this) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(scene_->focusItem());
+        if (text && (text->textInteractionFlags() & Qt::TextEditable)) return true;
+    }
+    return false;
+}
+
+bool BoardCanvas::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return QGraphicsView::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A space released always ends the panning hold, whoever has the keyboard.
+    if (type == QEvent::KeyRelease) {
+        if (key->key() == Qt::Key_Space && !key->isAutoRepeat() && spaceHeld_ && qobject_cast<QWidget*>(watched)) {
+            spaceHeld_ = false;
+            panStart_.reset();
+            updateCursor();
+        }
+        return false;
+    }
+    if (standsAside(watched)) return false;
+    return takeKey(key);
+}
+
+bool BoardCanvas::takeKey(QKeyEvent* event) {
+    if (board().isNull()) return false;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods & kCommandKeys) return false;
+    const bool onBoardTab = model_.tab() == WendleModel::BoardTab::board;
+    switch (event->key()) {
+    case Qt::Key_Space:
+        return !(mods & Qt::ShiftModifier) ? takeSpace(event) : false;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        return !(mods & Qt::ShiftModifier) && takeDelete();
+    case Qt::Key_Escape:
+        escape();
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (!onBoardTab) return false;
+        const double step = (mods & Qt::ShiftModifier) ? 10 : 1;
+        const double dx = event->key() == Qt::Key_Left ? -step : event->key() == Qt::Key_Right ? step : 0;
+        const double dy = event->key() == Qt::Key_Up ? -step : event->key() == Qt::Key_Down ? step : 0;
+        std::set<QUuid> picked = model_.marked();
+        if (model_.selection()) picked.insert(*model_.selection());
+        return model_.nudge(dx, dy, board(), picked);
+    }
+    default:
+        return false;
+    }
+}
+
+bool BoardCanvas::takeSpace(QKeyEvent* event) {
+    if (event->isAutoRepeat()) return true;
+    if (model_.tab() == WendleModel::BoardTab::board && !model_.editing() && model_.togglePickedVideo(board())) return true;
+    spaceHeld_ = true;
+    updateCursor();
+    return true;
+}
+
+// Delete and Backspace remove whatever is picked, cards included; never while a card is written.
+bool BoardCanvas::takeDelete() {
+    if (model_.editing()) return false;
+    if (model_.pickedShot() && !model_.askDeleteShot()) {
+        model_.deletePicked(board());
+        return true;
+    }
+    if (model_.tab() != WendleModel::BoardTab::board) return false;
+    const bool somethingPicked = model_.selection() || !model_.marked().empty() || model_.pickedSection() ||
+                                 model_.activeBox() || model_.focusedShotFrame();
+    if (!somethingPicked) return false;
+    model_.deletePicked(board());
+    return true;
+}
+
+void BoardCanvas::escape() {
+    model_.setEditing(std::nullopt);
+    model_.setSelection(std::nullopt);
+    model_.setMarked({});
+    model_.setLineMode(false);
+    model_.setActiveBox(std::nullopt);
+    model_.setPickedSection(std::nullopt);
+    model_.setPickedShot(std::nullopt);
+    drawing_.reset();
+    viewport()->update();
+}
+
+// Tab and Shift+Tab pick the next or previous card in reading order; past the
+// last (or before the first) the keyboard leaves the canvas.
+bool BoardCanvas::focusNextPrevChild(bool next) {
+    if (scene_->titleItem()->typing()) scene_->titleItem()->clearFocus();
+    std::vector<QUuid> cards;
+    for (QGraphicsItem* item : scene_->readingOrder())
+        if (auto* card = dynamic_cast<CardItem*>(item)) cards.push_back(card->card().id);
+    const auto at = model_.selection() ? std::find(cards.begin(), cards.end(), *model_.selection()) : cards.end();
+    std::optional<QUuid> to;
+    if (at == cards.end()) {
+        if (!cards.empty() && hasFocus()) to = next ? cards.front() : cards.back();
+    } else if (next && at + 1 != cards.end()) {
+        to = *(at + 1);
+    } else if (!next && at != cards.begin()) {
+        to = *(at - 1);
+    }
+    if (!to) {
+        model_.setSelection(std::nullopt);
+        return QWidget::focusNextPrevChild(next);
+    }
+    model_.setMarked({});
+    model_.setSelection(*to);
+    // A card out of sight brings the camera to it.
+    if (CardItem* item = scene_->cardItem(*to)) {
+        const QRectF seen = mapToScene(viewport()->rect()).boundingRect();
+        const QRectF card = item->sceneBoundingRect();
+        if (!seen.contains(card)) model_.setCamera({card.center().x(), card.center().y()});
+    }
+    return true;
+}
+
+}  // namespace wendle

@@ -1,0 +1,212 @@
+#include "WendleUI/Canvas/BoardScene.h"
+
+#include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardExtent.h"
+#include "WendleUI/Canvas/BoardTitleItem.h"
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/LineItem.h"
+#include "WendleUI/Canvas/PanZoom.h"
+#include "WendleUI/Canvas/SectionItem.h"
+
+#include <QGraphicsRectItem>
+#include <QPen>
+#include <QSet>
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+// The rubber band lies over everything.
+constexpr double kMarqueeLayer = 3'000'000;
+
+// Brings `items` in line with `things` (in board order): `show` updates an
+// item or, given none, makes one. Items of things no longer there go.
+template <class Item, class Thing, class Show>
+void sync(QGraphicsScene& scene, QHash<QUuid, Item*>& items, const std::vector<const Thing*>& things, Show show) {
+    QSet<QUuid> seen;
+    for (std::size_t i = 0; i < things.size(); ++i) {
+        const Thing& thing = *things[i];
+        seen.insert(thing.id);
+        if (Item* item = items.value(thing.id)) {
+            show(item, thing, i);
+        } else {
+            Item* made = show(nullptr, thing, i);
+            scene.addItem(made);
+            items.insert(thing.id, made);
+        }
+    }
+    for (auto it = items.begin(); it != items.end();) {
+        if (seen.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        delete it.value();
+        it = items.erase(it);
+    }
+}
+
+std::set<QUuid> pickedIds(const WendleModel& model) {
+    std::set<QUuid> picked = model.marked();
+    if (model.selection()) picked.insert(*model.selection());
+    return picked;
+}
+
+}  // namespace
+
+BoardScene::BoardScene(WendleModel& model, QObject* parent) : QGraphicsScene(parent), model_(model) {
+    setItemIndexMethod(BspTreeIndex);
+    title_ = new BoardTitleItem([this](const QString& text) {
+        if (board_.isNull()) return;
+        model_.update(board_, [&](Board& b) { b.title = text; });
+    });
+    addItem(title_);
+    marquee_ = new QGraphicsRectItem;
+    marquee_->setZValue(kMarqueeLayer);
+    marquee_->setBrush(QColor(10, 132, 255, 20));
+    marquee_->setVisible(false);
+    marquee_->setAcceptedMouseButtons(Qt::NoButton);
+    addItem(marquee_);
+    connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
+        using F = WendleModel::Field;
+        // Another board's change leaves this one's handle as it was.
+        if (field == F::boards && shown_ && model_.boardHandle(board_) == shown_) return;
+        if (field == F::boards || field == F::selection || field == F::marked || field == F::pickedSection) follow();
+    });
+}
+
+BoardScene::~BoardScene() = default;
+
+void BoardScene::showBoard(const QUuid& board) {
+    if (board == board_) return;
+    board_ = board;
+    shown_.reset();
+    follow();
+}
+
+void BoardScene::setWindowDark(bool dark) {
+    if (dark == windowDark_) return;
+    windowDark_ = dark;
+    shown_.reset();
+    follow();
+}
+
+void BoardScene::follow() {
+    const WendleModel::BoardHandle handle = model_.boardHandle(board_);
+    if (!handle) return;
+    shown_ = handle;
+    const Board& board = *handle;
+    followBackdrop(board);
+    const std::set<QUuid> picked = pickedIds(model_);
+    followSections(board);
+    followCards(board, picked);
+    followLines(board, picked);
+    title_->show(board.title, QPointF(board.titlePoint().x, board.titlePoint().y), look_);
+    const QSizeF extent = boardExtent(board, heights_);
+    if (extent != extent_) {
+        extent_ = extent;
+        setSceneRect(QRectF(QPointF(PanZoom::kCameraFloor, PanZoom::kCameraFloor), extent + QSizeF(-PanZoom::kCameraFloor, -PanZoom::kCameraFloor)));
+        emit extentChanged();
+    }
+}
+
+void BoardScene::followBackdrop(const Board& board) {
+    const auto swatch = Palette::backdrop(board.backdrop);
+    const auto rgb = swatch ? Palette::rgb(swatch->hex) : std::nullopt;
+    std::optional<QColor> fill;
+    if (swatch) fill = rgb ? QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b)) : QColor(Qt::white);
+    const bool darkBackdrop = rgb && 0.2126 * rgb->r + 0.7152 * rgb->g + 0.0722 * rgb->b < 0.5;
+    const CanvasLook look = CanvasLook::forAppearance(darkBackdrop || (!swatch && windowDark_));
+    const Palette::Grid grid = board.grid.value_or(Palette::Grid::dots);
+    if (look == look_ && grid == grid_ && fill == backdrop_) return;
+    look_ = look;
+    grid_ = grid;
+    backdrop_ = fill;
+    emit backdropChanged();
+}
+
+void BoardScene::followSections(const Board& board) {
+    const SectionFrameMap frames = sectionFrames(board.sections, board);
+    std::vector<const BoardSection*> shown;
+    for (const BoardSection& section : board.sections)
+        if (frames.contains(section.id)) shown.push_back(&section);
+    const std::optional<QUuid>& pickedSection = model_.pickedSection();
+    sync(*this, sections_, shown, [&](SectionItem* item, const BoardSection& section, std::size_t i) {
+        const Rect frame = frames.value(section.id);
+        if (!item) return new SectionItem(section, frame, i, look_);
+        item->show(section, frame, i, pickedSection == section.id, look_);
+        return item;
+    });
+}
+
+void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) {
+    std::vector<const FreeCard*> shown;
+    std::vector<std::size_t> indexes;
+    for (std::size_t i = 0; i < board.free.size(); ++i)
+        if (!board.free[i].parent) {
+            shown.push_back(&board.free[i]);
+            indexes.push_back(i);
+        }
+    sync(*this, cards_, shown, [&](CardItem* item, const FreeCard& card, std::size_t i) {
+        if (!item) {
+            item = new CardItem(card, indexes[i], look_);
+            if (!caching_) item->setCacheMode(QGraphicsItem::NoCache);
+        }
+        item->show(card, indexes[i], picked.count(card.id) > 0, look_);
+        return item;
+    });
+    CardHeights heights;
+    for (auto it = cards_.cbegin(); it != cards_.cend(); ++it) heights.insert(it.key(), it.value()->laidOutHeight());
+    if (heights != heights_) {
+        heights_ = std::move(heights);
+        emit heightsChanged();
+    }
+}
+
+void BoardScene::followLines(const Board& board, const std::set<QUuid>& picked) {
+    std::vector<const Line*> shown;
+    for (const Line& line : board.lines) shown.push_back(&line);
+    sync(*this, lines_, shown, [&](LineItem* item, const Line& line, std::size_t i) {
+        if (!item) item = new LineItem(line, i, look_);
+        item->show(line, i, picked.count(line.id) > 0, look_);
+        return item;
+    });
+}
+
+std::vector<QGraphicsItem*> BoardScene::readingOrder() const {
+    std::vector<QGraphicsItem*> order;
+    const WendleModel::BoardHandle board = model_.boardHandle(board_);
+    if (!board) return order;
+    for (const BoardSection& section : board->sections)
+        if (SectionItem* item = sections_.value(section.id)) order.push_back(item);
+    std::vector<CardItem*> cards;
+    for (CardItem* item : cards_) cards.push_back(item);
+    std::sort(cards.begin(), cards.end(), [](const CardItem* a, const CardItem* b) {
+        return std::pair(a->card().y, a->card().x) < std::pair(b->card().y, b->card().x);
+    });
+    // Rows: cards whose tops lie within 40 points of the row's first card, each row read left to right.
+    for (auto row = cards.begin(); row != cards.end();) {
+        const double top = (*row)->card().y;
+        const auto end = std::find_if(row, cards.end(), [&](const CardItem* c) { return c->card().y - top > 40; });
+        std::stable_sort(row, end, [](const CardItem* a, const CardItem* b) { return a->card().x < b->card().x; });
+        row = end;
+    }
+    order.insert(order.end(), cards.begin(), cards.end());
+    return order;
+}
+
+void BoardScene::setCaching(bool on) {
+    if (on == caching_) return;
+    caching_ = on;
+    for (CardItem* item : cards_) item->setCacheMode(on ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);
+}
+
+void BoardScene::setMarquee(const std::optional<QRectF>& area, double zoom) {
+    marquee_->setVisible(area.has_value());
+    if (!area) return;
+    marquee_->setPen(QPen(CanvasLook::pick(), 1.5 / zoom));
+    marquee_->setRect(*area);
+}
+
+}  // namespace wendle

@@ -1,0 +1,89 @@
+#pragma once
+#include "WendleCore/Board/Board.h"
+#include "WendleCore/Board/Palette.h"
+#include "WendleCore/Layout/CardSnap.h"
+#include "WendleUI/Canvas/CanvasLook.h"
+
+#include <QGraphicsScene>
+#include <QHash>
+#include <QUuid>
+#include <memory>
+#include <set>
+
+class QGraphicsRectItem;
+
+namespace wendle {
+
+class BoardTitleItem;
+class CardItem;
+class LineItem;
+class SectionItem;
+class WendleModel;
+
+// The board in board points: one item per section, top-level card and line,
+// the title, and the rubber band. It follows the model's board by difference:
+// items of things that changed are updated, new things get items, gone things
+// lose them, and nothing else is touched.
+class BoardScene final : public QGraphicsScene {
+    Q_OBJECT
+public:
+    BoardScene(WendleModel& model, QObject* parent = nullptr);
+    ~BoardScene() override;
+
+    void showBoard(const QUuid& board);
+    const QUuid& board() const { return board_; }
+    // Brings the items in line with the model's board and picks.
+    void follow();
+    // The window's appearance; a dark backdrop draws the content dark anyway.
+    void setWindowDark(bool dark);
+
+    const CardHeights& heights() const { return heights_; }
+    QSizeF extent() const { return extent_; }
+    const CanvasLook& look() const { return look_; }
+    Palette::Grid grid() const { return grid_; }
+    // The backdrop's fill; none: the page colour.
+    const std::optional<QColor>& backdrop() const { return backdrop_; }
+
+    CardItem* cardItem(const QUuid& id) const { return cards_.value(id); }
+    SectionItem* sectionItem(const QUuid& id) const { return sections_.value(id); }
+    LineItem* lineItem(const QUuid& id) const { return lines_.value(id); }
+    BoardTitleItem* titleItem() const { return title_; }
+    // Sections by board order, then the top-level cards top to bottom, left to right.
+    std::vector<QGraphicsItem*> readingOrder() const;
+
+    void setMarquee(const std::optional<QRectF>& area, double zoom);
+    // Cards keep their faces in device pixels unless off (while the zoom moves,
+    // when each step would draw every face anew).
+    void setCaching(bool on);
+
+signals:
+    // The measured card heights, once per change, all at once.
+    void heightsChanged();
+    void extentChanged();
+    // Backdrop, grid or look.
+    void backdropChanged();
+
+private:
+    void followSections(const Board& board);
+    void followCards(const Board& board, const std::set<QUuid>& picked);
+    void followLines(const Board& board, const std::set<QUuid>& picked);
+    void followBackdrop(const Board& board);
+
+    WendleModel& model_;
+    QUuid board_;
+    std::shared_ptr<const Board> shown_;
+    bool windowDark_ = false;
+    bool caching_ = true;
+    CanvasLook look_;
+    Palette::Grid grid_ = Palette::Grid::dots;
+    std::optional<QColor> backdrop_;
+    QHash<QUuid, SectionItem*> sections_;
+    QHash<QUuid, CardItem*> cards_;
+    QHash<QUuid, LineItem*> lines_;
+    BoardTitleItem* title_;
+    QGraphicsRectItem* marquee_;
+    CardHeights heights_;
+    QSizeF extent_;
+};
+
+}  // namespace wendle

@@ -1,0 +1,22 @@
+#pragma once
+#include <QColor>
+
+namespace wendle {
+
+// The colours the board's content is drawn in: the window's appearance, or
+// the dark one when the board's backdrop is dark.
+struct CanvasLook {
+    bool dark = false;
+
+    static CanvasLook forAppearance(bool dark) { return CanvasLook{dark}; }
+    QColor ink() const { return dark ? QColor(0xF5, 0xF5, 0xF7) : QColor(0x1D, 0x1D, 0x1F); }
+    QColor dimInk() const { return dark ? QColor(0x63, 0x63, 0x69) : QColor(0xA1, 0xA1, 0xA6); }
+    QColor raised() const { return dark ? QColor(0x25, 0x26, 0x2B) : QColor(0xFF, 0xFF, 0xFF); }
+    QColor hairline() const { return dark ? QColor(255, 255, 255, 38) : QColor(0, 0, 0, 36); }
+    // The grey bars that stand for text too small to read.
+    QColor bars() const { return dark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 30); }
+    static QColor pick() { return QColor(0x0A, 0x84, 0xFF); }
+    bool operator==(const CanvasLook&) const = default;
+};
+
+}  // namespace wendle

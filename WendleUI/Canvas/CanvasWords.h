@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+namespace wendle {
+
+// Every sentence of the board canvas.
+namespace CanvasWords {
+
+QString nameThisBoard();
+// The canvas's accessible name and description.
+QString canvasName();
+QString canvasHelp();
+// A card without text, by its kind's name.
+QString untitledCard(const QString& kind);
+
+}  // namespace CanvasWords
+
+}  // namespace wendle

@@ -1,0 +1,156 @@
+// The board canvas over a stored board of 5,000 cards, rendered offscreen at
+// 1920 × 1080 at pixel ratios 1 and 2: 60 pan frames at 100 %, then 60 frames
+// zooming from 15 % to 200 %, each frame a camera or zoom write and a full
+// render; against a plain QPainter loop painting the same visible cards (a
+// rounded face and its text) into the same picture in the same run. Prints
+// median, p95 and the ratio to the loop. Goals: p95 at most 16 ms at ratio 1,
+// median at most 1.5 times the loop; a card edit (model update and scene
+// difference) at most 4 ms. Release build; offscreen.
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/PanZoom.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace wendle;
+
+namespace {
+
+constexpr int kCards = 5000;
+constexpr int kFrames = 60;
+const QSize kView(1920, 1080);
+
+Board bigBoard() {
+    Board b(QUuid::createUuid(), QStringLiteral("Big board"), QString(), LayoutKind::production, Date::now());
+    for (int i = 0; i < kCards; ++i) {
+        FreeCard card(QUuid::createUuid(), FreeKind::note, 100 + (i % 100) * 240, 1200 + (i / 100) * 180, 200,
+                      QStringLiteral("Card %1: a line of planning words that wraps onto a second line").arg(i));
+        b.free.push_back(card);
+    }
+    return b;
+}
+
+struct Stats {
+    double median = 0, p95 = 0;
+};
+
+Stats stats(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, std::size_t(std::ceil(ms.size() * 0.95)) - 1)]};
+}
+
+// The plain loop: every card meeting the visible board rectangle, a face and its text.
+void paintPlain(QPainter& p, const Board& board, double zoom, Point camera) {
+    p.fillRect(QRect(QPoint(0, 0), kView), QColor(0xF2, 0xF2, 0xF4));
+    p.save();
+    p.translate(kView.width() / 2.0, kView.height() / 2.0);
+    p.scale(zoom, zoom);
+    p.translate(-camera.x, -camera.y);
+    const QRectF seen(camera.x - kView.width() / 2.0 / zoom, camera.y - kView.height() / 2.0 / zoom,
+                      kView.width() / zoom, kView.height() / zoom);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(planningFont(13));
+    for (const FreeCard& card : board.free) {
+        const QRectF face(card.x, card.y, card.width, 120);
+        if (!seen.intersects(face)) continue;
+        p.setPen(QPen(QColor(0, 0, 0, 36), 0.5));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(face, 8, 8);
+        p.setPen(QColor(0x1D, 0x1D, 0x1F));
+        p.drawText(face.adjusted(12, 12, -12, -12), Qt::TextWordWrap, card.text);
+    }
+    p.restore();
+}
+
+// Each frame: `move(i)`, then `paint` into the picture; ms per frame.
+std::vector<double> frames(QImage& image, const std::function<void(int)>& move, const std::function<void(QPainter&)>& paint) {
+    std::vector<double> ms;
+    QElapsedTimer clock;
+    for (int i = 0; i < kFrames; ++i) {
+        clock.start();
+        move(i);
+        QPainter p(&image);
+        paint(p);
+        p.end();
+        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/store"));
+    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    const Board stored = bigBoard();
+    store->saveBoards({stored});
+    WendleModel model(store);
+    model.setScreen(WendleModel::Screen::board(stored.id));
+    BoardCanvas canvas(model);
+    canvas.resize(kView);
+    canvas.show();
+    QElapsedTimer made;
+    made.start();
+    canvas.showBoard(stored.id);
+    QCoreApplication::processEvents();
+    std::printf("scene made for %d cards in %.1f ms\n", kCards, double(made.nsecsElapsed()) / 1e6);
+    const Board& board = *model.boardHandle(stored.id);
+
+    const auto pan = [&](int i) {
+        model.setZoom(1);
+        model.setCamera({4000 + i * 40.0, 3000 + i * 12.0});
+    };
+    const auto zoomStep = [&](int i) {
+        model.setZoom(PanZoom::kZoomMin * std::pow(PanZoom::kZoomMax / PanZoom::kZoomMin, double(i) / (kFrames - 1)));
+        model.setCamera({6000, 5000});
+    };
+    bool allMet = true;
+    for (const double dpr : {1.0, 2.0}) {
+        QImage image(kView * dpr, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        const auto renderCanvas = [&](QPainter& p) { canvas.render(&p, QRectF(QPointF(0, 0), kView), canvas.viewport()->rect()); };
+        const auto renderPlain = [&](QPainter& p) { paintPlain(p, board, model.zoom(), model.camera()); };
+        // One warm pass fills the canvas's caches as a user's first sweep does.
+        frames(image, pan, renderCanvas);
+        for (const auto& [name, move] : {std::pair<const char*, std::function<void(int)>>{"pan", pan}, {"zoom", zoomStep}}) {
+            const Stats ours = stats(frames(image, move, renderCanvas));
+            const Stats plain = stats(frames(image, move, renderPlain));
+            const double ratio = ours.median / plain.median;
+            const bool met = (dpr > 1 || ours.p95 <= 16) && ratio <= 1.5;
+            allMet = allMet && met;
+            std::printf("%s at ratio %.0f: canvas median %.2f ms, p95 %.2f ms; plain loop median %.2f ms, p95 %.2f ms; "
+                        "ratio %.2f (goal%s median <= 1.5x the loop): %s\n",
+                        name, dpr, ours.median, ours.p95, plain.median, plain.p95, ratio, dpr > 1 ? "" : " p95 <= 16 ms,",
+                        met ? "met" : "NOT MET");
+        }
+    }
+    std::vector<double> edits;
+    QElapsedTimer clock;
+    for (int i = 0; i < kFrames; ++i) {
+        clock.start();
+        model.updateCard(board.free[std::size_t(i * 37)].id, stored.id,
+                         [i](FreeCard& c) { c.text = QStringLiteral("Edited %1").arg(i); });
+        edits.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    const Stats edit = stats(edits);
+    const bool editMet = edit.median <= 4;
+    std::printf("card edit (update and scene difference): median %.2f ms, p95 %.2f ms (goal median <= 4 ms): %s\n",
+                edit.median, edit.p95, editMet ? "met" : "NOT MET");
+    std::printf("goal (all of the above): %s\n", allMet && editMet ? "met" : "NOT met");
+    return 0;
+}

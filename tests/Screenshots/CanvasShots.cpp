@@ -1,0 +1,124 @@
+#include "CanvasShots.h"
+
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+using namespace wendle;
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+// A board with its production sections and a field of notes, headings and lines below them.
+Board fullBoard() {
+    Board b(QUuid::createUuid(), QStringLiteral("Harbour launch film"), QStringLiteral("Northwind"), LayoutKind::production,
+            Date::now());
+    const QStringList words{QStringLiteral("Opening on the quay at first light, long lens, fog if we get it"),
+                            QStringLiteral("Talent: two fishermen, one child"), QStringLiteral("Drone permit for the harbour"),
+                            QStringLiteral("Music: sparse piano, builds at the reveal"),
+                            QStringLiteral("Wardrobe in muted blues and greys")};
+    const QStringList fills{QString(), QStringLiteral("butter"), QStringLiteral("mist"), QString(), QStringLiteral("sage")};
+    for (int i = 0; i < 15; ++i) {
+        FreeCard card(QUuid::createUuid(), i % 5 == 0 ? FreeKind::heading : FreeKind::note, 160 + (i % 5) * 260,
+                      1180 + (i / 5) * 200, 220, words[i % words.size()]);
+        if (!fills[i % fills.size()].isEmpty()) card.fill = fills[i % fills.size()];
+        b.free.push_back(card);
+    }
+    b.lines.push_back(Line(QUuid::createUuid(), b.free[1].id, b.free[2].id, 380, 1240, 420, 1240));
+    b.lines.push_back(Line(QUuid::createUuid(), b.free[6].id, b.free[12].id, 560, 1440, 720, 1600));
+    return b;
+}
+
+struct CanvasScene {
+    QTemporaryDir dir;
+    std::unique_ptr<WendleModel> model;
+    Board board;
+
+    explicit CanvasScene(Board b) : board(std::move(b)) {
+        QDir().mkpath(dir.path() + QStringLiteral("/store"));
+        auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+        store->saveBoards({board});
+        model = std::make_unique<WendleModel>(store);
+        model->setScreen(WendleModel::Screen::board(board.id));
+    }
+};
+
+void mouse(BoardCanvas& canvas, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, canvas.viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas.viewport(), &event);
+}
+
+}  // namespace
+
+void canvasStates(const QString& suffix, const QString& folder,
+                  const std::function<void(QWidget&, const QString&)>& save) {
+    {
+        Board empty(QUuid::createUuid(), QString(), QString(), LayoutKind::blank, Date::now());
+        empty.sections.clear();
+        CanvasScene scene(empty);
+        BoardCanvas canvas(*scene.model);
+        canvas.resize(1100, 700);
+        canvas.show();
+        canvas.showBoard(scene.board.id);
+        settle();
+        save(canvas, "canvas-empty" + suffix);
+    }
+    CanvasScene scene(fullBoard());
+    BoardCanvas canvas(*scene.model);
+    canvas.resize(1280, 800);
+    canvas.show();
+    canvas.showBoard(scene.board.id);
+    settle();
+    WendleModel& m = *scene.model;
+    m.setZoom(1);
+    m.setCamera({800, 1400});
+    m.setSelection(scene.board.free[6].id);
+    settle();
+    save(canvas, "canvas-full-100" + suffix);
+    {
+        QPixmap pixmap(canvas.size() * 2);
+        pixmap.setDevicePixelRatio(2);
+        static_cast<QWidget&>(canvas).render(&pixmap);
+        pixmap.save(folder + "/canvas-full-scale2" + suffix + ".png");
+    }
+    m.setZoom(0.3);
+    m.setCamera({900, 900});
+    settle();
+    save(canvas, "canvas-full-30" + suffix);
+
+    m.setZoom(0.8);
+    m.setCamera({700, 1350});
+    m.setSelection(std::nullopt);
+    mouse(canvas, QEvent::MouseButtonPress, {80, 60}, Qt::LeftButton, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, {300, 200}, Qt::NoButton, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, {620, 380}, Qt::NoButton, Qt::LeftButton);
+    settle();
+    save(canvas, "canvas-marquee" + suffix);
+    mouse(canvas, QEvent::MouseButtonRelease, {620, 380}, Qt::LeftButton, Qt::NoButton);
+
+    m.setMarked({});
+    m.setLineMode(true);
+    mouse(canvas, QEvent::MouseButtonPress, {200, 500}, Qt::LeftButton, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, {520, 600}, Qt::NoButton, Qt::LeftButton);
+    settle();
+    save(canvas, "canvas-line-mode" + suffix);
+    mouse(canvas, QEvent::MouseButtonRelease, {520, 600}, Qt::LeftButton, Qt::NoButton);
+
+    m.update(scene.board.id, [](Board& b) { b.grid = Palette::Grid::lines; });
+    settle();
+    save(canvas, "canvas-line-grid" + suffix);
+    m.update(scene.board.id, [](Board& b) {
+        b.backdrop = QStringLiteral("#1C2530");
+        b.grid = Palette::Grid::dots;
+    });
+    settle();
+    save(canvas, "canvas-dark-backdrop" + suffix);
+}
