@@ -79,18 +79,29 @@ bool PrivateXServer::startOnce(const std::string& screen) {
 
     // The child gets the pipe's writing end and the error file without close-on-exec.
     const int childWrite = 3, childError = 2;
+    // Nothing of the test's own output is handed on: a server left behind
+    // must not hold the pipe of whatever runs the test open.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, fds[1], childWrite);
-    if (errorFd >= 0) posix_spawn_file_actions_adddup2(&actions, errorFd, childError);
+    if (errorFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errorFd, childError);
+    else
+        posix_spawn_file_actions_addopen(&actions, childError, "/dev/null", O_WRONLY, 0);
     const std::string fd = std::to_string(childWrite);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen.c_str(), nullptr};
+    // setpriv makes the server die with the test even when the test crashes;
+    // -noreset keeps it from resetting (and refusing connections meanwhile)
+    // when the start-up probe, its only client, disconnects.
+    const char* argv[] = {"setpriv", "--pdeathsig", "TERM", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten",
+                          "tcp", "-screen", "0", screen.c_str(), nullptr};
     const int spawned = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     if (spawned != 0) {
         pid_ = 0;
-        failure_ = std::string("Xvfb could not be started (Debian package xvfb): ") + std::strerror(spawned);
+        failure_ = std::string("Xvfb could not be started (setpriv, Debian package util-linux): ") + std::strerror(spawned);
         ::close(fds[0]);
         if (errorFd >= 0) ::close(errorFd);
         return false;

@@ -7,6 +7,7 @@
 // whole line is read before the pipe is closed, because Xvfb exits when it
 // cannot finish writing it. A server started beside another one at the same
 // moment can lose the race for a number and exit: it is started again.
+// The server dies with the process that started it.
 class PrivateXServer {
 public:
     explicit PrivateXServer(const std::string& screen = "1600x1000x24");

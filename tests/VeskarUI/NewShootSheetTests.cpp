@@ -168,8 +168,10 @@ TEST_F(NewShootSheets, OfflineKeepsTheRequestAndPluggingInReplansWithoutThePlace
     const QString uuid = ready(work);
     AppModel& m = model();
     const QString mount = m.mounts().at(uuid);
-    ModelProbe::mounts(m).erase(uuid);
-    ModelProbe::announce(m, AppModel::Field::mounts);
+    // Unplugged for real, so no later look at the mounts can bring it back.
+    ASSERT_TRUE(work.volume->unmount());
+    m.refresh();
+    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(uuid); }, 20000));
 
     auto* sheet = new NewShootSheet(m, cardId, {}, {}, cardMedia());
     SheetDialog dialog(sheet, "New project", nullptr);
@@ -193,19 +195,33 @@ TEST_F(NewShootSheets, OfflineKeepsTheRequestAndPluggingInReplansWithoutThePlace
     QTest::keyClicks(sheet->findChild<ProjectField*>()->edit(), "Party");
 
     // Plugged in while the sheet is open: the placeholder's plan is no plan; a live one follows.
-    ModelProbe::mounts(m)[uuid] = mount;
-    ModelProbe::announce(m, AppModel::Field::mounts);
-    EXPECT_EQ(sheet->situation(), NewShootSheet::Situation::live);
-    EXPECT_EQ(shownPreview(*sheet), "spinner");
-    EXPECT_EQ(problems(*sheet), QStringList());
-    EXPECT_FALSE(sheet->findChild<KitButton*>("mainButton")->isEnabled());
+    // What the sheet shows is taken the moment the model reports the drive back.
+    struct Seen {
+        bool taken = false;
+        NewShootSheet::Situation situation = NewShootSheet::Situation::noDrive;
+        QString preview;
+        QStringList problems;
+        bool createEnabled = true;
+    } back;
+    QObject::connect(&m, &AppModel::changed, sheet, [&](AppModel::Field f) {
+        if (f != AppModel::Field::mounts || back.taken || !m.mounts().contains(uuid)) return;
+        back = {true, sheet->situation(), shownPreview(*sheet), problems(*sheet),
+                sheet->findChild<KitButton*>("mainButton")->isEnabled()};
+    });
+    ASSERT_TRUE(work.volume->remount());
+    m.refresh();
+    ASSERT_TRUE(runUntil([&] { return back.taken; }, 20000));
+    EXPECT_EQ(back.situation, NewShootSheet::Situation::live);
+    EXPECT_EQ(back.preview, "spinner");
+    EXPECT_EQ(back.problems, QStringList());
+    EXPECT_FALSE(back.createEnabled);
     ASSERT_TRUE(current(*sheet));
     EXPECT_EQ(sheet->shownPlan()->plan.mountPoint, mount);
     EXPECT_EQ(text(*sheet, "headerLine"), "Creates the folders on FAKE-WORK \u203A Clients");
 
     // Unplugged again: the request is kept, with the client as the drive spells it.
-    ModelProbe::mounts(m).erase(uuid);
-    ModelProbe::announce(m, AppModel::Field::mounts);
+    ASSERT_TRUE(work.volume->unmount());
+    m.refresh();
     ASSERT_TRUE(runUntil([&] { return keep->isEnabled(); }, 20000));
     QTest::mouseClick(keep, Qt::LeftButton);
     ASSERT_TRUE(m.waitingShoots().contains(cardId));

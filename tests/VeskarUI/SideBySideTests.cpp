@@ -77,6 +77,7 @@ TEST_F(SideBySideTest, OnX11TheWindowsOpenOnceAndLandOnTheTwoHalves) {
     ::setenv("DISPLAY", server.display().c_str(), 1);
     ::unsetenv("XDG_SESSION_TYPE");
     TestX11::WindowMaker maker(server.display());
+    ASSERT_TRUE(maker.ok()) << server.display();
     std::vector<uint32_t> opened;
     std::mutex m;
     fake.onCall = [&](const Call&) {

@@ -26,6 +26,7 @@ TEST(WindowPlacement, TheTwoNewWindowsTakeTheTwoHalves) {
 
     ensureApplication();
     WindowMaker maker(server.display());
+    ASSERT_TRUE(maker.ok()) << server.display();
     std::vector<uint32_t> opened;
     std::mutex m;
     FakeFileManager fake;
