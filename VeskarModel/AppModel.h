@@ -729,6 +729,9 @@ public:
     Task refreshCardCheck(const QString& card);
     // Starts the card's settle job when look-alike files need their fingerprints compared.
     void startSettling(const QString& card);
+    // Cancels the card's running settle, if any, and withdraws its progress;
+    // the run's end step then changes nothing.
+    void stopSettling(const QString& card);
     // After a fresh card's first check: select it, pop it up, notify now or once settled.
     void announceCard(const QString& card);
     // The card has left: its settle job stops and its session goes (a copy

@@ -260,17 +260,25 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     hooks_.withdraw(card);
 }
 
+void AppModel::stopSettling(const QString& card) {
+    const auto job = verifyJobs_.find(card);
+    if (job == verifyJobs_.end()) return;
+    job->second.cancel();
+    verifyJobs_.erase(job);
+    // The cancelled run is spent: its end step must neither retry nor notify.
+    ++verifyGeneration_[card];
+    if (reading_.erase(card)) announce(Field::reading);
+    if (readingBytes_.erase(card)) announce(Field::readingBytes);
+}
+
 void AppModel::startSettling(const QString& card) {
     onModelThread();
     if (twins_.contains(card)) return;
     const std::vector<Check1::Target> targets = checkTargets(card);
     const QStringList sorted = sortedKeyOf(targets);
-    if (const auto job = verifyJobs_.find(card); job != verifyJobs_.end()) {
+    if (verifyJobs_.contains(card)) {
         if (verifyingAgainst_.contains(card) && verifyingAgainst_.at(card) == sorted) return;
-        job->second.cancel();
-        verifyJobs_.erase(job);
-        if (reading_.erase(card)) announce(Field::reading);
-        if (readingBytes_.erase(card)) announce(Field::readingBytes);
+        stopSettling(card);
     }
     const auto mount = mounts_.find(card);
     if (targets.empty() || mount == mounts_.end()) return;

@@ -209,18 +209,12 @@ void AppModel::drivesGone() {
     std::erase_if(pendingRoles_, [](const PendingDrive& p) { return !stillThere(p.mount); });
 
     // Card checks whose targets changed: running ones stop, finished ones run again.
-    for (auto job = verifyJobs_.begin(); job != verifyJobs_.end();) {
-        const QString card = job->first;
+    QStringList stale;
+    for (const auto& [card, job] : verifyJobs_) {
         const auto against = checkedAgainst_.find(card);
-        if (mounts_.contains(card) && against != checkedAgainst_.end() && against->second == targetKey(card)) {
-            ++job;
-            continue;
-        }
-        job->second.cancel();
-        job = verifyJobs_.erase(job);
-        if (reading_.erase(card)) announce(Field::reading);
-        if (readingBytes_.erase(card)) announce(Field::readingBytes);
+        if (!mounts_.contains(card) || against == checkedAgainst_.end() || against->second != targetKey(card)) stale << card;
     }
+    for (const QString& card : stale) stopSettling(card);
     QStringList again;
     const ByDrive<Check1Result> results = check1_.snapshot();
     for (const auto& [card, result] : results) {

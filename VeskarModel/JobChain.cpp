@@ -46,10 +46,7 @@ AppModel::Task AppModel::addToChain(std::function<Task()> work, const std::optio
 
 void AppModel::recheckCard(const QString& card) {
     onModelThread();
-    if (const auto job = verifyJobs_.find(card); job != verifyJobs_.end()) {
-        job->second.cancel();
-        verifyJobs_.erase(job);
-    }
+    stopSettling(card);
     reading_.erase(card);
     announce(Field::reading);
     readingBytes_.erase(card);

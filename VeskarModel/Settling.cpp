@@ -148,18 +148,23 @@ AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generatio
     };
     const auto g = verifyGeneration_.find(card);
     if (g == verifyGeneration_.end() || g->second != generation) {
-        // The card's session ended while it settled: nothing of it lands, but
-        // the drive changes held back for it are looked at.
-        if (g == verifyGeneration_.end()) lastSettleEnded();
+        // The run was cancelled, or the card's session ended while it settled:
+        // nothing of it lands, but the drive changes held back for it are
+        // looked at once no other settle runs.
+        lastSettleEnded();
         done->finish();
         return done->future();
     }
-    verifyJobs_.erase(card);
     if (reading_.erase(card)) announce(Field::reading);
     if (readingBytes_.erase(card)) announce(Field::readingBytes);
-    lastSettleEnded();
     const bool wasSafe = check1_.contains(card) && CardVerdicts::of(check1_.at(card)) == CardVerdict::safe;
-    Tasks::afterDone(this, refreshCardCheck(card), [this, card, wasSafe, done] {
+    // The run stays the card's settle job until the card has been looked at
+    // again and a retry decided: whoever waits for the model to be idle waits
+    // for that too, and no one reads a check the end step is about to replace.
+    Tasks::afterDone(this, refreshCardCheck(card), [this, card, generation, wasSafe, done, lastSettleEnded] {
+        if (const auto g = verifyGeneration_.find(card); g != verifyGeneration_.end() && g->second == generation)
+            verifyJobs_.erase(card);
+        lastSettleEnded();
         const auto found = check1_.find(card);
         if (!mounts_.contains(card) || checkTargets(card).empty() || found == check1_.end()) {
             announceWhenChecked_.remove(card);
