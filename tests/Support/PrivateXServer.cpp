@@ -96,7 +96,7 @@ bool PrivateXServer::startOnce(const std::string& screen) {
     // when the start-up probe, its only client, disconnects.
     const char* argv[] = {"setpriv", "--pdeathsig", "TERM", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten",
                           "tcp", "-screen", "0", screen.c_str(), nullptr};
-    const int spawned = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+    const int spawned = ::posix_spawnp(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     if (spawned != 0) {
