@@ -103,3 +103,5 @@ std::optional<QRect> TrayPopoverController::popoverFrame() const {
     if (!isShown()) return std::nullopt;
     return popover_->frameGeometry();
 }
+
+TrayPopover* TrayPopoverController::popover() const { return popover_; }

@@ -42,7 +42,7 @@ public:
     bool isShown() const;
     // The popover's frame while it is shown.
     std::optional<QRect> popoverFrame() const;
-    TrayPopover* popover() const { return popover_; }
+    TrayPopover* popover() const;
 
 private:
     // The screen holding the rectangle (by its centre), if any.
