@@ -17,6 +17,7 @@
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
 #include "VeskarUI/MenuBar/SystemTrayItem.h"
+#include "VeskarUI/MenuBar/TrayPopoverController.h"
 #include "VeskarUI/Orb/OrbRenderer.h"
 #include "VeskarUI/Setup/SetupWindowView.h"
 #include "VeskarUI/ShootSheets/ShootSheetRows.h"
@@ -93,6 +94,7 @@ AppDelegate::~AppDelegate() {
     delete planningAlert_;
     delete hotKeys_;
     hotKeys_ = nullptr;
+    trayPopover_.reset();
     menuBar_.reset();
     model_.reset();
 }
@@ -164,14 +166,15 @@ void AppDelegate::makeMenuBar() {
     auto open = [self] { if (self) self->showMainWindow(); };
     auto sort = [self] { if (self) self->model_->openSort(); };
     auto quit = [self] { if (self) self->requestQuit(true); };
+    auto status = [self] { if (self && self->trayPopover_) self->trayPopover_->show(false); };
     std::unique_ptr<StatusItem> item;
     if (options_.statusItem) {
         item = options_.statusItem(open, sort, quit);
     } else if (SystemTrayItem::trayAvailable()) {
-        item = std::make_unique<SystemTrayItem>(SystemTrayItem::Menu{open, sort, quit});
+        item = std::make_unique<SystemTrayItem>(SystemTrayItem::Menu{open, sort, quit, status});
     }
-    // A click on the item opens the main window.
-    if (item) item->activated = open;
+    // A click on the item opens or closes the popover.
+    if (item) item->activated = [self] { if (self && self->trayPopover_) self->trayPopover_->toggle(); };
     // The new-downloads nudge reads the model's pending prompt and answers it
     // through these.
     NudgePrompt prompt;
@@ -186,6 +189,16 @@ void AppDelegate::makeMenuBar() {
     prompt.open = [self] { if (self) self->model_->sortPromptYes(); };
     prompt.hover = [self](bool on) { if (self) self->model_->sortPromptHover(on); };
     menuBar_ = std::make_unique<MenuBarController>(*model_, std::move(item), std::move(prompt));
+    if (menuBar_->item()) trayPopover_ = std::make_unique<TrayPopoverController>(*model_, menuBar_->item());
+    // A card that needs the user: the popover, never taking the keyboard; without a tray, the window.
+    model_->hooks().needsAttention = [self](const QString&) {
+        if (!self) return;
+        if (self->trayPopover_) {
+            self->trayPopover_->show(true);
+        } else {
+            self->showMainWindow();
+        }
+    };
 }
 
 void AppDelegate::setUpNotifications() {

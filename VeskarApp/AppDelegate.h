@@ -17,6 +17,7 @@
 
 class HotKeys;
 class MenuBarController;
+class TrayPopoverController;
 class QAction;
 class QMenu;
 class QTimer;
@@ -108,6 +109,8 @@ public:
     HotKeys* hotKeys() const { return hotKeys_; }
     // The tray item's keeper, made at launch.
     MenuBarController* menuBar() const { return menuBar_.get(); }
+    // The tray popover's keeper; none without a tray item.
+    TrayPopoverController* trayPopover() const { return trayPopover_.get(); }
     // The quiet relaunch's watch runs (after an update installed quietly).
     bool watchingForReturn() const;
 
@@ -141,6 +144,7 @@ private:
     QPointer<QWidget> notesWindow_;
     HotKeys* hotKeys_ = nullptr;
     std::unique_ptr<MenuBarController> menuBar_;
+    std::unique_ptr<TrayPopoverController> trayPopover_;
     bool launchedAtLogin_ = false;
     QPointer<QMessageBox> quitAlert_;
     std::optional<Date> stopStarted_;

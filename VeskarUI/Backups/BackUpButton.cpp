@@ -7,6 +7,7 @@
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarUI/DrivePages/DriveBrowser.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Texts.h"
 
 #include <QHBoxLayout>
 #include <QTimer>
@@ -80,8 +81,7 @@ void BackUpButton::refresh() {
     if (!applied_ || f != face_) {
         applied_ = true;
         face_ = f;
-        QString title = f.label;
-        button_->setText(title.replace(u'&', QStringLiteral("&&")));
+        button_->setText(Texts::titleText(f.label));
         button_->setAccessibleName(f.label);
         button_->setEnabled(f.enabled);
         button_->updateGeometry();

@@ -9,6 +9,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/ShootSheets/SheetBox.h"
 #include "VeskarUI/ShootSheets/SheetParts.h"
 
@@ -63,11 +64,6 @@ protected:
         p.drawRoundedRect(QRectF(rect()), 6, 6);
     }
 };
-
-QString buttonTitle(const QString& text) {
-    QString t = text;
-    return t.replace(u'&', QStringLiteral("&&"));
-}
 
 void showIf(QWidget* w, bool on) {
     if (w->isVisibleTo(w->parentWidget()) != on) w->setVisible(on);
@@ -350,7 +346,7 @@ void BackUpSheet::refreshPlan() {
     if (problem) putText(problem_, preview_->copy.problems.front().sentence);
     showIf(problem_, problem);
 
-    backUpButton_->setText(buttonTitle(W::backUpTitle(!preview_ && !ticked_.isEmpty(), ticked_.size())));
+    backUpButton_->setText(Texts::titleText(W::backUpTitle(!preview_ && !ticked_.isEmpty(), ticked_.size())));
     backUpButton_->setEnabled(canBackUp());
     backUpButton_->updateGeometry();
     refreshStatus();
@@ -379,7 +375,7 @@ void BackUpSheet::refreshRows() {
             auto* h = new QHBoxLayout(row);
             h->setContentsMargins(0, 0, 0, 0);
             h->setSpacing(6);
-            auto* tick = new QCheckBox(buttonTitle(p.name), row);
+            auto* tick = new QCheckBox(Texts::titleText(p.name), row);
             tick->setObjectName(QStringLiteral("tick"));
             tick->setAccessibleName(p.name);
             tick->setFont(Look::font(12));

@@ -6,6 +6,7 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/ShootSheets/SheetBox.h"
 
 #include <QHBoxLayout>
@@ -21,12 +22,6 @@
 #include <QtConcurrent>
 
 namespace {
-
-// Button titles read '&' as a mnemonic: names keep theirs.
-QString title(const QString& name) {
-    QString t = name;
-    return t.replace(u'&', QStringLiteral("&&"));
-}
 
 QStringList pieces(const QString& folder) { return folder.split(u'/', Qt::SkipEmptyParts); }
 
@@ -199,7 +194,7 @@ void BackupFolderBrowser::rebuildBar() {
         b->setObjectName(QStringLiteral("crumb"));
         b->setAutoRaise(true);
         b->setFont(font);
-        b->setText(title(name));
+        b->setText(Texts::titleText(name));
         b->setAccessibleName(name);
         ink(b, primary ? 1.0 : Look::secondary);
         connect(b, &QToolButton::clicked, this, [this, target] { go(target); });

@@ -123,8 +123,7 @@ void CardBackupNote::build(const BackupRunner::CardState& s, const QString& work
         column_->addWidget(title_);
         auto* row = new QHBoxLayout;
         row->addStretch(1);
-        QString label = makeTitle(s);
-        button_ = new KitButton(KitButton::Kind::primary, label.replace(u'&', QStringLiteral("&&")), this);
+        button_ = new KitButton(KitButton::Kind::primary, Texts::titleText(makeTitle(s)), this);
         button_->setObjectName(QStringLiteral("make"));
         button_->setAccessibleName(makeTitle(s));
         const QUuid job = s.job;

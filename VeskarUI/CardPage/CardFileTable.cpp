@@ -4,6 +4,7 @@
 #include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/Kit/TableTuner.h"
+#include "VeskarUI/Kit/Texts.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -313,9 +314,7 @@ QMenu* CardFileTable::menuFor(const std::optional<QString>& selected, QWidget* p
         }
         // Menu texts are taken as they are: an "&" in an extension is no
         // mnemonic, and a tab starts no shortcut column.
-        QString text = entry.text;
-        text.replace(QLatin1Char('&'), QStringLiteral("&&")).replace(QLatin1Char('\t'), QLatin1Char(' '));
-        QAction* action = menu->addAction(text);
+        QAction* action = menu->addAction(Texts::titleText(entry.text).replace(QLatin1Char('\t'), QLatin1Char(' ')));
         action->setEnabled(entry.enabled);
         if (entry.kind == CardRows::MenuEntry::Kind::openBoth) {
             const std::optional<Check1Result::Group> group = entry.group;

@@ -7,6 +7,7 @@
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarUI/Kit/FlowRow.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Texts.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -333,7 +334,7 @@ QWidget* CardHeaderView::makePiece(AppModel& model, const DriveRecord& card, con
     case K::primary:
     case K::secondary: {
         auto* b = new KitButton(piece.kind == K::primary ? KitButton::Kind::primary : KitButton::Kind::secondary,
-                                piece.text, this);
+                                Texts::titleText(piece.text), this);
         connect(b, &QAbstractButton::clicked, this, [this, index] {
             if (index < shown_.pieces.size() && shown_.pieces[index].act) {
                 // The call may redraw the header: run a copy of it.

@@ -255,9 +255,7 @@ void OtherFolderMenu::fill() {
     m->clear();
     for (const CardTargets::MenuEntry& entry : CardTargets::otherFolderEntries(model_, card_.uuid, setsAside_)) {
         // Menu texts are plain: an "&" in a day or count is no accelerator.
-        QString text = entry.text;
-        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* a = m->addAction(text);
+        QAction* a = m->addAction(Texts::titleText(entry.text));
         if (entry.kind == CardTargets::MenuEntry::Kind::header) {
             a->setEnabled(false);
             continue;
@@ -315,9 +313,7 @@ void CopyTargetPicker::refresh() {
     pick->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(pick);
     for (const DriveRecord& d : drives) {
-        QString text = d.name;
-        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* a = menu->addAction(text);
+        QAction* a = menu->addAction(Texts::titleText(d.name));
         a->setObjectName(d.uuid);
         if (d.uuid == target->uuid) a->setIcon(Look::icon(QStringLiteral("checkmark")));
         connect(a, &QAction::triggered, this, [this, uuid = d.uuid] { model_.chooseCopyTarget(uuid, card_); });

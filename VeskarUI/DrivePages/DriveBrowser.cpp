@@ -35,8 +35,6 @@ namespace {
 
 enum Col { name, modified, size, kind, extra };
 
-QString menuText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
-
 QString parentPath(const QString& path) {
     const qsizetype slash = path.lastIndexOf(u'/');
     return slash < 0 ? QString() : path.left(slash);
@@ -509,6 +507,6 @@ QMenu* DriveBrowser::menuFor(const BrowseNode& node, QWidget* parent) {
         connect(both, &QAction::triggered, this, [this, folder] { model_.openBoth(folder, drive_.uuid); });
         addBackUpItem(node, menu);
     }
-    for (QAction* a : menu->actions()) a->setText(menuText(a->text()));
+    for (QAction* a : menu->actions()) a->setText(Texts::titleText(a->text()));
     return menu;
 }

@@ -6,9 +6,7 @@
 namespace IntroTexts {
 
 QString useDrive(const QString& name) {
-    QString shown = name;
-    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return QStringLiteral("Use ") + shown;
+    return QStringLiteral("Use ") + Texts::titleText(name);
 }
 
 QString computerOptionDetail(const std::optional<int64_t>& freeBytes) {

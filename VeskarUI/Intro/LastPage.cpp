@@ -4,6 +4,7 @@
 #include "VeskarUI/Intro/StepDots.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SetupButton.h"
+#include "VeskarUI/Kit/Texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,8 +41,7 @@ LastPage::LastPage(AppModel& model, const AppModel::IntroLastPage& page, int ind
         done_->setObjectName(QStringLiteral("done"));
         buttons->addWidget(done_);
         // The action's title is shown as given, never as a mnemonic.
-        QString title = *page.actionTitle;
-        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString title = Texts::titleText(*page.actionTitle);
         forward_ = introButton(true, title, 132, true, [&model, run = page.action] {
             model.finishIntro();
             if (run) run();

@@ -12,6 +12,11 @@
 
 namespace Texts {
 
+QString titleText(const QString& text) {
+    QString title = text;
+    return title.replace(u'&', QStringLiteral("&&"));
+}
+
 QString clockNoteText(const QString& camera) {
     if (camera == QStringLiteral("Unknown camera")) return QStringLiteral("This camera's clock looks wrong");
     return QStringLiteral("The ") + camera + QStringLiteral("'s clock looks wrong");

@@ -7,6 +7,9 @@
 // The short texts the offload area's views share.
 namespace Texts {
 
+// A text as a button or menu title: every "&" doubled, so a name such as
+// "Tom & Jerry" shows as written and gives the title no Alt key.
+QString titleText(const QString& text);
 // The title of the note that a camera's clock looks wrong.
 QString clockNoteText(const QString& camera);
 // The text with every run of digits replaced by as many zeros as the longest

@@ -1,5 +1,6 @@
 #pragma once
 #include <QIcon>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -13,6 +14,8 @@ public:
     virtual void setTexts(const QString& toolTip, const QString& spokenLabel) = 0;
     virtual void setVisible(bool visible) = 0;
     virtual bool isVisible() const = 0;
+    // The icon's place on the screen; invalid when the tray does not say.
+    virtual QRect geometry() const { return {}; }
 
     // The user clicked the item (not its menu).
     std::function<void()> activated = [] {};

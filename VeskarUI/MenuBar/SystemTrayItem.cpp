@@ -12,6 +12,7 @@ SystemTrayItem::SystemTrayItem(Menu menu, QObject* parent)
         item->setObjectName(name);
         connect(item, &QAction::triggered, this, [action = std::move(action)] { action(); });
     };
+    if (menu.status) add(QStringLiteral("Show status"), QStringLiteral("trayStatus"), std::move(menu.status));
     add(QStringLiteral("Open Veskar"), QStringLiteral("trayOpen"), std::move(menu.open));
     add(QStringLiteral("Sort downloads…"), QStringLiteral("traySort"), std::move(menu.sort));
     menu_->addSeparator();
@@ -40,3 +41,5 @@ void SystemTrayItem::setTexts(const QString& toolTip, const QString& spokenLabel
 void SystemTrayItem::setVisible(bool visible) { icon_->setVisible(visible); }
 
 bool SystemTrayItem::isVisible() const { return icon_->isVisible(); }
+
+QRect SystemTrayItem::geometry() const { return icon_->geometry(); }

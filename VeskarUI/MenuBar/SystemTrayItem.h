@@ -9,13 +9,14 @@ class QSystemTrayIcon;
 
 // The tray item on a real desktop (QSystemTrayIcon): a StatusNotifierItem
 // where a watcher runs (Plasma, XFCE, GNOME with the AppIndicator extension),
-// else the X11 tray. Its menu, which some panels open on any click: "Open
-// Veskar", "Sort downloads…", "Quit".
+// else the X11 tray. Its menu, which some panels open on any click: "Show
+// status", "Open Veskar", "Sort downloads…", "Quit".
 class SystemTrayItem : public QObject, public StatusItem {
     Q_OBJECT
 public:
     struct Menu {
         std::function<void()> open, sort, quit;
+        std::function<void()> status;  // "Show status": the popover; none: no such entry
     };
 
     explicit SystemTrayItem(Menu menu, QObject* parent = nullptr);
@@ -28,6 +29,7 @@ public:
     void setTexts(const QString& toolTip, const QString& spokenLabel) override;
     void setVisible(bool visible) override;
     bool isVisible() const override;
+    QRect geometry() const override;
 
     QSystemTrayIcon& icon() { return *icon_; }
     QMenu& menu() { return *menu_; }

@@ -11,6 +11,7 @@
 #include "CanvasShots.h"
 #include "PlanningShots.h"
 #include "IntroShots.h"
+#include "PopoverShots.h"
 #include "TrayShots.h"
 
 #include "VeskarUI/CardPage/CardFileTable.h"
@@ -944,6 +945,7 @@ int main(int argc, char** argv) {
     canvasStates("", folder, save);
     twoAreaStates("");
     trayStates("", save);
+    popoverStates("", save);
     introStates("", save);
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
@@ -965,6 +967,7 @@ int main(int argc, char** argv) {
     canvasStates("-dark", folder, save);
     twoAreaStates("-dark");
     trayStates("-dark", save);
+    popoverStates("-dark", save);
     introStates("-dark", save);
     {
         // The test scope: the note at the foot of the sidebar.

@@ -1,5 +1,6 @@
-// The shell and its tray item: shown from launch, a click opens the main
-// window; without a tray a launch at login shows the window; the model's
+// The shell and its tray item: shown from launch, a click opens the popover
+// and a card needing the user shows it unactivated; without a tray a launch
+// at login shows the window, as a card needing the user does; the model's
 // prompt hooks drop and put away the nudge, which reads the model's prompt and
 // answers it.
 #include "ShellFixture.h"
@@ -8,6 +9,8 @@
 #include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
 #include "VeskarUI/MenuBar/OrbNudgePanel.h"
+#include "VeskarUI/MenuBar/TrayPopover.h"
+#include "VeskarUI/MenuBar/TrayPopoverController.h"
 
 #include <QFile>
 #include <QTest>
@@ -26,8 +29,20 @@ TEST_F(Shell, TrayItemAtLaunchAndItsClick) {
     EXPECT_EQ(tray->toolTip, "Veskar");
     EXPECT_EQ(tray->icons.size(), 1u);
     EXPECT_FALSE(shown(d.mainWindow()));
+    // A click opens the popover, a second one closes it; the window stays away.
+    ASSERT_NE(d.trayPopover(), nullptr);
     d.menuBar()->item()->activated();
-    EXPECT_TRUE(shown(d.mainWindow()));
+    EXPECT_TRUE(d.trayPopover()->isShown());
+    EXPECT_TRUE(d.model().popoverShown());
+    d.menuBar()->item()->activated();
+    EXPECT_FALSE(d.trayPopover()->isShown());
+    EXPECT_FALSE(d.model().popoverShown());
+    EXPECT_FALSE(shown(d.mainWindow()));
+    // A card that needs the user shows it again, never activated.
+    d.model().hooks().needsAttention("CARD");
+    EXPECT_TRUE(d.trayPopover()->isShown());
+    EXPECT_TRUE(d.trayPopover()->popover()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_FALSE(shown(d.mainWindow()));
 }
 
 TEST_F(Shell, WithoutATrayALoginLaunchShowsTheWindow) {
@@ -36,6 +51,11 @@ TEST_F(Shell, WithoutATrayALoginLaunchShowsTheWindow) {
     o.statusItem = [](auto, auto, auto) { return std::unique_ptr<StatusItem>(); };
     AppDelegate& d = launch(std::move(o));
     EXPECT_EQ(d.menuBar()->item(), nullptr);
+    EXPECT_EQ(d.trayPopover(), nullptr);
+    EXPECT_TRUE(shown(d.mainWindow()));
+    // A card that needs the user raises the window instead.
+    d.mainWindow()->hide();
+    d.model().hooks().needsAttention("CARD");
     EXPECT_TRUE(shown(d.mainWindow()));
 }
 

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QKeySequence>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -63,6 +64,25 @@ TEST(KitTexts, SmallTextFunctions) {
     const QString stop = Texts::stopCountingText("THM", 12, "Card A");
     EXPECT_TRUE(stop.startsWith("Veskar will stop counting .THM files on every card (12 on Card A). Only do this"));
     EXPECT_TRUE(stop.endsWith("isn't.\n\nNothing on the card is changed. You can count them again in Settings."));
+}
+
+// Names reach button and menu titles, where Qt reads "&" as a mnemonic: the
+// kit's title shows them as written, and a doubled title gives no Alt key.
+TEST_F(Kit, TitlesKeepTheAmpersandsOfNames) {
+    const struct {
+        QString name, title;
+    } cases[] = {
+        {"Tom & Jerry", "Tom && Jerry"},
+        {"&&", "&&&&"},
+        {"A&B&", "A&&B&&"},
+        {"No ampersand", "No ampersand"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(s(Texts::titleText(c.name)), s(c.title));
+
+    // Qt's own reading of a title: the doubled one gives no Alt key.
+    EXPECT_FALSE(QKeySequence::mnemonic("Tom & Jerry").isEmpty());  // as plain text it takes Alt+J
+    EXPECT_TRUE(QKeySequence::mnemonic(Texts::titleText("Tom & Jerry")).isEmpty());
 }
 
 TEST(KitCentring, PlaceClampsAndRounds) {

@@ -1,0 +1,169 @@
+#include "VeskarUI/MenuBar/MenuPopoverView.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/MainWindow/RolePrompt.h"
+#include "VeskarUI/MenuBar/PopoverActions.h"
+#include "VeskarUI/MenuBar/PopoverCard.h"
+#include "VeskarUI/MenuBar/PopoverDrives.h"
+#include "VeskarUI/MenuBar/PopoverMessage.h"
+#include "VeskarUI/ShootSheets/AddFoldersSheet.h"
+#include "VeskarUI/ShootSheets/AddToShootSheet.h"
+#include "VeskarUI/ShootSheets/NewShootSheet.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using PopoverPresenter::Column;
+
+MenuPopoverView::MenuPopoverView(AppModel& model, std::function<void()> close, QWidget* parent)
+    : QWidget(parent), model_(model), close_(std::move(close)) {
+    setObjectName(QStringLiteral("menuPopover"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->setSizeConstraint(QLayout::SetFixedSize);
+    messageSlot_ = new QVBoxLayout;
+    messageSlot_->setContentsMargins(12, 12, 12, 0);
+    stack->addLayout(messageSlot_);
+    formSlot_ = new QVBoxLayout;
+    stack->addLayout(formSlot_);
+
+    column_ = new QWidget(this);
+    column_->setFixedWidth(columnWidth);
+    auto* main = new QVBoxLayout(column_);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    roleSlot_ = new QVBoxLayout;
+    roleSlot_->setContentsMargins(14, 14, 14, 14);
+    main->addLayout(roleSlot_);
+    roleDivider_ = divider(column_);
+    main->addWidget(roleDivider_);
+    card_ = new PopoverCard(model, close_, column_);
+    main->addWidget(card_);
+    noCard_ = new QWidget(column_);
+    noCard_->setObjectName(QStringLiteral("noCard"));
+    auto* noCardRow = new QHBoxLayout(noCard_);
+    noCardRow->setContentsMargins(14, 14, 14, 14);
+    noCardRow->setSpacing(10);
+    auto* symbol = new QLabel(noCard_);
+    symbol->setPixmap(Look::tinted(QStringLiteral("sdcard"), Look::ink(palette(), Look::secondary), 20, devicePixelRatioF()));
+    noCardRow->addWidget(symbol);
+    noCardRow->addWidget(plainLabel(PopoverPresenter::noCardText, Look::font(13), Look::secondary, noCard_), 1);
+    main->addWidget(noCard_);
+    drivesDivider_ = divider(column_);
+    main->addWidget(drivesDivider_);
+    drives_ = new PopoverDrives(model, column_);
+    main->addWidget(drives_);
+    main->addWidget(divider(column_));
+    auto* foot = new QHBoxLayout;
+    foot->setContentsMargins(14, 9, 14, 9);
+    auto* open = new LinkButton(QStringLiteral("Open Veskar"), 12, column_);
+    open->setObjectName(QStringLiteral("openVeskar"));
+    open->setFocusPolicy(Qt::StrongFocus);
+    auto* closeButton = new LinkButton(QStringLiteral("Close"), 12, column_);
+    closeButton->setObjectName(QStringLiteral("close"));
+    closeButton->setFocusPolicy(Qt::StrongFocus);
+    foot->addWidget(open);
+    foot->addStretch(1);
+    foot->addWidget(closeButton);
+    main->addLayout(foot);
+    stack->addWidget(column_);
+
+    AppModel* m = &model_;
+    connect(open, &QAbstractButton::clicked, this, [this, m] {
+        close_();
+        m->hooks().showWindow();
+    });
+    connect(closeButton, &QAbstractButton::clicked, this, [this] { close_(); });
+
+    // The model announces each change before it is made: the view reads the
+    // values once, after the burst.
+    auto* later = new QTimer(this);
+    later->setSingleShot(true);
+    later->setInterval(0);
+    connect(later, &QTimer::timeout, this, &MenuPopoverView::refresh);
+    connect(&model_, &AppModel::modelChanged, later, qOverload<>(&QTimer::start));
+    refresh();
+}
+
+void MenuPopoverView::refresh() {
+    const PopoverPresenter::Layout next = PopoverPresenter::layout(model_);
+    const bool messageChanged = !built_ || next.message != layout_.message;
+    const bool formChanged = !built_ || next.column != layout_.column || next.formCard != layout_.formCard ||
+                             next.addFolders != layout_.addFolders;
+    built_ = true;
+    layout_ = next;
+    if (messageChanged) showMessage();
+    if (formChanged) showForm();
+    if (layout_.column == Column::main) showColumn();
+    emit resized();
+}
+
+void MenuPopoverView::showMessage() {
+    emptyLayout(messageSlot_);
+    if (!layout_.message) {
+        messageSlot_->setContentsMargins(0, 0, 0, 0);
+        return;
+    }
+    messageSlot_->setContentsMargins(12, 12, 12, 0);
+    AppModel* m = &model_;
+    const QString text = *layout_.message;
+    messageSlot_->addWidget(new PopoverMessage(text, [m, text] { m->dismissMessage(text); }, this));
+}
+
+void MenuPopoverView::showForm() {
+    delete form_;
+    const QString card = layout_.formCard;
+    switch (layout_.column) {
+    case Column::main: break;
+    case Column::newShoot: form_ = new NewShootSheet(model_, card, QString(), QString(), std::nullopt, false, false, false, this); break;
+    case Column::addTo: form_ = new AddToShootSheet(model_, card, std::nullopt, this); break;
+    case Column::addFolders: form_ = new AddFoldersSheet(model_, *layout_.addFolders, this); break;
+    }
+    column_->setVisible(layout_.column == Column::main);
+    if (form_) {
+        formSlot_->addWidget(form_);
+        emit formOpened();
+    }
+}
+
+void MenuPopoverView::showColumn() {
+    const std::optional<AppModel::PendingDrive>& asked = model_.rolePrompt();
+    const QString role = asked ? asked->id : QString();
+    if (role != roleShown_ || (asked && roleSlot_->isEmpty())) {
+        roleShown_ = role;
+        emptyLayout(roleSlot_);
+        if (asked) roleSlot_->addWidget(new RolePrompt(model_, *asked, true, column_));
+    }
+    roleSlot_->setContentsMargins(asked ? QMargins(14, 14, 14, 14) : QMargins());
+    roleDivider_->setVisible(asked.has_value());
+    card_->setVisible(layout_.card.has_value());
+    if (layout_.card) card_->present(*layout_.card);
+    noCard_->setVisible(layout_.noCardRow);
+    const bool drives = drives_->present(layout_.card);
+    drives_->setVisible(drives);
+    drivesDivider_->setVisible(drives);
+}
+
+QAbstractButton* MenuPopoverView::defaultButton() const {
+    if (layout_.column != Column::main || !layout_.card) return nullptr;
+    PopoverActions* actions = card_->actions();
+    if (!actions->isVisibleTo(card_)) return nullptr;
+    return actions->defaultButton();
+}
+
+void MenuPopoverView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !takesReturn(QApplication::focusWidget())) {
+        if (QAbstractButton* b = defaultButton(); b && b->isEnabled()) {
+            b->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,159 @@
+#include "VeskarUI/MenuBar/PopoverActions.h"
+
+#include "Common/StatusWords.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Status/CardStatus.h"
+#include "VeskarUI/CardPage/CopyTarget.h"
+#include "VeskarUI/Kit/Blocks.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+using PopoverPresenter::Block;
+
+PopoverActions::PopoverActions(AppModel& model, std::function<void()> close, QWidget* parent)
+    : QWidget(parent), model_(model), close_(std::move(close)), column_(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("popoverActions"));
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(5);
+}
+
+void PopoverActions::present(const DriveRecord& card, const Check1Result& result) {
+    const Block block = PopoverPresenter::chooseBlock(PopoverPresenter::blockFacts(model_, card, result));
+    block_ = block;
+    const QString key = QString::number(int(block)) + u'\n' + card.uuid + u'\n' + signature(card, result);
+    if (!built_ || key != shown_) {
+        built_ = true;
+        shown_ = key;
+        build(card, result);
+    }
+    setVisible(block_ != Block::nothing);
+    ticks(card);
+}
+
+QString PopoverActions::signature(const DriveRecord& card, const Check1Result& result) const {
+    const QString id = card.uuid;
+    const bool homeless = !model_.homelessGroups(id).empty();
+    const auto sameDay = model_.sameDayShoots().find(id);
+    const QString firstSameDay =
+        sameDay != model_.sameDayShoots().end() && !sameDay->second.empty() ? sameDay->second.front().name : QString();
+    switch (block_) {
+    case Block::waitingProject: {
+        const auto shoot = model_.waitingShoots().find(id);
+        return shoot != model_.waitingShoots().end() ? PopoverPresenter::waitingProjectText(shoot->second, result.target)
+                                                    : QString();
+    }
+    case Block::plugIn:
+        return PopoverPresenter::plugInText(result.target, result.redCount()) + (homeless ? u'+' : u'-');
+    case Block::copyResult: return model_.copyResult()->lines().join(u'\n');
+    case Block::clashes: {
+        QStringList names;
+        for (const VerifiedCopy::Item& item : model_.copyClashes()->plan.clashes) names << item.name;
+        return names.join(u'\n') + u'\n' + QString::number(model_.copyClashes()->plan.items.size());
+    }
+    case Block::missingFolders: {
+        const std::optional<AppModel::AddFolders> request = model_.missingDestination(id, std::nullopt);
+        return request ? request->id() + u'\n' + PopoverPresenter::missingFoldersText(request->missing) : QString();
+    }
+    case Block::copy: {
+        const std::optional<VerifiedCopy::Plan> plan = model_.copyPlan(id);
+        if (!plan) return {};
+        int64_t leftover = 0;
+        for (const Check1Result::Group& g : model_.homelessGroups(id)) leftover += g.red;
+        return Summary::copyButton(*plan, FolderTemplate::forDrive(plan->target.uuid, model_.catalog())) + u'\n' +
+               plan->problemTexts().join(u'\n') + u'\n' + QString::number(leftover) + u'\n' + firstSameDay;
+    }
+    case Block::target: {
+        const std::optional<DriveRecord> setup = model_.needsFolderSetup(id);
+        return firstSameDay + u'\n' + (setup ? setup->name : QString());
+    }
+    default: return {};
+    }
+}
+
+void PopoverActions::build(const DriveRecord& card, const Check1Result& result) {
+    emptyLayout(column_);
+    default_ = nullptr;
+    line_ = nullptr;
+    left_ = nullptr;
+    bar_ = nullptr;
+    switch (block_) {
+    case Block::nothing: break;
+    case Block::waitingProject: waitingProject(card, result); break;
+    case Block::newProject: newProjectRow(card); break;
+    case Block::plugIn: plugIn(card, result); break;
+    case Block::copyProgress: copyProgress(card); break;
+    case Block::readingProgress: readingProgress(card); break;
+    case Block::copyResult: copyResult(card); break;
+    case Block::clashes: clashes(card); break;
+    case Block::safe: safe(card, false); break;
+    case Block::onlyOnComputer: safe(card, true); break;
+    case Block::targetQuestion: column_->addWidget(new TargetQuestion(model_, card.uuid, this)); break;
+    case Block::missingFolders: missingFolders(card, result); break;
+    case Block::copy: copy(card); break;
+    case Block::openBoth: openBothRow(card); break;
+    case Block::target: target(card); break;
+    }
+}
+
+void PopoverActions::ticks(const DriveRecord& card) {
+    const QString id = card.uuid;
+    if (block_ == Block::copyProgress && line_ && bar_) {
+        const VerifiedCopy::Progress& p = model_.copying().at(id);
+        const auto waiting = model_.copyWaiting().find(id);
+        line_->setText(PopoverPresenter::progressLine(
+            p, waiting != model_.copyWaiting().end() ? std::optional<QString>(waiting->second) : std::nullopt));
+        bar_->setValue(int(PopoverPresenter::progressValue(p) * 1000));
+        const std::optional<double> left = model_.copyTimeLeft(id);
+        if (left_) {
+            left_->setVisible(left.has_value());
+            if (left) left_->setText(Summary::left(*left));
+        }
+    } else if (block_ == Block::readingProgress && line_ && bar_ && model_.reading().contains(id)) {
+        const AppModel::FileCount files = model_.reading().at(id);
+        const auto found = model_.readingBytes().find(id);
+        const std::optional<AppModel::ByteCount> bytes =
+            found != model_.readingBytes().end() ? std::optional<AppModel::ByteCount>(found->second) : std::nullopt;
+        bar_->setValue(int(PopoverPresenter::readingValue(files, bytes) * 1000));
+        const Date now = model_.now();
+        line_->setText(Summary::checkingProgress(files.done, files.total, bytes ? bytes->done : 0,
+                                                 bytes ? bytes->total : 0, bytes ? bytes->started : now, now));
+    }
+}
+
+QAbstractButton* PopoverActions::button(bool primary, const QString& title, const QString& name,
+                                        std::function<void()> act, bool isDefault) {
+    auto* b = new KitButton(primary ? KitButton::Kind::primary : KitButton::Kind::secondary, title, this);
+    b->setObjectName(name);
+    b->setFocusPolicy(Qt::StrongFocus);
+    connect(b, &QAbstractButton::clicked, this, [act = std::move(act)] { act(); });
+    if (isDefault) default_ = b;
+    return b;
+}
+
+QHBoxLayout* PopoverActions::trailingRow() {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addStretch(1);
+    column_->addLayout(row);
+    return row;
+}
+
+QAbstractButton* PopoverActions::newProjectButton(const QString& card, bool primary) {
+    AppModel* m = &model_;
+    return button(primary, QStringLiteral("New project…"), QStringLiteral("newProject"), [m, card] {
+        m->setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::newShoot, card});
+        if (m->popoverForm()) m->setPopoverFocus(card);
+    }, primary);
+}
+
+QAbstractButton* PopoverActions::addToButton(const QString& card, const QString& project, bool primary) {
+    AppModel* m = &model_;
+    return button(primary, PopoverPresenter::addToTitle(project), QStringLiteral("addTo"), [m, card] {
+        m->setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, card});
+        if (m->popoverForm()) m->setPopoverFocus(card);
+    }, primary);
+}

@@ -1,0 +1,283 @@
+// The blocks of the tray popover's action area, one function each.
+#include "VeskarUI/MenuBar/PopoverActions.h"
+
+#include "Common/StatusWords.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Status/CardStatus.h"
+#include "VeskarUI/Backups/CardBackupTick.h"
+#include "VeskarUI/Backups/CardSecondCopy.h"
+#include "VeskarUI/CardPage/CopyTarget.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Notes.h"
+#include "VeskarUI/Kit/Texts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* wrapping(const QString& text, const QFont& font, double opacity, QWidget* parent) {
+    QLabel* l = plainLabel(text, font, opacity, parent);
+    l->setWordWrap(true);
+    return l;
+}
+
+QProgressBar* bar(QWidget* parent) {
+    auto* b = new QProgressBar(parent);
+    b->setRange(0, 1000);
+    b->setTextVisible(false);
+    b->setFixedHeight(6);
+    return b;
+}
+
+}  // namespace
+
+void PopoverActions::waitingProject(const DriveRecord& card, const Check1Result& result) {
+    const auto shoot = model_.waitingShoots().find(card.uuid);
+    if (shoot == model_.waitingShoots().end()) return;
+    column_->addWidget(wrapping(PopoverPresenter::waitingProjectText(shoot->second, result.target), Look::font(11), 1, this));
+    AppModel* m = &model_;
+    const QString id = card.uuid;
+    trailingRow()->addWidget(button(false, QStringLiteral("Cancel new project"), QStringLiteral("cancelNewProject"),
+                                    [m, id] { m->cancelWaitingShoot(id); }));
+}
+
+void PopoverActions::newProjectRow(const DriveRecord& card) { trailingRow()->addWidget(newProjectButton(card.uuid, true)); }
+
+void PopoverActions::plugIn(const DriveRecord& card, const Check1Result& result) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    QLabel* text = wrapping(PopoverPresenter::plugInText(result.target, result.redCount()), Look::font(11), Look::secondary, this);
+    text->setObjectName(QStringLiteral("plugIn"));
+    row->addWidget(text, 1);
+    if (result.redCount() > 0 && !model_.homelessGroups(card.uuid).empty()) row->addWidget(newProjectButton(card.uuid, true));
+    column_->addLayout(row);
+}
+
+void PopoverActions::copyProgress(const DriveRecord& card) {
+    line_ = plainLabel(QString(), Look::digitsFont(12, QFont::Medium), 1, this);
+    line_->setObjectName(QStringLiteral("copyLine"));
+    column_->addWidget(line_);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    bar_ = bar(this);
+    bar_->setObjectName(QStringLiteral("copyBar"));
+    row->addWidget(bar_, 1);
+    left_ = plainLabel(QString(), Look::digitsFont(11), Look::secondary, this);
+    left_->setObjectName(QStringLiteral("timeLeft"));
+    row->addWidget(left_);
+    column_->addLayout(row);
+    auto* foot = new QHBoxLayout;
+    foot->setSpacing(8);
+    foot->addWidget(wrapping(PopoverPresenter::copyNote, Look::font(10), Look::secondary, this), 1);
+    AppModel* m = &model_;
+    const DriveRecord c = card;
+    const std::function<void()> close = close_;
+    QAbstractButton* open = button(false, CardTargets::openBothText, QStringLiteral("openBoth"), [m, c, close] {
+        close();
+        m->openBoth(c, std::nullopt);
+    });
+    open->setToolTip(Look::plainTip(CardTargets::openBothTip));
+    foot->addWidget(open);
+    foot->addWidget(button(false, QStringLiteral("Stop"), QStringLiteral("stop"), [m, c] { m->stopCopy(c.uuid); }));
+    column_->addLayout(foot);
+}
+
+void PopoverActions::readingProgress(const DriveRecord&) {
+    column_->setSpacing(4);
+    bar_ = bar(this);
+    bar_->setObjectName(QStringLiteral("readingBar"));
+    column_->addWidget(bar_);
+    line_ = plainLabel(QString(), Look::digitsFont(11), Look::secondary, this);
+    line_->setObjectName(QStringLiteral("readingLine"));
+    column_->addWidget(line_);
+}
+
+void PopoverActions::copyResult(const DriveRecord& card) {
+    for (const QString& line : model_.copyResult()->lines()) column_->addWidget(wrapping(line, Look::font(11), 1, this));
+    AppModel* m = &model_;
+    const DriveRecord c = card;
+    const std::function<void()> close = close_;
+    QHBoxLayout* row = trailingRow();
+    row->addWidget(button(false, CardTargets::openBothText, QStringLiteral("openBoth"), [m, c, close] {
+        m->setCopyResult(std::nullopt);
+        close();
+        m->openBoth(c, std::nullopt);
+    }));
+    row->addWidget(button(true, QStringLiteral("OK"), QStringLiteral("ok"), [m] { m->setCopyResult(std::nullopt); }, true));
+}
+
+void PopoverActions::clashes(const DriveRecord& card) {
+    const AppModel::CopyAsk& ask = *model_.copyClashes();
+    QStringList names;
+    for (const VerifiedCopy::Item& item : ask.plan.clashes) names << item.name;
+    column_->addWidget(wrapping(PopoverPresenter::clashSentence(int(names.size())), Look::font(11), 1, this));
+    QLabel* list = wrapping(PopoverPresenter::clashNames(names), Look::font(11), Look::secondary, this);
+    list->setObjectName(QStringLiteral("clashNames"));
+    column_->addWidget(list);
+    AppModel* m = &model_;
+    const QString id = card.uuid;
+    QHBoxLayout* row = trailingRow();
+    row->addWidget(button(false, QStringLiteral("Cancel"), QStringLiteral("cancel"), [m] { m->setCopyClashes(std::nullopt); }));
+    QAbstractButton* others = button(true, PopoverPresenter::copyOthersTitle(int(ask.plan.items.size())),
+                                     QStringLiteral("copyOthers"), [m, id] { m->copy(id, true); }, true);
+    others->setEnabled(!ask.plan.items.empty());
+    row->addWidget(others);
+}
+
+void PopoverActions::safe(const DriveRecord& card, bool onlyOnComputer) {
+    column_->setSpacing(8);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    if (onlyOnComputer) {
+        row->addWidget(new PopUpAnswer(PopoverPresenter::onlyOnComputerText(), QStringLiteral("exclamationmark.circle.fill"),
+                                       false, this));
+    } else {
+        row->addWidget(new PopUpAnswer(PopoverPresenter::safeText, QStringLiteral("checkmark.circle.fill"), true, this));
+    }
+    row->addStretch(1);
+    AppModel* m = &model_;
+    const QString id = card.uuid;
+    const std::function<void()> close = close_;
+    row->addWidget(button(!onlyOnComputer, QStringLiteral("Eject"), QStringLiteral("eject"), [m, id, close] {
+        close();
+        m->eject(id);
+    }, !onlyOnComputer));
+    column_->addLayout(row);
+    if (onlyOnComputer) {
+        column_->addWidget(new OnlyOnComputerNote(true, this));
+    } else {
+        column_->addWidget(new CardSecondCopy(model_, id, this));
+    }
+}
+
+void PopoverActions::missingFolders(const DriveRecord& card, const Check1Result& result) {
+    const std::optional<AppModel::AddFolders> request = model_.missingDestination(card.uuid, std::nullopt);
+    if (!request) return;
+    column_->addWidget(wrapping(PopoverPresenter::missingFoldersText(request->missing), Look::font(12), 1, this));
+    QHBoxLayout* row = trailingRow();
+    bool guessed = false;
+    for (const Check1Result::Group& g : result.groups) {
+        if (g.status == Status::red && g.isGuess() && g.suggest == request->missing.destination) guessed = true;
+    }
+    if (guessed) row->addWidget(new OtherFolderMenu(model_, card, true, true, close_, this));
+    AppModel* m = &model_;
+    const QString id = card.uuid;
+    const AppModel::AddFolders offer = *request;
+    row->addWidget(button(true, PopoverPresenter::addFoldersTitle(request->missing), QStringLiteral("addFolders"), [m, id, offer] {
+        m->setAddFolders(offer);
+        m->setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addFolders, id});
+        if (m->popoverForm()) m->setPopoverFocus(id);
+    }, true));
+}
+
+void PopoverActions::copy(const DriveRecord& card) {
+    const std::optional<VerifiedCopy::Plan> plan = model_.copyPlan(card.uuid);
+    if (!plan) return;
+    const QString id = card.uuid;
+    column_->setSpacing(6);
+    column_->addWidget(new CopyTargetPicker(model_, id, this));
+    QLabel* planLine = wrapping(Summary::copyButton(*plan, FolderTemplate::forDrive(plan->target.uuid, model_.catalog())),
+                                Look::font(12, QFont::Medium), 1, this);
+    planLine->setObjectName(QStringLiteral("planLine"));
+    column_->addWidget(planLine);
+    column_->addWidget(new CardBackupTick(model_, id, this));
+    const QStringList problems = plan->problemTexts();
+    if (!problems.isEmpty()) {
+        QLabel* problem = wrapping(problems.front(), Look::font(11), 1, this);
+        problem->setObjectName(QStringLiteral("problem"));
+        QPalette pal = problem->palette();
+        pal.setColor(QPalette::WindowText, Look::statusRed());
+        problem->setPalette(pal);
+        column_->addWidget(problem);
+        if (const std::optional<DriveRecord> other = model_.roomElsewhere(id)) {
+            AppModel* m = &model_;
+            const QString drive = other->uuid;
+            trailingRow()->addWidget(button(false, Texts::titleText(QStringLiteral("Copy to ") + other->name + QStringLiteral(" instead")),
+                                            QStringLiteral("roomElsewhere"), [m, drive, id] { m->chooseCopyTarget(drive, id); }));
+        }
+    }
+    int64_t leftover = 0;
+    for (const Check1Result::Group& g : model_.homelessGroups(id)) leftover += g.red;
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    if (leftover == 0) row->addWidget(new OtherFolderMenu(model_, card, true, true, close_, this));
+    row->addStretch(1);
+    AppModel* m = &model_;
+    const DriveRecord c = card;
+    const std::function<void()> close = close_;
+    QAbstractButton* open = button(false, leftover == 0 ? QStringLiteral("Open both") : CardTargets::openBothText,
+                                   QStringLiteral("openBoth"), [m, c, close] {
+                                       close();
+                                       m->openBoth(c, std::nullopt);
+                                   });
+    open->setToolTip(Look::plainTip(QStringLiteral("Open the card and the folder side by side in the file manager (") +
+                                    CardTargets::openBothTip + u')'));
+    row->addWidget(open);
+    QAbstractButton* go = button(true, QStringLiteral("Copy"), QStringLiteral("copy"), [m, id] { m->copy(id, false); }, true);
+    go->setEnabled(problems.isEmpty());
+    row->addWidget(go);
+    column_->addLayout(row);
+    if (const std::optional<QString> text = Summary::leftOver(leftover)) {
+        column_->addWidget(divider(this));
+        column_->addWidget(wrapping(*text, Look::font(11), Look::secondary, this));
+        leftoverRow(card);
+    }
+}
+
+bool PopoverActions::sameDayChoice(const DriveRecord& card, QHBoxLayout* row, bool primary) {
+    const auto sameDay = model_.sameDayShoots().find(card.uuid);
+    if (sameDay == model_.sameDayShoots().end() || sameDay->second.empty()) return false;
+    row->addWidget(new OtherFolderMenu(model_, card, true, false, close_, this));
+    row->addWidget(addToButton(card.uuid, sameDay->second.front().name, primary));
+    return true;
+}
+
+QAbstractButton* PopoverActions::chooseFolderButton(const DriveRecord& card) {
+    AppModel* m = &model_;
+    const std::function<void()> close = close_;
+    return button(false, QStringLiteral("Choose folder…"), QStringLiteral("chooseFolder"), [m, card, close] {
+        close();
+        m->chooseFolder(card, true);
+    });
+}
+
+void PopoverActions::leftoverRow(const DriveRecord& card) {
+    QHBoxLayout* row = trailingRow();
+    if (sameDayChoice(card, row, false)) return;
+    row->addWidget(chooseFolderButton(card));
+    row->addWidget(newProjectButton(card.uuid, false));
+}
+
+void PopoverActions::openBothRow(const DriveRecord& card) {
+    AppModel* m = &model_;
+    const DriveRecord c = card;
+    const std::function<void()> close = close_;
+    trailingRow()->addWidget(button(true, CardTargets::openBothText, QStringLiteral("openBoth"), [m, c, close] {
+        close();
+        m->openBoth(c, std::nullopt);
+    }, true));
+}
+
+void PopoverActions::target(const DriveRecord& card) {
+    const QString id = card.uuid;
+    column_->addWidget(new CopyTargetPicker(model_, id, this));
+    QHBoxLayout* row = trailingRow();
+    if (sameDayChoice(card, row, true)) return;
+    AppModel* m = &model_;
+    const std::function<void()> close = close_;
+    if (const std::optional<DriveRecord> drive = model_.needsFolderSetup(id)) {
+        const DriveRecord d = *drive;
+        row->addWidget(button(true, PopoverPresenter::setUpTitle(d.name), QStringLiteral("setUp"), [m, d, close] {
+            close();
+            m->startFolderSetup(d, false);
+        }, true));
+        return;
+    }
+    row->addWidget(chooseFolderButton(card));
+    row->addWidget(newProjectButton(id, true));
+}

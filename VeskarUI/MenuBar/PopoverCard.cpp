@@ -1,0 +1,73 @@
+#include "VeskarUI/MenuBar/PopoverCard.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Notes.h"
+#include "VeskarUI/MenuBar/PopoverActions.h"
+#include "VeskarUI/Orb/OrbWidget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+PopoverCard::PopoverCard(AppModel& model, std::function<void()> close, QWidget* parent)
+    : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("popoverCard"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(0);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(12);
+    orb_ = new OrbWidget(OrbMood::checking, 54, 7, this);
+    orb_->setObjectName(QStringLiteral("popoverOrb"));
+    head->addWidget(orb_);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    auto* title = new QHBoxLayout;
+    title->setSpacing(5);
+    auto* symbol = new QLabel(this);
+    symbol->setPixmap(Look::tinted(QStringLiteral("sdcard"), Look::ink(palette(), Look::secondary), 11, devicePixelRatioF()));
+    title->addWidget(symbol);
+    name_ = plainLabel(QString(), Look::font(13, QFont::DemiBold), 1, this);
+    name_->setObjectName(QStringLiteral("cardName"));
+    title->addWidget(name_, 1);
+    texts->addLayout(title);
+    line_ = plainLabel(QString(), Look::digitsFont(12), Look::secondary, this);
+    line_->setObjectName(QStringLiteral("statusLine"));
+    line_->setWordWrap(true);
+    texts->addWidget(line_);
+    head->addLayout(texts, 1);
+    column->addLayout(head);
+    clockSlot_ = new QVBoxLayout;
+    clockSlot_->setContentsMargins(0, 8, 0, 0);
+    column->addLayout(clockSlot_);
+    actions_ = new PopoverActions(model, std::move(close), this);
+    actions_->setContentsMargins(0, 8, 0, 0);
+    column->addWidget(actions_);
+}
+
+void PopoverCard::present(const DriveRecord& card) {
+    const PopoverPresenter::Header h = PopoverPresenter::header(model_, card);
+    const bool fresh = !shown_ || card_ != card.uuid;
+    if (fresh || h != header_) {
+        if (fresh || h.mood != header_.mood) orb_->setMood(h.mood);
+        orb_->setAccessibleName(PopoverPresenter::orbLabel(h.spinning, h.notChecked, h.percent));
+        name_->setText(card.name);
+        line_->setText(h.statusLine);
+        // A line telling what is being done keeps the height of two lines.
+        line_->setMinimumHeight(h.busyLine ? 2 * line_->fontMetrics().lineSpacing() : 0);
+        if (fresh || h.clock != header_.clock) {
+            emptyLayout(clockSlot_);
+            if (h.clock) clockSlot_->addWidget(new ClockNote(*h.clock, this));
+        }
+    }
+    shown_ = true;
+    card_ = card.uuid;
+    header_ = h;
+    const auto result = model_.check1().find(card.uuid);
+    if (h.actions && result != model_.check1().end()) {
+        actions_->present(card, result->second);
+    } else {
+        actions_->setVisible(false);
+    }
+}

@@ -1,0 +1,45 @@
+#include "VeskarUI/MenuBar/PopoverMessage.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+const QColor orange(255, 149, 0);
+}
+
+PopoverMessage::PopoverMessage(const QString& text, std::function<void()> dismiss, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("popoverMessage"));
+    setFixedWidth(rowWidth);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(8);
+    auto* symbol = new QLabel(this);
+    symbol->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), orange, 12, devicePixelRatioF()));
+    row->addWidget(symbol, 0, Qt::AlignTop);
+    text_ = plainLabel(text, Look::font(11), 1, this);
+    text_->setWordWrap(true);
+    row->addWidget(text_, 1, Qt::AlignTop);
+    auto* ok = new KitButton(KitButton::Kind::secondary, QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("messageOK"));
+    ok->setFocusPolicy(Qt::StrongFocus);
+    connect(ok, &QAbstractButton::clicked, this, [dismiss = std::move(dismiss)] { dismiss(); });
+    row->addWidget(ok, 0, Qt::AlignTop);
+    setAccessibleName(text);
+}
+
+QString PopoverMessage::text() const { return text_->text(); }
+
+void PopoverMessage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = orange;
+    fill.setAlphaF(0.12f);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
+}

@@ -1,0 +1,263 @@
+#include "VeskarUI/MenuBar/PopoverPresenter.h"
+
+#include "Common/PlatformWords.h"
+#include "Common/StatusWords.h"
+#include "VeskarCore/Status/CardStatus.h"
+#include "VeskarUI/CardPage/CopyTarget.h"
+#include "VeskarUI/Kit/Texts.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+namespace PopoverPresenter {
+
+// ---- The column ----
+
+Layout layout(AppModel& model) {
+    Layout l;
+    l.message = model.message();
+    if (const std::optional<AppModel::PopoverForm>& form = model.popoverForm()) {
+        l.formCard = form->card;
+        switch (form->kind) {
+        case AppModel::PopoverForm::Kind::newShoot: l.column = Column::newShoot; break;
+        case AppModel::PopoverForm::Kind::addTo: l.column = Column::addTo; break;
+        case AppModel::PopoverForm::Kind::addFolders:
+            l.addFolders = model.addFolders() ? model.addFolders() : model.missingDestination(form->card, std::nullopt);
+            // Nothing left to make: the main column, as if no form were open.
+            if (l.addFolders) l.column = Column::addFolders;
+            break;
+        }
+    }
+    if (l.column != Column::main) return l;
+    l.roleQuestion = model.rolePrompt().has_value();
+    l.card = model.popoverCard();
+    l.noCardRow = !l.card && !l.roleQuestion;
+    return l;
+}
+
+// ---- The card header ----
+
+OrbMood mood(bool spinning, bool notChecked, const std::optional<Status>& status) {
+    if (spinning) return OrbMood::checking;
+    if (notChecked) return OrbMood::waiting;
+    if (status == Status::red) return OrbMood::missing;
+    if (status == Status::green) return OrbMood::safe;
+    return OrbMood::waiting;
+}
+
+QString ringLabel(bool waiting, int percent) {
+    if (waiting) return QStringLiteral("Not checked yet");
+    return Summary::number(percent) + QStringLiteral(" percent on the working drive");
+}
+
+QString orbLabel(bool spinning, bool notChecked, int percent) {
+    if (spinning) return QStringLiteral("Checking");
+    return ringLabel(notChecked, percent);
+}
+
+Header header(AppModel& model, const DriveRecord& card) {
+    Header h;
+    const QString id = card.uuid;
+    const auto found = model.check1().find(id);
+    const Check1Result* result = found != model.check1().end() ? &found->second : nullptr;
+    const bool busy = model.busy().contains(id);
+    const bool copying = model.copying().contains(id);
+    const bool beingChecked = busy && !copying;
+    const bool allMissingChecking =
+        result && result->checkingCount() >= 1 && result->checkingCount() == result->redCount();
+    h.spinning = !result || result->waiting == Check1Result::Waiting::reading || allMissingChecking || busy || copying;
+    h.notChecked = result && result->waiting.has_value();
+    h.percent = result ? Summary::cardPercent(*result) : 0;
+    h.status = model.status(card);
+    h.mood = mood(h.spinning, h.notChecked, h.status);
+    if (!result || beingChecked) {
+        h.busyLine = true;
+        h.statusLine = busy ? model.busy().at(id) : QString();
+        if (h.statusLine.isEmpty()) h.statusLine = QStringLiteral("Checking…");
+    } else {
+        h.statusLine = Summary::cardPopoverLine(*result);
+    }
+    h.actions = result && !result->files.empty() && !beingChecked;
+    h.clock = model.clockLooksWrong(id, std::nullopt);
+    return h;
+}
+
+// ---- The card's one action block ----
+
+BlockFacts blockFacts(AppModel& model, const DriveRecord& card, const Check1Result& result) {
+    const QString id = card.uuid;
+    BlockFacts f;
+    f.waiting = result.waiting.has_value();
+    f.waitingShoot = model.waitingShoots().contains(id);
+    f.workingDrive = model.workingDrive().has_value();
+    f.homeless = !model.homelessGroups(id).empty();
+    f.fromMemory = result.fromMemory.has_value();
+    f.copying = model.copying().contains(id);
+    f.allMissingChecking = result.checkingCount() >= 1 && result.checkingCount() == result.redCount();
+    f.reading = model.reading().contains(id);
+    f.copyResult = model.copyResult() && model.copyResult()->card == id;
+    f.clashes = model.copyClashes() && model.copyClashes()->card == id;
+    f.copiedAndChecked = result.copiedAndChecked();
+    f.onlyOnComputer = result.onlyOnComputer;
+    f.askingTarget = model.askingTarget().contains(id);
+    f.redCount = result.redCount();
+    f.missingFolders = model.missingDestination(id, std::nullopt).has_value();
+    f.plan = model.copyPlan(id).has_value();
+    return f;
+}
+
+Block chooseBlock(const BlockFacts& f) {
+    if (f.waiting) {
+        if (f.waitingShoot) return Block::waitingProject;
+        if (f.workingDrive && f.homeless) return Block::newProject;
+        return Block::nothing;
+    }
+    if (f.fromMemory && !f.copying && !f.allMissingChecking)
+        return f.waitingShoot ? Block::waitingProject : Block::plugIn;
+    if (f.copying) return Block::copyProgress;
+    if (f.allMissingChecking) return f.reading ? Block::readingProgress : Block::nothing;
+    if (f.copyResult) return Block::copyResult;
+    if (f.clashes) return Block::clashes;
+    if (f.copiedAndChecked) return f.onlyOnComputer ? Block::onlyOnComputer : Block::safe;
+    if (f.askingTarget && f.redCount > 0) return Block::targetQuestion;
+    if (f.missingFolders) return Block::missingFolders;
+    if (f.plan) return Block::copy;
+    if (!f.homeless) return Block::openBoth;
+    return Block::target;
+}
+
+// ---- Sentences of the blocks ----
+
+QString waitingProjectText(const AppModel::WaitingShoot& shoot, const QString& target) {
+    return QStringLiteral("New project ") + CardTargets::waitingLabel(shoot) +
+           QStringLiteral(" is ready. Veskar makes it and offers Copy as soon as ") + target +
+           QStringLiteral(" is plugged in.");
+}
+
+QString plugInText(const QString& target, int redCount) {
+    return QStringLiteral("Plug in ") + target +
+           (redCount > 0 ? QStringLiteral(" to copy.") : QStringLiteral(" to confirm before formatting."));
+}
+
+QString missingFoldersText(const AddToShoot::MissingFolders& missing) {
+    return missing.label() + QStringLiteral(" isn't in ") + missing.shootName() + QStringLiteral(" yet.");
+}
+
+QString addFoldersTitle(const AddToShoot::MissingFolders& missing) {
+    return Texts::titleText(QStringLiteral("Add ") + missing.label() + QStringLiteral(" to ") + missing.shootName() +
+                            Summary::ellipsis);
+}
+
+QString addToTitle(const QString& project) {
+    return Texts::titleText(QStringLiteral("Add to ") + project + Summary::ellipsis);
+}
+
+QString setUpTitle(const QString& drive) {
+    return Texts::titleText(QStringLiteral("Set up ") + drive + QStringLiteral("'s folders") + Summary::ellipsis);
+}
+
+QString progressLine(const VerifiedCopy::Progress& p, const std::optional<QString>& waitingFor) {
+    if (p.file <= 0) {
+        if (waitingFor) return QStringLiteral("Waiting for the copy to ") + *waitingFor + QStringLiteral(" to finish…");
+        return QStringLiteral("Getting ready to copy…");
+    }
+    return QStringLiteral("Copying ") + Summary::number(p.file) + QStringLiteral(" of ") + Summary::number(p.files) +
+           Summary::dot + Summary::bytes(p.bytesDone) + QStringLiteral(" of ") + Summary::bytes(p.bytesTotal);
+}
+
+double progressValue(const VerifiedCopy::Progress& p) {
+    if (p.bytesTotal <= 0) return 0;
+    return std::clamp(double(p.bytesDone) / double(p.bytesTotal), 0.0, 1.0);
+}
+
+QString clashSentence(int n) {
+    return Summary::number(n) + QStringLiteral(" file") + (n == 1 ? QStringLiteral(" is") : QStringLiteral("s are")) +
+           QStringLiteral(" already in the folder with the same name. Veskar never overwrites.");
+}
+
+QString clashNames(const QStringList& names) {
+    QString text = names.mid(0, 4).join(QStringLiteral(", "));
+    if (names.size() >= 5) text += QStringLiteral(", …");
+    return text;
+}
+
+QString copyOthersTitle(int items) { return QStringLiteral("Copy the other ") + Summary::number(items); }
+
+double readingValue(const AppModel::FileCount& files, const std::optional<AppModel::ByteCount>& bytes) {
+    if (bytes && bytes->total >= 1) return std::clamp(double(bytes->done) / double(bytes->total), 0.0, 1.0);
+    const double total = files.total < 2 ? 1.0 : double(files.total);
+    return std::clamp(double(files.done) / total, 0.0, 1.0);
+}
+
+QString onlyOnComputerText() {
+    return QStringLiteral("Don't format yet") + Summary::dot + QStringLiteral("only on your ") +
+           PlatformWords::computer;
+}
+
+// ---- Other drives ----
+
+QString detailLine(AppModel& model, const DriveRecord& drive, Status status) {
+    const bool green = status == Status::green;
+    switch (drive.role) {
+    case DriveRole::working: {
+        if (!model.showBackups())
+            return drive.isComputerFolder() ? QStringLiteral("Working folder") : QStringLiteral("Working drive");
+        if (green) return QStringLiteral("All backed up");
+        const auto found = model.check2().find(drive.uuid);
+        const int n = found != model.check2().end() ? found->second.missingCount() : 0;
+        return Summary::counted(n, QStringLiteral("project")) + QStringLiteral(" not backed up");
+    }
+    case DriveRole::card: {
+        const auto found = model.check1().find(drive.uuid);
+        const Check1Result* result = found != model.check1().end() ? &found->second : nullptr;
+        if (!green) return Summary::number(result ? result->redCount() : 0) + QStringLiteral(" not backed up");
+        if (result && result->copiedAndChecked() && !result->onlyOnComputer) return safeText;
+        return QStringLiteral("Backed up") + Summary::dot +
+               (result && result->fromMemory ? Summary::asOf(*result->fromMemory) : QStringLiteral("from memory"));
+    }
+    default: return {};
+    }
+}
+
+Slot statusSlot(AppModel& model, const DriveRecord& drive) {
+    if (model.busy().contains(drive.uuid)) return {QStringLiteral("Checking…"), std::nullopt};
+    const AppModel::ByDrive<AppModel::KnowProgress> fingerprinting = model.fingerprinting();
+    if (const auto found = fingerprinting.find(drive.uuid); found != fingerprinting.end())
+        return {QStringLiteral("Fingerprinting ") + Summary::number(found->second.percent()) + u'%', std::nullopt};
+    if (const std::optional<Status> status = model.status(drive)) return {detailLine(model, drive, *status), status};
+    switch (drive.role) {
+    case DriveRole::backup: return {QStringLiteral("Backup drive"), std::nullopt};
+    case DriveRole::working:
+        return {drive.isComputerFolder() ? QStringLiteral("Working folder") : QStringLiteral("Working drive"),
+                std::nullopt};
+    case DriveRole::card: {
+        const auto found = model.check1().find(drive.uuid);
+        if (found != model.check1().end() && found->second.waiting) return {QStringLiteral("Not checked yet"), std::nullopt};
+        return {};
+    }
+    default: return {};
+    }
+}
+
+std::vector<DriveRecord> driveRows(AppModel& model, const std::optional<DriveRecord>& card) {
+    std::vector<DriveRecord> rows;
+    for (const DriveRecord& d : model.drives()) {
+        if (!model.mounts().contains(d.uuid) || (card && card->uuid == d.uuid)) continue;
+        if (d.role == DriveRole::card || d.role == DriveRole::working || d.role == DriveRole::backup) rows.push_back(d);
+    }
+    return rows;
+}
+
+std::vector<std::pair<QString, AppModel::OtherDrive>> otherVolumes(AppModel& model) {
+    std::vector<std::pair<QString, AppModel::OtherDrive>> rows;
+    const std::optional<AppModel::PendingDrive>& asked = model.rolePrompt();
+    for (const auto& [key, drive] : model.otherDrives()) {
+        if (!asked || asked->id != key) rows.emplace_back(key, drive);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.second.name, b.second.name, Qt::CaseSensitive) < 0;
+    });
+    return rows;
+}
+
+}  // namespace PopoverPresenter

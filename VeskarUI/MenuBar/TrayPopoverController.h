@@ -1,0 +1,57 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <functional>
+#include <optional>
+
+class AppModel;
+class StatusItem;
+class TrayPopover;
+
+// Opens, places and closes the tray popover. Opened by the user (the tray
+// item's click or its "Show status"), it is activated and placed by the
+// icon; opened by the program (a card needs attention), it is never
+// activated: it goes to the built-in display, at the icon's last place
+// there, else at its top right. The model's `popoverShown` follows it.
+class TrayPopoverController : public QObject {
+    Q_OBJECT
+public:
+    // The screens as this controller sees them; tests give their own.
+    struct Screen {
+        QString name;
+        QRect frame, available;
+    };
+    struct Screens {
+        std::function<QList<Screen>()> all;
+        std::function<int()> primary;
+        // The pointer, where the tray gives no icon place.
+        std::function<QPoint()> pointer;
+    };
+    static Screens desktopScreens();
+
+    TrayPopoverController(AppModel& model, StatusItem* item, Screens screens = desktopScreens(),
+                          QObject* parent = nullptr);
+    ~TrayPopoverController() override;
+
+    // Shows the popover unless it is shown.
+    void show(bool onBuiltInScreen);
+    // The tray item's click: closes a shown popover, else shows it for the user.
+    void toggle();
+    void closePopover();
+    bool isShown() const;
+    // The popover's frame while it is shown.
+    std::optional<QRect> popoverFrame() const;
+    TrayPopover* popover() const;
+
+private:
+    // The screen holding the rectangle (by its centre), if any.
+    std::optional<Screen> screenOf(const QRect& r, const QList<Screen>& all) const;
+
+    AppModel& model_;
+    StatusItem* item_;
+    Screens screens_;
+    QPointer<TrayPopover> popover_;
+    // Where the icon was when the user last opened the popover.
+    std::optional<QRect> lastIcon_;
+};

@@ -1,0 +1,147 @@
+#include "PopoverShots.h"
+
+#include "Harness.h"
+#include "VeskarUI/MenuBar/TrayPopover.h"
+
+#include <QCoreApplication>
+#include <memory>
+
+namespace {
+
+Check1Result::File file(const QString& path, Status status) {
+    Check1Result::File f;
+    f.path = path;
+    f.size = 2'000'000;
+    f.status = status;
+    f.day = "2024-05-03";
+    f.camera = "Sony FX3";
+    return f;
+}
+
+Check1Result result(int red, int green) {
+    Check1Result r;
+    r.card = "Card A";
+    r.cardUUID = "C1";
+    r.target = "Work";
+    r.targetUUID = "W1";
+    r.targetPluggedIn = true;
+    for (int i = 0; i < red; ++i) r.files.push_back(file(QString("DCIM/C%1.MP4").arg(i), Status::red));
+    for (int i = 0; i < green; ++i) r.files.push_back(file(QString("DCIM/G%1.MP4").arg(i), Status::green));
+    return r;
+}
+
+VerifiedCopy::Item item(const QString& name) {
+    VerifiedCopy::Item i;
+    i.source = "DCIM/" + name;
+    i.name = name;
+    i.folder = "Clients/Acme/2024-05-03 Launch/Video";
+    i.size = 2'000'000;
+    return i;
+}
+
+// One model with a card, a working drive and a backup drive plugged in.
+struct PopoverScene {
+    ModelSpace space;
+    std::shared_ptr<Record> record = std::make_shared<Record>();
+    std::unique_ptr<AppModel> model;
+
+    PopoverScene() {
+        {
+            Catalog c(space.catalogPath());
+            catalogueDrive(c, "C1", "Card A", DriveRole::card, Date::fromReference(1000));
+            catalogueDrive(c, "W1", "Work", DriveRole::working, Date::fromReference(1001));
+            catalogueDrive(c, "B1", "Vault", DriveRole::backup, Date::fromReference(1002));
+        }
+        AppModel::Setup setup;
+        setup.catalogPath = space.catalogPath();
+        setup.parts = std::make_unique<Recorder>(record);
+        setup.events = std::make_unique<VolumeEvents>();
+        model = std::make_unique<AppModel>(std::move(setup));
+    }
+    AppModel& m() { return *model; }
+    void plug(const QStringList& ids) {
+        for (const QString& id : ids) ModelProbe::mounts(m())[id] = "/media/" + id;
+        ModelProbe::announce(m(), AppModel::Field::mounts);
+    }
+};
+
+void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+void popoverStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    auto shoot = [&](const QString& name, const std::function<void(PopoverScene&)>& set) {
+        PopoverScene scene;
+        set(scene);
+        TrayPopover popover(scene.m());
+        settle();
+        popover.adjustSize();
+        popover.show();
+        settle();
+        save(popover, "popover-" + name + suffix);
+    };
+    shoot("no-card", [](PopoverScene&) {});
+    shoot("role-question", [](PopoverScene& s) {
+        AppModel::PendingDrive asked;
+        asked.id = "NEW";
+        asked.name = "Untitled";
+        asked.capacity = 64'000'000'000;
+        s.m().setRolePrompt(asked);
+    });
+    shoot("checking", [](PopoverScene& s) { s.plug({"C1"}); });
+    shoot("plug-in", [](PopoverScene& s) {
+        s.plug({"C1"});
+        Check1Result r = result(3, 2);
+        r.targetPluggedIn = false;
+        r.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 5, 3), QTime(12, 0)));
+        ModelProbe::check1(s.m())["C1"] = r;
+    });
+    shoot("copy", [](PopoverScene& s) {
+        s.plug({"C1", "W1"});
+        ModelProbe::check1(s.m())["C1"] = result(3, 0);
+        VerifiedCopy::Plan plan;
+        plan.target = {"Work", "W1", "/media/W1"};
+        plan.items = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4")};
+        plan.bytes = 6'000'000;
+        ModelProbe::copyPlans(s.m())["C1"] = plan;
+    });
+    shoot("copy-progress", [](PopoverScene& s) {
+        s.plug({"C1", "W1"});
+        ModelProbe::check1(s.m())["C1"] = result(3, 0);
+        VerifiedCopy::Progress p;
+        p.file = 2;
+        p.files = 3;
+        p.bytesDone = 3'000'000;
+        p.bytesTotal = 6'000'000;
+        ModelProbe::copying(s.m())["C1"] = p;
+    });
+    shoot("clashes", [](PopoverScene& s) {
+        s.plug({"C1", "W1"});
+        ModelProbe::check1(s.m())["C1"] = result(6, 0);
+        VerifiedCopy::Plan plan;
+        plan.items = {item("C5.MP4")};
+        plan.clashes = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4"), item("C3.MP4"), item("C4.MP4")};
+        s.m().setCopyClashes(AppModel::CopyAsk{"C1", plan});
+    });
+    shoot("safe", [](PopoverScene& s) {
+        s.plug({"C1", "W1", "B1"});
+        ModelProbe::check1(s.m())["C1"] = result(0, 3);
+    });
+    shoot("only-on-computer", [](PopoverScene& s) {
+        s.plug({"C1"});
+        Check1Result r = result(0, 3);
+        r.onlyOnComputer = true;
+        ModelProbe::check1(s.m())["C1"] = r;
+    });
+    shoot("other-drives", [](PopoverScene& s) {
+        s.plug({"C1", "W1", "B1"});
+        ModelProbe::check1(s.m())["C1"] = result(0, 3);
+        ModelProbe::otherDrives(s.m())["V1"] = {"USB Stick", "/media/stick", "Not a camera card",
+                                               QString("Veskar leaves it alone.")};
+    });
+    shoot("message", [](PopoverScene& s) {
+        s.m().setMessage(QString("Couldn't eject Card A: a file on it is still open in another program."));
+    });
+}

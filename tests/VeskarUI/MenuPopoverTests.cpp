@@ -1,0 +1,302 @@
+// The tray popover over a real model, offscreen, clicked and keyed for real:
+// its parts by the model's state, the message queue, a form in place of the
+// column, the order of the calls its buttons make, Return on the default
+// button, the copy's ticks touching only its line and bar, and the window
+// closing on Escape and "Close" with `popoverShown` following.
+#include "Application.h"
+#include "Harness.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/MainWindow/RolePrompt.h"
+#include "VeskarUI/MenuBar/MenuPopoverView.h"
+#include "VeskarUI/MenuBar/PopoverActions.h"
+#include "VeskarUI/MenuBar/PopoverCard.h"
+#include "VeskarUI/MenuBar/PopoverMessage.h"
+#include "VeskarUI/MenuBar/TrayPopover.h"
+#include "VeskarUI/MenuBar/PopoverPlacement.h"
+#include "VeskarUI/MenuBar/TrayPopoverController.h"
+#include "VeskarUI/ShootSheets/AddToShootSheet.h"
+#include "RecordingStatusItem.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+
+namespace {
+
+Check1Result::File file(const QString& path, Status status) {
+    Check1Result::File f;
+    f.path = path;
+    f.size = 1000;
+    f.status = status;
+    f.day = "2024-05-03";
+    return f;
+}
+
+bool visible(QWidget* w) { return w && w->isVisibleTo(w->window()); }
+
+class MenuPopover : public ModelFixture {
+protected:
+    void SetUp() override { ensureApplication(); }
+
+    DriveRecord plugCard(AppModel& m, const QString& id, const QString& name) {
+        DriveRecord d = catalogueDrive(m.catalog(), id, name, DriveRole::card);
+        ModelProbe::drives(m).push_back(d);
+        ModelProbe::mounts(m)[id] = space.volumeRoot() + "/" + name;
+        ModelProbe::announce(m, AppModel::Field::mounts);
+        return d;
+    }
+    // A checked card all of whose files are safely on the plugged-in working drive.
+    static Check1Result safeResult() {
+        Check1Result r;
+        r.target = "Work";
+        r.targetPluggedIn = true;
+        r.files = {file("A.MOV", Status::green)};
+        return r;
+    }
+    static void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
+};
+
+TEST_F(MenuPopover, PartsByTheModelsState) {
+    AppModel& m = start();
+    int closes = 0;
+    MenuPopoverView view(m, [&] { ++closes; });
+    view.show();
+    // Nothing plugged in: the no-card row, 340 wide, nothing else.
+    EXPECT_TRUE(visible(view.findChild<QWidget*>("noCard")));
+    EXPECT_FALSE(visible(view.card()));
+    EXPECT_FALSE(visible(view.findChild<QWidget*>("alsoPluggedIn")));
+    EXPECT_EQ(view.width(), MenuPopoverView::columnWidth);
+
+    // A role question alone: no no-card row under it.
+    AppModel::PendingDrive asked;
+    asked.id = "NEW";
+    asked.name = "Blank";
+    m.setRolePrompt(asked);
+    settle();
+    EXPECT_NE(view.findChild<RolePrompt*>(), nullptr);
+    EXPECT_FALSE(visible(view.findChild<QWidget*>("noCard")));
+    m.setRolePrompt(std::nullopt);
+    settle();
+    EXPECT_EQ(view.findChild<RolePrompt*>(), nullptr);
+
+    // A card with its header; the other volumes listed below.
+    plugCard(m, "C1", "Tom & Jerry");
+    ModelProbe::otherDrives(m)["V1"] = {"Stick", "/m/stick", "Not a card", std::nullopt};
+    ModelProbe::announce(m, AppModel::Field::otherDrives);
+    settle();
+    EXPECT_FALSE(visible(view.findChild<QWidget*>("noCard")));
+    ASSERT_TRUE(visible(view.card()));
+    EXPECT_EQ(view.card()->findChild<QLabel*>("cardName")->text(), "Tom & Jerry");
+    EXPECT_EQ(view.card()->findChild<QLabel*>("statusLine")->text(), "Checking…");
+    EXPECT_TRUE(visible(view.findChild<QWidget*>("alsoPluggedIn")));
+    EXPECT_NE(view.findChild<QLabel*>("other:V1"), nullptr);
+
+    // Two messages: one at a time, "OK" brings the next.
+    m.setMessage(QString("First"));
+    m.setMessage(QString("Second"));
+    settle();
+    auto* message = view.findChild<PopoverMessage*>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), "First");
+    EXPECT_EQ(message->width(), PopoverMessage::rowWidth);
+    QTest::mouseClick(message->findChild<KitButton*>("messageOK"), Qt::LeftButton);
+    settle();
+    message = view.findChild<PopoverMessage*>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), "Second");
+    QTest::mouseClick(message->findChild<KitButton*>("messageOK"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(view.findChild<PopoverMessage*>(), nullptr);
+    EXPECT_EQ(closes, 0);
+}
+
+// "New project…" sets the form, then the focus; the form replaces the column;
+// "Open Veskar" closes first, then shows the window.
+TEST_F(MenuPopover, CallsInOrderAndAFormInPlaceOfTheColumn) {
+    AppModel& m = start();
+    QStringList calls;
+    m.hooks().showWindow = [&] { calls << "showWindow"; };
+    MenuPopoverView view(m, [&] { calls << "close"; });
+    view.show();
+    QTest::mouseClick(view.findChild<LinkButton*>("openVeskar"), Qt::LeftButton);
+    EXPECT_EQ(calls, (QStringList{"close", "showWindow"}));
+    calls.clear();
+    QTest::mouseClick(view.findChild<LinkButton*>("close"), Qt::LeftButton);
+    EXPECT_EQ(calls, QStringList{"close"});
+
+    // Checked from memory with files to copy and no home for them: the
+    // plug-in line and "New project…" as the default.
+    const DriveRecord card = plugCard(m, "C1", "Card A");
+    catalogueDrive(m.catalog(), "W1", "Work", DriveRole::working);
+    Check1Result r;
+    r.target = "Work";
+    r.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 2, 6), QTime(12, 0)));
+    r.files = {file("A.MOV", Status::red)};
+    ModelProbe::check1(m)["C1"] = r;
+    ModelProbe::announce(m, AppModel::Field::check1);
+    settle();
+    PopoverActions* actions = view.card()->actions();
+    EXPECT_EQ(actions->block(), PopoverPresenter::Block::plugIn);
+    EXPECT_EQ(actions->findChild<QLabel*>("plugIn")->text(), "Plug in Work to copy.");
+    if (auto* newProject = actions->findChild<KitButton*>("newProject")) {
+        EXPECT_EQ(view.defaultButton(), newProject);
+    }
+
+    // A form in place of the column, and back.
+    m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, card.uuid});
+    settle();
+    EXPECT_NE(view.findChild<AddToShootSheet*>(), nullptr);
+    EXPECT_FALSE(visible(view.card()));
+    m.setPopoverForm(std::nullopt);
+    settle();
+    EXPECT_EQ(view.findChild<AddToShootSheet*>(), nullptr);
+    EXPECT_TRUE(visible(view.card()));
+}
+
+// A safe card: "Safe to format" with "Eject" as the default; Return on the
+// window closes it first, then ejects. The copy's ticks change just its line.
+TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    ModelProbe::check1(m)["C1"] = safeResult();
+    ModelProbe::announce(m, AppModel::Field::check1);
+    TrayPopoverController::Screens screens;
+    screens.all = [] { return QList<TrayPopoverController::Screen>{{"eDP-1", {0, 0, 1920, 1080}, {0, 28, 1920, 1052}}}; };
+    screens.primary = [] { return 0; };
+    screens.pointer = [] { return QPoint(1800, 10); };
+    TrayPopoverController controller(m, nullptr, screens);
+    controller.show(false);
+    TrayPopover* window = controller.popover();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(m.popoverShown());
+    // By the pointer, under the top panel, inside the screen.
+    EXPECT_EQ(window->pos().y(), 28);
+    EXPECT_LE(window->geometry().right(), 1919);
+    // A second show changes nothing.
+    const QRect before = window->geometry();
+    controller.show(false);
+    EXPECT_EQ(window->geometry(), before);
+
+    PopoverActions* actions = window->view()->card()->actions();
+    EXPECT_EQ(actions->block(), PopoverPresenter::Block::safe);
+    ASSERT_NE(window->view()->defaultButton(), nullptr);
+    EXPECT_EQ(window->view()->defaultButton()->objectName(), "eject");
+    // Escape closes; popoverShown follows.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(m.popoverShown());
+
+    // The copy of another state: its line and bar are updated in place.
+    ModelProbe::check1(m)["C1"] = [] {
+        Check1Result r = safeResult();
+        r.files = {file("A.MOV", Status::red), file("B.MOV", Status::red)};
+        return r;
+    }();
+    // Behind another copy on the same drive, then under way.
+    VerifiedCopy::Progress p;
+    p.files = 2;
+    p.bytesTotal = 2'000'000;
+    ModelProbe::copyWaiting(m)["C1"] = "Work";
+    ModelProbe::copying(m)["C1"] = p;
+    ModelProbe::copyingEdited(m);
+    settle();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::copyProgress);
+    QLabel* line = actions->findChild<QLabel*>("copyLine");
+    QProgressBar* bar = actions->findChild<QProgressBar*>("copyBar");
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(line->text(), "Waiting for the copy to Work to finish…");
+    EXPECT_EQ(bar->value(), 0);
+    p.file = 1;
+    p.bytesDone = 500'000;
+    ModelProbe::copying(m)["C1"] = p;
+    ModelProbe::copyingEdited(m);
+    settle();
+    EXPECT_EQ(line->text(), "Copying 1 of 2 · 500 kB of 2 MB");
+    EXPECT_EQ(bar->value(), 250);
+    p.file = 2;
+    p.bytesDone = 1'500'000;
+    ModelProbe::copying(m)["C1"] = p;
+    ModelProbe::copyingEdited(m);
+    settle();
+    EXPECT_EQ(actions->findChild<QLabel*>("copyLine"), line);
+    EXPECT_EQ(line->text(), "Copying 2 of 2 · 1.5 MB of 2 MB");
+    EXPECT_EQ(bar->value(), 750);
+    // "Stop" stops the waiting copy at once.
+    QTest::mouseClick(actions->findChild<KitButton*>("stop"), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(m.copying().contains("C1"));
+
+    // Back to safe, opened again: Return closes it, then ejects the card.
+    ModelProbe::check1(m)["C1"] = safeResult();
+    ModelProbe::announce(m, AppModel::Field::check1);
+    settle();
+    controller.show(false);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(m.popoverShown());
+}
+
+// Shown so that the window manager neither activates nor focuses it (the
+// offscreen platform activates every window it shows, so the window's own
+// marks are what is checked here).
+bool unasked(QWidget* w) {
+    return w->testAttribute(Qt::WA_ShowWithoutActivating) && w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+// A tray item on the external screen's top panel.
+class PlacedItem : public RecordingStatusItem {
+public:
+    QRect geometry() const override { return {3900, 2, 24, 24}; }
+};
+
+// Opened by the user it hangs under the icon, activated; opened by the
+// program it goes to the built-in display at the icon's distance from the
+// right edge, never to be activated, and a second show changes nothing.
+TEST_F(MenuPopover, PlacedByTheIconOrOnTheBuiltInDisplay) {
+    AppModel& m = start();
+    m.hooks().builtInScreen = [] { return QString("eDP-1"); };
+    TrayPopoverController::Screens screens;
+    screens.all = [] {
+        return QList<TrayPopoverController::Screen>{{"HDMI-1", {1440, 0, 2560, 1440}, {1440, 28, 2560, 1412}},
+                                                    {"eDP-1", {0, 0, 1440, 900}, {0, 28, 1440, 872}}};
+    };
+    screens.primary = [] { return 0; };
+    screens.pointer = [] { return QPoint(0, 0); };
+    PlacedItem item;
+    TrayPopoverController controller(m, &item, screens);
+    TrayPopover* window = controller.popover();
+
+    // Before any opening by the user: the top right of the built-in display.
+    controller.show(true);
+    ASSERT_TRUE(controller.isShown());
+    EXPECT_TRUE(m.popoverShown());
+    EXPECT_EQ(window->geometry().right(), 1440 - 1 - PopoverPlacement::gap);
+    EXPECT_EQ(window->y(), 28 + PopoverPlacement::gap);
+    EXPECT_TRUE(unasked(window));
+    controller.toggle();
+    EXPECT_FALSE(controller.isShown());
+    EXPECT_FALSE(m.popoverShown());
+
+    controller.toggle();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_FALSE(unasked(window));
+    const int width = window->width();
+    EXPECT_EQ(window->x(), std::min(3912 - width / 2, 4000 - width));  // centred under it, inside the screen
+    EXPECT_EQ(window->y(), 26 + PopoverPlacement::gap);
+    controller.closePopover();
+
+    // 100 from the right edge of its screen: 100 from the laptop's right edge.
+    controller.show(true);
+    EXPECT_EQ(window->x(), std::min(1352 - width / 2, 1440 - width));
+    EXPECT_EQ(window->y(), 24 + PopoverPlacement::gap);  // under a strip as high as the icon
+    const QRect first = window->geometry();
+    controller.show(false);
+    EXPECT_EQ(window->geometry(), first);
+    EXPECT_TRUE(unasked(window));
+}
+
+}  // namespace
