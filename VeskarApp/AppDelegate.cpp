@@ -8,6 +8,7 @@
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarUI/Backups/BackupWindow.h"
 #include "VeskarUI/Centring.h"
+#include "VeskarUI/ChecksOff/AsleepView.h"
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/FolderChooser.h"
@@ -19,9 +20,11 @@
 #include "VeskarUI/MenuBar/SystemTrayItem.h"
 #include "VeskarUI/MenuBar/TrayPopoverController.h"
 #include "VeskarUI/Orb/OrbRenderer.h"
+#include "VeskarUI/Settings/SettingsView.h"
 #include "VeskarUI/Setup/SetupWindowView.h"
 #include "VeskarUI/ShootSheets/ShootSheetRows.h"
 #include "VeskarUI/Sorting/SortWindow.h"
+#include "VeskarUI/UpdateNotes/UpdateNotesView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,6 +93,7 @@ AppDelegate::~AppDelegate() {
     }
     delete setupWindow_;
     delete notesWindow_;
+    delete settingsWindow_;
     delete quitAlert_;
     delete planningAlert_;
     delete hotKeys_;
@@ -219,7 +223,7 @@ void AppDelegate::fillWindowHooks() {
     const QPointer<AppDelegate> self(this);
     hooks.showWindow = [self] { if (self) self->showMainWindow(); };
     hooks.showSetup = [self] { if (self) self->showSetupWindow(); };
-    hooks.showSettings = [self] { if (self) self->openSettingsFromMenu(); };
+    hooks.showSettings = [self] { if (self) self->showSettingsWindow(); };
     hooks.showSortPrompt = [self] { if (self) self->menuBar_->showDownloadPrompt(); };
     hooks.hideSortPrompt = [self](bool opened) { if (self) self->menuBar_->hideDownloadPrompt(opened); };
 
@@ -230,6 +234,8 @@ void AppDelegate::fillWindowHooks() {
     };
     // The drive pages, and the side-by-side windows they and the model open.
     DrivePages::install(*model_);
+    // The checks-off notice in place of a drive page.
+    AsleepView::install();
     CardPage::install(*model_);
     ShootSheets::install();
     BackUpSheetRow::install();
@@ -338,28 +344,9 @@ void AppDelegate::showUpdateNotesWindow(const QString& version, const std::vecto
     window->setWindowTitle(QStringLiteral("What's new in Veskar"));
     window->setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(window);
-    auto* heading = new QLabel(QStringLiteral("Version ") + version, window);
-    heading->setObjectName(QStringLiteral("notesVersion"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    layout->addWidget(heading);
-    for (const UpdateNote& note : notes) {
-        auto* title = new QLabel(note.title, window);
-        title->setFont(bold);
-        title->setTextFormat(Qt::PlainText);
-        auto* detail = new QLabel(note.detail, window);
-        detail->setTextFormat(Qt::PlainText);
-        detail->setWordWrap(true);
-        layout->addWidget(title);
-        layout->addWidget(detail);
-    }
-    auto* close = new QPushButton(QStringLiteral("Close"), window);
-    close->setDefault(true);
-    connect(close, &QPushButton::clicked, window, &QWidget::close);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    window->setFixedWidth(420);
-    window->adjustSize();
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new UpdateNotesView(version, notes, [window] { window->close(); }, window));
+    window->setFixedSize(UpdateNotesView::fullSize.width(), UpdateNotesView::heightFor(notes));
     notesWindow_ = window;
     KeepCentred::opening(window);
     window->show();
@@ -367,9 +354,34 @@ void AppDelegate::showUpdateNotesWindow(const QString& version, const std::vecto
     window->activateWindow();
 }
 
+void AppDelegate::showSettingsWindow() {
+    if (!settingsWindow_) {
+        auto* window = new QWidget;
+        window->setObjectName(QStringLiteral("settingsWindow"));
+        window->setWindowTitle(QStringLiteral("Settings"));
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        SettingsView::Options options;
+        options.shortcutsHeld = [self = QPointer<AppDelegate>(this)] {
+            return self && self->hotKeys_ && self->hotKeys_->on();
+        };
+        layout->addWidget(new SettingsView(*model_, SettingsPage::main(), std::move(options), window));
+        settingsWindow_ = window;
+    }
+    KeepCentred::opening(settingsWindow_);
+    settingsWindow_->show();
+    if (settingsWindow_->isMinimized()) settingsWindow_->showNormal();
+    settingsWindow_->raise();
+    settingsWindow_->activateWindow();
+}
+
 void AppDelegate::openSettingsFromMenu() {
-    if (window_) window_->activateWindow();
-    if (!appMenu_) return;
+    if (!appMenu_) {
+        showSettingsWindow();
+        return;
+    }
     for (QAction* item : appMenu_->actions()) {
         if (item->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Comma)) {
             item->trigger();
@@ -395,20 +407,21 @@ void AppDelegate::buildMenus(QMainWindow* window) {
     check->setObjectName(QStringLiteral("checkForUpdates"));
     Updater* updater = updates_->controller.get();
     check->setEnabled(updater != nullptr);
+    // Without an updater the item could never be used: it is not shown.
+    check->setVisible(updater != nullptr);
     if (updater) connect(check, &QAction::triggered, this, [updater] { updater->checkNow(); });
     appMenu_->addSeparator();
     QAction* settings = appMenu_->addAction(QStringLiteral("Settings…"));
     settings->setObjectName(QStringLiteral("settings"));
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    // With the planning area in front its settings window; the offload area's
-    // settings window comes with those settings, until then the main window.
+    // With the planning area in front its settings window, else the offload area's.
     connect(settings, &QAction::triggered, this, [this, window] {
         if (auto* areas = qobject_cast<TwoAreas*>(window->centralWidget());
             areas && areas->shownArea() == TwoAreas::Area::wendle) {
             areas->openPlanningSettings();
             return;
         }
-        showMainWindow();
+        showSettingsWindow();
     });
     QAction* backups = appMenu_->addAction(QStringLiteral("Set up backup drives…"));
     backups->setObjectName(QStringLiteral("setUpBackups"));
@@ -434,7 +447,7 @@ void AppDelegate::buildMenus(QMainWindow* window) {
     support->setObjectName(QStringLiteral("contactSupport"));
     connect(support, &QAction::triggered, this, [this] {
         model_->setShowSettingsHelp(true);
-        model_->hooks().showSettings();
+        showSettingsWindow();
     });
 
     connect(model_.get(), &AppModel::modelChanged, this, &AppDelegate::refreshMenus);

@@ -85,6 +85,9 @@ public:
     void showSetupWindow();
     void showUpdateNotesWindow(const QString& version, const std::vector<UpdateNote>& notes);
     void openSettingsFromMenu();
+    // The offload area's settings window, made once and shown again.
+    void showSettingsWindow();
+    QWidget* settingsWindow() const { return settingsWindow_; }
     QMainWindow* mainWindow() const { return window_; }
     QWidget* setupWindow() const { return setupWindow_; }
     QWidget* notesWindow() const { return notesWindow_; }
@@ -142,6 +145,7 @@ private:
     QPointer<QMainWindow> window_;
     QPointer<QWidget> setupWindow_;
     QPointer<QWidget> notesWindow_;
+    QPointer<QWidget> settingsWindow_;
     HotKeys* hotKeys_ = nullptr;
     std::unique_ptr<MenuBarController> menuBar_;
     std::unique_ptr<TrayPopoverController> trayPopover_;

@@ -1,13 +1,8 @@
 #include "VeskarModel/AppModel.h"
 
-// Members that reach subsystems outside the model (the downloads watch, the
-// switch that turns checks off): each goes to the model's ModelParts (see
-// ModelParts.h), which does nothing unless a test records it.
-
-bool AppModel::asleep() {
-    onModelThread();
-    return parts_->asleep();
-}
+// Members that reach subsystems outside the model. The switch that turns
+// checks off is ChecksOff (ChecksOff.cpp); a recorder the tests install in
+// ModelParts may still answer for it.
 
 BackupRunner& AppModel::backupRunner() const {
     onModelThread();

@@ -147,6 +147,14 @@ const QHash<QString, Symbol>& symbols() {
         {"square.dashed", {"", SVG("<rect x='3.5' y='3.5' width='17' height='17' rx='2' fill='none' stroke='#000' stroke-width='1.8' stroke-dasharray='3.2 2.6'/>")}},
         {"arrow.left.arrow.right", {"", SVG("<path d='M3 8h16M15 4l4 4-4 4M21 16H5M9 12l-4 4 4 4' fill='none' stroke='#000' stroke-width='2' stroke-linecap='round' stroke-linejoin='round'/>")}},
         {"trash", {"user-trash", SVG("<path d='M4 6.5h16M9.5 6.5V4h5v2.5M6.5 6.5l1 14h9l1-14' fill='none' stroke='#000' stroke-width='1.9' stroke-linejoin='round' stroke-linecap='round'/><path d='M10 10.5v6.5M14 10.5v6.5' stroke='#000' stroke-width='1.7' stroke-linecap='round'/>")}},
+        {"moon.zzz", {"weather-clear-night", SVG("<path d='M14 4a8 8 0 1 0 6 13.5A7 7 0 0 1 14 4z' fill='none' stroke='#000' stroke-width='2' stroke-linejoin='round'/><path d='M16 4h4l-4 4h4' fill='none' stroke='#000' stroke-width='1.6' stroke-linejoin='round'/>")}},
+        {"sparkles", {"", SVG("<path d='M10 3l1.8 5.2L17 10l-5.2 1.8L10 17l-1.8-5.2L3 10l5.2-1.8z' fill='#000'/><path d='M18 14l.9 2.1L21 17l-2.1.9L18 20l-.9-2.1L15 17l2.1-.9z' fill='#000'/>")}},
+        {"checkmark.seal", {"", SVG("<circle cx='12' cy='12' r='9' fill='none' stroke='#000' stroke-width='2' stroke-dasharray='3 1.5'/><path d='M8 12.5l2.8 2.8L16.5 9' fill='none' stroke='#000' stroke-width='2.2' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"wrench.and.screwdriver", {"", SVG("<path d='M4 20l7-7M14.5 4.5a4 4 0 0 0 5 5l-2.5-.5-2-2z' fill='none' stroke='#000' stroke-width='2' stroke-linecap='round' stroke-linejoin='round'/><path d='M20 20l-7-7M5 4l3 3' stroke='#000' stroke-width='2' stroke-linecap='round'/>")}},
+        {"sun.max", {"weather-clear", SVG("<circle cx='12' cy='12' r='4' fill='#000'/><path d='M12 2v3M12 19v3M2 12h3M19 12h3M4.9 4.9l2.1 2.1M17 17l2.1 2.1M4.9 19.1L7 17M17 7l2.1-2.1' stroke='#000' stroke-width='2' stroke-linecap='round'/>")}},
+        {"menubar.rectangle", {"", SVG("<rect x='2.5' y='4' width='19' height='16' rx='2.5' fill='none' stroke='#000' stroke-width='2'/><path d='M2.5 8.5h19' stroke='#000' stroke-width='2'/>")}},
+        {"folder.badge.plus", {"folder-new", SVG("<path d='M2 6.5A1.5 1.5 0 0 1 3.5 5h6l2 2.5h9A1.5 1.5 0 0 1 22 9v9.5a1.5 1.5 0 0 1-1.5 1.5h-17A1.5 1.5 0 0 1 2 18.5z' fill='none' stroke='#000' stroke-width='1.8'/><path d='M12 10.5v6M9 13.5h6' stroke='#000' stroke-width='2' stroke-linecap='round'/>")}},
+        {"bolt", {"", SVG("<path d='M13 2L4 14h7l-1 8 9-12h-7z' fill='#000'/>")}},
         {"plus.rectangle.on.folder", {"folder-new", SVG("<path d='M2 6.5A1.5 1.5 0 0 1 3.5 5h6l2 2.5h9A1.5 1.5 0 0 1 22 9v9.5a1.5 1.5 0 0 1-1.5 1.5h-17A1.5 1.5 0 0 1 2 18.5z' fill='none' stroke='#000' stroke-width='1.8'/><path d='M12 10.5v6M9 13.5h6' stroke='#000' stroke-width='2' stroke-linecap='round'/>")}},
     };
     return table;

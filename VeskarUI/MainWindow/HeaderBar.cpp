@@ -1,5 +1,8 @@
 #include "VeskarUI/MainWindow/HeaderBar.h"
 
+#include "VeskarModel/ChecksOff.h"
+#include "VeskarUI/ChecksOff/ChecksSwitchButton.h"
+
 #include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
@@ -139,6 +142,8 @@ HeaderBar::HeaderBar(AppModel& model, QWidget* parent)
     group->setSpacing(8);
     checks_ = new BackupChecksButton(model_, this);
     group->addWidget(checks_);
+    // Only where checks can be switched off at all.
+    if (ChecksOff::canSleep) group->addWidget(new ChecksSwitchButton(model_, this));
     const QString sortKeys = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B).toString(QKeySequence::NativeText);
     sort_ = headerButton(QStringLiteral("sortDownloads"), QStringLiteral("arrow.down.circle"), QStringLiteral("Sort downloads"),
                          QStringLiteral("Sort downloads (") + sortKeys + QStringLiteral(" from anywhere)"), this);

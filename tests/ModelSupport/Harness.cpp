@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "VeskarModel/ChecksOff.h"
+
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Copy/Tidy.h"
 
@@ -110,6 +112,7 @@ void ModelFixture::TearDown() {
     AppModel::volumeInfoOverride = {};
     AppModel::catalogAlert = {};
     Tidy::setRealBin({});
+    ChecksOff::canSleep = false;
     ComputerFolders::setHome(homeBefore_);
     Mounts::setAllow(allowBefore_);
 }

@@ -12,9 +12,12 @@
 #include "PlanningShots.h"
 #include "IntroShots.h"
 #include "PopoverShots.h"
+#include "SettingsShots.h"
 #include "TrayShots.h"
 
 #include "VeskarUI/CardPage/CardFileTable.h"
+#include "VeskarModel/ChecksOff.h"
+#include "VeskarUI/ChecksOff/AsleepView.h"
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/Kit/Blocks.h"
@@ -102,6 +105,7 @@ struct Scene {
         ModelProbe::announce(*model, AppModel::Field::mounts);
         DrivePages::install(*model);
         CardPage::install(*model);
+        AsleepView::install();
     }
     AppModel& m() { return *model; }
 };
@@ -182,12 +186,15 @@ void mainWindowStates(const QString& suffix) {
     }
     {
         Scene scene(everyKind);
+        // Checks off where they can be: the header shows its switch.
+        ChecksOff::canSleep = true;
         scene.record->asleep = true;
         scene.m().setSelection(QString("C1"));
         MainView view(scene.m());
         view.resize(960, 600);
         view.show();
         save(view, "main-checks-off" + suffix);
+        ChecksOff::canSleep = false;
     }
 }
 
@@ -526,6 +533,9 @@ void shellStates(const QString& suffix) {
     shell.showUpdateNotesWindow("1.2", {{"star", "Faster card checks", "Cards with thousands of files are checked in half the time."},
                                         {"bolt", "Quit safely", "Quitting during a copy now asks first."}});
     if (shell.notesWindow()) save(*shell.notesWindow(), "update-notes" + suffix);
+    shell.notesWindow()->close();
+    shell.showUpdateNotesWindow("1.3", {UpdateNotes::fixes()});
+    if (shell.notesWindow()) save(*shell.notesWindow(), "update-notes-fixes" + suffix);
     shell.notesWindow()->close();
 }
 
@@ -947,6 +957,7 @@ int main(int argc, char** argv) {
     trayStates("", save);
     popoverStates("", save);
     introStates("", save);
+    settingsStates("", save);
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
     drivePageStates("-dark");
@@ -969,6 +980,7 @@ int main(int argc, char** argv) {
     trayStates("-dark", save);
     popoverStates("-dark", save);
     introStates("-dark", save);
+    settingsStates("-dark", save);
     {
         // The test scope: the note at the foot of the sidebar.
         qputenv("VeskarDriveScope", "fake");

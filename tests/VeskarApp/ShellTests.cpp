@@ -5,6 +5,7 @@
 #include "Support/FakeNotifications.h"
 #include "VeskarApp/HotKeys.h"
 #include "VeskarCore/Status/AutoUpdate.h"
+#include "VeskarModel/ChecksOff.h"
 #include "VeskarUI/Intro/AccessStep.h"
 #include "VeskarUI/Intro/AllSetView.h"
 #include "VeskarUI/Intro/DriveStep.h"
@@ -82,7 +83,9 @@ TEST_F(Shell, WhatEachLaunchShows) {
             if (c.quietMark)
                 catalog.setSetting(AutoUpdate::relaunchSetting, QString::number(clock.unixSeconds() - 60, 'f', 1));
         }
-        record->asleep = c.checksOff;
+        // Checks off as the catalog keeps them across launches.
+        ChecksOff::canSleep = true;
+        Catalog(space.catalogPath()).setSetting("checks.asleep", c.checksOff ? std::optional<QString>("on") : std::nullopt);
         record->calls.clear();
         quits = 0;
         AppDelegate& d = launch(c.arguments);
@@ -213,8 +216,16 @@ TEST_F(Shell, NotesWindowShowsTheLatestRequest) {
     EXPECT_EQ(shown, 1);
     ASSERT_TRUE(visible(d.notesWindow()));
     EXPECT_EQ(d.notesWindow()->windowTitle(), "What's new in Veskar");
-    EXPECT_EQ(d.notesWindow()->findChild<QLabel*>("notesVersion")->text(), "Version 1.2");
-    EXPECT_EQ(d.notesWindow()->width(), 420);
+    EXPECT_EQ(d.notesWindow()->findChild<QLabel*>("updatedTo")->text(), "UPDATED TO 1.2");
+    EXPECT_EQ(d.notesWindow()->findChild<QLabel*>("noteTitle")->text(), "New <b>");
+    EXPECT_EQ(d.notesWindow()->size(), QSize(420, 460));
+    // Return presses "Got it", which closes the window.
+    QApplication::setActiveWindow(d.notesWindow());
+    QTest::keyClick(d.notesWindow(), Qt::Key_Return);
+    EXPECT_FALSE(visible(d.notesWindow()));
+    // Fixes only: the smaller window.
+    d.model().hooks().showUpdateNotes("1.3", {UpdateNotes::fixes()});
+    EXPECT_EQ(d.notesWindow()->size(), QSize(420, 300));
 }
 
 // Menus follow the model: the backup items only with a backup drive and checks
@@ -225,6 +236,7 @@ TEST_F(Shell, MenusFollowTheModelAndTheUpdater) {
     {
         AppDelegate& d = launch();
         EXPECT_FALSE(d.action("checkForUpdates")->isEnabled());
+        EXPECT_FALSE(d.action("checkForUpdates")->isVisible());
         EXPECT_FALSE(d.action("setUpBackups")->isVisible());
         EXPECT_FALSE(d.action("backupProgress")->isVisible());
         EXPECT_FALSE(bool(d.model().hooks().checkForUpdates));

@@ -91,7 +91,7 @@ TEST_F(TwoAreasShell, ThePlanningSettingsRowOpensOneKeptWindow) {
 }
 
 // Settings… (Ctrl+,) opens the planning settings while the planning area is in
-// front, and leaves them alone while the offload area is.
+// front, and the offload area's settings while that area is.
 TEST_F(TwoAreasShell, SettingsOpensThePlanningSettingsOnlyFromThePlanningArea) {
     introDone(true);
     launch();
@@ -105,6 +105,8 @@ TEST_F(TwoAreasShell, SettingsOpensThePlanningSettingsOnlyFromThePlanningArea) {
     two->showArea(TwoAreas::Area::veskar);
     settings->trigger();
     EXPECT_EQ(two->planningSettings(), nullptr);
+    ASSERT_NE(delegate->settingsWindow(), nullptr);
+    EXPECT_TRUE(delegate->settingsWindow()->isVisible());
 
     two->showArea(TwoAreas::Area::wendle);
     settings->trigger();

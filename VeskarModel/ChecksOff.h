@@ -1,0 +1,32 @@
+#pragma once
+
+class AppModel;
+
+// Switching all of Veskar's checking off, and on again. While checks are off
+// Veskar watches no drives or cards, copies and sorts nothing, backs nothing
+// up, and its tray item is hidden: AppModel::asleep() answers for every part
+// that holds back. The mode is the catalog setting "checks.asleep" ("on"
+// while off), read once per model and then kept with the model.
+class ChecksOff {
+public:
+    // Whether checks can be switched off at all: false until the planning
+    // area's start-up sets it, for the whole process.
+    static inline bool canSleep = false;
+
+    // No card copy, sort copy or backup runs: only then may checks go off, as
+    // a backup writes to its drive like a copy does.
+    static bool canSwitchChecksOff(AppModel& model);
+    // Switches checks on or off: writes the setting (a write error still
+    // switches for this run), starts or stops the work, then tells the shell
+    // (hooks.asleepChanged). Nothing without canSleep, when the mode is
+    // already the one asked for, or when switching off while something writes.
+    static void setChecks(AppModel& model, bool on);
+    // Stops everything checks-on runs: drive work, the Downloads watch, the
+    // new-downloads prompt, the sort window, the intro and folder set-up, and
+    // every open form.
+    static void quietDown(AppModel& model);
+
+    // The mode kept with the model once read (an object property of it).
+    static inline const char* const keptProperty = "veskarChecksOff";
+    static inline const char* const setting = "checks.asleep";
+};

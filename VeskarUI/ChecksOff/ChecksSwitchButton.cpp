@@ -1,0 +1,45 @@
+#include "VeskarUI/ChecksOff/ChecksSwitchButton.h"
+
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ChecksOff.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Shapes.h"
+
+#include <QPainter>
+
+ChecksSwitchButton::ChecksSwitchButton(AppModel& model, QWidget* parent) : QAbstractButton(parent), model_(model) {
+    setObjectName(QStringLiteral("checksSwitch"));
+    setText(QStringLiteral("Veskar checks"));
+    setAccessibleName(text());
+    setFont(Look::font(12));
+    setCursor(Qt::PointingHandCursor);
+    setCheckable(false);
+    connect(this, &QAbstractButton::clicked, this, [this] { ChecksOff::setChecks(model_, model_.asleep()); });
+    // Copies and backups start and end without a field of the header changing.
+    connect(&model_, &AppModel::modelChanged, this, &ChecksSwitchButton::apply);
+    connect(&model_.backupRunner(), &BackupRunner::changed, this, &ChecksSwitchButton::apply);
+    apply();
+}
+
+void ChecksSwitchButton::apply() {
+    const bool off = model_.asleep();
+    const bool free = off || ChecksOff::canSwitchChecksOff(model_);
+    const QString tip = off ? offTip : free ? onTip : copyingTip;
+    if (toolTip() != Look::plainTip(tip)) setToolTip(Look::plainTip(tip));
+    setAccessibleDescription(off ? QStringLiteral("Off") : QStringLiteral("On"));
+    if (isEnabled() != free) setEnabled(free);
+    update();
+}
+
+QSize ChecksSwitchButton::sizeHint() const {
+    return QSize(22 + 5 + QFontMetrics(font()).horizontalAdvance(text()) + 2, 28);
+}
+
+void ChecksSwitchButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setOpacity(isDown() ? 0.6 : 1.0);
+    MiniSwitch::paint(p, QRectF(0, (height() - 13) / 2.0, 22, 13), !model_.asleep(), palette());
+    p.setFont(font());
+    p.setPen(Look::ink(palette(), isEnabled() ? 1.0 : Look::tertiary));
+    p.drawText(rect().adjusted(27, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+}

@@ -1,0 +1,46 @@
+#include "VeskarUI/Settings/KnowRow.h"
+
+#include "VeskarModel/AppModel.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Settings/SettingsTexts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+QString KnowRow::shownState(AppModel& model, const DriveRecord& drive) {
+    return model.knowState(drive) + QLatin1Char('|') + QString::number(model.isGettingToKnow(drive)) +
+           QString::number(model.knowPausedByUser().contains(drive.uuid)) +
+           QString::number(model.knowsWholeDrive(drive.uuid));
+}
+
+KnowRow::KnowRow(AppModel& model, const DriveRecord& drive, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("knowRow"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(10);
+    status_ = plainLabel(model.knowState(drive), Look::font(12), Look::secondary, this);
+    status_->setObjectName(QStringLiteral("knowStatus"));
+    status_->setWordWrap(true);
+    row->addWidget(status_, 1);
+    row->addSpacing(8);
+    if (model.isGettingToKnow(drive)) {
+        const bool paused = model.knowPausedByUser().contains(drive.uuid);
+        pause_ = new QPushButton(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"), this);
+        pause_->setObjectName(QStringLiteral("knowPause"));
+        connect(pause_, &QPushButton::clicked, this, [&model, drive, paused] {
+            if (paused) model.resumeGettingToKnow(drive); else model.pauseGettingToKnow(drive);
+        });
+        row->addWidget(pause_);
+    }
+    if (!model.knowsWholeDrive(drive.uuid)) {
+        whole_ = new QPushButton(QStringLiteral("Get to know the whole drive"), this);
+        whole_->setObjectName(QStringLiteral("knowWhole"));
+        whole_->setToolTip(Look::plainTip(SettingsTexts::knowWholeHelp(drive)));
+        connect(whole_, &QPushButton::clicked, this, [&model, drive] { model.getToKnowWholeDrive(drive); });
+        row->addWidget(whole_);
+    }
+}
+
+QString KnowRow::status() const { return status_->text(); }

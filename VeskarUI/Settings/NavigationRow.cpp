@@ -1,0 +1,66 @@
+#include "VeskarUI/Settings/NavigationRow.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+NavigationRow::NavigationRow(const std::optional<QString>& symbol, const QString& title,
+                             const std::optional<QString>& subtitle, QWidget* parent)
+    : QAbstractButton(parent), symbol_(symbol.value_or(QString())) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(subtitle ? title + QStringLiteral(", ") + *subtitle : title);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(10);
+    if (symbol) {
+        auto* icon = new QLabel(this);
+        icon->setPixmap(Look::tinted(*symbol, Look::ink(palette(), Look::secondary), 16, devicePixelRatioF()));
+        icon->setFixedWidth(18);
+        icon->setAlignment(Qt::AlignCenter);
+        row->addWidget(icon);
+    }
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    title_ = plainLabel(title, Look::font(13), 1.0, this);
+    title_->setObjectName(QStringLiteral("rowTitle"));
+    texts->addWidget(title_);
+    if (subtitle) {
+        subtitle_ = plainLabel(*subtitle, Look::font(11), Look::secondary, this);
+        subtitle_->setObjectName(QStringLiteral("rowSubtitle"));
+        texts->addWidget(subtitle_);
+    }
+    row->addLayout(texts, 1);
+    row->addSpacing(8);
+    auto* chevron = new QLabel(this);
+    chevron->setPixmap(Look::tinted(QStringLiteral("chevron.right"), Look::ink(palette(), Look::tertiary), 11,
+                                    devicePixelRatioF()));
+    row->addWidget(chevron);
+}
+
+QString NavigationRow::title() const { return title_->text(); }
+QString NavigationRow::subtitle() const { return subtitle_ ? subtitle_->text() : QString(); }
+
+QSize NavigationRow::sizeHint() const { return layout() ? layout()->sizeHint() : QSize(); }
+
+void NavigationRow::paintEvent(QPaintEvent*) {
+    if (!isDown() && !hasFocus() && !underMouse()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(hasFocus() ? QPen(Look::systemBlue(palette()), 1.5) : Qt::NoPen);
+    p.setBrush(Look::ink(palette(), isDown() ? 0.10 : 0.05));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+}
+
+void NavigationRow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QAbstractButton>
+#include <optional>
+
+class QLabel;
+
+// A settings row that leads to another page: an optional symbol, the title
+// over an optional subtitle, an optional trailing text and a chevron. The
+// whole row takes the click; Tab reaches it and Return or Space opens it.
+class NavigationRow : public QAbstractButton {
+    Q_OBJECT
+public:
+    NavigationRow(const std::optional<QString>& symbol, const QString& title, const std::optional<QString>& subtitle,
+                  QWidget* parent = nullptr);
+    QString title() const;
+    QString subtitle() const;
+    QString symbol() const { return symbol_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString symbol_;
+    QLabel* title_;
+    QLabel* subtitle_ = nullptr;
+};

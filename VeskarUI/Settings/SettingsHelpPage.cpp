@@ -1,0 +1,118 @@
+// The help and support page and the backups page.
+#include "VeskarCore/Drives/PlugInNotes.h"
+#include "VeskarModel/AppModel.h"
+#include "VeskarUI/Backups/BackupFolderSheet.h"
+#include "VeskarUI/Backups/BackupSettings.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Settings/SettingsRows.h"
+#include "VeskarUI/Settings/SettingsSection.h"
+#include "VeskarUI/Settings/SettingsTexts.h"
+#include "VeskarUI/Settings/SettingsView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString copyText = QStringLiteral("Copy");
+const QString copiedText = QStringLiteral("Copied");
+
+}  // namespace
+
+// Puts plain text on the clipboard (the copy buttons' text is set by copied()).
+static void putOnClipboard(const QString& text) {
+    QClipboard* board = QApplication::clipboard();
+    board->clear();
+    board->setText(text);
+}
+
+void SettingsView::copied(bool& flag, QPushButton* button) {
+    const QString idle = button->text() == copiedText ? button->property("idleText").toString() : button->text();
+    button->setProperty("idleText", idle);
+    flag = true;
+    button->setText(copiedText);
+    // Every copy sets its own end; nothing cancels an earlier one.
+    after(copiedMs, [this, &flag, name = button->objectName(), idle] {
+        flag = false;
+        if (content_) {
+            if (auto* b = content_->findChild<QPushButton*>(name)) b->setText(idle);
+        }
+    });
+}
+
+void SettingsView::buildHelp(QVBoxLayout* page) {
+    const QString version = model_.hooks().appVersion;
+    auto* support = new SettingsSection;
+    support->setObjectName(QStringLiteral("support"));
+    support->header()->addWidget(
+        SettingsRows::pageHeader(QStringLiteral("Help and support"), [this] { setPage(SettingsPage::main()); }, support));
+
+    auto* address = new QWidget;
+    auto* lines = new QVBoxLayout(address);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    QLabel* mail = plainLabel(SettingsTexts::vendor().supportAddress, Look::font(13), 1.0, address);
+    mail->setObjectName(QStringLiteral("supportAddress"));
+    mail->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lines->addWidget(mail);
+    QLabel* header = SettingsRows::note(SettingsTexts::driveNotesHeader(version, kernel()), address);
+    header->setObjectName(QStringLiteral("driveNotesHeader"));
+    lines->addWidget(header);
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* copy = new QPushButton(copiedAddress_ ? copiedText : copyText, buttons);
+    copy->setObjectName(QStringLiteral("copyAddress"));
+    copy->setProperty("idleText", copyText);
+    connect(copy, &QPushButton::clicked, this, [this, copy] {
+        putOnClipboard(SettingsTexts::vendor().supportAddress);
+        copied(copiedAddress_, copy);
+    });
+    auto* gmail = new QPushButton(QStringLiteral("Open in Gmail"), buttons);
+    gmail->setObjectName(QStringLiteral("openWebMail"));
+    connect(gmail, &QPushButton::clicked, this, [this] {
+        model_.hooks().openWebPage(SettingsTexts::webMailLink(model_.hooks().appVersion, kernel()));
+    });
+    row->addWidget(copy);
+    row->addWidget(gmail);
+    support->add(SettingsRows::endRow(address, buttons, support));
+
+    auto* notes = new QPushButton(copiedNotes_ ? copiedText : QStringLiteral("Copy drive notes"));
+    notes->setObjectName(QStringLiteral("copyDriveNotes"));
+    notes->setProperty("idleText", QStringLiteral("Copy drive notes"));
+    connect(notes, &QPushButton::clicked, this, [this, notes] {
+        putOnClipboard(PlugInNotes::text(model_.catalog()));
+        copied(copiedNotes_, notes);
+    });
+    support->add(SettingsRows::endRow(
+        plainLabel(QStringLiteral("Card or drive not showing up?"), Look::font(13), 1.0, nullptr), notes, support));
+    support->addFooterNote(QStringLiteral("Paste the drive notes in your email. They list drive names and what Veskar "
+                                          "decided, nothing about your files."));
+    page->addWidget(support);
+
+    auto* welcome = new SettingsSection;
+    auto* show = new QPushButton(QStringLiteral("Show"));
+    show->setObjectName(QStringLiteral("showWelcome"));
+    connect(show, &QPushButton::clicked, this, [this] { model_.startIntro(true); });
+    QWidget* again = SettingsRows::endRow(
+        plainLabel(QStringLiteral("Show the welcome again"), Look::font(13), 1.0, nullptr), show, welcome);
+    again->setToolTip(Look::plainTip(QStringLiteral("Go through the first-launch steps again: notifications, your "
+                                                    "cameras, Sort downloads, your working drive.")));
+    welcome->add(again);
+    welcome->footer()->addWidget(SettingsRows::legalLinks(model_, welcome));
+    page->addWidget(welcome);
+}
+
+void SettingsView::buildBackups(QVBoxLayout* page) {
+    auto* header = new SettingsSection;
+    header->add(SettingsRows::pageHeader(QStringLiteral("Backups"), [this] { setPage(SettingsPage::main()); }, header));
+    page->addWidget(header);
+    auto* settings = new SettingsSection;
+    settings->add(new BackupSettings(model_, settings));
+    page->addWidget(settings);
+}

@@ -1,0 +1,98 @@
+#include "VeskarUI/Settings/SettingsRows.h"
+
+#include "VeskarModel/AppModel.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Settings/SettingsTexts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace SettingsRows {
+
+QLabel* note(const QString& text, QWidget* parent) {
+    QLabel* label = plainLabel(text, Look::font(11), Look::secondary, parent);
+    label->setObjectName(QStringLiteral("settingsNote"));
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget* endRow(QWidget* start, QWidget* end, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 2, 0, 2);
+    start->setParent(row);
+    line->addWidget(start, 1);
+    if (end) {
+        end->setParent(row);
+        line->addWidget(end, 0, Qt::AlignVCenter);
+    }
+    return row;
+}
+
+QWidget* valueRow(const QString& label, const QString& value, QWidget* parent) {
+    QLabel* shown = plainLabel(value, Look::font(13), Look::secondary, nullptr);
+    shown->setObjectName(QStringLiteral("value"));
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return endRow(plainLabel(label, Look::font(13), 1.0, nullptr), shown, parent);
+}
+
+QWidget* shortcutRow(const QString& title, const QString& keys, const QString& help, QWidget* parent) {
+    QLabel* cap = plainLabel(keys, Look::font(12), 1.0, nullptr);
+    cap->setObjectName(QStringLiteral("keyCap"));
+    const QColor ink = Look::ink(cap->palette(), 1.0);
+    cap->setStyleSheet(QStringLiteral("QLabel#keyCap { padding: 2px 7px; border-radius: 5px; "
+                                      "background: rgba(%1,%2,%3,15); border: 1px solid rgba(%1,%2,%3,31); }")
+                           .arg(ink.red())
+                           .arg(ink.green())
+                           .arg(ink.blue()));
+    QWidget* row = endRow(plainLabel(title, Look::font(13), 1.0, nullptr), cap, parent);
+    row->setToolTip(Look::plainTip(help));
+    return row;
+}
+
+QWidget* legalLinks(AppModel& model, QWidget* parent) {
+    auto* links = new QWidget(parent);
+    links->setObjectName(QStringLiteral("legalLinks"));
+    auto* row = new QHBoxLayout(links);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addStretch(1);
+    bool first = true;
+    for (const auto& [title, address] : SettingsTexts::legalPages()) {
+        if (!first) row->addWidget(plainLabel(QStringLiteral("·"), Look::font(11), Look::tertiary, links));
+        first = false;
+        auto* link = new LinkButton(title, 11, links);
+        link->setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(link, &LinkButton::clicked, links, [&model, address] { model.hooks().openWebPage(address); });
+        row->addWidget(link);
+    }
+    row->addStretch(1);
+    return links;
+}
+
+QWidget* pageHeader(const QString& title, const std::function<void()>& back, QWidget* parent) {
+    auto* header = new QWidget(parent);
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto* button = new QToolButton(header);
+    button->setObjectName(QStringLiteral("backToSettings"));
+    button->setText(QStringLiteral("Settings"));
+    button->setIcon(Look::icon(QStringLiteral("chevron.left")));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setFont(Look::font(13));
+    button->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(button, &QToolButton::clicked, header, back);
+    column->addWidget(button, 0, Qt::AlignLeft);
+    QLabel* heading = plainLabel(title, Look::font(15, QFont::DemiBold), 1.0, header);
+    heading->setObjectName(QStringLiteral("pageTitle"));
+    column->addWidget(heading);
+    return header;
+}
+
+}  // namespace SettingsRows

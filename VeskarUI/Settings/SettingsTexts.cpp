@@ -1,0 +1,182 @@
+#include "VeskarUI/Settings/SettingsTexts.h"
+
+#include "Common/PlatformWords.h"
+#include "Common/StatusWords.h"
+
+#include <QKeySequence>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QUrlQuery>
+
+namespace {
+
+QString keys(QKeyCombination combination) {
+    return QKeySequence(combination).toString(QKeySequence::NativeText);
+}
+
+QString kindWord(MediumType medium) {
+    switch (medium) {
+    case MediumType::ssd: return QStringLiteral("SSD");
+    case MediumType::hdd: return QStringLiteral("HDD");
+    case MediumType::unknown: break;
+    }
+    return QStringLiteral("Drive");
+}
+
+QString bindHelp(const QString& held, const QString& argument) {
+    return QStringLiteral("Another program holds ") + held + QStringLiteral(". To use a key of your own, bind "
+                                                                             "\"veskar ") +
+           argument + QStringLiteral("\" to it in your desktop's keyboard settings.");
+}
+
+}  // namespace
+
+const SettingsTexts::Vendor& SettingsTexts::vendor() {
+    static const Vendor v{QStringLiteral("support@example.com"), QStringLiteral("example.com"),
+                          QStringLiteral("https://example.com/privacy"), QStringLiteral("https://example.com/terms"),
+                          QStringLiteral("https://example.com/refunds"), QStringLiteral("https://mail.google.com/mail/")};
+    return v;
+}
+
+const std::vector<std::pair<QString, QUrl>>& SettingsTexts::legalPages() {
+    static const std::vector<std::pair<QString, QUrl>> pages{
+        {QStringLiteral("Privacy"), QUrl(vendor().privacyPage)},
+        {QStringLiteral("Terms"), QUrl(vendor().termsPage)},
+        {QStringLiteral("Refunds"), QUrl(vendor().refundsPage)}};
+    return pages;
+}
+
+const QString& SettingsTexts::sortHelp() {
+    static const QString text =
+        QStringLiteral("When music, video, voiceovers, LUTs, fonts or templates finish downloading, a small orb drops "
+                       "into the top-right corner of the screen while a working drive is plugged in. Click it to copy "
+                       "the download into a project. ") +
+        keys(Qt::CTRL | Qt::ALT | Qt::Key_B) + QStringLiteral(" opens Sort downloads any time.");
+    return text;
+}
+
+QString SettingsTexts::versionHelp(bool updater) {
+    if (!updater) return noUpdater;
+    return QStringLiteral("Veskar checks ") + vendor().siteName + QStringLiteral(" once a day. Every update is included.");
+}
+
+QString SettingsTexts::autoUpdateHelp(bool updater) {
+    if (!updater) return noUpdater;
+    return QStringLiteral("Veskar downloads each update by itself and installs it while your ") +
+           PlatformWords::computer +
+           QStringLiteral(" is idle, never while copying, backing up or with a card in. Off: Veskar asks before each "
+                          "update.");
+}
+
+SettingsTexts::Shortcut SettingsTexts::openBothShortcut(bool held) {
+    const QString k = keys(Qt::CTRL | Qt::ALT | Qt::Key_O);
+    const QString works = QStringLiteral(
+        "While Veskar is copying or offering to copy: the card and the folder its files are going to, side by side. "
+        "Any other time: your working drive at its client folders and, if a card is in, the card beside it. Works "
+        "from any app.");
+    return {QStringLiteral("Open the card and its project in your ") + PlatformWords::fileManager,
+            held ? k : keyNotHeld, held ? works : bindHelp(k, QStringLiteral("--open-both"))};
+}
+
+SettingsTexts::Shortcut SettingsTexts::sortShortcut(bool held) {
+    const QString k = keys(Qt::CTRL | Qt::ALT | Qt::Key_B);
+    return {QStringLiteral("Sort downloads"), held ? k : keyNotHeld,
+            held ? QStringLiteral("Opens Sort downloads. Works from any app.") : bindHelp(k, QStringLiteral("--sort"))};
+}
+
+SettingsPage SettingsTexts::openingPage(bool showHelp, const SettingsPage& current) {
+    return showHelp ? SettingsPage::help() : current;
+}
+
+QString SettingsTexts::driveNotesHeader(const QString& version, const QString& kernel) {
+    static const QRegularExpression numbers(QStringLiteral("^(\\d+)\\.(\\d+)(?:\\.(\\d+))?"));
+    const QRegularExpressionMatch m = numbers.match(kernel);
+    QString system = kernel;
+    if (m.hasMatch()) {
+        system = m.captured(1) + QLatin1Char('.') + m.captured(2);
+        if (m.captured(3).toLongLong() > 0) system += QLatin1Char('.') + m.captured(3);
+    }
+    return QStringLiteral("Veskar ") + version + QStringLiteral(" · ") + PlatformWords::operatingSystem +
+           QLatin1Char(' ') + system;
+}
+
+QString SettingsTexts::runningKernel() { return QSysInfo::kernelVersion(); }
+
+QUrl SettingsTexts::webMailLink(const QString& version, const QString& kernel) {
+    QUrl url(vendor().webMailCompose);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("view"), QStringLiteral("cm"));
+    query.addQueryItem(QStringLiteral("fs"), QStringLiteral("1"));
+    query.addQueryItem(QStringLiteral("to"), vendor().supportAddress);
+    query.addQueryItem(QStringLiteral("su"), QStringLiteral("Veskar support"));
+    query.addQueryItem(QStringLiteral("body"),
+                       QStringLiteral("\n\n\n\u2014\n") + driveNotesHeader(version, kernel));
+    url.setQuery(query);
+    return url;
+}
+
+QString SettingsTexts::driveSymbol(const DriveRecord& drive) {
+    if (drive.isComputerFolder()) return QStringLiteral("laptopcomputer");
+    if (drive.role == DriveRole::backup) return QStringLiteral("externaldrive.badge.checkmark");
+    return QStringLiteral("externaldrive");
+}
+
+QString SettingsTexts::driveSubtitle(const DriveRecord& drive) {
+    if (drive.isComputerFolder()) return QStringLiteral("Folder on this ") + PlatformWords::computer;
+    if (drive.role == DriveRole::backup) return QStringLiteral("Backup");
+    if (drive.role == DriveRole::ignore) return QStringLiteral("Ignored");
+    return QStringLiteral("Working");
+}
+
+QString SettingsTexts::driveDetail(const DriveRecord& drive, bool plugged, bool mounted,
+                                   const std::optional<ComputerFolders::Root>& root) {
+    if (drive.isComputerFolder() && root) {
+        return QStringLiteral("In ") + root->placeWords() + QStringLiteral(" · ") +
+               (mounted ? Summary::bytes(drive.free) + QStringLiteral(" free") : QStringLiteral("can't find it"));
+    }
+    QString text;
+    if (drive.capacity >= 1) text += Summary::bytes(drive.capacity) + QLatin1Char(' ');
+    text += kindWord(drive.medium) + QStringLiteral(" · ");
+    text += plugged ? QStringLiteral("plugged in") : QStringLiteral("last seen ") + Summary::shortDate(drive.lastSeen);
+    if (drive.added) text += QStringLiteral(" · added ") + Summary::shortDate(*drive.added);
+    return text;
+}
+
+std::optional<QString> SettingsTexts::driveNote(const DriveRecord& drive) {
+    if (drive.role == DriveRole::backup) return QStringLiteral("Backup drives are only ever read.");
+    if (drive.isComputerFolder()) return std::nullopt;
+    return QStringLiteral("Drives are remembered by the drive itself, not its name. Veskar only adds folders and copies "
+                          "to working drives.");
+}
+
+QString SettingsTexts::removeButton(const DriveRecord& drive) {
+    return drive.isComputerFolder() ? QStringLiteral("Stop using this folder…") : QStringLiteral("Remove from Veskar…");
+}
+
+QString SettingsTexts::removeTitle(const DriveRecord& drive) {
+    if (drive.isComputerFolder()) return QStringLiteral("Stop using ") + drive.name + QStringLiteral("?");
+    return QStringLiteral("Remove ") + drive.name + QStringLiteral(" from Veskar?");
+}
+
+QString SettingsTexts::removeConfirm(const DriveRecord& drive) {
+    return drive.isComputerFolder() ? QStringLiteral("Stop using it") : QStringLiteral("Remove");
+}
+
+QString SettingsTexts::removeMessage(const DriveRecord& drive) {
+    if (drive.isComputerFolder()) {
+        return QStringLiteral("Veskar stops checking cards against it and forgets what was in it. The folder and "
+                              "everything in it stay exactly where they are: Veskar never moves or deletes them.");
+    }
+    return QStringLiteral("Veskar forgets this drive and what was on it. Nothing on the drive changes. Next time it's "
+                          "plugged in, Veskar asks what it's for.");
+}
+
+QString SettingsTexts::folderSetupHelp(const DriveRecord& drive) {
+    return QStringLiteral("How new projects are laid out on ") + drive.name +
+           QStringLiteral(". Changes only affect new projects.");
+}
+
+QString SettingsTexts::knowWholeHelp(const DriveRecord& drive) {
+    return QStringLiteral("Fingerprints every photo, video and audio file on ") + drive.name +
+           QStringLiteral(" in the background. Reads only. Carries on where it left off.");
+}

@@ -1,0 +1,155 @@
+#include "VeskarUI/Settings/SettingsView.h"
+
+#include "VeskarModel/AppModel.h"
+#include "VeskarUI/Settings/SettingsRows.h"
+#include "VeskarUI/Settings/SettingsTexts.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+SettingsView::SettingsView(AppModel& model, QWidget* parent) : SettingsView(model, SettingsPage::main(), {}, parent) {}
+
+SettingsView::SettingsView(AppModel& model, SettingsPage page, Options options, QWidget* parent)
+    : QWidget(parent), model_(model), options_(std::move(options)), scroll_(new QScrollArea(this)) {
+    setObjectName(QStringLiteral("settingsView"));
+    // A help request made before the window existed opens it on the help page.
+    page_ = SettingsTexts::openingPage(model_.showSettingsHelp(), page);
+    if (model_.showSettingsHelp()) model_.setShowSettingsHelp(false);
+    if (options_.fullLength) {
+        setFixedWidth(windowWidth);
+    } else {
+        setFixedSize(windowWidth, windowHeight);
+    }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    scroll_->setObjectName(QStringLiteral("settingsScroll"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(scroll_);
+
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* close = new QShortcut(keys, this);
+        close->setContext(Qt::WindowShortcut);
+        connect(close, &QShortcut::activated, this, [this] { window()->close(); });
+    }
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        if (f != AppModel::Field::showSettingsHelp || !model_.showSettingsHelp()) return;
+        QTimer::singleShot(0, this, [this] {
+            setPage(SettingsPage::help());
+            model_.setShowSettingsHelp(false);
+        });
+    });
+    connect(&model_, &AppModel::modelChanged, this, &SettingsView::followModel);
+    rebuild();
+}
+
+void SettingsView::setPage(const SettingsPage& page) {
+    if (page_ == page) return;
+    page_ = page;
+    rebuild();
+}
+
+void SettingsView::refreshNow() {
+    pending_ = false;
+    if (pageKey() != key_) rebuild();
+}
+
+void SettingsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refreshNow();
+}
+
+void SettingsView::followModel() {
+    if (pending_) return;
+    pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (pending_ && isVisible()) refreshNow();
+        pending_ = false;
+    });
+}
+
+std::optional<DriveRecord> SettingsView::pageDrive() const {
+    if (page_.kind != SettingsPage::Kind::drive) return std::nullopt;
+    for (const DriveRecord& d : model_.catalogueDrives())
+        if (d.uuid == page_.uuid) return d;
+    return std::nullopt;
+}
+
+QString SettingsView::pageKey() {
+    const QString message = model_.message().value_or(QString()) + QLatin1Char('|');
+    switch (page_.kind) {
+    case SettingsPage::Kind::help: return message + QStringLiteral("help|") + model_.hooks().appVersion;
+    case SettingsPage::Kind::backups: return message + QStringLiteral("backups");
+    case SettingsPage::Kind::drive:
+        if (const std::optional<DriveRecord> d = pageDrive()) return message + driveKey(*d);
+        break;
+    case SettingsPage::Kind::main: break;
+    }
+    return message + mainKey();
+}
+
+void SettingsView::rebuild() {
+    // The control with the focus, to give it back once the page is made again.
+    QString focused;
+    if (QWidget* f = focusWidget(); f && content_ && content_->isAncestorOf(f)) focused = f->objectName();
+    const int scrolled = scroll_->verticalScrollBar()->value();
+    const bool samePage = shown_ == page_;
+
+    key_ = pageKey();
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("settingsPage"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 18, 20, 20);
+    column->setSpacing(18);
+    shown_ = page_;
+    // What the model has to tell (a refused role change, say) heads every page.
+    if (const std::optional<QString> message = model_.message()) {
+        QLabel* said = SettingsRows::note(*message, content);
+        said->setObjectName(QStringLiteral("settingsMessage"));
+        column->addWidget(said);
+    }
+    switch (page_.kind) {
+    case SettingsPage::Kind::main: buildMain(column); break;
+    case SettingsPage::Kind::help: buildHelp(column); break;
+    case SettingsPage::Kind::backups: buildBackups(column); break;
+    case SettingsPage::Kind::drive:
+        if (const std::optional<DriveRecord> d = pageDrive()) {
+            buildDrive(*d, column);
+        } else {
+            shown_ = SettingsPage::main();
+            buildMain(column);
+        }
+        break;
+    }
+    column->addStretch(1);
+    // The old page may hold the button whose click led here: it goes later.
+    if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
+    scroll_->setWidget(content);
+    content_ = content;
+    if (samePage) {
+        scroll_->verticalScrollBar()->setValue(scrolled);
+        if (!focused.isEmpty()) {
+            if (auto* again = content->findChild<QWidget*>(focused)) again->setFocus();
+        }
+    } else if (isVisible()) {
+        content->setFocus();
+    }
+}
+
+QString SettingsView::kernel() const {
+    return options_.kernel ? options_.kernel() : SettingsTexts::runningKernel();
+}
+
+void SettingsView::after(int ms, std::function<void()> then) {
+    if (options_.after) {
+        options_.after(ms, std::move(then));
+        return;
+    }
+    QTimer::singleShot(ms, this, std::move(then));
+}

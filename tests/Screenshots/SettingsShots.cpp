@@ -1,0 +1,102 @@
+#include "SettingsShots.h"
+
+#include "Harness.h"
+
+#include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarUI/Settings/SettingsView.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+// A model over a fresh catalog in a space of its own.
+struct SettingsScene {
+    ModelSpace space;
+    std::unique_ptr<AppModel> model;
+
+    explicit SettingsScene(const std::function<void(Catalog&)>& fill = {}) {
+        if (fill) {
+            Catalog c(space.catalogPath());
+            fill(c);
+        }
+        AppModel::Setup setup;
+        setup.catalogPath = space.catalogPath();
+        setup.parts = std::make_unique<Recorder>(std::make_shared<Record>());
+        setup.events = std::make_unique<VolumeEvents>();
+        model = std::make_unique<AppModel>(std::move(setup));
+        model->hooks().appVersion = QStringLiteral("1.21");
+    }
+};
+
+SettingsView::Options options() {
+    SettingsView::Options o;
+    o.shortcutsHeld = [] { return true; };
+    o.kernel = [] { return QStringLiteral("6.1.0-18-amd64"); };
+    o.fullLength = true;
+    return o;
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void shoot(AppModel& m, const SettingsPage& page, const QString& name, const QString& suffix,
+           const std::function<void(QWidget&, const QString&)>& save, bool fixed = false) {
+    SettingsView::Options o = options();
+    o.fullLength = !fixed;
+    SettingsView view(m, page, std::move(o));
+    view.show();
+    settle();
+    // The whole page, not only what the window's height shows.
+    if (!fixed) {
+        if (auto* content = view.findChild<QWidget*>("settingsPage")) view.resize(view.width(), content->sizeHint().height());
+    }
+    settle();
+    save(view, name + suffix);
+}
+
+}  // namespace
+
+void settingsStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    {
+        SettingsScene fresh;
+        shoot(*fresh.model, SettingsPage::main(), "settings-main-fresh", suffix, save, true);
+    }
+    SettingsScene full([](Catalog& c) {
+        DriveRecord work = catalogueDrive(c, "W1", "Studio SSD", DriveRole::working);
+        work.capacity = 2'000'000'000'000;
+        work.medium = MediumType::ssd;
+        work.added = Date::fromReference(760000000);
+        c.upsertDrive(work);
+        catalogueDrive(c, "B1", "Backup One", DriveRole::backup);
+        catalogueDrive(c, "I1", "Time Machine", DriveRole::ignore);
+        DriveRecord folder = catalogueDrive(c, "F1", "Footage", DriveRole::working);
+        folder.fileSystem = ComputerFolders::fileSystem;
+        c.upsertDrive(folder);
+        c.addIgnoreRule("THM");
+        c.addIgnoreRule("LRV");
+        BackupTo::setOn("B1", true, c);
+        BackupTo::setPlace("B1", BackupTo::Place::sameFolders(), c);
+    });
+    AppModel& m = *full.model;
+    shoot(m, SettingsPage::main(), "settings-main-full", suffix, save);
+    shoot(m, SettingsPage::drive("W1"), "settings-drive-working", suffix, save);
+    shoot(m, SettingsPage::drive("B1"), "settings-drive-backup", suffix, save);
+    shoot(m, SettingsPage::drive("I1"), "settings-drive-ignored", suffix, save);
+    shoot(m, SettingsPage::drive("F1"), "settings-drive-folder", suffix, save);
+    shoot(m, SettingsPage::help(), "settings-help", suffix, save);
+    shoot(m, SettingsPage::backups(), "settings-backups", suffix, save);
+    {
+        SettingsView view(m, SettingsPage::drive("W1"), options());
+        view.show();
+        if (auto* remove = view.findChild<QWidget*>("removeDrive")) {
+            QMetaObject::invokeMethod(remove, "click");
+        }
+        settle();
+        if (QMessageBox* question = view.removeQuestion()) {
+            save(*question, "settings-remove-question" + suffix);
+            question->close();
+        }
+    }
+}

@@ -1,0 +1,86 @@
+// Checks off in the running program, end to end: with a card plugged in and
+// the intro open, the header's switch closes the intro, hides the tray item,
+// clears the selection, lets the global keys go and keeps the mode; a volume
+// mounted meanwhile only gets its plug-in note; the notice's button brings
+// the card and the tray item back.
+#include "ShellFixture.h"
+
+#include "VeskarApp/HotKeys.h"
+#include "VeskarCore/Drives/PlugInNotes.h"
+#include "VeskarModel/ChecksOff.h"
+#include "VeskarUI/ChecksOff/AsleepView.h"
+#include "VeskarUI/ChecksOff/ChecksSwitchButton.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class ChecksOffShell : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        ChecksOff::canSleep = true;
+    }
+};
+
+TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    ASSERT_TRUE(QDir().mkpath(card.mountPoint() + "/DCIM/100CANON"));
+    {
+        QFile f(card.mountPoint() + "/DCIM/100CANON/IMG_0001.JPG");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    introDone(true);
+    AppDelegate::Options o = options();
+    auto volumeEvents = std::make_unique<VolumeEvents>();
+    QPointer<VolumeEvents> volumes = volumeEvents.get();
+    o.model.events = std::move(volumeEvents);
+    AppDelegate& d = launch(std::move(o));
+    AppModel& m = d.model();
+    ASSERT_TRUE(runUntil([&] { return m.mounts().contains(card.uuid) || m.check1().contains(card.uuid); }));
+    m.setSelection(card.uuid);
+    m.startIntro(true);
+    ASSERT_TRUE(d.setupWindow() && d.setupWindow()->isVisible());
+    ASSERT_TRUE(tray->visible);
+    ASSERT_TRUE(d.hotKeys()->on());
+
+    auto* header = d.mainWindow()->findChild<ChecksSwitchButton*>();
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(runUntil([&] { return header->isEnabled(); }));
+    QTest::mouseClick(header, Qt::LeftButton);
+    EXPECT_TRUE(m.asleep());
+    EXPECT_EQ(m.catalog().setting("checks.asleep"), std::optional<QString>("on"));
+    EXPECT_FALSE(d.setupWindow()->isVisible());
+    EXPECT_FALSE(m.intro().has_value());
+    EXPECT_EQ(m.selection(), std::nullopt);
+    EXPECT_FALSE(d.hotKeys()->on());
+    EXPECT_TRUE(runUntil([&] { return !tray->visible; }));
+    auto* notice = d.mainWindow()->findChild<AsleepView*>();
+    ASSERT_NE(notice, nullptr);
+
+    MountedVolume late(space.volumeRoot(), "FAKE-LATE");
+    REQUIRE_VOLUME(late);
+    ASSERT_NE(volumes, nullptr);
+    emit volumes->mounted(late.mountPoint());
+    EXPECT_TRUE(runUntil([&] {
+        const QStringList notes = PlugInNotes::all(m.catalog());
+        return !notes.isEmpty() && notes.last().contains("FAKE-LATE") && notes.last().contains("not looked at");
+    }));
+    EXPECT_FALSE(m.rolePrompt().has_value());
+
+    QTest::mouseClick(notice->switchOnButton(), Qt::LeftButton);
+    EXPECT_FALSE(m.asleep());
+    EXPECT_EQ(m.catalog().setting("checks.asleep"), std::nullopt);
+    EXPECT_TRUE(d.hotKeys()->on());
+    EXPECT_TRUE(runUntil([&] { return tray->visible; }));
+    EXPECT_TRUE(runUntil([&] { return m.mounts().contains(card.uuid) || m.check1().contains(card.uuid); }));
+    ASSERT_TRUE(finished(m.idle(), 20000));
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// Switching checks off as a whole: the stored mode and its one reading, the
+// refusals while something writes to a drive, what switching off stops and
+// what switching on brings back (a real working drive on a private volume).
+#include "BackupRunnerProbe.h"
+#include "Harness.h"
+
+#include "VeskarCore/Drives/PlugInNotes.h"
+#include "VeskarModel/ChecksOff.h"
+
+namespace {
+
+class SwitchingChecks : public ModelFixture {
+protected:
+    void SetUp() override { ChecksOff::canSleep = true; }
+    // A model whose Downloads watch looks at a home of the test's own.
+    AppModel::Setup withHome() {
+        AppModel::Setup setup;
+        setup.catalogPath = space.catalogPath();
+        setup.parts = std::make_unique<Recorder>(record);
+        setup.events = std::make_unique<FakeVolumeEvents>();
+        setup.sortHome = homeWithDownloads();
+        return setup;
+    }
+    QString stored() { return model().catalog().setting("checks.asleep").value_or("(none)"); }
+    // Counts the shell's hooks this mode calls.
+    void countHooks(AppModel& m) {
+        m.hooks().asleepChanged = [this](bool off) { calls << QString("asleepChanged %1").arg(off); };
+        m.hooks().closeSort = [this] { calls << "closeSort"; };
+        m.hooks().closeSetup = [this] { calls << "closeSetup"; };
+        m.hooks().hideSortPrompt = [this](bool) { calls << "hideSortPrompt"; };
+    }
+    QStringList calls;
+};
+
+// Without canSleep nothing reads or writes the mode, whatever the catalog holds.
+TEST_F(SwitchingChecks, NothingWithoutCanSleep) {
+    ChecksOff::canSleep = false;
+    Catalog(space.catalogPath()).setSetting("checks.asleep", QString("on"));
+    AppModel& m = start();
+    countHooks(m);
+    EXPECT_FALSE(m.asleep());
+    ChecksOff::setChecks(m, false);
+    ChecksOff::setChecks(m, true);
+    EXPECT_FALSE(m.asleep());
+    EXPECT_EQ(stored(), "on");
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+// Only "on" means off; the catalog is read once, then the cache answers.
+TEST_F(SwitchingChecks, OnlyOnMeansOffAndIsReadOnce) {
+    const struct {
+        std::optional<QString> value;
+        bool off;
+    } cases[] = {{"on", true}, {"yes", false}, {"off", false}, {"ON", false}, {std::nullopt, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.value_or("(none)").toStdString());
+        Catalog(space.catalogPath()).setSetting("checks.asleep", c.value);
+        AppModel& m = start();
+        EXPECT_EQ(m.asleep(), c.off);
+        m.catalog().setSetting("checks.asleep", c.off ? std::nullopt : std::optional<QString>("on"));
+        EXPECT_EQ(m.asleep(), c.off);
+        release();
+    }
+}
+
+// An unreadable setting counts as checks on; switching off still holds for
+// this run although nothing can be written.
+TEST_F(SwitchingChecks, AReadErrorReadsOnAndAWriteErrorStillSwitches) {
+    AppModel& m = start();
+    countHooks(m);
+    m.setProperty(ChecksOff::keptProperty, QVariant());  // not read yet
+    m.catalog().exec("DROP TABLE settings");
+    EXPECT_FALSE(m.asleep());
+    ChecksOff::setChecks(m, false);
+    EXPECT_TRUE(m.asleep());
+    EXPECT_EQ(calls, QStringList{"asleepChanged 1"});
+}
+
+// Refused while anything writes to a drive: a card copy or a backup (a sort
+// copy counts through copyRunning, as a card copy does). Nothing is written,
+// no hook is called, checks stay on.
+TEST_F(SwitchingChecks, RefusedWhileACopyOrABackupRuns) {
+    const struct {
+        const char* name;
+        std::function<void(AppModel&)> busy;
+    } cases[] = {
+        {"card copy", [](AppModel& m) { ModelProbe::copying(m)["C1"] = {}; }},
+        {"backup", [](AppModel& m) { BackupRunnerProbe::progress(m.backupRunner())["B1"] = {}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppModel& m = start();
+        countHooks(m);
+        calls.clear();
+        EXPECT_TRUE(ChecksOff::canSwitchChecksOff(m));
+        c.busy(m);
+        EXPECT_FALSE(ChecksOff::canSwitchChecksOff(m));
+        ChecksOff::setChecks(m, false);
+        EXPECT_FALSE(m.asleep());
+        EXPECT_EQ(stored(), "(none)");
+        EXPECT_TRUE(calls.isEmpty());
+        ModelProbe::copying(m).clear();
+        BackupRunnerProbe::progress(m.backupRunner()).clear();
+        release();
+    }
+}
+
+// Off twice: one write, one hook call; on removes the row.
+TEST_F(SwitchingChecks, SwitchingTwiceChangesOnce) {
+    AppModel& m = start();
+    countHooks(m);
+    ChecksOff::setChecks(m, false);
+    EXPECT_EQ(stored(), "on");
+    m.catalog().setSetting("checks.asleep", std::nullopt);  // a second write would put it back
+    ChecksOff::setChecks(m, false);
+    EXPECT_EQ(stored(), "(none)");
+    ChecksOff::setChecks(m, true);
+    ChecksOff::setChecks(m, true);
+    EXPECT_EQ(calls, (QStringList{"asleepChanged 1", "asleepChanged 0"}));
+}
+
+// Switching off closes the intro, the sort window and the forms, stops the
+// Downloads watch and clears the selection.
+TEST_F(SwitchingChecks, SwitchingOffQuietsEverythingDown) {
+    Catalog(space.catalogPath()).setSetting("intro.done", QString("yes"));
+    AppModel& m = start(withHome());
+    countHooks(m);
+    m.startDownloadsWatch();
+    ASSERT_TRUE(m.watchingDownloads());
+    m.startIntro(true);
+    m.openSort();
+    ASSERT_TRUE(m.sort().has_value());
+    m.setSelection(QString("C1"));
+    m.setNewShootFor(QString("C1"));
+    m.setShowBackupSetup(true);
+    ChecksOff::setChecks(m, false);
+    EXPECT_TRUE(m.asleep());
+    EXPECT_FALSE(m.intro().has_value());
+    EXPECT_FALSE(m.sort().has_value());
+    EXPECT_FALSE(m.watchingDownloads());
+    EXPECT_EQ(m.selection(), std::nullopt);
+    EXPECT_EQ(m.newShootFor(), std::nullopt);
+    EXPECT_FALSE(m.showBackupSetup());
+    EXPECT_EQ(calls, (QStringList{"closeSort", "closeSetup", "asleepChanged 1"}));
+    // Nothing opens while off.
+    m.openSort();
+    EXPECT_FALSE(m.sort().has_value());
+}
+
+// A working drive's watcher stops when checks go off and comes back when they
+// come on; a volume mounted meanwhile only gets its plug-in note; the
+// Downloads watch comes back only once the intro is done.
+TEST_F(SwitchingChecks, SwitchingOnBringsBackDriveWorkAndTheWatchAfterTheIntro) {
+    for (const bool introDone : {false, true}) {
+        SCOPED_TRACE(introDone);
+        MountedVolume work(space.volumeRoot(), introDone ? "FAKE-WORK2" : "FAKE-WORK1");
+        REQUIRE_VOLUME(work);
+        {
+            Catalog c(space.catalogPath());
+            catalogueVolume(c, work.mountPoint(), DriveRole::working);
+            c.setSetting("intro.done", introDone ? std::optional<QString>("yes") : std::nullopt);
+        }
+        AppModel& m = start(withHome());
+        ASSERT_TRUE(runUntil([&] { return ModelProbe::watchers(m).contains(work.uuid); }));
+        ChecksOff::setChecks(m, false);
+        EXPECT_TRUE(ModelProbe::watchers(m).empty());
+
+        MountedVolume late(space.volumeRoot(), introDone ? "FAKE-LATE2" : "FAKE-LATE1");
+        REQUIRE_VOLUME(late);
+        m.volumeSeen(late.mountPoint(), false);
+        EXPECT_FALSE(m.mounts().contains(late.uuid));
+        EXPECT_FALSE(m.rolePrompt().has_value());
+        EXPECT_TRUE(PlugInNotes::all(m.catalog()).last().contains("not looked at"));
+
+        ChecksOff::setChecks(m, true);
+        EXPECT_TRUE(runUntil([&] { return ModelProbe::watchers(m).contains(work.uuid); }));
+        EXPECT_EQ(m.watchingDownloads(), introDone);
+        ASSERT_TRUE(finished(m.idle()));
+        release();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The checks-off notice and the header's switch over a real model: the
+// switch's state, tip and refusals as a table, and the notice in the main
+// window switching checks on again.
+#include "Application.h"
+#include "BackupRunnerProbe.h"
+#include "Harness.h"
+
+#include "VeskarModel/ChecksOff.h"
+#include "VeskarUI/ChecksOff/AsleepView.h"
+#include "VeskarUI/ChecksOff/ChecksSwitchButton.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/MainWindow/MainView.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class ChecksOffViews : public ModelFixture {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        ChecksOff::canSleep = true;
+    }
+};
+
+TEST_F(ChecksOffViews, TheSwitchFollowsTheModeAndRefusesWhileWriting) {
+    const struct {
+        const char* name;
+        std::function<void(AppModel&)> set;
+        QString tip, value;
+        bool enabled;
+    } cases[] = {
+        {"on, idle", [](AppModel&) {}, ChecksSwitchButton::onTip, "On", true},
+        {"off", [](AppModel& m) { ChecksOff::setChecks(m, false); }, ChecksSwitchButton::offTip, "Off", true},
+        {"on, card copy", [](AppModel& m) { ModelProbe::copying(m)["C1"] = {}; ModelProbe::copyingEdited(m); },
+         ChecksSwitchButton::copyingTip, "On", false},
+        {"on, backup",
+         [](AppModel& m) {
+             BackupRunnerProbe::progress(m.backupRunner())["B1"] = {};
+             BackupRunnerProbe::announce(m.backupRunner(), BackupRunner::Field::progress);
+         },
+         ChecksSwitchButton::copyingTip, "On", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppModel& m = start();
+        ChecksSwitchButton button(m);
+        button.show();
+        c.set(m);
+        EXPECT_EQ(button.toolTip(), Look::plainTip(c.tip));
+        EXPECT_EQ(button.accessibleDescription(), c.value);
+        EXPECT_EQ(button.isEnabled(), c.enabled);
+        const bool wasOff = m.asleep();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        EXPECT_EQ(m.asleep(), c.enabled ? !wasOff : wasOff);
+        ModelProbe::copying(m).clear();
+        BackupRunnerProbe::progress(m.backupRunner()).clear();
+        release();
+    }
+}
+
+// The header shows the switch only where checks can be switched off; off,
+// the main window shows the notice, whose button switches checks on again.
+TEST_F(ChecksOffViews, TheNoticeReplacesThePageAndSwitchesOn) {
+    AsleepView::install();
+    ChecksOff::canSleep = false;
+    AppModel& m = start();
+    {
+        MainView plain(m);
+        EXPECT_EQ(plain.findChild<ChecksSwitchButton*>(), nullptr);
+    }
+    ChecksOff::canSleep = true;
+    MainView view(m);
+    view.resize(900, 600);
+    view.show();
+    auto* header = view.findChild<ChecksSwitchButton*>();
+    ASSERT_NE(header, nullptr);
+    QTest::mouseClick(header, Qt::LeftButton);
+    ASSERT_TRUE(m.asleep());
+    auto* notice = qobject_cast<AsleepView*>(view.page());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->findChild<QLabel*>("asleepTitle")->text(), "Veskar checks are off");
+    EXPECT_EQ(notice->findChild<QLabel*>("asleepDetail")->text(),
+              "Veskar isn't checking cards or drives, copying footage or sorting downloads, and its system tray icon "
+              "is hidden. Nothing on your drives has changed.");
+    QTest::mouseClick(notice->switchOnButton(), Qt::LeftButton);
+    EXPECT_FALSE(m.asleep());
+    EXPECT_EQ(qobject_cast<AsleepView*>(view.page()), nullptr);
+    EXPECT_EQ(header->toolTip(), Look::plainTip(ChecksSwitchButton::onTip));
+}
+
+}  // namespace

@@ -1,0 +1,442 @@
+// The settings window's content over a real model and catalog: its pages,
+// switches, drive rows and drive pages, the removal question, the help page's
+// copies and links, clicked and typed at for real (offscreen).
+#include "Application.h"
+#include "Harness.h"
+
+#include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarCore/Copy/Plans.h"
+#include "VeskarCore/Drives/PlugInNotes.h"
+#include "VeskarUI/Backups/BackupFolderSheet.h"
+#include "VeskarUI/Backups/BackupSettings.h"
+#include "VeskarUI/Kit/KitSwitch.h"
+#include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Settings/KnowRow.h"
+#include "VeskarUI/Settings/NavigationRow.h"
+#include "VeskarUI/Settings/SettingsTexts.h"
+#include "VeskarUI/Settings/SettingsView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+std::string s(const QString& t) { return t.toStdString(); }
+
+class Settings : public ModelFixture {
+protected:
+    void SetUp() override { ensureApplication(); }
+
+    // The view over the model, shown, with the test's timers and kernel.
+    SettingsView& open(AppModel& m, SettingsPage page = SettingsPage::main()) {
+        SettingsView::Options o;
+        o.after = [this](int ms, std::function<void()> then) { timers.push_back({ms, std::move(then)}); };
+        o.kernel = [] { return QStringLiteral("6.1.0-18-amd64"); };
+        o.shortcutsHeld = [this] { return held; };
+        view = std::make_unique<SettingsView>(m, page, std::move(o));
+        view->show();
+        return *view;
+    }
+    template <class W = QWidget>
+    W* find(const QString& name) {
+        view->refreshNow();
+        return view->findChild<W*>(name);
+    }
+    struct Row {
+        QString uuid, name;
+        DriveRole role;
+    };
+    // These drives, and a folder on this computer (F1, "Footage"), in the catalog.
+    void catalogue(const std::vector<Row>& rows) {
+        Catalog c(space.catalogPath());
+        for (const Row& r : rows) catalogueDrive(c, r.uuid, r.name, r.role);
+        DriveRecord folder = catalogueDrive(c, "F1", "Footage", DriveRole::working);
+        folder.fileSystem = ComputerFolders::fileSystem;
+        c.upsertDrive(folder);
+    }
+    QString setting(const QString& key) { return model().catalog().setting(key).value_or("(none)"); }
+    QString label(const QString& name) {
+        auto* l = find<QLabel>(name);
+        return l ? l->text() : QString("(none)");
+    }
+    // The titles and subtitles of the drive rows, in order.
+    QStringList driveRows() {
+        view->refreshNow();
+        QStringList out;
+        for (NavigationRow* r : view->findChildren<NavigationRow*>())
+            if (r->objectName().startsWith("drive:")) out << r->title() + " / " + r->subtitle();
+        return out;
+    }
+    void click(QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+        view->refreshNow();
+    }
+
+    struct Timer {
+        int ms;
+        std::function<void()> then;
+    };
+    std::vector<Timer> timers;
+    bool held = true;
+    std::unique_ptr<SettingsView> view;
+};
+
+// A fresh catalog: XML and sort on, backup marks off, no Starting up (test
+// mode), no Not counted, the empty drives text, the test-mode note; fixed size.
+TEST_F(Settings, FreshCatalogShowsTheDefaults) {
+    AppModel& m = start();
+    SettingsView& v = open(m);
+    EXPECT_EQ(v.size(), QSize(500, 620));
+    EXPECT_TRUE(find<KitSwitch>("xmlSwitch")->isChecked());
+    EXPECT_TRUE(find<KitSwitch>("sortSwitch")->isChecked());
+    EXPECT_FALSE(find<KitSwitch>("backupSwitch")->isChecked());
+    EXPECT_EQ(find<QWidget>("startingUp"), nullptr);
+    EXPECT_EQ(find<QWidget>("notCounted"), nullptr);
+    EXPECT_EQ(label("noDrives"), "No drives yet. Plug one in and Veskar asks what it's for.");
+    EXPECT_NE(find<LinkButton>("useComputerFolder"), nullptr);
+    EXPECT_EQ(find<LinkButton>("backupsButton"), nullptr);
+    QStringList notes;
+    for (QLabel* l : v.findChildren<QLabel*>("settingsNote")) notes << l->text();
+    EXPECT_TRUE(notes.contains("Test mode: only FAKE drives are looked at."));
+}
+
+// Stored settings as the switches read them, and what clicking them writes.
+TEST_F(Settings, SwitchesReadAndWriteTheirSettings) {
+    const struct {
+        QString key, stored, control;
+        bool on;
+    } cases[] = {{"sort.popup", "on", "sortSwitch", true},   {"sort.popup", "off", "sortSwitch", false},
+                 {"copy.xml", "off", "xmlSwitch", false},    {"copy.xml", "yes", "xmlSwitch", true},
+                 {"backups.checks", "yes", "backupSwitch", false}, {"backups.checks", "on", "backupSwitch", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(s(c.key + "=" + c.stored));
+        {
+            Catalog cat(space.catalogPath());
+            cat.setSetting(c.key, c.stored);
+        }
+        AppModel& m = start();
+        open(m);
+        EXPECT_EQ(find<KitSwitch>(c.control)->isChecked(), c.on);
+        view.reset();
+        release();
+        Catalog(space.catalogPath()).setSetting(c.key, std::nullopt);
+    }
+    // Off and on again leaves no "sort.popup" row; XML off writes "off".
+    AppModel& m = start();
+    open(m);
+    click(find<KitSwitch>("sortSwitch"));
+    EXPECT_EQ(setting("sort.popup"), "off");
+    click(find<KitSwitch>("sortSwitch"));
+    EXPECT_EQ(setting("sort.popup"), "(none)");
+    click(find<KitSwitch>("xmlSwitch"));
+    EXPECT_FALSE(VerifiedCopy::copiesXML(m.catalog()));
+    click(find<KitSwitch>("backupSwitch"));
+    EXPECT_EQ(setting("backups.checks"), "on");
+    EXPECT_TRUE(m.showBackups());
+}
+
+TEST_F(Settings, CountAgainRemovesTheRowAndTheLastRowTheSection) {
+    AppModel& m = start();
+    m.dontCount("THM");
+    m.dontCount("LRV");
+    open(m);
+    ASSERT_NE(find<QWidget>("notCounted"), nullptr);
+    QStringList rows;
+    for (QLabel* l : find<QWidget>("notCounted")->findChildren<QLabel*>())
+        if (l->text().endsWith(" files")) rows << l->text();
+    EXPECT_EQ(rows, (QStringList{".LRV files", ".THM files"}));
+    click(find<QPushButton>("countAgain:THM"));
+    EXPECT_EQ(find<QPushButton>("countAgain:THM"), nullptr);
+    EXPECT_EQ(m.ignoredExtensions(), QStringList{"LRV"});
+    click(find<QPushButton>("countAgain:LRV"));
+    EXPECT_EQ(find<QWidget>("notCounted"), nullptr);
+}
+
+// Rows of the catalogued drives; the backups button by backup drives and targets.
+TEST_F(Settings, DriveRowsAndTheBackupsButtonFollowTheCatalog) {
+    catalogue({{"W1", "FAKE Work", DriveRole::working}, {"I1", "FAKE Junk", DriveRole::ignore},
+               {"C1", "FAKE Card", DriveRole::card}});
+    AppModel& m = start();
+    open(m);
+    EXPECT_EQ(driveRows(), (QStringList{"FAKE Junk / Ignored", "FAKE Work / Working",
+                                        "Footage / Folder on this computer"}));
+    EXPECT_EQ(find<LinkButton>("backupsButton"), nullptr);
+    catalogueDrive(m.catalog(), "B1", "FAKE Vault", DriveRole::backup);
+    m.refresh();
+    ASSERT_NE(find<LinkButton>("backupsButton"), nullptr);
+    EXPECT_EQ(find<LinkButton>("backupsButton")->text(), "Back up to backup drives…");
+    EXPECT_TRUE(driveRows().contains("FAKE Vault / Backup"));
+    BackupTo::setOn("B1", true, m.catalog());
+    BackupTo::setPlace("B1", BackupTo::Place::sameFolders(), m.catalog());
+    emit m.modelChanged();
+    EXPECT_EQ(find<LinkButton>("backupsButton")->text(), "Backups: On…");
+    click(find<LinkButton>("backupsButton"));
+    EXPECT_EQ(view->shownPage(), SettingsPage::backups());
+    EXPECT_NE(find<BackupSettings>({}), nullptr);
+    click(find<QToolButton>("backToSettings"));
+    EXPECT_EQ(view->shownPage(), SettingsPage::main());
+}
+
+// Each kind of drive page: what rows, sections and wording it has.
+TEST_F(Settings, DrivePagesByKind) {
+    catalogue({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Vault", DriveRole::backup}});
+    AppModel& m = start();
+    open(m);
+    const struct {
+        QString row, usedAs, line, remove;
+        bool picker, setup, fingerprints;
+    } cases[] = {{"W1", "Working", "Drive", "Remove from Veskar…", true, true, true},
+                 {"B1", "Backup", "Drive", "Remove from Veskar…", true, false, false},
+                 {"F1", "", "Folder", "Stop using this folder…", false, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(s(c.row));
+        click(find<NavigationRow>("drive:" + c.row));
+        ASSERT_EQ(view->shownPage(), SettingsPage::drive(c.row));
+        auto* picker = find<QComboBox>("rolePicker");
+        EXPECT_EQ(picker != nullptr, c.picker);
+        if (picker) {
+            EXPECT_EQ(picker->currentText(), c.usedAs);
+        }
+        EXPECT_EQ(find<QPushButton>("folderSetupChange") != nullptr, c.setup);
+        EXPECT_EQ(find<QWidget>("fingerprints") != nullptr, c.fingerprints);
+        EXPECT_EQ(find<KnowRow>("knowRow") != nullptr, c.fingerprints);
+        QStringList texts;
+        for (QLabel* l : find<QWidget>("driveLine")->findChildren<QLabel*>()) texts << l->text();
+        EXPECT_EQ(texts.value(0), c.line);
+        EXPECT_EQ(find<LinkButton>("removeDrive")->text(), c.remove);
+        click(find<QToolButton>("backToSettings"));
+        EXPECT_EQ(view->shownPage(), SettingsPage::main());
+    }
+    // "Change…" opens the drive's folder set-up for editing.
+    click(find<NavigationRow>("drive:W1"));
+    click(find<QPushButton>("folderSetupChange"));
+    ASSERT_TRUE(m.folderSetup().has_value());
+}
+
+// By keyboard alone: Tab to the row, Return opens it; the picker changes the
+// role; the removal question cancels on Escape and, confirmed, forgets the
+// drive and goes back to the main page.
+TEST_F(Settings, RoleChangeAndRemovalByKeyboard) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
+    }
+    AppModel& m = start();
+    SettingsView& v = open(m);
+    QApplication::setActiveWindow(&v);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    auto* row = find<NavigationRow>("drive:W1");
+    for (int i = 0; i < 40 && !row->hasFocus(); ++i) QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &v, Qt::Key_Tab);
+    ASSERT_TRUE(row->hasFocus());
+    QTest::keyClick(row, Qt::Key_Return);
+    v.refreshNow();
+    ASSERT_EQ(v.shownPage(), SettingsPage::drive("W1"));
+
+    auto* picker = find<QComboBox>("rolePicker");
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Down);  // Working → Backup
+    v.refreshNow();
+    EXPECT_EQ(m.catalog().drive("W1")->role, DriveRole::backup);
+    EXPECT_EQ(find<QComboBox>("rolePicker")->currentText(), "Backup");
+
+    auto* remove = find<LinkButton>("removeDrive");
+    remove->setFocus();
+    QTest::keyClick(remove, Qt::Key_Space);
+    QMessageBox* question = v.removeQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text(), "Remove FAKE Work from Veskar?");
+    EXPECT_EQ(question->windowModality(), Qt::WindowModal);
+    QTest::keyClick(question, Qt::Key_Escape);
+    EXPECT_TRUE(runUntil([&] { return v.removeQuestion() == nullptr; }));
+    EXPECT_TRUE(m.catalog().drive("W1").has_value());
+    EXPECT_EQ(v.shownPage(), SettingsPage::drive("W1"));
+
+    QTest::keyClick(find<LinkButton>("removeDrive"), Qt::Key_Space);
+    question = v.removeQuestion();
+    ASSERT_NE(question, nullptr);
+    auto* confirm = question->findChild<QPushButton*>("confirmRemove");
+    confirm->setFocus();
+    QTest::keyClick(confirm, Qt::Key_Space);
+    v.refreshNow();
+    EXPECT_FALSE(m.catalog().drive("W1").has_value());
+    EXPECT_EQ(v.shownPage(), SettingsPage::main());
+    EXPECT_TRUE(driveRows().isEmpty());
+}
+
+// A drive whose page is open and that leaves the catalog shows the main page,
+// while the page asked for stays.
+TEST_F(Settings, ADrivePageWhoseDriveIsGoneShowsTheMainPage) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
+    }
+    AppModel& m = start();
+    SettingsView& v = open(m, SettingsPage::drive("W1"));
+    EXPECT_EQ(v.shownPage(), SettingsPage::drive("W1"));
+    m.removeDrive(*m.catalog().drive("W1"));
+    v.refreshNow();
+    EXPECT_EQ(v.shownPage(), SettingsPage::main());
+    EXPECT_EQ(v.page(), SettingsPage::drive("W1"));
+}
+
+// A drive that looks like a card (camera folders at its top, on a real
+// volume) is refused as working: the picker does not stay on Working and the
+// reason heads the page.
+TEST_F(Settings, ACardLookingDriveIsRefusedAsWorking) {
+    MountedVolume volume(space.volumeRoot(), "FAKE Odd");
+    REQUIRE_VOLUME(volume);
+    QDir().mkpath(volume.mountPoint() + "/DCIM/100CANON");
+    DriveRecord d;
+    {
+        Catalog c(space.catalogPath());
+        d = catalogueVolume(c, volume.mountPoint(), DriveRole::ignore);
+    }
+    AppModel& m = start();
+    ModelProbe::mounts(m)[d.uuid] = volume.mountPoint();
+    SettingsView& v = open(m, SettingsPage::drive(d.uuid));
+    auto* picker = find<QComboBox>("rolePicker");
+    ASSERT_NE(picker, nullptr);
+    picker->setCurrentIndex(0);
+    emit picker->activated(0);
+    v.refreshNow();
+    EXPECT_NE(m.catalog().drive(d.uuid)->role, DriveRole::working);
+    if (auto* still = find<QComboBox>("rolePicker")) {
+        EXPECT_NE(still->currentText(), "Working");
+    }
+    ASSERT_TRUE(m.message().has_value());
+    EXPECT_EQ(label("settingsMessage"), *m.message());
+    EXPECT_TRUE(m.message()->contains("FAKE Odd"));
+}
+
+// The version section without an updater, and with one through the hooks.
+TEST_F(Settings, VersionSectionFollowsTheUpdateHooks) {
+    AppModel& m = start();
+    open(m);
+    EXPECT_EQ(label("version"), "Version ?");
+    EXPECT_FALSE(find<QPushButton>("checkForUpdates")->isEnabled());
+    EXPECT_EQ(find<QPushButton>("checkForUpdates")->toolTip(), Look::plainTip("This build doesn't check for updates."));
+    EXPECT_FALSE(find<KitSwitch>("autoUpdateSwitch")->isEnabled());
+    EXPECT_FALSE(find<KitSwitch>("autoUpdateSwitch")->isChecked());
+    EXPECT_EQ(find<KitSwitch>("autoUpdateSwitch")->toolTip(), Look::plainTip("This build doesn't check for updates."));
+
+    QStringList calls;
+    bool automatic = true;
+    m.hooks().appVersion = "2.3";
+    m.hooks().checkForUpdates = [&] { calls << "check"; };
+    m.hooks().autoUpdates = [&] { return automatic; };
+    m.hooks().setAutoUpdates = [&](bool on) { calls << QString("auto %1").arg(on); automatic = on; };
+    emit m.modelChanged();
+    EXPECT_EQ(label("version"), "Version 2.3");
+    click(find<QPushButton>("checkForUpdates"));
+    EXPECT_TRUE(find<KitSwitch>("autoUpdateSwitch")->isChecked());
+    click(find<KitSwitch>("autoUpdateSwitch"));
+    click(find<KitSwitch>("autoUpdateSwitch"));
+    EXPECT_EQ(calls, (QStringList{"check", "auto 0", "auto 1"}));
+    EXPECT_TRUE(find<KitSwitch>("autoUpdateSwitch")->toolTip().contains("Veskar downloads each update"));
+}
+
+// Shortcut rows name the keys while the program holds them, else how to bind them.
+TEST_F(Settings, ShortcutRowsNameTheKeysOrTheCommands) {
+    AppModel& m = start();
+    open(m);
+    QStringList caps;
+    for (QLabel* l : view->findChildren<QLabel*>("keyCap")) caps << l->text();
+    EXPECT_EQ(caps, (QStringList{"Ctrl+Alt+O", "Ctrl+Alt+B"}));
+    held = false;
+    view.reset();
+    open(m);
+    QStringList tips;
+    for (QLabel* l : view->findChildren<QLabel*>("keyCap")) tips << l->parentWidget()->toolTip();
+    ASSERT_EQ(tips.size(), 2);
+    EXPECT_TRUE(tips[0].contains("veskar --open-both")) << s(tips[0]);
+    EXPECT_TRUE(tips[1].contains("veskar --sort")) << s(tips[1]);
+}
+
+// The help page: exact clipboard texts, "Copied" until 2 s after the first of
+// two quick copies, the web-mail link, the legal links, "Show" and the kernel.
+TEST_F(Settings, HelpPageCopiesOpensAndShows) {
+    AppModel& m = start();
+    QList<QUrl> opened;
+    m.hooks().openWebPage = [&](const QUrl& u) { opened << u; };
+    int setups = 0;
+    m.hooks().showSetup = [&] { ++setups; };
+    m.hooks().appVersion = "2.3";
+    open(m);
+    click(find<NavigationRow>("helpRow"));
+    ASSERT_EQ(view->shownPage(), SettingsPage::help());
+    EXPECT_EQ(label("driveNotesHeader"), "Veskar 2.3 · Linux 6.1");
+    EXPECT_EQ(label("supportAddress"), SettingsTexts::vendor().supportAddress);
+
+    auto* copy = find<QPushButton>("copyAddress");
+    click(copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), SettingsTexts::vendor().supportAddress);
+    EXPECT_EQ(copy->text(), "Copied");
+    click(copy);
+    ASSERT_EQ(timers.size(), 2u);
+    EXPECT_EQ(timers[0].ms, 2000);
+    timers[0].then();
+    EXPECT_EQ(copy->text(), "Copy");
+    EXPECT_FALSE(view->copiedAddress());
+    timers[1].then();
+    EXPECT_EQ(copy->text(), "Copy");
+
+    auto* notes = find<QPushButton>("copyDriveNotes");
+    click(notes);
+    EXPECT_EQ(QApplication::clipboard()->text(), PlugInNotes::text(m.catalog()));
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith("(nothing yet)"));
+    EXPECT_EQ(notes->text(), "Copied");
+    EXPECT_TRUE(view->copiedNotes());
+    timers.back().then();
+    EXPECT_EQ(notes->text(), "Copy drive notes");
+
+    click(find<QPushButton>("openWebMail"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], SettingsTexts::webMailLink("2.3", "6.1.0-18-amd64"));
+    QStringList links;
+    for (LinkButton* l : find<QWidget>("legalLinks")->findChildren<LinkButton*>()) {
+        links << l->text();
+        click(l);
+    }
+    EXPECT_EQ(links, (QStringList{"Privacy", "Terms", "Refunds"}));
+    ASSERT_EQ(opened.size(), 4);
+    EXPECT_EQ(opened[1], SettingsTexts::legalPages()[0].second);
+
+    Catalog(space.catalogPath()).setSetting("intro.done", QString("yes"));
+    click(find<QPushButton>("showWelcome"));
+    EXPECT_EQ(m.intro(), AppModel::IntroStep::welcome);
+    EXPECT_EQ(setups, 1);
+}
+
+// The help flag: set while the window shows a drive page, it moves to help
+// and is cleared; set again later, it works again; set before the view is
+// made, the view opens on help and clears it.
+TEST_F(Settings, TheHelpFlagOpensTheHelpPageAndIsCleared) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
+    }
+    AppModel& m = start();
+    SettingsView& v = open(m, SettingsPage::drive("W1"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        m.setShowSettingsHelp(true);
+        EXPECT_TRUE(runUntil([&] { return v.page() == SettingsPage::help(); }));
+        EXPECT_FALSE(m.showSettingsHelp());
+        v.setPage(SettingsPage::drive("W1"));
+    }
+    view.reset();
+    m.setShowSettingsHelp(true);
+    SettingsView& again = open(m);
+    EXPECT_EQ(again.shownPage(), SettingsPage::help());
+    EXPECT_FALSE(m.showSettingsHelp());
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The update notes' content over lists of notes: its size, title, body and
+// "Got it", as the shell's notes window shows it.
+#include "Application.h"
+
+#include "VeskarUI/Kit/SetupButton.h"
+#include "VeskarUI/UpdateNotes/UpdateNotesView.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList texts(QWidget& in, const char* name) {
+    QStringList out;
+    for (QLabel* l : in.findChildren<QLabel*>(name)) out << l->text();
+    return out;
+}
+
+TEST(UpdateNotesView, SizeTitleAndBodyFollowTheNotes) {
+    ensureApplication();
+    const UpdateNote fixes = UpdateNotes::fixes();
+    const UpdateNote star{"sparkles", "Faster <b>copies</b>", "Copies start at once."};
+    const struct {
+        const char* name;
+        std::vector<UpdateNote> notes;
+        int height;
+        QString title;
+        QStringList rows;
+        bool fixesText;
+    } cases[] = {
+        {"fixes only", {fixes}, 300, fixes.title, {}, true},
+        {"fixes and another", {fixes, star}, 460, "What's new", {fixes.title, star.title}, false},
+        {"none", {}, 460, "What's new", {}, false},
+        {"one other", {star}, 460, "What's new", {star.title}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int closed = 0;
+        UpdateNotesView view("1.21", c.notes, [&] { ++closed; });
+        view.show();
+        EXPECT_EQ(UpdateNotesView::heightFor(c.notes), c.height);
+        EXPECT_EQ(view.size(), QSize(420, c.height));
+        EXPECT_EQ(texts(view, "updatedTo"), QStringList{"UPDATED TO 1.21"});
+        EXPECT_EQ(texts(view, "notesTitle"), QStringList{c.title});
+        EXPECT_EQ(texts(view, "noteTitle"), c.rows);
+        EXPECT_EQ(texts(view, "fixesDetail"), c.fixesText ? QStringList{fixes.detail} : QStringList{});
+        EXPECT_TRUE(view.gotIt()->isDefault());
+        QTest::mouseClick(view.gotIt(), Qt::LeftButton);
+        EXPECT_EQ(closed, 1);
+    }
+}
+
+// A long detail wraps inside its row; the view keeps its height.
+TEST(UpdateNotesView, ALongDetailWrapsAtAFixedHeight) {
+    ensureApplication();
+    const QString longDetail = QString("Every word of this sentence goes on and on. ").repeated(6);
+    UpdateNotesView view("1.21", {{"calendar", "Long", longDetail}}, [] {});
+    view.show();
+    auto* detail = view.findChild<QLabel*>("noteDetail");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->wordWrap());
+    EXPECT_LT(detail->width(), 420);
+    EXPECT_GT(detail->height(), QFontMetrics(detail->font()).height() * 2);
+    EXPECT_EQ(view.height(), 460);
+}
+
+}  // namespace
