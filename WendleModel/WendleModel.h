@@ -417,6 +417,27 @@ public:
     void removeRow(const QString& key, const QUuid& section, const QUuid& board);
     void bringBackRow(const QString& key, const QUuid& section, const QUuid& board);
 
+    // ---- Placing sections and the board screen's exports (SectionPlacing.cpp, BoardExports.cpp) ----
+    // The section moved (and sized, at least 240 × 260) to `frame`, one undo
+    // step: the first placing pins every section at its place in the row,
+    // boxes dragged out of the section stay where they are; then the board
+    // grows onto the canvas if needed.
+    void placeSection(const QUuid& section, const Rect& frame, bool resized, const QUuid& board);
+    // Every section back in the default row with its boxes stacked, one undo step.
+    void resetSections(const QUuid& board);
+    // The boards above this one, from its project down; empty for a project.
+    std::vector<QUuid> ancestors(const QUuid& board) const;
+    // The shot list and the budget as CSV text on the clipboard; false when
+    // the board has no shots, or no budget section.
+    bool copyShotListCSV(const QUuid& board, Pasteboard& pasteboard) const;
+    bool copyBudgetCSV(const QUuid& board, Pasteboard& pasteboard) const;
+    // The shot asked about goes from the board's shot list, one undo step; the
+    // pick lets go of it and the question is cleared (ShotQuestion.cpp).
+    void deleteAskedShot(const QUuid& board);
+    // A movie the user chose for the board's hero video: a video job that makes
+    // it the hero (HeroVideoStart.cpp). The file is only read.
+    void startHeroVideo(const QString& movie, const QUuid& board);
+
     // ---- Picked video and call-sheet row (PickedBoxes.cpp) ----
     // The focused hero video's index and value, when its box is picked and not typed in.
     std::optional<std::pair<std::size_t, HeroVideo>> pickedHeroVideo(const QUuid& board) const;

@@ -156,6 +156,10 @@ const QHash<QString, Symbol>& symbols() {
         {"folder.badge.plus", {"folder-new", SVG("<path d='M2 6.5A1.5 1.5 0 0 1 3.5 5h6l2 2.5h9A1.5 1.5 0 0 1 22 9v9.5a1.5 1.5 0 0 1-1.5 1.5h-17A1.5 1.5 0 0 1 2 18.5z' fill='none' stroke='#000' stroke-width='1.8'/><path d='M12 10.5v6M9 13.5h6' stroke='#000' stroke-width='2' stroke-linecap='round'/>")}},
         {"bolt", {"", SVG("<path d='M13 2L4 14h7l-1 8 9-12h-7z' fill='#000'/>")}},
         {"plus.rectangle.on.folder", {"folder-new", SVG("<path d='M2 6.5A1.5 1.5 0 0 1 3.5 5h6l2 2.5h9A1.5 1.5 0 0 1 22 9v9.5a1.5 1.5 0 0 1-1.5 1.5h-17A1.5 1.5 0 0 1 2 18.5z' fill='none' stroke='#000' stroke-width='1.8'/><path d='M12 10.5v6M9 13.5h6' stroke='#000' stroke-width='2' stroke-linecap='round'/>")}},
+        {"house", {"go-home", SVG("<path d='M3.5 11L12 3.5l8.5 7.5M6 9v11h4.5v-6h3v6H18V9' fill='none' stroke='#000' stroke-width='1.9' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"arrow.uturn.backward", {"edit-undo", SVG("<path d='M8.5 4.5L4 9l4.5 4.5M4.5 9H15a5 5 0 0 1 0 10h-4' fill='none' stroke='#000' stroke-width='2' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"arrow.uturn.forward", {"edit-redo", SVG("<path d='M15.5 4.5L20 9l-4.5 4.5M19.5 9H9a5 5 0 0 0 0 10h4' fill='none' stroke='#000' stroke-width='2' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"wand.and.stars", {"", SVG("<path d='M4 20L15 9' stroke='#000' stroke-width='2.2' stroke-linecap='round'/><path d='M17 2.5l.9 2.1 2.1.9-2.1.9-.9 2.1-.9-2.1-2.1-.9 2.1-.9zM8 3l.6 1.4L10 5l-1.4.6L8 7l-.6-1.4L6 5l1.4-.6zM20 11l.6 1.4 1.4.6-1.4.6L20 15l-.6-1.4L18 13l1.4-.6z' fill='#000'/>")}},
     };
     return table;
 }

@@ -2,6 +2,7 @@
 
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/CanvasAccessible.h"
 #include "WendleUI/Canvas/CanvasLook.h"
 #include "WendleUI/Canvas/CanvasWords.h"
@@ -196,12 +197,21 @@ void BoardCanvas::drawForeground(QPainter* painter, const QRectF&) {
 
 void BoardCanvas::dragEnterEvent(QDragEnterEvent* event) {
     const QMimeData* data = event->mimeData();
-    if (data->hasUrls() || data->hasImage() || data->hasText()) event->acceptProposedAction();
+    if (data->hasUrls() || data->hasImage() || data->hasText()) {
+        event->acceptProposedAction();
+        scene_->heroHint()->setLit(true);
+    }
 }
 
 void BoardCanvas::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
 
+void BoardCanvas::dragLeaveEvent(QDragLeaveEvent* event) {
+    scene_->heroHint()->setLit(false);
+    QGraphicsView::dragLeaveEvent(event);
+}
+
 void BoardCanvas::dropEvent(QDropEvent* event) {
+    scene_->heroHint()->setLit(false);
     const QMimeData* data = event->mimeData();
     QList<QByteArray> images;
     if (data->hasImage() && !data->hasUrls()) {

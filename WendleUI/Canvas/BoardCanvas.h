@@ -1,12 +1,15 @@
 #pragma once
 #include "WendleCore/Layout/Geometry.h"
+#include "WendleUI/Canvas/SectionDrag.h"
 
 #include <QGraphicsView>
 #include <QPixmap>
 #include <QUuid>
+#include <functional>
 #include <optional>
 #include <set>
 
+class QMenu;
 class QNativeGestureEvent;
 class QTimer;
 
@@ -38,6 +41,12 @@ public:
     QPointF viewportPoint(Point board) const;
     bool spaceHeld() const { return spaceHeld_; }
 
+    // Asks for the hero video's movie file; empty: cancelled. A file dialog for videos unless set.
+    void setMovieChooser(std::function<QString()> choose) { chooseMovie_ = std::move(choose); }
+
+    // The menu of a section's title strip; none for an unknown section.
+    QMenu* sectionMenu(const QUuid& section, QWidget* parent);
+
     // The keys of the board, as the application filter hands them over; true: taken.
     bool takeKey(QKeyEvent* event);
 
@@ -53,8 +62,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
@@ -73,6 +84,10 @@ private:
     // The thing under a viewport point: a card, section or line id; none: the empty board.
     std::optional<QUuid> thingAt(QPoint viewportPoint) const;
     void endRubberBand();
+    // Sections moved and sized by hand (BoardCanvasSections.cpp).
+    bool pressSection(QMouseEvent* event, const std::optional<QUuid>& thing);
+    bool dragSection(QMouseEvent* event);
+    bool releaseSection(QMouseEvent* event);
 
     WendleModel& model_;
     BoardScene* scene_;
@@ -96,6 +111,11 @@ private:
     std::optional<QRectF> marquee_;
     // A line drawn in line mode: its start and current end, on the board.
     std::optional<std::pair<Point, Point>> drawing_;
+    // A section being moved or sized.
+    std::optional<SectionDrag> sectionDrag_;
+    std::function<QString()> chooseMovie_;
+    // A press on the hero-video card of an empty board.
+    bool pressHeroCard(QMouseEvent* event);
 
     // The grid's tile for the last grid, colour and pixel ratio.
     QPixmap tile_;

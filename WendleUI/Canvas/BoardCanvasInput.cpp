@@ -107,6 +107,7 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     const std::optional<QUuid> thing = thingAt(event->position().toPoint());
     if (thing && thing->isNull()) return QGraphicsView::mousePressEvent(event);  // the title takes it
     if (scene_->titleItem()->typing()) scene_->titleItem()->clearFocus();
+    if (pressSection(event, thing) || pressHeroCard(event)) return;
     if (!thing) {
         pressAt_ = event->position();
         event->accept();
@@ -124,6 +125,7 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (dragSection(event)) return;
     if (panStart_) {
         const QPointF moved = event->position() - panFrom_;
         const double zoom = model_.zoom();
@@ -152,6 +154,7 @@ void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void BoardCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (releaseSection(event)) return;
     if (panStart_ && (event->button() == Qt::MiddleButton || event->button() == Qt::LeftButton)) {
         panStart_.reset();
         updateCursor();

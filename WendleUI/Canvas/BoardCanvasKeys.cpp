@@ -1,6 +1,7 @@
 // The board's keys: an application filter while the canvas is shown, standing
 // aside under a modal dialog and while text is typed, and Tab through the cards.
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Board/KeyBindings.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
@@ -68,19 +69,15 @@ bool BoardCanvas::takeKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (mods & kCommandKeys) return false;
     const bool onBoardTab = model_.tab() == WendleModel::BoardTab::board;
-    switch (event->key()) {
-    case Qt::Key_Space:
-        return !(mods & Qt::ShiftModifier) ? takeSpace(event) : false;
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-        return !(mods & Qt::ShiftModifier) && takeDelete();
-    case Qt::Key_Escape:
+    if (event->key() == Qt::Key_Space) return !(mods & Qt::ShiftModifier) ? takeSpace(event) : false;
+    using Command = KeyBindings::Command;
+    switch (KeyBindings::commandFor(*event).value_or(Command::gesture)) {
+    case Command::deletePicked:
+        return takeDelete();
+    case Command::escape:
         escape();
         return true;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
+    case Command::nudge: {
         if (!onBoardTab) return false;
         const double step = (mods & Qt::ShiftModifier) ? 10 : 1;
         const double dx = event->key() == Qt::Key_Left ? -step : event->key() == Qt::Key_Right ? step : 0;

@@ -5,6 +5,7 @@
 #include "WendleUI/Canvas/BoardExtent.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Canvas/SectionItem.h"
@@ -62,6 +63,9 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent) : QGraphicsScene(par
         model_.update(board_, [&](Board& b) { b.title = text; });
     });
     addItem(title_);
+    hint_ = new HeroHintItem(look_);
+    hint_->setVisible(false);
+    addItem(hint_);
     marquee_ = new QGraphicsRectItem;
     marquee_->setZValue(kMarqueeLayer);
     marquee_->setBrush(QColor(10, 132, 255, 20));
@@ -103,6 +107,8 @@ void BoardScene::follow() {
     followCards(board, picked);
     followLines(board, picked);
     title_->show(board.title, QPointF(board.titlePoint().x, board.titlePoint().y), look_);
+    hint_->setLook(look_);
+    hint_->setVisible(board.sections.empty() && board.free.empty());
     const QSizeF extent = boardExtent(board, heights_);
     if (extent != extent_) {
         extent_ = extent;
@@ -132,10 +138,12 @@ void BoardScene::followSections(const Board& board) {
     for (const BoardSection& section : board.sections)
         if (frames.contains(section.id)) shown.push_back(&section);
     const std::optional<QUuid>& pickedSection = model_.pickedSection();
+    const bool readOnly = model_.isAway(board.id);
     sync(*this, sections_, shown, [&](SectionItem* item, const BoardSection& section, std::size_t i) {
         const Rect frame = frames.value(section.id);
-        if (!item) return new SectionItem(section, frame, i, look_);
-        item->show(section, frame, i, pickedSection == section.id, look_);
+        if (!item) item = new SectionItem(section, frame, i, look_);
+        else item->show(section, frame, i, pickedSection == section.id, look_);
+        item->setReadOnly(readOnly);
         return item;
     });
 }

@@ -16,6 +16,7 @@ namespace wendle {
 
 class BoardTitleItem;
 class CardItem;
+class HeroHintItem;
 class LineItem;
 class SectionItem;
 class WendleModel;
@@ -48,6 +49,8 @@ public:
     SectionItem* sectionItem(const QUuid& id) const { return sections_.value(id); }
     LineItem* lineItem(const QUuid& id) const { return lines_.value(id); }
     BoardTitleItem* titleItem() const { return title_; }
+    // The empty board's hint and hero-video card; hidden once the board holds a section or card.
+    HeroHintItem* heroHint() const { return hint_; }
     // Sections by board order, then the top-level cards top to bottom, left to right.
     std::vector<QGraphicsItem*> readingOrder() const;
 
@@ -81,6 +84,7 @@ private:
     QHash<QUuid, CardItem*> cards_;
     QHash<QUuid, LineItem*> lines_;
     BoardTitleItem* title_;
+    HeroHintItem* hint_;
     QGraphicsRectItem* marquee_;
     CardHeights heights_;
     QSizeF extent_;

@@ -12,4 +12,16 @@ QString canvasHelp() {
 }
 QString untitledCard(const QString& kind) { return QCoreApplication::translate("BoardCanvas", "Empty %1 card").arg(kind); }
 
+QString buildItYourWay() { return QStringLiteral("Build it your way"); }
+QString buildItLines() {
+    return QStringLiteral("Click anything on the left to add it, or drag it onto the board.\nDouble-click the board to "
+                          "write a note. Drop files from the file manager anywhere.");
+}
+QString heroCardTitle() { return QStringLiteral("Got a hero video? Drop it here."); }
+QString heroCardLine() {
+    return QStringLiteral("Straight from the file manager, or click to choose one. It plays at the top of the board.");
+}
+QString heroCardTip() { return QStringLiteral("Click to choose a video (it's only read, never changed)"); }
+QString chooseHeroVideo() { return QStringLiteral("Choose your hero video. It's only read, never changed."); }
+
 }  // namespace wendle::CanvasWords

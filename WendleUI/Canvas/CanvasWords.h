@@ -12,6 +12,13 @@ QString canvasName();
 QString canvasHelp();
 // A card without text, by its kind's name.
 QString untitledCard(const QString& kind);
+// The empty board's hint and hero-video card.
+QString buildItYourWay();
+QString buildItLines();
+QString heroCardTitle();
+QString heroCardLine();
+QString heroCardTip();
+QString chooseHeroVideo();
 
 }  // namespace CanvasWords
 

@@ -1,5 +1,6 @@
 #include "WendleUI/RootView/Presenter.h"
 
+#include "WendleUI/Board/DeleteQuestions.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Layouts/NewProjectSheet.h"
 
@@ -54,6 +55,7 @@ Presenter::Presenter(WendleModel& model, QWidget* host) : QObject(host), model_(
 std::vector<Presenter::Row> Presenter::rows() const {
     std::vector<Row> all = registered();
     all.push_back(NewProjectSheet::presenterRow());
+    for (Row& row : DeleteQuestions::presenterRows()) all.push_back(std::move(row));
     all.push_back(problemRow());
     std::stable_sort(all.begin(), all.end(), [](const Row& a, const Row& b) { return a.order < b.order; });
     return all;

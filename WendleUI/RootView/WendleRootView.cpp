@@ -1,11 +1,11 @@
 #include "WendleUI/RootView/WendleRootView.h"
 
+#include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/HomeView/HomeView.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Layouts/LayoutsView.h"
 #include "WendleUI/SettingsView/SettingsView.h"
-#include "WendleUI/RootView/EmptyBoardPage.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/Sidebar.h"
 #include "WendleUI/RootView/TitleStripReader.h"
@@ -111,10 +111,10 @@ void WendleRootView::apply() {
     if (!boardPage_) {
         const auto made = makers().find(Kind::board);
         if (made != makers().end()) boardPage_ = made->second(model_, content_->parentWidget());
-        if (!boardPage_) boardPage_ = emptyBoard_ = new EmptyBoardPage(model_, content_->parentWidget());
+        if (!boardPage_) boardPage_ = boardView_ = new BoardView(model_, content_->parentWidget());
         content_->addWidget(boardPage_);
     }
-    if (emptyBoard_) emptyBoard_->showBoard(screen.id);
+    if (boardView_) boardView_->showBoard(screen.id);
     if (content_->currentWidget() != boardPage_) content_->setCurrentWidget(boardPage_);
 }
 

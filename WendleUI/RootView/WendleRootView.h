@@ -9,7 +9,7 @@ class QStackedLayout;
 
 namespace wendle {
 
-class EmptyBoardPage;
+class BoardView;
 class HomeView;
 class Presenter;
 class Sidebar;
@@ -55,7 +55,7 @@ private:
     HomeView* home_;
     QWidget* pagesByKind_[5] = {};
     QWidget* boardPage_ = nullptr;
-    EmptyBoardPage* emptyBoard_ = nullptr;
+    BoardView* boardView_ = nullptr;
     QWidget* blank_;
     Presenter* presenter_;
 };

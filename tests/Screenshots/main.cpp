@@ -8,6 +8,7 @@
 #include "BackupRunnerProbe.h"
 #include "VeskarUI/Backups/BackupProgressView.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
+#include "BoardShots.h"
 #include "CanvasShots.h"
 #include "PlanningShots.h"
 #include "IntroShots.h"
@@ -953,6 +954,7 @@ int main(int argc, char** argv) {
     backupStates("");
     planningStates("", folder, save);
     canvasStates("", folder, save);
+    boardScreenStates("", folder, save);
     twoAreaStates("");
     trayStates("", save);
     popoverStates("", save);
@@ -976,6 +978,7 @@ int main(int argc, char** argv) {
     backupStates("-dark");
     planningStates("-dark", folder, save);
     canvasStates("-dark", folder, save);
+    boardScreenStates("-dark", folder, save);
     twoAreaStates("-dark");
     trayStates("-dark", save);
     popoverStates("-dark", save);

@@ -2,7 +2,10 @@
 
 #include "WendleUI/HomeView/HomeView.h"
 #include "WendleUI/Layouts/NewProjectSheet.h"
-#include "WendleUI/RootView/EmptyBoardPage.h"
+#include "WendleUI/Board/BarButton.h"
+#include "WendleUI/Board/BoardTopBar.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/Sidebar.h"
 #include "WendleUI/RootView/TitleStripReader.h"
@@ -38,7 +41,7 @@ TEST_F(RootViewTest, TheScreenChoosesTheContent) {
         {{Kind::shared, {}}, true, Kind::shared, "Shared with clients"},
         {{Kind::settings, {}}, true, Kind::settings, "settingsView"},
         {WendleModel::Screen::home(), true, Kind::home, "homeView"},
-        {WendleModel::Screen::board(id(1)), false, Kind::board, "emptyBoardPage"},
+        {WendleModel::Screen::board(id(1)), false, Kind::board, "boardView"},
         {WendleModel::Screen::board(id(99)), true, Kind::home, "homeView"},
     };
     for (const Case& c : cases) {
@@ -70,17 +73,18 @@ TEST_F(RootViewTest, TheSettingsScreenOpensOnItsMainPage) {
     EXPECT_EQ(settings->page(), SettingsView::Page::main);
 }
 
-TEST_F(RootViewTest, TheEmptyBoardPageNamesTheBoardAndLeadsBackHome) {
+TEST_F(RootViewTest, TheBoardScreenNamesTheBoardAndLeadsBackHome) {
     WendleModel& m = makeModel({board(1, QStringLiteral("<b>Launch</b> film"))});
     WendleRootView view(m);
     showAt(view, {1100, 680});
     m.setScreen(WendleModel::Screen::board(id(1)));
     settle();
-    auto* page = qobject_cast<EmptyBoardPage*>(view.shownPage());
+    auto* page = qobject_cast<BoardView*>(view.shownPage());
     ASSERT_NE(page, nullptr);
     // A title that looks like markup reads literally.
     EXPECT_EQ(page->accessibleName(), QStringLiteral("<b>Launch</b> film"));
-    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    EXPECT_EQ(page->topBar()->titleLabel()->textFormat(), Qt::PlainText);
+    QTest::mouseClick(page->topBar()->homeButton(), Qt::LeftButton);
     EXPECT_EQ(m.screen().kind, Kind::home);
     EXPECT_TRUE(view.sidebarShown());
 }

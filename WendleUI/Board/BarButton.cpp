@@ -1,0 +1,115 @@
+#include "WendleUI/Board/BarButton.h"
+
+#include "VeskarUI/Kit/Look.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace wendle {
+
+namespace {
+
+const AppearanceColour& barInk() {
+    static const AppearanceColour c = appearanceColour(QColor(0x1D, 0x1D, 0x1F), QColor(0xF5, 0xF5, 0xF7));
+    return c;
+}
+const AppearanceColour& barDimInk() {
+    static const AppearanceColour c = appearanceColour(QColor(0xA1, 0xA1, 0xA6), QColor(0x63, 0x63, 0x69));
+    return c;
+}
+const AppearanceColour& barRaised() {
+    static const AppearanceColour c = appearanceColour(QColor(0xFF, 0xFF, 0xFF), QColor(0x25, 0x26, 0x2B));
+    return c;
+}
+const AppearanceColour& barHover() {
+    static const AppearanceColour c = appearanceColour(QColor(0xED, 0xED, 0xF0), QColor(0x2C, 0x2D, 0x32));
+    return c;
+}
+const AppearanceColour& barHairline() {
+    static const AppearanceColour c = appearanceColour(QColor(0, 0, 0, 36), QColor(255, 255, 255, 38));
+    return c;
+}
+
+constexpr int kSpacing = 6;
+
+}  // namespace
+
+BarButton::BarButton(const QString& title, const QString& icon, const QString& help, bool outlined, QWidget* parent)
+    : QAbstractButton(parent), title_(title), icon_(icon), outlined_(outlined) {
+    setToolTip(help);
+    setAccessibleName(title.isEmpty() ? help : title);
+    setFont(planningFont(13, QFont::Medium));
+    setCursor(Qt::ArrowCursor);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QString BarButton::shownTitle() const { return titleShown_ ? title_ : QString(); }
+
+void BarButton::setTitleShown(bool shown) {
+    if (shown == titleShown_) return;
+    titleShown_ = shown;
+    updateGeometry();
+    update();
+}
+
+QSize BarButton::sizeHint() const {
+    const QString title = shownTitle();
+    const int iconSide = icon_.isEmpty() ? 0 : (title.isEmpty() ? 15 : 13);
+    int width = iconSide;
+    if (!title.isEmpty()) width += (iconSide ? kSpacing : 0) + fontMetrics().horizontalAdvance(title);
+    const int padding = title.isEmpty() ? 0 : (outlined_ ? 10 : 8);
+    return {std::max(30, width + 2 * padding), outlined_ ? 26 : 28};
+}
+
+void BarButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool enabled = isEnabled();
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = outlined_ ? 6 : 7;
+    QColor fill = Qt::transparent;
+    if (enabled && (over_ || isChecked() || isDown())) fill = barHover().in(this);
+    else if (outlined_) fill = barRaised().in(this);
+    if (outlined_) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 13));
+        p.drawRoundedRect(box.translated(0, 0.5), radius, radius);
+    }
+    p.setBrush(fill);
+    p.setPen(outlined_ ? QPen(barHairline().in(this), 1) : Qt::NoPen);
+    p.drawRoundedRect(box, radius, radius);
+
+    const QColor ink = (enabled ? barInk() : barDimInk()).in(this);
+    const QString title = shownTitle();
+    const int iconSide = icon_.isEmpty() ? 0 : (title.isEmpty() ? 15 : 13);
+    const int textWidth = title.isEmpty() ? 0 : fontMetrics().horizontalAdvance(title);
+    const int content = iconSide + textWidth + (iconSide && textWidth ? kSpacing : 0);
+    double x = (width() - content) / 2.0;
+    if (iconSide) {
+        const qreal scale = devicePixelRatioF();
+        const QPixmap symbol = Look::tinted(icon_, ink, iconSide, scale);
+        p.drawPixmap(QPointF(x, (height() - iconSide) / 2.0), symbol);
+        x += iconSide + (textWidth ? kSpacing : 0);
+    }
+    if (!title.isEmpty()) {
+        p.setPen(ink);
+        p.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+    }
+}
+
+void BarButton::enterEvent(QEnterEvent* event) {
+    over_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void BarButton::leaveEvent(QEvent* event) {
+    over_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+}  // namespace wendle

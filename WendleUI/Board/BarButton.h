@@ -1,0 +1,35 @@
+#pragma once
+#include <QAbstractButton>
+
+namespace wendle {
+
+// The board screen's toolbar button: a flat symbol and title that lights up
+// under the pointer, or the raised, outlined variant for the prominent
+// actions. A checkable one draws its checked state like the lit one.
+class BarButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    BarButton(const QString& title, const QString& icon, const QString& help, bool outlined, QWidget* parent = nullptr);
+    const QString& symbol() const { return icon_; }
+    bool outlined() const { return outlined_; }
+    // Whether the title shows (the toolbar drops titles when it runs out of room).
+    void setTitleShown(bool shown);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QString shownTitle() const;
+
+    QString title_;
+    QString icon_;
+    bool outlined_;
+    bool titleShown_ = true;
+    bool over_ = false;
+};
+
+}  // namespace wendle

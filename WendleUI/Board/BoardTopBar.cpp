@@ -1,0 +1,245 @@
+#include "WendleUI/Board/BoardTopBar.h"
+
+#include "WendleUI/Board/BarButton.h"
+#include "WendleUI/Board/BoardWords.h"
+#include "WendleUI/Board/KeyBindings.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/HomeView/HomeWords.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+
+namespace wendle {
+
+namespace {
+
+using Tab = WendleModel::BoardTab;
+
+QString shownTitle(const QString& title) { return title.isEmpty() ? HomeWords::untitledBoard() : title; }
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFixedSize(1, 18);
+    return line;
+}
+
+QToolButton* menuButton(const QString& text, const QString& tip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setFont(planningFont(13, QFont::Medium));
+    button->setMenu(new QMenu(button));
+    return button;
+}
+
+// A menu item that shows its keys from the binding table.
+QAction* boundItem(QMenu* menu, const QString& text, KeyBindings::Command command) {
+    QAction* item = menu->addAction(text);
+    item->setShortcuts(KeyBindings::binding(command).keys);
+    // The board screen takes the keys itself; the item only names them.
+    item->setShortcutContext(Qt::WidgetShortcut);
+    return item;
+}
+
+bool hasBudget(const Board& board) {
+    return std::any_of(board.sections.begin(), board.sections.end(),
+                       [](const BoardSection& s) { return s.kind == SectionKind::budget; });
+}
+
+}  // namespace
+
+BoardTopBar::BoardTopBar(WendleModel& model, Actions actions, QWidget* parent)
+    : QWidget(parent), model_(model), actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("boardTopBar"));
+    setFixedHeight(48);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 0, 10, 0);
+    row->setSpacing(4);
+
+    crumbRow_ = new QHBoxLayout;
+    crumbRow_->setSpacing(6);
+    home_ = new BarButton(BoardWords::home(), QStringLiteral("house"), BoardWords::homeTip(), false, this);
+    home_->setObjectName(QStringLiteral("home"));
+    crumbRow_->addWidget(home_);
+    title_ = new PlanningLabel(QString(), planningFont(15, QFont::Bold, -0.2), Planning::ink(), this);
+    title_->setObjectName(QStringLiteral("boardTitle"));
+    title_->setMinimumWidth(40);
+    crumbRow_->addWidget(new PlanningLabel(BoardWords::separator(), planningFont(13, QFont::Medium), Planning::inkFaint(), this));
+    crumbRow_->addWidget(title_, 1);
+    row->addLayout(crumbRow_, 1);
+    row->addSpacing(6);
+    row->addWidget(divider(this));
+    row->addSpacing(6);
+    undo_ = new BarButton(QString(), QStringLiteral("arrow.uturn.backward"), BoardWords::undoTip(), false, this);
+    redo_ = new BarButton(QString(), QStringLiteral("arrow.uturn.forward"), BoardWords::redoTip(), false, this);
+    row->addWidget(undo_);
+    row->addWidget(redo_);
+
+    row->addSpacing(12);
+    boardTab_ = new BarButton(BoardWords::boardTab(), QString(), BoardWords::boardTab(), false, this);
+    shotsTab_ = new BarButton(BoardWords::shotListTab(), QString(), BoardWords::shotListTab(), false, this);
+    auto* tabs = new QButtonGroup(this);
+    for (BarButton* tab : {boardTab_, shotsTab_}) {
+        tab->setCheckable(true);
+        tab->setMinimumWidth(90);
+        tabs->addButton(tab);
+        row->addWidget(tab);
+    }
+    row->addSpacing(12);
+
+    row->addStretch(1);
+    tidy_ = new BarButton(BoardWords::tidyUp(), QStringLiteral("wand.and.stars"), BoardWords::tidyUpTip(), false, this);
+    row->addWidget(tidy_);
+    row->addSpacing(4);
+    row->addWidget(divider(this));
+    row->addSpacing(6);
+    export_ = menuButton(BoardWords::exportMenu(), BoardWords::exportTip(), this);
+    export_->setObjectName(QStringLiteral("exportMenu"));
+    row->addWidget(export_);
+    zoom_ = menuButton(QString(), BoardWords::zoomTip(), this);
+    zoom_->setObjectName(QStringLiteral("zoomMenu"));
+    row->addWidget(zoom_);
+
+    connect(home_, &QAbstractButton::clicked, this, [this] {
+        model_.setSelection(std::nullopt);
+        model_.setEditing(std::nullopt);
+        model_.setLineMode(false);
+        model_.setTab(Tab::board);
+        model_.setScreen(WendleModel::Screen::home());
+    });
+    connect(undo_, &QAbstractButton::clicked, this, [this] {
+        actions_.endTyping();
+        model_.undo();
+    });
+    connect(redo_, &QAbstractButton::clicked, this, [this] {
+        actions_.endTyping();
+        model_.redo();
+    });
+    connect(boardTab_, &QAbstractButton::clicked, this, [this] { chooseTab(Tab::board); });
+    connect(shotsTab_, &QAbstractButton::clicked, this, [this] { chooseTab(Tab::shots); });
+    connect(tidy_, &QAbstractButton::clicked, this, [this] {
+        actions_.endTyping();
+        model_.tidyBoard(actions_.heights(), board_);
+    });
+    connect(export_->menu(), &QMenu::aboutToShow, this, &BoardTopBar::fillExportMenu);
+    QMenu* zoomMenu = zoom_->menu();
+    connect(boundItem(zoomMenu, BoardWords::zoomIn(), KeyBindings::Command::zoomIn), &QAction::triggered, this,
+            [this] { model_.zoomIn(); });
+    connect(boundItem(zoomMenu, BoardWords::zoomOut(), KeyBindings::Command::zoomOut), &QAction::triggered, this,
+            [this] { model_.zoomOut(); });
+    connect(boundItem(zoomMenu, BoardWords::showWholeBoard(), KeyBindings::Command::zoomToFit), &QAction::triggered,
+            this, [this] { model_.zoomToFit(); });
+    connect(&model_.viewport(), &Viewport::zoomChanged, this,
+            [this] { zoom_->setText(BoardWords::zoomLabel(model_.zoom())); });
+    zoom_->setText(BoardWords::zoomLabel(model_.zoom()));
+}
+
+void BoardTopBar::showBoard(const QUuid& board) {
+    board_ = board;
+    fillExportMenu();
+    follow();
+}
+
+void BoardTopBar::chooseTab(Tab tab) {
+    model_.setSelection(std::nullopt);
+    model_.setEditing(std::nullopt);
+    model_.setActiveBox(std::nullopt);
+    model_.setLineMode(false);
+    model_.setTab(tab);
+}
+
+void BoardTopBar::follow() {
+    const WendleModel::BoardHandle board = model_.boardHandle(board_);
+    if (!board) return;
+    followCrumbs(*board);
+    const QString title = shownTitle(board->title);
+    if (title_->text() != title) title_->setText(title);
+    undo_->setEnabled(model_.canUndo());
+    redo_->setEnabled(model_.canRedo());
+    const bool onBoard = model_.tab() == Tab::board;
+    boardTab_->setChecked(onBoard);
+    shotsTab_->setChecked(!onBoard);
+    tidy_->setVisible(onBoard);
+    tidy_->setEnabled(!model_.isAway(board_));
+    zoom_->setVisible(onBoard);
+}
+
+void BoardTopBar::followCrumbs(const Board& board) {
+    QStringList texts;
+    const std::vector<QUuid> path = model_.ancestors(board.id);
+    for (const QUuid& id : path) {
+        const WendleModel::BoardHandle up = model_.boardHandle(id);
+        texts << (up ? shownTitle(up->title) : HomeWords::untitledBoard());
+    }
+    if (texts == crumbTexts_ && crumbs_.size() == qsizetype(path.size())) return;
+    crumbTexts_ = texts;
+    qDeleteAll(crumbParts_);
+    crumbParts_.clear();
+    crumbs_.clear();
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        auto* slash = new PlanningLabel(BoardWords::separator(), planningFont(13, QFont::Medium), Planning::inkFaint(), this);
+        auto* crumb = new BarButton(texts[qsizetype(i)], QString(), texts[qsizetype(i)], false, this);
+        const QUuid to = path[i];
+        connect(crumb, &QAbstractButton::clicked, this, [this, to] {
+            model_.setSelection(std::nullopt);
+            model_.setEditing(std::nullopt);
+            model_.setLineMode(false);
+            model_.setTab(Tab::board);
+            model_.setScreen(WendleModel::Screen::board(to));
+        });
+        // After the Home button and the earlier crumbs, before the last "/" and the title.
+        crumbRow_->insertWidget(1 + 2 * int(i), slash);
+        crumbRow_->insertWidget(2 + 2 * int(i), crumb);
+        crumbParts_ << slash << crumb;
+        crumbs_ << crumb;
+    }
+}
+
+void BoardTopBar::fillExportMenu() {
+    QMenu* menu = export_->menu();
+    menu->clear();
+    const WendleModel::BoardHandle board = model_.boardHandle(board_);
+    if (!board) return;
+    QAction* shots = menu->addAction(BoardWords::copyShotListCsv());
+    shots->setEnabled(!board->shots().empty());
+    connect(shots, &QAction::triggered, this, [this] { actions_.copyCsv(false); });
+    if (hasBudget(*board)) {
+        menu->addSeparator();
+        QAction* budget = menu->addAction(BoardWords::copyBudgetCsv());
+        budget->setToolTip(BoardWords::copyBudgetCsvTip());
+        connect(budget, &QAction::triggered, this, [this] { actions_.copyCsv(true); });
+    }
+    menu->addSeparator();
+    connect(menu->addAction(BoardWords::saveAsLayout()), &QAction::triggered, this, [this] {
+        actions_.endTyping();
+        actions_.saveAsLayout();
+    });
+    menu->setToolTipsVisible(true);
+}
+
+void BoardTopBar::fitTitles() {
+    tidy_->setTitleShown(true);
+    if (layout()->minimumSize().width() > width()) tidy_->setTitleShown(false);
+}
+
+void BoardTopBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitTitles();
+}
+
+void BoardTopBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Planning::surface().in(this));
+    p.fillRect(QRectF(0, height() - 0.5, width(), 0.5), Planning::edge().in(this));
+}
+
+}  // namespace wendle

@@ -1,0 +1,215 @@
+#include "WendleUI/Board/BoardView.h"
+
+#include "WendleModel/SystemPasteboard.h"
+#include "WendleUI/Board/BoardTopBar.h"
+#include "WendleUI/Board/BoardWords.h"
+#include "WendleUI/Board/KeyBindings.h"
+#include "WendleUI/Board/ShortcutsSheet.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/HomeView/HomeWords.h"
+#include "WendleUI/Layouts/SaveLayoutPrompt.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPainter>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace wendle {
+
+namespace {
+
+using Command = KeyBindings::Command;
+using Tab = WendleModel::BoardTab;
+
+constexpr int kAddColumnWidth = 76;
+
+// The column beside the main area, with its hairline along the trailing edge.
+class AddColumn final : public QWidget {
+public:
+    explicit AddColumn(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("addColumn"));
+        setFixedWidth(kAddColumnWidth);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Planning::page().in(this));
+        p.fillRect(QRectF(width() - 0.5, 0, 0.5, height()), Planning::edge().in(this));
+    }
+};
+
+}  // namespace
+
+BoardView::BoardView(WendleModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), pasteboard_(std::make_shared<SystemPasteboard>(QApplication::clipboard())) {
+    setObjectName(QStringLiteral("boardView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    BoardTopBar::Actions actions;
+    actions.endTyping = [this] { endTyping(); };
+    actions.saveAsLayout = [this] { openSaveLayout(); };
+    actions.heights = [this] { return canvas_->boardScene().heights(); };
+    actions.copyCsv = [this](bool budget) {
+        if (budget) model_.copyBudgetCSV(board_, *pasteboard_);
+        else model_.copyShotListCSV(board_, *pasteboard_);
+    };
+    bar_ = new BoardTopBar(model_, std::move(actions), this);
+    column->addWidget(bar_);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    addColumn_ = new AddColumn(this);
+    row->addWidget(addColumn_);
+    main_ = new QStackedWidget(this);
+    canvas_ = new BoardCanvas(model_, main_);
+    main_->addWidget(canvas_);
+    shots_ = new QListWidget(main_);
+    shots_->setObjectName(QStringLiteral("shotList"));
+    shots_->setSelectionMode(QAbstractItemView::NoSelection);
+    shots_->setFrameShape(QFrame::NoFrame);
+    shots_->setFocusPolicy(Qt::NoFocus);
+    main_->addWidget(shots_);
+    row->addWidget(main_, 1);
+    column->addLayout(row, 1);
+    bindKeys();
+    connect(&model_, &WendleModel::modelChanged, this, &BoardView::follow);
+}
+
+BoardView::~BoardView() = default;
+
+void BoardView::setPasteboard(std::shared_ptr<Pasteboard> pasteboard) { pasteboard_ = std::move(pasteboard); }
+
+void BoardView::showBoard(const QUuid& board) {
+    if (!model_.boardHandle(board)) return;
+    if (board != board_) {
+        board_ = board;
+        shownTab_ = model_.tab();
+        bar_->showBoard(board);
+        canvas_->showBoard(board);
+    }
+    follow();
+}
+
+QString BoardView::displayTitle() const {
+    const WendleModel::BoardHandle board = model_.boardHandle(board_);
+    return board && !board->title.isEmpty() ? board->title : HomeWords::untitledBoard();
+}
+
+QWidget* BoardView::shownMain() const { return main_->currentWidget(); }
+
+void BoardView::follow() {
+    const WendleModel::BoardHandle board = model_.boardHandle(board_);
+    if (!board) return;
+    const Tab tab = model_.tab();
+    if (tab != shownTab_) {
+        // A tab change lets go of the picked shot.
+        shownTab_ = tab;
+        model_.setPickedShot(std::nullopt);
+    }
+    bar_->follow();
+    const bool away = model_.isAway(board_);
+    addColumn_->setEnabled(!away);
+    shots_->setEnabled(!away);
+    setAccessibleName(displayTitle());
+    if (tab == Tab::shots) followShots(*board);
+    QWidget* shown = tab == Tab::board ? static_cast<QWidget*>(canvas_) : shots_;
+    if (main_->currentWidget() != shown) main_->setCurrentWidget(shown);
+}
+
+void BoardView::followShots(const Board& board) {
+    QStringList lines;
+    int number = 0;
+    for (const ShotScene& scene : board.scenes) {
+        lines << BoardWords::scene(++number, scene.title);
+        for (const Shot& shot : scene.shots) lines << (shot.number + QStringLiteral("   ") + shot.summary.simplified());
+    }
+    if (lines.isEmpty()) lines << BoardWords::noShots();
+    QStringList shown;
+    for (int i = 0; i < shots_->count(); ++i) shown << shots_->item(i)->text();
+    if (shown == lines) return;
+    shots_->clear();
+    for (const QString& line : lines) shots_->addItem(line);
+}
+
+void BoardView::endTyping() {
+    if (QWidget* focus = window()->focusWidget()) focus->clearFocus();
+    model_.setEditing(std::nullopt);
+    model_.setActiveBox(std::nullopt);
+}
+
+void BoardView::bindKeys() {
+    for (Command command : {Command::shortcuts, Command::addNext, Command::copy, Command::cut, Command::paste,
+                            Command::duplicate, Command::selectAll, Command::undo, Command::redo, Command::zoomIn,
+                            Command::zoomOut, Command::zoomToFit}) {
+        for (const QKeySequence& keys : KeyBindings::sequences(command)) {
+            auto* shortcut = new QShortcut(keys, this);
+            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+            connect(shortcut, &QShortcut::activated, this, [this, command] { run(int(command)); });
+        }
+    }
+}
+
+bool BoardView::run(int which) {
+    if (!model_.boardHandle(board_)) return false;
+    const auto command = Command(which);
+    const bool onBoard = model_.tab() == Tab::board;
+    using BC = WendleModel::BoardCommand;
+    switch (command) {
+    case Command::shortcuts:
+        openShortcuts();
+        return true;
+    case Command::undo:
+    case Command::redo:
+        endTyping();
+        command == Command::undo ? model_.undo() : model_.redo();
+        return true;
+    case Command::addNext:
+        return onBoard && model_.addNext(canvas_->boardScene().heights());
+    case Command::copy: return model_.boardCommand(BC::copy, pasteboard_);
+    case Command::cut: return model_.boardCommand(BC::cut, pasteboard_);
+    case Command::paste: return model_.boardCommand(BC::paste, pasteboard_);
+    case Command::duplicate: return model_.boardCommand(BC::duplicate, pasteboard_);
+    case Command::selectAll: return model_.boardCommand(BC::selectAll, pasteboard_);
+    case Command::zoomIn:
+        if (onBoard) model_.zoomIn();
+        return onBoard;
+    case Command::zoomOut:
+        if (onBoard) model_.zoomOut();
+        return onBoard;
+    case Command::zoomToFit:
+        if (onBoard) model_.zoomToFit();
+        return onBoard;
+    default:
+        return false;
+    }
+}
+
+void BoardView::openShortcuts() {
+    if (shortcuts_) return;
+    auto* sheet = new ShortcutsSheet(window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    shortcuts_ = sheet;
+    connect(sheet, &QObject::destroyed, this, [this] { shortcuts_ = nullptr; });
+    sheet->open();
+}
+
+void BoardView::openSaveLayout() {
+    const WendleModel::BoardHandle board = model_.boardHandle(board_);
+    if (!board) return;
+    auto* prompt = new SaveLayoutPrompt(model_, board_, SaveLayoutPrompt::startName(board->title), window());
+    prompt->setAttribute(Qt::WA_DeleteOnClose);
+    prompt->setWindowModality(Qt::WindowModal);
+    prompt->open();
+}
+
+}  // namespace wendle

@@ -1,0 +1,61 @@
+#pragma once
+#include "WendleModel/WendleModel.h"
+
+#include <QWidget>
+#include <memory>
+
+class QListWidget;
+class QStackedWidget;
+
+namespace wendle {
+
+class BoardCanvas;
+class BoardTopBar;
+class Pasteboard;
+
+// The screen of one open board, alone over the planning window: the top bar,
+// then the add-bar column beside the board canvas or, on the Shot list tab,
+// the shot list. It takes the board's keys from the binding table and opens
+// the shortcuts sheet. A board that goes while shown is never read: the
+// screen stays as it was until the root view has gone home.
+class BoardView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit BoardView(WendleModel& model, QWidget* parent = nullptr);
+    ~BoardView() override;
+    void showBoard(const QUuid& board);
+    const QUuid& board() const { return board_; }
+    // The board's title, or "Untitled board".
+    QString displayTitle() const;
+    // Ends typing anywhere on the screen before a toolbar action.
+    void endTyping();
+    void openShortcuts();
+    void openSaveLayout();
+
+    BoardTopBar* topBar() const { return bar_; }
+    BoardCanvas* canvas() const { return canvas_; }
+    QWidget* addColumn() const { return addColumn_; }
+    QListWidget* shotList() const { return shots_; }
+    QWidget* shownMain() const;
+    // Where the Export menu's copies go (the system clipboard unless a test gives another).
+    void setPasteboard(std::shared_ptr<Pasteboard> pasteboard);
+
+private:
+    void follow();
+    void followShots(const Board& board);
+    void bindKeys();
+    bool run(int command);
+
+    WendleModel& model_;
+    QUuid board_;
+    WendleModel::BoardTab shownTab_ = WendleModel::BoardTab::board;
+    std::shared_ptr<Pasteboard> pasteboard_;
+    BoardTopBar* bar_;
+    QWidget* addColumn_;
+    QStackedWidget* main_;
+    BoardCanvas* canvas_;
+    QListWidget* shots_;
+    QWidget* shortcuts_ = nullptr;
+};
+
+}  // namespace wendle

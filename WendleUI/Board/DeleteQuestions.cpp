@@ -1,0 +1,108 @@
+#include "WendleUI/Board/DeleteQuestions.h"
+
+#include "WendleUI/Board/BoardWords.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace wendle::DeleteQuestions {
+
+namespace {
+
+// The questions come after the new-project sheet and before the problem alert.
+constexpr int kOrder = 5;
+
+QMessageBox* question(const QString& title, const QString& message, std::function<void()> erase, QWidget* parent) {
+    auto* box = new QMessageBox(parent);
+    box->setObjectName(QStringLiteral("deleteQuestion"));
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(title);
+    box->setText(title);
+    box->setInformativeText(message);
+    QPushButton* erasing = box->addButton(BoardWords::deleteButton(), QMessageBox::DestructiveRole);
+    erasing->setObjectName(QStringLiteral("delete"));
+    QPushButton* cancel = box->addButton(BoardWords::cancelButton(), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    // Before the box finishes, whose dismissal clears the question.
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [erasing, erase = std::move(erase)](QAbstractButton* button) {
+        if (button == erasing) erase();
+    });
+    return box;
+}
+
+QUuid openBoard(const WendleModel& model) { return model.screen().id; }
+
+QString idKey(const std::optional<QUuid>& id) { return id ? id->toString() : QString(); }
+
+}  // namespace
+
+QMessageBox* shotQuestion(WendleModel& model, QWidget* parent) {
+    const std::optional<QUuid> asked = model.askDeleteShot();
+    if (!asked) return nullptr;
+    QString number;
+    if (const auto board = model.boardHandle(openBoard(model)))
+        for (const Shot& shot : board->shots())
+            if (shot.id == *asked && !shot.number.isEmpty())
+                number = shot.number.size() < 2 ? shot.number.rightJustified(2, QLatin1Char('0')) : shot.number;
+    const QUuid board = openBoard(model);
+    return question(BoardWords::deleteShotTitle(number), BoardWords::deleteShotMessage(),
+                    [&model, board] { model.deleteAskedShot(board); }, parent);
+}
+
+QMessageBox* sectionQuestion(WendleModel& model, QWidget* parent) {
+    const std::optional<QUuid> asked = model.askDeleteSection();
+    if (!asked) return nullptr;
+    const QUuid board = openBoard(model);
+    std::optional<QString> title;
+    QString message;
+    if (const auto b = model.boardHandle(board))
+        for (const BoardSection& section : b->sections)
+            if (section.id == *asked) {
+                title = section.title;
+                message = WendleModel::sectionDeleteMessage(section, *b);
+                break;
+            }
+    const QUuid id = *asked;
+    return question(BoardWords::deleteSectionTitle(title), message,
+                    [&model, board, id] {
+                        model.removeSection(id, board);
+                        model.setAskDeleteSection(std::nullopt);
+                    },
+                    parent);
+}
+
+QMessageBox* rowQuestion(WendleModel& model, QWidget* parent) {
+    const std::optional<ActiveBox> asked = model.askDeleteRow();
+    if (!asked) return nullptr;
+    const QUuid board = openBoard(model);
+    const ActiveBox row = *asked;
+    return question(BoardWords::deleteRowTitle(row.key), BoardWords::deleteRowMessage(),
+                    [&model, board, row] {
+                        model.removeRow(row.key, row.section, board);
+                        model.setAskDeleteRow(std::nullopt);
+                    },
+                    parent);
+}
+
+std::vector<Presenter::Row> presenterRows() {
+    Presenter::Row shot{kOrder, QStringLiteral("deleteShot"), [](WendleModel& m) { return bool(m.askDeleteShot()); },
+                        [](WendleModel& m) { return idKey(m.askDeleteShot()); },
+                        [](WendleModel& m, QWidget* parent) -> QDialog* { return shotQuestion(m, parent); },
+                        [](WendleModel& m) { m.setAskDeleteShot(std::nullopt); }};
+    Presenter::Row section{kOrder, QStringLiteral("deleteSection"), [](WendleModel& m) { return bool(m.askDeleteSection()); },
+                           [](WendleModel& m) { return idKey(m.askDeleteSection()); },
+                           [](WendleModel& m, QWidget* parent) -> QDialog* { return sectionQuestion(m, parent); },
+                           [](WendleModel& m) { m.setAskDeleteSection(std::nullopt); }};
+    Presenter::Row row{kOrder, QStringLiteral("deleteRow"), [](WendleModel& m) { return bool(m.askDeleteRow()); },
+                       [](WendleModel& m) {
+                           const auto& r = m.askDeleteRow();
+                           return r ? r->section.toString() + r->key : QString();
+                       },
+                       [](WendleModel& m, QWidget* parent) -> QDialog* { return rowQuestion(m, parent); },
+                       [](WendleModel& m) { m.setAskDeleteRow(std::nullopt); }};
+    return {shot, section, row};
+}
+
+}  // namespace wendle::DeleteQuestions

@@ -1,0 +1,95 @@
+#include "WendleUI/Board/KeyBindings.h"
+
+#include "WendleUI/Board/BoardWords.h"
+
+#include <QKeyEvent>
+
+namespace wendle::KeyBindings {
+
+namespace {
+
+QKeySequence ctrl(Qt::Key key) { return QKeySequence(Qt::CTRL | key); }
+QKeySequence shiftCtrl(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::SHIFT | key); }
+
+Binding gesture(const QString& words, const QString& meaning) { return {Command::gesture, {}, {}, words, meaning}; }
+
+std::vector<Group> makeGroups() {
+    const QString ctrlText = QKeySequence(Qt::Key_Control).toString(QKeySequence::NativeText);
+    const QList<QKeySequence> arrows{QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_Up),
+                                     QKeySequence(Qt::Key_Down)};
+    QList<QKeySequence> shiftArrows;
+    for (const QKeySequence& arrow : arrows) shiftArrows << QKeySequence(arrow[0].key() | Qt::SHIFT);
+    return {
+        {QStringLiteral("On the board"),
+         {
+             gesture(QStringLiteral("Click a card"), QStringLiteral("Pick it")),
+             gesture(QStringLiteral("Double-click the board"), QStringLiteral("Write a new note there")),
+             gesture(QStringLiteral("Space + drag"), QStringLiteral("Move around the board")),
+             gesture(QStringLiteral("Pinch, or %1 + scroll").arg(ctrlText), QStringLiteral("Zoom")),
+             gesture(QStringLiteral("Drag a section's title"), QStringLiteral("Move it, lining up with the others")),
+             gesture(QStringLiteral("Drag a section's corner"), QStringLiteral("Make it wider or taller")),
+             {Command::nudge, arrows, shiftArrows, {}, QStringLiteral("Nudge what's picked (Shift for further)")},
+             {Command::escape, {QKeySequence(Qt::Key_Escape)}, {}, {}, QStringLiteral("Stop typing, then let go of what's picked")},
+             {Command::shortcuts, {QKeySequence(Qt::Key_Slash)}, {}, {}, BoardWords::showShortcuts()},
+         }},
+        {QStringLiteral("Cards"),
+         {
+             {Command::addNext, {ctrl(Qt::Key_Return)}, {ctrl(Qt::Key_Enter)}, {}, QStringLiteral("Another card like this one, underneath")},
+             {Command::copy, {ctrl(Qt::Key_C)}, {}, {}, QStringLiteral("Copy")},
+             {Command::cut, {ctrl(Qt::Key_X)}, {}, {}, QStringLiteral("Cut")},
+             {Command::paste, {ctrl(Qt::Key_V)}, {}, {}, QStringLiteral("Paste (screenshots and links too)")},
+             {Command::duplicate, {ctrl(Qt::Key_D)}, {}, {}, QStringLiteral("Duplicate")},
+             {Command::selectAll, {ctrl(Qt::Key_A)}, {}, {}, QStringLiteral("Pick everything")},
+             {Command::deletePicked, {QKeySequence(Qt::Key_Delete)}, {QKeySequence(Qt::Key_Backspace)}, {},
+              QStringLiteral("Delete (cards and pictures wait in the Trash for 30 days)")},
+             {Command::undo, {ctrl(Qt::Key_Z)}, {}, {}, QStringLiteral("Undo")},
+             {Command::redo, {shiftCtrl(Qt::Key_Z)}, {}, {}, QStringLiteral("Redo")},
+         }},
+        {QStringLiteral("Arrange and view"),
+         {
+             {Command::zoomIn, {ctrl(Qt::Key_Plus)}, {ctrl(Qt::Key_Equal), shiftCtrl(Qt::Key_Plus)}, {}, BoardWords::zoomIn()},
+             {Command::zoomOut, {ctrl(Qt::Key_Minus)}, {}, {}, BoardWords::zoomOut()},
+             {Command::zoomToFit, {ctrl(Qt::Key_0)}, {}, {}, BoardWords::showWholeBoard()},
+         }},
+    };
+}
+
+}  // namespace
+
+const std::vector<Group>& groups() {
+    static const std::vector<Group> table = makeGroups();
+    return table;
+}
+
+const Binding& binding(Command command) {
+    for (const Group& group : groups())
+        for (const Binding& row : group.rows)
+            if (row.command == command) return row;
+    static const Binding none;
+    return none;
+}
+
+QString keysText(const Binding& binding) {
+    if (binding.keys.isEmpty()) return binding.gesture;
+    QStringList shown;
+    for (const QKeySequence& key : binding.keys) shown << key.toString(QKeySequence::NativeText);
+    return shown.join(QStringLiteral("  "));
+}
+
+QList<QKeySequence> sequences(Command command) {
+    const Binding& row = binding(command);
+    return row.keys + row.also;
+}
+
+std::optional<Command> commandFor(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    const QKeySequence pressed(QKeyCombination(mods, Qt::Key(event.key())));
+    for (const Group& group : groups())
+        for (const Binding& row : group.rows) {
+            if (row.command == Command::gesture) continue;
+            if (row.keys.contains(pressed) || row.also.contains(pressed)) return row.command;
+        }
+    return std::nullopt;
+}
+
+}  // namespace wendle::KeyBindings

@@ -1,0 +1,46 @@
+#pragma once
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QKeyEvent;
+
+// The board's keys and gestures, in one table: the canvas and the board screen
+// take their keys from it, its menus show their keys from it, and the
+// shortcuts sheet lists it, so no key is named that does nothing.
+namespace wendle::KeyBindings {
+
+enum class Command {
+    gesture,  // a pointer gesture, described only
+    escape, nudge, shortcuts,
+    addNext, copy, cut, paste, duplicate, selectAll, deletePicked, undo, redo,
+    zoomIn, zoomOut, zoomToFit,
+};
+
+struct Binding {
+    Command command = Command::gesture;
+    QList<QKeySequence> keys;  // shown, in order
+    QList<QKeySequence> also;  // taken too, not shown (Shift for further, the keypad's keys)
+    QString gesture;           // the words for a pointer gesture, or what goes before the keys
+    QString meaning;
+};
+
+struct Group {
+    QString title;
+    std::vector<Binding> rows;
+};
+
+const std::vector<Group>& groups();
+// The row of a command.
+const Binding& binding(Command command);
+// What the sheet shows in the keys column: the gesture, or the keys in the
+// desktop's own words, two spaces apart.
+QString keysText(const Binding& binding);
+// The command a key press stands for; none for a key of no binding.
+std::optional<Command> commandFor(const QKeyEvent& event);
+// Every key sequence that has a command, shown or not.
+QList<QKeySequence> sequences(Command command);
+
+}  // namespace wendle::KeyBindings

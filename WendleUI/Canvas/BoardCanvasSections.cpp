@@ -1,0 +1,109 @@
+// Sections on the canvas moved by their body or title strip and sized by
+// their corner, snapping to the other sections; the strip's menu.
+#include "WendleCore/Layout/SectionFrames.h"
+#include "WendleCore/Layout/SectionSnap.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Board/BoardWords.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CanvasWords.h"
+#include "WendleUI/Canvas/HeroHintItem.h"
+#include "WendleUI/Canvas/SectionItem.h"
+
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace wendle {
+
+namespace {
+
+Rect rectOf(const QRectF& r) { return Rect(r.x(), r.y(), r.width(), r.height()); }
+
+}  // namespace
+
+bool BoardCanvas::pressSection(QMouseEvent* event, const std::optional<QUuid>& thing) {
+    const WendleModel::BoardHandle board = model_.boardHandle(this->board());
+    if (!board || model_.isAway(board->id)) return false;
+    const Point at = boardPoint(event->position());
+    // A corner handle first: it reaches past the section's edge.
+    for (const BoardSection& section : board->sections) {
+        SectionItem* item = scene_->sectionItem(section.id);
+        if (!item || !SectionDrag::onHandle(rectOf(item->frame()), at)) continue;
+        sectionDrag_.emplace(*board, section.id, true, at);
+        event->accept();
+        return true;
+    }
+    if (!thing || !scene_->sectionItem(*thing)) return false;
+    model_.pickSection(*thing);
+    sectionDrag_.emplace(*board, *thing, false, at);
+    event->accept();
+    return true;
+}
+
+bool BoardCanvas::pressHeroCard(QMouseEvent* event) {
+    HeroHintItem* hint = scene_->heroHint();
+    if (!hint->isVisible() || model_.isAway(board())) return false;
+    const Point at = boardPoint(event->position());
+    if (!hint->cardRect().contains(QPointF(at.x, at.y))) return false;
+    event->accept();
+    const QUuid boardId = board();
+    const QString movie = chooseMovie_ ? chooseMovie_()
+                                       : QFileDialog::getOpenFileName(window(), CanvasWords::chooseHeroVideo(), QString(),
+                                                                      QStringLiteral("Videos (*.mov *.mp4 *.m4v *.mkv *.avi *.webm *.mts)"));
+    if (!movie.isEmpty()) model_.startHeroVideo(movie, boardId);
+    return true;
+}
+
+bool BoardCanvas::dragSection(QMouseEvent* event) {
+    if (!sectionDrag_) return false;
+    const double reach = SectionSnap::reach(model_.zoom(), event->modifiers() & Qt::ControlModifier);
+    const std::optional<Rect> live = sectionDrag_->follow(boardPoint(event->position()), reach);
+    if (SectionItem* item = scene_->sectionItem(sectionDrag_->section()); item && live) item->setLive(live);
+    return true;
+}
+
+bool BoardCanvas::releaseSection(QMouseEvent* event) {
+    if (!sectionDrag_ || event->button() != Qt::LeftButton) return false;
+    dragSection(event);
+    const SectionDrag drag = *sectionDrag_;
+    sectionDrag_.reset();
+    if (SectionItem* item = scene_->sectionItem(drag.section()); item && item->moving()) item->setLive(std::nullopt);
+    if (const std::optional<Rect> frame = drag.result())
+        model_.placeSection(drag.section(), *frame, drag.resizing(), board());
+    return true;
+}
+
+QMenu* BoardCanvas::sectionMenu(const QUuid& section, QWidget* parent) {
+    const WendleModel::BoardHandle board = model_.boardHandle(this->board());
+    SectionItem* item = scene_->sectionItem(section);
+    if (!board || !item) return nullptr;
+    const QUuid boardId = board->id;
+    auto* menu = new QMenu(parent);
+    connect(menu->addAction(BoardWords::deleteSection()), &QAction::triggered, this, [this, section, boardId] {
+        model_.pickSection(section);
+        model_.deleteSection(section, boardId);
+    });
+    menu->addSeparator();
+    if (item->section().boxes)
+        connect(menu->addAction(BoardWords::stackBoxes()), &QAction::triggered, this,
+                [this, section, boardId] { model_.resetBoxes(section, boardId); });
+    QAction* row = menu->addAction(BoardWords::sectionsBackInRow());
+    row->setEnabled(sectionsArePlaced(board->sections));
+    connect(row, &QAction::triggered, this, [this, boardId] { model_.resetSections(boardId); });
+    return menu;
+}
+
+void BoardCanvas::contextMenuEvent(QContextMenuEvent* event) {
+    const std::optional<QUuid> thing = thingAt(event->pos());
+    SectionItem* item = thing ? scene_->sectionItem(*thing) : nullptr;
+    // The title strip alone carries the section's menu.
+    if (!item || boardPoint(event->pos()).y - item->frame().top() > SectionItem::kStrip)
+        return QGraphicsView::contextMenuEvent(event);
+    QMenu* menu = sectionMenu(*thing, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+}  // namespace wendle

@@ -1,0 +1,348 @@
+#include "PlanningFixture.h"
+
+#include "WendleCore/Production/ShotList.h"
+#include "WendleUI/Board/BarButton.h"
+#include "WendleUI/Board/BoardTopBar.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Board/KeyBindings.h"
+#include "WendleUI/Board/ShortcutsSheet.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/HeroHintItem.h"
+#include "WendleUI/Layouts/SaveLayoutPrompt.h"
+#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+class BoardViewTest : public PlanningTest {
+protected:
+    // The root view over the boards, showing `open`.
+    BoardView& open(const std::vector<Board>& boards, const QUuid& open) {
+        WendleModel& m = makeModel(boards);
+        root = std::make_unique<WendleRootView>(m);
+        showAt(*root, {1200, 760});
+        m.setScreen(WendleModel::Screen::board(open));
+        settle();
+        auto* view = qobject_cast<BoardView*>(root->shownPage());
+        EXPECT_NE(view, nullptr);
+        return *view;
+    }
+    BoardTopBar& bar() const { return *qobject_cast<BoardView*>(root->shownPage())->topBar(); }
+    // The texts and enabled states of a tool button's menu as the user opens it.
+    static std::vector<std::pair<QString, bool>> menuItems(QToolButton* button, const QString& pick = {}) {
+        std::vector<std::pair<QString, bool>> items;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            QAction* chosen = nullptr;
+            for (QAction* a : menu->actions()) {
+                items.emplace_back(a->isSeparator() ? QStringLiteral("—") : a->text(), a->isEnabled());
+                if (!pick.isEmpty() && a->text() == pick) chosen = a;
+            }
+            menu->close();
+            if (chosen) chosen->trigger();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        return items;
+    }
+    QMessageBox* question() const {
+        waitFor([&] { return qobject_cast<QMessageBox*>(root->presenter().presented()) != nullptr; });
+        return qobject_cast<QMessageBox*>(root->presenter().presented());
+    }
+
+    std::unique_ptr<WendleRootView> root;
+};
+
+Board child(int n, const QString& title, int parent) {
+    Board b = board(n, title, LayoutKind::blank);
+    b.parent = id(parent);
+    return b;
+}
+
+BoardSection budgetSection() {
+    BoardSection s(id(70), SectionKind::budget, QStringLiteral("Budget"));
+    Budget budget;
+    budget.lines.push_back(BudgetLine(id(71), {}, 1250.5, std::nullopt, std::nullopt));
+    s.budget = budget;
+    return s;
+}
+
+}  // namespace
+
+TEST_F(BoardViewTest, TheBreadcrumbLeadsUpThroughTheAncestorsAndHome) {
+    BoardView& view = open({board(1, QStringLiteral("Acme launch")), child(2, QString(), 1), child(3, QStringLiteral("Cut-downs"), 2)}, id(3));
+    ASSERT_EQ(bar().crumbs().size(), 2);
+    EXPECT_EQ(bar().crumbs()[0]->accessibleName(), QStringLiteral("Acme launch"));
+    EXPECT_EQ(bar().crumbs()[1]->accessibleName(), QStringLiteral("Untitled board"));
+    EXPECT_EQ(bar().titleLabel()->text(), QStringLiteral("Cut-downs"));
+
+    model->setLineMode(true);
+    model->setTab(WendleModel::BoardTab::shots);
+    QTest::mouseClick(bar().crumbs()[0], Qt::LeftButton);
+    EXPECT_EQ(model->screen(), WendleModel::Screen::board(id(1)));
+    EXPECT_EQ(model->tab(), WendleModel::BoardTab::board);
+    EXPECT_FALSE(model->lineMode());
+    settle();
+    EXPECT_TRUE(bar().crumbs().isEmpty());
+    EXPECT_EQ(view.board(), id(1));
+
+    model->update(id(1), [](Board& b) { b.title.clear(); });
+    EXPECT_EQ(bar().titleLabel()->text(), QStringLiteral("Untitled board"));
+    QTest::mouseClick(bar().homeButton(), Qt::LeftButton);
+    EXPECT_EQ(model->screen(), WendleModel::Screen::home());
+}
+
+TEST_F(BoardViewTest, UndoRedoTabsAndTheZoomLabelFollowTheModel) {
+    BoardView& view = open({board(1, QStringLiteral("Launch film"))}, id(1));
+    EXPECT_FALSE(bar().undoButton()->isEnabled());
+    model->update(id(1), [](Board& b) { b.title = QStringLiteral("Renamed"); });
+    ASSERT_TRUE(bar().undoButton()->isEnabled());
+    EXPECT_FALSE(bar().redoButton()->isEnabled());
+    QTest::mouseClick(bar().undoButton(), Qt::LeftButton);
+    EXPECT_EQ(model->board(id(1))->title, QStringLiteral("Launch film"));
+    EXPECT_TRUE(bar().redoButton()->isEnabled());
+
+    for (auto [zoom, label] : {std::pair{1.005, "100%"}, {0.15, "15%"}, {2.0, "200%"}}) {
+        model->setZoom(zoom);
+        EXPECT_EQ(bar().zoomButton()->text(), QLatin1String(label));
+    }
+
+    // The Shot list tab: no Tidy up, no zoom, an empty column 76 wide, the shots listed.
+    const Shot shot = model->board(id(1))->shots().at(0);
+    model->setPickedShot(shot.id);
+    QTest::mouseClick(bar().shotsTab(), Qt::LeftButton);
+    EXPECT_EQ(model->tab(), WendleModel::BoardTab::shots);
+    EXPECT_FALSE(bar().tidyButton()->isVisible());
+    EXPECT_FALSE(bar().zoomButton()->isVisible());
+    EXPECT_EQ(view.addColumn()->width(), 76);
+    EXPECT_TRUE(view.addColumn()->findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(view.shownMain(), view.shotList());
+    EXPECT_GT(view.shotList()->count(), 1);
+    model->setPickedShot(shot.id);
+    QTest::mouseClick(bar().boardTab(), Qt::LeftButton);
+    EXPECT_FALSE(model->pickedShot());
+    EXPECT_TRUE(bar().tidyButton()->isVisible());
+    EXPECT_EQ(view.shownMain(), view.canvas());
+}
+
+TEST_F(BoardViewTest, TheExportMenuOffersWhatTheBoardHoldsAndCopiesTheWritersText) {
+    Board none = board(1, QStringLiteral("No shots"), LayoutKind::blank);
+    none.scenes.clear();
+    Board blankShots = board(2, QStringLiteral("Blank shots"));
+    Board budgeted = board(3, QStringLiteral("Budgeted"));
+    budgeted.scenes.at(0).shots.at(0).summary = QStringLiteral("Wide, \"dawn\"\non the pier");
+    budgeted.sections.push_back(budgetSection());
+    struct Case {
+        const char* name;
+        int board;
+        std::vector<std::pair<QString, bool>> items;
+    };
+    const QString csv = QStringLiteral("Copy shot list as CSV"), layout = QStringLiteral("Save as a layout…"),
+                  budget = QStringLiteral("Copy budget for a spreadsheet"), rule = QStringLiteral("—");
+    const Case cases[] = {
+        {"no shots", 1, {{csv, false}, {rule, true}, {layout, true}}},
+        {"blank shots", 2, {{csv, true}, {rule, true}, {layout, true}}},
+        {"budget", 3, {{csv, true}, {rule, true}, {budget, true}, {rule, true}, {layout, true}}},
+    };
+    open({none, blankShots, budgeted}, id(1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setScreen(WendleModel::Screen::board(id(c.board)));
+        settle();
+        EXPECT_EQ(menuItems(bar().exportButton()), c.items);
+    }
+    QApplication::clipboard()->clear();
+    menuItems(bar().exportButton(), csv);
+    EXPECT_EQ(QApplication::clipboard()->text(), ShotList::csv(budgeted.scenes));
+    menuItems(bar().exportButton(), budget);
+    EXPECT_EQ(QApplication::clipboard()->text(), budgeted.sections.back().budget->csv(QLocale()));
+}
+
+TEST_F(BoardViewTest, SaveAsALayoutOpensThePromptWithTheBoardsName) {
+    open({board(1, QString())}, id(1));
+    menuItems(bar().exportButton(), QStringLiteral("Save as a layout…"));
+    auto* prompt = root->window()->findChild<SaveLayoutPrompt*>();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(prompt->nameField()->text(), QStringLiteral("My layout"));
+    QTest::mouseClick(prompt->cancelButton(), Qt::LeftButton);
+}
+
+TEST_F(BoardViewTest, ABoardThatGoesWhileOpenSendsTheScreenHome) {
+    open({board(1, QStringLiteral("One")), board(2, QStringLiteral("Two"))}, id(1));
+    model->deleteBoard(id(1));
+    ASSERT_TRUE(waitFor([&] { return model->screen() == WendleModel::Screen::home(); }));
+    EXPECT_TRUE(root->sidebarShown());
+}
+
+TEST_F(BoardViewTest, QuestionsNameWhatGoesAndEscapeDeletesNothing) {
+    Board b = board(1, QStringLiteral("Launch film"));
+    b.scenes.at(0).shots.at(0).summary = QStringLiteral("Drone over the bay");
+    BoardSection& mood = *std::find_if(b.sections.begin(), b.sections.end(),
+                                       [](const BoardSection& s) { return s.kind == SectionKind::moodboard; });
+    mood.items.push_back(MediaItem(id(80), QStringLiteral("a.jpg"), 1.5, std::nullopt, false));
+    const QUuid moodId = mood.id, shotId = b.scenes.at(0).shots.at(0).id;
+    const BoardSection logistics = *std::find_if(b.sections.begin(), b.sections.end(),
+                                                 [](const BoardSection& s) { return s.kind == SectionKind::logistics; });
+    open({b}, id(1));
+
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+        QString title, message;
+        std::function<bool()> asked;
+        std::function<bool()> gone;
+    };
+    const Board& shown = *model->boardHandle(id(1));
+    const Case cases[] = {
+        {"shot", [&] { model->setAskDeleteShot(shotId); }, QStringLiteral("Delete shot 01?"),
+         QStringLiteral("Its words and photo go too, here and in the Shot list tab. Undo (Ctrl+Z) brings it back."),
+         [&] { return bool(model->askDeleteShot()); }, [&] { return model->board(id(1))->shots().size() < shown.shots().size(); }},
+        {"section", [&] { model->deleteSection(moodId, id(1)); }, QStringLiteral("Delete ") + mood.title + QStringLiteral("?"),
+         WendleModel::sectionDeleteMessage(mood, b), [&] { return bool(model->askDeleteSection()); },
+         [&] { return model->board(id(1))->sections.size() < b.sections.size(); }},
+        {"row", [&] { model->setAskDeleteRow(ActiveBox{logistics.id, QStringLiteral("days"), false}); },
+         QStringLiteral("Delete the Shoot days row?"),
+         QStringLiteral("What's written in it goes too. Undo (Ctrl+Z) brings it back."),
+         [&] { return bool(model->askDeleteRow()); }, [] { return false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Board before = *model->boardHandle(id(1));
+        c.ask();
+        QMessageBox* box = question();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), c.title);
+        EXPECT_EQ(box->informativeText(), c.message);
+        EXPECT_EQ(box->escapeButton()->objectName(), QStringLiteral("cancel"));
+        QTest::keyClick(box, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return !c.asked(); }));
+        EXPECT_EQ(*model->boardHandle(id(1)), before);
+    }
+    // Delete deletes, one undo step brings it back.
+    for (const Case& c : {cases[0], cases[1]}) {
+        SCOPED_TRACE(c.name);
+        const Board before = *model->boardHandle(id(1));
+        c.ask();
+        QMessageBox* box = question();
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("delete")), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !c.asked() && root->presenter().presented() == nullptr; }));
+        EXPECT_TRUE(c.gone());
+        model->undo();
+        EXPECT_EQ(model->boardHandle(id(1))->sections, before.sections);
+        EXPECT_EQ(model->boardHandle(id(1))->scenes, before.scenes);
+    }
+}
+
+TEST_F(BoardViewTest, SlashOpensTheShortcutsSheetFromTheBindingTable) {
+    BoardView& view = open({board(1, QStringLiteral("Launch film"))}, id(1));
+    for (bool byDone : {true, false}) {
+        root->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
+        view.canvas()->setFocus();
+        QTest::keyClick(view.canvas(), Qt::Key_Slash);
+        auto* sheet = root->window()->findChild<ShortcutsSheet*>();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(waitFor([&] { return sheet->isVisible(); }));
+        EXPECT_EQ(sheet->size(), QSize(860, 640));
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        QStringList shown;
+        for (auto* keys : sheet->findChildren<PlanningLabel*>(QStringLiteral("keys"))) shown << keys->text();
+        QStringList table;
+        for (const KeyBindings::Group& group : KeyBindings::groups()) {
+            EXPECT_NE(sheet->findChild<QWidget*>(group.title), nullptr) << group.title.toStdString();
+            for (const KeyBindings::Binding& row : group.rows) table << KeyBindings::keysText(row);
+        }
+        EXPECT_EQ(shown, table);
+        QPointer<ShortcutsSheet> guard(sheet);
+        if (byDone) QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+        else QTest::keyClick(sheet, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return guard.isNull(); }));
+    }
+}
+
+TEST(KeyBindings, EveryKeyNamedLeadsBackToItsOwnCommandAndIsTaken) {
+    // Keys the canvas takes itself; the board screen binds the rest.
+    const std::set<KeyBindings::Command> canvasKeys{KeyBindings::Command::escape, KeyBindings::Command::nudge,
+                                                    KeyBindings::Command::deletePicked};
+    QWidget host;
+    BoardView* view = nullptr;
+    auto store = std::shared_ptr<Storage>();
+    WendleModel model(store);
+    view = new BoardView(model, &host);
+    QList<QKeySequence> bound;
+    for (QShortcut* shortcut : view->findChildren<QShortcut*>()) bound << shortcut->key();
+    for (const KeyBindings::Group& group : KeyBindings::groups())
+        for (const KeyBindings::Binding& row : group.rows) {
+            if (row.command == KeyBindings::Command::gesture) {
+                EXPECT_FALSE(row.gesture.isEmpty());
+                continue;
+            }
+            for (const QKeySequence& keys : row.keys + row.also) {
+                const QKeyCombination combo = keys[0];
+                QKeyEvent press(QEvent::KeyPress, combo.key(), combo.keyboardModifiers());
+                EXPECT_EQ(KeyBindings::commandFor(press), row.command) << keys.toString().toStdString();
+                EXPECT_TRUE(canvasKeys.count(row.command) || bound.contains(keys)) << keys.toString().toStdString();
+            }
+        }
+}
+
+TEST_F(BoardViewTest, AnEmptyBoardInvitesTheHeroVideoUntilItsFirstCardOrSection) {
+    Board empty = board(1, QStringLiteral("Blank"), LayoutKind::blank);
+    empty.sections.clear();
+    BoardView& view = open({empty}, id(1));
+    BoardCanvas& canvas = *view.canvas();
+    HeroHintItem* hint = canvas.boardScene().heroHint();
+    ASSERT_TRUE(hint->isVisible());
+
+    QStringList offered{QString(), dir.filePath(QStringLiteral("hero.mov"))};
+    canvas.setMovieChooser([&] { return offered.takeFirst(); });
+    model->setCamera({hint->cardRect().center().x(), hint->cardRect().center().y()});
+    settle();
+    const QPoint card = canvas.viewportPoint({hint->cardRect().center().x(), hint->cardRect().center().y()}).toPoint();
+    // Cancelled, then chosen.
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, card);
+    EXPECT_TRUE(calls->names.filter(QStringLiteral("startVideo")).isEmpty());
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, card);
+    EXPECT_EQ(calls->names.filter(QStringLiteral("startVideo")), QStringList{QStringLiteral("startVideo hero.mov hero")});
+
+    // Files dragged anywhere over the canvas light the card until they leave.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("clip.mov")))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &enter);
+    EXPECT_TRUE(hint->lit());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(canvas.viewport(), &leave);
+    EXPECT_FALSE(hint->lit());
+
+    model->addCard(FreeKind::note, Point{100, 100}, id(1));
+    EXPECT_FALSE(hint->isVisible());
+    model->update(id(1), [&](Board& b) {
+        b.free.clear();
+        b.sections.push_back(BoardSection(id(60), SectionKind::idea, QStringLiteral("Idea")));
+    });
+    EXPECT_FALSE(hint->isVisible());
+    model->update(id(1), [&](Board& b) { b.sections.clear(); });
+    EXPECT_TRUE(hint->isVisible());
+}

@@ -1,0 +1,176 @@
+#include "PlanningFixture.h"
+
+#include "WendleCore/Layout/SectionFrames.h"
+#include "WendleUI/Board/BoardWords.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/SectionBody.h"
+#include "WendleUI/Canvas/SectionItem.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+// Two sections in the default row on a canvas of 1000 × 700.
+class SectionMovingTest : public PlanningTest {
+protected:
+    void SetUp() override {
+        PlanningTest::SetUp();
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        b.sections = {BoardSection(id(51), SectionKind::references, QStringLiteral("References")),
+                      BoardSection(id(52), SectionKind::moodboard, QStringLiteral("Moodboard"))};
+        b.scenes.clear();
+        WendleModel& m = makeModel({b});
+        m.setScreen(WendleModel::Screen::board(b.id));
+        canvas = std::make_unique<BoardCanvas>(m);
+        showAt(*canvas, {1000, 700});
+        canvas->showBoard(b.id);
+        settle();
+    }
+    Rect frame(int n) const {
+        const Board& b = *model->boardHandle(id(1));
+        return sectionFrames(b.sections, b).value(id(n));
+    }
+    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers mods) {
+        QWidget* port = canvas->viewport();
+        QMouseEvent event(type, at, port->mapToGlobal(at), button, held, mods);
+        QApplication::sendEvent(port, &event);
+    }
+    // A left-button drag from a board point by (dx, dy) board points, at a zoom,
+    // with the press 250 screen points right of the canvas's middle.
+    void drag(Point from, double dx, double dy, double zoom, Qt::KeyboardModifiers mods = {}) {
+        model->setZoom(zoom);
+        model->setCamera({from.x - 250 / model->zoom(), from.y});
+        settle();
+        const QPointF a = canvas->viewportPoint(from), b = canvas->viewportPoint({from.x + dx, from.y + dy});
+        send(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton, mods);
+        for (int step = 1; step <= 4; ++step) send(QEvent::MouseMove, a + (b - a) * step / 4, Qt::NoButton, Qt::LeftButton, mods);
+        send(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton, mods);
+        settle();
+    }
+    // A point on the title strip of section n.
+    Point strip(int n) const { return {frame(n).minX() + 40, frame(n).minY() + 10}; }
+    bool resetEnabled() {
+        std::unique_ptr<QMenu> menu(canvas->sectionMenu(id(51), nullptr));
+        for (QAction* a : menu->actions())
+            if (a->text() == BoardWords::sectionsBackInRow()) return a->isEnabled();
+        return false;
+    }
+
+    std::unique_ptr<BoardCanvas> canvas;
+};
+
+}  // namespace
+
+TEST_F(SectionMovingTest, ADragBelowFourPointsWritesNothing) {
+    const Board before = *model->boardHandle(id(1));
+    drag(strip(52), 2, 0, 1);
+    EXPECT_EQ(*model->boardHandle(id(1)), before);
+    EXPECT_FALSE(model->canUndo());
+    EXPECT_EQ(model->pickedSection(), id(52));
+    EXPECT_FALSE(resetEnabled());
+}
+
+TEST_F(SectionMovingTest, MovingOneSectionPinsTheRowAndSnapsByTheZoomsReach) {
+    const Rect a = frame(51), b = frame(52);
+    drag(strip(52), 300, 0, 1);
+    {
+        const Board& moved = *model->boardHandle(id(1));
+        EXPECT_EQ(moved.sections[0].x, a.minX());
+        EXPECT_EQ(moved.sections[0].y, a.minY());
+        EXPECT_EQ(frame(52), b.offset(300, 0));
+        EXPECT_TRUE(resetEnabled());
+    }
+    // Back towards A, 2 points short of the 28-point gap.
+    struct Case {
+        const char* name;
+        double zoom, dx;
+        Qt::KeyboardModifiers mods;
+        double x;
+    };
+    const double gap = a.maxX() + 28;
+    const Case cases[] = {
+        {"100%", 1, -298, {}, gap},
+        {"200%: reach 1.5", 2, -298, {}, gap + 2},
+        {"10%: reach 20", 0.1, -285, {}, gap},
+        {"Ctrl: no snapping", 1, -298, Qt::ControlModifier, gap + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drag(strip(52), c.dx, 0, c.zoom, c.mods);
+        EXPECT_DOUBLE_EQ(frame(52).minX(), c.x);
+        EXPECT_DOUBLE_EQ(frame(52).minY(), b.minY());
+        model->undo();  // one step per drag
+        EXPECT_EQ(frame(52), b.offset(300, 0));
+    }
+    model->undo();
+    EXPECT_FALSE(model->boardHandle(id(1))->sections[0].x);
+    EXPECT_EQ(frame(52), b);
+
+    drag(strip(52), 300, 0, 1);
+    std::unique_ptr<QMenu> menu(canvas->sectionMenu(id(51), nullptr));
+    for (QAction* action : menu->actions())
+        if (action->text() == BoardWords::sectionsBackInRow()) action->trigger();
+    EXPECT_EQ(frame(52), b);
+    EXPECT_FALSE(resetEnabled());
+}
+
+TEST_F(SectionMovingTest, TheCornerSizesDownToTheSmallestAndKeepsTheTopLeft) {
+    const Rect b = frame(52);
+    drag({b.maxX() + 2, b.maxY() + 2}, -1000, -1000, 1);
+    EXPECT_EQ(frame(52), Rect(b.minX(), b.minY(), 240, 260));
+    const Board& sized = *model->boardHandle(id(1));
+    EXPECT_EQ(sized.sections[1].width, 240);
+    EXPECT_EQ(sized.sections[1].height, 260);
+    model->undo();
+    EXPECT_EQ(frame(52), b);
+}
+
+TEST(SectionBody, EachKindShowsItsWordsEditableAndReadOnly) {
+    const auto section = [](SectionKind kind, std::vector<MediaItem> items = {}, TextMap text = {}) {
+        return BoardSection(id(90), kind, QStringLiteral("Title"), std::move(items), std::move(text));
+    };
+    std::vector<MediaItem> three;
+    for (int i = 0; i < 3; ++i) three.push_back(MediaItem(id(91 + i), QStringLiteral("p.jpg"), 1.5, std::nullopt, false));
+    struct Case {
+        const char* name;
+        BoardSection section;
+        QString editable, readOnly;
+    };
+    const QString idea = QStringLiteral("Two or three lines that sell it. What will people feel?");
+    const Case cases[] = {
+        {"empty moodboard", section(SectionKind::moodboard), QStringLiteral("Drop photos here"), QString()},
+        {"empty references", section(SectionKind::references), QStringLiteral("Frames from your hero video land here"), QString()},
+        {"moodboard of three", section(SectionKind::moodboard, three), QString(), QString()},
+        {"blank idea", section(SectionKind::idea), idea, QString()},
+        {"written idea", section(SectionKind::idea, {}, {{QStringLiteral("body"), QStringLiteral("Sell it")}}),
+         QStringLiteral("Sell it"), QStringLiteral("Sell it")},
+        {"budget", section(SectionKind::budget), QStringLiteral("0 lines"), QStringLiteral("0 lines")},
+        {"hero boxes", section(SectionKind::hero), QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SectionBody::words(c.section, false), c.editable);
+        EXPECT_EQ(SectionBody::words(c.section, true), c.readOnly);
+    }
+    SectionItem item(section(SectionKind::moodboard, three), Rect(0, 0, 400, 300), 0, CanvasLook{});
+    EXPECT_EQ(item.count(), QStringLiteral("3"));
+}
+
+TEST_F(SectionMovingTest, BoxesDraggedOutOfASectionStayPutWhenItMoves) {
+    const Rect b = frame(52);
+    model->update(id(1), [&](Board& board) {
+        board.sections[1].boxes = std::map<QString, BoxFrame>{{QStringLiteral("inside"), BoxFrame{10, 10, 100, 50, {}}},
+                                                              {QStringLiteral("outside"), BoxFrame{b.w() + 40, 10, 100, 50, {}}}};
+    });
+    model->placeSection(id(52), b.offset(100, 40), false, id(1));
+    const auto& boxes = *model->boardHandle(id(1))->sections[1].boxes;
+    EXPECT_EQ(boxes.at(QStringLiteral("inside")), (BoxFrame{10, 10, 100, 50, {}}));
+    EXPECT_EQ(boxes.at(QStringLiteral("outside")), (BoxFrame{b.w() + 40 - 100, 10 - 40, 100, 50, {}}));
+    EXPECT_EQ(frame(52), b.offset(100, 40));
+}
