@@ -45,7 +45,12 @@ void AppModel::syncGate() {
     BackgroundGate::State state;
     state.cardWork = cardWork();
     state.userPaused = knowPausedByUser_;
-    for (const auto& [id, task] : knowJobs_) state.knowing.insert(id);
+    // Settling waits for a drive's getting to know while that runs; one the user
+    // paused is not running, and would otherwise hold the backup marks back until
+    // the user resumes it.
+    for (const auto& [id, task] : knowJobs_) {
+        if (!knowPausedByUser_.contains(id)) state.knowing.insert(id);
+    }
     gate_->set(std::move(state));
 }
 

@@ -186,6 +186,20 @@ TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublish
     EXPECT_EQ(announced(AppModel::Field::backupMarks), 0);
 }
 
+// Settling waits for the working drive's own getting to know, but not for one
+// the user paused: a paused job would hold the backup marks back for good.
+TEST_F(BackupDrives, APausedGettingToKnowDoesNotHoldSettling) {
+    REQUIRE_DRIVES();
+    AppModel& m = startHeldByACard();
+    ASSERT_FALSE(HasFailure());
+    m.pauseGettingToKnow(*m.drive(workId));
+    ModelProbe::setCardWork(m, false);
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, workId, path)) << path.toStdString();
+    EXPECT_TRUE(ModelProbe::knowJobs(m).contains(workId)) << "the paused job still waits";
+    EXPECT_TRUE(m.settlingBackups().empty());
+}
+
 // Reads asked for during a read give exactly one more; a read that ends after
 // the drive stopped being a backup drive starts nothing and forgets the ask.
 TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
