@@ -206,10 +206,16 @@ TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
     REQUIRE_DRIVES();
     AppModel& m = start();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    // A read is counted as the drive's busy line appears with "Reading": the
+    // busy field is announced for other drives' lines and the read's progress too.
     int reads = 0;
+    bool shown = false;
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+        if (f != AppModel::Field::busy) return;
         const auto text = m.busy().find(backId);
-        if (f == AppModel::Field::busy && text != m.busy().end() && text->second == "Reading FAKE-BACK\u2026") ++reads;
+        const bool now = text != m.busy().end();
+        if (now && !shown && text->second == "Reading FAKE-BACK\u2026") ++reads;
+        shown = now;
     });
     m.readBackupDrive(backId, back->mountPoint());
     m.readBackupDrive(backId, back->mountPoint());
