@@ -5,6 +5,7 @@
 #include "WendleUI/Canvas/BoardExtent.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/CardPill.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/PanZoom.h"
@@ -72,11 +73,18 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent) : QGraphicsScene(par
     marquee_->setVisible(false);
     marquee_->setAcceptedMouseButtons(Qt::NoButton);
     addItem(marquee_);
+    pill_ = new CardPill;
+    addItem(pill_);
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         using F = WendleModel::Field;
-        // Another board's change leaves this one's handle as it was.
-        if (field == F::boards && shown_ && model_.boardHandle(board_) == shown_) return;
-        if (field == F::boards || field == F::selection || field == F::marked || field == F::pickedSection) follow();
+        // Another board's change leaves this one's handle as it was; only its
+        // board cards may show it.
+        if (field == F::boards && shown_ && model_.boardHandle(board_) == shown_ &&
+            std::none_of(shown_->free.begin(), shown_->free.end(), [](const FreeCard& c) { return c.kind == FreeKind::board; }))
+            return;
+        if (field == F::boards || field == F::selection || field == F::marked || field == F::pickedSection ||
+            field == F::editing || field == F::settings)
+            follow();
     });
 }
 
@@ -106,6 +114,7 @@ void BoardScene::follow() {
     followSections(board);
     followCards(board, picked);
     followLines(board, picked);
+    followPill(board);
     title_->show(board.title, QPointF(board.titlePoint().x, board.titlePoint().y), look_);
     hint_->setLook(look_);
     hint_->setVisible(board.sections.empty() && board.free.empty());
@@ -115,6 +124,19 @@ void BoardScene::follow() {
         setSceneRect(QRectF(QPointF(PanZoom::kCameraFloor, PanZoom::kCameraFloor), extent + QSizeF(-PanZoom::kCameraFloor, -PanZoom::kCameraFloor)));
         emit extentChanged();
     }
+}
+
+void BoardScene::setPillTools(std::function<std::vector<CardActions::Tool>(const FreeCard&)> tools) {
+    pillTools_ = std::move(tools);
+    if (const WendleModel::BoardHandle board = model_.boardHandle(board_)) followPill(*board);
+}
+
+void BoardScene::followPill(const Board& board) {
+    const std::optional<QUuid>& picked = model_.selection();
+    const CardItem* item = picked ? cards_.value(*picked) : nullptr;
+    const bool shown = item && pillTools_ && model_.editing() != picked && !model_.isAway(board.id);
+    pill_->show(shown ? &item->card() : nullptr, shown ? pillTools_(item->card()) : std::vector<CardActions::Tool>{},
+                shown ? item->card().width : 0, look_);
 }
 
 void BoardScene::followBackdrop(const Board& board) {
@@ -156,12 +178,21 @@ void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) 
             shown.push_back(&board.free[i]);
             indexes.push_back(i);
         }
+    FaceContext base;
+    base.board = shown_;
+    base.readOnly = model_.isAway(board.id);
+    base.showTalentSizes = model_.settings().showTalentSizes;
     sync(*this, cards_, shown, [&](CardItem* item, const FreeCard& card, std::size_t i) {
+        FaceContext context = base;
+        context.editing = model_.editing() == card.id;
+        context.picked = picked.count(card.id) > 0;
+        context.shownHeight = card.height;
+        if (card.kind == FreeKind::board && card.link) context.inside = model_.boardHandle(*card.link);
         if (!item) {
-            item = new CardItem(card, indexes[i], look_);
+            item = new CardItem(card, indexes[i], look_, context);
             if (!caching_) item->setCacheMode(QGraphicsItem::NoCache);
         }
-        item->show(card, indexes[i], picked.count(card.id) > 0, look_);
+        item->show(card, indexes[i], context.picked, look_, context);
         return item;
     });
     CardHeights heights;
