@@ -16,7 +16,8 @@ bool isHandle(const QString& name) {
 
 bool isSize(const QString& part) {
     static const QRegularExpression size(
-        QStringLiteral("^(?:(?:size|shoe|shoes|dress|suit|jacket|shirt|collar|waist|inseam|chest|hat|eu|uk|us)\\b.*"
+        QStringLiteral("^(?:(?:size|shoe|shoes|dress|suit|jacket|shirt|collar|waist|inseam|chest|hat|eu|uk|us)\\s*:?\\s*"
+                       "(?:\\d+(?:[.,]\\d+)?|xxs|xs|s|m|l|xl|xxl|xxxl)\\b.*"
                        "|(?:xxs|xs|s|m|l|xl|xxl|xxxl)"
                        "|\\d+(?:[.,]\\d+)?(?:\\s*/\\s*\\d+(?:[.,]\\d+)?)?)$"),
         QRegularExpression::CaseInsensitiveOption);

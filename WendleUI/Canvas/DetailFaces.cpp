@@ -140,8 +140,7 @@ CardFace shot(const FreeCard& card, const FaceContext& context) {
         face.overlay(tick);
     }
     const double top = face.next();
-    QFont number = planningFont(12, QFont::Bold);
-    number.setFeature("tnum", 1);
+    const QFont number = planningFont(12, QFont::Bold);
     FacePiece header = label(CardWords::shot(linked ? linked->number : card.title), number, FaceRole::ink,
                              QPointF(face.left(), top));
     header.rect.setWidth(std::min(header.rect.width(), face.innerWidth()));
