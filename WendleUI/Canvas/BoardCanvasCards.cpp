@@ -7,6 +7,7 @@
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/CardMenu.h"
 #include "WendleUI/Canvas/CardPill.h"
+#include "WendleUI/Canvas/FieldEditor.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -45,6 +46,11 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
 
 bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thing) {
     if (model_.isAway(board())) return false;
+    // A field being typed in takes its own clicks.
+    if (dynamic_cast<FieldEditor*>(itemAt(event->position().toPoint()))) {
+        QGraphicsView::mousePressEvent(event);
+        return true;
+    }
     const QPointF scenePoint = mapToScene(event->position().toPoint());
     CardPill* pill = scene_->pill();
     if (const auto tool = pill->toolAt(scenePoint)) {
@@ -87,6 +93,10 @@ bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thin
 }
 
 bool BoardCanvas::doubleClickCard(QMouseEvent* event, const std::optional<QUuid>& thing) {
+    if (dynamic_cast<FieldEditor*>(itemAt(event->position().toPoint()))) {
+        QGraphicsView::mouseDoubleClickEvent(event);
+        return true;
+    }
     CardItem* item = thing ? scene_->cardItem(*thing) : nullptr;
     if (!item || model_.isAway(board())) return false;
     actions_.doubleClick(item->card(), window()->mapFromGlobal(event->globalPosition()));

@@ -19,6 +19,7 @@ namespace wendle {
 class BoardTitleItem;
 class CardItem;
 class CardPill;
+class FieldEditor;
 class HeroHintItem;
 class LineItem;
 class SectionItem;
@@ -54,6 +55,8 @@ public:
     BoardTitleItem* titleItem() const { return title_; }
     // The tool pill over the picked card; hidden while nothing or a card being typed in is picked.
     CardPill* pill() const { return pill_; }
+    // The editors of the edited card's fields, in the face's order.
+    const std::vector<FieldEditor*>& editors() const { return editors_; }
     // The pill's buttons for a card (none set: no pill).
     void setPillTools(std::function<std::vector<CardActions::Tool>(const FreeCard&)> tools);
     // The empty board's hint and hero-video card; hidden once the board holds a section or card.
@@ -79,6 +82,8 @@ private:
     void followLines(const Board& board, const std::set<QUuid>& picked);
     void followBackdrop(const Board& board);
     void followPill(const Board& board);
+    void followEditors(const Board& board);
+    void dropEditors();
 
     WendleModel& model_;
     QUuid board_;
@@ -95,6 +100,8 @@ private:
     HeroHintItem* hint_;
     QGraphicsRectItem* marquee_;
     CardPill* pill_;
+    std::vector<FieldEditor*> editors_;
+    QUuid editedCard_;
     std::function<std::vector<CardActions::Tool>(const FreeCard&)> pillTools_;
     CardHeights heights_;
     QSizeF extent_;

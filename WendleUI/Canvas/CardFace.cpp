@@ -40,7 +40,13 @@ std::optional<QColor> fillColour(const FreeCard& card) {
 }
 
 QColor colourOf(const FacePiece& piece, const CanvasLook& look) {
-    switch (piece.role) {
+    return piece.role == FaceRole::own ? piece.own : colour(piece.role, look);
+}
+
+}  // namespace
+
+QColor colour(FaceRole role, const CanvasLook& look) {
+    switch (role) {
         case FaceRole::ink: return look.ink();
         case FaceRole::secondary: return look.secondary();
         case FaceRole::placeholder: return look.dimInk();
@@ -51,10 +57,12 @@ QColor colourOf(const FacePiece& piece, const CanvasLook& look) {
         case FaceRole::red: return CanvasLook::red();
         case FaceRole::hairline: return look.hairline();
         case FaceRole::surface: return look.raised();
-        case FaceRole::own: return piece.own;
+        case FaceRole::own: return look.ink();
     }
     return look.ink();
 }
+
+namespace {
 
 void paintPiece(QPainter& painter, const FacePiece& piece, const CanvasLook& look, bool bars) {
     const QColor colour = colourOf(piece, look);
@@ -163,7 +171,8 @@ std::optional<Shot> linkedShot(const FreeCard& card, const Board* board) {
     return std::nullopt;
 }
 
-void paint(QPainter& painter, const FreeCard& card, const CardFace& face, const CanvasLook& boardLook, bool bars) {
+void paint(QPainter& painter, const FreeCard& card, const CardFace& face, const CanvasLook& boardLook, bool bars,
+           bool editing) {
     const QRectF area(0, 0, card.width, face.height);
     const CanvasLook look = contentLook(card, boardLook);
     QPainterPath shape;
@@ -181,7 +190,10 @@ void paint(QPainter& painter, const FreeCard& card, const CardFace& face, const 
         painter.drawPath(shape);
     }
     if (face.ground != CardFace::Ground::none) painter.setClipPath(shape);
-    for (const FacePiece& piece : face.pieces) paintPiece(painter, piece, look, bars);
+    for (const FacePiece& piece : face.pieces) {
+        const bool typedOver = editing && !piece.field.isEmpty() && piece.role != FaceRole::placeholder;
+        if (!typedOver) paintPiece(painter, piece, look, bars);
+    }
     painter.setClipping(false);
     if (face.ground == CardFace::Ground::surface && !bare) {
         painter.setPen(QPen(look.hairline(), 0.5));

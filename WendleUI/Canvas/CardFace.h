@@ -79,8 +79,12 @@ namespace CardFaces {
 // The face of a card of any kind at the card's width.
 CardFace layOut(const FreeCard& card, const FaceContext& context);
 // Draws a face laid out before, its ground included.
-// `bars`: the texts as grey bars, for faces too small to read.
-void paint(QPainter& painter, const FreeCard& card, const CardFace& face, const CanvasLook& look, bool bars = false);
+// `bars`: the texts as grey bars, for faces too small to read. `editing`: the
+// fields' values are left to their editors (placeholders stay).
+void paint(QPainter& painter, const FreeCard& card, const CardFace& face, const CanvasLook& look, bool bars = false,
+           bool editing = false);
+// A role's colour in a look.
+QColor colour(FaceRole role, const CanvasLook& look);
 // The look the card's content is drawn in on its fill (a dark fill: the dark look).
 CanvasLook contentLook(const FreeCard& card, const CanvasLook& board);
 // The shot a shot card links to, when it is on the board.

@@ -58,7 +58,7 @@ QRectF CardItem::boundingRect() const { return QRectF(-2, -2, card_.width + 4, f
 void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget) {
     const double dpr = widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
     const double devicePerPoint = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform()) * dpr;
-    CardFaces::paint(*painter, card_, face_, look_, devicePerPoint < kLodLimit);
+    CardFaces::paint(*painter, card_, face_, look_, devicePerPoint < kLodLimit, context_.editing);
     if (picked_) {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(CanvasLook::pick(), 2));
