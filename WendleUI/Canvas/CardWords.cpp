@@ -51,7 +51,7 @@ QString cropAndTurnHelp() { return t("Crop and turn"); }
 QString plainCard() { return t("Plain"); }
 QString cardColour() { return t("Card colour"); }
 QString deleteCard() { return t("Delete"); }
-QString deleteHelp() { return t("Delete (Delete)"); }
+QString deleteHelp() { return t("Delete (Del)"); }
 QString makeShot() { return t("Make shot"); }
 QString takeColours() { return t("Take colours"); }
 QString alignLeft() { return t("Align left edges"); }

@@ -62,14 +62,14 @@ CardFace video(const FreeCard& card, const FaceContext& context) {
     face.place(box);
     const QRectF frame = box.rect;
     if (card.video) {
-        FacePiece play;
-        play.kind = FacePiece::Kind::symbol;
-        play.text = QStringLiteral("play.circle.fill");
-        play.role = FaceRole::own;
-        play.own = QColor(255, 255, 255, 220);
-        play.rect = QRectF(frame.center() - QPointF(18, 18), QSizeF(36, 36));
-        play.action = QStringLiteral("play");
-        face.overlay(play);
+        // The film's frame until the player draws it.
+        FacePiece film;
+        film.kind = FacePiece::Kind::symbol;
+        film.text = QStringLiteral("film");
+        film.role = FaceRole::own;
+        film.own = QColor(255, 255, 255, 150);
+        film.rect = QRectF(frame.center() - QPointF(16, 16), QSizeF(32, 32));
+        face.overlay(film);
         FacePiece label;
         label.text = card.video->name + QStringLiteral(" · ") + minutesSeconds(card.video->duration);
         label.font = planningFont(11, QFont::Medium);

@@ -6,6 +6,7 @@
 #include "WendleUI/Canvas/CardFields.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/CardPill.h"
+#include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/PendingCaret.h"
 
 #include <QApplication>
@@ -129,19 +130,22 @@ TEST_F(FreeCardTest, ClicksPickThenTypeAndDoubleClicksTypeWithTheWordSelected) {
     EXPECT_FALSE(PendingCaret::peek());
     click(over(1, {30, 24}));
     EXPECT_EQ(m.editing(), id(1));
-    ASSERT_TRUE(PendingCaret::peek());
-    EXPECT_EQ(PendingCaret::peek()->mode, PendingCaret::Mode::caret);
-    EXPECT_EQ(PendingCaret::take()->windowPoint.toPoint(),
-              canvas().viewport()->mapTo(canvas().window(), over(1, {30, 24})));
+    // The note's editor took the click's point: the caret is inside the first word's letters.
+    EXPECT_FALSE(PendingCaret::peek());
+    ASSERT_EQ(canvas().boardScene().editors().size(), 1u);
+    const int caret = canvas().boardScene().editors()[0]->textCursor().position();
+    EXPECT_GT(caret, 0);
+    EXPECT_LT(caret, 4);
     // Another card's click ends the typing.
     click(over(2));
     EXPECT_EQ(m.selection(), id(2));
     EXPECT_FALSE(m.editing());
     // A double-click on a card not picked picks it and types with the word selected.
-    doubleClick(over(1));
+    doubleClick(over(1, {24, 24}));
     EXPECT_EQ(m.selection(), id(1));
     EXPECT_EQ(m.editing(), id(1));
-    EXPECT_EQ(PendingCaret::take()->mode, PendingCaret::Mode::selectWord);
+    ASSERT_EQ(canvas().boardScene().editors().size(), 1u);
+    EXPECT_EQ(canvas().boardScene().editors()[0]->textCursor().selectedText(), QStringLiteral("Fog"));
     // A swatch's second click does not type; its double-click does.
     click(over(3, {20, 200}));
     click(over(3, {20, 200}));
@@ -153,6 +157,30 @@ TEST_F(FreeCardTest, ClicksPickThenTypeAndDoubleClicksTypeWithTheWordSelected) {
     click(over(3, {20, 200}), Qt::ShiftModifier);
     EXPECT_EQ(m.marked(), (std::set<QUuid>{id(2)}));
     EXPECT_FALSE(m.editing());
+}
+
+TEST_F(FreeCardTest, FieldsAreTypedInOnTheBoardAndReturnEndsTheTyping) {
+    FreeCard link = freeCard(2, FreeKind::link, 400, 100);
+    open({freeCard(1, FreeKind::heading, 100, 100), link});
+    canvas().setFocus();
+    doubleClick(over(1, {10, 20}));
+    ASSERT_EQ(model->editing(), id(1));
+    QTest::keyClicks(&canvas(), QStringLiteral("Dawn"));
+    settle();
+    EXPECT_EQ(card(1)->text, QStringLiteral("Dawn"));
+    QTest::keyClick(&canvas(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(model->editing());
+    EXPECT_TRUE(canvas().boardScene().editors().empty());
+    // Both of a link's lines are fields; the title takes the keyboard.
+    model->setSelection(id(2));
+    model->setEditing(id(2));
+    settle();
+    ASSERT_EQ(canvas().boardScene().editors().size(), 2u);
+    QTest::keyClicks(&canvas(), QStringLiteral("Tides"));
+    settle();
+    EXPECT_EQ(card(2)->title, QStringLiteral("Tides"));
+    EXPECT_TRUE(card(2)->detail.isEmpty());
 }
 
 TEST_F(FreeCardTest, DoubleClicksOpenDocumentsAndBoardsInside) {
