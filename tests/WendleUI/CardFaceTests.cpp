@@ -109,7 +109,8 @@ TEST(CardFaces, PlaceholdersAreGreyAndWellsKeepTheirShape) {
 
     // The well of an image without a photo is 4:3; a missing video's box 16:9, both at the card's width.
     const FreeCard image = card(FreeKind::image);
-    const FacePiece* well = CardFaces::layOut(image, {}).action(QStringLiteral("well"));
+    const CardFace imageFace = CardFaces::layOut(image, {});
+    const FacePiece* well = imageFace.action(QStringLiteral("well"));
     ASSERT_TRUE(well);
     EXPECT_NEAR(well->rect.width() / well->rect.height(), 4.0 / 3.0, 1e-9);
     EXPECT_EQ(well->rect.width(), image.width);
@@ -120,7 +121,8 @@ TEST(CardFaces, PlaceholdersAreGreyAndWellsKeepTheirShape) {
     // A done row is struck through in grey.
     FreeCard list = card(FreeKind::list);
     list.items = {ListItem{QStringLiteral("Gaffer tape"), true}};
-    const FacePiece* row = CardFaces::layOut(list, {}).text(QStringLiteral("Gaffer tape"));
+    const CardFace listFace = CardFaces::layOut(list, {});
+    const FacePiece* row = listFace.text(QStringLiteral("Gaffer tape"));
     EXPECT_TRUE(row->struck);
     EXPECT_EQ(row->role, FaceRole::placeholder);
 

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 using namespace wendle;
