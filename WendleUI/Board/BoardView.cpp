@@ -155,6 +155,8 @@ void BoardView::follow() {
     bar_->follow();
     const bool away = model_.isAway(board_);
     addColumn_->setEnabled(!away);
+    // The Shot list tab leaves the column empty.
+    addBar_->setVisible(tab == Tab::board);
     shots_->setEnabled(!away);
     setAccessibleName(displayTitle());
     if (tab == Tab::shots) followShots(*board);

@@ -100,7 +100,9 @@ void FaceBuilder::well(double aspect, const QString& placeholder, bool hasPictur
 
 CardFace FaceBuilder::finish(CardFace::Ground ground) {
     face_.ground = ground;
-    face_.height = std::ceil(std::max(y_ + padding_, context_.shownHeight.value_or(0)));
+    // A free card with a ground is at least as tall as its kind is taken to be.
+    const double least = ground != CardFace::Ground::none && !context_.inColumn ? estimatedHeight(card_.kind) : 0;
+    face_.height = std::ceil(std::max({y_ + padding_, context_.shownHeight.value_or(0), least}));
     return std::move(face_);
 }
 
