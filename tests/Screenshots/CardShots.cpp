@@ -19,8 +19,10 @@ void settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
-FreeCard at(FreeKind kind, double x, double y, QString text = {}, QString title = {}, QString detail = {}) {
-    return FreeCard(QUuid::createUuid(), kind, x, y, std::nullopt, std::move(text), std::move(title), std::move(detail));
+// Cards in a grid of 280-point columns under the board's title.
+FreeCard at(FreeKind kind, int column, double y, QString text = {}, QString title = {}, QString detail = {}) {
+    const double width = kind == FreeKind::video ? 320 : 240;
+    return FreeCard(QUuid::createUuid(), kind, 140 + column * 280, y, width, std::move(text), std::move(title), std::move(detail));
 }
 
 // Every kind of card, most written in, a few left empty.
@@ -34,33 +36,33 @@ Board everyKind() {
     shot.framing = Framing::mediumClose;
     shot.movement = Movement::dollyBack;
     b.scenes = {ShotScene{QUuid::createUuid(), QStringLiteral("Quay"), {}, {}, {shot}}};
-    FreeCard note = at(FreeKind::note, 140, 200, QStringLiteral("Open on the quay at first light; long lens, fog if we get it."));
+    FreeCard note = at(FreeKind::note, 0, 300, QStringLiteral("Open on the quay at first light; long lens, fog if we get it."));
     note.fill = QStringLiteral("butter");
-    FreeCard list = at(FreeKind::list, 140, 420, {}, QStringLiteral("Kit"));
+    FreeCard list = at(FreeKind::list, 0, 560, {}, QStringLiteral("Kit"));
     list.items = {ListItem{QStringLiteral("Gaffer tape"), true}, ListItem{QStringLiteral("Drone batteries"), false},
                   ListItem{QString(), false}};
-    FreeCard shotCard = at(FreeKind::shot, 1100, 200);
+    FreeCard shotCard = at(FreeKind::shot, 3, 300);
     shotCard.shot = shot.id;
-    FreeCard column = at(FreeKind::column, 1400, 200, {}, QStringLiteral("Day one"));
-    FreeCard child = at(FreeKind::note, 0, 0, QStringLiteral("Call time 5:30"));
+    FreeCard column = at(FreeKind::column, 4, 300, {}, QStringLiteral("Day one"));
+    FreeCard child = at(FreeKind::note, 4, 0, QStringLiteral("Call time 5:30"));
     child.parent = column.id;
-    FreeCard talent = at(FreeKind::talent, 1100, 560, QStringLiteral("@ana.m"), QStringLiteral("Ana Moreno"),
+    FreeCard talent = at(FreeKind::talent, 3, 620, QStringLiteral("@ana.m"), QStringLiteral("Ana Moreno"),
                          QStringLiteral("Fisherman's daughter · Size 10"));
     talent.fill = QStringLiteral("mist");
-    b.free = {at(FreeKind::heading, 140, 110, QStringLiteral("Harbour at dawn")),
+    b.free = {at(FreeKind::heading, 0, 230, QStringLiteral("Harbour at dawn")),
               note,
-              at(FreeKind::note, 400, 200),
-              at(FreeKind::image, 400, 420, {}, QStringLiteral("Reference from the recce")),
-              at(FreeKind::video, 140, 700),
-              at(FreeKind::link, 700, 200, {}, QStringLiteral("Tide tables"), QStringLiteral("https://tides.example.org")),
-              at(FreeKind::file, 700, 380, {}, QStringLiteral("Location release.pdf")),
-              at(FreeKind::board, 700, 520),
+              at(FreeKind::note, 1, 300),
+              at(FreeKind::image, 1, 560, {}, QStringLiteral("Reference from the recce")),
+              at(FreeKind::video, 0, 860),
+              at(FreeKind::link, 2, 300, {}, QStringLiteral("Tide tables"), QStringLiteral("https://tides.example.org")),
+              at(FreeKind::file, 2, 470, {}, QStringLiteral("Location release.pdf")),
+              at(FreeKind::board, 2, 640),
               list,
-              at(FreeKind::place, 400, 700, {}, QStringLiteral("North quay"), QStringLiteral("Permit from the harbour master")),
+              at(FreeKind::place, 1, 860, {}, QStringLiteral("North quay"), QStringLiteral("Permit from the harbour master")),
               talent,
               shotCard,
-              at(FreeKind::swatch, 1400, 560, QStringLiteral("#1A2B3C"), QStringLiteral("Harbour blue")),
-              at(FreeKind::swatch, 1660, 560),
+              at(FreeKind::swatch, 4, 620, QStringLiteral("#1A2B3C"), QStringLiteral("Harbour blue")),
+              at(FreeKind::swatch, 5, 620),
               column,
               child};
     return b;
@@ -92,17 +94,17 @@ void freeCardStates(const QString& suffix, const QString&, const std::function<v
         canvas.showBoard(board.id);
         settle();
         scene.model->setZoom(0.75);
-        scene.model->setCamera({1000, 560});
+        scene.model->setCamera({980, 720});
         settle();
         save(canvas, (away ? QStringLiteral("cards-every-kind-read-only") : QStringLiteral("cards-every-kind")) + suffix);
         if (away) continue;
         scene.model->setZoom(1);
-        scene.model->setCamera({650, 400});
+        scene.model->setCamera({640, 560});
         scene.model->setSelection(board.free[1].id);
         settle();
         save(canvas, "cards-picked-with-pill" + suffix);
         scene.model->setSelection(board.free[12].id);
-        scene.model->setCamera({1500, 600});
+        scene.model->setCamera({1300, 700});
         settle();
         save(canvas, "cards-picked-swatch" + suffix);
     }
