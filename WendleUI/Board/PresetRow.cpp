@@ -2,6 +2,7 @@
 
 #include "WendleUI/Board/ToolUse.h"
 #include "WendleUI/Canvas/CardWords.h"
+#include "WendleUI/Board/ToolColours.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -20,10 +21,6 @@ namespace {
 constexpr double kDragStart = 4;
 constexpr double kThumbWidth = 72, kThumbHeight = 48;
 
-const AppearanceColour& paleBlue() {
-    static const AppearanceColour colour = appearanceColour(QColor(0xE8, 0xF1, 0xFE), QColor(0x16, 0x30, 0x4F));
-    return colour;
-}
 
 }  // namespace
 
@@ -100,7 +97,7 @@ void PresetRow::paintEvent(QPaintEvent*) {
     if ((over_ || hasFocus()) && available_) {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 8, 8);
-        p.fillPath(shape, paleBlue().in(this));
+        p.fillPath(shape, ToolColours::paleBlue().in(this));
     }
     paintThumb(p, QRectF(4, 6, kThumbWidth, kThumbHeight));
     const double left = 4 + kThumbWidth + 12;

@@ -2,6 +2,7 @@
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Board/ToolUse.h"
+#include "WendleUI/Board/ToolColours.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -17,14 +18,6 @@ namespace wendle {
 namespace {
 
 constexpr double kDragStart = 4;
-const AppearanceColour& accent() {
-    static const AppearanceColour colour = appearanceColour(QColor(0x0B, 0x5C, 0xCC), QColor(0x9C, 0xCC, 0xFF));
-    return colour;
-}
-const AppearanceColour& paleBlue() {
-    static const AppearanceColour colour = appearanceColour(QColor(0xE8, 0xF1, 0xFE), QColor(0x16, 0x30, 0x4F));
-    return colour;
-}
 
 }  // namespace
 
@@ -117,11 +110,11 @@ void ToolButton::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(face, 8, 8);
     p.fillPath(shape.translated(0, 1), QColor(0, 0, 0, 15));
-    p.fillPath(shape, lit ? paleBlue().in(this) : Planning::surface().in(this));
+    p.fillPath(shape, lit ? ToolColours::paleBlue().in(this) : Planning::surface().in(this));
     p.setPen(QPen(hasFocus() ? Planning::systemBlue(palette()) : Planning::edge().in(this), hasFocus() ? 1.5 : 0.5));
     p.drawPath(shape);
     if (isDown()) p.fillPath(shape, QColor(0, 0, 0, 18));
-    const QColor ink = lit ? accent().in(this) : Planning::ink().in(this);
+    const QColor ink = lit ? ToolColours::accent().in(this) : Planning::ink().in(this);
     const qreal scale = devicePixelRatioF();
     p.drawPixmap(QRectF(face.center() - QPointF(8.5, 8.5), QSizeF(17, 17)), Look::tinted(symbol_, ink, 17, scale),
                  QRectF(0, 0, 17 * scale, 17 * scale));

@@ -17,16 +17,6 @@ const QString kTitle = QStringLiteral("title");
 const QString kDetail = QStringLiteral("detail");
 const QString kText = QStringLiteral("text");
 
-FacePiece symbolPiece(const QString& name, FaceRole role, QRectF rect, const QString& action = {}) {
-    FacePiece piece;
-    piece.kind = FacePiece::Kind::symbol;
-    piece.text = name;
-    piece.role = role;
-    piece.rect = rect;
-    piece.action = action;
-    return piece;
-}
-
 // A one-line text whose width is its own, for labels beside symbols.
 FacePiece label(const QString& text, const QFont& font, FaceRole role, QPointF at) {
     FacePiece piece;
@@ -56,7 +46,7 @@ CardFace swatch(const FreeCard& card, const FaceContext& context) {
         FacePiece words = label(CardWords::pickAColour(), small, FaceRole::secondary, QPointF());
         const double height = 18 + 4 + words.rect.height();
         const double top = frame.center().y() - height / 2;
-        face.overlay(symbolPiece(QStringLiteral("eyedropper"), FaceRole::secondary,
+        face.overlay(FaceBuilder::symbol(QStringLiteral("eyedropper"), FaceRole::secondary,
                                  QRectF(frame.center().x() - 9, top, 18, 18), QStringLiteral("chooseColour")));
         words.rect.moveTo(frame.center().x() - words.rect.width() / 2, top + 22);
         words.action = QStringLiteral("chooseColour");
@@ -64,9 +54,9 @@ CardFace swatch(const FreeCard& card, const FaceContext& context) {
     }
     if (context.picked && !context.readOnly) {
         const double top = frame.bottom() - 6 - 22;
-        FacePiece sample = symbolPiece(QStringLiteral("eyedropper"), FaceRole::ink,
+        FacePiece sample = FaceBuilder::symbol(QStringLiteral("eyedropper"), FaceRole::ink,
                                        QRectF(frame.right() - 6 - 24 - 4 - 24, top, 24, 22), QStringLiteral("sampleColour"));
-        FacePiece choose = symbolPiece(QStringLiteral("paintpalette"), FaceRole::ink,
+        FacePiece choose = FaceBuilder::symbol(QStringLiteral("paintpalette"), FaceRole::ink,
                                        QRectF(frame.right() - 6 - 24, top, 24, 22), QStringLiteral("chooseColour"));
         for (const FacePiece& tool : {sample, choose}) {
             FacePiece plate;
@@ -90,11 +80,7 @@ CardFace swatch(const FreeCard& card, const FaceContext& context) {
 
 CardFace place(const FreeCard& card, const FaceContext& context) {
     FaceBuilder face(card, context, 12, 5);
-    FacePiece header;
-    header.kind = FacePiece::Kind::box;
-    header.role = FaceRole::paleBlue;
-    header.rect = QRectF(0, 0, card.width, 90);
-    face.overlay(header);
+    face.overlay(FaceBuilder::box(FaceRole::paleBlue, QRectF(0, 0, card.width, 90)));
     FacePiece pin;
     pin.kind = FacePiece::Kind::pin;
     pin.role = FaceRole::red;
@@ -118,7 +104,7 @@ CardFace talent(const FreeCard& card, const FaceContext& context) {
         FacePiece link = label(*handle, planningFont(12), FaceRole::secondary, QPointF(face.left(), top));
         link.action = QStringLiteral("openProfile");
         face.overlay(link);
-        face.overlay(symbolPiece(QStringLiteral("arrow.up.right"), FaceRole::secondary,
+        face.overlay(FaceBuilder::symbol(QStringLiteral("arrow.up.right"), FaceRole::secondary,
                                  QRectF(link.rect.right() + 3, top + link.rect.height() / 2 - 5, 10, 10),
                                  QStringLiteral("openProfile")));
         face.space(link.rect.bottom() - face.y());
@@ -157,7 +143,7 @@ CardFace shot(const FreeCard& card, const FaceContext& context) {
         ground.action = QStringLiteral("openShotList");
         ground.text = linked ? CardWords::openShotList() : CardWords::onShotList();  // its help
         face.overlay(ground);
-        face.overlay(symbolPiece(QStringLiteral("list.bullet"), FaceRole::accent,
+        face.overlay(FaceBuilder::symbol(QStringLiteral("list.bullet"), FaceRole::accent,
                                  QRectF(plate.left() + 7, plate.center().y() - 6, 12, 12)));
         tag.rect.moveTo(plate.left() + 7 + 12 + 3, plate.top() + 1);
         face.overlay(tag);

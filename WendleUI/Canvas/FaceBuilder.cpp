@@ -32,6 +32,24 @@ FacePiece& FaceBuilder::overlay(FacePiece piece) {
     return face_.pieces.back();
 }
 
+FacePiece FaceBuilder::symbol(const QString& name, FaceRole role, QRectF rect, const QString& action) {
+    FacePiece piece;
+    piece.kind = FacePiece::Kind::symbol;
+    piece.text = name;
+    piece.role = role;
+    piece.rect = rect;
+    piece.action = action;
+    return piece;
+}
+
+FacePiece FaceBuilder::box(FaceRole role, QRectF rect) {
+    FacePiece piece;
+    piece.kind = FacePiece::Kind::box;
+    piece.role = role;
+    piece.rect = rect;
+    return piece;
+}
+
 double FaceBuilder::textHeight(const QString& text, const QFont& font, double width, int maxLines) {
     const QFontMetricsF metrics(font);
     const QString shown = text.isEmpty() ? QStringLiteral(" ") : text;

@@ -37,6 +37,9 @@ public:
     void well(double aspect, const QString& placeholder, bool hasPicture, bool bleed);
     CardFace finish(CardFace::Ground ground);
 
+    // A symbol centred in `rect`; a filled box.
+    static FacePiece symbol(const QString& name, FaceRole role, QRectF rect, const QString& action = {});
+    static FacePiece box(FaceRole role, QRectF rect);
     // The height of text wrapped to a width.
     static double textHeight(const QString& text, const QFont& font, double width, int maxLines = 0);
 

@@ -13,15 +13,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("title");
 
-FacePiece symbolPiece(const QString& name, FaceRole role, QRectF rect) {
-    FacePiece piece;
-    piece.kind = FacePiece::Kind::symbol;
-    piece.text = name;
-    piece.role = role;
-    piece.rect = rect;
-    return piece;
-}
-
 // A child of a column, drawn full width below the ones before.
 void placeChild(FaceBuilder& face, const FreeCard& child, const FaceContext& context) {
     FreeCard sized = child;
@@ -92,14 +83,10 @@ CardFace column(const FreeCard& card, const FaceContext& context) {
 
 CardFace board(const FreeCard& card, const FaceContext& context) {
     FaceBuilder face(card, context, 12, 6);
-    FacePiece strip;
-    strip.kind = FacePiece::Kind::box;
-    strip.role = FaceRole::muted;
-    strip.rect = QRectF(0, 0, card.width, 96);
-    face.overlay(strip);
+    face.overlay(FaceBuilder::box(FaceRole::muted, QRectF(0, 0, card.width, 96)));
     const bool picture = context.inside && !context.inside->coverMedia().empty();
-    face.overlay(picture ? symbolPiece(QStringLiteral("photo"), FaceRole::secondary, QRectF(card.width / 2 - 14, 34, 28, 28))
-                         : symbolPiece(QStringLiteral("rectangle.on.rectangle"), FaceRole::blue,
+    face.overlay(picture ? FaceBuilder::symbol(QStringLiteral("photo"), FaceRole::secondary, QRectF(card.width / 2 - 14, 34, 28, 28))
+                         : FaceBuilder::symbol(QStringLiteral("rectangle.on.rectangle"), FaceRole::blue,
                                        QRectF(card.width / 2 - 13, 35, 26, 26)));
     face.space(96 + 4 - face.y());
     face.field(kTitle, CardWords::boardName(), planningFont(13.5, QFont::DemiBold), FaceRole::ink);
@@ -141,7 +128,7 @@ CardFace list(const FreeCard& card, const FaceContext& context) {
     }
     if (!context.readOnly) {
         const double top = face.next();
-        face.overlay(symbolPiece(QStringLiteral("plus"), FaceRole::blue, QRectF(face.left(), top + 2, 12, 12)));
+        face.overlay(FaceBuilder::symbol(QStringLiteral("plus"), FaceRole::blue, QRectF(face.left(), top + 2, 12, 12)));
         FacePiece add;
         add.text = CardWords::addItem();
         add.font = planningFont(12, QFont::Medium);
