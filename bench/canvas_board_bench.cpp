@@ -5,7 +5,10 @@
 // rounded face and its text) into the same picture in the same run. Prints
 // median, p95 and the ratio to the loop. Goals: p95 at most 16 ms at ratio 1,
 // median at most 1.5 times the loop; a card edit (model update and scene
-// difference) at most 4 ms. Release build; offscreen.
+// difference) at most 4 ms. Then the same pan over a board of 5,000 cards of
+// every kind against the board of notes, each built anew in this run: the time
+// to make all card items and the pan's p95 (goals: p95 at most 16 ms, faces at
+// most 1.5 times the notes' time). Release build; offscreen.
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -37,6 +40,26 @@ Board bigBoard() {
     for (int i = 0; i < kCards; ++i) {
         FreeCard card(QUuid::createUuid(), FreeKind::note, 100 + (i % 100) * 240, 1200 + (i / 100) * 180, 200,
                       QStringLiteral("Card %1: a line of planning words that wraps onto a second line").arg(i));
+        b.free.push_back(card);
+    }
+    return b;
+}
+
+// 5,000 cards cycling through every kind, written in as a user would.
+Board mixedBoard() {
+    Board b(QUuid::createUuid(), QStringLiteral("Mixed board"), QString(), LayoutKind::production, Date::now());
+    Shot shot = Board::blankShot();
+    shot.number = QStringLiteral("1");
+    shot.summary = QStringLiteral("Hands pull the rope taut");
+    b.scenes = {ShotScene{QUuid::createUuid(), QStringLiteral("Quay"), {}, {}, {shot}}};
+    for (int i = 0; i < kCards; ++i) {
+        const FreeKind kind = allFreeKinds[std::size_t(i) % allFreeKinds.size()];
+        FreeCard card(QUuid::createUuid(), kind, 100 + (i % 100) * 240, 1200 + (i / 100) * 320, 200,
+                      QStringLiteral("Card %1: a line of planning words that wraps onto a second line").arg(i),
+                      QStringLiteral("Title %1").arg(i), QStringLiteral("Detail · Size 10"));
+        if (kind == FreeKind::list) card.items = {ListItem{QStringLiteral("Tape"), true}, ListItem{QStringLiteral("Batteries"), false}};
+        if (kind == FreeKind::swatch) card.text = QStringLiteral("#1A2B3C");
+        if (kind == FreeKind::shot) card.shot = shot.id;
         b.free.push_back(card);
     }
     return b;
@@ -151,6 +174,39 @@ int main(int argc, char** argv) {
     const bool editMet = edit.median <= 4;
     std::printf("card edit (update and scene difference): median %.2f ms, p95 %.2f ms (goal median <= 4 ms): %s\n",
                 edit.median, edit.p95, editMet ? "met" : "NOT MET");
-    std::printf("goal (all of the above): %s\n", allMet && editMet ? "met" : "NOT met");
+    // Every kind's face against the notes, each board stored and shown anew.
+    const auto facesRun = [&](const Board& stored) {
+        QTemporaryDir runDir;
+        QDir().mkpath(runDir.path() + QStringLiteral("/store"));
+        auto runStore = std::make_shared<Storage>(runDir.path() + QStringLiteral("/store"), runDir.path());
+        runStore->saveBoards({stored});
+        WendleModel runModel(runStore);
+        runModel.setScreen(WendleModel::Screen::board(stored.id));
+        BoardCanvas runCanvas(runModel);
+        runCanvas.resize(kView);
+        runCanvas.show();
+        QElapsedTimer built;
+        built.start();
+        runCanvas.showBoard(stored.id);
+        QCoreApplication::processEvents();
+        const double builtMs = double(built.nsecsElapsed()) / 1e6;
+        QImage image(kView, QImage::Format_ARGB32_Premultiplied);
+        const auto move = [&](int i) {
+            runModel.setZoom(1);
+            runModel.setCamera({4000 + i * 40.0, 3000 + i * 12.0});
+        };
+        const auto render = [&](QPainter& p) { runCanvas.render(&p, QRectF(QPointF(0, 0), kView), runCanvas.viewport()->rect()); };
+        frames(image, move, render);
+        return std::pair(builtMs, stats(frames(image, move, render)));
+    };
+    const auto [notesBuilt, notesPan] = facesRun(bigBoard());
+    const auto [facesBuilt, facesPan] = facesRun(mixedBoard());
+    const double facesRatio = facesPan.median / notesPan.median;
+    const bool facesMet = facesPan.p95 <= 16 && facesRatio <= 1.5;
+    std::printf("card items made: notes %.1f ms, every kind %.1f ms (%.2fx)\n", notesBuilt, facesBuilt, facesBuilt / notesBuilt);
+    std::printf("pan with every kind: median %.2f ms, p95 %.2f ms; notes median %.2f ms, p95 %.2f ms; ratio %.2f "
+                "(goal p95 <= 16 ms, median <= 1.5x the notes): %s\n",
+                facesPan.median, facesPan.p95, notesPan.median, notesPan.p95, facesRatio, facesMet ? "met" : "NOT MET");
+    std::printf("goal (all of the above): %s\n", allMet && editMet && facesMet ? "met" : "NOT met");
     return 0;
 }

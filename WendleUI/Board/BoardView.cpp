@@ -1,7 +1,11 @@
 #include "WendleUI/Board/BoardView.h"
 
 #include "WendleModel/SystemPasteboard.h"
+#include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BoardTopBar.h"
+#include "WendleUI/Board/ToolUse.h"
+#include "WendleUI/Canvas/CardWords.h"
+#include "WendleCore/Board/Palette.h"
 #include "WendleUI/Board/BoardWords.h"
 #include "WendleUI/Board/KeyBindings.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
@@ -17,6 +21,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QColorDialog>
 #include <QPainter>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -72,6 +77,11 @@ BoardView::BoardView(WendleModel& model, QWidget* parent)
     main_ = new QStackedWidget(this);
     canvas_ = new BoardCanvas(model_, main_);
     main_->addWidget(canvas_);
+    addBar_ = new AddBar(model_, addColumn_);
+    auto* bar = new QVBoxLayout(addColumn_);
+    bar->setContentsMargins(0, 0, 1, 0);
+    bar->addWidget(addBar_);
+    connectTools();
     shots_ = new QListWidget(main_);
     shots_->setObjectName(QStringLiteral("shotList"));
     shots_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -86,6 +96,32 @@ BoardView::BoardView(WendleModel& model, QWidget* parent)
 
 BoardView::~BoardView() = default;
 
+void BoardView::connectTools() {
+    CardHooks hooks;
+    hooks.chooseColour = [this](const QUuid& card, const QUuid& board) { chooseSwatchColour(card, board); };
+    hooks.sampleColour = hooks.chooseColour;
+    canvas_->setCardHooks(hooks);
+    ToolUse::Reach reach;
+    reach.chooseMovie = [this] { return canvas_->askForMovie(CardWords::chooseAVideo()); };
+    reach.chooseColour = hooks.chooseColour;
+    addBar_->setReach(reach);
+    canvas_->setToolDrop([this, reach](const QString& tag, Point at) {
+        if (!board_.isNull() && !model_.isAway(board_)) ToolUse::useTool(tag, at, model_, board_, reach);
+    });
+}
+
+void BoardView::chooseSwatchColour(const QUuid& card, const QUuid& board) {
+    const WendleModel::BoardHandle shown = model_.boardHandle(board);
+    if (!shown) return;
+    QColor start(Qt::white);
+    for (const FreeCard& c : shown->free)
+        if (c.id == card)
+            if (const auto rgb = Palette::rgb(c.text)) start = QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b));
+    const QColor picked = QColorDialog::getColor(start, this, CardWords::chooseColour(), QColorDialog::DontUseNativeDialog);
+    if (!picked.isValid()) return;
+    model_.updateCard(card, board, [&](FreeCard& c) { c.text = Palette::hex(picked.redF(), picked.greenF(), picked.blueF()); });
+}
+
 void BoardView::setPasteboard(std::shared_ptr<Pasteboard> pasteboard) { pasteboard_ = std::move(pasteboard); }
 
 void BoardView::showBoard(const QUuid& board) {
@@ -94,6 +130,7 @@ void BoardView::showBoard(const QUuid& board) {
         board_ = board;
         shownTab_ = model_.tab();
         bar_->showBoard(board);
+        addBar_->showBoard(board);
         canvas_->showBoard(board);
     }
     follow();
@@ -118,6 +155,8 @@ void BoardView::follow() {
     bar_->follow();
     const bool away = model_.isAway(board_);
     addColumn_->setEnabled(!away);
+    // The Shot list tab leaves the column empty.
+    addBar_->setVisible(tab == Tab::board);
     shots_->setEnabled(!away);
     setAccessibleName(displayTitle());
     if (tab == Tab::shots) followShots(*board);

@@ -9,6 +9,7 @@ class QStackedWidget;
 
 namespace wendle {
 
+class AddBar;
 class BoardCanvas;
 class BoardTopBar;
 class Pasteboard;
@@ -35,6 +36,7 @@ public:
     BoardTopBar* topBar() const { return bar_; }
     BoardCanvas* canvas() const { return canvas_; }
     QWidget* addColumn() const { return addColumn_; }
+    AddBar* addBar() const { return addBar_; }
     QListWidget* shotList() const { return shots_; }
     QWidget* shownMain() const;
     // Where the Export menu's copies go (the system clipboard unless a test gives another).
@@ -44,6 +46,10 @@ private:
     void follow();
     void followShots(const Board& board);
     void bindKeys();
+    // The canvas's and add bar's tools: the card hooks, the tool drop and what they reach.
+    void connectTools();
+    // Until the shared colour panel takes over: a colour dialog for a swatch card.
+    void chooseSwatchColour(const QUuid& card, const QUuid& board);
     bool run(int command);
 
     WendleModel& model_;
@@ -52,6 +58,7 @@ private:
     std::shared_ptr<Pasteboard> pasteboard_;
     BoardTopBar* bar_;
     QWidget* addColumn_;
+    AddBar* addBar_;
     QStackedWidget* main_;
     BoardCanvas* canvas_;
     QListWidget* shots_;

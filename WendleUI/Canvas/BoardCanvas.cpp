@@ -32,12 +32,14 @@ bool windowIsDark(const QWidget* widget) { return widget->palette().color(QPalet
 
 }  // namespace
 
-BoardCanvas::BoardCanvas(WendleModel& model, QWidget* parent) : QGraphicsView(parent), model_(model) {
+BoardCanvas::BoardCanvas(WendleModel& model, QWidget* parent)
+    : QGraphicsView(parent), model_(model), actions_(model, QUuid(), hooks_) {
     CanvasAccessible::install();
     setObjectName(QStringLiteral("boardCanvas"));
     setAccessibleName(CanvasWords::canvasName());
     setAccessibleDescription(CanvasWords::canvasHelp());
     scene_ = new BoardScene(model, this);
+    scene_->setPillTools([this](const FreeCard& card) { return actions_.pillTools(card); });
     setScene(scene_);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -80,6 +82,7 @@ const QUuid& BoardCanvas::board() const { return scene_->board(); }
 
 void BoardCanvas::showBoard(const QUuid& board) {
     if (board == this->board()) return;
+    actions_.setBoard(board);
     scene_->showBoard(board);
     if (isVisible()) fit(true);
 }
@@ -222,6 +225,12 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
         images << bytes;
     }
     QList<QUrl> urls = data->urls();
+    static const QString kToolPrefix = QStringLiteral("veskar-wendle-tool:");
+    if (urls.isEmpty() && images.isEmpty() && data->hasText() && data->text().startsWith(kToolPrefix)) {
+        event->acceptProposedAction();
+        if (toolDrop_) toolDrop_(data->text().mid(kToolPrefix.size()), boardPoint(event->position()));
+        return;
+    }
     if (urls.isEmpty() && images.isEmpty() && data->hasText()) {
         // Text naming a file is taken as the file; other text makes no card here.
         const QUrl url = QUrl::fromUserInput(data->text().trimmed());

@@ -1,5 +1,7 @@
 #pragma once
 #include "WendleCore/Layout/Geometry.h"
+#include "WendleUI/Canvas/CardActions.h"
+#include "WendleUI/Canvas/CardHooks.h"
 #include "WendleUI/Canvas/SectionDrag.h"
 
 #include <QGraphicsView>
@@ -43,9 +45,19 @@ public:
 
     // Asks for the hero video's movie file; empty: cancelled. A file dialog for videos unless set.
     void setMovieChooser(std::function<QString()> choose) { chooseMovie_ = std::move(choose); }
+    // The movie file the user chooses, with the message as the dialog's title; empty: cancelled.
+    QString askForMovie(const QString& message);
 
     // The menu of a section's title strip; none for an unknown section.
     QMenu* sectionMenu(const QUuid& section, QWidget* parent);
+
+    // What the cards' tools reach outside the canvas; tools without a hook are not shown.
+    void setCardHooks(CardHooks hooks);
+    CardActions& cardActions() { return actions_; }
+    // The context menu of a top-level card; none for an unknown card or a board away.
+    QMenu* cardMenu(const QUuid& card, QWidget* parent);
+    // A tool tag dropped at a viewport point ("veskar-wendle-tool:" payloads).
+    void setToolDrop(std::function<void(const QString& tag, Point at)> drop) { toolDrop_ = std::move(drop); }
 
     // The keys of the board, as the application filter hands them over; true: taken.
     bool takeKey(QKeyEvent* event);
@@ -84,6 +96,11 @@ private:
     // The thing under a viewport point: a card, section or line id; none: the empty board.
     std::optional<QUuid> thingAt(QPoint viewportPoint) const;
     void endRubberBand();
+    // Free cards (BoardCanvasCards.cpp): the pill, the buttons on faces, clicks, double-clicks and menus.
+    bool pressCard(QMouseEvent* event, const std::optional<QUuid>& thing);
+    bool doubleClickCard(QMouseEvent* event, const std::optional<QUuid>& thing);
+    bool openCardMenu(const std::optional<QUuid>& card, QPoint globalPoint);
+    bool takeMenuKey(QKeyEvent* event);
     // Sections moved and sized by hand (BoardCanvasSections.cpp).
     bool pressSection(QMouseEvent* event, const std::optional<QUuid>& thing);
     bool dragSection(QMouseEvent* event);
@@ -114,6 +131,9 @@ private:
     // A section being moved or sized.
     std::optional<SectionDrag> sectionDrag_;
     std::function<QString()> chooseMovie_;
+    CardHooks hooks_;
+    CardActions actions_;
+    std::function<void(const QString&, Point)> toolDrop_;
     // A press on the hero-video card of an empty board.
     bool pressHeroCard(QMouseEvent* event);
 

@@ -107,7 +107,7 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     const std::optional<QUuid> thing = thingAt(event->position().toPoint());
     if (thing && thing->isNull()) return QGraphicsView::mousePressEvent(event);  // the title takes it
     if (scene_->titleItem()->typing()) scene_->titleItem()->clearFocus();
-    if (pressSection(event, thing) || pressHeroCard(event)) return;
+    if (pressCard(event, thing) || pressSection(event, thing) || pressHeroCard(event)) return;
     if (!thing) {
         pressAt_ = event->position();
         event->accept();
@@ -187,6 +187,9 @@ void BoardCanvas::endRubberBand() {
 }
 
 void BoardCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && !model_.lineMode() && !spaceHeld_ &&
+        doubleClickCard(event, thingAt(event->position().toPoint())))
+        return;
     if (event->button() != Qt::LeftButton || model_.lineMode() || spaceHeld_ || thingAt(event->position().toPoint()))
         return QGraphicsView::mouseDoubleClickEvent(event);
     pressAt_.reset();

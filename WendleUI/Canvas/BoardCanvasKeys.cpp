@@ -66,6 +66,7 @@ bool BoardCanvas::eventFilter(QObject* watched, QEvent* event) {
 
 bool BoardCanvas::takeKey(QKeyEvent* event) {
     if (board().isNull()) return false;
+    if (takeMenuKey(event)) return true;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (mods & kCommandKeys) return false;
     const bool onBoardTab = model_.tab() == WendleModel::BoardTab::board;

@@ -7,6 +7,7 @@
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CanvasWords.h"
+#include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/SectionItem.h"
 
@@ -42,6 +43,12 @@ bool BoardCanvas::pressSection(QMouseEvent* event, const std::optional<QUuid>& t
     return true;
 }
 
+QString BoardCanvas::askForMovie(const QString& message) {
+    if (chooseMovie_) return chooseMovie_();
+    return QFileDialog::getOpenFileName(window(), message, QString(),
+                                        QStringLiteral("Videos (*.mov *.mp4 *.m4v *.mkv *.avi *.webm *.mts)"));
+}
+
 bool BoardCanvas::pressHeroCard(QMouseEvent* event) {
     HeroHintItem* hint = scene_->heroHint();
     if (!hint->isVisible() || model_.isAway(board())) return false;
@@ -49,9 +56,7 @@ bool BoardCanvas::pressHeroCard(QMouseEvent* event) {
     if (!hint->cardRect().contains(QPointF(at.x, at.y))) return false;
     event->accept();
     const QUuid boardId = board();
-    const QString movie = chooseMovie_ ? chooseMovie_()
-                                       : QFileDialog::getOpenFileName(window(), CanvasWords::chooseHeroVideo(), QString(),
-                                                                      QStringLiteral("Videos (*.mov *.mp4 *.m4v *.mkv *.avi *.webm *.mts)"));
+    const QString movie = askForMovie(CanvasWords::chooseHeroVideo());
     if (!movie.isEmpty()) model_.startHeroVideo(movie, boardId);
     return true;
 }
@@ -97,6 +102,7 @@ QMenu* BoardCanvas::sectionMenu(const QUuid& section, QWidget* parent) {
 
 void BoardCanvas::contextMenuEvent(QContextMenuEvent* event) {
     const std::optional<QUuid> thing = thingAt(event->pos());
+    if (thing && scene_->cardItem(*thing) && openCardMenu(thing, event->globalPos())) return;
     SectionItem* item = thing ? scene_->sectionItem(*thing) : nullptr;
     // The title strip alone carries the section's menu.
     if (!item || boardPoint(event->pos()).y - item->frame().top() > SectionItem::kStrip)

@@ -5,12 +5,17 @@
 #include "WendleUI/Canvas/BoardExtent.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/CardFields.h"
+#include "WendleUI/Canvas/CardPill.h"
+#include "WendleUI/Canvas/FieldEditor.h"
+#include "WendleUI/Canvas/PendingCaret.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Canvas/SectionItem.h"
 
 #include <QGraphicsRectItem>
+#include <QGraphicsView>
 #include <QPen>
 #include <QSet>
 #include <algorithm>
@@ -72,11 +77,18 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent) : QGraphicsScene(par
     marquee_->setVisible(false);
     marquee_->setAcceptedMouseButtons(Qt::NoButton);
     addItem(marquee_);
+    pill_ = new CardPill;
+    addItem(pill_);
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         using F = WendleModel::Field;
-        // Another board's change leaves this one's handle as it was.
-        if (field == F::boards && shown_ && model_.boardHandle(board_) == shown_) return;
-        if (field == F::boards || field == F::selection || field == F::marked || field == F::pickedSection) follow();
+        // Another board's change leaves this one's handle as it was; only its
+        // board cards may show it.
+        if (field == F::boards && shown_ && model_.boardHandle(board_) == shown_ &&
+            std::none_of(shown_->free.begin(), shown_->free.end(), [](const FreeCard& c) { return c.kind == FreeKind::board; }))
+            return;
+        if (field == F::boards || field == F::selection || field == F::marked || field == F::pickedSection ||
+            field == F::editing || field == F::settings)
+            follow();
     });
 }
 
@@ -106,6 +118,8 @@ void BoardScene::follow() {
     followSections(board);
     followCards(board, picked);
     followLines(board, picked);
+    followPill(board);
+    followEditors(board);
     title_->show(board.title, QPointF(board.titlePoint().x, board.titlePoint().y), look_);
     hint_->setLook(look_);
     hint_->setVisible(board.sections.empty() && board.free.empty());
@@ -115,6 +129,89 @@ void BoardScene::follow() {
         setSceneRect(QRectF(QPointF(PanZoom::kCameraFloor, PanZoom::kCameraFloor), extent + QSizeF(-PanZoom::kCameraFloor, -PanZoom::kCameraFloor)));
         emit extentChanged();
     }
+}
+
+void BoardScene::setPillTools(std::function<std::vector<CardActions::Tool>(const FreeCard&)> tools) {
+    pillTools_ = std::move(tools);
+    if (const WendleModel::BoardHandle board = model_.boardHandle(board_)) followPill(*board);
+}
+
+void BoardScene::followPill(const Board& board) {
+    const std::optional<QUuid>& picked = model_.selection();
+    const CardItem* item = picked ? cards_.value(*picked) : nullptr;
+    const bool shown = item && pillTools_ && model_.editing() != picked && !model_.isAway(board.id);
+    pill_->show(shown ? &item->card() : nullptr, shown ? pillTools_(item->card()) : std::vector<CardActions::Tool>{},
+                shown ? item->card().width : 0, look_);
+}
+
+void BoardScene::dropEditors() {
+    // An editor may be the one whose key ended the editing: it goes once its event is over.
+    for (FieldEditor* editor : editors_) {
+        editor->hide();
+        editor->deleteLater();
+    }
+    editors_.clear();
+    editedCard_ = QUuid();
+}
+
+void BoardScene::followEditors(const Board& board) {
+    const std::optional<QUuid>& editing = model_.editing();
+    const CardItem* item = editing && !model_.isAway(board.id) ? cards_.value(*editing) : nullptr;
+    if (!item || item->card().id != editedCard_) dropEditors();
+    if (!item) return;
+    editedCard_ = item->card().id;
+    const FreeCard& card = item->card();
+    const CanvasLook look = CardFaces::contentLook(card, look_);
+    const QUuid boardId = board_;
+    std::vector<FieldEditor*> kept;
+    bool made = false;
+    for (const FacePiece& piece : item->face().pieces) {
+        if (piece.field.isEmpty()) continue;
+        const bool row = piece.row >= 0;
+        if (row && std::size_t(piece.row) >= card.items.size()) continue;
+        const QString value = row ? card.items[std::size_t(piece.row)].text : CardFields::read(card, piece.field, item->context());
+        auto found = std::find_if(editors_.begin(), editors_.end(), [&](FieldEditor* e) {
+            return e->field() == piece.field && e->row() == piece.row;
+        });
+        FieldEditor* editor = found != editors_.end() ? *found : nullptr;
+        if (editor) {
+            editors_.erase(found);
+        } else {
+            const QUuid id = card.id;
+            const QString key = piece.field;
+            const int index = piece.row;
+            editor = new FieldEditor(
+                piece, value, card.kind == FreeKind::note,
+                [this, boardId, id, key, index](const QString& text) {
+                    if (index >= 0) CardFields::writeItem(model_, boardId, id, std::size_t(index), text);
+                    else CardFields::write(model_, boardId, id, key, text);
+                },
+                [this] { model_.setEditing(std::nullopt); });
+            addItem(editor);
+            made = true;
+        }
+        const FaceRole role = piece.role == FaceRole::placeholder ? FaceRole::ink : piece.role;
+        editor->follow(piece, item->pos(), value, CardFaces::colour(role, look));
+        kept.push_back(editor);
+    }
+    for (FieldEditor* gone : editors_) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    editors_ = std::move(kept);
+    if (!made || editors_.empty()) return;
+    // The keyboard goes to the first field; a note takes the click's caret.
+    FieldEditor* first = editors_.front();
+    first->setFocus(Qt::OtherFocusReason);
+    if (card.kind == FreeKind::note)
+        if (const auto caret = PendingCaret::take()) {
+            const QList<QGraphicsView*> shown = views();
+            if (!shown.isEmpty()) {
+                QWidget* port = shown.front()->viewport();
+                const QPointF at = shown.front()->mapToScene(port->mapFrom(port->window(), caret->windowPoint.toPoint()));
+                first->placeCaret(at, caret->mode == PendingCaret::Mode::selectWord);
+            }
+        }
 }
 
 void BoardScene::followBackdrop(const Board& board) {
@@ -156,12 +253,21 @@ void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) 
             shown.push_back(&board.free[i]);
             indexes.push_back(i);
         }
+    FaceContext base;
+    base.board = shown_;
+    base.readOnly = model_.isAway(board.id);
+    base.showTalentSizes = model_.settings().showTalentSizes;
     sync(*this, cards_, shown, [&](CardItem* item, const FreeCard& card, std::size_t i) {
+        FaceContext context = base;
+        context.editing = model_.editing() == card.id;
+        context.picked = picked.count(card.id) > 0;
+        context.shownHeight = card.height;
+        if (card.kind == FreeKind::board && card.link) context.inside = model_.boardHandle(*card.link);
         if (!item) {
-            item = new CardItem(card, indexes[i], look_);
+            item = new CardItem(card, indexes[i], look_, context);
             if (!caching_) item->setCacheMode(QGraphicsItem::NoCache);
         }
-        item->show(card, indexes[i], picked.count(card.id) > 0, look_);
+        item->show(card, indexes[i], context.picked, look_, context);
         return item;
     });
     CardHeights heights;

@@ -3,10 +3,12 @@
 #include "WendleCore/Board/Palette.h"
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleUI/Canvas/CanvasLook.h"
+#include "WendleUI/Canvas/CardActions.h"
 
 #include <QGraphicsScene>
 #include <QHash>
 #include <QUuid>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -16,6 +18,8 @@ namespace wendle {
 
 class BoardTitleItem;
 class CardItem;
+class CardPill;
+class FieldEditor;
 class HeroHintItem;
 class LineItem;
 class SectionItem;
@@ -49,6 +53,12 @@ public:
     SectionItem* sectionItem(const QUuid& id) const { return sections_.value(id); }
     LineItem* lineItem(const QUuid& id) const { return lines_.value(id); }
     BoardTitleItem* titleItem() const { return title_; }
+    // The tool pill over the picked card; hidden while nothing or a card being typed in is picked.
+    CardPill* pill() const { return pill_; }
+    // The editors of the edited card's fields, in the face's order.
+    const std::vector<FieldEditor*>& editors() const { return editors_; }
+    // The pill's buttons for a card (none set: no pill).
+    void setPillTools(std::function<std::vector<CardActions::Tool>(const FreeCard&)> tools);
     // The empty board's hint and hero-video card; hidden once the board holds a section or card.
     HeroHintItem* heroHint() const { return hint_; }
     // Sections by board order, then the top-level cards top to bottom, left to right.
@@ -71,6 +81,9 @@ private:
     void followCards(const Board& board, const std::set<QUuid>& picked);
     void followLines(const Board& board, const std::set<QUuid>& picked);
     void followBackdrop(const Board& board);
+    void followPill(const Board& board);
+    void followEditors(const Board& board);
+    void dropEditors();
 
     WendleModel& model_;
     QUuid board_;
@@ -86,6 +99,10 @@ private:
     BoardTitleItem* title_;
     HeroHintItem* hint_;
     QGraphicsRectItem* marquee_;
+    CardPill* pill_;
+    std::vector<FieldEditor*> editors_;
+    QUuid editedCard_;
+    std::function<std::vector<CardActions::Tool>(const FreeCard&)> pillTools_;
     CardHeights heights_;
     QSizeF extent_;
 };

@@ -1,94 +1,69 @@
 #include "WendleUI/Canvas/CardItem.h"
 
-#include "WendleCore/Board/Palette.h"
-#include "WendleUI/Small/PlanningLabel.h"
-
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
-#include <algorithm>
+#include <QWidget>
 
 namespace wendle {
 
-namespace {
-
-QColor fillOf(const FreeCard& card, const CanvasLook& look) {
-    if (const auto swatch = Palette::fill(card.fill))
-        if (const auto rgb = Palette::rgb(swatch->hex)) return QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b));
-    return look.raised();
-}
-
-}  // namespace
-
-CardItem::CardItem(const FreeCard& card, std::size_t index, const CanvasLook& look) : card_(card), look_(look) {
+CardItem::CardItem(const FreeCard& card, std::size_t index, const CanvasLook& look, const FaceContext& context)
+    : card_(card), look_(look), context_(context), links_(linksOf(card, context)) {
     setCacheMode(DeviceCoordinateCache);
     setZValue(card.z.value_or(double(index)));
     setPos(card.x, card.y);
-    layOut();
+    face_ = CardFaces::layOut(card_, context_);
 }
 
-bool CardItem::show(const FreeCard& card, std::size_t index, bool picked, const CanvasLook& look) {
+CardItem::Links CardItem::linksOf(const FreeCard& card, const FaceContext& context) {
+    Links links;
+    links.shot = CardFaces::linkedShot(card, context.board.get());
+    if (card.kind == FreeKind::column && context.board)
+        for (const FreeCard& child : context.board->free)
+            if (child.parent == card.id) links.children.push_back(child);
+    if (context.inside) links.inside = std::pair(context.inside->title, context.inside->free.size() + context.inside->allMedia().size());
+    return links;
+}
+
+bool CardItem::sameFace(const FreeCard& card, const FaceContext& context, const Links& links) const {
+    const bool toolsShown = card.kind == FreeKind::swatch;  // a picked swatch shows its tools
+    return card == card_ && links == links_ && context.readOnly == context_.readOnly &&
+           context.editing == context_.editing && context.showTalentSizes == context_.showTalentSizes &&
+           context.inColumn == context_.inColumn && context.shownHeight == context_.shownHeight &&
+           (!toolsShown || context.picked == context_.picked);
+}
+
+bool CardItem::show(const FreeCard& card, std::size_t index, bool picked, const CanvasLook& look,
+                    const FaceContext& context) {
     const double z = card.z.value_or(double(index));
-    if (card == card_ && picked == picked_ && look == look_ && z == zValue()) return false;
-    const bool relaid = card.text != card_.text || card.title != card_.title || card.width != card_.width ||
-                        card.height != card_.height || card.kind != card_.kind;
-    if (relaid) prepareGeometryChange();
-    card_ = card;
+    Links links = linksOf(card, context);
+    const bool same = sameFace(card, context, links);
+    context_ = context;
+    if (same && picked == picked_ && look == look_ && z == zValue()) return false;
+    if (!same) {
+        prepareGeometryChange();
+        card_ = card;
+        links_ = std::move(links);
+        face_ = CardFaces::layOut(card_, context_);
+    }
     picked_ = picked;
     look_ = look;
     setZValue(z);
     setPos(card.x, card.y);
-    if (relaid) layOut();
     update();
     return true;
 }
 
-QString CardItem::shownText() const {
-    if (card_.title.isEmpty()) return card_.text;
-    if (card_.text.isEmpty()) return card_.title;
-    return card_.title + QLatin1Char('\n') + card_.text;
-}
-
-void CardItem::layOut() {
-    text_ = QStaticText(shownText().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
-    text_.setTextFormat(Qt::RichText);
-    text_.setTextWidth(std::max(card_.width - 2 * kPadding, 10.0));
-    text_.prepare(QTransform(), planningFont(13));
-    const double laid = text_.size().height() + 2 * kPadding;
-    height_ = card_.height.value_or(std::max(laid, estimatedHeight(card_.kind)));
-}
-
-QRectF CardItem::boundingRect() const { return QRectF(-2, -2, card_.width + 4, height_ + 4); }
+QRectF CardItem::boundingRect() const { return QRectF(-2, -2, card_.width + 4, face_.height + 4); }
 
 void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget) {
-    const QRectF face(0, 0, card_.width, height_);
-    const bool bare = card_.fill == Palette::noCard;
-    painter->setRenderHint(QPainter::Antialiasing);
-    if (!bare) {
-        painter->setPen(QPen(look_.hairline(), 0.5));
-        painter->setBrush(fillOf(card_, look_));
-        painter->drawRoundedRect(face, 8, 8);
-    }
     const double dpr = widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
     const double devicePerPoint = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform()) * dpr;
-    const QRectF textArea = face.adjusted(kPadding, kPadding, -kPadding, -kPadding);
-    if (devicePerPoint < kLodLimit) {
-        // Unreadable at this size: one bar per line of text.
-        const double lines = std::clamp(std::floor(text_.size().height() / 17), 0.0, std::floor(textArea.height() / 17));
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(look_.bars());
-        for (int i = 0; i < int(lines); ++i)
-            painter->drawRect(QRectF(textArea.left(), textArea.top() + i * 17 + 3, textArea.width() * (i % 2 ? 0.7 : 1), 10));
-    } else {
-        painter->setPen(look_.ink());
-        painter->setFont(planningFont(13));
-        painter->setClipRect(face);
-        painter->drawStaticText(textArea.topLeft(), text_);
-        painter->setClipping(false);
-    }
+    CardFaces::paint(*painter, card_, face_, look_, devicePerPoint < kLodLimit, context_.editing);
     if (picked_) {
+        painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(CanvasLook::pick(), 2));
         painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(face.adjusted(-1, -1, 1, 1), 9, 9);
+        painter->drawRect(QRectF(0, 0, card_.width, face_.height).adjusted(1, 1, -1, -1));
     }
 }
 

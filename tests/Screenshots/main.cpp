@@ -10,6 +10,7 @@
 #include "VeskarUI/Backups/BackupResultAlert.h"
 #include "BoardShots.h"
 #include "CanvasShots.h"
+#include "CardShots.h"
 #include "PlanningShots.h"
 #include "IntroShots.h"
 #include "PopoverShots.h"
@@ -954,6 +955,7 @@ int main(int argc, char** argv) {
     backupStates("");
     planningStates("", folder, save);
     canvasStates("", folder, save);
+    freeCardStates("", folder, save);
     boardScreenStates("", folder, save);
     twoAreaStates("");
     trayStates("", save);
@@ -978,6 +980,7 @@ int main(int argc, char** argv) {
     backupStates("-dark");
     planningStates("-dark", folder, save);
     canvasStates("-dark", folder, save);
+    freeCardStates("-dark", folder, save);
     boardScreenStates("-dark", folder, save);
     twoAreaStates("-dark");
     trayStates("-dark", save);

@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "WendleCore/Production/ShotList.h"
+#include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
@@ -134,7 +135,7 @@ TEST_F(BoardViewTest, UndoRedoTabsAndTheZoomLabelFollowTheModel) {
     EXPECT_FALSE(bar().tidyButton()->isVisible());
     EXPECT_FALSE(bar().zoomButton()->isVisible());
     EXPECT_EQ(view.addColumn()->width(), 76);
-    EXPECT_TRUE(view.addColumn()->findChildren<QWidget*>().isEmpty());
+    EXPECT_FALSE(view.addBar()->isVisible());
     EXPECT_EQ(view.shownMain(), view.shotList());
     EXPECT_GT(view.shotList()->count(), 1);
     model->setPickedShot(shot.id);

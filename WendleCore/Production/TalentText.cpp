@@ -1,0 +1,65 @@
+#include "WendleCore/Production/TalentText.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace wendle::TalentText {
+
+namespace {
+
+const QString kSite = QStringLiteral("www.instagram.com");
+
+bool isHandle(const QString& name) {
+    static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9._]{1,30}$"));
+    return shape.match(name).hasMatch();
+}
+
+bool isSize(const QString& part) {
+    static const QRegularExpression size(
+        QStringLiteral("^(?:(?:size|shoe|shoes|dress|suit|jacket|shirt|collar|waist|inseam|chest|hat|eu|uk|us)\\s*:?\\s*"
+                       "(?:\\d+(?:[.,]\\d+)?|xxs|xs|s|m|l|xl|xxl|xxxl)\\b.*"
+                       "|(?:xxs|xs|s|m|l|xl|xxl|xxxl)"
+                       "|\\d+(?:[.,]\\d+)?(?:\\s*/\\s*\\d+(?:[.,]\\d+)?)?)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return size.match(part.trimmed()).hasMatch();
+}
+
+}  // namespace
+
+std::optional<QString> handle(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('@'))) {
+        const QString name = t.mid(1);
+        return isHandle(name) ? std::optional<QString>(QLatin1Char('@') + name) : std::nullopt;
+    }
+    QUrl url = QUrl::fromUserInput(t);
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) return std::nullopt;
+    const QString host = url.host().toLower();
+    if (host != kSite && host != kSite.mid(4)) return std::nullopt;
+    const QStringList path = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (path.size() != 1 || !isHandle(path.front())) return std::nullopt;
+    return QLatin1Char('@') + path.front();
+}
+
+std::optional<QUrl> profileUrl(const QString& text) {
+    const std::optional<QString> found = handle(text);
+    if (!found) return std::nullopt;
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(kSite);
+    url.setPath(QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(found->mid(1))) + QLatin1Char('/'),
+                QUrl::StrictMode);
+    return url;
+}
+
+QString withoutSizes(const QString& detail) {
+    QStringList kept;
+    for (const QString& part : detail.split(QStringLiteral("·"))) {
+        if (isSize(part)) continue;
+        kept.push_back(part.trimmed());
+    }
+    kept.removeAll(QString());
+    return kept.join(QStringLiteral(" · "));
+}
+
+}  // namespace wendle::TalentText

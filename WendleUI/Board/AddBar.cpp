@@ -1,0 +1,131 @@
+#include "WendleUI/Board/AddBar.h"
+
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Board/PresetsPanel.h"
+#include "WendleUI/Board/ToolButton.h"
+#include "WendleUI/Canvas/CardWords.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace wendle {
+
+namespace {
+
+// The hairline between groups of tools, and above the trash.
+class BarRule final : public QWidget {
+public:
+    BarRule(double width, QWidget* parent) : QWidget(parent), width_(width) {
+        setObjectName(QStringLiteral("separator"));
+        setFixedSize(64, 5);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(QRectF((width() - width_) / 2, 2, width_, 0.5), Planning::edge().in(this));
+    }
+
+private:
+    double width_;
+};
+
+}  // namespace
+
+AddBar::AddBar(WendleModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("addBar"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    list_ = new QWidget(scroll);
+    list_->setAutoFillBackground(false);
+    auto* items = new QVBoxLayout(list_);
+    items->setContentsMargins(0, 10, 0, 10);
+    items->setSpacing(3);
+    for (const ToolUse::Tool& tool : ToolUse::tools()) {
+        const QString tag = QString::fromLatin1(tool.tag);
+        if (tool.separatorAbove) items->addWidget(new BarRule(36, list_), 0, Qt::AlignHCenter);
+        const bool line = tag == QLatin1String("line");
+        auto* button = new ToolButton(QString::fromLatin1(tool.icon), CardWords::toolName(tag), tag,
+                                      line ? CardWords::lineHelp() : CardWords::toolHelp(), list_);
+        button->setCheckable(line);
+        connect(button, &ToolButton::clicked, this, [this, tag] {
+            if (!board_.isNull()) ToolUse::clickTool(tag, model_, board_, reach_);
+            follow();
+        });
+        items->addWidget(button, 0, Qt::AlignHCenter);
+        tools_.push_back(button);
+    }
+    presets_ = new ToolButton(QStringLiteral("square.grid.2x2"), CardWords::presets(), QString(), CardWords::presetsHelp(),
+                              list_);
+    presets_->setCheckable(true);
+    items->addWidget(presets_, 0, Qt::AlignHCenter);
+    items->addStretch(1);
+    scroll->setWidget(list_);
+    column->addWidget(scroll, 1);
+    column->addWidget(new BarRule(40, this), 0, Qt::AlignHCenter);
+    column->addSpacing(10);
+    trash_ = new ToolButton(QStringLiteral("trash"), CardWords::trash(0), QString(), CardWords::trashHelp(), this);
+    column->addWidget(trash_, 0, Qt::AlignHCenter);
+    column->addSpacing(10);
+    panel_ = new PresetsPanel(model_, this);
+    connect(presets_, &ToolButton::clicked, this, [this] {
+        if (panel_->isVisible() || board_.isNull()) return panel_->close(), void();
+        panel_->open(board_, presets_->mapToGlobal(QPoint(presets_->width() + 6, 0)));
+        presets_->setChecked(true);
+    });
+    panel_->installEventFilter(this);
+    connect(trash_, &ToolButton::clicked, this, [this] {
+        if (openTrash_ && !board_.isNull()) openTrash_(board_);
+    });
+    connect(&model_, &WendleModel::modelChanged, this, &AddBar::follow);
+}
+
+void AddBar::showBoard(const QUuid& board) {
+    board_ = board;
+    follow();
+}
+
+ToolButton* AddBar::tool(const QString& tag) const {
+    for (ToolButton* button : tools_)
+        if (button->tag() == tag) return button;
+    return nullptr;
+}
+
+QStringList AddBar::listed() const {
+    QStringList names;
+    for (QObject* child : list_->children())
+        if (auto* button = qobject_cast<ToolButton*>(child)) names << button->text();
+        else if (child->objectName() == QLatin1String("separator")) names << QStringLiteral("—");
+    return names;
+}
+
+void AddBar::follow() {
+    if (ToolButton* line = tool(QStringLiteral("line"))) line->setChecked(model_.lineMode());
+    presets_->setChecked(panel_->isVisible());
+    const WendleModel::BoardHandle board = model_.boardHandle(board_);
+    const long long n = board && board->trash ? static_cast<long long>(board->trash->size()) : 0;
+    trash_->setName(CardWords::trash(n));
+    trash_->setSymbol(n < 1 ? QStringLiteral("trash") : QStringLiteral("trash.fill"));
+}
+
+bool AddBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == panel_ && event->type() == QEvent::Hide) presets_->setChecked(false);
+    return QWidget::eventFilter(watched, event);
+}
+
+void AddBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Planning::page().in(this));
+}
+
+}  // namespace wendle

@@ -1,0 +1,51 @@
+#include "WendleUI/Board/PresetsPanel.h"
+
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Board/PresetRow.h"
+#include "WendleUI/Canvas/CardWords.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QVBoxLayout>
+
+namespace wendle {
+
+PresetsPanel::PresetsPanel(WendleModel& model, QWidget* parent) : QFrame(parent, Qt::Popup), model_(model) {
+    setObjectName(QStringLiteral("presetsPanel"));
+    setFrameShape(QFrame::StyledPanel);
+    setFixedWidth(318);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 14, 10, 10);
+    column->setSpacing(4);
+    auto* title = new PlanningLabel(CardWords::presets(), planningFont(13, QFont::Bold), Planning::ink(), this);
+    title->setContentsMargins(4, 0, 4, 0);
+    column->addWidget(title);
+    auto* lead = new PlanningLabel(CardWords::presetsLead(), planningFont(11.5), Planning::inkSoft(), this);
+    lead->setWordWrap(true);
+    lead->setContentsMargins(4, 0, 4, 6);
+    column->addWidget(lead);
+    for (const SectionPreset& preset : Layouts::allPresets()) {
+        auto* row = new PresetRow(preset, this);
+        connect(row, &PresetRow::chosen, this, [this](SectionKind kind) {
+            model_.addPreset(kind, std::nullopt, board_);
+            close();
+        });
+        column->addWidget(row);
+        rows_.push_back(row);
+    }
+}
+
+void PresetsPanel::follow() {
+    const WendleModel::BoardHandle board = model_.boardHandle(board_);
+    for (PresetRow* row : rows_) row->setAvailable(board && WendleModel::canAddPreset(row->kind(), *board));
+}
+
+void PresetsPanel::open(const QUuid& board, QPoint anchor) {
+    board_ = board;
+    follow();
+    adjustSize();
+    move(anchor.x(), anchor.y() - 20);
+    show();
+}
+
+}  // namespace wendle

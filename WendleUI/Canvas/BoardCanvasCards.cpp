@@ -1,0 +1,107 @@
+// The free cards under the pointer and the keyboard: the tool pill, the
+// buttons on the faces, clicks and double-clicks, and the card's menu (also
+// on the Menu key and Shift+F10 for the picked card).
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/CardMenu.h"
+#include "WendleUI/Canvas/CardPill.h"
+#include "WendleUI/Canvas/FieldEditor.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace wendle {
+
+void BoardCanvas::setCardHooks(CardHooks hooks) {
+    hooks_ = std::move(hooks);
+    scene_->setPillTools([this](const FreeCard& card) { return actions_.pillTools(card); });
+}
+
+QMenu* BoardCanvas::cardMenu(const QUuid& card, QWidget* parent) {
+    CardItem* item = scene_->cardItem(card);
+    if (!item || model_.isAway(board())) return nullptr;
+    return CardMenu::build(actions_, item->card(), scene_->heights(), parent);
+}
+
+bool BoardCanvas::openCardMenu(const std::optional<QUuid>& card, QPoint globalPoint) {
+    QMenu* menu = card ? cardMenu(*card, this) : nullptr;
+    if (!menu) return false;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPoint);
+    return true;
+}
+
+bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier));
+    if (!menuKey || !model_.selection()) return false;
+    CardItem* item = scene_->cardItem(*model_.selection());
+    if (!item) return false;
+    const QPointF corner = item->sceneBoundingRect().topLeft() + QPointF(12, 12);
+    return openCardMenu(item->card().id, viewport()->mapToGlobal(mapFromScene(corner)));
+}
+
+bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thing) {
+    if (model_.isAway(board())) return false;
+    // A field being typed in takes its own clicks.
+    if (dynamic_cast<FieldEditor*>(itemAt(event->position().toPoint()))) {
+        QGraphicsView::mousePressEvent(event);
+        return true;
+    }
+    const QPointF scenePoint = mapToScene(event->position().toPoint());
+    CardPill* pill = scene_->pill();
+    if (const auto tool = pill->toolAt(scenePoint)) {
+        CardItem* item = pill->card() ? scene_->cardItem(*pill->card()) : nullptr;
+        if (!item) return false;
+        if (*tool == CardActions::Tool::colour) {
+            auto* menu = new QMenu(this);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            const QUuid id = item->card().id;
+            CardMenu::addColours(*menu, item->card().fill,
+                                 [this, id](const std::optional<QString>& key) { actions_.colour({id}, key); });
+            menu->popup(viewport()->mapToGlobal(event->position().toPoint()));
+        } else {
+            actions_.run(*tool, item->card());
+        }
+        event->accept();
+        return true;
+    }
+    CardItem* item = thing ? scene_->cardItem(*thing) : nullptr;
+    if (!item) return false;
+    const FreeCard card = item->card();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (!shift) {
+        const QPointF local = item->mapFromScene(scenePoint);
+        const auto& pieces = item->face().pieces;
+        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
+            if (!it->action.isEmpty() && it->rect.contains(local) && actions_.press(card, *it)) {
+                event->accept();
+                return true;
+            }
+    }
+    // A press on one of several marked cards keeps them for the group's drag.
+    if (!shift && model_.marked().count(card.id) && model_.marked().size() > 1) {
+        event->accept();
+        return true;
+    }
+    actions_.click(card, shift, window()->mapFromGlobal(event->globalPosition()));
+    event->accept();
+    return true;
+}
+
+bool BoardCanvas::doubleClickCard(QMouseEvent* event, const std::optional<QUuid>& thing) {
+    if (dynamic_cast<FieldEditor*>(itemAt(event->position().toPoint()))) {
+        QGraphicsView::mouseDoubleClickEvent(event);
+        return true;
+    }
+    CardItem* item = thing ? scene_->cardItem(*thing) : nullptr;
+    if (!item || model_.isAway(board())) return false;
+    actions_.doubleClick(item->card(), window()->mapFromGlobal(event->globalPosition()));
+    event->accept();
+    return true;
+}
+
+}  // namespace wendle

@@ -1,0 +1,207 @@
+#include "WendleUI/Canvas/CardFace.h"
+
+#include "VeskarUI/Kit/Look.h"
+#include "WendleCore/Board/Palette.h"
+#include "WendleUI/Canvas/KindFaces.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace wendle {
+
+const FacePiece* CardFace::text(const QString& shown) const {
+    for (const FacePiece& piece : pieces)
+        if (piece.kind == FacePiece::Kind::text && piece.text == shown) return &piece;
+    return nullptr;
+}
+
+const FacePiece* CardFace::action(const QString& name) const {
+    for (const FacePiece& piece : pieces)
+        if (piece.action == name) return &piece;
+    return nullptr;
+}
+
+QStringList CardFace::texts() const {
+    QStringList shown;
+    for (const FacePiece& piece : pieces)
+        if (piece.kind == FacePiece::Kind::text) shown.push_back(piece.text);
+    return shown;
+}
+
+namespace CardFaces {
+
+namespace {
+
+std::optional<QColor> fillColour(const FreeCard& card) {
+    if (card.kind == FreeKind::swatch) return std::nullopt;
+    if (const auto swatch = Palette::fill(card.fill))
+        if (const auto rgb = Palette::rgb(swatch->hex)) return QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b));
+    return std::nullopt;
+}
+
+QColor colourOf(const FacePiece& piece, const CanvasLook& look) {
+    return piece.role == FaceRole::own ? piece.own : colour(piece.role, look);
+}
+
+}  // namespace
+
+QColor colour(FaceRole role, const CanvasLook& look) {
+    switch (role) {
+        case FaceRole::ink: return look.ink();
+        case FaceRole::secondary: return look.secondary();
+        case FaceRole::placeholder: return look.dimInk();
+        case FaceRole::muted: return look.muted();
+        case FaceRole::paleBlue: return look.paleBlue();
+        case FaceRole::accent: return look.accent();
+        case FaceRole::blue: return CanvasLook::pick();
+        case FaceRole::red: return CanvasLook::red();
+        case FaceRole::hairline: return look.hairline();
+        case FaceRole::surface: return look.raised();
+        case FaceRole::own: return look.ink();
+    }
+    return look.ink();
+}
+
+namespace {
+
+void paintPiece(QPainter& painter, const FacePiece& piece, const CanvasLook& look, bool bars) {
+    const QColor colour = colourOf(piece, look);
+    switch (piece.kind) {
+        case FacePiece::Kind::text: {
+            if (bars) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(look.bars());
+                for (double y = piece.rect.top() + 3; y + 10 <= piece.rect.bottom() + 1; y += 17)
+                    painter.drawRect(QRectF(piece.rect.left(), y, piece.rect.width() * 0.85, 10));
+                return;
+            }
+            QFont font = piece.font;
+            font.setStrikeOut(piece.struck);
+            painter.setFont(font);
+            painter.setPen(colour);
+            painter.save();
+            painter.setClipRect(piece.rect.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
+            painter.drawText(piece.rect, int(piece.align) | Qt::TextWordWrap, piece.text);
+            painter.restore();
+            return;
+        }
+        case FacePiece::Kind::box:
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawRect(piece.rect);
+            return;
+        case FacePiece::Kind::dashedBox: {
+            QPen pen(colour, 1.5);
+            pen.setDashPattern({5 / 1.5, 4 / 1.5});
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(piece.rect.adjusted(0.75, 0.75, -0.75, -0.75));
+            return;
+        }
+        case FacePiece::Kind::symbol: {
+            const double scale = painter.device()->devicePixelRatioF() *
+                                 std::max(1.0, painter.worldTransform().m11());
+            const int side = int(std::min(piece.rect.width(), piece.rect.height()));
+            const QPixmap symbol = Look::tinted(piece.text, colour, side, scale);
+            painter.drawPixmap(QRectF(piece.rect.center() - QPointF(side / 2.0, side / 2.0), QSizeF(side, side)), symbol,
+                               QRectF(symbol.rect()));
+            return;
+        }
+        case FacePiece::Kind::check: {
+            const QColor blue = CanvasLook::pick();
+            painter.setPen(piece.on ? QPen(blue, 1) : QPen(look.secondary(), 1.2));
+            painter.setBrush(piece.on ? blue : QColor(Qt::transparent));
+            painter.drawRoundedRect(piece.rect.adjusted(0.5, 0.5, -0.5, -0.5), 3.5, 3.5);
+            if (piece.on) {
+                const QRectF r = piece.rect;
+                QPainterPath mark;
+                mark.moveTo(r.left() + r.width() * 0.24, r.top() + r.height() * 0.52);
+                mark.lineTo(r.left() + r.width() * 0.43, r.top() + r.height() * 0.72);
+                mark.lineTo(r.left() + r.width() * 0.77, r.top() + r.height() * 0.30);
+                painter.setPen(QPen(Qt::white, std::max(1.5, r.width() / 8), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawPath(mark);
+            }
+            return;
+        }
+        case FacePiece::Kind::pin: {
+            QColor glow = colour;
+            glow.setAlphaF(0.3f);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(glow);
+            painter.drawEllipse(piece.rect.adjusted(-3, -3, 3, 3));
+            painter.setBrush(colour);
+            painter.drawEllipse(piece.rect);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+CardFace layOut(const FreeCard& card, const FaceContext& context) {
+    switch (card.kind) {
+        case FreeKind::note: return TextFaces::note(card, context);
+        case FreeKind::heading: return TextFaces::heading(card, context);
+        case FreeKind::image: return TextFaces::image(card, context);
+        case FreeKind::video: return TextFaces::video(card, context);
+        case FreeKind::link: return TextFaces::link(card, context);
+        case FreeKind::column: return HolderFaces::column(card, context);
+        case FreeKind::board: return HolderFaces::board(card, context);
+        case FreeKind::list: return HolderFaces::list(card, context);
+        case FreeKind::place: return DetailFaces::place(card, context);
+        case FreeKind::talent: return DetailFaces::talent(card, context);
+        case FreeKind::shot: return DetailFaces::shot(card, context);
+        case FreeKind::swatch: return DetailFaces::swatch(card, context);
+        case FreeKind::file: return TextFaces::file(card, context);
+    }
+    return {};
+}
+
+CanvasLook contentLook(const FreeCard& card, const CanvasLook& board) {
+    if (fillColour(card)) return CanvasLook::forAppearance(Palette::isDarkFill(card.fill));
+    return board;
+}
+
+std::optional<Shot> linkedShot(const FreeCard& card, const Board* board) {
+    if (!card.shot || !board) return std::nullopt;
+    for (const ShotScene& scene : board->scenes)
+        for (const Shot& shot : scene.shots)
+            if (shot.id == *card.shot) return shot;
+    return std::nullopt;
+}
+
+void paint(QPainter& painter, const FreeCard& card, const CardFace& face, const CanvasLook& boardLook, bool bars,
+           bool editing) {
+    const QRectF area(0, 0, card.width, face.height);
+    const CanvasLook look = contentLook(card, boardLook);
+    QPainterPath shape;
+    shape.addRoundedRect(area, 8, 8);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool bare = card.fill == Palette::noCard && face.ground == CardFace::Ground::surface;
+    if (face.ground == CardFace::Ground::surface && !bare) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fillColour(card).value_or(look.raised()));
+        painter.drawPath(shape);
+    } else if (face.ground == CardFace::Ground::muted) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(look.muted());
+        painter.drawPath(shape);
+    }
+    if (face.ground != CardFace::Ground::none) painter.setClipPath(shape);
+    for (const FacePiece& piece : face.pieces) {
+        const bool typedOver = editing && !piece.field.isEmpty() && piece.role != FaceRole::placeholder;
+        if (!typedOver) paintPiece(painter, piece, look, bars);
+    }
+    painter.setClipping(false);
+    if (face.ground == CardFace::Ground::surface && !bare) {
+        painter.setPen(QPen(look.hairline(), 0.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape);
+    }
+    painter.restore();
+}
+
+}  // namespace CardFaces
+}  // namespace wendle

@@ -1,0 +1,88 @@
+#include "WendleUI/Canvas/CardWords.h"
+
+#include <QCoreApplication>
+
+namespace wendle::CardWords {
+
+namespace {
+
+QString t(const char* text) { return QCoreApplication::translate("FreeCards", text); }
+
+}  // namespace
+
+QString typeSomething() { return t("Type something…"); }
+QString heading() { return t("Heading"); }
+QString dropAPhotoHere() { return t("Drop a photo here"); }
+QString addACaption() { return t("Add a caption"); }
+QString linkTitle() { return t("Title"); }
+QString pasteAWebAddress() { return t("Paste or type a web address"); }
+QString videoMissing() { return t("Video missing"); }
+QString document() { return t("Document"); }
+QString readItInFull() { return t("Double-click to read it in full"); }
+QString column() { return t("Column"); }
+QString dragCardsIn() { return t("Drag cards in here"); }
+QString boardName() { return t("Board name"); }
+QString boardInside() { return t("A board inside this one · double-click to open"); }
+QString list() { return t("List"); }
+QString item() { return t("Item"); }
+QString addItem() { return t("Add item"); }
+QString name() { return t("Name"); }
+QString pickAColour() { return t("Pick a colour"); }
+QString noColour() { return t("—"); }
+QString placeName() { return t("Place name"); }
+QString placeDetail() { return t("Address, permits, notes"); }
+QString dropAPhoto() { return t("Drop a photo"); }
+QString roleAndSizes() { return t("Role · sizes"); }
+QString profileField() { return t("@instagram or profile link"); }
+QString openProfile() { return t("Open their Instagram in your browser"); }
+QString whatsTheShot() { return t("What's the shot?"); }
+QString dropAFrame() { return t("Drop a frame"); }
+QString shotList() { return t("Shot list"); }
+QString openShotList() { return t("Open the shot list"); }
+QString onShotList() { return t("On the shot list"); }
+QString sampleScreen() { return t("Pick a colour from the screen"); }
+QString chooseColour() { return t("Choose a colour"); }
+QString pastePhoto() { return t("Paste photo"); }
+QString pastePhotoHelp() { return t("Paste photo: copy one, or take a screenshot with Ctrl+Shift+Print, then click here"); }
+QString type() { return t("Type"); }
+QString typeHelp() { return t("Type (or double-click the card)"); }
+QString cropAndTurn() { return t("Crop and turn…"); }
+QString cropAndTurnHelp() { return t("Crop and turn"); }
+QString plainCard() { return t("Plain"); }
+QString cardColour() { return t("Card colour"); }
+QString deleteCard() { return t("Delete"); }
+QString deleteHelp() { return t("Delete (Del)"); }
+QString makeShot() { return t("Make shot"); }
+QString takeColours() { return t("Take colours"); }
+QString alignLeft() { return t("Align left edges"); }
+QString alignTop() { return t("Align top edges"); }
+QString spaceAcross() { return t("Space evenly across"); }
+QString spaceDown() { return t("Space evenly down"); }
+QString toolHelp() { return t("Click to add, or drag it onto the board"); }
+QString lineHelp() { return t("Line: click, then drag on the board"); }
+QString presets() { return t("Presets"); }
+QString presetsHelp() { return t("Empty sections to pull onto the board: Hero references, Visual references, Logistics, Moodboard, Shot list"); }
+QString trashHelp() { return t("Things you delete wait here for 30 days"); }
+QString chooseAVideo() { return t("Choose a video. It's only read, never changed."); }
+QString presetsLead() { return t("Drag one onto the board, or click to add it. Each one starts empty."); }
+QString alreadyOnBoard() { return t("Already on this board"); }
+QString presetHelp() { return t("Drag onto the board, or click to add"); }
+
+QString boardCount(long long n) {
+    if (n <= 0) return t("Empty · double-click to open");
+    return (n == 1 ? t("%1 thing inside · double-click to open") : t("%1 things inside · double-click to open")).arg(n);
+}
+QString shot(const QString& number) { return t("Shot %1").arg(number); }
+QString trash(long long n) { return n < 1 ? t("Trash") : t("Trash (%1)").arg(n); }
+QString toolName(const QString& tag) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"note", "Note"},   {"heading", "Heading"}, {"image", "Image"}, {"video", "Video"}, {"link", "Link"},
+        {"column", "Column"}, {"line", "Line"},     {"place", "Place"}, {"talent", "Talent"}, {"list", "List"},
+        {"shot", "Shot"},   {"swatch", "Colour"},   {"board", "Board"}};
+    for (const auto& [key, name] : names)
+        if (tag == QLatin1String(key)) return t(name);
+    return tag;
+}
+QString oneOnABoard(const QString& title) { return t("A board has one %1 section").arg(title); }
+
+}  // namespace wendle::CardWords

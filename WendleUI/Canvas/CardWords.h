@@ -1,0 +1,86 @@
+#pragma once
+#include <QString>
+
+namespace wendle {
+
+// Every sentence of the free cards: their faces, pill and menu, the add bar
+// and the presets panel.
+namespace CardWords {
+
+// Placeholders of the card fields and faces.
+QString typeSomething();
+QString heading();
+QString dropAPhotoHere();
+QString addACaption();
+QString linkTitle();
+QString pasteAWebAddress();
+QString videoMissing();
+QString document();
+QString readItInFull();
+QString column();
+QString dragCardsIn();
+QString boardName();
+QString boardInside();
+// "1 thing inside · …", "3 things inside · …", "Empty · …".
+QString boardCount(long long n);
+QString list();
+QString item();
+QString addItem();
+QString name();
+QString pickAColour();
+QString noColour();
+QString placeName();
+QString placeDetail();
+QString dropAPhoto();
+QString roleAndSizes();
+QString profileField();
+QString openProfile();
+QString dropAFrame();
+QString whatsTheShot();
+// "Shot " and the number or title.
+QString shot(const QString& number);
+QString shotList();
+QString openShotList();
+QString onShotList();
+QString sampleScreen();
+QString chooseColour();
+
+// The pill and the card menu.
+QString pastePhoto();
+QString pastePhotoHelp();
+QString type();
+QString typeHelp();
+QString cropAndTurn();
+QString cropAndTurnHelp();
+QString cardColour();
+// The colour menu's item for a card without a fill.
+QString plainCard();
+QString deleteCard();
+QString deleteHelp();
+QString makeShot();
+QString takeColours();
+QString alignLeft();
+QString alignTop();
+QString spaceAcross();
+QString spaceDown();
+
+// The add bar.
+// A tool's name by its tag ("note" … "board", "video", "line").
+QString toolName(const QString& tag);
+QString toolHelp();
+QString lineHelp();
+QString presets();
+QString presetsHelp();
+// "Trash", or "Trash (3)".
+QString trash(long long n);
+QString trashHelp();
+QString chooseAVideo();
+
+// The presets panel.
+QString presetsLead();
+QString alreadyOnBoard();
+QString presetHelp();
+QString oneOnABoard(const QString& title);
+
+}  // namespace CardWords
+}  // namespace wendle

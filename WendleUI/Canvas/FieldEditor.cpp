@@ -1,0 +1,60 @@
+#include "WendleUI/Canvas/FieldEditor.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace wendle {
+
+FieldEditor::FieldEditor(const FacePiece& piece, const QString& value, bool multiline,
+                         std::function<void(const QString&)> write, std::function<void()> done)
+    : field_(piece.field), row_(piece.row), multiline_(multiline), write_(std::move(write)),
+      done_(std::move(done)) {
+    setTextInteractionFlags(Qt::TextEditorInteraction);
+    document()->setDocumentMargin(0);
+    setFont(piece.font);
+    setPlainText(value);
+    // Above the cards and their pill.
+    setZValue(2'500'000);
+    QObject::connect(document(), &QTextDocument::contentsChanged, document(), [this] {
+        if (writing_) return;
+        write_(toPlainText());
+    });
+}
+
+void FieldEditor::follow(const FacePiece& piece, QPointF cardAt, const QString& value, const QColor& colour) {
+    setPos(cardAt + piece.rect.topLeft());
+    setTextWidth(piece.rect.width());
+    if (font() != piece.font) setFont(piece.font);
+    setDefaultTextColor(colour);
+    if (toPlainText() != value) {
+        writing_ = true;
+        const int at = textCursor().position();
+        setPlainText(value);
+        QTextCursor cursor(document());
+        cursor.setPosition(std::min(at, int(value.size())));
+        setTextCursor(cursor);
+        writing_ = false;
+    }
+}
+
+void FieldEditor::placeCaret(QPointF scenePoint, bool selectWord) {
+    const int at = document()->documentLayout()->hitTest(mapFromScene(scenePoint), Qt::FuzzyHit);
+    QTextCursor cursor(document());
+    cursor.setPosition(at < 0 ? int(toPlainText().size()) : at);
+    if (selectWord) cursor.select(QTextCursor::WordUnderCursor);
+    setTextCursor(cursor);
+}
+
+void FieldEditor::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->key() == Qt::Key_Escape || (enter && !multiline_)) {
+        event->accept();
+        done_();
+        return;
+    }
+    QGraphicsTextItem::keyPressEvent(event);
+}
+
+}  // namespace wendle

@@ -1,0 +1,36 @@
+#pragma once
+#include "WendleUI/Canvas/CardFace.h"
+
+#include <QGraphicsTextItem>
+#include <functional>
+
+namespace wendle {
+
+// One card field typed in on the board while its card is edited: plain text
+// in the field's font and colour over the field's place on the face, every
+// change written through at once. Return ends the editing, as does Escape; in
+// a multi-line field (a note) Return is a new line and only Escape ends.
+class FieldEditor final : public QGraphicsTextItem {
+public:
+    FieldEditor(const FacePiece& piece, const QString& value, bool multiline, std::function<void(const QString&)> write,
+                std::function<void()> done);
+    const QString& field() const { return field_; }
+    int row() const { return row_; }
+    // Follows the face: its place, width, font and colour; the text only when it differs.
+    void follow(const FacePiece& piece, QPointF cardAt, const QString& value, const QColor& colour);
+    // The caret at a point of the scene, or the word there selected.
+    void placeCaret(QPointF scenePoint, bool selectWord);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString field_;
+    int row_;
+    bool multiline_;
+    bool writing_ = false;
+    std::function<void(const QString&)> write_;
+    std::function<void()> done_;
+};
+
+}  // namespace wendle

@@ -1,0 +1,145 @@
+// The faces of the cards that hold things: columns, board cards and lists.
+#include "WendleCore/Layout/ContentTest.h"
+#include "WendleUI/Canvas/CardWords.h"
+#include "WendleUI/Canvas/FaceBuilder.h"
+#include "WendleUI/Canvas/KindFaces.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QFontMetricsF>
+
+namespace wendle::HolderFaces {
+
+namespace {
+
+const QString kTitle = QStringLiteral("title");
+
+// A child of a column, drawn full width below the ones before.
+void placeChild(FaceBuilder& face, const FreeCard& child, const FaceContext& context) {
+    FreeCard sized = child;
+    sized.width = face.innerWidth();
+    FaceContext inner = context;
+    inner.inColumn = true;
+    inner.editing = false;
+    inner.picked = false;
+    inner.shownHeight.reset();
+    const CardFace childFace = CardFaces::layOut(sized, inner);
+    const double top = face.next();
+    FacePiece ground;
+    ground.kind = FacePiece::Kind::box;
+    ground.rect = QRectF(face.left(), top, sized.width, childFace.height);
+    ground.role = childFace.ground == CardFace::Ground::surface ? FaceRole::surface : FaceRole::muted;
+    if (childFace.ground != CardFace::Ground::none) face.overlay(ground);
+    for (FacePiece piece : childFace.pieces) {
+        piece.rect.translate(face.left(), top);
+        piece.field.clear();
+        piece.action.clear();
+        face.overlay(piece);
+    }
+    face.space(top + childFace.height - face.y());
+}
+
+}  // namespace
+
+CardFace column(const FreeCard& card, const FaceContext& context) {
+    FaceBuilder face(card, context, 10, 8);
+    if (FacePiece* title = face.field(kTitle, CardWords::column(), planningFont(13, QFont::DemiBold), FaceRole::ink)) {
+        face.space(4);
+        FacePiece rule;
+        rule.kind = FacePiece::Kind::box;
+        rule.role = FaceRole::hairline;
+        rule.rect = QRectF(title->rect.left(), face.y() - 0.5, title->rect.width(), 0.5);
+        face.overlay(rule);
+    }
+    std::vector<const FreeCard*> children;
+    if (context.board)
+        for (const FreeCard& child : context.board->free)
+            if (child.parent == card.id && child.id != card.id) children.push_back(&child);
+    bool drawn = false;
+    for (const FreeCard* child : children) {
+        if (context.readOnly && !cardHasContent(*child, *context.board)) continue;
+        placeChild(face, *child, context);
+        drawn = true;
+    }
+    if (children.empty() && !drawn && !context.readOnly) {
+        const QFont small = planningFont(12);
+        const double words = FaceBuilder::textHeight(CardWords::dragCardsIn(), small, face.innerWidth());
+        const double top = face.next();
+        FacePiece hint;
+        hint.kind = FacePiece::Kind::dashedBox;
+        hint.role = FaceRole::hairline;
+        hint.rect = QRectF(face.left(), top, face.innerWidth(), 22 + words + 22);
+        face.overlay(hint);
+        FacePiece text;
+        text.text = CardWords::dragCardsIn();
+        text.font = small;
+        text.role = FaceRole::placeholder;
+        text.align = Qt::AlignHCenter | Qt::AlignTop;
+        text.rect = QRectF(face.left(), top + 22, face.innerWidth(), words);
+        face.overlay(text);
+        face.space(hint.rect.bottom() - face.y());
+    }
+    return face.finish(CardFace::Ground::muted);
+}
+
+CardFace board(const FreeCard& card, const FaceContext& context) {
+    FaceBuilder face(card, context, 12, 6);
+    face.overlay(FaceBuilder::box(FaceRole::muted, QRectF(0, 0, card.width, 96)));
+    const bool picture = context.inside && !context.inside->coverMedia().empty();
+    face.overlay(picture ? FaceBuilder::symbol(QStringLiteral("photo"), FaceRole::secondary, QRectF(card.width / 2 - 14, 34, 28, 28))
+                         : FaceBuilder::symbol(QStringLiteral("rectangle.on.rectangle"), FaceRole::blue,
+                                       QRectF(card.width / 2 - 13, 35, 26, 26)));
+    face.space(96 + 4 - face.y());
+    face.field(kTitle, CardWords::boardName(), planningFont(13.5, QFont::DemiBold), FaceRole::ink);
+    const QString count = context.inside
+                              ? CardWords::boardCount(static_cast<long long>(context.inside->free.size() +
+                                                                             context.inside->allMedia().size()))
+                              : CardWords::boardInside();
+    face.text(count, planningFont(12), FaceRole::secondary);
+    return face.finish(CardFace::Ground::surface);
+}
+
+CardFace list(const FreeCard& card, const FaceContext& context) {
+    FaceBuilder face(card, context, 12, 6);
+    face.field(kTitle, CardWords::list(), planningFont(13, QFont::DemiBold), FaceRole::ink);
+    const QFont font = planningFont(13);
+    const double textLeft = face.left() + 14 + 8;
+    const double textWidth = std::max(face.innerWidth() - 22, 10.0);
+    for (std::size_t i = 0; i < card.items.size(); ++i) {
+        const ListItem& item = card.items[i];
+        if (context.readOnly && item.text.isEmpty()) continue;
+        const double top = face.next();
+        FacePiece check;
+        check.kind = FacePiece::Kind::check;
+        check.on = item.done;
+        check.rect = QRectF(face.left(), top + 2, 14, 14);
+        check.row = int(i);
+        if (!context.readOnly) check.action = QStringLiteral("tick");
+        face.overlay(check);
+        FacePiece text;
+        text.text = item.text.isEmpty() ? CardWords::item() : item.text;
+        text.font = font;
+        text.role = item.text.isEmpty() || item.done ? FaceRole::placeholder : FaceRole::ink;
+        text.struck = item.done && !item.text.isEmpty();
+        text.row = int(i);
+        text.field = QStringLiteral("item");
+        text.rect = QRectF(textLeft, top, textWidth, FaceBuilder::textHeight(text.text, font, textWidth));
+        face.overlay(text);
+        face.space(std::max(text.rect.bottom(), check.rect.bottom()) - face.y());
+    }
+    if (!context.readOnly) {
+        const double top = face.next();
+        face.overlay(FaceBuilder::symbol(QStringLiteral("plus"), FaceRole::blue, QRectF(face.left(), top + 2, 12, 12)));
+        FacePiece add;
+        add.text = CardWords::addItem();
+        add.font = planningFont(12, QFont::Medium);
+        add.role = FaceRole::blue;
+        add.action = QStringLiteral("addItem");
+        add.rect = QRectF(face.left() + 16, top, QFontMetricsF(add.font).horizontalAdvance(add.text) + 2,
+                          FaceBuilder::textHeight(add.text, add.font, face.innerWidth()));
+        face.overlay(add);
+        face.space(add.rect.bottom() - face.y());
+    }
+    return face.finish(CardFace::Ground::surface);
+}
+
+}  // namespace wendle::HolderFaces

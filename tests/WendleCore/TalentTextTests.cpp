@@ -1,0 +1,39 @@
+#include "WendleCore/Production/TalentText.h"
+
+#include <gtest/gtest.h>
+
+using namespace wendle;
+
+namespace {
+
+TEST(TalentText, OnlyAHandleOnTheProfileSiteMakesAnHttpsAddress) {
+    const std::vector<std::tuple<QString, std::optional<QString>, std::optional<QString>>> cases{
+        {QStringLiteral("@ana.m"), QStringLiteral("@ana.m"), QStringLiteral("https://www.instagram.com/ana.m/")},
+        {QStringLiteral("  @Ana_M  "), QStringLiteral("@Ana_M"), QStringLiteral("https://www.instagram.com/Ana_M/")},
+        {QStringLiteral("https://instagram.com/ana.m?igsh=1"), QStringLiteral("@ana.m"), QStringLiteral("https://www.instagram.com/ana.m/")},
+        {QStringLiteral("instagram.com/ana.m/"), QStringLiteral("@ana.m"), QStringLiteral("https://www.instagram.com/ana.m/")},
+        {QStringLiteral("javascript:alert(1)"), std::nullopt, std::nullopt},
+        {QStringLiteral("file:///etc/passwd"), std::nullopt, std::nullopt},
+        {QStringLiteral("https://evil.example/ana.m"), std::nullopt, std::nullopt},
+        {QStringLiteral("https://www.instagram.com/p/abc"), std::nullopt, std::nullopt},
+        {QStringLiteral("@ana/../x"), std::nullopt, std::nullopt},
+        {QStringLiteral("@"), std::nullopt, std::nullopt},
+        {QString(), std::nullopt, std::nullopt},
+    };
+    for (const auto& [text, handle, address] : cases) {
+        EXPECT_EQ(TalentText::handle(text), handle) << text.toStdString();
+        const auto url = TalentText::profileUrl(text);
+        EXPECT_EQ(url ? std::optional<QString>(url->toString()) : std::nullopt, address) << text.toStdString();
+        if (url) {
+            EXPECT_EQ(url->scheme(), QStringLiteral("https"));
+        }
+    }
+}
+
+TEST(TalentText, SizesLeaveTheDetail) {
+    EXPECT_EQ(TalentText::withoutSizes(QStringLiteral("Lead · Size 10 · EU 42 · Fisherman")), QStringLiteral("Lead · Fisherman"));
+    EXPECT_EQ(TalentText::withoutSizes(QStringLiteral("Child · M · 32/34")), QStringLiteral("Child"));
+    EXPECT_EQ(TalentText::withoutSizes(QStringLiteral("Mum of three")), QStringLiteral("Mum of three"));
+}
+
+}  // namespace

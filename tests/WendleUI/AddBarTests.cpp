@@ -1,0 +1,158 @@
+#include "PlanningFixture.h"
+
+#include "WendleUI/Board/AddBar.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Board/PresetRow.h"
+#include "WendleUI/Board/PresetsPanel.h"
+#include "WendleUI/Board/ToolButton.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+// The board screen with its add bar over a blank board; the movie chooser
+// and colour panel recorded.
+class AddBarTest : public PlanningTest {
+protected:
+    void open(std::vector<BoardSection> sections = {}, std::vector<TrashItem> trash = {}) {
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        b.sections = std::move(sections);
+        if (!trash.empty()) b.trash = std::move(trash);
+        WendleModel& m = makeModel({b});
+        m.setScreen(WendleModel::Screen::board(b.id));
+        view = std::make_unique<BoardView>(m);
+        showAt(*view, {1100, 900});
+        view->showBoard(b.id);
+        ToolUse::Reach reach;
+        reach.chooseMovie = [this] { return movie; };
+        reach.chooseColour = [this](const QUuid& card, const QUuid&) { panelFor.push_back(card); };
+        bar().setReach(reach);
+        view->canvas()->setToolDrop([this, reach](const QString& tag, Point at) {
+            ToolUse::useTool(tag, at, *model, id(1), reach);
+        });
+        settle();
+    }
+    AddBar& bar() const { return *view->addBar(); }
+    const Board& shown() const { return *model->boardHandle(id(1)); }
+    // Drops a tool payload on the canvas at a viewport point.
+    void drop(const QString& text, QPoint at) {
+        QMimeData data;
+        data.setText(text);
+        QWidget* port = view->canvas()->viewport();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &dropped);
+        settle();
+    }
+
+    std::unique_ptr<BoardView> view;
+    QString movie;
+    std::vector<QUuid> panelFor;
+};
+
+TEST_F(AddBarTest, TheBarListsItsToolsAndCountsTheTrash) {
+    TrashItem gone;
+    gone.id = QUuid::createUuid();
+    gone.deleted = Date::now();
+    gone.card = FreeCard(QUuid::createUuid(), FreeKind::note, 0, 0);
+    open({}, {gone, gone, gone});
+    EXPECT_EQ(bar().listed(),
+              (QStringList{QStringLiteral("Note"), QStringLiteral("Heading"), QStringLiteral("Image"), QStringLiteral("Video"),
+                           QStringLiteral("Link"), QStringLiteral("Column"), QStringLiteral("Line"), QStringLiteral("—"),
+                           QStringLiteral("Place"), QStringLiteral("Talent"), QStringLiteral("List"), QStringLiteral("Shot"),
+                           QStringLiteral("Colour"), QStringLiteral("—"), QStringLiteral("Board"), QStringLiteral("Presets")}));
+    EXPECT_EQ(bar().trashButton()->text(), QStringLiteral("Trash (3)"));
+    EXPECT_EQ(bar().tool(QStringLiteral("line"))->toolTip(), QStringLiteral("Line: click, then drag on the board"));
+    EXPECT_EQ(bar().tool(QStringLiteral("note"))->toolTip(), QStringLiteral("Click to add, or drag it onto the board"));
+    const std::unique_ptr<QMimeData> payload = bar().tool(QStringLiteral("swatch"))->payload();
+    EXPECT_EQ(payload->text(), QStringLiteral("veskar-wendle-tool:swatch"));
+    model->emptyTrash(id(1), std::nullopt, Date::now());
+    settle();
+    EXPECT_EQ(bar().trashButton()->text(), QStringLiteral("Trash"));
+}
+
+TEST_F(AddBarTest, ClicksAddWhereTheModelPlacesAndDropsAddAtThePoint) {
+    open();
+    // Colour: a click adds a swatch without the panel; a drop adds it at the point and opens the panel.
+    QTest::mouseClick(bar().tool(QStringLiteral("swatch")), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(shown().free.size(), 1u);
+    EXPECT_EQ(shown().free[0].kind, FreeKind::swatch);
+    EXPECT_TRUE(panelFor.empty());
+    const QPoint at(300, 260);
+    const Point point = view->canvas()->boardPoint(QPointF(at));
+    drop(QStringLiteral("veskar-wendle-tool:swatch"), at);
+    ASSERT_EQ(shown().free.size(), 2u);
+    const FreeCard& dropped = shown().free[1];
+    EXPECT_EQ(panelFor, std::vector<QUuid>{dropped.id});
+    EXPECT_EQ(model->selection(), dropped.id);
+    EXPECT_FALSE(model->editing());
+    // Line: two clicks leave line mode off, a drop turns it on.
+    QTest::mouseClick(bar().tool(QStringLiteral("line")), Qt::LeftButton);
+    EXPECT_TRUE(model->lineMode());
+    EXPECT_TRUE(bar().tool(QStringLiteral("line"))->isChecked());
+    QTest::mouseClick(bar().tool(QStringLiteral("line")), Qt::LeftButton);
+    EXPECT_FALSE(model->lineMode());
+    drop(QStringLiteral("veskar-wendle-tool:line"), at);
+    EXPECT_TRUE(model->lineMode());
+    model->setLineMode(false);
+    // A kind's drop is typed in at once; a tag naming nothing adds nothing.
+    drop(QStringLiteral("veskar-wendle-tool:note"), at);
+    ASSERT_EQ(shown().free.size(), 3u);
+    EXPECT_EQ(shown().free[2].kind, FreeKind::note);
+    EXPECT_EQ(model->editing(), shown().free[2].id);
+    for (const char* nothing : {"veskar-wendle-tool:preset:", "veskar-wendle-tool:preset:nope", "veskar-wendle-tool:pencil"})
+        drop(QString::fromLatin1(nothing), at);
+    EXPECT_EQ(shown().free.size(), 3u);
+    EXPECT_TRUE(shown().sections.empty());
+    // A preset dropped at p is asked for at (p.x − 40, p.y − 20).
+    drop(QStringLiteral("veskar-wendle-tool:preset:moodboard"), at);
+    ASSERT_EQ(shown().sections.size(), 1u);
+    EXPECT_EQ(shown().sections[0].kind, SectionKind::moodboard);
+    EXPECT_NEAR(shown().sections[0].x.value_or(-1), point.x - 40, 1e-6);
+    // Video: the chooser first; cancelled, nothing starts.
+    QTest::mouseClick(bar().tool(QStringLiteral("video")), Qt::LeftButton);
+    drop(QStringLiteral("veskar-wendle-tool:video"), at);
+    EXPECT_TRUE(calls->names.filter(QStringLiteral("startVideo")).isEmpty());
+}
+
+TEST_F(AddBarTest, ThePresetsPanelDimsWhatTheBoardHoldsOnce) {
+    open({BoardSection(QUuid::createUuid(), SectionKind::shots, QStringLiteral("Shot list"))});
+    QTest::mouseClick(bar().presetsButton(), Qt::LeftButton);
+    settle();
+    PresetsPanel& panel = *bar().presetsPanel();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_TRUE(bar().presetsButton()->isChecked());
+    PresetRow* shots = nullptr;
+    PresetRow* moodboard = nullptr;
+    for (PresetRow* row : panel.rows()) {
+        if (row->kind() == SectionKind::shots) shots = row;
+        if (row->kind() == SectionKind::moodboard) moodboard = row;
+    }
+    ASSERT_TRUE(shots && moodboard);
+    EXPECT_FALSE(shots->available());
+    EXPECT_EQ(shots->aboutLine(), QStringLiteral("Already on this board"));
+    EXPECT_EQ(shots->toolTip(), QStringLiteral("A board has one Shot list section"));
+    EXPECT_FALSE(shots->payload());
+    QTest::mouseClick(shots, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(shown().sections.size(), 1u);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(moodboard->toolTip(), QStringLiteral("Drag onto the board, or click to add"));
+    EXPECT_EQ(moodboard->payload()->text(), QStringLiteral("veskar-wendle-tool:preset:moodboard"));
+    QTest::mouseClick(moodboard, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(shown().sections.size(), 2u);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(bar().presetsButton()->isChecked());
+}
+
+}  // namespace

@@ -1,0 +1,363 @@
+#include "PlanningFixture.h"
+
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CardFields.h"
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/CardPill.h"
+#include "WendleUI/Canvas/FieldEditor.h"
+#include "WendleUI/Canvas/PendingCaret.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+using Tool = CardActions::Tool;
+
+FreeCard freeCard(int n, FreeKind kind, double x, double y, const QString& text = {}) {
+    return FreeCard(id(n), kind, x, y, 220, text);
+}
+
+// Catches the web addresses the cards open instead of a browser.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+// The board screen over a board of free cards, with every card hook recorded.
+class FreeCardTest : public PlanningTest {
+protected:
+    BoardView& open(std::vector<FreeCard> cards, std::vector<Board> more = {}) {
+        view.reset();
+        hooked.clear();
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        b.sections.clear();
+        b.free = std::move(cards);
+        more.insert(more.begin(), b);
+        WendleModel& m = makeModel(more);
+        m.setScreen(WendleModel::Screen::board(b.id));
+        view = std::make_unique<BoardView>(m);
+        showAt(*view, {1100, 760});
+        view->showBoard(b.id);
+        CardHooks hooks;
+        for (auto [slot, name] : {std::pair{&hooks.pastePhoto, "paste"}, {&hooks.cropPicture, "crop"}, {&hooks.makeShot, "shot"},
+                                  {&hooks.takeColours, "colours"}, {&hooks.chooseColour, "panel"},
+                                  {&hooks.sampleColour, "sampler"}, {&hooks.openFile, "file"}, {&hooks.openSubBoard, "board"}})
+            *slot = [this, name = QString::fromLatin1(name)](const QUuid& card, const QUuid&) {
+                hooked << name + QLatin1Char(' ') + card.toString(QUuid::WithoutBraces).right(1);
+            };
+        canvas().setCardHooks(hooks);
+        settle();
+        return *view;
+    }
+    BoardCanvas& canvas() const { return *view->canvas(); }
+    const Board& shown() const { return *model->boardHandle(id(1)); }
+    const FreeCard* card(int n) const {
+        for (const FreeCard& c : shown().free)
+            if (c.id == id(n)) return &c;
+        return nullptr;
+    }
+    // A viewport point over a card, `at` points in from its top left.
+    QPoint over(int n, QPointF at = {20, 20}) const {
+        const FreeCard* c = card(n);
+        return canvas().viewportPoint({c->x + at.x(), c->y + at.y()}).toPoint();
+    }
+    void mouse(QEvent::Type type, QPoint at, Qt::KeyboardModifiers mods = {}) {
+        QWidget* port = canvas().viewport();
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), port->mapToGlobal(QPointF(at)), Qt::LeftButton, held, mods);
+        QApplication::sendEvent(port, &event);
+        settle();
+    }
+    void click(QPoint at, Qt::KeyboardModifiers mods = {}) {
+        mouse(QEvent::MouseButtonPress, at, mods);
+        mouse(QEvent::MouseButtonRelease, at, mods);
+    }
+    void doubleClick(QPoint at) {
+        click(at);
+        mouse(QEvent::MouseButtonDblClick, at);
+        mouse(QEvent::MouseButtonRelease, at);
+    }
+    QPoint pillButton(Tool tool) const {
+        return canvas().mapFromScene(canvas().boardScene().pill()->centreOf(tool));
+    }
+    // The items of the menu that opens while `openIt` runs, then closed.
+    static QStringList menuTexts(const std::function<void()>& openIt, const QString& pick = {}) {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            QAction* chosen = nullptr;
+            for (QAction* a : menu->actions()) {
+                texts << (a->isSeparator() ? QStringLiteral("—") : a->text());
+                if (a->text() == pick) chosen = a;
+            }
+            menu->close();
+            if (chosen) chosen->trigger();
+        });
+        openIt();
+        QTest::qWait(20);
+        settle();
+        return texts;
+    }
+
+    std::unique_ptr<BoardView> view;
+    QStringList hooked;
+};
+
+TEST_F(FreeCardTest, ClicksPickThenTypeAndDoubleClicksTypeWithTheWordSelected) {
+    open({freeCard(1, FreeKind::note, 100, 100, QStringLiteral("Fog at dawn")), freeCard(2, FreeKind::note, 400, 100),
+          freeCard(3, FreeKind::swatch, 700, 100)});
+    WendleModel& m = *model;
+    PendingCaret::take();
+    // First click picks, second click types at the point.
+    click(over(1));
+    EXPECT_EQ(m.selection(), id(1));
+    EXPECT_FALSE(m.editing());
+    EXPECT_FALSE(PendingCaret::peek());
+    click(over(1, {30, 24}));
+    EXPECT_EQ(m.editing(), id(1));
+    // The note's editor took the click's point: the caret is inside the first word's letters.
+    EXPECT_FALSE(PendingCaret::peek());
+    ASSERT_EQ(canvas().boardScene().editors().size(), 1u);
+    const int caret = canvas().boardScene().editors()[0]->textCursor().position();
+    EXPECT_GT(caret, 0);
+    EXPECT_LT(caret, 4);
+    // Another card's click ends the typing.
+    click(over(2));
+    EXPECT_EQ(m.selection(), id(2));
+    EXPECT_FALSE(m.editing());
+    // A double-click on a card not picked picks it and types with the word selected.
+    doubleClick(over(1, {24, 24}));
+    EXPECT_EQ(m.selection(), id(1));
+    EXPECT_EQ(m.editing(), id(1));
+    ASSERT_EQ(canvas().boardScene().editors().size(), 1u);
+    EXPECT_EQ(canvas().boardScene().editors()[0]->textCursor().selectedText(), QStringLiteral("Fog"));
+    // A swatch's second click does not type; its double-click does.
+    click(over(3, {20, 200}));
+    click(over(3, {20, 200}));
+    EXPECT_EQ(m.selection(), id(3));
+    EXPECT_FALSE(m.editing());
+    // Shift-click marks and unmarks without typing.
+    click(over(2), Qt::ShiftModifier);
+    EXPECT_EQ(m.marked(), (std::set<QUuid>{id(2), id(3)}));
+    click(over(3, {20, 200}), Qt::ShiftModifier);
+    EXPECT_EQ(m.marked(), (std::set<QUuid>{id(2)}));
+    EXPECT_FALSE(m.editing());
+}
+
+TEST_F(FreeCardTest, FieldsAreTypedInOnTheBoardAndReturnEndsTheTyping) {
+    FreeCard link = freeCard(2, FreeKind::link, 400, 100);
+    open({freeCard(1, FreeKind::heading, 100, 100), link});
+    canvas().setFocus();
+    doubleClick(over(1, {10, 20}));
+    ASSERT_EQ(model->editing(), id(1));
+    QTest::keyClicks(&canvas(), QStringLiteral("Dawn"));
+    settle();
+    EXPECT_EQ(card(1)->text, QStringLiteral("Dawn"));
+    QTest::keyClick(&canvas(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(model->editing());
+    EXPECT_TRUE(canvas().boardScene().editors().empty());
+    // Both of a link's lines are fields; the title takes the keyboard.
+    model->setSelection(id(2));
+    model->setEditing(id(2));
+    settle();
+    ASSERT_EQ(canvas().boardScene().editors().size(), 2u);
+    QTest::keyClicks(&canvas(), QStringLiteral("Tides"));
+    settle();
+    EXPECT_EQ(card(2)->title, QStringLiteral("Tides"));
+    EXPECT_TRUE(card(2)->detail.isEmpty());
+}
+
+TEST_F(FreeCardTest, DoubleClicksOpenDocumentsAndBoardsInside) {
+    open({freeCard(1, FreeKind::file, 100, 100), freeCard(2, FreeKind::board, 400, 100)});
+    doubleClick(over(1));
+    doubleClick(over(2));
+    EXPECT_EQ(hooked, (QStringList{QStringLiteral("file 1"), QStringLiteral("board 2")}));
+    EXPECT_FALSE(model->editing());
+}
+
+TEST_F(FreeCardTest, ThePillHasTheKindsToolsAndStaysAwayWhileTyping) {
+    FreeCard still = freeCard(4, FreeKind::image, 100, 400);
+    still.media = MediaItem(QUuid::createUuid(), QStringLiteral("a.jpg"), 1.5, std::nullopt, false);
+    FreeCard loop = still;
+    loop.id = id(5);
+    loop.x = 400;
+    loop.media->isLoop = true;
+    open({freeCard(1, FreeKind::note, 100, 100), freeCard(2, FreeKind::talent, 400, 100),
+          freeCard(3, FreeKind::swatch, 700, 100), still, loop, freeCard(6, FreeKind::image, 700, 400),
+          freeCard(7, FreeKind::video, 100, 700)});
+    const std::vector<std::pair<int, std::vector<Tool>>> table{
+        {1, {Tool::type, Tool::colour, Tool::remove}},
+        {2, {Tool::pastePhoto, Tool::type, Tool::colour, Tool::remove}},
+        {3, {Tool::type, Tool::remove}},
+        {4, {Tool::pastePhoto, Tool::type, Tool::crop, Tool::remove}},
+        {5, {Tool::pastePhoto, Tool::type, Tool::remove}},
+        {6, {Tool::pastePhoto, Tool::type, Tool::remove}},
+        {7, {Tool::type, Tool::remove}},
+    };
+    CardPill& pill = *canvas().boardScene().pill();
+    for (const auto& [n, tools] : table) {
+        model->setSelection(id(n));
+        settle();
+        EXPECT_TRUE(pill.isVisible()) << n;
+        EXPECT_EQ(pill.tools(), tools) << n;
+    }
+    // Its buttons act on the card: typing, and the photo from the clipboard.
+    model->setSelection(id(2));
+    settle();
+    click(pillButton(Tool::pastePhoto));
+    EXPECT_EQ(hooked, QStringList{QStringLiteral("paste 2")});
+    click(pillButton(Tool::type));
+    EXPECT_EQ(model->editing(), id(2));
+    EXPECT_FALSE(pill.isVisible());
+}
+
+TEST_F(FreeCardTest, DeleteRemovesTheCardActedOnAndTheMarkedOnesOnlyWithIt) {
+    for (const bool actedOnIsMarked : {false, true}) {
+        SCOPED_TRACE(actedOnIsMarked);
+        open({freeCard(1, FreeKind::note, 100, 100), freeCard(2, FreeKind::note, 400, 100),
+              freeCard(3, FreeKind::note, 700, 100)});
+        // The pill's Delete.
+        model->setSelection(id(1));
+        model->setMarked(actedOnIsMarked ? std::set<QUuid>{id(1), id(2)} : std::set<QUuid>{id(2), id(3)});
+        if (!actedOnIsMarked) model->setSelection(id(1));
+        settle();
+        ASSERT_TRUE(canvas().boardScene().pill()->isVisible());
+        click(pillButton(Tool::remove));
+        EXPECT_FALSE(card(1));
+        EXPECT_EQ(card(2) == nullptr, actedOnIsMarked);
+        EXPECT_TRUE(card(3));
+        model->undo();
+        settle();
+        // The menu's Delete on a card that is not the selection.
+        model->setSelection(std::nullopt);
+        model->setMarked(actedOnIsMarked ? std::set<QUuid>{id(3), id(2)} : std::set<QUuid>{id(1), id(2)});
+        settle();
+        menuTexts([&] { canvas().cardMenu(id(3), &canvas())->popup(QPoint(10, 10)); }, QStringLiteral("Delete"));
+        EXPECT_FALSE(card(3));
+        EXPECT_EQ(card(2) == nullptr, actedOnIsMarked);
+        EXPECT_TRUE(card(1));
+    }
+}
+
+TEST_F(FreeCardTest, MenusByKindAndColoursForThisCardOrTheMarkedOnes) {
+    FreeCard loop = freeCard(4, FreeKind::image, 100, 400);
+    loop.media = MediaItem(QUuid::createUuid(), QStringLiteral("a.gif"), 1.5, std::nullopt, true);
+    open({freeCard(1, FreeKind::note, 100, 100), freeCard(2, FreeKind::note, 400, 100), freeCard(3, FreeKind::note, 700, 100),
+          loop, freeCard(5, FreeKind::image, 400, 400)});
+    const auto menuOf = [&](int n) {
+        QMenu* menu = canvas().cardMenu(id(n), &canvas());
+        QStringList texts;
+        for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("—") : a->text());
+        delete menu;
+        return texts;
+    };
+    EXPECT_EQ(menuOf(4), (QStringList{QStringLiteral("Paste photo"), QStringLiteral("Make shot"), QStringLiteral("—"),
+                                      QStringLiteral("Delete")}));
+    EXPECT_EQ(menuOf(5), (QStringList{QStringLiteral("Paste photo"), QStringLiteral("—"), QStringLiteral("Delete")}));
+    EXPECT_EQ(menuOf(1), (QStringList{QStringLiteral("—"), QStringLiteral("Card colour"), QStringLiteral("—"), QStringLiteral("Delete")}));
+    model->setMarked({id(1), id(2)});
+    EXPECT_TRUE(menuOf(1).contains(QStringLiteral("Align left edges")));
+    EXPECT_FALSE(menuOf(3).contains(QStringLiteral("Align left edges")));
+
+    // The menu colours the marked cards when this one is among them, in one step of its own.
+    canvas().cardActions().colour(canvas().cardActions().colourTargets(id(1)), QStringLiteral("sage"));
+    EXPECT_EQ(card(1)->fill, QStringLiteral("sage"));
+    EXPECT_EQ(card(2)->fill, QStringLiteral("sage"));
+    EXPECT_FALSE(card(3)->fill);
+    EXPECT_EQ(model->lastFill(), QStringLiteral("sage"));
+    canvas().cardActions().colour(canvas().cardActions().colourTargets(id(3)), QStringLiteral("mist"));
+    EXPECT_EQ(card(3)->fill, QStringLiteral("mist"));
+    EXPECT_EQ(card(2)->fill, QStringLiteral("sage"));
+    model->undo();
+    EXPECT_FALSE(card(3)->fill);
+    EXPECT_EQ(card(2)->fill, QStringLiteral("sage"));
+
+    // The Menu key and Shift+F10 open the picked card's menu.
+    model->setMarked({});
+    model->setSelection(id(5));
+    canvas().setFocus();
+    for (const auto& [key, mods] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}}) {
+        const QStringList texts = menuTexts([&, key = key, mods = mods] { QTest::keyClick(&canvas(), key, mods); });
+        EXPECT_TRUE(texts.contains(QStringLiteral("Delete"))) << key;
+    }
+}
+
+TEST_F(FreeCardTest, FieldsWriteTheShotTheBoardInsideOrTheCard) {
+    Board inside = board(2, QStringLiteral("Cut-downs"), LayoutKind::blank);
+    FreeCard boardCard = freeCard(1, FreeKind::board, 100, 100);
+    boardCard.link = inside.id;
+    boardCard.title = QStringLiteral("Own title");
+    FreeCard shotCard = freeCard(3, FreeKind::shot, 400, 100, QStringLiteral("Own words"));
+    shotCard.shot = id(70);
+    open({boardCard, shotCard}, {inside});
+    Shot shot = Board::blankShot();
+    shot.id = id(70);
+    model->update(id(1), [&](Board& b) { b.scenes = {ShotScene{QUuid::createUuid(), {}, {}, {}, {shot}}}; });
+
+    CardFields::write(*model, id(1), id(3), QStringLiteral("text"), QStringLiteral("Hands on the rope"));
+    EXPECT_EQ(shown().shots().front().summary, QStringLiteral("Hands on the rope"));
+    EXPECT_EQ(card(3)->text, QStringLiteral("Own words"));
+    CardFields::write(*model, id(1), id(1), QStringLiteral("title"), QStringLiteral("Socials"));
+    EXPECT_EQ(model->boardHandle(id(2))->title, QStringLiteral("Socials"));
+    EXPECT_EQ(card(1)->title, QStringLiteral("Own title"));
+    settle();
+    EXPECT_TRUE(canvas().boardScene().cardItem(id(1))->face().text(QStringLiteral("Socials")));
+    // Once the shot is gone the card's own text is written.
+    model->update(id(1), [&](Board& b) { b.scenes.clear(); });
+    CardFields::write(*model, id(1), id(3), QStringLiteral("text"), QStringLiteral("New words"));
+    EXPECT_EQ(card(3)->text, QStringLiteral("New words"));
+}
+
+TEST_F(FreeCardTest, FaceButtonsTickRowsAddItemsAndOpenOnlyProfiles) {
+    FreeCard list = freeCard(1, FreeKind::list, 100, 100);
+    list.items = {ListItem{QStringLiteral("Tape"), false}};
+    FreeCard talent = freeCard(2, FreeKind::talent, 400, 100, QStringLiteral("@ana.m"));
+    FreeCard bad = freeCard(3, FreeKind::talent, 700, 100, QStringLiteral("javascript:alert(1)"));
+    open({list, talent, bad});
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("javascript"), &opened, "open");
+    const auto press = [&](int n, const QString& action) {
+        const FacePiece* piece = canvas().boardScene().cardItem(id(n))->face().action(action);
+        ASSERT_TRUE(piece) << action.toStdString();
+        click(over(n, piece->rect.center()));
+    };
+    press(1, QStringLiteral("tick"));
+    EXPECT_TRUE(card(1)->items[0].done);
+    press(1, QStringLiteral("addItem"));
+    EXPECT_EQ(card(1)->items.size(), 2u);
+    EXPECT_EQ(model->editing(), id(1));
+    press(2, QStringLiteral("openProfile"));
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://www.instagram.com/ana.m/"))});
+    EXPECT_FALSE(canvas().boardScene().cardItem(id(3))->face().action(QStringLiteral("openProfile")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("javascript"));
+
+    // A tick on a row past the end (an undo in between) writes nothing.
+    const std::size_t steps = model->undoStacks().begin()->second.size();
+    CardFields::tickItem(*model, id(1), id(1), 5, true);
+    CardFields::writeItem(*model, id(1), id(1), 5, QStringLiteral("Gone"));
+    EXPECT_EQ(model->undoStacks().begin()->second.size(), steps);
+    EXPECT_EQ(card(1)->items.size(), 2u);
+}
+
+}  // namespace
+
+#include "FreeCardTests.moc"
