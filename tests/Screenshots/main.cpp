@@ -14,6 +14,7 @@
 #include "IntroShots.h"
 #include "PopoverShots.h"
 #include "SettingsShots.h"
+#include "SpellingShots.h"
 #include "TrayShots.h"
 
 #include "VeskarUI/CardPage/CardFileTable.h"
@@ -960,6 +961,7 @@ int main(int argc, char** argv) {
     popoverStates("", save);
     introStates("", save);
     settingsStates("", save);
+    spellingStates("", save);
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
     drivePageStates("-dark");
@@ -984,6 +986,7 @@ int main(int argc, char** argv) {
     popoverStates("-dark", save);
     introStates("-dark", save);
     settingsStates("-dark", save);
+    spellingStates("-dark", save);
     {
         // The test scope: the note at the foot of the sidebar.
         qputenv("VeskarDriveScope", "fake");
