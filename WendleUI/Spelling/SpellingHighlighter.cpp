@@ -3,6 +3,7 @@
 #include "WendleUI/Spelling/SpellChecker.h"
 #include "WendleUI/Spelling/SpellingText.h"
 
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -13,7 +14,23 @@ SpellingHighlighter::SpellingHighlighter(QTextDocument* document, SpellChecker& 
     setObjectName(QStringLiteral("spellingHighlighter"));
     mark_.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     mark_.setUnderlineColor(wave);
-    connect(&checker_, &SpellChecker::changed, this, &QSyntaxHighlighter::rehighlight);
+    connect(&checker_, &SpellChecker::changed, this, &SpellingHighlighter::markAll);
+    // At once, which also spares the pass the base class would make later.
+    markAll();
+}
+
+SpellingHighlighter::~SpellingHighlighter() {
+    if (QTextDocument* marked = document()) {
+        const QSignalBlocker quiet(marked);
+        setDocument(nullptr);
+    }
+}
+
+void SpellingHighlighter::markAll() {
+    if (QTextDocument* marked = document()) {
+        const QSignalBlocker quiet(marked);
+        rehighlight();
+    }
 }
 
 void SpellingHighlighter::highlightBlock(const QString& text) {

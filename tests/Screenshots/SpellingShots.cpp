@@ -30,8 +30,8 @@ public:
     NotePage() {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(28, 28, 28, 28);
-        editor = new NoteEditor(QStringLiteral("Call time 7:30 at the harbour.\nBring teh drone, spare batteries and the long "
-                                               "lens.\nWardrobe in muted bleus and greys."),
+        editor = new NoteEditor(QStringLiteral("Call time 7:30 at the pier.\nBring teh drone, spare batteries and the long "
+                                               "lens.\nWardrobe in muted bleus and soft whites."),
                                 QStringLiteral("Write a note"), false, {}, this);
         column->addWidget(editor);
     }

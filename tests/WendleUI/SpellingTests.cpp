@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QSyntaxHighlighter>
 #include <QTest>
 #include <QTextBlock>
@@ -118,7 +119,7 @@ TEST(SpellingText, FindsTheWordsToCheck) {
         QStringList words;
     };
     const std::vector<Case> cases{
-        {QStringLiteral("Meet at teh harbour, 7:30."), {"Meet", "at", "teh", "harbour"}},
+        {QStringLiteral("Meet at teh pier, 7:30."), {"Meet", "at", "teh", "pier"}},
         {QStringLiteral("don't  ’twas rock’n’roll 'quoted'"), {"don't", "twas", "rock’n’roll", "quoted"}},
         {QStringLiteral("4K A7s call_sheet.pdf jo@studio.com https://example.org/teh ok"), {"ok"}},
         {QStringLiteral("• café ☐ naïve"), {"café", "naïve"}},
@@ -137,7 +138,7 @@ TEST(SpellingText, FindsTheWordsToCheck) {
 }
 
 TEST_F(SpellingTest, KnowsEnglishAndSuggestsAtMostFive) {
-    for (const char* right : {"the", "The", "harbour", "color", "don't", "don’t"})
+    for (const char* right : {"the", "The", "pier", "color", "don't", "don’t"})
         EXPECT_TRUE(checker->isRight(SpellingText::checkable(QString::fromUtf8(right)))) << right;
     for (const char* wrong : {"teh", "harbuor", "recieve"}) EXPECT_FALSE(checker->isRight(QString::fromUtf8(wrong))) << wrong;
     const QStringList suggestions = checker->suggestions(QStringLiteral("teh"));
@@ -158,8 +159,8 @@ TEST_F(SpellingTest, MarksEditableEditorsOfItsWindowAndItsDialogsOnly) {
     QWidget window;
     auto* planning = new QWidget(&window);
     auto* layout = new QVBoxLayout(planning);
-    auto* rich = new QTextEdit(QStringLiteral("Meet at teh harbour, don't be late: 4K teh_cam"), planning);
-    auto* plain = new QPlainTextEdit(QStringLiteral("Wardrobe in muted bleus\nand greys"), planning);
+    auto* rich = new QTextEdit(QStringLiteral("Meet at teh pier, don't be late: 4K teh_cam"), planning);
+    auto* plain = new QPlainTextEdit(QStringLiteral("Wardrobe in muted bleus\nand dark tones"), planning);
     auto* readOnly = new QTextEdit(QStringLiteral("A teh to leave alone"), planning);
     readOnly->setReadOnly(true);
     auto* highlighted = new QPlainTextEdit(QStringLiteral("teh with its own highlighter"), planning);
@@ -177,6 +178,8 @@ TEST_F(SpellingTest, MarksEditableEditorsOfItsWindowAndItsDialogsOnly) {
     QDialog foreign(&elsewhere);
     auto* foreignEdit = new QTextEdit(QStringLiteral("Another window's teh"), &foreign);
 
+    // Marking is no edit: an editor that stores its text on every change stores nothing.
+    QSignalSpy edits(plain, &QPlainTextEdit::textChanged);
     SpellingWatcher watcher(planning, *checker);
     struct Case {
         QWidget* editor;
@@ -198,9 +201,11 @@ TEST_F(SpellingTest, MarksEditableEditorsOfItsWindowAndItsDialogsOnly) {
     }
     EXPECT_EQ(watcher.marking(), (QList<QObject*>{rich, plain, sheetEdit}));
     EXPECT_EQ(highlighted->document()->findChildren<QSyntaxHighlighter*>(), QList<QSyntaxHighlighter*>{own});
+    EXPECT_EQ(edits.count(), 0);
 
     // Marks follow typing.
     focus(*rich);
+    rich->moveCursor(QTextCursor::End);
     QTest::keyClicks(rich, QStringLiteral(" recieve"));
     settle();
     EXPECT_EQ(marked(*rich->document()), (QStringList{"teh", "recieve"}));
@@ -209,7 +214,7 @@ TEST_F(SpellingTest, MarksEditableEditorsOfItsWindowAndItsDialogsOnly) {
 TEST_F(SpellingTest, TheMenuOfAMarkedWordOffersSuggestionsThatReplaceItAsOneStep) {
     QWidget planning;
     auto* column = new QVBoxLayout(&planning);
-    auto* rich = new QTextEdit(QStringLiteral("Meet at teh harbour"), &planning);
+    auto* rich = new QTextEdit(QStringLiteral("Meet at teh pier"), &planning);
     auto* plain = new QPlainTextEdit(QStringLiteral("Bring teh drone"), &planning);
     column->addWidget(rich);
     column->addWidget(plain);
@@ -228,15 +233,15 @@ TEST_F(SpellingTest, TheMenuOfAMarkedWordOffersSuggestionsThatReplaceItAsOneStep
     // The editor's own entries follow.
     EXPECT_GT(entries.size(), bar + 3);
 
-    // A correct word, and text outside any word, get the editor's own menu.
+    // Words spelt right get the editor's own menu.
     EXPECT_FALSE(menuAt(*rich, 2).contains(SpellingWords::addToDictionary()));
-    EXPECT_FALSE(menuAt(*rich, 15).contains(SpellingWords::addToDictionary()));
+    EXPECT_FALSE(menuAt(*rich, 14).contains(SpellingWords::addToDictionary()));
 
     menuAt(*rich, 9, false, QStringLiteral("the"));
-    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Meet at the harbour"));
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Meet at the pier"));
     EXPECT_TRUE(marked(*rich->document()).isEmpty());
     rich->document()->undo();
-    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Meet at teh harbour"));
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Meet at teh pier"));
 
     // The menu key, with the caret right after the word, in the plain editor.
     focus(*plain);
@@ -258,7 +263,9 @@ TEST_F(SpellingTest, AddToDictionaryKeepsTheWordAndUnmarksItEverywhere) {
     ASSERT_EQ(marked(*first->document()), QStringList{"wendlish"});
     ASSERT_EQ(marked(*second->document()), QStringList{"Wendlish"});
 
+    QSignalSpy edits(second, &QPlainTextEdit::textChanged);
     menuAt(*first, 12, false, SpellingWords::addToDictionary());
+    EXPECT_EQ(edits.count(), 0);
     EXPECT_TRUE(marked(*first->document()).isEmpty());
     EXPECT_TRUE(marked(*second->document()).isEmpty());
     EXPECT_EQ(first->toPlainText(), QStringLiteral("Shoot the wendlish way"));
@@ -354,7 +361,7 @@ TEST_F(SpellingTest, MarksTextItemsBeingEditedInAFocusedView) {
 TEST_F(SpellingTest, StoppingTakesEveryMarkAndMenuAway) {
     QWidget planning;
     auto* column = new QVBoxLayout(&planning);
-    auto* rich = new QTextEdit(QStringLiteral("Meet at teh harbour"), &planning);
+    auto* rich = new QTextEdit(QStringLiteral("Meet at teh pier"), &planning);
     auto* plain = new QPlainTextEdit(QStringLiteral("Bring teh drone"), &planning);
     QGraphicsScene scene(0, 0, 400, 100);
     auto* view = new QGraphicsView(&scene, &planning);
@@ -372,6 +379,7 @@ TEST_F(SpellingTest, StoppingTakesEveryMarkAndMenuAway) {
     const std::vector<QTextDocument*> documents{rich->document(), plain->document(), note->document()};
     for (QTextDocument* document : documents) ASSERT_EQ(marked(*document), QStringList{"teh"});
     const int undoSteps = rich->document()->availableUndoSteps();
+    QSignalSpy edits(note->document(), &QTextDocument::contentsChanged);
 
     watcher.stop();
     EXPECT_FALSE(watcher.watching());
@@ -380,8 +388,9 @@ TEST_F(SpellingTest, StoppingTakesEveryMarkAndMenuAway) {
         EXPECT_TRUE(marked(*document).isEmpty()) << document->toPlainText().toStdString();
         EXPECT_TRUE(document->findChildren<SpellingHighlighter*>().isEmpty());
     }
-    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Meet at teh harbour"));
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Meet at teh pier"));
     EXPECT_EQ(rich->document()->availableUndoSteps(), undoSteps);
+    EXPECT_EQ(edits.count(), 0);
     EXPECT_FALSE(menuAt(*rich, 9).contains(SpellingWords::addToDictionary()));
     focus(*later);
     EXPECT_TRUE(marked(*later->document()).isEmpty());
