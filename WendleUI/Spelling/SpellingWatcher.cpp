@@ -76,14 +76,16 @@ QList<QObject*> SpellingWatcher::marking() const {
 bool SpellingWatcher::inWindow(const QWidget* widget) const {
     if (!host_ || !widget) return false;
     if (widget == host_ || host_->isAncestorOf(widget)) return true;
-    // A dialog counts when the host's part of the window opened it, directly
-    // or through another such dialog.
+    // A dialog counts when the host's part of the window opened it, or the
+    // window itself while the host is in front (sheets are shown on the
+    // window), directly or through another such dialog.
     const QWidget* window = widget->window();
     const QWidget* home = host_->window();
     while (window != home) {
         const QWidget* opener = window->parentWidget();
         if (!opener) return false;
         if (opener == host_ || host_->isAncestorOf(opener)) return true;
+        if (opener == home) return host_->isVisible();
         window = opener->window();
     }
     return false;

@@ -19,7 +19,8 @@ class SpellChecker;
 class SpellingHighlighter;
 
 // Marks misspelt words as the user types anywhere in one planning window: in
-// the host widget's part of its window and in the dialogs that part opens.
+// the host widget's part of its window and in the dialogs that part opens, or
+// that open on the window while the host is in front.
 // Each editable QTextEdit or QPlainTextEdit that takes the keyboard focus
 // there, and each text item being edited (its interaction flags hold
 // editing) that takes the focus of a focused QGraphicsView there, gets a

@@ -174,6 +174,8 @@ TEST_F(SpellingTest, MarksEditableEditorsOfItsWindowAndItsDialogsOnly) {
 
     QDialog sheet(planning);
     auto* sheetEdit = new QPlainTextEdit(QStringLiteral("A sheet with teh in it"), &sheet);
+    QDialog windowSheet(&window);
+    auto* windowSheetEdit = new QTextEdit(QStringLiteral("A sheet of the window, teh"), &windowSheet);
     QWidget elsewhere;
     QDialog foreign(&elsewhere);
     auto* foreignEdit = new QTextEdit(QStringLiteral("Another window's teh"), &foreign);
@@ -193,13 +195,14 @@ TEST_F(SpellingTest, MarksEditableEditorsOfItsWindowAndItsDialogsOnly) {
         {highlighted, highlighted->document(), {}},
         {outside, outside->document(), {}},
         {sheetEdit, sheetEdit->document(), {"teh"}},
+        {windowSheetEdit, windowSheetEdit->document(), {"teh"}},
         {foreignEdit, foreignEdit->document(), {}},
     };
     for (const Case& c : cases) {
         ASSERT_NO_FATAL_FAILURE(focus(*c.editor));
         EXPECT_EQ(marked(*c.document), c.marks) << c.document->toPlainText().toStdString();
     }
-    EXPECT_EQ(watcher.marking(), (QList<QObject*>{rich, plain, sheetEdit}));
+    EXPECT_EQ(watcher.marking(), (QList<QObject*>{rich, plain, sheetEdit, windowSheetEdit}));
     EXPECT_EQ(highlighted->document()->findChildren<QSyntaxHighlighter*>(), QList<QSyntaxHighlighter*>{own});
     EXPECT_EQ(edits.count(), 0);
 
