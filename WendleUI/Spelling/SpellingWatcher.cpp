@@ -19,13 +19,21 @@ namespace wendle {
 
 namespace {
 
+struct Spot {
+    int position = -1;
+    QMenu* menu = nullptr;
+    QPoint at;
+};
+
 // Where the menu of a text editor is asked for: the word under the pointer,
-// or the caret's when the menu key opened it; and the editor's own menu.
+// or, when the menu key opened it, the caret's, with the menu under the
+// caret; and the editor's own menu.
 template <class Edit>
-std::pair<int, QMenu*> editorSpot(Edit* edit, QWidget* watched, QContextMenuEvent* event) {
-    const bool pointed = event->reason() == QContextMenuEvent::Mouse && watched == edit->viewport();
-    const int position = pointed ? edit->cursorForPosition(event->pos()).position() : edit->textCursor().position();
-    return {position, edit->createStandardContextMenu()};
+Spot editorSpot(Edit* edit, QWidget* watched, QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Mouse && watched == edit->viewport())
+        return {edit->cursorForPosition(event->pos()).position(), edit->createStandardContextMenu(), event->globalPos()};
+    return {edit->textCursor().position(), edit->createStandardContextMenu(),
+            edit->viewport()->mapToGlobal(edit->cursorRect().bottomLeft())};
 }
 
 bool openMenu(QMenu* menu, SpellingHighlighter& highlighter, int position, const QPoint& at) {
@@ -166,11 +174,11 @@ bool SpellingWatcher::eventFilter(QObject* watched, QEvent* event) {
 bool SpellingWatcher::editorMenu(QWidget* editor, QWidget* watched, QContextMenuEvent* event) {
     SpellingHighlighter* highlighter = highlighterOf(editor);
     if (!highlighter) return false;
-    std::pair<int, QMenu*> spot;
+    Spot spot;
     if (auto* edit = qobject_cast<QTextEdit*>(editor)) spot = editorSpot(edit, watched, event);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) spot = editorSpot(plain, watched, event);
     else return false;
-    return openMenu(spot.second, *highlighter, spot.first, event->globalPos());
+    return openMenu(spot.menu, *highlighter, spot.position, spot.at);
 }
 
 bool SpellingWatcher::itemMenu(QGraphicsView* view, QWidget* watched, QContextMenuEvent* event) {
