@@ -46,6 +46,18 @@ QStringList texts(const QMenu& menu) {
     return out;
 }
 
+// A page of editors in one column.
+class Page : public QWidget {
+public:
+    Page() { new QVBoxLayout(this); }
+    template <class Widget, class... Args>
+    Widget* add(Args&&... args) {
+        auto* widget = new Widget(std::forward<Args>(args)..., this);
+        layout()->addWidget(widget);
+        return widget;
+    }
+};
+
 // A highlighter of the editor's own, which marks nothing.
 class OwnHighlighter : public QSyntaxHighlighter {
 public:
@@ -67,7 +79,10 @@ protected:
     }
     QString wordList() const { return dir.path() + QStringLiteral("/data/spelling-words.txt"); }
 
-    // Gives `widget` the keyboard in its active window.
+    // Gives each widget the keyboard in turn, in its active window.
+    static void focus(const QList<QWidget*>& widgets) {
+        for (QWidget* widget : widgets) ASSERT_NO_FATAL_FAILURE(focus(*widget));
+    }
     static void focus(QWidget& widget) {
         QWidget* window = widget.window();
         if (!window->isVisible()) showAt(*window, window->size().expandedTo({420, 320}));
@@ -215,16 +230,12 @@ TEST_F(SpellingTest, MarksEditableEditorsOfItsWindowAndItsDialogsOnly) {
 }
 
 TEST_F(SpellingTest, TheMenuOfAMarkedWordOffersSuggestionsThatReplaceItAsOneStep) {
-    QWidget planning;
-    auto* column = new QVBoxLayout(&planning);
-    auto* rich = new QTextEdit(QStringLiteral("Meet at teh pier"), &planning);
-    auto* plain = new QPlainTextEdit(QStringLiteral("Bring teh drone"), &planning);
-    column->addWidget(rich);
-    column->addWidget(plain);
-    showAt(planning, {420, 320});
-    SpellingWatcher watcher(&planning, *checker);
-    focus(*plain);
-    focus(*rich);
+    Page page;
+    auto* rich = page.add<QTextEdit>(QStringLiteral("Meet at teh pier"));
+    auto* plain = page.add<QPlainTextEdit>(QStringLiteral("Bring teh drone"));
+    showAt(page, {420, 320});
+    SpellingWatcher watcher(&page, *checker);
+    focus({plain, rich});
     ASSERT_EQ(marked(*rich->document()), QStringList{"teh"});
 
     const QStringList entries = menuAt(*rich, 9);
@@ -253,16 +264,12 @@ TEST_F(SpellingTest, TheMenuOfAMarkedWordOffersSuggestionsThatReplaceItAsOneStep
 }
 
 TEST_F(SpellingTest, AddToDictionaryKeepsTheWordAndUnmarksItEverywhere) {
-    QWidget planning;
-    auto* column = new QVBoxLayout(&planning);
-    auto* first = new QTextEdit(QStringLiteral("Shoot the wendlish way"), &planning);
-    auto* second = new QPlainTextEdit(QStringLiteral("Wendlish, again"), &planning);
-    column->addWidget(first);
-    column->addWidget(second);
-    showAt(planning, {420, 320});
-    SpellingWatcher watcher(&planning, *checker);
-    focus(*second);
-    focus(*first);
+    Page page;
+    auto* first = page.add<QTextEdit>(QStringLiteral("Shoot the wendlish way"));
+    auto* second = page.add<QPlainTextEdit>(QStringLiteral("Wendlish, again"));
+    showAt(page, {420, 320});
+    SpellingWatcher watcher(&page, *checker);
+    focus({second, first});
     ASSERT_EQ(marked(*first->document()), QStringList{"wendlish"});
     ASSERT_EQ(marked(*second->document()), QStringList{"Wendlish"});
 
@@ -316,18 +323,16 @@ TEST_F(SpellingTest, AWordListThatCannotBeWrittenLosesNoWord) {
 }
 
 TEST_F(SpellingTest, MarksTextItemsBeingEditedInAFocusedView) {
-    QWidget planning;
-    auto* column = new QVBoxLayout(&planning);
     QGraphicsScene scene(0, 0, 600, 300);
-    auto* view = new QGraphicsView(&scene, &planning);
-    column->addWidget(view);
     auto* shown = scene.addText(QStringLiteral("Only shown: teh"));
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     shown->setFlag(QGraphicsItem::ItemIsFocusable);
     auto* note = scene.addText(QStringLiteral("Edited: teh call sheet"));
     note->setPos(0, 120);
-    showAt(planning, {640, 340});
-    SpellingWatcher watcher(&planning, *checker);
+    Page page;
+    auto* view = page.add<QGraphicsView>(&scene);
+    showAt(page, {640, 340});
+    SpellingWatcher watcher(&page, *checker);
 
     focus(*view);
     shown->setFocus();
@@ -362,21 +367,17 @@ TEST_F(SpellingTest, MarksTextItemsBeingEditedInAFocusedView) {
 }
 
 TEST_F(SpellingTest, StoppingTakesEveryMarkAndMenuAway) {
-    QWidget planning;
-    auto* column = new QVBoxLayout(&planning);
-    auto* rich = new QTextEdit(QStringLiteral("Meet at teh pier"), &planning);
-    auto* plain = new QPlainTextEdit(QStringLiteral("Bring teh drone"), &planning);
     QGraphicsScene scene(0, 0, 400, 100);
-    auto* view = new QGraphicsView(&scene, &planning);
     auto* note = scene.addText(QStringLiteral("teh note"));
     note->setTextInteractionFlags(Qt::TextEditorInteraction);
-    auto* later = new QTextEdit(QStringLiteral("teh after the stop"), &planning);
-    for (QWidget* w : QList<QWidget*>{rich, plain, view, later}) column->addWidget(w);
-    showAt(planning, {420, 480});
-    SpellingWatcher watcher(&planning, *checker);
-    focus(*rich);
-    focus(*plain);
-    focus(*view);
+    Page page;
+    auto* rich = page.add<QTextEdit>(QStringLiteral("Meet at teh pier"));
+    auto* plain = page.add<QPlainTextEdit>(QStringLiteral("Bring teh drone"));
+    auto* view = page.add<QGraphicsView>(&scene);
+    auto* later = page.add<QTextEdit>(QStringLiteral("teh after the stop"));
+    showAt(page, {420, 480});
+    SpellingWatcher watcher(&page, *checker);
+    focus({rich, plain, view});
     note->setFocus();
     settle();
     const std::vector<QTextDocument*> documents{rich->document(), plain->document(), note->document()};
@@ -400,16 +401,12 @@ TEST_F(SpellingTest, StoppingTakesEveryMarkAndMenuAway) {
 }
 
 TEST_F(SpellingTest, AnEditorThatGoesAwayIsSkippedWhenTheWatcherStops) {
-    QWidget planning;
-    auto* column = new QVBoxLayout(&planning);
-    auto* gone = new QTextEdit(QStringLiteral("teh"), &planning);
-    auto* kept = new QTextEdit(QStringLiteral("teh"), &planning);
-    column->addWidget(gone);
-    column->addWidget(kept);
-    showAt(planning, {420, 320});
-    auto watcher = std::make_unique<SpellingWatcher>(&planning, *checker);
-    focus(*gone);
-    focus(*kept);
+    Page page;
+    auto* gone = page.add<QTextEdit>(QStringLiteral("teh"));
+    auto* kept = page.add<QTextEdit>(QStringLiteral("teh"));
+    showAt(page, {420, 320});
+    auto watcher = std::make_unique<SpellingWatcher>(&page, *checker);
+    focus({gone, kept});
     delete gone;
     EXPECT_EQ(watcher->marking(), QList<QObject*>{kept});
     watcher.reset();
