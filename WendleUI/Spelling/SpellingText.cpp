@@ -22,7 +22,9 @@ std::vector<SpellingText::Span> SpellingText::words(QStringView text) {
         // One stretch without white space: all its words, or none when it is code.
         int end = i;
         bool code = false;
-        while (end < n && !text[end].isSpace()) code = code || marksCode(text[end++]);
+        for (; end < n && !text[end].isSpace(); ++end) {
+            if (marksCode(text[end])) code = true;
+        }
         while (i < end) {
             if (!inWord(text[i])) {
                 ++i;
