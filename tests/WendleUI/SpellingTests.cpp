@@ -1,5 +1,8 @@
 #include "PlanningFixture.h"
 
+#include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/SettingsView/SettingsView.h"
+#include "WendleUI/SettingsView/WritingPage.h"
 #include "WendleUI/Spelling/SpellChecker.h"
 #include "WendleUI/Spelling/SpellingHighlighter.h"
 #include "WendleUI/Spelling/SpellingText.h"
@@ -398,6 +401,23 @@ TEST_F(SpellingTest, StoppingTakesEveryMarkAndMenuAway) {
     EXPECT_FALSE(menuAt(*rich, 9).contains(SpellingWords::addToDictionary()));
     focus(*later);
     EXPECT_TRUE(marked(*later->document()).isEmpty());
+}
+
+TEST_F(SpellingTest, ThePlanningAreaMarksWhatIsTypedInIt) {
+    WendleModel& m = makeModel();
+    WendleRootView root(m);
+    showAt(root, {1100, 720});
+    m.setScreen({WendleModel::Screen::Kind::settings, {}});
+    settle();
+    auto* settings = qobject_cast<SettingsView*>(root.shownPage());
+    ASSERT_NE(settings, nullptr);
+    settings->setPage(SettingsView::Page::writing);
+    QPlainTextEdit* samples = settings->writingPage()->samples();
+    ASSERT_TRUE(waitFor([] { return SpellChecker::shared().ready(); }));
+    focus(*samples);
+    QTest::keyClicks(samples, QStringLiteral("Meet at teh pier"));
+    settle();
+    EXPECT_EQ(marked(*samples->document()), QStringList{"teh"});
 }
 
 TEST_F(SpellingTest, AnEditorThatGoesAwayIsSkippedWhenTheWatcherStops) {
