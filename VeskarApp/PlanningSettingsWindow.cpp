@@ -3,6 +3,8 @@
 #include "VeskarUI/Centring.h"
 #include "WendleUI/SettingsView/SettingsView.h"
 #include "WendleUI/SettingsView/SettingsWords.h"
+#include "WendleUI/Spelling/SpellChecker.h"
+#include "WendleUI/Spelling/SpellingWatcher.h"
 
 #include <QVBoxLayout>
 
@@ -15,6 +17,7 @@ PlanningSettingsWindow::PlanningSettingsWindow(wendle::WendleModel& model, QWidg
     view_ = new wendle::SettingsView(model, wendle::SettingsView::Page::main, this);
     column->addWidget(view_);
     setFixedSize(500, 620);
+    new wendle::SpellingWatcher(this, wendle::SpellChecker::shared());
 }
 
 void PlanningSettingsWindow::open() {

@@ -10,6 +10,8 @@
 #include "WendleUI/RootView/Sidebar.h"
 #include "WendleUI/RootView/TitleStripReader.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Spelling/SpellChecker.h"
+#include "WendleUI/Spelling/SpellingWatcher.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -70,6 +72,8 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     content_->addWidget(blank_);
 
     presenter_ = new Presenter(model, this);
+    // Words typed anywhere in the planning area and its sheets are checked.
+    new SpellingWatcher(this, SpellChecker::shared());
     connect(&model_, &WendleModel::modelChanged, this, &WendleRootView::apply);
     apply();
 }

@@ -15,6 +15,7 @@
 #include "IntroShots.h"
 #include "PopoverShots.h"
 #include "SettingsShots.h"
+#include "SpellingShots.h"
 #include "TrayShots.h"
 
 #include "VeskarUI/CardPage/CardFileTable.h"
@@ -962,6 +963,7 @@ int main(int argc, char** argv) {
     popoverStates("", save);
     introStates("", save);
     settingsStates("", save);
+    spellingStates("", save);
     QApplication::setPalette(darkPalette());
     mainWindowStates("-dark");
     drivePageStates("-dark");
@@ -987,6 +989,7 @@ int main(int argc, char** argv) {
     popoverStates("-dark", save);
     introStates("-dark", save);
     settingsStates("-dark", save);
+    spellingStates("-dark", save);
     {
         // The test scope: the note at the foot of the sidebar.
         qputenv("VeskarDriveScope", "fake");

@@ -1,0 +1,64 @@
+#include "WendleUI/Spelling/Dictionary.h"
+
+#include "WendleUI/Spelling/SpellingLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <hunspell.hxx>
+
+namespace wendle {
+
+std::unique_ptr<Dictionary> Dictionary::open(const QString& folder, const QString& name) {
+    const QString base = folder + QLatin1Char('/') + name;
+    const QString aff = base + QStringLiteral(".aff");
+    const QString dic = base + QStringLiteral(".dic");
+    if (!QFileInfo(aff).isFile() || !QFileInfo(dic).isFile()) {
+        qCDebug(lcSpelling) << "no dictionary" << name << "in" << folder;
+        return nullptr;
+    }
+    auto hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    const QByteArray encoding = QByteArray(hunspell->get_dic_encoding()).toUpper();
+    const bool utf8 = encoding == "UTF-8" || encoding == "UTF8";
+    if (!utf8 && encoding != "ISO8859-1" && encoding != "ISO-8859-1") {
+        qCWarning(lcSpelling) << "dictionary" << name << "left out: its encoding" << encoding << "is not read here";
+        return nullptr;
+    }
+    return std::unique_ptr<Dictionary>(new Dictionary(std::move(hunspell), utf8, name));
+}
+
+Dictionary::Dictionary(std::unique_ptr<Hunspell> hunspell, bool utf8, QString name)
+    : hunspell_(std::move(hunspell)), utf8_(utf8), name_(std::move(name)) {}
+
+Dictionary::~Dictionary() = default;
+
+std::string Dictionary::encoded(const QString& word) const {
+    if (utf8_) return word.toStdString();
+    for (const QChar c : word) {
+        if (c.unicode() > 0xFF) return {};
+    }
+    return word.toLatin1().toStdString();
+}
+
+QString Dictionary::decoded(const std::string& word) const {
+    return utf8_ ? QString::fromStdString(word) : QString::fromLatin1(word.data(), qsizetype(word.size()));
+}
+
+bool Dictionary::knows(const QString& word) {
+    const std::string text = encoded(word);
+    return !text.empty() && hunspell_->spell(text);
+}
+
+QStringList Dictionary::suggestions(const QString& word) {
+    QStringList out;
+    const std::string text = encoded(word);
+    if (text.empty()) return out;
+    for (const std::string& s : hunspell_->suggest(text)) out << decoded(s);
+    return out;
+}
+
+void Dictionary::add(const QString& word) {
+    const std::string text = encoded(word);
+    if (!text.empty()) hunspell_->add(text);
+}
+
+}  // namespace wendle

@@ -1,0 +1,67 @@
+#pragma once
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <memory>
+#include <vector>
+
+namespace wendle {
+
+class Dictionary;
+
+// The words the planning area's editors mark: Hunspell dictionaries and the
+// user's own word list. The dictionaries and the list are read off the GUI
+// thread when the checker is made; until they are in, every word counts as
+// right. Words added go into the dictionaries at once and into the list on
+// disk in the background, one write after another, each the whole list.
+class SpellChecker : public QObject {
+    Q_OBJECT
+public:
+    struct Setup {
+        QString folder;     // where the .aff and .dic files are
+        QStringList names;  // dictionaries, most wanted first; those not installed are left out
+        QString wordList;   // the personal word list
+    };
+    // The system's dictionaries (/usr/share/hunspell): the user's locale's,
+    // when installed, then American English; the list in the data folder.
+    static Setup defaults();
+    // The program's one checker, made and loading on first use; it goes with the application.
+    static SpellChecker& shared();
+
+    explicit SpellChecker(Setup setup, QObject* parent = nullptr);
+    ~SpellChecker() override;
+
+    bool ready() const { return ready_; }
+    // The dictionaries that were found and read, in the order asked for.
+    QStringList dictionaries() const;
+    // True when a dictionary or the word list knows the word, and for every
+    // word until the dictionaries are in or when none could be read.
+    bool isRight(const QString& word);
+    // At most `most` different suggestions, the first dictionary's first.
+    QStringList suggestions(const QString& word, int most = 5);
+    // "Add to Dictionary": known from now on, and kept in the word list. A word
+    // with white space in it, or none, is not taken.
+    void addWord(const QString& word);
+    // Blocks until the word list's writes asked for so far are done.
+    void waitForWrites();
+
+signals:
+    // The dictionaries came in or a word was added: marks may have changed.
+    void changed();
+
+private:
+    struct Loaded;
+    void take(const std::shared_ptr<Loaded>& loaded);
+
+    const Setup setup_;
+    std::vector<std::unique_ptr<Dictionary>> dictionaries_;
+    QSet<QString> own_;
+    bool ready_ = false;
+    // One thread: the load, then each write of the list, in order. Last, so
+    // it is finished first when the checker goes.
+    QThreadPool work_;
+};
+
+}  // namespace wendle

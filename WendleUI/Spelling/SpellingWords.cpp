@@ -1,0 +1,10 @@
+#include "WendleUI/Spelling/SpellingWords.h"
+
+#include <QCoreApplication>
+
+namespace wendle::SpellingWords {
+
+QString addToDictionary() { return QCoreApplication::translate("Spelling", "Add to Dictionary"); }
+QString noSuggestions() { return QCoreApplication::translate("Spelling", "No Suggestions"); }
+
+}  // namespace wendle::SpellingWords

@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+
+namespace wendle {
+
+// Every sentence of the spelling menu.
+namespace SpellingWords {
+
+QString addToDictionary();
+// Shown, greyed, in place of suggestions when the dictionaries have none.
+QString noSuggestions();
+
+}  // namespace SpellingWords
+
+}  // namespace wendle

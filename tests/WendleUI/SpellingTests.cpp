@@ -1,0 +1,436 @@
+#include "PlanningFixture.h"
+
+#include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/SettingsView/SettingsView.h"
+#include "WendleUI/SettingsView/WritingPage.h"
+#include "WendleUI/Spelling/SpellChecker.h"
+#include "WendleUI/Spelling/SpellingHighlighter.h"
+#include "WendleUI/Spelling/SpellingText.h"
+#include "WendleUI/Spelling/SpellingWatcher.h"
+#include "WendleUI/Spelling/SpellingWords.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QSyntaxHighlighter>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+// The words of a document that carry the red wave.
+QStringList marked(const QTextDocument& document) {
+    QStringList out;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+                out << block.text().mid(range.start, range.length);
+        }
+    }
+    return out;
+}
+
+QStringList texts(const QMenu& menu) {
+    QStringList out;
+    for (const QAction* action : menu.actions()) out << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    return out;
+}
+
+// A page of editors in one column.
+class Page : public QWidget {
+public:
+    Page() { new QVBoxLayout(this); }
+    template <class Widget, class... Args>
+    Widget* add(Args&&... args) {
+        auto* widget = new Widget(std::forward<Args>(args)..., this);
+        layout()->addWidget(widget);
+        return widget;
+    }
+};
+
+// A highlighter of the editor's own, which marks nothing.
+class OwnHighlighter : public QSyntaxHighlighter {
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+    void highlightBlock(const QString&) override {}
+};
+
+class SpellingTest : public PlanningTest {
+protected:
+    void SetUp() override {
+        PlanningTest::SetUp();
+        checker = std::make_unique<SpellChecker>(setup());
+        ASSERT_TRUE(waitFor([this] { return checker->ready(); }));
+        ASSERT_EQ(checker->dictionaries(), QStringList{QStringLiteral("en_US")}) << "hunspell-en-us is not installed";
+    }
+    // English, and a language whose dictionary is not installed, which is left out.
+    SpellChecker::Setup setup() const {
+        return {QStringLiteral("/usr/share/hunspell"), {QStringLiteral("xx_XX"), QStringLiteral("en_US")}, wordList()};
+    }
+    QString wordList() const { return dir.path() + QStringLiteral("/data/spelling-words.txt"); }
+
+    // Gives each widget the keyboard in turn, in its active window.
+    static void focus(const QList<QWidget*>& widgets) {
+        for (QWidget* widget : widgets) ASSERT_NO_FATAL_FAILURE(focus(*widget));
+    }
+    static void focus(QWidget& widget) {
+        QWidget* window = widget.window();
+        if (!window->isVisible()) showAt(*window, window->size().expandedTo({420, 320}));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        widget.setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitFor([&widget] { return widget.hasFocus(); }));
+        settle();
+    }
+
+    // Asks for the context menu over character `at` of a text editor's viewport
+    // (or, with `keyboard`, with the caret there) and gives the entries of the
+    // menu that opens, closing it; `pick` is triggered first when given.
+    template <class Edit>
+    static QStringList menuAt(Edit& edit, int at, bool keyboard = false, const QString& pick = QString()) {
+        QTextCursor caret(edit.document());
+        caret.setPosition(at);
+        const QPoint point = edit.cursorRect(caret).center();
+        QStringList entries;
+        // The editor's own menu runs a loop of its own: read it from inside.
+        QTimer::singleShot(0, [&entries, pick] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            entries = texts(*menu);
+            for (QAction* action : menu->actions()) {
+                if (!pick.isEmpty() && action->text() == pick) action->trigger();
+            }
+            menu->close();
+        });
+        if (keyboard) {
+            edit.setTextCursor(caret);
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, point, edit.viewport()->mapToGlobal(point));
+            QApplication::sendEvent(&edit, &event);
+        } else {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, point, edit.viewport()->mapToGlobal(point));
+            QApplication::sendEvent(edit.viewport(), &event);
+        }
+        waitFor([&entries] { return !entries.isEmpty(); });
+        settle();
+        return entries;
+    }
+
+    std::unique_ptr<SpellChecker> checker;
+};
+
+TEST(SpellingText, FindsTheWordsToCheck) {
+    struct Case {
+        QString text;
+        QStringList words;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("Meet at teh pier, 7:30."), {"Meet", "at", "teh", "pier"}},
+        {QStringLiteral("don't  ’twas rock’n’roll 'quoted'"), {"don't", "twas", "rock’n’roll", "quoted"}},
+        {QStringLiteral("4K A7s call_sheet.pdf jo@studio.com https://example.org/teh ok"), {"ok"}},
+        {QStringLiteral("• café ☐ naïve"), {"café", "naïve"}},
+        {QString(), {}},
+    };
+    for (const Case& c : cases) {
+        QStringList found;
+        for (const SpellingText::Span& span : SpellingText::words(c.text)) found << c.text.mid(span.start, span.length);
+        EXPECT_EQ(found, c.words) << c.text.toStdString();
+    }
+    const QString line = QStringLiteral("at teh, end");
+    EXPECT_EQ(SpellingText::wordAt(line, 3), (SpellingText::Span{3, 3}));
+    EXPECT_EQ(SpellingText::wordAt(line, 6), (SpellingText::Span{3, 3}));  // the caret right after it
+    EXPECT_EQ(SpellingText::wordAt(line, 7), std::nullopt);
+    EXPECT_EQ(SpellingText::checkable(QStringLiteral("don’t")), QStringLiteral("don't"));
+}
+
+TEST_F(SpellingTest, KnowsEnglishAndSuggestsAtMostFive) {
+    for (const char* right : {"the", "The", "pier", "color", "don't", "don’t"})
+        EXPECT_TRUE(checker->isRight(SpellingText::checkable(QString::fromUtf8(right)))) << right;
+    for (const char* wrong : {"teh", "harbuor", "recieve"}) EXPECT_FALSE(checker->isRight(QString::fromUtf8(wrong))) << wrong;
+    const QStringList suggestions = checker->suggestions(QStringLiteral("teh"));
+    EXPECT_TRUE(suggestions.contains(QStringLiteral("the"))) << suggestions.join(',').toStdString();
+    EXPECT_LE(suggestions.size(), 5);
+    EXPECT_GE(suggestions.size(), 1);
+    EXPECT_EQ(suggestions.size(), QSet<QString>(suggestions.begin(), suggestions.end()).size());
+
+    // Without any dictionary nothing can be told wrong, so nothing is.
+    SpellChecker none({dir.path(), {QStringLiteral("en_US")}, wordList()});
+    ASSERT_TRUE(waitFor([&none] { return none.ready(); }));
+    EXPECT_TRUE(none.dictionaries().isEmpty());
+    EXPECT_TRUE(none.isRight(QStringLiteral("teh")));
+    EXPECT_TRUE(none.suggestions(QStringLiteral("teh")).isEmpty());
+}
+
+TEST_F(SpellingTest, MarksEditableEditorsOfItsWindowAndItsDialogsOnly) {
+    QWidget window;
+    auto* planning = new QWidget(&window);
+    auto* layout = new QVBoxLayout(planning);
+    auto* rich = new QTextEdit(QStringLiteral("Meet at teh pier, don't be late: 4K teh_cam"), planning);
+    auto* plain = new QPlainTextEdit(QStringLiteral("Wardrobe in muted bleus\nand dark tones"), planning);
+    auto* readOnly = new QTextEdit(QStringLiteral("A teh to leave alone"), planning);
+    readOnly->setReadOnly(true);
+    auto* highlighted = new QPlainTextEdit(QStringLiteral("teh with its own highlighter"), planning);
+    auto* own = new OwnHighlighter(highlighted->document());
+    for (QWidget* w : QList<QWidget*>{rich, plain, readOnly, highlighted}) layout->addWidget(w);
+    auto* outside = new QTextEdit(QStringLiteral("teh beside the planning area"), &window);
+    auto* rows = new QHBoxLayout(&window);
+    rows->addWidget(planning);
+    rows->addWidget(outside);
+    showAt(window, {700, 420});
+
+    QDialog sheet(planning);
+    auto* sheetEdit = new QPlainTextEdit(QStringLiteral("A sheet with teh in it"), &sheet);
+    QDialog windowSheet(&window);
+    auto* windowSheetEdit = new QTextEdit(QStringLiteral("A sheet of the window, teh"), &windowSheet);
+    QWidget elsewhere;
+    QDialog foreign(&elsewhere);
+    auto* foreignEdit = new QTextEdit(QStringLiteral("Another window's teh"), &foreign);
+
+    // Marking is no edit: an editor that stores its text on every change stores nothing.
+    QSignalSpy edits(plain, &QPlainTextEdit::textChanged);
+    SpellingWatcher watcher(planning, *checker);
+    struct Case {
+        QWidget* editor;
+        QTextDocument* document;
+        QStringList marks;
+    };
+    const std::vector<Case> cases{
+        {rich, rich->document(), {"teh"}},
+        {plain, plain->document(), {"bleus"}},
+        {readOnly, readOnly->document(), {}},
+        {highlighted, highlighted->document(), {}},
+        {outside, outside->document(), {}},
+        {sheetEdit, sheetEdit->document(), {"teh"}},
+        {windowSheetEdit, windowSheetEdit->document(), {"teh"}},
+        {foreignEdit, foreignEdit->document(), {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(focus(*c.editor));
+        EXPECT_EQ(marked(*c.document), c.marks) << c.document->toPlainText().toStdString();
+    }
+    EXPECT_EQ(watcher.marking(), (QList<QObject*>{rich, plain, sheetEdit, windowSheetEdit}));
+    EXPECT_EQ(highlighted->document()->findChildren<QSyntaxHighlighter*>(), QList<QSyntaxHighlighter*>{own});
+    EXPECT_EQ(edits.count(), 0);
+
+    // Marks follow typing.
+    focus(*rich);
+    rich->moveCursor(QTextCursor::End);
+    QTest::keyClicks(rich, QStringLiteral(" recieve"));
+    settle();
+    EXPECT_EQ(marked(*rich->document()), (QStringList{"teh", "recieve"}));
+}
+
+TEST_F(SpellingTest, TheMenuOfAMarkedWordOffersSuggestionsThatReplaceItAsOneStep) {
+    Page page;
+    auto* rich = page.add<QTextEdit>(QStringLiteral("Meet at teh pier"));
+    auto* plain = page.add<QPlainTextEdit>(QStringLiteral("Bring teh drone"));
+    showAt(page, {420, 320});
+    SpellingWatcher watcher(&page, *checker);
+    focus({plain, rich});
+    ASSERT_EQ(marked(*rich->document()), QStringList{"teh"});
+
+    const QStringList entries = menuAt(*rich, 9);
+    const qsizetype bar = entries.indexOf(QStringLiteral("|"));
+    ASSERT_GE(bar, 1) << entries.join(',').toStdString();
+    EXPECT_LE(bar, 5);
+    EXPECT_TRUE(entries.mid(0, bar).contains(QStringLiteral("the")));
+    EXPECT_EQ(entries.value(bar + 1), SpellingWords::addToDictionary());
+    // The editor's own entries follow.
+    EXPECT_GT(entries.size(), bar + 3);
+
+    // Words spelt right get the editor's own menu.
+    EXPECT_FALSE(menuAt(*rich, 2).contains(SpellingWords::addToDictionary()));
+    EXPECT_FALSE(menuAt(*rich, 14).contains(SpellingWords::addToDictionary()));
+
+    menuAt(*rich, 9, false, QStringLiteral("the"));
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Meet at the pier"));
+    EXPECT_TRUE(marked(*rich->document()).isEmpty());
+    rich->document()->undo();
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Meet at teh pier"));
+
+    // The menu key, with the caret right after the word, in the plain editor.
+    focus(*plain);
+    menuAt(*plain, 9, true, QStringLiteral("the"));
+    EXPECT_EQ(plain->toPlainText(), QStringLiteral("Bring the drone"));
+}
+
+TEST_F(SpellingTest, AddToDictionaryKeepsTheWordAndUnmarksItEverywhere) {
+    Page page;
+    auto* first = page.add<QTextEdit>(QStringLiteral("Shoot the wendlish way"));
+    auto* second = page.add<QPlainTextEdit>(QStringLiteral("Wendlish, again"));
+    showAt(page, {420, 320});
+    SpellingWatcher watcher(&page, *checker);
+    focus({second, first});
+    ASSERT_EQ(marked(*first->document()), QStringList{"wendlish"});
+    ASSERT_EQ(marked(*second->document()), QStringList{"Wendlish"});
+
+    QSignalSpy edits(second, &QPlainTextEdit::textChanged);
+    menuAt(*first, 12, false, SpellingWords::addToDictionary());
+    EXPECT_EQ(edits.count(), 0);
+    EXPECT_TRUE(marked(*first->document()).isEmpty());
+    EXPECT_TRUE(marked(*second->document()).isEmpty());
+    EXPECT_EQ(first->toPlainText(), QStringLiteral("Shoot the wendlish way"));
+
+    checker->waitForWrites();
+    QFile list(wordList());
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), QByteArray("wendlish\n"));
+    // The next start knows it.
+    SpellChecker later(setup());
+    ASSERT_TRUE(waitFor([&later] { return later.ready(); }));
+    EXPECT_TRUE(later.isRight(QStringLiteral("wendlish")));
+    EXPECT_FALSE(later.isRight(QStringLiteral("teh")));
+}
+
+TEST_F(SpellingTest, AWordListThatCannotBeWrittenLosesNoWord) {
+    // A folder where the list goes: the write fails, the word is kept in memory
+    // and goes with the next write that can be made.
+    ASSERT_TRUE(QDir().mkpath(wordList()));
+    checker->addWord(QStringLiteral("wendlish"));
+    checker->waitForWrites();
+    EXPECT_TRUE(QFileInfo(wordList()).isDir());
+    EXPECT_TRUE(checker->isRight(QStringLiteral("wendlish")));
+    ASSERT_TRUE(QDir(wordList()).removeRecursively());
+    checker->addWord(QStringLiteral("storyboardy"));
+    checker->addWord(QStringLiteral("two words"));  // not a word
+    checker->waitForWrites();
+    QFile list(wordList());
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), QByteArray("storyboardy\nwendlish\n"));
+    list.close();
+
+    // A list there that cannot be read is never replaced.
+    const QByteArray notText("caf\xC3\n\xFF\xFE", 7);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(notText);
+    list.close();
+    SpellChecker reading(setup());
+    ASSERT_TRUE(waitFor([&reading] { return reading.ready(); }));
+    reading.addWord(QStringLiteral("moodboardy"));
+    reading.waitForWrites();
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), notText);
+    EXPECT_TRUE(reading.isRight(QStringLiteral("moodboardy")));
+}
+
+TEST_F(SpellingTest, MarksTextItemsBeingEditedInAFocusedView) {
+    QGraphicsScene scene(0, 0, 600, 300);
+    auto* shown = scene.addText(QStringLiteral("Only shown: teh"));
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    shown->setFlag(QGraphicsItem::ItemIsFocusable);
+    auto* note = scene.addText(QStringLiteral("Edited: teh call sheet"));
+    note->setPos(0, 120);
+    Page page;
+    auto* view = page.add<QGraphicsView>(&scene);
+    showAt(page, {640, 340});
+    SpellingWatcher watcher(&page, *checker);
+
+    focus(*view);
+    shown->setFocus();
+    settle();
+    EXPECT_TRUE(marked(*shown->document()).isEmpty());
+
+    note->setTextInteractionFlags(Qt::TextEditorInteraction);
+    note->setFocus();
+    settle();
+    EXPECT_EQ(marked(*note->document()), QStringList{"teh"});
+    EXPECT_EQ(watcher.marking(), QList<QObject*>{note});
+
+    // A right-click on the word offers the spelling menu; a suggestion replaces it.
+    const QTextLayout* layout = note->document()->findBlock(9).layout();
+    const QTextLine line = layout->lineForTextPosition(9);
+    const QPointF inWord = layout->position() + QPointF(line.cursorToX(9) - 3, line.y() + line.height() / 2);
+    const QPoint point = view->mapFromScene(note->mapToScene(inWord));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, view->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(view->viewport(), &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QStringList entries = texts(*menu);
+    EXPECT_TRUE(entries.contains(QStringLiteral("the")));
+    EXPECT_EQ(entries.last(), SpellingWords::addToDictionary());
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("the")) action->trigger();
+    }
+    menu->close();
+    settle();
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("Edited: the call sheet"));
+    EXPECT_TRUE(marked(*note->document()).isEmpty());
+}
+
+TEST_F(SpellingTest, StoppingTakesEveryMarkAndMenuAway) {
+    QGraphicsScene scene(0, 0, 400, 100);
+    auto* note = scene.addText(QStringLiteral("teh note"));
+    note->setTextInteractionFlags(Qt::TextEditorInteraction);
+    Page page;
+    auto* rich = page.add<QTextEdit>(QStringLiteral("Meet at teh pier"));
+    auto* plain = page.add<QPlainTextEdit>(QStringLiteral("Bring teh drone"));
+    auto* view = page.add<QGraphicsView>(&scene);
+    auto* later = page.add<QTextEdit>(QStringLiteral("teh after the stop"));
+    showAt(page, {420, 480});
+    SpellingWatcher watcher(&page, *checker);
+    focus({rich, plain, view});
+    note->setFocus();
+    settle();
+    const std::vector<QTextDocument*> documents{rich->document(), plain->document(), note->document()};
+    for (QTextDocument* document : documents) ASSERT_EQ(marked(*document), QStringList{"teh"});
+    const int undoSteps = rich->document()->availableUndoSteps();
+    QSignalSpy edits(note->document(), &QTextDocument::contentsChanged);
+
+    watcher.stop();
+    EXPECT_FALSE(watcher.watching());
+    EXPECT_TRUE(watcher.marking().isEmpty());
+    for (QTextDocument* document : documents) {
+        EXPECT_TRUE(marked(*document).isEmpty()) << document->toPlainText().toStdString();
+        EXPECT_TRUE(document->findChildren<SpellingHighlighter*>().isEmpty());
+    }
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Meet at teh pier"));
+    EXPECT_EQ(rich->document()->availableUndoSteps(), undoSteps);
+    EXPECT_EQ(edits.count(), 0);
+    EXPECT_FALSE(menuAt(*rich, 9).contains(SpellingWords::addToDictionary()));
+    focus(*later);
+    EXPECT_TRUE(marked(*later->document()).isEmpty());
+}
+
+TEST_F(SpellingTest, ThePlanningAreaMarksWhatIsTypedInIt) {
+    WendleModel& m = makeModel();
+    WendleRootView root(m);
+    showAt(root, {1100, 720});
+    m.setScreen({WendleModel::Screen::Kind::settings, {}});
+    settle();
+    auto* settings = qobject_cast<SettingsView*>(root.shownPage());
+    ASSERT_NE(settings, nullptr);
+    settings->setPage(SettingsView::Page::writing);
+    QPlainTextEdit* samples = settings->writingPage()->samples();
+    ASSERT_TRUE(waitFor([] { return SpellChecker::shared().ready(); }));
+    focus(*samples);
+    QTest::keyClicks(samples, QStringLiteral("Meet at teh pier"));
+    settle();
+    EXPECT_EQ(marked(*samples->document()), QStringList{"teh"});
+}
+
+TEST_F(SpellingTest, AnEditorThatGoesAwayIsSkippedWhenTheWatcherStops) {
+    Page page;
+    auto* gone = page.add<QTextEdit>(QStringLiteral("teh"));
+    auto* kept = page.add<QTextEdit>(QStringLiteral("teh"));
+    showAt(page, {420, 320});
+    auto watcher = std::make_unique<SpellingWatcher>(&page, *checker);
+    focus({gone, kept});
+    delete gone;
+    EXPECT_EQ(watcher->marking(), QList<QObject*>{kept});
+    watcher.reset();
+    EXPECT_TRUE(marked(*kept->document()).isEmpty());
+}
+
+}  // namespace
