@@ -160,6 +160,16 @@ const QHash<QString, Symbol>& symbols() {
         {"arrow.uturn.backward", {"edit-undo", SVG("<path d='M8.5 4.5L4 9l4.5 4.5M4.5 9H15a5 5 0 0 1 0 10h-4' fill='none' stroke='#000' stroke-width='2' stroke-linecap='round' stroke-linejoin='round'/>")}},
         {"arrow.uturn.forward", {"edit-redo", SVG("<path d='M15.5 4.5L20 9l-4.5 4.5M19.5 9H9a5 5 0 0 0 0 10h4' fill='none' stroke='#000' stroke-width='2' stroke-linecap='round' stroke-linejoin='round'/>")}},
         {"wand.and.stars", {"", SVG("<path d='M4 20L15 9' stroke='#000' stroke-width='2.2' stroke-linecap='round'/><path d='M17 2.5l.9 2.1 2.1.9-2.1.9-.9 2.1-.9-2.1-2.1-.9 2.1-.9zM8 3l.6 1.4L10 5l-1.4.6L8 7l-.6-1.4L6 5l1.4-.6zM20 11l.6 1.4 1.4.6-1.4.6L20 15l-.6-1.4L18 13l1.4-.6z' fill='#000'/>")}},
+        // The kinds of planning cards.
+        {"note.text", {"text-x-generic", SVG("<rect x='4' y='3' width='16' height='18' rx='2' fill='none' stroke='#000' stroke-width='1.8'/><path d='M8 8h8M8 12h8M8 16h5' stroke='#000' stroke-width='1.7' stroke-linecap='round'/>")}},
+        {"square", {"", SVG("<rect x='4' y='4' width='16' height='16' rx='2.5' fill='none' stroke='#000' stroke-width='1.9'/>")}},
+        {"link", {"insert-link", SVG("<path d='M10.5 13.5a4 4 0 0 0 5.7 0l3-3a4 4 0 0 0-5.7-5.7l-1.2 1.2M13.5 10.5a4 4 0 0 0-5.7 0l-3 3a4 4 0 0 0 5.7 5.7l1.2-1.2' fill='none' stroke='#000' stroke-width='1.9' stroke-linecap='round'/>")}},
+        {"rectangle.split.3x1", {"", SVG("<rect x='2.5' y='5' width='19' height='14' rx='2' fill='none' stroke='#000' stroke-width='1.8'/><path d='M8.8 5v14M15.2 5v14' stroke='#000' stroke-width='1.7'/>")}},
+        {"rectangle.on.rectangle", {"", SVG("<rect x='7' y='3' width='14' height='11' rx='2' fill='none' stroke='#000' stroke-width='1.8'/><path d='M17 17v1a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2v-7a2 2 0 0 1 2-2h1' fill='none' stroke='#000' stroke-width='1.8'/>")}},
+        {"checklist", {"", SVG("<path d='M3.5 6.5l1.8 1.8L8.5 5M3.5 13.5l1.8 1.8 3.2-3.3' fill='none' stroke='#000' stroke-width='1.8' stroke-linecap='round' stroke-linejoin='round'/><path d='M11.5 7h9M11.5 14h9M11.5 20h9M4 20h3' stroke='#000' stroke-width='1.8' stroke-linecap='round'/>")}},
+        {"mappin.and.ellipse", {"", SVG("<path d='M12 17s-5-5.2-5-9a5 5 0 0 1 10 0c0 3.8-5 9-5 9z' fill='none' stroke='#000' stroke-width='1.8' stroke-linejoin='round'/><circle cx='12' cy='8' r='1.8' fill='#000'/><ellipse cx='12' cy='19.5' rx='7' ry='2' fill='none' stroke='#000' stroke-width='1.5'/>")}},
+        {"person.crop.rectangle", {"", SVG("<rect x='3' y='4' width='18' height='16' rx='2.5' fill='none' stroke='#000' stroke-width='1.8'/><circle cx='12' cy='10' r='2.8' fill='none' stroke='#000' stroke-width='1.7'/><path d='M6.8 20a5.3 5.3 0 0 1 10.4 0' fill='none' stroke='#000' stroke-width='1.7'/>")}},
+        {"eyedropper", {"color-select", SVG("<path d='M14.5 4.5l5 5M17 2.8a2.3 2.3 0 0 1 3.2 3.2L17.5 8.7l-3.2-3.2zM15.8 7.2L6 17l-1 3 3-1 9.8-9.8' fill='none' stroke='#000' stroke-width='1.8' stroke-linecap='round' stroke-linejoin='round'/>")}},
     };
     return table;
 }

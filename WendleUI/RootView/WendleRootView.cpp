@@ -1,6 +1,7 @@
 #include "WendleUI/RootView/WendleRootView.h"
 
 #include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Colours/DesktopColours.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/HomeView/HomeView.h"
 #include "WendleUI/HomeView/HomeWords.h"
@@ -70,6 +71,7 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     content_->addWidget(blank_);
 
     presenter_ = new Presenter(model, this);
+    model_.setColourHooks(desktopColourHooks());
     connect(&model_, &WendleModel::modelChanged, this, &WendleRootView::apply);
     apply();
 }

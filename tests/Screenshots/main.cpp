@@ -9,6 +9,7 @@
 #include "VeskarUI/Backups/BackupProgressView.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
 #include "BoardShots.h"
+#include "TrashShots.h"
 #include "CanvasShots.h"
 #include "PlanningShots.h"
 #include "IntroShots.h"
@@ -955,6 +956,7 @@ int main(int argc, char** argv) {
     planningStates("", folder, save);
     canvasStates("", folder, save);
     boardScreenStates("", folder, save);
+    trashAndColourStates("", save);
     twoAreaStates("");
     trayStates("", save);
     popoverStates("", save);
@@ -979,6 +981,7 @@ int main(int argc, char** argv) {
     planningStates("-dark", folder, save);
     canvasStates("-dark", folder, save);
     boardScreenStates("-dark", folder, save);
+    trashAndColourStates("-dark", save);
     twoAreaStates("-dark");
     trayStates("-dark", save);
     popoverStates("-dark", save);
