@@ -122,4 +122,14 @@ void WendleModel::emptyOldTrash() {
     for (const QUuid& id : withTrash) emptyTrash(id, TrashItem::days, now());
 }
 
+const std::optional<QUuid>& WendleModel::trashFor() const {
+    onModelThread();
+    return trashFor_;
+}
+
+void WendleModel::setTrashFor(std::optional<QUuid> value) {
+    onModelThread();
+    publish(trashFor_, std::move(value), Field::trashFor);
+}
+
 }  // namespace wendle

@@ -10,6 +10,7 @@
 #include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/ActiveBox.h"
+#include "WendleModel/ColourHooks.h"
 #include "WendleModel/NewProjectDraft.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/PhotoIntake.h"
@@ -107,7 +108,7 @@ public:
     enum class Field {
         boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom,
         activeBox, pickedShot, pickedSection, marked, newProject,
-        askDeleteSection, askDeleteRow, askDeleteShot, lineMode,
+        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, trashFor,
     };
     Q_ENUM(Field)
 
@@ -348,6 +349,30 @@ public:
     void emptyTrash(const QUuid& board, std::optional<int> olderThanDays, Date now);
     // The start-up purge: every board's trash older than 30 days.
     void emptyOldTrash();
+    // The board whose trash sheet is shown; the views clear it when the sheet closes.
+    const std::optional<QUuid>& trashFor() const;
+    void setTrashFor(std::optional<QUuid> value);
+
+    // ---- Card and box colours (Colours.cpp) ----
+    // Each a fresh undo step; `lastFill` takes the fill even when nothing changed.
+    // Only cards of fillable kinds (Fills::fillKinds) take it.
+    void setFill(const std::optional<QString>& fill, const std::set<QUuid>& cards, const QUuid& board);
+    // The box's fill under its fill key as given; none removes it.
+    void setBoxFill(const std::optional<QString>& fill, const QUuid& section, const QString& key, const QUuid& board);
+    // The colour panel on a swatch card, starting from its colour: each colour
+    // rewrites the card's text; a drag is one undo step.
+    void chooseColour(const QUuid& card, const QUuid& board);
+    // The colour panel filling the box (when its section is on the board), else
+    // the fillable cards, starting from `current` (white for none, "none" or
+    // an unknown value); each colour also becomes `lastFill`; a drag is one undo step.
+    void chooseFill(const std::set<QUuid>& cards, const std::optional<ActiveBox>& box,
+                    const std::optional<QString>& current, const QString& title, const std::optional<QString>& target,
+                    const QUuid& board);
+    // The screen colour sampler: the colour picked becomes the card's text, one
+    // undo step; cancelling changes nothing.
+    void sampleColour(const QUuid& card, const QUuid& board);
+    // Filled by the views.
+    void setColourHooks(ColourHooks hooks);
 
     // ---- Arranging (one file each: CanvasGrowth, MergedUpdate, Nudging,
     // AligningCards, Tidying, PlacingBoxes) ----
@@ -655,6 +680,8 @@ private:
     PasteState pasteState_;
     std::function<QStringList(const QString&, const QString&)> choosePhotos_;
     std::optional<QString> lastFill_;
+    std::optional<QUuid> trashFor_;
+    ColourHooks colourHooks_;
 
     // Pictures.
     QCache<QString, QImage> cache_{kCacheLimit};

@@ -107,5 +107,6 @@ QString layoutNotSaved() { return QStringLiteral("That layout couldn't be saved.
 QString layoutNotRemoved() { return QStringLiteral("That layout couldn't be removed."); }
 QString settingsNotSaved(const QString& reason) { return QStringLiteral("Couldn't save settings: ") + reason; }
 QString notALogo() { return QStringLiteral("That file isn't a logo Veskar Wendle can read. Try a PNG, JPG or SVG."); }
+QString colourPanelTitle() { return QStringLiteral("Colour"); }
 
 }  // namespace wendle::WendleWords

@@ -45,6 +45,8 @@ QString layoutNotRemoved();
 QString settingsNotSaved(const QString& reason);
 // A file chosen as the studio logo that cannot be one.
 QString notALogo();
+// The colour panel's title over a swatch card.
+QString colourPanelTitle();
 
 }  // namespace WendleWords
 }  // namespace wendle

@@ -180,6 +180,7 @@ const QHash<QString, Symbol>& symbols() {
         {"doc.richtext", {"", SVG("<path d='M6 2.5h8l5 5V21a.5.5 0 0 1-.5.5h-12A.5.5 0 0 1 6 21z' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/><path d='M14 2.5v5h5' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/><path d='M9 18l2.5-3 2 2 1.5-2 1 3z' fill='#000'/>")}},
         {"list.bullet", {"", SVG("<circle cx='5' cy='6' r='1.5' fill='#000'/><circle cx='5' cy='12' r='1.5' fill='#000'/><circle cx='5' cy='18' r='1.5' fill='#000'/><path d='M10 6h11M10 12h11M10 18h11' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/>")}},
         {"paintpalette", {"", SVG("<path d='M12 3a9 9 0 0 0 0 18c1.5 0 2-1 1.5-2s0-2.5 1.5-2.5H18a3 3 0 0 0 3-3A9 9 0 0 0 12 3z' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/><circle cx='7.5' cy='11' r='1.3' fill='#000'/><circle cx='10.5' cy='7' r='1.3' fill='#000'/><circle cx='15' cy='7.5' r='1.3' fill='#000'/>")}},
+        {"square", {"", SVG("<rect x='4' y='4' width='16' height='16' rx='2.5' fill='none' stroke='#000' stroke-width='1.9'/>")}},
     };
     return table;
 }

@@ -6,6 +6,7 @@
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/HomeView/ProjectCard.h"
 #include "WendleUI/HomeView/ProjectItems.h"
+#include "WendleUI/Small/FillImage.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QAbstractItemView>
@@ -22,16 +23,6 @@ namespace {
 constexpr double kPad = 6;
 constexpr double kTitle = 18, kSubtitle = 16, kStatus = 16;
 
-// Draws `image` filling `box` (cut to it), keeping its proportions.
-void fill(QPainter* p, const QImage& image, const QRectF& box) {
-    const QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height());
-    p->save();
-    p->setClipRect(box);
-    p->setRenderHint(QPainter::SmoothPixmapTransform);
-    p->drawImage(target, image);
-    p->restore();
-}
 }  // namespace
 
 ProjectCardDelegate::Geometry ProjectCardDelegate::geometry(const QRectF& card) {
@@ -69,7 +60,7 @@ void ProjectCardDelegate::paintCover(QPainter* p, const Geometry& g, const std::
         p->fillRect(g.pictures[i], well);
         if (i >= covers.size()) continue;
         const QImage image = covers_.image(covers[i], g.pictures[i].size() * ratio);
-        if (!image.isNull()) fill(p, image, g.pictures[i]);
+        if (!image.isNull()) drawFilling(p, image, g.pictures[i]);
     }
 }
 

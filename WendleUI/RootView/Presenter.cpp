@@ -1,6 +1,7 @@
 #include "WendleUI/RootView/Presenter.h"
 
 #include "WendleUI/Board/DeleteQuestions.h"
+#include "WendleUI/Board/TrashSheet.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Layouts/NewProjectSheet.h"
 
@@ -55,6 +56,7 @@ Presenter::Presenter(WendleModel& model, QWidget* host) : QObject(host), model_(
 std::vector<Presenter::Row> Presenter::rows() const {
     std::vector<Row> all = registered();
     all.push_back(NewProjectSheet::presenterRow());
+    all.push_back(TrashSheet::presenterRow());
     for (Row& row : DeleteQuestions::presenterRows()) all.push_back(std::move(row));
     all.push_back(problemRow());
     std::stable_sort(all.begin(), all.end(), [](const Row& a, const Row& b) { return a.order < b.order; });

@@ -1,6 +1,7 @@
 #include "WendleUI/RootView/WendleRootView.h"
 
 #include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Colours/DesktopColours.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/HomeView/HomeView.h"
 #include "WendleUI/HomeView/HomeWords.h"
@@ -74,6 +75,7 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     presenter_ = new Presenter(model, this);
     // Words typed anywhere in the planning area and its sheets are checked.
     new SpellingWatcher(this, SpellChecker::shared());
+    model_.setColourHooks(desktopColourHooks());
     connect(&model_, &WendleModel::modelChanged, this, &WendleRootView::apply);
     apply();
 }

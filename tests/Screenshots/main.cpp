@@ -9,6 +9,7 @@
 #include "VeskarUI/Backups/BackupProgressView.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
 #include "BoardShots.h"
+#include "TrashShots.h"
 #include "CanvasShots.h"
 #include "CardShots.h"
 #include "PlanningShots.h"
@@ -958,6 +959,7 @@ int main(int argc, char** argv) {
     canvasStates("", folder, save);
     freeCardStates("", folder, save);
     boardScreenStates("", folder, save);
+    trashAndColourStates("", save);
     twoAreaStates("");
     trayStates("", save);
     popoverStates("", save);
@@ -984,6 +986,7 @@ int main(int argc, char** argv) {
     canvasStates("-dark", folder, save);
     freeCardStates("-dark", folder, save);
     boardScreenStates("-dark", folder, save);
+    trashAndColourStates("-dark", save);
     twoAreaStates("-dark");
     trayStates("-dark", save);
     popoverStates("-dark", save);

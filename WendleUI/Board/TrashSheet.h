@@ -1,0 +1,64 @@
+#pragma once
+#include "Common/Date.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/RootView/Presenter.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QUuid>
+#include <functional>
+
+class QLabel;
+class QListView;
+class QMessageBox;
+class QPushButton;
+
+namespace wendle {
+
+class TrashList;
+class TrashRowDelegate;
+
+// "Trash": what was deleted from one board, newest first, each with "Put
+// back"; "Empty Trash…" asks first and empties it in one undo step; "Done"
+// (also Return) ends the sheet. It follows the board while it is open: a thing
+// put back leaves the list at once, and an emptied trash shows its empty state.
+class TrashSheet final : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 520;
+
+    TrashSheet(WendleModel& model, const QUuid& board, QWidget* parent = nullptr,
+               std::function<Date()> now = [] { return Date::now(); });
+    // Shown while the model's trashFor names a board.
+    static Presenter::Row presenterRow();
+
+    QListView* list() const { return list_; }
+    TrashList& items() const { return *items_; }
+    TrashRowDelegate& delegate() const { return *delegate_; }
+    QPushButton* emptyButton() const { return empty_; }
+    QPushButton* doneButton() const { return done_; }
+    QLabel* emptyState() const { return emptyState_; }
+    // The confirmation while it is up.
+    QMessageBox* question() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void refresh();
+    void askToEmpty();
+    void putBack(int row);
+
+    WendleModel& model_;
+    const QUuid board_;
+    std::function<Date()> now_;
+    TrashList* items_;
+    TrashRowDelegate* delegate_;
+    QLabel* emptyState_;
+    QListView* list_;
+    QPushButton* empty_;
+    QPushButton* done_;
+    QPointer<QMessageBox> question_;
+};
+
+}  // namespace wendle

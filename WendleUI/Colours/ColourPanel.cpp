@@ -1,0 +1,59 @@
+#include "WendleUI/Colours/ColourPanel.h"
+
+#include "WendleCore/Board/Palette.h"
+
+#include <QColorDialog>
+#include <QTimer>
+
+namespace wendle {
+
+ColourPanel& ColourPanel::shared() {
+    // Kept for the life of the process, like the panel it holds.
+    static ColourPanel* panel = new ColourPanel;
+    return *panel;
+}
+
+QColorDialog* ColourPanel::dialog() {
+    if (dialog_) return dialog_;
+    dialog_ = new QColorDialog;
+    dialog_->setObjectName(QStringLiteral("colourPanel"));
+    dialog_->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
+    dialog_->setWindowFlag(Qt::Tool);
+    dialog_->setAttribute(Qt::WA_ShowWithoutActivating);
+    connect(dialog_, &QColorDialog::currentColorChanged, this, &ColourPanel::changed);
+    return dialog_;
+}
+
+void ColourPanel::open(ColourRequest request) {
+    QColorDialog* panel = dialog();
+    change_ = nullptr;
+    target_ = request.target;
+    panel->setWindowTitle(request.title);
+    if (request.colour)
+        if (const auto rgb = Palette::rgb(*request.colour))
+            panel->setCurrentColor(QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b)));
+    change_ = std::move(request.change);
+    panel->show();
+    panel->raise();
+}
+
+void ColourPanel::close(const QString& target) {
+    QTimer::singleShot(0, &shared(), [target] {
+        ColourPanel& panel = shared();
+        if (!panel.target_ || *panel.target_ != target) return;
+        panel.change_ = nullptr;
+        panel.target_.reset();
+        if (panel.dialog_) panel.dialog_->hide();
+    });
+}
+
+void ColourPanel::changed(const QColor& colour) {
+    if (!colour.isValid() || !change_) return;
+    const QColor rgb = colour.toRgb();
+    if (!rgb.isValid()) return;
+    // The listener may open the panel anew: call a copy.
+    const auto change = change_;
+    change(Palette::hex(rgb.redF(), rgb.greenF(), rgb.blueF()));
+}
+
+}  // namespace wendle

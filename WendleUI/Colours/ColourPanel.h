@@ -1,0 +1,44 @@
+#pragma once
+#include "WendleModel/ColourHooks.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+class QColor;
+class QColorDialog;
+
+namespace wendle {
+
+// The one colour panel of the process: a colour dialog of our own (not the
+// desktop's), without buttons or alpha, made on first use and kept. It floats
+// beside the window without taking the keyboard, and hands every colour the
+// user moves to (a drag sends many) to the listener of the last opener.
+class ColourPanel final : public QObject {
+    Q_OBJECT
+public:
+    static ColourPanel& shared();
+
+    // Drops the earlier listener, takes the request's target and title, shows
+    // its colour (when there is one) before listening, then listens and shows
+    // the panel in front.
+    void open(ColourRequest request);
+    // On the next turn of the event loop: when the panel still colours
+    // `target`, forgets the listener and the target and hides the panel.
+    static void close(const QString& target);
+
+    QColorDialog* dialog();
+    const std::optional<QString>& target() const { return target_; }
+    bool listening() const { return bool(change_); }
+
+private:
+    ColourPanel() = default;
+    void changed(const QColor& colour);
+
+    std::function<void(const QString&)> change_;
+    std::optional<QString> target_;
+    QPointer<QColorDialog> dialog_;
+};
+
+}  // namespace wendle

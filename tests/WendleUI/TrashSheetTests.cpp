@@ -1,0 +1,204 @@
+// The trash sheet over a real model and store: shown by the root view while
+// the model's trashFor names a board, with real clicks and keys.
+#include "PlanningFixture.h"
+
+#include "WendleUI/Board/TrashList.h"
+#include "WendleUI/Board/TrashRowDelegate.h"
+#include "WendleUI/Board/TrashSheet.h"
+#include "WendleUI/Board/TrashWords.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+TrashItem trashed(int n, double daysAgo) {
+    TrashItem t;
+    t.id = id(800 + n);
+    t.deleted = Date::now().addingSeconds(-daysAgo * 86400 - 60);
+    return t;
+}
+
+FreeCard card(int n, FreeKind kind, const QString& text, const QString& title = {}) {
+    return FreeCard(id(600 + n), kind, 10, 20, std::nullopt, text, title);
+}
+
+MediaItem picture(const QString& file) { return MediaItem(QUuid::createUuid(), file, 4.0 / 3, std::nullopt, false); }
+
+class TrashSheetTest : public PlanningTest {
+protected:
+    // The root view over board 1, its trash open.
+    TrashSheet& open(const std::vector<TrashItem>& trash) {
+        Board b = board(1, "Shoot", LayoutKind::blank);
+        b.sections.push_back(BoardSection(id(700), SectionKind::moodboard, "Mood"));
+        if (!trash.empty()) b.trash = trash;
+        WendleModel& m = makeModel({b});
+        root = std::make_unique<WendleRootView>(m);
+        showAt(*root, {1200, 760});
+        m.setScreen(WendleModel::Screen::board(id(1)));
+        m.setTrashFor(id(1));
+        EXPECT_TRUE(waitFor([&] { return qobject_cast<TrashSheet*>(root->presenter().presented()) != nullptr; }));
+        auto* sheet = qobject_cast<TrashSheet*>(root->presenter().presented());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        return *sheet;
+    }
+    static QStringList titles(TrashSheet& sheet) {
+        QStringList out;
+        for (int row = 0; row < sheet.items().rowCount(); ++row) out << sheet.items().index(row).data().toString();
+        return out;
+    }
+    static void clickPutBack(TrashSheet& sheet, int row) {
+        QListView* list = sheet.list();
+        const QRect line = list->visualRect(sheet.items().index(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, TrashRowDelegate::buttonRect(line, list->font()).center());
+    }
+    std::optional<Board> one() const { return model->board(id(1)); }
+
+    std::unique_ptr<WendleRootView> root;
+};
+
+QByteArray redPicture() {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// What each trashed thing is called.
+TEST(TrashWords, ItemTitles) {
+    Board b = board(1, "Shoot", LayoutKind::blank);
+    b.sections.push_back(BoardSection(id(700), SectionKind::moodboard, "Mood"));
+    struct Case {
+        const char* what;
+        TrashItem item;
+        QString title;
+    };
+    TrashItem note = trashed(1, 0), blank = trashed(2, 0), shot = trashed(3, 0), fromMood = trashed(4, 0),
+              sectionGone = trashed(5, 0), nothing = trashed(6, 0), doc = trashed(7, 0);
+    note.card = card(1, FreeKind::note, "line one\nline two");
+    blank.card = card(2, FreeKind::heading, "  \n ", "   ");
+    shot.card = card(3, FreeKind::shot, "text", "Card title");
+    shot.shot = Shot{};
+    shot.shot->summary = "Wide of the house";
+    fromMood.picture = picture("a.jpg");
+    fromMood.section = id(700);
+    sectionGone.picture = picture("b.jpg");
+    sectionGone.section = id(799);
+    doc.card = card(7, FreeKind::file, {}, "Call sheet.pdf");
+    const Case cases[] = {
+        {"two lines", note, "Note: line one line two"},
+        {"only spaces", blank, "Heading"},
+        {"a shot's summary first", shot, "Shot: Wide of the house"},
+        {"picture", fromMood, "Picture from Mood"},
+        {"section gone", sectionGone, "Picture"},
+        {"empty item", nothing, "Item"},
+        {"document", doc, "Document: Call sheet.pdf"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TrashWords::itemTitle(c.item, b), c.title) << c.what;
+    EXPECT_EQ(TrashWords::askMessage(1),
+              "The 1 thing in it will be deleted for good when you quit. Until then, Undo (Ctrl+Z) brings it back.");
+    EXPECT_EQ(TrashWords::askMessage(2),
+              "The 2 things in it will be deleted for good when you quit. Until then, Undo (Ctrl+Z) brings them back.");
+}
+
+TEST_F(TrashSheetTest, AnEmptyTrashSaysSo) {
+    TrashSheet& sheet = open({});
+    EXPECT_TRUE(sheet.emptyState()->isVisible());
+    EXPECT_EQ(sheet.emptyState()->text(), "Nothing in the Trash.");
+    EXPECT_FALSE(sheet.list()->isVisible());
+    EXPECT_FALSE(sheet.emptyButton()->isEnabled());
+    EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet.width(), TrashSheet::kWidth);
+}
+
+// Newest first, each with when it went and its picture (or its kind's symbol
+// on the well when the picture cannot be read).
+TEST_F(TrashSheetTest, ListsNewestFirstWithThumbnails) {
+    TrashItem note = trashed(1, 5), mood = trashed(2, 3), gone = trashed(3, 0.1);
+    note.card = card(1, FreeKind::note, "line one\nline two");
+    mood.section = id(700);
+    gone.picture = picture("missing.jpg");
+    gone.section = id(700);
+    // The picture is stored before the model reads the board.
+    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    mood.picture = picture(store->saveMedia(redPicture(), "png"));
+    TrashSheet& sheet = open({note, mood, gone});
+
+    EXPECT_EQ(titles(sheet), (QStringList{"Picture from Mood", "Picture from Mood", "Note: line one line two"}));
+    EXPECT_EQ(sheet.items().index(1).data(TrashList::deletedRole).toString(), "Deleted 3 days ago");
+    EXPECT_EQ(sheet.items().index(2).data(TrashList::deletedRole).toString(), "Deleted 5 days ago");
+
+    QListView* list = sheet.list();
+    const auto thumbnailMiddle = [&](int row) {
+        const QRect line = list->visualRect(sheet.items().index(row));
+        return list->viewport()->grab().toImage().pixelColor(line.left() + 28, line.top() + 8 + 21);
+    };
+    ASSERT_TRUE(waitFor([&] { return thumbnailMiddle(1) == QColor(Qt::red); })) << "the stored picture's copy";
+    EXPECT_EQ(thumbnailMiddle(0), Planning::well().in(list->viewport()->palette())) << "an unreadable picture: the well";
+}
+
+// Put back returns the thing to the board and it leaves the list; Empty
+// Trash asks (with Undo in the question), empties in one undo step and
+// leaves the sheet open on its empty state; Return presses Done.
+TEST_F(TrashSheetTest, PutBackEmptyAndDone) {
+    TrashItem a = trashed(1, 2), b = trashed(2, 1), c = trashed(3, 0);
+    a.card = card(1, FreeKind::note, "first");
+    b.card = card(2, FreeKind::note, "second");
+    c.card = card(3, FreeKind::list, "third");
+    TrashSheet& sheet = open({a, b, c});
+    ASSERT_EQ(titles(sheet), (QStringList{"List: third", "Note: second", "Note: first"}));
+
+    clickPutBack(sheet, 1);
+    EXPECT_EQ(titles(sheet), (QStringList{"List: third", "Note: first"}));
+    ASSERT_EQ(one()->free.size(), 1u);
+    EXPECT_EQ(one()->free[0].text, "second");
+
+    // Space on the current line puts it back too.
+    sheet.list()->setFocus();
+    sheet.list()->setCurrentIndex(sheet.items().index(0));
+    QTest::keyClick(sheet.list(), Qt::Key_Space);
+    EXPECT_EQ(titles(sheet), (QStringList{"Note: first"}));
+
+    QTest::mouseClick(sheet.emptyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return sheet.question() && sheet.question()->isVisible(); }));
+    QMessageBox* question = sheet.question();
+    EXPECT_EQ(question->text(), "Empty the Trash?");
+    EXPECT_EQ(question->informativeText(), TrashWords::askMessage(1));
+    // Cancel changes nothing.
+    QTest::keyClick(question, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !sheet.question(); }));
+    EXPECT_TRUE(one()->trash.has_value());
+
+    QTest::mouseClick(sheet.emptyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return sheet.question() && sheet.question()->isVisible(); }));
+    QPushButton* empty = nullptr;
+    for (QAbstractButton* button : sheet.question()->buttons())
+        if (button->text() == "Empty Trash") empty = qobject_cast<QPushButton*>(button);
+    ASSERT_NE(empty, nullptr);
+    QTest::mouseClick(empty, Qt::LeftButton);
+    EXPECT_FALSE(one()->trash.has_value());
+    EXPECT_TRUE(sheet.isVisible()) << "the sheet stays open";
+    EXPECT_TRUE(sheet.emptyState()->isVisible());
+    EXPECT_FALSE(sheet.emptyButton()->isEnabled());
+    model->undo();
+    EXPECT_EQ(titles(sheet), (QStringList{"Note: first"})) << "Undo brings the emptied trash back";
+
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    EXPECT_EQ(model->trashFor(), std::nullopt);
+}
+
+}  // namespace
