@@ -70,6 +70,9 @@ TEST_F(AddBarTest, TheBarListsItsToolsAndCountsTheTrash) {
                            QStringLiteral("Place"), QStringLiteral("Talent"), QStringLiteral("List"), QStringLiteral("Shot"),
                            QStringLiteral("Colour"), QStringLiteral("—"), QStringLiteral("Board"), QStringLiteral("Presets")}));
     EXPECT_EQ(bar().trashButton()->text(), QStringLiteral("Trash (3)"));
+    QTest::mouseClick(bar().trashButton(), Qt::LeftButton);
+    EXPECT_EQ(model->trashFor(), std::optional<QUuid>(id(1))) << "the button asks for the board's trash sheet";
+    model->setTrashFor(std::nullopt);
     EXPECT_EQ(bar().tool(QStringLiteral("line"))->toolTip(), QStringLiteral("Line: click, then drag on the board"));
     EXPECT_EQ(bar().tool(QStringLiteral("note"))->toolTip(), QStringLiteral("Click to add, or drag it onto the board"));
     const std::unique_ptr<QMimeData> payload = bar().tool(QStringLiteral("swatch"))->payload();
