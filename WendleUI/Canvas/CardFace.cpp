@@ -3,6 +3,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "WendleCore/Board/Palette.h"
 #include "WendleUI/Canvas/KindFaces.h"
+#include "WendleUI/Colours/CardSurface.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -159,8 +160,9 @@ CardFace layOut(const FreeCard& card, const FaceContext& context) {
 }
 
 CanvasLook contentLook(const FreeCard& card, const CanvasLook& board) {
-    if (fillColour(card)) return CanvasLook::forAppearance(Palette::isDarkFill(card.fill));
-    return board;
+    // A swatch shows its colour inside the card, not as the card's fill.
+    if (card.kind == FreeKind::swatch) return board;
+    return CanvasLook::forAppearance(CardSurface(card.fill).darkContent(board.dark));
 }
 
 std::optional<Shot> linkedShot(const FreeCard& card, const Board* board) {

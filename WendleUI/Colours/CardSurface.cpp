@@ -45,7 +45,7 @@ CardSurface::CardSurface(std::optional<QString> fill, std::optional<double> minH
     if (!swatch) return;
     const Palette::Rgb rgb = Palette::rgb(swatch->hex).value_or(Palette::Rgb{1, 1, 1});
     colour_ = QColor::fromRgbF(float(rgb.r), float(rgb.g), float(rgb.b));
-    dark_ = 0.2126 * rgb.r + 0.7152 * rgb.g + 0.0722 * rgb.b < 0.5;
+    dark_ = Palette::isDarkFill(fill);
 }
 
 std::optional<QColor> CardSurface::background(bool darkWindow) const {
