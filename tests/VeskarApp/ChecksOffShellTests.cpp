@@ -23,7 +23,8 @@ class ChecksOffShell : public Shell {
 protected:
     void SetUp() override {
         Shell::SetUp();
-        ChecksOff::canSleep = true;
+        // The program itself lets checks be switched off.
+        ChecksOff::canSleep = false;
     }
 };
 
