@@ -1,6 +1,7 @@
 // Renders every state of the main window's views to PNG files, offscreen, over a
 // real model on a temporary catalog: veskar-screenshots [FOLDER].
 #include "Harness.h"
+#include "ShotModel.h"
 #include "ShootSheetShots.h"
 #include "SortShots.h"
 #include "BackUpSheetShots.h"
@@ -95,11 +96,7 @@ struct Scene {
                 }
             }
         }
-        AppModel::Setup setup;
-        setup.catalogPath = space.catalogPath();
-        setup.parts = std::make_unique<Recorder>(record);
-        setup.events = std::make_unique<VolumeEvents>();
-        model = std::make_unique<AppModel>(std::move(setup));
+        model = shotModel(space, record);
         for (const Drive& d : drives) {
             if (d.plugged) ModelProbe::mounts(*model)[d.id] = "/media/" + d.name;
         }
@@ -518,9 +515,7 @@ void shellStates(const QString& suffix) {
     ModelSpace space;
     Catalog(space.catalogPath()).setSetting("intro.done", QString("yes"));
     AppDelegate::Options o;
-    o.model.catalogPath = space.catalogPath();
-    o.model.parts = std::make_unique<Recorder>(std::make_shared<Record>());
-    o.model.events = std::make_unique<VolumeEvents>();
+    o.model = shotSetup(space);
     o.arguments = QStringList{"veskar", "--login"};
     o.idle = [] { return 0.0; };
     o.endNow = [] {};
