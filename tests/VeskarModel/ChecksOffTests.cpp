@@ -28,6 +28,7 @@ protected:
         m.hooks().closeSort = [this] { calls << "closeSort"; };
         m.hooks().closeSetup = [this] { calls << "closeSetup"; };
         m.hooks().hideSortPrompt = [this](bool) { calls << "hideSortPrompt"; };
+        m.hooks().needsAttention = [this](const QString& key) { calls << "needsAttention " + key; };
     }
     QStringList calls;
 };
@@ -150,8 +151,8 @@ TEST_F(SwitchingChecks, SwitchingOffQuietsEverythingDown) {
     m.setRolePrompt(AppModel::PendingDrive{"D1", "Drive", "/nowhere/D1"});
     m.popUpOrHold("D1");
     ChecksOff::setChecks(m, false);
-    EXPECT_TRUE(record->of("needsAttention").isEmpty());
     EXPECT_EQ(ModelProbe::heldPopup(m), std::nullopt);
+    EXPECT_FALSE(m.rolePrompt().has_value());
     EXPECT_TRUE(m.asleep());
     EXPECT_FALSE(m.intro().has_value());
     EXPECT_FALSE(m.sort().has_value());
