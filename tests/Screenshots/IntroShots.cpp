@@ -67,7 +67,6 @@ void settle() {
 }  // namespace
 
 void introStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
-    OrbWidget::stillFrames = true;
     const auto shot = [&](SetupWindowView& view, const QString& name) {
         settle();
         save(view, name + suffix);

@@ -31,6 +31,7 @@
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/RolePrompt.h"
 #include "VeskarUI/MainWindow/Sidebar.h"
+#include "VeskarUI/Orb/OrbWidget.h"
 #include "VeskarUI/Setup/SetupWindowView.h"
 
 #include <QApplication>
@@ -184,15 +185,13 @@ void mainWindowStates(const QString& suffix) {
     }
     {
         Scene scene(everyKind);
-        // Checks off where they can be: the header shows its switch.
-        ChecksOff::canSleep = true;
+        // Checks off: the notice in place of the page.
         scene.record->asleep = true;
         scene.m().setSelection(QString("C1"));
         MainView view(scene.m());
         view.resize(960, 600);
         view.show();
         save(view, "main-checks-off" + suffix);
-        ChecksOff::canSleep = false;
     }
 }
 
@@ -932,6 +931,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
         return 1;
     }
+    // Every orb as a still picture: a grab right after showing comes before
+    // the first frame of an animated one.
+    OrbWidget::stillFrames = true;
+    // As in the program, where the planning area lets checks be switched off.
+    ChecksOff::canSleep = true;
     mainWindowStates("");
     drivePageStates("");
     cardPageStates("");
