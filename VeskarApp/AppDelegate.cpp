@@ -4,6 +4,7 @@
 #include "VeskarApp/HotKeys.h"
 #include "VeskarApp/IdleTime.h"
 #include "VeskarCore/Status/AutoUpdate.h"
+#include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/ShellHooks.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarUI/Backups/BackupWindow.h"
@@ -71,6 +72,10 @@ QIcon programIcon() {
 }  // namespace
 
 AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {
+    // The planning area comes with this program: with it checks can be
+    // switched off, which is settled before the model reads the mode and
+    // before any view shows.
+    ChecksOff::canSleep = true;
     // The model opens the catalog at its place (or shows the alert and ends
     // the process); the shell does nothing for that case.
     model_ = std::make_unique<AppModel>(std::move(options_.model));

@@ -156,6 +156,7 @@ public:
         trees, cardTargets,
         sidebarFolded, showBackups,
         folderSetup, intro,
+        asleep,
     };
     Q_ENUM(Field)
 
@@ -411,7 +412,9 @@ public:
     void setupCancelTop();
     void setupSave();
     void finishFolderSetup();
-    void setupWindowClosed();
+    // The set-up window closed: the intro and the folder set-up end, and a
+    // pop-up held back for them is let go (with `popUpHeld`) or forgotten.
+    void setupWindowClosed(bool popUpHeld = true);
     void releaseHeldPopup();
     // Reading the drive's folders off this thread (SetupReading.cpp).
     void setupRead();
@@ -702,7 +705,9 @@ public:
 
     // ---- Members that reach subsystems outside the model (forwarded to ModelParts) ----
     void startDownloadsWatch();
-    bool asleep();
+    // Checks are switched off (ChecksOff): the mode read at start-up, then as
+    // switched; never while checks cannot be switched off at all.
+    bool asleep() const;
 
     // ---- A card's chosen folders and its copy plan (ChosenFolders.cpp) ----
     // Makes the card's copy plan again now, for the target plugged in now; a
@@ -889,6 +894,7 @@ private:
     friend struct ModelProbe;  // tests read private fields through it (tests/VeskarModel)
     friend class SortSession;  // the sort flow publishes its fields and runs its copy here
     friend class DownloadsWatch;  // the downloads watch publishes the prompt
+    friend class ChecksOff;       // switching checks off keeps and publishes the mode here
 
     void onModelThread() const;
     void announce(Field field);
@@ -1142,7 +1148,7 @@ private:
     std::optional<bool> backupChecksOn_;
     CardField<SecondCopy> secondCopyKnown_{cards_, &CardSession::secondCopyKnown};
     std::optional<QSet<QString>> foldedKnown_;
-    std::optional<bool> asleepSaved_;
+    bool asleepSaved_ = false;  // checks are off: read at start-up, then kept as switched
 
     // Drive trees and copy targets.
     ByDrive<DriveTree> trees_;
@@ -1161,6 +1167,8 @@ private:
     QThreadPool background_;
     // Card copies block a thread each for the whole copy: a pool of their own, never short of threads.
     QThreadPool copyThreads_;
+    // Settings written off this thread, one at a time in the order asked for.
+    QThreadPool settingWrites_;
     // The backup runner; the destructor lets it go first, so its copies end before the pools and the catalog.
     std::unique_ptr<BackupRunner> backupRunner_;
 };

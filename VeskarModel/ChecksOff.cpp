@@ -1,54 +1,55 @@
 #include "VeskarModel/ChecksOff.h"
 
 #include "VeskarModel/AppModel.h"
-#include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/ModelSettings.h"
 
-#include <utility>
+#include <QUuid>
+#include <QtConcurrent>
 
-bool AppModel::asleep() {
+bool AppModel::asleep() const {
     onModelThread();
     // A recorder of the tests may still say so on its own.
     if (parts_->asleep()) return true;
-    if (!ChecksOff::canSleep) return false;
-    const QVariant kept = property(ChecksOff::keptProperty);
-    if (kept.isValid()) return kept.toBool();
-    bool off = false;
-    try {
-        off = catalog_->setting(QString::fromLatin1(ChecksOff::setting)) == QStringLiteral("on");
-    } catch (const std::exception&) {
-        // Unreadable counts as checks on.
-        ModelFailure::passedOver(QStringLiteral("reading checks.asleep"));
-    }
-    setProperty(ChecksOff::keptProperty, off);
-    return off;
+    return ChecksOff::canSleep && asleepSaved_;
+}
+
+bool ChecksOff::readStored(AppModel& model) {
+    return ModelSettings::read(*model.catalog_, QString::fromLatin1(setting)) == QStringLiteral("on");
 }
 
 bool ChecksOff::canSwitchChecksOff(AppModel& model) {
     return !model.copyRunning() && !model.backupRunner().backingUp();
 }
 
+void ChecksOff::store(AppModel& model, bool off) {
+    Catalog* catalog = model.catalog_.get();
+    const AppModel::Task written = QtConcurrent::run(&model.settingWrites_, [catalog, off] {
+        // A failed write is logged; the mode still changes for this run.
+        ModelSettings::write(*catalog, QString::fromLatin1(setting),
+                             off ? std::optional<QString>(QStringLiteral("on")) : std::nullopt);
+    });
+    // Waited for with the model's other jobs (idle()).
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    model.refreshing_[id] = written;
+    Tasks::afterDone(&model, written, [m = &model, id] { m->refreshing_.erase(id); });
+}
+
 void ChecksOff::setChecks(AppModel& model, bool on) {
+    model.onModelThread();
     if (!canSleep) return;
     const bool wasOff = model.asleep();
     if (wasOff == !on) return;
     if (!on && !canSwitchChecksOff(model)) return;
-    try {
-        model.catalog().setSetting(QString::fromLatin1(setting),
-                                   on ? std::nullopt : std::optional<QString>(QStringLiteral("on")));
-    } catch (const std::exception&) {
-        // The mode still changes for this run.
-        ModelFailure::passedOver(QStringLiteral("writing checks.asleep"));
-    }
-    model.setProperty(keptProperty, !on);
+    store(model, !on);
+    model.asleepSaved_ = !on;
     if (on) {
         model.rescanVolumes();
         if (model.introDone()) model.startDownloadsWatch();
     } else {
         quietDown(model);
+        model.setSelection(std::nullopt);
     }
-    // The views follow the selection (cleared when going off, kept when coming
-    // on), so every one of them looks at the mode again.
-    model.setSelection(on ? model.selection() : std::nullopt);
+    model.announce(AppModel::Field::asleep);
     model.hooks().asleepChanged(!on);
 }
 
@@ -61,12 +62,10 @@ void ChecksOff::quietDown(AppModel& model) {
         model.hooks().closeSort();
     }
     if (model.intro() || model.folderSetup()) {
-        // Going quiet pops nothing up: a held pop-up is not let go here.
-        auto attention = std::exchange(model.hooks().needsAttention, [](const QString&) {});
         model.cancelSetupScan();
         model.hooks().closeSetup();
-        model.setupWindowClosed();
-        model.hooks().needsAttention = std::move(attention);
+        // A card held back for the set-up is looked at afresh when checks come on.
+        model.setupWindowClosed(false);
     }
     model.setPopoverForm(std::nullopt);
     model.setNewShootFor(std::nullopt);

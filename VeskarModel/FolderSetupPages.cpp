@@ -190,7 +190,7 @@ void AppModel::finishFolderSetup() {
     releaseHeldPopup();
 }
 
-void AppModel::setupWindowClosed() {
+void AppModel::setupWindowClosed(bool popUpHeld) {
     onModelThread();
     if (folderSetup_) {
         cancelSetupScan();
@@ -198,7 +198,10 @@ void AppModel::setupWindowClosed() {
     }
     if (intro_) setIntro(std::nullopt);
     setComputerSetup(false);
-    releaseHeldPopup();
+    if (popUpHeld)
+        releaseHeldPopup();
+    else
+        heldPopup_.reset();
 }
 
 void AppModel::releaseHeldPopup() {

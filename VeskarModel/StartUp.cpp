@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include "Common/PlatformWords.h"
@@ -64,6 +65,7 @@ void AppModel::announce(Field field) {
 
 void AppModel::startUp(std::optional<QString> catalogPath) {
     copyThreads_.setMaxThreadCount(256);
+    settingWrites_.setMaxThreadCount(1);
     scope_ = DriveScopes::chooseAtStartUp();
     Mounts::setAllow(DriveScopes::volumeFilter(scope_));
 
@@ -81,6 +83,8 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
 
     if (DriveScopes::usesTestHome(scope_)) ComputerFolders::setHome(AppStorage::testHome());
     ComputerFolders::load(*catalog_);
+    // Whether checks are off decides what the rest of start-up may do.
+    asleepSaved_ = ChecksOff::readStored(*this);
     backupRunner_ = std::make_unique<BackupRunner>();
     backupRunner_->loadJobs(*this);
     refresh();

@@ -104,7 +104,7 @@ QToolButton* headerButton(const QString& name, const QString& symbol, const QStr
 bool headerField(AppModel::Field f) {
     using F = AppModel::Field;
     return f == F::selection || f == F::drives || f == F::check1 || f == F::backStack || f == F::forwardStack ||
-           f == F::showBackups;
+           f == F::showBackups || f == F::asleep;
 }
 
 }  // namespace

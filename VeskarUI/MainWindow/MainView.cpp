@@ -91,7 +91,7 @@ bool presenterField(AppModel::Field f) {
 
 bool pageField(AppModel::Field f) {
     using F = AppModel::Field;
-    return f == F::selection || f == F::drives || f == F::mounts;
+    return f == F::selection || f == F::drives || f == F::mounts || f == F::asleep;
 }
 
 QFrame* line(QFrame::Shape shape, QWidget* parent) {

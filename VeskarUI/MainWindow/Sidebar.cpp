@@ -37,7 +37,8 @@ bool sidebarField(AppModel::Field f) {
     case F::check2:
     case F::selection:
     case F::sidebarFolded:
-    case F::showBackups: return true;
+    case F::showBackups:
+    case F::asleep: return true;
     default: return false;
     }
 }

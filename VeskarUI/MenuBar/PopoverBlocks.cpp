@@ -70,9 +70,12 @@ void PopoverActions::copyProgress(const DriveRecord& card) {
     left_->setObjectName(QStringLiteral("timeLeft"));
     row->addWidget(left_);
     column_->addLayout(row);
-    auto* foot = new QHBoxLayout;
-    foot->setSpacing(8);
-    foot->addWidget(wrapping(PopoverPresenter::copyNote, Look::font(10), Look::secondary, this), 1);
+    // The note takes the whole width: beside the two buttons it would be
+    // squeezed into a narrow column of many lines.
+    QLabel* note = wrapping(PopoverPresenter::copyNote, Look::font(10), Look::secondary, this);
+    note->setObjectName(QStringLiteral("copyNote"));
+    column_->addWidget(note);
+    QHBoxLayout* foot = trailingRow();
     AppModel* m = &model_;
     const DriveRecord c = card;
     const std::function<void()> close = close_;
@@ -83,7 +86,6 @@ void PopoverActions::copyProgress(const DriveRecord& card) {
     open->setToolTip(Look::plainTip(CardTargets::openBothTip));
     foot->addWidget(open);
     foot->addWidget(button(false, QStringLiteral("Stop"), QStringLiteral("stop"), [m, c] { m->stopCopy(c.uuid); }));
-    column_->addLayout(foot);
 }
 
 void PopoverActions::readingProgress(const DriveRecord&) {

@@ -128,7 +128,11 @@ void BoardCanvas::showEvent(QShowEvent* event) {
         filtering_ = true;
     }
     followCamera();
-    fit(true);
+    fit(false);
+    // A page just put in front is shown before its layout gives it its size:
+    // the first fit of a board waits for that, or it would fit a board to a
+    // canvas of a few points and open it at the smallest zoom.
+    QMetaObject::invokeMethod(this, [this] { fit(true); }, Qt::QueuedConnection);
 }
 
 void BoardCanvas::hideEvent(QHideEvent* event) {

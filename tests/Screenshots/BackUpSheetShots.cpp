@@ -1,4 +1,5 @@
 #include "BackUpSheetShots.h"
+#include "ShotModel.h"
 
 #include "CardFixture.h"
 #include "VeskarCore/Copy/BackupTo.h"
@@ -43,11 +44,7 @@ struct Drives {
         workId = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
         vaultId = catalogueVolume(c, vault->mountPoint(), DriveRole::backup).uuid;
         c.setMedium(vaultId, MediumType::hdd);
-        AppModel::Setup setup;
-        setup.catalogPath = space.catalogPath();
-        setup.parts = std::make_unique<Recorder>(std::make_shared<Record>());
-        setup.events = std::make_unique<VolumeEvents>();
-        model = std::make_unique<AppModel>(std::move(setup));
+        model = shotModel(space);
         finished(model->idle(), 30000);
         runUntil([&] { return model->check2().contains(workId) && !ModelProbe::check2Job(*model); }, 30000);
     }

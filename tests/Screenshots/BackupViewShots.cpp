@@ -1,4 +1,5 @@
 #include "BackupViewShots.h"
+#include "ShotModel.h"
 
 #include "BackupRunnerProbe.h"
 #include "CardFixture.h"
@@ -24,11 +25,7 @@ struct Model {
             Catalog c(space.catalogPath());
             fill(c);
         }
-        AppModel::Setup setup;
-        setup.catalogPath = space.catalogPath();
-        setup.parts = std::make_unique<Recorder>(std::make_shared<Record>());
-        setup.events = std::make_unique<VolumeEvents>();
-        model = std::make_unique<AppModel>(std::move(setup));
+        model = shotModel(space);
     }
     AppModel& m() { return *model; }
 };
@@ -178,11 +175,8 @@ void settingsStates(const QString& suffix, const std::function<void(QWidget&, co
         BackupTo::setPlace("B2", BackupTo::Place::sameFolders(), c);
         backup(c, "B3", "New Drive", 0, 0);
     }
-    AppModel::Setup setup;
-    setup.catalogPath = space.catalogPath();
-    setup.parts = std::make_unique<Recorder>(std::make_shared<Record>());
-    setup.events = std::make_unique<VolumeEvents>();
-    AppModel m(std::move(setup));
+    const std::unique_ptr<AppModel> model = shotModel(space);
+    AppModel& m = *model;
     finished(m.idle(), 30000);
     QWidget host;
     host.setAutoFillBackground(true);

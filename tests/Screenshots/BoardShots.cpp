@@ -63,8 +63,6 @@ void boardScreenStates(const QString& suffix, const QString& folder,
     settle();
     auto* view = qobject_cast<BoardView*>(root.shownPage());
     if (!view) return;
-    m.setZoom(0.5);
-    settle();
     save(root, "board-screen" + suffix);
     m.setTab(WendleModel::BoardTab::shots);
     settle();

@@ -1,4 +1,5 @@
 #include "IntroShots.h"
+#include "ShotModel.h"
 #include "VeskarModel/IntroExtras.h"
 
 #include "Harness.h"
@@ -46,11 +47,7 @@ struct IntroScene {
             }
             return std::optional(h);
         };
-        AppModel::Setup setup;
-        setup.catalogPath = space.catalogPath();
-        setup.parts = std::make_unique<Recorder>(std::make_shared<Record>());
-        setup.events = std::make_unique<VolumeEvents>();
-        model = std::make_unique<AppModel>(std::move(setup));
+        model = shotModel(space);
         model->hooks().notificationsAllowed = [](const std::function<void(std::optional<bool>)>& done) { done(false); };
     }
     ~IntroScene() {
@@ -70,7 +67,6 @@ void settle() {
 }  // namespace
 
 void introStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
-    OrbWidget::stillFrames = true;
     const auto shot = [&](SetupWindowView& view, const QString& name) {
         settle();
         save(view, name + suffix);

@@ -1,4 +1,5 @@
 #include "PopoverShots.h"
+#include "ShotModel.h"
 
 #include "Harness.h"
 #include "VeskarUI/MenuBar/TrayPopover.h"
@@ -52,11 +53,7 @@ struct PopoverScene {
             catalogueDrive(c, "W1", "Work", DriveRole::working, Date::fromReference(1001));
             catalogueDrive(c, "B1", "Vault", DriveRole::backup, Date::fromReference(1002));
         }
-        AppModel::Setup setup;
-        setup.catalogPath = space.catalogPath();
-        setup.parts = std::make_unique<Recorder>(record);
-        setup.events = std::make_unique<VolumeEvents>();
-        model = std::make_unique<AppModel>(std::move(setup));
+        model = shotModel(space, record);
     }
     AppModel& m() { return *model; }
     void plug(const QStringList& ids) {

@@ -1,4 +1,5 @@
 #include "SettingsShots.h"
+#include "ShotModel.h"
 
 #include "Harness.h"
 
@@ -20,11 +21,7 @@ struct SettingsScene {
             Catalog c(space.catalogPath());
             fill(c);
         }
-        AppModel::Setup setup;
-        setup.catalogPath = space.catalogPath();
-        setup.parts = std::make_unique<Recorder>(std::make_shared<Record>());
-        setup.events = std::make_unique<VolumeEvents>();
-        model = std::make_unique<AppModel>(std::move(setup));
+        model = shotModel(space);
         model->hooks().appVersion = QStringLiteral("1.21");
     }
 };

@@ -1,4 +1,5 @@
 #include "ShootSheetShots.h"
+#include "ShotModel.h"
 
 #include "Harness.h"
 #include "VeskarUI/ShootSheets/AddFoldersSheet.h"
@@ -61,11 +62,7 @@ struct Model {
                 FolderTemplate::presets().front().template_.save(uuid, c);
             }
         }
-        AppModel::Setup setup;
-        setup.catalogPath = space.catalogPath();
-        setup.parts = std::make_unique<Recorder>(std::make_shared<Record>());
-        setup.events = std::make_unique<VolumeEvents>();
-        model = std::make_unique<AppModel>(std::move(setup));
+        model = shotModel(space);
         if (work) {
             ModelProbe::mounts(*model)[uuid] = work->mountPoint();
             ModelProbe::announce(*model, AppModel::Field::mounts);

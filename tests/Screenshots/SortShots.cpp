@@ -1,4 +1,5 @@
 #include "SortShots.h"
+#include "ShotModel.h"
 
 #include "Harness.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -40,11 +41,7 @@ struct SortScene {
             layout.save(uuid, c);
             mounted.emplace_back(uuid, mount);
         }
-        AppModel::Setup setup;
-        setup.catalogPath = space.catalogPath();
-        setup.parts = std::make_unique<Recorder>(std::make_shared<Record>());
-        setup.events = std::make_unique<VolumeEvents>();
-        model = std::make_unique<AppModel>(std::move(setup));
+        model = shotModel(space);
         for (const auto& [uuid, mount] : mounted) ModelProbe::mounts(*model)[uuid] = mount;
         ModelProbe::announce(*model, AppModel::Field::mounts);
         model->setSortHome(space.path() + "/home");

@@ -1,6 +1,7 @@
 // Renders every state of the main window's views to PNG files, offscreen, over a
 // real model on a temporary catalog: veskar-screenshots [FOLDER].
 #include "Harness.h"
+#include "ShotModel.h"
 #include "ShootSheetShots.h"
 #include "SortShots.h"
 #include "BackUpSheetShots.h"
@@ -33,6 +34,7 @@
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/RolePrompt.h"
 #include "VeskarUI/MainWindow/Sidebar.h"
+#include "VeskarUI/Orb/OrbWidget.h"
 #include "VeskarUI/Setup/SetupWindowView.h"
 
 #include <QApplication>
@@ -98,11 +100,7 @@ struct Scene {
                 }
             }
         }
-        AppModel::Setup setup;
-        setup.catalogPath = space.catalogPath();
-        setup.parts = std::make_unique<Recorder>(record);
-        setup.events = std::make_unique<VolumeEvents>();
-        model = std::make_unique<AppModel>(std::move(setup));
+        model = shotModel(space, record);
         for (const Drive& d : drives) {
             if (d.plugged) ModelProbe::mounts(*model)[d.id] = "/media/" + d.name;
         }
@@ -190,15 +188,13 @@ void mainWindowStates(const QString& suffix) {
     }
     {
         Scene scene(everyKind);
-        // Checks off where they can be: the header shows its switch.
-        ChecksOff::canSleep = true;
+        // Checks off: the notice in place of the page.
         scene.record->asleep = true;
         scene.m().setSelection(QString("C1"));
         MainView view(scene.m());
         view.resize(960, 600);
         view.show();
         save(view, "main-checks-off" + suffix);
-        ChecksOff::canSleep = false;
     }
 }
 
@@ -521,9 +517,7 @@ void shellStates(const QString& suffix) {
     ModelSpace space;
     Catalog(space.catalogPath()).setSetting("intro.done", QString("yes"));
     AppDelegate::Options o;
-    o.model.catalogPath = space.catalogPath();
-    o.model.parts = std::make_unique<Recorder>(std::make_shared<Record>());
-    o.model.events = std::make_unique<VolumeEvents>();
+    o.model = shotSetup(space);
     o.arguments = QStringList{"veskar", "--login"};
     o.idle = [] { return 0.0; };
     o.endNow = [] {};
@@ -940,6 +934,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
         return 1;
     }
+    // Every orb as a still picture: a grab right after showing comes before
+    // the first frame of an animated one.
+    OrbWidget::stillFrames = true;
+    // As in the program, where the planning area lets checks be switched off.
+    ChecksOff::canSleep = true;
     mainWindowStates("");
     drivePageStates("");
     cardPageStates("");

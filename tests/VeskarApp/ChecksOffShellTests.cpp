@@ -23,7 +23,8 @@ class ChecksOffShell : public Shell {
 protected:
     void SetUp() override {
         Shell::SetUp();
-        ChecksOff::canSleep = true;
+        // The program itself lets checks be switched off.
+        ChecksOff::canSleep = false;
     }
 };
 
@@ -55,7 +56,7 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
     ASSERT_TRUE(runUntil([&] { return header->isEnabled(); }));
     QTest::mouseClick(header, Qt::LeftButton);
     EXPECT_TRUE(m.asleep());
-    EXPECT_EQ(m.catalog().setting("checks.asleep"), std::optional<QString>("on"));
+    EXPECT_TRUE(runUntil([&] { return m.catalog().setting("checks.asleep") == std::optional<QString>("on"); }));
     EXPECT_FALSE(d.setupWindow()->isVisible());
     EXPECT_FALSE(m.intro().has_value());
     EXPECT_EQ(m.selection(), std::nullopt);
@@ -76,7 +77,7 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
 
     QTest::mouseClick(notice->switchOnButton(), Qt::LeftButton);
     EXPECT_FALSE(m.asleep());
-    EXPECT_EQ(m.catalog().setting("checks.asleep"), std::nullopt);
+    EXPECT_TRUE(runUntil([&] { return m.catalog().setting("checks.asleep") == std::nullopt; }));
     EXPECT_TRUE(d.hotKeys()->on());
     EXPECT_TRUE(runUntil([&] { return tray->visible; }));
     EXPECT_TRUE(runUntil([&] { return m.mounts().contains(card.uuid) || m.check1().contains(card.uuid); }));

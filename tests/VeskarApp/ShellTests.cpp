@@ -83,8 +83,9 @@ TEST_F(Shell, WhatEachLaunchShows) {
             if (c.quietMark)
                 catalog.setSetting(AutoUpdate::relaunchSetting, QString::number(clock.unixSeconds() - 60, 'f', 1));
         }
-        // Checks off as the catalog keeps them across launches.
-        ChecksOff::canSleep = true;
+        // Checks off as the catalog keeps them across launches (the program
+        // itself lets them be switched off).
+        ChecksOff::canSleep = false;
         Catalog(space.catalogPath()).setSetting("checks.asleep", c.checksOff ? std::optional<QString>("on") : std::nullopt);
         record->calls.clear();
         quits = 0;

@@ -28,6 +28,7 @@ protected:
         m.hooks().closeSort = [this] { calls << "closeSort"; };
         m.hooks().closeSetup = [this] { calls << "closeSetup"; };
         m.hooks().hideSortPrompt = [this](bool) { calls << "hideSortPrompt"; };
+        m.hooks().needsAttention = [this](const QString& key) { calls << "needsAttention " + key; };
     }
     QStringList calls;
 };
@@ -66,12 +67,12 @@ TEST_F(SwitchingChecks, OnlyOnMeansOffAndIsReadOnce) {
 // An unreadable setting counts as checks on; switching off still holds for
 // this run although nothing can be written.
 TEST_F(SwitchingChecks, AReadErrorReadsOnAndAWriteErrorStillSwitches) {
+    Catalog(space.catalogPath()).exec("DROP TABLE settings");
     AppModel& m = start();
     countHooks(m);
-    m.setProperty(ChecksOff::keptProperty, QVariant());  // not read yet
-    m.catalog().exec("DROP TABLE settings");
     EXPECT_FALSE(m.asleep());
     ChecksOff::setChecks(m, false);
+    ASSERT_TRUE(finished(m.idle()));
     EXPECT_TRUE(m.asleep());
     EXPECT_EQ(calls, QStringList{"asleepChanged 1"});
 }
@@ -105,18 +106,30 @@ TEST_F(SwitchingChecks, RefusedWhileACopyOrABackupRuns) {
     }
 }
 
-// Off twice: one write, one hook call; on removes the row.
+// Off twice: one write, one hook call, one announcement; on removes the row.
+// Quick switches are written in the order made.
 TEST_F(SwitchingChecks, SwitchingTwiceChangesOnce) {
     AppModel& m = start();
     countHooks(m);
+    int announced = 0;
+    QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+        if (f == AppModel::Field::asleep) ++announced;
+    });
     ChecksOff::setChecks(m, false);
+    ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(stored(), "on");
     m.catalog().setSetting("checks.asleep", std::nullopt);  // a second write would put it back
     ChecksOff::setChecks(m, false);
+    ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(stored(), "(none)");
     ChecksOff::setChecks(m, true);
     ChecksOff::setChecks(m, true);
     EXPECT_EQ(calls, (QStringList{"asleepChanged 1", "asleepChanged 0"}));
+    EXPECT_EQ(announced, 2);
+    for (int i = 0; i < 20; ++i) ChecksOff::setChecks(m, i % 2 == 0);  // ends off
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(stored(), "on");
+    EXPECT_TRUE(m.asleep());
 }
 
 // Switching off closes the intro, the sort window and the forms, stops the
@@ -133,7 +146,13 @@ TEST_F(SwitchingChecks, SwitchingOffQuietsEverythingDown) {
     m.setSelection(QString("C1"));
     m.setNewShootFor(QString("C1"));
     m.setShowBackupSetup(true);
+    // A drive waiting for its role, held back behind the intro: going quiet
+    // lets nothing pop up.
+    m.setRolePrompt(AppModel::PendingDrive{"D1", "Drive", "/nowhere/D1"});
+    m.popUpOrHold("D1");
     ChecksOff::setChecks(m, false);
+    EXPECT_EQ(ModelProbe::heldPopup(m), std::nullopt);
+    EXPECT_FALSE(m.rolePrompt().has_value());
     EXPECT_TRUE(m.asleep());
     EXPECT_FALSE(m.intro().has_value());
     EXPECT_FALSE(m.sort().has_value());

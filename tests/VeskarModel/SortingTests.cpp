@@ -1,6 +1,7 @@
 #include "SortFixture.h"
 
 #include "VeskarCore/Shoots/ShootDays.h"
+#include "VeskarModel/ChecksOff.h"
 
 #include <QSemaphore>
 
@@ -398,6 +399,30 @@ TEST_F(SortingToAProject, StopsOnlyTheCopyUnderWay) {
     EXPECT_EQ(m.sortDone()->lines().value(0), "You stopped the copy.");
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_TRUE(ModelProbe::copyingTo(m).empty());
+}
+
+// Checks cannot go off while a sort copy writes: nothing is stored, the shell
+// hears nothing, the sort window stays and the copy ends whole.
+TEST_F(SortingToAProject, ChecksStayOnWhileASortCopyRuns) {
+    for (int i = 0; i < 6; ++i) download(QString("clip%1.wav").arg(i), QByteArray(1000 + i, 'a' + char(i)));
+    ChecksOff::canSleep = true;
+    AppModel& m = openWithAllTicked();
+    int told = 0;
+    m.hooks().asleepChanged = [&](bool) { ++told; };
+    AppModel::copyPaceForFlow = 0.05;
+    m.sortCopy(false);
+    ASSERT_TRUE(runUntil([&] { return m.sortProgress() && m.sortProgress()->file >= 1; }, 30000));
+    EXPECT_FALSE(ChecksOff::canSwitchChecksOff(m));
+    ChecksOff::setChecks(m, false);
+    EXPECT_FALSE(m.asleep());
+    EXPECT_EQ(told, 0);
+    EXPECT_TRUE(m.sort().has_value());
+    ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(m.catalog().setting(ChecksOff::setting), std::nullopt);
+    ASSERT_TRUE(m.sortDone());
+    EXPECT_EQ(m.sortDone()->report.stopped, std::nullopt);
+    EXPECT_EQ(m.sortDone()->report.copied().size(), 6u);
 }
 
 // ---- The Bin ----

@@ -16,6 +16,7 @@
 #include "VeskarUI/MenuBar/TrayPopover.h"
 #include "VeskarUI/MenuBar/PopoverPlacement.h"
 #include "VeskarUI/MenuBar/TrayPopoverController.h"
+#include "VeskarUI/Orb/OrbWidget.h"
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
 #include "RecordingStatusItem.h"
 
@@ -238,6 +239,40 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(m.popoverShown());
+}
+
+// During a copy the card keeps its orb beside its name, and the note under
+// the bar takes the popover's width rather than a narrow column beside the
+// two buttons.
+TEST_F(MenuPopover, ACopyKeepsTheOrbAndItsNoteAtFullWidth) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    Check1Result r = safeResult();
+    r.files = {file("A.MOV", Status::red), file("B.MOV", Status::red)};
+    ModelProbe::check1(m)["C1"] = r;
+    VerifiedCopy::Progress p;
+    p.file = 1;
+    p.files = 2;
+    p.bytesDone = 500;
+    p.bytesTotal = 2000;
+    ModelProbe::copying(m)["C1"] = p;
+    ModelProbe::copyingEdited(m);
+    MenuPopoverView view(m, [] {});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    settle();
+    PopoverActions* actions = view.card()->actions();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::copyProgress);
+    auto* orb = view.card()->findChild<OrbWidget*>("popoverOrb");
+    ASSERT_NE(orb, nullptr);
+    EXPECT_TRUE(visible(orb));
+    EXPECT_EQ(orb->size(), QSize(54, 54));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !orb->picture().isNull(); }, 1000));
+    auto* note = actions->findChild<QLabel*>("copyNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), PopoverPresenter::copyNote);
+    EXPECT_EQ(note->width(), actions->width());
+    EXPECT_LE(note->height(), 2 * note->fontMetrics().lineSpacing() + 2);
 }
 
 // Shown so that the window manager neither activates nor focuses it (the

@@ -108,6 +108,46 @@ TEST_F(Settings, FreshCatalogShowsTheDefaults) {
     EXPECT_TRUE(notes.contains("Test mode: only FAKE drives are looked at."));
 }
 
+// "Starting up" warns only after the intro, outside test mode, while the
+// program would not open at login; in test mode the hook is not even asked.
+// (The allowlist scope looks at no drive of this computer.)
+TEST_F(Settings, TheStartUpWarningShowsOnlyWhenTheProgramWontOpenAtLogin) {
+    const struct {
+        const char* name;
+        bool introDone;
+        const char* scope;
+        bool opensAtLogin, shows;
+    } cases[] = {
+        {"won't open at login", true, "allowlist", false, true},
+        {"opens at login", true, "allowlist", true, false},
+        {"before the intro", false, "allowlist", false, false},
+        {"test mode", true, "fake", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvironmentValue scope("VeskarDriveScope", QString(c.scope));
+        Catalog(space.catalogPath()).setSetting("intro.done", c.introDone ? std::optional<QString>("yes") : std::nullopt);
+        AppModel& m = start();
+        int asked = 0;
+        m.hooks().openAtLogin = [&] {
+            ++asked;
+            return c.opensAtLogin;
+        };
+        open(m);
+        auto* section = find<QWidget>("startingUp");
+        EXPECT_EQ(section != nullptr, c.shows);
+        if (section) {
+            QStringList texts;
+            for (QLabel* l : section->findChildren<QLabel*>()) texts << l->text();
+            EXPECT_TRUE(texts.contains(SettingsTexts::loginWarningTitle));
+            EXPECT_TRUE(texts.contains(SettingsTexts::loginWarningNote));
+        }
+        if (QString(c.scope) == "fake") EXPECT_EQ(asked, 0);
+        view.reset();
+        release();
+    }
+}
+
 // Stored settings as the switches read them, and what clicking them writes.
 TEST_F(Settings, SwitchesReadAndWriteTheirSettings) {
     const struct {

@@ -9,6 +9,8 @@
 #include "WendleUI/Board/ShortcutsSheet.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/BoardTitleItem.h"
+#include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Layouts/SaveLayoutPrompt.h"
 #include "WendleUI/RootView/Presenter.h"
@@ -88,6 +90,26 @@ BoardSection budgetSection() {
 }
 
 }  // namespace
+
+// Opened from the home screen, a board is fitted to the canvas as laid out
+// in the window, not to the few points it has before: the whole board shows,
+// its title and first section from the left edge on.
+TEST_F(BoardViewTest, ABoardOpensFittedToTheCanvasWithItsLeftEdgeInView) {
+    const Board b = board(1, QStringLiteral("Harbour launch film"));
+    ASSERT_FALSE(b.sections.empty());
+    BoardView& view = open({b}, b.id);
+    BoardCanvas& canvas = *view.canvas();
+    const QRect port = canvas.viewport()->rect();
+    ASSERT_GT(port.width(), 800);
+    EXPECT_DOUBLE_EQ(model->zoom(), model->fitZoom());
+    EXPECT_GT(model->zoom(), 0.15);
+    const auto inView = [&](const QGraphicsItem* item) {
+        EXPECT_NE(item, nullptr);
+        return item && port.contains(canvas.mapFromScene(item->sceneBoundingRect()).boundingRect());
+    };
+    EXPECT_TRUE(inView(canvas.boardScene().titleItem()));
+    EXPECT_TRUE(inView(canvas.boardScene().sectionItem(b.sections.front().id)));
+}
 
 TEST_F(BoardViewTest, TheBreadcrumbLeadsUpThroughTheAncestorsAndHome) {
     BoardView& view = open({board(1, QStringLiteral("Acme launch")), child(2, QString(), 1), child(3, QStringLiteral("Cut-downs"), 2)}, id(3));
