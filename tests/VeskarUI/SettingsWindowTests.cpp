@@ -142,7 +142,9 @@ TEST_F(Settings, TheStartUpWarningShowsOnlyWhenTheProgramWontOpenAtLogin) {
             EXPECT_TRUE(texts.contains(SettingsTexts::loginWarningTitle));
             EXPECT_TRUE(texts.contains(SettingsTexts::loginWarningNote));
         }
-        if (QString(c.scope) == "fake") EXPECT_EQ(asked, 0);
+        if (QString(c.scope) == "fake") {
+            EXPECT_EQ(asked, 0);
+        }
         view.reset();
         release();
     }
