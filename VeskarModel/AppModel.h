@@ -157,6 +157,7 @@ public:
         sidebarFolded, showBackups,
         folderSetup, intro,
         asleep,
+        cardFacts,
     };
     Q_ENUM(Field)
 
@@ -862,6 +863,17 @@ public:
     // Makes the folders of the pending offer, then reads the drive and re-plans the card.
     void confirmAddFolders();
 
+    // ---- What the catalog and the copy target say about a card (CardFactsReading.cpp) ----
+    // Reads them again off this thread and publishes them (Field::cardFacts);
+    // only the latest read asked for lands. The getters below, missingDestination
+    // and needsFolderSetup answer from the facts read last, for the copy target
+    // plugged in now, and never read the catalog or the disk.
+    Task readCardFacts(const QString& card);
+    // The card's files the catalog holds; none before a read has landed.
+    std::optional<int64_t> cataloguedFiles(const QString& card) const;
+    // The folder layout of the drive the card's check copies to, plugged in or not.
+    std::optional<FolderTemplate> targetLayout(const QString& card) const;
+
     // ---- Don't-count rules and copy options (DontCount.cpp) ----
     void askDontCount(const QString& ext, const QString& card);
     void dontCount(const QString& ext);
@@ -916,6 +928,10 @@ private:
     void messageChanged(const std::optional<QString>& previous);
     void copyingChanged();
     void popoverFormChanged();
+    // The card's facts when they were read for the copy target plugged in now.
+    const CardFacts* factsNow(const QString& card) const;
+    CardFacts::Inputs factsInputsNow(const QString& card) const;
+    void keepFacts(const QString& card, int64_t generation, CardFacts facts);
     // Edits a published map in place, runs the field's observer, then announces.
     template <class T, class F>
     void mutate(T& slot, Field field, F&& edit) {
@@ -1084,6 +1100,8 @@ private:
     CardField<PlanInputs> planMadeFrom_{cards_, &CardSession::planMadeFrom};  // what each held plan of copyPlans_ was made from
     CardFlag copyPlanning_{cards_, &CardSession::copyPlanning};                // cards whose Copy waits for its plan
     CardField<int64_t> copyPlanGeneration_{cards_, &CardSession::copyPlanGeneration};
+    CardField<CardFacts> cardFacts_{cards_, &CardSession::facts};
+    CardField<int64_t> factsGeneration_{cards_, &CardSession::factsGeneration};
     std::optional<CopyAsk> copyClashes_;
     std::optional<CopyResult> copyResult_;
     CardField<IdSet> uncopyable_{cards_, &CardSession::uncopyable};

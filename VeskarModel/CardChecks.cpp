@@ -77,6 +77,7 @@ AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
             mutate(sameDayShoots_, Field::sameDayShoots, [&](auto& shoots) { shoots[card] = {}; });
             if (copyPlans_.erase(card)) announce(Field::copyPlans);
             if (askingTarget_.remove(card)) announce(Field::askingTarget);
+            trackJob([this, card] { return readCardFacts(card); });
             done->finish();
         } catch (...) {
             fail(done, std::current_exception());
@@ -245,7 +246,11 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
             cards_.erase(found);
         }
         // Held by a session of its own, so no work of the one that ended lands on it.
-        if (verdict) check1_[card] = std::move(*verdict);
+        if (verdict) {
+            check1_[card] = std::move(*verdict);
+            // The kept verdict still names its drive's layout.
+            trackJob([this, card] { return readCardFacts(card); });
+        }
         if (checked) announce(Field::check1);
         if (planned) announce(Field::copyPlans);
         if (uncopyable) announce(Field::uncopyable);

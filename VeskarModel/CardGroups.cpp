@@ -150,10 +150,12 @@ QFuture<std::optional<VerifiedCopy::Plan>> AppModel::planOffThread(const PlanInp
 AppModel::Task AppModel::refreshCopyPlanInBackground(const QString& card) {
     onModelThread();
     const int64_t generation = ++copyPlanGeneration_[card];
+    // What the catalog and the target say about the card is read beside the plan.
+    const Task facts = readCardFacts(card);
     const std::optional<PlanInputs> inputs = planInputsNow(card);
     if (!inputs) {
         if (copyPlans_.erase(card)) announce(Field::copyPlans);
-        return Tasks::done();
+        return facts;
     }
     Catalog* catalog = catalog_.get();
     QFuture<SuggestedPlan> planned = QtConcurrent::run(&userInitiated_, [catalog, inputs = *inputs] {
@@ -162,14 +164,14 @@ AppModel::Task AppModel::refreshCopyPlanInBackground(const QString& card) {
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     Tasks::whenFinished<SuggestedPlan>(
-        this, planned, [this, card, generation, done, inputs = *inputs](const QFuture<SuggestedPlan>& f) {
+        this, planned, [this, card, generation, done, facts, inputs = *inputs](const QFuture<SuggestedPlan>& f) {
             try {
                 if (f.resultCount() > 0 && copyPlanGeneration_[card] == generation)
                     keepPlan(card, f.result().plan, f.result().unusable, inputs);
             } catch (const std::exception&) {
                 ModelFailure::passedOver(QStringLiteral("planning the copy of the card ") + card);
             }
-            done->finish();
+            Tasks::afterDone(this, facts, [done] { done->finish(); });
         });
     return done->future();
 }

@@ -11,6 +11,7 @@
 void AppModel::refreshCopyPlan(const QString& card) {
     onModelThread();
     ++copyPlanGeneration_[card];  // a background re-plan still running is stale now
+    trackJob([this, card] { return readCardFacts(card); });
     if (const std::optional<PlanInputs> inputs = planInputsNow(card)) {
         const SuggestedPlan made = planWithSuggestions(inputs->check, inputs->cardMount, inputs->workingMount, *catalog_);
         keepPlan(card, made.plan, made.unusable, *inputs);

@@ -2,6 +2,7 @@
 #include "VeskarModel/ModelFailure.h"
 
 #include "Common/Text.h"
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 
 #include <algorithm>
@@ -102,22 +103,20 @@ void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QStr
 
 std::optional<DriveRecord> AppModel::roomElsewhere(const QString& card) const {
     onModelThread();
+    const CatalogThreadGuard::Forbid noCatalog;
     const auto plan = copyPlans_.find(card);
-    if (plan == copyPlans_.end()) return std::nullopt;
+    const auto facts = cardFacts_.find(card);
+    if (plan == copyPlans_.end() || facts == cardFacts_.end()) return std::nullopt;
     const int64_t needed = plan->second.bytes + roomMargin;
     if (plan->second.free >= needed) return std::nullopt;
+    // The room each drive had when the card's facts were read last.
     for (const DriveRecord& d : connectedWorking()) {
         if (d.uuid == plan->second.target.uuid) continue;
         const auto mount = mounts_.find(d.uuid);
         if (mount == mounts_.end()) continue;
-        int64_t free = 0;
-        try {
-            free = ReadOnlyFile::volumeInfo(mount->second).free.value_or(0);  // unknown: no room to offer
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("reading the free space of ") + mount->second);
-            free = 0;
+        for (const CardFacts::Room& room : facts->second.room) {
+            if (room.drive == d.uuid && room.mount == mount->second && room.free >= needed) return d;
         }
-        if (free >= needed) return d;
     }
     return std::nullopt;
 }

@@ -237,6 +237,7 @@ void AppModel::drivesGone() {
         announce(Field::check1);
         checkedAgainst_[card] = {};
         if (copyPlans_.erase(card)) announce(Field::copyPlans);
+        trackJob([this, card = card] { return readCardFacts(card); });
     }
     if (!again.isEmpty()) {
         trackJob([this, again] {

@@ -151,6 +151,8 @@ void AppModel::setupSave() {
     folderSetup_->error.reset();
     folderSetup_->step = FolderSetup::Step::done;
     announce(Field::folderSetup);
+    // The cards going to the drive learn its layout, and that it is set up.
+    for (const auto& [card, result] : check1_) trackJob([this, card = card] { return readCardFacts(card); });
     // Views that read layouts from the catalog read them again.
     emit modelChanged();
 }

@@ -1,36 +1,35 @@
 #include "VeskarModel/AppModel.h"
 
-#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Shoots/AddToShootMissing.h"
-#include "VeskarCore/Shoots/ShootDays.h"
 
+#include <algorithm>
 #include <exception>
 
 // Before a copy: the folders a card's suggested destination needs that are not
-// on its working drive (any more), offered to the user and made once confirmed.
+// on its working drive (any more), as its facts last read them, offered to the
+// user and made once confirmed.
 
 std::optional<AppModel::AddFolders> AppModel::missingDestination(
     const QString& card, const std::optional<Check1Result::Group>& group) const {
     onModelThread();
+    const CatalogThreadGuard::Forbid noCatalog;
     const auto result = check1_.find(card);
     if (result == check1_.end() || result->second.waiting) return std::nullopt;
-    const std::optional<DriveRecord> working = target(card);
-    if (!working) return std::nullopt;
-    const auto mount = mounts_.find(working->uuid);
-    if (mount == mounts_.end()) return std::nullopt;
-    const ShootDays::Record recorded = ShootDays::all(*catalog_, working->uuid);
-    const FolderTemplate layout = FolderTemplate::forDrive(working->uuid, *catalog_);
+    const CardFacts* facts = factsNow(card);
+    if (!facts) return std::nullopt;
     const std::vector<Check1Result::Group>& groups = result->second.groups;
     for (const Check1Result::Group& g : groups) {
         if (g.status != Status::red || !g.suggest) continue;
         if (group && g.files != group->files) continue;
-        const AddToShoot::DestinationState state = AddToShoot::state(*g.suggest, mount->second, layout, recorded);
-        if (state.state != AddToShoot::DestinationState::Case::missing) continue;
+        const auto missing = std::find_if(facts->missing.begin(), facts->missing.end(),
+                                          [&](const CardFacts::Missing& m) { return m.suggest == *g.suggest; });
+        if (missing == facts->missing.end()) continue;
         int64_t files = 0;
         for (const Check1Result::Group& other : groups) {
             if (other.status == Status::red && other.suggest == g.suggest) files += other.red;
         }
-        return AddFolders{card, state.missing, files};
+        return AddFolders{card, missing->folders, files};
     }
     return std::nullopt;
 }

@@ -1,10 +1,9 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/ModelFailure.h"
-#include "VeskarModel/DayYear.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
-#include "VeskarCore/Folders/FolderTemplate.h"
 
 #include <QTimer>
 #include <exception>
@@ -65,28 +64,8 @@ void AppModel::setAsideSuggestions(const QString& card, const std::optional<QStr
 
 std::optional<DriveRecord> AppModel::needsFolderSetup(const QString& card) const {
     onModelThread();
-    const std::optional<DriveRecord> working = target(card);
-    if (!working) return std::nullopt;
-    const auto mount = mounts_.find(working->uuid);
-    if (mount == mounts_.end()) return std::nullopt;
-    if (working->isComputerFolder()) return std::nullopt;
-    if (FolderTemplate::saved(working->uuid, *catalog_)) return std::nullopt;
-    // The year the new project would be filed under: the first group's, unless
-    // the camera's clock is wrong there, when the new project takes today's date.
-    std::optional<int> year;
-    if (const auto result = check1_.find(card); result != check1_.end() && !result->second.groups.empty()) {
-        const QString& firstDay = result->second.groups.front().day;
-        if (!clockLooksWrong(card, firstDay)) year = yearOfDay(firstDay);
-    }
-    const int y = year.value_or(now().toQDateTime().toLocalTime().date().year());
-    const QString base = FolderTemplate::forDrive(working->uuid, *catalog_).base(y);
-    if (base.isEmpty()) return std::nullopt;
-    // Every level must be a real folder: a link, even to a folder, does not count.
-    QString path = mount->second;
-    for (const QString& level : base.split(u'/', Qt::SkipEmptyParts)) {
-        path += u'/' + level;
-        const std::optional<ReadOnlyFile::Info> facts = ReadOnlyFile::info(path);
-        if (!facts || facts->kind != ReadOnlyFile::Info::Kind::directory) return working;
-    }
-    return std::nullopt;
+    const CatalogThreadGuard::Forbid noCatalog;
+    const CardFacts* facts = factsNow(card);
+    if (!facts || !facts->needsSetup) return std::nullopt;
+    return target(card);
 }

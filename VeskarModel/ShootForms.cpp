@@ -255,5 +255,11 @@ AppModel::Task AppModel::previewCheck(const QString& card, const Check1Result& r
     onModelThread();
     check1_[card] = result;
     announce(Field::check1);
-    return findSameDayShoots(card);
+    const Task facts = readCardFacts(card);
+    const Task sameDay = findSameDayShoots(card);
+    const Tasks::Promise done = Tasks::startedPromise();
+    Tasks::afterDone(this, facts, [this, sameDay, done] {
+        Tasks::afterDone(this, sameDay, [done] { done->finish(); });
+    });
+    return done->future();
 }

@@ -3,6 +3,7 @@
 #include "Common/Log.h"
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Catalog/CatalogLog.h"
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 
 #include <cstring>
 #include <limits>
@@ -441,6 +442,7 @@ std::optional<int64_t> Catalog::intValue(const QString& sql) {
 // MARK: the lock, change counters and the watch
 
 void Catalog::acquire() {
+    CatalogThreadGuard::noteUse();
     lock_.lock();
     ++depth_;
 }

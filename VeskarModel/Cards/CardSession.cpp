@@ -31,6 +31,7 @@ void CardSession::forgetCheck() {
     copyPlan.reset();
     planMadeFrom.reset();
     copyPlanning = false;
+    facts.reset();
     checkedAgainst.reset();
     uncopyable.reset();
     uncheckable.reset();

@@ -5,6 +5,7 @@
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Shoots/AddToShootPlan.h"
 #include "VeskarModel/AppModelRecords.h"
+#include "VeskarModel/Cards/CardFacts.h"
 #include "VeskarModel/Cards/CardTarget.h"
 #include "VeskarModel/Cards/PlanInputs.h"
 #include "VeskarModel/HeldWork.h"
@@ -78,6 +79,9 @@ public:
     std::optional<IdSet> uncopyable;
     bool copyInFlight = false;
     bool copyPlanning = false;  // Copy was clicked and waits for its plan
+    // What the catalog and the copy target said when last read, and the latest read asked for.
+    std::optional<CardFacts> facts;
+    std::optional<int64_t> factsGeneration;
 
     // ---- Where it goes: the copy target and the shoot forms ----
     std::optional<CardTarget> cardTarget;

@@ -81,8 +81,7 @@ std::optional<QString> firstUncopyable(AppModel& model, const QString& card) {
 }
 
 std::optional<FolderTemplate> templateOf(AppModel& model, const Check1Result& r) {
-    if (r.targetUUID.isEmpty()) return std::nullopt;
-    return FolderTemplate::forDrive(r.targetUUID, model.catalog());
+    return model.targetLayout(r.cardUUID);
 }
 
 // The to-copy detail and the block's inputs, worked out together.
@@ -153,7 +152,7 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
     h.state = chooseState(model, u, r);
     StatusHeader::Content& c = h.content;
     const QString headline = Summary::cardHeadline(r);
-    // Read from the drive's folder setup in the catalog: worked out only by the
+    // The drive's folder setup as the model last read it: worked out only by the
     // states that show it, never on a copy's progress ticks.
     const auto cardDetail = [&] { return Summary::cardDetail(r, templateOf(model, r)); };
 

@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace CardPage {
 
@@ -88,13 +87,8 @@ std::optional<TargetLine> targetLine(AppModel& model, const QString& card, const
 }
 
 QString statusBarText(AppModel& model, const QString& card, const Check1Result& r) {
-    int64_t items = int64_t(r.files.size());
-    try {
-        items = int64_t(model.catalog().files(card).size());
-    } catch (const std::exception&) {
-        // A catalog that cannot be read: the result's own files are counted.
-    }
-    return Summary::cardStatusBar(r, items);
+    // Until the catalog's count is read (or when it cannot be), the result's own files are counted.
+    return Summary::cardStatusBar(r, model.cataloguedFiles(card).value_or(int64_t(r.files.size())));
 }
 
 void install(AppModel&) {
@@ -148,7 +142,8 @@ CardView::CardView(AppModel& model, const DriveRecord& drive, QWidget* parent)
     stack_->addWidget(other_);
 
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
-        if (f == AppModel::Field::check1 || f == AppModel::Field::drives) recount_ = true;
+        using F = AppModel::Field;
+        if (f == F::check1 || f == F::drives || f == F::cardFacts) recount_ = true;
     });
     connect(&model_, &AppModel::modelChanged, this, &CardView::refresh);
     refresh();

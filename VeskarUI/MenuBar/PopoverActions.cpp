@@ -62,7 +62,7 @@ QString PopoverActions::signature(const DriveRecord& card, const Check1Result& r
         if (!plan) return {};
         int64_t leftover = 0;
         for (const Check1Result::Group& g : model_.homelessGroups(id)) leftover += g.red;
-        return Summary::copyButton(*plan, FolderTemplate::forDrive(plan->target.uuid, model_.catalog())) + u'\n' +
+        return Summary::copyButton(*plan, model_.targetLayout(id)) + u'\n' +
                plan->problemTexts().join(u'\n') + u'\n' + QString::number(leftover) + u'\n' + firstSameDay;
     }
     case Block::target: {

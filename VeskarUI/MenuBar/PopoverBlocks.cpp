@@ -182,7 +182,7 @@ void PopoverActions::copy(const DriveRecord& card) {
     const QString id = card.uuid;
     column_->setSpacing(6);
     column_->addWidget(new CopyTargetPicker(model_, id, this));
-    QLabel* planLine = wrapping(Summary::copyButton(*plan, FolderTemplate::forDrive(plan->target.uuid, model_.catalog())),
+    QLabel* planLine = wrapping(Summary::copyButton(*plan, model_.targetLayout(id)),
                                 Look::font(12, QFont::Medium), 1, this);
     planLine->setObjectName(QStringLiteral("planLine"));
     column_->addWidget(planLine);

@@ -2,6 +2,7 @@
 
 #include "VeskarModel/ChecksOff.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Copy/Tidy.h"
 
@@ -10,6 +11,14 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QThread>
+#include <optional>
+
+namespace {
+
+// The catalog uses the guard had counted when the test's first model started.
+std::optional<int64_t> forbiddenAtStart;
+
+}  // namespace
 
 bool runUntil(const std::function<bool()>& done, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
@@ -108,6 +117,12 @@ DriveRecord catalogueDrive(Catalog& catalog, const QString& uuid, const QString&
 
 void ModelFixture::TearDown() {
     release();
+    // No getter that must answer from kept state read the catalog meanwhile.
+    if (forbiddenAtStart) {
+        EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), *forbiddenAtStart)
+            << "a getter that answers from kept state read the catalog";
+    }
+    forbiddenAtStart.reset();
     AppModel::hardwareOverride = {};
     AppModel::volumeInfoOverride = {};
     AppModel::catalogAlert = {};
@@ -134,6 +149,7 @@ AppModel& ModelFixture::start(std::function<Date()> clock) {
 }
 
 AppModel& ModelFixture::start(AppModel::Setup setup) {
+    if (!forbiddenAtStart) forbiddenAtStart = CatalogThreadGuard::forbiddenUses();
     model_ = std::make_unique<AppModel>(std::move(setup));
     return *model_;
 }

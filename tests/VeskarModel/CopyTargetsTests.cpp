@@ -127,8 +127,8 @@ TEST_F(CopyTargets, PickingATarget) {
 }
 
 // Room elsewhere: the plan's drive lacks room by one byte; another plugged-in
-// working drive qualifies with exactly the room needed (its real free space),
-// and not with one byte less.
+// working drive qualifies with exactly the room needed (its real free space,
+// as the card's facts read it), and not with one byte less.
 TEST_F(CopyTargets, RoomElsewhereAtItsBoundary) {
     TestVolumes::Volume::Options options;
     options.name = "FAKE-ROOMY";
@@ -142,6 +142,8 @@ TEST_F(CopyTargets, RoomElsewhereAtItsBoundary) {
     AppModel& m = start();
     give(m, {"A a*", "R r*"});
     ModelProbe::mounts(m)["R"] = roomy.mountPoint();
+    // The room of the plugged-in drives is read with the card's facts, off the GUI thread.
+    ASSERT_TRUE(finished(m.readCardFacts("CARD")));
     VerifiedCopy::Plan plan;
     plan.target.uuid = "A";
     plan.free = free - 1;

@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -85,6 +86,7 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
         group("D", "2024-05-03", {"D.MP4"}, Status::red, std::nullopt),
     };
     ModelProbe::check1(m)["C1"] = checkOf(groups);
+    ASSERT_TRUE(finished(m.readCardFacts("C1")));
 
     const struct {
         const char* name;
@@ -116,6 +118,80 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
     EXPECT_FALSE(m.missingDestination("C1", std::nullopt)) << "target not mounted";
 }
 
+// What the catalog and the working drive say about a card is read off the GUI
+// thread and kept: the getters the views call on every redraw answer from the
+// read that landed last, whatever the disk and the catalog say meanwhile, and
+// never touch the catalog. Only the latest read asked for lands.
+TEST_F(WhereFilesGo, CardFactsAreReadOffTheGuiThreadAndKeptUntilTheNextRead) {
+    AppModel& m = startWithWorkingDrive();
+    REQUIRE_VOLUME(*work);
+    const QString fx3 = launch + "/Video/FX3";
+    ModelProbe::check1(m)["C1"] = checkOf({group("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)});
+    FileRecord row;
+    row.drive = "C1";
+    row.path = "F.MP4";
+    m.catalog().upsertFile(row);
+    int announced = 0;
+    QObject::connect(&m, &AppModel::changed, &m, [&](AppModel::Field f) { announced += f == AppModel::Field::cardFacts; });
+    const int64_t forbidden = CatalogThreadGuard::forbiddenUses();
+
+    const AppModel::Task first = m.readCardFacts("C1");
+    EXPECT_FALSE(m.missingDestination("C1", std::nullopt)) << "nothing known before the read lands";
+    EXPECT_FALSE(m.cataloguedFiles("C1"));
+    EXPECT_FALSE(m.targetLayout("C1"));
+    ASSERT_TRUE(finished(first));
+    EXPECT_EQ(announced, 1);
+    const std::optional<AppModel::AddFolders> offer = m.missingDestination("C1", std::nullopt);
+    ASSERT_TRUE(offer.has_value());
+    EXPECT_EQ(offer->missing.destination, fx3);
+    EXPECT_EQ(m.cataloguedFiles("C1"), 1);
+    EXPECT_EQ(m.targetLayout("C1"), FolderTemplate::presets().front().template_);
+
+    // The folder is made and the card gains a row behind the model's back.
+    ASSERT_TRUE(QDir().mkpath(root() + "/" + fx3));
+    row.path = "G.MP4";
+    m.catalog().upsertFile(row);
+    EXPECT_EQ(m.missingDestination("C1", std::nullopt), offer) << "kept until read again";
+    EXPECT_EQ(m.cataloguedFiles("C1"), 1);
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), forbidden) << "the getters read nothing";
+
+    const AppModel::Task overtaken = m.readCardFacts("C1");
+    const AppModel::Task latest = m.readCardFacts("C1");
+    ASSERT_TRUE(finished(overtaken));
+    ASSERT_TRUE(finished(latest));
+    EXPECT_EQ(announced, 2) << "the overtaken read lands nothing";
+    EXPECT_FALSE(m.missingDestination("C1", std::nullopt));
+    EXPECT_EQ(m.cataloguedFiles("C1"), 2);
+}
+
+// The model reads a card's facts again where what they are read from changes:
+// a destination remembered for the card (its plan is made again), and a
+// folder set-up saved for its working drive.
+TEST_F(WhereFilesGo, CardFactsFollowTheModelsOwnChanges) {
+    AppModel& m = startWithWorkingDrive();
+    REQUIRE_VOLUME(*work);
+    const Check1Result::Group red = group("FX3", "2024-05-02", {"F.MP4"}, Status::red, std::nullopt);
+    ModelProbe::check1(m)["C1"] = checkOf({red});
+    ASSERT_TRUE(finished(m.readCardFacts("C1")));
+    EXPECT_FALSE(m.missingDestination("C1", std::nullopt));
+
+    const QString fx3 = launch + "/Video/FX3";
+    m.rememberDestination(fx3, "C1", {red});
+    ASSERT_TRUE(finished(m.idle()));
+    const std::optional<AppModel::AddFolders> offer = m.missingDestination("C1", std::nullopt);
+    ASSERT_TRUE(offer.has_value()) << "the remembered folder is missing on the drive";
+    EXPECT_EQ(offer->missing.destination, fx3);
+
+    FolderTemplate::forget(working.uuid, m.catalog());
+    ASSERT_TRUE(finished(m.readCardFacts("C1")));
+    ASSERT_TRUE(m.needsFolderSetup("C1").has_value()) << "no layout saved, this year's folders missing";
+    m.startFolderSetup(working, false);
+    ASSERT_TRUE(m.folderSetup().has_value());
+    m.setupSave();
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(m.needsFolderSetup("C1")) << "a layout saved";
+}
+
 // Confirming makes the folders through the engine, closes the offer and the
 // popover form, reads the drive and plans the card again; refusals say why.
 TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
@@ -137,6 +213,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     ModelProbe::check1(m)["C1"].files = {f};
     ModelProbe::mounts(m)["C1"] = card;
     auto offer = [&] {
+        ASSERT_TRUE(finished(m.readCardFacts("C1")));
         m.setAddFolders(m.missingDestination("C1", std::nullopt));
         ASSERT_TRUE(m.addFolders().has_value());
     };
@@ -380,6 +457,7 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
             }
             ModelProbe::check1(m)["C1"] = check;
         }
+        ASSERT_TRUE(finished(m.readCardFacts("C1")));
         const std::optional<DriveRecord> needs = m.needsFolderSetup("C1");
         EXPECT_EQ(needs.has_value(), c.needs);
         if (needs) {
@@ -388,6 +466,7 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
     }
     ModelProbe::check1(m)["C1"].groups = {group("FX3", "2023-05-02", {}, Status::red, std::nullopt)};
     FolderTemplate::presets().front().template_.save(drive.uuid, m.catalog());
+    ASSERT_TRUE(finished(m.readCardFacts("C1")));
     EXPECT_FALSE(m.needsFolderSetup("C1")) << "a saved layout";
     FolderTemplate::forget(drive.uuid, m.catalog());
     ModelProbe::mounts(m).erase(drive.uuid);
@@ -497,6 +576,7 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
         f.status = Status::red;
         ModelProbe::check1(m)["C1"].files.push_back(f);
     }
+    ASSERT_TRUE(finished(m.readCardFacts("C1")));
     const Check1Result::Group first = ModelProbe::check1(m)["C1"].groups[0];
     Openings seen;
     seen.install(m, false);

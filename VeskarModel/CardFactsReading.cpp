@@ -1,0 +1,95 @@
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/DayYear.h"
+#include "VeskarModel/ModelFailure.h"
+
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
+
+#include <QtConcurrent>
+#include <memory>
+
+// What the catalog and a card's copy target say about the card, read off this
+// thread whenever the card's plan is made again and kept in its session; the
+// card's header and the tray popover read the kept facts on every redraw.
+
+AppModel::Task AppModel::readCardFacts(const QString& card) {
+    onModelThread();
+    const int64_t generation = ++factsGeneration_[card];
+    Catalog* catalog = catalog_.get();
+    QFuture<CardFacts> read = QtConcurrent::run(&userInitiated_, [catalog, inputs = factsInputsNow(card)] {
+        return CardFacts::read(inputs, *catalog);
+    });
+    const Tasks::Promise done = Tasks::startedPromise();
+    Tasks::whenFinished<CardFacts>(this, read, [this, card, generation, done](const QFuture<CardFacts>& f) {
+        try {
+            if (f.resultCount() > 0) keepFacts(card, generation, f.result());
+        } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("reading where the card ") + card + QStringLiteral(" goes"));
+        }
+        done->finish();
+    });
+    return done->future();
+}
+
+CardFacts::Inputs AppModel::factsInputsNow(const QString& card) const {
+    CardFacts::Inputs in;
+    in.card = card;
+    const auto result = check1_.find(card);
+    if (result != check1_.end()) in.check = result->second;
+    // The year the new project would be filed under: the first group's, unless
+    // the camera's clock is wrong there, when the new project takes today's date.
+    std::optional<int> year;
+    if (in.check && !in.check->groups.empty()) {
+        const QString& firstDay = in.check->groups.front().day;
+        if (!clockLooksWrong(card, firstDay)) year = yearOfDay(firstDay);
+    }
+    in.setupYear = year.value_or(now().toQDateTime().toLocalTime().date().year());
+    for (const DriveRecord& d : connectedWorking()) {
+        if (const auto mount = mounts_.find(d.uuid); mount != mounts_.end()) in.plugged.emplace_back(d.uuid, mount->second);
+    }
+    in.working = target(card);
+    if (in.working) {
+        const auto mount = mounts_.find(in.working->uuid);
+        if (mount != mounts_.end())
+            in.workingMount = mount->second;
+        else
+            in.working.reset();
+    }
+    return in;
+}
+
+void AppModel::keepFacts(const QString& card, int64_t generation, CardFacts facts) {
+    // A later read was asked for, or the card's session went meanwhile.
+    const auto latest = factsGeneration_.find(card);
+    if (latest == factsGeneration_.end() || latest->second != generation) return;
+    const auto kept = cardFacts_.find(card);
+    if (kept != cardFacts_.end() && kept->second == facts) return;
+    cardFacts_[card] = std::move(facts);
+    announce(Field::cardFacts);
+}
+
+const CardFacts* AppModel::factsNow(const QString& card) const {
+    const auto facts = cardFacts_.find(card);
+    if (facts == cardFacts_.end()) return nullptr;
+    const std::optional<DriveRecord> working = target(card);
+    const auto mount = working ? mounts_.find(working->uuid) : mounts_.end();
+    if (mount == mounts_.end()) return nullptr;
+    if (facts->second.working != working->uuid || facts->second.workingMount != mount->second) return nullptr;
+    return &facts->second;
+}
+
+std::optional<int64_t> AppModel::cataloguedFiles(const QString& card) const {
+    onModelThread();
+    const auto facts = cardFacts_.find(card);
+    return facts == cardFacts_.end() ? std::nullopt : facts->second.catalogued;
+}
+
+std::optional<FolderTemplate> AppModel::targetLayout(const QString& card) const {
+    onModelThread();
+    const CatalogThreadGuard::Forbid noCatalog;
+    const auto result = check1_.find(card);
+    const auto facts = cardFacts_.find(card);
+    if (result == check1_.end() || facts == cardFacts_.end() || result->second.targetUUID.isEmpty() ||
+        facts->second.layoutDrive != result->second.targetUUID)
+        return std::nullopt;
+    return facts->second.layout;
+}
