@@ -1,5 +1,7 @@
 #include "VeskarMediaReader/MediaProbe.h"
 
+#include "Common/HelperSide.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <unistd.h>
@@ -11,24 +13,13 @@ namespace {
 // No request is anywhere near this long.
 constexpr qsizetype kLongestRequest = 1 << 20;
 
-bool writeAll(int out, const QByteArray& bytes) {
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(out, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += n;
-    }
-    return true;
-}
-
 }  // namespace
 
 int serve(int in, int out) {
     // The movie reader gives up a little before the engine stops waiting, so a
     // slow movie costs its facts and not the helper.
     const double movieLimit = std::max(0.5, MediaReading::timeLimitSeconds - 0.5);
-    if (!writeAll(out, MediaReading::readyLine())) return 1;
+    if (!HelperSide::writeAll(out, MediaReading::readyLine())) return 1;
     QByteArray pending;
     char buffer[4096];
     for (;;) {
@@ -54,7 +45,7 @@ int serve(int in, int out) {
                 facts = std::move(*m);
             }
         }
-        if (!writeAll(out, MediaReading::answerLine(facts))) return 1;
+        if (!HelperSide::writeAll(out, MediaReading::answerLine(facts))) return 1;
     }
 }
 

@@ -5,6 +5,8 @@
 // from taking more than this one process.
 #include "VeskarMediaReader/MediaProbe.h"
 
+#include "Common/HelperSide.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,13 +24,6 @@ constexpr rlim_t kAddressSpaceLimit = rlim_t(2) << 30;
 // writing into other memory.
 constexpr rlim_t kStackLimit = rlim_t(8) << 20;
 
-void limit(int resource, rlim_t value) {
-    rlimit r{};
-    if (::getrlimit(resource, &r) != 0) return;
-    r.rlim_cur = (r.rlim_max == RLIM_INFINITY || value < r.rlim_max) ? value : r.rlim_max;
-    ::setrlimit(resource, &r);
-}
-
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -45,10 +40,10 @@ int main() {
     // wrote them; the engine reads every date text in the user's zone.
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-    limit(RLIMIT_CORE, 0);
-    limit(RLIMIT_STACK, kStackLimit);
+    HelperSide::limit(RLIMIT_CORE, 0);
+    HelperSide::limit(RLIMIT_STACK, kStackLimit);
 #if !defined(__SANITIZE_ADDRESS__)
-    limit(RLIMIT_AS, kAddressSpaceLimit);
+    HelperSide::limit(RLIMIT_AS, kAddressSpaceLimit);
 #endif
     MediaProbe::setUp();
     return MediaProbe::serve(STDIN_FILENO, STDOUT_FILENO);

@@ -1,12 +1,9 @@
 #pragma once
+#include "Common/HelperPool.h"
 #include "VeskarCore/Media/MediaReading.h"
 
 #include <QByteArray>
 #include <QString>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <vector>
 
 namespace ReadOnlyFile {
 class Claim;
@@ -23,7 +20,7 @@ public:
     static constexpr int mostHelpers = 8;
     // How long a new helper may take to load its libraries and say it is ready
     // (the time limit of a file starts only then).
-    static constexpr double startLimitSeconds = 30;
+    static constexpr double startLimitSeconds = HelperPool::startLimitSeconds;
 
     // The process's own pool (made on first use, never torn down: at exit the
     // helpers see their input close and end).
@@ -35,8 +32,6 @@ public:
 
     MediaReaderPool(QString program, double timeLimitSeconds = MediaReading::timeLimitSeconds,
                     int most = mostHelpers);
-    // Ends every helper; no request may be running.
-    ~MediaReaderPool();
     MediaReaderPool(const MediaReaderPool&) = delete;
     MediaReaderPool& operator=(const MediaReaderPool&) = delete;
 
@@ -58,27 +53,8 @@ public:
     Reply ask(const MediaReading::Request& request, const ReadOnlyFile::Claim& claim);
 
     // Helpers started so far (replacements included).
-    int started() const;
+    int started() const { return helpers_.started(); }
 
 private:
-    struct Helper;
-    enum class Wait { line, leaving, late, ended };
-    // The helper's next line (without its "\n"), waiting until `seconds` have
-    // passed or the claim's volume begins to be let go.
-    Wait nextLine(Helper& helper, double seconds, const ReadOnlyFile::Claim& claim, QByteArray& line);
-    std::unique_ptr<Helper> take();
-    std::unique_ptr<Helper> start();
-    void giveBack(std::unique_ptr<Helper> helper);
-    // Kills (when `kill`) and reaps the helper; its exit status, as waitpid gives it.
-    int end(std::unique_ptr<Helper> helper, bool kill);
-
-    QString program_;
-    double timeLimit_;
-    int most_;
-    mutable std::mutex lock_;
-    std::condition_variable freed_;
-    std::vector<std::unique_ptr<Helper>> idle_;
-    int running_ = 0;
-    int started_ = 0;
-    bool warnedUnavailable_ = false;
+    HelperPool helpers_;
 };

@@ -1,0 +1,260 @@
+#include "Common/HelperPool.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often a waiting request asks whether to give up.
+constexpr int kAbandonCheckMs = 20;
+// An answer longer than this is no answer.
+constexpr qsizetype kLongestAnswer = 1 << 20;
+
+QString describeStatus(int status) {
+    if (WIFSIGNALED(status)) return QStringLiteral("signal %1").arg(WTERMSIG(status));
+    if (WIFEXITED(status)) return QStringLiteral("exit status %1").arg(WEXITSTATUS(status));
+    return QStringLiteral("status %1").arg(status);
+}
+
+}  // namespace
+
+struct HelperPool::Helper {
+    pid_t pid = -1;
+    int fd = -1;
+    bool ready = false;  // it said so
+    QByteArray pending;  // bytes read after the last line
+};
+
+QString HelperPool::besideProgram(const char* variable, const QString& name) {
+    const QByteArray given = qgetenv(variable);
+    if (!given.isEmpty()) return QFile::decodeName(given);
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return QFileInfo(self).absolutePath() + u'/' + name;
+}
+
+HelperPool::HelperPool(QString program, QByteArray readyLine, double timeLimitSeconds, int most)
+    : program_(std::move(program)), readyLine_(std::move(readyLine)), timeLimit_(timeLimitSeconds),
+      most_(std::max(most, 1)) {
+    if (readyLine_.endsWith('\n')) readyLine_.chop(1);
+}
+
+HelperPool::~HelperPool() {
+    std::vector<std::unique_ptr<Helper>> helpers;
+    {
+        std::lock_guard l(lock_);
+        helpers.swap(idle_);
+    }
+    for (auto& h : helpers) end(std::move(h), true);
+}
+
+int HelperPool::started() const {
+    std::lock_guard l(lock_);
+    return started_;
+}
+
+std::unique_ptr<HelperPool::Helper> HelperPool::take(Reply& refusal) {
+    {
+        std::unique_lock l(lock_);
+        freed_.wait(l, [&] { return !idle_.empty() || running_ < most_; });
+        if (!idle_.empty()) {
+            auto h = std::move(idle_.back());
+            idle_.pop_back();
+            return h;
+        }
+        ++running_;
+    }
+    auto h = start(refusal);
+    if (!h) {
+        std::lock_guard l(lock_);
+        --running_;
+        freed_.notify_one();
+    }
+    return h;
+}
+
+std::unique_ptr<HelperPool::Helper> HelperPool::start(Reply& refusal) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        refusal.detail = QString::fromLocal8Bit(std::strerror(errno));
+        return nullptr;
+    }
+    const QByteArray program = QFile::encodeName(program_);
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    // The helper's input and output are its end of the socket (dup2 clears close-on-exec).
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    // No blocked signals, and none of those a caller may ignore stays ignored.
+    sigset_t none, usual;
+    sigemptyset(&none);
+    sigemptyset(&usual);
+    for (const int signal : {SIGPIPE, SIGHUP, SIGINT, SIGTERM, SIGCHLD, SIGALRM}) sigaddset(&usual, signal);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &usual);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    char* argv[] = {const_cast<char*>(program.constData()), nullptr};
+    pid_t pid = -1;
+    const int error = ::posix_spawn(&pid, program.constData(), &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(ends[1]);
+    if (error != 0) {
+        ::close(ends[0]);
+        refusal.detail = QString::fromLocal8Bit(std::strerror(error));
+        std::lock_guard l(lock_);
+        refusal.firstRefusal = !refusedOnce_;
+        refusedOnce_ = true;
+        return nullptr;
+    }
+    auto h = std::make_unique<Helper>();
+    h->pid = pid;
+    h->fd = ends[0];
+    std::lock_guard l(lock_);
+    ++started_;
+    return h;
+}
+
+void HelperPool::giveBack(std::unique_ptr<Helper> helper) {
+    std::lock_guard l(lock_);
+    idle_.push_back(std::move(helper));
+    freed_.notify_one();
+}
+
+int HelperPool::end(std::unique_ptr<Helper> helper, bool kill) {
+    ::close(helper->fd);
+    int status = 0;
+    if (!kill) {
+        // Its socket closed as it ended; give it a moment to be gone before killing it.
+        const auto until = Clock::now() + std::chrono::seconds(1);
+        while (!kill) {
+            const pid_t done = ::waitpid(helper->pid, &status, WNOHANG);
+            if (done == helper->pid || (done < 0 && errno != EINTR)) break;
+            if (Clock::now() >= until) kill = true;
+            else ::usleep(2000);
+        }
+    }
+    if (kill) {
+        ::kill(helper->pid, SIGKILL);
+        while (::waitpid(helper->pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    std::lock_guard l(lock_);
+    --running_;
+    freed_.notify_one();
+    return status;
+}
+
+HelperPool::Wait HelperPool::nextLine(Helper& h, double seconds, const std::function<bool()>& abandon,
+                                      QByteArray& line) {
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (;;) {
+        if (const qsizetype newline = h.pending.indexOf('\n'); newline >= 0) {
+            line = h.pending.left(newline);
+            h.pending.remove(0, newline + 1);
+            return Wait::line;
+        }
+        if (abandon && abandon()) return Wait::abandoned;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || h.pending.size() > kLongestAnswer) return Wait::late;
+        pollfd p{h.fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(std::min<long long>(left, kAbandonCheckMs)));
+        if (ready < 0 && errno != EINTR) return Wait::ended;
+        if (ready <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = ::recv(h.fd, buffer, sizeof buffer, 0);
+        if (n > 0) h.pending.append(buffer, n);
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN)) return Wait::ended;  // its end closed
+    }
+}
+
+std::unique_ptr<HelperPool::Helper> HelperPool::readyHelper(const std::function<bool()>& abandon, Reply& refusal) {
+    auto h = take(refusal);
+    if (!h || h->ready) return h;
+    QByteArray line;
+    const Wait wait = nextLine(*h, startLimitSeconds, abandon, line);
+    if (wait == Wait::abandoned) {
+        end(std::move(h), true);
+        refusal.outcome = Outcome::abandoned;
+        return nullptr;
+    }
+    if (wait != Wait::line || line != readyLine_) {
+        const int status = end(std::move(h), wait != Wait::ended);
+        refusal.detail = describeStatus(status);
+        refusal.notReady = true;
+        return nullptr;
+    }
+    h->ready = true;
+    return h;
+}
+
+bool HelperPool::send(Helper& h, const QByteArray& request) {
+    // A helper that stops reading a long request counts against the time limit too.
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeLimit_));
+    qsizetype sent = 0;
+    while (sent < request.size()) {
+        const ssize_t n =
+            ::send(h.fd, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{h.fd, POLLOUT, 0};
+        ::poll(&p, 1, int(std::min<long long>(left, kAbandonCheckMs)));
+    }
+    return true;
+}
+
+HelperPool::Reply HelperPool::ask(const QByteArray& request, const std::function<bool()>& abandon) {
+    Reply reply;
+    std::unique_ptr<Helper> h;
+    // A helper that ended while idle (killed from outside) is replaced once.
+    for (int attempt = 0; attempt < 2 && !h; ++attempt) {
+        h = readyHelper(abandon, reply);
+        if (!h) return reply;
+        if (!send(*h, request)) end(std::move(h), true);
+    }
+    if (!h) return reply;
+
+    switch (nextLine(*h, timeLimit_, abandon, reply.line)) {
+    case Wait::line:
+        giveBack(std::move(h));
+        reply.outcome = Outcome::answered;
+        return reply;
+    case Wait::abandoned:
+        end(std::move(h), true);
+        reply.outcome = Outcome::abandoned;
+        return reply;
+    case Wait::late:
+        end(std::move(h), true);
+        reply.outcome = Outcome::tooLong;
+        return reply;
+    case Wait::ended:
+        break;
+    }
+    reply.detail = describeStatus(end(std::move(h), false));
+    reply.outcome = Outcome::stopped;
+    return reply;
+}

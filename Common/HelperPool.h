@@ -1,0 +1,84 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// A few long-lived copies of a helper program, each serving one request at a
+// time, so that work which may crash or hang a library (reading card files,
+// reading words in pictures) costs one helper, never the application.
+//
+// A helper says it is ready with one line, then answers each request with one
+// line. A helper that crashes, or takes longer than the time limit, is ended;
+// the next request starts a fresh one. Thread-safe. Callers word and log what
+// went wrong: the pool says only what happened.
+class HelperPool {
+public:
+    // How long a new helper may take to load its libraries and say it is ready
+    // (the time limit of a request starts only then).
+    static constexpr double startLimitSeconds = 30;
+
+    HelperPool(QString program, QByteArray readyLine, double timeLimitSeconds, int most);
+    // Ends every helper; no request may be running.
+    ~HelperPool();
+    HelperPool(const HelperPool&) = delete;
+    HelperPool& operator=(const HelperPool&) = delete;
+
+    enum class Outcome {
+        answered,     // `line` holds the helper's answer
+        stopped,      // the helper ended while working (a crash); it is replaced on the next request
+        tooLong,      // over the time limit: the helper was ended
+        abandoned,    // the caller gave up waiting: the helper was ended at once
+        unavailable,  // no helper could be started, or it did not say it was ready
+    };
+    struct Reply {
+        Outcome outcome = Outcome::unavailable;
+        QByteArray line;  // without its "\n"
+        QString detail;   // for stopped and unavailable: how the helper ended, or why it could not start
+        bool firstRefusal = false;  // unavailable: the program could not be started, for the first time
+        bool notReady = false;      // unavailable: the helper started but never said it was ready
+    };
+
+    // Sends the request (its bytes as they are) to a free helper and waits for
+    // its answer. `abandon`, asked every few hundredths of a second while
+    // waiting, ends the wait (and the helper) when it says true.
+    Reply ask(const QByteArray& request, const std::function<bool()>& abandon = {});
+
+    const QString& program() const { return program_; }
+    double timeLimit() const { return timeLimit_; }
+    // Helpers started so far (replacements included).
+    int started() const;
+
+    // The program `name` beside the running program, or the path in the
+    // environment variable `variable` when that is set.
+    static QString besideProgram(const char* variable, const QString& name);
+
+private:
+    struct Helper;
+    enum class Wait { line, abandoned, late, ended };
+    Wait nextLine(Helper& helper, double seconds, const std::function<bool()>& abandon, QByteArray& line);
+    std::unique_ptr<Helper> take(Reply& refusal);
+    std::unique_ptr<Helper> start(Reply& refusal);
+    void giveBack(std::unique_ptr<Helper> helper);
+    // The whole request written within the time limit.
+    bool send(Helper& helper, const QByteArray& request);
+    // Kills (when `kill`) and reaps the helper; its exit status, as waitpid gives it.
+    int end(std::unique_ptr<Helper> helper, bool kill);
+    // The helper ready for a request, after its ready line; none with `refusal` said.
+    std::unique_ptr<Helper> readyHelper(const std::function<bool()>& abandon, Reply& refusal);
+
+    QString program_;
+    QByteArray readyLine_;
+    double timeLimit_;
+    int most_;
+    mutable std::mutex lock_;
+    std::condition_variable freed_;
+    std::vector<std::unique_ptr<Helper>> idle_;
+    int running_ = 0;
+    int started_ = 0;
+    bool refusedOnce_ = false;
+};
