@@ -14,6 +14,7 @@
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/FolderChooser.h"
 #include "VeskarApp/TwoAreas.h"
+#include "WendleUI/Menus/WendleMenus.h"
 #include "VeskarUI/Backups/BackUpSheetRow.h"
 #include "VeskarUI/Backups/BackupSetupSheetRow.h"
 #include "VeskarUI/MainWindow/MainView.h"
@@ -454,6 +455,14 @@ void AppDelegate::buildMenus(QMainWindow* window) {
         model_->setShowSettingsHelp(true);
         showSettingsWindow();
     });
+
+    // The planning area's menus, in the bar while it is in front.
+    if (auto* areas = qobject_cast<TwoAreas*>(window->centralWidget())) {
+        auto* planning = new wendle::WendleMenus(*areas->planning(), *bar, areas);
+        const auto follow = [planning](TwoAreas::Area area) { planning->setActive(area == TwoAreas::Area::wendle); };
+        connect(areas, &TwoAreas::areaShown, planning, follow);
+        follow(areas->shownArea());
+    }
 
     connect(model_.get(), &AppModel::modelChanged, this, &AppDelegate::refreshMenus);
     refreshMenus();

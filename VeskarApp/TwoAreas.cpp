@@ -63,6 +63,7 @@ TwoAreas::TwoAreas(AppModel& model, wendle::WendleModel& planning, std::function
 void TwoAreas::showArea(Area area) {
     setCurrentWidget(area == Area::wendle ? static_cast<QWidget*>(planning_) : offload_);
     QSettings().setValue(QString::fromLatin1(kSetting), area == Area::wendle);
+    emit areaShown(area);
 }
 
 void TwoAreas::openPlanningSettings() {

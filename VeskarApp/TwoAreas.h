@@ -35,6 +35,10 @@ public:
     PlanningSettingsWindow* planningSettings() const { return planningSettings_; }
     void openPlanningSettings();
 
+signals:
+    // The area in front changed, or was shown again.
+    void areaShown(Area area);
+
 private:
     MainView* offload_;
     wendle::WendleRootView* planning_;

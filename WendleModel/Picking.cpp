@@ -1,5 +1,4 @@
-#include "WendleCore/Layout/Mosaic.h"
-#include "WendleCore/Layout/SectionFrames.h"
+#include "WendleCore/Layout/GroupSteps.h"
 #include "WendleModel/WendleModel.h"
 
 // Picking in bulk: the marquee, Shift-click and moving what is marked. Changes
@@ -8,30 +7,13 @@ namespace wendle {
 
 namespace {
 
-constexpr double kTitleStrip = 34;
-constexpr double kTileGap = 4;
-
 bool meets(const Rect& a, const Rect& b) {
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
 }
 
 void hitPictures(const Board& board, const Rect& area, std::set<QUuid>& hits) {
-    const SectionFrameMap frames = sectionFrames(board.sections, board);
-    for (const BoardSection& section : board.sections) {
-        if (!isMosaic(section.kind) || section.items.empty() || !frames.contains(section.id)) continue;
-        const Rect f = frames.value(section.id);
-        if (!meets(f, area)) continue;
-        std::vector<double> aspects;
-        for (const MediaItem& m : section.items) aspects.push_back(m.aspect);
-        const std::int64_t rows = section.kind == SectionKind::moodboard ? 3 : 4;
-        const std::vector<QRectF> tiles =
-            Mosaic::section(aspects, rows, QSizeF(f.w(), f.h() - kTitleStrip), kTileGap);
-        for (std::size_t i = 0; i < tiles.size() && i < section.items.size(); ++i) {
-            const QRectF& t = tiles[i];
-            if (meets(Rect(f.minX() + t.x(), f.minY() + kTitleStrip + t.y(), t.width(), t.height()), area))
-                hits.insert(section.items[i].id);
-        }
-    }
+    for (const GroupSteps::Tile& tile : GroupSteps::tiles(board))
+        if (meets(tile.frame, area)) hits.insert(tile.item.id);
 }
 
 }  // namespace
@@ -72,18 +54,7 @@ void WendleModel::toggleMarked(const QUuid& id) {
 void WendleModel::moveMarked(double dx, double dy, const QUuid& boardId) {
     onModelThread();
     const std::set<QUuid> marked = marked_;
-    update(boardId, [&](Board& board) {
-        for (FreeCard& card : board.free) {
-            if (card.parent || !marked.count(card.id)) continue;
-            card.x += dx;
-            card.y += dy;
-        }
-        for (Line& line : board.lines) {
-            if (!marked.count(line.id)) continue;
-            line.x1 += dx, line.x2 += dx;
-            line.y1 += dy, line.y2 += dy;
-        }
-    });
+    update(boardId, [&](Board& board) { GroupSteps::move(board, marked, {}, dx, dy); });
     growIfNeeded(boardId);
 }
 

@@ -32,4 +32,32 @@ QImage readScaledCopy(const PictureCopy& copy, const QString& path) {
     return PictureLook::apply(image, copy.edits);
 }
 
+QImage readWhole(const QString& path, bool upright) {
+    QImageReader reader(path);
+    reader.setAllocationLimit(kAllocationLimitMB);
+    reader.setAutoTransform(upright);
+    return reader.read();
+}
+
+QImage readUprightAtMost(const QString& path, int longest) {
+    QImageReader reader(path);
+    reader.setAllocationLimit(kAllocationLimitMB);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return {};
+    if (std::max(size.width(), size.height()) > longest)
+        reader.setScaledSize(size.scaled(longest, longest, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    return reader.read();
+}
+
+double naturalAspect(const MediaItem& item, const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.height() <= 0 || size.width() <= 0)
+        return item.edits ? item.edits->unedited(item.aspect) : item.aspect;
+    const double w = size.width(), h = size.height();
+    return reader.transformation() & QImageIOHandler::TransformationRotate90 ? h / w : w / h;
+}
+
 }  // namespace wendle::PictureReading

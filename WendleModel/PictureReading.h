@@ -23,5 +23,17 @@ QThreadPool& pool();
 // then edited. A null image when the file cannot be read. Any thread.
 QImage readScaledCopy(const PictureCopy& copy, const QString& path);
 
+// The whole picture at `path`, turned upright when asked. Any thread.
+QImage readWhole(const QString& path, bool upright);
+
+// The picture the crop sheet edits: upright, at most `longest` pixels on its
+// longer side, never decoded at full size. Any thread.
+QImage readUprightAtMost(const QString& path, int longest);
+
+// Width / height of the picture at `path` as shown, before any edits, read
+// from its header. When the file cannot be read, the item's stored aspect
+// taken back through its stored edits. Any thread.
+double naturalAspect(const MediaItem& item, const QString& path);
+
 }  // namespace PictureReading
 }  // namespace wendle

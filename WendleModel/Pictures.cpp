@@ -19,13 +19,6 @@ std::optional<PictureEdits> realEdits(const std::optional<PictureEdits>& edits) 
     return edits;
 }
 
-QImage readWhole(const QString& path, bool upright) {
-    QImageReader reader(path);
-    reader.setAllocationLimit(PictureReading::kAllocationLimitMB);
-    reader.setAutoTransform(upright);
-    return reader.read();
-}
-
 }  // namespace
 
 std::optional<PictureCopy> WendleModel::pictureCopy(const MediaItem& item, QSizeF box) {
@@ -87,7 +80,7 @@ QImage WendleModel::fullImage(const MediaItem& item) {
     onModelThread();
     if (const auto edits = realEdits(item.edits)) return cachedImage(item.file, edits);
     if (const QImage* kept = cache_.object(item.file)) return *kept;
-    return storage_ ? readWhole(storage_->url(item.file), true) : QImage();
+    return storage_ ? PictureReading::readWhole(storage_->url(item.file), true) : QImage();
 }
 
 QImage WendleModel::cachedImage(const QString& media, const std::optional<PictureEdits>& edits) {
@@ -96,7 +89,7 @@ QImage WendleModel::cachedImage(const QString& media, const std::optional<Pictur
     const QString key = real ? media + u'|' + real->key() : media;
     if (const QImage* kept = cache_.object(key)) return *kept;
     if (!storage_) return {};
-    QImage image = readWhole(storage_->url(media), !real);
+    QImage image = PictureReading::readWhole(storage_->url(media), !real);
     if (image.isNull()) return {};
     image = PictureLook::apply(image, real);
     cache_.insert(key, new QImage(image), imageCost(image));

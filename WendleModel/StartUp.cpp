@@ -37,7 +37,8 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     : parts_(setup.parts ? std::move(setup.parts) : std::make_unique<WendleParts>()),
       clock_(std::move(setup.clock)),
       shareServer_(std::move(setup.shareServer)),
-      storage_(std::move(storage)) {
+      storage_(std::move(storage)),
+      wordReader_(std::move(setup.pictureWords)) {
     if (!clock_.now) clock_.now = [] { return Date::now(); };
     if (!clock_.after)
         clock_.after = [this](double seconds, std::function<void()> wake) {
@@ -52,7 +53,10 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     emptyOldTrash();
 }
 
-WendleModel::~WendleModel() = default;
+WendleModel::~WendleModel() {
+    // Picture-word runs still going end at their next picture; quitting waits for none.
+    wordsStop_->store(true);
+}
 
 void WendleModel::onModelThread() const {
     Q_ASSERT_X(QThread::currentThread() == thread(), "WendleModel", "used off the thread that owns the model");

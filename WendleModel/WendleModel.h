@@ -3,6 +3,7 @@
 #include "Common/Tasks.h"
 #include "WendleCore/Board/Board.h"
 #include "WendleCore/Board/CardClip.h"
+#include "WendleCore/Board/RichEdit.h"
 #include "WendleCore/Board/SavedLayout.h"
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Layout/Geometry.h"
@@ -11,11 +12,14 @@
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/ActiveBox.h"
 #include "WendleModel/ColourHooks.h"
+#include "WendleModel/CropJob.h"
 #include "WendleModel/NewProjectDraft.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/PhotoIntake.h"
 #include "WendleModel/PictureCopies.h"
 #include "WendleModel/PictureCopy.h"
+#include "WendleModel/PictureWordReader.h"
+#include "WendleModel/SearchHit.h"
 #include "WendleModel/UndoHistory.h"
 #include "WendleModel/Viewport.h"
 #include "WendleModel/WendleParts.h"
@@ -102,13 +106,14 @@ public:
         std::unique_ptr<WendleParts> parts;             // none: the default that does nothing
         Clock clock;                                    // none: Date::now and a timer of the model
         std::function<ShareServer()> shareServer;       // none: the configured service
+        std::shared_ptr<PictureWordReader> pictureWords;  // none: the picture-words helper beside the program
     };
 
     // The published fields.
     enum class Field {
         boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom,
         activeBox, pickedShot, pickedSection, marked, newProject,
-        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, trashFor,
+        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, trashFor, cropJob, searching, pictureWords,
     };
     Q_ENUM(Field)
 
@@ -281,6 +286,35 @@ public:
     // dropped from the cache and left for the clean-up.
     Task replacePicture(const QUuid& picture, const QString& photo, const QUuid& board);
 
+    // ---- Crop jobs and picture edits (CropJobs.cpp) ----
+    // The crop-and-turn request the planning window shows its sheet for; none closes it.
+    const std::optional<CropJob>& cropJob() const;
+    void setCropJob(std::optional<CropJob> value);
+    // Opens the sheet for a board picture (a tile's picture or an image card's photo).
+    void cropPicture(const QUuid& picture, const QUuid& board);
+    // The first section item with this id, else the first free card's photo with it.
+    std::optional<MediaItem> picture(const QUuid& picture, const QUuid& board) const;
+    // The picture a shot-frame request edits: its new frame, else the shot's current frame.
+    std::optional<MediaItem> shotFramePicture(const CropJob& job) const;
+    // The picture the sheet edits, read on the picture pool: upright, at most
+    // 1600 pixels on its longer side. A null image when it cannot be read.
+    QFuture<QImage> readSheetPicture(const MediaItem& item) const;
+    // The edits (identity ones stored as none) and the aspect they give, on the
+    // first section item and every card photo with the id, one fresh undo step.
+    // The file's own aspect is read on the picture pool first. Nothing when the
+    // picture is gone.
+    Task setEdits(std::optional<PictureEdits> edits, const QUuid& picture, const QUuid& board);
+    // A shot-frame request confirmed: the shot list stores the edits.
+    void setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job);
+
+    // ---- Colours taken from a picture (TakingColours.cpp) ----
+    // Up to five swatch cards of the picture's main colours (as the board shows
+    // it), 154 apart: 30 right of the card, level with its top, or above the
+    // view's middle without one. One fresh undo step; the new cards become the
+    // pick. The picture is read and sampled on the picture pool; nothing
+    // happens when it cannot be read.
+    Task takeColours(const MediaItem& from, const std::optional<FreeCard>& beside, const QUuid& board);
+
     // ---- Board changes and undo (Changes.cpp) ----
     // An undoable change of one board: nothing for an unknown or away board or
     // a change that leaves it equal; else one undo record (or typing merged
@@ -310,6 +344,18 @@ public:
     void clearLastRecord();
     // Set by the views: whether the user is typing text.
     void setIsTyping(std::function<bool()> isTyping);
+
+    // ---- Formatting rich text (RichFormatting.cpp) ----
+    // A Format menu command: to the note being typed in (through the hook the
+    // views set), else to the picked notes of the board in front. False when
+    // neither is there.
+    bool format(RichFormatCommand command);
+    // The edit on the whole text of every picked note card of the board, as one
+    // undo step of its own; false when no picked card of the board is a note.
+    bool formatCards(const RichEdit& edit, const QUuid& board);
+    // Set by the views: applies an edit to the note editor that has the
+    // keyboard, false when none has it.
+    void setFormatHook(std::function<bool(const RichEdit&)> hook);
 
     // ---- Saving and clean-up (Saving.cpp) ----
     void boardsChanged();
@@ -352,6 +398,33 @@ public:
     // The board whose trash sheet is shown; the views clear it when the sheet closes.
     const std::optional<QUuid>& trashFor() const;
     void setTrashFor(std::optional<QUuid> value);
+
+    // ---- Board search (Searching.cpp, BoardSearch.cpp) ----
+    // The search panel is up over the board in front.
+    bool searching() const;
+    void setSearching(bool value);
+    // Hits for the query (trimmed; fewer than 2 characters: none) on the board;
+    // repeated calls with nothing changed give the kept hits.
+    std::vector<SearchHit> search(const QString& query, const QUuid& board);
+    // Every hit of the trimmed query on the board and on the other boards, in
+    // board order: sections, free cards, lines, shots, other boards.
+    std::vector<SearchHit> findHits(const QString& query, const Board& board) const;
+    // Brings the hit into view: picks it and moves the camera to it (a zoom
+    // below 0.5 becomes 0.75), switches to the shot list, or opens the board.
+    void goTo(const SearchHit& hit);
+
+    // ---- Words in pictures (PictureWords.cpp) ----
+    // Words read from media files, by file name; empty when nothing was read.
+    // Never written to disk; an entry is never replaced.
+    const std::map<QString, QString>& pictureWords() const;
+    // Reads, in the background, the board's pictures (loops left out) that
+    // have no entry and are not being read already; all their words land in
+    // one step. Returns at once; a run ends early when the model goes.
+    void readPictureWords(const QUuid& board);
+    // Words read from a picture are kept to this many characters.
+    static constexpr qsizetype kMostPictureWords = 20'000;
+    // Pictures bigger than this are not read.
+    static constexpr qint64 kMostPictureBytes = 64LL * 1024 * 1024;
 
     // ---- Card and box colours (Colours.cpp) ----
     // Each a fresh undo step; `lastFill` takes the fill even when nothing changed.
@@ -504,6 +577,18 @@ public:
     void styleLines(const std::set<QUuid>& lines, const QUuid& board, const std::function<void(Line&)>& change);
     bool lineMode() const;
     void setLineMode(bool value);
+
+    // ---- Group drags (GroupDrops.cpp) ----
+    // True when at least two things are marked and the id is one of them.
+    bool movesWithMarked(const QUuid& id) const;
+    // The end of a drag of the marked things by (dx, dy), let go at `at`: over
+    // a picture section the marked pictures and image cards join it; elsewhere
+    // the marked top-level cards and lines move and the marked section pictures
+    // become image cards where their tiles stood. One undo step, none when
+    // nothing changes; the pick is emptied either way.
+    void dropGroup(const QUuid& board, double dx, double dy, Point at);
+    // Image cards into a picture section, after its pictures, one undo step.
+    void cardsToSection(const std::vector<QUuid>& cards, const QUuid& section, const QUuid& board);
 
     // ---- Board commands and the cards clipboard (BoardCommands.cpp, PastingOther.cpp) ----
     enum class BoardCommand { copy, cut, paste, duplicate, selectAll };
@@ -681,7 +766,16 @@ private:
     std::function<QStringList(const QString&, const QString&)> choosePhotos_;
     std::optional<QString> lastFill_;
     std::optional<QUuid> trashFor_;
+    std::optional<CropJob> cropJob_;
     ColourHooks colourHooks_;
+    bool searching_ = false;
+    std::map<QString, QString> pictureWords_;
+
+    // Search and picture words.
+    std::optional<SearchMemo> searchMemo_;
+    std::shared_ptr<PictureWordReader> wordReader_;
+    std::set<QString> wordsReading_;                  // names a run is reading now
+    std::shared_ptr<std::atomic<bool>> wordsStop_ = std::make_shared<std::atomic<bool>>(false);
 
     // Pictures.
     QCache<QString, QImage> cache_{kCacheLimit};
@@ -703,6 +797,7 @@ private:
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;
+    std::function<bool(const RichEdit&)> formatHook_;
     std::set<QString> pendingRemoval_;
     std::map<QString, Task> sendChains_;
     double saveDelay_ = 0;

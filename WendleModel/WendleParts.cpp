@@ -1,4 +1,5 @@
 #include "WendleModel/WendleParts.h"
+#include "WendleModel/CropJob.h"
 
 namespace wendle {
 
@@ -11,6 +12,7 @@ void WendleParts::startVideo(WendleModel&, const QString&, const QUuid&, std::op
 void WendleParts::addFileCard(WendleModel&, Board&, const QString&, const QString&, int) {}
 void WendleParts::deleteShot(WendleModel&, const QUuid&, const QUuid&) {}
 void WendleParts::removeShotFrame(WendleModel&, const QUuid&, const QUuid&) {}
+void WendleParts::setShotFrameEdits(WendleModel&, const std::optional<PictureEdits>&, const CropJob&) {}
 void WendleParts::forgetPicture(WendleModel&, const QString&) {}
 
 }  // namespace wendle

@@ -10,6 +10,7 @@
 namespace wendle {
 
 class WendleModel;
+struct CropJob;
 
 // The members of WendleModel that features still to be built own: live links,
 // copying outside videos into the store, boards waiting from the other
@@ -44,6 +45,9 @@ public:
     virtual void deleteShot(WendleModel& model, const QUuid& shot, const QUuid& board);
     // Takes the frame picture off a shot, one undo step.
     virtual void removeShotFrame(WendleModel& model, const QUuid& shot, const QUuid& board);
+    // Stores a confirmed shot-frame crop: on the request's new frame put on the
+    // shot, else on the shot's current frame.
+    virtual void setShotFrameEdits(WendleModel& model, const std::optional<PictureEdits>& edits, const CropJob& job);
     // Drops the decoded picture of a media file from the picture cache.
     virtual void forgetPicture(WendleModel& model, const QString& file);
 };

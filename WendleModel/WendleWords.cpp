@@ -108,5 +108,32 @@ QString layoutNotRemoved() { return QStringLiteral("That layout couldn't be remo
 QString settingsNotSaved(const QString& reason) { return QStringLiteral("Couldn't save settings: ") + reason; }
 QString notALogo() { return QStringLiteral("That file isn't a logo Veskar Wendle can read. Try a PNG, JPG or SVG."); }
 QString colourPanelTitle() { return QStringLiteral("Colour"); }
+QString backdropPanelTitle() { return QStringLiteral("Board background"); }
+
+QString cardKindLabel(FreeKind kind) {
+    switch (kind) {
+    case FreeKind::note: return QStringLiteral("Note");
+    case FreeKind::heading: return QStringLiteral("Heading");
+    case FreeKind::image: return QStringLiteral("Picture");
+    case FreeKind::video: return QStringLiteral("Video");
+    case FreeKind::link: return QStringLiteral("Link");
+    case FreeKind::column: return QStringLiteral("Column");
+    case FreeKind::board: return QStringLiteral("Board");
+    case FreeKind::list: return QStringLiteral("List");
+    case FreeKind::place: return QStringLiteral("Place");
+    case FreeKind::talent: return QStringLiteral("Talent");
+    case FreeKind::shot: return QStringLiteral("Shot");
+    case FreeKind::file: return QStringLiteral("Document");
+    case FreeKind::swatch: return QStringLiteral("Colour");
+    }
+    return QStringLiteral("Card");
+}
+
+QString sectionHit() { return QStringLiteral("Section"); }
+QString captionHit() { return QStringLiteral("Caption"); }
+QString pictureWordsHit() { return QStringLiteral("Words in a picture"); }
+QString lineHit() { return QStringLiteral("Line"); }
+QString shotHit(const QString& number) { return QStringLiteral("Shot ") + number; }
+QString untitledBoard() { return QStringLiteral("Untitled board"); }
 
 }  // namespace wendle::WendleWords

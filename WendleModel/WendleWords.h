@@ -1,4 +1,5 @@
 #pragma once
+#include "WendleCore/Board/FreeCard.h"
 #include "WendleCore/Store/Storage.h"
 
 #include <QString>
@@ -47,6 +48,18 @@ QString settingsNotSaved(const QString& reason);
 QString notALogo();
 // The colour panel's title over a swatch card.
 QString colourPanelTitle();
+// The colour panel's title over the board's background.
+QString backdropPanelTitle();
+
+// The label of a free card's kind ("Note", "Picture" ...).
+QString cardKindLabel(FreeKind kind);
+// The labels of search hits.
+QString sectionHit();
+QString captionHit();
+QString pictureWordsHit();
+QString lineHit();
+QString shotHit(const QString& number);
+QString untitledBoard();
 
 }  // namespace WendleWords
 }  // namespace wendle

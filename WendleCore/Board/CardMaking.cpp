@@ -90,6 +90,23 @@ QUuid addFileCard(Board& board, const QString& file, const QString& name, Point 
     return card.id;
 }
 
+Point swatchRowOrigin(std::size_t count, const std::optional<FreeCard>& beside, Point centre) {
+    if (beside) return Point{beside->x + beside->width + 30, beside->y};
+    return Point{centre.x - double(count) * kSwatchStep * 0.5, centre.y - 80};
+}
+
+std::vector<QUuid> addSwatchRow(Board& board, const std::vector<QString>& colours, Point origin) {
+    std::vector<QUuid> ids;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        FreeCard card(QUuid::createUuid(), FreeKind::swatch, origin.x + double(i) * kSwatchStep, origin.y);
+        card.text = colours[i];
+        card.z = board.nextZ();
+        board.free.push_back(card);
+        ids.push_back(card.id);
+    }
+    return ids;
+}
+
 }  // namespace CardMaking
 
 namespace LineSteps {

@@ -36,6 +36,15 @@ void move(Board& board, const QUuid& card, Point to, const std::optional<QUuid>&
 // square picture; gives its id.
 QUuid addFileCard(Board& board, const QString& file, const QString& name, Point at);
 
+// A row of colours taken from a picture: swatch cards kSwatchStep apart.
+inline constexpr double kSwatchStep = 154;
+// Where the row of `count` swatches starts: 30 right of the card, level with
+// its top; without a card centred on `centre`, 80 above it.
+Point swatchRowOrigin(std::size_t count, const std::optional<FreeCard>& beside, Point centre);
+// Appends one swatch card per colour (#RRGGBB) from the origin, each on top of
+// everything before it; gives their ids in order.
+std::vector<QUuid> addSwatchRow(Board& board, const std::vector<QString>& colours, Point origin);
+
 }  // namespace CardMaking
 
 // The steps of drawing lines between cards. An end is attached to the top-most

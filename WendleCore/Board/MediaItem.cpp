@@ -20,6 +20,12 @@ double PictureEdits::aspect(double a) const {
     return a;
 }
 
+double PictureEdits::unedited(double a) const {
+    if (crop && crop->size() == 4 && (*crop)[2] > 0 && (*crop)[3] > 0) a = a * (*crop)[3] / (*crop)[2];
+    if (turns > 0 && turns % 2 == 1) a = 1 / std::max(a, 0.0001);
+    return a;
+}
+
 QString PictureEdits::key() const {
     QString k = QStringLiteral("t") + QString::number(turns) + QStringLiteral("f") +
                 (flipped ? QStringLiteral("1") : QStringLiteral("0"));

@@ -25,6 +25,9 @@ struct PictureEdits {
     bool isNone() const;
     // The aspect of the edited picture from the stored picture's aspect.
     double aspect(double stored) const;
+    // The stored picture's aspect back from the edited one: aspect() undone.
+    // A crop of no width leaves the aspect as given.
+    double unedited(double shown) const;
     // Tells edits apart for cached and uploaded renderings: "t1f0",
     // "t0f1:0.5000,0.0000,0.5000,1.0000".
     QString key() const;

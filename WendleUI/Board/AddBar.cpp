@@ -5,6 +5,7 @@
 #include "WendleUI/Board/ToolButton.h"
 #include "WendleUI/Canvas/CardWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/FormatStrip/FormatStrip.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -33,6 +34,17 @@ private:
     double width_;
 };
 
+// A column that scrolls when the window is short, without bars or frame.
+QScrollArea* quietScroll(QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
+}
+
 }  // namespace
 
 AddBar::AddBar(WendleModel& model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -40,12 +52,7 @@ AddBar::AddBar(WendleModel& model, QWidget* parent) : QWidget(parent), model_(mo
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = quietScroll(this);
     list_ = new QWidget(scroll);
     list_->setAutoFillBackground(false);
     auto* items = new QVBoxLayout(list_);
@@ -72,6 +79,13 @@ AddBar::AddBar(WendleModel& model, QWidget* parent) : QWidget(parent), model_(mo
     items->addStretch(1);
     scroll->setWidget(list_);
     column->addWidget(scroll, 1);
+    toolsScroll_ = scroll;
+    auto* stripScroll = quietScroll(this);
+    strip_ = new FormatStrip(model_, stripScroll);
+    stripScroll->setWidget(strip_);
+    stripScroll->hide();
+    column->addWidget(stripScroll, 1);
+    stripScroll_ = stripScroll;
     column->addWidget(new BarRule(40, this), 0, Qt::AlignHCenter);
     column->addSpacing(10);
     trash_ = new ToolButton(QStringLiteral("trash"), CardWords::trash(0), QString(), CardWords::trashHelp(), this);
@@ -109,7 +123,13 @@ QStringList AddBar::listed() const {
     return names;
 }
 
+bool AddBar::showsStrip() const { return !stripScroll_->isHidden(); }
+
 void AddBar::follow() {
+    const std::optional<StripTarget> target = board_.isNull() ? std::nullopt : StripTarget::of(model_, board_);
+    if (target) strip_->showFor(*target);
+    toolsScroll_->setVisible(!target);
+    stripScroll_->setVisible(bool(target));
     if (ToolButton* line = tool(QStringLiteral("line"))) line->setChecked(model_.lineMode());
     presets_->setChecked(panel_->isVisible());
     const WendleModel::BoardHandle board = model_.boardHandle(board_);

@@ -8,13 +8,15 @@
 
 namespace wendle {
 
+class FormatStrip;
 class PresetsPanel;
 class ToolButton;
 class WendleModel;
 
 // The column of tools beside the board: the thirteen tools (separators
 // above Place and Board) and Presets in a list that scrolls when the window
-// is short, then the Trash with the count of what waits in it. A tool's click
+// is short (the format strip in its place while a box, a card being typed in
+// or picked cards are worked on), then the Trash with the count of what waits in it. A tool's click
 // adds at the model's place for it, a drag carries it onto the canvas.
 class AddBar final : public QWidget {
     Q_OBJECT
@@ -32,6 +34,10 @@ public:
     PresetsPanel* presetsPanel() const { return panel_; }
     // The tool list's names in order, with "—" for each separator.
     QStringList listed() const;
+    // The format tools shown in place of the tool list while something is
+    // being typed in or is picked.
+    FormatStrip* strip() const { return strip_; }
+    bool showsStrip() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,6 +52,9 @@ private:
     std::function<void(const QUuid&)> openTrash_;
     std::vector<ToolButton*> tools_;
     QWidget* list_;
+    QWidget* toolsScroll_;
+    QWidget* stripScroll_;
+    FormatStrip* strip_;
     ToolButton* presets_;
     ToolButton* trash_;
     PresetsPanel* panel_;

@@ -15,6 +15,8 @@
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Layouts/SaveLayoutPrompt.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Menus/MenuKeys.h"
+#include "WendleUI/Styling/BoardMenu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -102,14 +104,45 @@ void BoardView::connectTools() {
     CardHooks hooks;
     hooks.chooseColour = [this](const QUuid& card, const QUuid& board) { chooseSwatchColour(card, board); };
     hooks.sampleColour = hooks.chooseColour;
+    hooks.cropPicture = [this](const QUuid& card, const QUuid& board) {
+        if (const auto shown = pictureCard(card, board)) model_.cropPicture(shown->media->id, board);
+    };
+    hooks.takeColours = [this](const QUuid& card, const QUuid& board) {
+        if (const auto shown = pictureCard(card, board)) model_.takeColours(*shown->media, shown, board);
+    };
     canvas_->setCardHooks(hooks);
+    // A section's pictures: the crop sheet, and colours taken from one set at the view's middle.
+    TileHooks tiles;
+    tiles.cropPicture = [this](const QUuid& picture, const QUuid& board) { model_.cropPicture(picture, board); };
+    tiles.takeColours = [this](const QUuid& picture, const QUuid& board) {
+        const WendleModel::BoardHandle shown = model_.boardHandle(board);
+        if (!shown) return;
+        for (const MediaItem& item : shown->allMedia())
+            if (item.id == picture) {
+                model_.takeColours(item, std::nullopt, board);
+                return;
+            }
+    };
+    canvas_->setTileHooks(tiles);
     ToolUse::Reach reach;
     reach.chooseMovie = [this] { return canvas_->askForMovie(CardWords::chooseAVideo()); };
     reach.chooseColour = hooks.chooseColour;
     addBar_->setReach(reach);
+    canvas_->setBoardMenu([this, reach](QWidget* parent) -> QMenu* {
+        if (board_.isNull()) return nullptr;
+        return BoardMenu::build(model_, board_, BoardMenu::Reach{reach, pasteboard_}, parent);
+    });
     canvas_->setToolDrop([this, reach](const QString& tag, Point at) {
         if (!board_.isNull() && !model_.isAway(board_)) ToolUse::useTool(tag, at, model_, board_, reach);
     });
+}
+
+std::optional<FreeCard> BoardView::pictureCard(const QUuid& card, const QUuid& board) const {
+    const WendleModel::BoardHandle shown = model_.boardHandle(board);
+    if (!shown) return std::nullopt;
+    for (const FreeCard& c : shown->free)
+        if (c.id == card && c.media) return c;
+    return std::nullopt;
 }
 
 void BoardView::chooseSwatchColour(const QUuid& card, const QUuid& board) {
@@ -189,14 +222,24 @@ void BoardView::endTyping() {
 
 void BoardView::bindKeys() {
     for (Command command : {Command::shortcuts, Command::addNext, Command::copy, Command::cut, Command::paste,
-                            Command::duplicate, Command::selectAll, Command::undo, Command::redo, Command::zoomIn,
-                            Command::zoomOut, Command::zoomToFit}) {
+                            Command::pastePlain, Command::duplicate, Command::selectAll, Command::undo, Command::redo,
+                            Command::zoomIn, Command::zoomOut, Command::zoomToFit, Command::bold, Command::italic,
+                            Command::underline, Command::strike, Command::highlight, Command::title, Command::heading,
+                            Command::body, Command::small, Command::bullets, Command::numbers, Command::alignLeft,
+                            Command::alignRight, Command::alignTop, Command::alignBottom}) {
         for (const QKeySequence& keys : KeyBindings::sequences(command)) {
             auto* shortcut = new QShortcut(keys, this);
             shortcut->setContext(Qt::WidgetWithChildrenShortcut);
             connect(shortcut, &QShortcut::activated, this, [this, command] { run(int(command)); });
         }
     }
+    // While the planning menus carry a key, the key is theirs alone.
+    const auto share = [this] {
+        for (QShortcut* shortcut : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
+            shortcut->setEnabled(!MenuKeys::shared().owns(shortcut->key()));
+    };
+    connect(&MenuKeys::shared(), &MenuKeys::changed, this, share);
+    share();
 }
 
 bool BoardView::run(int which) {
@@ -229,19 +272,52 @@ bool BoardView::run(int which) {
     case Command::zoomToFit:
         if (onBoard) model_.zoomToFit();
         return onBoard;
+    case Command::alignLeft: return align(CardSnap::Edge::left);
+    case Command::alignRight: return align(CardSnap::Edge::right);
+    case Command::alignTop: return align(CardSnap::Edge::top);
+    case Command::alignBottom: return align(CardSnap::Edge::bottom);
     default:
+        if (const std::optional<RichFormatCommand> format = formatFor(which)) return model_.format(*format);
         return false;
     }
 }
 
+std::optional<RichFormatCommand> BoardView::formatFor(int which) {
+    using F = RichFormatCommand;
+    switch (Command(which)) {
+    case Command::bold: return F::bold;
+    case Command::italic: return F::italic;
+    case Command::underline: return F::underline;
+    case Command::strike: return F::strike;
+    case Command::highlight: return F::highlight;
+    case Command::title: return F::title;
+    case Command::heading: return F::heading;
+    case Command::body: return F::body;
+    case Command::small: return F::small;
+    case Command::bullets: return F::bullets;
+    case Command::numbers: return F::numbers;
+    default: return std::nullopt;
+    }
+}
+
+std::set<QUuid> BoardView::picked() const {
+    std::set<QUuid> picked = model_.marked();
+    if (model_.selection()) picked.insert(*model_.selection());
+    return picked;
+}
+
+bool BoardView::align(CardSnap::Edge edge) {
+    return model_.tab() == Tab::board && model_.align(edge, board_, picked(), canvas_->boardScene().heights());
+}
+
+bool BoardView::distribute(bool across) {
+    return model_.tab() == Tab::board && model_.distribute(across, board_, picked(), canvas_->boardScene().heights());
+}
+
 void BoardView::openShortcuts() {
     if (shortcuts_) return;
-    auto* sheet = new ShortcutsSheet(window());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    shortcuts_ = sheet;
-    connect(sheet, &QObject::destroyed, this, [this] { shortcuts_ = nullptr; });
-    sheet->open();
+    shortcuts_ = ShortcutsSheet::openOver(window());
+    connect(shortcuts_, &QObject::destroyed, this, [this] { shortcuts_ = nullptr; });
 }
 
 void BoardView::openSaveLayout() {

@@ -50,7 +50,21 @@ private:
     void connectTools();
     // Until the shared colour panel takes over: a colour dialog for a swatch card.
     void chooseSwatchColour(const QUuid& card, const QUuid& board);
+    // The card with the id when it shows a picture.
+    std::optional<FreeCard> pictureCard(const QUuid& card, const QUuid& board) const;
+public:
+    // A command of the binding table on this board; false when it found nothing to do.
     bool run(int command);
+    // The picked cards of the board: the marked ones and the selection.
+    std::set<QUuid> picked() const;
+    // The Format command a binding stands for.
+    static std::optional<RichFormatCommand> formatFor(int command);
+    // The picked cards lined up on an edge, one undo step.
+    bool align(CardSnap::Edge edge);
+    // The picked cards spaced evenly across or down, one undo step.
+    bool distribute(bool across);
+
+private:
 
     WendleModel& model_;
     QUuid board_;

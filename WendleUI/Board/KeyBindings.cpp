@@ -10,6 +10,13 @@ namespace {
 
 QKeySequence ctrl(Qt::Key key) { return QKeySequence(Qt::CTRL | key); }
 QKeySequence shiftCtrl(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::SHIFT | key); }
+QKeySequence altCtrl(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::ALT | key); }
+QKeySequence altShift(Qt::Key key) { return QKeySequence(Qt::ALT | Qt::SHIFT | key); }
+
+// Desktops often keep Ctrl+Alt+arrows for workspaces: Alt+Shift+arrows align too.
+Binding align(Command command, Qt::Key arrow, const QString& meaning) {
+    return {command, {altCtrl(arrow)}, {altShift(arrow)}, {}, meaning};
+}
 
 Binding gesture(const QString& words, const QString& meaning) { return {Command::gesture, {}, {}, words, meaning}; }
 
@@ -24,32 +31,54 @@ std::vector<Group> makeGroups() {
          {
              gesture(QStringLiteral("Click a card"), QStringLiteral("Pick it")),
              gesture(QStringLiteral("Double-click the board"), QStringLiteral("Write a new note there")),
+             gesture(QStringLiteral("Double-click a note"), QStringLiteral("Write in it, from the word clicked")),
              gesture(QStringLiteral("Space + drag"), QStringLiteral("Move around the board")),
              gesture(QStringLiteral("Pinch, or %1 + scroll").arg(ctrlText), QStringLiteral("Zoom")),
              gesture(QStringLiteral("Drag a section's title"), QStringLiteral("Move it, lining up with the others")),
              gesture(QStringLiteral("Drag a section's corner"), QStringLiteral("Make it wider or taller")),
              {Command::nudge, arrows, shiftArrows, {}, QStringLiteral("Nudge what's picked (Shift for further)")},
              {Command::escape, {QKeySequence(Qt::Key_Escape)}, {}, {}, QStringLiteral("Stop typing, then let go of what's picked")},
-             {Command::shortcuts, {QKeySequence(Qt::Key_Slash)}, {}, {}, BoardWords::showShortcuts()},
+             {Command::shortcuts, {QKeySequence(Qt::Key_Slash)}, {ctrl(Qt::Key_Slash)}, {}, BoardWords::showShortcuts()},
          }},
         {QStringLiteral("Cards"),
          {
+             {Command::writeNote, {QKeySequence(Qt::Key_Return)}, {QKeySequence(Qt::Key_Enter)}, {},
+              QStringLiteral("Write in the picked note")},
              {Command::addNext, {ctrl(Qt::Key_Return)}, {ctrl(Qt::Key_Enter)}, {}, QStringLiteral("Another card like this one, underneath")},
              {Command::copy, {ctrl(Qt::Key_C)}, {}, {}, QStringLiteral("Copy")},
              {Command::cut, {ctrl(Qt::Key_X)}, {}, {}, QStringLiteral("Cut")},
              {Command::paste, {ctrl(Qt::Key_V)}, {}, {}, QStringLiteral("Paste (screenshots and links too)")},
+             {Command::pastePlain, {shiftCtrl(Qt::Key_V)}, {}, {}, QStringLiteral("Paste text without its looks")},
              {Command::duplicate, {ctrl(Qt::Key_D)}, {}, {}, QStringLiteral("Duplicate")},
              {Command::selectAll, {ctrl(Qt::Key_A)}, {}, {}, QStringLiteral("Pick everything")},
              {Command::deletePicked, {QKeySequence(Qt::Key_Delete)}, {QKeySequence(Qt::Key_Backspace)}, {},
               QStringLiteral("Delete (cards and pictures wait in the Trash for 30 days)")},
              {Command::undo, {ctrl(Qt::Key_Z)}, {}, {}, QStringLiteral("Undo")},
-             {Command::redo, {shiftCtrl(Qt::Key_Z)}, {}, {}, QStringLiteral("Redo")},
+             {Command::redo, {shiftCtrl(Qt::Key_Z), ctrl(Qt::Key_Y)}, {}, {}, QStringLiteral("Redo")},
+         }},
+        {QStringLiteral("Text in notes"),
+         {
+             {Command::bold, {ctrl(Qt::Key_B)}, {}, {}, QStringLiteral("Bold")},
+             {Command::italic, {ctrl(Qt::Key_I)}, {}, {}, QStringLiteral("Italic")},
+             {Command::underline, {ctrl(Qt::Key_U)}, {}, {}, QStringLiteral("Underline")},
+             {Command::strike, {shiftCtrl(Qt::Key_X)}, {}, {}, QStringLiteral("Strikethrough")},
+             {Command::highlight, {shiftCtrl(Qt::Key_H)}, {}, {}, QStringLiteral("Highlight")},
+             {Command::title, {shiftCtrl(Qt::Key_1)}, {}, {}, QStringLiteral("Title")},
+             {Command::heading, {shiftCtrl(Qt::Key_2)}, {}, {}, QStringLiteral("Heading")},
+             {Command::body, {shiftCtrl(Qt::Key_0)}, {}, {}, QStringLiteral("Normal text")},
+             {Command::small, {shiftCtrl(Qt::Key_9)}, {}, {}, QStringLiteral("Small text")},
+             {Command::bullets, {shiftCtrl(Qt::Key_U)}, {}, {}, QStringLiteral("Bullets")},
+             {Command::numbers, {shiftCtrl(Qt::Key_O)}, {}, {}, QStringLiteral("Numbers")},
          }},
         {QStringLiteral("Arrange and view"),
          {
              {Command::zoomIn, {ctrl(Qt::Key_Plus)}, {ctrl(Qt::Key_Equal), shiftCtrl(Qt::Key_Plus)}, {}, BoardWords::zoomIn()},
              {Command::zoomOut, {ctrl(Qt::Key_Minus)}, {}, {}, BoardWords::zoomOut()},
              {Command::zoomToFit, {ctrl(Qt::Key_0)}, {}, {}, BoardWords::showWholeBoard()},
+             align(Command::alignLeft, Qt::Key_Left, QStringLiteral("Line the picked cards up on their left edges")),
+             align(Command::alignRight, Qt::Key_Right, QStringLiteral("Line the picked cards up on their right edges")),
+             align(Command::alignTop, Qt::Key_Up, QStringLiteral("Line the picked cards up along their tops")),
+             align(Command::alignBottom, Qt::Key_Down, QStringLiteral("Line the picked cards up along their bottoms")),
          }},
     };
 }

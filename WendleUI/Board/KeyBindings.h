@@ -14,9 +14,11 @@ namespace wendle::KeyBindings {
 
 enum class Command {
     gesture,  // a pointer gesture, described only
-    escape, nudge, shortcuts,
+    escape, nudge, shortcuts, writeNote,
     addNext, copy, cut, paste, duplicate, selectAll, deletePicked, undo, redo,
-    zoomIn, zoomOut, zoomToFit,
+    zoomIn, zoomOut, zoomToFit, pastePlain,
+    bold, italic, underline, strike, highlight, title, heading, body, small, bullets, numbers,
+    alignLeft, alignRight, alignTop, alignBottom,
 };
 
 struct Binding {

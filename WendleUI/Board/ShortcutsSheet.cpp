@@ -86,6 +86,16 @@ ShortcutsSheet::ShortcutsSheet(QWidget* parent) : QDialog(parent) {
     connect(done_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+ShortcutsSheet* ShortcutsSheet::openOver(QWidget* window) {
+    for (auto* shown : window->findChildren<ShortcutsSheet*>(QString(), Qt::FindDirectChildrenOnly))
+        if (shown->isVisible()) return shown;
+    auto* sheet = new ShortcutsSheet(window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+    return sheet;
+}
+
 void ShortcutsSheet::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Planning::page().in(this));

@@ -13,6 +13,8 @@ public:
     static constexpr int kWidth = 860;
     static constexpr int kHeight = 640;
     explicit ShortcutsSheet(QWidget* parent = nullptr);
+    // A sheet over the window, gone once closed; the one already up when there is one.
+    static ShortcutsSheet* openOver(QWidget* window);
     QPushButton* doneButton() const { return done_; }
 
 protected:

@@ -1,4 +1,5 @@
 #include "WendleUI/Board/TrashWords.h"
+#include "WendleModel/WendleWords.h"
 
 #include <algorithm>
 
@@ -22,24 +23,7 @@ QString askMessage(std::size_t count) {
         .arg(count == 1 ? QStringLiteral("it") : QStringLiteral("them"));
 }
 
-QString kindLabel(FreeKind kind) {
-    switch (kind) {
-    case FreeKind::note: return QStringLiteral("Note");
-    case FreeKind::heading: return QStringLiteral("Heading");
-    case FreeKind::image: return QStringLiteral("Picture");
-    case FreeKind::video: return QStringLiteral("Video");
-    case FreeKind::link: return QStringLiteral("Link");
-    case FreeKind::column: return QStringLiteral("Column");
-    case FreeKind::board: return QStringLiteral("Board");
-    case FreeKind::list: return QStringLiteral("List");
-    case FreeKind::place: return QStringLiteral("Place");
-    case FreeKind::talent: return QStringLiteral("Talent");
-    case FreeKind::shot: return QStringLiteral("Shot");
-    case FreeKind::file: return QStringLiteral("Document");
-    case FreeKind::swatch: return QStringLiteral("Colour");
-    }
-    return QStringLiteral("Card");
-}
+QString kindLabel(FreeKind kind) { return WendleWords::cardKindLabel(kind); }
 
 QString itemTitle(const TrashItem& item, const Board& board) {
     if (item.picture) {

@@ -6,13 +6,14 @@
 #include "WendleUI/Canvas/CanvasAccessible.h"
 #include "WendleUI/Canvas/CanvasLook.h"
 #include "WendleUI/Canvas/CanvasWords.h"
+#include "WendleUI/Canvas/DragState.h"
+#include "WendleUI/Canvas/DropReader.h"
 #include "WendleUI/Canvas/GridTile.h"
 #include "WendleUI/Canvas/PanZoom.h"
+#include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QMimeData>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -210,39 +211,44 @@ void BoardCanvas::dragEnterEvent(QDragEnterEvent* event) {
     }
 }
 
-void BoardCanvas::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+void BoardCanvas::dragMoveEvent(QDragMoveEvent* event) {
+    event->acceptProposedAction();
+    const QPoint point = event->position().toPoint();
+    if (const auto& picture = scene_->dragState().picture(); dragged_ && picture) {
+        PictureDrag moved = *picture;
+        moved.at = boardPoint(event->position());
+        scene_->dragState().setPicture(moved);
+    }
+    PictureTile* tile = model_.isAway(board()) ? nullptr : tileAt(point);
+    targetTile(tile && (!dragged_ || tile->item().id != *dragged_) ? tile : nullptr);
+}
 
 void BoardCanvas::dragLeaveEvent(QDragLeaveEvent* event) {
     scene_->heroHint()->setLit(false);
+    targetTile(nullptr);
     QGraphicsView::dragLeaveEvent(event);
 }
 
 void BoardCanvas::dropEvent(QDropEvent* event) {
     scene_->heroHint()->setLit(false);
+    targetTile(nullptr);
     const QMimeData* data = event->mimeData();
-    QList<QByteArray> images;
-    if (data->hasImage() && !data->hasUrls()) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        qvariant_cast<QImage>(data->imageData()).save(&buffer, "PNG");
-        images << bytes;
-    }
-    QList<QUrl> urls = data->urls();
-    static const QString kToolPrefix = QStringLiteral("veskar-wendle-tool:");
-    if (urls.isEmpty() && images.isEmpty() && data->hasText() && data->text().startsWith(kToolPrefix)) {
-        event->acceptProposedAction();
-        if (toolDrop_) toolDrop_(data->text().mid(kToolPrefix.size()), boardPoint(event->position()));
+    const DroppedItems items = DropReader::readDroppedFiles(*data);
+    event->acceptProposedAction();
+    if (dropPictures(items, event->position().toPoint())) return;
+    const Point at = boardPoint(event->position());
+    if (items.urls.isEmpty() && items.images.isEmpty() && items.tool) {
+        if (toolDrop_) toolDrop_(*items.tool, at);
         return;
     }
-    if (urls.isEmpty() && images.isEmpty() && data->hasText()) {
+    QList<QUrl> urls = items.urls;
+    if (urls.isEmpty() && items.images.isEmpty() && data->hasText()) {
         // Text naming a file is taken as the file; other text makes no card here.
         const QUrl url = QUrl::fromUserInput(data->text().trimmed());
         if (url.isLocalFile()) urls << url;
     }
-    event->acceptProposedAction();
-    if (urls.isEmpty() && images.isEmpty()) return;
-    model_.dropOnCanvas(urls, images, boardPoint(event->position()), board());
+    if (urls.isEmpty() && items.images.isEmpty()) return;
+    model_.dropOnCanvas(urls, items.images, at, board());
 }
 
 }  // namespace wendle

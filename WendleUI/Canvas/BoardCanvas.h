@@ -1,16 +1,21 @@
 #pragma once
 #include "WendleCore/Layout/Geometry.h"
 #include "WendleUI/Canvas/CardActions.h"
+#include "WendleUI/Canvas/CardDrag.h"
+#include "WendleUI/Canvas/CardSizing.h"
 #include "WendleUI/Canvas/CardHooks.h"
 #include "WendleUI/Canvas/SectionDrag.h"
+#include "WendleUI/Canvas/TileHooks.h"
 
 #include <QGraphicsView>
 #include <QPixmap>
+#include <QPointer>
 #include <QUuid>
 #include <functional>
 #include <optional>
 #include <set>
 
+class QDrag;
 class QMenu;
 class QNativeGestureEvent;
 class QTimer;
@@ -18,6 +23,9 @@ class QTimer;
 namespace wendle {
 
 class BoardScene;
+struct DroppedItems;
+class CaptionPopup;
+class PictureTile;
 class WendleModel;
 
 // The board on screen: a view of the board's scene through the model's camera
@@ -56,8 +64,28 @@ public:
     CardActions& cardActions() { return actions_; }
     // The context menu of a top-level card; none for an unknown card or a board away.
     QMenu* cardMenu(const QUuid& card, QWidget* parent);
+    // The context menu of a line; none for an unknown line or a board away.
+    QMenu* lineMenu(const QUuid& line, QWidget* parent);
+    // Opens the field the line's label is written in; the editor, none for an unknown line.
+    QWidget* editLineLabel(const QUuid& line);
     // A tool tag dropped at a viewport point ("veskar-wendle-tool:" payloads).
     void setToolDrop(std::function<void(const QString& tag, Point at)> drop) { toolDrop_ = std::move(drop); }
+
+    // What the picture tiles' menus reach outside the canvas; entries without a hook are not shown.
+    void setTileHooks(TileHooks hooks) { tileHooks_ = std::move(hooks); }
+    // The menu of a section picture; none for an unknown picture or a board away.
+    QMenu* tileMenu(const QUuid& picture, QWidget* parent);
+    // The caption field of a section picture, open under its tile.
+    void openCaption(const QUuid& picture);
+    CaptionPopup* captionPopup() const;
+    // Runs a picture tile's drag; by default the desktop's drag and drop.
+    void setDragRunner(std::function<void(QDrag&)> run) { runDrag_ = std::move(run); }
+    // The tile under a viewport point.
+    PictureTile* tileAt(QPoint viewportPoint) const;
+    // The menu of the empty board, made fresh for each opening; unset: none.
+    void setBoardMenu(std::function<QMenu*(QWidget* parent)> make) { boardMenu_ = std::move(make); }
+    // Opens the empty board's menu at a viewport point; false when there is none.
+    bool openBoardMenu(QPoint viewportPoint);
 
     // The keys of the board, as the application filter hands them over; true: taken.
     bool takeKey(QKeyEvent* event);
@@ -91,6 +119,7 @@ private:
     bool takeSpace(QKeyEvent* event);
     bool takeDelete();
     void clearPicks();
+    bool writePicked();
     void escape();
     void updateCursor();
     // The thing under a viewport point: a card, section or line id; none: the empty board.
@@ -99,12 +128,30 @@ private:
     // Free cards (BoardCanvasCards.cpp): the pill, the buttons on faces, clicks, double-clicks and menus.
     bool pressCard(QMouseEvent* event, const std::optional<QUuid>& thing);
     bool doubleClickCard(QMouseEvent* event, const std::optional<QUuid>& thing);
+    // Whether a field or note being typed in is under a viewport point.
+    bool typingAt(QPoint viewportPoint) const;
     bool openCardMenu(const std::optional<QUuid>& card, QPoint globalPoint);
     bool takeMenuKey(QKeyEvent* event);
     // Sections moved and sized by hand (BoardCanvasSections.cpp).
     bool pressSection(QMouseEvent* event, const std::optional<QUuid>& thing);
     bool dragSection(QMouseEvent* event);
     bool releaseSection(QMouseEvent* event);
+    // Free cards moved, copied and sized by the pointer (BoardCanvasCardDrag.cpp).
+    void startCardDrag(const FreeCard& card, QMouseEvent* event, bool holdClick);
+    bool pressCardHandle(QMouseEvent* event);
+    bool dragCard(QMouseEvent* event);
+    bool releaseCard(QMouseEvent* event);
+    void endCardMove(const CardDrag& drag, Qt::KeyboardModifiers modifiers);
+    // The dragged card, or the marked cards and lines, drawn moved by the offset; none: back in place.
+    void liftCards(const CardDrag& drag, std::optional<Point> offset);
+    bool sizeCard(QMouseEvent* event);
+    // The resize cursor over the picked card's handle.
+    void hoverHandle(QMouseEvent* event);
+    bool releaseSizing(QMouseEvent* event);
+    // The ends of the picked line dragged by their handles (BoardCanvasLines.cpp).
+    bool pressLineHandle(QMouseEvent* event);
+    bool dragLineEnd(QMouseEvent* event);
+    bool releaseLineEnd(QMouseEvent* event);
 
     WendleModel& model_;
     BoardScene* scene_;
@@ -130,10 +177,45 @@ private:
     std::optional<std::pair<Point, Point>> drawing_;
     // A section being moved or sized.
     std::optional<SectionDrag> sectionDrag_;
+    // A free card being moved or copied, and the click held back until its
+    // press ends without a drag (Shift's toggle, a second click).
+    std::optional<CardDrag> cardDrag_;
+    std::optional<std::pair<bool, QPointF>> heldClick_;
+    std::optional<CardSizing> sizing_;
+    // A line's end dragged by its handle: the line, which end, the press, and
+    // whether it has gone far enough to follow the pointer.
+    struct LineEndDrag {
+        QUuid line;
+        bool start = false;
+        Point from;
+        bool moving = false;
+    };
+    std::optional<LineEndDrag> lineEnd_;
     std::function<QString()> chooseMovie_;
     CardHooks hooks_;
     CardActions actions_;
     std::function<void(const QString&, Point)> toolDrop_;
+    // Section pictures (BoardCanvasTiles.cpp): clicks, the remove button, the
+    // drag out of the tile, the menu and drops on tiles.
+    bool pressTile(QMouseEvent* event);
+    bool dragTile(QMouseEvent* event);
+    bool releaseTile(QMouseEvent* event);
+    bool doubleClickTile(QMouseEvent* event);
+    bool openTileMenu(const QUuid& picture, QPoint globalPoint);
+    void runTileDrag(const QUuid& picture, QPointF pointer);
+    // The tile a drop hovers over shows it; none: no tile does.
+    void targetTile(PictureTile* tile);
+    // A drop that a tile or a dragged picture takes; false: the canvas's own.
+    bool dropPictures(const DroppedItems& items, QPoint viewportPoint);
+    // A press on a tile not yet dragged: the picture and where it started.
+    std::optional<std::pair<QUuid, QPointF>> tilePress_;
+    // The picture being dragged out of its tile.
+    std::optional<QUuid> dragged_;
+    QUuid targeted_;
+    TileHooks tileHooks_;
+    std::function<void(QDrag&)> runDrag_;
+    QPointer<CaptionPopup> caption_;
+    std::function<QMenu*(QWidget*)> boardMenu_;
     // A press on the hero-video card of an empty board.
     bool pressHeroCard(QMouseEvent* event);
 

@@ -1,6 +1,6 @@
 // The free cards under the pointer and the keyboard: the tool pill, the
 // buttons on the faces, clicks and double-clicks, and the card's menu (also
-// on the Menu key and Shift+F10 for the picked card).
+// on the Menu key and Shift+F10 for the picked card or line, else the board's own).
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -8,6 +8,9 @@
 #include "WendleUI/Canvas/CardMenu.h"
 #include "WendleUI/Canvas/CardPill.h"
 #include "WendleUI/Canvas/FieldEditor.h"
+#include "WendleUI/Canvas/LineItem.h"
+#include "WendleUI/Canvas/NoteEditing.h"
+#include "WendleUI/Canvas/PictureTile.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -34,11 +37,37 @@ bool BoardCanvas::openCardMenu(const std::optional<QUuid>& card, QPoint globalPo
     return true;
 }
 
+bool BoardCanvas::openBoardMenu(QPoint viewportPoint) {
+    if (!boardMenu_ || model_.isAway(board())) return false;
+    QMenu* menu = boardMenu_(this);
+    if (!menu) return false;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(viewport()->mapToGlobal(viewportPoint));
+    return true;
+}
+
 bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
     const bool menuKey = event->key() == Qt::Key_Menu ||
                          (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier));
-    if (!menuKey || !model_.selection()) return false;
+    if (!menuKey) return false;
+    if (!model_.selection()) {
+        // Nothing picked: the board's own menu, where the pointer last rested when that is in sight.
+        const QPoint at = viewportPoint(model_.pointer()).toPoint();
+        return openBoardMenu(viewport()->rect().contains(at) ? at : viewport()->rect().center());
+    }
+    if (LineItem* line = scene_->lineItem(*model_.selection())) {
+        QMenu* menu = lineMenu(line->line().id, this);
+        if (!menu) return false;
+        const LineShape::Ends ends = line->drawnEnds();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(viewport()->mapToGlobal(mapFromScene((ends.first + ends.second) / 2)));
+        return true;
+    }
     CardItem* item = scene_->cardItem(*model_.selection());
+    if (PictureTile* tile = item ? nullptr : scene_->pictureTile(*model_.selection())) {
+        const QPointF corner = tile->sceneBoundingRect().topLeft() + QPointF(12, 12);
+        return openTileMenu(tile->item().id, viewport()->mapToGlobal(mapFromScene(corner)));
+    }
     if (!item) return false;
     const QPointF corner = item->sceneBoundingRect().topLeft() + QPointF(12, 12);
     return openCardMenu(item->card().id, viewport()->mapToGlobal(mapFromScene(corner)));
@@ -46,8 +75,8 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
 
 bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thing) {
     if (model_.isAway(board())) return false;
-    // A field being typed in takes its own clicks.
-    if (dynamic_cast<FieldEditor*>(itemAt(event->position().toPoint()))) {
+    // A field or note being typed in takes its own clicks.
+    if (typingAt(event->position().toPoint())) {
         QGraphicsView::mousePressEvent(event);
         return true;
     }
@@ -82,18 +111,33 @@ bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thin
                 return true;
             }
     }
-    // A press on one of several marked cards keeps them for the group's drag.
-    if (!shift && model_.marked().count(card.id) && model_.marked().size() > 1) {
-        event->accept();
-        return true;
-    }
-    actions_.click(card, shift, window()->mapFromGlobal(event->globalPosition()));
+    // A child of a column is dragged out of it by its own face.
+    const QPointF local = item->mapFromScene(scenePoint);
+    const WendleModel::BoardHandle board = model_.boardHandle(this->board());
+    for (const FacePiece& piece : item->face().pieces)
+        if (board && !piece.child.isNull() && piece.rect.contains(local))
+            for (const FreeCard& child : board->free)
+                if (child.id == piece.child) {
+                    startCardDrag(child, event, false);
+                    event->accept();
+                    return true;
+                }
+    // A press on one of several marked cards keeps them for the group's drag;
+    // Shift's toggle and a second click wait for the press to end without a drag.
+    const bool group = !shift && model_.movesWithMarked(card.id);
+    const bool hold = shift || model_.selection() == card.id;
+    if (!group && !hold) actions_.click(card, shift, window()->mapFromGlobal(event->globalPosition()));
+    startCardDrag(card, event, hold);
     event->accept();
     return true;
 }
 
+bool BoardCanvas::typingAt(QPoint viewportPoint) const {
+    return dynamic_cast<FieldEditor*>(itemAt(viewportPoint)) || scene_->notes().writingAt(mapToScene(viewportPoint));
+}
+
 bool BoardCanvas::doubleClickCard(QMouseEvent* event, const std::optional<QUuid>& thing) {
-    if (dynamic_cast<FieldEditor*>(itemAt(event->position().toPoint()))) {
+    if (typingAt(event->position().toPoint())) {
         QGraphicsView::mouseDoubleClickEvent(event);
         return true;
     }

@@ -107,7 +107,9 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     const std::optional<QUuid> thing = thingAt(event->position().toPoint());
     if (thing && thing->isNull()) return QGraphicsView::mousePressEvent(event);  // the title takes it
     if (scene_->titleItem()->typing()) scene_->titleItem()->clearFocus();
-    if (pressCard(event, thing) || pressSection(event, thing) || pressHeroCard(event)) return;
+    // Handles reach past the edges of their card or line.
+    if (!model_.isAway(board()) && (pressCardHandle(event) || pressLineHandle(event))) return;
+    if (pressCard(event, thing) || pressTile(event) || pressSection(event, thing) || pressHeroCard(event)) return;
     if (!thing) {
         pressAt_ = event->position();
         event->accept();
@@ -120,12 +122,13 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     } else if (!model_.marked().count(*thing)) {
         model_.setMarked({});
         model_.setSelection(*thing);
+        model_.setEditing(std::nullopt);
     }
     event->accept();
 }
 
 void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
-    if (dragSection(event)) return;
+    if (dragTile(event) || dragSection(event) || dragCard(event) || dragLineEnd(event)) return;
     if (panStart_) {
         const QPointF moved = event->position() - panFrom_;
         const double zoom = model_.zoom();
@@ -150,11 +153,12 @@ void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     if (!thingAt(event->position().toPoint())) model_.setPointer(at);
+    hoverHandle(event);
     QGraphicsView::mouseMoveEvent(event);
 }
 
 void BoardCanvas::mouseReleaseEvent(QMouseEvent* event) {
-    if (releaseSection(event)) return;
+    if (releaseTile(event) || releaseSection(event) || releaseCard(event) || releaseLineEnd(event)) return;
     if (panStart_ && (event->button() == Qt::MiddleButton || event->button() == Qt::LeftButton)) {
         panStart_.reset();
         updateCursor();
@@ -188,7 +192,7 @@ void BoardCanvas::endRubberBand() {
 
 void BoardCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && !model_.lineMode() && !spaceHeld_ &&
-        doubleClickCard(event, thingAt(event->position().toPoint())))
+        (doubleClickCard(event, thingAt(event->position().toPoint())) || doubleClickTile(event)))
         return;
     if (event->button() != Qt::LeftButton || model_.lineMode() || spaceHeld_ || thingAt(event->position().toPoint()))
         return QGraphicsView::mouseDoubleClickEvent(event);

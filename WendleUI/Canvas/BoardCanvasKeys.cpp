@@ -78,6 +78,8 @@ bool BoardCanvas::takeKey(QKeyEvent* event) {
     case Command::escape:
         escape();
         return true;
+    case Command::writeNote:
+        return writePicked();
     case Command::nudge: {
         if (!onBoardTab) return false;
         const double step = (mods & Qt::ShiftModifier) ? 10 : 1;
@@ -112,6 +114,16 @@ bool BoardCanvas::takeDelete() {
                                  model_.activeBox() || model_.focusedShotFrame();
     if (!somethingPicked) return false;
     model_.deletePicked(board());
+    return true;
+}
+
+// Return on a picked note starts writing it, the caret at its end.
+bool BoardCanvas::writePicked() {
+    if (model_.tab() != WendleModel::BoardTab::board || !model_.selection() || model_.editing() || model_.isAway(board()))
+        return false;
+    const CardItem* item = scene_->cardItem(*model_.selection());
+    if (!item || item->card().kind != FreeKind::note) return false;
+    model_.setEditing(*model_.selection());
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include "WendleUI/Canvas/CanvasWords.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
+#include "WendleUI/Canvas/LineItem.h"
+#include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Canvas/SectionItem.h"
 
 #include <QContextMenuEvent>
@@ -103,6 +105,15 @@ QMenu* BoardCanvas::sectionMenu(const QUuid& section, QWidget* parent) {
 void BoardCanvas::contextMenuEvent(QContextMenuEvent* event) {
     const std::optional<QUuid> thing = thingAt(event->pos());
     if (thing && scene_->cardItem(*thing) && openCardMenu(thing, event->globalPos())) return;
+    if (thing && scene_->lineItem(*thing)) {
+        if (QMenu* menu = lineMenu(*thing, this)) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(event->globalPos());
+        }
+        return;
+    }
+    if (PictureTile* tile = tileAt(event->pos()); tile && openTileMenu(tile->item().id, event->globalPos())) return;
+    if (!thing && openBoardMenu(event->pos())) return;
     SectionItem* item = thing ? scene_->sectionItem(*thing) : nullptr;
     // The title strip alone carries the section's menu.
     if (!item || boardPoint(event->pos()).y - item->frame().top() > SectionItem::kStrip)

@@ -7,12 +7,17 @@
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/CardFields.h"
 #include "WendleUI/Canvas/CardPill.h"
+#include "WendleUI/Canvas/DragState.h"
+#include "WendleUI/Canvas/PictureGhost.h"
+#include "WendleUI/HomeView/Covers.h"
 #include "WendleUI/Canvas/FieldEditor.h"
-#include "WendleUI/Canvas/PendingCaret.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
+#include "WendleUI/Canvas/PendingCaret.h"
 #include "WendleUI/Canvas/LineItem.h"
+#include "WendleUI/Canvas/NoteEditing.h"
 #include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/SnapGuides.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
@@ -61,8 +66,10 @@ std::set<QUuid> pickedIds(const WendleModel& model) {
 
 }  // namespace
 
-BoardScene::BoardScene(WendleModel& model, QObject* parent) : QGraphicsScene(parent), model_(model) {
+BoardScene::BoardScene(WendleModel& model, QObject* parent)
+    : QGraphicsScene(parent), model_(model), drag_(new DragState(this)), covers_(new Covers(model, this)) {
     setItemIndexMethod(BspTreeIndex);
+    makeGhost();
     title_ = new BoardTitleItem([this](const QString& text) {
         if (board_.isNull()) return;
         model_.update(board_, [&](Board& b) { b.title = text; });
@@ -77,8 +84,11 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent) : QGraphicsScene(par
     marquee_->setVisible(false);
     marquee_->setAcceptedMouseButtons(Qt::NoButton);
     addItem(marquee_);
+    guides_ = new SnapGuides;
+    addItem(guides_);
     pill_ = new CardPill;
     addItem(pill_);
+    notes_ = std::make_unique<NoteEditing>(model_, *this);
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         using F = WendleModel::Field;
         // Another board's change leaves this one's handle as it was; only its
@@ -116,10 +126,13 @@ void BoardScene::follow() {
     followBackdrop(board);
     const std::set<QUuid> picked = pickedIds(model_);
     followSections(board);
+    followTiles(board, picked);
     followCards(board, picked);
     followLines(board, picked);
-    followPill(board);
     followEditors(board);
+    notes_->follow();
+    measureCards();
+    followPill(board);
     title_->show(board.title, QPointF(board.titlePoint().x, board.titlePoint().y), look_);
     hint_->setLook(look_);
     hint_->setVisible(board.sections.empty() && board.free.empty());
@@ -157,6 +170,8 @@ void BoardScene::dropEditors() {
 void BoardScene::followEditors(const Board& board) {
     const std::optional<QUuid>& editing = model_.editing();
     const CardItem* item = editing && !model_.isAway(board.id) ? cards_.value(*editing) : nullptr;
+    // A note is written in its own editor.
+    if (item && item->card().kind == FreeKind::note) item = nullptr;
     if (!item || item->card().id != editedCard_) dropEditors();
     if (!item) return;
     editedCard_ = item->card().id;
@@ -181,7 +196,7 @@ void BoardScene::followEditors(const Board& board) {
             const QString key = piece.field;
             const int index = piece.row;
             editor = new FieldEditor(
-                piece, value, card.kind == FreeKind::note,
+                piece, value,
                 [this, boardId, id, key, index](const QString& text) {
                     if (index >= 0) CardFields::writeItem(model_, boardId, id, std::size_t(index), text);
                     else CardFields::write(model_, boardId, id, key, text);
@@ -200,18 +215,9 @@ void BoardScene::followEditors(const Board& board) {
     }
     editors_ = std::move(kept);
     if (!made || editors_.empty()) return;
-    // The keyboard goes to the first field; a note takes the click's caret.
-    FieldEditor* first = editors_.front();
-    first->setFocus(Qt::OtherFocusReason);
-    if (card.kind == FreeKind::note)
-        if (const auto caret = PendingCaret::take()) {
-            const QList<QGraphicsView*> shown = views();
-            if (!shown.isEmpty()) {
-                QWidget* port = shown.front()->viewport();
-                const QPointF at = shown.front()->mapToScene(port->mapFrom(port->window(), caret->windowPoint.toPoint()));
-                first->placeCaret(at, caret->mode == PendingCaret::Mode::selectWord);
-            }
-        }
+    // The keyboard goes to the first field; the click's point is a note's only.
+    PendingCaret::take();
+    editors_.front()->setFocus(Qt::OtherFocusReason);
 }
 
 void BoardScene::followBackdrop(const Board& board) {
@@ -268,8 +274,12 @@ void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) 
             if (!caching_) item->setCacheMode(QGraphicsItem::NoCache);
         }
         item->show(card, indexes[i], context.picked, look_, context);
+        item->setHandle(model_.selection() == card.id && !base.readOnly);
         return item;
     });
+}
+
+void BoardScene::measureCards() {
     CardHeights heights;
     for (auto it = cards_.cbegin(); it != cards_.cend(); ++it) heights.insert(it.key(), it.value()->laidOutHeight());
     if (heights != heights_) {
@@ -279,13 +289,25 @@ void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) 
 }
 
 void BoardScene::followLines(const Board& board, const std::set<QUuid>& picked) {
+    // Ends on cards lie on the cards as drawn, at a live size too.
+    const auto rect = [&](const std::optional<QUuid>& card) -> std::optional<Rect> {
+        const CardItem* item = card ? cards_.value(*card) : nullptr;
+        if (!item) return std::nullopt;
+        return Rect(item->card().x, item->card().y, item->card().width, item->laidOutHeight());
+    };
+    const bool handles = !model_.isAway(board.id);
     std::vector<const Line*> shown;
     for (const Line& line : board.lines) shown.push_back(&line);
     sync(*this, lines_, shown, [&](LineItem* item, const Line& line, std::size_t i) {
         if (!item) item = new LineItem(line, i, look_);
-        item->show(line, i, picked.count(line.id) > 0, look_);
+        const bool isPicked = picked.count(line.id) > 0;
+        item->show(line, LineShape::resolve(line, rect(line.from), rect(line.to)), i, isPicked, isPicked && handles, look_);
         return item;
     });
+}
+
+void BoardScene::followLinesLive() {
+    if (shown_) followLines(*shown_, pickedIds(model_));
 }
 
 std::vector<QGraphicsItem*> BoardScene::readingOrder() const {

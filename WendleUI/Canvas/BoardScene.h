@@ -19,10 +19,16 @@ namespace wendle {
 class BoardTitleItem;
 class CardItem;
 class CardPill;
+class Covers;
+class DragState;
 class FieldEditor;
 class HeroHintItem;
 class LineItem;
+class NoteEditing;
+class PictureGhost;
+class PictureTile;
 class SectionItem;
+class SnapGuides;
 class WendleModel;
 
 // The board in board points: one item per section, top-level card and line,
@@ -51,12 +57,19 @@ public:
 
     CardItem* cardItem(const QUuid& id) const { return cards_.value(id); }
     SectionItem* sectionItem(const QUuid& id) const { return sections_.value(id); }
+    // The tile of a section picture, a child of its section's item.
+    PictureTile* pictureTile(const QUuid& picture) const { return tiles_.value(picture); }
+    // The drag in progress on this board, and the floating pictures drawn from it.
+    DragState& dragState() const { return *drag_; }
+    PictureGhost* ghost() const { return ghost_; }
     LineItem* lineItem(const QUuid& id) const { return lines_.value(id); }
     BoardTitleItem* titleItem() const { return title_; }
     // The tool pill over the picked card; hidden while nothing or a card being typed in is picked.
     CardPill* pill() const { return pill_; }
-    // The editors of the edited card's fields, in the face's order.
+    // The editors of the edited card's fields, in the face's order (a note is written in its own editor).
     const std::vector<FieldEditor*>& editors() const { return editors_; }
+    // The note being written, if any.
+    NoteEditing& notes() const { return *notes_; }
     // The pill's buttons for a card (none set: no pill).
     void setPillTools(std::function<std::vector<CardActions::Tool>(const FreeCard&)> tools);
     // The empty board's hint and hero-video card; hidden once the board holds a section or card.
@@ -65,6 +78,10 @@ public:
     std::vector<QGraphicsItem*> readingOrder() const;
 
     void setMarquee(const std::optional<QRectF>& area, double zoom);
+    // The guides of a card snapping into line while it is dragged.
+    SnapGuides* guides() const { return guides_; }
+    // The lines' ends again, after cards were drawn at a live size.
+    void followLinesLive();
     // Cards keep their faces in device pixels unless off (while the zoom moves,
     // when each step would draw every face anew).
     void setCaching(bool on);
@@ -78,8 +95,13 @@ signals:
 
 private:
     void followSections(const Board& board);
+    // The pictures of the mosaic sections as tiles of their sections (BoardSceneTiles.cpp).
+    void followTiles(const Board& board, const std::set<QUuid>& picked);
+    void makeGhost();
     void followCards(const Board& board, const std::set<QUuid>& picked);
     void followLines(const Board& board, const std::set<QUuid>& picked);
+    // The cards' laid-out heights, announced when they changed.
+    void measureCards();
     void followBackdrop(const Board& board);
     void followPill(const Board& board);
     void followEditors(const Board& board);
@@ -96,15 +118,21 @@ private:
     QHash<QUuid, SectionItem*> sections_;
     QHash<QUuid, CardItem*> cards_;
     QHash<QUuid, LineItem*> lines_;
+    QHash<QUuid, PictureTile*> tiles_;
+    DragState* drag_;
+    Covers* covers_;
+    PictureGhost* ghost_ = nullptr;
     BoardTitleItem* title_;
     HeroHintItem* hint_;
     QGraphicsRectItem* marquee_;
+    SnapGuides* guides_;
     CardPill* pill_;
     std::vector<FieldEditor*> editors_;
     QUuid editedCard_;
     std::function<std::vector<CardActions::Tool>(const FreeCard&)> pillTools_;
     CardHeights heights_;
     QSizeF extent_;
+    std::unique_ptr<NoteEditing> notes_;
 };
 
 }  // namespace wendle

@@ -36,7 +36,7 @@ public:
     void doubleClick(const FreeCard& card, QPointF windowPoint);
     void startTyping(const QUuid& card);
     void endTyping();
-    // Removes the card; the marked cards with it only when it is one of them.
+    // Removes the card (or line); the marked things with it only when it is one of them.
     void deleteCard(const QUuid& card);
     // The cards' fill, one undo step of its own; the key is remembered for new notes.
     void colour(const std::set<QUuid>& cards, const std::optional<QString>& key);

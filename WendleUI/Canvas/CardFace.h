@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <QUuid>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,6 +43,8 @@ struct FacePiece {
     int row = -1;
     // What a click on the piece does (the card's buttons); empty: nothing of its own.
     QString action;
+    // The column's child the piece is part of; null elsewhere.
+    QUuid child;
 };
 
 // A card's face: what it draws, how tall it is and what it stands on.

@@ -1,8 +1,13 @@
 #include "WendleUI/Canvas/CardItem.h"
 
+#include "WendleCore/Board/RichEdit.h"
+#include "WendleUI/Canvas/KindFaces.h"
+
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace wendle {
 
@@ -11,7 +16,7 @@ CardItem::CardItem(const FreeCard& card, std::size_t index, const CanvasLook& lo
     setCacheMode(DeviceCoordinateCache);
     setZValue(card.z.value_or(double(index)));
     setPos(card.x, card.y);
-    face_ = CardFaces::layOut(card_, context_);
+    layOut();
 }
 
 CardItem::Links CardItem::linksOf(const FreeCard& card, const FaceContext& context) {
@@ -37,33 +42,141 @@ bool CardItem::show(const FreeCard& card, std::size_t index, bool picked, const 
     const double z = card.z.value_or(double(index));
     Links links = linksOf(card, context);
     const bool same = sameFace(card, context, links);
+    // A note's ink follows the board's look.
+    const bool relaid = !same || (card.kind == FreeKind::note && !(look == look_));
     context_ = context;
     if (same && picked == picked_ && look == look_ && z == zValue()) return false;
-    if (!same) {
+    picked_ = picked;
+    look_ = look;
+    if (relaid) {
         prepareGeometryChange();
         card_ = card;
         links_ = std::move(links);
-        face_ = CardFaces::layOut(card_, context_);
+        layOut();
     }
-    picked_ = picked;
-    look_ = look;
     setZValue(z);
     setPos(card.x, card.y);
     update();
     return true;
 }
 
-QRectF CardItem::boundingRect() const { return QRectF(-2, -2, card_.width + 4, face_.height + 4); }
+void CardItem::setWriting(std::function<double()> textHeight) {
+    prepareGeometryChange();
+    writingHeight_ = std::move(textHeight);
+    layOut();
+    update();
+}
+
+void CardItem::layOut() {
+    face_ = CardFaces::layOut(card_, context_);
+    noteShown_ = false;
+    if (card_.kind == FreeKind::note) layOutNote();
+}
+
+void CardItem::layOutNote() {
+    const RichText text = noteText(card_);
+    // An empty note keeps the face's placeholder (none on a read-only board).
+    if (!writingHeight_ && text.plain().isEmpty()) return;
+    std::erase_if(face_.pieces, [](const FacePiece& piece) { return !piece.field.isEmpty(); });
+    double height = 0;
+    if (writingHeight_) {
+        height = writingHeight_();
+    } else {
+        const double width = std::max(card_.width - 2 * TextFaces::kNotePadding, 10.0);
+        note_.show(text, width, RichInk::forCard(card_.fill, CardFaces::contentLook(card_, look_).dark));
+        height = note_.height();
+        noteShown_ = true;
+    }
+    const double least = context_.inColumn ? 0 : estimatedHeight(card_.kind);
+    face_.height = std::ceil(std::max({height + 2 * TextFaces::kNotePadding, context_.shownHeight.value_or(0), least}));
+}
+
+void CardItem::setLift(std::optional<QPointF> offset) {
+    if (offset) {
+        if (!restingZ_) restingZ_ = zValue();
+        setZValue(kLiftLayer);
+        setPos(QPointF(card_.x, card_.y) + *offset);
+    } else {
+        if (restingZ_) setZValue(*restingZ_);
+        restingZ_.reset();
+        setPos(card_.x, card_.y);
+    }
+}
+
+void CardItem::setLiveSize(std::optional<std::pair<double, std::optional<double>>> size) {
+    if (!size && !resting_) return;
+    prepareGeometryChange();
+    if (!resting_) resting_ = std::pair(card_, context_);
+    card_ = resting_->first;
+    context_ = resting_->second;
+    if (size) {
+        card_.width = size->first;
+        if (size->second) {
+            card_.height = size->second;
+            context_.shownHeight = size->second;
+        }
+    } else {
+        resting_.reset();
+    }
+    layOut();
+    update();
+}
+
+void CardItem::setHandle(bool shown) {
+    if (shown == handle_) return;
+    prepareGeometryChange();
+    handle_ = shown;
+    update();
+}
+
+bool CardItem::onHandle(QPointF scenePoint) const {
+    if (!handle_) return false;
+    const QPointF corner(card_.width, face_.height);
+    const QPointF local = mapFromScene(scenePoint);
+    const double half = kHandleReach / 2;
+    return QRectF(corner - QPointF(half, half), QSizeF(kHandleReach, kHandleReach)).contains(local);
+}
+
+QRectF CardItem::boundingRect() const {
+    const double out = handle_ ? kHandle : 2;
+    return QRectF(-2, -2, card_.width + 2 + out, face_.height + 2 + out);
+}
 
 void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget) {
     const double dpr = widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
     const double devicePerPoint = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform()) * dpr;
-    CardFaces::paint(*painter, card_, face_, look_, devicePerPoint < kLodLimit, context_.editing);
+    const bool bars = devicePerPoint < kLodLimit;
+    CardFaces::paint(*painter, card_, face_, look_, bars, context_.editing);
+    if (noteShown_) {
+        const QRectF face(0, 0, card_.width, face_.height);
+        const QRectF textArea = face.adjusted(TextFaces::kNotePadding, TextFaces::kNotePadding, -TextFaces::kNotePadding,
+                                              -TextFaces::kNotePadding);
+        if (bars) {
+            // Unreadable at this size: one bar per line of text.
+            const double lines = std::clamp(std::floor(note_.height() / 17), 0.0, std::floor(textArea.height() / 17));
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(CardFaces::contentLook(card_, look_).bars());
+            for (int i = 0; i < int(lines); ++i)
+                painter->drawRect(QRectF(textArea.left(), textArea.top() + i * 17 + 3, textArea.width() * (i % 2 ? 0.7 : 1), 10));
+        } else {
+            painter->save();
+            painter->setClipRect(face, Qt::IntersectClip);
+            note_.paint(*painter, textArea.topLeft(), face);
+            painter->restore();
+        }
+    }
     if (picked_) {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(CanvasLook::pick(), 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRectF(0, 0, card_.width, face_.height).adjusted(1, 1, -1, -1));
+    }
+    if (handle_) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(CanvasLook::pick(), 1.5));
+        painter->setBrush(look_.raised());
+        const double half = kHandle / 2;
+        painter->drawRect(QRectF(card_.width - half, face_.height - half, kHandle, kHandle).adjusted(0.75, 0.75, -0.75, -0.75));
     }
 }
 

@@ -2,8 +2,12 @@
 #include "WendleCore/Board/FreeCard.h"
 #include "WendleUI/Canvas/CanvasLook.h"
 #include "WendleUI/Canvas/CardFace.h"
+#include "WendleUI/RichText/RichDisplay.h"
 
 #include <QGraphicsItem>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace wendle {
 
@@ -25,6 +29,24 @@ public:
     const FaceContext& context() const { return context_; }
     // The laid-out height in board points.
     double laidOutHeight() const { return face_.height; }
+    // A note being written: its editor draws the text, whose height it tells.
+    // None: the note's own face again.
+    void setWriting(std::function<double()> textHeight);
+    bool writing() const { return bool(writingHeight_); }
+
+    // Drawn moved by the offset above every card while dragged; none: back in place.
+    void setLift(std::optional<QPointF> offset);
+    // The width and height (none: its own) shown while the handle is dragged;
+    // none: the card's own size again.
+    void setLiveSize(std::optional<std::pair<double, std::optional<double>>> size);
+    // The resize handle at the bottom-right corner, shown on the picked card.
+    void setHandle(bool shown);
+    bool handleShown() const { return handle_; }
+    // Whether a scene point lies on the shown handle's hit area.
+    bool onHandle(QPointF scenePoint) const;
+    static constexpr double kHandle = 11;
+    static constexpr double kHandleReach = 22;
+    static constexpr double kLiftLayer = 1'900'000;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -40,6 +62,10 @@ private:
     };
     static Links linksOf(const FreeCard& card, const FaceContext& context);
     bool sameFace(const FreeCard& card, const FaceContext& context, const Links& links) const;
+    void layOut();
+    // A note lays its text out as rich text: the face keeps its ground, the
+    // text and height come from the display or the editor.
+    void layOutNote();
 
     FreeCard card_;
     bool picked_ = false;
@@ -47,6 +73,14 @@ private:
     FaceContext context_;
     Links links_;
     CardFace face_;
+    // A note's formatted text, drawn in place of the face's plain text.
+    RichDisplay note_;
+    bool noteShown_ = false;
+    std::function<double()> writingHeight_;
+    std::optional<double> restingZ_;
+    // The card as stored while a live size is shown.
+    std::optional<std::pair<FreeCard, FaceContext>> resting_;
+    bool handle_ = false;
 };
 
 }  // namespace wendle

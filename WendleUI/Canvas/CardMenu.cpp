@@ -11,9 +11,7 @@
 
 namespace wendle::CardMenu {
 
-namespace {
-
-QIcon dot(const QString& hex) {
+QIcon swatchIcon(const QString& hex) {
     QPixmap pixmap(14, 14);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -24,16 +22,14 @@ QIcon dot(const QString& hex) {
     return QIcon(pixmap);
 }
 
-}  // namespace
-
 void addColours(QMenu& menu, const std::optional<QString>& current,
                 const std::function<void(const std::optional<QString>&)>& pick) {
-    QAction* plain = menu.addAction(dot(QStringLiteral("#FFFFFF")), CardWords::plainCard());
+    QAction* plain = menu.addAction(swatchIcon(QStringLiteral("#FFFFFF")), CardWords::plainCard());
     plain->setCheckable(true);
     plain->setChecked(!current);
     QObject::connect(plain, &QAction::triggered, &menu, [pick] { pick(std::nullopt); });
     for (const Palette::Swatch& swatch : Palette::fills()) {
-        QAction* item = menu.addAction(dot(swatch.hex), swatch.name);
+        QAction* item = menu.addAction(swatchIcon(swatch.hex), swatch.name);
         item->setCheckable(true);
         item->setChecked(current == swatch.key);
         const QString key = swatch.key;

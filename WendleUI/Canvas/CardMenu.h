@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QIcon;
 class QMenu;
 class QWidget;
 
@@ -20,6 +21,8 @@ namespace CardMenu {
 // colours where they apply, the arrange items while it is one of several
 // marked cards, Card colour for the kinds that take one, and Delete.
 QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heights, QWidget* parent);
+// A colour's round swatch for a menu item.
+QIcon swatchIcon(const QString& hex);
 // The colours a card can take, the current one checked; `pick` gets the key (none: plain).
 void addColours(QMenu& menu, const std::optional<QString>& current,
                 const std::function<void(const std::optional<QString>&)>& pick);

@@ -1,16 +1,15 @@
 #include "WendleUI/Canvas/FieldEditor.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QStyleOptionGraphicsItem>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace wendle {
 
-FieldEditor::FieldEditor(const FacePiece& piece, const QString& value, bool multiline,
-                         std::function<void(const QString&)> write, std::function<void()> done)
-    : field_(piece.field), row_(piece.row), multiline_(multiline), write_(std::move(write)),
-      done_(std::move(done)) {
+FieldEditor::FieldEditor(const FacePiece& piece, const QString& value, std::function<void(const QString&)> write,
+                         std::function<void()> done)
+    : field_(piece.field), row_(piece.row), write_(std::move(write)), done_(std::move(done)) {
     setTextInteractionFlags(Qt::TextEditorInteraction);
     document()->setDocumentMargin(0);
     setFont(piece.font);
@@ -39,22 +38,20 @@ void FieldEditor::follow(const FacePiece& piece, QPointF cardAt, const QString& 
     }
 }
 
-void FieldEditor::placeCaret(QPointF scenePoint, bool selectWord) {
-    const int at = document()->documentLayout()->hitTest(mapFromScene(scenePoint), Qt::FuzzyHit);
-    QTextCursor cursor(document());
-    cursor.setPosition(at < 0 ? int(toPlainText().size()) : at);
-    if (selectWord) cursor.select(QTextCursor::WordUnderCursor);
-    setTextCursor(cursor);
-}
-
 void FieldEditor::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (event->key() == Qt::Key_Escape || (enter && !multiline_)) {
+    if (event->key() == Qt::Key_Escape || enter) {
         event->accept();
         done_();
         return;
     }
     QGraphicsTextItem::keyPressEvent(event);
+}
+
+void FieldEditor::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
+    QStyleOptionGraphicsItem plain(*option);
+    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    QGraphicsTextItem::paint(painter, &plain, widget);
 }
 
 }  // namespace wendle

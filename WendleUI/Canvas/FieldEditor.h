@@ -8,18 +8,18 @@ namespace wendle {
 
 // One card field typed in on the board while its card is edited: plain text
 // in the field's font and colour over the field's place on the face, every
-// change written through at once. Return ends the editing, as does Escape; in
-// a multi-line field (a note) Return is a new line and only Escape ends.
+// change written through at once. Return ends the editing, as does Escape.
 class FieldEditor final : public QGraphicsTextItem {
 public:
-    FieldEditor(const FacePiece& piece, const QString& value, bool multiline, std::function<void(const QString&)> write,
+    FieldEditor(const FacePiece& piece, const QString& value, std::function<void(const QString&)> write,
                 std::function<void()> done);
     const QString& field() const { return field_; }
     int row() const { return row_; }
     // Follows the face: its place, width, font and colour; the text only when it differs.
     void follow(const FacePiece& piece, QPointF cardAt, const QString& value, const QColor& colour);
-    // The caret at a point of the scene, or the word there selected.
-    void placeCaret(QPointF scenePoint, bool selectWord);
+
+    // The text alone: no dashed frame while it has the keyboard.
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -27,7 +27,6 @@ protected:
 private:
     QString field_;
     int row_;
-    bool multiline_;
     bool writing_ = false;
     std::function<void(const QString&)> write_;
     std::function<void()> done_;

@@ -28,11 +28,13 @@ void placeChild(FaceBuilder& face, const FreeCard& child, const FaceContext& con
     ground.kind = FacePiece::Kind::box;
     ground.rect = QRectF(face.left(), top, sized.width, childFace.height);
     ground.role = childFace.ground == CardFace::Ground::surface ? FaceRole::surface : FaceRole::muted;
+    ground.child = child.id;
     if (childFace.ground != CardFace::Ground::none) face.overlay(ground);
     for (FacePiece piece : childFace.pieces) {
         piece.rect.translate(face.left(), top);
         piece.field.clear();
         piece.action.clear();
+        piece.child = child.id;
         face.overlay(piece);
     }
     face.space(top + childFace.height - face.y());

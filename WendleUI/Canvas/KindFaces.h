@@ -5,6 +5,8 @@ namespace wendle {
 
 // The faces of each kind, by the file that draws them.
 namespace TextFaces {
+// A note's text sits this far inside its card on every side.
+inline constexpr double kNotePadding = 14;
 CardFace note(const FreeCard& card, const FaceContext& context);
 CardFace heading(const FreeCard& card, const FaceContext& context);
 CardFace image(const FreeCard& card, const FaceContext& context);

@@ -1,6 +1,6 @@
 #include "WendleUI/Canvas/SectionBody.h"
 
-#include "WendleCore/Layout/Mosaic.h"
+#include "WendleCore/Layout/SectionTiles.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QPainter>
@@ -9,25 +9,15 @@ namespace wendle::SectionBody {
 
 namespace {
 
-constexpr double kGap = 4;
-
 bool isBoxes(SectionKind kind) {
     return kind == SectionKind::hero || kind == SectionKind::cover || kind == SectionKind::brief;
 }
 
 void paintMosaic(QPainter& p, const BoardSection& section, QSizeF content, const CanvasLook& look, bool readOnly) {
-    std::vector<double> aspects;
-    for (const MediaItem& item : section.items) aspects.push_back(item.aspect);
-    const std::int64_t rows = section.kind == SectionKind::moodboard ? 3 : 4;
-    const std::vector<QRectF> frames = Mosaic::section(aspects, rows, content, kGap);
-    for (std::size_t i = 0; i < frames.size(); ++i) {
+    // The pictures themselves are tiles of their own over these frames.
+    const std::vector<QRectF> frames = SectionTiles::frames(section, content);
+    for (std::size_t i = section.items.size(); i < frames.size(); ++i) {
         const QRectF frame = frames[i];
-        if (i < section.items.size()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(look.bars());
-            p.drawRect(frame);
-            continue;
-        }
         if (readOnly) continue;
         QColor fill = look.raised();
         fill.setAlphaF(0.4f);
@@ -36,7 +26,7 @@ void paintMosaic(QPainter& p, const BoardSection& section, QSizeF content, const
         dashed.setDashPattern({5 / 1.5, 4 / 1.5});
         p.setPen(dashed);
         p.drawRect(frame.adjusted(0.75, 0.75, -0.75, -0.75));
-        if (i == 0) {
+        if (i == 0) {  // no picture yet: the first slot says what goes here
             p.setPen(look.dimInk());
             p.setFont(planningFont(12));
             p.drawText(frame.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, emptySlot(section.kind));

@@ -24,7 +24,7 @@ QString minutesSeconds(double seconds) {
 }  // namespace
 
 CardFace note(const FreeCard& card, const FaceContext& context) {
-    FaceBuilder face(card, context, 14, 0);
+    FaceBuilder face(card, context, kNotePadding, 0);
     const QString shown = NoteText::shown(card);
     if (!shown.isEmpty()) {
         face.text(shown, NoteText::font(), FaceRole::ink).field = kText;

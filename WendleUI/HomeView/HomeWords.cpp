@@ -1,6 +1,7 @@
 #include "WendleUI/HomeView/HomeWords.h"
 
 #include "Common/PlatformWords.h"
+#include "WendleModel/WendleWords.h"
 
 namespace wendle::HomeWords {
 
@@ -25,7 +26,7 @@ QString dropHeroVideoLine() {
 }
 QString blankBoard() { return QStringLiteral("Blank board"); }
 QString blankBoardLine() { return QStringLiteral("An empty canvas"); }
-QString untitledBoard() { return QStringLiteral("Untitled board"); }
+QString untitledBoard() { return WendleWords::untitledBoard(); }
 QString draft() { return QStringLiteral("Draft"); }
 QString edited(const QString& relative) { return QStringLiteral("edited ") + relative; }
 QString onOtherComputer() { return QStringLiteral("On your other ") + PlatformWords::computer; }

@@ -4,6 +4,7 @@
 #include "WendleUI/Board/TrashSheet.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Layouts/NewProjectSheet.h"
+#include "WendleUI/Pictures/CropSheet.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -57,6 +58,7 @@ std::vector<Presenter::Row> Presenter::rows() const {
     std::vector<Row> all = registered();
     all.push_back(NewProjectSheet::presenterRow());
     all.push_back(TrashSheet::presenterRow());
+    all.push_back(CropSheet::presenterRow());
     for (Row& row : DeleteQuestions::presenterRows()) all.push_back(std::move(row));
     all.push_back(problemRow());
     std::stable_sort(all.begin(), all.end(), [](const Row& a, const Row& b) { return a.order < b.order; });

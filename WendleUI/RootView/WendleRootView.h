@@ -33,6 +33,8 @@ public:
     const PlanningHost& host() const { return host_; }
     Sidebar* sidebar() const { return sidebar_; }
     HomeView* home() const { return home_; }
+    // The board screen, once a board has been opened.
+    BoardView* boardView() const { return boardView_; }
     Presenter& presenter() const { return *presenter_; }
     // The page shown on the right of the sidebar, the board page, or the blank.
     QWidget* shownPage() const;

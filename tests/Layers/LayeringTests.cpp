@@ -35,6 +35,7 @@ const QStringList layers{
     "WendleCore",
     "WendleSync",
     "WendleMedia",
+    "WendlePictureWords",
     "VeskarModel",
     "WendleModel",
     "VeskarUI",

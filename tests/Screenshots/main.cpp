@@ -11,8 +11,13 @@
 #include "VeskarUI/Backups/BackupResultAlert.h"
 #include "BoardShots.h"
 #include "TrashShots.h"
+#include "CropShots.h"
+#include "StripShots.h"
 #include "CanvasShots.h"
+#include "DragShots.h"
+#include "TileShots.h"
 #include "CardShots.h"
+#include "NoteShots.h"
 #include "PlanningShots.h"
 #include "IntroShots.h"
 #include "PopoverShots.h"
@@ -956,9 +961,14 @@ int main(int argc, char** argv) {
     backupStates("");
     planningStates("", folder, save);
     canvasStates("", folder, save);
+    dragStates("", save);
+    tileStates("", save);
     freeCardStates("", folder, save);
+    noteStates("", save);
     boardScreenStates("", folder, save);
     trashAndColourStates("", save);
+    cropAndColourStates("", save);
+    stripAndMenuStates("", save);
     twoAreaStates("");
     trayStates("", save);
     popoverStates("", save);
@@ -983,9 +993,14 @@ int main(int argc, char** argv) {
     backupStates("-dark");
     planningStates("-dark", folder, save);
     canvasStates("-dark", folder, save);
+    dragStates("-dark", save);
+    tileStates("-dark", save);
     freeCardStates("-dark", folder, save);
+    noteStates("-dark", save);
     boardScreenStates("-dark", folder, save);
     trashAndColourStates("-dark", save);
+    cropAndColourStates("-dark", save);
+    stripAndMenuStates("-dark", save);
     twoAreaStates("-dark");
     trayStates("-dark", save);
     popoverStates("-dark", save);

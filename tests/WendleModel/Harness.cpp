@@ -47,6 +47,10 @@ void Recorder::deleteShot(WendleModel&, const QUuid& shot, const QUuid&) {
 void Recorder::removeShotFrame(WendleModel&, const QUuid& shot, const QUuid&) {
     *calls_ << QStringLiteral("removeShotFrame ") + shot.toString(QUuid::WithoutBraces);
 }
+void Recorder::setShotFrameEdits(WendleModel&, const std::optional<PictureEdits>& edits, const CropJob& job) {
+    *calls_ << QStringLiteral("setShotFrameEdits ") + job.picture.toString(QUuid::WithoutBraces) + u' ' +
+                   (edits ? edits->key() : QStringLiteral("none"));
+}
 void Recorder::forgetPicture(WendleModel&, const QString& file) { *calls_ << QStringLiteral("forgetPicture ") + file; }
 
 QUuid id(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }

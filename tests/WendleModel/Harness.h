@@ -42,6 +42,8 @@ public:
     void forgetPicture(wendle::WendleModel&, const QString& file) override;
     void deleteShot(wendle::WendleModel&, const QUuid& shot, const QUuid& board) override;
     void removeShotFrame(wendle::WendleModel&, const QUuid& shot, const QUuid& board) override;
+    void setShotFrameEdits(wendle::WendleModel&, const std::optional<wendle::PictureEdits>& edits,
+                           const wendle::CropJob& job) override;
 
 private:
     std::shared_ptr<QStringList> calls_;

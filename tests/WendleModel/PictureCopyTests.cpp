@@ -1,30 +1,14 @@
 #include "Harness.h"
-
-#include <QBuffer>
-#include <QFile>
-#include <QImageWriter>
-#include <QProcess>
-#include <QStandardPaths>
+#include "PictureFiles.h"
 
 using namespace wendle;
 using namespace WendleHarness;
 
 namespace {
 
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
-    return bytes;
-}
+using PictureFiles::encoded;
 
-QImage picture(int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(qRgb(40, 120, 200));
-    return image;
-}
+QImage picture(int w, int h) { return PictureFiles::flat(w, h); }
 
 MediaItem item(const QString& file, std::optional<PictureEdits> edits = std::nullopt) {
     MediaItem m(id(90), file, 1.25, std::nullopt, false);
@@ -43,18 +27,7 @@ protected:
     }
     // A 1000 × 800 JPEG whose file says "turn a quarter clockwise" (orientation 6).
     QString storedTurned() {
-        const QString path = dir.filePath(QStringLiteral("turned.jpg"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(encoded(picture(1000, 800), "jpg"));
-        f.close();
-        EXPECT_FALSE(QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty());
-        QProcess exif;
-        exif.start(QStringLiteral("exiftool"), {"-q", "-n", "-Orientation=6", "-overwrite_original", path});
-        EXPECT_TRUE(exif.waitForFinished(30000));
-        EXPECT_EQ(exif.exitCode(), 0) << exif.readAllStandardError().toStdString();
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return stored(f.readAll());
+        return stored(PictureFiles::withOrientation(picture(1000, 800), dir.filePath(QStringLiteral("turned.jpg")), 6));
     }
     // Runs the copy to its end and gives what was kept.
     std::optional<QImage> made(const PictureCopy& copy) {

@@ -98,6 +98,9 @@ TEST_F(AddBarTest, ClicksAddWhereTheModelPlacesAndDropsAddAtThePoint) {
     EXPECT_EQ(panelFor, std::vector<QUuid>{dropped.id});
     EXPECT_EQ(model->selection(), dropped.id);
     EXPECT_FALSE(model->editing());
+    // A picked card puts the format strip in the tools' place: let go of it.
+    model->setSelection(std::nullopt);
+    settle();
     // Line: two clicks leave line mode off, a drop turns it on.
     QTest::mouseClick(bar().tool(QStringLiteral("line")), Qt::LeftButton);
     EXPECT_TRUE(model->lineMode());
@@ -121,6 +124,9 @@ TEST_F(AddBarTest, ClicksAddWhereTheModelPlacesAndDropsAddAtThePoint) {
     ASSERT_EQ(shown().sections.size(), 1u);
     EXPECT_EQ(shown().sections[0].kind, SectionKind::moodboard);
     EXPECT_NEAR(shown().sections[0].x.value_or(-1), point.x - 40, 1e-6);
+    model->setEditing(std::nullopt);
+    model->setSelection(std::nullopt);
+    settle();
     // Video: the chooser first; cancelled, nothing starts.
     QTest::mouseClick(bar().tool(QStringLiteral("video")), Qt::LeftButton);
     drop(QStringLiteral("veskar-wendle-tool:video"), at);

@@ -307,7 +307,7 @@ TEST_F(BoardViewTest, SlashOpensTheShortcutsSheetFromTheBindingTable) {
 TEST(KeyBindings, EveryKeyNamedLeadsBackToItsOwnCommandAndIsTaken) {
     // Keys the canvas takes itself; the board screen binds the rest.
     const std::set<KeyBindings::Command> canvasKeys{KeyBindings::Command::escape, KeyBindings::Command::nudge,
-                                                    KeyBindings::Command::deletePicked};
+                                                    KeyBindings::Command::deletePicked, KeyBindings::Command::writeNote};
     QWidget host;
     BoardView* view = nullptr;
     auto store = std::shared_ptr<Storage>();

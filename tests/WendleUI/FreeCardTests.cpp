@@ -7,6 +7,7 @@
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/CardPill.h"
 #include "WendleUI/Canvas/FieldEditor.h"
+#include "WendleUI/Canvas/NoteEditing.h"
 #include "WendleUI/Canvas/PendingCaret.h"
 
 #include <QApplication>
@@ -133,8 +134,9 @@ TEST_F(FreeCardTest, ClicksPickThenTypeAndDoubleClicksTypeWithTheWordSelected) {
     EXPECT_EQ(m.editing(), id(1));
     // The note's editor took the click's point: the caret is inside the first word's letters.
     EXPECT_FALSE(PendingCaret::peek());
-    ASSERT_EQ(canvas().boardScene().editors().size(), 1u);
-    const int caret = canvas().boardScene().editors()[0]->textCursor().position();
+    RichEditor* editor = canvas().boardScene().notes().editor();
+    ASSERT_TRUE(editor);
+    const int caret = editor->textCursor().position();
     EXPECT_GT(caret, 0);
     EXPECT_LT(caret, 4);
     // Another card's click ends the typing.
@@ -145,8 +147,9 @@ TEST_F(FreeCardTest, ClicksPickThenTypeAndDoubleClicksTypeWithTheWordSelected) {
     doubleClick(over(1, {24, 24}));
     EXPECT_EQ(m.selection(), id(1));
     EXPECT_EQ(m.editing(), id(1));
-    ASSERT_EQ(canvas().boardScene().editors().size(), 1u);
-    EXPECT_EQ(canvas().boardScene().editors()[0]->textCursor().selectedText(), QStringLiteral("Fog"));
+    editor = canvas().boardScene().notes().editor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->textCursor().selectedText(), QStringLiteral("Fog"));
     // A swatch's second click does not type; its double-click does.
     click(over(3, {20, 200}));
     click(over(3, {20, 200}));

@@ -11,6 +11,10 @@ using namespace wendle;
 
 namespace PlanningFixture {
 
+void Parts::setShotFrameEdits(WendleModel&, const std::optional<PictureEdits>& edits, const CropJob& job) {
+    calls_->names << QStringLiteral("setShotFrameEdits ") + job.picture.toString(QUuid::WithoutBraces) + u' ' +
+                         (edits ? edits->key() : QStringLiteral("none"));
+}
 void Parts::checkOtherMac(WendleModel&) { calls_->names << QStringLiteral("checkOtherMac"); }
 void Parts::startVideo(WendleModel&, const QString& movie, const QUuid&, std::optional<bool> asHero) {
     calls_->names << QStringLiteral("startVideo ") + QFileInfo(movie).fileName() +

@@ -23,6 +23,8 @@ public:
     explicit Parts(std::shared_ptr<Calls> calls) : calls_(std::move(calls)) {}
     void checkOtherMac(wendle::WendleModel&) override;
     void startVideo(wendle::WendleModel&, const QString& movie, const QUuid&, std::optional<bool>) override;
+    void setShotFrameEdits(wendle::WendleModel&, const std::optional<wendle::PictureEdits>& edits,
+                           const wendle::CropJob& job) override;
 
 private:
     std::shared_ptr<Calls> calls_;

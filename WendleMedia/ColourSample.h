@@ -1,0 +1,19 @@
+#pragma once
+#include "WendleCore/Layout/ColourPick.h"
+
+#include <QImage>
+#include <vector>
+
+namespace wendle {
+
+// The colour samples of a picture for ColourPick: the picture stretched to a
+// square of kSide × kSide pixels (its aspect not kept), one sample a pixel in
+// row order. See-through areas count as black. Keeps no state; any thread.
+namespace ColourSample {
+
+inline constexpr int kSide = 48;
+
+std::vector<ColourPick::Colour> samples(const QImage& picture);
+
+}  // namespace ColourSample
+}  // namespace wendle

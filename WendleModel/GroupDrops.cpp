@@ -1,0 +1,45 @@
+#include "WendleCore/Layout/GroupSteps.h"
+#include "WendleModel/WendleModel.h"
+
+// The end of a drag of the marked things: moved together, or gathered into a
+// picture section. One undo step of its own each.
+namespace wendle {
+
+bool WendleModel::movesWithMarked(const QUuid& id) const {
+    onModelThread();
+    return marked_.size() >= 2 && marked_.count(id) > 0;
+}
+
+void WendleModel::dropGroup(const QUuid& boardId, double dx, double dy, Point at) {
+    onModelThread();
+    const std::set<QUuid> marked = marked_;
+    if (const BoardHandle board = boardHandle(boardId)) {
+        const std::vector<GroupSteps::LiftedPicture> pictures = GroupSteps::lift(*board, marked);
+        if (const std::optional<QUuid> target = GroupSteps::sectionAt(*board, at)) {
+            const std::vector<QUuid> cards = GroupSteps::markedImageCards(*board, marked);
+            const auto home = std::find_if(board->sections.begin(), board->sections.end(),
+                                           [&](const BoardSection& s) { return s.id == *target; });
+            const bool allHome = std::all_of(pictures.begin(), pictures.end(), [&](const GroupSteps::LiftedPicture& p) {
+                return std::any_of(home->items.begin(), home->items.end(), [&](const MediaItem& m) { return m.id == p.item.id; });
+            });
+            if (!cards.empty() || !allHome) {
+                lastRecord_.reset();
+                update(boardId, [&](Board& b) { GroupSteps::regroup(b, *target, pictures, cards); });
+            }
+        } else if (dx != 0 || dy != 0) {
+            lastRecord_.reset();
+            update(boardId, [&](Board& b) { GroupSteps::move(b, marked, pictures, dx, dy); });
+            growIfNeeded(boardId);
+        }
+    }
+    setMarked({});
+    setSelection(std::nullopt);
+}
+
+void WendleModel::cardsToSection(const std::vector<QUuid>& cards, const QUuid& section, const QUuid& board) {
+    onModelThread();
+    lastRecord_.reset();
+    update(board, [&](Board& b) { GroupSteps::regroup(b, section, {}, cards); });
+}
+
+}  // namespace wendle

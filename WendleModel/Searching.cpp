@@ -1,0 +1,81 @@
+#include "WendleModel/WendleModel.h"
+
+// Board search: the panel's flag, the search with its one-entry memo, and
+// bringing a chosen hit into view.
+namespace wendle {
+
+namespace {
+
+constexpr qsizetype kShortestQuery = 2;
+constexpr double kSmallZoom = 0.5;
+constexpr double kRaisedZoom = 0.75;
+
+}  // namespace
+
+QString SearchHit::id() const {
+    static const char* const names[] = {"card", "picture", "section", "shot", "line", "board"};
+    return QString::fromLatin1(names[int(place.kind)]) + u'(' + place.id.toString(QUuid::WithoutBraces).toUpper() +
+           QStringLiteral(")|") + kind + u'|' + text;
+}
+
+bool WendleModel::searching() const {
+    onModelThread();
+    return searching_;
+}
+
+void WendleModel::setSearching(bool value) {
+    onModelThread();
+    publish(searching_, value, Field::searching);
+}
+
+const std::map<QString, QString>& WendleModel::pictureWords() const {
+    onModelThread();
+    return pictureWords_;
+}
+
+std::vector<SearchHit> WendleModel::search(const QString& query, const QUuid& boardId) {
+    onModelThread();
+    const QString trimmed = query.trimmed();
+    if (trimmed.size() < kShortestQuery) return {};
+    const BoardHandle board = boardHandle(boardId);
+    if (!board) return {};
+    if (searchMemo_ && searchMemo_->query == trimmed && searchMemo_->pictureWords == pictureWords_.size() &&
+        searchMemo_->boards == boards_.size() &&
+        (searchMemo_->board == board || *searchMemo_->board == *board))
+        return searchMemo_->hits;
+    searchMemo_ = SearchMemo{trimmed, board, pictureWords_.size(), boards_.size(), findHits(trimmed, *board)};
+    return searchMemo_->hits;
+}
+
+void WendleModel::goTo(const SearchHit& hit) {
+    onModelThread();
+    using Kind = SearchHit::Place::Kind;
+    switch (hit.place.kind) {
+    case Kind::shot:
+        setTab(BoardTab::shots);
+        setSelection(hit.place.id);
+        setSearching(false);
+        return;
+    case Kind::board:
+        setScreen(Screen::board(hit.place.id));
+        setTab(BoardTab::board);
+        setSearching(false);
+        return;
+    case Kind::section:
+        setSelection(std::nullopt);
+        setMarked({});
+        break;
+    case Kind::card:
+    case Kind::picture:
+    case Kind::line:
+        setMarked({});
+        setSelection(hit.place.id);
+        break;
+    }
+    setEditing(std::nullopt);
+    if (!hit.at) return;
+    setCamera(*hit.at);
+    if (zoom() < kSmallZoom) setZoom(kRaisedZoom);
+}
+
+}  // namespace wendle

@@ -1,0 +1,81 @@
+// Lines under the pointer: the picked line's end handles, its menu and its label.
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/LineItem.h"
+#include "WendleUI/Canvas/LineLabelEditor.h"
+#include "WendleUI/Canvas/LineMenu.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <cmath>
+
+namespace wendle {
+
+namespace {
+
+// An end follows the pointer once its handle is dragged this far (board points).
+constexpr double kEndDragStart = 10;
+
+}  // namespace
+
+QMenu* BoardCanvas::lineMenu(const QUuid& line, QWidget* parent) {
+    LineItem* item = scene_->lineItem(line);
+    if (!item || model_.isAway(board())) return nullptr;
+    return LineMenu::build(actions_, item->line(), [this, line] { editLineLabel(line); }, parent);
+}
+
+QWidget* BoardCanvas::editLineLabel(const QUuid& line) {
+    LineItem* item = scene_->lineItem(line);
+    if (!item || model_.isAway(board())) return nullptr;
+    const QUuid boardId = board();
+    auto* editor = new LineLabelEditor(item->line().label.value_or(QString()), [this, line, boardId](const QString& text) {
+        // Stored as typed; an empty label is no label.
+        model_.styleLines({line}, boardId, [&](Line& l) {
+            if (text.isEmpty()) l.label.reset();
+            else l.label = text;
+        });
+    }, this);
+    const LineShape::Ends ends = item->drawnEnds();
+    const QPointF middle = LineShape::middle(ends, LineShape::controlPoint(ends.first, ends.second, item->line().curve));
+    editor->adjustSize();
+    const QPoint at = viewport()->mapToGlobal(mapFromScene(middle));
+    editor->move(at - QPoint(editor->width() / 2, editor->height() + 8));
+    editor->show();
+    editor->field()->setFocus(Qt::PopupFocusReason);
+    return editor;
+}
+
+bool BoardCanvas::pressLineHandle(QMouseEvent* event) {
+    const std::optional<QUuid>& picked = model_.selection();
+    LineItem* item = picked ? scene_->lineItem(*picked) : nullptr;
+    if (!item || model_.isAway(board())) return false;
+    const std::optional<bool> start = item->handleAt(mapToScene(event->position().toPoint()));
+    if (!start) return false;
+    lineEnd_ = LineEndDrag{*picked, *start, boardPoint(event->position())};
+    event->accept();
+    return true;
+}
+
+bool BoardCanvas::dragLineEnd(QMouseEvent* event) {
+    if (!lineEnd_) return false;
+    const Point at = boardPoint(event->position());
+    if (!lineEnd_->moving && std::hypot(at.x - lineEnd_->from.x, at.y - lineEnd_->from.y) < kEndDragStart) return true;
+    lineEnd_->moving = true;
+    if (LineItem* item = scene_->lineItem(lineEnd_->line)) item->setEndDrag(std::pair(lineEnd_->start, QPointF(at.x, at.y)));
+    return true;
+}
+
+bool BoardCanvas::releaseLineEnd(QMouseEvent* event) {
+    if (!lineEnd_ || event->button() != Qt::LeftButton) return false;
+    dragLineEnd(event);
+    const LineEndDrag drag = *lineEnd_;
+    lineEnd_.reset();
+    if (LineItem* item = scene_->lineItem(drag.line)) item->setEndDrag(std::nullopt);
+    event->accept();
+    if (drag.moving) model_.moveLineEnd(drag.line, drag.start, boardPoint(event->position()), scene_->heights(), board());
+    return true;
+}
+
+}  // namespace wendle

@@ -1,0 +1,163 @@
+// The pictures of the picture sections under the pointer: a click picks one
+// (Shift: in or out of the multi-pick), the remove button takes it out, a
+// double-click shows it full size, a drag of 4 points lifts it out of its tile
+// (drawn faded there, floating under the pointer) and a drop puts it where it
+// lands; the tile's menu and caption field; drops of files on tiles.
+#include "WendleModel/PictureDrops.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CaptionPopup.h"
+#include "WendleUI/Canvas/DragState.h"
+#include "WendleUI/Canvas/DropReader.h"
+#include "WendleUI/Canvas/PictureTile.h"
+#include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/TileMenu.h"
+
+#include <QDrag>
+#include <QMenu>
+#include <QMouseEvent>
+#include <cmath>
+
+namespace wendle {
+
+namespace {
+
+// A press must move this far, in board points, before the picture lifts.
+constexpr double kLiftDistance = 4;
+
+Rect rectOf(const QRectF& r) { return Rect(r.x(), r.y(), r.width(), r.height()); }
+
+}  // namespace
+
+PictureTile* BoardCanvas::tileAt(QPoint viewportPoint) const {
+    for (QGraphicsItem* item : items(viewportPoint))
+        if (auto* tile = dynamic_cast<PictureTile*>(item)) return tile;
+    return nullptr;
+}
+
+bool BoardCanvas::pressTile(QMouseEvent* event) {
+    if (model_.isAway(board())) return false;
+    PictureTile* tile = tileAt(event->position().toPoint());
+    if (!tile) return false;
+    // The section's corner handle reaches over its last tile.
+    auto* section = dynamic_cast<SectionItem*>(tile->parentItem());
+    const Point at = boardPoint(event->position());
+    if (section && SectionDrag::onHandle(rectOf(section->frame()), at)) return false;
+    const QUuid picture = tile->item().id;
+    event->accept();
+    if (tile->onRemoveButton(mapToScene(event->position().toPoint()))) {
+        PictureDrops::removePicture(model_, picture, board());
+        return true;
+    }
+    if (event->modifiers() & Qt::ShiftModifier) {
+        model_.toggleMarked(picture);
+    } else {
+        model_.setMarked({});
+        model_.setEditing(std::nullopt);
+        model_.setActiveBox(std::nullopt);
+        model_.setSelection(picture);
+    }
+    tilePress_ = std::pair{picture, event->position()};
+    return true;
+}
+
+bool BoardCanvas::dragTile(QMouseEvent* event) {
+    if (!tilePress_) return false;
+    const Point from = boardPoint(tilePress_->second), at = boardPoint(event->position());
+    if (std::hypot(at.x - from.x, at.y - from.y) >= kLiftDistance) {
+        const QUuid picture = tilePress_->first;
+        tilePress_.reset();
+        runTileDrag(picture, event->position());
+    }
+    return true;
+}
+
+bool BoardCanvas::releaseTile(QMouseEvent* event) {
+    if (!tilePress_ || event->button() != Qt::LeftButton) return false;
+    tilePress_.reset();
+    return true;
+}
+
+void BoardCanvas::runTileDrag(const QUuid& picture, QPointF pointer) {
+    PictureTile* tile = scene_->pictureTile(picture);
+    if (!tile) return;
+    const MediaItem item = tile->item();
+    const QSizeF size = tile->size();
+    tile->setLifted(true);
+    dragged_ = picture;
+    scene_->dragState().setPicture(PictureDrag{item, boardPoint(pointer), size});
+    const std::shared_ptr<Storage>& storage = model_.storage();
+    // Offered as a copy only: the file manager copies the stored file, never moves it.
+    QDrag drag(this);
+    drag.setMimeData(DropReader::pictureData(item, storage ? storage->url(item.file) : QString()));
+    if (runDrag_) runDrag_(drag);
+    else drag.exec(Qt::CopyAction, Qt::CopyAction);
+    dragged_.reset();
+    targetTile(nullptr);
+    if (scene_->dragState().picture()) scene_->dragState().setPicture(std::nullopt);
+    if (PictureTile* still = scene_->pictureTile(picture)) still->setLifted(false);
+}
+
+void BoardCanvas::targetTile(PictureTile* tile) {
+    const QUuid id = tile ? tile->item().id : QUuid();
+    if (id == targeted_) return;
+    if (PictureTile* old = targeted_.isNull() ? nullptr : scene_->pictureTile(targeted_)) old->setTargeted(false);
+    targeted_ = id;
+    if (tile) tile->setTargeted(true);
+}
+
+bool BoardCanvas::dropPictures(const DroppedItems& items, QPoint viewportPoint) {
+    const Point at = boardPoint(viewportPoint);
+    if (dragged_ && items.picture == dragged_) scene_->dragState().setPicture(std::nullopt);
+    if (PictureTile* tile = tileAt(viewportPoint); tile && !model_.isAway(board())) {
+        PictureDrops::tileDrop(model_, items, tile->item().id, board());
+        return true;
+    }
+    if (!items.picture) return false;
+    PictureDrops::dropPicture(model_, *items.picture, at, board());
+    return true;
+}
+
+bool BoardCanvas::doubleClickTile(QMouseEvent* event) {
+    PictureTile* tile = tileAt(event->position().toPoint());
+    if (!tile || model_.isAway(board())) return false;
+    tilePress_.reset();
+    event->accept();
+    if (tileHooks_.viewPicture) tileHooks_.viewPicture(tile->item().id, board());
+    return true;
+}
+
+QMenu* BoardCanvas::tileMenu(const QUuid& picture, QWidget* parent) {
+    PictureTile* tile = scene_->pictureTile(picture);
+    if (!tile || model_.isAway(board())) return nullptr;
+    return TileMenu::build(model_, tileHooks_, tile->item(), board(), [this, picture] { openCaption(picture); }, parent);
+}
+
+bool BoardCanvas::openTileMenu(const QUuid& picture, QPoint globalPoint) {
+    QMenu* menu = tileMenu(picture, this);
+    if (!menu) return false;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPoint);
+    return true;
+}
+
+CaptionPopup* BoardCanvas::captionPopup() const { return caption_; }
+
+void BoardCanvas::openCaption(const QUuid& picture) {
+    PictureTile* tile = scene_->pictureTile(picture);
+    if (!tile || model_.isAway(board())) return;
+    if (caption_) caption_->close();
+    const QUuid boardId = board();
+    WendleModel* model = &model_;
+    caption_ = new CaptionPopup(tile->item().caption.value_or(QString()),
+                                [model, picture, boardId](const QString& text) {
+                                    PictureDrops::setCaption(*model, text, picture, boardId);
+                                },
+                                this);
+    const QRectF edge = tile->mapRectToScene(tile->boundingRect());
+    const QPoint under = viewport()->mapToGlobal(mapFromScene(QPointF(edge.center().x(), edge.bottom())));
+    caption_->showUnder(under);
+}
+
+}  // namespace wendle

@@ -1,0 +1,49 @@
+#include "WendleUI/Canvas/DropReader.h"
+
+#include "WendleUI/Board/ToolUse.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <set>
+
+namespace wendle::DropReader {
+
+DroppedItems readDroppedFiles(const QMimeData& data) {
+    DroppedItems out;
+    std::set<QString> seen;
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile()) continue;
+        const QString path = QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath());
+        if (seen.insert(path).second) out.urls << QUrl::fromLocalFile(path);
+    }
+    if (data.hasText()) {
+        const QString text = data.text();
+        if (text.startsWith(kPicturePrefix)) {
+            const QString rest = text.mid(kPicturePrefix.size());
+            // Only the 36-character form names a picture.
+            const QUuid id = QUuid::fromString(rest);
+            if (rest.size() == 36 && !id.isNull()) out.picture = id;
+        } else if (text.startsWith(ToolUse::kPayloadPrefix)) {
+            out.tool = text.mid(ToolUse::kPayloadPrefix.size());
+        }
+    }
+    if (out.urls.isEmpty() && data.hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data.imageData());
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG")) out.images << bytes;
+    }
+    return out;
+}
+
+QMimeData* pictureData(const MediaItem& item, const QString& storedFile) {
+    auto* data = new QMimeData;
+    data->setText(kPicturePrefix + item.id.toString(QUuid::WithoutBraces));
+    if (!storedFile.isEmpty()) data->setUrls({QUrl::fromLocalFile(storedFile)});
+    return data;
+}
+
+}  // namespace wendle::DropReader

@@ -1,0 +1,100 @@
+#include "WendleUI/Canvas/NoteEditing.h"
+
+#include "WendleCore/Board/RichEdit.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/KindFaces.h"
+#include "WendleUI/Canvas/PendingCaret.h"
+#include "WendleUI/RichText/RichEditor.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsView>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
+
+namespace wendle {
+
+NoteEditing::NoteEditing(WendleModel& model, BoardScene& scene) : model_(model), scene_(scene) {
+    // The model may outlive the scene (and the scene the model): the hooks
+    // hold the editing weakly and the editing never reaches back on going.
+    const QPointer<NoteEditing> self(this);
+    model_.setFormatHook([self](const RichEdit& edit) {
+        RichEditor* editor = self ? self->editor() : nullptr;
+        if (!editor || !editor->hasFocus()) return false;
+        editor->apply(edit);
+        return true;
+    });
+    // Typing in a note merges into one board undo step while it goes on.
+    model_.setIsTyping([self] {
+        RichEditor* editor = self ? self->editor() : nullptr;
+        return editor && editor->hasFocus();
+    });
+}
+
+NoteEditing::~NoteEditing() = default;
+
+void NoteEditing::follow() {
+    const std::optional<QUuid>& editing = model_.editing();
+    CardItem* item = editing ? scene_.cardItem(*editing) : nullptr;
+    const bool writable = item && item->card().kind == FreeKind::note && !model_.isAway(scene_.board());
+    if (!writable || (editor_ && (card_ != *editing || board_ != scene_.board()))) close();
+    if (!writable) return;
+    const bool opening = !editor_;
+    if (opening) open(*editing);
+    const FreeCard& card = item->card();
+    editor_->setTextWidth(std::max(card.width - 2 * TextFaces::kNotePadding, 10.0));
+    editor_->load(noteText(card), RichInk::forCard(card.fill, CardFaces::contentLook(card, scene_.look()).dark));
+    // The card's face measures the text being written.
+    item->setWriting([editor = editor_] {
+        if (!editor) return 0.0;
+        const double line = QFontMetricsF(editor->document()->defaultFont()).height();
+        return std::ceil(std::max(editor->document()->size().height(), line));
+    });
+    if (opening) editor_->focus(pendingClick());
+}
+
+void NoteEditing::open(const QUuid& card) {
+    CardItem* item = scene_.cardItem(card);
+    card_ = card;
+    board_ = scene_.board();
+    auto* editor = new RichEditor(item);
+    editor_ = editor;
+    editor->setPos(TextFaces::kNotePadding, TextFaces::kNotePadding);
+    editor->changed = [this, card, board = board_](const RichText& text) {
+        model_.updateCard(card, board, [&](FreeCard& c) { storeNoteText(c, text); });
+    };
+    editor->escape = [this] { model_.setEditing(std::nullopt); };
+}
+
+void NoteEditing::close() {
+    if (CardItem* item = scene_.cardItem(card_)) item->setWriting(nullptr);
+    if (RichEditor* editor = editor_.data()) {
+        // Closing may come from the editor's own key (Escape): it goes once that is over.
+        editor->changed = [](const RichText&) {};
+        editor->escape = [] {};
+        editor->clearFocus();
+        editor->hide();
+        editor->deleteLater();
+    }
+    editor_.clear();
+    card_ = QUuid();
+}
+
+std::optional<RichEditor::Click> NoteEditing::pendingClick() const {
+    const auto caret = PendingCaret::take();
+    const QList<QGraphicsView*> shown = scene_.views();
+    if (!caret || shown.isEmpty()) return std::nullopt;
+    QWidget* port = shown.front()->viewport();
+    const QPointF at = shown.front()->mapToScene(port->mapFrom(port->window(), caret->windowPoint.toPoint()));
+    return RichEditor::Click{at, caret->mode == PendingCaret::Mode::selectWord};
+}
+
+RichEditor* NoteEditing::editor() const { return editor_.data(); }
+
+bool NoteEditing::writingAt(QPointF scenePoint) const {
+    return editor_ && editor_->contains(editor_->mapFromScene(scenePoint));
+}
+
+}  // namespace wendle

@@ -1,0 +1,43 @@
+#pragma once
+#include "WendleUI/RichText/RichEditor.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QPointF>
+#include <QUuid>
+
+namespace wendle {
+
+class BoardScene;
+class WendleModel;
+
+// The note being written on the board: while the model's `editing` names a
+// note card of the shown board, that card holds an editor in place of its
+// text. Every edit goes to the model as the card's new text; Escape ends the
+// writing. The model's Format commands reach the editor while it has the
+// keyboard.
+class NoteEditing final : public QObject {
+public:
+    NoteEditing(WendleModel& model, BoardScene& scene);
+    ~NoteEditing() override;
+
+    // Brings the editor in line with the model's `editing` and the card's text.
+    void follow();
+    RichEditor* editor() const;
+    // Whether a scene point falls on the editor.
+    bool writingAt(QPointF scenePoint) const;
+
+private:
+    void open(const QUuid& card);
+    void close();
+    // The click that started the writing, in scene points, taken once.
+    std::optional<RichEditor::Click> pendingClick() const;
+
+    WendleModel& model_;
+    BoardScene& scene_;
+    QPointer<RichEditor> editor_;
+    QUuid card_;
+    QUuid board_;
+};
+
+}  // namespace wendle

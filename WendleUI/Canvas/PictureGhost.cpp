@@ -1,0 +1,90 @@
+#include "WendleUI/Canvas/PictureGhost.h"
+
+#include "WendleUI/Canvas/DragState.h"
+
+#include <QPainter>
+
+namespace wendle {
+
+namespace {
+
+// Shadow: radius and downward offset of the drop shadow, in board points.
+constexpr double kShadowRadius = 22;
+constexpr double kShadowDrop = 14;
+
+QRectF scaled(const QRectF& rect, double scale) {
+    QRectF out(0, 0, rect.width() * scale, rect.height() * scale);
+    out.moveCenter(rect.center());
+    return out;
+}
+
+// A soft shadow: rings of falling opacity around the rectangle moved down.
+void paintShadow(QPainter& p, const QRectF& rect, double opacity) {
+    p.setPen(Qt::NoPen);
+    constexpr int rings = 8;
+    for (int i = rings; i >= 1; --i) {
+        const double spread = kShadowRadius * i / rings;
+        QColor c(Qt::black);
+        c.setAlphaF(float(opacity / rings));
+        p.setBrush(c);
+        p.drawRoundedRect(rect.translated(0, kShadowDrop).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2),
+                          spread / 2, spread / 2);
+    }
+}
+
+}  // namespace
+
+PictureGhost::PictureGhost(const DragState& state, PictureTile::Pictures pictures)
+    : state_(state), pictures_(std::move(pictures)) {
+    setZValue(kLayer);
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptHoverEvents(false);
+    setEnabled(false);
+}
+
+void PictureGhost::setLook(const CanvasLook& look) {
+    if (look == look_) return;
+    look_ = look;
+    update();
+}
+
+std::vector<PictureGhost::Ghost> PictureGhost::ghosts() const {
+    std::vector<Ghost> out;
+    const QSizeF by = state_.group();
+    for (const GroupPicture& carried : state_.groupPictures())
+        out.push_back({carried.item, carried.frame.translated(by.width(), by.height()), 1.025, 0.24});
+    if (const auto& picture = state_.picture()) {
+        QRectF rect(QPointF(0, 0), picture->size);
+        rect.moveCenter(QPointF(picture->at.x, picture->at.y));
+        out.push_back({picture->item, rect, 1.04, 0.28});
+    }
+    return out;
+}
+
+void PictureGhost::follow() {
+    QRectF bounds;
+    for (const Ghost& ghost : ghosts())
+        bounds |= scaled(ghost.rect, ghost.scale).adjusted(-kShadowRadius, -kShadowRadius, kShadowRadius,
+                                                           kShadowRadius + kShadowDrop);
+    if (bounds != bounds_) {
+        prepareGeometryChange();
+        bounds_ = bounds;
+    }
+    update();
+}
+
+QRectF PictureGhost::boundingRect() const { return bounds_; }
+
+void PictureGhost::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    QPainter& p = *painter;
+    p.setRenderHint(QPainter::Antialiasing);
+    const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    for (const Ghost& ghost : ghosts()) {
+        const QRectF rect = scaled(ghost.rect, ghost.scale);
+        paintShadow(p, rect, ghost.shadow);
+        const QSizeF box = p.worldTransform().mapRect(rect).size() * dpr;
+        PictureTile::paintPicture(p, pictures_ ? pictures_(ghost.item, box) : QImage(), rect, look_);
+    }
+}
+
+}  // namespace wendle

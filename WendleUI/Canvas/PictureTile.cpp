@@ -1,0 +1,216 @@
+#include "WendleUI/Canvas/PictureTile.h"
+
+#include "WendleUI/Canvas/TileWords.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsView>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace wendle {
+
+namespace {
+
+constexpr double kInset = 5;
+constexpr double kButton = 24;
+
+QColor black(double opacity) {
+    QColor c(Qt::black);
+    c.setAlphaF(float(opacity));
+    return c;
+}
+
+// A rounded badge of white text at a corner point, growing right and up or down.
+QRectF badge(QPainter& p, const QString& text, const QFont& font, QPointF corner, bool up, QMarginsF padding,
+             double radius) {
+    const QFontMetricsF metrics(font);
+    const QSizeF size(metrics.horizontalAdvance(text) + padding.left() + padding.right(),
+                      metrics.height() + padding.top() + padding.bottom());
+    const QRectF box(QPointF(corner.x(), up ? corner.y() - size.height() : corner.y()), size);
+    p.setPen(Qt::NoPen);
+    p.setBrush(black(0.5));
+    p.drawRoundedRect(box, radius, radius);
+    p.setPen(Qt::white);
+    p.setFont(font);
+    p.drawText(box.marginsRemoved(padding), Qt::AlignLeft | Qt::AlignVCenter, text);
+    return box;
+}
+
+// At most two lines of the caption in the width; the last one elided.
+QStringList captionLines(const QString& caption, const QFont& font, double width) {
+    QTextLayout layout(caption, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < 2; line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << caption.mid(line.textStart(), line.textLength()).trimmed();
+        if (lines.size() == 2 && line.textStart() + line.textLength() < caption.size())
+            lines.back() = QFontMetricsF(font).elidedText(caption.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QPainterPath star(const QRectF& box) {
+    QPainterPath path;
+    const QPointF c = box.center();
+    const double outer = box.width() / 2, inner = outer * 0.45;
+    for (int i = 0; i < 10; ++i) {
+        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        const double r = i % 2 ? inner : outer;
+        const QPointF point(c.x() + r * std::cos(angle), c.y() + r * std::sin(angle));
+        i == 0 ? path.moveTo(point) : path.lineTo(point);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+}  // namespace
+
+PictureTile::PictureTile(const MediaItem& item, QSizeF size, Pictures pictures, QGraphicsItem* parent)
+    : QGraphicsItem(parent), item_(item), size_(size), pictures_(std::move(pictures)) {
+    setAcceptHoverEvents(true);
+}
+
+bool PictureTile::show(const MediaItem& item, QSizeF size, const Look& look) {
+    if (item == item_ && size == size_ && look == look_) return false;
+    if (size != size_) prepareGeometryChange();
+    item_ = item;
+    size_ = size;
+    look_ = look;
+    setAcceptHoverEvents(!look.readOnly);
+    if (look.readOnly) hovering_ = false;
+    setToolTip(look.cover ? TileWords::coverTip() : QString());
+    update();
+    return true;
+}
+
+void PictureTile::setLifted(bool lifted) {
+    if (lifted == lifted_) return;
+    lifted_ = lifted;
+    setOpacity(lifted ? 0.3 : 1.0);
+}
+
+void PictureTile::setTargeted(bool targeted) {
+    if (targeted == targeted_) return;
+    targeted_ = targeted;
+    update();
+}
+
+QRectF PictureTile::removeButton() const { return QRectF(size_.width() - 6 - kButton, 6, kButton, kButton); }
+
+bool PictureTile::onRemoveButton(QPointF scenePoint) const {
+    if (!hovering_ || look_.readOnly) return false;
+    const QPointF local = mapFromScene(scenePoint);
+    const QPointF middle = removeButton().center();
+    return std::hypot(local.x() - middle.x(), local.y() - middle.y()) <= kButton / 2;
+}
+
+bool PictureTile::showsCaption(const std::optional<QString>& caption) {
+    if (!caption) return false;
+    return std::any_of(caption->begin(), caption->end(), [](QChar c) { return c != u' ' && c != u'\t'; });
+}
+
+void PictureTile::paintPicture(QPainter& p, const QImage& picture, const QRectF& rect, const CanvasLook& look) {
+    p.fillRect(rect, look.muted());
+    if (picture.isNull() || picture.width() < 1 || picture.height() < 1) return;
+    const double scale = std::max(rect.width() / picture.width(), rect.height() / picture.height());
+    QRectF drawn(0, 0, picture.width() * scale, picture.height() * scale);
+    drawn.moveCenter(rect.center());
+    p.save();
+    p.setClipRect(rect, Qt::IntersectClip);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(drawn, picture);
+    p.restore();
+}
+
+QRectF PictureTile::boundingRect() const { return QRectF(QPointF(0, 0), size_); }
+
+void PictureTile::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
+    hovering_ = true;
+    hoverMoveEvent(event);
+    update();
+}
+
+void PictureTile::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
+    // The remove button and the cover star each say what they are.
+    const bool onButton = onRemoveButton(event->scenePos());
+    setToolTip(onButton ? TileWords::removeTip() : look_.cover ? TileWords::coverTip() : QString());
+}
+
+void PictureTile::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
+    hovering_ = false;
+    update();
+}
+
+void PictureTile::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    QPainter& p = *painter;
+    const QRectF rect = boundingRect();
+    p.save();
+    p.setClipRect(rect);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QSizeF box = p.worldTransform().mapRect(rect).size() * dpr;
+    paintPicture(p, pictures_ ? pictures_(item_, box) : QImage(), rect, look_.colours);
+    paintBadges(p);
+    if (hovering_ && !look_.readOnly) {
+        const QRectF button = removeButton();
+        p.setPen(Qt::NoPen);
+        p.setBrush(black(0.6));
+        p.drawEllipse(button);
+        p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
+        const QRectF cross = button.adjusted(8.5, 8.5, -8.5, -8.5);
+        p.drawLine(cross.topLeft(), cross.bottomRight());
+        p.drawLine(cross.topRight(), cross.bottomLeft());
+    }
+    if (targeted_ || (!look_.readOnly && look_.picked)) {
+        p.setPen(QPen(CanvasLook::pick(), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect.adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+    p.restore();
+}
+
+void PictureTile::paintBadges(QPainter& p) const {
+    const QRectF rect = boundingRect();
+    if (item_.isLoop)
+        badge(p, TileWords::gif(), planningFont(9.5, QFont::Bold), QPointF(kInset, kInset), false, QMarginsF(5, 1, 5, 1), 4);
+    if (showsCaption(item_.caption)) {
+        const QFont font = planningFont(11, QFont::Medium);
+        const QStringList lines = captionLines(*item_.caption, font, std::max(0.0, rect.width() - 14));
+        const double height = QFontMetricsF(font).lineSpacing() * double(lines.size()) + 10;
+        const QRectF strip(rect.left(), rect.bottom() - height, rect.width(), height);
+        QLinearGradient fade(strip.topLeft(), strip.bottomLeft());
+        fade.setColorAt(0, black(0));
+        fade.setColorAt(1, black(0.55));
+        p.fillRect(strip, fade);
+        p.setPen(Qt::white);
+        p.setFont(font);
+        p.drawText(strip.adjusted(7, 5, -7, -5), Qt::AlignLeft | Qt::AlignTop, lines.join(u'\n'));
+    }
+    if (look_.cover) {
+        const QRectF circle(rect.right() - kInset - 18, rect.bottom() - kInset - 18, 18, 18);
+        p.setPen(Qt::NoPen);
+        p.setBrush(black(0.5));
+        p.drawEllipse(circle);
+        p.setBrush(Qt::white);
+        p.drawPath(star(circle.adjusted(4, 4, -4, -4)));
+    }
+    if (item_.time) {
+        const QFont font = planningFont(10, QFont::DemiBold);
+        badge(p, TileWords::time(*item_.time), font, QPointF(kInset, rect.bottom() - kInset), true,
+              QMarginsF(6, 2, 6, 2), 5);
+    }
+}
+
+}  // namespace wendle

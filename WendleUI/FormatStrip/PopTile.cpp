@@ -1,0 +1,62 @@
+#include "WendleUI/FormatStrip/PopTile.h"
+
+#include "WendleUI/Board/ToolButton.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+
+#include <QFrame>
+#include <QVBoxLayout>
+
+namespace wendle {
+
+PopTile::PopTile(const QString& symbol, const QString& name, Content content, QWidget* parent)
+    : QWidget(parent), content_(std::move(content)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    tile_ = new ToolButton(symbol, name, QString(), QString(), this);
+    tile_->setCheckable(true);
+    column->addWidget(tile_);
+    // The click that toggles: the check state is ours, never the button's own.
+    connect(tile_, &ToolButton::clicked, this, [this] { setOpen(!isOpen()); });
+}
+
+bool PopTile::isOpen() const { return popup_ && popup_->isVisible(); }
+
+void PopTile::setOpen(bool open) {
+    if (open == isOpen()) return follow();
+    if (!open) {
+        popup_->close();
+        return follow();
+    }
+    auto* popup = new QFrame(this, Qt::Popup);
+    popup->setObjectName(QStringLiteral("popTile"));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    // A press on the tile that closes the popup is not replayed to the tile, which would open it again.
+    popup->setAttribute(Qt::WA_NoMouseReplay);
+    popup->setFrameShape(QFrame::StyledPanel);
+    QPalette colours = popup->palette();
+    colours.setColor(QPalette::Window, Planning::surface().in(this));
+    popup->setPalette(colours);
+    popup->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(10, 10, 10, 10);
+    const QPointer<PopTile> self(this);
+    layout->addWidget(content_([self] { if (self) self->setOpen(false); }, popup));
+    // A click outside, Escape or a close from the content: the tile goes dark again.
+    connect(popup, &QObject::destroyed, this, [this] { QMetaObject::invokeMethod(this, [this] { follow(); }, Qt::QueuedConnection); });
+    popup_ = popup;
+    popup->adjustSize();
+    // Beside the tile's trailing edge, its middle level with the tile's.
+    const QPoint at = tile_->mapToGlobal(QPoint(tile_->width() + 6, tile_->height() / 2 - popup->height() / 2));
+    popup->move(at);
+    popup->show();
+    follow();
+}
+
+void PopTile::setLit(bool lit) {
+    lit_ = lit;
+    follow();
+}
+
+void PopTile::follow() { tile_->setChecked(isOpen() || lit_); }
+
+}  // namespace wendle

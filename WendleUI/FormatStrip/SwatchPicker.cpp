@@ -1,0 +1,65 @@
+#include "WendleUI/FormatStrip/SwatchPicker.h"
+
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Colours/SwatchDot.h"
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QPainter>
+
+namespace wendle {
+
+namespace {
+
+// One swatch: its dot 22 points across over its name, one line within 64 points.
+class SwatchCell final : public QAbstractButton {
+public:
+    SwatchCell(const SwatchPicker::Item& item, QWidget* parent) : QAbstractButton(parent), hex_(item.hex) {
+        setText(item.name);
+        setAccessibleName(item.name);
+        setFixedSize(64, 40);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(QRectF((width() - 22) / 2.0, 0, 22, 22), swatchDot(hex_, 4.0), QRectF());
+        QFont font = this->font();
+        font.setPointSizeF(10);
+        p.setFont(font);
+        p.setPen(Planning::inkSoft().in(this));
+        const QRect line(0, 26, width(), 14);
+        p.drawText(line, Qt::AlignHCenter | Qt::AlignTop, p.fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+        if (hasFocus()) {
+            p.setPen(QPen(Planning::systemBlue(palette()), 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QRectF((width() - 26) / 2.0, -2, 26, 26));
+        }
+    }
+
+private:
+    std::optional<QString> hex_;
+};
+
+}  // namespace
+
+SwatchPicker::SwatchPicker(std::vector<Item> items, std::function<void(const std::optional<QString>&)> pick,
+                           QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("swatchPicker"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(8);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        auto* cell = new SwatchCell(items[i], this);
+        const std::optional<QString> key = items[i].key;
+        connect(cell, &QAbstractButton::clicked, this, [pick, key] { pick(key); });
+        grid->addWidget(cell, int(i / 3), int(i % 3), Qt::AlignHCenter);
+    }
+}
+
+}  // namespace wendle

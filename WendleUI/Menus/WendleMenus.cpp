@@ -1,0 +1,206 @@
+#include "WendleUI/Menus/WendleMenus.h"
+
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Board/ShortcutsSheet.h"
+#include "WendleUI/Menus/FocusedText.h"
+#include "WendleUI/Menus/MenuKeys.h"
+#include "WendleUI/Menus/MenuWords.h"
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace wendle {
+
+namespace {
+
+// The bar's own menu of a title, if it has one.
+QAction* barMenu(QMenuBar& bar, const QString& title) {
+    for (QAction* action : bar.actions())
+        if (action->menu() && action->text() == title) return action;
+    return nullptr;
+}
+
+}  // namespace
+
+WendleMenus::WendleMenus(WendleRootView& root, QMenuBar& bar, QObject* parent)
+    : QObject(parent), root_(root), bar_(&bar) {
+    build();
+    connect(&root_.model(), &WendleModel::modelChanged, this, &WendleMenus::follow);
+}
+
+WendleMenus::~WendleMenus() {
+    if (active_) MenuKeys::shared().setOwned({});
+    for (QMenu* menu : {edit_, format_, arrange_, view_}) delete menu;
+}
+
+void WendleMenus::build() {
+    edit_ = new QMenu(MenuWords::edit());
+    format_ = new QMenu(MenuWords::format());
+    arrange_ = new QMenu(MenuWords::arrange());
+    view_ = new QMenu(MenuWords::view());
+    for (QMenu* menu : {edit_, format_, arrange_, view_}) menu->menuAction()->setObjectName(menu->title());
+    addEdit();
+    addFormat();
+    addArrange();
+    addView();
+    shortcuts_ = new QAction(MenuWords::shortcuts(), this);
+    shortcuts_->setShortcuts(KeyBindings::binding(Command::shortcuts).also);
+    connect(shortcuts_, &QAction::triggered, this, [this] {
+        if (BoardView* view = board()) return view->openShortcuts();
+        ShortcutsSheet::openOver(root_.window());
+    });
+    helpSeparator_ = new QAction(this);
+    helpSeparator_->setSeparator(true);
+}
+
+QAction* WendleMenus::add(QMenu* menu, const QString& title, std::optional<Command> keys, std::function<void()> act) {
+    QAction* action = menu->addAction(title);
+    if (keys) action->setShortcuts(KeyBindings::sequences(*keys));
+    connect(action, &QAction::triggered, this, [act] { act(); });
+    return action;
+}
+
+void WendleMenus::addEdit() {
+    using Std = QKeySequence::StandardKey;
+    add(edit_, MenuWords::undo(), Command::undo, [this] { routeUndo(false); });
+    add(edit_, MenuWords::redo(), Command::redo, [this] { routeUndo(true); });
+    edit_->addSeparator();
+    add(edit_, MenuWords::cut(), Command::cut, [this] { routeEdit(Command::cut, Std::Cut); });
+    add(edit_, MenuWords::copy(), Command::copy, [this] { routeEdit(Command::copy, Std::Copy); });
+    add(edit_, MenuWords::paste(), Command::paste, [this] { routeEdit(Command::paste, Std::Paste); });
+    add(edit_, MenuWords::pasteAndMatchStyle(), Command::pastePlain, [] {
+        if (const auto text = FocusedText::find()) FocusedText::pastePlain(*text);
+    });
+    add(edit_, MenuWords::duplicate(), Command::duplicate, [this] { routeEdit(Command::duplicate, std::nullopt); });
+    add(edit_, MenuWords::deleteItem(), std::nullopt, [] {
+        if (const auto text = FocusedText::find()) FocusedText::send(*text, QKeySequence(Qt::Key_Delete));
+    });
+    add(edit_, MenuWords::selectAll(), Command::selectAll, [this] { routeEdit(Command::selectAll, Std::SelectAll); });
+    edit_->addSeparator();
+    add(edit_, MenuWords::addAnother(), Command::addNext, [this] {
+        if (BoardView* view = board()) view->run(int(Command::addNext));
+    });
+}
+
+void WendleMenus::addFormat() {
+    WendleModel& model = root_.model();
+    const auto format = [&model](RichFormatCommand command) { return [&model, command] { model.format(command); }; };
+    using F = RichFormatCommand;
+    add(format_, MenuWords::bold(), Command::bold, format(F::bold));
+    add(format_, MenuWords::italic(), Command::italic, format(F::italic));
+    add(format_, MenuWords::underline(), Command::underline, format(F::underline));
+    add(format_, MenuWords::strikethrough(), Command::strike, format(F::strike));
+    add(format_, MenuWords::highlight(), Command::highlight, format(F::highlight));
+    format_->addSeparator();
+    add(format_, MenuWords::title(), Command::title, format(F::title));
+    add(format_, MenuWords::heading(), Command::heading, format(F::heading));
+    add(format_, MenuWords::normal(), Command::body, format(F::body));
+    add(format_, MenuWords::small(), Command::small, format(F::small));
+    format_->addSeparator();
+    add(format_, MenuWords::bullets(), Command::bullets, format(F::bullets));
+    add(format_, MenuWords::numbers(), Command::numbers, format(F::numbers));
+    add(format_, MenuWords::centre(), std::nullopt, format(F::centre));
+}
+
+void WendleMenus::addArrange() {
+    using Edge = CardSnap::Edge;
+    const auto align = [this](Edge edge) {
+        return [this, edge] {
+            if (BoardView* view = board()) view->align(edge);
+        };
+    };
+    add(arrange_, MenuWords::alignLeft(), Command::alignLeft, align(Edge::left));
+    add(arrange_, MenuWords::alignCentres(), std::nullopt, align(Edge::centre));
+    add(arrange_, MenuWords::alignRight(), Command::alignRight, align(Edge::right));
+    add(arrange_, MenuWords::alignTops(), Command::alignTop, align(Edge::top));
+    add(arrange_, MenuWords::alignMiddles(), std::nullopt, align(Edge::middle));
+    add(arrange_, MenuWords::alignBottoms(), Command::alignBottom, align(Edge::bottom));
+    arrange_->addSeparator();
+    for (const bool across : {true, false})
+        add(arrange_, across ? MenuWords::distributeAcross() : MenuWords::distributeDown(), std::nullopt, [this, across] {
+            if (BoardView* view = board()) view->distribute(across);
+        });
+}
+
+void WendleMenus::addView() {
+    WendleModel& model = root_.model();
+    // Two items share the title: one for Ctrl++, one for Ctrl+=.
+    const QList<QKeySequence> in = KeyBindings::sequences(Command::zoomIn);
+    const QKeySequence equal(Qt::CTRL | Qt::Key_Equal);
+    QAction* zoomIn = add(view_, MenuWords::zoomIn(), std::nullopt, [&model] { model.zoomIn(); });
+    QList<QKeySequence> plus = in;
+    plus.removeAll(equal);
+    zoomIn->setShortcuts(plus);
+    QAction* zoomInEqual = add(view_, MenuWords::zoomIn(), std::nullopt, [&model] { model.zoomIn(); });
+    zoomInEqual->setShortcut(equal);
+    QAction* zoomOut = add(view_, MenuWords::zoomOut(), Command::zoomOut, [&model] { model.zoomOut(); });
+    QAction* fit = add(view_, MenuWords::showWholeBoard(), Command::zoomToFit, [&model] { model.zoomToFit(); });
+    zoomItems_ = {zoomIn, zoomInEqual, zoomOut, fit};
+}
+
+QList<QAction*> WendleMenus::items() const {
+    QList<QAction*> all;
+    for (QMenu* menu : {edit_, format_, arrange_, view_})
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) all << action;
+    all << shortcuts_;
+    return all;
+}
+
+void WendleMenus::setActive(bool active) {
+    if (active == active_ || !bar_) return;
+    active_ = active;
+    QAction* help = barMenu(*bar_, MenuWords::help());
+    if (active) {
+        QAction* before = barMenu(*bar_, QStringLiteral("Window"));
+        if (!before) before = help;
+        for (QMenu* menu : {edit_, format_, arrange_, view_}) bar_->insertMenu(before, menu);
+        if (help) help->menu()->addActions({helpSeparator_, shortcuts_});
+        else view_->addActions({helpSeparator_, shortcuts_});
+    } else {
+        for (QMenu* menu : {edit_, format_, arrange_, view_}) bar_->removeAction(menu->menuAction());
+        QMenu* holder = help ? help->menu() : view_;
+        holder->removeAction(shortcuts_);
+        holder->removeAction(helpSeparator_);
+    }
+    for (QAction* action : items()) action->setEnabled(active);
+    QList<QKeySequence> owned;
+    if (active)
+        for (QAction* action : items()) owned += action->shortcuts();
+    MenuKeys::shared().setOwned(owned);
+    follow();
+}
+
+void WendleMenus::follow() {
+    if (!active_) return;
+    const bool onBoard = root_.model().screen().kind == WendleModel::Screen::Kind::board;
+    for (QAction* zoom : zoomItems_) zoom->setEnabled(onBoard);
+}
+
+BoardView* WendleMenus::board() const {
+    BoardView* view = root_.boardView();
+    return view && root_.model().boardInFront() ? view : nullptr;
+}
+
+void WendleMenus::routeEdit(Command command, std::optional<QKeySequence::StandardKey> standard) {
+    if (const auto text = FocusedText::find()) {
+        // The text's own edit; Duplicate has none and does nothing.
+        if (standard) FocusedText::send(*text, QKeySequence(*standard));
+        return;
+    }
+    if (BoardView* view = board()) view->run(int(command));
+}
+
+void WendleMenus::routeUndo(bool redo) {
+    // Typing is undone by its own text, never by the board, even when it has nothing left.
+    if (const auto text = FocusedText::find()) {
+        FocusedText::send(*text, QKeySequence(redo ? QKeySequence::Redo : QKeySequence::Undo));
+        return;
+    }
+    if (BoardView* view = board()) view->run(int(redo ? Command::redo : Command::undo));
+    else redo ? root_.model().redo() : root_.model().undo();
+}
+
+}  // namespace wendle

@@ -1,0 +1,63 @@
+#pragma once
+#include "WendleUI/Board/KeyBindings.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace wendle {
+
+class BoardView;
+class WendleRootView;
+
+// The planning area's commands in the main window's menu bar: the Edit
+// items, a Format and an Arrange menu, the View menu's zoom and the keyboard
+// shortcuts under Help. They are in the bar only while the planning area is
+// in front; their keys come from the binding table. Text being typed in takes
+// the edit items and Undo before the board does.
+class WendleMenus final : public QObject {
+    Q_OBJECT
+public:
+    WendleMenus(WendleRootView& root, QMenuBar& bar, QObject* parent = nullptr);
+    ~WendleMenus() override;
+    void setActive(bool active);
+    bool isActive() const { return active_; }
+    QMenu* editMenu() const { return edit_; }
+    QMenu* formatMenu() const { return format_; }
+    QMenu* arrangeMenu() const { return arrange_; }
+    QMenu* viewMenu() const { return view_; }
+    // Every item that carries a key, with the binding it stands for.
+    QList<QAction*> items() const;
+
+private:
+    using Command = KeyBindings::Command;
+    void build();
+    QAction* add(QMenu* menu, const QString& title, std::optional<Command> keys, std::function<void()> act);
+    void addEdit();
+    void addFormat();
+    void addArrange();
+    void addView();
+    void follow();
+    void routeEdit(Command command, std::optional<QKeySequence::StandardKey> standard);
+    void routeUndo(bool redo);
+    BoardView* board() const;
+
+    WendleRootView& root_;
+    QPointer<QMenuBar> bar_;
+    QMenu* edit_ = nullptr;
+    QMenu* format_ = nullptr;
+    QMenu* arrange_ = nullptr;
+    QMenu* view_ = nullptr;
+    QAction* helpSeparator_ = nullptr;
+    QAction* shortcuts_ = nullptr;
+    std::vector<QAction*> zoomItems_;
+    bool active_ = false;
+};
+
+}  // namespace wendle

@@ -1,0 +1,172 @@
+#include "WendleUI/RichText/RichDocument.h"
+
+#include "WendleCore/Board/Palette.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace wendle::RichDocument {
+
+namespace {
+
+using Size = RichText::Para::Size;
+
+// Point sizes that lay out at the given pixel sizes: a document without a
+// paint device measures at the primary screen's logical resolution.
+double pointsFor(double pixels) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? double(qRound(screen->logicalDotsPerInchY())) : 96.0;
+    return pixels * 72.0 / dpi;
+}
+
+QColor swatchColour(const QString& hex) {
+    const auto rgb = Palette::rgb(hex);
+    return rgb ? QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b)) : QColor(Qt::white);
+}
+
+// Text on a highlight is dark in both appearances: the highlights are light.
+const QColor kOnHighlight(0x1D, 0x1D, 0x1F);
+
+std::optional<QString> stringProperty(const QTextFormat& format, int key) {
+    if (!format.hasProperty(key)) return std::nullopt;
+    const QVariant value = format.property(key);
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    return value.toString();
+}
+
+std::optional<bool> onlyTrue(bool flag) { return flag ? std::optional(true) : std::nullopt; }
+
+RichText::Para readBlock(const QTextBlock& block) {
+    RichText::Para para;
+    QTextBlock::iterator it = block.begin();
+    const QTextCharFormat first = it.atEnd() ? block.charFormat() : it.fragment().charFormat();
+    para.size = sizeOf(first);
+    para.centred = onlyTrue(block.blockFormat().alignment().testFlag(Qt::AlignHCenter));
+    const bool boldFace = para.size == Size::title || para.size == Size::heading;
+    for (; !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid()) continue;
+        const QTextCharFormat f = fragment.charFormat();
+        QString text = fragment.text();
+        // Pictures and other objects have no place in a note.
+        text.remove(QChar::ObjectReplacementCharacter);
+        RichText::Run run = runOf(f, boldFace);
+        run.text = text;
+        para.runs.push_back(std::move(run));
+    }
+    return para;
+}
+
+}  // namespace
+
+RichText::Run runOf(const QTextCharFormat& f, bool boldFace) {
+    return RichText::Run(QString(), boldFace ? std::nullopt : onlyTrue(f.fontWeight() >= QFont::Bold),
+                         onlyTrue(f.fontItalic()), onlyTrue(f.fontUnderline()), onlyTrue(f.fontStrikeOut()),
+                         stringProperty(f, colourKey), stringProperty(f, markKey));
+}
+
+QFont baseFont(Size size) {
+    QFont font = QGuiApplication::font();
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    switch (size) {
+    case Size::title:
+        font.setPointSizeF(pointsFor(22));
+        font.setWeight(QFont::Bold);
+        break;
+    case Size::heading:
+        font.setPointSizeF(pointsFor(16.5));
+        font.setWeight(QFont::DemiBold);
+        break;
+    case Size::body:
+        font.setPointSizeF(pointsFor(13.5));
+        font.setWeight(QFont::Normal);
+        break;
+    case Size::small:
+        font.setPointSizeF(pointsFor(11.5));
+        font.setWeight(QFont::Normal);
+        break;
+    }
+    font.setItalic(false);
+    return font;
+}
+
+QTextCharFormat runFormat(const RichText::Run& run, Size size, bool, const RichInk& ink) {
+    QTextCharFormat f;
+    QFont font = baseFont(size);
+    if (run.b.value_or(false)) font.setWeight(QFont::Bold);
+    font.setItalic(run.i.value_or(false));
+    f.setFont(font, QTextCharFormat::FontPropertiesAll);
+    f.setFontUnderline(run.u.value_or(false));
+    f.setFontStrikeOut(run.s.value_or(false));
+    const auto word = Palette::word(run.colour);
+    f.setForeground(word ? swatchColour(word->hex) : size == Size::small ? ink.soft : ink.ink);
+    f.setProperty(sizeKey, RichText::Para::name(size));
+    if (run.colour) f.setProperty(colourKey, *run.colour);
+    if (const auto mark = Palette::mark(run.mark)) {
+        f.setProperty(markKey, mark->key);
+        f.setBackground(swatchColour(mark->hex));
+        if (!run.colour) f.setForeground(kOnHighlight);
+    }
+    return f;
+}
+
+QTextCharFormat emptyRunFormat(Size size, bool centred, const RichInk& ink) {
+    return runFormat(RichText::Run(), size, centred, ink);
+}
+
+QTextBlockFormat paraFormat(bool centred) {
+    QTextBlockFormat f;
+    f.setAlignment(centred ? Qt::AlignHCenter : Qt::AlignLeading);
+    f.setLineHeight(3, QTextBlockFormat::LineDistanceHeight);
+    return f;
+}
+
+std::optional<Size> sizeOf(const QTextFormat& format) {
+    const auto name = stringProperty(format, sizeKey);
+    const auto size = name ? RichText::Para::sizeFromName(*name) : std::nullopt;
+    if (size == Size::body) return std::nullopt;
+    return size;
+}
+
+Size sizedOf(const QTextFormat& format) { return sizeOf(format).value_or(Size::body); }
+
+void write(QTextDocument& document, const RichText& text, const RichInk& ink) {
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    bool first = true;
+    for (const RichText::Para& para : text.paras) {
+        const bool centred = para.centred.value_or(false);
+        const QTextCharFormat empty = emptyRunFormat(para.sized(), centred, ink);
+        if (first) {
+            cursor.setBlockFormat(paraFormat(centred));
+            cursor.setBlockCharFormat(empty);
+            cursor.setCharFormat(empty);
+        } else {
+            cursor.insertBlock(paraFormat(centred), empty);
+        }
+        first = false;
+        for (const RichText::Run& run : para.runs) cursor.insertText(run.text, runFormat(run, para.sized(), centred, ink));
+    }
+    cursor.endEditBlock();
+}
+
+RichText read(const QTextDocument& document) { return read(document, 0, document.characterCount()); }
+
+RichText read(const QTextDocument& document, int from, int to) {
+    std::vector<RichText::Para> paras;
+    const QTextBlock last = document.findBlock(std::max(from, to));
+    for (QTextBlock block = document.findBlock(std::min(from, to)); block.isValid(); block = block.next()) {
+        paras.push_back(readBlock(block));
+        if (last.isValid() && block == last) break;
+    }
+    return RichText(std::move(paras)).tidied();
+}
+
+}  // namespace wendle::RichDocument

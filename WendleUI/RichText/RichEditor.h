@@ -1,0 +1,43 @@
+#pragma once
+#include "WendleUI/RichText/RichTextView.h"
+
+#include <QPointF>
+#include <functional>
+#include <optional>
+
+namespace wendle {
+
+// A note's text being written on the canvas: it loads the note's rich text,
+// hands every edit back whole through `changed`, and reloads only a text that
+// differs from the one it last loaded or sent (a board undo, say), so typing
+// keeps its caret, selection and undo.
+class RichEditor final : public RichTextView {
+public:
+    // Where the click that started the editing fell (scene coordinates) and
+    // whether the word there is to be selected.
+    struct Click {
+        QPointF at;
+        bool selectWord = false;
+    };
+
+    explicit RichEditor(QGraphicsItem* parent = nullptr);
+
+    std::function<void(const RichText&)> changed = [](const RichText&) {};
+
+    // The text to show; nothing happens when it is the one shown.
+    void load(const RichText& text, const RichInk& ink);
+    // Takes the keyboard, with the caret at the pending click or at the end.
+    void focus(const std::optional<Click>& click = std::nullopt);
+    const std::optional<RichText>& last() const { return last_; }
+    // How often a text other than the one shown was loaded.
+    int reloads() const { return reloads_; }
+
+private:
+    void edited();
+
+    std::optional<RichText> last_;
+    bool loading_ = false;
+    int reloads_ = 0;
+};
+
+}  // namespace wendle

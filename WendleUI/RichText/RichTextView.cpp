@@ -1,0 +1,300 @@
+#include "WendleUI/RichText/RichTextView.h"
+
+#include "WendleCore/Board/Palette.h"
+#include "WendleUI/RichText/RichDocument.h"
+#include "WendleUI/RichText/TextLooks.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QStyleOptionGraphicsItem>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+const QString kOpenBox = QStringLiteral("\u2610");
+const QString kTickedBox = QStringLiteral("\u2611");
+
+bool isReturn(const QKeyEvent* event) {
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// The keys this view answers itself, before any shortcut of the window: its
+// own, and every Ctrl key on a letter (undo, copy, select all... belong to the
+// text while it is written, not to the board's cards).
+bool ownKey(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool ctrlLetter = mods == Qt::ControlModifier && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z;
+    return ctrlLetter || event->key() == Qt::Key_Escape || isReturn(event) || event->matches(QKeySequence::Paste) ||
+           event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+}
+
+}  // namespace
+
+QPointer<RichTextView> RichTextView::current_;
+
+RichTextView::RichTextView(QGraphicsItem* parent) : QGraphicsTextItem(parent) {
+    setTextInteractionFlags(Qt::TextEditorInteraction);
+    document()->setDocumentMargin(0);
+    document()->setDefaultFont(RichDocument::baseFont(RichText::Para::Size::body));
+    document()->setUndoRedoEnabled(true);
+    // Other programs' HTML (fonts, tables, pictures) has no place in a note:
+    // the text control's own paste (its menu) takes plain text too.
+    for (QObject* child : children()) child->setProperty("acceptRichText", false);
+}
+
+RichTextView::~RichTextView() = default;
+
+RichTextView* RichTextView::current() { return current_.data(); }
+
+bool RichTextView::sceneEvent(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && ownKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QGraphicsTextItem::sceneEvent(event);
+}
+
+void RichTextView::focusInEvent(QFocusEvent* event) {
+    QGraphicsTextItem::focusInEvent(event);
+    current_ = this;
+}
+
+void RichTextView::keyPressEvent(QKeyEvent* event) {
+    using K = RichEdit::Kind;
+    event->accept();
+    if (event->key() == Qt::Key_Escape) {
+        escape();
+        return;
+    }
+    if (isReturn(event)) {
+        insertNewline();
+    } else if (event->matches(QKeySequence::Bold)) {
+        apply(RichEdit::of(K::bold));
+    } else if (event->matches(QKeySequence::Italic)) {
+        apply(RichEdit::of(K::italic));
+    } else if (event->matches(QKeySequence::Underline)) {
+        apply(RichEdit::of(K::underline));
+    } else if (event->matches(QKeySequence::Paste)) {
+        pastePlain(QClipboard::Clipboard);
+    } else {
+        QGraphicsTextItem::keyPressEvent(event);
+        if (event->text() == QStringLiteral(" ")) typedSpace();
+    }
+    selectionMoved();
+}
+
+void RichTextView::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && clickedBox(event->pos())) {
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::MiddleButton) {
+        // The selection pasted on release, as plain text.
+        event->accept();
+        return;
+    }
+    QGraphicsTextItem::mousePressEvent(event);
+    selectionMoved();
+}
+
+void RichTextView::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) {
+        const int at = document()->documentLayout()->hitTest(event->pos(), Qt::FuzzyHit);
+        QTextCursor cursor = textCursor();
+        if (at >= 0) cursor.setPosition(at);
+        setTextCursor(cursor);
+        pastePlain(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QGraphicsTextItem::mouseReleaseEvent(event);
+    selectionMoved();
+}
+
+void RichTextView::dropEvent(QGraphicsSceneDragDropEvent* event) {
+    if (!event->mimeData() || !event->mimeData()->hasText()) return event->ignore();
+    const int at = document()->documentLayout()->hitTest(event->pos(), Qt::FuzzyHit);
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(at >= 0 ? at : cursor.position());
+    insertPlain(cursor, event->mimeData()->text());
+    setTextCursor(cursor);
+    event->acceptProposedAction();
+    selectionMoved();
+}
+
+void RichTextView::insertNewline() {
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = document()->findBlock(cursor.selectionStart());
+    const QString line = block.text();
+    cursor.beginEditBlock();
+    if (const auto next = RichText::continuation(line)) {
+        cursor.removeSelectedText();
+        cursor.insertBlock();
+        cursor.insertText(*next);
+    } else if (const auto marker = listMarker(line); marker && line == *marker) {
+        // Return on an empty list item ends the list.
+        QTextCursor item(block);
+        item.setPosition(block.position() + int(marker->size()), QTextCursor::KeepAnchor);
+        item.removeSelectedText();
+    } else {
+        cursor.removeSelectedText();
+        const RichText::Para::Size size = RichDocument::sizedOf(cursor.charFormat());
+        if (size == RichText::Para::Size::title || size == RichText::Para::Size::heading) {
+            // The line after a title or heading starts as body text.
+            const QTextCharFormat body = RichDocument::emptyRunFormat(RichText::Para::Size::body, false, ink_);
+            cursor.insertBlock(RichDocument::paraFormat(false), body);
+            cursor.setCharFormat(body);
+        } else {
+            cursor.insertBlock();
+        }
+    }
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+void RichTextView::typedSpace() {
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection()) return;
+    const int caret = cursor.position();
+    const QTextBlock block = document()->findBlock(caret - 1);
+    const int start = block.position();
+    const QString prefix = block.text().left(caret - start);
+    if (prefix.size() < 1 || prefix.size() > 4) return;
+    const auto shortcut = RichText::shortcut(prefix);
+    if (!shortcut) return;
+    QTextCursor typed(document());
+    typed.setPosition(start);
+    typed.setPosition(caret, QTextCursor::KeepAnchor);
+    const QTextCharFormat looks = formatAt(start);
+    typed.beginEditBlock();
+    typed.removeSelectedText();
+    typed.insertText(shortcut->first, looks);
+    typed.endEditBlock();
+    cursor.setPosition(start + int(shortcut->first.size()));
+    setTextCursor(cursor);
+    if (shortcut->second) apply(RichEdit::sized(*shortcut->second));
+}
+
+bool RichTextView::clickedBox(QPointF at) {
+    const int index = document()->documentLayout()->hitTest(at, Qt::FuzzyHit);
+    if (index < 0 || index >= document()->characterCount()) return false;
+    const QTextBlock block = document()->findBlock(index);
+    const QString text = block.text();
+    const bool open = text.startsWith(kOpenBox + u' ');
+    if (!(open || text.startsWith(kTickedBox + u' ')) || index > block.position() + 1) return false;
+    const QTextCursor before = textCursor();
+    QTextCursor box(document());
+    box.setPosition(block.position());
+    box.setPosition(block.position() + 1, QTextCursor::KeepAnchor);
+    box.insertText(open ? kTickedBox : kOpenBox, box.charFormat());
+    // The caret stays where it was.
+    QTextCursor caret(document());
+    caret.setPosition(before.anchor());
+    caret.setPosition(before.position(), QTextCursor::KeepAnchor);
+    caret.setCharFormat(before.charFormat());
+    setTextCursor(caret);
+    return true;
+}
+
+void RichTextView::pastePlain(QClipboard::Mode mode) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    if (!data || !data->hasText()) return;
+    QTextCursor cursor = textCursor();
+    insertPlain(cursor, data->text());
+    setTextCursor(cursor);
+}
+
+void RichTextView::insertPlain(QTextCursor& cursor, QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.remove(QChar::ObjectReplacementCharacter);
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const QTextCharFormat looks = cursor.charFormat();
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) cursor.insertBlock();
+        cursor.insertText(lines[i], looks);
+    }
+    cursor.endEditBlock();
+}
+
+void RichTextView::placeCaret(QPointF scenePoint, bool selectWord) {
+    const int length = document()->characterCount() - 1;
+    int at = document()->documentLayout()->hitTest(mapFromScene(scenePoint), Qt::FuzzyHit);
+    at = std::clamp(at < 0 ? length : at, 0, length);
+    QTextCursor cursor(document());
+    cursor.setPosition(at);
+    if (selectWord && length > 0) cursor.select(QTextCursor::WordUnderCursor);
+    setTextCursor(cursor);
+    selectionMoved();
+}
+
+void RichTextView::paintColour(const QString& hex) {
+    const QTextCharFormat colour = [&] {
+        QTextCharFormat f;
+        const auto rgb = Palette::rgb(hex);
+        f.setForeground(rgb ? QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b)) : QColor(Qt::white));
+        f.setProperty(RichDocument::colourKey, hex);
+        return f;
+    }();
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection()) {
+        // Every colour of one run of the wheel over one selection is one undo step.
+        const Range range = selection();
+        if (wheelStart_ == range) cursor.joinPreviousEditBlock();
+        else cursor.beginEditBlock();
+        wheelStart_ = range;
+        cursor.mergeCharFormat(colour);
+        cursor.endEditBlock();
+    } else {
+        cursor.mergeCharFormat(colour);
+        setTextCursor(cursor);
+    }
+    lastSelection_ = selection();
+    TextLooks::shared().publishColour(hex);
+}
+
+RichTextView::Range RichTextView::selection() const {
+    const QTextCursor cursor = textCursor();
+    return Range{cursor.selectionStart(), cursor.selectionEnd()};
+}
+
+void RichTextView::selectionMoved() {
+    const Range now = selection();
+    if (lastSelection_ != now) wheelStart_.reset();
+    lastSelection_ = now;
+    publishLooks();
+}
+
+void RichTextView::publishLooks() {
+    if (current() != this) return;
+    const QTextCursor cursor = textCursor();
+    const QTextCharFormat looks = cursor.hasSelection() ? formatAt(cursor.selectionStart()) : cursor.charFormat();
+    TextLooks::shared().publish(looks, cursor.blockFormat());
+}
+
+QTextCharFormat RichTextView::formatAt(int position) const {
+    QTextCursor at(document());
+    at.setPosition(std::min(position + 1, document()->characterCount() - 1));
+    return at.charFormat();
+}
+
+void RichTextView::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
+    QStyleOptionGraphicsItem plain(*option);
+    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    QGraphicsTextItem::paint(painter, &plain, widget);
+}
+
+}  // namespace wendle

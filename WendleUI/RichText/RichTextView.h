@@ -1,0 +1,83 @@
+#pragma once
+#include "WendleCore/Board/RichEdit.h"
+#include "WendleUI/RichText/RichInk.h"
+
+#include <QClipboard>
+#include <QGraphicsTextItem>
+#include <QPointer>
+#include <QTextFormat>
+#include <functional>
+#include <optional>
+
+namespace wendle {
+
+// The editing surface of rich text on the canvas, in place at any zoom. Beside
+// the usual editing it gives lists their Return (continue, or end on an empty
+// item), turns "# ", "## ", "- " and "[ ] " typed at the start of a paragraph
+// into a title, a heading, a bullet and a tick box, ticks a box on a click
+// without moving the caret, calls `escape` on Escape, takes Ctrl+B, Ctrl+I and
+// Ctrl+U, pastes only plain text in the typing looks, and collects a colour
+// wheel's stream of colours over one selection into one undo step. Undo while
+// typing is the document's own.
+class RichTextView : public QGraphicsTextItem {
+public:
+    explicit RichTextView(QGraphicsItem* parent = nullptr);
+    ~RichTextView() override;
+
+    // The view that last took the keyboard, while it exists.
+    static RichTextView* current();
+
+    void setInk(const RichInk& ink) { ink_ = ink; }
+    const RichInk& ink() const { return ink_; }
+    std::function<void()> escape = [] {};
+
+    // The caret at a scene point, or the word there selected.
+    void placeCaret(QPointF scenePoint, bool selectWord);
+    // A colour from the wheel ("#RRGGBB") on the selection, or the typing looks.
+    void paintColour(const QString& hex);
+    // A format change on the selection's paragraphs or runs, or the typing looks.
+    void apply(const RichEdit& edit);
+    // Tells the looks at the typing point to `TextLooks` when this view is current.
+    void publishLooks();
+
+public:
+    // The text alone: no dashed frame while it has the keyboard.
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    bool sceneEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    struct Range {
+        int start = 0, end = 0;
+        bool operator==(const Range&) const = default;
+    };
+
+    void insertNewline();
+    void typedSpace();
+    bool clickedBox(QPointF at);
+    void pastePlain(QClipboard::Mode mode);
+    void insertPlain(QTextCursor& cursor, QString text);
+    // After anything that may have moved the selection.
+    void selectionMoved();
+    Range selection() const;
+
+    void applySize(RichText::Para::Size size, int from, int to, bool centred);
+    void applyCentre();
+    void toggleList(const RichEdit& edit);
+    void applyInline(const RichEdit& edit);
+    QTextCharFormat restyle(const QTextCharFormat& format, const RichEdit& edit, const QTextCharFormat& reference) const;
+    QTextCharFormat formatAt(int position) const;
+
+    static QPointer<RichTextView> current_;
+    RichInk ink_ = RichInk::forAppearance(false);
+    std::optional<Range> wheelStart_;
+    std::optional<Range> lastSelection_;
+};
+
+}  // namespace wendle

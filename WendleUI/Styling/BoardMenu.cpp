@@ -1,0 +1,68 @@
+#include "WendleUI/Styling/BoardMenu.h"
+
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Menus/MenuWords.h"
+#include "WendleUI/Styling/BackdropItems.h"
+#include "WendleUI/Styling/StylingWords.h"
+
+#include <QMenu>
+
+namespace wendle::BoardMenu {
+
+namespace {
+
+struct AddItem {
+    QString (*title)();
+    const char* tag;
+};
+
+void addTools(QMenu& menu, const std::vector<AddItem>& items, WendleModel& model, const QUuid& board,
+              const ToolUse::Reach& tools) {
+    for (const AddItem& item : items) {
+        const QString tag = QString::fromLatin1(item.tag);
+        QAction* action = menu.addAction(item.title());
+        QObject::connect(action, &QAction::triggered, &menu, [&model, board, tools, tag] {
+            ToolUse::useTool(tag, model.pointer(), model, board, tools);
+        });
+    }
+}
+
+}  // namespace
+
+QMenu* build(WendleModel& model, const QUuid& board, const Reach& reach, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("boardMenu"));
+    QAction* undo = menu->addAction(MenuWords::undo());
+    undo->setEnabled(model.canUndo());
+    QObject::connect(undo, &QAction::triggered, menu, [&model] { model.undo(); });
+    QAction* redo = menu->addAction(MenuWords::redo());
+    redo->setEnabled(model.canRedo());
+    QObject::connect(redo, &QAction::triggered, menu, [&model] { model.redo(); });
+    menu->addSeparator();
+    const std::shared_ptr<Pasteboard> pasteboard = reach.pasteboard;
+    QObject::connect(menu->addAction(MenuWords::paste()), &QAction::triggered, menu, [&model, pasteboard] {
+        if (model.boardInFront() && pasteboard) model.boardCommand(WendleModel::BoardCommand::paste, pasteboard);
+    });
+    QObject::connect(menu->addAction(MenuWords::selectAll()), &QAction::triggered, menu, [&model] {
+        if (const std::optional<QUuid> front = model.boardInFront()) model.selectAllCards(*front);
+    });
+    menu->addSeparator();
+    addTools(*menu,
+             {{StylingWords::addNote, "note"}, {StylingWords::addHeading, "heading"}, {StylingWords::addList, "list"},
+              {StylingWords::addLink, "link"}, {StylingWords::addImage, "image"}, {StylingWords::addVideo, "video"},
+              {StylingWords::addColumn, "column"}, {StylingWords::addColour, "swatch"}},
+             model, board, reach.tools);
+    QMenu* more = menu->addMenu(StylingWords::addMore());
+    addTools(*more,
+             {{StylingWords::place, "place"}, {StylingWords::talent, "talent"}, {StylingWords::shot, "shot"},
+              {StylingWords::board, "board"}, {StylingWords::line, "line"}},
+             model, board, reach.tools);
+    menu->addSeparator();
+    QObject::connect(menu->addAction(StylingWords::trash()), &QAction::triggered, menu,
+                     [&model, board] { model.setTrashFor(board); });
+    menu->addSeparator();
+    BackdropItems::addTo(*menu, model, board);
+    return menu;
+}
+
+}  // namespace wendle::BoardMenu

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+// The sentences of the board's own menu (its edit items are the menu bar's) and its background choices.
+namespace wendle::StylingWords {
+
+QString background();
+QString grid();
+QString usual();
+QString anyColour();
+QString gridName(int index);  // Dots, Lines, None in the grid's order
+
+QString addNote();
+QString addHeading();
+QString addList();
+QString addLink();
+QString addImage();
+QString addVideo();
+QString addColumn();
+QString addColour();
+QString addMore();
+QString place();
+QString talent();
+QString shot();
+QString board();
+QString line();
+QString trash();
+
+}  // namespace wendle::StylingWords

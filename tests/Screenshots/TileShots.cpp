@@ -1,0 +1,100 @@
+#include "TileShots.h"
+
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/DragState.h"
+#include "WendleUI/Canvas/PictureTile.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QThread>
+
+using namespace wendle;
+
+namespace {
+
+// Lets the pictures' scaled copies come in.
+void waitForCopies() {
+    QDeadlineTimer deadline(1500);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+QByteArray photo(QColor from, QColor to, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient sky(0, 0, size.width(), size.height());
+    sky.setColorAt(0, from);
+    sky.setColorAt(1, to);
+    p.fillRect(image.rect(), sky);
+    p.setBrush(QColor(255, 255, 255, 70));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(size.width() * 0.7, size.height() * 0.35), size.height() * 0.18, size.height() * 0.18);
+    p.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return jpeg;
+}
+
+}  // namespace
+
+void tileStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/store"));
+    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    const auto item = [&](QColor a, QColor b, QSize size) {
+        return MediaItem(QUuid::createUuid(), store->saveMedia(photo(a, b, size), QStringLiteral("jpg")),
+                         double(size.width()) / size.height(), {}, false);
+    };
+    MediaItem gif = item(QColor(0x2E, 0x5E, 0x8E), QColor(0xE8, 0xB0, 0x6A), {600, 400});
+    gif.isLoop = true;
+    MediaItem captioned = item(QColor(0x1F, 0x3A, 0x2E), QColor(0x9A, 0xC0, 0x8A), {400, 500});
+    captioned.caption = QStringLiteral("Fog on the quay at first light, long lens from the far pier");
+    MediaItem frame = item(QColor(0x55, 0x2A, 0x1E), QColor(0xF0, 0xC0, 0x90), {640, 360});
+    frame.time = 75.6;
+    frame.caption = QStringLiteral("The reveal");
+    const MediaItem cover = item(QColor(0x20, 0x20, 0x38), QColor(0x70, 0x90, 0xC0), {500, 500});
+    const MediaItem plain = item(QColor(0x6A, 0x60, 0x50), QColor(0xD8, 0xD0, 0xC0), {600, 400});
+
+    Board b(QUuid::createUuid(), QStringLiteral("Harbour launch film"), QStringLiteral("Northwind"), LayoutKind::blank,
+            Date::now());
+    BoardSection refs(QUuid::createUuid(), SectionKind::references, QStringLiteral("References"),
+                      {gif, captioned, frame, cover, plain});
+    refs.x = 60;
+    refs.y = 60;
+    refs.width = 900;
+    refs.height = 520;
+    b.sections = {refs};
+    b.scenes.clear();
+    b.cover = cover.id;
+    store->saveBoards({b});
+    WendleModel model(store);
+    model.setScreen(WendleModel::Screen::board(b.id));
+    BoardCanvas canvas(model);
+    canvas.resize(1100, 700);
+    canvas.show();
+    canvas.showBoard(b.id);
+    model.setZoom(1);
+    model.setCamera({520, 340});
+    model.setSelection(plain.id);
+    waitForCopies();
+    save(canvas, "tiles-badges" + suffix);
+
+    // The plain picture lifted out and carried to the right of the section.
+    PictureTile* tile = canvas.boardScene().pictureTile(plain.id);
+    tile->setLifted(true);
+    canvas.boardScene().dragState().setPicture(PictureDrag{plain, Point{860, 520}, tile->size()});
+    waitForCopies();
+    save(canvas, "tiles-drag-ghost" + suffix);
+    canvas.boardScene().dragState().setPicture(std::nullopt);
+}

@@ -1,0 +1,208 @@
+#include "Harness.h"
+
+#include <QMetaEnum>
+#include <map>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+using Kind = SearchHit::Place::Kind;
+
+// Words "read" from a picture: the picture's bytes name them.
+class WordsByBytes : public PictureWordReader {
+public:
+    explicit WordsByBytes(std::map<QByteArray, QString> words) : words_(std::move(words)) {}
+    QString read(const QByteArray& picture) override {
+        const auto found = words_.find(picture);
+        return found == words_.end() ? QString() : found->second;
+    }
+
+private:
+    std::map<QByteArray, QString> words_;
+};
+
+MediaItem picture(int n, const QString& file, std::optional<QString> caption = std::nullopt) {
+    MediaItem item(id(n), file, 1.5, std::nullopt, false);
+    item.caption = std::move(caption);
+    return item;
+}
+
+Shot shot(int n, const QString& summary, const QString& talent) {
+    Shot s = Board::blankShot();
+    s.id = id(n);
+    s.summary = summary;
+    s.talent = talent;
+    return s;
+}
+
+// One hit as "place n|kind|text|x,y" with n the number the ids were made from.
+QString shown(const SearchHit& hit) {
+    static const char* const places[] = {"card", "picture", "section", "shot", "line", "board"};
+    QString out = QString::fromLatin1(places[int(hit.place.kind)]) + u' ' +
+                  QString::number(hit.place.id.toString(QUuid::WithoutBraces).right(12).toInt()) + u'|' + hit.kind +
+                  u'|' + hit.text;
+    if (hit.at) out += QStringLiteral("|%1,%2").arg(hit.at->x).arg(hit.at->y);
+    return out;
+}
+
+QStringList shown(const std::vector<SearchHit>& hits) {
+    QStringList out;
+    for (const SearchHit& h : hits) out << shown(h);
+    return out;
+}
+
+class SearchTest : public ModelTest {
+protected:
+    // Board 1 with a placed picture section, cards, a line and shots; board 2
+    // untitled with a matching client; board 3 matching nothing.
+    void SetUp() override {
+        ModelTest::SetUp();
+        const auto storage = openStore();
+        const QString slide = storage->saveMedia("slide", QStringLiteral("png"));
+        const QString receipt = storage->saveMedia("receipt", QStringLiteral("png"));
+        const QString poster = storage->saveMedia("poster", QStringLiteral("png"));
+
+        Board b = board(1);
+        BoardSection s(id(40), SectionKind::references, QStringLiteral("Café plans"),
+                       {picture(41, receipt, QStringLiteral("café receipt")), picture(42, slide)},
+                       {{QStringLiteral("c"), QStringLiteral("cafe three")},
+                        {QStringLiteral("a"), QStringLiteral("cafe one")},
+                        {QStringLiteral("d"), QStringLiteral("nothing")},
+                        {QStringLiteral("b"), QStringLiteral("cafe two")}});
+        s.x = 0;
+        s.y = 0;
+        s.width = 800;
+        s.height = 600;
+        b.sections = {s};
+        b.free = {
+            FreeCard(id(21), FreeKind::note, 900, 40, 200, QStringLiteral("cafe text"), QStringLiteral("cafe title")),
+            FreeCard(id(22), FreeKind::column, 1000, 100, 300),
+            FreeCard(id(23), FreeKind::note, 0, 0, 200, QStringLiteral("cafe child"), {}, {}, {}, {}, {}, id(22)),
+            FreeCard(id(24), FreeKind::image, 1400, 100, 200, {}, {}, {}, {}, picture(60, poster)),
+            FreeCard(id(25), FreeKind::shot, 1700, 100, 200, {}, {}, {}, {}, {}, {}, {}, id(31)),
+            FreeCard(id(26), FreeKind::note, 1900, 100, 200, QStringLiteral("cafe stray"), {}, {}, {}, {}, {}, id(99)),
+        };
+        Line line(id(50), std::nullopt, std::nullopt, 0, 0, 100, 50);
+        line.label = QStringLiteral("to the cafe");
+        b.lines = {line};
+        ShotScene scene;
+        scene.id = id(30);
+        scene.shots = {shot(31, QStringLiteral("cafe scene"), QStringLiteral("Cafe talent")),
+                       shot(32, QStringLiteral("walk"), QStringLiteral("Café owner"))};
+        b.scenes = {scene};
+
+        Board untitled = board(2);
+        untitled.title.clear();
+        untitled.client = QStringLiteral("Cafe Ltd");
+        storeBoards({b, untitled, board(3)});
+    }
+
+    WendleModel& modelWithWords() {
+        store = openStore();
+        WendleModel::Setup s = setup();
+        s.pictureWords = std::make_shared<WordsByBytes>(std::map<QByteArray, QString>{
+            {"slide", QStringLiteral("CAFE SLIDE")},
+            {"receipt", QStringLiteral("cafe words too")},
+            {"poster", QStringLiteral("cafe poster")}});
+        model = std::make_unique<WendleModel>(store, std::move(s));
+        model->readPictureWords(id(1));
+        EXPECT_TRUE(waitFor([&] { return model->pictureWords().size() == 3; }));
+        return *model;
+    }
+};
+
+TEST_F(SearchTest, HitsComeInBoardOrder) {
+    WendleModel& m = modelWithWords();
+    const QString two = m.board(id(1))->shots()[1].number;
+    const QStringList all{
+        "section 40|Section|Café plans|400,300",
+        "section 40|Café plans|cafe one|400,300",
+        "section 40|Café plans|cafe two|400,300",
+        "section 40|Café plans|cafe three|400,300",
+        "picture 41|Caption|café receipt",
+        "picture 42|Words in a picture|CAFE SLIDE",
+        "card 21|Note|cafe title|1000,100",
+        "card 23|Note|cafe child|1150,160",
+        "card 24|Words in a picture|cafe poster|1500,160",
+        "card 25|Shot|cafe scene|1800,160",
+        "card 26|Note|cafe stray|2000,160",
+        "line 50|Line|to the cafe|50,25",
+        "shot 32|Shot " + two + "|Café owner",
+        "board 2|Untitled board|Cafe Ltd",
+    };
+    QStringList found = shown(m.search(QStringLiteral("CAFE"), id(1)));
+    // The pictures' points follow the mosaic; only their order and texts are checked.
+    for (QString& line : found)
+        if (line.startsWith(QLatin1String("picture"))) line = line.section(u'|', 0, 2);
+    EXPECT_EQ(found, all);
+
+    struct Case {
+        const char* query;
+        int hits;
+    };
+    for (const Case c : {Case{"", 0}, Case{"   \n ", 0}, Case{" c ", 0}, Case{"zq", 0}})
+        EXPECT_EQ(m.search(QString::fromUtf8(c.query), id(1)).size(), std::size_t(c.hits)) << c.query;
+    EXPECT_EQ(shown(m.search(QStringLiteral("  ow  "), id(1))), shown(m.search(QStringLiteral("ow"), id(1))));
+    EXPECT_FALSE(m.search(QStringLiteral("ow"), id(1)).empty());
+    EXPECT_TRUE(m.search(QStringLiteral("cafe"), id(77)).empty());
+}
+
+TEST_F(SearchTest, AnEditOfTheBoardIsFoundAtOnce) {
+    WendleModel& m = modelWithWords();
+    EXPECT_TRUE(m.search(QStringLiteral("zebra"), id(1)).empty());
+    m.updateCard(id(21), id(1), [](FreeCard& c) { c.text = QStringLiteral("a zebra"); });
+    EXPECT_EQ(shown(m.search(QStringLiteral("zebra"), id(1))), QStringList{"card 21|Note|a zebra|1000,100"});
+}
+
+TEST_F(SearchTest, GoingToAHitBringsItIntoView) {
+    WendleModel& m = makeModel();
+    m.setScreen(WendleModel::Screen::board(id(1)));
+    const auto hits = m.search(QStringLiteral("cafe"), id(1));
+    const auto hit = [&](Kind kind) {
+        return *std::find_if(hits.begin(), hits.end(), [&](const SearchHit& h) { return h.place.kind == kind; });
+    };
+    struct Case {
+        const char* name;
+        Kind kind;
+        double zoomBefore, zoomAfter;
+        std::optional<QUuid> selection;
+        bool camera, searching;
+        WendleModel::BoardTab tab;
+    };
+    const Case cases[] = {
+        {"a section at zoom 0.3", Kind::section, 0.3, 0.75, std::nullopt, true, true, WendleModel::BoardTab::board},
+        {"a section at zoom 0.5", Kind::section, 0.5, 0.5, std::nullopt, true, true, WendleModel::BoardTab::board},
+        {"a card", Kind::card, 1.2, 1.2, id(21), true, true, WendleModel::BoardTab::board},
+        {"a line", Kind::line, 0.2, 0.75, id(50), true, true, WendleModel::BoardTab::board},
+        {"a shot", Kind::shot, 0.3, 0.3, id(32), false, false, WendleModel::BoardTab::shots},
+    };
+    for (const Case& c : cases) {
+        m.setTab(WendleModel::BoardTab::board);
+        m.setSearching(true);
+        m.setSelection(id(24));
+        m.setMarked({id(21), id(23)});
+        m.setZoom(c.zoomBefore);
+        m.setCamera({5, 5});
+        const SearchHit chosen = hit(c.kind);
+        m.goTo(chosen);
+        EXPECT_EQ(m.zoom(), c.zoomAfter) << c.name;
+        EXPECT_EQ(m.selection(), c.selection) << c.name;
+        const Point unmoved{5, 5};
+        EXPECT_EQ(m.camera(), c.camera ? *chosen.at : unmoved) << c.name;
+        EXPECT_EQ(m.searching(), c.searching) << c.name;
+        EXPECT_EQ(m.tab(), c.tab) << c.name;
+        if (c.kind != Kind::shot) {
+            EXPECT_TRUE(m.marked().empty()) << c.name;
+        }
+    }
+
+    m.setSearching(true);
+    m.goTo(hit(Kind::board));
+    EXPECT_EQ(m.screen(), WendleModel::Screen::board(id(2)));
+    EXPECT_EQ(m.tab(), WendleModel::BoardTab::board);
+    EXPECT_FALSE(m.searching());
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// "Take colours": real picture files of a real store turned into swatch rows.
+#include "Harness.h"
+#include "PictureFiles.h"
+
+#include <QPainter>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+const QRgb kBands[] = {qRgb(200, 30, 30), qRgb(30, 160, 40), qRgb(20, 40, 200), qRgb(240, 220, 20), qRgb(90, 20, 120)};
+
+// Equal horizontal bands of the first `n` colours, top to bottom.
+QImage bands(int n) {
+    QImage image(200, 50 * n, QImage::Format_RGB32);
+    QPainter p(&image);
+    for (int i = 0; i < n; ++i) p.fillRect(0, 50 * i, 200, 50, QColor(kBands[i]));
+    return image;
+}
+
+class TakingColourTest : public ModelTest {
+protected:
+    // Board 1 with an image card at (100, 50), 300 wide, showing the picture.
+    MediaItem open(const QImage& picture) {
+        const MediaItem item(id(90), openStore()->saveMedia(PictureFiles::encoded(picture, "png"), "png"), 1, std::nullopt, false);
+        Board b = board(1);
+        b.free = {FreeCard(id(10), FreeKind::image, 100, 50, 300, {}, {}, {}, {}, item)};
+        storeBoards({b});
+        makeModel();
+        model->setScreen(WendleModel::Screen::board(id(1)));
+        model->setSelection(id(10));
+        return item;
+    }
+    void take(const MediaItem& item, bool besideCard) {
+        const auto card = besideCard ? std::optional<FreeCard>(model->board(id(1))->free[0]) : std::nullopt;
+        const WendleModel::Task job = model->takeColours(item, card, id(1));
+        ASSERT_TRUE(waitFor([&] { return job.isFinished(); }));
+    }
+    std::vector<FreeCard> swatches() const {
+        std::vector<FreeCard> out;
+        for (const FreeCard& c : model->boardHandle(id(1))->free)
+            if (c.kind == FreeKind::swatch) out.push_back(c);
+        return out;
+    }
+};
+
+QString hex(QRgb c) { return QColor(c).name(QColor::HexRgb).toUpper(); }
+
+QString texts(const std::vector<FreeCard>& cards) {
+    QStringList out;
+    for (const FreeCard& c : cards) out << c.text;
+    return out.join(u' ');
+}
+
+}  // namespace
+
+// One flat colour gives one swatch, 30 right of the card and level with it;
+// the new swatch becomes the pick.
+TEST_F(TakingColourTest, AFlatPictureGivesOneSwatchBesideItsCard) {
+    take(open(PictureFiles::flat(300, 200, qRgb(40, 120, 200))), true);
+    const auto made = swatches();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].text, QStringLiteral("#2878C8"));
+    EXPECT_EQ(made[0].x, 430);
+    EXPECT_EQ(made[0].y, 50);
+    EXPECT_EQ(made[0].width, 140);
+    EXPECT_FALSE(model->selection());
+    EXPECT_EQ(model->marked(), std::set<QUuid>{made[0].id});
+}
+
+// Five equal bands give five swatches, one per band, 154 apart, each above
+// the ones before; one Undo removes them all.
+TEST_F(TakingColourTest, FiveBandsGiveFiveSwatchesInOneUndoStep) {
+    take(open(bands(5)), true);
+    const auto made = swatches();
+    ASSERT_EQ(made.size(), 5u);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(made[i].x, 430 + 154 * double(i));
+        if (i) {
+            EXPECT_GT(*made[i].z, *made[i - 1].z);
+        }
+    }
+    // Each band has its swatch; the blended rows where bands meet may pull a
+    // colour a little off its band.
+    for (QRgb band : kBands) {
+        const QColor want(band);
+        const auto near = std::count_if(made.begin(), made.end(), [&](const FreeCard& c) {
+            const QColor got(c.text);
+            return std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) + std::abs(got.blue() - want.blue()) < 40;
+        });
+        EXPECT_EQ(near, 1) << hex(band).toStdString() << " among " << texts(made).toStdString();
+    }
+    model->undo();
+    EXPECT_TRUE(swatches().empty());
+}
+
+// Without a card the row is centred on the view's middle, 80 above it.
+TEST_F(TakingColourTest, WithoutACardTheRowCentresOnTheView) {
+    const MediaItem item = open(bands(3));
+    model->setViewCentre({1000, 600});
+    take(item, false);
+    const auto made = swatches();
+    ASSERT_EQ(made.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(made[i].x, 769 + 154 * double(i));
+        EXPECT_EQ(made[i].y, 520);
+    }
+}
+
+// A picture that cannot be read changes nothing: no cards, no pick change, no undo step.
+TEST_F(TakingColourTest, AnUnreadablePictureChangesNothing) {
+    open(PictureFiles::flat(10, 10));
+    const MediaItem gone(id(91), QStringLiteral("gone.png"), 1, std::nullopt, false);
+    take(gone, true);
+    EXPECT_TRUE(swatches().empty());
+    EXPECT_EQ(model->selection(), id(10));
+    EXPECT_FALSE(model->canUndo());
+}

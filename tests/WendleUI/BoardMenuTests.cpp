@@ -1,0 +1,218 @@
+#include "PlanningFixture.h"
+
+#include "WendleCore/Board/Palette.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Colours/ColourPanel.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+// The board screen over one blank board; the board's own menu opened as the
+// user opens it and its items chosen by clicks.
+class BoardMenuTest : public PlanningTest {
+protected:
+    void open(std::optional<QString> backdrop = {}, std::optional<Palette::Grid> grid = {}) {
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        b.backdrop = std::move(backdrop);
+        b.grid = grid;
+        WendleModel& m = makeModel({b});
+        m.setScreen(WendleModel::Screen::board(b.id));
+        view = std::make_unique<BoardView>(m);
+        showAt(*view, {1100, 900});
+        view->showBoard(b.id);
+        settle();
+    }
+    void TearDown() override {
+        if (QMenu* menu = shownMenu()) menu->close();
+        ColourPanel::shared().dialog()->hide();
+        ColourPanel::close(ColourPanel::shared().target().value_or(QString()));
+        settle();
+    }
+    BoardCanvas& canvas() const { return *view->canvas(); }
+    const Board& shown() const { return *model->boardHandle(id(1)); }
+    std::size_t undoSteps() const {
+        const auto stack = model->undoStacks().find(WendleModel::UndoScope::of(id(1)));
+        return stack == model->undoStacks().end() ? 0 : stack->second.size();
+    }
+    static QMenu* shownMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+    // A secondary click on the empty board at a viewport point.
+    QMenu* rightClick(QPoint at) {
+        QWidget* port = canvas().viewport();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
+        QApplication::sendEvent(port, &click);
+        settle();
+        return shownMenu();
+    }
+    static QAction* item(QMenu& menu, const QString& title) {
+        for (QAction* action : menu.actions())
+            if (action->text() == title) return action;
+        return nullptr;
+    }
+    static QStringList titles(QMenu& menu) {
+        QStringList shown;
+        for (QAction* action : menu.actions()) shown << (action->isSeparator() ? QStringLiteral("—") : action->text());
+        return shown;
+    }
+    // Follows the submenus of `path` and clicks its last item.
+    static void choose(QMenu& menu, const QStringList& path) {
+        QMenu* at = &menu;
+        for (int i = 0; i < path.size() - 1; ++i) {
+            QAction* sub = item(*at, path[i]);
+            ASSERT_TRUE(sub && sub->menu()) << path[i].toStdString();
+            sub->menu()->popup(at->mapToGlobal(at->actionGeometry(sub).topRight()));
+            settle();
+            at = sub->menu();
+        }
+        QAction* last = item(*at, path.last());
+        ASSERT_NE(last, nullptr) << path.last().toStdString();
+        ASSERT_TRUE(last->isEnabled()) << path.last().toStdString();
+        QTest::mouseClick(at, Qt::LeftButton, {}, at->actionGeometry(last).center());
+        settle();
+    }
+    QMenu* menuAt(Point pointer) {
+        model->setPointer(pointer);
+        return rightClick(canvas().viewportPoint(pointer).toPoint());
+    }
+
+    std::unique_ptr<BoardView> view;
+};
+
+TEST_F(BoardMenuTest, TheMenuGathersTheBoardCommandsInOrder) {
+    open();
+    QMenu* menu = rightClick({400, 300});
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(titles(*menu), (QStringList{"Undo", "Redo", "—", "Paste", "Select All", "—", "Add Note", "Add Heading",
+                                          "Add To-do List", "Add Link", "Add Image…", "Add Video…", "Add Column",
+                                          "Add Colour", "Add More", "—", "Trash", "—", "Background", "Grid"}));
+    EXPECT_EQ(titles(*item(*menu, "Add More")->menu()), (QStringList{"Place", "Talent", "Shot", "Board", "Line"}));
+    for (QAction* action : menu->actions()) EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+    EXPECT_FALSE(item(*menu, "Undo")->isEnabled()) << "nothing to undo yet";
+    EXPECT_FALSE(item(*menu, "Redo")->isEnabled());
+    choose(*menu, {"Trash"});
+    EXPECT_EQ(model->trashFor(), std::optional<QUuid>(id(1))) << "even with the trash empty";
+    model->setTrashFor(std::nullopt);
+
+    // After one change Undo can be chosen, and it undoes.
+    menu = rightClick({400, 300});
+    choose(*menu, {"Add More", "Line"});
+    EXPECT_TRUE(model->lineMode());
+    model->setLineMode(false);
+    model->addCard(FreeKind::heading, Point{600, 600}, id(1));
+    menu = rightClick({400, 300});
+    ASSERT_TRUE(item(*menu, "Undo")->isEnabled());
+    choose(*menu, {"Undo"});
+    EXPECT_TRUE(shown().free.empty());
+}
+
+// A card comes where the pointer last rested: centred on it across, its top
+// 30 points above it, never nearer the corner than 20.
+TEST_F(BoardMenuTest, AddNoteLandsAtThePointer) {
+    open();
+    const struct {
+        Point pointer;
+        Point at;
+    } cases[] = {{{500, 400}, {380, 370}}, {{30, 10}, {20, 20}}};
+    for (const auto& c : cases) {
+        QMenu* menu = menuAt(c.pointer);
+        ASSERT_NE(menu, nullptr);
+        choose(*menu, {"Add Note"});
+        ASSERT_FALSE(shown().free.empty());
+        const FreeCard& note = shown().free.back();
+        EXPECT_EQ(note.kind, FreeKind::note);
+        EXPECT_DOUBLE_EQ(note.x, c.at.x);
+        EXPECT_DOUBLE_EQ(note.y, c.at.y);
+        EXPECT_EQ(model->selection(), note.id);
+        EXPECT_EQ(model->editing(), note.id);
+        model->setEditing(std::nullopt);
+        settle();
+    }
+}
+
+TEST_F(BoardMenuTest, TheMenuKeyOpensTheBoardMenuWhenNothingIsPicked) {
+    open();
+    const QUuid card = model->addCard(FreeKind::heading, Point{600, 600}, id(1));
+    model->setEditing(std::nullopt);
+    model->setMarked({});
+    model->setSelection(std::nullopt);
+    view->window()->activateWindow();
+    canvas().setFocus();
+    QTest::keyClick(&canvas(), Qt::Key_Menu);
+    settle();
+    QMenu* menu = shownMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "boardMenu");
+    choose(*menu, {"Select All"});
+    std::set<QUuid> picked = model->marked();
+    if (model->selection()) picked.insert(*model->selection());
+    EXPECT_TRUE(picked.count(card));
+}
+
+TEST_F(BoardMenuTest, BackgroundAndGridAreOneUndoStepEach) {
+    open();
+    QMenu* menu = rightClick({400, 300});
+    ASSERT_NE(menu, nullptr);
+    QStringList expected{"Usual  ✓"};
+    for (std::size_t i = 0; i < Palette::backdrops().size(); ++i) {
+        if (i == 6 || i == 12) expected << "—";
+        expected << Palette::backdrops()[i].name;
+    }
+    expected << "—" << "Any colour…";
+    EXPECT_EQ(titles(*item(*menu, "Background")->menu()), expected);
+    EXPECT_EQ(titles(*item(*menu, "Grid")->menu()), (QStringList{"Dots  ✓", "Lines", "None"}));
+
+    const QString sage = Palette::backdrops()[9].name;
+    choose(*menu, {"Background", sage});
+    EXPECT_EQ(shown().backdrop, Palette::backdrops()[9].key);
+    choose(*rightClick({400, 300}), {"Grid", "Lines"});
+    EXPECT_EQ(shown().grid, Palette::Grid::lines);
+    menu = rightClick({400, 300});
+    EXPECT_EQ(titles(*item(*menu, "Grid")->menu()), (QStringList{"Dots", "Lines  ✓", "None"}));
+    EXPECT_TRUE(item(*item(*menu, "Background")->menu(), sage + "  ✓"));
+    choose(*menu, {"Grid", "Dots"});
+    EXPECT_EQ(shown().grid, std::nullopt) << "dots are stored as nothing";
+    EXPECT_EQ(undoSteps(), 3u);
+    // Choosing what is already chosen changes nothing and records nothing.
+    choose(*rightClick({400, 300}), {"Grid", "Dots  ✓"});
+    EXPECT_EQ(undoSteps(), 3u);
+    model->undo();
+    EXPECT_EQ(shown().grid, Palette::Grid::lines);
+    model->undo();
+    EXPECT_EQ(shown().grid, std::nullopt);
+    EXPECT_EQ(shown().backdrop, Palette::backdrops()[9].key);
+    choose(*rightClick({400, 300}), {"Background", "Usual"});
+    EXPECT_EQ(shown().backdrop, std::nullopt);
+}
+
+// A colour of the board's own is marked on "Any colour…", the panel opens on
+// it, and a drag of colours is one undo step.
+TEST_F(BoardMenuTest, AnyColourStreamsIntoOneUndoStep) {
+    open(QStringLiteral("#1A2B3C"));
+    QMenu* menu = rightClick({400, 300});
+    ASSERT_NE(menu, nullptr);
+    QMenu* background = item(*menu, "Background")->menu();
+    EXPECT_EQ(titles(*background).first(), "Usual");
+    EXPECT_EQ(titles(*background).last(), "Any colour…  ✓");
+    choose(*menu, {"Background", "Any colour…  ✓"});
+    QColorDialog* panel = ColourPanel::shared().dialog();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowTitle(), "Board background");
+    EXPECT_EQ(panel->currentColor(), QColor(0x1A, 0x2B, 0x3C));
+    EXPECT_EQ(undoSteps(), 0u);
+    panel->setCurrentColor(QColor(255, 0, 0));
+    panel->setCurrentColor(QColor(0, 0, 255));
+    EXPECT_EQ(shown().backdrop, "#0000FF");
+    EXPECT_EQ(undoSteps(), 1u);
+    model->undo();
+    EXPECT_EQ(shown().backdrop, "#1A2B3C");
+}
+
+}  // namespace

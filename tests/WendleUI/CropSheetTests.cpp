@@ -1,0 +1,211 @@
+// The crop-and-turn sheet over a real model and store: shown by the root view
+// for the model's crop request, with real mouse drags, clicks and keys.
+#include "PlanningFixture.h"
+
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Pictures/CropArea.h"
+#include "WendleUI/Pictures/CropSheet.h"
+#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include <QBuffer>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+QByteArray png(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(0x5A, 0x8F, 0xB8));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class CropSheetTest : public PlanningTest {
+protected:
+    // The board open with the request given, its sheet shown.
+    CropSheet& open(std::function<CropJob()> job, bool missing = false) {
+        openBoard(missing);
+        model->setCropJob(job());
+        EXPECT_TRUE(waitFor([&] { return sheet() != nullptr; }));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet()));
+        if (!missing) {
+            EXPECT_TRUE(waitFor([&] { return sheet()->isLoaded(); }));
+        }
+        return *sheet();
+    }
+    // The root view over board 1, whose moodboard holds picture 900 (a 400 ×
+    // 300 file, or a missing one) and whose image card 600 shows it.
+    void openBoard(bool missing = false) {
+        const QString file = missing ? QStringLiteral("gone.png")
+                                     : Storage(dir.path() + QStringLiteral("/store"), dir.path()).saveMedia(png(400, 300), "png");
+        Board b = board(1, "Shoot", LayoutKind::blank);
+        BoardSection mood(id(700), SectionKind::moodboard, "Mood");
+        mood.items = {MediaItem(id(900), file, 4.0 / 3, std::nullopt, false)};
+        b.sections.push_back(mood);
+        b.free = {FreeCard(id(600), FreeKind::image, 100, 1200, 300, {}, {}, {}, {}, mood.items[0])};
+        WendleModel& m = makeModel({b});
+        root = std::make_unique<WendleRootView>(m);
+        showAt(*root, {1200, 760});
+        m.setScreen(WendleModel::Screen::board(id(1)));
+        settle();
+    }
+    CropSheet* sheet() const { return qobject_cast<CropSheet*>(root->presenter().presented()); }
+    static CropJob boardJob() {
+        CropJob job;
+        job.boardID = id(1);
+        job.picture = id(900);
+        return job;
+    }
+    MediaItem stored() const { return model->board(id(1))->sections[0].items[0]; }
+    // A real drag: press, moves in small steps, release.
+    static void drag(QWidget* w, QPointF from, QPointF by) {
+        const QPoint a = from.toPoint();
+        QTest::mousePress(w, Qt::LeftButton, {}, a);
+        for (int i = 1; i <= 8; ++i) QTest::mouseMove(w, a + (by * i / 8).toPoint());
+        QTest::mouseRelease(w, Qt::LeftButton, {}, a + by.toPoint());
+    }
+    static void expectBox(const CropSheet& s, std::vector<double> box) {
+        const Rect& c = s.editing().crop();
+        EXPECT_NEAR(c.x, box[0], 1e-3);
+        EXPECT_NEAR(c.y, box[1], 1e-3);
+        EXPECT_NEAR(c.width, box[2], 1e-3);
+        EXPECT_NEAR(c.height, box[3], 1e-3);
+    }
+
+    std::unique_ptr<WendleRootView> root;
+};
+
+}  // namespace
+
+// A board picture: "Free" first, 1:1 fits a centred box, the box drags and
+// stops at the edge, turning left fits the box to the turned picture, and
+// Return stores the edits with the aspect they give and closes the sheet.
+TEST_F(CropSheetTest, ABoardPictureIsCroppedTurnedAndStored) {
+    CropSheet& s = open(boardJob);
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("Crop and turn"));
+    EXPECT_EQ(s.doneButton()->text(), QStringLiteral("Done"));
+    EXPECT_TRUE(s.choiceButton(0)->isChecked());
+    EXPECT_EQ(s.choiceButton(0)->text(), QStringLiteral("Free"));
+    EXPECT_FALSE(s.area()->preview().isNull());
+
+    QTest::mouseClick(s.choiceButton(1), Qt::LeftButton);
+    expectBox(s, {0.125, 0, 0.75, 1});
+    const QRectF shown = s.area()->shownRect();
+    EXPECT_NEAR(shown.width(), 440 * 4.0 / 3, 0.5);
+
+    drag(s.area(), s.area()->boxRect().center(), {6, 0});  // under the 10-point start
+    expectBox(s, {0.125, 0, 0.75, 1});
+    drag(s.area(), s.area()->boxRect().center(), {400, 0});
+    expectBox(s, {0.25, 0, 0.75, 1});
+
+    QTest::mouseClick(s.turnLeftButton(), Qt::LeftButton);
+    EXPECT_EQ(s.editing().turns(), 3);
+    expectBox(s, {0, 0.125, 1, 0.75});
+    EXPECT_EQ(s.area()->preview().size(), QSize(300, 400));
+
+    QTest::keyClick(&s, Qt::Key_Return);
+    EXPECT_FALSE(model->cropJob());
+    ASSERT_TRUE(waitFor([&] { return stored().edits.has_value(); }));
+    EXPECT_EQ(stored().edits->turns, 3);
+    EXPECT_EQ(*stored().edits->crop, (std::vector<double>{0, 0.125, 1, 0.75}));
+    EXPECT_NEAR(stored().aspect, 1.0, 1e-9);
+    EXPECT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+}
+
+// A corner handle drag with "Free" keeps the opposite corner; arrow keys move
+// the box and Shift with an arrow sizes it; Escape stores nothing.
+TEST_F(CropSheetTest, HandlesAndKeysMoveTheBoxAndEscapeStoresNothing) {
+    CropSheet& s = open(boardJob);
+    const QRectF box = s.area()->boxRect();
+    drag(s.area(), box.topLeft() + QPointF(2, 2), {box.width() / 2, box.height() / 2});
+    expectBox(s, {0.5, 0.5, 0.5, 0.5});
+
+    s.area()->setFocus();
+    QTest::keyClick(s.area(), Qt::Key_Left);
+    QTest::keyClick(s.area(), Qt::Key_Up, Qt::ControlModifier);
+    expectBox(s, {0.49, 0.4, 0.5, 0.5});
+    QTest::keyClick(s.area(), Qt::Key_Right, Qt::ShiftModifier);
+    expectBox(s, {0.49, 0.4, 0.51, 0.5});
+
+    QTest::mouseClick(s.resetButton(), Qt::LeftButton);
+    expectBox(s, {0, 0, 1, 1});
+    QTest::mouseClick(s.flipButton(), Qt::LeftButton);
+    EXPECT_TRUE(s.editing().flipped());
+
+    QTest::keyClick(&s, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !model->cropJob() && root->presenter().presented() == nullptr; }));
+    EXPECT_FALSE(stored().edits);
+}
+
+// A shot frame with a new picture: its own words and choices, a centred 5:4
+// box for a wide picture, and the edits handed to the shot list.
+TEST_F(CropSheetTest, AShotFrameOffersFrameChoicesAndUsesTheFrame) {
+    CropSheet& s = open([this] {
+        CropJob job = boardJob();
+        job.shot = id(950);
+        job.newFrame = stored();
+        return job;
+    });
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("Crop this shot"));
+    EXPECT_EQ(s.doneButton()->text(), QStringLiteral("Use This Frame"));
+    EXPECT_EQ(s.choiceButton(6)->text(), QStringLiteral("Free"));
+    EXPECT_TRUE(s.choiceButton(1)->isChecked());
+    expectBox(s, {0.03125, 0, 0.9375, 1});
+
+    QTest::mouseClick(s.doneButton(), Qt::LeftButton);
+    EXPECT_FALSE(model->cropJob());
+    ASSERT_FALSE(calls->names.isEmpty());
+    EXPECT_TRUE(calls->names.last().startsWith(QStringLiteral("setShotFrameEdits ") + id(900).toString(QUuid::WithoutBraces) +
+                                               QStringLiteral(" t0f0:0.03")))
+        << calls->names.last().toStdString();
+    EXPECT_TRUE(calls->names.last().endsWith(QStringLiteral(",0.0000,0.9375,1.0000")));
+    EXPECT_FALSE(stored().edits) << "the board picture itself is left alone";
+}
+
+// A picture whose file is gone: the busy area stays, the controls still work,
+// and Done stores the edits through the model all the same.
+TEST_F(CropSheetTest, AMissingFileKeepsTheSheetUsable) {
+    CropSheet& s = open(boardJob, true);
+    EXPECT_TRUE(waitFor([&] { return s.isLoaded(); }));
+    EXPECT_TRUE(s.area()->preview().isNull());
+    QTest::mouseClick(s.turnRightButton(), Qt::LeftButton);
+    QTest::mouseClick(s.doneButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return stored().edits.has_value(); }));
+    EXPECT_EQ(stored().edits->turns, 1);
+    EXPECT_NEAR(stored().aspect, 0.75, 1e-9);
+}
+
+// An image card's menu opens the sheet for its picture and takes its colours
+// as a swatch row beside it.
+TEST_F(CropSheetTest, TheImageCardsMenuReachesTheSheetAndTheColours) {
+    openBoard();
+    auto* view = qobject_cast<BoardView*>(root->shownPage());
+    ASSERT_NE(view, nullptr);
+    auto pick = [&](const QString& text) {
+        QMenu* menu = view->canvas()->cardMenu(id(600), view->canvas());
+        for (QAction* a : menu->actions())
+            if (a->text() == text) a->trigger();
+        delete menu;
+    };
+    pick(QStringLiteral("Take colours"));
+    ASSERT_TRUE(waitFor([&] { return model->board(id(1))->free.size() == 2; }));
+    const FreeCard swatch = model->board(id(1))->free[1];
+    EXPECT_EQ(swatch.kind, FreeKind::swatch);
+    EXPECT_EQ(swatch.text, QStringLiteral("#5A8FB8"));
+    EXPECT_EQ(swatch.x, 430);
+    EXPECT_EQ(model->marked(), std::set<QUuid>{swatch.id});
+
+    pick(QStringLiteral("Crop and turn…"));
+    ASSERT_TRUE(model->cropJob());
+    EXPECT_EQ(model->cropJob()->picture, id(900));
+    EXPECT_TRUE(waitFor([&] { return sheet() != nullptr && sheet()->isLoaded(); }));
+}

@@ -1,0 +1,235 @@
+#include "PlanningFixture.h"
+
+#include "WendleCore/Board/Palette.h"
+#include "WendleUI/Board/AddBar.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Board/ToolButton.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/NoteEditing.h"
+#include "WendleUI/Colours/ColourPanel.h"
+#include "WendleUI/Colours/DesktopColours.h"
+#include "WendleUI/FormatStrip/FormatStrip.h"
+#include "WendleUI/FormatStrip/PopTile.h"
+#include "WendleUI/FormatStrip/SwatchPicker.h"
+#include "WendleUI/RichText/RichEditor.h"
+#include "WendleUI/RichText/TextLooks.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFrame>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+const QUuid kBrief = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000b1}"));
+const QUuid kSheet = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000b2}"));
+
+// The board screen over a board with notes, a heading, an image, a brief and
+// a call sheet; the strip read from its add bar.
+class FormatStripTest : public PlanningTest {
+protected:
+    void SetUp() override {
+        PlanningTest::SetUp();
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        b.sections = {BoardSection(kBrief, SectionKind::brief, QStringLiteral("Brief")),
+                      BoardSection(kSheet, SectionKind::logistics, QStringLiteral("Call sheet"))};
+        FreeCard sand(id(12), FreeKind::note, 600, 1300, 240, QStringLiteral("third"));
+        sand.fill = QStringLiteral("sand");
+        b.free = {FreeCard(id(10), FreeKind::note, 100, 1300, 240, QStringLiteral("first")),
+                  FreeCard(id(11), FreeKind::note, 350, 1300, 240, QStringLiteral("second")), sand,
+                  FreeCard(id(13), FreeKind::heading, 100, 1500, 240, QStringLiteral("Title")),
+                  FreeCard(id(14), FreeKind::image, 350, 1500)};
+        WendleModel& m = makeModel({b});
+        m.setScreen(WendleModel::Screen::board(b.id));
+        m.setColourHooks(desktopColourHooks());
+        view = std::make_unique<BoardView>(m);
+        showAt(*view, {1100, 1400});
+        view->showBoard(b.id);
+        settle();
+    }
+    void TearDown() override {
+        ColourPanel::shared().dialog()->hide();
+        ColourPanel::close(ColourPanel::shared().target().value_or(QString()));
+        settle();
+    }
+    void pick(std::set<QUuid> cards) {
+        model->setSelection(*cards.begin());
+        model->setMarked(cards);
+        settle();
+    }
+    FormatStrip& strip() const { return *view->addBar()->strip(); }
+    bool stripShown() const { return view->addBar()->showsStrip(); }
+    const FreeCard& card(int n) const {
+        const auto b = model->boardHandle(id(1));
+        return *std::find_if(b->free.begin(), b->free.end(), [&](const FreeCard& c) { return c.id == id(n); });
+    }
+    static QStringList toolNames(const FormatStrip& strip) {
+        QStringList names;
+        for (ToolButton* tool : strip.tools()) names << tool->text();
+        return names;
+    }
+    std::unique_ptr<BoardView> view;
+};
+
+// The box first, then the card being typed in, then the picked cards;
+// with none of them the tools come back.
+TEST_F(FormatStripTest, TheStripFollowsWhatIsWorkedOnInItsOrder) {
+    EXPECT_FALSE(stripShown());
+    pick({id(10), id(14)});
+    ASSERT_TRUE(stripShown());
+    EXPECT_EQ(strip().title(), "2 CARDS");
+    EXPECT_TRUE(strip().tools().empty()) << "an image among them: no text tools";
+    EXPECT_EQ(strip().fillWheel()->text(), "Any colour");
+    EXPECT_EQ(strip().doneButton()->toolTip(), "Back to the tools");
+
+    model->setEditing(id(13));
+    settle();
+    EXPECT_EQ(strip().title(), "CARD");
+    EXPECT_TRUE(strip().target().typing);
+    EXPECT_TRUE(strip().tools().empty()) << "a heading takes only colours";
+    EXPECT_EQ(strip().fillWheel()->text(), "Card colour");
+    EXPECT_EQ(strip().doneButton()->toolTip(), "Stop typing (Esc)");
+
+    // A box with a fill takes precedence over the card being typed in.
+    model->setActiveBox(ActiveBox{kBrief, QStringLiteral("goal"), false});
+    model->setEditing(id(13));
+    model->setActiveBox(ActiveBox{kBrief, QStringLiteral("goal"), false});
+    settle();
+    EXPECT_EQ(strip().title(), "GOAL");
+    EXPECT_TRUE(strip().tools().empty());
+    model->setActiveBox(ActiveBox{kSheet, QStringLiteral("crew"), false});
+    settle();
+    EXPECT_EQ(strip().title(), "CALL SHEET") << "every box of a call sheet colours the whole sheet";
+    // Done lets go of one thing at a time: the box, the typing, the pick.
+    const QStringList after{"CARD", "2 CARDS"};
+    for (const QString& title : after) {
+        QTest::mouseClick(strip().doneButton(), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(stripShown());
+        EXPECT_EQ(strip().title(), title);
+    }
+    EXPECT_FALSE(model->activeBox());
+    EXPECT_FALSE(model->editing());
+    QTest::mouseClick(strip().doneButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(stripShown());
+    EXPECT_TRUE(model->marked().empty());
+    EXPECT_TRUE(view->addBar()->tool(QStringLiteral("note"))->isVisible());
+}
+
+TEST_F(FormatStripTest, FillsGoToTheFillableCardsAsOneStepEach) {
+    pick({id(10), id(14)});
+    ASSERT_TRUE(stripShown());
+    const auto& fills = strip().fills();
+    ASSERT_EQ(fills.size(), Palette::fills().size() + 2);
+    EXPECT_TRUE(fills.front()->isChecked()) << "no fill: White is the one";
+    EXPECT_EQ(fills.back()->toolTip(), "No card");
+    const std::size_t sage = 1 + std::size_t(std::distance(
+        Palette::fills().begin(), std::find_if(Palette::fills().begin(), Palette::fills().end(),
+                                               [](const Palette::Swatch& s) { return s.key == "sage"; })));
+    QTest::mouseClick(fills[sage], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(card(10).fill, "sage");
+    EXPECT_EQ(card(14).fill, std::nullopt) << "pictures keep theirs";
+    EXPECT_FALSE(strip().fills()[sage]->isChecked()) << "the image has no fill: the cards differ";
+    QTest::mouseClick(strip().fills().back(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(card(10).fill, Palette::noCard);
+    model->undo();
+    EXPECT_EQ(card(10).fill, "sage");
+
+    // Cards of two fills: nothing marked, and the wheel opens on all of them.
+    pick({id(11), id(12), id(10)});
+    for (QAbstractButton* cell : strip().fills()) EXPECT_FALSE(cell->isChecked());
+    EXPECT_EQ(strip().title(), "3 CARDS");
+    QTest::mouseClick(strip().fillWheel(), Qt::LeftButton);
+    QColorDialog* panel = ColourPanel::shared().dialog();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowTitle(), "3 Cards colour");
+    EXPECT_EQ(ColourPanel::shared().target(), strip().target().fillKey());
+    panel->setCurrentColor(QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(card(11).fill, "#123456");
+    EXPECT_EQ(card(12).fill, "#123456");
+    // Letting go of the cards lets go of the panel.
+    QTest::mouseClick(strip().doneButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(stripShown());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(model->marked().empty());
+}
+
+// Three picked notes: the text tools, all off, format all three; the colour
+// tile is a popup whose pick closes it.
+TEST_F(FormatStripTest, PickedNotesTakeTheTextToolsAndTheColourTiles) {
+    pick({id(10), id(11), id(12)});
+    ASSERT_EQ(toolNames(strip()), (QStringList{"Bold", "Italic", "Underline", "Strike", "Title", "Heading", "Normal",
+                                               "Small", "Bullets", "Numbers", "Ticks", "Centre"}));
+    for (ToolButton* tool : strip().tools()) EXPECT_FALSE(tool->isChecked()) << tool->text().toStdString();
+    EXPECT_EQ(strip().wordsWheel(), nullptr);
+    QTest::mouseClick(strip().tools()[0], Qt::LeftButton);
+    settle();
+    for (int n : {10, 11, 12}) EXPECT_TRUE(card(n).rich && card(n).rich->paras.front().runs.front().b.value_or(false)) << n;
+    model->undo();
+    EXPECT_FALSE(card(10).rich && card(10).rich->paras.front().runs.front().b.value_or(false));
+
+    PopTile* tile = strip().coloursTile();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->tile()->text(), "Colour");
+    QTest::mouseClick(tile->tile(), Qt::LeftButton);
+    ASSERT_TRUE(tile->isOpen());
+    EXPECT_TRUE(tile->popup()->windowFlags().testFlag(Qt::Popup));
+    EXPECT_TRUE(tile->tile()->isChecked());
+    QTest::mouseClick(tile->tile(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(tile->isOpen()) << "a second press closes it";
+    QTest::mouseClick(tile->tile(), Qt::LeftButton);
+    auto* picker = tile->popup()->findChild<SwatchPicker*>();
+    ASSERT_NE(picker, nullptr);
+    const QList<QAbstractButton*> swatches = picker->findChildren<QAbstractButton*>();
+    ASSERT_EQ(swatches.size(), qsizetype(Palette::words().size() + 1));
+    EXPECT_EQ(swatches[0]->text(), "Usual");
+    QTest::mouseClick(swatches[1], Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(tile->isOpen());
+    EXPECT_FALSE(tile->tile()->isChecked());
+    EXPECT_EQ(card(11).rich->paras.front().runs.front().colour, Palette::words()[0].key);
+}
+
+// Typing in a note: the tools follow the looks at the caret and act on the
+// words being typed, through the editor.
+TEST_F(FormatStripTest, TypingShowsTheLooksAtTheCaret) {
+    model->setCamera({400, 1400});
+    model->setZoom(1);
+    view->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    model->setEditing(id(10));
+    settle();
+    RichEditor* editor = view->canvas()->boardScene().notes().editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    ASSERT_TRUE(stripShown());
+    EXPECT_EQ(strip().title(), "CARD");
+    ASSERT_EQ(strip().tools().size(), 12u);
+    ASSERT_NE(strip().wordsWheel(), nullptr);
+    EXPECT_EQ(strip().coloursTile()->tile()->text(), "Colours");
+    QTest::keyClick(view->canvas(), Qt::Key_A, Qt::ControlModifier);
+    QTest::mouseClick(strip().tools()[1], Qt::LeftButton);  // Italic
+    QTest::mouseClick(strip().tools()[5], Qt::LeftButton);  // Heading
+    settle();
+    EXPECT_TRUE(TextLooks::shared().italic);
+    EXPECT_TRUE(strip().tools()[1]->isChecked());
+    EXPECT_TRUE(strip().tools()[5]->isChecked());
+    EXPECT_FALSE(strip().tools()[6]->isChecked());
+    EXPECT_FALSE(strip().tools()[8]->isChecked()) << "lists are never on";
+    QTest::mouseClick(strip().doneButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(model->editing());
+    EXPECT_EQ(card(10).rich->paras.front().size, RichText::Para::Size::heading);
+}
+
+}  // namespace

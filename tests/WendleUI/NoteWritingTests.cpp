@@ -1,0 +1,256 @@
+#include "PlanningFixture.h"
+
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/NoteEditing.h"
+#include "WendleUI/RichText/RichEditor.h"
+#include "WendleUI/RichText/TextLooks.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+using namespace wendle;
+using namespace PlanningFixture;
+using Size = RichText::Para::Size;
+using TextRun = RichText::Run;
+using Para = RichText::Para;
+
+namespace {
+
+TextRun plain(const QString& t) { return TextRun(t, {}, {}, {}, {}, {}, {}); }
+
+// A blank board with one note, on a canvas in a window, the note being written.
+class NoteWritingTest : public PlanningTest {
+protected:
+    RichEditor& write(const QString& text, std::optional<RichText> rich = std::nullopt) {
+        canvas.reset();
+        model.reset();
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        b.sections.clear();
+        FreeCard note(id(10), FreeKind::note, 100, 100, 240, text);
+        note.rich = std::move(rich);
+        b.free = {note};
+        WendleModel& m = makeModel({b});
+        m.setScreen(WendleModel::Screen::board(b.id));
+        canvas = std::make_unique<BoardCanvas>(m);
+        showAt(*canvas, {900, 700});
+        canvas->showBoard(b.id);
+        canvas->activateWindow();
+        canvas->setFocus();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
+        settle();
+        model->setZoom(1);
+        model->setCamera({300, 250});
+        settle();
+        const QPoint at = canvas->mapFromScene(QPointF(110, 120));
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        EXPECT_EQ(model->editing(), id(10));
+        RichEditor* editor = editorNow();
+        EXPECT_NE(editor, nullptr);
+        // The caret to the end of the note.
+        QTest::keyClick(canvas.get(), Qt::Key_End, Qt::ControlModifier);
+        return *editor;
+    }
+    RichEditor* editorNow() const { return canvas->boardScene().notes().editor(); }
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button) {
+        QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &event);
+    }
+    void type(const QString& text) { QTest::keyClicks(canvas.get(), text); }
+    void key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(canvas.get(), key, mods); }
+    const FreeCard& note() const { return model->boardHandle(id(1))->free.front(); }
+    RichText stored() const { return note().rich.value_or(RichText::fromPlain(note().text)); }
+
+    std::unique_ptr<BoardCanvas> canvas;
+};
+
+}  // namespace
+
+// "# ", "## ", "- " and "[ ] " at the start of a paragraph; a space anywhere
+// else is a space.
+TEST_F(NoteWritingTest, TypedShortcuts) {
+    struct Case {
+        const char* typed;
+        RichText stored;
+    };
+    const std::vector<Case> cases{
+        {"# Brief", RichText({Para(Size::title, {}, {plain("Brief")})})},
+        {"## Cast", RichText({Para(Size::heading, {}, {plain("Cast")})})},
+        {"- milk", RichText::fromPlain("\u2022 milk")},
+        {"[ ] tape", RichText::fromPlain("\u2610 tape")},
+        {"a # b", RichText::fromPlain("a # b")},
+        {"word - x", RichText::fromPlain("word - x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        write("");
+        type(QString::fromUtf8(c.typed));
+        EXPECT_EQ(stored(), c.stored);
+    }
+    // The typing after a typed title goes on as title.
+    EXPECT_EQ(TextLooks::shared().size, Size::body);
+    write("");
+    type("# ");
+    EXPECT_EQ(TextLooks::shared().size, Size::title);
+}
+
+TEST_F(NoteWritingTest, ReturnContinuesAndEndsLists) {
+    struct Case {
+        const char* what;
+        QString before;
+        QString after;  // after Return and "x"
+    };
+    const std::vector<Case> cases{
+        {"a number counts on", "3. milk", "3. milk\n4. x"},
+        {"a ticked box continues open", "\u2611 done", "\u2611 done\n\u2610 x"},
+        {"a bullet continues", "\u2022 eggs", "\u2022 eggs\n\u2022 x"},
+        {"a lone bullet ends the list", "\u2022 ", "x"},
+        {"a lone number ends the list", "1. milk\n2. ", "1. milk\nx"},
+        {"plain text breaks the line", "plain", "plain\nx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.before);
+        key(Qt::Key_Return);
+        type("x");
+        EXPECT_EQ(note().text, c.after);
+    }
+    // The line after a heading starts as body text; after a small line it stays small.
+    write("Cast", RichText({Para(Size::heading, {}, {plain("Cast")})}));
+    key(Qt::Key_Return);
+    type("x");
+    EXPECT_EQ(stored(), RichText({Para(Size::heading, {}, {plain("Cast")}), Para({}, {}, {plain("x")})}));
+    write("fine", RichText({Para(Size::small, {}, {plain("fine")})}));
+    key(Qt::Key_Return);
+    type("x");
+    EXPECT_EQ(stored(), RichText({Para(Size::small, {}, {plain("fine")}), Para(Size::small, {}, {plain("x")})}));
+}
+
+// A click on a tick box ticks it (and a second unticks it) without moving the
+// caret; Escape ends the writing and types nothing.
+TEST_F(NoteWritingTest, TickBoxesAndEscape) {
+    RichEditor& editor = write("\u2610 tape\nmore");
+    const int caret = editor.textCursor().position();
+    const QRectF first = editor.document()->documentLayout()->blockBoundingRect(editor.document()->begin());
+    const QPoint box = canvas->mapFromScene(editor.mapToScene(first.topLeft() + QPointF(3, first.height() / 2)));
+    for (const QString& shown : {QStringLiteral("\u2611 tape\nmore"), QStringLiteral("\u2610 tape\nmore")}) {
+        mouse(QEvent::MouseButtonPress, box, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, box, Qt::NoButton);
+        EXPECT_EQ(note().text, shown);
+        EXPECT_EQ(editor.textCursor().position(), caret);
+        EXPECT_EQ(model->editing(), id(10));
+    }
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(model->editing());
+    EXPECT_EQ(editorNow(), nullptr);
+    EXPECT_EQ(note().text, QStringLiteral("\u2610 tape\nmore"));
+    EXPECT_FALSE(canvas->boardScene().cardItem(id(10))->writing());
+
+    // Return on the picked note writes it again, the caret at its end.
+    model->setSelection(id(10));
+    key(Qt::Key_Return);
+    ASSERT_NE(editorNow(), nullptr);
+    EXPECT_EQ(editorNow()->textCursor().position(), 11);
+    EXPECT_EQ(note().text, QStringLiteral("\u2610 tape\nmore"));
+}
+
+// Looks from the keys and from the model's Format commands, on a selection
+// and on the typing point.
+TEST_F(NoteWritingTest, FormatKeysAndCommands) {
+    write("call ");
+    key(Qt::Key_B, Qt::ControlModifier);
+    type("time");
+    EXPECT_EQ(stored(), RichText({Para({}, {}, {plain("call "), TextRun("time", true, {}, {}, {}, {}, {})})}));
+    EXPECT_TRUE(TextLooks::shared().bold);
+
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    key(Qt::Key_I, Qt::ControlModifier);
+    key(Qt::Key_U, Qt::ControlModifier);
+    ASSERT_TRUE(model->format(RichFormatCommand::title));
+    ASSERT_TRUE(model->format(RichFormatCommand::highlight));
+    EXPECT_EQ(stored(), RichText({Para(Size::title, {}, {TextRun("call time", {}, true, true, {}, {}, QString("yellow"))})}))
+        << "bold is the title's own";
+    EXPECT_FALSE(TextLooks::shared().bold);
+    EXPECT_EQ(TextLooks::shared().mark, QString("yellow"));
+
+    // Undo stays in the note: the document's own steps, the note still written.
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(stored(), RichText({Para({}, {}, {TextRun("call ", {}, true, true, {}, {}, {}), TextRun("time", true, true, true, {}, {}, {})})}))
+        << "the run's own bold comes back with the body size";
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(stored().paras.front().size, Size::title);
+    EXPECT_EQ(model->editing(), id(10));
+}
+
+// A colour wheel's stream over one selection is one undo step, and one redo.
+TEST_F(NoteWritingTest, ColourWheelIsOneUndoStep) {
+    RichEditor& editor = write("shot", RichText({Para({}, {}, {TextRun("shot", {}, {}, {}, {}, QString("rust"), {})})}));
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    for (const char* hex : {"#FF0000", "#00FF00", "#0000FF"}) editor.paintColour(hex);
+    EXPECT_EQ(stored().paras.front().runs.front().colour, QString("#0000FF"));
+    EXPECT_EQ(TextLooks::shared().colour, QString("#0000FF"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(stored().paras.front().runs.front().colour, QString("rust"));
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(stored().paras.front().runs.front().colour, QString("#0000FF"));
+
+    // A new selection starts a new step.
+    key(Qt::Key_End);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    editor.paintColour("#FFFFFF");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(stored().paras.front().runs, (std::vector<TextRun>{TextRun("shot", {}, {}, {}, {}, QString("#0000FF"), {})}));
+}
+
+// Typing goes out without coming back in; only a text that differs from the
+// one sent reloads the editor, with the caret kept inside the text.
+TEST_F(NoteWritingTest, NoReloadEcho) {
+    RichEditor& editor = write("note");
+    type(" one");
+    key(Qt::Key_Left);
+    EXPECT_EQ(note().text, QStringLiteral("note one"));
+    EXPECT_EQ(editor.reloads(), 0);
+    EXPECT_EQ(editor.textCursor().position(), 7);
+
+    model->updateCard(id(10), id(1), [](FreeCard& c) { c.text = QStringLiteral("note"); });
+    EXPECT_EQ(editorNow(), &editor);
+    EXPECT_EQ(editor.reloads(), 1);
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("note"));
+    EXPECT_EQ(editor.textCursor().position(), 4);
+
+    // A board undo ends the writing and shows the text from before.
+    type("s");
+    model->undo();
+    EXPECT_FALSE(model->editing());
+    EXPECT_EQ(note().text, QStringLiteral("note"));
+}
+
+// Another program's HTML (a picture named by a local path, a table, a font)
+// lands as plain text in the typing looks.
+TEST_F(NoteWritingTest, PastingTakesPlainText) {
+    write("x");
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<table><tr><td><font face='Comic Sans MS' size='7'>Big</font></td></tr></table>"
+                                 "<img src='file:///usr/share/pixmaps/debian-logo.png'>"));
+    data->setText(QStringLiteral("Big\nday"));
+    QApplication::clipboard()->setMimeData(data);
+    key(Qt::Key_B, Qt::ControlModifier);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(stored(), RichText({Para({}, {}, {plain("x"), TextRun("Big", true, {}, {}, {}, {}, {})}),
+                                  Para({}, {}, {TextRun("day", true, {}, {}, {}, {}, {})})}));
+    const QTextDocument& document = *editorNow()->document();
+    EXPECT_FALSE(document.toHtml().contains(QStringLiteral("img")));
+    EXPECT_FALSE(document.toHtml().contains(QStringLiteral("Comic")));
+}

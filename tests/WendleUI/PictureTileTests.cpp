@@ -1,0 +1,332 @@
+#include "PlanningFixture.h"
+
+#include "WendleCore/Layout/SectionFrames.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CaptionPopup.h"
+#include "WendleUI/Canvas/DragState.h"
+#include "WendleUI/Canvas/DropReader.h"
+#include "WendleUI/Canvas/PictureGhost.h"
+#include "WendleUI/Canvas/PictureTile.h"
+#include "WendleUI/Canvas/TileWords.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QGraphicsSceneHoverEvent>
+#include <QDrag>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+// A references section (pictures 61, 62, 63, landscape) at (100, 100), 600 ×
+// 400, and a moodboard (picture 64) at (100, 600); the pictures are real files
+// in the store. The canvas shows the board at 100 %, its middle at (700, 500).
+class PictureTileTest : public PlanningTest {
+protected:
+    void SetUp() override {
+        PlanningTest::SetUp();
+        Storage store(dir.path() + QStringLiteral("/store"), dir.path());
+        QImage picture(60, 40, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "JPG");
+        const auto item = [&](int n) { return MediaItem(id(n), store.saveMedia(jpeg, QStringLiteral("jpg")), 1.5, {}, false); };
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        BoardSection refs(id(51), SectionKind::references, QStringLiteral("References"), {item(61), item(62), item(63)});
+        BoardSection mood(id(52), SectionKind::moodboard, QStringLiteral("Moodboard"), {item(64)});
+        refs.x = mood.x = 100;
+        refs.y = 100;
+        mood.y = 600;
+        refs.width = mood.width = 600;
+        refs.height = mood.height = 400;
+        b.sections = {refs, mood};
+        b.scenes.clear();
+        WendleModel& m = makeModel({b});
+        m.setScreen(WendleModel::Screen::board(b.id));
+        canvas = std::make_unique<BoardCanvas>(m);
+        showAt(*canvas, {1000, 700});
+        canvas->showBoard(b.id);
+        m.setZoom(1);
+        m.setCamera({700, 500});
+        settle();
+    }
+    const Board& shown() const { return *model->boardHandle(id(1)); }
+    PictureTile* tile(int n) const { return canvas->boardScene().pictureTile(id(n)); }
+    QPointF middleOf(int n) const {
+        return canvas->mapFromScene(tile(n)->sceneBoundingRect().center());
+    }
+    std::vector<QUuid> pictures(std::size_t section) const {
+        std::vector<QUuid> out;
+        for (const MediaItem& m : shown().sections[section].items) out.push_back(m.id);
+        return out;
+    }
+    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers mods = {}) {
+        QWidget* port = canvas->viewport();
+        QMouseEvent event(type, at, port->mapToGlobal(at), button, held, mods);
+        QApplication::sendEvent(port, &event);
+    }
+    static void dropAt(QWidget* port, const QMimeData& data, QPointF at) {
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &drop);
+    }
+    // A real press on picture n and moves to a board point; the drag then runs
+    // through the canvas's own drop, recording what the scene showed meanwhile.
+    struct Seen {
+        std::optional<PictureDrag> picture;
+        double opacity = 1;
+        QString text;
+        QList<QUrl> urls;
+    };
+    Seen dragPicture(int n, Point to) {
+        Seen seen;
+        QWidget* port = canvas->viewport();
+        const QPointF target = canvas->viewportPoint(to);
+        canvas->setDragRunner([&](QDrag& drag) {
+            seen.text = drag.mimeData()->text();
+            seen.urls = drag.mimeData()->urls();
+            QDragEnterEvent enter(target.toPoint(), Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(port, &enter);
+            QDragMoveEvent move(target.toPoint(), Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(port, &move);
+            seen.picture = canvas->boardScene().dragState().picture();
+            seen.opacity = tile(n)->opacity();
+            QDropEvent drop(target, Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(port, &drop);
+        });
+        const QPointF from = middleOf(n);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, from + (target - from) * step / 4, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton);
+        settle();
+        return seen;
+    }
+    QStringList menuTexts(int n, const TileHooks& hooks = {}) {
+        canvas->setTileHooks(hooks);
+        std::unique_ptr<QMenu> menu(canvas->tileMenu(id(n), nullptr));
+        QStringList out;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) out << a->text();
+        return out;
+    }
+    void setPicture(int n, const std::function<void(MediaItem&)>& change) {
+        model->updateQuietly(id(1), [&](Board& b) {
+            const auto at = WendleModel::locatePicture(id(n), b);
+            change(b.sections[at->first].items[at->second]);
+        });
+        settle();
+    }
+    std::unique_ptr<BoardCanvas> canvas;
+};
+
+}  // namespace
+
+TEST_F(PictureTileTest, BadgesAndMenusFollowThePicture) {
+    struct Time {
+        double seconds;
+        const char* shown;
+    };
+    for (const Time& t : {Time{75.6, "01:15"}, Time{0, "00:00"}, Time{59.99, "00:59"}, Time{3605, "60:05"}})
+        EXPECT_EQ(TileWords::time(t.seconds), QString::fromLatin1(t.shown)) << t.seconds;
+    struct Strip {
+        std::optional<QString> caption;
+        bool shown;
+    };
+    for (const Strip& s : {Strip{std::nullopt, false}, Strip{QString(), false}, Strip{QStringLiteral(" \t "), false},
+                           Strip{QStringLiteral(" \n"), true}, Strip{QStringLiteral("Dusk"), true}})
+        EXPECT_EQ(PictureTile::showsCaption(s.caption), s.shown) << s.caption.value_or(QStringLiteral("none")).toStdString();
+
+    TileHooks hooks;
+    QStringList asked;
+    hooks.cropPicture = [&](const QUuid& p, const QUuid&) { asked << QStringLiteral("crop ") + p.toString(); };
+    hooks.viewPicture = [&](const QUuid& p, const QUuid&) { asked << QStringLiteral("view ") + p.toString(); };
+    EXPECT_EQ(menuTexts(61, hooks), (QStringList{TileWords::viewFullSize(), TileWords::setAsCover(), TileWords::addCaption(),
+                                                 TileWords::cropAndTurn(), TileWords::remove()}));
+    setPicture(61, [](MediaItem& m) { m.caption = QStringLiteral("   "); });
+    EXPECT_TRUE(menuTexts(61, hooks).contains(TileWords::editCaption()));
+    EXPECT_FALSE(menuTexts(61, hooks).contains(TileWords::addCaption()));
+    setPicture(62, [](MediaItem& m) { m.isLoop = true; });
+    EXPECT_FALSE(menuTexts(62, hooks).contains(TileWords::cropAndTurn()));
+    EXPECT_TRUE(menuTexts(63, hooks).contains(TileWords::cropAndTurn()));
+
+    // The crop entry hands the picture to its hook; Set as cover is one undo step.
+    canvas->setTileHooks(hooks);
+    std::unique_ptr<QMenu> menu(canvas->tileMenu(id(63), nullptr));
+    for (QAction* a : menu->actions()) {
+        if (a->text() == TileWords::cropAndTurn() || a->text() == TileWords::setAsCover()) a->trigger();
+    }
+    EXPECT_EQ(asked, QStringList{QStringLiteral("crop ") + id(63).toString()});
+    EXPECT_EQ(shown().cover, id(63));
+    settle();
+    EXPECT_TRUE(tile(63)->look().cover);
+    model->undo();
+    EXPECT_FALSE(shown().cover);
+
+    // A double-click asks for the full-size view.
+    QTest::mouseDClick(canvas->viewport(), Qt::LeftButton, {}, middleOf(62).toPoint());
+    EXPECT_EQ(asked.last(), QStringLiteral("view ") + id(62).toString());
+}
+
+TEST_F(PictureTileTest, ClicksPickAndShiftClicksToggle) {
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, middleOf(61).toPoint());
+    EXPECT_EQ(model->selection(), id(61));
+    EXPECT_TRUE(tile(61)->look().picked);
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::ShiftModifier, middleOf(64).toPoint());
+    EXPECT_EQ(model->marked(), (std::set<QUuid>{id(61), id(64)}));
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::ShiftModifier, middleOf(61).toPoint());
+    EXPECT_EQ(model->marked(), (std::set<QUuid>{id(64)}));
+    EXPECT_FALSE(tile(61)->look().picked);
+    EXPECT_TRUE(tile(64)->look().picked);
+    EXPECT_FALSE(model->canUndo());  // picking changes no board
+}
+
+TEST_F(PictureTileTest, CaptionsAreTrimmedOrRemovedOneUndoEach) {
+    const auto type = [&](int n, const QString& text, int key) {
+        canvas->openCaption(id(n));
+        CaptionPopup* popup = canvas->captionPopup();
+        EXPECT_TRUE(popup && popup->isVisible());
+        if (!popup) return;
+        EXPECT_EQ(popup->field()->placeholderText(), TileWords::caption());
+        popup->field()->setText(text);
+        QTest::keyClick(popup->field(), Qt::Key(key));
+        settle();
+    };
+    type(61, QStringLiteral("  Wide at dusk \t"), Qt::Key_Return);
+    EXPECT_EQ(shown().sections[0].items[0].caption, QStringLiteral("Wide at dusk"));
+    type(61, QStringLiteral("Never kept"), Qt::Key_Escape);
+    EXPECT_EQ(shown().sections[0].items[0].caption, QStringLiteral("Wide at dusk"));
+    type(61, QStringLiteral("    "), Qt::Key_Return);
+    EXPECT_FALSE(shown().sections[0].items[0].caption);
+    model->undo();
+    EXPECT_EQ(shown().sections[0].items[0].caption, QStringLiteral("Wide at dusk"));
+    model->undo();
+    EXPECT_FALSE(shown().sections[0].items[0].caption);
+    EXPECT_FALSE(model->canUndo());
+}
+
+TEST_F(PictureTileTest, APictureDraggedOutOntoTheBoardBecomesACard) {
+    const Seen seen = dragPicture(62, {1000, 500});
+    // While it ran: the picture floated under the pointer, its tile faded.
+    ASSERT_TRUE(seen.picture);
+    EXPECT_EQ(seen.picture->item.id, id(62));
+    EXPECT_EQ(seen.picture->at, (Point{1000, 500}));
+    EXPECT_DOUBLE_EQ(seen.opacity, 0.3);
+    // Afterwards: nothing floats, and the card is 300 wide from x 850, picked.
+    EXPECT_FALSE(canvas->boardScene().dragState().picture());
+    EXPECT_TRUE(canvas->boardScene().ghost()->boundingRect().isEmpty());
+    EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(61), id(63)}));
+    ASSERT_EQ(shown().free.size(), 1u);
+    const FreeCard& card = shown().free.front();
+    EXPECT_EQ(card.kind, FreeKind::image);
+    EXPECT_DOUBLE_EQ(card.width, 300);
+    EXPECT_DOUBLE_EQ(card.x, 850);
+    EXPECT_EQ(card.media->id, id(62));
+    EXPECT_EQ(model->selection(), card.id);
+    model->undo();
+    EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(61), id(62), id(63)}));
+    EXPECT_TRUE(shown().free.empty());
+}
+
+TEST_F(PictureTileTest, APictureLandsWhereItIsLetGo) {
+    const auto point = [&](int n) {
+        const QPointF p = tile(n)->sceneBoundingRect().center();
+        return Point{p.x(), p.y()};
+    };
+    // Onto another picture of its section: the two swap.
+    dragPicture(61, point(63));
+    EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(63), id(62), id(61)}));
+    // Onto the other section's title strip: to its end.
+    dragPicture(62, {300, 610});
+    EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(63), id(61)}));
+    EXPECT_EQ(pictures(1), (std::vector<QUuid>{id(64), id(62)}));
+    // Onto its own title strip, or back onto itself: nothing changes.
+    const Board before = shown();
+    dragPicture(63, {300, 110});
+    dragPicture(64, {point(64).x + 8, point(64).y});
+    EXPECT_EQ(shown(), before);
+}
+
+TEST_F(PictureTileTest, ADraggedTileCarriesItsStoredFile) {
+    const Seen seen = dragPicture(61, {1000, 500});
+    EXPECT_EQ(seen.text, QStringLiteral("veskar-wendle-item:") + id(61).toString(QUuid::WithoutBraces));
+    ASSERT_EQ(seen.urls.size(), 1);
+    const QString stored = model->storage()->url(shown().free.front().media->file);
+    EXPECT_EQ(seen.urls.front(), QUrl::fromLocalFile(stored));
+    EXPECT_TRUE(QFile::exists(stored));
+
+    // What an outside target reads of it: the file, once, and the picture.
+    QMimeData twice;
+    twice.setUrls({seen.urls.front(), QUrl::fromLocalFile(stored + QStringLiteral("/../") + QFileInfo(stored).fileName()),
+                   QUrl(QStringLiteral("https://example.com/a.jpg"))});
+    twice.setText(seen.text);
+    const DroppedItems read = DropReader::readDroppedFiles(twice);
+    EXPECT_EQ(read.urls, QList<QUrl>{QUrl::fromLocalFile(stored)});
+    EXPECT_EQ(read.picture, id(61));
+    QMimeData malformed;
+    malformed.setText(QStringLiteral("veskar-wendle-item:not-a-uuid"));
+    EXPECT_TRUE(DropReader::readDroppedFiles(malformed).empty());
+}
+
+TEST_F(PictureTileTest, FilesDroppedOnATile) {
+    const QString movie = dir.filePath(QStringLiteral("clip.mov"));
+    const QString photo = dir.filePath(QStringLiteral("still.png"));
+    const QString pdf = dir.filePath(QStringLiteral("notes.pdf"));
+    for (const QString& path : {movie, pdf}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bytes");
+    }
+    QImage still(80, 40, QImage::Format_RGB32);
+    still.fill(Qt::darkRed);
+    ASSERT_TRUE(still.save(photo));
+    const auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        dropAt(canvas->viewport(), data, middleOf(62));
+        settle();
+    };
+    const QString file = shown().sections[0].items[1].file;
+    // A movie with an image: a video job, the picture kept.
+    drop({QUrl::fromLocalFile(photo), QUrl::fromLocalFile(movie)});
+    EXPECT_EQ(calls->names, QStringList{QStringLiteral("startVideo clip.mov open")});
+    EXPECT_EQ(shown().sections[0].items[1].file, file);
+    // A document alone changes nothing.
+    drop({QUrl::fromLocalFile(pdf)});
+    EXPECT_FALSE(model->canUndo());
+    // A photo replaces the picture in its place.
+    drop({QUrl::fromLocalFile(photo)});
+    ASSERT_TRUE(waitFor([&] { return shown().sections[0].items[1].file != file; }));
+    EXPECT_EQ(shown().sections[0].items[1].id, id(62));
+    EXPECT_DOUBLE_EQ(shown().sections[0].items[1].aspect, 2);
+    // Image bytes without a file join the tile's section.
+    QMimeData bytes;
+    bytes.setImageData(still);
+    dropAt(canvas->viewport(), bytes, middleOf(64));
+    ASSERT_TRUE(waitFor([&] { return shown().sections[1].items.size() == 2; }));
+}
+
+TEST_F(PictureTileTest, TheRemoveButtonShowsWhileHoveredAndTakesThePictureOut) {
+    PictureTile* t = tile(63);
+    QGraphicsSceneHoverEvent enter(QEvent::GraphicsSceneHoverEnter);
+    canvas->boardScene().sendEvent(t, &enter);
+    ASSERT_TRUE(t->hovering());
+    const QPointF button = canvas->mapFromScene(t->mapToScene(t->removeButton().center()));
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, button.toPoint());
+    EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(61), id(62)}));
+    model->undo();
+    EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(61), id(62), id(63)}));
+}

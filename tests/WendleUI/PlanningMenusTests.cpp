@@ -1,0 +1,189 @@
+#include "PlanningFixture.h"
+
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Board/KeyBindings.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/NoteEditing.h"
+#include "WendleUI/Menus/WendleMenus.h"
+#include "WendleUI/RichText/RichEditor.h"
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+// A main window like the shell's: a bar with its own Window and Help menus,
+// the planning root view as content and the planning menus over it.
+class PlanningMenusTest : public PlanningTest {
+protected:
+    void SetUp() override {
+        PlanningTest::SetUp();
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        b.sections.clear();
+        b.free = {FreeCard(id(10), FreeKind::note, 100, 100, 240, QStringLiteral("hello")),
+                  FreeCard(id(11), FreeKind::note, 100, 400, 240, QStringLiteral("there"))};
+        makeModel({b, board(2, QStringLiteral("Other"))});
+        window = std::make_unique<QMainWindow>();
+        window->menuBar()->addMenu(QStringLiteral("Veskar"));
+        window->menuBar()->addMenu(QStringLiteral("Window"));
+        window->menuBar()->addMenu(QStringLiteral("Help"))->addAction(QStringLiteral("Contact support…"));
+        root = new WendleRootView(*model, host, window.get());
+        window->setCentralWidget(root);
+        menus = std::make_unique<WendleMenus>(*root, *window->menuBar());
+        showAt(*window, {1100, 800});
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override {
+        menus.reset();
+        window.reset();
+    }
+    QStringList barTitles() const {
+        QStringList titles;
+        for (QAction* action : window->menuBar()->actions()) titles << action->text();
+        return titles;
+    }
+    QAction* item(const QString& title) const {
+        for (QAction* action : menus->items())
+            if (action->text() == title) return action;
+        return nullptr;
+    }
+    void openBoard() {
+        model->setScreen(WendleModel::Screen::board(id(1)));
+        settle();
+        model->setZoom(1);
+        model->setCamera({400, 300});
+        settle();
+    }
+    BoardView& boardView() const { return *root->boardView(); }
+    std::size_t undoSteps() const {
+        const auto stack = model->undoStacks().find(WendleModel::UndoScope::of(id(1)));
+        return stack == model->undoStacks().end() ? 0 : stack->second.size();
+    }
+    // The first note written in, its text all selected.
+    RichEditor& typeInNote() {
+        model->setEditing(id(10));
+        settle();
+        RichEditor* editor = boardView().canvas()->boardScene().notes().editor();
+        EXPECT_NE(editor, nullptr);
+        boardView().canvas()->setFocus();
+        editor->setFocus();
+        settle();
+        return *editor;
+    }
+    void press(QKeyCombination keys) { QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers()); }
+
+    std::unique_ptr<QMainWindow> window;
+    WendleRootView* root = nullptr;
+    std::unique_ptr<WendleMenus> menus;
+};
+
+TEST_F(PlanningMenusTest, TheMenusAreInTheBarOnlyWhileThePlanningAreaIsInFront) {
+    EXPECT_EQ(barTitles(), (QStringList{"Veskar", "Window", "Help"})) << "the offload area's bar is left alone";
+    menus->setActive(true);
+    EXPECT_EQ(barTitles(), (QStringList{"Veskar", "Edit", "Format", "Arrange", "View", "Window", "Help"}));
+    QMenu* help = window->menuBar()->actions().last()->menu();
+    EXPECT_EQ(help->actions().last()->text(), "Veskar Wendle Keyboard Shortcuts");
+    EXPECT_EQ(item("Redo")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+    EXPECT_EQ(item("Paste and Match Style")->shortcut(), QKeySequence("Ctrl+Shift+V"));
+    EXPECT_EQ(item("Align Left Edges")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Alt+Left"), QKeySequence("Alt+Shift+Left")}));
+    // Off a board the View items cannot be chosen; on one they can.
+    for (QAction* zoom : menus->viewMenu()->actions()) EXPECT_FALSE(zoom->isEnabled()) << zoom->text().toStdString();
+    openBoard();
+    for (QAction* zoom : menus->viewMenu()->actions()) EXPECT_TRUE(zoom->isEnabled()) << zoom->text().toStdString();
+    QStringList view;
+    for (QAction* zoom : menus->viewMenu()->actions()) view << zoom->text() + " " + zoom->shortcut().toString();
+    EXPECT_EQ(view, (QStringList{"Zoom In Ctrl++", "Zoom In Ctrl+=", "Zoom Out Ctrl+-", "Show Whole Board Ctrl+0"}));
+    menus->setActive(false);
+    EXPECT_EQ(barTitles(), (QStringList{"Veskar", "Window", "Help"}));
+    EXPECT_EQ(help->actions().size(), 1);
+}
+
+// Every key of an item fires that item, by a real key press on the board.
+TEST_F(PlanningMenusTest, EveryBoundKeyFiresItsItem) {
+    menus->setActive(true);
+    openBoard();
+    boardView().canvas()->setFocus();
+    int checked = 0;
+    for (QAction* action : menus->items()) {
+        for (const QKeySequence& keys : action->shortcuts()) {
+            SCOPED_TRACE(action->text().toStdString() + " " + keys.toString().toStdString());
+            QSignalSpy fired(action, &QAction::triggered);
+            // Nothing typed in or picked, so that no text takes the key first.
+            model->setEditing(std::nullopt);
+            model->setMarked({});
+            model->setSelection(std::nullopt);
+            window->activateWindow();
+            boardView().canvas()->setFocus();
+            press(keys[0]);
+            settle();
+            EXPECT_EQ(fired.count(), 1);
+            ++checked;
+            // Sheets the keys opened are closed again.
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isModal() && top->isVisible()) top->close();
+            settle();
+        }
+    }
+    EXPECT_GT(checked, 0);
+    QSignalSpy title(item("Title"), &QAction::triggered);
+    model->setEditing(std::nullopt);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    boardView().canvas()->setFocus();
+    QTest::keyClick(boardView().canvas(), Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(title.count(), 1);
+}
+
+// Typing in a note: the edit keys act on the text, Duplicate does nothing and
+// Undo never reaches the board's steps.
+TEST_F(PlanningMenusTest, TextBeingTypedTakesTheEditKeysAndUndo) {
+    menus->setActive(true);
+    openBoard();
+    model->setMarked({id(11)});
+    model->setSelection(id(11));
+    model->updateCard(id(11), id(1), [](FreeCard& c) { c.text = QStringLiteral("there!"); });
+    RichEditor& editor = typeInNote();
+    QApplication::clipboard()->clear();
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_A));
+    EXPECT_EQ(editor.textCursor().selectedText(), "hello");
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_C));
+    EXPECT_EQ(QApplication::clipboard()->text(), "hello");
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_X));
+    EXPECT_EQ(editor.document()->toPlainText(), "");
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_V));
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_V));
+    EXPECT_EQ(editor.document()->toPlainText(), "hellohello");
+    const std::size_t cards = model->boardHandle(id(1))->free.size();
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_D));
+    settle();
+    EXPECT_EQ(model->boardHandle(id(1))->free.size(), cards) << "nothing duplicated";
+    // More undos than the text has: the board's steps are never popped.
+    const std::size_t steps = undoSteps();
+    for (int i = 0; i < 8; ++i) press(QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+    settle();
+    EXPECT_GE(undoSteps(), steps);
+    EXPECT_EQ(model->boardHandle(id(1))->free[1].text, "there!");
+    // The items chosen from the menu act on the text as their keys do.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+    item("Select All")->trigger();
+    item("Copy")->trigger();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("abc"));
+    EXPECT_EQ(QApplication::clipboard()->text(), editor.document()->toPlainText());
+    item("Undo")->trigger();
+    EXPECT_EQ(model->boardHandle(id(1))->free[1].text, "there!");
+}
+
+}  // namespace
