@@ -10,6 +10,7 @@
 #include "VeskarModel/ModelFailure.h"
 
 #include <QMetaObject>
+#include <QTimer>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -42,6 +43,17 @@ bool sameVolume(const QString& mount, const QString& uuid) {
         return false;
     }
 }
+
+// The plan passed over some of the files it was given: changed moments ago or
+// since they were catalogued, unsure, taken by another file, or in no backup folder.
+bool leavesSomeOut(const BackupTo::Plan& plan) {
+    return !plan.notNow.isEmpty() || !plan.unsure.isEmpty() || !plan.changed.empty() || !plan.atTop.isEmpty() ||
+           !plan.copy.clashes.empty();
+}
+
+// How often a card's backup looks again at files that changed moments ago
+// before it goes on without them: a minute of settling.
+constexpr int settleLooks = 20;
 
 QString startFailure(const BackupJob& job, const BackupTo::Plan& plan) {
     return QStringLiteral("Backing ") + job.label + QStringLiteral(" to ") + plan.copy.target.name +
@@ -98,6 +110,13 @@ void BackupRunner::planned(const Job& job, const BackupTo::Plan& plan, const The
         announce(Field::needsFolders);
         return then(Outcome::stays);
     }
+    // A card's files were copied to the working drive moments ago: its backup
+    // waits until they have settled rather than pass over them.
+    if (job.card && !plan.notNow.isEmpty() && settleLooks_[job.id]++ < settleLooks) {
+        QTimer::singleShot(static_cast<int>(BackupTo::settleSeconds * 1000), this, [this] { pump(); });
+        return then(Outcome::later);
+    }
+    settleLooks_.erase(job.id);
     if (plan.copy.items.empty()) {
         finishJob(job, plan, std::nullopt);
         return then(Outcome::leaves);
@@ -169,6 +188,13 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
         if (!report->leftovers.isEmpty()) tell(BackupTo::summary(*report, plan));
     }
     if (!job.card) return;
+    // The card counts as backed up only when every one of its files is on the backup drive.
+    if (leavesSomeOut(plan)) {
+        qCWarning(modelLog) << "the backup of" << job.label << "to" << plan.copy.target.name << "left"
+                            << plan.notNow.size() + plan.unsure.size() + plan.atTop.size() + plan.changed.size()
+                            << "of the card's files out; the card is not counted as backed up";
+        return;
+    }
     const QString backupName = plan.copy.target.name;
     std::vector<QString>& done = cardDone_[*job.card];
     if (std::find(done.begin(), done.end(), backupName) == done.end()) done.push_back(backupName);

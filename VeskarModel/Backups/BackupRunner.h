@@ -206,6 +206,8 @@ private:
     std::optional<QStringList> result_;
     std::vector<QStringList> laterResults_;
     std::map<QString, bool> cardTick_;
+    // How often each card job has waited for its files to settle.
+    std::map<QUuid, int> settleLooks_;
     BackupProgressWindow window_;
 
     std::map<QString, DriveTask> running_;

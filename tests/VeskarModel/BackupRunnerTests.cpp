@@ -324,3 +324,53 @@ TEST_F(BackupRunning, ABackupDriveWithoutRoomSaysWhyItDidNotStart) {
     r.setResult(std::nullopt);
     EXPECT_FALSE(r.result());
 }
+
+// A card's follow-on backup counts the card as backed up only once every one
+// of its files is on the backup drive: files written moments ago are waited
+// for until they have settled, and a file whose name is taken there by other
+// bytes keeps the card from reading as backed up.
+TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
+    std::vector<QString> paths;
+    for (int i = 1; i <= 4; ++i) paths.push_back(QStringLiteral("%1/Footage/A00%2.MOV").arg(wedding).arg(i));
+    const auto cardJob = [&] {
+        return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = paths,
+                         .label = "FAKE-CARD", .card = "CARD-1"};
+    };
+    {
+        // The last file copied from the card just now, as a card copy leaves it.
+        QFile fresh(work->mountPoint() + "/" + paths.back());
+        ASSERT_TRUE(fresh.open(QIODevice::ReadWrite));
+        fresh.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+        fresh.close();
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, work->mountPoint(), DriveRole::working);
+    }
+    AppModel& m = start();
+    QStringList notes;
+    m.hooks().notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    r.start(cardJob(), false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    expectWeddingBackedUp(vault->mountPoint());
+    EXPECT_EQ(r.cardDone().at("CARD-1"), std::vector<QString>{"FAKE-VAULT"});
+    EXPECT_EQ(notes, QStringList{"FAKE-CARD is backed up"});
+
+    // Another card whose first file's name is taken on the backup drive by other bytes.
+    release();
+    writeFile(vault->mountPoint() + "/" + weddingThere + "/Footage/A001.MOV", 300001, 'q');
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, vault->mountPoint(), DriveRole::backup);
+    }
+    AppModel& again = start();
+    notes.clear();
+    again.hooks().notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+    ASSERT_TRUE(finished(again.idle()));
+    BackupRunner& r2 = again.backupRunner();
+    r2.start(cardJob(), false);
+    ASSERT_TRUE(runUntil([&] { return r2.jobs().empty() && !r2.isRunning(vaultId); }, 30000));
+    EXPECT_FALSE(r2.cardDone().contains("CARD-1")) << "one of its files is not on the backup drive";
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+    EXPECT_FALSE(r2.cardState("CARD-1"));
+}
