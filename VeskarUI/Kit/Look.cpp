@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QSet>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -184,6 +185,18 @@ const QHash<QString, Symbol>& symbols() {
         {"list.bullet", {"", SVG("<circle cx='5' cy='6' r='1.5' fill='#000'/><circle cx='5' cy='12' r='1.5' fill='#000'/><circle cx='5' cy='18' r='1.5' fill='#000'/><path d='M10 6h11M10 12h11M10 18h11' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/>")}},
         {"paintpalette", {"", SVG("<path d='M12 3a9 9 0 0 0 0 18c1.5 0 2-1 1.5-2s0-2.5 1.5-2.5H18a3 3 0 0 0 3-3A9 9 0 0 0 12 3z' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/><circle cx='7.5' cy='11' r='1.3' fill='#000'/><circle cx='10.5' cy='7' r='1.3' fill='#000'/><circle cx='15' cy='7.5' r='1.3' fill='#000'/>")}},
         {"square", {"", SVG("<rect x='4' y='4' width='16' height='16' rx='2.5' fill='none' stroke='#000' stroke-width='1.9'/>")}},
+        {"star", {"", SVG("<path d='M12 3l2.7 5.6 6.1.8-4.5 4.2 1.1 6.1L12 16.8l-5.4 2.9 1.1-6.1-4.5-4.2 6.1-.8z' stroke='#000' stroke-width='2' fill='none' stroke-linejoin='round'/>")}},
+        {"bold", {"format-text-bold", SVG("<path d='M7 4h6a4 4 0 0 1 0 8H7zM7 12h7a4 4 0 0 1 0 8H7z' stroke='#000' stroke-width='2.6' fill='none' stroke-linejoin='round'/>")}},
+        {"italic", {"format-text-italic", SVG("<path d='M10 4h8M6 20h8M14 4l-4 16' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"underline", {"format-text-underline", SVG("<path d='M7 4v7a5 5 0 0 0 10 0V4M5 21h14' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"strikethrough", {"format-text-strikethrough", SVG("<path d='M17 6.5C16 5 14.3 4 12 4c-3 0-5 1.6-5 3.8 0 1.6 1 2.6 3 3.2M4 12h16M8 17c1 1.9 2.8 3 5 3 3 0 5-1.5 5-3.8 0-1-.4-1.8-1.1-2.4' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"textformat", {"", SVG("<path d='M4 19L9 5h1l5 14M6 14.5h7' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/><path d='M16 19v-5.5a2.5 2.5 0 0 1 5 0V19M16 16h5' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"textformat.size.larger", {"", SVG("<path d='M2 20L8 4h1l6 16M4.5 14.5h8' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/><path d='M16 9h6M19 6v6' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"textformat.size.smaller", {"", SVG("<path d='M4 20l4-10h1l4 10M5.5 16.5h6' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/><path d='M16 9h6' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"list.number", {"", SVG("<path d='M10 6h11M10 12h11M10 18h11' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/><path d='M3.5 4.5L5 3.5v5M3.5 8.5h3M3 11.5a1.5 1.5 0 0 1 3 .3c0 1-3 2.2-3 3.2h3M3 17h1.5a1 1 0 0 1 0 2H4h.5a1 1 0 0 1 0 2H3' stroke='#000' stroke-width='1.3' fill='none' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"text.aligncenter", {"format-justify-center", SVG("<path d='M4 6h16M7 10h10M4 14h16M7 18h10' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"paintbrush.pointed", {"", SVG("<path d='M20 4l-8.5 9.5' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/><path d='M11.5 13.5c-2-1.5-5 0-5.5 3-.3 1.8-1.5 3-3 3.5 3.5 1 7.5.5 9-2 .8-1.4.8-3.2-.5-4.5z' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/>")}},
+        {"highlighter", {"", SVG("<path d='M15 4l5 5-8 8H7v-5zM7 17l-3 3h6' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/><path d='M13 6l5 5' stroke='#000' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/>")}},
     };
     return table;
 }
@@ -202,7 +215,14 @@ QPixmap tinted(const QString& symbol, const QColor& colour, int px, qreal scale)
     const int side = qMax(1, qRound(px * scale));
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    if (it != symbols().end()) {
+    if (it == symbols().end()) {
+        // A name with no drawing draws nothing: say so once, so a blank button is found.
+        static QSet<QString> told;
+        if (!symbol.isEmpty() && !told.contains(symbol)) {
+            told.insert(symbol);
+            qWarning("Look: no drawing for the symbol \"%s\"", qPrintable(symbol));
+        }
+    } else {
         // The drawing's black parts take the colour; its white parts (a mark on a disc) stay white.
         QByteArray svg(it->svg);
         svg.replace("#000", colour.name(QColor::HexRgb).toLatin1());
