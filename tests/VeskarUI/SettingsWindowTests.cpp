@@ -263,6 +263,95 @@ TEST_F(Settings, DrivePagesByKind) {
     ASSERT_TRUE(m.folderSetup().has_value());
 }
 
+// The Fingerprints row over the model's getting-to-know state: the text
+// follows the progress, Pause or Resume follows a running job (never the
+// paused set alone), and the whole-drive button goes once it was asked for.
+// Then clicked: Pause turns into Resume and back, and asking for the whole
+// drive clears the pause and takes the button away.
+TEST_F(Settings, KnowRowStatesAndButtons) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
+    }
+    AppModel& m = start();
+    const DriveRecord w = *m.drive("W1");
+    HeldJob job;
+    open(m, SettingsPage::drive("W1"));
+    const QString none = "(none)";
+    const struct {
+        const char* name;
+        bool job, whole, paused;
+        std::optional<DriveScanner::KnowProgress> progress;
+        QString status, pause;
+        bool wholeButton;
+    } cases[] = {
+        {"idle", false, false, false, std::nullopt,
+         "Knows the last 14 days of footage, and anything Veskar has copied or checked", none, true},
+        {"idle, paused set but no job", false, false, true, std::nullopt,
+         "Knows the last 14 days of footage, and anything Veskar has copied or checked", none, true},
+        {"getting to know", true, false, false, DriveScanner::KnowProgress{333, 1000},
+         "Getting to know the last 14 days \u00b7 33%", "Pause", true},
+        {"paused", true, false, true, DriveScanner::KnowProgress{333, 1000},
+         "Getting to know the last 14 days \u00b7 33% \u00b7 paused", "Resume", true},
+        {"job without progress yet", true, false, false, std::nullopt,
+         "Knows the last 14 days of footage, and anything Veskar has copied or checked", "Pause", true},
+        {"whole drive, getting to know", true, true, false, DriveScanner::KnowProgress{999, 1000},
+         "Getting to know the whole drive \u00b7 99%", "Pause", false},
+        {"whole drive, paused, nothing to do", true, true, true, DriveScanner::KnowProgress{0, 0},
+         "Getting to know the whole drive \u00b7 100% \u00b7 paused", "Resume", false},
+        {"whole drive known, no work", false, true, false, std::nullopt,
+         "Whole drive: carries on next time it's plugged in", none, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelProbe::knowJobs(m).clear();
+        if (c.job) ModelProbe::knowJobs(m)["W1"] = job.future();
+        m.catalog().setSetting("know.whole.W1", c.whole ? std::optional<QString>("on") : std::nullopt);
+        ModelProbe::gettingToKnow(m).clear();
+        if (c.progress) ModelProbe::gettingToKnow(m)["W1"] = *c.progress;
+        if (c.paused) m.pauseGettingToKnow(w); else m.resumeGettingToKnow(w);
+        auto* row = find<KnowRow>("knowRow");
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->status(), c.status);
+        EXPECT_EQ(row->findChild<QLabel*>("knowStatus")->text(), c.status);
+        EXPECT_EQ(row->pauseButton() ? row->pauseButton()->text() : none, c.pause);
+        ASSERT_EQ(row->wholeButton() != nullptr, c.wholeButton);
+        if (c.wholeButton) {
+            EXPECT_EQ(row->wholeButton()->text(), "Get to know the whole drive");
+            EXPECT_EQ(row->wholeButton()->toolTip(),
+                      Look::plainTip("Fingerprints every photo, video and audio file on FAKE Work in the "
+                                     "background. Reads only. Carries on where it left off."));
+        }
+    }
+
+    // Clicked, over a running job of the last days.
+    m.catalog().setSetting("know.whole.W1", std::nullopt);
+    m.resumeGettingToKnow(w);
+    ModelProbe::knowJobs(m)["W1"] = job.future();
+    ModelProbe::gettingToKnow(m)["W1"] = DriveScanner::KnowProgress{500, 1000};
+    click(find<KnowRow>("knowRow")->pauseButton());
+    EXPECT_TRUE(m.knowPausedByUser().contains("W1"));
+    EXPECT_EQ(find<KnowRow>("knowRow")->pauseButton()->text(), "Resume");
+    EXPECT_EQ(find<KnowRow>("knowRow")->status(), "Getting to know the last 14 days \u00b7 50% \u00b7 paused");
+    click(find<KnowRow>("knowRow")->pauseButton());
+    EXPECT_FALSE(m.knowPausedByUser().contains("W1"));
+    EXPECT_EQ(find<KnowRow>("knowRow")->pauseButton()->text(), "Pause");
+    click(find<KnowRow>("knowRow")->pauseButton());
+    click(find<KnowRow>("knowRow")->wholeButton());
+    EXPECT_TRUE(m.knowsWholeDrive("W1"));
+    EXPECT_FALSE(m.knowPausedByUser().contains("W1"));
+    auto* row = find<KnowRow>("knowRow");
+    EXPECT_EQ(row->wholeButton(), nullptr);
+    ASSERT_NE(row->pauseButton(), nullptr);
+    EXPECT_EQ(row->pauseButton()->text(), "Pause");
+    EXPECT_TRUE(row->status().startsWith("Getting to know the whole drive")) << s(row->status());
+
+    view.reset();
+    ModelProbe::knowJobs(m).clear();
+    ModelProbe::gettingToKnow(m).clear();
+    job.release();
+}
+
 // By keyboard alone: Tab to the row, Return opens it; the picker changes the
 // role; the removal question cancels on Escape and, confirmed, forgets the
 // drive and goes back to the main page.
