@@ -1,6 +1,7 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/ModelFailure.h"
 
+#include "Common/JsonKit.h"
 #include "VeskarCore/Checks/Check2.h"
 
 #include <QPromise>
@@ -27,9 +28,9 @@ bool sameApartFromTime(const Check2Result& before, const Check2Result& now) {
     try {
         Check2Result copy = before;
         copy.checkedAt = now.checkedAt;
-        const Json a = copy;
-        const Json b = now;
-        return nlohmann::json::parse(a.dump()).dump() == nlohmann::json::parse(b.dump()).dump();
+        const JsonKit::Result<std::string> a = JsonKit::dump(Json(copy));
+        const JsonKit::Result<std::string> b = JsonKit::dump(Json(now));
+        return a && b && *a == *b;
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("comparing two backup check results"));
         return false;

@@ -179,6 +179,8 @@ constexpr auto groupFields = JsonRecord::fields(
     field("status", &Group::status), field("total", &Group::total), field("red", &Group::red),
     field("suggest", &Group::suggest), field("suggestWhy", &Group::suggestWhy), field("files", &Group::files));
 
+// The stored form keeps its first keys: "macNames" holds the names of the folders
+// on this computer, "onlyOnMac" whether a file's only copy is on this computer.
 constexpr auto resultFields = JsonRecord::fields(
     field("card", &Check1Result::card), field("cardUUID", &Check1Result::cardUUID),
     field("target", &Check1Result::target), field("targetUUID", &Check1Result::targetUUID),

@@ -29,7 +29,7 @@ QString stateName(State state) {
     case State::safe: return QStringLiteral("safe");
     case State::empty: return QStringLiteral("empty");
     case State::toCopy: return QStringLiteral("toCopy");
-    case State::onlyOnComputer: return QStringLiteral("onlyOnMac");
+    case State::onlyOnComputer: return QStringLiteral("onlyOnComputer");
     }
     return {};
 }

@@ -229,7 +229,7 @@ void CardView::showNotes(const CardPage::Notes& n) {
         if (maxWidth > 0) row->addStretch(0);
         notesSlot_->addWidget(pad);
     };
-    if (n.onlyOnComputer) add(new OnlyOnComputerNote(false, this), 560, "onlyOnMacNote");
+    if (n.onlyOnComputer) add(new OnlyOnComputerNote(false, this), 560, "onlyOnComputerNote");
     if (n.targetQuestion) add(new TargetQuestion(model_, drive_.uuid, this), 420, "targetQuestion");
     if (n.clock) add(new ClockNote(*n.clock, this), 0, "clockNote");
 }

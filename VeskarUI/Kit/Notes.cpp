@@ -148,7 +148,7 @@ QString OnlyOnComputerNote::text() {
 
 OnlyOnComputerNote::OnlyOnComputerNote(bool onGlass, QWidget* parent)
     : NoteSurface(orange, lightGlass(onGlass, parent ? parent->palette() : QPalette()), parent) {
-    setObjectName(QStringLiteral("onlyOnMacNote"));
+    setObjectName(QStringLiteral("onlyOnComputerNote"));
     setAccessibleName(text());
     const bool light = lightGlass(onGlass, palette());
     auto* row = new QHBoxLayout(this);

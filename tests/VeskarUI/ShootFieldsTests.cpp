@@ -34,10 +34,10 @@ TEST_F(ShootPieces, TreeDepthCountsPiecesBelowTheBase) {
         QString base, path;
         int depth;
     } cases[] = {
-        {"/Volumes/Work/Clients", "/Volumes/Work/Clients/Acme", 0},
-        {"/Volumes/Work/Clients", "/Volumes/Work/Clients/Acme/2025/Wedding", 2},
-        {"/Volumes/Work/Clients", "/Volumes/Work/Clients", -1},
-        {"/Volumes/Work/Clients/", "/Volumes/Work/Clients/Acme//2025/", 1},
+        {"/media/Work/Clients", "/media/Work/Clients/Acme", 0},
+        {"/media/Work/Clients", "/media/Work/Clients/Acme/2025/Wedding", 2},
+        {"/media/Work/Clients", "/media/Work/Clients", -1},
+        {"/media/Work/Clients/", "/media/Work/Clients/Acme//2025/", 1},
         {"", "Clients/Acme", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(FolderTree::depth(c.base, c.path), c.depth) << c.path.toStdString();
@@ -45,7 +45,7 @@ TEST_F(ShootPieces, TreeDepthCountsPiecesBelowTheBase) {
 
 TEST_F(ShootPieces, TreeDrawsEachLineWithItsIndentNameStatusAndCount) {
     FolderTree tree;
-    const QString base = "/Volumes/Work/Clients";
+    const QString base = "/media/Work/Clients";
     tree.setLines(base, {
                             {base, std::nullopt, true, false, false, std::nullopt},
                             {base + "/Acme", std::nullopt, true, false, false, std::nullopt},

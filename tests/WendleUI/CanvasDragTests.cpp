@@ -218,8 +218,11 @@ TEST_F(CardDragTest, TheHandleSizesToAtLeast140By60AndOnlyWiderForSomeKinds) {
         EXPECT_FALSE(model->canUndo());
         drag(corner, 60, 40);
         EXPECT_DOUBLE_EQ(card(id(1))->width, 300);
-        if (c.tall) EXPECT_DOUBLE_EQ(card(id(1))->height.value_or(0), height + 40);
-        else EXPECT_FALSE(card(id(1))->height);
+        if (c.tall) {
+            EXPECT_DOUBLE_EQ(card(id(1))->height.value_or(0), height + 40);
+        } else {
+            EXPECT_FALSE(card(id(1))->height);
+        }
         model->undo();
         EXPECT_DOUBLE_EQ(card(id(1))->width, 240);
         EXPECT_FALSE(card(id(1))->height);
@@ -227,8 +230,11 @@ TEST_F(CardDragTest, TheHandleSizesToAtLeast140By60AndOnlyWiderForSomeKinds) {
         settle();
         drag(corner, -500, -500);
         EXPECT_DOUBLE_EQ(card(id(1))->width, 140);
-        if (c.tall) EXPECT_DOUBLE_EQ(card(id(1))->height.value_or(0), 60);
-        else EXPECT_FALSE(card(id(1))->height);
+        if (c.tall) {
+            EXPECT_DOUBLE_EQ(card(id(1))->height.value_or(0), 60);
+        } else {
+            EXPECT_FALSE(card(id(1))->height);
+        }
     }
 }
 

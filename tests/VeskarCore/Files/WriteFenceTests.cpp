@@ -12,9 +12,9 @@ using ReadOnlyFile::writeFenceProblem;
 
 TEST(WriteFence, StandardizesLikeThePlatform) {
     const struct { QString in, out; } cases[] = {
-        {"/Volumes/CARD/", "/Volumes/CARD"},
-        {"/Volumes//CARD/./DCIM", "/Volumes/CARD/DCIM"},
-        {"/Volumes/CARD/DCIM/../X", "/Volumes/CARD/X"},
+        {"/media/CARD/", "/media/CARD"},
+        {"/media//CARD/./DCIM", "/media/CARD/DCIM"},
+        {"/media/CARD/DCIM/../X", "/media/CARD/X"},
         {"/..", "/"},
         {"/", "/"},
         {"a/../../b", "../b"},
