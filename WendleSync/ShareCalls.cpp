@@ -1,5 +1,7 @@
 #include "WendleSync/ShareServer.h"
 
+#include "Common/JsonRecord.h"
+
 // The service's calls: paths under api/, JSON bodies with sorted keys and no
 // spaces, identifiers as upper-case UUID text, dates as internet date-time
 // text, and only the digest of a link token.
@@ -31,41 +33,46 @@ T readReply(const QByteArray& bytes, Read&& read) {
 
 }  // namespace
 
+namespace {
+
+constexpr auto activityFields = JsonRecord::fields(
+    JsonRecord::field("id", &ShareServer::LinkActivity::id), JsonRecord::field("opens", &ShareServer::LinkActivity::opens),
+    JsonRecord::field("openings", &ShareServer::LinkActivity::openings),
+    JsonRecord::field("replies", &ShareServer::LinkActivity::replies));
+
+// The bodies and answers of the calls that carry one list each.
+struct Hashes {
+    std::vector<QString> hashes;
+};
+struct Missing {
+    std::vector<QString> missing;
+};
+struct Links {
+    std::vector<ShareServer::LinkActivity> links;
+};
+struct Ticks {
+    std::vector<PhoneTick> ticks;
+};
+constexpr auto hashesFields = JsonRecord::fields(JsonRecord::field("hashes", &Hashes::hashes));
+constexpr auto missingFields = JsonRecord::fields(JsonRecord::field("missing", &Missing::missing));
+constexpr auto linksFields = JsonRecord::fields(JsonRecord::field("links", &Links::links));
+constexpr auto ticksFields = JsonRecord::fields(JsonRecord::field("ticks", &Ticks::ticks));
+
+}  // namespace
+
 Json ShareServer::LinkActivity::toJson() const {
-    Json j = Json::object();
-    j["id"] = JsonKit::uuid(id);
-    j["opens"] = JsonKit::datesJson(opens, JsonKit::DateForm::internet);
-    if (openings) {
-        Json list = Json::array();
-        for (const ShareOpening& o : *openings) list.push_back(o.toJson(JsonKit::DateForm::internet));
-        j["openings"] = std::move(list);
-    }
-    Json replyList = Json::array();
-    for (const ShareReply& r : replies) replyList.push_back(r.toJson(JsonKit::DateForm::internet));
-    j["replies"] = std::move(replyList);
-    return j;
+    return JsonRecord::write(*this, activityFields, JsonKit::DateForm::internet);
 }
 
 ShareServer::LinkActivity ShareServer::LinkActivity::fromJson(const Json& j) {
-    constexpr auto form = JsonKit::DateForm::internet;
-    LinkActivity a;
-    a.id = JsonKit::require<QUuid>(j, "id");
-    a.opens = JsonKit::require(j, "opens", [](const Json& v) { return JsonKit::readDates(v, form); });
-    a.openings = JsonKit::optional(j, "openings", [](const Json& v) {
-        return JsonKit::readList(v, [](const Json& e) { return ShareOpening::fromJson(e, form); });
-    });
-    a.replies = JsonKit::require(j, "replies", [](const Json& v) {
-        return JsonKit::readList(v, [](const Json& e) { return ShareReply::fromJson(e, form); });
-    });
-    return a;
+    return JsonRecord::read<LinkActivity>(j, activityFields, JsonKit::DateForm::internet);
 }
 
 std::vector<QString> ShareServer::missing(const std::vector<QString>& hashes) const {
-    Json body = Json::object();
-    body["hashes"] = JsonKit::put(hashes);
+    const Json body = JsonRecord::write(Hashes{hashes}, hashesFields);
     const QByteArray reply = request("POST", QStringLiteral("api/media/missing"), bodyOf(body), kJson);
     return readReply<std::vector<QString>>(reply, [](const Json& j) {
-        return JsonKit::require<std::vector<QString>>(j, "missing");
+        return JsonRecord::read<Missing>(j, missingFields).missing;
     });
 }
 
@@ -94,7 +101,7 @@ void ShareServer::revoke(const QUuid& link) const { request("DELETE", QStringLit
 std::vector<ShareServer::LinkActivity> ShareServer::activity(const QUuid& board) const {
     const QByteArray reply = request("GET", QStringLiteral("api/boards/%1/activity").arg(idText(board)));
     return readReply<std::vector<LinkActivity>>(reply, [](const Json& j) {
-        return JsonKit::require<std::vector<LinkActivity>>(j, "links");
+        return JsonRecord::read<Links>(j, linksFields).links;
     });
 }
 
@@ -109,7 +116,7 @@ void ShareServer::putShootDay(const ShootDaySnapshot& snapshot, const PhoneLink&
 std::vector<PhoneTick> ShareServer::phoneTicks(const QUuid& board) const {
     const QByteArray reply = request("GET", QStringLiteral("api/shootdays/%1/ticks").arg(idText(board)));
     return readReply<std::vector<PhoneTick>>(reply, [](const Json& j) {
-        return JsonKit::require<std::vector<PhoneTick>>(j, "ticks");
+        return JsonRecord::read<Ticks>(j, ticksFields).ticks;
     });
 }
 

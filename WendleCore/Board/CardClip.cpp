@@ -1,5 +1,7 @@
 #include "WendleCore/Board/CardClip.h"
 
+#include "Common/JsonRecord.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -7,10 +9,10 @@ namespace wendle {
 
 namespace {
 
-template <class T>
-Json list(const std::vector<T>& items) {
-    Json out = Json::array();
-    for (const T& item : items) out.push_back(item.toJson());
+// The clip's files by name, each as Base64 text.
+Json writeMedia(const std::map<QString, QByteArray>& media) {
+    Json out = Json::object();
+    for (const auto& [name, bytes] : media) out[name.toStdString()] = bytes.toBase64().toStdString();
     return out;
 }
 
@@ -18,39 +20,28 @@ std::map<QString, QByteArray> readMedia(const Json& v) {
     if (!v.is_object()) JsonKit::failExpecting("an object", v);
     std::map<QString, QByteArray> out;
     for (auto it = v.begin(); it != v.end(); ++it) {
-        const QString name = QString::fromStdString(it.key());
-        const QString text = JsonKit::require(v, it.key(), [](const Json& s) { return JsonKit::readString(s); });
-        auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded) JsonKit::fail("\"" + it.key() + "\" is not Base64");
-        out[name] = std::move(*decoded);
+        try {
+            const QString text = JsonKit::readString(it.value());
+            auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded) JsonKit::fail("not Base64");
+            out[QString::fromStdString(it.key())] = std::move(*decoded);
+        } catch (JsonKit::ReadError& e) {
+            e.insideKey(it.key());
+            throw;
+        }
     }
     return out;
 }
 
-CardClip readClip(const Json& v) {
-    CardClip clip;
-    clip.board = JsonKit::require<QUuid>(v, "board");
-    clip.cards = JsonKit::require<std::vector<FreeCard>>(v, "cards");
-    clip.lines = JsonKit::require<std::vector<Line>>(v, "lines");
-    clip.pictures = JsonKit::require<std::vector<MediaItem>>(v, "pictures");
-    clip.shots = JsonKit::require<std::vector<Shot>>(v, "shots");
-    clip.media = JsonKit::require(v, "media", readMedia);
-    return clip;
-}
+constexpr auto clipFields = JsonRecord::fields(
+    JsonRecord::field("board", &CardClip::board), JsonRecord::field("cards", &CardClip::cards),
+    JsonRecord::field("lines", &CardClip::lines), JsonRecord::field("pictures", &CardClip::pictures),
+    JsonRecord::field("shots", &CardClip::shots), JsonRecord::field("media", &CardClip::media, writeMedia, readMedia));
 
 }  // namespace
 
 std::optional<QByteArray> CardClip::encode() const {
-    Json media = Json::object();
-    for (const auto& [name, bytes] : this->media) media[name.toStdString()] = bytes.toBase64().toStdString();
-    Json j = Json::object();
-    j["board"] = JsonKit::uuid(board);
-    j["cards"] = list(cards);
-    j["lines"] = list(lines);
-    j["pictures"] = list(pictures);
-    j["shots"] = list(shots);
-    j["media"] = std::move(media);
-    const auto text = JsonKit::dump(j, JsonKit::Layout::compact, JsonKit::Keys::asWritten);
+    const auto text = JsonKit::dump(JsonRecord::write(*this, clipFields), JsonKit::Layout::compact, JsonKit::Keys::asWritten);
     if (!text) return std::nullopt;
     return QByteArray::fromStdString(*text);
 }
@@ -59,7 +50,7 @@ std::optional<CardClip> CardClip::decode(const QByteArray& bytes) {
     if (bytes.size() > kLargest) return std::nullopt;
     const auto parsed = JsonKit::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!parsed) return std::nullopt;
-    auto read = JsonKit::read<CardClip>(*parsed, readClip);
+    auto read = JsonKit::read<CardClip>(*parsed, [](const Json& j) { return JsonRecord::read<CardClip>(j, clipFields); });
     if (!read) return std::nullopt;
     CardClip clip = std::move(read).value();
     const std::vector<QString> used = clip.filesUsed();
