@@ -1,21 +1,26 @@
 // Checks off in the running program, end to end: with a card plugged in and
-// the intro open, the header's switch closes the intro, hides the tray item,
-// clears the selection, lets the global keys go and keeps the mode; a volume
-// mounted meanwhile only gets its plug-in note; the notice's button brings
-// the card and the tray item back.
+// the intro, the tray popover and the new-downloads nudge open, the header's
+// switch closes all three, hides the tray item, clears the selection, lets the
+// global keys go and keeps the mode; a volume mounted meanwhile only gets its
+// plug-in note; the notice's button brings the card and the tray item back.
 #include "ShellFixture.h"
 
 #include "VeskarApp/HotKeys.h"
 #include "VeskarCore/Drives/PlugInNotes.h"
 #include "VeskarModel/ChecksOff.h"
+#include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarUI/ChecksOff/AsleepView.h"
 #include "VeskarUI/ChecksOff/ChecksSwitchButton.h"
+#include "VeskarUI/MenuBar/MenuBarController.h"
+#include "VeskarUI/MenuBar/OrbNudgePanel.h"
+#include "VeskarUI/MenuBar/TrayPopoverController.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -37,6 +42,13 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
     }
+    // A working drive, so that a new download is offered for sorting.
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, 32);
+    REQUIRE_VOLUME(work);
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, work.mountPoint(), DriveRole::working);
+    }
     introDone(true);
     AppDelegate::Options o = options();
     auto volumeEvents = std::make_unique<VolumeEvents>();
@@ -45,9 +57,30 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
     AppDelegate& d = launch(std::move(o));
     AppModel& m = d.model();
     ASSERT_TRUE(runUntil([&] { return m.mounts().contains(card.uuid) || m.check1().contains(card.uuid); }));
+    ASSERT_TRUE(m.watchingDownloads());
+    ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+    m.setSortPromptSeconds(60);
+    {
+        // A download finished a minute before the test's clock.
+        QFile f(*m.sortFolder(SortDownloads::Source::downloads) + "/song.wav");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF bytes");
+        ASSERT_TRUE(f.flush());
+        const timespec at{static_cast<time_t>(clock.unixSeconds()) - 60, 0};
+        const timespec times[2] = {at, at};
+        ASSERT_EQ(::futimens(f.handle(), times), 0);
+    }
+    ASSERT_TRUE(runUntil([&] { return d.menuBar()->prompt() && d.menuBar()->prompt()->isVisible(); }, 5000));
+    OrbNudgePanel* nudge = d.menuBar()->prompt();
+    ASSERT_TRUE(m.sortPrompt());
     m.setSelection(card.uuid);
     m.startIntro(true);
     ASSERT_TRUE(d.setupWindow() && d.setupWindow()->isVisible());
+    ASSERT_NE(d.trayPopover(), nullptr);
+    d.trayPopover()->show(false);
+    ASSERT_TRUE(d.trayPopover()->isShown());
+    ASSERT_TRUE(m.popoverShown());
+    ASSERT_TRUE(nudge->isVisible());
     ASSERT_TRUE(tray->visible);
     ASSERT_TRUE(d.hotKeys()->on());
 
@@ -61,6 +94,11 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
     EXPECT_FALSE(m.intro().has_value());
     EXPECT_EQ(m.selection(), std::nullopt);
     EXPECT_FALSE(d.hotKeys()->on());
+    EXPECT_TRUE(runUntil([&] { return !d.trayPopover()->isShown(); }));
+    EXPECT_FALSE(m.popoverShown());
+    EXPECT_FALSE(m.sortPrompt());
+    EXPECT_FALSE(m.watchingDownloads());
+    EXPECT_TRUE(runUntil([&] { return !nudge->isVisible(); }, 2000));
     EXPECT_TRUE(runUntil([&] { return !tray->visible; }));
     auto* notice = d.mainWindow()->findChild<AsleepView*>();
     ASSERT_NE(notice, nullptr);
