@@ -16,6 +16,7 @@
 #include "WendleUI/Layouts/SaveLayoutPrompt.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Menus/MenuKeys.h"
+#include "WendleUI/Search/SearchPanel.h"
 #include "WendleUI/Styling/BoardMenu.h"
 
 #include <QApplication>
@@ -37,6 +38,8 @@ using Command = KeyBindings::Command;
 using Tab = WendleModel::BoardTab;
 
 constexpr int kAddColumnWidth = 76;
+// The search panel's space below the canvas's top edge.
+constexpr int kSearchTop = 60;
 
 // The column beside the main area, with its hairline along the trailing edge.
 class AddColumn final : public QWidget {
@@ -95,6 +98,7 @@ BoardView::BoardView(WendleModel& model, QWidget* parent)
     row->addWidget(main_, 1);
     column->addLayout(row, 1);
     bindKeys();
+    canvas_->installEventFilter(this);
     connect(&model_, &WendleModel::modelChanged, this, &BoardView::follow);
 }
 
@@ -197,6 +201,38 @@ void BoardView::follow() {
     if (tab == Tab::shots) followShots(*board);
     QWidget* shown = tab == Tab::board ? static_cast<QWidget*>(canvas_) : shots_;
     if (main_->currentWidget() != shown) main_->setCurrentWidget(shown);
+    followSearch();
+}
+
+void BoardView::followSearch() {
+    const bool wanted = model_.searching() && model_.tab() == Tab::board && !board_.isNull();
+    if (search_ && (!wanted || search_->board() != board_)) {
+        // It may be the panel's own key or click that closed it: it goes once that is over.
+        SearchPanel* going = search_;
+        search_ = nullptr;
+        const bool hadFocus = going->isAncestorOf(QApplication::focusWidget());
+        going->hide();
+        going->deleteLater();
+        if (hadFocus) canvas_->setFocus(Qt::OtherFocusReason);
+    }
+    if (!wanted || search_) return;
+    search_ = new SearchPanel(model_, board_, canvas_);
+    placeSearch();
+    search_->show();
+    search_->raise();
+}
+
+SearchPanel* BoardView::searchPanel() const { return search_; }
+
+void BoardView::placeSearch() {
+    if (!search_) return;
+    search_->adjustSize();
+    search_->move(std::max(0, (canvas_->width() - search_->width()) / 2), kSearchTop);
+}
+
+bool BoardView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvas_ && event->type() == QEvent::Resize) placeSearch();
+    return QWidget::eventFilter(watched, event);
 }
 
 void BoardView::followShots(const Board& board) {
@@ -226,7 +262,7 @@ void BoardView::bindKeys() {
                             Command::zoomIn, Command::zoomOut, Command::zoomToFit, Command::bold, Command::italic,
                             Command::underline, Command::strike, Command::highlight, Command::title, Command::heading,
                             Command::body, Command::small, Command::bullets, Command::numbers, Command::alignLeft,
-                            Command::alignRight, Command::alignTop, Command::alignBottom}) {
+                            Command::alignRight, Command::alignTop, Command::alignBottom, Command::search}) {
         for (const QKeySequence& keys : KeyBindings::sequences(command)) {
             auto* shortcut = new QShortcut(keys, this);
             shortcut->setContext(Qt::WidgetWithChildrenShortcut);
@@ -276,6 +312,12 @@ bool BoardView::run(int which) {
     case Command::alignRight: return align(CardSnap::Edge::right);
     case Command::alignTop: return align(CardSnap::Edge::top);
     case Command::alignBottom: return align(CardSnap::Edge::bottom);
+    case Command::search:
+        // Only over the board itself; pressed again, the open panel's field takes the keyboard.
+        if (model_.boardInFront() != board_) return false;
+        model_.setSearching(true);
+        if (search_) search_->focusField();
+        return true;
     default:
         if (const std::optional<RichFormatCommand> format = formatFor(which)) return model_.format(*format);
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -13,12 +14,15 @@ class AddBar;
 class BoardCanvas;
 class BoardTopBar;
 class Pasteboard;
+class SearchPanel;
 
 // The screen of one open board, alone over the planning window: the top bar,
 // then the add-bar column beside the board canvas or, on the Shot list tab,
 // the shot list. It takes the board's keys from the binding table and opens
-// the shortcuts sheet. A board that goes while shown is never read: the
-// screen stays as it was until the root view has gone home.
+// the shortcuts sheet. While the model's search is on and the board tab is
+// shown, the search panel floats over the canvas's top edge, centred. A
+// board that goes while shown is never read: the screen stays as it was
+// until the root view has gone home.
 class BoardView final : public QWidget {
     Q_OBJECT
 public:
@@ -38,12 +42,20 @@ public:
     QWidget* addColumn() const { return addColumn_; }
     AddBar* addBar() const { return addBar_; }
     QListWidget* shotList() const { return shots_; }
+    // The search panel while it is shown.
+    SearchPanel* searchPanel() const;
     QWidget* shownMain() const;
     // Where the Export menu's copies go (the system clipboard unless a test gives another).
     void setPasteboard(std::shared_ptr<Pasteboard> pasteboard);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void follow();
+    // The search panel made, kept or taken away as the model's search says.
+    void followSearch();
+    void placeSearch();
     void followShots(const Board& board);
     void bindKeys();
     // The canvas's and add bar's tools: the card hooks, the tool drop and what they reach.
@@ -77,6 +89,7 @@ private:
     BoardCanvas* canvas_;
     QListWidget* shots_;
     QWidget* shortcuts_ = nullptr;
+    QPointer<SearchPanel> search_;
 };
 
 }  // namespace wendle

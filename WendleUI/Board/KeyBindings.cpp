@@ -1,6 +1,7 @@
 #include "WendleUI/Board/KeyBindings.h"
 
 #include "WendleUI/Board/BoardWords.h"
+#include "WendleUI/Search/SearchWords.h"
 
 #include <QKeyEvent>
 
@@ -79,6 +80,7 @@ std::vector<Group> makeGroups() {
              align(Command::alignRight, Qt::Key_Right, QStringLiteral("Line the picked cards up on their right edges")),
              align(Command::alignTop, Qt::Key_Up, QStringLiteral("Line the picked cards up along their tops")),
              align(Command::alignBottom, Qt::Key_Down, QStringLiteral("Line the picked cards up along their bottoms")),
+             {Command::search, {ctrl(Qt::Key_F)}, {}, {}, SearchWords::searchThisBoard()},
          }},
     };
 }

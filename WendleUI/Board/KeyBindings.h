@@ -18,7 +18,7 @@ enum class Command {
     addNext, copy, cut, paste, duplicate, selectAll, deletePicked, undo, redo,
     zoomIn, zoomOut, zoomToFit, pastePlain,
     bold, italic, underline, strike, highlight, title, heading, body, small, bullets, numbers,
-    alignLeft, alignRight, alignTop, alignBottom,
+    alignLeft, alignRight, alignTop, alignBottom, search,
 };
 
 struct Binding {

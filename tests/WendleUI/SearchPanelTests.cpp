@@ -1,0 +1,240 @@
+#include "PlanningFixture.h"
+
+#include "WendleModel/PictureWordReader.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Search/SearchPanel.h"
+#include "WendleUI/Search/SearchRow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <atomic>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+constexpr int kMatching = 57;
+
+// Every picture holds the same words; counts how many were read.
+class InvoiceReader : public PictureWordReader {
+public:
+    QString read(const QByteArray&) override {
+        ++reads;
+        return QStringLiteral("INVOICE 2025 harbour fees");
+    }
+    std::atomic<int> reads = 0;
+};
+
+// The board screen over a board of 57 notes whose titles hold "Harbour"
+// (card n at x 100 + n, y 40 n) and one note that matches nothing.
+class SearchPanelTest : public PlanningTest {
+protected:
+    static Board harbourBoard() {
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        b.sections.clear();
+        for (int n = 1; n <= kMatching; ++n)
+            b.free.push_back(FreeCard(id(100 + n), FreeKind::note, 100 + n, 40.0 * n, 240, QStringLiteral("text"),
+                                      QStringLiteral("Harbour call %1").arg(n)));
+        b.free.push_back(FreeCard(id(99), FreeKind::note, 900, 40, 240, QStringLiteral("Lens list")));
+        return b;
+    }
+    void open(const std::vector<Board>& boards) {
+        if (!model) makeModel(boards);
+        model->setScreen(WendleModel::Screen::board(boards.front().id));
+        view = std::make_unique<BoardView>(*model);
+        showAt(*view, {1100, 900});
+        view->showBoard(boards.front().id);
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        view->canvas()->setFocus();
+        settle();
+    }
+    void TearDown() override { view.reset(); }
+    SearchPanel* panel() const { return view->searchPanel(); }
+    // Ctrl+F pressed on the board, as the user presses it.
+    SearchPanel& openByKeys() {
+        view->canvas()->setFocus();
+        QTest::keyClick(view->canvas(), Qt::Key_F, Qt::ControlModifier);
+        settle();
+        EXPECT_TRUE(model->searching());
+        EXPECT_NE(panel(), nullptr);
+        return *panel();
+    }
+    void type(const QString& query) {
+        panel()->field()->clear();
+        QTest::keyClicks(panel()->field(), query);
+        settle();
+    }
+    // Waits until the panel is gone and the model's search is off.
+    bool closed() const {
+        return waitFor([&] { return !model->searching() && !panel() && !view->findChild<SearchPanel*>(); });
+    }
+
+    std::unique_ptr<BoardView> view;
+};
+
+TEST_F(SearchPanelTest, CtrlFShowsThePanelOverTheCanvasAndEscapeOrCloseTakesItAway) {
+    open({harbourBoard()});
+    for (const bool byEscape : {true, false}) {
+        SearchPanel& shown = openByKeys();
+        EXPECT_TRUE(shown.isVisible());
+        EXPECT_EQ(shown.parentWidget(), view->canvas());
+        EXPECT_EQ(shown.width(), SearchPanel::kWidth);
+        EXPECT_EQ(shown.y(), 60);
+        EXPECT_NEAR(shown.geometry().center().x(), view->canvas()->width() / 2, 1);
+        EXPECT_EQ(QApplication::focusWidget(), shown.field()) << "typing goes straight into the field";
+        EXPECT_EQ(shown.field()->text(), "") << "made anew: the query starts empty";
+        EXPECT_EQ(shown.field()->placeholderText(), "Search this board");
+        type(QStringLiteral("harbour"));
+        ASSERT_FALSE(shown.rows().empty());
+        if (byEscape) QTest::keyClick(shown.field(), Qt::Key_Escape);
+        else QTest::mouseClick(shown.closeButton(), Qt::LeftButton);
+        EXPECT_TRUE(closed());
+        EXPECT_EQ(model->selection(), std::nullopt) << "closing picks nothing";
+    }
+    // Pressed again while open, Ctrl+F gives the field back the keyboard.
+    SearchPanel& again = openByKeys();
+    view->canvas()->setFocus();
+    QTest::keyClick(view->canvas(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(view->searchPanel(), &again);
+    EXPECT_EQ(QApplication::focusWidget(), again.field());
+    // The shot list hides it; the board tab brings back a fresh one.
+    type(QStringLiteral("harbour"));
+    model->setTab(WendleModel::BoardTab::shots);
+    settle();
+    EXPECT_TRUE(waitFor([&] { return !view->findChild<SearchPanel*>(); }));
+    model->setTab(WendleModel::BoardTab::board);
+    settle();
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->field()->text(), "");
+}
+
+TEST_F(SearchPanelTest, FortyOfFiftySevenHitsScrollAndReturnGoesToTheFirst) {
+    open({harbourBoard()});
+    model->setZoom(0.3);
+    model->setCamera({2000, 2000});
+    SearchPanel& shown = openByKeys();
+    type(QStringLiteral("HARBOUR"));
+    ASSERT_EQ(shown.rows().size(), std::size_t(SearchPanel::kMostRows));
+    EXPECT_EQ(shown.rows().front()->kind(), "Note");
+    EXPECT_EQ(shown.rows().front()->text(), "Harbour call 1");
+    EXPECT_EQ(shown.rows().back()->text(), "Harbour call 40");
+    EXPECT_TRUE(shown.showsResults());
+    EXPECT_FALSE(shown.nothingFound()->isVisible());
+    EXPECT_EQ(shown.list()->height(), SearchPanel::kListHeight);
+    EXPECT_GT(shown.list()->verticalScrollBar()->maximum(), 0) << "the rest scrolls";
+
+    QTest::keyClick(shown.field(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->selection(), std::optional<QUuid>(id(101)));
+    EXPECT_EQ(model->camera(), (Point{101 + 120, 40 + 60}));
+    EXPECT_DOUBLE_EQ(model->zoom(), 0.75);
+    EXPECT_TRUE(model->searching()) << "a card hit leaves the panel open";
+    ASSERT_EQ(view->searchPanel(), &shown);
+    EXPECT_EQ(shown.field()->text(), "HARBOUR");
+
+    // A click on a row far down the list goes to its card.
+    SearchRow* row = shown.rows()[33];
+    shown.list()->ensureWidgetVisible(row);
+    settle();
+    ASSERT_TRUE(row->visibleRegion().boundingRect().contains(row->rect().center()));
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    settle();
+    EXPECT_EQ(model->selection(), std::optional<QUuid>(id(134)));
+    EXPECT_EQ(model->camera(), (Point{134 + 120, 40 * 34 + 60}));
+    EXPECT_EQ(view->searchPanel(), &shown);
+}
+
+// Under two characters, after spaces at the ends are left out, only the
+// field shows; a query that matches nothing shows the rule and "Nothing found".
+TEST_F(SearchPanelTest, WhatShowsBelowTheFieldFollowsTheQuery) {
+    open({harbourBoard()});
+    SearchPanel& shown = openByKeys();
+    const struct {
+        const char* query;
+        bool results;
+        std::size_t rows;
+    } cases[] = {{"", false, 0}, {"h", false, 0}, {"  ", false, 0}, {" h ", false, 0},
+                 {"zebra", true, 0}, {" lens ", true, 1}, {"call 57", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        type(QString::fromUtf8(c.query));
+        EXPECT_EQ(shown.showsResults(), c.results);
+        EXPECT_EQ(shown.rows().size(), c.rows);
+        EXPECT_EQ(shown.nothingFound()->isVisibleTo(&shown), c.results && c.rows == 0);
+        EXPECT_EQ(shown.list()->isVisibleTo(&shown), c.rows > 0);
+    }
+    EXPECT_EQ(shown.nothingFound()->text(), "Nothing found");
+    // Return with nothing found changes nothing and keeps the panel open.
+    type(QStringLiteral("zebra"));
+    QTest::keyClick(shown.field(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->selection(), std::nullopt);
+    EXPECT_EQ(view->searchPanel(), &shown);
+    // A board edit shows at once.
+    model->updateCard(id(99), id(1), [](FreeCard& c) { c.text = QStringLiteral("zebra crossing"); });
+    settle();
+    ASSERT_EQ(shown.rows().size(), 1u);
+    EXPECT_EQ(shown.rows().front()->text(), "zebra crossing");
+}
+
+// A row's text wraps at words onto two lines at most; a text that goes on
+// ends its second line in "…".
+TEST(SearchRow, TextWrapsOntoTwoLinesAtMost) {
+    QString words;
+    for (int i = 0; i < 20; ++i) words += QStringLiteral("sandbank tides and pier ");
+    const struct {
+        QString text;
+        int lines;
+        bool cut;
+    } cases[] = {{QStringLiteral("Harbour call 1"), 1, false},
+                 {words.left(70) + QStringLiteral("lighthouse"), 2, false},
+                 {words, 2, true}};
+    for (const auto& c : cases) {
+        SearchRow row(QStringLiteral("Note"), c.text);
+        const QStringList lines = row.shownLines(SearchPanel::kWidth);
+        EXPECT_EQ(lines.size(), c.lines) << c.text.toStdString();
+        EXPECT_EQ(lines.last().endsWith(QStringLiteral("…")), c.cut) << c.text.toStdString();
+        EXPECT_TRUE(c.text.startsWith(lines.first()));
+    }
+    SearchRow one(QStringLiteral("Note"), cases[0].text), two(QStringLiteral("Note"), words);
+    EXPECT_GT(two.heightForWidth(SearchPanel::kWidth), one.heightForWidth(SearchPanel::kWidth));
+}
+
+// Showing the panel starts reading the words in the board's pictures; they
+// reach the open panel when the run ends, and a second opening reads nothing again.
+TEST_F(SearchPanelTest, WordsInPicturesAreReadWhenThePanelShows) {
+    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+    b.sections.clear();
+    FreeCard slide(id(10), FreeKind::image, 100, 100, 240, QString());
+    slide.media = MediaItem(id(11), store->saveMedia("not really a picture", QStringLiteral("png")), 1.5, std::nullopt, false);
+    b.free = {slide};
+    store->saveBoards({b});
+    auto reader = std::make_shared<InvoiceReader>();
+    WendleModel::Setup setup;
+    setup.parts = std::make_unique<Parts>(calls);
+    setup.pictureWords = reader;
+    model = std::make_unique<WendleModel>(store, std::move(setup));
+    open({b});
+    EXPECT_EQ(reader->reads, 0) << "nothing is read before the panel shows";
+    SearchPanel& shown = openByKeys();
+    type(QStringLiteral("invoice"));
+    ASSERT_TRUE(waitFor([&] { return shown.rows().size() == 1; }));
+    EXPECT_EQ(shown.rows().front()->kind(), "Words in a picture");
+    EXPECT_EQ(shown.rows().front()->text(), "INVOICE 2025 harbour fees");
+    QTest::keyClick(shown.field(), Qt::Key_Escape);
+    ASSERT_TRUE(closed());
+    openByKeys();
+    settle();
+    EXPECT_EQ(reader->reads, 1);
+}
+
+}  // namespace
