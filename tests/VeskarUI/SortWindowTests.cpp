@@ -17,6 +17,7 @@
 #include "VeskarUI/Sorting/SortFooter.h"
 #include "VeskarUI/Sorting/SortRowList.h"
 #include "VeskarUI/Sorting/SortWindow.h"
+#include "VeskarCore/Copy/Tidy.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,8 +26,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
 
 namespace {
 
@@ -320,6 +323,90 @@ TEST_F(SortWindowTest, KeysAloneCopyAndBin) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(m.sort());
     EXPECT_FALSE(m.sortDone());
+}
+
+// A desktop whose Bin empties itself: its privacy settings' schema, with the
+// old Bin items removed by default, compiled into a folder of the test's own
+// and read from GSettings' memory store. GSettings looks for its schemas once
+// in a process, so this is in place before the window or the model first asks.
+class SortWindowBinEmptiesItself : public SortWindowTest {
+protected:
+    void SetUp() override {
+        QFile xml(schemas_.path() + "/org.gnome.desktop.privacy.gschema.xml");
+        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+        xml.write(R"(<schemalist>
+  <schema id="org.gnome.desktop.privacy" path="/org/gnome/desktop/privacy/">
+    <key name="remove-old-trash-files" type="b"><default>true</default></key>
+    <key name="old-files-age" type="u"><default>30</default></key>
+  </schema>
+</schemalist>
+)");
+        xml.close();
+        ASSERT_EQ(std::system(("glib-compile-schemas '" + schemas_.path().toUtf8() + "'").constData()), 0);
+        schemaDir_ = std::make_unique<EnvironmentValue>("GSETTINGS_SCHEMA_DIR", schemas_.path());
+        backend_ = std::make_unique<EnvironmentValue>("GSETTINGS_BACKEND", QStringLiteral("memory"));
+        SortWindowTest::SetUp();
+    }
+
+    QTemporaryDir schemas_;
+    std::unique_ptr<EnvironmentValue> schemaDir_, backend_;
+};
+
+// The warning stands above the move button exactly while the move is offered:
+// not for files from another folder than Downloads, gone once checking starts,
+// and not after.
+TEST_F(SortWindowBinEmptiesItself, TheWarningShowsOnlyWhileTheMoveIsOffered) {
+    ASSERT_TRUE(Tidy::binEmptiesItself()) << "the desktop's settings were read before this test set them; run it alone";
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+    project(day(2025, 6, 1), "Launch");
+    const QString song = download("song.wav", "RIFF song");
+    download("take.wav", "RIFF take", 60, home() + "/Documents");
+    AppModel& m = startSorting();
+    ASSERT_TRUE(m.sortBinEmptiesItself());
+    SortWindow& w = open(m);
+    DownloadsColumn& col = *view(w).downloads();
+    SortFooter& footer = *view(w).footer();
+
+    // From Documents: nothing is offered for the Bin, so no warning.
+    const QList<QAction*> sources = col.sourceMenu()->actions();
+    ASSERT_GE(sources.size(), 2);
+    sources[1]->trigger();
+    ASSERT_TRUE(settled(m));
+    ASSERT_EQ(col.sourceButton()->text(), "Documents");
+    m.sortSelectAll();
+    QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
+    EXPECT_TRUE(view(w).done()->allGood());
+    EXPECT_FALSE(view(w).done()->moveButton());
+    EXPECT_FALSE(view(w).done()->binWarning());
+
+    // From Downloads: the move is offered, and the warning with it.
+    QTest::mouseClick(view(w).done()->sortMoreButton(), Qt::LeftButton);
+    ASSERT_TRUE(settled(m));
+    col.sourceMenu()->actions()[0]->trigger();
+    ASSERT_TRUE(settled(m));
+    ASSERT_EQ(col.sourceButton()->text(), "Downloads");
+    m.sortToggle(song);
+    QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
+    SortDoneView& done = *view(w).done();
+    ASSERT_TRUE(done.moveButton());
+    ASSERT_TRUE(done.binWarning());
+    EXPECT_TRUE(shown(done.binWarning()));
+    EXPECT_EQ(done.binWarning()->text(),
+              "Your Bin empties itself after 30 days. After that, the copy on FAKE-WORK will be the only one.");
+    EXPECT_LT(done.binWarning()->mapTo(&w, QPoint(0, 0)).y(), done.moveButton()->mapTo(&w, QPoint(0, 0)).y());
+
+    // Checking the copies: the warning goes with the button; and stays gone.
+    QTest::mouseClick(done.moveButton(), Qt::LeftButton);
+    ASSERT_TRUE(view(w).done());
+    EXPECT_TRUE(view(w).done()->checking());
+    EXPECT_FALSE(view(w).done()->moveButton());
+    EXPECT_FALSE(view(w).done()->binWarning());
+    ASSERT_TRUE(finished(m.sorting().binned(), 30000));
+    EXPECT_TRUE(QFileInfo::exists(trash() + "/song.wav"));
+    EXPECT_FALSE(view(w).done()->moveButton());
+    EXPECT_FALSE(view(w).done()->binWarning());
 }
 
 // Names already in Assets: the question with Cancel (Escape) and "Copy the
