@@ -13,8 +13,11 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -82,12 +85,29 @@ TEST_F(TwoAreasShell, ThePlanningSettingsRowOpensOneKeptWindow) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Veskar Wendle Settings"));
     EXPECT_EQ(window->size(), QSize(500, 620));
     EXPECT_EQ(two->planning()->model().screen().kind, wendle::WendleModel::Screen::Kind::home);
+    // Centred on the screen: across, and down too unless it is taller than the
+    // screen's free area, when it starts at its top.
+    ASSERT_NE(window->screen(), nullptr);
+    const QRect visible = window->screen()->availableGeometry();
+    const auto expectCentred = [&] {
+        const QRect frame = window->frameGeometry();
+        EXPECT_LE(std::abs(frame.center().x() - visible.center().x()), 1) << frame.x();
+        if (frame.height() > visible.height()) {
+            EXPECT_EQ(frame.top(), visible.top());
+        } else {
+            EXPECT_LE(std::abs(frame.center().y() - visible.center().y()), 1) << frame.y();
+        }
+    };
+    expectCentred();
 
-    // Closed and asked again: the same window comes back.
+    // Moved aside, closed and asked again: the same window comes back, centred again.
+    window->move(visible.topLeft() + QPoint(3, 5));
+    ASSERT_NE(window->frameGeometry().center().x(), visible.center().x());
     window->close();
     QTest::mouseClick(sidebar->footer()->settingsRow(), Qt::LeftButton);
     EXPECT_EQ(two->planningSettings(), window);
     EXPECT_TRUE(window->isVisible());
+    expectCentred();
 }
 
 // Settings… (Ctrl+,) opens the planning settings while the planning area is in
