@@ -25,6 +25,11 @@ void BackupRunner::loadJobs(AppModel& model) {
     model_ = &model;
     jobs_ = Job::fromSaved(ModelSettings::read(model.catalog(), jobsKey));
     announce(Field::jobs);
+    // Checks coming on again start what waited meanwhile: a refresh pumps
+    // only when the mounts changed, and they seldom have.
+    connect(&model, &AppModel::changed, this, [this](AppModel::Field field) {
+        if (field == AppModel::Field::asleep) pump();
+    });
 }
 
 AppModel* BackupRunner::model() const { return model_.data(); }

@@ -3,6 +3,7 @@
 
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarModel/Backups/BackupRunner.h"
+#include "VeskarModel/ChecksOff.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -20,6 +21,7 @@ const QString wedding = "2025/Client work/Acme/31.05.25 Wedding";
 const QString launch = "2025/Client work/Acme/01.06.25 Launch";
 // Where the wedding's files land inside the backup drive's "Backups" folder.
 const QString weddingThere = "Backups/Acme/31.05.25 Wedding";
+const QString launchThere = "Backups/Acme/01.06.25 Launch";
 
 // A file of `size` bytes from the seed, modified an hour ago (so it counts as settled).
 void writeFile(const QString& path, int64_t size, char seed) {
@@ -84,7 +86,55 @@ protected:
                          .label = "31.05.25 Wedding"};
     }
 
+    BackupJob launchJob(const QString& backup) const {
+        return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = backup, .folders = {launch},
+                         .label = "01.06.25 Launch"};
+    }
+
     static std::optional<QString> saved(AppModel& m) { return m.catalog().setting(BackupRunner::jobsKey); }
+
+    static std::vector<QUuid> ids(const std::vector<BackupJob>& jobs) {
+        std::vector<QUuid> out;
+        for (const BackupJob& j : jobs) out.push_back(j.id);
+        return out;
+    }
+
+    // A second backup drive, set up like the first; its uuid.
+    QString addSecondVault() {
+        vault2 = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-VAULT2", QString(), 160);
+        if (!vault2->volume->ok()) return {};
+        if (!QDir().mkpath(vault2->mountPoint() + "/Backups")) return {};
+        Catalog c(space.catalogPath());
+        return catalogueBackup(c, vault2->mountPoint());
+    }
+
+    // The launch's one file is on the backup drive, byte for byte.
+    void expectLaunchBackedUp(const QString& mount) {
+        EXPECT_EQ(filesUnder(mount + "/" + launchThere), QStringList{"B001.MOV"});
+        EXPECT_EQ(digest(mount + "/" + launchThere + "/B001.MOV"), digest(work->mountPoint() + "/" + launch + "/B001.MOV"));
+    }
+
+    // What the runner's drives showed while the test ran: each drive's job
+    // labels in the order they came up, the most drive tasks at once, and
+    // whether two drives' copies moved bytes at the same time.
+    struct Seen {
+        std::map<QString, QStringList> labels;
+        size_t mostTasks = 0;
+        bool sideBySide = false;
+    } seen;
+    void watch(BackupRunner& r) {
+        QObject::connect(&r, &BackupRunner::changed, &r, [this, &r](BackupRunner::Field f) {
+            seen.mostTasks = std::max(seen.mostTasks, BackupRunnerProbe::running(r).size());
+            if (f != BackupRunner::Field::progress) return;
+            int moving = 0;
+            for (const auto& [drive, p] : r.progress()) {
+                QStringList& labels = seen.labels[drive];
+                if (labels.isEmpty() || labels.last() != p.label) labels << p.label;
+                if (p.bytesDone > 0 && p.bytesDone < p.bytesTotal) ++moving;
+            }
+            if (moving >= 2) seen.sideBySide = true;
+        });
+    }
 
     // The wedding's four files are on the backup drive, byte for byte, and nothing else is in its folder.
     void expectWeddingBackedUp(const QString& mount) {
@@ -108,7 +158,7 @@ protected:
         });
     }
 
-    std::unique_ptr<MountedVolume> work, vault;
+    std::unique_ptr<MountedVolume> work, vault, vault2;
     QString workId, vaultId;
 };
 
@@ -373,4 +423,148 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     EXPECT_FALSE(r2.cardDone().contains("CARD-1")) << "one of its files is not on the backup drive";
     EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
     EXPECT_FALSE(r2.cardState("CARD-1"));
+}
+
+// Two backup drives at once: a task for each, side by side, and each works
+// through its own jobs one after another, in queue order.
+TEST_F(BackupRunning, EachBackupDriveRunsItsOwnJobsInQueueOrder) {
+    const QString vault2Id = addSecondVault();
+    REQUIRE_VOLUME(*vault2);
+    ASSERT_FALSE(vault2Id.isEmpty());
+    BackupRunner::paceForTests = 0.1;
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    watch(r);
+    r.start(weddingJob(vaultId), false);
+    r.start(weddingJob(vault2Id), false);
+    r.start(launchJob(vaultId), false);
+    EXPECT_EQ(BackupRunnerProbe::running(r).size(), 2u) << "one task per drive, whatever its number of jobs";
+
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.backingUp(); }, 60000));
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+    EXPECT_EQ(seen.labels[vaultId], (QStringList{"31.05.25 Wedding", "01.06.25 Launch"}));
+    EXPECT_EQ(seen.labels[vault2Id], QStringList{"31.05.25 Wedding"});
+    EXPECT_EQ(seen.mostTasks, 2u);
+    EXPECT_TRUE(seen.sideBySide) << "the two drives' copies ran at the same time";
+    expectWeddingBackedUp(vault->mountPoint());
+    expectLaunchBackedUp(vault->mountPoint());
+    expectWeddingBackedUp(vault2->mountPoint());
+    EXPECT_FALSE(QFileInfo::exists(vault2->mountPoint() + "/" + launchThere));
+}
+
+// Jobs that cannot start now are passed over: one whose working drive is not
+// plugged in, one for a backup drive that is not plugged in (no task starts
+// for it) and one waiting for its folders; the later job whose drives are
+// both there runs. The passed-over jobs keep their places, and the one
+// waiting for folders runs once they may be made.
+TEST_F(BackupRunning, JobsThatCannotStartNowArePassedOver) {
+    const QString awayWork = "FAKE-AWAY-WORK", awayVault = "FAKE-AWAY-VAULT";
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, awayWork, "FAKE-AWAY", DriveRole::working);
+        catalogueDrive(c, awayVault, "FAKE-OFFSITE", DriveRole::backup);
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    watch(r);
+    BackupJob fromAway = weddingJob(vaultId);
+    fromAway.working = awayWork;
+    fromAway.label = "From away";
+    const BackupJob toAway = weddingJob(awayVault);
+    const BackupJob waitsForFolders = launchJob(vaultId);
+    BackupRunnerProbe::needsFolders(r)[waitsForFolders.id] = {"Backups/Acme"};
+    const BackupJob ready = weddingJob(vaultId);
+    for (const BackupJob& job : {fromAway, toAway, waitsForFolders, ready}) r.start(job, false);
+    EXPECT_EQ(BackupRunnerProbe::running(r).size(), 1u);
+    EXPECT_TRUE(BackupRunnerProbe::running(r).contains(vaultId));
+
+    ASSERT_TRUE(runUntil([&] { return !r.backingUp(); }, 30000));
+    EXPECT_EQ(seen.labels, (std::map<QString, QStringList>{{vaultId, {"31.05.25 Wedding"}}}));
+    expectWeddingBackedUp(vault->mountPoint());
+    EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/" + launchThere));
+    EXPECT_EQ(ids(r.jobs()), (std::vector<QUuid>{fromAway.id, toAway.id, waitsForFolders.id}));
+
+    r.makeFolders(waitsForFolders.id);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().size() == 2 && !r.backingUp(); }, 30000));
+    expectLaunchBackedUp(vault->mountPoint());
+    EXPECT_EQ(ids(r.jobs()), (std::vector<QUuid>{fromAway.id, toAway.id}));
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+}
+
+// A job queued for a drive while its task runs is taken by that same task
+// after its current job: the task does not end in between.
+TEST_F(BackupRunning, AJobQueuedWhileItsDriveRunsIsTakenByTheRunningTask) {
+    BackupRunner::paceForTests = 0.1;
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    watch(r);
+    r.start(weddingJob(vaultId), false);
+    ASSERT_TRUE(BackupRunnerProbe::running(r).contains(vaultId));
+    const Tasks::Promise task = BackupRunnerProbe::running(r).at(vaultId).done;
+    ASSERT_TRUE(waitingReads(m, vaultId, std::nullopt));
+    r.start(launchJob(vaultId), false);
+
+    ASSERT_TRUE(runUntil([&] {
+        const auto p = r.progress().find(vaultId);
+        return p != r.progress().end() && p->second.label == "01.06.25 Launch";
+    }, 30000));
+    ASSERT_TRUE(BackupRunnerProbe::running(r).contains(vaultId));
+    EXPECT_EQ(BackupRunnerProbe::running(r).at(vaultId).done, task) << "the same task as for the first job";
+    EXPECT_FALSE(task->future().isFinished());
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.backingUp(); }, 30000));
+    EXPECT_TRUE(task->future().isFinished());
+    EXPECT_EQ(seen.labels[vaultId], (QStringList{"31.05.25 Wedding", "01.06.25 Launch"}));
+    expectWeddingBackedUp(vault->mountPoint());
+    expectLaunchBackedUp(vault->mountPoint());
+}
+
+// While checks are switched off nothing is queued and nothing starts, though
+// both drives are plugged in: not the queue saved before, not a new job.
+// Switched on, the saved queue runs. A copy already running when checks go
+// off goes on to its end; then its drive's task ends and the drive's next job
+// waits, still queued, until checks are on again.
+TEST_F(BackupRunning, NothingRunsWhileChecksAreOff) {
+    ChecksOff::canSleep = true;
+    const BackupJob wed = weddingJob(vaultId), next = launchJob(vaultId);
+    {
+        Catalog c(space.catalogPath());
+        c.setSetting(BackupRunner::jobsKey, BackupJob::saveText({wed, next}));
+        c.setSetting(QString::fromLatin1(ChecksOff::setting), QString("on"));
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    ASSERT_TRUE(m.asleep());
+    ASSERT_TRUE(m.mounts().contains(workId) && m.mounts().contains(vaultId)) << "the jobs could run but for the mode";
+    r.start(weddingJob(vaultId), true);
+    EXPECT_EQ(ids(r.jobs()), (std::vector<QUuid>{wed.id, next.id})) << "nothing is queued";
+    EXPECT_FALSE(r.window().shown);
+    r.pump();
+    runFor(1000);
+    EXPECT_FALSE(r.backingUp());
+    EXPECT_EQ(filesUnder(vault->mountPoint() + "/Backups"), QStringList{});
+
+    // On again: the first job starts, and a pause holds it mid-copy.
+    r.togglePause();
+    ChecksOff::setChecks(m, true);
+    ASSERT_TRUE(waitingReads(m, vaultId, BackupRunner::pausedText));
+    // Off while it copies (switching checks off is refused while a backup
+    // runs, so the recorder says they are off).
+    record->asleep = true;
+    ASSERT_TRUE(m.asleep());
+    r.togglePause();
+    ASSERT_TRUE(runUntil([&] { return !r.backingUp(); }, 30000));
+    expectWeddingBackedUp(vault->mountPoint());
+    EXPECT_EQ(ids(r.jobs()), std::vector<QUuid>{next.id});
+    runFor(1000);
+    EXPECT_FALSE(r.backingUp());
+    EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/" + launchThere));
+
+    record->asleep = false;
+    r.pump();
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.backingUp(); }, 30000));
+    expectLaunchBackedUp(vault->mountPoint());
 }
