@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -74,11 +75,28 @@ int main(int argc, char** argv) {
     std::set<QUuid> all;
     for (const FreeCard& c : clipBoard.free) all.insert(c.id);
 
+    // A large clip is written and read off the GUI thread: each step is timed
+    // until its result has landed.
+    const auto until = [](const auto& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    };
+    bool landed = true;
     const double copyPaste = best(3, [&] {
         model.setMarked(all);
+        const qint64 written = pasteboard->changeCount();
         model.boardCommand(WendleModel::BoardCommand::copy, pasteboard);
+        landed = landed && until([&] { return pasteboard->changeCount() != written; });
+        const size_t cards = model.boardHandle(clipBoard.id)->free.size();
         model.boardCommand(WendleModel::BoardCommand::paste, pasteboard);
+        landed = landed && until([&] { return model.boardHandle(clipBoard.id)->free.size() > cards; });
     });
+    if (!landed || !pasteboard->clip() || pasteboard->clip()->isEmpty()) {
+        std::puts("the copy or the paste did not land within two minutes");
+        return 1;
+    }
     const QByteArray bytes = *pasteboard->clip();
     const double library = best(3, [&] {
         const auto parsed = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size());
