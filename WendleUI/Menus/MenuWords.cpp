@@ -16,6 +16,7 @@ QString pasteAndMatchStyle() { return QStringLiteral("Paste and Match Style"); }
 QString duplicate() { return QStringLiteral("Duplicate"); }
 QString deleteItem() { return QStringLiteral("Delete"); }
 QString selectAll() { return QStringLiteral("Select All"); }
+QString searchThisBoard() { return QStringLiteral("Search This Board"); }
 QString addAnother() { return QStringLiteral("Add Another Card Like This"); }
 QString bold() { return QStringLiteral("Bold"); }
 QString italic() { return QStringLiteral("Italic"); }

@@ -18,6 +18,7 @@ QString pasteAndMatchStyle();
 QString duplicate();
 QString deleteItem();
 QString selectAll();
+QString searchThisBoard();
 QString addAnother();
 QString bold();
 QString italic();

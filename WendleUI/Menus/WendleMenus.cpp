@@ -79,6 +79,9 @@ void WendleMenus::addEdit() {
     });
     add(edit_, MenuWords::selectAll(), Command::selectAll, [this] { routeEdit(Command::selectAll, Std::SelectAll); });
     edit_->addSeparator();
+    add(edit_, MenuWords::searchThisBoard(), Command::search, [this] {
+        if (BoardView* view = board()) view->run(int(Command::search));
+    });
     add(edit_, MenuWords::addAnother(), Command::addNext, [this] {
         if (BoardView* view = board()) view->run(int(Command::addNext));
     });

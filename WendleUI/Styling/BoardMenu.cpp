@@ -58,6 +58,8 @@ QMenu* build(WendleModel& model, const QUuid& board, const Reach& reach, QWidget
               {StylingWords::board, "board"}, {StylingWords::line, "line"}},
              model, board, reach.tools);
     menu->addSeparator();
+    QObject::connect(menu->addAction(StylingWords::search()), &QAction::triggered, menu,
+                     [&model] { model.setSearching(true); });
     QObject::connect(menu->addAction(StylingWords::trash()), &QAction::triggered, menu,
                      [&model, board] { model.setTrashFor(board); });
     menu->addSeparator();

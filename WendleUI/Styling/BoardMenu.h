@@ -14,8 +14,9 @@ class WendleModel;
 
 // The open board's own menu, on a secondary click on the empty board or the
 // Menu key: Undo and Redo, Paste and Select All, a card of any kind added
-// where the pointer last rested, the board's Trash, and its background and
-// grid. Built fresh each time it opens; no item has a key of its own.
+// where the pointer last rested, the board's search and its Trash, and its
+// background and grid. Built fresh each time it opens; no item has a key of
+// its own.
 namespace BoardMenu {
 
 struct Reach {

@@ -27,6 +27,7 @@ QString talent() { return QStringLiteral("Talent"); }
 QString shot() { return QStringLiteral("Shot"); }
 QString board() { return QStringLiteral("Board"); }
 QString line() { return QStringLiteral("Line"); }
+QString search() { return QStringLiteral("Search\u2026"); }
 QString trash() { return QStringLiteral("Trash"); }
 
 }  // namespace wendle::StylingWords

@@ -24,6 +24,7 @@ QString talent();
 QString shot();
 QString board();
 QString line();
+QString search();
 QString trash();
 
 }  // namespace wendle::StylingWords

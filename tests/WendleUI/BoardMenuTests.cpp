@@ -4,6 +4,7 @@
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Colours/ColourPanel.h"
+#include "WendleUI/Search/SearchPanel.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -92,7 +93,8 @@ TEST_F(BoardMenuTest, TheMenuGathersTheBoardCommandsInOrder) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(titles(*menu), (QStringList{"Undo", "Redo", "—", "Paste", "Select All", "—", "Add Note", "Add Heading",
                                           "Add To-do List", "Add Link", "Add Image…", "Add Video…", "Add Column",
-                                          "Add Colour", "Add More", "—", "Trash", "—", "Background", "Grid"}));
+                                          "Add Colour", "Add More", "—", "Search…", "Trash", "—", "Background",
+                                          "Grid"}));
     EXPECT_EQ(titles(*item(*menu, "Add More")->menu()), (QStringList{"Place", "Talent", "Shot", "Board", "Line"}));
     for (QAction* action : menu->actions()) EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
     EXPECT_FALSE(item(*menu, "Undo")->isEnabled()) << "nothing to undo yet";
@@ -100,6 +102,13 @@ TEST_F(BoardMenuTest, TheMenuGathersTheBoardCommandsInOrder) {
     choose(*menu, {"Trash"});
     EXPECT_EQ(model->trashFor(), std::optional<QUuid>(id(1))) << "even with the trash empty";
     model->setTrashFor(std::nullopt);
+    settle();
+    choose(*rightClick({400, 300}), {"Search…"});
+    EXPECT_TRUE(model->searching());
+    ASSERT_NE(view->searchPanel(), nullptr);
+    EXPECT_TRUE(view->searchPanel()->isVisible());
+    model->setSearching(false);
+    settle();
 
     // After one change Undo can be chosen, and it undoes.
     menu = rightClick({400, 300});

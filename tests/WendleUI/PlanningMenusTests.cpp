@@ -8,9 +8,11 @@
 #include "WendleUI/Menus/WendleMenus.h"
 #include "WendleUI/RichText/RichEditor.h"
 #include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/Search/SearchPanel.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -109,6 +111,31 @@ TEST_F(PlanningMenusTest, TheMenusAreInTheBarOnlyWhileThePlanningAreaIsInFront) 
     menus->setActive(false);
     EXPECT_EQ(barTitles(), (QStringList{"Veskar", "Window", "Help"}));
     EXPECT_EQ(help->actions().size(), 1);
+}
+
+// Search This Board opens the board's search panel, and only over a board.
+TEST_F(PlanningMenusTest, SearchThisBoardOpensThePanelOnlyOverABoard) {
+    menus->setActive(true);
+    QStringList edit;
+    for (QAction* action : menus->editMenu()->actions()) edit << (action->isSeparator() ? QStringLiteral("—") : action->text());
+    EXPECT_EQ(edit.mid(edit.lastIndexOf("—")), (QStringList{"—", "Search This Board", "Add Another Card Like This"}));
+    QAction* search = item("Search This Board");
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->shortcut(), QKeySequence("Ctrl+F"));
+    search->trigger();
+    EXPECT_FALSE(model->searching()) << "the home screen has nothing to search";
+    openBoard();
+    model->setTab(WendleModel::BoardTab::shots);
+    search->trigger();
+    EXPECT_FALSE(model->searching()) << "nor has the shot list";
+    model->setTab(WendleModel::BoardTab::board);
+    settle();
+    boardView().canvas()->setFocus();
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_F));
+    settle();
+    EXPECT_TRUE(model->searching());
+    ASSERT_NE(boardView().searchPanel(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(boardView().searchPanel()->field()));
 }
 
 // Every key of an item fires that item, by a real key press on the board.
