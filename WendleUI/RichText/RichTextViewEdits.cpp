@@ -163,7 +163,9 @@ QTextCharFormat RichTextView::restyle(const QTextCharFormat& format, const RichE
     const auto toggled = [](bool referenceOn) { return referenceOn ? std::nullopt : std::optional(true); };
     switch (edit.kind) {
     case K::bold:
-        run.b = toggled(reference.fontWeight() >= QFont::Bold && !boldFace(RichDocument::sizedOf(reference)));
+        // The reference font's own weight: a title's or heading's face counts
+        // as bold, so a selection starting there takes bold off.
+        run.b = toggled(reference.fontWeight() > QFont::Medium);
         break;
     case K::italic:
         run.i = toggled(reference.fontItalic());

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 using namespace wendle;
@@ -165,6 +166,65 @@ TEST_F(NoteWritingTest, TickBoxesAndEscape) {
     EXPECT_EQ(note().text, QStringLiteral("\u2610 tape\nmore"));
 }
 
+// Writing started by a click puts the caret at the clicked character, in any
+// paragraph size and at any zoom; started by a double-click, it selects the
+// word there. The points come from the editor's own layout, so the shown note
+// must lie where the editor then lies.
+TEST_F(NoteWritingTest, AClickPlacesTheCaretAndADoubleClickPicksTheWord) {
+    const RichText text({Para(Size::title, {}, {plain("Brief")}), Para({}, {}, {plain("Fog at dawn, call time")})});
+    // A point a third of the way into the character at `position`, mid-line.
+    const auto pointAt = [this](int position) {
+        const RichEditor& editor = *editorNow();
+        const QTextBlock block = editor.document()->findBlock(position);
+        const int inBlock = position - block.position();
+        const QTextLine line = block.layout()->lineForTextPosition(inBlock);
+        const double left = line.cursorToX(inBlock), right = line.cursorToX(inBlock + 1);
+        const QPointF top = editor.document()->documentLayout()->blockBoundingRect(block).topLeft();
+        return canvas->mapFromScene(editor.mapToScene(top + QPointF(left + (right - left) / 3, line.y() + line.height() / 2)));
+    };
+    struct Case {
+        const char* what;
+        double zoom;
+        int caret;         // the clicked character
+        int word;          // a character of the double-clicked word
+        const char* picked;
+    };
+    const std::vector<Case> cases{
+        {"body text", 1, 15, 20, "call"},
+        {"a title", 1, 3, 1, "Brief"},
+        {"zoomed in", 2, 13, 14, "dawn"},
+        {"zoomed out", 0.6, 23, 11, "at"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(text.plain(), text);
+        model->setZoom(c.zoom);
+        settle();
+        const QPoint clicked = pointAt(c.caret), word = pointAt(c.word);
+        key(Qt::Key_Escape);
+        ASSERT_EQ(editorNow(), nullptr);
+
+        // A click on the picked note.
+        model->setSelection(id(10));
+        mouse(QEvent::MouseButtonPress, clicked, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, clicked, Qt::LeftButton);
+        ASSERT_NE(editorNow(), nullptr);
+        EXPECT_EQ(editorNow()->textCursor().position(), c.caret);
+        EXPECT_FALSE(editorNow()->textCursor().hasSelection());
+        key(Qt::Key_Escape);
+
+        // A double-click on the note not picked.
+        model->setSelection(std::nullopt);
+        mouse(QEvent::MouseButtonPress, word, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, word, Qt::LeftButton);
+        mouse(QEvent::MouseButtonDblClick, word, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, word, Qt::LeftButton);
+        ASSERT_NE(editorNow(), nullptr);
+        EXPECT_EQ(editorNow()->textCursor().selectedText(), QString::fromUtf8(c.picked));
+        EXPECT_EQ(stored(), text) << "placing the caret changes nothing";
+    }
+}
+
 // Looks from the keys and from the model's Format commands, on a selection
 // and on the typing point.
 TEST_F(NoteWritingTest, FormatKeysAndCommands) {
@@ -192,6 +252,40 @@ TEST_F(NoteWritingTest, FormatKeysAndCommands) {
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(stored().paras.front().size, Size::title);
     EXPECT_EQ(model->editing(), id(10));
+}
+
+// Ctrl+B over a selection takes its first character's weight as the one to
+// toggle: a title's or heading's face is bold, so bold comes off the body text
+// after it; a plain first character makes everything bold.
+TEST_F(NoteWritingTest, BoldFollowsTheSelectionsStart) {
+    const TextRun bold("call", true, {}, {}, {}, {}, {});
+    struct Case {
+        const char* what;
+        RichText before;
+        RichText after;
+    };
+    const std::vector<Case> cases{
+        {"starting in a title",
+         RichText({Para(Size::title, {}, {plain("Brief")}), Para({}, {}, {bold})}),
+         RichText({Para(Size::title, {}, {plain("Brief")}), Para({}, {}, {plain("call")})})},
+        {"starting in a heading",
+         RichText({Para(Size::heading, {}, {plain("Cast")}), Para({}, {}, {plain("call"), TextRun(" time", true, {}, {}, {}, {}, {})})}),
+         RichText({Para(Size::heading, {}, {plain("Cast")}), Para({}, {}, {plain("call time")})})},
+        {"starting in plain body text",
+         RichText({Para({}, {}, {plain("call")}), Para(Size::title, {}, {plain("Brief")})}),
+         RichText({Para({}, {}, {bold}), Para(Size::title, {}, {plain("Brief")})})},
+        {"starting in bold body text",
+         RichText({Para({}, {}, {bold, plain(" time")})}),
+         RichText({Para({}, {}, {plain("call time")})})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.before.plain(), c.before);
+        key(Qt::Key_Home, Qt::ControlModifier);
+        key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        key(Qt::Key_B, Qt::ControlModifier);
+        EXPECT_EQ(stored(), c.after);
+    }
 }
 
 // A colour wheel's stream over one selection is one undo step, and one redo.
