@@ -163,7 +163,10 @@ RichText read(const QTextDocument& document, int from, int to) {
     std::vector<RichText::Para> paras;
     const QTextBlock last = document.findBlock(std::max(from, to));
     for (QTextBlock block = document.findBlock(std::min(from, to)); block.isValid(); block = block.next()) {
-        paras.push_back(readBlock(block));
+        // An empty last paragraph has no character of its own to carry looks:
+        // it reads back plain, whatever its block says.
+        const bool emptyLast = !block.next().isValid() && block.length() <= 1;
+        paras.push_back(emptyLast ? RichText::Para() : readBlock(block));
         if (last.isValid() && block == last) break;
     }
     return RichText(std::move(paras)).tidied();

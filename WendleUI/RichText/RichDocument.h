@@ -17,7 +17,8 @@ namespace wendle {
 // its paragraph's size. Reading back takes the keys, never the painted colours,
 // so a colour key the palette does not know survives and an unknown highlight
 // (which was never painted) is lost; bold is not kept in titles and headings,
-// whose fonts are bold anyway.
+// whose fonts are bold anyway; an empty last paragraph reads back without
+// size or centring.
 namespace RichDocument {
 
 enum Property {

@@ -59,8 +59,13 @@ TEST(RichDocument, RoundTrips) {
         {"unknown colour kept, unknown mark lost",
          RichText({para({styled("x", {}, {}, {}, {}, QString("mauve"), QString("orange"))})}),
          RichText({para({styled("x", {}, {}, {}, {}, QString("mauve"))})})},
-        {"an empty last paragraph keeps its size", RichText({para({plain("a")}), para({}, Size::heading)}),
-         RichText({para({plain("a")}), para({}, Size::heading)})},
+        {"an empty last paragraph loses its size and centring",
+         RichText({para({plain("a")}, Size::small, true), para({}, Size::heading, true)}),
+         RichText({para({plain("a")}, Size::small, true), para({})})},
+        {"an empty paragraph before the last keeps its size",
+         RichText({para({}, Size::heading, true), para({plain("a")})}),
+         RichText({para({}, Size::heading, true), para({plain("a")})})},
+        {"an empty note in title size reads back plain", RichText({para({}, Size::title, true)}), RichText()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
