@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace wendle {
 
@@ -88,7 +89,11 @@ QLayout* CropSheet::makeControls() {
 
     auto* rows = new QVBoxLayout;
     rows->setSpacing(8);
-    if (!job_.isShotFrame()) {
+    // A board picture keeps everything on one row while it fits the sheet;
+    // where this desktop's buttons are too wide for that, the buttons go down
+    // to a row of their own, as they do for a shot's frame.
+    const int room = kWidth - 2 * 18;
+    if (!job_.isShotFrame() && turns->sizeHint().width() + turns->spacing() + buttons->sizeHint().width() <= room) {
         turns->addStretch(1);
         turns->addLayout(buttons);
         rows->addLayout(turns);
@@ -98,7 +103,8 @@ QLayout* CropSheet::makeControls() {
     rows->addLayout(turns);
     auto* second = new QHBoxLayout;
     second->setSpacing(8);
-    second->addWidget(new PlanningLabel(CropWords::frameHint(), planningFont(12), Planning::inkSoft(), this));
+    if (job_.isShotFrame())
+        second->addWidget(new PlanningLabel(CropWords::frameHint(), planningFont(12), Planning::inkSoft(), this));
     second->addStretch(1);
     second->addLayout(buttons);
     rows->addLayout(second);
@@ -109,7 +115,6 @@ QWidget* CropSheet::makeChoices() {
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("cropChoices"));
     box->setAccessibleName(CropWords::aspect());
-    box->setFixedWidth(job_.isShotFrame() ? 360 : 300);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -125,6 +130,8 @@ QWidget* CropSheet::makeChoices() {
         choices_->addButton(segment, int(i));
         row->addWidget(segment);
     }
+    // The control's own width, widened where a segment's label needs more.
+    box->setFixedWidth(std::max(job_.isShotFrame() ? 360 : 300, row->sizeHint().width()));
     connect(choices_, &QButtonGroup::idClicked, this, [this](int i) {
         editing_.setRatio(editing_.choices()[std::size_t(i)].value);
         area_->update();

@@ -9,6 +9,7 @@
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QMenu>
 #include <QPushButton>
@@ -169,6 +170,47 @@ TEST_F(CropSheetTest, AShotFrameOffersFrameChoicesAndUsesTheFrame) {
         << calls->names.last().toStdString();
     EXPECT_TRUE(calls->names.last().endsWith(QStringLiteral(",0.0000,0.9375,1.0000")));
     EXPECT_FALSE(stored().edits) << "the board picture itself is left alone";
+}
+
+// Both flavours at the sheet's width: the turn buttons, every aspect choice
+// and the buttons each lie whole inside the sheet, none over another, each
+// as wide as its label and padding need.
+TEST_F(CropSheetTest, EveryControlReadsWholeAndNoneOverlaps) {
+    const std::vector<std::function<CropJob()>> jobs{boardJob, [this] {
+                                                         CropJob job = boardJob();
+                                                         job.shot = id(950);
+                                                         job.newFrame = stored();
+                                                         return job;
+                                                     }};
+    for (const auto& job : jobs) {
+        CropSheet& s = open(job);
+        SCOPED_TRACE(s.windowTitle().toStdString());
+        EXPECT_EQ(s.width(), CropSheet::kWidth);
+        std::vector<QAbstractButton*> controls{s.turnLeftButton(), s.turnRightButton(), s.flipButton()};
+        for (std::size_t i = 0; i < s.editing().choices().size(); ++i) controls.push_back(s.choiceButton(i));
+        controls.insert(controls.end(), {s.resetButton(), s.cancelButton(), s.doneButton()});
+        std::vector<QRect> frames;
+        for (QAbstractButton* b : controls) {
+            ASSERT_TRUE(b->isVisible()) << b->text().toStdString();
+            const QRect frame(b->mapTo(&s, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(s.rect().contains(frame)) << b->text().toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString() << " is cut";
+            if (!b->text().isEmpty()) {
+                EXPECT_GT(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+            }
+            frames.push_back(frame);
+        }
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            for (std::size_t j = i + 1; j < frames.size(); ++j) {
+                EXPECT_FALSE(frames[i].intersects(frames[j]))
+                    << controls[i]->text().toStdString() << " overlaps " << controls[j]->text().toStdString();
+            }
+        }
+        EXPECT_GT(s.resetButton()->mapTo(&s, QPoint(0, 0)).y(), s.area()->geometry().bottom());
+        QTest::keyClick(&s, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+        root.reset();
+    }
 }
 
 // A picture whose file is gone: the busy area stays, the controls still work,
