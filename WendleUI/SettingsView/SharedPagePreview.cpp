@@ -4,6 +4,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/StudioMark.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -33,6 +34,12 @@ SharedPagePreview::SharedPagePreview(WendleModel& model, QWidget* parent) : QWid
     column->addLayout(top);
     column->addStretch(1);  // the rule and the wells, painted
     setFixedHeight(16 + 22 + 14 + 1 + 14 + 54 + 16);
+    // A faint shadow below, as a printed page lying on the window.
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.07));
+    shadow->setBlurRadius(10);
+    shadow->setOffset(0, 4);
+    setGraphicsEffect(shadow);
 }
 
 void SharedPagePreview::paintEvent(QPaintEvent*) {

@@ -6,7 +6,7 @@
 namespace wendle {
 
 // A miniature of the top of a shared page: the studio mark beside a sample
-// board title over a rule and three empty picture wells.
+// board title over a rule and three empty picture wells, with a faint shadow.
 class SharedPagePreview : public QWidget {
     Q_OBJECT
 public:
