@@ -991,10 +991,10 @@ TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
     EXPECT_FALSE(m.message());
 }
 
-// By keys alone in the main window at its default width: the folder chosen
-// with Space, then Return with the focus in the sidebar copies, and Return
-// again, once the card is safe, ejects it; the card then stands under
-// "Recently checked".
+// By keys alone in the main window at its default width: Tab to "Choose
+// folder…" and Space chooses it, Tab on to the sidebar, where Return copies,
+// and Return again, once the card is safe, ejects it. The page then keeps the
+// card's verdict, and the card stands under "Recently checked" with its dot.
 TEST_F(CardPageCopy, ReturnFromTheSidebarCopiesThenEjects) {
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
@@ -1013,18 +1013,26 @@ TEST_F(CardPageCopy, ReturnFromTheSidebarCopiesThenEjects) {
     ASSERT_NE(page, nullptr);
     auto* sidebar = view.findChild<SidebarList*>();
     ASSERT_NE(sidebar, nullptr);
+    // Tab, as the user presses it, at least once and until `reached` holds; false after 60 presses.
+    const auto tabUntil = [&](const std::function<bool(QWidget*)>& reached) {
+        for (int i = 0; i < 60; ++i) {
+            QWidget* now = QApplication::focusWidget();
+            QTest::keyClick(now ? now : static_cast<QWidget*>(&view), Qt::Key_Tab);
+            if (QWidget* then = QApplication::focusWidget(); then && reached(then)) return true;
+        }
+        return false;
+    };
 
     const QString dest = work.mountPoint() + "/" + s.dest;
     m.hooks().chooseFolder = [dest](const QString&, const QString&, const QString&) { return std::optional<QString>(dest); };
     KitButton* choose = page->findChild<KitButton*>("chooseFolder");
     ASSERT_NE(choose, nullptr);
-    choose->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabUntil([&](QWidget* w) { return w == choose; })) << "Tab never reaches Choose folder";
     QTest::keyClick(choose, Qt::Key_Space);
     ASSERT_TRUE(runUntil([&] { return page->findChild<KitButton*>("copy") != nullptr; }, 30000));
     EXPECT_EQ(page->header()->defaultButton(), page->findChild<KitButton*>("copy"));
 
-    sidebar->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(sidebar->hasFocus());
+    ASSERT_TRUE(tabUntil([&](QWidget* w) { return w == sidebar; })) << "Tab never reaches the sidebar";
     QTest::keyClick(sidebar, Qt::Key_Return);
     ASSERT_TRUE(runUntil([&] { return !m.copying().empty() || page->header()->shown().state == State::safe; }, 30000))
         << "Return in the sidebar copies";
@@ -1032,12 +1040,32 @@ TEST_F(CardPageCopy, ReturnFromTheSidebarCopiesThenEjects) {
     ASSERT_TRUE(finished(m.idle(), 60000));
     EXPECT_EQ(page->header()->defaultButton(), page->findChild<KitButton*>("eject"));
 
-    sidebar->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(sidebar->hasFocus()) << "the copy took the focus out of the sidebar";
     QTest::keyClick(sidebar, Qt::Key_Return);
     ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(s.card); }, 20000)) << "Return in the sidebar ejects";
     EXPECT_FALSE(m.message());
     ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_EQ(sidebar->items().indexOf(s.card).parent().data().toString(), "Recently checked");
+    QApplication::processEvents();
+
+    // The page still shows the card's verdict, now without the buttons of a plugged-in card.
+    page = qobject_cast<CardView*>(view.page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->drive().uuid, s.card);
+    EXPECT_TRUE(page->header()->isVisibleTo(&view)) << "the header gave way to a placeholder";
+    const CardHeader::Header shown = page->header()->shown();
+    EXPECT_EQ(shown.state, State::safe) << CardHeader::stateName(shown.state).toStdString();
+    EXPECT_EQ(shown.content.title, "Safe to format");
+    EXPECT_TRUE(std::holds_alternative<HeaderRing::Safe>(shown.content.ring));
+    EXPECT_FALSE(shown.content.detail.contains("Plug it in to check again")) << shown.content.detail.toStdString();
+    EXPECT_EQ(page->findChild<KitButton*>("eject"), nullptr);
+    EXPECT_EQ(page->header()->defaultButton(), nullptr);
+
+    const QModelIndex row = sidebar->items().indexOf(s.card);
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(row.parent().data().toString(), "Recently checked");
+    const auto facts = row.data(SidebarRoles::facts).value<DriveRowFacts>();
+    EXPECT_EQ(facts.indicator, DriveRowFacts::Indicator::dot);
+    EXPECT_EQ(facts.status, Status::green);
     ASSERT_TRUE(card.volume->remount());
 }
 
