@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "SortFixture.h"
 
+#include "VeskarCore/Copy/Tidy.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Sorting/DestinationBox.h"
@@ -17,7 +18,6 @@
 #include "VeskarUI/Sorting/SortFooter.h"
 #include "VeskarUI/Sorting/SortRowList.h"
 #include "VeskarUI/Sorting/SortWindow.h"
-#include "VeskarCore/Copy/Tidy.h"
 
 #include <QAction>
 #include <QApplication>
