@@ -12,7 +12,6 @@
 #include "WendleUI/HomeView/Covers.h"
 #include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
-#include "WendleUI/Canvas/PendingCaret.h"
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/NoteEditing.h"
 #include "WendleUI/Canvas/PanZoom.h"
@@ -216,7 +215,7 @@ void BoardScene::followEditors(const Board& board) {
     editors_ = std::move(kept);
     if (!made || editors_.empty()) return;
     // The keyboard goes to the first field; the click's point is a note's only.
-    PendingCaret::take();
+    RichEditor::takePendingClick();
     editors_.front()->setFocus(Qt::OtherFocusReason);
 }
 

@@ -4,7 +4,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/CardFields.h"
 #include "WendleUI/Canvas/CardWords.h"
-#include "WendleUI/Canvas/PendingCaret.h"
+#include "WendleUI/RichText/RichEditor.h"
 
 #include <QDesktopServices>
 
@@ -31,7 +31,7 @@ void CardActions::click(const FreeCard& card, bool shift, QPointF windowPoint) {
     model_.setMarked({});
     model_.setSelection(card.id);
     if (wasSelected && opensForEditing(card.kind)) {
-        if (model_.editing() != card.id) PendingCaret::set(windowPoint, PendingCaret::Mode::caret);
+        if (model_.editing() != card.id) RichEditor::pendingClick = RichEditor::PendingClick{windowPoint, false};
         model_.setEditing(card.id);
     } else if (model_.editing() != card.id) {
         model_.setEditing(std::nullopt);
@@ -44,7 +44,7 @@ void CardActions::doubleClick(const FreeCard& card, QPointF windowPoint) {
         if (open) open(card.id, board_);
         return;
     }
-    PendingCaret::set(windowPoint, PendingCaret::Mode::selectWord);
+    RichEditor::pendingClick = RichEditor::PendingClick{windowPoint, true};
     model_.setMarked({});
     model_.setSelection(card.id);
     model_.setEditing(card.id);

@@ -5,7 +5,6 @@
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/KindFaces.h"
-#include "WendleUI/Canvas/PendingCaret.h"
 #include "WendleUI/RichText/RichEditor.h"
 
 #include <QFontMetricsF>
@@ -52,7 +51,7 @@ void NoteEditing::follow() {
         const double line = QFontMetricsF(editor->document()->defaultFont()).height();
         return std::ceil(std::max(editor->document()->size().height(), line));
     });
-    if (opening) editor_->focus(pendingClick());
+    if (opening) editor_->focus(takeClick());
 }
 
 void NoteEditing::open(const QUuid& card) {
@@ -82,13 +81,13 @@ void NoteEditing::close() {
     card_ = QUuid();
 }
 
-std::optional<RichEditor::Click> NoteEditing::pendingClick() const {
-    const auto caret = PendingCaret::take();
+std::optional<RichEditor::Click> NoteEditing::takeClick() const {
+    const auto caret = RichEditor::takePendingClick();
     const QList<QGraphicsView*> shown = scene_.views();
     if (!caret || shown.isEmpty()) return std::nullopt;
     QWidget* port = shown.front()->viewport();
     const QPointF at = shown.front()->mapToScene(port->mapFrom(port->window(), caret->windowPoint.toPoint()));
-    return RichEditor::Click{at, caret->mode == PendingCaret::Mode::selectWord};
+    return RichEditor::Click{at, caret->selectWord};
 }
 
 RichEditor* NoteEditing::editor() const { return editor_.data(); }

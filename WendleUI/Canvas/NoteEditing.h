@@ -31,7 +31,7 @@ private:
     void open(const QUuid& card);
     void close();
     // The click that started the writing, in scene points, taken once.
-    std::optional<RichEditor::Click> pendingClick() const;
+    std::optional<RichEditor::Click> takeClick() const;
 
     WendleModel& model_;
     BoardScene& scene_;

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace wendle {
 
@@ -19,6 +20,17 @@ public:
         QPointF at;
         bool selectWord = false;
     };
+    // The click that started a note's editing, in window coordinates, for the
+    // next editor made: set by the card's click or double-click, taken once by
+    // the editing that opens (and dropped when a card's fields open instead).
+    struct PendingClick {
+        QPointF windowPoint;
+        bool selectWord = false;
+        bool operator==(const PendingClick&) const = default;
+    };
+    static inline std::optional<PendingClick> pendingClick;
+    // The pending click, and none left behind.
+    static std::optional<PendingClick> takePendingClick() { return std::exchange(pendingClick, std::nullopt); }
 
     explicit RichEditor(QGraphicsItem* parent = nullptr);
 

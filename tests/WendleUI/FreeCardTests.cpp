@@ -8,7 +8,6 @@
 #include "WendleUI/Canvas/CardPill.h"
 #include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/NoteEditing.h"
-#include "WendleUI/Canvas/PendingCaret.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -124,16 +123,16 @@ TEST_F(FreeCardTest, ClicksPickThenTypeAndDoubleClicksTypeWithTheWordSelected) {
     open({freeCard(1, FreeKind::note, 100, 100, QStringLiteral("Fog at dawn")), freeCard(2, FreeKind::note, 400, 100),
           freeCard(3, FreeKind::swatch, 700, 100)});
     WendleModel& m = *model;
-    PendingCaret::take();
+    RichEditor::pendingClick.reset();
     // First click picks, second click types at the point.
     click(over(1));
     EXPECT_EQ(m.selection(), id(1));
     EXPECT_FALSE(m.editing());
-    EXPECT_FALSE(PendingCaret::peek());
+    EXPECT_FALSE(RichEditor::pendingClick);
     click(over(1, {30, 24}));
     EXPECT_EQ(m.editing(), id(1));
     // The note's editor took the click's point: the caret is inside the first word's letters.
-    EXPECT_FALSE(PendingCaret::peek());
+    EXPECT_FALSE(RichEditor::pendingClick);
     RichEditor* editor = canvas().boardScene().notes().editor();
     ASSERT_TRUE(editor);
     const int caret = editor->textCursor().position();
