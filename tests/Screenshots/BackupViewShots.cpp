@@ -10,6 +10,7 @@
 #include "VeskarUI/Backups/BackupSetupSheet.h"
 #include "VeskarUI/Backups/CardBackupNote.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
+#include "VeskarUI/MainWindow/Sidebar.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>
@@ -199,6 +200,40 @@ void settingsStates(const QString& suffix, const std::function<void(QWidget&, co
     }
 }
 
+// The sidebar while a backup runs to one of two plugged-in backup drives: its
+// row's spinner while the backup gets ready, before its total is known, then
+// the ring filled by the share done.
+void sidebarRingStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    Model scene([](Catalog& c) {
+        catalogueDrive(c, "W1", "Studio SSD", DriveRole::working);
+        backup(c, "B1", "Vault HDD", 1000, 1000);
+        backup(c, "B2", "Archive 4TB", 1000, 1000);
+    });
+    AppModel& m = scene.m();
+    ModelProbe::mounts(m)["W1"] = "/media/Studio SSD";
+    ModelProbe::mounts(m)["B1"] = "/media/Vault HDD";
+    ModelProbe::mounts(m)["B2"] = "/media/Archive 4TB";
+    ModelProbe::announce(m, AppModel::Field::mounts);
+    // The working drive picked, so the ring is seen on a plain row.
+    m.setSelection(QString("W1"));
+    BackupRunner& r = m.backupRunner();
+    BackupRunnerProbe::running(r)["B1"];
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "31.05.25 Wedding", .waiting = BackupRunner::gettingReady};
+    BackupRunnerProbe::announce(r, BackupRunner::Field::progress);
+    Sidebar sidebar(m);
+    sidebar.resize(240, 300);
+    sidebar.show();
+    save(sidebar, "sidebar-backup-ring-getting-ready" + suffix);
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "31.05.25 Wedding", .file = 2, .files = 5,
+                                            .bytesDone = 380'000'000, .bytesTotal = 1'000'000'000,
+                                            .secondsLeft = 95};
+    BackupRunnerProbe::announce(r, BackupRunner::Field::progress);
+    save(sidebar, "sidebar-backup-ring" + suffix);
+    BackupRunnerProbe::running(r).clear();
+    BackupRunnerProbe::progress(r).clear();
+    BackupRunnerProbe::announce(r, BackupRunner::Field::progress);
+}
+
 }  // namespace
 
 void backupViewStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
@@ -206,4 +241,5 @@ void backupViewStates(const QString& suffix, const std::function<void(QWidget&, 
     drivePageStates(suffix, save);
     cardNoteStates(suffix, save);
     settingsStates(suffix, save);
+    sidebarRingStates(suffix, save);
 }
