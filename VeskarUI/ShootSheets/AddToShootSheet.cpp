@@ -11,6 +11,7 @@
 #include "VeskarUI/ShootSheets/SheetParts.h"
 #include "VeskarUI/ShootSheets/ShootTexts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -191,6 +192,15 @@ void AddToShootSheet::refreshRows() {
     if (rowsShownFor_ == current_ && rowsChoices_ == choices_) return;
     rowsShownFor_ = current_;
     rowsChoices_ = choices_;
+    // The keyboard's place in a camera row, so the rebuilt row takes it back.
+    QString focusKey, focusName;
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f))
+        for (QWidget* w = f; w && w != this; w = w->parentWidget())
+            if (qobject_cast<CameraRow*>(w)) {
+                focusKey = w->property("key").toString();
+                focusName = f->objectName();
+                break;
+            }
     clear(rows_);
     dayNote_->hide();
     if (!current_) return;
@@ -203,9 +213,21 @@ void AddToShootSheet::refreshRows() {
         QLabel* h = SheetParts::sectionHeading(heading, this);
         h->setObjectName(photo ? QStringLiteral("photosHeading") : QStringLiteral("camerasHeading"));
         s->addWidget(h);
-        for (const AddToShoot::Assignment& a : list)
-            s->addWidget(new CameraRow(a, photo, *current_, default_, choices_, chooser, this));
+        std::vector<CameraRow*> made;
+        for (const AddToShoot::Assignment& a : list) {
+            made.push_back(new CameraRow(a, photo, *current_, default_, choices_, chooser, this));
+            s->addWidget(made.back());
+        }
         rows_->addLayout(s);
+        for (CameraRow* row : made) {
+            row->show();
+            if (focusKey.isEmpty() || row->property("key").toString() != focusKey) continue;
+            // An answer that went with the question leaves the keyboard on the folder picker.
+            QWidget* to = focusName.isEmpty() ? nullptr : row->findChild<QWidget*>(focusName);
+            if (!to) to = row->findChild<QWidget*>(QStringLiteral("cameraFolder"));
+            to->setFocus(Qt::OtherFocusReason);
+            focusKey.clear();
+        }
     };
     if (!current_->cameras.empty()) section(ShootTexts::camerasHeading(current_->cameras.size()), current_->cameras, false);
     if (!current_->photoCameras.empty()) {

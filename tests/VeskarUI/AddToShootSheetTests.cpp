@@ -16,7 +16,9 @@
 #include "VeskarUI/ShootSheets/FolderTree.h"
 #include "VeskarUI/ShootSheets/SheetDialog.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -26,6 +28,27 @@ using namespace ShootFixture;
 
 CardMedia media() {
     return CardMedia("2024-05-03", {"DCIM/100/P1.JPG"}, {camera("Sony FX3", "1111", 3), camera("Drone", "2222", 1)}, {});
+}
+
+// A key pressed where the keyboard's focus is, as a user presses it.
+void press(Qt::Key key) {
+    QWidget* at = QApplication::focusWidget();
+    QTest::keyClick(at ? at : QApplication::activeWindow(), key);
+    // Rows a choice replaced are gone before the next key, as between real presses.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Tab until the widget holds the focus.
+bool tabTo(const QWidget* target, int most = 16) {
+    for (int i = 0; i < most && QApplication::focusWidget() != target; ++i) press(Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+QWidget* rowFor(QWidget* sheet, const QString& key) {
+    for (QWidget* row : sheet->findChildren<QWidget*>("cameraRow"))
+        if (row->property("key").toString() == key) return row;
+    return nullptr;
 }
 
 class AddToSheets : public ShootDrives {
@@ -125,6 +148,54 @@ TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingR
     EXPECT_EQ(madeSince(before, work.mountPoint()), previewedNew) << "exactly the folders the preview called new";
 }
 
+TEST_F(AddToSheets, KeysAloneSwitchTheProjectRefileACameraAndAdd) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ShootDrives::ready(work, {"Clients/Acme/2024-05-03 Party", "Clients/Acme/2024-05-03 Gala/Video/A Cam"});
+    AppModel& m = model();
+    ModelProbe::sameDayShoots(m)[cardId] = {party, gala};
+    m.showAddTo(cardId, party);
+    auto* sheet = new AddToShootSheet(m, cardId, media());
+    SheetDialog dialog(sheet, "Add", nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    auto* picker = sheet->findChild<QComboBox*>("projectPicker");
+    ASSERT_TRUE(tabTo(picker));
+    press(Qt::Key_Down);
+    EXPECT_EQ(sheet->findChild<QLabel*>("heading")->text(), "Add to 2024-05-03 Gala");
+    ASSERT_TRUE(sheet->currentPlan());
+    EXPECT_EQ(sheet->currentPlan()->existingCameras, QStringList{"A Cam"});
+
+    // The FX3 would get a folder of its own; the arrows send it to A Cam instead.
+    const QString fx3 = sheet->currentPlan()->cameras.at(0).key;
+    auto* folder = rowFor(sheet, fx3)->findChild<QComboBox*>("cameraFolder");
+    EXPECT_EQ(folder->currentText(), "Sony FX3 (new folder)");
+    ASSERT_TRUE(tabTo(folder));
+    press(Qt::Key_Up);
+    EXPECT_EQ(sheet->choices().at(fx3), "A Cam");
+    QWidget* row = rowFor(sheet, fx3);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->findChild<QLabel*>("reason")->text(), "Your choice.");
+    EXPECT_EQ(QApplication::focusWidget(), row->findChild<QComboBox*>("cameraFolder"))
+        << "the keyboard stays on the camera's folder after the sheet plans again";
+    EXPECT_EQ(row->findChild<QComboBox*>("cameraFolder")->currentText(), "A Cam");
+
+    QStringList previewedNew;
+    for (const QWidget* line : sheet->findChild<FolderTree*>()->findChildren<QWidget*>("treeLine"))
+        if (line->findChild<QLabel*>("treeStatus")->text() == "new") previewedNew << "/" + line->property("path").toString();
+    previewedNew.sort();
+    EXPECT_FALSE(previewedNew.contains("/" + gala.path + "/Video/Sony FX3"));
+    const QStringList before = foldersUnder(work.mountPoint());
+    press(Qt::Key_Return);
+    ASSERT_FALSE(m.message()) << m.message()->toStdString();
+    EXPECT_FALSE(m.addToShootFor()) << "Return added and closed the forms";
+    EXPECT_EQ(madeSince(before, work.mountPoint()), previewedNew);
+    EXPECT_TRUE(QFileInfo(work.mountPoint() + "/" + gala.path + "/Video/Drone").isDir());
+    EXPECT_FALSE(QFileInfo::exists(work.mountPoint() + "/" + party.path + "/Video")) << "nothing made in the first project";
+}
+
 TEST_F(AddToSheets, TreeLinesBringInTheProjectAndCountTheFilesOfEachDestination) {
     AddToShoot::Plan plan;
     plan.shoot = party;
@@ -199,6 +270,40 @@ TEST_F(AddToSheets, AddFoldersShowsTheMissingLevelsAndMakesExactlyThem) {
     EXPECT_FALSE(m.addFolders());
     EXPECT_EQ(madeSince(before, work.mountPoint()),
               (QStringList{"/Clients/Acme/2024-05-03 Party/Cards", "/Clients/Acme/2024-05-03 Party/Cards/A001"}));
+}
+
+TEST_F(AddToSheets, AddFoldersByKeysAloneTabsToCreateAndSpaceMakesTheFolder) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QString uuid = ready(work);
+    AppModel& m = model();
+    const AddToShoot::DestinationState state =
+        AddToShoot::state("Clients/Acme/2024-05-03 Party/Video/FX3", work.mountPoint(),
+                          FolderTemplate::forDrive(uuid, m.catalog()), ShootDays::all(m.catalog(), uuid));
+    ASSERT_EQ(state.state, AddToShoot::DestinationState::Case::missing);
+    AppModel::AddFolders pending;
+    pending.card = cardId;
+    pending.files = 2;
+    pending.missing = state.missing;
+    m.setAddFolders(pending);
+    m.setSelection(std::nullopt);
+    MainView view(m);
+    view.show();
+    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "addFolders"; }));
+    auto* dialog = qobject_cast<SheetDialog*>(view.presented());
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto* create = dialog->content()->findChild<KitButton*>("mainButton");
+    EXPECT_EQ(create->text(), "Create FX3");
+    EXPECT_EQ(dialog->content()->findChild<QLabel*>("note")->text(),
+              "Empty folder only. Nothing else in the project changes.");
+    ASSERT_TRUE(tabTo(create));
+    const QStringList before = foldersUnder(work.mountPoint());
+    press(Qt::Key_Space);
+    ASSERT_FALSE(m.message()) << m.message()->toStdString();
+    EXPECT_FALSE(m.addFolders());
+    EXPECT_EQ(madeSince(before, work.mountPoint()), QStringList{"/Clients/Acme/2024-05-03 Party/Video/FX3"});
+    ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
 }
 
 TEST_F(AddToSheets, AddFoldersTreeListsExistingFoldersBetweenTopFirst) {
