@@ -27,20 +27,29 @@ QColor black(double opacity) {
     return c;
 }
 
-// A rounded badge of white text at a corner point, growing right and up or down.
-QRectF badge(QPainter& p, const QString& text, const QFont& font, QPointF corner, bool up, QMarginsF padding,
-             double radius) {
+constexpr double kStar = 18;
+const QMarginsF kGifPadding(5, 1, 5, 1);
+const QMarginsF kTimePadding(6, 2, 6, 2);
+const QMarginsF kCaptionPadding(7, 5, 7, 5);
+
+QFont gifFont() { return planningFont(9.5, QFont::Bold); }
+QFont timeFont() { return planningFont(10, QFont::DemiBold); }
+QFont captionFont() { return planningFont(11, QFont::Medium); }
+
+QSizeF badgeSize(const QString& text, const QFont& font, QMarginsF padding) {
     const QFontMetricsF metrics(font);
-    const QSizeF size(metrics.horizontalAdvance(text) + padding.left() + padding.right(),
-                      metrics.height() + padding.top() + padding.bottom());
-    const QRectF box(QPointF(corner.x(), up ? corner.y() - size.height() : corner.y()), size);
+    return {metrics.horizontalAdvance(text) + padding.left() + padding.right(),
+            metrics.height() + padding.top() + padding.bottom()};
+}
+
+// A rounded badge of white text in its box.
+void badge(QPainter& p, const QRectF& box, const QString& text, const QFont& font, QMarginsF padding, double radius) {
     p.setPen(Qt::NoPen);
     p.setBrush(black(0.5));
     p.drawRoundedRect(box, radius, radius);
     p.setPen(Qt::white);
     p.setFont(font);
     p.drawText(box.marginsRemoved(padding), Qt::AlignLeft | Qt::AlignVCenter, text);
-    return box;
 }
 
 // At most two lines of the caption in the width; the last one elided.
@@ -116,6 +125,38 @@ bool PictureTile::onRemoveButton(QPointF scenePoint) const {
     return std::hypot(local.x() - middle.x(), local.y() - middle.y()) <= kButton / 2;
 }
 
+QRectF PictureTile::captionStrip() const {
+    if (!showsCaption(item_.caption)) return {};
+    const QRectF rect = boundingRect();
+    const QStringList lines = captionLines(*item_.caption, captionFont(), std::max(0.0, rect.width() - 14));
+    const double height =
+        QFontMetricsF(captionFont()).lineSpacing() * double(lines.size()) + kCaptionPadding.top() + kCaptionPadding.bottom();
+    return {rect.left(), rect.bottom() - height, rect.width(), height};
+}
+
+QRectF PictureTile::captionText() const {
+    const QRectF strip = captionStrip();
+    return strip.isEmpty() ? QRectF() : strip.marginsRemoved(kCaptionPadding);
+}
+
+// The bottom edge the bottom badges stand on: the caption strip's top when
+// there is one, else the tile's bottom less the inset.
+static double badgeFloor(const PictureTile& tile) {
+    const QRectF strip = tile.captionStrip();
+    return strip.isEmpty() ? tile.boundingRect().bottom() - kInset : strip.top();
+}
+
+QRectF PictureTile::timeBadge() const {
+    if (!item_.time) return {};
+    const QSizeF size = badgeSize(TileWords::time(*item_.time), timeFont(), kTimePadding);
+    return {QPointF(kInset, badgeFloor(*this) - size.height()), size};
+}
+
+QRectF PictureTile::coverBadge() const {
+    if (!look_.cover) return {};
+    return {boundingRect().right() - kInset - kStar, badgeFloor(*this) - kStar, kStar, kStar};
+}
+
 bool PictureTile::showsCaption(const std::optional<QString>& caption) {
     if (!caption) return false;
     return std::any_of(caption->begin(), caption->end(), [](QChar c) { return c != u' ' && c != u'\t'; });
@@ -182,35 +223,29 @@ void PictureTile::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
 }
 
 void PictureTile::paintBadges(QPainter& p) const {
-    const QRectF rect = boundingRect();
     if (item_.isLoop)
-        badge(p, TileWords::gif(), planningFont(9.5, QFont::Bold), QPointF(kInset, kInset), false, QMarginsF(5, 1, 5, 1), 4);
-    if (showsCaption(item_.caption)) {
-        const QFont font = planningFont(11, QFont::Medium);
-        const QStringList lines = captionLines(*item_.caption, font, std::max(0.0, rect.width() - 14));
-        const double height = QFontMetricsF(font).lineSpacing() * double(lines.size()) + 10;
-        const QRectF strip(rect.left(), rect.bottom() - height, rect.width(), height);
+        badge(p, QRectF(QPointF(kInset, kInset), badgeSize(TileWords::gif(), gifFont(), kGifPadding)), TileWords::gif(),
+              gifFont(), kGifPadding, 4);
+    if (const QRectF strip = captionStrip(); !strip.isEmpty()) {
+        const QFont font = captionFont();
+        const QStringList lines = captionLines(*item_.caption, font, captionText().width());
         QLinearGradient fade(strip.topLeft(), strip.bottomLeft());
         fade.setColorAt(0, black(0));
         fade.setColorAt(1, black(0.55));
         p.fillRect(strip, fade);
         p.setPen(Qt::white);
         p.setFont(font);
-        p.drawText(strip.adjusted(7, 5, -7, -5), Qt::AlignLeft | Qt::AlignTop, lines.join(u'\n'));
+        p.drawText(captionText(), Qt::AlignLeft | Qt::AlignTop, lines.join(u'\n'));
     }
-    if (look_.cover) {
-        const QRectF circle(rect.right() - kInset - 18, rect.bottom() - kInset - 18, 18, 18);
+    if (const QRectF circle = coverBadge(); !circle.isEmpty()) {
         p.setPen(Qt::NoPen);
         p.setBrush(black(0.5));
         p.drawEllipse(circle);
         p.setBrush(Qt::white);
         p.drawPath(star(circle.adjusted(4, 4, -4, -4)));
     }
-    if (item_.time) {
-        const QFont font = planningFont(10, QFont::DemiBold);
-        badge(p, TileWords::time(*item_.time), font, QPointF(kInset, rect.bottom() - kInset), true,
-              QMarginsF(6, 2, 6, 2), 5);
-    }
+    if (const QRectF time = timeBadge(); !time.isEmpty())
+        badge(p, time, TileWords::time(*item_.time), timeFont(), kTimePadding, 5);
 }
 
 }  // namespace wendle

@@ -43,6 +43,14 @@ public:
     QRectF removeButton() const;
     bool onRemoveButton(QPointF scenePoint) const;
 
+    // Where the badges and the caption strip fall (tile coordinates; empty
+    // when not shown). With a caption the time badge and the cover star stand
+    // on its strip, so neither hides the caption's words.
+    QRectF captionStrip() const;
+    QRectF captionText() const;
+    QRectF timeBadge() const;
+    QRectF coverBadge() const;
+
     // Whether a caption shows its strip: something left after trimming spaces
     // and tabs (line breaks count as something).
     static bool showsCaption(const std::optional<QString>& caption);

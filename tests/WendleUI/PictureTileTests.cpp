@@ -181,6 +181,41 @@ TEST_F(PictureTileTest, BadgesAndMenusFollowThePicture) {
     EXPECT_EQ(asked.last(), QStringLiteral("view ") + id(62).toString());
 }
 
+// A video frame that is the cover: the time badge at the bottom left and the
+// star at the bottom right, inset 5 from the corners, standing on the caption
+// strip when there is one so that neither covers the caption's words.
+TEST_F(PictureTileTest, TheBottomBadgesLeaveTheCaptionReadable) {
+    model->update(id(1), [](Board& b) { b.cover = id(63); });
+    const std::vector<std::optional<QString>> captions{
+        std::nullopt, QStringLiteral("The reveal"),
+        QStringLiteral("Fog on the quay at first light, long lens from the far pier at dawn")};
+    for (const std::optional<QString>& caption : captions) {
+        setPicture(63, [&](MediaItem& m) {
+            m.time = 75.6;
+            m.caption = caption;
+        });
+        const PictureTile& t = *tile(63);
+        SCOPED_TRACE(caption.value_or(QStringLiteral("no caption")).toStdString());
+        const QRectF whole = t.boundingRect(), time = t.timeBadge(), star = t.coverBadge(), words = t.captionText();
+        ASSERT_FALSE(time.isEmpty());
+        ASSERT_FALSE(star.isEmpty());
+        EXPECT_TRUE(whole.contains(time) && whole.contains(star));
+        EXPECT_DOUBLE_EQ(time.left(), 5);
+        EXPECT_DOUBLE_EQ(star.right(), whole.right() - 5);
+        EXPECT_FALSE(time.intersects(star));
+        if (!caption) {
+            EXPECT_TRUE(words.isEmpty());
+            EXPECT_DOUBLE_EQ(time.bottom(), whole.bottom() - 5);
+            EXPECT_DOUBLE_EQ(star.bottom(), whole.bottom() - 5);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(t.captionStrip().bottom(), whole.bottom());
+        EXPECT_FALSE(time.intersects(words));
+        EXPECT_FALSE(star.intersects(words));
+        EXPECT_LE(time.bottom(), t.captionStrip().top());
+    }
+}
+
 TEST_F(PictureTileTest, ClicksPickAndShiftClicksToggle) {
     QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, middleOf(61).toPoint());
     EXPECT_EQ(model->selection(), id(61));
