@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -93,7 +94,7 @@ SearchPanel::SearchPanel(WendleModel& model, const QUuid& board, QWidget* parent
     list_->setFrameShape(QFrame::NoFrame);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list_->setWidgetResizable(true);
+    list_->setWidgetResizable(false);
     list_->setFocusPolicy(Qt::NoFocus);
     list_->viewport()->setAutoFillBackground(false);
     list_->setFixedWidth(kWidth);
@@ -102,7 +103,6 @@ SearchPanel::SearchPanel(WendleModel& model, const QUuid& board, QWidget* parent
     rowsColumn_ = new QVBoxLayout(rowsHolder_);
     rowsColumn_->setContentsMargins(0, 0, 0, 0);
     rowsColumn_->setSpacing(0);
-    rowsColumn_->addStretch(1);
     list_->setWidget(rowsHolder_);
     list_->hide();
     column->addWidget(list_);
@@ -178,11 +178,28 @@ void SearchPanel::showRows(const std::vector<SearchHit>& hits) {
     for (std::size_t i = 0; i < hits_.size(); ++i) {
         auto* row = new SearchRow(hits_[i].kind, hits_[i].text, rowsHolder_);
         connect(row, &SearchRow::clicked, this, [this, i] { choose(i); });
-        rowsColumn_->insertWidget(int(i), row);
+        rowsColumn_->addWidget(row);
         rows_.push_back(row);
     }
-    int height = 0;
-    for (const SearchRow* row : rows_) height += row->heightForWidth(kWidth);
+    fitList();
+}
+
+void SearchPanel::fitList() {
+    // The rows at the full width when they fit; else narrowed by the scroll bar, which stays.
+    const auto heightAt = [this](int width) {
+        int height = 0;
+        for (const SearchRow* row : rows_) height += row->heightForWidth(width);
+        return height;
+    };
+    int width = kWidth;
+    int height = heightAt(width);
+    const bool scrolls = height > kListHeight;
+    if (scrolls) {
+        width -= list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+        height = heightAt(width);
+    }
+    list_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    rowsHolder_->setFixedSize(width, height);
     list_->setFixedHeight(std::min(height, kListHeight));
 }
 

@@ -51,6 +51,8 @@ protected:
 private:
     void follow();
     void showRows(const std::vector<SearchHit>& hits);
+    // The list as high as its rows, up to the most it may be.
+    void fitList();
     void chooseFirst();
     void choose(std::size_t index);
     void applyColours();

@@ -13,6 +13,7 @@
 #include "TrashShots.h"
 #include "CropShots.h"
 #include "StripShots.h"
+#include "SearchShots.h"
 #include "CanvasShots.h"
 #include "DragShots.h"
 #include "TileShots.h"
@@ -969,6 +970,7 @@ int main(int argc, char** argv) {
     trashAndColourStates("", save);
     cropAndColourStates("", save);
     stripAndMenuStates("", save);
+    searchStates("", save);
     twoAreaStates("");
     trayStates("", save);
     popoverStates("", save);
@@ -1001,6 +1003,7 @@ int main(int argc, char** argv) {
     trashAndColourStates("-dark", save);
     cropAndColourStates("-dark", save);
     stripAndMenuStates("-dark", save);
+    searchStates("-dark", save);
     twoAreaStates("-dark");
     trayStates("-dark", save);
     popoverStates("-dark", save);

@@ -1,0 +1,63 @@
+#include "SearchShots.h"
+
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/Search/SearchPanel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+using namespace wendle;
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+void searchStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/store"));
+    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    Board board(QUuid::createUuid(), QStringLiteral("Harbour launch film"), QString(), LayoutKind::production, Date::now());
+    board.free = {
+        FreeCard(QUuid::createUuid(), FreeKind::note, 80, 1200, 240, QStringLiteral("Harbour master wants the call sheet by Friday")),
+        FreeCard(QUuid::createUuid(), FreeKind::heading, 360, 1200, 240, QStringLiteral("Harbour day")),
+        FreeCard(QUuid::createUuid(), FreeKind::note, 640, 1200, 240,
+                 QStringLiteral("Drone over the harbour wall at first light, then the long lens from the pier while the "
+                                "ferry comes in; keep the lighthouse out of the frame until the last shot")),
+        FreeCard(QUuid::createUuid(), FreeKind::place, 80, 1500, 240, QStringLiteral("North pier"),
+                 QStringLiteral("Harbour office")),
+    };
+    Board other(QUuid::createUuid(), QStringLiteral("Harbour stills"), QStringLiteral("Port authority"),
+                LayoutKind::blank, Date::now());
+    store->saveBoards({board, other});
+    WendleModel m(store);
+    QMainWindow window;
+    auto* root = new WendleRootView(m, {}, &window);
+    window.setCentralWidget(root);
+    window.resize(1100, 680);
+    window.show();
+    m.setScreen(WendleModel::Screen::board(board.id));
+    settle();
+    m.setZoom(0.8);
+    m.setCamera({520, 1300});
+    m.setSearching(true);
+    settle();
+    SearchPanel* panel = root->boardView()->searchPanel();
+    if (!panel) return;
+    panel->field()->setText(QStringLiteral("harbour"));
+    settle();
+    save(*root, "search-hits" + suffix);
+    panel->field()->setText(QStringLiteral("zebra"));
+    settle();
+    save(*root, "search-nothing" + suffix);
+    m.setSearching(false);
+    settle();
+}
