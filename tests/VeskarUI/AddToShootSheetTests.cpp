@@ -1,21 +1,26 @@
 // The add-to-project and add-folders sheets over a real model, catalog and
 // ext4 working drive (offscreen, clicked and keyed for real): the projects
-// offered, choices reset by a switch, a stale index, camera rows, the drive
-// unplugged and back, progress that never re-plans; Add and Create making
-// exactly the folders they previewed.
+// offered, choices reset by a switch, a stale index, camera rows and the
+// camera question's answers, the day note and photo line, the drive unplugged
+// and back, progress that never re-plans; Add and Create making exactly the
+// folders they previewed, by clicks and by keys alone.
 #include "ShootFixture.h"
 
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/AddToShootMissing.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/ShootSheets/AddFoldersSheet.h"
 #include "VeskarUI/ShootSheets/AddToShootLines.h"
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
+#include "VeskarUI/ShootSheets/CameraRow.h"
 #include "VeskarUI/ShootSheets/FolderTree.h"
 #include "VeskarUI/ShootSheets/SheetDialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
@@ -221,6 +226,227 @@ TEST_F(AddToSheets, TreeLinesBringInTheProjectAndCountTheFilesOfEachDestination)
     for (const FolderTree::Line& l : AddToShootLines::treeLines(plan)) seen << l.path.mid(party.path.size());
     EXPECT_EQ(seen, (QStringList{"", "/Day 1", "/Video", "/Video/FX3"})) << "no footage base: no camera folders listed";
     EXPECT_EQ(AddToShootLines::addButtonTitle(plan), "Create folders");
+}
+
+// ---- What the rows say ----
+
+TEST_F(AddToSheets, TheCameraQuestionsTwoAnswersFileTheClipsAndSayWhy) {
+    // An empty FX3 folder: the engine can't tell whether the card's FX3 is the body that left it.
+    // One project each, as an answer is remembered for the project it was given in.
+    struct Case {
+        const char* answer;
+        AddToShoot::Shoot shoot;
+        QString folder, reason;
+        bool made;
+    };
+    const Case cases[] = {
+        {"sameCamera", party, "FX3", "Your choice.", false},
+        {"differentCamera", gala, "FX3 B", "Your choice. Creates FX3 B when you click below.", true},
+    };
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ShootDrives::ready(work, {party.path + "/Video/FX3", gala.path + "/Video/FX3"});
+    AppModel& m = model();
+    const CardMedia card("2024-05-03", {}, {camera("FX3", "1111", 2), camera("Drone", "2222", 1)}, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        m.showAddTo(cardId, c.shoot);
+        AddToShootSheet sheet(m, cardId, card);
+        sheet.show();
+        ASSERT_TRUE(sheet.currentPlan());
+        const QString fx3 = sheet.currentPlan()->cameras.at(0).key, drone = sheet.currentPlan()->cameras.at(1).key;
+        QWidget* row = rowFor(&sheet, fx3);
+        EXPECT_EQ(row->findChild<QLabel*>("question")->text(),
+                  "Is this the same FX3 as the one in FX3? Veskar can't tell: FX3 has no clips to compare with.");
+        EXPECT_FALSE(row->findChild<QLabel*>("reason")) << "the question stands in for the reason";
+        auto* same = row->findChild<QAbstractButton*>("sameCamera");
+        auto* other = row->findChild<QAbstractButton*>("differentCamera");
+        EXPECT_EQ(same->text(), "Same camera \u2192 FX3");
+        EXPECT_EQ(other->text(), "Different camera \u2192 FX3 B");
+        auto* folders = row->findChild<QComboBox*>("cameraFolder");
+        QStringList entries;
+        for (int i = 0; i < folders->count(); ++i) entries << folders->itemText(i);
+        EXPECT_EQ(entries, (QStringList{"FX3", "FX3 B (new folder)"}));
+        EXPECT_EQ(rowFor(&sheet, drone)->findChild<QLabel*>("reason")->text(),
+                  "First Drone in this project. Creates Drone when you click below.");
+        auto* add = sheet.findChild<KitButton*>("mainButton");
+        EXPECT_FALSE(add->isEnabled()) << "an open question holds the add back";
+
+        QTest::mouseClick(c.answer == QString("sameCamera") ? same : other, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(sheet.choices().at(fx3), c.folder);
+        row = rowFor(&sheet, fx3);
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(row->findChild<QLabel*>("question")) << "answered";
+        auto* reason = row->findChild<QLabel*>("reason");
+        EXPECT_EQ(reason->text(), c.reason);
+        EXPECT_EQ(reason->palette().color(QPalette::WindowText) == Look::systemBlue(reason->palette()), c.made)
+            << "a folder to be made is said in blue";
+        EXPECT_EQ(row->findChild<QComboBox*>("cameraFolder")->currentData().toString(), c.folder);
+        ASSERT_TRUE(add->isEnabled());
+        QTest::mouseClick(add, Qt::LeftButton);
+        ASSERT_FALSE(m.message()) << m.message()->toStdString();
+        const QString video = work.mountPoint() + "/" + c.shoot.path + "/Video/";
+        EXPECT_EQ(QFileInfo(video + "FX3 B").isDir(), c.made);
+        EXPECT_TRUE(QFileInfo(video + "Drone").isDir());
+    }
+}
+
+TEST_F(AddToSheets, ACameraRowsCountIconAndReasonLine) {
+    struct Case {
+        bool photo;
+        QString model, reason;
+        bool isNew;
+        std::optional<QString> question;
+        QStringList alternatives;
+        int files;
+        QString symbol, count, below;
+    };
+    const Case cases[] = {
+        {false, "Drone", "first camera in this project", true, {}, {}, 1, "airplane", "1 clip",
+         "First camera in this project. Creates Cam when you click below."},
+        {false, "FX3", "same camera — the serial number matches", false, {}, {}, 24, "video", "24 clips",
+         "Same camera — the serial number matches."},
+        {true, "R5", "", false, {}, {}, 0, "photo", "0 photos", "."},
+        {true, "R5", "", true, {}, {}, 1, "photo", "1 photo", ". Creates Cam when you click below."},
+        {false, "FX3", "can't tell yet", true, "Same?", {"A"}, 2, "video", "2 clips",
+         "Can't tell yet. Creates Cam when you click below."},
+        {false, "FX3", "can't tell yet", true, "Same?", {"A", "B", "C"}, 2, "video", "2 clips",
+         "Can't tell yet. Creates Cam when you click below."},
+        {false, "FX3", "can't tell yet", true, "Same?", {"A", "Cam"}, 2, "video", "2 clips", "Same?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.model + " " + c.below).toStdString());
+        AddToShoot::Assignment a;
+        a.body = {c.model, "1"};
+        a.folder = "Cam";
+        a.isNew = c.isNew;
+        a.reason = c.reason;
+        a.question = c.question;
+        a.alternatives = c.alternatives;
+        a.key = "k";
+        for (int i = 0; i < c.files; ++i) a.files << QString("F%1").arg(i);
+        AddToShoot::Plan plan;
+        std::vector<std::pair<QString, QString>> chosen;
+        CameraRow row(a, c.photo, plan, std::nullopt, {}, [&](const QString& k, const QString& f) { chosen.emplace_back(k, f); });
+        row.show();
+        EXPECT_EQ(row.findChild<QLabel*>("cameraIcon")->property("symbol").toString(), c.symbol);
+        EXPECT_EQ(row.findChild<QLabel*>("fileCount")->text(), c.count);
+        auto* reason = row.findChild<QLabel*>("reason");
+        auto* question = row.findChild<QLabel*>("question");
+        ASSERT_TRUE(reason || question);
+        EXPECT_EQ((reason ? reason : question)->text(), c.below);
+        if (!question) continue;
+        QTest::mouseClick(row.findChild<QAbstractButton*>("sameCamera"), Qt::LeftButton);
+        QTest::mouseClick(row.findChild<QAbstractButton*>("differentCamera"), Qt::LeftButton);
+        EXPECT_EQ(chosen, (std::vector<std::pair<QString, QString>>{{"k", "A"}, {"k", "Cam"}}));
+    }
+}
+
+TEST_F(AddToSheets, FolderOptionsKeepTheDefaultsNewFolderAndListEachNameOnce) {
+    struct Case {
+        const char* what;
+        bool photo;
+        std::optional<std::pair<QString, bool>> byDefault;  // the default plan's folder for the key, and whether new
+        QString defaultKey;
+        QStringList alternatives;
+        QString folder;
+        QStringList options;
+    };
+    const Case cases[] = {
+        {"the default's new folder stays after another pick", false, std::pair<QString, bool>{"FX3", true}, "k", {},
+         "A Cam", {"A Cam", "B Cam", "FX3"}},
+        {"a default that is not new adds nothing", false, std::pair<QString, bool>{"A Cam", false}, "k", {}, "B Cam",
+         {"A Cam", "B Cam"}},
+        {"another camera's default is not offered", false, std::pair<QString, bool>{"FX3", true}, "other", {}, "A Cam",
+         {"A Cam", "B Cam"}},
+        {"alternatives then the folder, each once", false, {}, "k", {"A Cam", "FX3 B"}, "FX3 B",
+         {"A Cam", "B Cam", "FX3 B"}},
+        {"the photo form lists the photo folders", true, std::pair<QString, bool>{"R6", true}, "k", {}, "R6", {"R5", "R6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddToShoot::Plan plan;
+        plan.existingCameras = {"A Cam", "B Cam"};
+        plan.existingPhotoCameras = {"R5"};
+        AddToShoot::Assignment a;
+        a.key = "k";
+        a.folder = c.folder;
+        a.alternatives = c.alternatives;
+        std::optional<AddToShoot::Plan> byDefault;
+        if (c.byDefault) {
+            AddToShoot::Assignment d;
+            d.key = c.defaultKey;
+            d.folder = c.byDefault->first;
+            d.isNew = c.byDefault->second;
+            byDefault = plan;
+            (c.photo ? byDefault->photoCameras : byDefault->cameras).push_back(d);
+        }
+        EXPECT_EQ(AddToShootLines::folderOptions(a, c.photo, plan, byDefault), c.options);
+        // The picker shows them, the ones not in the project marked new.
+        CameraRow row(a, c.photo, plan, byDefault, {}, [](const QString&, const QString&) {});
+        auto* pick = row.findChild<QComboBox*>("cameraFolder");
+        const QStringList& existing = c.photo ? plan.existingPhotoCameras : plan.existingCameras;
+        ASSERT_EQ(pick->count(), c.options.size());
+        for (int i = 0; i < pick->count(); ++i)
+            EXPECT_EQ(pick->itemText(i), c.options[i] + (existing.contains(c.options[i]) ? "" : " (new folder)"));
+        EXPECT_EQ(pick->currentData().toString(), c.folder);
+    }
+}
+
+TEST_F(AddToSheets, TheDayNoteAndThePhotoLineOverSmallPlans) {
+    const QString day = Texts::shortDayText("2024-05-03");
+    const CardMedia clips("2024-05-03", {}, {camera("FX3", "1", 1)}, {});
+    const CardMedia mixed("2024-05-03", {"P.JPG"}, {camera("FX3", "1", 1)}, {});
+    const CardMedia sound("2024-05-03", {}, {}, {"A.WAV"});
+    const CardMedia photos("2024-05-03", {"P.JPG"}, {}, {});
+    struct DayCase {
+        std::optional<QString> dayFolder, filingDay;
+        std::optional<CardMedia> media;
+        std::optional<QString> note;
+    };
+    const QString from = "This card is from " + day + ", the project's ";
+    const DayCase days[] = {
+        {"Day 2", "2024-05-03", std::nullopt, from + "second day: its files go in Day 2."},
+        {"Day 2", "2024-05-03", clips, from + "second day: its clips go in Day 2."},
+        {"Day 3", "2024-05-03", mixed, from + "third day: its files go in Day 3."},
+        {"Day 1", "2024-05-03", sound, from + "first day: its clips go in Day 1."},
+        {"Day 10", "2024-05-03", photos, from + "tenth day: its photos go in Day 10."},
+        {"Day 07", "2024-05-03", clips, std::nullopt},
+        {"Cards", "2024-05-03", clips, std::nullopt},
+        {std::nullopt, "2024-05-03", clips, std::nullopt},
+        {"Day 2", std::nullopt, clips, std::nullopt},
+    };
+    for (const DayCase& c : days) {
+        SCOPED_TRACE(c.dayFolder.value_or("no day folder").toStdString());
+        AddToShoot::Plan plan;
+        plan.dayFolder = c.dayFolder;
+        plan.filingDay = c.filingDay;
+        EXPECT_EQ(AddToShootLines::dayNote(plan, c.media), c.note);
+    }
+
+    struct PhotoCase {
+        QString folder;
+        std::optional<QString> dayFolder;
+        bool made;
+        QString line, note;
+    };
+    const PhotoCase lines[] = {
+        {party.path, std::nullopt, false, "Photos \u2192 straight into 2024-05-03 Party", "no photo folder in the setup"},
+        {party.path, "Day 2", false, "Photos \u2192 straight into 2024-05-03 Party", "in its own Day 2 folder"},
+        {party.path + "/Photos", std::nullopt, true, "Photos \u2192 Photos", "adds the Photo folder"},
+        {party.path + "/Photos/Day 2", std::nullopt, false, "Photos \u2192 Photos \u203A Day 2",
+         "beside the photos already there"},
+        {party.path + "/Day 2/Photos", "Day 2", true, "Photos \u2192 Day 2 \u203A Photos", "in its own Day 2 folder"},
+    };
+    for (const PhotoCase& c : lines) {
+        SCOPED_TRACE(c.folder.toStdString());
+        AddToShoot::Plan plan;
+        plan.shoot = party;
+        plan.dayFolder = c.dayFolder;
+        EXPECT_EQ(AddToShootLines::photoLine(plan, c.folder), c.line);
+        EXPECT_EQ(AddToShootLines::photoNote(plan, c.folder, c.made), c.note);
+    }
 }
 
 // ---- Add folders ----
