@@ -5,9 +5,9 @@
 
 namespace wendle {
 
-// A note's words as its card shows them while not edited: its plain text, in
-// one font. The formatted display takes this place once notes draw their
-// formatting.
+// A note's words as plain text in one font: the face a column draws for the
+// notes inside it, and the placeholder of an empty note. A note on the board
+// itself shows its formatted text in place of this one.
 namespace NoteText {
 
 QString shown(const FreeCard& card);

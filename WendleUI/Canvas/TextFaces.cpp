@@ -23,6 +23,7 @@ QString minutesSeconds(double seconds) {
 
 }  // namespace
 
+// The plain face (see NoteText); a note's own card item puts the formatted text in its place.
 CardFace note(const FreeCard& card, const FaceContext& context) {
     FaceBuilder face(card, context, kNotePadding, 0);
     const QString shown = NoteText::shown(card);
