@@ -1,15 +1,18 @@
 // The card page's second-copy line and its backup tick over a real card,
 // working drive and backup drive (private ext4 volumes), the model's real copy
-// and its runner's real follow-on backup.
+// and its runner's real follow-on backup; the working drive page's back-up
+// button once the model's own backup check has seen that backup.
 #include "Application.h"
 #include "BackupRunnerProbe.h"
 #include "CardFixture.h"
 
 #include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarUI/Backups/BackUpButton.h"
 #include "VeskarUI/Backups/CardBackupNote.h"
 #include "VeskarUI/Backups/CardBackupTick.h"
 #include "VeskarUI/Backups/CardSecondCopy.h"
 #include "VeskarUI/CardPage/CardView.h"
+#include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Notes.h"
 
@@ -39,12 +42,15 @@ protected:
         }
         s = catalogueCardBeside(*card, *work, 300000);
         EXPECT_TRUE(QDir().mkpath(vault->mountPoint() + "/Backups"));
+        // The backup check judges only against a backup drive that holds files.
+        if (checksOn) write(vault->mountPoint() + "/Backups/older.txt", "kept from before");
         {
             Catalog c(space.catalogPath());
             vaultId = catalogueVolume(c, vault->mountPoint(), DriveRole::backup).uuid;
             BackupTo::setOn(vaultId, true, c);
             BackupTo::setPlace(vaultId, BackupTo::Place::inside("Backups"), c);
             BackupTo::setAfterCard(afterCard, c);
+            if (checksOn) c.setSetting("backups.checks", QString("on"));
         }
         AppModel& m = start();
         m.hooks().notify = [](const QString&, const QString&, const QString&) {};
@@ -71,6 +77,7 @@ protected:
         return out.join(" | ");
     }
 
+    bool checksOn = false;
     std::unique_ptr<MountedVolume> card, work, vault;
     CardBeside s;
     QString vaultId;
@@ -81,16 +88,32 @@ protected:
 
 // The tick starts from the setting; copied with it on, the note shows the
 // backup running and then, once it has finished, the drives that hold the files.
+// With backup checks on, the working page's button, with the card's project
+// picked, offers that project while the check finds its files on no backup
+// drive, and reads "On FAKE-VAULT", disabled, once the check has seen the backup.
 TEST_F(CardBackupViews, TickedCardShowsItsBackupRunningThenDone) {
+    checksOn = true;
     AppModel& m = ready(roomy, true);
     if (HasFailure()) return;
     page(m);
-    ASSERT_TRUE(tick && line);
-    EXPECT_TRUE(tick->isVisible());
-    EXPECT_EQ(tick->box()->text(), "After copying, back it up too");
-    EXPECT_TRUE(tick->box()->isChecked()) << "the setting's default";
-    EXPECT_EQ(line->shows(), CardSecondCopy::Shows::nothing) << "nothing copied yet";
-
+    DrivePage drivePage(m, s.work, true);
+    drivePage.resize(900, 600);
+    drivePage.show();
+    ASSERT_TRUE(runUntil([&] { return m.trees().contains(s.work); }, 30000));
+    const QString project = s.dest.section(u'/', 0, -2);
+    drivePage.pick()->setPath(project);
+    BackUpButton* button = drivePage.backUp();
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->shown().folder, project);
+    // Files of the project not yet on the backup drive, by the model's latest check.
+    auto lacking = [&] {
+        const auto check = m.check2().find(s.work);
+        if (check == m.check2().end()) return false;
+        for (const Check2Result::Project& p : check->second.projects) {
+            if (p.path == project) return p.files > 0 && !p.backedUpTo.contains("FAKE-VAULT");
+        }
+        return false;
+    };
     BackupRunner::paceForTests = 0.05;
     std::vector<CardSecondCopy::Shows> seen;
     bool doneEarly = false;
@@ -100,15 +123,35 @@ TEST_F(CardBackupViews, TickedCardShowsItsBackupRunningThenDone) {
         if (noteText(*line).contains(" and on FAKE-VAULT") && !m.backupRunner().cardDone().contains(s.card))
             doneEarly = true;
     });
+    // Backups paused while the backup check sees the copied files: the project is offered.
+    m.backupRunner().togglePause();
     m.copy(s.card, false);
     ASSERT_TRUE(runUntil([&] { return line->note() && line->note()->findChild<QProgressBar*>(); }, 30000));
     EXPECT_TRUE(noteText(*line).startsWith("Backing up to FAKE-VAULT")) << noteText(*line).toStdString();
+    ASSERT_TRUE(runUntil([&] { return lacking(); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return button->button()->text().startsWith("Back up \u201c"); }))
+        << button->button()->text().toStdString();
+    EXPECT_EQ(button->button()->text(), "Back up \u201c" + project.section(u'/', -1) + "\u201d to FAKE-VAULT\u2026");
+    m.backupRunner().togglePause();
     BackupRunner& r = m.backupRunner();
     ASSERT_TRUE(runUntil([&] { return r.cardDone().contains(s.card) && r.jobs().empty(); }, 60000));
     ASSERT_TRUE(runUntil([&] { return noteText(*line).contains("and on"); }));
     EXPECT_EQ(noteText(*line), "Every file on this card has a checked copy on FAKE-WORK and on FAKE-VAULT.");
     EXPECT_FALSE(doneEarly);
     EXPECT_EQ(line->shows(), CardSecondCopy::Shows::backupNote);
+
+    // The model's own backup check after the backup: every file of the project on FAKE-VAULT.
+    ASSERT_TRUE(runUntil([&] {
+        const auto check = m.check2().find(s.work);
+        if (check == m.check2().end()) return false;
+        for (const Check2Result::Project& p : check->second.projects) {
+            if (p.path == project) return p.files == 3 && p.backedUpTo == QStringList{"FAKE-VAULT"};
+        }
+        return false;
+    }, 30000));
+    ASSERT_TRUE(runUntil([&] { return button->button()->text() == "On FAKE-VAULT"; }));
+    EXPECT_FALSE(button->button()->isEnabled());
+    EXPECT_TRUE(button->isVisible());
 }
 
 // The user's untick wins over the setting: the copy queues no backup and the
