@@ -1,8 +1,5 @@
 #include "WendleCore/Board/RichEdit.h"
 
-#include "Common/Text.h"
-#include "WendleCore/Numerals.h"
-
 #include <algorithm>
 
 namespace wendle {
@@ -82,7 +79,7 @@ RichText RichEdit::apply(const RichText& text) const {
         for (std::size_t k = 0; k < out.paras.size(); ++k) {
             RichText::Para& p = out.paras[k];
             const QString plain = p.plain();
-            if (plain.isEmpty() || listMarker(plain)) continue;
+            if (plain.isEmpty() || RichText::listMarker(plain)) continue;
             // The runs are not empty: the paragraph has text.
             auto first = std::find_if(p.runs.begin(), p.runs.end(), [](const RichText::Run& r) { return !r.text.isEmpty(); });
             first->text.prepend(marker(k));
@@ -110,17 +107,6 @@ RichEdit editFor(RichFormatCommand command) {
     case C::centre: return RichEdit::of(K::centre);
     }
     return RichEdit::of(K::bold);
-}
-
-std::optional<QString> listMarker(const QString& line) {
-    for (const QString& marker : {QStringLiteral("\u2022 "), QStringLiteral("\u2610 "), QStringLiteral("\u2611 ")})
-        if (line.startsWith(marker)) return marker;
-    const QStringList characters = Text::characters(line);
-    qsizetype run = 0;
-    while (run < characters.size() && isNumeric(characters[run])) ++run;
-    if (run == 0 || run + 2 > characters.size() || characters[run] != u"." || characters[run + 1] != u" ")
-        return std::nullopt;
-    return characters.mid(0, run + 2).join(QString());
 }
 
 RichText noteText(const FreeCard& card) {

@@ -34,10 +34,6 @@ struct RichEdit {
 enum class RichFormatCommand { bold, italic, underline, strike, highlight, title, heading, body, small, bullets, numbers, centre };
 RichEdit editFor(RichFormatCommand command);
 
-// The list marker a line begins with: "• ", "☐ ", "☑ ", or numerals (of any
-// script) followed by ". "; nothing otherwise.
-std::optional<QString> listMarker(const QString& line);
-
 // A note's text as it is shown: its rich text while that still matches its
 // plain text, else the plain text as unstyled lines.
 RichText noteText(const FreeCard& card);

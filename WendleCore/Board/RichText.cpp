@@ -193,6 +193,17 @@ std::optional<QString> RichText::continuation(const QString& line) {
     return QString::number(number + 1) + QStringLiteral(". ");
 }
 
+std::optional<QString> RichText::listMarker(const QString& line) {
+    for (const QString& marker : {kBullet, kBox, kChecked})
+        if (line.startsWith(marker)) return marker;
+    const QStringList characters = Text::characters(line);
+    qsizetype run = 0;
+    while (run < characters.size() && isNumeric(characters[run])) ++run;
+    if (run == 0 || run + 2 > characters.size() || characters[run] != u"." || characters[run + 1] != u" ")
+        return std::nullopt;
+    return characters.mid(0, run + 2).join(QString());
+}
+
 constexpr auto richTextFields = JsonRecord::fields(
     JsonRecord::field("paras", &RichText::paras));
 

@@ -74,6 +74,9 @@ struct RichText {
     static std::optional<std::pair<QString, std::optional<Para::Size>>> shortcut(const QString& prefix);
     // The text the next line of a list begins with; nothing where the list ends.
     static std::optional<QString> continuation(const QString& line);
+    // The list marker a line begins with: "• ", "☐ ", "☑ ", or numerals (of any
+    // script) followed by ". "; nothing otherwise.
+    static std::optional<QString> listMarker(const QString& line);
 
     bool operator==(const RichText&) const = default;
     JsonKit::Json toJson() const;

@@ -141,7 +141,7 @@ void RichTextView::insertNewline() {
         cursor.removeSelectedText();
         cursor.insertBlock();
         cursor.insertText(*next);
-    } else if (const auto marker = listMarker(line); marker && line == *marker) {
+    } else if (const auto marker = RichText::listMarker(line); marker && line == *marker) {
         // Return on an empty list item ends the list.
         QTextCursor item(block);
         item.setPosition(block.position() + int(marker->size()), QTextCursor::KeepAnchor);

@@ -110,12 +110,12 @@ void RichTextView::toggleList(const RichEdit& edit) {
     }
     if (blocks.empty()) return;
     // The first paragraph decides: a list of any kind there switches lists off.
-    const bool on = !listMarker(blocks.front().text());
+    const bool on = !RichText::listMarker(blocks.front().text());
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     for (std::size_t k = blocks.size(); k-- > 0;) {
         const QTextBlock& block = blocks[k];
-        if (const auto marker = listMarker(block.text())) {
+        if (const auto marker = RichText::listMarker(block.text())) {
             cursor.setPosition(block.position());
             cursor.setPosition(block.position() + int(marker->size()), QTextCursor::KeepAnchor);
             cursor.removeSelectedText();

@@ -68,7 +68,7 @@ TEST(RichEdit, ListMarkers) {
     };
     for (const auto& [line, marker] : cases) {
         SCOPED_TRACE(line.toStdString());
-        EXPECT_EQ(listMarker(line), marker);
+        EXPECT_EQ(RichText::listMarker(line), marker);
     }
 }
 
