@@ -16,7 +16,7 @@ NavigationRow::NavigationRow(const std::optional<QString>& symbol, const QString
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(subtitle ? title + QStringLiteral(", ") + *subtitle : title);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 4, 4, 4);
+    row->setContentsMargins(inset, inset, inset, inset);
     row->setSpacing(10);
     if (symbol) {
         auto* icon = new QLabel(this);

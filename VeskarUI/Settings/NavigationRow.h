@@ -17,6 +17,8 @@ public:
     QString symbol() const { return symbol_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // Room around the contents for the hover and focus highlight.
+    static constexpr int inset = 4;
 
 protected:
     void paintEvent(QPaintEvent*) override;

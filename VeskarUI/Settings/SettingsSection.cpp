@@ -3,8 +3,10 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Panel.h"
+#include "VeskarUI/Settings/NavigationRow.h"
 #include "VeskarUI/Settings/SettingsRows.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -28,6 +30,30 @@ SettingsSection::SettingsSection(const QString& header, QWidget* parent)
 
 QVBoxLayout* SettingsSection::rows() const { return panel_->rows(); }
 
-void SettingsSection::add(QWidget* row) { rows()->addWidget(row); }
+namespace {
+
+// Lays its widget out wider than the room it is given, by a navigation row's
+// highlight room on each side.
+class Flush : public QHBoxLayout {
+public:
+    void setGeometry(const QRect& r) override {
+        QHBoxLayout::setGeometry(r.adjusted(-NavigationRow::inset, 0, NavigationRow::inset, 0));
+    }
+};
+
+}  // namespace
+
+void SettingsSection::add(QWidget* row) {
+    // A navigation row reaches past the rows' edges by its highlight's room, so
+    // that its symbol or title lines up with the other rows' text.
+    if (qobject_cast<NavigationRow*>(row)) {
+        auto* flush = new Flush;
+        flush->setContentsMargins(0, 0, 0, 0);
+        flush->addWidget(row);
+        rows()->addLayout(flush);
+        return;
+    }
+    rows()->addWidget(row);
+}
 
 void SettingsSection::addFooterNote(const QString& text) { footer_->addWidget(SettingsRows::note(text, this)); }
