@@ -12,6 +12,7 @@
 #include "WendleUI/FormatStrip/SwatchPicker.h"
 #include "WendleUI/RichText/RichTextView.h"
 #include "WendleUI/RichText/TextLooks.h"
+#include "WendleUI/Small/PlanningLabel.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -19,7 +20,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace wendle {
 
@@ -71,20 +76,49 @@ QColor colourOf(const QString& hex) {
     return QColor::fromRgbF(float(rgb.r), float(rgb.g), float(rgb.b));
 }
 
-// A column's small capitals header.
-QLabel* header(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPointSizeF(9);
-    font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignHCenter);
-    label->setFixedWidth(64);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, Planning::inkSoft().in(parent));
-    label->setPalette(colours);
-    return label;
+// The text broken into at most `most` lines of the width, the last one
+// elided when the text runs on.
+QStringList fitLines(const QString& text, const QFont& font, double width, int most) {
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < most; line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        if (lines.size() == most && line.textStart() + line.textLength() < text.size())
+            lines.back() = QFontMetricsF(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+    }
+    layout.endLayout();
+    return lines;
 }
+
+constexpr int kColumn = 64;
+
+QFont headerFont() { return planningFont(9.5, QFont::DemiBold, 0.5); }
+QFont faceFont() { return planningFont(10, QFont::Medium); }
+
+// A section's small capitals header, on at most two centred lines; its
+// accessible name is the whole text.
+class SectionHeader final : public PlanningLabel {
+public:
+    SectionHeader(const QString& text, QWidget* parent) : PlanningLabel(QString(), headerFont(), Planning::inkFaint(), parent) {
+        setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        setFixedWidth(kColumn);
+        setContentsMargins(0, 0, 0, 2);
+        setWords(text);
+    }
+    void setWords(const QString& text) {
+        if (text == accessibleName() && !this->text().isEmpty()) return;
+        setAccessibleName(text);
+        const QStringList lines = fitLines(text, font(), kColumn, 2);
+        setText(lines.join(u'\n'));
+        setToolTip(lines.join(u' ') == text ? QString() : text);
+        setFixedHeight(int(std::ceil(QFontMetricsF(font()).lineSpacing() * double(std::max<qsizetype>(1, lines.size())))) + 2);
+    }
+};
 
 QWidget* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
@@ -101,11 +135,14 @@ QWidget* divider(QWidget* parent) {
 // and a blue ring while there is one, its label below.
 class WheelFace final : public QAbstractButton {
 public:
-    WheelFace(const QString& label, const QString& help, QWidget* parent) : QAbstractButton(parent) {
+    WheelFace(const QString& label, const QString& help, QWidget* parent)
+        : QAbstractButton(parent), lines_(fitLines(label, faceFont(), kColumn, 2)) {
         setText(label);
         setToolTip(help);
         setAccessibleName(label);
-        setFixedSize(64, 48);
+        setFont(faceFont());
+        // The wheel's 32-point box, 4 points, then the label's lines.
+        setFixedSize(kColumn, kLabelTop + int(std::ceil(QFontMetricsF(font()).lineSpacing() * double(lines_.size()))));
         setCursor(Qt::PointingHandCursor);
     }
     void setShown(const std::optional<QString>& hex) {
@@ -139,16 +176,14 @@ protected:
             p.setPen(QPen(Planning::systemBlue(palette()), 1, Qt::DotLine));
             p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         }
-        QFont font = this->font();
-        font.setPointSizeF(10);
-        font.setWeight(QFont::Medium);
-        p.setFont(font);
+        p.setFont(font());
         p.setPen(Planning::inkSoft().in(this));
-        p.drawText(QRect(0, 34, width(), 14), Qt::AlignHCenter | Qt::AlignTop,
-                   p.fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+        p.drawText(QRect(0, kLabelTop, width(), height() - kLabelTop), Qt::AlignHCenter | Qt::AlignTop, lines_.join(u'\n'));
     }
 
 private:
+    static constexpr int kLabelTop = 36;
+    QStringList lines_;
     std::optional<QString> shown_;
 };
 
@@ -188,7 +223,16 @@ private:
 FormatStrip::FormatStrip(WendleModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("formatStrip"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 10, 0, 10);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The tools scroll, without bars, wherever the window is too short for
+    // them all; Tab scrolls the tool it reaches into sight.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidgetResizable(true);
+    scroll_->viewport()->setAutoFillBackground(false);
+    column->addWidget(scroll_);
     connect(&TextLooks::shared(), &TextLooks::changed, this, &FormatStrip::refresh);
 }
 
@@ -206,11 +250,12 @@ void FormatStrip::showFor(const StripTarget& target) {
     if (!previousKey.isEmpty()) keepPanel(previousKey);
 }
 
-QString FormatStrip::title() const { return title_ ? title_->text() : QString(); }
+QString FormatStrip::title() const { return title_ ? title_->accessibleName() : QString(); }
 
 void FormatStrip::build() {
     // The old tools go on the next turn: one of them may be the button being clicked.
     if (body_) {
+        scroll_->takeWidget();
         body_->hide();
         body_->deleteLater();
     }
@@ -221,12 +266,20 @@ void FormatStrip::build() {
     colours_ = highlight_ = nullptr;
     body_ = new QWidget(this);
     auto* column = new QVBoxLayout(body_);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, 14, 0, 14);
     column->setSpacing(6);
-    buildColourColumn(*column);
-    if (target_.allNotes()) {
-        column->addWidget(divider(body_), 0, Qt::AlignHCenter);
+    // Writing in a note puts its text tools first; otherwise the colours lead
+    // and picked notes take the text tools after them.
+    if (target_.typing && target_.allNotes()) {
         buildTextSection(*column);
+        column->addWidget(divider(body_), 0, Qt::AlignHCenter);
+        buildColourColumn(*column);
+    } else {
+        buildColourColumn(*column);
+        if (target_.allNotes()) {
+            column->addWidget(divider(body_), 0, Qt::AlignHCenter);
+            buildTextSection(*column);
+        }
     }
     column->addWidget(divider(body_), 0, Qt::AlignHCenter);
     done_ = new ToolButton(QStringLiteral("checkmark"), StripWords::done(), QString(), QString(), body_);
@@ -237,12 +290,13 @@ void FormatStrip::build() {
     column->addStretch(1);
     // A click leaves the keyboard with the text being typed in; Tab still reaches every tool.
     for (QAbstractButton* button : body_->findChildren<QAbstractButton*>()) button->setFocusPolicy(Qt::TabFocus);
-    static_cast<QVBoxLayout*>(layout())->addWidget(body_);
+    scroll_->setWidget(body_);
+    body_->setAutoFillBackground(false);
     body_->show();
 }
 
 void FormatStrip::buildColourColumn(QVBoxLayout& column) {
-    title_ = header(target_.columnTitle(), body_);
+    title_ = new SectionHeader(target_.columnTitle(), body_);
     column.addWidget(title_, 0, Qt::AlignHCenter);
     fillWheel_ = new WheelFace(target_.typing ? StripWords::cardColour() : StripWords::anyColour(),
                                StripWords::fillWheelHelp(), body_);
@@ -268,7 +322,7 @@ void FormatStrip::buildColourColumn(QVBoxLayout& column) {
 }
 
 void FormatStrip::buildTextSection(QVBoxLayout& column) {
-    column.addWidget(header(StripWords::text(), body_), 0, Qt::AlignHCenter);
+    column.addWidget(new SectionHeader(StripWords::text(), body_), 0, Qt::AlignHCenter);
     const std::vector<TextTool>& table = textTools();
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (i > 0 && i % 4 == 0) column.addWidget(divider(body_), 0, Qt::AlignHCenter);
@@ -310,7 +364,7 @@ void FormatStrip::buildTextSection(QVBoxLayout& column) {
 void FormatStrip::refresh() {
     if (!body_) return;
     const TextLooks& looks = TextLooks::shared();
-    title_->setText(target_.columnTitle());
+    static_cast<SectionHeader*>(title_)->setWords(target_.columnTitle());
     const std::optional<QString> fill = target_.currentFill();
     for (std::size_t i = 0; i < fills_.size(); ++i) fills_[i]->setChecked(fill && *fill == fillKeys_[i].value_or(QString()));
     static_cast<WheelFace*>(fillWheel_)->setShown(fill && fill->startsWith(u'#') ? fill : std::nullopt);

@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace wendle {
@@ -57,6 +58,7 @@ private:
     WendleModel& model_;
     StripTarget target_;
     QString shape_;
+    QScrollArea* scroll_ = nullptr;
     QWidget* body_ = nullptr;
     QLabel* title_ = nullptr;
     QAbstractButton* fillWheel_ = nullptr;

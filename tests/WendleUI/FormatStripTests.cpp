@@ -8,6 +8,7 @@
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/NoteEditing.h"
 #include "WendleUI/Colours/ColourPanel.h"
+#include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Colours/DesktopColours.h"
 #include "WendleUI/FormatStrip/FormatStrip.h"
 #include "WendleUI/FormatStrip/PopTile.h"
@@ -16,10 +17,14 @@
 #include "WendleUI/RichText/TextLooks.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFrame>
+#include <QLabel>
 #include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -73,6 +78,26 @@ protected:
         for (ToolButton* tool : strip.tools()) names << tool->text();
         return names;
     }
+    // The widget lies whole inside every scrolled viewport around it and
+    // inside the window: the user can see it and point at it.
+    static bool shownWhole(QWidget* w) {
+        for (QWidget* up = w->parentWidget(); up; up = up->parentWidget()) {
+            const bool port = qobject_cast<QAbstractScrollArea*>(up->parentWidget()) != nullptr;
+            if ((port || up->isWindow()) && !up->rect().contains(QRect(w->mapTo(up, QPoint(0, 0)), w->size()))) return false;
+        }
+        return true;
+    }
+    // The strip's buttons top to bottom.
+    static std::vector<QAbstractButton*> buttonsDown(const FormatStrip& strip) {
+        std::vector<QAbstractButton*> out;
+        for (QAbstractButton* b : strip.findChildren<QAbstractButton*>())
+            if (b->isVisible()) out.push_back(b);
+        std::sort(out.begin(), out.end(), [&](QAbstractButton* a, QAbstractButton* b) {
+            return a->mapTo(&strip, QPoint(0, 0)).y() < b->mapTo(&strip, QPoint(0, 0)).y();
+        });
+        return out;
+    }
+    static int topOf(const FormatStrip& strip, const QWidget* w) { return w->mapTo(&strip, QPoint(0, 0)).y(); }
     std::unique_ptr<BoardView> view;
 };
 
@@ -230,6 +255,106 @@ TEST_F(FormatStripTest, TypingShowsTheLooksAtTheCaret) {
     settle();
     EXPECT_FALSE(model->editing());
     EXPECT_EQ(card(10).rich->paras.front().size, RichText::Para::Size::heading);
+}
+
+// Writing in a note puts the text section first, then a divider, then the
+// colours; picked notes keep the colours first. Both headers are small
+// capitals in the faint ink, the column title on at most two lines.
+TEST_F(FormatStripTest, TypingInANoteLeadsWithTheTextSection) {
+    model->setEditing(id(10));
+    settle();
+    ASSERT_TRUE(stripShown());
+    const FormatStrip& typing = strip();
+    ASSERT_EQ(typing.tools().size(), 12u);
+    EXPECT_LT(topOf(typing, typing.tools().back()), topOf(typing, typing.highlightTile()));
+    EXPECT_LT(topOf(typing, typing.highlightTile()), topOf(typing, typing.fillWheel()));
+    EXPECT_LT(topOf(typing, typing.fillWheel()), topOf(typing, typing.fills().front()));
+    EXPECT_LT(topOf(typing, typing.fills().back()), topOf(typing, typing.doneButton()));
+    const auto separators = typing.findChildren<QFrame*>(QStringLiteral("separator"));
+    EXPECT_TRUE(std::any_of(separators.begin(), separators.end(), [&](QFrame* line) {
+        return line->isVisible() && topOf(typing, line) > topOf(typing, typing.highlightTile()) &&
+               topOf(typing, line) < topOf(typing, typing.fillWheel());
+    })) << "a divider between the text section and the colours";
+
+    QList<QLabel*> headers = typing.findChildren<QLabel*>();
+    headers.removeIf([](QLabel* l) { return !l->isVisible(); });
+    std::sort(headers.begin(), headers.end(), [&](QLabel* a, QLabel* b) { return topOf(typing, a) < topOf(typing, b); });
+    ASSERT_EQ(headers.size(), 2);
+    EXPECT_EQ(headers[0]->text(), "TEXT");
+    EXPECT_EQ(headers[1]->accessibleName(), "CARD");
+    for (QLabel* header : headers) {
+        EXPECT_EQ(header->font().pixelSize(), 10);
+        EXPECT_EQ(header->font().weight(), QFont::DemiBold);
+        EXPECT_DOUBLE_EQ(header->font().letterSpacing(), 0.5);
+        EXPECT_EQ(header->font().letterSpacingType(), QFont::AbsoluteSpacing);
+        EXPECT_EQ(header->palette().color(QPalette::WindowText), Planning::inkFaint().in(header->parentWidget()));
+    }
+
+    // A long box title wraps onto two lines, each within the column.
+    model->update(id(1), [](Board& b) { b.sections[1].title = QStringLiteral("Second day call sheet"); });
+    model->setActiveBox(ActiveBox{kSheet, QStringLiteral("crew"), false});
+    settle();
+    EXPECT_EQ(strip().title(), "SECOND DAY CALL SHEET");
+    QLabel* title = nullptr;
+    for (QLabel* l : strip().findChildren<QLabel*>())
+        if (l->isVisible() && l->accessibleName() == strip().title()) title = l;
+    ASSERT_NE(title, nullptr);
+    const QStringList lines = title->text().split(u'\n');
+    EXPECT_EQ(lines.size(), 2);
+    for (const QString& line : lines) EXPECT_LE(title->fontMetrics().horizontalAdvance(line), title->width()) << line.toStdString();
+    EXPECT_GE(title->height(), 2 * title->fontMetrics().lineSpacing());
+    model->setActiveBox(std::nullopt);
+    model->setEditing(std::nullopt);
+
+    pick({id(10), id(11)});
+    ASSERT_FALSE(strip().target().typing);
+    EXPECT_LT(topOf(strip(), strip().fills().back()), topOf(strip(), strip().tools().front()));
+}
+
+// In a short window the strip for a note runs past the bottom: the wheel
+// brings every tool into sight, and Shift+Tab walks every tool, each scrolled into
+// sight as it takes the keyboard.
+TEST_F(FormatStripTest, EveryToolIsReachableInAShortWindow) {
+    view->resize(1100, 660);
+    model->setEditing(id(10));
+    settle();
+    ASSERT_TRUE(stripShown());
+    ToolButton* done = strip().doneButton();
+    ASSERT_TRUE(done->isVisible());
+
+    QWidget* first = strip().tools().front();
+    const QPoint over = first->mapTo(view.get(), first->rect().center());
+    for (int step = 0; step < 60 && !shownWhole(done); ++step) {
+        QWidget* under = view->childAt(over);
+        ASSERT_NE(under, nullptr);
+        // A made-up wheel event stays with its receiver; the system's goes up
+        // from the widget under the pointer until one takes it.
+        for (QWidget* w = under; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            const QPointF at = w->mapFrom(view.get(), over);
+            QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &wheel);
+            if (wheel.isAccepted()) break;
+        }
+        settle();
+    }
+    ASSERT_TRUE(shownWhole(done)) << "the wheel never brought Done into sight";
+    EXPECT_EQ(view->childAt(done->mapTo(view.get(), done->rect().center())), done) << "something covers Done";
+
+    const std::vector<QAbstractButton*> all = buttonsDown(strip());
+    ASSERT_GT(all.size(), 20u);
+    // From Done, in sight after the wheel, Shift+Tab walks back up to the top.
+    done->setFocus(Qt::TabFocusReason);
+    std::set<QAbstractButton*> reached;
+    for (std::size_t press = 0; press < all.size() + 4; ++press) {
+        auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (!focused || !strip().isAncestorOf(focused)) break;
+        reached.insert(focused);
+        EXPECT_TRUE(shownWhole(focused)) << focused->accessibleName().toStdString() << " has the keyboard out of sight";
+        QTest::keyClick(focused, Qt::Key_Tab, Qt::ShiftModifier);
+    }
+    for (QAbstractButton* b : all) EXPECT_TRUE(reached.contains(b)) << b->accessibleName().toStdString() << " never takes the keyboard";
+    EXPECT_TRUE(reached.contains(done));
 }
 
 }  // namespace
