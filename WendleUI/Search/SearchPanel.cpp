@@ -99,11 +99,12 @@ SearchPanel::SearchPanel(WendleModel& model, const QUuid& board, QWidget* parent
     list_->viewport()->setAutoFillBackground(false);
     list_->setFixedWidth(kWidth);
     rowsHolder_ = new QWidget;
-    rowsHolder_->setAutoFillBackground(false);
     rowsColumn_ = new QVBoxLayout(rowsHolder_);
     rowsColumn_->setContentsMargins(0, 0, 0, 0);
     rowsColumn_->setSpacing(0);
     list_->setWidget(rowsHolder_);
+    // The scroll area fills its widget; here the panel's rounded ground shows through.
+    rowsHolder_->setAutoFillBackground(false);
     list_->hide();
     column->addWidget(list_);
     nothing_ = new PlanningLabel(SearchWords::nothingFound(), planningFont(12.5), Planning::inkSoft(), this);
