@@ -208,4 +208,56 @@ TEST_F(BackupSetup, NewDrivesAreAskedWhileOpenAndAfterwards) {
     ASSERT_TRUE(finished(m.idle(), 30000));
 }
 
+// A backup drive pulled in the middle of its fingerprinting: its row says how
+// far it got, in the catalog's own count, and asks for the drive back.
+TEST_F(BackupSetup, ADrivePulledMidFingerprintingSaysHowFarItGot) {
+    AppModel& m = start();
+    MainView view(m);
+    BackupSetupSheet* opened = open(view);
+    ASSERT_NE(opened, nullptr);
+    BackupSetupSheet& sheet = *opened;
+
+    MountedVolume vault(space.volumeRoot(), "FAKE-VAULT", QString(), 192);
+    REQUIRE_VOLUME(vault);
+    QDir(vault.mountPoint()).mkpath("Clients/Acme/Video");
+    constexpr int files = 400;
+    for (int i = 0; i < files; ++i)
+        write(vault.mountPoint() + QString("/Clients/Acme/Video/A%1.mov").arg(i, 3, 10, QChar('0')),
+              QByteArray(256 * 1024, char('a' + i % 26)));
+    emit events().mounted(vault.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return sheet.rolePrompt() != nullptr; }));
+    QTest::mouseClick(sheet.rolePrompt()->findChild<KitButton*>("role-backup"), Qt::LeftButton);
+    // Card work holds the fingerprinting once its first fingerprints are stored.
+    ASSERT_TRUE(runUntil([&] {
+        const std::optional<DriveRecord> d = m.catalog().drive(vault.uuid);
+        return d && d->filesHashed > 0;
+    }, 30000)) << shownRows(sheet).join("; ").toStdString();
+    ModelProbe::setCardWork(m, true);
+    runFor(800);  // the held job stores what it has read
+    const QStringList held = shownRows(sheet);
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_TRUE(held.front().startsWith("FAKE-VAULT | ")) << held.front().toStdString();
+    EXPECT_FALSE(held.front().contains("Unplugged")) << held.front().toStdString();
+
+    const QString point = vault.mountPoint();
+    emit events().aboutToUnmount(point);
+    ASSERT_TRUE(vault.volume->unmount());
+    emit events().unmounted(point);
+    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(vault.uuid) && m.fingerprinting().empty(); }));
+    settle();
+    const std::optional<DriveRecord> stored = m.catalog().drive(vault.uuid);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->filesTotal, files);
+    ASSERT_GT(stored->filesHashed, 0);
+    ASSERT_LT(stored->filesHashed, files) << "pulled in the middle";
+    const int64_t percent = stored->filesHashed * 100 / files;
+    ASSERT_TRUE(runUntil([&] { return !shownRows(sheet).isEmpty() && shownRows(sheet).front().contains("Unplugged"); }))
+        << shownRows(sheet).join("; ").toStdString();
+    EXPECT_EQ(shownRows(sheet),
+              QStringList{QString("FAKE-VAULT | Unplugged at %1% \u2014 plug it in to carry on").arg(percent)});
+    EXPECT_EQ(sheet.button()->text(), "Done");
+    ModelProbe::setCardWork(m, false);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+}
+
 }  // namespace
