@@ -1,5 +1,6 @@
 #include "TileShots.h"
 
+#include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -70,8 +71,9 @@ void tileStates(const QString& suffix, const std::function<void(QWidget&, const 
             Date::now());
     BoardSection refs(QUuid::createUuid(), SectionKind::references, QStringLiteral("References"),
                       {gif, captioned, frame, cover, plain});
-    refs.x = 60;
-    refs.y = 60;
+    // In the board's default row, under the title's band.
+    refs.x = SectionRow::firstX;
+    refs.y = SectionRow::defaultY;
     refs.width = 900;
     refs.height = 520;
     b.sections = {refs};
@@ -85,7 +87,7 @@ void tileStates(const QString& suffix, const std::function<void(QWidget&, const 
     canvas.show();
     canvas.showBoard(b.id);
     model.setZoom(1);
-    model.setCamera({520, 340});
+    model.setCamera({610, 430});
     model.setSelection(plain.id);
     waitForCopies();
     save(canvas, "tiles-badges" + suffix);
@@ -93,7 +95,7 @@ void tileStates(const QString& suffix, const std::function<void(QWidget&, const 
     // The plain picture lifted out and carried to the right of the section.
     PictureTile* tile = canvas.boardScene().pictureTile(plain.id);
     tile->setLifted(true);
-    canvas.boardScene().dragState().setPicture(PictureDrag{plain, Point{860, 520}, tile->size()});
+    canvas.boardScene().dragState().setPicture(PictureDrag{plain, Point{960, 696}, tile->size()});
     waitForCopies();
     save(canvas, "tiles-drag-ghost" + suffix);
     canvas.boardScene().dragState().setPicture(std::nullopt);
