@@ -114,14 +114,14 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
     {
         IntroScene scene({{"Studio SSD", false}});
         AppModel& m = scene.m();
-        {
-            const std::vector<AppModel::IntroDrive> offered = m.introDrives();
-            m.startIntro(true);
-            m.introNext();
-            m.introNext();
-            if (!offered.empty()) m.introUse(offered.front());
-        }
-        m.finishFolderSetup();
+        // The drive already the working drive, its folders set up: the intro on
+        // its last page with that drive.
+        DriveRecord studio;
+        studio.uuid = "UUID-Studio SSD";
+        studio.name = "Studio SSD";
+        studio.role = DriveRole::working;
+        ModelProbe::drives(m).push_back(studio);
+        ModelProbe::announce(m, AppModel::Field::drives);
         m.startIntro(true);
         ModelProbe::intro(m) = AppModel::IntroStep::allSet;
         ModelProbe::announce(m, AppModel::Field::intro);
