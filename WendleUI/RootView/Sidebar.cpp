@@ -47,6 +47,8 @@ public:
         texts->addWidget(new PlanningLabel(QStringLiteral("Veskar"), planningFont(13, QFont::DemiBold), Planning::ink(), this));
         auto* line = new PlanningLabel(QStringLiteral("Cards and drives · joins in Stage 2"), planningFont(11),
                                        Planning::inkSoft(), this);
+        // The sidebar is narrower than the line: it wraps rather than being cut.
+        line->setWordWrap(true);
         texts->addWidget(line);
         row->addLayout(texts, 1);
         auto* dim = new QGraphicsOpacityEffect(this);

@@ -5,7 +5,9 @@
 #include "WendleUI/Chrome/SidebarRow.h"
 #include "WendleUI/RootView/Sidebar.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -29,6 +31,15 @@ TEST_F(ChromeTest, TheSidebarAloneAndHosted) {
         EXPECT_EQ(alone.width(), 252);
         EXPECT_EQ(alone.footer(), nullptr);
         ASSERT_NE(alone.offloadCard(), nullptr);
+        // The card's lines read whole in the narrow sidebar: none is cut at its edge.
+        for (const QLabel* line : alone.offloadCard()->findChildren<QLabel*>()) {
+            const int needed = line->wordWrap() ? line->heightForWidth(line->width()) : line->sizeHint().height();
+            EXPECT_LE(needed, line->height()) << line->text().toStdString();
+            if (!line->wordWrap()) {
+                EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->contentsRect().width())
+                    << line->text().toStdString();
+            }
+        }
         EXPECT_EQ(alone.projectsRow()->facts().count, 2);
         EXPECT_EQ(alone.sharedRow()->facts().count, 1);
         EXPECT_FALSE(alone.layoutsRow()->facts().count);
