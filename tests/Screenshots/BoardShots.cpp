@@ -1,4 +1,6 @@
 #include "BoardShots.h"
+#include "Settle.h"
+#include "ShotStore.h"
 
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/BoardTopBar.h"
@@ -20,9 +22,6 @@ using namespace wendle;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 void mouse(BoardCanvas& canvas, QEvent::Type type, QPointF at, Qt::MouseButtons held) {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -48,8 +47,7 @@ void boardScreenStates(const QString& suffix, const QString& folder,
                        const std::function<void(QWidget&, const QString&)>& save) {
     Q_UNUSED(folder);
     QTemporaryDir dir;
-    QDir().mkpath(dir.path() + QStringLiteral("/store"));
-    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    auto store = shotStore(dir);
     const Board full = productionBoard();
     Board empty(QUuid::createUuid(), QString(), QString(), LayoutKind::blank, Date::now());
     empty.sections.clear();

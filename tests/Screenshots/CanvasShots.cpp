@@ -1,4 +1,6 @@
 #include "CanvasShots.h"
+#include "Settle.h"
+#include "ShotStore.h"
 
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -13,9 +15,6 @@ using namespace wendle;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 // A board with its production sections and a field of notes, headings and lines below them.
 Board fullBoard() {
@@ -43,8 +42,7 @@ struct CanvasScene {
     Board board;
 
     explicit CanvasScene(Board b) : board(std::move(b)) {
-        QDir().mkpath(dir.path() + QStringLiteral("/store"));
-        auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+        auto store = shotStore(dir);
         store->saveBoards({board});
         model = std::make_unique<WendleModel>(store);
         model->setScreen(WendleModel::Screen::board(board.id));

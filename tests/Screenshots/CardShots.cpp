@@ -1,4 +1,6 @@
 #include "CardShots.h"
+#include "Settle.h"
+#include "ShotStore.h"
 
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/AddBar.h"
@@ -15,9 +17,6 @@ using namespace wendle;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 // Cards in a grid of 280-point columns under the board's title.
 FreeCard at(FreeKind kind, int column, double y, QString text = {}, QString title = {}, QString detail = {}) {
@@ -73,8 +72,7 @@ struct CardScene {
     std::unique_ptr<WendleModel> model;
 
     explicit CardScene(const Board& board) {
-        QDir().mkpath(dir.path() + QStringLiteral("/store"));
-        auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+        auto store = shotStore(dir);
         store->saveBoards({board});
         model = std::make_unique<WendleModel>(store);
         model->setScreen(WendleModel::Screen::board(board.id));

@@ -1,4 +1,5 @@
 #include "CropShots.h"
+#include "ShotStore.h"
 
 #include "WendleCore/Layout/CropBox.h"
 #include "WendleModel/WendleModel.h"
@@ -59,8 +60,7 @@ struct PictureScene {
     MediaItem picture;
 
     PictureScene() {
-        QDir().mkpath(dir.path() + QStringLiteral("/store"));
-        auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+        auto store = shotStore(dir);
         picture = MediaItem(QUuid::createUuid(), store->saveMedia(harbour(1200, 800), "png"), 1.5, std::nullopt, false);
         BoardSection mood(QUuid::createUuid(), SectionKind::moodboard, QStringLiteral("Moodboard"));
         mood.items = {picture};

@@ -1,4 +1,6 @@
 #include "DragShots.h"
+#include "Settle.h"
+#include "ShotStore.h"
 
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -12,9 +14,6 @@ using namespace wendle;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 FreeCard card(FreeKind kind, double x, double y, const QString& text, std::optional<QString> fill = {}) {
     FreeCard c(QUuid::createUuid(), kind, x, y, 220, text);
@@ -76,8 +75,7 @@ void mouse(BoardCanvas& canvas, QEvent::Type type, Point at) {
 
 void dragStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     QTemporaryDir dir;
-    QDir().mkpath(dir.path() + QStringLiteral("/store"));
-    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    auto store = shotStore(dir);
     const Board board = dragBoard();
     store->saveBoards({board});
     WendleModel model(store);

@@ -1,4 +1,6 @@
 #include "NoteShots.h"
+#include "Settle.h"
+#include "ShotStore.h"
 
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -19,9 +21,6 @@ using Run = RichText::Run;
 using Para = RichText::Para;
 using Size = RichText::Para::Size;
 
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 Run run(const QString& text, std::optional<bool> b = {}, std::optional<bool> i = {}, std::optional<QString> colour = {},
         std::optional<QString> mark = {}, std::optional<bool> u = {}, std::optional<bool> s = {}) {
@@ -59,8 +58,7 @@ void noteStates(const QString& suffix, const std::function<void(QWidget&, const 
         if (i == 1) note.fill = QStringLiteral("butter");
         board.free.push_back(note);
     }
-    QDir().mkpath(dir.path() + QStringLiteral("/store"));
-    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    auto store = shotStore(dir);
     store->saveBoards({board});
     WendleModel model(store);
     model.setScreen(WendleModel::Screen::board(board.id));

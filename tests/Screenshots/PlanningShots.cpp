@@ -1,4 +1,6 @@
 #include "PlanningShots.h"
+#include "Settle.h"
+#include "ShotStore.h"
 
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
@@ -26,9 +28,6 @@ using namespace wendle;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 void wait(int ms) {
     QDeadlineTimer until(ms);
@@ -70,8 +69,7 @@ struct Scene {
     std::unique_ptr<WendleModel> model;
 
     explicit Scene(bool withBoards) {
-        QDir().mkpath(dir.path() + QStringLiteral("/store"));
-        store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+        store = shotStore(dir);
         std::vector<Board> boards;
         if (withBoards) {
             const Date now = Date::now();

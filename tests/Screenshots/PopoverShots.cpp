@@ -1,4 +1,5 @@
 #include "PopoverShots.h"
+#include "Settle.h"
 #include "ShotModel.h"
 
 #include "Harness.h"
@@ -62,9 +63,6 @@ struct PopoverScene {
     }
 };
 
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 }  // namespace
 

@@ -1,4 +1,6 @@
 #include "SearchShots.h"
+#include "Settle.h"
+#include "ShotStore.h"
 
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/BoardView.h"
@@ -13,18 +15,9 @@
 
 using namespace wendle;
 
-namespace {
-
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
-
-}  // namespace
-
 void searchStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     QTemporaryDir dir;
-    QDir().mkpath(dir.path() + QStringLiteral("/store"));
-    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    auto store = shotStore(dir);
     Board board(QUuid::createUuid(), QStringLiteral("Harbour launch film"), QString(), LayoutKind::production, Date::now());
     board.free = {
         FreeCard(QUuid::createUuid(), FreeKind::note, 80, 1200, 240, QStringLiteral("Harbour master wants the call sheet by Friday")),

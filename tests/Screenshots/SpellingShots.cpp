@@ -1,4 +1,5 @@
 #include "SpellingShots.h"
+#include "Settle.h"
 
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/NoteEditor.h"
@@ -20,9 +21,6 @@ using namespace wendle;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 // A planning page with one note card on it.
 class NotePage : public QWidget {

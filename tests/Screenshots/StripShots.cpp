@@ -1,4 +1,6 @@
 #include "StripShots.h"
+#include "Settle.h"
+#include "ShotStore.h"
 
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/AddBar.h"
@@ -21,9 +23,6 @@ using namespace wendle;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 void saveMenu(QMenu& menu, const QString& name, const std::function<void(QWidget&, const QString&)>& save) {
     menu.adjustSize();
@@ -34,8 +33,7 @@ void saveMenu(QMenu& menu, const QString& name, const std::function<void(QWidget
 
 void stripAndMenuStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     QTemporaryDir dir;
-    QDir().mkpath(dir.path() + QStringLiteral("/store"));
-    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    auto store = shotStore(dir);
     Board board(QUuid::createUuid(), QStringLiteral("Harbour launch film"), QString(), LayoutKind::production, Date::now());
     const auto brief = std::find_if(board.sections.begin(), board.sections.end(),
                                     [](const BoardSection& s) { return s.kind == SectionKind::brief; });

@@ -1,4 +1,5 @@
 #include "TileShots.h"
+#include "ShotStore.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/WendleModel.h"
@@ -51,8 +52,7 @@ QByteArray photo(QColor from, QColor to, QSize size) {
 
 void tileStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     QTemporaryDir dir;
-    QDir().mkpath(dir.path() + QStringLiteral("/store"));
-    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    auto store = shotStore(dir);
     const auto item = [&](QColor a, QColor b, QSize size) {
         return MediaItem(QUuid::createUuid(), store->saveMedia(photo(a, b, size), QStringLiteral("jpg")),
                          double(size.width()) / size.height(), {}, false);

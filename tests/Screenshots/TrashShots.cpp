@@ -1,4 +1,6 @@
 #include "TrashShots.h"
+#include "Settle.h"
+#include "ShotStore.h"
 
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/TrashSheet.h"
@@ -20,9 +22,6 @@ using namespace wendle;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 // Lets the picture pool's copies land.
 void settleFor(int ms) {
@@ -81,8 +80,7 @@ std::vector<TrashItem> fullTrash(Storage& store, const QUuid& mood) {
 
 void trashAndColourStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     QTemporaryDir dir;
-    QDir().mkpath(dir.path() + QStringLiteral("/store"));
-    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    auto store = shotStore(dir);
     Board full(QUuid::createUuid(), QStringLiteral("Harbour launch film"), QString(), LayoutKind::blank, Date::now());
     full.sections.push_back(BoardSection(QUuid::createUuid(), SectionKind::moodboard, QStringLiteral("Moodboard")));
     full.trash = fullTrash(*store, full.sections.front().id);

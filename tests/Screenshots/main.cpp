@@ -1,5 +1,6 @@
 // Renders every state of the main window's views to PNG files, offscreen, over a
 // real model on a temporary catalog: veskar-screenshots [FOLDER].
+#include "Settle.h"
 #include "Harness.h"
 #include "ShotModel.h"
 #include "ShootSheetShots.h"
@@ -64,9 +65,6 @@ QString folder;
 int written = 0;
 int failed = 0;
 
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 void save(QWidget& w, const QString& state) {
     settle();
