@@ -109,7 +109,14 @@ void BoardCanvas::targetTile(PictureTile* tile) {
 
 bool BoardCanvas::dropPictures(const DroppedItems& items, QPoint viewportPoint) {
     const Point at = boardPoint(viewportPoint);
-    if (dragged_ && items.picture == dragged_) scene_->dragState().setPicture(std::nullopt);
+    // The board's own tile drag lands where it is let go: onto a picture of
+    // another section it goes to that section's end, it swaps only within its
+    // own section. A picture offered from elsewhere swaps with the tile under it.
+    if (dragged_ && items.picture == dragged_) {
+        scene_->dragState().setPicture(std::nullopt);
+        PictureDrops::dropPicture(model_, *dragged_, at, board());
+        return true;
+    }
     if (PictureTile* tile = tileAt(viewportPoint); tile && !model_.isAway(board())) {
         PictureDrops::tileDrop(model_, items, tile->item().id, board());
         return true;

@@ -288,6 +288,10 @@ TEST_F(PictureTileTest, APictureLandsWhereItIsLetGo) {
     dragPicture(62, {300, 610});
     EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(63), id(61)}));
     EXPECT_EQ(pictures(1), (std::vector<QUuid>{id(64), id(62)}));
+    // Onto a picture of the other section: to that section's end, no swap.
+    dragPicture(61, point(64));
+    EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(63)}));
+    EXPECT_EQ(pictures(1), (std::vector<QUuid>{id(64), id(62), id(61)}));
     // Onto its own title strip, or back onto itself: nothing changes.
     const Board before = shown();
     dragPicture(63, {300, 110});
