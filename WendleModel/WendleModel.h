@@ -447,6 +447,16 @@ public:
     // Filled by the views.
     void setColourHooks(ColourHooks hooks);
 
+    // ---- The board's background colour and pattern (Backdrops.cpp) ----
+    // Each choice from a menu is an undo step of its own; a drag in the colour
+    // panel is one step. The backdrop is stored as given (none: the usual page colour).
+    void setBackdrop(const std::optional<QString>& backdrop, const QUuid& board);
+    // Dots are the board's pattern when none is stored, so choosing them stores none.
+    void setGrid(Palette::Grid grid, const QUuid& board);
+    // The colour panel on the board's background, starting from its colour;
+    // each colour the user moves to becomes the backdrop as "#RRGGBB".
+    void chooseBackdrop(const QUuid& board);
+
     // ---- Arranging (one file each: CanvasGrowth, MergedUpdate, Nudging,
     // AligningCards, Tidying, PlacingBoxes) ----
     // A continuous edit (a drag in a colour wheel, arrow-key nudges): like

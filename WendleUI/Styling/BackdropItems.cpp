@@ -2,7 +2,6 @@
 
 #include "WendleModel/Backdrops.h"
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/Colours/ColourPanel.h"
 #include "WendleUI/Colours/ColourWords.h"
 #include "WendleUI/Colours/SwatchDot.h"
 #include "WendleUI/Styling/StylingWords.h"
@@ -33,7 +32,7 @@ QMenu* addBackground(QMenu& menu, WendleModel& model, const QUuid& board) {
     QMenu* sub = menu.addMenu(StylingWords::background());
     WendleModel* m = &model;
     const auto choose = [m, board](std::optional<QString> value) {
-        return [m, board, value] { Backdrops::setBackdrop(*m, value, board); };
+        return [m, board, value] { m->setBackdrop(value, board); };
     };
     QObject::connect(sub->addAction(dot(Backdrops::kUsual, *sub), marked(StylingWords::usual(), !current)),
                      &QAction::triggered, sub, choose(std::nullopt));
@@ -48,9 +47,7 @@ QMenu* addBackground(QMenu& menu, WendleModel& model, const QUuid& board) {
     sub->addSeparator();
     const bool own = current && current->startsWith(u'#');
     QAction* any = sub->addAction(dot(own ? *current : kOwnColourDot, *sub), marked(StylingWords::anyColour(), own));
-    QObject::connect(any, &QAction::triggered, sub, [m, board] {
-        Backdrops::chooseBackdrop(*m, board, [](ColourRequest request) { ColourPanel::shared().open(std::move(request)); });
-    });
+    QObject::connect(any, &QAction::triggered, sub, [m, board] { m->chooseBackdrop(board); });
     return sub;
 }
 
@@ -62,7 +59,7 @@ QMenu* addGrid(QMenu& menu, WendleModel& model, const QUuid& board) {
     for (std::size_t i = 0; i < Palette::allGrids.size(); ++i) {
         const Palette::Grid grid = Palette::allGrids[i];
         QAction* item = sub->addAction(marked(StylingWords::gridName(int(i)), grid == current));
-        QObject::connect(item, &QAction::triggered, sub, [m, board, grid] { Backdrops::setGrid(*m, grid, board); });
+        QObject::connect(item, &QAction::triggered, sub, [m, board, grid] { m->setGrid(grid, board); });
     }
     return sub;
 }

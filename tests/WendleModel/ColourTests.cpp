@@ -197,3 +197,40 @@ TEST_F(ColourTest, TheSamplerRewritesTheSwatch) {
     EXPECT_EQ(card(11).text, "#FF0000");
     EXPECT_EQ(undoSteps(), 2u);
 }
+
+// The background panel opens through the views' hook on the board's own
+// colour (the usual one when it has none the panel can show); a drag is one
+// step, and a board that is not there takes nothing.
+TEST_F(ColourTest, TheBackgroundPanelStartsFromTheBoardsColour) {
+    const std::optional<Palette::Swatch> sage = Palette::backdrop(QStringLiteral("sage"));
+    ASSERT_TRUE(sage);
+    struct Case {
+        std::optional<QString> backdrop;
+        QString shown;
+    };
+    const Case cases[] = {{std::nullopt, "#F5F5F7"}, {"sage", sage->hex}, {"#1A2B3C", "#1A2B3C"}, {"mauve", "#F5F5F7"}};
+    for (const Case& c : cases) {
+        begin();
+        model->update(id(1), [&](Board& b) { b.backdrop = c.backdrop; });
+        const std::size_t before = undoSteps();
+        model->chooseBackdrop(id(1));
+        ASSERT_TRUE(panel) << c.shown.toStdString();
+        EXPECT_EQ(panel->colour, c.shown) << c.backdrop.value_or("(none)").toStdString();
+        EXPECT_EQ(panel->title, "Board background");
+        EXPECT_EQ(panel->target, std::nullopt);
+        for (const char* hex : {"#FF0000", "#00FF00"}) {
+            panel->change(QString::fromLatin1(hex));
+            time.advance(0.5);
+        }
+        EXPECT_EQ(model->boardHandle(id(1))->backdrop, "#00FF00");
+        EXPECT_EQ(undoSteps(), before + 1) << "the drag is one step";
+        model->undo();
+        EXPECT_EQ(model->boardHandle(id(1))->backdrop, c.backdrop);
+    }
+    begin();
+    model->chooseBackdrop(id(99));
+    EXPECT_EQ(panel->colour, "#F5F5F7");
+    panel->change(QStringLiteral("#FF0000"));
+    EXPECT_EQ(model->boards().size(), 2u);
+    EXPECT_EQ(model->boardHandle(id(1))->backdrop, std::nullopt);
+}

@@ -4,6 +4,7 @@
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Colours/ColourPanel.h"
+#include "WendleUI/Colours/DesktopColours.h"
 #include "WendleUI/Search/SearchPanel.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ protected:
         b.grid = grid;
         WendleModel& m = makeModel({b});
         m.setScreen(WendleModel::Screen::board(b.id));
+        m.setColourHooks(desktopColourHooks());
         view = std::make_unique<BoardView>(m);
         showAt(*view, {1100, 900});
         view->showBoard(b.id);
