@@ -3,6 +3,7 @@
 #include "WendlePictureWords/PictureWordsLine.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -40,15 +41,29 @@ QString modelFolder() {
     return given.isEmpty() ? QString::fromLatin1(kModelFolder) : QFile::decodeName(given);
 }
 
-// "eng", then the user's language when its model is there.
-QByteArray languages(const QString& folder) {
+}  // namespace
+
+QByteArray languages(const QString& folder, const QLocale& locale) {
     QByteArray out = "eng";
-    const QString own = QLocale::languageToCode(QLocale::system().language(), QLocale::ISO639Part2T);
-    if (!own.isEmpty() && own != QLatin1String("eng") &&
-        QFileInfo::exists(folder + u'/' + own + QStringLiteral(".traineddata")))
-        out += '+' + own.toLatin1();
+    // Tesseract names its models by the three-letter code, mostly the
+    // terminological one ("deu") but the bibliographic one for Chinese ("chi").
+    QStringList codes;
+    for (const QLocale::LanguageCodeType type : {QLocale::ISO639Part2T, QLocale::ISO639Part2B}) {
+        const QString code = QLocale::languageToCode(locale.language(), type);
+        if (code.size() == 3 && code != QLatin1String("eng") && !codes.contains(code)) codes << code;
+    }
+    const QDir models(folder);
+    for (const QString& code : codes) {
+        // The language's own model, then its split ones (scripts, writing directions).
+        const QString ending = QStringLiteral(".traineddata");
+        if (models.exists(code + ending)) out += '+' + code.toLatin1();
+        const QStringList split = models.entryList({code + u'_' + u'*' + ending}, QDir::Files | QDir::Readable, QDir::Name);
+        for (const QString& name : split) out += '+' + name.chopped(ending.size()).toLatin1();
+    }
     return out;
 }
+
+namespace {
 
 // The picture's CPU time starts now: the limit is what this helper has used so far plus one picture's worth.
 void limitCpuForOnePicture() {
@@ -104,7 +119,7 @@ bool setUp() {
     std::vector<std::string> names{"load_system_dawg", "load_freq_dawg"};
     std::vector<std::string> values{"0", "0"};
     const QByteArray path = QFile::encodeName(folder);
-    if (api->Init(path.constData(), languages(folder).constData(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names,
+    if (api->Init(path.constData(), languages(folder, QLocale::system()).constData(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names,
                   &values, false) != 0)
         return false;
     api->SetPageSegMode(tesseract::PSM_AUTO);
