@@ -1,6 +1,7 @@
 #include "WendleUI/Board/AddBar.h"
 
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Board/BarRule.h"
 #include "WendleUI/Board/PresetsPanel.h"
 #include "WendleUI/Board/ToolButton.h"
 #include "WendleUI/Canvas/CardWords.h"
@@ -15,24 +16,6 @@
 namespace wendle {
 
 namespace {
-
-// The hairline between groups of tools, and above the trash.
-class BarRule final : public QWidget {
-public:
-    BarRule(double width, QWidget* parent) : QWidget(parent), width_(width) {
-        setObjectName(QStringLiteral("separator"));
-        setFixedSize(64, 5);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(QRectF((width() - width_) / 2, 2, width_, 0.5), Planning::edge().in(this));
-    }
-
-private:
-    double width_;
-};
 
 // A column that scrolls when the window is short, without bars or frame.
 QScrollArea* quietScroll(QWidget* parent) {

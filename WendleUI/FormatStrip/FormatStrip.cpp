@@ -2,6 +2,7 @@
 
 #include "WendleCore/Board/Palette.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Board/BarRule.h"
 #include "WendleUI/Board/ToolButton.h"
 #include "WendleUI/Colours/ColourPanel.h"
 #include "WendleUI/Colours/ColourWords.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -120,16 +122,8 @@ public:
     }
 };
 
-QWidget* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setObjectName(QStringLiteral("separator"));
-    line->setFixedSize(40, 1);
-    line->setAutoFillBackground(true);
-    QPalette colours = line->palette();
-    colours.setColor(QPalette::Window, Planning::edge().in(parent));
-    line->setPalette(colours);
-    return line;
-}
+// The divider between sections and groups of tools.
+QWidget* divider(QWidget* parent) { return new BarRule(36, parent); }
 
 // The colour wheel button: a rainbow disc with the colour shown on its middle
 // and a blue ring while there is one, its label below.
@@ -247,7 +241,8 @@ void FormatStrip::showFor(const StripTarget& target) {
         build();
     }
     refresh();
-    if (!previousKey.isEmpty()) keepPanel(previousKey);
+    // Off screen the strip follows nothing: it looks again when it comes on screen.
+    if (!previousKey.isEmpty() && previousKey != target_.panelKey() && isVisible() && wheelOpen()) reopenWheel();
 }
 
 QString FormatStrip::title() const { return title_ ? title_->accessibleName() : QString(); }
@@ -408,19 +403,28 @@ void FormatStrip::openWordsWheel() {
                                              }});
 }
 
-// An open wheel follows the pick to the new cards, box or words.
-void FormatStrip::keepPanel(const QString& previousKey) {
+// The shared panel is a strip's wheel, still listening: this strip's, or
+// another's that has since gone.
+bool FormatStrip::wheelOpen() {
     ColourPanel& panel = ColourPanel::shared();
-    if (previousKey == target_.panelKey() || !panel.listening() || !panel.target() || !panel.dialog()->isVisible()) return;
-    if (*panel.target() != previousKey) return;
-    target_.typing ? openWordsWheel() : openFillWheel();
+    return panel.listening() && panel.target() && panel.dialog()->isVisible();
 }
+
+// An open wheel follows the pick to the new cards, box or words.
+void FormatStrip::reopenWheel() { target_.typing ? openWordsWheel() : openFillWheel(); }
 
 void FormatStrip::finish() {
     if (target_.box) return model_.setActiveBox(std::nullopt);
     if (target_.typing) return model_.setEditing(std::nullopt);
     model_.setMarked({});
     model_.setSelection(std::nullopt);
+}
+
+// Coming on screen, the strip takes over a wheel left open for something else.
+void FormatStrip::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous() || !body_ || !wheelOpen()) return;
+    if (*ColourPanel::shared().target() != target_.panelKey()) reopenWheel();
 }
 
 void FormatStrip::hideEvent(QHideEvent* event) {

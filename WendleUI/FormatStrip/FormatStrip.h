@@ -41,6 +41,7 @@ public:
     ToolButton* doneButton() const { return done_; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -52,7 +53,8 @@ private:
     void applyFill(const std::optional<QString>& key);
     void openFillWheel();
     void openWordsWheel();
-    void keepPanel(const QString& previousKey);
+    static bool wheelOpen();
+    void reopenWheel();
     void finish();
 
     WendleModel& model_;

@@ -20,11 +20,12 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QColorDialog>
-#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
+#include <set>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -188,6 +189,39 @@ TEST_F(FormatStripTest, FillsGoToTheFillableCardsAsOneStepEach) {
     EXPECT_TRUE(model->marked().empty());
 }
 
+// An open wheel follows the pick to three cards; a strip coming on screen
+// takes over a wheel left open for something else.
+TEST_F(FormatStripTest, AnOpenWheelFollowsThePickAndTheStrip) {
+    pick({id(10), id(11)});
+    QTest::mouseClick(strip().fillWheel(), Qt::LeftButton);
+    QColorDialog* panel = ColourPanel::shared().dialog();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowTitle(), "2 Cards colour");
+    pick({id(10), id(11), id(12)});
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(ColourPanel::shared().target(), strip().target().fillKey());
+    EXPECT_EQ(panel->windowTitle(), "3 Cards colour");
+    panel->setCurrentColor(QColor(0x12, 0x34, 0x56));
+    for (int n : {10, 11, 12}) EXPECT_EQ(card(n).fill, "#123456") << n;
+    QTest::mouseClick(strip().doneButton(), Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(stripShown());
+    EXPECT_FALSE(panel->isVisible());
+
+    bool heard = false;
+    ColourPanel::shared().open(ColourRequest{QStringLiteral("Colour"), QStringLiteral("#FFFFFF"),
+                                             QStringLiteral("cards:elsewhere"), [&](const QString&) { heard = true; }});
+    pick({id(13)});
+    settle();
+    ASSERT_TRUE(stripShown());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(ColourPanel::shared().target(), strip().target().fillKey());
+    EXPECT_EQ(panel->windowTitle(), "Card colour");
+    panel->setCurrentColor(QColor(0xAB, 0xCD, 0xEF));
+    EXPECT_EQ(card(13).fill, "#ABCDEF");
+    EXPECT_FALSE(heard) << "the other listener was let go";
+}
+
 // Three picked notes: the text tools, all off, format all three; the colour
 // tile is a popup whose pick closes it.
 TEST_F(FormatStripTest, PickedNotesTakeTheTextToolsAndTheColourTiles) {
@@ -270,11 +304,24 @@ TEST_F(FormatStripTest, TypingInANoteLeadsWithTheTextSection) {
     EXPECT_LT(topOf(typing, typing.highlightTile()), topOf(typing, typing.fillWheel()));
     EXPECT_LT(topOf(typing, typing.fillWheel()), topOf(typing, typing.fills().front()));
     EXPECT_LT(topOf(typing, typing.fills().back()), topOf(typing, typing.doneButton()));
-    const auto separators = typing.findChildren<QFrame*>(QStringLiteral("separator"));
-    EXPECT_TRUE(std::any_of(separators.begin(), separators.end(), [&](QFrame* line) {
+    const auto separators = typing.findChildren<QWidget*>(QStringLiteral("separator"));
+    EXPECT_TRUE(std::any_of(separators.begin(), separators.end(), [&](QWidget* line) {
         return line->isVisible() && topOf(typing, line) > topOf(typing, typing.highlightTile()) &&
                topOf(typing, line) < topOf(typing, typing.fillWheel());
     })) << "a divider between the text section and the colours";
+    // Each divider is a hairline 36 points long and half a point thick.
+    for (QWidget* line : separators) {
+        QImage drawn(line->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        line->render(&drawn, {}, {}, QWidget::DrawChildren);
+        std::set<int> columns, rows;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) > 0) columns.insert(x), rows.insert(y);
+        EXPECT_EQ(columns.size(), 36u);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_LT(qAlpha(drawn.pixel(line->width() / 2, *rows.begin())), 255) << "thinner than a whole pixel";
+    }
 
     QList<QLabel*> headers = typing.findChildren<QLabel*>();
     headers.removeIf([](QLabel* l) { return !l->isVisible(); });
