@@ -68,7 +68,9 @@ std::vector<Group> makeGroups() {
              {Command::heading, {shiftCtrl(Qt::Key_2)}, {}, {}, QStringLiteral("Heading")},
              {Command::body, {shiftCtrl(Qt::Key_0)}, {}, {}, QStringLiteral("Normal text")},
              {Command::small, {shiftCtrl(Qt::Key_9)}, {}, {}, QStringLiteral("Small text")},
-             {Command::bullets, {shiftCtrl(Qt::Key_U)}, {}, {}, QStringLiteral("Bullets")},
+             // IBus takes Ctrl+Shift+U for typing a character by its code, so
+             // Bullets has a second key that reaches the note.
+             {Command::bullets, {shiftCtrl(Qt::Key_U), shiftCtrl(Qt::Key_8)}, {}, {}, QStringLiteral("Bullets")},
              {Command::numbers, {shiftCtrl(Qt::Key_O)}, {}, {}, QStringLiteral("Numbers")},
          }},
         {QStringLiteral("Arrange and view"),

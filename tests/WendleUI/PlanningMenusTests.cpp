@@ -101,6 +101,9 @@ TEST_F(PlanningMenusTest, TheMenusAreInTheBarOnlyWhileThePlanningAreaIsInFront) 
     EXPECT_EQ(item("Redo")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
     EXPECT_EQ(item("Paste and Match Style")->shortcut(), QKeySequence("Ctrl+Shift+V"));
     EXPECT_EQ(item("Align Left Edges")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Alt+Left"), QKeySequence("Alt+Shift+Left")}));
+    EXPECT_EQ(item("Bullets")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Shift+U"), QKeySequence("Ctrl+Shift+8")}));
+    EXPECT_EQ(KeyBindings::keysText(KeyBindings::binding(KeyBindings::Command::bullets)), "Ctrl+Shift+U  Ctrl+Shift+8")
+        << "the shortcuts sheet names both";
     // Off a board the View items cannot be chosen; on one they can.
     for (QAction* zoom : menus->viewMenu()->actions()) EXPECT_FALSE(zoom->isEnabled()) << zoom->text().toStdString();
     openBoard();
@@ -172,6 +175,17 @@ TEST_F(PlanningMenusTest, EveryBoundKeyFiresItsItem) {
     boardView().canvas()->setFocus();
     QTest::keyClick(boardView().canvas(), Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(title.count(), 1);
+}
+
+// The input method takes Ctrl+Shift+U in text fields: the second key makes
+// bullets of the lines being typed in.
+TEST_F(PlanningMenusTest, BulletsAnswerTheirSecondKeyInANote) {
+    menus->setActive(true);
+    openBoard();
+    RichEditor& editor = typeInNote();
+    press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_8));
+    settle();
+    EXPECT_EQ(editor.document()->toPlainText(), "\u2022 hello");
 }
 
 // Typing in a note: the edit keys act on the text, Duplicate does nothing and
