@@ -1,12 +1,18 @@
 #include "WendleMedia/ColourSample.h"
 
+#include <QColorSpace>
+
 namespace wendle::ColourSample {
 
 std::vector<ColourPick::Colour> samples(const QImage& picture) {
     if (picture.isNull()) return {};
     // Premultiplied, so a see-through pixel reads as black.
-    const QImage square = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                              .scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    QImage whole = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The colours as sRGB gives them, whatever profile the picture carries;
+    // one without a profile is taken as sRGB already.
+    const QColorSpace srgb(QColorSpace::SRgb);
+    if (whole.colorSpace().isValid() && whole.colorSpace() != srgb) whole.convertToColorSpace(srgb);
+    const QImage square = whole.scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                               .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     std::vector<ColourPick::Colour> out;
     out.reserve(std::size_t(kSide) * kSide);

@@ -8,7 +8,8 @@ namespace wendle {
 
 // The colour samples of a picture for ColourPick: the picture stretched to a
 // square of kSide × kSide pixels (its aspect not kept), one sample a pixel in
-// row order. See-through areas count as black. Keeps no state; any thread.
+// row order, in sRGB whatever colour space the picture is in. See-through
+// areas count as black. Keeps no state; any thread.
 namespace ColourSample {
 
 inline constexpr int kSide = 48;

@@ -2,6 +2,8 @@
 #include "Harness.h"
 #include "PictureFiles.h"
 
+#include <QColorSpace>
+#include <QColorTransform>
 #include <QPainter>
 
 using namespace wendle;
@@ -116,4 +118,21 @@ TEST_F(TakingColourTest, AnUnreadablePictureChangesNothing) {
     EXPECT_TRUE(swatches().empty());
     EXPECT_EQ(model->selection(), id(10));
     EXPECT_FALSE(model->canUndo());
+}
+
+// A picture that carries another colour space than sRGB (a PNG with a Display
+// P3 profile) gives its colours as sRGB shows them, not its raw numbers.
+TEST_F(TakingColourTest, APictureInAnotherColourSpaceGivesItsColoursInSRGB) {
+    QImage wide = PictureFiles::flat(120, 80, qRgb(60, 150, 90));
+    wide.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const QColor seen = wide.colorSpace().transformationToColorSpace(QColorSpace(QColorSpace::SRgb)).map(QColor(60, 150, 90));
+    ASSERT_NE(seen.name(), QColor(60, 150, 90).name());  // the two spaces differ for this colour
+    ASSERT_TRUE(QImage::fromData(PictureFiles::encoded(wide, "png")).colorSpace().isValid());  // the file keeps its profile
+    take(open(wide), true);
+    const auto made = swatches();
+    ASSERT_EQ(made.size(), 1u);
+    const QColor got(made[0].text);
+    EXPECT_NEAR(got.red(), seen.red(), 1);
+    EXPECT_NEAR(got.green(), seen.green(), 1);
+    EXPECT_NEAR(got.blue(), seen.blue(), 1);
 }
