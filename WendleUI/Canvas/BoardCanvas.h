@@ -144,6 +144,12 @@ private:
     void endCardMove(const CardDrag& drag, Qt::KeyboardModifiers modifiers);
     // The dragged card, or the marked cards and lines, drawn moved by the offset; none: back in place.
     void liftCards(const CardDrag& drag, std::optional<Point> offset);
+    // The marked things dragged together (BoardCanvasGroups.cpp): their
+    // section pictures lifted out to float with the drag, once at its start;
+    // the cards, lines and pictures drawn moved by the translation; none:
+    // everything back in place.
+    void liftGroup();
+    void carryGroup(std::optional<Point> by);
     bool sizeCard(QMouseEvent* event);
     // The resize cursor over the picked card's handle.
     void hoverHandle(QMouseEvent* event);
@@ -207,8 +213,16 @@ private:
     void targetTile(PictureTile* tile);
     // A drop that a tile or a dragged picture takes; false: the canvas's own.
     bool dropPictures(const DroppedItems& items, QPoint viewportPoint);
-    // A press on a tile not yet dragged: the picture and where it started.
-    std::optional<std::pair<QUuid, QPointF>> tilePress_;
+    // A press on a tile not yet dragged: the picture, where it started, and
+    // whether Shift was held for the click it becomes if it does not move.
+    struct TilePress {
+        QUuid picture;
+        QPointF at;
+        bool shift = false;
+    };
+    std::optional<TilePress> tilePress_;
+    // The marked things dragged from one of their pictures: where the drag began, on the board.
+    std::optional<Point> groupFrom_;
     // The picture being dragged out of its tile.
     std::optional<QUuid> dragged_;
     QUuid targeted_;

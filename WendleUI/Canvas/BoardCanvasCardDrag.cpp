@@ -8,8 +8,7 @@
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
-#include "WendleUI/Canvas/LineItem.h"
-#include "WendleUI/Canvas/SnapGuides.h"
+#include "WendleUI/Canvas/DragState.h"
 
 #include <QMouseEvent>
 
@@ -66,9 +65,10 @@ bool BoardCanvas::dragCard(QMouseEvent* event) {
         model_.setSelection(card);
         if (model_.editing() != card) model_.setEditing(std::nullopt);
     }
+    if (!wasStarted && cardDrag_->mode() == CardDrag::Mode::group) liftGroup();
     const bool copy = copies(event->modifiers()) && !cardDrag_->inColumn();
     viewport()->setCursor(copy ? Qt::DragCopyCursor : Qt::DragMoveCursor);
-    scene_->guides()->show(cardDrag_->guides(), model_.zoom());
+    scene_->dragState().setGuides(cardDrag_->guides());
     const Point offset = cardDrag_->mode() == CardDrag::Mode::group ? cardDrag_->raw() : cardDrag_->offset();
     liftCards(*cardDrag_, offset);
     return true;
@@ -76,14 +76,8 @@ bool BoardCanvas::dragCard(QMouseEvent* event) {
 
 void BoardCanvas::liftCards(const CardDrag& drag, std::optional<Point> offset) {
     const std::optional<QPointF> shift = offset ? std::optional(QPointF(offset->x, offset->y)) : std::nullopt;
-    if (drag.mode() == CardDrag::Mode::single) {
-        if (CardItem* item = scene_->cardItem(drag.card())) item->setLift(shift);
-        return;
-    }
-    for (const QUuid& id : model_.marked()) {
-        if (CardItem* item = scene_->cardItem(id)) item->setLift(shift);
-        if (LineItem* line = scene_->lineItem(id)) line->setPos(shift.value_or(QPointF()));
-    }
+    if (drag.mode() == CardDrag::Mode::group) return carryGroup(offset);
+    if (CardItem* item = scene_->cardItem(drag.card())) item->setLift(shift);
 }
 
 bool BoardCanvas::releaseCard(QMouseEvent* event) {
@@ -94,7 +88,7 @@ bool BoardCanvas::releaseCard(QMouseEvent* event) {
     const std::optional<std::pair<bool, QPointF>> held = heldClick_;
     cardDrag_.reset();
     heldClick_.reset();
-    scene_->guides()->show({}, model_.zoom());
+    scene_->dragState().setGuides({});
     liftCards(drag, std::nullopt);
     updateCursor();
     event->accept();
@@ -141,11 +135,11 @@ void BoardCanvas::endCardMove(const CardDrag& drag, Qt::KeyboardModifiers modifi
 
 bool BoardCanvas::sizeCard(QMouseEvent* event) {
     if (!sizing_) return false;
-    if (sizing_->follow(boardPoint(event->position())))
-        if (CardItem* item = scene_->cardItem(sizing_->card())) {
-            item->setLiveSize(sizing_->live());
-            scene_->followLinesLive();
-        }
+    if (sizing_->follow(boardPoint(event->position()))) {
+        if (CardItem* item = scene_->cardItem(sizing_->card())) item->setLiveSize(sizing_->live());
+        // The lines of the card follow its live size from the drag state.
+        if (const auto& live = sizing_->live()) scene_->dragState().setResize(CardResize{sizing_->card(), live->first, live->second});
+    }
     return true;
 }
 
@@ -163,7 +157,7 @@ bool BoardCanvas::releaseSizing(QMouseEvent* event) {
             if (size->second) card.height = size->second;
         });
     }
-    scene_->followLinesLive();
+    scene_->dragState().setResize(std::nullopt);
     return true;
 }
 

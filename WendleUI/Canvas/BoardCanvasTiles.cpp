@@ -2,7 +2,8 @@
 // (Shift: in or out of the multi-pick), the remove button takes it out, a
 // double-click shows it full size, a drag of 4 points lifts it out of its tile
 // (drawn faded there, floating under the pointer) and a drop puts it where it
-// lands; the tile's menu and caption field; drops of files on tiles.
+// lands, or, from a picture of the marked group, moves the whole group; the
+// tile's menu and caption field; drops of files on tiles.
 #include "WendleModel/PictureDrops.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -50,32 +51,55 @@ bool BoardCanvas::pressTile(QMouseEvent* event) {
         PictureDrops::removePicture(model_, picture, board());
         return true;
     }
-    if (event->modifiers() & Qt::ShiftModifier) {
-        model_.toggleMarked(picture);
-    } else {
-        model_.setMarked({});
-        model_.setEditing(std::nullopt);
-        model_.setActiveBox(std::nullopt);
-        model_.setSelection(picture);
-    }
-    tilePress_ = std::pair{picture, event->position()};
+    // The pick waits for the click: a press on a picture of a marked group
+    // may begin the group's drag and must leave the group picked.
+    tilePress_ = TilePress{picture, event->position(), bool(event->modifiers() & Qt::ShiftModifier)};
     return true;
 }
 
 bool BoardCanvas::dragTile(QMouseEvent* event) {
-    if (!tilePress_) return false;
-    const Point from = boardPoint(tilePress_->second), at = boardPoint(event->position());
-    if (std::hypot(at.x - from.x, at.y - from.y) >= kLiftDistance) {
-        const QUuid picture = tilePress_->first;
-        tilePress_.reset();
-        runTileDrag(picture, event->position());
+    if (groupFrom_) {
+        const Point at = boardPoint(event->position());
+        carryGroup(Point{at.x - groupFrom_->x, at.y - groupFrom_->y});
+        return true;
     }
+    if (!tilePress_) return false;
+    const Point from = boardPoint(tilePress_->at), at = boardPoint(event->position());
+    if (std::hypot(at.x - from.x, at.y - from.y) < kLiftDistance) return true;
+    const QUuid picture = tilePress_->picture;
+    tilePress_.reset();
+    if (model_.movesWithMarked(picture)) {
+        // A picture of the marked group moves the whole group with it.
+        groupFrom_ = from;
+        liftGroup();
+        carryGroup(Point{at.x - from.x, at.y - from.y});
+        return true;
+    }
+    runTileDrag(picture, event->position());
     return true;
 }
 
 bool BoardCanvas::releaseTile(QMouseEvent* event) {
-    if (!tilePress_ || event->button() != Qt::LeftButton) return false;
+    if (event->button() != Qt::LeftButton || (!tilePress_ && !groupFrom_)) return false;
+    event->accept();
+    if (groupFrom_) {
+        const Point at = boardPoint(event->position());
+        const Point by{at.x - groupFrom_->x, at.y - groupFrom_->y};
+        groupFrom_.reset();
+        carryGroup(std::nullopt);
+        model_.dropGroup(board(), by.x, by.y, at);
+        return true;
+    }
+    const TilePress press = *tilePress_;
     tilePress_.reset();
+    if (press.shift) {
+        model_.toggleMarked(press.picture);
+    } else {
+        model_.setMarked({});
+        model_.setEditing(std::nullopt);
+        model_.setActiveBox(std::nullopt);
+        model_.setSelection(press.picture);
+    }
     return true;
 }
 
@@ -84,7 +108,6 @@ void BoardCanvas::runTileDrag(const QUuid& picture, QPointF pointer) {
     if (!tile) return;
     const MediaItem item = tile->item();
     const QSizeF size = tile->size();
-    tile->setLifted(true);
     dragged_ = picture;
     scene_->dragState().setPicture(PictureDrag{item, boardPoint(pointer), size});
     const std::shared_ptr<Storage>& storage = model_.storage();
@@ -95,8 +118,7 @@ void BoardCanvas::runTileDrag(const QUuid& picture, QPointF pointer) {
     else drag.exec(Qt::CopyAction, Qt::CopyAction);
     dragged_.reset();
     targetTile(nullptr);
-    if (scene_->dragState().picture()) scene_->dragState().setPicture(std::nullopt);
-    if (PictureTile* still = scene_->pictureTile(picture)) still->setLifted(false);
+    scene_->dragState().setPicture(std::nullopt);
 }
 
 void BoardCanvas::targetTile(PictureTile* tile) {

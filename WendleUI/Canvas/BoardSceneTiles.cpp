@@ -1,6 +1,6 @@
 // The pictures of the picture sections as tiles, children of their section's
 // item at the frames of the section's mosaic, and the floating pictures of a
-// drag above everything.
+// drag above everything with the guides of a card snapping into line.
 #include "WendleCore/Layout/SectionTiles.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -8,20 +8,47 @@
 #include "WendleUI/Canvas/PictureGhost.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/SnapGuides.h"
 #include "WendleUI/HomeView/Covers.h"
 
+#include <algorithm>
+
 namespace wendle {
+
+namespace {
+
+// A tile stays in its place, faded, while its picture floats: dragged on its
+// own or carried with a group.
+bool floats(const DragState& drag, const QUuid& picture) {
+    if (const auto& lone = drag.picture(); lone && lone->item.id == picture) return true;
+    const std::vector<GroupPicture>& carried = drag.groupPictures();
+    return std::any_of(carried.begin(), carried.end(), [&](const GroupPicture& g) { return g.item.id == picture; });
+}
+
+}  // namespace
 
 void BoardScene::makeGhost() {
     Covers* covers = covers_;
     const PictureTile::Pictures pictures = [covers](const MediaItem& item, QSizeF box) { return covers->image(item, box); };
     ghost_ = new PictureGhost(*drag_, pictures);
     addItem(ghost_);
+    // What each change of the drag redraws: the floating pictures and their
+    // faded tiles, the guides, or the lines of a card sized live.
     connect(drag_, &DragState::changed, this, [this](DragState::Field field) {
-        if (field == DragState::Field::picture || field == DragState::Field::group ||
-            field == DragState::Field::groupPictures)
+        switch (field) {
+        case DragState::Field::picture:
+        case DragState::Field::groupPictures:
+            for (PictureTile* tile : std::as_const(tiles_)) tile->setLifted(floats(*drag_, tile->item().id));
             ghost_->follow();
+            break;
+        case DragState::Field::group: ghost_->follow(); break;
+        case DragState::Field::guides: guides_->show(drag_->guides(), model_.viewport().zoom()); break;
+        case DragState::Field::resize: followLinesLive(); break;
+        }
     });
+    // The guides keep their screen size while the zoom moves under a drag.
+    connect(&model_.viewport(), &Viewport::zoomChanged, this,
+            [this] { guides_->show(drag_->guides(), model_.viewport().zoom()); });
     // A copy that came in redraws whatever waited for it.
     connect(covers_, &Covers::landed, this, [this] {
         for (PictureTile* tile : std::as_const(tiles_)) tile->update();
@@ -52,6 +79,7 @@ void BoardScene::followTiles(const Board& board, const std::set<QUuid>& picked) 
             tile->setPos(frames[i].topLeft() + QPointF(0, SectionTiles::kStrip));
             tile->show(item, frames[i].size(),
                        {look_, readOnly, picked.count(item.id) != 0, board.cover == item.id});
+            tile->setLifted(floats(*drag_, item.id));
             tiles_.insert(item.id, tile);
         }
         qDeleteAll(old);

@@ -38,8 +38,9 @@ struct CardResize {
 
 // The one record of the drag in progress on a board, shared by the scene's
 // items: whoever starts, follows or draws a drag reads and writes it here.
-// Every write is announced; every field is back to empty when the gesture that
-// set it ends. Nothing of it is saved. GUI thread only.
+// Every change is announced (a write of the value already held is not); every
+// field is back to empty when the gesture that set it ends. Nothing of it is
+// saved. GUI thread only.
 class DragState final : public QObject {
     Q_OBJECT
 public:

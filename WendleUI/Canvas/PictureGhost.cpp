@@ -8,8 +8,7 @@ namespace wendle {
 
 namespace {
 
-// Shadow: radius and downward offset of the drop shadow, in board points.
-constexpr double kShadowRadius = 22;
+// The drop shadow's downward offset, in board points; both kinds fall 14.
 constexpr double kShadowDrop = 14;
 
 QRectF scaled(const QRectF& rect, double scale) {
@@ -19,11 +18,11 @@ QRectF scaled(const QRectF& rect, double scale) {
 }
 
 // A soft shadow: rings of falling opacity around the rectangle moved down.
-void paintShadow(QPainter& p, const QRectF& rect, double opacity) {
+void paintShadow(QPainter& p, const QRectF& rect, double opacity, double radius) {
     p.setPen(Qt::NoPen);
     constexpr int rings = 8;
     for (int i = rings; i >= 1; --i) {
-        const double spread = kShadowRadius * i / rings;
+        const double spread = radius * i / rings;
         QColor c(Qt::black);
         c.setAlphaF(float(opacity / rings));
         p.setBrush(c);
@@ -52,20 +51,21 @@ std::vector<PictureGhost::Ghost> PictureGhost::ghosts() const {
     std::vector<Ghost> out;
     const QSizeF by = state_.group();
     for (const GroupPicture& carried : state_.groupPictures())
-        out.push_back({carried.item, carried.frame.translated(by.width(), by.height()), 1.025, 0.24});
+        out.push_back({carried.item, carried.frame.translated(by.width(), by.height()), kGroupLook});
     if (const auto& picture = state_.picture()) {
         QRectF rect(QPointF(0, 0), picture->size);
         rect.moveCenter(QPointF(picture->at.x, picture->at.y));
-        out.push_back({picture->item, rect, 1.04, 0.28});
+        out.push_back({picture->item, rect, kLoneLook});
     }
     return out;
 }
 
 void PictureGhost::follow() {
     QRectF bounds;
-    for (const Ghost& ghost : ghosts())
-        bounds |= scaled(ghost.rect, ghost.scale).adjusted(-kShadowRadius, -kShadowRadius, kShadowRadius,
-                                                           kShadowRadius + kShadowDrop);
+    for (const Ghost& ghost : ghosts()) {
+        const double r = ghost.look.shadowRadius;
+        bounds |= scaled(ghost.rect, ghost.look.scale).adjusted(-r, -r, r, r + kShadowDrop);
+    }
     if (bounds != bounds_) {
         prepareGeometryChange();
         bounds_ = bounds;
@@ -80,8 +80,8 @@ void PictureGhost::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     p.setRenderHint(QPainter::Antialiasing);
     const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     for (const Ghost& ghost : ghosts()) {
-        const QRectF rect = scaled(ghost.rect, ghost.scale);
-        paintShadow(p, rect, ghost.shadow);
+        const QRectF rect = scaled(ghost.rect, ghost.look.scale);
+        paintShadow(p, rect, ghost.look.shadowOpacity, ghost.look.shadowRadius);
         const QSizeF box = p.worldTransform().mapRect(rect).size() * dpr;
         PictureTile::paintPicture(p, pictures_ ? pictures_(ghost.item, box) : QImage(), rect, look_);
     }

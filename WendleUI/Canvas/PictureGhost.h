@@ -16,6 +16,15 @@ class DragState;
 class PictureGhost final : public QGraphicsItem {
 public:
     static constexpr double kLayer = 2'000'000;
+    // How a floating picture stands out: grown about its centre, with a shadow.
+    struct Lift {
+        double scale;
+        double shadowOpacity;
+        double shadowRadius;
+    };
+    // The pictures carried with a group, and a picture dragged on its own.
+    static constexpr Lift kGroupLook{1.025, 0.24, 22};
+    static constexpr Lift kLoneLook{1.04, 0.28, 24};
 
     PictureGhost(const DragState& state, PictureTile::Pictures pictures);
     void setLook(const CanvasLook& look);
@@ -29,8 +38,7 @@ private:
     struct Ghost {
         MediaItem item;
         QRectF rect;  // before the lift's scale
-        double scale;
-        double shadow;  // opacity of the shadow
+        Lift look;
     };
     std::vector<Ghost> ghosts() const;
 

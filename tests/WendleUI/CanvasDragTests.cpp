@@ -3,7 +3,10 @@
 #include "WendleCore/Layout/GroupSteps.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CanvasLook.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/DragState.h"
+#include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/LineLabelEditor.h"
 #include "WendleUI/Canvas/LineShape.h"
@@ -14,7 +17,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
+#include <cmath>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -256,7 +261,17 @@ TEST_F(CardDragTest, AGroupLetGoOnTheBoardMovesAndLiftsItsPictures) {
     model->setMarked({id(1), id(2), id(30), id(21)});
     look(0.25, {1400, 900});
     EXPECT_TRUE(model->movesWithMarked(id(1)));
-    drag({2250, 650}, 40, -10);
+    hold({2250, 650}, 40, -10);
+    // While it moves, the marked picture floats at its tile's place moved the same, its tile faded.
+    const DragState& state = canvas->boardScene().dragState();
+    ASSERT_EQ(state.groupPictures().size(), 1u);
+    EXPECT_EQ(state.groupPictures()[0].item.id, id(21));
+    EXPECT_EQ(state.groupPictures()[0].frame, QRectF(tiles[0].frame.minX(), tiles[0].frame.minY(), tiles[0].frame.w(), tiles[0].frame.h()));
+    EXPECT_EQ(state.group(), QSizeF(40, -10));
+    EXPECT_DOUBLE_EQ(canvas->boardScene().pictureTile(id(21))->opacity(), 0.3);
+    EXPECT_DOUBLE_EQ(canvas->boardScene().pictureTile(id(22))->opacity(), 1);
+    let();
+    EXPECT_TRUE(state.empty());
     EXPECT_DOUBLE_EQ(card(id(1))->x, 2240);
     EXPECT_DOUBLE_EQ(card(id(2))->y, 590);
     EXPECT_DOUBLE_EQ(card(id(3))->x, 2200);  // not marked
@@ -428,4 +443,61 @@ TEST_F(LineTest, DeleteRemovesTheLineAndTheMarkedThingsOnlyWhenItIsMarked) {
     EXPECT_FALSE(card(id(3)));
     EXPECT_FALSE(line(32).id == id(32));
     EXPECT_TRUE(card(id(1)));
+}
+
+// Guides reach 12 points past both ends, keep a 1-point line dashed 4 on and 3
+// off on screen down to 15 %, and are drawn in the pick's blue at 0.55.
+TEST(SnapGuidesTest, ReachPastTheirEndsAndKeepTheirScreenSizeAtAnyZoom) {
+    struct Case {
+        const char* name;
+        double zoom, drawn;
+    };
+    const Case cases[] = {{"100%", 1, 1}, {"50%", 0.5, 0.5}, {"10% as 15%", 0.1, 0.15},
+                          {"not a number as 15%", std::nan(""), 0.15}};
+    const std::vector<CardSnap::Guide> guides{{true, 320, 300, 100}, {false, 50, 10, 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SnapGuides item;
+        item.show(guides, c.zoom);
+        EXPECT_TRUE(item.isVisible());
+        const QPen pen = item.pen();
+        EXPECT_DOUBLE_EQ(pen.widthF(), 1 / c.drawn);
+        EXPECT_EQ(pen.dashPattern(), (QList<qreal>{4, 3}));  // in pen widths: 4 ÷ zoom, 3 ÷ zoom
+        EXPECT_EQ(pen.capStyle(), Qt::FlatCap);
+        EXPECT_EQ(pen.joinStyle(), Qt::MiterJoin);
+        EXPECT_DOUBLE_EQ(pen.miterLimit(), 10);
+        EXPECT_NEAR(pen.color().alphaF(), 0.55, 0.005);
+        EXPECT_EQ(QColor(pen.color().rgb()), CanvasLook::pick());
+        // Each guide is a segment of its own, from 12 before its first end to 12 past its last.
+        const QPainterPath path = item.path();
+        ASSERT_EQ(path.elementCount(), 4);
+        EXPECT_EQ(QPointF(path.elementAt(0)), QPointF(320, 288));
+        EXPECT_EQ(QPointF(path.elementAt(1)), QPointF(320, 112));
+        EXPECT_TRUE(path.elementAt(2).isMoveTo());
+        EXPECT_EQ(QPointF(path.elementAt(2)), QPointF(-2, 50));
+        EXPECT_EQ(QPointF(path.elementAt(3)), QPointF(102, 50));
+        EXPECT_TRUE(item.boundingRect().contains(QPointF(-2, 50)) && item.boundingRect().contains(QPointF(320, 288)));
+        item.show({}, c.zoom);
+        EXPECT_FALSE(item.isVisible());
+    }
+}
+
+TEST(SnapGuidesTest, PaintsTheOverhangInBlueAtPartOpacity) {
+    SnapGuides item;
+    item.show({{true, 10, 40, 80}}, 1);
+    QImage image(40, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.translate(0.5, 0);  // the 1-point line fills the pixel column at x 10
+        item.paint(&painter, nullptr, nullptr);
+    }
+    const QColor blue = CanvasLook::pick();
+    const auto blend = [](int ink) { return int(std::lround(0.55 * ink + 0.45 * 255)); };
+    const QColor dash = image.pixelColor(10, 30);  // inside the first dash, 28 to 32, in the overhang
+    EXPECT_NEAR(dash.red(), blend(blue.red()), 2);
+    EXPECT_NEAR(dash.green(), blend(blue.green()), 2);
+    EXPECT_NEAR(dash.blue(), blend(blue.blue()), 2);
+    EXPECT_EQ(image.pixelColor(10, 26), QColor(Qt::white));  // above the overhang
+    EXPECT_EQ(image.pixelColor(10, 33), QColor(Qt::white));  // the first gap
 }

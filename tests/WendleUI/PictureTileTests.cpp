@@ -299,6 +299,90 @@ TEST_F(PictureTileTest, APictureLandsWhereItIsLetGo) {
     EXPECT_EQ(shown(), before);
 }
 
+// A drag begun on a picture of the marked group moves the whole group: the
+// press leaves the pick alone, the marked pictures float at their tiles'
+// places moved by the drag (their tiles faded), and the drop moves them.
+TEST_F(PictureTileTest, ADragFromAPictureOfTheMarkedGroupMovesTheGroup) {
+    const auto frameOf = [&](int n) { return tile(n)->sceneBoundingRect(); };
+    const QRectF from61 = frameOf(61), from64 = frameOf(64);
+    // Onto the empty board right of both sections.
+    model->setMarked({id(61), id(64)});
+    settle();
+    const QPointF press = middleOf(61), to = canvas->viewportPoint({1000, 300});
+    send(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(model->marked(), (std::set<QUuid>{id(61), id(64)}));
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, press + (to - press) * step / 4, Qt::NoButton, Qt::LeftButton);
+    const Point a = canvas->boardPoint(press), b = canvas->boardPoint(to);
+    const QSizeF by(b.x - a.x, b.y - a.y);
+    const DragState& drag = canvas->boardScene().dragState();
+    ASSERT_EQ(drag.groupPictures().size(), 2u);
+    EXPECT_EQ(drag.groupPictures()[0].item.id, id(61));
+    EXPECT_EQ(drag.groupPictures()[0].frame, from61);
+    EXPECT_EQ(drag.groupPictures()[1].frame, from64);
+    EXPECT_EQ(drag.group(), by);
+    EXPECT_FALSE(drag.picture());
+    EXPECT_DOUBLE_EQ(tile(61)->opacity(), 0.3);
+    EXPECT_DOUBLE_EQ(tile(64)->opacity(), 0.3);
+    EXPECT_DOUBLE_EQ(tile(62)->opacity(), 1);
+    EXPECT_TRUE(canvas->boardScene().ghost()->boundingRect().contains(from61.translated(by.width(), by.height())));
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    settle();
+    EXPECT_TRUE(drag.empty());
+    EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(62), id(63)}));
+    EXPECT_TRUE(pictures(1).empty());
+    ASSERT_EQ(shown().free.size(), 2u);
+    for (const auto& [card, frame] : {std::pair{shown().free[0], from61}, std::pair{shown().free[1], from64}}) {
+        EXPECT_DOUBLE_EQ(card.x, frame.x() + by.width());
+        EXPECT_DOUBLE_EQ(card.y, frame.y() + by.height());
+        EXPECT_DOUBLE_EQ(card.width, frame.width());
+    }
+    EXPECT_TRUE(model->marked().empty());
+    EXPECT_FALSE(model->selection());
+    model->undo();
+    EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(61), id(62), id(63)}));
+    EXPECT_TRUE(shown().free.empty());
+
+    // Let go over the other section's title strip: gathered at its end, the pick emptied.
+    model->setMarked({id(61), id(64)});
+    settle();
+    const QPointF start = middleOf(64), strip = canvas->viewportPoint({300, 110});
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, start + (strip - start) * step / 4, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, strip, Qt::LeftButton, Qt::NoButton);
+    settle();
+    EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(61), id(62), id(63), id(64)}));
+    EXPECT_TRUE(pictures(1).empty());
+    EXPECT_TRUE(model->marked().empty());
+    EXPECT_TRUE(drag.empty());
+
+    // A click on a picture of the group, without moving, picks that picture alone.
+    model->setMarked({id(61), id(62)});
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, middleOf(62).toPoint());
+    EXPECT_TRUE(model->marked().empty());
+    EXPECT_EQ(model->selection(), id(62));
+}
+
+// A lone picture floats 1.04 times its size with a shadow of radius 24, a
+// group's picture 1.025 times with radius 22; both shadows fall 14 below.
+TEST_F(PictureTileTest, TheFloatingPicturesReachAsFarAsTheirShadows) {
+    DragState& drag = canvas->boardScene().dragState();
+    const QGraphicsItem& ghost = *canvas->boardScene().ghost();
+    const MediaItem item = tile(61)->item();
+    drag.setPicture(PictureDrag{item, Point{500, 500}, QSizeF(100, 50)});
+    EXPECT_EQ(ghost.boundingRect(), QRectF(QPointF(500 - 52 - 24, 500 - 26 - 24), QPointF(500 + 52 + 24, 500 + 26 + 24 + 14)));
+    drag.setPicture(std::nullopt);
+    drag.setGroupPictures({GroupPicture{item, QRectF(0, 0, 100, 50)}});
+    drag.setGroup(QSizeF(10, 20));
+    const QRectF grown(10 - 1.25, 20 - 0.625, 102.5, 51.25);
+    EXPECT_EQ(ghost.boundingRect(), grown.adjusted(-22, -22, 22, 22 + 14));
+    drag.setGroupPictures({});
+    drag.setGroup(QSizeF(0, 0));
+    EXPECT_TRUE(ghost.boundingRect().isEmpty());
+    EXPECT_TRUE(drag.empty());
+}
+
 TEST_F(PictureTileTest, ADraggedTileCarriesItsStoredFile) {
     const Seen seen = dragPicture(61, {1000, 500});
     EXPECT_EQ(seen.text, QStringLiteral("veskar-wendle-item:") + id(61).toString(QUuid::WithoutBraces));
