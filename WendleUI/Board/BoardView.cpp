@@ -5,13 +5,13 @@
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/ToolUse.h"
 #include "WendleUI/Canvas/CardWords.h"
-#include "WendleCore/Board/Palette.h"
 #include "WendleUI/Board/BoardWords.h"
 #include "WendleUI/Board/KeyBindings.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Colours/ScreenSampler.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Layouts/SaveLayoutPrompt.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -24,7 +24,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QColorDialog>
 #include <QPainter>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -106,8 +105,10 @@ BoardView::~BoardView() = default;
 
 void BoardView::connectTools() {
     CardHooks hooks;
-    hooks.chooseColour = [this](const QUuid& card, const QUuid& board) { chooseSwatchColour(card, board); };
-    hooks.sampleColour = hooks.chooseColour;
+    // A swatch's colour: the shared colour panel, and the screen sampler where there is one.
+    hooks.chooseColour = [this](const QUuid& card, const QUuid& board) { model_.chooseColour(card, board); };
+    if (ScreenSampler::available())
+        hooks.sampleColour = [this](const QUuid& card, const QUuid& board) { model_.sampleColour(card, board); };
     hooks.cropPicture = [this](const QUuid& card, const QUuid& board) {
         if (const auto shown = pictureCard(card, board)) model_.cropPicture(shown->media->id, board);
     };
@@ -147,18 +148,6 @@ std::optional<FreeCard> BoardView::pictureCard(const QUuid& card, const QUuid& b
     for (const FreeCard& c : shown->free)
         if (c.id == card && c.media) return c;
     return std::nullopt;
-}
-
-void BoardView::chooseSwatchColour(const QUuid& card, const QUuid& board) {
-    const WendleModel::BoardHandle shown = model_.boardHandle(board);
-    if (!shown) return;
-    QColor start(Qt::white);
-    for (const FreeCard& c : shown->free)
-        if (c.id == card)
-            if (const auto rgb = Palette::rgb(c.text)) start = QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b));
-    const QColor picked = QColorDialog::getColor(start, this, CardWords::chooseColour(), QColorDialog::DontUseNativeDialog);
-    if (!picked.isValid()) return;
-    model_.updateCard(card, board, [&](FreeCard& c) { c.text = Palette::hex(picked.redF(), picked.greenF(), picked.blueF()); });
 }
 
 void BoardView::setPasteboard(std::shared_ptr<Pasteboard> pasteboard) { pasteboard_ = std::move(pasteboard); }

@@ -60,8 +60,6 @@ private:
     void bindKeys();
     // The canvas's and add bar's tools: the card hooks, the tool drop and what they reach.
     void connectTools();
-    // Until the shared colour panel takes over: a colour dialog for a swatch card.
-    void chooseSwatchColour(const QUuid& card, const QUuid& board);
     // The card with the id when it shows a picture.
     std::optional<FreeCard> pictureCard(const QUuid& card, const QUuid& board) const;
 public:

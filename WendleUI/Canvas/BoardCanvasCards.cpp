@@ -1,6 +1,8 @@
 // The free cards under the pointer and the keyboard: the tool pill, the
 // buttons on the faces, clicks and double-clicks, and the card's menu (also
 // on the Menu key and Shift+F10 for the picked card or line, else the board's own).
+// A card inside a column answers like any other; a press on it that moves
+// drags it out of the column.
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -20,6 +22,7 @@ namespace wendle {
 
 void BoardCanvas::setCardHooks(CardHooks hooks) {
     hooks_ = std::move(hooks);
+    scene_->setCanSample(bool(hooks_.sampleColour));
     scene_->setPillTools([this](const FreeCard& card) { return actions_.pillTools(card); });
 }
 
@@ -86,11 +89,8 @@ bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thin
         CardItem* item = pill->card() ? scene_->cardItem(*pill->card()) : nullptr;
         if (!item) return false;
         if (*tool == CardActions::Tool::colour) {
-            auto* menu = new QMenu(this);
+            QMenu* menu = CardMenu::colours(actions_, item->card(), this);
             menu->setAttribute(Qt::WA_DeleteOnClose);
-            const QUuid id = item->card().id;
-            CardMenu::addColours(*menu, item->card().fill,
-                                 [this, id](const std::optional<QString>& key) { actions_.colour({id}, key); });
             menu->popup(viewport()->mapToGlobal(event->position().toPoint()));
         } else {
             actions_.run(*tool, item->card());
@@ -111,17 +111,6 @@ bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thin
                 return true;
             }
     }
-    // A child of a column is dragged out of it by its own face.
-    const QPointF local = item->mapFromScene(scenePoint);
-    const WendleModel::BoardHandle board = model_.boardHandle(this->board());
-    for (const FacePiece& piece : item->face().pieces)
-        if (board && !piece.child.isNull() && piece.rect.contains(local))
-            for (const FreeCard& child : board->free)
-                if (child.id == piece.child) {
-                    startCardDrag(child, event, false);
-                    event->accept();
-                    return true;
-                }
     // A press on one of several marked cards keeps them for the group's drag;
     // Shift's toggle and a second click wait for the press to end without a drag.
     const bool group = !shift && model_.movesWithMarked(card.id);

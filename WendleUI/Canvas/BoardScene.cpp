@@ -148,12 +148,18 @@ void BoardScene::setPillTools(std::function<std::vector<CardActions::Tool>(const
     if (const WendleModel::BoardHandle board = model_.boardHandle(board_)) followPill(*board);
 }
 
+void BoardScene::setCanSample(bool can) {
+    if (can == canSample_) return;
+    canSample_ = can;
+    follow();
+}
+
 void BoardScene::followPill(const Board& board) {
     const std::optional<QUuid>& picked = model_.selection();
-    const CardItem* item = picked ? cards_.value(*picked) : nullptr;
+    const CardItem* item = picked ? cardItem(*picked) : nullptr;
     const bool shown = item && pillTools_ && model_.editing() != picked && !model_.isAway(board.id);
     pill_->show(shown ? &item->card() : nullptr, shown ? pillTools_(item->card()) : std::vector<CardActions::Tool>{},
-                shown ? item->card().width : 0, look_);
+                shown ? item->mapRectToScene(QRectF(0, 0, item->card().width, item->laidOutHeight())) : QRectF(), look_);
 }
 
 void BoardScene::dropEditors() {
@@ -168,7 +174,7 @@ void BoardScene::dropEditors() {
 
 void BoardScene::followEditors(const Board& board) {
     const std::optional<QUuid>& editing = model_.editing();
-    const CardItem* item = editing && !model_.isAway(board.id) ? cards_.value(*editing) : nullptr;
+    const CardItem* item = editing && !model_.isAway(board.id) ? cardItem(*editing) : nullptr;
     // A note is written in its own editor.
     if (item && item->card().kind == FreeKind::note) item = nullptr;
     if (!item || item->card().id != editedCard_) dropEditors();
@@ -205,7 +211,7 @@ void BoardScene::followEditors(const Board& board) {
             made = true;
         }
         const FaceRole role = piece.role == FaceRole::placeholder ? FaceRole::ink : piece.role;
-        editor->follow(piece, item->pos(), value, CardFaces::colour(role, look));
+        editor->follow(piece, item->scenePos(), value, CardFaces::colour(role, look));
         kept.push_back(editor);
     }
     for (FieldEditor* gone : editors_) {
@@ -262,11 +268,14 @@ void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) 
     base.board = shown_;
     base.readOnly = model_.isAway(board.id);
     base.showTalentSizes = model_.settings().showTalentSizes;
+    base.canSample = canSample_;
+    const QHash<QUuid, CardHeights> childHeights = followChildren(board, base, picked);
     sync(*this, cards_, shown, [&](CardItem* item, const FreeCard& card, std::size_t i) {
         FaceContext context = base;
         context.editing = model_.editing() == card.id;
         context.picked = picked.count(card.id) > 0;
         context.shownHeight = card.height;
+        if (card.kind == FreeKind::column) context.childHeights = childHeights.value(card.id);
         if (card.kind == FreeKind::board && card.link) context.inside = model_.boardHandle(*card.link);
         if (!item) {
             item = new CardItem(card, indexes[i], look_, context);
@@ -276,6 +285,7 @@ void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) 
         item->setHandle(model_.selection() == card.id && !base.readOnly);
         return item;
     });
+    placeChildren();
 }
 
 void BoardScene::measureCards() {
@@ -334,7 +344,8 @@ std::vector<QGraphicsItem*> BoardScene::readingOrder() const {
 void BoardScene::setCaching(bool on) {
     if (on == caching_) return;
     caching_ = on;
-    for (CardItem* item : cards_) item->setCacheMode(on ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);
+    for (const auto* items : {&cards_, &children_})
+        for (CardItem* item : *items) item->setCacheMode(on ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);
 }
 
 void BoardScene::setMarquee(const std::optional<QRectF>& area, double zoom) {

@@ -55,7 +55,11 @@ public:
     // The backdrop's fill; none: the page colour.
     const std::optional<QColor>& backdrop() const { return backdrop_; }
 
-    CardItem* cardItem(const QUuid& id) const { return cards_.value(id); }
+    // A top-level card's item, or a column's child's (an item of its column's item).
+    CardItem* cardItem(const QUuid& id) const {
+        CardItem* item = cards_.value(id);
+        return item ? item : children_.value(id);
+    }
     SectionItem* sectionItem(const QUuid& id) const { return sections_.value(id); }
     // The tile of a section picture, a child of its section's item.
     PictureTile* pictureTile(const QUuid& picture) const { return tiles_.value(picture); }
@@ -70,6 +74,8 @@ public:
     const std::vector<FieldEditor*>& editors() const { return editors_; }
     // The note being written, if any.
     NoteEditing& notes() const { return *notes_; }
+    // Whether a colour can be picked from the screen: picked swatches offer it.
+    void setCanSample(bool can);
     // The pill's buttons for a card (none set: no pill).
     void setPillTools(std::function<std::vector<CardActions::Tool>(const FreeCard&)> tools);
     // The empty board's hint and hero-video card; hidden once the board holds a section or card.
@@ -99,6 +105,10 @@ private:
     void followTiles(const Board& board, const std::set<QUuid>& picked);
     void makeGhost();
     void followCards(const Board& board, const std::set<QUuid>& picked);
+    // The cards inside columns, laid out before their columns, which keep a
+    // place for each (BoardSceneChildren.cpp); their heights by column.
+    QHash<QUuid, CardHeights> followChildren(const Board& board, const FaceContext& base, const std::set<QUuid>& picked);
+    void placeChildren();
     void followLines(const Board& board, const std::set<QUuid>& picked);
     // The cards' laid-out heights, announced when they changed.
     void measureCards();
@@ -112,11 +122,13 @@ private:
     std::shared_ptr<const Board> shown_;
     bool windowDark_ = false;
     bool caching_ = true;
+    bool canSample_ = false;
     CanvasLook look_;
     Palette::Grid grid_ = Palette::Grid::dots;
     std::optional<QColor> backdrop_;
     QHash<QUuid, SectionItem*> sections_;
     QHash<QUuid, CardItem*> cards_;
+    QHash<QUuid, CardItem*> children_;
     QHash<QUuid, LineItem*> lines_;
     QHash<QUuid, PictureTile*> tiles_;
     DragState* drag_;

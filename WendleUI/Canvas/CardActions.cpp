@@ -70,12 +70,7 @@ std::set<QUuid> CardActions::colourTargets(const QUuid& card) const {
 }
 
 void CardActions::colour(const std::set<QUuid>& cards, const std::optional<QString>& key) {
-    model_.clearLastRecord();
-    model_.update(board_, [&](Board& board) {
-        for (FreeCard& card : board.free)
-            if (cards.count(card.id) && takesCardColour(card.kind)) card.fill = key;
-    });
-    model_.setLastFill(key);
+    model_.setFill(key, cards, board_);
 }
 
 std::vector<CardActions::Tool> CardActions::pillTools(const FreeCard& card) const {

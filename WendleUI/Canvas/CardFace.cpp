@@ -1,7 +1,6 @@
 #include "WendleUI/Canvas/CardFace.h"
 
 #include "VeskarUI/Kit/Look.h"
-#include "WendleCore/Board/Palette.h"
 #include "WendleUI/Canvas/KindFaces.h"
 #include "WendleUI/Colours/CardSurface.h"
 
@@ -32,13 +31,6 @@ QStringList CardFace::texts() const {
 namespace CardFaces {
 
 namespace {
-
-std::optional<QColor> fillColour(const FreeCard& card) {
-    if (card.kind == FreeKind::swatch) return std::nullopt;
-    if (const auto swatch = Palette::fill(card.fill))
-        if (const auto rgb = Palette::rgb(swatch->hex)) return QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b));
-    return std::nullopt;
-}
 
 QColor colourOf(const FacePiece& piece, const CanvasLook& look) {
     return piece.role == FaceRole::own ? piece.own : colour(piece.role, look);
@@ -125,6 +117,7 @@ void paintPiece(QPainter& painter, const FacePiece& piece, const CanvasLook& loo
             }
             return;
         }
+        case FacePiece::Kind::slot: return;
         case FacePiece::Kind::pin: {
             QColor glow = colour;
             glow.setAlphaF(0.3f);
@@ -175,33 +168,33 @@ std::optional<Shot> linkedShot(const FreeCard& card, const Board* board) {
 
 void paint(QPainter& painter, const FreeCard& card, const CardFace& face, const CanvasLook& boardLook, bool bars,
            bool editing) {
+    // Cards have square corners; a card on its surface takes its fill's
+    // background and edge (a swatch shows its colour inside a plain card).
     const QRectF area(0, 0, card.width, face.height);
     const CanvasLook look = contentLook(card, boardLook);
-    QPainterPath shape;
-    shape.addRoundedRect(area, 8, 8);
+    const CardSurface surface(card.kind == FreeKind::swatch ? std::nullopt : card.fill);
+    const bool onSurface = face.ground == CardFace::Ground::surface;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool bare = card.fill == Palette::noCard && face.ground == CardFace::Ground::surface;
-    if (face.ground == CardFace::Ground::surface && !bare) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fillColour(card).value_or(look.raised()));
-        painter.drawPath(shape);
+    painter.setPen(Qt::NoPen);
+    if (onSurface) {
+        if (const auto background = surface.background(boardLook.dark)) painter.fillRect(area, *background);
     } else if (face.ground == CardFace::Ground::muted) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(look.muted());
-        painter.drawPath(shape);
+        painter.fillRect(area, look.muted());
     }
-    if (face.ground != CardFace::Ground::none) painter.setClipPath(shape);
+    if (face.ground != CardFace::Ground::none) painter.setClipRect(area);
     for (const FacePiece& piece : face.pieces) {
         const bool typedOver = editing && !piece.field.isEmpty() && piece.role != FaceRole::placeholder;
         if (!typedOver) paintPiece(painter, piece, look, bars);
     }
     painter.setClipping(false);
-    if (face.ground == CardFace::Ground::surface && !bare) {
-        painter.setPen(QPen(look.hairline(), 0.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shape);
-    }
+    if (onSurface)
+        if (const auto edge = surface.edge(boardLook.dark)) {
+            const double inset = CardSurface::kEdgeWidth / 2;
+            painter.setPen(QPen(*edge, CardSurface::kEdgeWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(area.adjusted(inset, inset, -inset, -inset));
+        }
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "WendleCore/Board/Board.h"
+#include "WendleCore/Layout/CardSnap.h"
 #include "WendleUI/Canvas/CanvasLook.h"
 
 #include <QFont>
@@ -26,6 +27,7 @@ struct FacePiece {
         symbol,     // the symbol named by `text`, centred in `rect`
         check,      // a list row's tick box, `on` when done
         pin,        // the place card's pin
+        slot,       // where a column's child card stands; the child draws itself
     };
     Kind kind = Kind::text;
     QRectF rect;
@@ -43,6 +45,8 @@ struct FacePiece {
     int row = -1;
     // What a click on the piece does (the card's buttons); empty: nothing of its own.
     QString action;
+    // The button's help, shown while the pointer rests on it; empty: none.
+    QString help;
     // The column's child the piece is part of; null elsewhere.
     QUuid child;
 };
@@ -73,6 +77,10 @@ struct FaceContext {
     bool picked = false;
     bool showTalentSizes = false;
     bool inColumn = false;
+    // A colour can be picked from the screen: a picked swatch offers it.
+    bool canSample = false;
+    // A column's children as drawn, by id; one not given is as tall as its own face.
+    CardHeights childHeights;
     // The drawn height of a free card the user sized; none: as its content needs.
     std::optional<double> shownHeight;
 };

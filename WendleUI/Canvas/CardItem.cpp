@@ -1,7 +1,11 @@
 #include "WendleUI/Canvas/CardItem.h"
 
 #include "WendleCore/Board/RichEdit.h"
+#include "WendleUI/Canvas/CardSizing.h"
+#include "WendleUI/Canvas/CardWords.h"
 #include "WendleUI/Canvas/KindFaces.h"
+
+#include <QGraphicsSceneHoverEvent>
 
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -14,6 +18,7 @@ namespace wendle {
 CardItem::CardItem(const FreeCard& card, std::size_t index, const CanvasLook& look, const FaceContext& context)
     : card_(card), look_(look), context_(context), links_(linksOf(card, context)) {
     setCacheMode(DeviceCoordinateCache);
+    setAcceptHoverEvents(true);
     setZValue(card.z.value_or(double(index)));
     setPos(card.x, card.y);
     layOut();
@@ -32,6 +37,7 @@ CardItem::Links CardItem::linksOf(const FreeCard& card, const FaceContext& conte
 bool CardItem::sameFace(const FreeCard& card, const FaceContext& context, const Links& links) const {
     const bool toolsShown = card.kind == FreeKind::swatch;  // a picked swatch shows its tools
     return card == card_ && links == links_ && context.readOnly == context_.readOnly &&
+           context.canSample == context_.canSample && context.childHeights == context_.childHeights &&
            context.editing == context_.editing && context.showTalentSizes == context_.showTalentSizes &&
            context.inColumn == context_.inColumn && context.shownHeight == context_.shownHeight &&
            (!toolsShown || context.picked == context_.picked);
@@ -55,7 +61,7 @@ bool CardItem::show(const FreeCard& card, std::size_t index, bool picked, const 
         layOut();
     }
     setZValue(z);
-    setPos(card.x, card.y);
+    setPos(home());
     update();
     return true;
 }
@@ -68,22 +74,37 @@ void CardItem::setWriting(std::function<double()> textHeight) {
 }
 
 void CardItem::layOut() {
-    face_ = CardFaces::layOut(card_, context_);
     noteShown_ = false;
     if (card_.kind == FreeKind::note) layOutNote();
+    else face_ = CardFaces::layOut(card_, context_);
 }
 
 void CardItem::layOutNote() {
-    const RichText text = noteText(card_);
-    // An empty note keeps the face's placeholder (none on a read-only board).
-    if (!writingHeight_ && text.plain().isEmpty()) return;
+    std::optional<RichText> text;
+    if (!writingHeight_) {
+        text = noteText(card_);
+        // An empty note keeps the face's placeholder (none on a read-only board).
+        if (text->plain().isEmpty()) {
+            face_ = CardFaces::layOut(card_, context_);
+            return;
+        }
+    }
+    // The formatted text stands where the face would put its plain words: the
+    // face is laid out without them, so a long note is never laid out twice.
+    std::optional<RichText> rich = std::exchange(card_.rich, std::nullopt);
+    QString words = std::exchange(card_.text, QString());
+    QString title = std::exchange(card_.title, QString());
+    face_ = CardFaces::layOut(card_, context_);
+    card_.rich = std::move(rich);
+    card_.text = std::move(words);
+    card_.title = std::move(title);
     std::erase_if(face_.pieces, [](const FacePiece& piece) { return !piece.field.isEmpty(); });
     double height = 0;
     if (writingHeight_) {
         height = writingHeight_();
     } else {
         const double width = std::max(card_.width - 2 * TextFaces::kNotePadding, 10.0);
-        note_.show(text, width, RichInk::forCard(card_.fill, CardFaces::contentLook(card_, look_).dark));
+        note_.show(*text, width, RichInk::forCard(card_.fill, CardFaces::contentLook(card_, look_).dark));
         height = note_.height();
         noteShown_ = true;
     }
@@ -95,12 +116,17 @@ void CardItem::setLift(std::optional<QPointF> offset) {
     if (offset) {
         if (!restingZ_) restingZ_ = zValue();
         setZValue(kLiftLayer);
-        setPos(QPointF(card_.x, card_.y) + *offset);
+        setPos(home() + *offset);
     } else {
         if (restingZ_) setZValue(*restingZ_);
         restingZ_.reset();
-        setPos(card_.x, card_.y);
+        setPos(home());
     }
+}
+
+void CardItem::setPlace(std::optional<QPointF> place) {
+    place_ = place;
+    if (!restingZ_) setPos(home());
 }
 
 void CardItem::setLiveSize(std::optional<std::pair<double, std::optional<double>>> size) {
@@ -136,6 +162,21 @@ bool CardItem::onHandle(QPointF scenePoint) const {
     const double half = kHandleReach / 2;
     return QRectF(corner - QPointF(half, half), QSizeF(kHandleReach, kHandleReach)).contains(local);
 }
+
+QString CardItem::helpAt(QPointF local) const {
+    if (onHandle(mapToScene(local))) return CardWords::resizeHelp(CardSizing::tall(card_.kind));
+    const auto& pieces = face_.pieces;
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
+        if (!it->help.isEmpty() && it->rect.contains(local)) return it->help;
+    return {};
+}
+
+void CardItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
+    const QString help = helpAt(event->pos());
+    if (help != toolTip()) setToolTip(help);
+}
+
+void CardItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*) { setToolTip({}); }
 
 QRectF CardItem::boundingRect() const {
     const double out = handle_ ? kHandle : 2;

@@ -11,8 +11,9 @@
 
 namespace wendle {
 
-// One top-level free card on the canvas, drawn with the face of its kind and
-// the pick's ring. The face is laid out once per value of what it shows; it is
+// One free card on the canvas, drawn with the face of its kind and the pick's
+// ring: a top-level card at its own place, or a column's child, an item of
+// the column's item at the place the column's face keeps for it. The face is laid out once per value of what it shows; it is
 // cached in device pixels, and below 0.4 device pixels a point its texts become
 // grey bars.
 class CardItem final : public QGraphicsItem {
@@ -34,6 +35,8 @@ public:
     void setWriting(std::function<double()> textHeight);
     bool writing() const { return bool(writingHeight_); }
 
+    // A column's child stands at this point of its column; none: at the card's own place.
+    void setPlace(std::optional<QPointF> place);
     // Drawn moved by the offset above every card while dragged; none: back in place.
     void setLift(std::optional<QPointF> offset);
     // The width and height (none: its own) shown while the handle is dragged;
@@ -44,12 +47,18 @@ public:
     bool handleShown() const { return handle_; }
     // Whether a scene point lies on the shown handle's hit area.
     bool onHandle(QPointF scenePoint) const;
+    // The help of the handle or face button at a point of the card; empty: none.
+    QString helpAt(QPointF local) const;
     static constexpr double kHandle = 11;
     static constexpr double kHandleReach = 22;
     static constexpr double kLiftLayer = 1'900'000;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
     // What the face depends on besides the card: the linked shot, a column's
@@ -78,6 +87,8 @@ private:
     bool noteShown_ = false;
     std::function<double()> writingHeight_;
     std::optional<double> restingZ_;
+    std::optional<QPointF> place_;
+    QPointF home() const { return place_.value_or(QPointF(card_.x, card_.y)); }
     // The card as stored while a live size is shown.
     std::optional<std::pair<FreeCard, FaceContext>> resting_;
     bool handle_ = false;

@@ -32,7 +32,7 @@ CardPill::CardPill() {
     setVisible(false);
 }
 
-void CardPill::show(const FreeCard* card, std::vector<CardActions::Tool> tools, double cardWidth, const CanvasLook& look) {
+void CardPill::show(const FreeCard* card, std::vector<CardActions::Tool> tools, const QRectF& cardArea, const CanvasLook& look) {
     if (!card) {
         card_.reset();
         setVisible(false);
@@ -44,7 +44,7 @@ void CardPill::show(const FreeCard* card, std::vector<CardActions::Tool> tools, 
     tools_ = std::move(tools);
     look_ = look;
     const double width = double(tools_.size()) * kButtonWidth + 8;
-    setPos(card->x + cardWidth - width, card->y - kRaise);
+    setPos(cardArea.right() - width, cardArea.top() - kRaise);
     setVisible(true);
     update();
 }

@@ -18,8 +18,8 @@ public:
     static constexpr double kRaise = 36;
 
     CardPill();
-    // Shows the tools over the card; hidden with none.
-    void show(const FreeCard* card, std::vector<CardActions::Tool> tools, double cardWidth, const CanvasLook& look);
+    // Shows the tools over the card, drawn at `cardArea` of the scene; hidden with none.
+    void show(const FreeCard* card, std::vector<CardActions::Tool> tools, const QRectF& cardArea, const CanvasLook& look);
     const std::vector<CardActions::Tool>& tools() const { return tools_; }
     const std::optional<QUuid>& card() const { return card_; }
     // The tool under a point of the scene.

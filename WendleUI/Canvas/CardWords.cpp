@@ -48,16 +48,12 @@ QString type() { return t("Type"); }
 QString typeHelp() { return t("Type (or double-click the card)"); }
 QString cropAndTurn() { return t("Crop and turn…"); }
 QString cropAndTurnHelp() { return t("Crop and turn"); }
-QString plainCard() { return t("Plain"); }
 QString cardColour() { return t("Card colour"); }
 QString deleteCard() { return t("Delete"); }
 QString deleteHelp() { return t("Delete (Del)"); }
 QString makeShot() { return t("Make shot"); }
 QString takeColours() { return t("Take colours"); }
-QString alignLeft() { return t("Align left edges"); }
-QString alignTop() { return t("Align top edges"); }
-QString spaceAcross() { return t("Space evenly across"); }
-QString spaceDown() { return t("Space evenly down"); }
+QString resizeHelp(bool taller) { return taller ? t("Drag to make it wider or taller") : t("Drag to make it wider"); }
 QString toolHelp() { return t("Click to add, or drag it onto the board"); }
 QString lineHelp() { return t("Line: click, then drag on the board"); }
 QString presets() { return t("Presets"); }

@@ -53,16 +53,12 @@ QString typeHelp();
 QString cropAndTurn();
 QString cropAndTurnHelp();
 QString cardColour();
-// The colour menu's item for a card without a fill.
-QString plainCard();
 QString deleteCard();
 QString deleteHelp();
 QString makeShot();
 QString takeColours();
-QString alignLeft();
-QString alignTop();
-QString spaceAcross();
-QString spaceDown();
+// The resize handle's help: wider, and taller for the kinds whose height is free.
+QString resizeHelp(bool taller);
 
 // The add bar.
 // A tool's name by its tag ("note" … "board", "video", "line").

@@ -53,12 +53,22 @@ CardFace swatch(const FreeCard& card, const FaceContext& context) {
         face.overlay(words);
     }
     if (context.picked && !context.readOnly) {
+        // The corner tools: the screen sampler where there is one, then the colour panel.
         const double top = frame.bottom() - 6 - 22;
-        FacePiece sample = FaceBuilder::symbol(QStringLiteral("eyedropper"), FaceRole::ink,
-                                       QRectF(frame.right() - 6 - 24 - 4 - 24, top, 24, 22), QStringLiteral("sampleColour"));
+        double right = frame.right() - 6;
+        std::vector<FacePiece> tools;
         FacePiece choose = FaceBuilder::symbol(QStringLiteral("paintpalette"), FaceRole::ink,
-                                       QRectF(frame.right() - 6 - 24, top, 24, 22), QStringLiteral("chooseColour"));
-        for (const FacePiece& tool : {sample, choose}) {
+                                               QRectF(right - 24, top, 24, 22), QStringLiteral("chooseColour"));
+        choose.help = CardWords::chooseColour();
+        tools.push_back(choose);
+        if (context.canSample) {
+            right -= 24 + 4;
+            FacePiece sample = FaceBuilder::symbol(QStringLiteral("eyedropper"), FaceRole::ink,
+                                                   QRectF(right - 24, top, 24, 22), QStringLiteral("sampleColour"));
+            sample.help = CardWords::sampleScreen();
+            tools.push_back(sample);
+        }
+        for (const FacePiece& tool : tools) {
             FacePiece plate;
             plate.kind = FacePiece::Kind::box;
             plate.role = FaceRole::surface;
@@ -103,10 +113,13 @@ CardFace talent(const FreeCard& card, const FaceContext& context) {
         const double top = face.next();
         FacePiece link = label(*handle, planningFont(12), FaceRole::secondary, QPointF(face.left(), top));
         link.action = QStringLiteral("openProfile");
+        link.help = CardWords::openProfile();
         face.overlay(link);
-        face.overlay(FaceBuilder::symbol(QStringLiteral("arrow.up.right"), FaceRole::secondary,
-                                 QRectF(link.rect.right() + 3, top + link.rect.height() / 2 - 5, 10, 10),
-                                 QStringLiteral("openProfile")));
+        FacePiece arrow = FaceBuilder::symbol(QStringLiteral("arrow.up.right"), FaceRole::secondary,
+                                              QRectF(link.rect.right() + 3, top + link.rect.height() / 2 - 5, 10, 10),
+                                              QStringLiteral("openProfile"));
+        arrow.help = link.help;
+        face.overlay(arrow);
         face.space(link.rect.bottom() - face.y());
     }
     return face.finish(CardFace::Ground::surface);
@@ -141,7 +154,7 @@ CardFace shot(const FreeCard& card, const FaceContext& context) {
         ground.role = FaceRole::paleBlue;
         ground.rect = plate;
         ground.action = QStringLiteral("openShotList");
-        ground.text = linked ? CardWords::openShotList() : CardWords::onShotList();  // its help
+        ground.help = linked ? CardWords::openShotList() : CardWords::onShotList();
         face.overlay(ground);
         face.overlay(FaceBuilder::symbol(QStringLiteral("list.bullet"), FaceRole::accent,
                                  QRectF(plate.left() + 7, plate.center().y() - 6, 12, 12)));

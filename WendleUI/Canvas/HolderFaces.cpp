@@ -13,37 +13,34 @@ namespace {
 
 const QString kTitle = QStringLiteral("title");
 
-// A child of a column, drawn full width below the ones before.
+// The place of a column's child, full width below the ones before: as tall
+// as the child is drawn, or as its own face when that is not known yet.
 void placeChild(FaceBuilder& face, const FreeCard& child, const FaceContext& context) {
-    FreeCard sized = child;
-    sized.width = face.innerWidth();
-    FaceContext inner = context;
-    inner.inColumn = true;
-    inner.editing = false;
-    inner.picked = false;
-    inner.shownHeight.reset();
-    const CardFace childFace = CardFaces::layOut(sized, inner);
-    const double top = face.next();
-    FacePiece ground;
-    ground.kind = FacePiece::Kind::box;
-    ground.rect = QRectF(face.left(), top, sized.width, childFace.height);
-    ground.role = childFace.ground == CardFace::Ground::surface ? FaceRole::surface : FaceRole::muted;
-    ground.child = child.id;
-    if (childFace.ground != CardFace::Ground::none) face.overlay(ground);
-    for (FacePiece piece : childFace.pieces) {
-        piece.rect.translate(face.left(), top);
-        piece.field.clear();
-        piece.action.clear();
-        piece.child = child.id;
-        face.overlay(piece);
+    double height = context.childHeights.value(child.id, -1);
+    if (height < 0) {
+        FreeCard sized = child;
+        sized.width = face.innerWidth();
+        FaceContext inner = context;
+        inner.inColumn = true;
+        inner.editing = false;
+        inner.picked = false;
+        inner.shownHeight.reset();
+        inner.childHeights.clear();
+        height = CardFaces::layOut(sized, inner).height;
     }
-    face.space(top + childFace.height - face.y());
+    const double top = face.next();
+    FacePiece slot;
+    slot.kind = FacePiece::Kind::slot;
+    slot.rect = QRectF(face.left(), top, face.innerWidth(), height);
+    slot.child = child.id;
+    face.overlay(slot);
+    face.space(top + height - face.y());
 }
 
 }  // namespace
 
 CardFace column(const FreeCard& card, const FaceContext& context) {
-    FaceBuilder face(card, context, 10, 8);
+    FaceBuilder face(card, context, kColumnPadding, 8);
     if (FacePiece* title = face.field(kTitle, CardWords::column(), planningFont(13, QFont::DemiBold), FaceRole::ink)) {
         face.space(4);
         FacePiece rule;

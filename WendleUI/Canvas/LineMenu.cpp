@@ -3,8 +3,8 @@
 #include "WendleCore/Board/Palette.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/CardActions.h"
-#include "WendleUI/Canvas/CardMenu.h"
 #include "WendleUI/Canvas/LineWords.h"
+#include "WendleUI/Colours/SwatchDot.h"
 
 #include <QMenu>
 
@@ -31,10 +31,10 @@ QMenu* build(CardActions& actions, const Line& line, std::function<void()> label
     item(stroke, LineWords::usual(), [](Line& l) { l.weight.reset(); });
     item(stroke, LineWords::bold(), [](Line& l) { l.weight = 3; });
     QMenu* colours = menu->addMenu(LineWords::colour());
-    item(colours, LineWords::usual(), [](Line& l) { l.colour.reset(); }, CardMenu::swatchIcon(QStringLiteral("#1D1D1F")));
+    item(colours, LineWords::usual(), [](Line& l) { l.colour.reset(); }, QIcon(swatchDot(QStringLiteral("#1D1D1F"))));
     for (const Palette::Swatch& swatch : Palette::words()) {
         const QString key = swatch.key;
-        item(colours, swatch.name, [key](Line& l) { l.colour = key; }, CardMenu::swatchIcon(swatch.hex));
+        item(colours, swatch.name, [key](Line& l) { l.colour = key; }, QIcon(swatchDot(swatch.hex)));
     }
     if (!line.curve || *line.curve == 0) item(menu, LineWords::curve(), [](Line& l) { l.curve = 0.2; });
     else item(menu, LineWords::straight(), [](Line& l) { l.curve.reset(); });

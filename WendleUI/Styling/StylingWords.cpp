@@ -30,4 +30,15 @@ QString line() { return QStringLiteral("Line"); }
 QString search() { return QStringLiteral("Search\u2026"); }
 QString trash() { return QStringLiteral("Trash"); }
 
+QString align() { return QStringLiteral("Align"); }
+QString leftEdges() { return QStringLiteral("Left edges"); }
+QString centres() { return QStringLiteral("Centres"); }
+QString rightEdges() { return QStringLiteral("Right edges"); }
+QString tops() { return QStringLiteral("Tops"); }
+QString middles() { return QStringLiteral("Middles"); }
+QString bottoms() { return QStringLiteral("Bottoms"); }
+QString distribute() { return QStringLiteral("Distribute"); }
+QString evenlyAcross() { return QStringLiteral("Evenly across"); }
+QString evenlyDown() { return QStringLiteral("Evenly down"); }
+
 }  // namespace wendle::StylingWords

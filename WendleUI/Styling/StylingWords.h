@@ -27,4 +27,16 @@ QString line();
 QString search();
 QString trash();
 
+// The arrange items of a card's menu.
+QString align();
+QString leftEdges();
+QString centres();
+QString rightEdges();
+QString tops();
+QString middles();
+QString bottoms();
+QString distribute();
+QString evenlyAcross();
+QString evenlyDown();
+
 }  // namespace wendle::StylingWords

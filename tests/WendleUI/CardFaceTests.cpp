@@ -2,6 +2,9 @@
 
 #include "WendleUI/Canvas/CardFace.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 using namespace wendle;
@@ -162,7 +165,9 @@ TEST(CardFaces, ABoardCardCountsWhatIsInside) {
     EXPECT_FALSE(two.contains(QStringLiteral("Own title")));
 }
 
-TEST(CardFaces, AColumnDrawsItsChildrenInBoardOrder) {
+// A column keeps a place for each child in board order, as tall as the child
+// is drawn; the children draw themselves there.
+TEST(CardFaces, AColumnKeepsAPlaceForEachChildInBoardOrder) {
     Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
     FreeCard column = card(FreeKind::column, {}, QStringLiteral("Day one"));
     FreeCard later = card(FreeKind::note, QStringLiteral("Second in the list"));
@@ -173,13 +178,66 @@ TEST(CardFaces, AColumnDrawsItsChildrenInBoardOrder) {
     b.free = {column, first, later, empty};
     FaceContext context;
     context.board = shared(b);
-    const QStringList shown = CardFaces::layOut(column, context).texts();
-    EXPECT_LT(shown.indexOf(QStringLiteral("First in the list")), shown.indexOf(QStringLiteral("Second in the list")));
-    EXPECT_FALSE(shown.contains(QStringLiteral("Drag cards in here")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Type something…")));
-    // Read-only: the child without content is left out.
+    context.childHeights.insert(later.id, 300);
+    const auto places = [&] {
+        std::vector<std::pair<QUuid, QRectF>> found;
+        const CardFace face = CardFaces::layOut(column, context);
+        for (const FacePiece& piece : face.pieces)
+            if (piece.kind == FacePiece::Kind::slot) found.emplace_back(piece.child, piece.rect);
+        EXPECT_FALSE(face.texts().contains(QStringLiteral("Drag cards in here")));
+        EXPECT_FALSE(face.texts().contains(QStringLiteral("First in the list")));  // drawn by the child itself
+        return found;
+    };
+    const auto shown = places();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].first, first.id);
+    EXPECT_EQ(shown[1].first, later.id);
+    EXPECT_EQ(shown[2].first, empty.id);
+    EXPECT_DOUBLE_EQ(shown[1].second.height(), 300);
+    EXPECT_DOUBLE_EQ(shown[1].second.width(), column.width - 2 * 10);
+    EXPECT_GE(shown[2].second.top(), shown[1].second.bottom() + 8);
+    // Read-only: the child without content has no place.
     context.readOnly = true;
-    EXPECT_FALSE(CardFaces::layOut(column, context).texts().contains(QStringLiteral("Type something…")));
+    EXPECT_EQ(places().size(), 2u);
+}
+
+// Cards have square corners and the edge their fill asks for: white at 12 %
+// on a dark fill, black at 10 % on a light one, whatever the board's look.
+TEST(CardFaces, ACardIsSquareWithTheEdgeOfItsFill) {
+    struct Case {
+        const char* fill;
+        bool darkBoard;
+        QColor background;
+        QColor edge;
+    };
+    const auto over = [](QColor under, QColor line, double alpha) {
+        return QColor::fromRgbF(float(under.redF() * (1 - alpha) + line.redF() * alpha),
+                                float(under.greenF() * (1 - alpha) + line.greenF() * alpha),
+                                float(under.blueF() * (1 - alpha) + line.blueF() * alpha));
+    };
+    const QColor dark(0x20, 0x20, 0x20), slate(0xD9, 0xDD, 0xE2);
+    for (const Case& c : {Case{"#202020", false, dark, over(dark, Qt::white, 0.12)},
+                          Case{"slate", true, slate, over(slate, Qt::black, 0.1)}}) {
+        SCOPED_TRACE(c.fill);
+        FreeCard note = card(FreeKind::note);
+        note.fill = QString::fromLatin1(c.fill);
+        note.width = 100;
+        CardFace face;
+        face.height = 60;
+        QImage image(400, 240, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(4, 4);
+        CardFaces::paint(painter, note, face, CanvasLook::forAppearance(c.darkBoard));
+        painter.end();
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 && std::abs(a.blue() - b.blue()) <= 3;
+        };
+        // The corner pixel is the card's, not the board's.
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 255);
+        EXPECT_TRUE(near(image.pixelColor(200, 120), c.background)) << image.pixelColor(200, 120).name().toStdString();
+        EXPECT_TRUE(near(image.pixelColor(0, 120), c.edge)) << image.pixelColor(0, 120).name().toStdString();
+    }
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include "WendleUI/Canvas/CardPill.h"
 #include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/NoteEditing.h"
+#include "WendleUI/Colours/ScreenSampler.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTextCursor>
@@ -41,7 +43,8 @@ public slots:
 // The board screen over a board of free cards, with every card hook recorded.
 class FreeCardTest : public PlanningTest {
 protected:
-    BoardView& open(std::vector<FreeCard> cards, std::vector<Board> more = {}) {
+    // `record`: the card hooks record what they are asked; else the board screen's own stay.
+    BoardView& open(std::vector<FreeCard> cards, std::vector<Board> more = {}, bool record = true) {
         view.reset();
         hooked.clear();
         Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
@@ -53,6 +56,10 @@ protected:
         view = std::make_unique<BoardView>(m);
         showAt(*view, {1100, 760});
         view->showBoard(b.id);
+        if (!record) {
+            settle();
+            return *view;
+        }
         CardHooks hooks;
         for (auto [slot, name] : {std::pair{&hooks.pastePhoto, "paste"}, {&hooks.cropPicture, "crop"}, {&hooks.makeShot, "shot"},
                                   {&hooks.takeColours, "colours"}, {&hooks.chooseColour, "panel"},
@@ -91,6 +98,26 @@ protected:
         click(at);
         mouse(QEvent::MouseButtonDblClick, at);
         mouse(QEvent::MouseButtonRelease, at);
+    }
+    // A viewport point over a card's item (a column's child too), `at` in the card's points.
+    QPoint onItem(int n, QPointF at) const {
+        return canvas().mapFromScene(canvas().boardScene().cardItem(id(n))->mapToScene(at));
+    }
+    // A click on the face's first piece with the action.
+    void press(int n, const QString& action) {
+        const FacePiece* piece = canvas().boardScene().cardItem(id(n))->face().action(action);
+        ASSERT_TRUE(piece) << action.toStdString();
+        click(onItem(n, piece->rect.center()));
+    }
+    static QMenu* submenu(QMenu* menu, const QString& title) {
+        for (QAction* a : menu->actions())
+            if (a->menu() && a->text() == title) return a->menu();
+        return nullptr;
+    }
+    static QStringList texts(QMenu* menu) {
+        QStringList shown;
+        for (QAction* a : menu->actions()) shown << (a->isSeparator() ? QStringLiteral("—") : a->text());
+        return shown;
     }
     QPoint pillButton(Tool tool) const {
         return canvas().mapFromScene(canvas().boardScene().pill()->centreOf(tool));
@@ -186,6 +213,29 @@ TEST_F(FreeCardTest, FieldsAreTypedInOnTheBoardAndReturnEndsTheTyping) {
     EXPECT_TRUE(card(2)->detail.isEmpty());
 }
 
+// The keystrokes typed in a card's field are one step of the board's undo,
+// as typing in a note is; a change made while nothing is typed in is a step
+// of its own.
+TEST_F(FreeCardTest, TypingInAFieldIsOneUndoStep) {
+    open({freeCard(1, FreeKind::heading, 100, 100), freeCard(2, FreeKind::note, 400, 100)});
+    canvas().setFocus();
+    doubleClick(over(1, {10, 20}));
+    ASSERT_EQ(model->editing(), id(1));
+    QTest::keyClicks(&canvas(), QStringLiteral("Dawn"));
+    settle();
+    ASSERT_EQ(card(1)->text, QStringLiteral("Dawn"));
+    QTest::keyClick(&canvas(), Qt::Key_Return);
+    settle();
+    model->updateCard(id(2), id(1), [](FreeCard& c) { c.text = QStringLiteral("moved on"); });
+    model->undo();
+    EXPECT_TRUE(card(2)->text.isEmpty());
+    EXPECT_EQ(card(1)->text, QStringLiteral("Dawn"));
+    model->undo();
+    EXPECT_TRUE(card(1)->text.isEmpty());
+    model->redo();
+    EXPECT_EQ(card(1)->text, QStringLiteral("Dawn"));
+}
+
 TEST_F(FreeCardTest, DoubleClicksOpenDocumentsAndBoardsInside) {
     open({freeCard(1, FreeKind::file, 100, 100), freeCard(2, FreeKind::board, 400, 100)});
     doubleClick(over(1));
@@ -275,8 +325,10 @@ TEST_F(FreeCardTest, MenusByKindAndColoursForThisCardOrTheMarkedOnes) {
     EXPECT_EQ(menuOf(5), (QStringList{QStringLiteral("Paste photo"), QStringLiteral("—"), QStringLiteral("Delete")}));
     EXPECT_EQ(menuOf(1), (QStringList{QStringLiteral("—"), QStringLiteral("Card colour"), QStringLiteral("—"), QStringLiteral("Delete")}));
     model->setMarked({id(1), id(2)});
-    EXPECT_TRUE(menuOf(1).contains(QStringLiteral("Align left edges")));
-    EXPECT_FALSE(menuOf(3).contains(QStringLiteral("Align left edges")));
+    EXPECT_EQ(menuOf(1), (QStringList{QStringLiteral("—"), QStringLiteral("Align"), QStringLiteral("Distribute"),
+                                      QStringLiteral("—"), QStringLiteral("Card colour"), QStringLiteral("—"),
+                                      QStringLiteral("Delete")}));
+    EXPECT_FALSE(menuOf(3).contains(QStringLiteral("Align")));
 
     // The menu colours the marked cards when this one is among them, in one step of its own.
     canvas().cardActions().colour(canvas().cardActions().colourTargets(id(1)), QStringLiteral("sage"));
@@ -336,11 +388,6 @@ TEST_F(FreeCardTest, FaceButtonsTickRowsAddItemsAndOpenOnlyProfiles) {
     OpenedUrls opened;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("javascript"), &opened, "open");
-    const auto press = [&](int n, const QString& action) {
-        const FacePiece* piece = canvas().boardScene().cardItem(id(n))->face().action(action);
-        ASSERT_TRUE(piece) << action.toStdString();
-        click(over(n, piece->rect.center()));
-    };
     press(1, QStringLiteral("tick"));
     EXPECT_TRUE(card(1)->items[0].done);
     press(1, QStringLiteral("addItem"));
@@ -358,6 +405,214 @@ TEST_F(FreeCardTest, FaceButtonsTickRowsAddItemsAndOpenOnlyProfiles) {
     CardFields::writeItem(*model, id(1), id(1), 5, QStringLiteral("Gone"));
     EXPECT_EQ(model->undoStacks().begin()->second.size(), steps);
     EXPECT_EQ(card(1)->items.size(), 2u);
+}
+
+// The arrange submenus line up and space the picked cards of the board in
+// front; the colour items are the card colours with the current one marked,
+// from the menu and from the pill, which colours only its own card.
+TEST_F(FreeCardTest, ArrangeSubmenusAndColourItemsActOnTheRightCards) {
+    FreeCard low = freeCard(2, FreeKind::note, 400, 180);
+    low.width = 100;
+    open({freeCard(1, FreeKind::note, 100, 100), low, freeCard(3, FreeKind::note, 700, 140)});
+    model->setSelection(id(1));
+    model->setMarked({id(1), id(2), id(3)});
+    settle();
+    std::unique_ptr<QMenu> menu(canvas().cardMenu(id(1), &canvas()));
+    QMenu* align = submenu(menu.get(), QStringLiteral("Align"));
+    QMenu* spread = submenu(menu.get(), QStringLiteral("Distribute"));
+    ASSERT_TRUE(align && spread);
+    EXPECT_EQ(texts(align), (QStringList{QStringLiteral("Left edges"), QStringLiteral("Centres"), QStringLiteral("Right edges"),
+                                         QStringLiteral("—"), QStringLiteral("Tops"), QStringLiteral("Middles"),
+                                         QStringLiteral("Bottoms")}));
+    EXPECT_EQ(texts(spread), (QStringList{QStringLiteral("Evenly across"), QStringLiteral("Evenly down")}));
+    const auto choose = [](QMenu* in, const QString& title) {
+        for (QAction* a : in->actions())
+            if (a->text() == title) a->trigger();
+    };
+    choose(align, QStringLiteral("Right edges"));
+    EXPECT_DOUBLE_EQ(card(1)->x, 700);
+    EXPECT_DOUBLE_EQ(card(2)->x, 820);
+    EXPECT_DOUBLE_EQ(card(3)->x, 700);
+    EXPECT_DOUBLE_EQ(card(2)->y, 180);
+    model->undo();
+    EXPECT_DOUBLE_EQ(card(1)->x, 100);
+    choose(align, QStringLiteral("Tops"));
+    EXPECT_DOUBLE_EQ(card(2)->y, 100);
+    EXPECT_DOUBLE_EQ(card(3)->y, 100);
+    model->undo();
+    // Across: the middle card moves to share the gaps evenly (100 + 220 + gap, gap = (920 − 100 − 540) ÷ 2).
+    choose(spread, QStringLiteral("Evenly across"));
+    EXPECT_DOUBLE_EQ(card(2)->x, 100 + 220 + 140);
+    model->undo();
+
+    // The colours: White never marked, the current fill marked, No card after a divider.
+    canvas().cardActions().colour({id(1)}, QStringLiteral("sage"));
+    menu.reset(canvas().cardMenu(id(1), &canvas()));
+    const QStringList colours = texts(submenu(menu.get(), QStringLiteral("Card colour")));
+    EXPECT_EQ(colours, (QStringList{QStringLiteral("White"), QStringLiteral("Sand"), QStringLiteral("Butter"),
+                                    QStringLiteral("Sage  ✓"), QStringLiteral("Mist"), QStringLiteral("Lilac"),
+                                    QStringLiteral("Blush"), QStringLiteral("Stone"), QStringLiteral("Slate"),
+                                    QStringLiteral("—"), QStringLiteral("No card")}));
+    // The menu's colour goes to every marked card, the pill's to its own card alone.
+    choose(submenu(menu.get(), QStringLiteral("Card colour")), QStringLiteral("Mist"));
+    for (const int n : {1, 2, 3}) EXPECT_EQ(card(n)->fill, QStringLiteral("mist")) << n;
+    model->setSelection(id(1));
+    model->setMarked({id(1), id(2), id(3)});
+    settle();
+    ASSERT_TRUE(canvas().boardScene().pill()->isVisible());
+    const QStringList pillColours = menuTexts([&] { click(pillButton(Tool::colour)); }, QStringLiteral("No card"));
+    EXPECT_EQ(pillColours.size(), colours.size());
+    EXPECT_TRUE(pillColours.contains(QStringLiteral("Mist  ✓")));
+    EXPECT_EQ(card(1)->fill, QStringLiteral("none"));
+    EXPECT_EQ(card(2)->fill, QStringLiteral("mist"));
+    // White makes the card plain again.
+    menu.reset(canvas().cardMenu(id(3), &canvas()));
+    model->setMarked({});
+    choose(submenu(menu.get(), QStringLiteral("Card colour")), QStringLiteral("White"));
+    EXPECT_FALSE(card(3)->fill);
+}
+
+// A card inside a column is a card of its own: clicks pick it and type in it,
+// its buttons work, it has its pill and its menu but no handle, and a press
+// without a move leaves it in the column.
+TEST_F(FreeCardTest, ACardInAColumnAnswersLikeAnyOther) {
+    FreeCard column = freeCard(1, FreeKind::column, 100, 100);
+    FreeCard note = freeCard(2, FreeKind::note, 0, 0, QStringLiteral("Fog at dawn"));
+    FreeCard list = freeCard(3, FreeKind::list, 0, 0);
+    list.items = {ListItem{QStringLiteral("Tape"), false}};
+    note.parent = list.parent = id(1);
+    open({column, note, list});
+    BoardScene& scene = canvas().boardScene();
+    CardItem* noteItem = scene.cardItem(id(2));
+    ASSERT_TRUE(noteItem);
+    EXPECT_EQ(noteItem->parentItem(), scene.cardItem(id(1)));
+    EXPECT_GT(noteItem->scenePos().y(), 100);
+
+    click(onItem(2, {20, 20}));
+    EXPECT_EQ(model->selection(), id(2));
+    EXPECT_FALSE(model->editing());
+    EXPECT_EQ(card(2)->parent, id(1));
+    EXPECT_FALSE(noteItem->handleShown());
+    CardPill& pill = *scene.pill();
+    EXPECT_TRUE(pill.isVisible());
+    EXPECT_EQ(pill.card(), id(2));
+    EXPECT_EQ(pill.tools(), (std::vector<Tool>{Tool::type, Tool::colour, Tool::remove}));
+    // A second click types in it.
+    click(onItem(2, {30, 24}));
+    EXPECT_EQ(model->editing(), id(2));
+    EXPECT_TRUE(scene.notes().editor());
+
+    // The list inside ticks its row, adds an item and types in its fields.
+    press(3, QStringLiteral("tick"));
+    EXPECT_TRUE(card(3)->items[0].done);
+    press(3, QStringLiteral("addItem"));
+    ASSERT_EQ(card(3)->items.size(), 2u);
+    EXPECT_EQ(model->editing(), id(3));
+    ASSERT_FALSE(scene.editors().empty());
+    QTest::keyClicks(&canvas(), QStringLiteral("Gaffer"));
+    settle();
+    EXPECT_EQ(card(3)->title + card(3)->items[1].text, QStringLiteral("Gaffer"));
+    // The column grows with its child.
+    const double tall = scene.cardItem(id(1))->laidOutHeight();
+    model->updateCard(id(3), id(1), [](FreeCard& c) { c.items.push_back(ListItem{QStringLiteral("Sandbags"), false}); });
+    settle();
+    EXPECT_GT(scene.cardItem(id(1))->laidOutHeight(), tall);
+
+    // Its menu is a card's menu; Delete takes it out of the board.
+    std::unique_ptr<QMenu> menu(canvas().cardMenu(id(3), &canvas()));
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(texts(menu.get()).contains(QStringLiteral("Card colour")));
+    menu.reset();
+    menuTexts([&] { canvas().cardMenu(id(2), &canvas())->popup(QPoint(10, 10)); }, QStringLiteral("Delete"));
+    EXPECT_FALSE(card(2));
+    EXPECT_FALSE(scene.cardItem(id(2)));
+    EXPECT_TRUE(card(3));
+}
+
+// Face buttons and the resize handle say what they do while the pointer rests on them.
+TEST_F(FreeCardTest, FaceButtonsAndTheHandleTellWhatTheyDo) {
+    FreeCard linked = freeCard(3, FreeKind::shot, 700, 100);
+    linked.shot = id(70);
+    open({freeCard(1, FreeKind::swatch, 100, 100, QStringLiteral("#1A2B3C")),
+          freeCard(2, FreeKind::talent, 400, 100, QStringLiteral("@ana.m")), linked,
+          freeCard(4, FreeKind::shot, 100, 500), freeCard(5, FreeKind::heading, 400, 600)});
+    Shot shot = Board::blankShot();
+    shot.id = id(70);
+    model->update(id(1), [&](Board& b) { b.scenes = {ShotScene{QUuid::createUuid(), {}, {}, {}, {shot}}}; });
+    model->setSelection(id(1));
+    settle();
+    const auto helpOf = [&](int n, const QString& action) {
+        const CardItem* item = canvas().boardScene().cardItem(id(n));
+        const FacePiece* piece = item->face().action(action);
+        return piece ? item->helpAt(piece->rect.center()) : QStringLiteral("(none)");
+    };
+    const struct {
+        int card;
+        const char* action;
+        const char* help;
+    } table[] = {{1, "sampleColour", "Pick a colour from the screen"}, {1, "chooseColour", "Choose a colour"},
+                 {2, "openProfile", "Open their Instagram in your browser"}, {3, "openShotList", "Open the shot list"},
+                 {4, "openShotList", "On the shot list"}};
+    for (const auto& row : table)
+        EXPECT_EQ(helpOf(row.card, QString::fromLatin1(row.action)), QString::fromUtf8(row.help)) << row.action;
+    // Resting the pointer on a button shows its help.
+    CardItem* talent = canvas().boardScene().cardItem(id(2));
+    const QPoint link = onItem(2, talent->face().action(QStringLiteral("openProfile"))->rect.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(link), canvas().viewport()->mapToGlobal(QPointF(link)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas().viewport(), &move);
+    settle();
+    EXPECT_EQ(talent->toolTip(), QStringLiteral("Open their Instagram in your browser"));
+    // The handle: wider or taller for a talent card, only wider for a heading.
+    for (const auto& [n, help] : {std::pair{2, "Drag to make it wider or taller"}, {5, "Drag to make it wider"}}) {
+        model->setSelection(id(n));
+        settle();
+        const CardItem* item = canvas().boardScene().cardItem(id(n));
+        EXPECT_EQ(item->helpAt(QPointF(item->card().width, item->laidOutHeight())), QString::fromLatin1(help)) << n;
+    }
+    // Without a screen sampler the eyedropper is not there.
+    CardHooks hooks;
+    hooks.chooseColour = [](const QUuid&, const QUuid&) {};
+    canvas().setCardHooks(hooks);
+    model->setSelection(id(1));
+    settle();
+    EXPECT_EQ(helpOf(1, QStringLiteral("sampleColour")), QStringLiteral("(none)"));
+    EXPECT_EQ(helpOf(1, QStringLiteral("chooseColour")), QStringLiteral("Choose a colour"));
+}
+
+// The swatch's buttons and the Colour tool open the shared colour panel on
+// the swatch, whose colours stream into the card.
+TEST_F(FreeCardTest, SwatchButtonsAndTheColourToolOpenTheSharedPanel) {
+    open({freeCard(1, FreeKind::swatch, 100, 100)}, {}, false);
+    std::vector<ColourRequest> asked;
+    model->setColourHooks(ColourHooks{[&](ColourRequest request) { asked.push_back(std::move(request)); }, {}});
+    press(1, QStringLiteral("chooseColour"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.back().title, QStringLiteral("Colour"));
+    asked.back().change(QStringLiteral("#FF0000"));
+    EXPECT_EQ(card(1)->text, QStringLiteral("#FF0000"));
+    // Picked, its corner button opens the panel at the card's colour; the
+    // eyedropper shows only where a screen sampler answers.
+    model->setSelection(id(1));
+    settle();
+    const CardFace& face = canvas().boardScene().cardItem(id(1))->face();
+    EXPECT_EQ(face.action(QStringLiteral("sampleColour")) != nullptr, ScreenSampler::available());
+    press(1, QStringLiteral("chooseColour"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.back().colour, QStringLiteral("#FF0000"));
+    // The Colour tool dropped on the board adds a swatch there and opens the panel on it.
+    QMimeData data;
+    data.setText(QStringLiteral("veskar-wendle-tool:swatch"));
+    QWidget* port = canvas().viewport();
+    QDragEnterEvent enter(QPoint(600, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &enter);
+    QDropEvent dropped(QPointF(600, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &dropped);
+    settle();
+    ASSERT_EQ(shown().free.size(), 2u);
+    ASSERT_EQ(asked.size(), 3u);
+    asked.back().change(QStringLiteral("#00FF00"));
+    EXPECT_EQ(shown().free.back().text, QStringLiteral("#00FF00"));
 }
 
 }  // namespace
