@@ -8,6 +8,7 @@
 #include "WendleUI/RichText/RichEditor.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QTextDocument>
 #include <algorithm>
@@ -25,10 +26,13 @@ NoteEditing::NoteEditing(WendleModel& model, BoardScene& scene) : model_(model),
         editor->apply(edit);
         return true;
     });
-    // Typing in a note merges into one board undo step while it goes on.
+    // Typing merges into one board undo step while it goes on: a text on the
+    // board has the keyboard (the note being written, a card's field, the
+    // board's title, a line's label).
     model_.setIsTyping([self] {
-        RichEditor* editor = self ? self->editor() : nullptr;
-        return editor && editor->hasFocus();
+        if (!self) return false;
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(self->scene_.focusItem());
+        return text && text->hasFocus() && text->textInteractionFlags().testFlag(Qt::TextEditable);
     });
 }
 
@@ -43,15 +47,26 @@ void NoteEditing::follow() {
     const bool opening = !editor_;
     if (opening) open(*editing);
     const FreeCard& card = item->card();
-    editor_->setTextWidth(std::max(card.width - 2 * TextFaces::kNotePadding, 10.0));
+    // A new width lays the whole text out again: only when it changed.
+    const double width = std::max(card.width - 2 * TextFaces::kNotePadding, 10.0);
+    if (editor_->textWidth() != width) editor_->setTextWidth(width);
     editor_->load(noteText(card), RichInk::forCard(card.fill, CardFaces::contentLook(card, scene_.look()).dark));
-    // The card's face measures the text being written.
-    item->setWriting([editor = editor_] {
-        if (!editor) return 0.0;
-        const double line = QFontMetricsF(editor->document()->defaultFont()).height();
-        return std::ceil(std::max(editor->document()->size().height(), line));
-    });
+    // The card's face measures the text being written. Typing changes the
+    // card, whose face then measures the editor anew; a reload or a new width
+    // changes the height after the face was laid out.
+    const double height = writingHeight(editor_);
+    if (opening || item != writingItem_ || height != writingHeight_) {
+        writingItem_ = item;
+        writingHeight_ = height;
+        item->setWriting([editor = editor_] { return writingHeight(editor); });
+    }
     if (opening) editor_->focus(takeClick());
+}
+
+double NoteEditing::writingHeight(const QPointer<RichEditor>& editor) {
+    if (!editor) return 0.0;
+    const double line = QFontMetricsF(editor->document()->defaultFont()).height();
+    return std::ceil(std::max(editor->document()->size().height(), line));
 }
 
 void NoteEditing::open(const QUuid& card) {
@@ -79,6 +94,7 @@ void NoteEditing::close() {
     }
     editor_.clear();
     card_ = QUuid();
+    writingItem_ = nullptr;
 }
 
 std::optional<RichEditor::Click> NoteEditing::takeClick() const {

@@ -9,6 +9,7 @@
 namespace wendle {
 
 class BoardScene;
+class CardItem;
 class WendleModel;
 
 // The note being written on the board: while the model's `editing` names a
@@ -32,12 +33,17 @@ private:
     void close();
     // The click that started the writing, in scene points, taken once.
     std::optional<RichEditor::Click> takeClick() const;
+    // The height of the text being written, at least one line.
+    static double writingHeight(const QPointer<RichEditor>& editor);
 
     WendleModel& model_;
     BoardScene& scene_;
     QPointer<RichEditor> editor_;
     QUuid card_;
     QUuid board_;
+    // The card item told the editor's height, and the height it was told.
+    CardItem* writingItem_ = nullptr;
+    double writingHeight_ = 0;
 };
 
 }  // namespace wendle
