@@ -2,7 +2,10 @@
 // keystroke's edit, its reading back into rich text and the model's update
 // (with the canvas following it), against the bare document edit of the same
 // keystroke in the same run. Prints median and p95 of both. Goal: median under
-// 5 ms a keystroke. Release build; offscreen.
+// 5 ms a keystroke. Release build; offscreen. The board is saved as the
+// program saves it, half a second after a burst and off the GUI thread, so
+// the keystrokes timed here (sent without the event loop running) hold no write.
+#include "WendleCore/Store/Storage.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -82,17 +85,21 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The note written on the canvas of a real model and store.
+    // The note written on the canvas of the program's own model, in a data
+    // folder of its own: its saves wait half a second and run on the save
+    // queue, off the GUI thread, as they do while the user types.
     QTemporaryDir dir;
-    QDir().mkpath(dir.path() + QStringLiteral("/store"));
-    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
+    const QString name = QStringLiteral("veskar wendle");
+    QDir().mkpath(dir.path() + u'/' + name);
     Board board(QUuid::createUuid(), QStringLiteral("Notes"), QString(), LayoutKind::blank, Date::now());
     board.sections.clear();
     FreeCard note(QUuid::createUuid(), FreeKind::note, 100, 100, 324, text.plain());
     note.rich = text;
     board.free.push_back(note);
-    store->saveBoards({board});
-    WendleModel model(store);
+    Storage(dir.path() + u'/' + name, dir.path()).saveBoards({board});
+    const std::unique_ptr<WendleModel> live = WendleModel::live(name);
+    WendleModel& model = *live;
     model.setScreen(WendleModel::Screen::board(board.id));
     BoardCanvas canvas(model);
     canvas.resize(1280, 800);
