@@ -348,3 +348,96 @@ TEST_F(NoteWritingTest, PastingTakesPlainText) {
     EXPECT_FALSE(document.toHtml().contains(QStringLiteral("img")));
     EXPECT_FALSE(document.toHtml().contains(QStringLiteral("Comic")));
 }
+
+// Numbers, bullets and tick boxes on the selected paragraphs of the editor:
+// the first paragraph decides whether the list goes on or off, a new kind
+// replaces the markers there were, and each change is one undo step.
+TEST_F(NoteWritingTest, ListsOnTheSelectedParagraphs) {
+    write("eggs\n\u2022 milk\ntea\nlater");
+    // The first three paragraphs, from inside the first to inside the third
+    // (an undo or redo leaves only a caret).
+    const auto pickThree = [this] {
+        const QTextDocument& document = *editorNow()->document();
+        QTextCursor picked = editorNow()->textCursor();
+        picked.setPosition(document.findBlockByNumber(0).position() + 1);
+        picked.setPosition(document.findBlockByNumber(2).position() + 1, QTextCursor::KeepAnchor);
+        editorNow()->setTextCursor(picked);
+    };
+    struct Step {
+        const char* what;
+        RichFormatCommand command;
+        const char* after;
+    };
+    const std::vector<Step> steps{
+        {"numbers from the top, over the bullet", RichFormatCommand::numbers, "1. eggs\n2. milk\n3. tea\nlater"},
+        {"numbers again take them off", RichFormatCommand::numbers, "eggs\nmilk\ntea\nlater"},
+        {"bullets on all three", RichFormatCommand::bullets, "\u2022 eggs\n\u2022 milk\n\u2022 tea\nlater"},
+        {"bullets again take them off", RichFormatCommand::bullets, "eggs\nmilk\ntea\nlater"},
+    };
+    QString before = note().text;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        pickThree();
+        ASSERT_TRUE(model->format(step.command));
+        EXPECT_EQ(note().text, QString::fromUtf8(step.after));
+        // One Undo gives the paragraphs back as they were, one Redo the list again.
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(note().text, before);
+        key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(note().text, QString::fromUtf8(step.after));
+        before = note().text;
+    }
+    // The first paragraph with numbers decides: bullets take them all off.
+    pickThree();
+    ASSERT_TRUE(model->format(RichFormatCommand::numbers));
+    ASSERT_TRUE(model->format(RichFormatCommand::bullets));
+    EXPECT_EQ(note().text, QStringLiteral("eggs\nmilk\ntea\nlater"));
+    // Tick boxes, the format strip's list.
+    editorNow()->apply(RichEdit::of(RichEdit::Kind::ticks));
+    EXPECT_EQ(note().text, QStringLiteral("\u2610 eggs\n\u2610 milk\n\u2610 tea\nlater"));
+    EXPECT_EQ(model->editing(), id(10));
+}
+
+// A note shown on the board and the same note being written draw their words
+// in the same pixels: the editor lays the text out as the display did, at the
+// same place, so nothing jumps when writing starts or ends.
+TEST_F(NoteWritingTest, AShownNoteAndAWrittenNoteLineUpToThePixel) {
+    const RichText text({
+        Para(Size::title, {}, {plain("Launch film")}),
+        Para(Size::heading, true, {plain("Day one")}),
+        Para({}, {}, {plain("Fog at "), TextRun("dawn", true, true, {}, {}, QString("teal"), {}),
+                      plain(", a long body line that wraps across the card more than once, "),
+                      TextRun("call time", {}, {}, true, true, {}, QString("yellow"))}),
+        Para({}, {}, {}),
+        Para({}, {}, {plain("\u2022 long lens")}),
+        Para({}, {}, {plain("\u2611 tape")}),
+        Para(Size::small, {}, {plain("small print, "), TextRun("rust", {}, true, {}, {}, QString("rust"), {})}),
+    });
+    for (const double zoom : {1.0, 2.0}) {
+        SCOPED_TRACE(zoom);
+        write(text.plain(), text);
+        key(Qt::Key_Escape);
+        model->setSelection(std::nullopt);
+        model->setZoom(zoom);
+        settle();
+        ASSERT_EQ(editorNow(), nullptr);
+        const CardItem& item = *canvas->boardScene().cardItem(id(10));
+        const QRect card = canvas->mapFromScene(item.mapToScene(QRectF(0, 0, 240, item.laidOutHeight()))).boundingRect();
+        const QImage shown = canvas->viewport()->grab(card).toImage();
+
+        model->setEditing(id(10));
+        settle();
+        ASSERT_NE(editorNow(), nullptr);
+        // Without the keyboard the editor draws no caret.
+        editorNow()->clearFocus();
+        settle();
+        EXPECT_EQ(item.laidOutHeight(), canvas->boardScene().cardItem(id(10))->laidOutHeight());
+        const QImage written = canvas->viewport()->grab(card).toImage();
+        ASSERT_EQ(shown.size(), written.size());
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != written.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "of " << shown.width() * shown.height() << " pixels";
+        EXPECT_EQ(stored(), text);
+    }
+}
