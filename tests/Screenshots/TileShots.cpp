@@ -1,4 +1,5 @@
 #include "TileShots.h"
+#include "Settle.h"
 #include "ShotStore.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
@@ -13,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
@@ -94,9 +96,27 @@ void tileStates(const QString& suffix, const std::function<void(QWidget&, const 
 
     // The plain picture lifted out and carried to the right of the section.
     PictureTile* tile = canvas.boardScene().pictureTile(plain.id);
-    tile->setLifted(true);
     canvas.boardScene().dragState().setPicture(PictureDrag{plain, Point{960, 696}, tile->size()});
     waitForCopies();
     save(canvas, "tiles-drag-ghost" + suffix);
     canvas.boardScene().dragState().setPicture(std::nullopt);
+
+    // The cover and the plain picture marked and dragged together by the plain
+    // one: both float moved by the drag, their tiles faded in place.
+    model.setSelection(std::nullopt);
+    model.setMarked({cover.id, plain.id});
+    waitForCopies();
+    const QPointF from = canvas.mapFromScene(tile->sceneBoundingRect().center());
+    const auto mouse = [&](QEvent::Type type, QPointF at) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, canvas.viewport()->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas.viewport(), &event);
+    };
+    mouse(QEvent::MouseButtonPress, from);
+    for (int step = 1; step <= 4; ++step) mouse(QEvent::MouseMove, from + QPointF(step * 45, step * 30));
+    waitForCopies();
+    save(canvas, "tiles-group-drag" + suffix);
+    mouse(QEvent::MouseButtonRelease, from + QPointF(180, 120));
+    settle();
 }
