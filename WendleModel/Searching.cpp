@@ -1,5 +1,7 @@
 #include "WendleModel/WendleModel.h"
 
+#include "Common/Text.h"
+
 // Board search: the panel's flag, the search with its one-entry memo, and
 // bringing a chosen hit into view.
 namespace wendle {
@@ -36,7 +38,8 @@ const std::map<QString, QString>& WendleModel::pictureWords() const {
 std::vector<SearchHit> WendleModel::search(const QString& query, const QUuid& boardId) {
     onModelThread();
     const QString trimmed = query.trimmed();
-    if (trimmed.size() < kShortestQuery) return {};
+    // Characters as the user sees them: one emoji is one, however it is written.
+    if (Text::characterCount(trimmed) < kShortestQuery) return {};
     const BoardHandle board = boardHandle(boardId);
     if (!board) return {};
     if (searchMemo_ && searchMemo_->query == trimmed && searchMemo_->pictureWords == pictureWords_.size() &&

@@ -1,5 +1,6 @@
 #include "WendleUI/Search/SearchPanel.h"
 
+#include "Common/Text.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Colours/PlanningPalette.h"
@@ -154,7 +155,7 @@ void SearchPanel::showEvent(QShowEvent* event) {
 }
 
 void SearchPanel::follow() {
-    const bool asked = counted(field_->text()).size() >= kShortestQuery;
+    const bool asked = Text::characterCount(counted(field_->text())) >= kShortestQuery;
     const std::vector<SearchHit> hits = asked ? model_.search(field_->text(), board_) : std::vector<SearchHit>{};
     showRows(hits);
     list_->setVisible(asked && !hits.empty());

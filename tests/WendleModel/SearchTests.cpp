@@ -149,6 +149,26 @@ TEST_F(SearchTest, HitsComeInBoardOrder) {
     EXPECT_TRUE(m.search(QStringLiteral("cafe"), id(77)).empty());
 }
 
+// The two-character rule counts what the user sees: one emoji, however many
+// code units or code points it takes, is one character and searches nothing.
+TEST_F(SearchTest, AQueryCountsCharactersAsTheUserSeesThem) {
+    WendleModel& m = modelWithWords();
+    m.updateCard(id(21), id(1), [](FreeCard& c) { c.title = QStringLiteral("🎬🎬 👍🏽👍🏽 ok"); });
+    struct Case {
+        const char* query;
+        bool searched;
+    };
+    const Case cases[] = {{"🎬", false},   {" 👍🏽 ", false}, {"e\xcc\x81", false},
+                          {"🎬🎬", true}, {"👍🏽👍🏽", true}, {"ok", true}};
+    for (const Case& c : cases) {
+        const std::vector<SearchHit> hits = m.search(QString::fromUtf8(c.query), id(1));
+        EXPECT_EQ(!hits.empty(), c.searched) << c.query;
+        if (c.searched) {
+            EXPECT_EQ(shown(hits), QStringList{"card 21|Note|🎬🎬 👍🏽👍🏽 ok|1000,100"}) << c.query;
+        }
+    }
+}
+
 TEST_F(SearchTest, AnEditOfTheBoardIsFoundAtOnce) {
     WendleModel& m = modelWithWords();
     EXPECT_TRUE(m.search(QStringLiteral("zebra"), id(1)).empty());

@@ -7,12 +7,14 @@
 #include "WendleUI/Search/SearchRow.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <atomic>
 
 using namespace wendle;
@@ -69,7 +71,15 @@ protected:
     }
     void type(const QString& query) {
         panel()->field()->clear();
-        QTest::keyClicks(panel()->field(), query);
+        // What no key types (an emoji) comes from the input method, committed whole.
+        const bool keys = std::all_of(query.begin(), query.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (keys) {
+            QTest::keyClicks(panel()->field(), query);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(query);
+            QApplication::sendEvent(panel()->field(), &commit);
+        }
         settle();
     }
     // Waits until the panel is gone and the model's search is off.
@@ -161,8 +171,8 @@ TEST_F(SearchPanelTest, WhatShowsBelowTheFieldFollowsTheQuery) {
         const char* query;
         bool results;
         std::size_t rows;
-    } cases[] = {{"", false, 0}, {"h", false, 0}, {"  ", false, 0}, {" h ", false, 0},
-                 {"zebra", true, 0}, {" lens ", true, 1}, {"call 57", true, 1}};
+    } cases[] = {{"", false, 0}, {"h", false, 0}, {"  ", false, 0}, {" h ", false, 0}, {"🎬", false, 0},
+                 {"zebra", true, 0}, {" lens ", true, 1}, {"call 57", true, 1}, {"🎬🎬", true, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         type(QString::fromUtf8(c.query));
