@@ -71,6 +71,7 @@ bool BoardCanvas::dragTile(QMouseEvent* event) {
     if (model_.movesWithMarked(picture)) {
         // A picture of the marked group moves the whole group with it.
         groupFrom_ = from;
+        viewport()->setCursor(Qt::DragMoveCursor);
         liftGroup();
         carryGroup(Point{at.x - from.x, at.y - from.y});
         return true;
@@ -87,6 +88,7 @@ bool BoardCanvas::releaseTile(QMouseEvent* event) {
         const Point by{at.x - groupFrom_->x, at.y - groupFrom_->y};
         groupFrom_.reset();
         carryGroup(std::nullopt);
+        updateCursor();
         model_.dropGroup(board(), by.x, by.y, at);
         return true;
     }
