@@ -7,14 +7,29 @@
 #include "WendleUI/Canvas/KindFaces.h"
 #include "WendleUI/RichText/RichEditor.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 
 namespace wendle {
+
+namespace {
+
+bool typingInField(const QWidget* focus) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(focus)) return !line->isReadOnly();
+    if (const auto* edit = qobject_cast<const QTextEdit*>(focus)) return !edit->isReadOnly();
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(focus)) return !edit->isReadOnly();
+    return false;
+}
+
+}  // namespace
 
 NoteEditing::NoteEditing(WendleModel& model, BoardScene& scene) : model_(model), scene_(scene) {
     // The model may outlive the scene (and the scene the model): the hooks
@@ -28,11 +43,12 @@ NoteEditing::NoteEditing(WendleModel& model, BoardScene& scene) : model_(model),
     });
     // Typing merges into one board undo step while it goes on: a text on the
     // board has the keyboard (the note being written, a card's field, the
-    // board's title, a line's label).
+    // board's title), or an editable text field does (a line's label).
     model_.setIsTyping([self] {
         if (!self) return false;
         const auto* text = dynamic_cast<const QGraphicsTextItem*>(self->scene_.focusItem());
-        return text && text->hasFocus() && text->textInteractionFlags().testFlag(Qt::TextEditable);
+        if (text && text->hasFocus() && text->textInteractionFlags().testFlag(Qt::TextEditable)) return true;
+        return typingInField(QApplication::focusWidget());
     });
 }
 
