@@ -88,6 +88,11 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
     pill_ = new CardPill;
     addItem(pill_);
     notes_ = std::make_unique<NoteEditing>(model_, *this);
+    // A picture copy that came in redraws the cards that wait for it.
+    connect(covers_, &Covers::landed, this, [this] {
+        for (const auto* items : {&cards_, &children_})
+            for (CardItem* item : *items) item->update();
+    });
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         using F = WendleModel::Field;
         // Another board's change leaves this one's handle as it was; only its
@@ -146,6 +151,11 @@ void BoardScene::follow() {
 void BoardScene::setPillTools(std::function<std::vector<CardActions::Tool>(const FreeCard&)> tools) {
     pillTools_ = std::move(tools);
     if (const WendleModel::BoardHandle board = model_.boardHandle(board_)) followPill(*board);
+}
+
+CardFaces::Pictures BoardScene::pictures() const {
+    Covers* covers = covers_;
+    return [covers](const MediaItem& item, QSizeF box) { return covers->image(item, box); };
 }
 
 void BoardScene::setCanSample(bool can) {
@@ -279,6 +289,7 @@ void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) 
         if (card.kind == FreeKind::board && card.link) context.inside = model_.boardHandle(*card.link);
         if (!item) {
             item = new CardItem(card, indexes[i], look_, context);
+            item->setPictures(pictures());
             if (!caching_) item->setCacheMode(QGraphicsItem::NoCache);
         }
         item->show(card, indexes[i], context.picked, look_, context);

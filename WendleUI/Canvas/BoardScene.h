@@ -4,6 +4,7 @@
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleUI/Canvas/CanvasLook.h"
 #include "WendleUI/Canvas/CardActions.h"
+#include "WendleUI/Canvas/CardFace.h"
 
 #include <QGraphicsScene>
 #include <QHash>
@@ -109,6 +110,8 @@ private:
     // place for each (BoardSceneChildren.cpp); their heights by column.
     QHash<QUuid, CardHeights> followChildren(const Board& board, const FaceContext& base, const std::set<QUuid>& picked);
     void placeChildren();
+    // The pictures of card faces, from the same copies as the section tiles.
+    CardFaces::Pictures pictures() const;
     void followLines(const Board& board, const std::set<QUuid>& picked);
     // The cards' laid-out heights, announced when they changed.
     void measureCards();

@@ -140,6 +140,9 @@ bool CardActions::press(const FreeCard& card, const FacePiece& piece) {
                 found.done = !found.done;
             }
         });
+    } else if (action == QLatin1String("removeVideo")) {
+        // The card leaves the board; the video file stays as it is.
+        deleteCard(card.id);
     } else if ((action == QLatin1String("chooseColour") && hooks_.chooseColour) ||
                (action == QLatin1String("sampleColour") && hooks_.sampleColour)) {
         (action == QLatin1String("chooseColour") ? hooks_.chooseColour : hooks_.sampleColour)(card.id, board_);

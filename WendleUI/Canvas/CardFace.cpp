@@ -2,6 +2,7 @@
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Canvas/KindFaces.h"
+#include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Colours/CardSurface.h"
 
 #include <QPainter>
@@ -56,6 +57,15 @@ QColor colour(FaceRole role, const CanvasLook& look) {
 }
 
 namespace {
+
+void paintPicture(QPainter& painter, const FacePiece& piece, const CanvasLook& look, const Pictures& pictures) {
+    if (!pictures || !piece.picture) return;
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSizeF box = painter.worldTransform().mapRect(piece.rect).size() * dpr;
+    const QImage image = pictures(*piece.picture, box);
+    if (image.isNull()) return;
+    PictureTile::paintPicture(painter, image, piece.rect, look);
+}
 
 void paintPiece(QPainter& painter, const FacePiece& piece, const CanvasLook& look, bool bars) {
     const QColor colour = colourOf(piece, look);
@@ -117,7 +127,8 @@ void paintPiece(QPainter& painter, const FacePiece& piece, const CanvasLook& loo
             }
             return;
         }
-        case FacePiece::Kind::slot: return;
+        case FacePiece::Kind::slot:
+        case FacePiece::Kind::picture: return;
         case FacePiece::Kind::pin: {
             QColor glow = colour;
             glow.setAlphaF(0.3f);
@@ -167,7 +178,7 @@ std::optional<Shot> linkedShot(const FreeCard& card, const Board* board) {
 }
 
 void paint(QPainter& painter, const FreeCard& card, const CardFace& face, const CanvasLook& boardLook, bool bars,
-           bool editing) {
+           bool editing, const Pictures& pictures) {
     // Cards have square corners; a card on its surface takes its fill's
     // background and edge (a swatch shows its colour inside a plain card).
     const QRectF area(0, 0, card.width, face.height);
@@ -185,7 +196,8 @@ void paint(QPainter& painter, const FreeCard& card, const CardFace& face, const 
     if (face.ground != CardFace::Ground::none) painter.setClipRect(area);
     for (const FacePiece& piece : face.pieces) {
         const bool typedOver = editing && !piece.field.isEmpty() && piece.role != FaceRole::placeholder;
-        if (!typedOver) paintPiece(painter, piece, look, bars);
+        if (piece.kind == FacePiece::Kind::picture && !bars) paintPicture(painter, piece, look, pictures);
+        else if (!typedOver) paintPiece(painter, piece, look, bars);
     }
     painter.setClipping(false);
     if (onSurface)

@@ -4,6 +4,8 @@
 #include "WendleUI/Canvas/CanvasLook.h"
 
 #include <QFont>
+#include <QImage>
+#include <functional>
 #include <QRectF>
 #include <QString>
 #include <QUuid>
@@ -28,6 +30,7 @@ struct FacePiece {
         check,      // a list row's tick box, `on` when done
         pin,        // the place card's pin
         slot,       // where a column's child card stands; the child draws itself
+        picture,    // `picture` drawn to fill `rect`, once the picture source has it
     };
     Kind kind = Kind::text;
     QRectF rect;
@@ -49,6 +52,8 @@ struct FacePiece {
     QString help;
     // The column's child the piece is part of; null elsewhere.
     QUuid child;
+    // The picture of a picture piece.
+    std::optional<MediaItem> picture;
 };
 
 // A card's face: what it draws, how tall it is and what it stands on.
@@ -89,11 +94,14 @@ namespace CardFaces {
 
 // The face of a card of any kind at the card's width.
 CardFace layOut(const FreeCard& card, const FaceContext& context);
+// The image of a picture for a box of device pixels; null while there is none yet.
+using Pictures = std::function<QImage(const MediaItem& item, QSizeF box)>;
 // Draws a face laid out before, its ground included.
 // `bars`: the texts as grey bars, for faces too small to read. `editing`: the
-// fields' values are left to their editors (placeholders stay).
+// fields' values are left to their editors (placeholders stay). Pictures come
+// from `pictures`; without it, or while it has none, their wells stay muted.
 void paint(QPainter& painter, const FreeCard& card, const CardFace& face, const CanvasLook& look, bool bars = false,
-           bool editing = false);
+           bool editing = false, const Pictures& pictures = {});
 // A role's colour in a look.
 QColor colour(FaceRole role, const CanvasLook& look);
 // The look the card's content is drawn in on its fill (a dark fill: the dark look).

@@ -30,12 +30,17 @@ CardItem::Links CardItem::linksOf(const FreeCard& card, const FaceContext& conte
     if (card.kind == FreeKind::column && context.board)
         for (const FreeCard& child : context.board->free)
             if (child.parent == card.id) links.children.push_back(child);
-    if (context.inside) links.inside = std::pair(context.inside->title, context.inside->free.size() + context.inside->allMedia().size());
+    if (context.inside) {
+        links.inside = std::pair(context.inside->title, context.inside->free.size() + context.inside->allMedia().size());
+        const std::vector<MediaItem> covers = context.inside->coverMedia();
+        if (!covers.empty()) links.insideCover = covers.front().id;
+    }
     return links;
 }
 
 bool CardItem::sameFace(const FreeCard& card, const FaceContext& context, const Links& links) const {
-    const bool toolsShown = card.kind == FreeKind::swatch;  // a picked swatch shows its tools
+    // A picked swatch shows its tools, a picked video its action.
+    const bool toolsShown = card.kind == FreeKind::swatch || card.kind == FreeKind::video;
     return card == card_ && links == links_ && context.readOnly == context_.readOnly &&
            context.canSample == context_.canSample && context.childHeights == context_.childHeights &&
            context.editing == context_.editing && context.showTalentSizes == context_.showTalentSizes &&
@@ -187,7 +192,7 @@ void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     const double dpr = widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
     const double devicePerPoint = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform()) * dpr;
     const bool bars = devicePerPoint < kLodLimit;
-    CardFaces::paint(*painter, card_, face_, look_, bars, context_.editing);
+    CardFaces::paint(*painter, card_, face_, look_, bars, context_.editing, pictures_);
     if (noteShown_) {
         const QRectF face(0, 0, card_.width, face_.height);
         const QRectF textArea = face.adjusted(TextFaces::kNotePadding, TextFaces::kNotePadding, -TextFaces::kNotePadding,

@@ -30,6 +30,8 @@ public:
     const FaceContext& context() const { return context_; }
     // The laid-out height in board points.
     double laidOutHeight() const { return face_.height; }
+    // Where the face's pictures come from (the scene's picture copies).
+    void setPictures(CardFaces::Pictures pictures) { pictures_ = std::move(pictures); }
     // A note being written: its editor draws the text, whose height it tells.
     // None: the note's own face again.
     void setWriting(std::function<double()> textHeight);
@@ -67,6 +69,7 @@ private:
         std::optional<Shot> shot;
         std::vector<FreeCard> children;
         std::optional<std::pair<QString, std::size_t>> inside;
+        std::optional<QUuid> insideCover;
         bool operator==(const Links&) const = default;
     };
     static Links linksOf(const FreeCard& card, const FaceContext& context);
@@ -92,6 +95,7 @@ private:
     // The card as stored while a live size is shown.
     std::optional<std::pair<FreeCard, FaceContext>> resting_;
     bool handle_ = false;
+    CardFaces::Pictures pictures_;
 };
 
 }  // namespace wendle

@@ -43,6 +43,7 @@ QString shotList();
 QString openShotList();
 QString onShotList();
 QString sampleScreen();
+QString removeVideoHelp();
 QString chooseColour();
 
 // The pill and the card menu.

@@ -104,7 +104,7 @@ CardFace place(const FreeCard& card, const FaceContext& context) {
 
 CardFace talent(const FreeCard& card, const FaceContext& context) {
     FaceBuilder face(card, context, 12, 5);
-    face.well(0.8, CardWords::dropAPhoto(), card.media.has_value(), true);
+    face.well(0.8, CardWords::dropAPhoto(), card.media, true);
     face.field(kTitle, CardWords::name(), planningFont(13.5, QFont::DemiBold), FaceRole::ink);
     face.field(kDetail, CardWords::roleAndSizes(), planningFont(12), FaceRole::secondary);
     if (context.editing) {
@@ -128,8 +128,8 @@ CardFace talent(const FreeCard& card, const FaceContext& context) {
 CardFace shot(const FreeCard& card, const FaceContext& context) {
     FaceBuilder face(card, context, 12, 6);
     const std::optional<Shot> linked = CardFaces::linkedShot(card, context.board.get());
-    const bool picture = (linked && linked->frame) || card.media;
-    face.well(16.0 / 9.0, CardWords::dropAFrame(), picture, true);
+    // The linked shot's frame, else the card's own picture.
+    face.well(16.0 / 9.0, CardWords::dropAFrame(), linked && linked->frame ? linked->frame : card.media, true);
     if (linked && !context.readOnly) {
         FacePiece tick;
         tick.kind = FacePiece::Kind::check;

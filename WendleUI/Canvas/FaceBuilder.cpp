@@ -76,7 +76,7 @@ FacePiece* FaceBuilder::field(const QString& key, const QString& placeholder, co
     return &piece;
 }
 
-void FaceBuilder::well(double aspect, const QString& placeholder, bool hasPicture, bool bleed) {
+void FaceBuilder::well(double aspect, const QString& placeholder, const std::optional<MediaItem>& picture, bool bleed) {
     const double x = bleed ? 0 : sides_;
     const double width = bleed ? card_.width : inner_;
     const double height = width / aspect;
@@ -88,7 +88,7 @@ void FaceBuilder::well(double aspect, const QString& placeholder, bool hasPictur
     box.rect = QRectF(x, top, width, height);
     box.action = QStringLiteral("well");
     overlay(box);
-    if (!hasPicture) {
+    if (!picture) {
         const QFont small = planningFont(11);
         const double lineHeight = textHeight(placeholder, small, width);
         const double block = 22 + 4 + lineHeight;
@@ -106,12 +106,11 @@ void FaceBuilder::well(double aspect, const QString& placeholder, bool hasPictur
         words.align = Qt::AlignHCenter | Qt::AlignTop;
         overlay(words);
     } else {
-        FacePiece symbol;
-        symbol.kind = FacePiece::Kind::symbol;
-        symbol.text = QStringLiteral("photo");
-        symbol.role = FaceRole::secondary;
-        symbol.rect = QRectF(x + width / 2 - 14, top + height / 2 - 14, 28, 28);
-        overlay(symbol);
+        FacePiece shown;
+        shown.kind = FacePiece::Kind::picture;
+        shown.picture = picture;
+        shown.rect = box.rect;
+        overlay(shown);
     }
     y_ = top + height + (bleed ? 4 : 0);
 }

@@ -32,9 +32,9 @@ public:
     // read-only board when empty.
     FacePiece* field(const QString& key, const QString& placeholder, const QFont& font, FaceRole role);
     // The photo well at `aspect` across the inner width (and past the padding
-    // on the left, right and top when `bleed`), with its placeholder while it
-    // has no picture.
-    void well(double aspect, const QString& placeholder, bool hasPicture, bool bleed);
+    // on the left, right and top when `bleed`): its picture, or its
+    // placeholder while it has none.
+    void well(double aspect, const QString& placeholder, const std::optional<MediaItem>& picture, bool bleed);
     CardFace finish(CardFace::Ground ground);
 
     // A symbol centred in `rect`; a filled box.

@@ -83,10 +83,18 @@ CardFace column(const FreeCard& card, const FaceContext& context) {
 CardFace board(const FreeCard& card, const FaceContext& context) {
     FaceBuilder face(card, context, 12, 6);
     face.overlay(FaceBuilder::box(FaceRole::muted, QRectF(0, 0, card.width, 96)));
-    const bool picture = context.inside && !context.inside->coverMedia().empty();
-    face.overlay(picture ? FaceBuilder::symbol(QStringLiteral("photo"), FaceRole::secondary, QRectF(card.width / 2 - 14, 34, 28, 28))
-                         : FaceBuilder::symbol(QStringLiteral("rectangle.on.rectangle"), FaceRole::blue,
-                                       QRectF(card.width / 2 - 13, 35, 26, 26)));
+    // The strip shows the first picture of the board inside, its cover first.
+    const std::vector<MediaItem> covers = context.inside ? context.inside->coverMedia() : std::vector<MediaItem>{};
+    if (covers.empty()) {
+        face.overlay(FaceBuilder::symbol(QStringLiteral("rectangle.on.rectangle"), FaceRole::blue,
+                                         QRectF(card.width / 2 - 13, 35, 26, 26)));
+    } else {
+        FacePiece strip;
+        strip.kind = FacePiece::Kind::picture;
+        strip.picture = covers.front();
+        strip.rect = QRectF(0, 0, card.width, 96);
+        face.overlay(strip);
+    }
     face.space(96 + 4 - face.y());
     face.field(kTitle, CardWords::boardName(), planningFont(13.5, QFont::DemiBold), FaceRole::ink);
     const QString count = context.inside

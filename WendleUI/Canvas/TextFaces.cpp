@@ -43,8 +43,8 @@ CardFace heading(const FreeCard& card, const FaceContext& context) {
 
 CardFace image(const FreeCard& card, const FaceContext& context) {
     FaceBuilder face(card, context, 0, 6);
-    face.well(card.media ? std::max(card.media->aspect, 0.05) : 4.0 / 3.0, CardWords::dropAPhotoHere(),
-              card.media.has_value(), false);
+    face.well(card.media ? std::max(card.media->aspect, 0.05) : 4.0 / 3.0, CardWords::dropAPhotoHere(), card.media,
+              false);
     if (context.editing || !card.title.isEmpty()) {
         if (FacePiece* line = face.field(kTitle, CardWords::addACaption(), planningFont(12), FaceRole::secondary))
             line->rect.adjust(2, 0, -2, 0);
@@ -79,6 +79,15 @@ CardFace video(const FreeCard& card, const FaceContext& context) {
         label.maxLines = 1;
         label.rect = QRectF(10, frame.bottom() - 24, frame.width() - 20, 16);
         face.overlay(label);
+        if (context.picked && !context.readOnly) {
+            // The picked video's action at its top right corner: off the board, its file untouched.
+            FacePiece remove = FaceBuilder::symbol(QStringLiteral("xmark"), FaceRole::ink,
+                                                   QRectF(frame.right() - 6 - 24, frame.top() + 6, 24, 22),
+                                                   QStringLiteral("removeVideo"));
+            remove.help = CardWords::removeVideoHelp();
+            face.overlay(FaceBuilder::box(FaceRole::surface, remove.rect));
+            face.overlay(remove);
+        }
     } else {
         FacePiece film;
         film.kind = FacePiece::Kind::symbol;

@@ -240,4 +240,44 @@ TEST(CardFaces, ACardIsSquareWithTheEdgeOfItsFill) {
     }
 }
 
+// Wells and the board card's strip draw their pictures from the picture
+// source, filling the well; while it has none the well stays muted.
+TEST(CardFaces, WellsDrawTheirPicturesFromThePictureSource) {
+    FreeCard photo = card(FreeKind::image);
+    photo.width = 100;
+    photo.media = MediaItem(QUuid::createUuid(), QStringLiteral("a.jpg"), 2.0, std::nullopt, false);
+    Board inside = board(2, QStringLiteral("Cut-downs"), LayoutKind::blank);
+    FreeCard within = card(FreeKind::image);
+    within.media = MediaItem(QUuid::createUuid(), QStringLiteral("b.jpg"), 1.0, std::nullopt, false);
+    inside.free = {within};
+    FreeCard boardCard = card(FreeKind::board);
+    boardCard.width = 100;
+    FaceContext withInside;
+    withInside.inside = shared(inside);
+    const CanvasLook look = CanvasLook::forAppearance(false);
+    std::vector<QUuid> asked;
+    const CardFaces::Pictures red = [&](const MediaItem& item, QSizeF box) {
+        asked.push_back(item.id);
+        EXPECT_GE(box.width(), 100);  // device pixels at the drawn scale
+        QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::red);
+        return image;
+    };
+    const auto centreOf = [&](const FreeCard& c, const FaceContext& context, const CardFaces::Pictures& pictures,
+                              QPointF at) {
+        const CardFace face = CardFaces::layOut(c, context);
+        QImage image(200, int(face.height * 2), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        CardFaces::paint(painter, c, face, look, false, false, pictures);
+        painter.end();
+        return image.pixelColor((at * 2).toPoint());
+    };
+    EXPECT_EQ(centreOf(photo, {}, red, {50, 25}), QColor(Qt::red));
+    EXPECT_EQ(centreOf(photo, {}, {}, {50, 25}), look.muted());
+    EXPECT_EQ(centreOf(boardCard, withInside, red, {50, 48}), QColor(Qt::red));
+    EXPECT_EQ(asked, (std::vector<QUuid>{photo.media->id, within.media->id}));
+}
+
 }  // namespace

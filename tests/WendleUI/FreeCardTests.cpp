@@ -13,11 +13,14 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTextCursor>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace wendle;
@@ -613,6 +616,36 @@ TEST_F(FreeCardTest, SwatchButtonsAndTheColourToolOpenTheSharedPanel) {
     ASSERT_EQ(asked.size(), 3u);
     asked.back().change(QStringLiteral("#00FF00"));
     EXPECT_EQ(shown().free.back().text, QStringLiteral("#00FF00"));
+}
+
+// A picked video card offers to leave the board; its file stays, and the
+// marked cards go with it only when it is one of them.
+TEST_F(FreeCardTest, APickedVideoLeavesTheBoardAndItsFileStays) {
+    QTemporaryDir folder;
+    const QString film = folder.filePath(QStringLiteral("dawn.mov"));
+    QFile file(film);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not really a film");
+    file.close();
+    for (const bool videoIsMarked : {false, true}) {
+        SCOPED_TRACE(videoIsMarked);
+        FreeCard video = freeCard(1, FreeKind::video, 100, 100);
+        video.video = HeroVideo{film, QStringLiteral("dawn.mov"), 12, 16.0 / 9.0, {}};
+        open({video, freeCard(2, FreeKind::note, 500, 100), freeCard(3, FreeKind::note, 800, 100)});
+        EXPECT_FALSE(canvas().boardScene().cardItem(id(1))->face().action(QStringLiteral("removeVideo")));
+        model->setSelection(id(1));
+        model->setMarked(videoIsMarked ? std::set<QUuid>{id(1), id(2)} : std::set<QUuid>{id(2), id(3)});
+        settle();
+        const CardItem* item = canvas().boardScene().cardItem(id(1));
+        const FacePiece* remove = item->face().action(QStringLiteral("removeVideo"));
+        ASSERT_TRUE(remove);
+        EXPECT_EQ(item->helpAt(remove->rect.center()), QStringLiteral("Take the video off the board (the file isn't touched)"));
+        press(1, QStringLiteral("removeVideo"));
+        EXPECT_FALSE(card(1));
+        EXPECT_EQ(card(2) == nullptr, videoIsMarked);
+        EXPECT_TRUE(card(3));
+        EXPECT_TRUE(QFileInfo::exists(film));
+    }
 }
 
 }  // namespace
