@@ -27,6 +27,7 @@
 #include "VeskarCore/Status/ReleaseNotes.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/BackgroundGate.h"
+#include "VeskarModel/Backups/BackupChoices.h"
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/Cards/CardField.h"
 #include "VeskarModel/Cards/CardFlag.h"
@@ -158,6 +159,7 @@ public:
         folderSetup, intro,
         asleep,
         cardFacts,
+        backupChoices, driveSpace,
     };
     Q_ENUM(Field)
 
@@ -464,6 +466,33 @@ public:
     void setShowBackupSetup(bool value);
     bool showSettingsHelp() const;
     void setShowSettingsHelp(bool value);
+    // The drive notes the help page copies for a support email, put together off this thread.
+    QFuture<QString> driveNotes();
+
+    // ---- Where backups go and when (Backups/BackupChoicesKeeping.cpp) ----
+    // The backup settings as kept in memory (Field::backupChoices): read with
+    // start-up, and for drives met later off this thread; never the catalog.
+    const BackupChoices& backupChoices() const;
+    // The backup drives with backups on and a place chosen, plugged in or not, in name order.
+    std::vector<DriveRecord> backupTargets() const;
+    // Each change is kept at once and announced; the setting is written off
+    // this thread, after the writes asked for before it (idle() waits for it).
+    void setBackupAfterCard(bool on);
+    void setBackupKeepsAwake(bool on);
+    void setBackupOn(const QString& drive, bool on);
+    // Nothing removes the stored place, so the drive is asked about again.
+    void setBackupPlace(const QString& drive, const std::optional<BackupTo::Place>& place);
+    // Reads the choices of the listed drives not read yet (refresh() asks for it).
+    Task readBackupChoices();
+
+    // ---- Room on the plugged-in drives (Drives/DriveSpace.cpp) ----
+    // Reads the free space of the plugged-in working and backup drives off this
+    // thread and publishes it (Field::driveSpace); each refresh() asks for it.
+    // Only the latest read asked for lands; the task ends once it has.
+    Task readDriveSpace();
+    // The free bytes of a plugged-in drive, read at the mount it has now; none
+    // before a read landed, when its volume could not be read, or unplugged.
+    std::optional<int64_t> freeSpace(const QString& drive) const;
 
     // ---- Refresh of drives and mounts ----
     // Rebuilds drives and mounts from the catalog and the mounted volumes,
@@ -873,6 +902,8 @@ public:
     std::optional<int64_t> cataloguedFiles(const QString& card) const;
     // The folder layout of the drive the card's check copies to, plugged in or not.
     std::optional<FolderTemplate> targetLayout(const QString& card) const;
+    // The folder layout of a working drive that was plugged in when the card's facts were read.
+    std::optional<FolderTemplate> pluggedLayout(const QString& card, const QString& drive) const;
 
     // ---- Don't-count rules and copy options (DontCount.cpp) ----
     void askDontCount(const QString& ext, const QString& card);
@@ -932,6 +963,8 @@ private:
     const CardFacts* factsNow(const QString& card) const;
     CardFacts::Inputs factsInputsNow(const QString& card) const;
     void keepFacts(const QString& card, int64_t generation, CardFacts facts);
+    // Writes settings off this thread, one at a time in the order asked for; idle() waits for it.
+    void writeSettingsLater(std::function<void(Catalog&)> write);
     // Edits a published map in place, runs the field's observer, then announces.
     template <class T, class F>
     void mutate(T& slot, Field field, F&& edit) {
@@ -1167,6 +1200,16 @@ private:
     CardField<SecondCopy> secondCopyKnown_{cards_, &CardSession::secondCopyKnown};
     std::optional<QSet<QString>> foldedKnown_;
     bool asleepSaved_ = false;  // checks are off: read at start-up, then kept as switched
+    BackupChoices backupChoices_;
+    // The free space of each plugged-in drive, with the mount it was read at.
+    struct FreeSpace {
+        QString mount;
+        std::optional<int64_t> free;  // none: the volume could not be read
+        bool operator==(const FreeSpace&) const = default;
+    };
+    ByDrive<FreeSpace> freeSpace_;
+    int64_t spaceGeneration_ = 0;
+    std::vector<Tasks::Promise> spaceAsked_;  // the tasks of the reads not landed yet
 
     // Drive trees and copy targets.
     ByDrive<DriveTree> trees_;

@@ -93,3 +93,14 @@ std::optional<FolderTemplate> AppModel::targetLayout(const QString& card) const 
         return std::nullopt;
     return facts->second.layout;
 }
+
+std::optional<FolderTemplate> AppModel::pluggedLayout(const QString& card, const QString& drive) const {
+    onModelThread();
+    const auto facts = cardFacts_.find(card);
+    if (facts == cardFacts_.end()) return std::nullopt;
+    const auto mount = mounts_.find(drive);
+    for (const CardFacts::Room& room : facts->second.room) {
+        if (room.drive == drive && mount != mounts_.end() && room.mount == mount->second) return room.layout;
+    }
+    return std::nullopt;
+}

@@ -38,6 +38,8 @@ void AppModel::refresh() {
         if (before == mounts_.end() || before->second != mount) ReadOnlyFile::volumeReleased(mount);
     }
     publish(mounts_, std::move(nowMounted), Field::mounts);
+    trackJob([this] { return readDriveSpace(); });
+    trackJob([this] { return readBackupChoices(); });
 
     if (mountsChanged) {
         // Every card's plan is made again off this thread, for the mounts of now.

@@ -8,7 +8,7 @@
 #include <exception>
 
 // Sidebar folds and the backup-checks switch (kept in the catalog's settings,
-// cached after the first read), and the note that a card has one checked copy.
+// read with start-up and kept), and the note that a card has one checked copy.
 
 namespace {
 

@@ -85,6 +85,11 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     ComputerFolders::load(*catalog_);
     // Whether checks are off decides what the rest of start-up may do.
     asleepSaved_ = ChecksOff::readStored(*this);
+    // The backup settings are kept in memory from here on; the runner reads them.
+    backupChoices_ = BackupChoices::read(*catalog_);
+    // So are the backup-checks switch and the sidebar's folds, which every redraw asks for.
+    showBackups();
+    foldedSections();
     backupRunner_ = std::make_unique<BackupRunner>();
     backupRunner_->loadJobs(*this);
     refresh();

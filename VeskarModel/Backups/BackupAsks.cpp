@@ -18,15 +18,13 @@ void BackupAsks::setBackupAsk(std::optional<BackupAsk> value) {
 }
 
 void BackupAsks::askBackUp(const QString& working, const QString& backup, const QString& folder) {
-    const bool askWhere = !BackupTo::place(backup, model_.catalog()).has_value();
+    const bool askWhere = !model_.backupChoices().place(backup).has_value();
     setBackupAsk(BackupAsk::make(working, backup, folder, askWhere));
 }
 
 void BackupAsks::useBackupPlace(const QString& backup, const BackupTo::Place& place) {
-    BackupTo::setPlace(backup, place, model_.catalog());
-    BackupTo::setOn(backup, true, model_.catalog());
-    // Settings are not published fields: this notice has every view read them again.
-    emit model_.modelChanged();
+    model_.setBackupPlace(backup, place);
+    model_.setBackupOn(backup, true);
 }
 
 bool BackupAsks::start(const BackupJob& job) {

@@ -45,6 +45,8 @@ QString BackupPreview::key(const Ask& ask, Catalog& catalog) {
         .join(u'|');
 }
 
+QString BackupPreview::keyFor(const Ask& ask) const { return key(ask, model_.catalog()); }
+
 std::optional<BackupTo::Plan> BackupPreview::ready(const QString& key) const {
     if (!done_ || done_->key != key) return std::nullopt;
     if (model_.now().secondsSince(done_->at) >= keepSeconds) return std::nullopt;

@@ -45,6 +45,8 @@ public:
     // The preview key: the request and both drives' catalogue counters; the
     // order of folders and projects does not count.
     static QString key(const Ask& ask, Catalog& catalog);
+    // The same over the model's catalog; reads only its counters, never the database.
+    QString keyFor(const Ask& ask) const;
     // The finished plan under that key, while it is younger than keepSeconds.
     std::optional<BackupTo::Plan> ready(const QString& key) const;
     // The plan for the request: kept, under way, or started now. Never fails.

@@ -172,8 +172,7 @@ std::optional<DriveRecord> BackupRunner::target(const QString&) const {
     std::optional<DriveRecord> first;
     for (const DriveRecord& backup : model_->backups()) {
         if (!mounted(backup.uuid)) continue;
-        if (BackupTo::isOn(backup.uuid, model_->catalog()) && BackupTo::place(backup.uuid, model_->catalog()))
-            return backup;
+        if (model_->backupChoices().isOn(backup.uuid) && model_->backupChoices().place(backup.uuid)) return backup;
         if (!first) first = backup;
     }
     return first;
@@ -182,7 +181,7 @@ std::optional<DriveRecord> BackupRunner::target(const QString&) const {
 std::vector<DriveRecord> BackupRunner::cardTargets() const {
     if (!model_) return {};
     std::vector<DriveRecord> out;
-    for (const DriveRecord& backup : BackupTo::targets(model_->catalog())) {
+    for (const DriveRecord& backup : model_->backupTargets()) {
         if (mounted(backup.uuid)) out.push_back(backup);
     }
     return out;
@@ -190,7 +189,7 @@ std::vector<DriveRecord> BackupRunner::cardTargets() const {
 
 bool BackupRunner::ticked(const QString& card) const {
     if (const auto tick = cardTick_.find(card); tick != cardTick_.end()) return tick->second;
-    return model_ && BackupTo::afterCard(model_->catalog());
+    return model_ && model_->backupChoices().afterCard;
 }
 
 void BackupRunner::setCardTick(const QString& card, bool on) {

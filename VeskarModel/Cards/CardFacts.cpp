@@ -36,6 +36,15 @@ std::vector<CardFacts::Missing> missingOf(const Check1Result& check, const QStri
     return missing;
 }
 
+std::optional<FolderTemplate> layoutOf(const QString& drive, Catalog& catalog) {
+    try {
+        return FolderTemplate::forDrive(drive, catalog);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the folder layout of ") + drive);
+        return std::nullopt;
+    }
+}
+
 int64_t freeOn(const QString& mount) {
     try {
         return ReadOnlyFile::volumeInfo(mount).free.value_or(0);
@@ -49,7 +58,8 @@ int64_t freeOn(const QString& mount) {
 
 CardFacts CardFacts::read(const Inputs& inputs, Catalog& catalog) {
     CardFacts facts;
-    for (const auto& [drive, mount] : inputs.plugged) facts.room.push_back({drive, mount, freeOn(mount)});
+    for (const auto& [drive, mount] : inputs.plugged)
+        facts.room.push_back({drive, mount, freeOn(mount), layoutOf(drive, catalog)});
     try {
         facts.catalogued = int64_t(catalog.files(inputs.card).size());
     } catch (const std::exception&) {

@@ -34,11 +34,12 @@ struct CardFacts {
         AddToShoot::MissingFolders folders;
         bool operator==(const Missing&) const = default;
     };
-    // The room on a plugged-in working drive.
+    // The room on a plugged-in working drive, and its folder layout.
     struct Room {
         QString drive;
         QString mount;
         int64_t free = 0;  // 0 when unknown: never room enough
+        std::optional<FolderTemplate> layout;  // none when it was unreadable
         bool operator==(const Room&) const = default;
     };
 

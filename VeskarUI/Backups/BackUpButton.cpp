@@ -39,7 +39,7 @@ BackUpButton::Face BackUpButton::face(AppModel& model, const QString& drive, con
     else f.label = QStringLiteral("Back up to ") + target->name + QStringLiteral("\u2026");
     const bool running = runner.isRunning(target->uuid);
     f.enabled = !missing.empty() && !running;
-    const std::optional<BackupTo::Place> place = BackupTo::place(target->uuid, model.catalog());
+    const std::optional<BackupTo::Place> place = model.backupChoices().place(target->uuid);
     if (!missing.empty() && !running && place) {
         BackupPreview::Ask ask;
         ask.working = drive;
@@ -88,7 +88,7 @@ void BackUpButton::refresh() {
         setVisible(f.shown);
     }
     // The preview is asked for once its key has stayed the same for the warm-up.
-    const QString key = f.preview ? BackupPreview::key(*f.preview, model_.catalog()) : QString();
+    const QString key = f.preview ? BackupAsks::of(model_).preview().keyFor(*f.preview) : QString();
     if (key == previewKey_) return;
     previewKey_ = key;
     warm_->stop();
@@ -97,7 +97,7 @@ void BackUpButton::refresh() {
 
 void BackUpButton::warmUp() {
     const Face f = face(model_, drive_, pick_ ? pick_->path() : std::nullopt);
-    if (!f.preview || BackupPreview::key(*f.preview, model_.catalog()) != previewKey_) return;
+    if (!f.preview || BackupAsks::of(model_).preview().keyFor(*f.preview) != previewKey_) return;
     ++previewsAsked_;
     // The plan is kept by the shared preview for the sheet; the answer itself is not needed here.
     BackupAsks::of(model_).preview().plan(*f.preview);

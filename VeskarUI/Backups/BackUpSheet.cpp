@@ -18,7 +18,7 @@ BackUpSheet::BackUpSheet(AppModel& model, const BackupAsk& ask, QWidget* parent)
     setObjectName(QStringLiteral("backUpSheet"));
     // First shown: every offered project ticked; a folder stored for backups picked in the browser.
     for (const QString& path : offeredPaths()) ticked_.insert(path);
-    if (const std::optional<BackupTo::Place> stored = BackupTo::place(ask_.backup, model_.catalog());
+    if (const std::optional<BackupTo::Place> stored = model_.backupChoices().place(ask_.backup);
         stored && stored->kind == BackupTo::Place::Case::inside) {
         sameFolders_ = false;
         browse_ = stored->folder;
@@ -96,7 +96,7 @@ BackupPreview::Ask BackUpSheet::previewAsk() const {
         a.place = sameFolders_ ? BackupTo::Place::sameFolders() : BackupTo::Place::inside(browse_);
         a.folders = offeredPaths();
     } else {
-        a.place = BackupTo::place(ask_.backup, model_.catalog()).value_or(BackupTo::Place::sameFolders());
+        a.place = model_.backupChoices().place(ask_.backup).value_or(BackupTo::Place::sameFolders());
         for (const QString& path : offeredPaths()) {
             if (ticked_.contains(path)) a.folders << path;
         }
@@ -115,7 +115,7 @@ QString BackUpSheet::identity() const {
     // The five choices, and the preview key: a change in either drive's
     // catalogue asks for a new plan too.
     return QStringList{flag(askingWhere_), flag(sameFolders_), browse_, ticks.join(u'\n'), flag(keepBoth_),
-                       BackupPreview::key(previewAsk(), model_.catalog())}
+                       BackupAsks::of(model_).preview().keyFor(previewAsk())}
         .join(u'|');
 }
 
@@ -140,7 +140,7 @@ void BackUpSheet::runPreview() {
     const int64_t generation = ++generation_;
     BackupPreview& previews = BackupAsks::of(model_).preview();
     const BackupPreview::Ask request = previewAsk();
-    const QString key = BackupPreview::key(request, model_.catalog());
+    const QString key = previews.keyFor(request);
     const std::optional<BackupTo::Plan> kept = previews.ready(key);
     if (askingWhere_) {
         wherePreview_.reset();

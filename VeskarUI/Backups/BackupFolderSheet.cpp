@@ -54,8 +54,7 @@ BackupFolderSheet::BackupFolderSheet(AppModel& model, const QString& backup, con
     connect(use_, &QAbstractButton::clicked, this, [this] {
         const QString chosen = browser_->folder();
         if (chosen.isEmpty()) return;
-        BackupTo::setPlace(backup_, BackupTo::Place::inside(chosen), model_.catalog());
-        emit model_.modelChanged();
+        model_.setBackupPlace(backup_, BackupTo::Place::inside(chosen));
         accept();
     });
 }

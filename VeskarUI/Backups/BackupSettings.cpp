@@ -1,7 +1,6 @@
 #include "VeskarUI/Backups/BackupSettings.h"
 
 #include "VeskarModel/AppModel.h"
-#include "VeskarModel/ModelSettings.h"
 #include "VeskarUI/Backups/BackupFolderSheet.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/KitSwitch.h"
@@ -48,11 +47,11 @@ void setQuietly(QAbstractButton* b, bool on) {
 
 }  // namespace
 
-std::vector<std::pair<QString, QString>> BackupSettings::whereEntries(AppModel& model, const DriveRecord& drive) {
+std::vector<std::pair<QString, QString>> BackupSettings::whereEntries(const AppModel& model, const DriveRecord& drive) {
     std::vector<std::pair<QString, QString>> out{{QStringLiteral("Asked the first time"), QString()},
                                                  {QStringLiteral("Same folders as on your working drive"),
                                                   QStringLiteral("same")}};
-    const std::optional<BackupTo::Place> place = BackupTo::place(drive.uuid, model.catalog());
+    const std::optional<BackupTo::Place> place = model.backupChoices().place(drive.uuid);
     if (place && place->kind == BackupTo::Place::Case::inside) {
         out.emplace_back(QStringLiteral("Inside \u201c") + place->folder.section(u'/', -1, -1, QString::SectionSkipEmpty) +
                              QStringLiteral("\u201d"),
@@ -90,14 +89,8 @@ BackupSettings::BackupSettings(AppModel& model, QWidget* parent)
                               this));
     column->addStretch(1);
 
-    connect(afterCard_, &QCheckBox::toggled, this, [this](bool on) {
-        BackupTo::setAfterCard(on, model_.catalog());
-        emit model_.modelChanged();
-    });
-    connect(awake_, &QCheckBox::toggled, this, [this](bool on) {
-        BackupTo::setKeepsAwake(on, model_.catalog());
-        emit model_.modelChanged();
-    });
+    connect(afterCard_, &QCheckBox::toggled, this, [this](bool on) { model_.setBackupAfterCard(on); });
+    connect(awake_, &QCheckBox::toggled, this, [this](bool on) { model_.setBackupKeepsAwake(on); });
     connect(&model_, &AppModel::modelChanged, this, &BackupSettings::refresh);
     refresh();
 }
@@ -123,12 +116,13 @@ QComboBox* BackupSettings::wherePicker(const QString& drive) const {
 }
 
 void BackupSettings::refresh() {
-    setQuietly(afterCard_, BackupTo::afterCard(model_.catalog()));
-    setQuietly(awake_, BackupTo::keepsAwake(model_.catalog()));
+    const BackupChoices& choices = model_.backupChoices();
+    setQuietly(afterCard_, choices.afterCard);
+    setQuietly(awake_, choices.keepsAwake);
     const std::vector<Row> now = rows();
     if (!shownRows_ || *shownRows_ != now) buildGrid(now);
     for (const DriveRecord& d : model_.backups()) {
-        if (QCheckBox* on = onBox(d.uuid)) setQuietly(on, BackupTo::isOn(d.uuid, model_.catalog()));
+        if (QCheckBox* on = onBox(d.uuid)) setQuietly(on, choices.isOn(d.uuid));
         QComboBox* picker = wherePicker(d.uuid);
         if (!picker) continue;
         const auto entries = whereEntries(model_, d);
@@ -140,7 +134,7 @@ void BackupSettings::refresh() {
             picker->clear();
             for (const auto& [text, value] : entries) picker->addItem(text, value);
         }
-        picker->setCurrentIndex(std::max(0, picker->findData(whereValue(BackupTo::place(d.uuid, model_.catalog())))));
+        picker->setCurrentIndex(std::max(0, picker->findData(whereValue(choices.place(d.uuid)))));
     }
 }
 
@@ -181,12 +175,8 @@ void BackupSettings::buildGrid(const std::vector<Row>& rows) {
         on->setProperty("drive", row.drive);
         on->setAccessibleName(QStringLiteral("Back up to ") + row.name);
         const QString drive = row.drive;
-        connect(on, &QCheckBox::toggled, this, [this, drive](bool yes) {
-            // Off removes the setting rather than storing "off"; a failed write is logged there.
-            ModelSettings::write(model_.catalog(), QStringLiteral("backup.to.") + drive,
-                                 yes ? std::optional<QString>(QStringLiteral("on")) : std::nullopt);
-            emit model_.modelChanged();
-        });
+        // Off removes the setting rather than storing "off".
+        connect(on, &QCheckBox::toggled, this, [this, drive](bool yes) { model_.setBackupOn(drive, yes); });
         grid_->addWidget(on, r, 1);
         auto* picker = new QComboBox(gridHost_);
         picker->setObjectName(QStringLiteral("where"));
@@ -209,12 +199,11 @@ void BackupSettings::picked(const QString& drive, const QString& value) {
     std::optional<BackupTo::Place> place;
     if (value == QStringLiteral("same")) place = BackupTo::Place::sameFolders();
     else if (value.startsWith(QStringLiteral("in:"))) place = BackupTo::Place::inside(value.mid(3));
-    BackupTo::setPlace(drive, place, model_.catalog());
-    emit model_.modelChanged();
+    model_.setBackupPlace(drive, place);
 }
 
 void BackupSettings::chooseFolder(const QString& drive) {
-    const std::optional<BackupTo::Place> stored = BackupTo::place(drive, model_.catalog());
+    const std::optional<BackupTo::Place> stored = model_.backupChoices().place(drive);
     const QString chosen = stored && stored->kind == BackupTo::Place::Case::inside ? stored->folder : QString();
     if (sheet_) sheet_->deleteLater();
     sheet_ = new BackupFolderSheet(model_, drive, chosen, this);

@@ -19,13 +19,13 @@ class QGridLayout;
 // backup (back up after each card copy, keep the computer awake while backing
 // up), one row per backup drive (whether backups go to it, and where on it),
 // and the sheet that chooses a folder on a plugged-in backup drive. Every value
-// is read from the catalog's settings and every change written back at once;
-// the model is then told, so every view showing these settings reads them again.
+// is the model's kept backup choice and every change goes through the model's
+// actions, which announce it, so every view showing these settings reads them again.
 class BackupSettings : public QWidget {
     Q_OBJECT
 public:
     // The where picker of a drive: its entries (text, value) and its value now.
-    static std::vector<std::pair<QString, QString>> whereEntries(AppModel& model, const DriveRecord& drive);
+    static std::vector<std::pair<QString, QString>> whereEntries(const AppModel& model, const DriveRecord& drive);
     static QString whereValue(const std::optional<BackupTo::Place>& place);
 
     explicit BackupSettings(AppModel& model, QWidget* parent = nullptr);

@@ -217,9 +217,10 @@ QString questionText(int drives) {
                        "pick.");
 }
 
-QString questionLine(AppModel& model, const DriveRecord& drive) {
+QString questionLine(AppModel& model, const QString& card, const DriveRecord& drive) {
     // No record of the last project each drive was used for is kept yet: the layout describes the drive.
-    return FolderTemplate::forDrive(drive.uuid, model.catalog()).summary();
+    const std::optional<FolderTemplate> layout = model.pluggedLayout(card, drive.uuid);
+    return layout ? layout->summary() : QString();
 }
 
 std::optional<QString> pickerReason(AppModel& model, const std::optional<QString>& card) {
@@ -360,6 +361,13 @@ TargetChoice::TargetChoice(const QString& symbol, const QString& name, const QSt
     for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void TargetChoice::setLine(const QString& line) {
+    if (auto* second = findChild<QLabel*>(QStringLiteral("choiceLine")); second && second->text() != line) {
+        second->setText(line);
+        updateGeometry();
+    }
+}
+
 QSize TargetChoice::sizeHint() const { return layout()->sizeHint(); }
 
 void TargetChoice::paintEvent(QPaintEvent*) {
@@ -373,14 +381,15 @@ void TargetChoice::paintEvent(QPaintEvent*) {
     p.drawPath(shape);
 }
 
-TargetQuestion::TargetQuestion(AppModel& model, const QString& card, QWidget* parent) : QWidget(parent) {
+TargetQuestion::TargetQuestion(AppModel& model, const QString& card, QWidget* parent)
+    : QWidget(parent), model_(model), card_(card), drives_(model.connectedWorking()) {
     setObjectName(QStringLiteral("targetQuestion"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     column->addWidget(plainLabel(QStringLiteral("Which drive is this project for?"), Look::font(12, QFont::DemiBold),
                                  1.0, this));
-    const std::vector<DriveRecord> drives = model.connectedWorking();
+    const std::vector<DriveRecord>& drives = drives_;
     QLabel* explain = plainLabel(CardTargets::questionText(static_cast<int>(drives.size())), Look::font(11),
                                  Look::secondary, this);
     explain->setObjectName(QStringLiteral("questionText"));
@@ -391,9 +400,19 @@ TargetQuestion::TargetQuestion(AppModel& model, const QString& card, QWidget* pa
         const QString symbol = d.isComputerFolder()            ? QStringLiteral("laptopcomputer")
                                : d.role == DriveRole::card ? QStringLiteral("sdcard")
                                                            : QStringLiteral("externaldrive");
-        auto* choice = new TargetChoice(symbol, d.name, CardTargets::questionLine(model, d), this);
+        auto* choice = new TargetChoice(symbol, d.name, CardTargets::questionLine(model, card, d), this);
         choice->setObjectName(QStringLiteral("choice:") + d.uuid);
         connect(choice, &QAbstractButton::clicked, this, [m, uuid = d.uuid, card] { m->chooseCopyTarget(uuid, card); });
         column->addWidget(choice);
+    }
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        if (f == AppModel::Field::cardFacts || f == AppModel::Field::mounts) refreshLines();
+    });
+}
+
+void TargetQuestion::refreshLines() {
+    for (const DriveRecord& d : drives_) {
+        if (auto* choice = findChild<TargetChoice*>(QStringLiteral("choice:") + d.uuid))
+            choice->setLine(CardTargets::questionLine(model_, card_, d));
     }
 }

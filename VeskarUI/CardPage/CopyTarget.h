@@ -90,8 +90,9 @@ QString menuDayText(const QString& key);
 
 // The explanation of the target question: "Both …" or "All 3 …".
 QString questionText(int drives);
-// The second line of a drive in the target question.
-QString questionLine(AppModel& model, const DriveRecord& drive);
+// The second line of a drive in the target question: the folder layout the
+// model read for the card; empty until that read has landed.
+QString questionLine(AppModel& model, const QString& card, const DriveRecord& drive);
 // The reason under the picker, first letter upper-cased; none without one.
 std::optional<QString> pickerReason(AppModel& model, const std::optional<QString>& card);
 
@@ -132,6 +133,14 @@ class TargetQuestion : public QWidget {
     Q_OBJECT
 public:
     TargetQuestion(AppModel& model, const QString& card, QWidget* parent = nullptr);
+
+private:
+    // Each drive's second line again, once the card's facts have been read again.
+    void refreshLines();
+
+    AppModel& model_;
+    QString card_;
+    std::vector<DriveRecord> drives_;
 };
 
 // One drive's row in the target question.
@@ -139,6 +148,7 @@ class TargetChoice : public QAbstractButton {
     Q_OBJECT
 public:
     TargetChoice(const QString& symbol, const QString& name, const QString& line, QWidget* parent = nullptr);
+    void setLine(const QString& line);
     QSize sizeHint() const override;
 
 protected:

@@ -1,7 +1,6 @@
 #include "VeskarUI/DrivePages/DrivePages.h"
 
 #include "Common/StatusWords.h"
-#include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarCore/Status/DriveStatus.h"
 #include "VeskarUI/Backups/BackUpButton.h"
 #include "VeskarUI/Backups/BackupBanner.h"
@@ -18,21 +17,12 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace DrivePages {
 
 int64_t freeSpace(AppModel& model, const DriveRecord& drive) {
-    const auto mount = model.mounts().find(drive.uuid);
-    if (mount == model.mounts().end()) return drive.free;
-    try {
-        std::optional<ReadOnlyFile::VolumeInfo> given;
-        if (AppModel::volumeInfoOverride) given = AppModel::volumeInfoOverride(mount->second);
-        return (given ? given->free : ReadOnlyFile::volumeInfo(mount->second).free).value_or(drive.free);
-    } catch (const std::exception&) {
-        // Facts that cannot be read fall back to the catalog's figure, unreported.
-        return drive.free;
-    }
+    // Unplugged, not read yet, or facts that could not be read: the catalog's figure.
+    return model.freeSpace(drive.uuid).value_or(drive.free);
 }
 
 int64_t capacityOf(const DriveRecord& drive, int64_t free) { return drive.capacity < 1 ? free : drive.capacity; }
@@ -124,7 +114,7 @@ StatusHeader::Content backupHeader(AppModel& model, const DriveRecord& drive, in
     c.title = Summary::workingHeadline(free);
     c.detail = Summary::backupDriveLine(drive.name, model.isMounted(drive), percentKnown(drive), drive.lastSeen,
                                         drive.filesTotal > 0, model.showBackups(),
-                                        BackupTo::isOn(drive.uuid, model.catalog()));
+                                        model.backupChoices().isOn(drive.uuid));
     const std::optional<QString> knowing = model.backupKnowLine(drive);
     c.subdetail = Summary::workingCapacity(free, capacity) + (knowing ? QStringLiteral(" · ") + *knowing : QString());
     if (knowing) c.note = Summary::backupKnowNote(drive.name);

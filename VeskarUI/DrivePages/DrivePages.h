@@ -17,7 +17,8 @@ class QVBoxLayout;
 // plugged in beside the working drive.
 namespace DrivePages {
 
-// A drive's free space: the mounted volume's own figure when it can be read, else the record's.
+// A drive's free space: the mounted volume's own figure as the model last read
+// it, else the record's.
 int64_t freeSpace(AppModel& model, const DriveRecord& drive);
 // The capacity drawn: the record's, or the free space when it has none.
 int64_t capacityOf(const DriveRecord& drive, int64_t free);

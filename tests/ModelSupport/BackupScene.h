@@ -55,8 +55,14 @@ protected:
         vaultId = catalogueVolume(c, v, DriveRole::backup).uuid;
     }
 
-    // Stores where backups go on the backup drive, as the sheet's first page does.
+    // Stores where backups go on the backup drive, as the sheet's first page does
+    // (through the model once it runs: it keeps the backup settings).
     void placeInside(const QString& folder) {
+        if (started()) {
+            model().setBackupPlace(vaultId, BackupTo::Place::inside(folder));
+            model().setBackupOn(vaultId, true);
+            return;
+        }
         Catalog c(space.catalogPath());
         BackupTo::setPlace(vaultId, BackupTo::Place::inside(folder), c);
         BackupTo::setOn(vaultId, true, c);

@@ -244,6 +244,7 @@ protected:
     AppModel& start(std::function<Date()> clock = {});
     AppModel& start(AppModel::Setup setup);
     AppModel& model() { return *model_; }
+    bool started() const { return model_ != nullptr; }
     FakeVolumeEvents& events() { return *events_; }
     // Lets the model go (its tasks and steps go with it).
     void release() { model_.reset(); }

@@ -1,6 +1,8 @@
 #include "Application.h"
 #include "BackupScene.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
+
 #include "VeskarModel/Backups/BackupAsks.h"
 #include "VeskarModel/Backups/BackupPreview.h"
 #include "VeskarUI/Backups/BackUpSheet.h"
@@ -66,7 +68,11 @@ protected:
         ASSERT_TRUE(w);
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
     }
-    static QString setting(AppModel& m, const QString& key) { return m.catalog().setting(key).value_or("(none)"); }
+    // The stored setting, once the model's writes off the GUI thread have landed.
+    static QString setting(AppModel& m, const QString& key) {
+        EXPECT_TRUE(finished(m.idle()));
+        return m.catalog().setting(key).value_or("(none)");
+    }
     QString where() const { return "backup.where." + vaultId; }
 
     std::unique_ptr<SheetDialog> dialog;
@@ -76,13 +82,19 @@ protected:
 
 // No place stored: the request opens the where page. The same folders: the
 // box names what the drive lacks and the button makes it; inside a folder:
-// the button waits for a folder, then stores it.
+// the button waits for a folder, then stores it. Neither the sheet nor its
+// actions read the catalog on the GUI thread.
 TEST_F(BackUpSheets, TheWherePageStoresEachChoice) {
     AppModel& m = checked();
-    BackupAsks::of(m).askBackUp(workId, vaultId, {});
+    const int64_t forbidden = CatalogThreadGuard::forbiddenUses();
+    const auto noCatalog = [](auto&& step) -> decltype(auto) {
+        const CatalogThreadGuard::Forbid held;
+        return step();
+    };
+    noCatalog([&] { BackupAsks::of(m).askBackUp(workId, vaultId, {}); });
     ASSERT_TRUE(BackupAsks::of(m).backupAsk());
     EXPECT_TRUE(BackupAsks::of(m).backupAsk()->askWhere);
-    BackUpSheet& s = open(m, BackupAsks::of(m).backupAsk()->askWhere);
+    BackUpSheet& s = noCatalog([&]() -> BackUpSheet& { return open(m, BackupAsks::of(m).backupAsk()->askWhere); });
     ASSERT_TRUE(s.askingWhere());
     EXPECT_EQ(s.width(), BackUpSheet::whereWidth);
     EXPECT_FALSE(named<KitButton>(s, "mainButton")->isEnabled()) << "until the plan behind the page is there";
@@ -118,7 +130,8 @@ TEST_F(BackUpSheets, TheWherePageStoresEachChoice) {
     ASSERT_TRUE(main->isEnabled());
     int notices = 0;
     QObject::connect(&m, &AppModel::modelChanged, [&] { ++notices; });
-    click(main);
+    noCatalog([&] { click(main); });
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), forbidden) << "the sheet read the catalog on the GUI thread";
     EXPECT_EQ(setting(m, where()), "in:Backups");
     EXPECT_EQ(setting(m, "backup.to." + vaultId), "on");
     EXPECT_GE(notices, 1);
@@ -330,8 +343,7 @@ TEST_F(BackUpSheets, TheQueuedJobAndWhenItMayMakeFolders) {
     }
 
     // The same folders: the drive lacks the year; the back-up button asks first.
-    Catalog& cat = m.catalog();
-    BackupTo::setPlace(vaultId, BackupTo::Place::sameFolders(), cat);
+    m.setBackupPlace(vaultId, BackupTo::Place::sameFolders());
     BackupAsks::of(m).askBackUp(workId, vaultId, wedding);
     BackUpSheet& s = open(m, BackupAsks::of(m).backupAsk()->askWhere, wedding);
     ASSERT_TRUE(planShown(s));

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "CardFixture.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarUI/Backups/BackupFolderBrowser.h"
 #include "VeskarUI/Backups/BackupFolderSheet.h"
 #include "VeskarUI/Backups/BackupSettings.h"
@@ -22,7 +23,11 @@ namespace {
 class BackupSettingsPage : public ModelFixture {
 protected:
     void SetUp() override { ensureApplication(); }
-    QString setting(const QString& key) { return model().catalog().setting(key).value_or("(none)"); }
+    // The stored setting, once the model's writes off the GUI thread have landed.
+    QString setting(const QString& key) {
+        EXPECT_TRUE(finished(model().idle()));
+        return model().catalog().setting(key).value_or("(none)");
+    }
     static QStringList entries(QComboBox* c) {
         QStringList out;
         for (int i = 0; i < c->count(); ++i) out << c->itemText(i) + " = " + c->itemData(i).toString();
@@ -63,9 +68,10 @@ TEST_F(BackupSettingsPage, SwitchesStartFromTheirDefaultsAndWriteAtOnce) {
         EXPECT_EQ(setting(t.key), was ? t.on : t.off);
     }
     EXPECT_EQ(notices, 4);
-    // A change written elsewhere shows once the model says so.
-    m.catalog().setSetting("backup.afterCard", QString("on"));
-    emit m.modelChanged();
+    // A change made elsewhere shows once the model says so.
+    m.setBackupAfterCard(false);
+    EXPECT_FALSE(page.afterCardSwitch()->isChecked());
+    m.setBackupAfterCard(true);
     EXPECT_TRUE(page.afterCardSwitch()->isChecked());
 }
 
@@ -151,8 +157,7 @@ TEST_F(BackupSettingsPage, FolderSheetStartsFromTheStoredPlace) {
     QTest::mouseClick(sheet->findChild<KitButton*>("cancelButton"), Qt::LeftButton);
     EXPECT_EQ(setting("backup.where." + id), "(none)");
 
-    BackupTo::setPlace(id, BackupTo::Place::inside("Backups"), m.catalog());
-    emit m.modelChanged();
+    m.setBackupPlace(id, BackupTo::Place::inside("Backups"));
     pick(page.wherePicker(id), "choose");
     sheet = page.folderSheet();
     ASSERT_TRUE(sheet);
@@ -166,6 +171,38 @@ TEST_F(BackupSettingsPage, FolderSheetStartsFromTheStoredPlace) {
     QTest::mouseClick(sheet->useButton(), Qt::LeftButton);
     EXPECT_EQ(setting("backup.where." + id), "in:Backups/2024");
     EXPECT_EQ(page.wherePicker(id)->currentText(), "Inside \u201c2024\u201d");
+}
+
+// The page reads and writes through the model alone: built, clicked and
+// redrawn while the catalog is kept off the GUI thread. The settings are stored
+// once the model's writes have landed, the last of quick changes last.
+TEST_F(BackupSettingsPage, ReadsAndWritesOnlyThroughTheModel) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "B1", "FAKE Vault", DriveRole::backup);
+        BackupTo::setPlace("B1", BackupTo::Place::inside("Backups"), c);
+    }
+    AppModel& m = start();
+    ModelProbe::drives(m).front().filesTotal = 3;
+    ModelProbe::announce(m, AppModel::Field::drives);
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        BackupSettings page(m);
+        page.show();
+        EXPECT_EQ(page.wherePicker("B1")->currentData().toString(), "in:Backups") << "read with start-up";
+        for (int i = 0; i < 3; ++i) QTest::mouseClick(page.afterCardSwitch(), Qt::LeftButton);
+        QTest::mouseClick(page.onBox("B1"), Qt::LeftButton, {}, QPoint(6, page.onBox("B1")->height() / 2));
+        pick(page.wherePicker("B1"), "same");
+        emit m.modelChanged();
+        EXPECT_TRUE(page.afterCardSwitch()->isChecked());
+        EXPECT_TRUE(page.onBox("B1")->isChecked());
+        EXPECT_EQ(page.wherePicker("B1")->currentData().toString(), "same");
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the page read the catalog on the GUI thread";
+    EXPECT_EQ(setting("backup.afterCard"), "on");
+    EXPECT_EQ(setting("backup.to.B1"), "on");
+    EXPECT_EQ(setting("backup.where.B1"), "same");
 }
 
 // Tab reaches every control in turn, Space sets the switches and the box.

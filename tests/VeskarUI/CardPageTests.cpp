@@ -7,6 +7,7 @@
 
 #include "Common/ByteCount.h"
 #include "Common/StatusWords.h"
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/Kit/Blocks.h"
@@ -685,10 +686,17 @@ TEST_F(CardPageTest, QuestionCountsTheDrivesAndEachAnswerPicksOne) {
     EXPECT_TRUE(CardTargets::questionText(2).startsWith("Both working drives are plugged in"));
     EXPECT_TRUE(CardTargets::questionText(3).startsWith("All 3 working drives are plugged in"));
     plug("W3");
+    const int64_t forbidden = CatalogThreadGuard::forbiddenUses();
+    std::optional<CatalogThreadGuard::Forbid> noCatalog;
+    noCatalog.emplace();
     TargetQuestion question(m, "C1");
+    noCatalog.reset();
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), forbidden) << "the question read the catalog on the GUI thread";
     EXPECT_TRUE(question.findChild<QLabel*>("questionText")->text().startsWith("All 3 "));
     auto* third = question.findChild<TargetChoice*>("choice:W3");
     ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->findChild<QLabel*>("choiceLine")->text(), "") << "W3 was plugged in after the card's facts were read";
+    ASSERT_TRUE(finished(m.readCardFacts("C1"))) << "the layouts are read with the card's facts";
     EXPECT_EQ(third->findChild<QLabel*>("choiceLine")->text(), FolderTemplate::forDrive("W3", m.catalog()).summary());
     EXPECT_NE(third->findChild<QLabel*>("symbol:externaldrive"), nullptr);
     question.resize(420, 300);

@@ -6,6 +6,7 @@
 #include "Support/FakeFileManager.h"
 
 #include "Common/StatusWords.h"
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Status/DriveStatus.h"
 #include "VeskarUI/DrivePages/DriveBrowser.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
@@ -261,11 +262,51 @@ TEST_F(DrivePagesTest, FreeSpaceComesFromTheRealVolumeWhilePluggedAndFromTheReco
     EXPECT_EQ(std::get<HeaderRing::Full>(DrivePages::workingHeader(m, unplugged, 4096).ring).percent, 0);
 
     plug("W1", work.mountPoint());
+    EXPECT_EQ(DrivePages::freeSpace(m, record("W1")), unplugged.free) << "until the model has read the volume";
+    ASSERT_TRUE(finished(m.readDriveSpace()));
     const int64_t real = ReadOnlyFile::volumeInfo(work.mountPoint()).free.value_or(-1);
     ASSERT_GT(real, 0);
     EXPECT_EQ(DrivePages::freeSpace(m, record("W1")), real);
-    plug("W1", space.volumeRoot() + "/gone");  // facts that cannot be read: the record's, unreported
+    plug("W1", space.volumeRoot() + "/gone");  // facts that cannot be read: the record's
+    EXPECT_EQ(DrivePages::freeSpace(m, record("W1")), unplugged.free) << "read at another mount";
+    ASSERT_TRUE(finished(m.readDriveSpace()));
     EXPECT_EQ(DrivePages::freeSpace(m, record("W1")), unplugged.free);
+}
+
+// The pages answer from the model alone: built and redrawn while the catalog is
+// kept off the GUI thread, a working page with the free space the model read
+// of its volume, a backup page with its backup switch as the model keeps it.
+TEST_F(DrivePagesTest, PagesReadNothingButTheModel) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
+    plug("W1", work.mountPoint());
+    plug("B1");
+    m.setBackupOn("B1", true);
+    ASSERT_TRUE(finished(m.readDriveSpace()));
+    ASSERT_TRUE(finished(m.idle()));
+    const int64_t free = ReadOnlyFile::volumeInfo(work.mountPoint()).free.value_or(-1);
+    const auto texts = [](QWidget* w) {
+        QStringList out;
+        for (QLabel* l : w->findChildren<QLabel*>()) out << l->text();
+        return out;
+    };
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        DrivePage working(m, "W1", true);
+        working.show();
+        emit m.modelChanged();
+        EXPECT_TRUE(texts(working.header()).contains(Summary::workingHeadline(free)));
+        DrivePage backup(m, "B1", false);
+        backup.show();
+        const DriveRecord b = record("B1");
+        const QString on = Summary::backupDriveLine(b.name, true, 100, b.lastSeen, false, m.showBackups(), true);
+        EXPECT_TRUE(texts(backup.header()).contains(on)) << s(texts(backup.header()).join(" | "));
+        m.setBackupOn("B1", false);
+        EXPECT_FALSE(texts(backup.header()).contains(on)) << "the switch as the model keeps it";
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "a drive page read the catalog on the GUI thread";
 }
 
 TEST_F(DrivePagesTest, StateBannerAndShowInFileManagerFollowPluggedAndBusy) {

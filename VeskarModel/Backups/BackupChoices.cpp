@@ -1,0 +1,40 @@
+#include "VeskarModel/Backups/BackupChoices.h"
+
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarModel/ModelFailure.h"
+
+#include <exception>
+
+bool BackupChoices::isOn(const QString& drive) const {
+    const auto found = drives.find(drive);
+    return found != drives.end() && found->second.on;
+}
+
+std::optional<BackupTo::Place> BackupChoices::place(const QString& drive) const {
+    const auto found = drives.find(drive);
+    return found == drives.end() ? std::nullopt : found->second.place;
+}
+
+bool BackupChoices::knows(const QString& drive) const { return drives.contains(drive); }
+
+BackupChoices BackupChoices::read(Catalog& catalog) {
+    BackupChoices choices;
+    choices.afterCard = BackupTo::afterCard(catalog);
+    choices.keepsAwake = BackupTo::keepsAwake(catalog);
+    QStringList ids;
+    try {
+        for (const DriveRecord& d : catalog.drives()) ids << d.uuid;
+    } catch (const std::exception&) {
+        // No drive's choices are known; each is read again when the drive is met.
+        ModelFailure::passedOver(QStringLiteral("reading the drives for their backup settings"));
+        return choices;
+    }
+    choices.drives = readDrives(catalog, ids);
+    return choices;
+}
+
+std::map<QString, BackupChoices::Drive> BackupChoices::readDrives(Catalog& catalog, const QStringList& drives) {
+    std::map<QString, Drive> out;
+    for (const QString& id : drives) out[id] = Drive{BackupTo::isOn(id, catalog), BackupTo::place(id, catalog)};
+    return out;
+}
