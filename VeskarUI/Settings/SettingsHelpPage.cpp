@@ -1,5 +1,5 @@
 // The help and support page and the backups page.
-#include "VeskarCore/Drives/PlugInNotes.h"
+#include "Common/Tasks.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarUI/Backups/BackupFolderSheet.h"
 #include "VeskarUI/Backups/BackupSettings.h"
@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -86,8 +87,13 @@ void SettingsView::buildHelp(QVBoxLayout* page) {
     notes->setObjectName(QStringLiteral("copyDriveNotes"));
     notes->setProperty("idleText", QStringLiteral("Copy drive notes"));
     connect(notes, &QPushButton::clicked, this, [this, notes] {
-        putOnClipboard(PlugInNotes::text(model_.catalog()));
-        copied(copiedNotes_, notes);
+        // The notes are put together off this thread; the button says so once they are on the clipboard.
+        Tasks::whenFinished<QString>(this, model_.driveNotes(), [this, button = QPointer<QPushButton>(notes)](
+                                                                    const QFuture<QString>& f) {
+            if (f.resultCount() == 0) return;
+            putOnClipboard(f.result());
+            if (button) copied(copiedNotes_, button);
+        });
     });
     support->add(SettingsRows::endRow(
         plainLabel(QStringLiteral("Card or drive not showing up?"), Look::font(13), 1.0, nullptr), notes, support));

@@ -1,6 +1,5 @@
 // The main settings page: the start-up warning, the options, the extensions not
 // counted on cards, the drives, the keyboard shortcuts and the version.
-#include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/KitSwitch.h"
@@ -27,14 +26,6 @@ KitSwitch* optionSwitch(const QString& name, const QString& title, const QString
     return s;
 }
 
-bool hasBackupTarget(AppModel& model) {
-    try {
-        return !BackupTo::targets(model.catalog()).empty();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 bool SettingsView::loginWarningShows() {
@@ -49,7 +40,7 @@ QString SettingsView::mainKey() {
                     QString::number(model_.showBackups()),
                     model_.ignoredExtensions().join(QLatin1Char(',')),
                     QString::number(model_.hasBackupDrives()),
-                    QString::number(model_.hasBackupDrives() && hasBackupTarget(model_)),
+                    QString::number(model_.hasBackupDrives() && !model_.backupTargets().empty()),
                     QString::number(options_.shortcutsHeld && options_.shortcutsHeld()),
                     model_.hooks().appVersion,
                     QString::number(bool(model_.hooks().checkForUpdates)),
@@ -138,8 +129,8 @@ void SettingsView::addDrives(QVBoxLayout* page) {
     buttons->addWidget(computer);
     buttons->addStretch(1);
     if (model_.hasBackupDrives()) {
-        auto* backups = new LinkButton(hasBackupTarget(model_) ? QStringLiteral("Backups: On…")
-                                                               : QStringLiteral("Back up to backup drives…"),
+        auto* backups = new LinkButton(!model_.backupTargets().empty() ? QStringLiteral("Backups: On…")
+                                                                        : QStringLiteral("Back up to backup drives…"),
                                        12, section);
         backups->setObjectName(QStringLiteral("backupsButton"));
         backups->setFocusPolicy(Qt::StrongFocus);

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Harness.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Drives/PlugInNotes.h"
@@ -216,15 +217,43 @@ TEST_F(Settings, DriveRowsAndTheBackupsButtonFollowTheCatalog) {
     ASSERT_NE(find<LinkButton>("backupsButton"), nullptr);
     EXPECT_EQ(find<LinkButton>("backupsButton")->text(), "Back up to backup drives…");
     EXPECT_TRUE(driveRows().contains("FAKE Vault / Backup"));
-    BackupTo::setOn("B1", true, m.catalog());
-    BackupTo::setPlace("B1", BackupTo::Place::sameFolders(), m.catalog());
-    emit m.modelChanged();
+    m.setBackupOn("B1", true);
+    m.setBackupPlace("B1", BackupTo::Place::sameFolders());
     EXPECT_EQ(find<LinkButton>("backupsButton")->text(), "Backups: On…");
     click(find<LinkButton>("backupsButton"));
     EXPECT_EQ(view->shownPage(), SettingsPage::backups());
     EXPECT_NE(find<BackupSettings>({}), nullptr);
     click(find<QToolButton>("backToSettings"));
     EXPECT_EQ(view->shownPage(), SettingsPage::main());
+}
+
+// The backups page and the help page's drive notes answer from the model
+// alone: built, redrawn and clicked while the catalog is kept off the GUI thread.
+TEST_F(Settings, BackupsPageAndDriveNotesReadNoCatalogOnTheGuiThread) {
+    {
+        Catalog c(space.catalogPath());
+        DriveRecord b = catalogueDrive(c, "B1", "FAKE Vault", DriveRole::backup);
+        b.filesTotal = 3;
+        c.upsertDrive(b);
+        BackupTo::setOn("B1", true, c);
+        BackupTo::setPlace("B1", BackupTo::Place::sameFolders(), c);
+    }
+    AppModel& m = start();
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        open(m, SettingsPage::backups());
+        auto* page = find<BackupSettings>({});
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->onBox("B1"), nullptr);
+        EXPECT_TRUE(page->onBox("B1")->isChecked());
+        EXPECT_EQ(page->wherePicker("B1")->currentData().toString(), "same");
+        open(m, SettingsPage::help());
+        click(find<QPushButton>("copyDriveNotes"));
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "a settings page read the catalog on the GUI thread";
+    ASSERT_TRUE(runUntil([&] { return view->copiedNotes(); }));
+    EXPECT_EQ(QApplication::clipboard()->text(), PlugInNotes::text(m.catalog()));
 }
 
 // Each kind of drive page: what rows, sections and wording it has.
@@ -521,6 +550,7 @@ TEST_F(Settings, HelpPageCopiesOpensAndShows) {
 
     auto* notes = find<QPushButton>("copyDriveNotes");
     click(notes);
+    ASSERT_TRUE(runUntil([&] { return view->copiedNotes(); })) << "the notes are put together off the GUI thread";
     EXPECT_EQ(QApplication::clipboard()->text(), PlugInNotes::text(m.catalog()));
     EXPECT_TRUE(QApplication::clipboard()->text().endsWith("(nothing yet)"));
     EXPECT_EQ(notes->text(), "Copied");
