@@ -32,6 +32,8 @@ QWidget* groupView(const KeyBindings::Group& group, QWidget* parent) {
         auto* keys = new PlanningLabel(KeyBindings::keysText(binding), keyFont, Planning::ink(), box);
         keys->setObjectName(QStringLiteral("keys"));
         keys->setFixedWidth(kKeysWidth);
+        // Two keys, or a long gesture, go on to a second line rather than being cut.
+        keys->setWordWrap(true);
         keys->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         auto* meaning = new PlanningLabel(binding.meaning, planningFont(12.5), Planning::inkSoft(), box);
         meaning->setWordWrap(true);

@@ -290,7 +290,14 @@ TEST_F(BoardViewTest, SlashOpensTheShortcutsSheetFromTheBindingTable) {
         EXPECT_EQ(sheet->size(), QSize(860, 640));
         EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
         QStringList shown;
-        for (auto* keys : sheet->findChildren<PlanningLabel*>(QStringLiteral("keys"))) shown << keys->text();
+        for (auto* keys : sheet->findChildren<PlanningLabel*>(QStringLiteral("keys"))) {
+            shown << keys->text();
+            // Nothing is cut: the keys, wrapped at their spaces, lie inside the label.
+            const QRect needs = keys->fontMetrics().boundingRect(QRect(0, 0, keys->width(), 10000),
+                                                                 Qt::TextWordWrap | Qt::AlignLeft, keys->text());
+            EXPECT_LE(needs.width(), keys->width()) << keys->text().toStdString();
+            EXPECT_LE(needs.height(), keys->height()) << keys->text().toStdString();
+        }
         QStringList table;
         for (const KeyBindings::Group& group : KeyBindings::groups()) {
             EXPECT_NE(sheet->findChild<QWidget*>(group.title), nullptr) << group.title.toStdString();
