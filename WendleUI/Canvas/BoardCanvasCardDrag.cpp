@@ -8,6 +8,7 @@
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/DragLift.h"
 #include "WendleUI/Canvas/DragState.h"
 
 #include <QMouseEvent>
@@ -77,7 +78,10 @@ bool BoardCanvas::dragCard(QMouseEvent* event) {
 void BoardCanvas::liftCards(const CardDrag& drag, std::optional<Point> offset) {
     const std::optional<QPointF> shift = offset ? std::optional(QPointF(offset->x, offset->y)) : std::nullopt;
     if (drag.mode() == CardDrag::Mode::group) return carryGroup(offset);
-    if (CardItem* item = scene_->cardItem(drag.card())) item->setLift(shift);
+    if (CardItem* item = scene_->cardItem(drag.card())) {
+        item->setLift(shift);
+        DragLift::apply(*item, DragLift::lifted(false, shift.has_value(), {}));
+    }
 }
 
 bool BoardCanvas::releaseCard(QMouseEvent* event) {

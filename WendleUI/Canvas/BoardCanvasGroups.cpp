@@ -8,6 +8,7 @@
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/DragLift.h"
 #include "WendleUI/Canvas/DragState.h"
 #include "WendleUI/Canvas/LineItem.h"
 
@@ -30,8 +31,12 @@ void BoardCanvas::carryGroup(std::optional<Point> by) {
     drag.setGroup(by ? QSizeF(by->x, by->y) : QSizeF(0, 0));
     if (!by) drag.setGroupPictures({});
     const std::optional<QPointF> shift = by ? std::optional(QPointF(by->x, by->y)) : std::nullopt;
+    const bool lifted = DragLift::lifted(true, false, drag.group());
     for (const QUuid& id : model_.marked()) {
-        if (CardItem* item = scene_->cardItem(id)) item->setLift(shift);
+        if (CardItem* item = scene_->cardItem(id)) {
+            item->setLift(shift);
+            DragLift::apply(*item, lifted);
+        }
         if (LineItem* line = scene_->lineItem(id)) line->setPos(shift.value_or(QPointF()));
     }
 }

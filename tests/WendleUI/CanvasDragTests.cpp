@@ -5,6 +5,7 @@
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CanvasLook.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/DragLift.h"
 #include "WendleUI/Canvas/DragState.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Canvas/LineItem.h"
@@ -14,6 +15,7 @@
 #include "WendleUI/Canvas/SnapGuides.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -153,6 +155,49 @@ TEST_F(CardDragTest, ThreePointsAreAClickAndFourAMoveFarFromEverything) {
     // The moved card lands on top of the stacking order, last in the list.
     EXPECT_EQ(shown().free.back().id, id(2));
     EXPECT_FALSE(model->editing());
+}
+
+// A card held in a drag is drawn 1.025 times its size about its centre with a
+// shadow (black at 0.24, radius 22, 14 below); a card of a dragged group only
+// while the group stands away from where it started; at rest, neither.
+TEST_F(CardDragTest, ADraggedCardIsLiftedAndAGroupOnlyAwayFromItsStart) {
+    open({note(1, 100, 100), note(2, 900, 500)});
+    const CardItem& item = *canvas->boardScene().cardItem(id(2));
+    const auto liftedLook = [&] {
+        const auto* shadow = qobject_cast<const QGraphicsDropShadowEffect*>(item.graphicsEffect());
+        if (!shadow) return false;
+        EXPECT_DOUBLE_EQ(item.scale(), 1.025);
+        EXPECT_EQ(item.transformOriginPoint(), QPointF(110, item.laidOutHeight() / 2));
+        EXPECT_DOUBLE_EQ(shadow->blurRadius(), 22);
+        EXPECT_EQ(shadow->offset(), QPointF(0, 14));
+        EXPECT_EQ(shadow->color().rgb(), QColor(Qt::black).rgb());
+        EXPECT_NEAR(shadow->color().alphaF(), 0.24, 0.005);
+        return true;
+    };
+    EXPECT_FALSE(liftedLook());
+    hold({950, 550}, 60, 20);
+    EXPECT_TRUE(liftedLook());
+    let();
+    EXPECT_FALSE(liftedLook());
+    EXPECT_DOUBLE_EQ(item.scale(), 1);
+
+    model->setMarked({id(1), id(2)});
+    settle();
+    hold({1000, 560}, 50, 0);
+    EXPECT_TRUE(liftedLook());
+    send(QEvent::MouseMove, {1000, 560}, {});  // back to where the group started
+    EXPECT_FALSE(liftedLook());
+    last = {1000, 560};
+    let();
+    EXPECT_DOUBLE_EQ(card(id(2))->x, 960);  // the group drop at no translation moves nothing
+    struct Case {
+        bool inGroup, grabbed;
+        QSizeF group;
+        bool lifted;
+    };
+    for (const Case c : {Case{true, false, QSizeF(0, 0), false}, Case{true, true, QSizeF(0, 0), true},
+                         Case{true, false, QSizeF(std::nan(""), 0), true}, Case{false, false, QSizeF(5, 5), false}})
+        EXPECT_EQ(DragLift::lifted(c.inGroup, c.grabbed, c.group), c.lifted);
 }
 
 TEST_F(CardDragTest, AltAndShiftDragsCopyOneCardOrTheMarkedGroup) {
