@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QSet>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -434,6 +435,11 @@ TEST_F(NoteWritingTest, AShownNoteAndAWrittenNoteLineUpToThePixel) {
         EXPECT_EQ(item.laidOutHeight(), canvas->boardScene().cardItem(id(10))->laidOutHeight());
         const QImage written = canvas->viewport()->grab(card).toImage();
         ASSERT_EQ(shown.size(), written.size());
+        // The words are there to compare: far more than the card's ground and edge.
+        QSet<QRgb> colours;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) colours.insert(shown.pixel(x, y));
+        EXPECT_GT(colours.size(), 20);
         int differing = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != written.pixel(x, y);
