@@ -482,7 +482,8 @@ public:
     void setBackupOn(const QString& drive, bool on);
     // Nothing removes the stored place, so the drive is asked about again.
     void setBackupPlace(const QString& drive, const std::optional<BackupTo::Place>& place);
-    // Reads the choices of the listed drives not read yet (refresh() asks for it).
+    // Reads the choices of the listed backup drives not read yet, such as a
+    // drive that has just become one (refresh() asks for it).
     Task readBackupChoices();
 
     // ---- Room on the plugged-in drives (Drives/DriveSpace.cpp) ----

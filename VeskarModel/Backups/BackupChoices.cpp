@@ -23,7 +23,9 @@ BackupChoices BackupChoices::read(Catalog& catalog) {
     choices.keepsAwake = BackupTo::keepsAwake(catalog);
     QStringList ids;
     try {
-        for (const DriveRecord& d : catalog.drives()) ids << d.uuid;
+        for (const DriveRecord& d : catalog.drives()) {
+            if (d.role == DriveRole::backup) ids << d.uuid;
+        }
     } catch (const std::exception&) {
         // No drive's choices are known; each is read again when the drive is met.
         ModelFailure::passedOver(QStringLiteral("reading the drives for their backup settings"));

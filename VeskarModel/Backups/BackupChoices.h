@@ -25,7 +25,7 @@ struct BackupChoices {
 
     bool afterCard = false;  // "backup.afterCard"
     bool keepsAwake = true;  // "backup.awake" is not "off"
-    std::map<QString, Drive> drives;  // by drive id, for every drive read so far
+    std::map<QString, Drive> drives;  // by drive id, for every backup drive read so far
 
     bool operator==(const BackupChoices&) const = default;
 
@@ -36,8 +36,8 @@ struct BackupChoices {
     // Whether the drive's choices were read (or set) already.
     bool knows(const QString& drive) const;
 
-    // Reads the two switches and the choices of every catalogued drive; runs on
-    // any thread. A setting that cannot be read counts as not stored (logged).
+    // Reads the two switches and the choices of every catalogued backup drive;
+    // runs on any thread. A setting that cannot be read counts as not stored (logged).
     static BackupChoices read(Catalog& catalog);
     // Reads the choices of the given drives only.
     static std::map<QString, Drive> readDrives(Catalog& catalog, const QStringList& drives);

@@ -62,7 +62,7 @@ AppModel::Task AppModel::readBackupChoices() {
     onModelThread();
     QStringList unread;
     for (const DriveRecord& d : drives_) {
-        if (!backupChoices_.knows(d.uuid)) unread << d.uuid;
+        if (d.role == DriveRole::backup && !backupChoices_.knows(d.uuid)) unread << d.uuid;
     }
     if (unread.isEmpty()) return Tasks::done();
     Catalog* catalog = catalog_.get();

@@ -1,0 +1,78 @@
+// The offload views read only the model: no file under VeskarUI/ calls the
+// model's catalog() or looks at a volume through ReadOnlyFile. What they show
+// of the catalog and the disk, the model reads off the GUI thread and publishes.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#ifndef VESKAR_SOURCE_DIR
+#error "VESKAR_SOURCE_DIR must name the top of the source tree"
+#endif
+
+namespace {
+
+// Each line of the views at `root`/VeskarUI that reaches past the model, as
+// "file:line: text"; comments are not code.
+QStringList reachesPastTheModel(const QString& root) {
+    static const QRegularExpression reach(QString::fromLatin1(R"re(\bcatalog\s*\(\s*\)|\bReadOnlyFile::)re"));
+    const QDir top(root);
+    QDirIterator it(top.filePath(QStringLiteral("VeskarUI")), {"*.h", "*.cpp"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext()) files << it.next();
+    files.sort();
+    QStringList problems;
+    for (const QString& file : files) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            problems << top.relativeFilePath(file) + QStringLiteral(" cannot be read");
+            continue;
+        }
+        QTextStream in(&f);
+        int lineNumber = 0;
+        while (!in.atEnd()) {
+            const QString line = in.readLine();
+            ++lineNumber;
+            const QString code = line.section(QStringLiteral("//"), 0, 0);
+            if (!reach.match(code).hasMatch()) continue;
+            problems << QStringLiteral("%1:%2: %3").arg(top.relativeFilePath(file)).arg(lineNumber).arg(line.trimmed());
+        }
+    }
+    return problems;
+}
+
+void write(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+}  // namespace
+
+TEST(ViewsReadTheModel, NoOffloadViewCallsTheCatalogOrReadsAVolume) {
+    const QStringList problems = reachesPastTheModel(QStringLiteral(VESKAR_SOURCE_DIR));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
+// The check itself, on a small tree: it names each line that calls the
+// catalog or reads a volume, and passes comments and the model's own getters.
+TEST(ViewsReadTheModel, NamesEachLineThatReachesPastTheModel) {
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    write(tree.path() + "/VeskarUI/Page.cpp",
+          "// the model reads catalog() off the GUI thread\n"
+          "int a = model.cataloguedFiles(card);\n"
+          "auto l = FolderTemplate::forDrive(id, model.catalog());\n"
+          "auto v = ReadOnlyFile::volumeInfo(mount);  // free space\n");
+    write(tree.path() + "/VeskarModel/Model.cpp", "Catalog& c = catalog();\n");
+    EXPECT_EQ(reachesPastTheModel(tree.path()),
+              (QStringList{"VeskarUI/Page.cpp:3: auto l = FolderTemplate::forDrive(id, model.catalog());",
+                           "VeskarUI/Page.cpp:4: auto v = ReadOnlyFile::volumeInfo(mount);  // free space"}));
+}
