@@ -36,6 +36,12 @@ void PlanningTest::SetUp() {
     host.askSendAway = [c = calls](const QUuid& board) {
         c->names << QStringLiteral("askSendAway ") + board.toString(QUuid::WithoutBraces);
     };
+    host.askTakeBack = [c = calls](const QUuid& board) {
+        c->names << QStringLiteral("askTakeBack ") + board.toString(QUuid::WithoutBraces);
+    };
+    host.bringHere = [c = calls](const QUuid& board) {
+        c->names << QStringLiteral("bringHere ") + board.toString(QUuid::WithoutBraces);
+    };
 }
 
 WendleModel& PlanningTest::makeModel(const std::vector<Board>& boards) {

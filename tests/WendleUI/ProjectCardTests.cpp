@@ -193,6 +193,16 @@ TEST_F(ProjectCardTest, TheMenuFollowsWhereTheBoardIs) {
     EXPECT_EQ(m.tab(), WendleModel::BoardTab::shots);
     menu->actions()[3]->trigger();
     EXPECT_TRUE(calls->names.contains(QStringLiteral("askSendAway ") + here.id.toString(QUuid::WithoutBraces)));
+
+    // Where nothing answers moving a board, the menu offers no move at all.
+    PlanningHost bare;
+    bare.waitingBoards = host.waitingBoards;
+    for (const Board& b : {here, away, back}) {
+        std::unique_ptr<QMenu> plain(projectMenu(m, bare, b, [] {}, &parent));
+        QStringList texts;
+        for (QAction* a : plain->actions()) texts << a->text();
+        EXPECT_EQ(texts, (QStringList{"Open", "Open shot list", "", "Delete board\u2026"})) << b.title.toStdString();
+    }
 }
 
 TEST_F(ProjectCardTest, DeletingAnAwayBoardFromTheButtonKeepsItAndSaysWhy) {
