@@ -118,14 +118,19 @@ void CardItem::layOutNote() {
 }
 
 void CardItem::setLift(std::optional<QPointF> offset) {
-    if (offset) {
+    raise(offset.has_value());
+    // A column's child is drawn within its column: the column rises with it.
+    if (auto* column = dynamic_cast<CardItem*>(parentItem())) column->raise(offset.has_value());
+    setPos(offset ? home() + *offset : home());
+}
+
+void CardItem::raise(bool up) {
+    if (up) {
         if (!restingZ_) restingZ_ = zValue();
         setZValue(kLiftLayer);
-        setPos(home() + *offset);
     } else {
         if (restingZ_) setZValue(*restingZ_);
         restingZ_.reset();
-        setPos(home());
     }
 }
 

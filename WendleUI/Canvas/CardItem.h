@@ -75,6 +75,8 @@ private:
     static Links linksOf(const FreeCard& card, const FaceContext& context);
     bool sameFace(const FreeCard& card, const FaceContext& context, const Links& links) const;
     void layOut();
+    // Above every card while dragged, back at its own layer after.
+    void raise(bool up);
     // A note lays its text out as rich text: the face keeps its ground, the
     // text and height come from the display or the editor.
     void layOutNote();

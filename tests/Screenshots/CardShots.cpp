@@ -105,6 +105,11 @@ void freeCardStates(const QString& suffix, const QString&, const std::function<v
         scene.model->setCamera({1300, 700});
         settle();
         save(canvas, "cards-picked-swatch" + suffix);
+        // The card inside the column, picked with its own pill.
+        scene.model->setSelection(board.free[15].id);
+        scene.model->setCamera({1380, 480});
+        settle();
+        save(canvas, "cards-picked-in-column" + suffix);
     }
     Board board = everyKind();
     board.sections = {BoardSection(QUuid::createUuid(), SectionKind::shots, QStringLiteral("Shot list"))};

@@ -521,6 +521,24 @@ TEST_F(FreeCardTest, ACardInAColumnAnswersLikeAnyOther) {
     settle();
     EXPECT_GT(scene.cardItem(id(1))->laidOutHeight(), tall);
 
+    // A press and a move drags it out, above every card on the way, its column with it.
+    model->setEditing(std::nullopt);
+    settle();
+    CardItem* columnItem = scene.cardItem(id(1));
+    const double columnZ = columnItem->zValue();
+    const QPoint from = onItem(3, {30, 6});
+    mouse(QEvent::MouseButtonPress, from);
+    mouse(QEvent::MouseMove, from + QPoint(60, 0));
+    mouse(QEvent::MouseMove, from + QPoint(500, 40));
+    EXPECT_EQ(columnItem->zValue(), CardItem::kLiftLayer);
+    mouse(QEvent::MouseButtonRelease, from + QPoint(500, 40));
+    EXPECT_EQ(columnItem->zValue(), columnZ);
+    EXPECT_FALSE(card(3)->parent);
+    EXPECT_EQ(card(2)->parent, id(1));
+    model->undo();
+    settle();
+    ASSERT_EQ(card(3)->parent, id(1));
+
     // Its menu is a card's menu; Delete takes it out of the board.
     std::unique_ptr<QMenu> menu(canvas().cardMenu(id(3), &canvas()));
     ASSERT_TRUE(menu);
