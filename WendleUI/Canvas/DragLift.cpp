@@ -1,8 +1,9 @@
 #include "WendleUI/Canvas/DragLift.h"
 
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/LiftShadow.h"
 
-#include <QGraphicsDropShadowEffect>
+#include <QPainter>
 
 namespace wendle {
 
@@ -12,21 +13,34 @@ bool DragLift::lifted(bool inGroup, bool grabbed, QSizeF group) {
     return grabbed || group.width() != 0 || group.height() != 0;
 }
 
+LiftShadow* DragLift::shadowOf(const CardItem& item) {
+    for (QGraphicsItem* child : item.childItems())
+        if (auto* shadow = dynamic_cast<LiftShadow*>(child)) return shadow;
+    return nullptr;
+}
+
 void DragLift::apply(CardItem& item, bool lifted) {
-    if (lifted == (item.graphicsEffect() != nullptr)) return;
-    item.setTransformOriginPoint(QRectF(0, 0, item.card().width, item.laidOutHeight()).center());
+    LiftShadow* shadow = shadowOf(item);
+    if (lifted == (shadow != nullptr)) return;
+    const QRectF frame(0, 0, item.card().width, item.laidOutHeight());
+    item.setTransformOriginPoint(frame.center());
     item.setScale(lifted ? kScale : 1.0);
-    if (!lifted) {
-        item.setGraphicsEffect(nullptr);  // deletes the shadow
-        return;
+    if (lifted) new LiftShadow(frame, &item);
+    else delete shadow;
+}
+
+void DragLift::paintShadow(QPainter& p, const QRectF& rect, double opacity, double radius, double drop) {
+    // Rings of falling opacity around the rectangle moved down: soft without a blur.
+    p.setPen(Qt::NoPen);
+    constexpr int rings = 8;
+    for (int i = rings; i >= 1; --i) {
+        const double spread = radius * i / rings;
+        QColor c(Qt::black);
+        c.setAlphaF(float(opacity / rings));
+        p.setBrush(c);
+        p.drawRoundedRect(rect.translated(0, drop).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2), spread / 2,
+                          spread / 2);
     }
-    auto* shadow = new QGraphicsDropShadowEffect;
-    QColor black(Qt::black);
-    black.setAlphaF(float(kShadowOpacity));
-    shadow->setColor(black);
-    shadow->setBlurRadius(kShadowRadius);
-    shadow->setOffset(kShadowOffset);
-    item.setGraphicsEffect(shadow);
 }
 
 }  // namespace wendle

@@ -1,10 +1,14 @@
 #pragma once
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
+
+class QPainter;
 
 namespace wendle {
 
 class CardItem;
+class LiftShadow;
 
 // The lifted look of a free card while it is dragged: a little larger about
 // its centre, with a soft shadow falling below it; at rest, as it is. A card
@@ -23,6 +27,10 @@ public:
     static bool lifted(bool inGroup, bool grabbed, QSizeF group);
     // Gives the card the lifted look, or takes it away.
     static void apply(CardItem& item, bool lifted);
+    // The shadow of a lifted card; none at rest.
+    static LiftShadow* shadowOf(const CardItem& item);
+    // A soft shadow of the rectangle, `drop` below it, reaching `radius` around.
+    static void paintShadow(QPainter& p, const QRectF& rect, double opacity, double radius, double drop);
 };
 
 }  // namespace wendle

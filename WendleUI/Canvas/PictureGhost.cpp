@@ -1,5 +1,6 @@
 #include "WendleUI/Canvas/PictureGhost.h"
 
+#include "WendleUI/Canvas/DragLift.h"
 #include "WendleUI/Canvas/DragState.h"
 
 #include <QPainter>
@@ -15,20 +16,6 @@ QRectF scaled(const QRectF& rect, double scale) {
     QRectF out(0, 0, rect.width() * scale, rect.height() * scale);
     out.moveCenter(rect.center());
     return out;
-}
-
-// A soft shadow: rings of falling opacity around the rectangle moved down.
-void paintShadow(QPainter& p, const QRectF& rect, double opacity, double radius) {
-    p.setPen(Qt::NoPen);
-    constexpr int rings = 8;
-    for (int i = rings; i >= 1; --i) {
-        const double spread = radius * i / rings;
-        QColor c(Qt::black);
-        c.setAlphaF(float(opacity / rings));
-        p.setBrush(c);
-        p.drawRoundedRect(rect.translated(0, kShadowDrop).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2),
-                          spread / 2, spread / 2);
-    }
 }
 
 }  // namespace
@@ -81,7 +68,7 @@ void PictureGhost::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     for (const Ghost& ghost : ghosts()) {
         const QRectF rect = scaled(ghost.rect, ghost.look.scale);
-        paintShadow(p, rect, ghost.look.shadowOpacity, ghost.look.shadowRadius);
+        DragLift::paintShadow(p, rect, ghost.look.shadowOpacity, ghost.look.shadowRadius, kShadowDrop);
         const QSizeF box = p.worldTransform().mapRect(rect).size() * dpr;
         PictureTile::paintPicture(p, pictures_ ? pictures_(ghost.item, box) : QImage(), rect, look_);
     }

@@ -6,6 +6,7 @@
 #include "WendleUI/Canvas/CanvasLook.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/DragLift.h"
+#include "WendleUI/Canvas/LiftShadow.h"
 #include "WendleUI/Canvas/DragState.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Canvas/LineItem.h"
@@ -15,7 +16,6 @@
 #include "WendleUI/Canvas/SnapGuides.h"
 
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -164,14 +164,15 @@ TEST_F(CardDragTest, ADraggedCardIsLiftedAndAGroupOnlyAwayFromItsStart) {
     open({note(1, 100, 100), note(2, 900, 500)});
     const CardItem& item = *canvas->boardScene().cardItem(id(2));
     const auto liftedLook = [&] {
-        const auto* shadow = qobject_cast<const QGraphicsDropShadowEffect*>(item.graphicsEffect());
+        const LiftShadow* shadow = DragLift::shadowOf(item);
         if (!shadow) return false;
         EXPECT_DOUBLE_EQ(item.scale(), 1.025);
-        EXPECT_EQ(item.transformOriginPoint(), QPointF(110, item.laidOutHeight() / 2));
-        EXPECT_DOUBLE_EQ(shadow->blurRadius(), 22);
-        EXPECT_EQ(shadow->offset(), QPointF(0, 14));
-        EXPECT_EQ(shadow->color().rgb(), QColor(Qt::black).rgb());
-        EXPECT_NEAR(shadow->color().alphaF(), 0.24, 0.005);
+        const QRectF frame(0, 0, 220, item.laidOutHeight());
+        EXPECT_EQ(item.transformOriginPoint(), frame.center());
+        // Behind the card, reaching 22 around its frame moved 14 down.
+        EXPECT_TRUE(shadow->flags() & QGraphicsItem::ItemStacksBehindParent);
+        EXPECT_EQ(shadow->boundingRect(), frame.translated(0, 14).adjusted(-22, -22, 22, 22));
+        EXPECT_DOUBLE_EQ(DragLift::kShadowOpacity, 0.24);
         return true;
     };
     EXPECT_FALSE(liftedLook());
