@@ -210,9 +210,12 @@ void DriveStep::showPicks() {
     computer_->setPicked(computer);
     const std::optional<IntroDrive> drive = chosen(offered_, model_.introPick(), computer);
     const Forward f = forwardFor(computer, drive);
+    // The keyboard stays on the forward button when the other one takes its place.
+    const bool forwardFocused = window()->focusWidget() == forward();
     if (f == Forward::notNow) {
         use_->hide();
         notNow_->show();
+        if (forwardFocused) notNow_->setFocus(Qt::OtherFocusReason);
         return;
     }
     const QString title = f == Forward::computer ? QStringLiteral("Use this ") + PlatformWords::computer
@@ -223,4 +226,7 @@ void DriveStep::showPicks() {
     }
     notNow_->hide();
     use_->show();
+    if (forwardFocused) use_->setFocus(Qt::OtherFocusReason);
 }
+
+QWidget* DriveStep::firstFocus() const { return forward(); }

@@ -18,6 +18,8 @@ class DriveStep : public IntroPage {
 public:
     explicit DriveStep(AppModel& model, QWidget* parent = nullptr);
     void refresh(AppModel::Field field) override;
+    // The forward button, whichever shows: it keeps the keyboard as it changes.
+    QWidget* firstFocus() const override;
 
     // The forward button as the model stands, the first that holds.
     enum class Forward { computer, drive, notNow };
