@@ -3,9 +3,6 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/ModelSettings.h"
 
-#include <QUuid>
-#include <QtConcurrent>
-
 bool AppModel::asleep() const {
     onModelThread();
     // A recorder of the tests may still say so on its own.
@@ -22,16 +19,11 @@ bool ChecksOff::canSwitchChecksOff(AppModel& model) {
 }
 
 void ChecksOff::store(AppModel& model, bool off) {
-    Catalog* catalog = model.catalog_.get();
-    const AppModel::Task written = QtConcurrent::run(&model.settingWrites_, [catalog, off] {
-        // A failed write is logged; the mode still changes for this run.
-        ModelSettings::write(*catalog, QString::fromLatin1(setting),
+    // A failed write is logged; the mode still changes for this run.
+    model.writeSettingsLater([off](Catalog& catalog) {
+        ModelSettings::write(catalog, QString::fromLatin1(setting),
                              off ? std::optional<QString>(QStringLiteral("on")) : std::nullopt);
     });
-    // Waited for with the model's other jobs (idle()).
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    model.refreshing_[id] = written;
-    Tasks::afterDone(&model, written, [m = &model, id] { m->refreshing_.erase(id); });
 }
 
 void ChecksOff::setChecks(AppModel& model, bool on) {

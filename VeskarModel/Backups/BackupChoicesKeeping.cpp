@@ -2,9 +2,7 @@
 #include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
-#include "VeskarCore/Drives/PlugInNotes.h"
 
-#include <QUuid>
 #include <QtConcurrent>
 
 // The backup settings kept in memory: the views and the backup runner read
@@ -87,19 +85,4 @@ AppModel::Task AppModel::readBackupChoices() {
             done->finish();
         });
     return done->future();
-}
-
-void AppModel::writeSettingsLater(std::function<void(Catalog&)> write) {
-    Catalog* catalog = catalog_.get();
-    // Each write logs its own failure; the kept choice stands for this run either way.
-    const Task written = QtConcurrent::run(&settingWrites_, [catalog, write = std::move(write)] { write(*catalog); });
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    refreshing_[id] = written;
-    Tasks::afterDone(this, written, [this, id] { refreshing_.erase(id); });
-}
-
-QFuture<QString> AppModel::driveNotes() {
-    onModelThread();
-    Catalog* catalog = catalog_.get();
-    return QtConcurrent::run(&settingWrites_, [catalog] { return PlugInNotes::text(*catalog); });
 }

@@ -1,0 +1,25 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarCore/Drives/PlugInNotes.h"
+
+#include <QUuid>
+#include <QtConcurrent>
+
+// The one queue of setting writes off the GUI thread (settingWrites_, one
+// thread): writes run in the order they were asked for, and reads put on the
+// same queue see every write asked for before them.
+
+void AppModel::writeSettingsLater(std::function<void(Catalog&)> write) {
+    Catalog* catalog = catalog_.get();
+    // Each write logs its own failure; the kept choice stands for this run either way.
+    const Task written = QtConcurrent::run(&settingWrites_, [catalog, write = std::move(write)] { write(*catalog); });
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    refreshing_[id] = written;
+    Tasks::afterDone(this, written, [this, id] { refreshing_.erase(id); });
+}
+
+QFuture<QString> AppModel::driveNotes() {
+    onModelThread();
+    Catalog* catalog = catalog_.get();
+    return QtConcurrent::run(&settingWrites_, [catalog] { return PlugInNotes::text(*catalog); });
+}
