@@ -3,6 +3,8 @@
 #include "VeskarModel/IntroExtras.h"
 
 #include "Harness.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarUI/Intro/AllSetView.h"
 #include "VeskarUI/Orb/OrbWidget.h"
 #include "VeskarUI/Setup/SetupWindowView.h"
 
@@ -114,18 +116,33 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
     {
         IntroScene scene({{"Studio SSD", false}});
         AppModel& m = scene.m();
-        // The drive already the working drive, its folders set up: the intro on
-        // its last page with that drive.
+        // The drive already the working drive in the catalog, its folders set
+        // up: picked on the drive page, it goes straight to the all-set page,
+        // which names it and its layout.
         DriveRecord studio;
         studio.uuid = "UUID-Studio SSD";
         studio.name = "Studio SSD";
         studio.role = DriveRole::working;
-        ModelProbe::drives(m).push_back(studio);
-        ModelProbe::announce(m, AppModel::Field::drives);
+        studio.capacity = 2'000'000'000'000;
+        studio.lastMount = scene.space.volumeRoot() + "/Studio SSD";
+        m.catalog().upsertDrive(studio);
+        FolderTemplate::presets().front().template_.save(studio.uuid, m.catalog());
+        m.refresh();
         m.startIntro(true);
-        ModelProbe::intro(m) = AppModel::IntroStep::allSet;
-        ModelProbe::announce(m, AppModel::Field::intro);
+        m.introNext();
+        m.introNext();
+        for (const AppModel::IntroDrive& offered : m.introDrives()) {
+            if (offered.id == studio.uuid) m.introUse(offered);
+        }
         SetupWindowView view(m);
         shot(view, "intro-allset-drive");
+        // The same page on a desktop that shows a system tray.
+        const std::function<bool()> trayBefore = AllSetView::trayAvailable;
+        AllSetView::trayAvailable = [] { return true; };
+        {
+            SetupWindowView withTray(m);
+            shot(withTray, "intro-allset-tray");
+        }
+        AllSetView::trayAvailable = trayBefore;
     }
 }
