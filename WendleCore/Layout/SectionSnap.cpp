@@ -1,5 +1,7 @@
 #include "WendleCore/Layout/SectionSnap.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace wendle::SectionSnap {
@@ -17,7 +19,12 @@ double within(double best, double threshold) { return threshold >= std::abs(best
 
 }  // namespace
 
-double reach(double zoom, bool off) { return off ? 0 : kReach / std::max(zoom, kZoomFloor); }
+// A zoom that is not a number (a view not laid out yet) counts as the floor, as
+// the guides do: std::max would hand the NaN on and nothing would ever snap.
+double reach(double zoom, bool off) {
+    if (off) return 0;
+    return kReach / (std::isnan(zoom) ? kZoomFloor : std::max(zoom, kZoomFloor));
+}
 
 std::vector<Rect> framesNear(const std::vector<Rect>& others, const Rect& frame, double within) {
     std::vector<Rect> near;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace wendle;
 namespace Snap = wendle::SectionSnap;
 
@@ -10,6 +12,7 @@ TEST(SectionSnap, TheReachIsThreeScreenPointsWithAFloorOnTheZoom) {
     EXPECT_DOUBLE_EQ(Snap::reach(2.0), 1.5);
     EXPECT_DOUBLE_EQ(Snap::reach(1.0), 3);
     EXPECT_DOUBLE_EQ(Snap::reach(1.0, true), 0);
+    EXPECT_DOUBLE_EQ(Snap::reach(std::nan("")), 20);  // as the floor
 }
 
 TEST(SectionSnap, MovesLineUpWithinTheReachOrTheStandardGap) {
