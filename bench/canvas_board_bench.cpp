@@ -117,12 +117,18 @@ std::vector<double> frames(QImage& image, const std::function<void(int)>& move, 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program's own model, in a data folder of its own: its saves wait half
+    // a second and run off the GUI thread, so a card edit costs what it costs
+    // the user (the model's update and the scene's difference), not a write of
+    // the whole boards file at every change as the tests' model does.
     QTemporaryDir dir;
-    QDir().mkpath(dir.path() + QStringLiteral("/store"));
-    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
+    const QString folder = QString::fromLatin1(WendleModel::kFolder);
+    QDir().mkpath(dir.path() + u'/' + folder);
     const Board stored = bigBoard();
-    store->saveBoards({stored});
-    WendleModel model(store);
+    Storage(dir.path() + u'/' + folder, dir.path()).saveBoards({stored});
+    const std::unique_ptr<WendleModel> live = WendleModel::live(folder);
+    WendleModel& model = *live;
     model.setScreen(WendleModel::Screen::board(stored.id));
     BoardCanvas canvas(model);
     canvas.resize(kView);
