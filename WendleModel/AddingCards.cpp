@@ -83,6 +83,8 @@ bool WendleModel::addNext(const CardHeights& heights) {
     setSelection(id);
     setEditing(like.kind == FreeKind::swatch ? std::nullopt : std::optional<QUuid>(id));
     setMarked({});
+    // A new swatch is only a colour: the panel opens on it at once.
+    if (like.kind == FreeKind::swatch) chooseColour(id, boardId);
     return true;
 }
 

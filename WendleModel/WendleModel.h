@@ -286,6 +286,18 @@ public:
     // dropped from the cache and left for the clean-up.
     Task replacePicture(const QUuid& picture, const QString& photo, const QUuid& board);
 
+    // ---- Card photos (CardPhotos.cpp) ----
+    // The photo file read and stored on the picture pool, then made the card's
+    // picture in one undo step, its width kept; a card linked to a shot gives
+    // the shot its frame instead and stays as it is. A file that cannot be
+    // read as a picture is said in `problem` and the card keeps its picture.
+    // The old file leaves the cache and waits for quit.
+    Task setCardPhoto(const QUuid& card, const QUrl& photo, const QUuid& board);
+    // The clipboard's picture into the card the same way; a landscape picture
+    // widens an image card to at least 300. None, said in `problem`, when the
+    // clipboard holds no picture that can be read; else the job.
+    std::optional<Task> pastePhoto(const QUuid& card, const QUuid& board, Pasteboard& pasteboard);
+
     // ---- Crop jobs and picture edits (CropJobs.cpp) ----
     // The crop-and-turn request the planning window shows its sheet for; none closes it.
     const std::optional<CropJob>& cropJob() const;

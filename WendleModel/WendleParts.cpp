@@ -13,6 +13,8 @@ void WendleParts::addFileCard(WendleModel&, Board&, const QString&, const QStrin
 void WendleParts::deleteShot(WendleModel&, const QUuid&, const QUuid&) {}
 void WendleParts::removeShotFrame(WendleModel&, const QUuid&, const QUuid&) {}
 void WendleParts::setShotFrameEdits(WendleModel&, const std::optional<PictureEdits>&, const CropJob&) {}
+void WendleParts::setShotFrame(WendleModel&, const QUuid&, const QString&, const QUuid&) {}
+void WendleParts::putShotFrame(WendleModel&, const QUuid&, const MediaItem&, const QUuid&) {}
 void WendleParts::forgetPicture(WendleModel&, const QString&) {}
 
 }  // namespace wendle

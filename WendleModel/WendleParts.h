@@ -48,6 +48,10 @@ public:
     // Stores a confirmed shot-frame crop: on the request's new frame put on the
     // shot, else on the shot's current frame.
     virtual void setShotFrameEdits(WendleModel& model, const std::optional<PictureEdits>& edits, const CropJob& job);
+    // A photo file as the shot's frame picture (read, stored and put on the shot).
+    virtual void setShotFrame(WendleModel& model, const QUuid& shot, const QString& photo, const QUuid& board);
+    // A picture already stored as the shot's frame picture.
+    virtual void putShotFrame(WendleModel& model, const QUuid& shot, const MediaItem& media, const QUuid& board);
     // Drops the decoded picture of a media file from the picture cache.
     virtual void forgetPicture(WendleModel& model, const QString& file);
 };

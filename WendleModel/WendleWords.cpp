@@ -67,6 +67,10 @@ QString documentNotKept() {
 QString photosUnreadable() { return QStringLiteral("Those files aren't photos Veskar Wendle can read."); }
 
 QString photoUnreadable() { return QStringLiteral("That file isn't a photo Veskar Wendle can read."); }
+QString noPhotoOnClipboard() {
+    return QStringLiteral("There's no photo on the clipboard. Copy one (or take a screenshot with Ctrl+Shift+Print) and "
+                          "try again.");
+}
 
 QString webLinkDropped() {
     return QStringLiteral("That's a web link. Copy it and paste it on the board (%1) to make a link card.")

@@ -27,6 +27,8 @@ QString reason(const std::exception& error);
 QString documentNotKept();
 QString photosUnreadable();
 QString photoUnreadable();
+// A photo pasted into a card, with no picture on the clipboard.
+QString noPhotoOnClipboard();
 QString webLinkDropped();
 QString nothingToTake();
 

@@ -231,3 +231,27 @@ TEST_F(AddingTest, AddNextPutsALikeCardUnderneath) {
         EXPECT_FALSE(model->addNext({}));
     }
 }
+
+// A swatch repeated is picked but not typed in, and the colour panel opens on
+// the new swatch: the colour chosen there lands on it, not on the first one.
+TEST_F(AddingTest, AddNextOnASwatchOpensTheColourPanelForTheNewOne) {
+    Board b = board(1);
+    b.free = {FreeCard(id(615), FreeKind::swatch, 100, 100, std::nullopt, "#1A2B3C")};
+    start(b);
+    std::optional<ColourRequest> panel;
+    ColourHooks hooks;
+    hooks.openPanel = [&](ColourRequest request) { panel = std::move(request); };
+    model->setColourHooks(std::move(hooks));
+    model->setSelection(id(615));
+    ASSERT_TRUE(model->addNext({}));
+    ASSERT_EQ(one().free.size(), 2u);
+    const QUuid made = one().free[1].id;
+    EXPECT_EQ(one().free[1].y, 240);
+    EXPECT_EQ(model->selection(), made);
+    EXPECT_FALSE(model->editing());
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->change);
+    panel->change("#FF0000");
+    EXPECT_EQ(one().free[1].text, QString("#FF0000"));
+    EXPECT_EQ(one().free[0].text, QString("#1A2B3C"));
+}

@@ -51,6 +51,12 @@ void Recorder::setShotFrameEdits(WendleModel&, const std::optional<PictureEdits>
     *calls_ << QStringLiteral("setShotFrameEdits ") + job.picture.toString(QUuid::WithoutBraces) + u' ' +
                    (edits ? edits->key() : QStringLiteral("none"));
 }
+void Recorder::setShotFrame(WendleModel&, const QUuid& shot, const QString& photo, const QUuid&) {
+    *calls_ << QStringLiteral("setShotFrame ") + shot.toString(QUuid::WithoutBraces) + u' ' + photo;
+}
+void Recorder::putShotFrame(WendleModel&, const QUuid& shot, const MediaItem& media, const QUuid&) {
+    *calls_ << QStringLiteral("putShotFrame ") + shot.toString(QUuid::WithoutBraces) + u' ' + media.file;
+}
 void Recorder::forgetPicture(WendleModel&, const QString& file) { *calls_ << QStringLiteral("forgetPicture ") + file; }
 
 QUuid id(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }

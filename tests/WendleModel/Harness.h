@@ -42,6 +42,9 @@ public:
     void forgetPicture(wendle::WendleModel&, const QString& file) override;
     void deleteShot(wendle::WendleModel&, const QUuid& shot, const QUuid& board) override;
     void removeShotFrame(wendle::WendleModel&, const QUuid& shot, const QUuid& board) override;
+    void setShotFrame(wendle::WendleModel&, const QUuid& shot, const QString& photo, const QUuid& board) override;
+    void putShotFrame(wendle::WendleModel&, const QUuid& shot, const wendle::MediaItem& media,
+                      const QUuid& board) override;
     void setShotFrameEdits(wendle::WendleModel&, const std::optional<wendle::PictureEdits>& edits,
                            const wendle::CropJob& job) override;
 

@@ -1,0 +1,182 @@
+#include "FakePasteboard.h"
+#include "Harness.h"
+#include "PictureFiles.h"
+#include "WendleModel/SystemPasteboard.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+// Board 1 in front with an image card holding a stored picture (700), an
+// empty image card (701) and a shot card linked to a shot (702).
+class CardPhotoTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        oldFile = openStore()->saveMedia(PictureFiles::encoded(PictureFiles::flat(40, 30), "JPEG"), "jpg");
+        Board b = board(1);
+        FreeCard held(id(700), FreeKind::image, 100, 100, 200);
+        held.media = MediaItem(id(800), oldFile, 4.0 / 3.0, std::nullopt, false);
+        FreeCard empty(id(701), FreeKind::image, 400, 100, 200);
+        FreeCard shot(id(702), FreeKind::shot, 700, 100);
+        shot.shot = id(900);
+        b.free = {held, empty, shot};
+        storeBoards({b});
+        makeModel();
+        model->setScreen(WendleModel::Screen::board(id(1)));
+        model->cache().insert(oldFile, new QImage(4, 4, QImage::Format_RGB32), 64);
+    }
+    FreeCard card(int n) const {
+        const auto shown = model->boardHandle(id(1));
+        for (const FreeCard& c : shown->free)
+            if (c.id == id(n)) return c;
+        ADD_FAILURE() << "no card " << n;
+        return {};
+    }
+    QUrl photoFile(const QString& name, int w, int h) const {
+        const QString path = dir.path() + u'/' + name;
+        EXPECT_TRUE(PictureFiles::flat(w, h).save(path, "PNG"));
+        return QUrl::fromLocalFile(path);
+    }
+    void finish(const WendleModel::Task& task) {
+        ASSERT_TRUE(waitFor([&] { return task.isFinished(); }));
+        QCoreApplication::processEvents();
+    }
+    std::size_t undoSteps() const {
+        const auto stack = model->undoStacks().find(WendleModel::UndoScope::of(id(1)));
+        return stack == model->undoStacks().end() ? 0 : stack->second.size();
+    }
+
+    QString oldFile;
+    FakePasteboard pasteboard;
+};
+
+}  // namespace
+
+// A photo file replaces the card's picture, stored as a JPEG of its own, the
+// width untouched; the old file leaves the cache and waits for quit, and one
+// undo brings the old picture back. A card without a picture queues nothing.
+TEST_F(CardPhotoTest, AFileReplacesTheCardPictureInOneStep) {
+    struct Case {
+        int card;
+        int w, h;
+        bool queuesOld;
+    };
+    for (const Case& c : std::vector<Case>{{700, 600, 400, true}, {701, 300, 600, false}}) {
+        SCOPED_TRACE(c.card);
+        const std::size_t steps = undoSteps();
+        const std::set<QString> queued = model->pendingRemoval();
+        finish(model->setCardPhoto(id(c.card), photoFile(QString("p%1.png").arg(c.card), c.w, c.h), id(1)));
+        const FreeCard after = card(c.card);
+        ASSERT_TRUE(after.media);
+        EXPECT_NE(after.media->file, oldFile);
+        EXPECT_TRUE(after.media->file.endsWith(".jpg"));
+        EXPECT_DOUBLE_EQ(after.media->aspect, double(c.w) / c.h);
+        EXPECT_EQ(after.width, 200);
+        const auto bytes = openStore()->mediaData(after.media->file);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(QImage::fromData(*bytes).size(), QSize(c.w, c.h));
+        EXPECT_EQ(undoSteps(), steps + 1);
+        std::set<QString> expected = queued;
+        if (c.queuesOld) expected.insert(oldFile);
+        EXPECT_EQ(model->pendingRemoval(), expected);
+        EXPECT_FALSE(model->problem());
+    }
+    EXPECT_FALSE(model->cache().contains(oldFile));
+    model->undo();
+    model->undo();
+    EXPECT_EQ(card(700).media->file, oldFile);
+    EXPECT_FALSE(card(701).media);
+}
+
+// What is not a readable picture is said, and the card keeps its picture.
+TEST_F(CardPhotoTest, AFileThatIsNotAPhotoLeavesTheCardAlone) {
+    const QString text = dir.path() + "/notes.jpg";
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("just some words, not a picture");
+    f.close();
+    for (const QUrl& url : {QUrl::fromLocalFile(text), QUrl::fromLocalFile(dir.path() + "/gone.png"),
+                            QUrl("https://example.com/a.jpg")}) {
+        SCOPED_TRACE(url.toString().toStdString());
+        model->setProblem(std::nullopt);
+        finish(model->setCardPhoto(id(700), url, id(1)));
+        EXPECT_EQ(model->problem(), QString("That file isn't a photo Veskar Wendle can read."));
+        EXPECT_EQ(card(700).media->file, oldFile);
+        EXPECT_EQ(undoSteps(), 0u);
+        EXPECT_TRUE(model->pendingRemoval().empty());
+    }
+}
+
+// The clipboard's picture goes into the card: a landscape one widens an image
+// card to 300, a portrait one leaves it at 200.
+TEST_F(CardPhotoTest, APastedPictureReplacesThePhotoAndWidensForLandscape) {
+    struct Case {
+        int card;
+        int w, h;
+        double width;
+    };
+    for (const Case& c : std::vector<Case>{{700, 600, 400, 300}, {701, 400, 600, 200}}) {
+        SCOPED_TRACE(c.card);
+        pasteboard.picture = PictureFiles::encoded(PictureFiles::flat(c.w, c.h), "PNG");
+        const auto task = model->pastePhoto(id(c.card), id(1), pasteboard);
+        ASSERT_TRUE(task);
+        finish(*task);
+        const FreeCard after = card(c.card);
+        ASSERT_TRUE(after.media);
+        EXPECT_DOUBLE_EQ(after.media->aspect, double(c.w) / c.h);
+        EXPECT_EQ(after.width, c.width);
+        EXPECT_TRUE(openStore()->mediaData(after.media->file));
+    }
+    EXPECT_EQ(model->pendingRemoval(), std::set<QString>{oldFile});
+    EXPECT_FALSE(model->cache().contains(oldFile));
+}
+
+// No picture on the clipboard, or bytes that are none: no job, the sentence
+// said, the card as it was.
+TEST_F(CardPhotoTest, PastingWithoutAPictureAnswersNone) {
+    for (const std::optional<QByteArray>& bytes :
+         {std::optional<QByteArray>(), std::optional<QByteArray>(""), std::optional<QByteArray>("not a picture")}) {
+        pasteboard.picture = bytes;
+        model->setProblem(std::nullopt);
+        EXPECT_FALSE(model->pastePhoto(id(700), id(1), pasteboard));
+        EXPECT_EQ(model->problem(), QString("There's no photo on the clipboard. Copy one (or take a screenshot with "
+                                            "Ctrl+Shift+Print) and try again."));
+        EXPECT_EQ(card(700).media->file, oldFile);
+    }
+    EXPECT_EQ(undoSteps(), 0u);
+}
+
+// A card linked to a shot gives the shot its frame and stays as it is.
+TEST_F(CardPhotoTest, AShotCardGivesItsShotTheFrame) {
+    const QUrl file = photoFile("frame.png", 300, 200);
+    calls->clear();
+    finish(model->setCardPhoto(id(702), file, id(1)));
+    pasteboard.picture = PictureFiles::encoded(PictureFiles::flat(300, 200), "PNG");
+    const auto task = model->pastePhoto(id(702), id(1), pasteboard);
+    ASSERT_TRUE(task);
+    finish(*task);
+    ASSERT_EQ(calls->size(), 2);
+    EXPECT_EQ((*calls)[0], "setShotFrame " + id(900).toString(QUuid::WithoutBraces) + ' ' + file.toLocalFile());
+    EXPECT_TRUE((*calls)[1].startsWith("putShotFrame " + id(900).toString(QUuid::WithoutBraces) + ' '));
+    EXPECT_FALSE(card(702).media);
+    EXPECT_EQ(undoSteps(), 0u);
+}
+
+// A picture another program put on the system clipboard is pasted.
+TEST_F(CardPhotoTest, PastesFromTheSystemClipboard) {
+    QGuiApplication::clipboard()->setImage(PictureFiles::flat(500, 250));
+    SystemPasteboard system(QGuiApplication::clipboard());
+    const auto task = model->pastePhoto(id(701), id(1), system);
+    ASSERT_TRUE(task);
+    finish(*task);
+    ASSERT_TRUE(card(701).media);
+    EXPECT_DOUBLE_EQ(card(701).media->aspect, 2.0);
+    EXPECT_EQ(card(701).width, 300);
+    QGuiApplication::clipboard()->clear();
+}
