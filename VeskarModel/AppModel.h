@@ -29,6 +29,7 @@
 #include "VeskarModel/BackgroundGate.h"
 #include "VeskarModel/Backups/BackupChoices.h"
 #include "VeskarModel/Backups/BackupRunner.h"
+#include "VeskarModel/KeptSettings.h"
 #include "VeskarModel/Cards/CardField.h"
 #include "VeskarModel/Cards/CardFlag.h"
 #include "VeskarModel/Cards/CardSessions.h"
@@ -160,6 +161,7 @@ public:
         asleep,
         cardFacts,
         backupChoices, driveSpace,
+        settings,
     };
     Q_ENUM(Field)
 
@@ -346,7 +348,8 @@ public:
     DownloadsWatch& downloadsWatch();
     const std::optional<std::vector<SortDownloads::Download>>& sortPrompt() const;
     std::optional<SortPromptText> sortPromptText() const;
-    bool sortPopsUp();
+    // Kept in memory (Field::settings); a change is written off this thread.
+    bool sortPopsUp() const;
     void setSortPopsUp(bool on);
     bool sortPromptHovering() const;
     void sortPromptYes();
@@ -427,6 +430,7 @@ public:
     std::optional<FolderTemplate> setupFound() const;
     // The first-run intro and held pop-ups (Intro.cpp).
     const std::optional<IntroStep>& intro() const;
+    // Read with start-up and kept (Field::settings), never the catalog.
     bool introDone() const;
     void startIntro(bool force);
     void introNext();
@@ -590,6 +594,8 @@ public:
     std::vector<Check1::Target> checkTargets(const QString& card) const;
     Check1Result::Waiting previewWaiting() const;
     // Sidebar folds ("working", "backups", "recent"), the backup-checks switch, the second-copy note.
+    // The switch and the folds are read with start-up and kept; a change is
+    // kept at once and written off this thread (idle() waits for it).
     bool showBackups();
     void setShowBackups(bool on);
     QSet<QString> foldedSections();
@@ -670,9 +676,10 @@ public:
     // Stops and starts again the jobs of the plugged-in working drives (one, or all).
     void restartGettingToKnow(const std::optional<QString>& drive);
     void getToKnowWholeDrive(const DriveRecord& drive);
-    bool knowsWholeDrive(const QString& drive);
+    // Both kept in memory (Field::settings); changes are written off this thread.
+    bool knowsWholeDrive(const QString& drive) const;
     // How many days back getting to know reaches ("know.days", 14 when unset).
-    int knowDays();
+    int knowDays() const;
     void setKnowDays(int days);
     void pauseGettingToKnow(const DriveRecord& drive);
     void resumeGettingToKnow(const DriveRecord& drive);
@@ -910,9 +917,11 @@ public:
     void askDontCount(const QString& ext, const QString& card);
     void dontCount(const QString& ext);
     void countAgain(const QString& ext);
+    // The rules as kept in memory, sorted (Field::settings).
     QStringList ignoredExtensions() const;
     // Every plugged-in card is read and checked again.
     void recountCards();
+    // Kept in memory (Field::settings); the copy plans are made again once the change is written.
     bool copiesXML() const;
     void setCopiesXML(bool on);
     NewShoot::DateStyle dateStyleForFlow() const;
@@ -964,8 +973,20 @@ private:
     const CardFacts* factsNow(const QString& card) const;
     CardFacts::Inputs factsInputsNow(const QString& card) const;
     void keepFacts(const QString& card, int64_t generation, CardFacts facts);
-    // Writes settings off this thread, one at a time in the order asked for; idle() waits for it.
-    void writeSettingsLater(std::function<void(Catalog&)> write);
+    // Writes settings off this thread, one at a time in the order asked for;
+    // idle() waits for it, and so may the caller, for what must read the write.
+    Task writeSettingsLater(std::function<void(Catalog&)> write);
+    // Keeps the rule added or taken away, stores it, then reads the cards again.
+    void changeIgnoreRules(const QString& ext, bool ignore);
+    // Changes the kept settings and announces Field::settings when they differ.
+    template <class F>
+    void changeKept(F&& edit) {
+        KeptSettings next = kept_;
+        edit(next);
+        if (next == kept_) return;
+        kept_ = std::move(next);
+        announce(Field::settings);
+    }
     // Edits a published map in place, runs the field's observer, then announces.
     template <class T, class F>
     void mutate(T& slot, Field field, F&& edit) {
@@ -1201,6 +1222,7 @@ private:
     CardField<SecondCopy> secondCopyKnown_{cards_, &CardSession::secondCopyKnown};
     std::optional<QSet<QString>> foldedKnown_;
     bool asleepSaved_ = false;  // checks are off: read at start-up, then kept as switched
+    KeptSettings kept_;         // read at start-up, then kept as changed
     BackupChoices backupChoices_;
     // The free space of each plugged-in drive, with the mount it was read at.
     struct FreeSpace {

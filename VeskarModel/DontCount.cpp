@@ -4,6 +4,7 @@
 #include "VeskarCore/Copy/Plans.h"
 
 #include <algorithm>
+#include <memory>
 #include <exception>
 
 // Kinds of file the user no longer wants counted, and the two copy options kept
@@ -35,43 +36,55 @@ void AppModel::askDontCount(const QString& ext, const QString& card) {
 void AppModel::dontCount(const QString& ext) {
     onModelThread();
     setIgnoreCandidate(std::nullopt);
-    try {
-        catalog_->addIgnoreRule(ext);
-    } catch (const std::exception& e) {
-        setMessage(QString::fromUtf8(e.what()));
-        return;
-    }
-    recountCards();
+    changeIgnoreRules(ext, true);
 }
 
 void AppModel::countAgain(const QString& ext) {
     onModelThread();
-    try {
-        catalog_->removeIgnoreRule(ext);
-    } catch (const std::exception& e) {
-        setMessage(QString::fromUtf8(e.what()));
-        return;
-    }
+    changeIgnoreRules(ext, false);
+}
+
+void AppModel::changeIgnoreRules(const QString& given, bool ignore) {
+    // Kept as the catalog stores it: without a leading dot, upper-cased.
+    const QString ext = (given.startsWith(u'.') ? given.mid(1) : given).toUpper();
+    changeKept([&](KeptSettings& k) {
+        k.ignored.removeAll(ext);
+        if (ignore) k.ignored << ext;
+        std::sort(k.ignored.begin(), k.ignored.end());
+    });
+    auto failure = std::make_shared<std::optional<QString>>();
+    const Task written = writeSettingsLater([ext, ignore, failure](Catalog& catalog) {
+        try {
+            if (ignore)
+                catalog.addIgnoreRule(ext);
+            else
+                catalog.removeIgnoreRule(ext);
+        } catch (const std::exception& e) {
+            *failure = QString::fromUtf8(e.what());
+        }
+    });
+    // A rule that could not be stored is not kept either.
+    Tasks::afterDone(this, written, [this, ext, ignore, failure] {
+        if (!*failure) return;
+        changeKept([&](KeptSettings& k) {
+            k.ignored.removeAll(ext);
+            if (!ignore) k.ignored << ext;
+            std::sort(k.ignored.begin(), k.ignored.end());
+        });
+        setMessage(**failure);
+    });
+    // The cards are read again on the job chain after the write, so their reads see the rule.
+    addToChain([written] { return written; });
     recountCards();
 }
 
 QStringList AppModel::ignoredExtensions() const {
     onModelThread();
-    QStringList rules;
-    try {
-        rules = catalog_->ignoreRules().values();
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the file types that don't count"));
-        return {};
-    }
-    std::sort(rules.begin(), rules.end());
-    return rules;
+    return kept_.ignored;
 }
 
 void AppModel::recountCards() {
     onModelThread();
-    // The rules live in the catalog, not in a field: whoever shows them reads them again.
-    emit modelChanged();
     for (const DriveRecord& card : connectedCards()) {
         const auto mount = mounts_.find(card.uuid);
         if (mount == mounts_.end()) continue;
@@ -84,18 +97,27 @@ void AppModel::recountCards() {
 
 bool AppModel::copiesXML() const {
     onModelThread();
-    return VerifiedCopy::copiesXML(*catalog_);
+    return kept_.copiesXML;
 }
 
 void AppModel::setCopiesXML(bool on) {
     onModelThread();
-    emit modelChanged();
-    VerifiedCopy::setCopiesXML(on, *catalog_);
-    QStringList planned;
-    for (const auto& [card, plan] : copyPlans_) {
-        if (!copying_.contains(card)) planned << card;
-    }
-    for (const QString& card : planned) trackJob([this, card] { return refreshCopyPlanInBackground(card); });
+    changeKept([on](KeptSettings& k) { k.copiesXML = on; });
+    const Task written = writeSettingsLater([on](Catalog& catalog) { VerifiedCopy::setCopiesXML(on, catalog); });
+    // The plans read the setting off this thread: they are made again once it
+    // is written, and idle() waits for them from here on.
+    trackJob([this, written] {
+        const Tasks::Promise asked = Tasks::startedPromise();
+        Tasks::afterDone(this, written, [this, asked] {
+            QStringList planned;
+            for (const auto& [card, plan] : copyPlans_) {
+                if (!copying_.contains(card)) planned << card;
+            }
+            for (const QString& card : planned) trackJob([this, card] { return refreshCopyPlanInBackground(card); });
+            asked->finish();
+        });
+        return asked->future();
+    });
 }
 
 NewShoot::DateStyle AppModel::dateStyleForFlow() const {

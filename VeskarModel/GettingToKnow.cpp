@@ -7,7 +7,6 @@
 
 #include <QDate>
 #include <QPointer>
-#include <QRegularExpression>
 #include <exception>
 #include <limits>
 
@@ -20,7 +19,6 @@
 namespace {
 
 const QString daysKey = QStringLiteral("know.days");
-constexpr int defaultDays = 14;
 constexpr double sampleWindow = 120;
 constexpr double shortestSpan = 15;
 constexpr double publishEvery = 2;
@@ -166,38 +164,34 @@ AppModel::Task AppModel::fingerprintingDone() {
 
 // ---- Working drives ----
 
-bool AppModel::knowsWholeDrive(const QString& id) {
+bool AppModel::knowsWholeDrive(const QString& id) const {
     onModelThread();
-    return ModelSettings::read(*catalog_, wholeKey(id)) == QStringLiteral("on");
+    return kept_.wholeDrives.contains(id);
 }
 
-int AppModel::knowDays() {
+int AppModel::knowDays() const {
     onModelThread();
-    const std::optional<QString> stored = ModelSettings::read(*catalog_, daysKey);
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!stored || !decimal.match(*stored).hasMatch()) return defaultDays;
-    bool ok = false;
-    const int days = stored->toInt(&ok);
-    return ok ? days : defaultDays;
+    return kept_.knowDays;
 }
 
 void AppModel::setKnowDays(int days) {
     onModelThread();
-    emit modelChanged();
-    ModelSettings::write(*catalog_, daysKey,
-                         days == defaultDays ? std::nullopt : std::optional(QString::number(std::max(days, 1))));
+    const std::optional<QString> stored =
+        days == KeptSettings::defaultKnowDays ? std::nullopt : std::optional(QString::number(std::max(days, 1)));
+    changeKept([&](KeptSettings& k) { k.knowDays = KeptSettings::knowDaysOf(stored); });
+    writeSettingsLater([stored](Catalog& catalog) { ModelSettings::write(catalog, daysKey, stored); });
     restartGettingToKnow(std::nullopt);
 }
 
 void AppModel::getToKnowWholeDrive(const DriveRecord& d) {
     onModelThread();
     const QString id = d.uuid;
-    ModelSettings::write(*catalog_, wholeKey(id), QStringLiteral("on"));
+    changeKept([&](KeptSettings& k) { k.wholeDrives.insert(id); });
+    writeSettingsLater([id](Catalog& catalog) { ModelSettings::write(catalog, wholeKey(id), QStringLiteral("on")); });
     if (knowPausedByUser_.remove(id)) {
         syncGate();
         announce(Field::knowPausedByUser);
     }
-    emit modelChanged();
     restartGettingToKnow(id);
 }
 
@@ -291,7 +285,10 @@ void AppModel::gettingToKnowEnded(const QString& id, bool done, bool whole) {
     if (gettingToKnow_.erase(id)) announce(Field::gettingToKnow);
     knowSamples_.erase(id);
     knowShownAt_.erase(id);
-    if (done && whole) ModelSettings::write(*catalog_, wholeKey(id), std::nullopt);
+    if (done && whole) {
+        changeKept([&](KeptSettings& k) { k.wholeDrives.remove(id); });
+        writeSettingsLater([id](Catalog& catalog) { ModelSettings::write(catalog, wholeKey(id), std::nullopt); });
+    }
     refresh();
     if (knowAgain_.remove(id)) {
         if (const auto mount = mounts_.find(id); mount != mounts_.end()) startGettingToKnow(id, mount->second);

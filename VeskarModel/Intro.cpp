@@ -1,5 +1,6 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/ModelSettings.h"
 
 #include "Platform/Folders.h"
 #include "VeskarCore/Checks/Mounts.h"
@@ -39,21 +40,14 @@ void AppModel::setIntro(std::optional<IntroStep> value) { publish(intro_, value,
 
 bool AppModel::introDone() const {
     onModelThread();
-    try {
-        return catalog_->setting(introDoneKey) == QStringLiteral("yes");
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading whether the intro is done"));
-        return false;
-    }
+    return kept_.introDone;
 }
 
 void AppModel::completeIntro(bool firstTime) {
     if (firstTime && introDone()) return;
-    try {
-        catalog_->setSetting(introDoneKey, QStringLiteral("yes"));
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("keeping that the intro is done"));
-    }
+    changeKept([](KeptSettings& k) { k.introDone = true; });
+    // A failed write is logged; the intro counts as done for this run.
+    writeSettingsLater([](Catalog& catalog) { ModelSettings::write(catalog, introDoneKey, QStringLiteral("yes")); });
     hooks_.setOpenAtLogin(true);
     startDownloadsWatch();
 }

@@ -9,13 +9,14 @@
 // thread): writes run in the order they were asked for, and reads put on the
 // same queue see every write asked for before them.
 
-void AppModel::writeSettingsLater(std::function<void(Catalog&)> write) {
+AppModel::Task AppModel::writeSettingsLater(std::function<void(Catalog&)> write) {
     Catalog* catalog = catalog_.get();
     // Each write logs its own failure; the kept choice stands for this run either way.
     const Task written = QtConcurrent::run(&settingWrites_, [catalog, write = std::move(write)] { write(*catalog); });
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     refreshing_[id] = written;
     Tasks::afterDone(this, written, [this, id] { refreshing_.erase(id); });
+    return written;
 }
 
 QFuture<QString> AppModel::driveNotes() {

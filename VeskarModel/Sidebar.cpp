@@ -43,9 +43,10 @@ bool AppModel::showBackups() {
 
 void AppModel::setShowBackups(bool on) {
     onModelThread();
-    writeSetting(*catalog_, checksKey, on ? std::optional<QString>(QStringLiteral("on")) : std::nullopt);
     backupChecksOn_ = on;
-    // Announced once the new value reads back, so the views that redraw see it.
+    writeSettingsLater([on](Catalog& catalog) {
+        writeSetting(catalog, checksKey, on ? std::optional<QString>(QStringLiteral("on")) : std::nullopt);
+    });
     announce(Field::showBackups);
 }
 
@@ -74,7 +75,8 @@ void AppModel::setSectionOpen(const QString& section, bool open) {
     foldedKnown_ = folded;
     QStringList keys(folded.begin(), folded.end());
     std::sort(keys.begin(), keys.end(), &Text::plainLess);
-    writeSetting(*catalog_, foldedKey, keys.isEmpty() ? std::nullopt : std::optional<QString>(keys.join(u',')));
+    const std::optional<QString> value = keys.isEmpty() ? std::nullopt : std::optional<QString>(keys.join(u','));
+    writeSettingsLater([value](Catalog& catalog) { writeSetting(catalog, foldedKey, value); });
     announce(Field::sidebarFolded);
 }
 

@@ -52,6 +52,8 @@ AppModel::~AppModel() {
     copyThreads_.waitForDone();
     userInitiated_.waitForDone();
     utility_.waitForDone();
+    // The settings asked to be written are stored before the catalog closes.
+    settingWrites_.waitForDone();
 }
 
 void AppModel::onModelThread() const {
@@ -90,6 +92,8 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     // So are the backup-checks switch and the sidebar's folds, which every redraw asks for.
     showBackups();
     foldedSections();
+    // And the settings the settings pages and getting to know ask for.
+    kept_ = KeptSettings::read(*catalog_);
     backupRunner_ = std::make_unique<BackupRunner>();
     backupRunner_->loadJobs(*this);
     refresh();

@@ -41,15 +41,17 @@ std::optional<SortPromptText> AppModel::sortPromptText() const {
     return DownloadsWatch::text(downloadsWatch_->prompt());
 }
 
-bool AppModel::sortPopsUp() {
+bool AppModel::sortPopsUp() const {
     onModelThread();
-    return ModelSettings::read(*catalog_, popupSetting) != QStringLiteral("off");
+    return kept_.sortPopsUp;
 }
 
 void AppModel::setSortPopsUp(bool on) {
     onModelThread();
-    emit modelChanged();
-    ModelSettings::write(*catalog_, popupSetting, on ? std::nullopt : std::optional<QString>(QStringLiteral("off")));
+    changeKept([on](KeptSettings& k) { k.sortPopsUp = on; });
+    writeSettingsLater([on](Catalog& catalog) {
+        ModelSettings::write(catalog, popupSetting, on ? std::nullopt : std::optional<QString>(QStringLiteral("off")));
+    });
 }
 
 bool AppModel::sortPromptHovering() const {

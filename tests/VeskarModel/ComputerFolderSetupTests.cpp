@@ -55,6 +55,7 @@ TEST_F(ComputerFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading)
     EXPECT_EQ(starts, QStringList{"Simple"});
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_TRUE(ModelProbe::watchers(m).contains(root->id)) << "read as a working drive";
+    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_FALSE(m.catalog().setting("intro.done"));
     EXPECT_TRUE(record->of("setOpenAtLogin").isEmpty());
 
@@ -84,6 +85,7 @@ TEST_F(ComputerFolderSetup, MakingOneDuringTheIntroCompletesIt) {
     EXPECT_EQ(m.introChosen(), root->id);
     ASSERT_TRUE(m.folderSetup());
     EXPECT_TRUE(m.folderSetup()->fromIntro);
+    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
     EXPECT_TRUE(m.watchingDownloads());

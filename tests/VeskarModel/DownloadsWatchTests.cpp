@@ -123,12 +123,14 @@ TEST_F(DownloadsWatchTest, NothingIsOfferedWithThePromptOffOrNoDrive) {
     EXPECT_FALSE(m.sortPrompt());
 
     m.setSortPopsUp(false);
+    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("sort.popup"), "off");
     EXPECT_FALSE(m.sortPopsUp());
     download("off.wav", "bytes");
     quiet(m);
     EXPECT_FALSE(m.sortPrompt());
     m.setSortPopsUp(true);
+    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_FALSE(m.catalog().setting("sort.popup").has_value());
 
     // A new look later still offers neither (no drive yet: nothing is offered at all).

@@ -130,6 +130,7 @@ TEST_F(GettingToKnow, WhichFilesAreRead) {
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     for (const auto& f : files) EXPECT_EQ(row(m, f.name)->hash.has_value(), f.inWholeDrive) << f.name.toStdString();
     EXPECT_FALSE(m.knowsWholeDrive(id));
+    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_FALSE(m.catalog().setting("know.whole." + id));
 }
 
@@ -238,7 +239,7 @@ TEST_F(GettingToKnow, DaysSetting) {
     for (const auto& r : reads) {
         SCOPED_TRACE(r.stored.value_or("(none)").toStdString());
         m.catalog().setSetting("know.days", r.stored);
-        EXPECT_EQ(m.knowDays(), r.days);
+        EXPECT_EQ(KeptSettings::read(m.catalog()).knowDays, r.days);
     }
     const struct {
         int set;
@@ -247,6 +248,8 @@ TEST_F(GettingToKnow, DaysSetting) {
     for (const auto& w : writes) {
         SCOPED_TRACE(w.set);
         m.setKnowDays(w.set);
+        EXPECT_EQ(m.knowDays(), KeptSettings::knowDaysOf(w.stored)) << "kept at once";
+        EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
         EXPECT_EQ(m.catalog().setting("know.days"), w.stored);
     }
 }
@@ -269,16 +272,18 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     } states[] = {
         {"idle", false, false, std::nullopt,
          "Knows the last 14 days of footage, and anything Veskar has copied or checked"},
-        {"idle, whole drive asked", true, false, std::nullopt, "Whole drive: carries on next time it's plugged in"},
         {"running", false, false, DriveScanner::KnowProgress{333, 1000}, "Getting to know the last 14 days \u00b7 33%"},
-        {"running, whole", true, false, DriveScanner::KnowProgress{999, 1000},
-         "Getting to know the whole drive \u00b7 99%"},
         {"running, paused", false, true, DriveScanner::KnowProgress{0, 0},
          "Getting to know the last 14 days \u00b7 100% \u00b7 paused"},
+        // Asked through the model, so the whole-drive cases come last.
+        {"idle, whole drive asked", true, false, std::nullopt, "Whole drive: carries on next time it's plugged in"},
+        {"running, whole", true, false, DriveScanner::KnowProgress{999, 1000},
+         "Getting to know the whole drive \u00b7 99%"},
     };
     for (const auto& s : states) {
         SCOPED_TRACE(s.name);
-        m.catalog().setSetting("know.whole.W", s.whole ? std::optional<QString>("on") : std::nullopt);
+        if (s.whole) m.getToKnowWholeDrive(w);
+        ASSERT_EQ(m.knowsWholeDrive("W"), s.whole);
         ModelProbe::gettingToKnow(m).clear();
         if (s.progress) ModelProbe::gettingToKnow(m)["W"] = *s.progress;
         if (s.paused) m.pauseGettingToKnow(w); else m.resumeGettingToKnow(w);

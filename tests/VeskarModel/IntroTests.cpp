@@ -167,41 +167,48 @@ TEST_F(Intro, ACardTakenFromAStaleListGetsNoFolderSetup) {
 // First-time completion happens once; the unconditional form every time.
 // Closing the window ends the intro without writing anything.
 TEST_F(Intro, CompletionFormsAndClosingTheWindow) {
-    AppModel& m = started();
     struct Case {
         const char* what;
-        std::optional<QString> before;
-        std::function<void()> act;
+        std::optional<QString> before;  // stored when the model starts
+        std::function<void(AppModel&)> act;
         bool completes;
         std::optional<Step> step;
     };
     const std::vector<Case> cases{
-        {"finish, never done", std::nullopt, [&] { m.finishIntro(); }, true, std::nullopt},
-        {"finish, done", "yes", [&] { m.finishIntro(); }, false, std::nullopt},
-        {"finish, another value", "no", [&] { m.finishIntro(); }, true, std::nullopt},
-        {"no last pages, done", "yes", [&] { m.introShowLastPage(); }, false, std::nullopt},
-        {"not now, done", "yes", [&] { m.introNotNow(); }, true, Step::allSet},
-        {"not now, never done", std::nullopt, [&] { m.introNotNow(); }, true, Step::allSet},
+        {"finish, never done", std::nullopt, [](AppModel& m) { m.finishIntro(); }, true, std::nullopt},
+        {"finish, done", "yes", [](AppModel& m) { m.finishIntro(); }, false, std::nullopt},
+        {"finish, another value", "no", [](AppModel& m) { m.finishIntro(); }, true, std::nullopt},
+        {"no last pages, done", "yes", [](AppModel& m) { m.introShowLastPage(); }, false, std::nullopt},
+        {"not now, done", "yes", [](AppModel& m) { m.introNotNow(); }, true, Step::allSet},
+        {"not now, never done", std::nullopt, [](AppModel& m) { m.introNotNow(); }, true, Step::allSet},
     };
     for (const Case& c : cases) {
-        m.catalog().setSetting("intro.done", c.before);
+        release();
+        Catalog(space.catalogPath()).setSetting("intro.done", c.before);
+        AppModel& m = started();
+        EXPECT_EQ(m.introDone(), c.before == QString("yes")) << c.what << ": read with start-up";
         m.startIntro(true);
         m.stopDownloadsWatch();
         record->calls.clear();
-        c.act();
+        c.act(m);
         EXPECT_EQ(m.intro(), c.step) << c.what;
+        EXPECT_EQ(m.introDone(), c.completes || c.before == QString("yes")) << c.what << ": kept at once";
+        ASSERT_TRUE(finished(m.idle()));
         EXPECT_EQ(introSetting(), c.completes ? std::optional<QString>("yes") : c.before) << c.what;
         EXPECT_EQ(record->of("setOpenAtLogin").size(), c.completes ? 1 : 0) << c.what;
         EXPECT_EQ(m.watchingDownloads(), c.completes) << c.what;
     }
 
-    m.catalog().setSetting("intro.done", std::nullopt);
+    release();
+    Catalog(space.catalogPath()).setSetting("intro.done", std::nullopt);
+    AppModel& m = started();
     m.startIntro(false);
     m.setComputerSetup(true);
     record->calls.clear();
     m.setupWindowClosed();
     EXPECT_FALSE(m.intro());
     EXPECT_FALSE(m.computerSetup());
+    ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(introSetting());
     EXPECT_TRUE(record->calls.isEmpty());
 }

@@ -5,7 +5,11 @@ namespace {
 
 class SidebarFolds : public ModelFixture {
 protected:
+    // The stored setting, once the model's writes off the GUI thread have landed.
     std::optional<QString> stored(const QString& key) {
+        if (started()) {
+            EXPECT_TRUE(finished(model().idle()));
+        }
         Catalog c(space.catalogPath());
         return c.setting(key);
     }

@@ -113,9 +113,11 @@ TEST_F(Colours, FoldsAndTheBackupSwitchSurviveARestart) {
         EXPECT_FALSE(m.showBackups());
         EXPECT_FALSE(m.catalog().setting("backups.checks"));
         m.setShowBackups(true);
+        ASSERT_TRUE(finished(m.idle()));
         EXPECT_EQ(m.catalog().setting("backups.checks"), QString("on"));
         m.setSectionOpen("recent", false);
         m.setSectionOpen("backups", false);
+        ASSERT_TRUE(finished(m.idle()));
         EXPECT_EQ(m.catalog().setting("sidebar.folded"), QString("backups,recent"));
         int announced = 0;
         QObject::connect(&m, &AppModel::modelChanged, [&] { ++announced; });
@@ -130,12 +132,15 @@ TEST_F(Colours, FoldsAndTheBackupSwitchSurviveARestart) {
         EXPECT_TRUE(m.sectionOpen("working"));
         m.setSectionOpen("recent", true);
         m.setSectionOpen("backups", true);
+        ASSERT_TRUE(finished(m.idle()));
         EXPECT_FALSE(m.catalog().setting("sidebar.folded"));
         m.setShowBackups(false);
+        ASSERT_TRUE(finished(m.idle()));
         EXPECT_FALSE(m.catalog().setting("backups.checks"));
-        m.catalog().setSetting("sidebar.folded", ",,recent,");
         release();
     }
+    // Folds stored by hand, read leniently at the next start.
+    Catalog(space.catalogPath()).setSetting("sidebar.folded", ",,recent,");
     AppModel& m = start();
     EXPECT_EQ(m.foldedSections(), QSet<QString>{"recent"});
 }

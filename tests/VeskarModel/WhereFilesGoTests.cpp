@@ -314,8 +314,8 @@ TEST_F(WhereFilesGo, CopiesXMLReplansOnlyCardsNotCopying) {
     ModelProbe::copying(m)["COPYING"] = VerifiedCopy::Progress{};
     m.setCopiesXML(false);
     EXPECT_FALSE(m.copiesXML());
-    EXPECT_EQ(m.catalog().setting(VerifiedCopy::xmlSetting), "off");
     ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(m.catalog().setting(VerifiedCopy::xmlSetting), "off");
     // Without a check the waiting card's re-plan finds nothing to copy; the copying card keeps its plan.
     EXPECT_EQ(m.copyPlans().size(), 1u);
     EXPECT_TRUE(m.copyPlans().contains("COPYING"));

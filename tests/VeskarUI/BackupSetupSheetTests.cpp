@@ -142,6 +142,7 @@ TEST_F(BackupSetup, SwitchSetsBackupChecks) {
     EXPECT_FALSE(on->isChecked());
     QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(on->width() - 4, on->height() / 2));
     EXPECT_TRUE(m.showBackups());
+    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("backups.checks"), QString("on"));
 
     sheet.activateWindow();
@@ -151,6 +152,7 @@ TEST_F(BackupSetup, SwitchSetsBackupChecks) {
     ASSERT_EQ(QApplication::focusWidget(), on);
     QTest::keyClick(on, Qt::Key_Space);
     EXPECT_FALSE(m.showBackups());
+    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_FALSE(m.catalog().setting("backups.checks").has_value());
     // A change made elsewhere (the header's switch) shows at once.
     m.setShowBackups(true);

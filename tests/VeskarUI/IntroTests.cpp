@@ -230,10 +230,12 @@ TEST_F(IntroPages, AccessNotificationsSwitchAndLockLine) {
 
         EXPECT_TRUE(access->sortSwitch()->isChecked());
         click(access->sortSwitch());
+        EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
         EXPECT_EQ(m.catalog().setting("sort.popup"), "off");
         EXPECT_FALSE(access->sortSwitch()->isChecked());
         access->sortSwitch()->setFocus(Qt::TabFocusReason);
         w.key(Qt::Key_Space);
+        EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
         EXPECT_FALSE(m.catalog().setting("sort.popup"));
         EXPECT_TRUE(access->sortSwitch()->isChecked());
         EXPECT_EQ(access->lockLine()->text(), "Cards are only ever read. Nothing leaves your computer.");
@@ -311,6 +313,7 @@ TEST_F(DrivePage, CardsAloneAndThreeCards) {
     EXPECT_TRUE(static_cast<PickRow*>(drives->cardsRow())->dimmed());
     click(drives->forward());
     EXPECT_EQ(m.intro(), Step::allSet);
+    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
 }
 
@@ -490,6 +493,7 @@ TEST_F(FolderPage, CreatingAndFailing) {
     ASSERT_TRUE(m.folderSetup());
     EXPECT_TRUE(m.folderSetup()->fromIntro);
     EXPECT_FALSE(m.intro());
+    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     EXPECT_TRUE(w.wizard());
 }
@@ -612,6 +616,7 @@ TEST_F(IntroPages, AFirstRunByClicksAndByKeys) {
     ASSERT_TRUE(allSet->drivePanel());
     click(allSet->forward());
     EXPECT_FALSE(m.intro());
+    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
     EXPECT_TRUE(m.watchingDownloads());

@@ -333,6 +333,7 @@ TEST_F(Window, SidebarSectionsAndFoldsKeptAcrossModels) {
     EXPECT_FALSE(list->isExpanded(recent));
     EXPECT_EQ(recent.data(Qt::ToolTipRole).toString(), Look::plainTip("Show recently checked"));
     EXPECT_EQ(recent.data(Qt::AccessibleDescriptionRole).toString(), "folded");
+    ASSERT_TRUE(finished(again.idle()));  // the fold is stored off the GUI thread
     {
         Catalog c(space.catalogPath());
         EXPECT_EQ(c.setting("sidebar.folded"), QString("recent"));
@@ -487,12 +488,14 @@ TEST_F(Window, HeaderHistorySubtitleAndBackupChecks) {
     EXPECT_TRUE(m.showBackups());
     EXPECT_EQ(checks->accessibleDescription(), "On");
     EXPECT_TRUE(checks->toolTip().contains("Click to switch them off."));
+    ASSERT_TRUE(finished(m.idle()));  // the switch is stored off the GUI thread
     {
         Catalog c(space.catalogPath());
         EXPECT_EQ(c.setting("backups.checks"), QString("on"));
     }
     QTest::mouseClick(checks, Qt::LeftButton);
     EXPECT_FALSE(m.showBackups());
+    ASSERT_TRUE(finished(m.idle()));
     {
         Catalog c(space.catalogPath());
         EXPECT_EQ(c.setting("backups.checks"), std::nullopt);

@@ -62,7 +62,11 @@ protected:
         folder.fileSystem = ComputerFolders::fileSystem;
         c.upsertDrive(folder);
     }
-    QString setting(const QString& key) { return model().catalog().setting(key).value_or("(none)"); }
+    // The stored setting, once the model's writes off the GUI thread have landed.
+    QString setting(const QString& key) {
+        EXPECT_TRUE(finished(model().idle()));
+        return model().catalog().setting(key).value_or("(none)");
+    }
     QString label(const QString& name) {
         auto* l = find<QLabel>(name);
         return l ? l->text() : QString("(none)");
@@ -180,7 +184,7 @@ TEST_F(Settings, SwitchesReadAndWriteTheirSettings) {
     click(find<KitSwitch>("sortSwitch"));
     EXPECT_EQ(setting("sort.popup"), "(none)");
     click(find<KitSwitch>("xmlSwitch"));
-    EXPECT_FALSE(VerifiedCopy::copiesXML(m.catalog()));
+    EXPECT_EQ(setting(VerifiedCopy::xmlSetting), "off");
     click(find<KitSwitch>("backupSwitch"));
     EXPECT_EQ(setting("backups.checks"), "on");
     EXPECT_TRUE(m.showBackups());
@@ -254,6 +258,74 @@ TEST_F(Settings, BackupsPageAndDriveNotesReadNoCatalogOnTheGuiThread) {
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "a settings page read the catalog on the GUI thread";
     ASSERT_TRUE(runUntil([&] { return view->copiedNotes(); }));
     EXPECT_EQ(QApplication::clipboard()->text(), PlugInNotes::text(m.catalog()));
+}
+
+// Every settings page answers from the model alone: built, redrawn and clicked
+// while the catalog is kept off the GUI thread. What was changed is stored once
+// the model is idle, as another catalog on the same file reads it.
+TEST_F(Settings, PagesReadAndWriteNoCatalogOnTheGuiThread) {
+    catalogue({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Vault", DriveRole::backup}});
+    {
+        Catalog c(space.catalogPath());
+        c.addIgnoreRule("THM");
+        c.addIgnoreRule("LRV");
+        c.setSetting("know.whole.W1", QString("on"));
+        c.setSetting("intro.done", QString("yes"));
+    }
+    AppModel& m = start();
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        open(m);
+        ASSERT_NE(find<QPushButton>("countAgain:LRV"), nullptr) << "the rules are read with start-up";
+        EXPECT_TRUE(find<KitSwitch>("xmlSwitch")->isChecked());
+        EXPECT_TRUE(find<KitSwitch>("sortSwitch")->isChecked());
+        EXPECT_FALSE(find<KitSwitch>("backupSwitch")->isChecked());
+        click(find<KitSwitch>("xmlSwitch"));
+        click(find<KitSwitch>("sortSwitch"));
+        click(find<KitSwitch>("backupSwitch"));
+        click(find<QPushButton>("countAgain:THM"));
+        m.setSectionOpen("recent", false);
+        emit m.modelChanged();
+        EXPECT_FALSE(find<KitSwitch>("xmlSwitch")->isChecked());
+        EXPECT_FALSE(find<KitSwitch>("sortSwitch")->isChecked());
+        EXPECT_TRUE(find<KitSwitch>("backupSwitch")->isChecked());
+        EXPECT_EQ(find<QPushButton>("countAgain:THM"), nullptr);
+        EXPECT_NE(find<QPushButton>("countAgain:LRV"), nullptr);
+
+        click(find<NavigationRow>("drive:W1"));
+        ASSERT_NE(find<KnowRow>("knowRow"), nullptr);
+        EXPECT_EQ(find<KnowRow>("knowRow")->status(), "Whole drive: carries on next time it's plugged in");
+        EXPECT_EQ(find<KnowRow>("knowRow")->wholeButton(), nullptr);
+        view->setPage(SettingsPage::drive("F1"));
+        ASSERT_NE(find<KnowRow>("knowRow"), nullptr);
+        click(find<KnowRow>("knowRow")->wholeButton());
+        EXPECT_EQ(find<KnowRow>("knowRow")->wholeButton(), nullptr);
+        view->setPage(SettingsPage::help());
+        EXPECT_NE(find<QPushButton>("showWelcome"), nullptr);
+        view->setPage(SettingsPage::backups());
+        EXPECT_NE(find<BackupSettings>({}), nullptr);
+        view->setPage(SettingsPage::main());
+        emit m.modelChanged();
+        EXPECT_NE(find<QPushButton>("countAgain:LRV"), nullptr);
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "a settings page read the catalog on the GUI thread";
+
+    ASSERT_TRUE(finished(m.idle()));
+    Catalog stored(space.catalogPath());
+    EXPECT_EQ(stored.setting(VerifiedCopy::xmlSetting), "off");
+    EXPECT_EQ(stored.setting("sort.popup"), "off");
+    EXPECT_EQ(stored.setting("backups.checks"), "on");
+    EXPECT_EQ(stored.setting("sidebar.folded"), "recent");
+    EXPECT_EQ(stored.setting("know.whole.F1"), "on");
+    EXPECT_EQ(stored.setting("know.whole.W1"), "on");
+    EXPECT_EQ(stored.ignoreRules(), QSet<QString>{"LRV"});
+    // The next start reads what this model kept.
+    const KeptSettings next = KeptSettings::read(stored);
+    EXPECT_EQ(next.copiesXML, m.copiesXML());
+    EXPECT_EQ(next.sortPopsUp, m.sortPopsUp());
+    EXPECT_EQ(next.ignored, m.ignoredExtensions());
+    EXPECT_EQ(next.wholeDrives, (QSet<QString>{"W1", "F1"}));
 }
 
 // Each kind of drive page: what rows, sections and wording it has.
@@ -335,7 +407,8 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
         SCOPED_TRACE(c.name);
         ModelProbe::knowJobs(m).clear();
         if (c.job) ModelProbe::knowJobs(m)["W1"] = job.future();
-        m.catalog().setSetting("know.whole.W1", c.whole ? std::optional<QString>("on") : std::nullopt);
+        if (c.whole) m.getToKnowWholeDrive(w);  // the whole-drive cases come last: nothing takes it back
+        ASSERT_EQ(m.knowsWholeDrive("W1"), c.whole);
         ModelProbe::gettingToKnow(m).clear();
         if (c.progress) ModelProbe::gettingToKnow(m)["W1"] = *c.progress;
         if (c.paused) m.pauseGettingToKnow(w); else m.resumeGettingToKnow(w);
@@ -353,22 +426,28 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
         }
     }
 
-    // Clicked, over a running job of the last days.
-    m.catalog().setSetting("know.whole.W1", std::nullopt);
-    m.resumeGettingToKnow(w);
-    ModelProbe::knowJobs(m)["W1"] = job.future();
-    ModelProbe::gettingToKnow(m)["W1"] = DriveScanner::KnowProgress{500, 1000};
+    // Clicked, over a running job of the last days, with a model that starts
+    // without the whole-drive wish the cases above stored.
+    view.reset();
+    ModelProbe::knowJobs(m).clear();
+    release();
+    Catalog(space.catalogPath()).setSetting("know.whole.W1", std::nullopt);
+    AppModel& again = start();
+    open(again, SettingsPage::drive("W1"));
+    again.resumeGettingToKnow(w);
+    ModelProbe::knowJobs(again)["W1"] = job.future();
+    ModelProbe::gettingToKnow(again)["W1"] = DriveScanner::KnowProgress{500, 1000};
     click(find<KnowRow>("knowRow")->pauseButton());
-    EXPECT_TRUE(m.knowPausedByUser().contains("W1"));
+    EXPECT_TRUE(again.knowPausedByUser().contains("W1"));
     EXPECT_EQ(find<KnowRow>("knowRow")->pauseButton()->text(), "Resume");
     EXPECT_EQ(find<KnowRow>("knowRow")->status(), "Getting to know the last 14 days \u00b7 50% \u00b7 paused");
     click(find<KnowRow>("knowRow")->pauseButton());
-    EXPECT_FALSE(m.knowPausedByUser().contains("W1"));
+    EXPECT_FALSE(again.knowPausedByUser().contains("W1"));
     EXPECT_EQ(find<KnowRow>("knowRow")->pauseButton()->text(), "Pause");
     click(find<KnowRow>("knowRow")->pauseButton());
     click(find<KnowRow>("knowRow")->wholeButton());
-    EXPECT_TRUE(m.knowsWholeDrive("W1"));
-    EXPECT_FALSE(m.knowPausedByUser().contains("W1"));
+    EXPECT_TRUE(again.knowsWholeDrive("W1"));
+    EXPECT_FALSE(again.knowPausedByUser().contains("W1"));
     auto* row = find<KnowRow>("knowRow");
     EXPECT_EQ(row->wholeButton(), nullptr);
     ASSERT_NE(row->pauseButton(), nullptr);
@@ -376,8 +455,8 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     EXPECT_TRUE(row->status().startsWith("Getting to know the whole drive")) << s(row->status());
 
     view.reset();
-    ModelProbe::knowJobs(m).clear();
-    ModelProbe::gettingToKnow(m).clear();
+    ModelProbe::knowJobs(again).clear();
+    ModelProbe::gettingToKnow(again).clear();
     job.release();
 }
 
@@ -570,7 +649,8 @@ TEST_F(Settings, HelpPageCopiesOpensAndShows) {
     ASSERT_EQ(opened.size(), 4);
     EXPECT_EQ(opened[1], SettingsTexts::legalPages()[0].second);
 
-    Catalog(space.catalogPath()).setSetting("intro.done", QString("yes"));
+    m.finishIntro();  // shown again even once done
+    ASSERT_TRUE(m.introDone());
     click(find<QPushButton>("showWelcome"));
     EXPECT_EQ(m.intro(), AppModel::IntroStep::welcome);
     EXPECT_EQ(setups, 1);
