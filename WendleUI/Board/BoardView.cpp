@@ -109,6 +109,8 @@ void BoardView::connectTools() {
     hooks.chooseColour = [this](const QUuid& card, const QUuid& board) { model_.chooseColour(card, board); };
     if (ScreenSampler::available())
         hooks.sampleColour = [this](const QUuid& card, const QUuid& board) { model_.sampleColour(card, board); };
+    // A photo from the clipboard; the model says so itself when there is none.
+    hooks.pastePhoto = [this](const QUuid& card, const QUuid& board) { model_.pastePhoto(card, board, *pasteboard_); };
     hooks.cropPicture = [this](const QUuid& card, const QUuid& board) {
         if (const auto shown = pictureCard(card, board)) model_.cropPicture(shown->media->id, board);
     };

@@ -221,11 +221,13 @@ void BoardCanvas::dragMoveEvent(QDragMoveEvent* event) {
     }
     PictureTile* tile = model_.isAway(board()) ? nullptr : tileAt(point);
     targetTile(tile && (!dragged_ || tile->item().id != *dragged_) ? tile : nullptr);
+    targetWell(!dragged_ && event->mimeData()->hasUrls() ? photoWellAt(point) : nullptr);
 }
 
 void BoardCanvas::dragLeaveEvent(QDragLeaveEvent* event) {
     scene_->heroHint()->setLit(false);
     targetTile(nullptr);
+    targetWell(nullptr);
     QGraphicsView::dragLeaveEvent(event);
 }
 
@@ -234,8 +236,10 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
     targetTile(nullptr);
     const QMimeData* data = event->mimeData();
     const DroppedItems items = DropReader::readDroppedFiles(*data);
+    targetWell(nullptr);
     event->acceptProposedAction();
     if (dropPictures(items, event->position().toPoint())) return;
+    if (dropOnWell(items, event)) return;
     const Point at = boardPoint(event->position());
     if (items.urls.isEmpty() && items.images.isEmpty() && items.tool) {
         if (toolDrop_) toolDrop_(*items.tool, at);

@@ -23,6 +23,7 @@ class QTimer;
 namespace wendle {
 
 class BoardScene;
+class CardItem;
 struct DroppedItems;
 class CaptionPopup;
 class PictureTile;
@@ -213,6 +214,13 @@ private:
     void targetTile(PictureTile* tile);
     // A drop that a tile or a dragged picture takes; false: the canvas's own.
     bool dropPictures(const DroppedItems& items, QPoint viewportPoint);
+    // Photo wells of image cards (BoardCanvasPhotoWells.cpp): the card whose
+    // well lies under a viewport point, the well a drag of files hovers over,
+    // and a drop of files on it; false: not a drop on a well.
+    CardItem* photoWellAt(QPoint viewportPoint) const;
+    void targetWell(CardItem* item);
+    bool dropOnWell(const DroppedItems& items, QDropEvent* event);
+    QUuid wellTargeted_;
     // A press on a tile not yet dragged: the picture, where it started, and
     // whether Shift was held for the click it becomes if it does not move.
     struct TilePress {

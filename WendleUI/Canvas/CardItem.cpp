@@ -82,6 +82,24 @@ void CardItem::layOut() {
     noteShown_ = false;
     if (card_.kind == FreeKind::note) layOutNote();
     else face_ = CardFaces::layOut(card_, context_);
+    tintWell();
+}
+
+void CardItem::setPhotoDrop(bool hovering) {
+    if (hovering == photoDrop_) return;
+    photoDrop_ = hovering;
+    tintWell();
+    update();
+}
+
+void CardItem::tintWell() {
+    for (FacePiece& piece : face_.pieces)
+        if (piece.action == QStringLiteral("well")) piece.role = photoDrop_ ? FaceRole::paleBlue : FaceRole::muted;
+}
+
+std::optional<QRectF> CardItem::photoWell() const {
+    if (const FacePiece* well = face_.action(QStringLiteral("well"))) return well->rect;
+    return std::nullopt;
 }
 
 void CardItem::layOutNote() {

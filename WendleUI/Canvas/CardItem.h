@@ -44,6 +44,11 @@ public:
     // The width and height (none: its own) shown while the handle is dragged;
     // none: the card's own size again.
     void setLiveSize(std::optional<std::pair<double, std::optional<double>>> size);
+    // Files dragged over the photo well: the well turns pale blue until they leave.
+    void setPhotoDrop(bool hovering);
+    bool photoDrop() const { return photoDrop_; }
+    // The photo well in card points; none when the face has none.
+    std::optional<QRectF> photoWell() const;
     // The resize handle at the bottom-right corner, shown on the picked card.
     void setHandle(bool shown);
     bool handleShown() const { return handle_; }
@@ -97,6 +102,9 @@ private:
     // The card as stored while a live size is shown.
     std::optional<std::pair<FreeCard, FaceContext>> resting_;
     bool handle_ = false;
+    bool photoDrop_ = false;
+    // The well drawn in the colour photoDrop_ asks for.
+    void tintWell();
     CardFaces::Pictures pictures_;
 };
 

@@ -1,0 +1,136 @@
+#include "PlanningFixture.h"
+
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+// A blank board with one empty image card (600), on screen in the root view.
+class CardPhotoViewTest : public PlanningTest {
+protected:
+    void SetUp() override {
+        PlanningTest::SetUp();
+        Board b = board(1, "Shoot", LayoutKind::blank);
+        b.free = {FreeCard(id(600), FreeKind::image, 100, 100, 200)};
+        WendleModel& m = makeModel({b});
+        root = std::make_unique<WendleRootView>(m);
+        showAt(*root, {1200, 760});
+        m.setScreen(WendleModel::Screen::board(id(1)));
+        settle();
+        view = qobject_cast<BoardView*>(root->shownPage());
+        ASSERT_NE(view, nullptr);
+    }
+    FreeCard card() const { return model->board(id(1))->free.at(0); }
+    CardItem* item() const { return view->canvas()->boardScene().cardItem(id(600)); }
+    // The middle of the card's photo well, in the canvas's viewport.
+    QPoint wellMiddle() const {
+        const auto well = item()->photoWell();
+        EXPECT_TRUE(well);
+        return view->canvas()->mapFromScene(item()->mapToScene(well ? well->center() : QPointF()));
+    }
+    QString picture(const QString& name, int w, int h) const {
+        const QString path = dir.path() + u'/' + name;
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+    FaceRole wellRole() const { return item()->face().action(QStringLiteral("well"))->role; }
+
+    std::unique_ptr<WendleRootView> root;
+    BoardView* view = nullptr;
+};
+
+}  // namespace
+
+// Files dragged over the well turn it pale blue until they leave; a drop of
+// files none of which is a photo is refused; of several files the first
+// photo becomes the card's picture and the card keeps its width.
+TEST_F(CardPhotoViewTest, APhotoDroppedOnTheWellBecomesTheCardsPicture) {
+    QWidget* port = view->canvas()->viewport();
+    const QPoint at = wellMiddle();
+    ASSERT_TRUE(port->rect().contains(at));
+    const QString notes = dir.path() + "/notes.txt";
+    QFile f(notes);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("words");
+    f.close();
+
+    QMimeData onlyText;
+    onlyText.setUrls({QUrl::fromLocalFile(notes)});
+    QDragEnterEvent enter(at, Qt::CopyAction, &onlyText, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &onlyText, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &move);
+    EXPECT_TRUE(item()->photoDrop());
+    EXPECT_EQ(wellRole(), FaceRole::paleBlue);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(port, &leave);
+    EXPECT_FALSE(item()->photoDrop());
+    EXPECT_EQ(wellRole(), FaceRole::muted);
+
+    QApplication::sendEvent(port, &enter);
+    QApplication::sendEvent(port, &move);
+    QDropEvent refused(at, Qt::CopyAction, &onlyText, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    settle();
+    EXPECT_FALSE(item()->photoDrop());
+    EXPECT_EQ(model->board(id(1))->free.size(), 1u);
+    EXPECT_FALSE(card().media);
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(notes), QUrl::fromLocalFile(picture("wide.png", 600, 300)),
+                   QUrl::fromLocalFile(picture("tall.png", 300, 600))});
+    QDragEnterEvent again(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &again);
+    QDragMoveEvent over(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &over);
+    QDropEvent drop(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &drop);
+    ASSERT_TRUE(waitFor([&] { return card().media.has_value(); }));
+    EXPECT_DOUBLE_EQ(card().media->aspect, 2.0);
+    EXPECT_EQ(card().width, 200);
+    EXPECT_EQ(model->board(id(1))->free.size(), 1u);
+}
+
+// The card's menu offers "Paste photo", which takes the clipboard's picture;
+// with nothing on the clipboard it says so and the card stays empty.
+TEST_F(CardPhotoViewTest, TheMenusPastePhotoTakesTheClipboardsPicture) {
+    auto pastePhoto = [&] {
+        std::unique_ptr<QMenu> menu(view->canvas()->cardMenu(id(600), view->canvas()));
+        ASSERT_TRUE(menu);
+        QAction* paste = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("Paste photo")) paste = a;
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+    };
+    QApplication::clipboard()->setText("no picture here");
+    pastePhoto();
+    EXPECT_EQ(model->problem(), QStringLiteral("There's no photo on the clipboard. Copy one (or take a screenshot with "
+                                               "Ctrl+Shift+Print) and try again."));
+    EXPECT_FALSE(card().media);
+
+    QImage wide(800, 400, QImage::Format_RGB32);
+    wide.fill(Qt::darkBlue);
+    QApplication::clipboard()->setImage(wide);
+    pastePhoto();
+    ASSERT_TRUE(waitFor([&] { return card().media.has_value(); }));
+    EXPECT_DOUBLE_EQ(card().media->aspect, 2.0);
+    EXPECT_EQ(card().width, 300);
+    QApplication::clipboard()->clear();
+}
