@@ -75,7 +75,9 @@ void CardActions::colour(const std::set<QUuid>& cards, const std::optional<QStri
 
 std::vector<CardActions::Tool> CardActions::pillTools(const FreeCard& card) const {
     std::vector<Tool> tools;
-    if (takesPastedPhoto(card.kind) && hooks_.pastePhoto) tools.push_back(Tool::pastePhoto);
+    // A card linked to a shot shows the shot's frame, which the shot list keeps;
+    // until that list is built nothing could take the photo, so none is offered.
+    if (takesPastedPhoto(card.kind) && !card.shot && hooks_.pastePhoto) tools.push_back(Tool::pastePhoto);
     tools.push_back(Tool::type);
     if (card.kind == FreeKind::image && card.media && !card.media->isLoop && hooks_.cropPicture) tools.push_back(Tool::crop);
     if (takesCardColour(card.kind)) tools.push_back(Tool::colour);

@@ -18,7 +18,9 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
     auto hook = [&](const QString& title, const CardHooks::Act& act) {
         QObject::connect(menu->addAction(title), &QAction::triggered, menu, [act, id, board] { act(id, board); });
     };
-    if (CardActions::takesPastedPhoto(card.kind) && hooks.pastePhoto) hook(CardWords::pastePhoto(), hooks.pastePhoto);
+    // Not on a card linked to a shot: its frame belongs to the shot list.
+    if (CardActions::takesPastedPhoto(card.kind) && !card.shot && hooks.pastePhoto)
+        hook(CardWords::pastePhoto(), hooks.pastePhoto);
     if (card.kind == FreeKind::image && card.media) {
         if (hooks.makeShot) hook(CardWords::makeShot(), hooks.makeShot);
         if (!card.media->isLoop && hooks.cropPicture) hook(CardWords::cropAndTurn(), hooks.cropPicture);
