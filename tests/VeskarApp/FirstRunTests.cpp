@@ -130,6 +130,7 @@ protected:
         AppModel& m = d.model();
         EXPECT_FALSE(m.intro());
         EXPECT_FALSE(visible(d.setupWindow()));
+        EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
         EXPECT_EQ(Catalog(AppStorage::defaultCatalogPath()).setting("intro.done"), std::optional<QString>("yes"));
 
         QFile entry(autostartEntry());
@@ -238,8 +239,10 @@ TEST_F(FirstRun, ByKeysAloneOntoTheWorkingDrive) {
     EXPECT_TRUE(access->allow()->isVisible()) << "no notification server on this bus";
     tabTo(access->sortSwitch());
     key(Qt::Key_Space);
+    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("sort.popup"), std::optional<QString>("off"));
     key(Qt::Key_Space);
+    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("sort.popup"), std::nullopt);
 
     const std::unique_ptr<MountedVolume> card = plugCard(space.volumeRoot());

@@ -198,6 +198,7 @@ TEST_F(Shell, AFirstLaunchClicksThroughTheIntro) {
     press(drives->forward());
     auto* allSet = qobject_cast<AllSetView*>(intro()->page());
     ASSERT_TRUE(allSet);
+    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     press(allSet->forward());
     EXPECT_FALSE(m.intro());

@@ -19,7 +19,11 @@ protected:
         m.hooks().setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
         return m;
     }
-    std::optional<QString> introSetting() { return model().catalog().setting("intro.done"); }
+    // The stored setting, once the model's writes off the GUI thread have landed.
+    std::optional<QString> introSetting() {
+        EXPECT_TRUE(finished(model().idle()));
+        return model().catalog().setting("intro.done");
+    }
 };
 
 // The steps move as the table says; a step number outside 1…6 is no step.
