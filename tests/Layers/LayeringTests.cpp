@@ -7,6 +7,8 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include "Layers/SourceTreeFile.h"
+
 #ifndef VESKAR_SOURCE_DIR
 #error "VESKAR_SOURCE_DIR must name the top of the source tree"
 #endif
@@ -96,13 +98,6 @@ QStringList layeringProblems(const QString& root) {
     return problems;
 }
 
-void write(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
 }  // namespace
 
 TEST(Layering, EveryFolderIncludesOnlyItsOwnLayerAndThoseBelow) {
@@ -117,14 +112,14 @@ TEST(Layering, NamesTheIncludeThatGoesUpAndAFolderWithoutALayer) {
     QTemporaryDir tree;
     ASSERT_TRUE(tree.isValid());
     const QString root = tree.path();
-    write(root + "/Common/Text.h", "#pragma once\n#include <QString>\n#include \"Common/Date.h\"\n");
-    write(root + "/VeskarCore/Files/ReadOnlyFile.h", "#pragma once\n#include \"Common/Text.h\"\n");
-    write(root + "/VeskarCore/Catalog/Catalog.cpp",
+    writeSourceFile(root + "/Common/Text.h", "#pragma once\n#include <QString>\n#include \"Common/Date.h\"\n");
+    writeSourceFile(root + "/VeskarCore/Files/ReadOnlyFile.h", "#pragma once\n#include \"Common/Text.h\"\n");
+    writeSourceFile(root + "/VeskarCore/Catalog/Catalog.cpp",
           "#include \"VeskarCore/Files/ReadOnlyFile.h\"\n"
           "// #include \"VeskarCore/Copy/Commented.h\"\n"
           "  #  include \"VeskarCore/Drives/Scanner.h\"\n");
-    write(root + "/VeskarCore/Drives/Scanner.h", "#include \"VeskarCore/Catalog/Catalog.h\"\n#include \"Local.h\"\n");
-    write(root + "/VeskarCore/Elsewhere/Thing.h", "#pragma once\n");
+    writeSourceFile(root + "/VeskarCore/Drives/Scanner.h", "#include \"VeskarCore/Catalog/Catalog.h\"\n#include \"Local.h\"\n");
+    writeSourceFile(root + "/VeskarCore/Elsewhere/Thing.h", "#pragma once\n");
 
     EXPECT_EQ(layeringProblems(root),
               (QStringList{"VeskarCore/Elsewhere has no layer",

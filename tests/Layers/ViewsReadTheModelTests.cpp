@@ -11,6 +11,8 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include "Layers/SourceTreeFile.h"
+
 #ifndef VESKAR_SOURCE_DIR
 #error "VESKAR_SOURCE_DIR must name the top of the source tree"
 #endif
@@ -47,13 +49,6 @@ QStringList reachesPastTheModel(const QString& root) {
     return problems;
 }
 
-void write(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
 }  // namespace
 
 TEST(ViewsReadTheModel, NoOffloadViewCallsTheCatalogOrReadsAVolume) {
@@ -66,12 +61,12 @@ TEST(ViewsReadTheModel, NoOffloadViewCallsTheCatalogOrReadsAVolume) {
 TEST(ViewsReadTheModel, NamesEachLineThatReachesPastTheModel) {
     QTemporaryDir tree;
     ASSERT_TRUE(tree.isValid());
-    write(tree.path() + "/VeskarUI/Page.cpp",
+    writeSourceFile(tree.path() + "/VeskarUI/Page.cpp",
           "// the model reads catalog() off the GUI thread\n"
           "int a = model.cataloguedFiles(card);\n"
           "auto l = FolderTemplate::forDrive(id, model.catalog());\n"
           "auto v = ReadOnlyFile::volumeInfo(mount);  // free space\n");
-    write(tree.path() + "/VeskarModel/Model.cpp", "Catalog& c = catalog();\n");
+    writeSourceFile(tree.path() + "/VeskarModel/Model.cpp", "Catalog& c = catalog();\n");
     EXPECT_EQ(reachesPastTheModel(tree.path()),
               (QStringList{"VeskarUI/Page.cpp:3: auto l = FolderTemplate::forDrive(id, model.catalog());",
                            "VeskarUI/Page.cpp:4: auto v = ReadOnlyFile::volumeInfo(mount);  // free space"}));
