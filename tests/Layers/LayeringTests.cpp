@@ -67,33 +67,17 @@ QStringList layeringProblems(const QString& root) {
     }
 
     for (int own = 0; own < layers.size(); ++own) {
-        const QString folder = top.filePath(layers[own]);
-        QDirIterator it(folder, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
-        QStringList files;
-        while (it.hasNext()) files << it.next();
-        files.sort();
-        for (const QString& file : files) {
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-                problems << top.relativeFilePath(file) + QStringLiteral(" cannot be read");
-                continue;
-            }
-            QTextStream in(&f);
-            int lineNumber = 0;
-            while (!in.atEnd()) {
-                const QString line = in.readLine();
-                ++lineNumber;
-                const QRegularExpressionMatch m = include.match(line);
-                if (!m.hasMatch()) continue;
-                const QString target = m.captured(1);
-                const int layer = layerOf(target);
-                if (layer <= own) continue;  // its own folder, one below, or outside the program
-                problems << QStringLiteral("%1:%2 includes \"%3\": %4 sits above %5")
-                                .arg(top.relativeFilePath(file))
-                                .arg(lineNumber)
-                                .arg(target, layers[layer], layers[own]);
-            }
-        }
+        forEachSourceLine(top, layers[own], problems, [&](const QString& file, int number, const QString& line) {
+            const QRegularExpressionMatch m = include.match(line);
+            if (!m.hasMatch()) return;
+            const QString target = m.captured(1);
+            const int layer = layerOf(target);
+            if (layer <= own) return;  // its own folder, one below, or outside the program
+            problems << QStringLiteral("%1:%2 includes \"%3\": %4 sits above %5")
+                            .arg(file)
+                            .arg(number)
+                            .arg(target, layers[layer], layers[own]);
+        });
     }
     return problems;
 }

@@ -23,29 +23,13 @@ namespace {
 // "file:line: text"; comments are not code.
 QStringList reachesPastTheModel(const QString& root) {
     static const QRegularExpression reach(QString::fromLatin1(R"re(\bcatalog\s*\(\s*\)|\bReadOnlyFile::)re"));
-    const QDir top(root);
-    QDirIterator it(top.filePath(QStringLiteral("VeskarUI")), {"*.h", "*.cpp"}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    QStringList files;
-    while (it.hasNext()) files << it.next();
-    files.sort();
     QStringList problems;
-    for (const QString& file : files) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            problems << top.relativeFilePath(file) + QStringLiteral(" cannot be read");
-            continue;
-        }
-        QTextStream in(&f);
-        int lineNumber = 0;
-        while (!in.atEnd()) {
-            const QString line = in.readLine();
-            ++lineNumber;
-            const QString code = line.section(QStringLiteral("//"), 0, 0);
-            if (!reach.match(code).hasMatch()) continue;
-            problems << QStringLiteral("%1:%2: %3").arg(top.relativeFilePath(file)).arg(lineNumber).arg(line.trimmed());
-        }
-    }
+    forEachSourceLine(QDir(root), QStringLiteral("VeskarUI"), problems,
+                      [&](const QString& file, int number, const QString& line) {
+                          const QString code = line.section(QStringLiteral("//"), 0, 0);
+                          if (reach.match(code).hasMatch())
+                              problems << QStringLiteral("%1:%2: %3").arg(file).arg(number).arg(line.trimmed());
+                      });
     return problems;
 }
 
