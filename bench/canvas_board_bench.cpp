@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -97,6 +99,15 @@ void paintPlain(QPainter& p, const Board& board, double zoom, Point camera) {
     p.restore();
 }
 
+// The canvas draws its faces straight while the zoom moves and caches them
+// again once it has rested: a pan that follows a zoom waits for that, as a
+// user's pan does, by letting the event loop run past the rest.
+void rest() {
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Each frame: `move(i)`, then `paint` into the picture; ms per frame.
 std::vector<double> frames(QImage& image, const std::function<void(int)>& move, const std::function<void(QPainter&)>& paint) {
     std::vector<double> ms;
@@ -154,7 +165,9 @@ int main(int argc, char** argv) {
         image.setDevicePixelRatio(dpr);
         const auto renderCanvas = [&](QPainter& p) { canvas.render(&p, QRectF(QPointF(0, 0), kView), canvas.viewport()->rect()); };
         const auto renderPlain = [&](QPainter& p) { paintPlain(p, board, model.zoom(), model.camera()); };
-        // One warm pass fills the canvas's caches as a user's first sweep does.
+        // One warm pass, once the zoom has rested, fills the canvas's caches as a user's first sweep does.
+        pan(0);
+        rest();
         frames(image, pan, renderCanvas);
         for (const auto& [name, move] : {std::pair<const char*, std::function<void(int)>>{"pan", pan}, {"zoom", zoomStep}}) {
             const Stats ours = stats(frames(image, move, renderCanvas));
@@ -177,9 +190,19 @@ int main(int argc, char** argv) {
         edits.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     const Stats edit = stats(edits);
+    // For comparison, the scene's walk over the whole board, as after an undo of many cards.
+    std::vector<double> diffs;
+    BoardScene& scene = canvas.boardScene();
+    for (int i = 0; i < kFrames; ++i) {
+        clock.start();
+        scene.follow();
+        diffs.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    const Stats diff = stats(diffs);
     const bool editMet = edit.median <= 4;
     std::printf("card edit (update and scene difference): median %.2f ms, p95 %.2f ms (goal median <= 4 ms): %s\n",
                 edit.median, edit.p95, editMet ? "met" : "NOT MET");
+    std::printf("the scene's walk over the whole board: median %.2f ms, p95 %.2f ms\n", diff.median, diff.p95);
     // Every kind's face against the notes, each board stored and shown anew.
     const auto facesRun = [&](const Board& stored) {
         QTemporaryDir runDir;
@@ -202,6 +225,8 @@ int main(int argc, char** argv) {
             runModel.setCamera({4000 + i * 40.0, 3000 + i * 12.0});
         };
         const auto render = [&](QPainter& p) { runCanvas.render(&p, QRectF(QPointF(0, 0), kView), runCanvas.viewport()->rect()); };
+        move(0);
+        rest();
         frames(image, move, render);
         return std::pair(builtMs, stats(frames(image, move, render)));
     };
