@@ -1028,9 +1028,11 @@ private:
     struct QuickRun;
     QString nameForMessages(const QString& drive) const;
     void setBusy(const QString& drive, const std::optional<QString>& text);
-    QFuture<std::optional<QString>> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options);
-    void cardRead(const QString& card, const QString& mountPoint, std::shared_ptr<QPromise<void>> done);
-    void workingRead(const QString& drive, const QString& mountPoint, bool quietly,
+    QFuture<std::optional<QString>> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
+                                                  const WorkContext& work);
+    void cardRead(const QString& card, const QString& mountPoint, const WorkContext& work,
+                  std::shared_ptr<QPromise<void>> done);
+    void workingRead(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
                      std::shared_ptr<QPromise<void>> done);
     void popUpAfterGrace(const QString& card);
     QFuture<Check1Result> quickOffThread(const QString& card, const std::vector<Check1::Target>& targets);
@@ -1054,8 +1056,6 @@ private:
     Task afterCopy(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
     std::vector<CopyResult> laterCopyResults_;
     int64_t copyTurnsMade_ = 0;
-    // Set when the model goes: running copies stop at their next report.
-    std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
 
     // Links, in the order they are made.
     std::unique_ptr<ModelParts> parts_;
@@ -1144,6 +1144,7 @@ private:
 
     // Copying.
     CardField<VerifiedCopy::Progress> copying_{cards_, &CardSession::copying};
+    CardField<WorkContext> copyWork_{cards_, &CardSession::copyWork};  // stops the card's copy
     CardField<CopyClock> copyClocks_{cards_, &CardSession::copyClock};
     CardFlag copyInFlight_{cards_, &CardSession::copyInFlight};
     DriveField<Task> copyTurns_{driveSessions_, &DriveSession::copyTurn};

@@ -3,6 +3,7 @@
 #include "Common/StatusWords.h"
 #include "VeskarCore/Checks/Check2.h"
 #include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/Drives/FingerprintWork.h"
 
 #include <QPointer>
 #include <QPromise>
@@ -97,20 +98,21 @@ void AppModel::readBackupDrive(const QString& id, const QString& mountPoint) {
     // stopped read only does nothing afterwards.
     const QFuture<ReadEnd> scan = QtConcurrent::run(&utility_, [catalog, mountPoint, self, id]() -> ReadEnd {
         DriveScanner scanner(*catalog);
-        scanner.progress = [self, id](const QString& text) {
+        WorkContext work;
+        work.onStatus([self, id](const QString& text) {
             BackgroundJob::post<AppModel>(self, [id, text](AppModel& m) {
                 if (!m.backupReads_.contains(id)) return;
                 m.busy_[id] = text;
                 m.announce(Field::busy);
             });
-        };
+        });
         DriveScanner::Options options;
         options.role = DriveRole::backup;
         options.fingerprintAll = false;
         options.fingerprintCard = true;
         options.parallelReads = 6;
         try {
-            scanner.scan(mountPoint, options);
+            scanner.scan(mountPoint, options, work);
             return {};
         } catch (const std::exception& e) {
             return {errorText(e)};
@@ -206,12 +208,12 @@ void AppModel::settleBackups() {
                 try {
                     scanner.fingerprintRemaining(
                         id, mountPoint, std::nullopt, std::nullopt, asked, std::nullopt, readers,
-                        [gate, id] { return gate->settleWaits(id); },
-                        [self, id](const DriveScanner::KnowProgress& p) {
-                            BackgroundJob::post<AppModel>(
-                                self, [id, p](AppModel& m) { m.settleProgress(id, p.doneBytes, p.totalBytes); });
-                        },
-                        [stopped](int, int) { return !stopped(); });
+                        FingerprintWork::make(stopped, [gate, id] { return gate->settleWaits(id); },
+                                              [self, id](int64_t done, int64_t total) {
+                                                  BackgroundJob::post<AppModel>(self, [id, done, total](AppModel& m) {
+                                                      m.settleProgress(id, done, total);
+                                                  });
+                                              }));
                 } catch (const std::exception&) {
                     // What could not be fingerprinted counts as failed below.
                     ModelFailure::passedOver(QStringLiteral("fingerprinting the files asked of ") + id);

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/CopyWork.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/RunReport.h"
 
@@ -14,7 +15,6 @@
 #include <chrono>
 #include <exception>
 #include <memory>
-#include <thread>
 
 // The card copy: a plan from the card's finished check, copies to one working
 // drive strictly one after another (each with its after-copy job), the
@@ -86,6 +86,7 @@ void AppModel::startCopy(const QString& card, const VerifiedCopy::Plan& plan, bo
     // The stop flag goes when the copy is accepted, never at its turn: a stop
     // asked while it waits must still hold.
     stopFlags_.clear(card);
+    copyWork_.insert_or_assign(card, WorkContext());
     copyInFlight_.insert(card);
     mutate(copying_, Field::copying, [&](auto& c) { c[card] = startOf(plan); });
     const int64_t generation = ++copyGeneration_[card];
@@ -126,6 +127,7 @@ void AppModel::replanAfterWait(const QString& card, bool skipClashes, int64_t ge
     // judged again, off this thread.
     const std::optional<PlanInputs> inputs = planInputsNow(card);
     const auto abandon = [this, card, done] {
+        copyWork_.erase(card);
         mutate(copying_, Field::copying, [&](auto& c) { c.erase(card); });
         copyInFlight_.remove(card);
         trackJob([this, card] { return refreshCopyPlanInBackground(card); });
@@ -162,32 +164,25 @@ void AppModel::replanAfterWait(const QString& card, bool skipClashes, int64_t ge
 
 void AppModel::runCopy(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes, Promise done) {
     ++copyingTo_[plan.target.uuid];
-    auto throttle = std::make_shared<ProgressThrottle>();
+    // Accepted with the copy: a stop asked while it waited for its turn holds.
+    const WorkContext work = copyWork_[card];
     AppModel* model = this;
-    StopFlags* flags = &stopFlags_;
-    const double pace = copyPaceForFlow;
-    const std::shared_ptr<std::atomic<bool>> gone = gone_;
-    VerifiedCopy::ProgressFn progress = [model, flags, throttle, pace, gone, card](const VerifiedCopy::Progress& p) {
-        if (pace > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pace));
-        if (throttle->shouldReport(p.file, p.bytesDone, p.bytesTotal)) {
-            const CopyClock::Time at = std::chrono::steady_clock::now();
-            QPointer<AppModel> self(model);
-            QMetaObject::invokeMethod(
-                model,
-                [self, card, p, at] {
-                    if (!self || !self->copying_.contains(card)) return;
-                    self->copyClocks_[card].note(p.bytesDone, p.bytesTotal, at);
-                    self->mutate(self->copying_, Field::copying, [&](auto& c) { c[card] = p; });
-                },
-                Qt::QueuedConnection);
-        }
-        return !flags->shouldStop(card) && !gone->load();
-    };
+    CopyWork::attach(work, copyPaceForFlow, [model, card](const VerifiedCopy::Progress& p) {
+        const CopyClock::Time at = std::chrono::steady_clock::now();
+        QPointer<AppModel> self(model);
+        QMetaObject::invokeMethod(
+            model,
+            [self, card, p, at] {
+                if (!self || !self->copying_.contains(card)) return;
+                self->copyClocks_[card].note(p.bytesDone, p.bytesTotal, at);
+                self->mutate(self->copying_, Field::copying, [&](auto& c) { c[card] = p; });
+            },
+            Qt::QueuedConnection);
+    });
     Catalog* catalog = catalog_.get();
-    QFuture<VerifiedCopy::Report> ran =
-        QtConcurrent::run(&copyThreads_, [plan, skipClashes, catalog, progress] {
-            return VerifiedCopy::run(plan, true, skipClashes, *catalog, progress);
-        });
+    QFuture<VerifiedCopy::Report> ran = QtConcurrent::run(&copyThreads_, [plan, skipClashes, catalog, work] {
+        return VerifiedCopy::run(plan, true, skipClashes, *catalog, work);
+    });
     Tasks::whenFinished<VerifiedCopy::Report>(this, ran, [this, card, plan, done](const QFuture<VerifiedCopy::Report>& f) {
         copyFinished(card, plan, runReport(f, QStringLiteral("copying the card ") + card), done);
     });
@@ -195,6 +190,7 @@ void AppModel::runCopy(const QString& card, const VerifiedCopy::Plan& plan, bool
 
 void AppModel::copyFinished(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report,
                             Promise done) {
+    copyWork_.erase(card);
     mutate(copying_, Field::copying, [&](auto& c) { c.erase(card); });
     const bool skipped = std::any_of(report.outcomes.begin(), report.outcomes.end(), [](const VerifiedCopy::Outcome& o) {
         return o.result.kind == VerifiedCopy::Result::Case::skipped;
@@ -279,7 +275,9 @@ void AppModel::rescanAfterCopies(const QString& id) {
 
 void AppModel::stopCopy(const QString& card) {
     onModelThread();
+    // The card's key stops its other work in the chain; the copy stops through its context.
     stopFlags_.stop(card);
+    if (const auto work = copyWork_.find(card); work != copyWork_.end()) work->second.requestStop();
     if (!copyWaiting_.erase(card)) return;
     announce(Field::copyWaiting);
     ++copyGeneration_[card];
@@ -292,7 +290,7 @@ void AppModel::stopAllCopies() {
     QStringList cards;
     for (const auto& [card, progress] : copying_) cards << card;
     for (const QString& card : cards) stopCopy(card);
-    if (sortProgress_) stopFlags_.stop(StopFlags::sortKey);
+    if (sortProgress_) sorting_->stopCopy();
 }
 
 bool AppModel::copyRunning() {

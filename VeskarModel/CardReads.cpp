@@ -85,16 +85,16 @@ AppModel::Task AppModel::scanVolume(const QString& drive, const QString& mountPo
         return done->future();
     }
     QPointer<AppModel> self(this);
-    if (quietly) {
-        scanner_->progress = [](const QString&) {};
-    } else {
-        scanner_->progress = [self, drive](const QString& text) {
+    // The scan's stage shows as the drive's busy text, unless it reads quietly.
+    WorkContext work;
+    if (!quietly) {
+        work.onStatus([self, drive](const QString& text) {
             post(self, [drive, text](AppModel& m) { m.setBusy(drive, text); });
-        };
+        });
     }
     switch (role) {
-    case DriveRole::card: cardRead(drive, mountPoint, done); break;
-    case DriveRole::working: workingRead(drive, mountPoint, quietly, done); break;
+    case DriveRole::card: cardRead(drive, mountPoint, work, done); break;
+    case DriveRole::working: workingRead(drive, mountPoint, quietly, work, done); break;
     default:
         setBusy(drive, std::nullopt);
         refresh();
@@ -105,11 +105,12 @@ AppModel::Task AppModel::scanVolume(const QString& drive, const QString& mountPo
 
 // Reads a volume on the user-initiated pool; the future carries the scan's
 // error text, or nothing when it read to the end.
-QFuture<std::optional<QString>> AppModel::scanOffThread(const QString& mountPoint, const DriveScanner::Options& options) {
+QFuture<std::optional<QString>> AppModel::scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
+                                                        const WorkContext& work) {
     DriveScanner* scanner = scanner_.get();
-    return QtConcurrent::run(&userInitiated_, [scanner, mountPoint, options]() -> std::optional<QString> {
+    return QtConcurrent::run(&userInitiated_, [scanner, mountPoint, options, work]() -> std::optional<QString> {
         try {
-            scanner->scan(mountPoint, options);
+            scanner->scan(mountPoint, options, work);
             return std::nullopt;
         } catch (const std::exception& error) {
             return QString::fromUtf8(error.what());
@@ -117,7 +118,7 @@ QFuture<std::optional<QString>> AppModel::scanOffThread(const QString& mountPoin
     });
 }
 
-void AppModel::cardRead(const QString& card, const QString& mountPoint, Promise done) {
+void AppModel::cardRead(const QString& card, const QString& mountPoint, const WorkContext& work, Promise done) {
     readingCards_.insert(card);
     QPointer<AppModel> self(this);
     DriveScanner::Options options;
@@ -126,7 +127,7 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, Promise 
     options.fingerprintCard = false;
     options.parallelReads = 6;
     options.listed = [self, card](int) { post(self, [card](AppModel& m) { m.cardListed(card); }); };
-    QFuture<std::optional<QString>> scan = scanOffThread(mountPoint, options);
+    QFuture<std::optional<QString>> scan = scanOffThread(mountPoint, options, work);
     auto fail = [this, card, done](const QString& error) {
         readingCards_.remove(card);
         setMessage(nameForMessages(card) + QStringLiteral(": ") + error);
@@ -172,13 +173,14 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, Promise 
         });
 }
 
-void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool quietly, Promise done) {
+void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
+                           Promise done) {
     DriveScanner::Options options;
     options.role = DriveRole::working;
     options.fingerprintAll = false;
     options.fingerprintCard = true;
     options.parallelReads = 6;
-    QFuture<std::optional<QString>> scan = scanOffThread(mountPoint, options);
+    QFuture<std::optional<QString>> scan = scanOffThread(mountPoint, options, work);
     Tasks::whenFinished<std::optional<QString>>(
         this, scan, [this, drive, mountPoint, quietly, done](const QFuture<std::optional<QString>>& ended) {
             if (const std::optional<QString> error = ended.result()) {

@@ -57,6 +57,7 @@ AppModel::Task AppModel::volumeWillUnmount(const QString& mountPoint) {
             watchers_.erase(watcher);
         }
         stopFlags_.stop(id);
+        if (const auto copy = copyWork_.find(id); copy != copyWork_.end()) copy->second.requestStop();
         // A backup to the drive or from it stops too, so the drive is free to go; its job stays queued.
         backupRunner_->driveLeaving(id);
     }

@@ -3,6 +3,7 @@
 #include "VeskarCore/Checks/Check2.h"
 #include "VeskarCore/Status/DriveStatus.h"
 #include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/Drives/FingerprintWork.h"
 #include "VeskarModel/ModelSettings.h"
 
 #include <QDate>
@@ -98,16 +99,17 @@ void AppModel::startBackupFingerprint(const QString& id, const QString& mountPoi
             DriveScanner scanner(*catalog);
             scanner.fingerprintRemaining(
                 id, mountPoint, std::nullopt, std::nullopt, std::nullopt, first, readers,
-                [gate, self, id] {
-                    if (!gate->backupWaits()) return false;
-                    BackgroundJob::post<AppModel>(self, [id](AppModel& m) { m.backupSamples_.erase(id); });
-                    return true;
-                },
-                [self, id](const DriveScanner::KnowProgress& p) {
-                    BackgroundJob::post<AppModel>(
-                        self, [id, p](AppModel& m) { m.backupProgress(id, p.doneBytes, p.totalBytes); });
-                },
-                [stopped](int, int) { return !stopped(); });
+                FingerprintWork::make(
+                    stopped,
+                    [gate, self, id] {
+                        if (!gate->backupWaits()) return false;
+                        BackgroundJob::post<AppModel>(self, [id](AppModel& m) { m.backupSamples_.erase(id); });
+                        return true;
+                    },
+                    [self, id](int64_t done, int64_t total) {
+                        BackgroundJob::post<AppModel>(self,
+                                                      [id, done, total](AppModel& m) { m.backupProgress(id, done, total); });
+                    }));
             return true;
         },
         [this, id](bool) { fingerprintingEnded(id); }, session.held());
@@ -256,16 +258,17 @@ void AppModel::startGettingToKnow(const QString& id, const QString& mountPoint) 
             DriveScanner scanner(*catalog);
             return {scanner.fingerprintRemaining(
                 id, mountPoint, footage, since, std::nullopt, std::nullopt, readers,
-                [gate, self, id] {
-                    if (!gate->knowWaits(id)) return false;
-                    BackgroundJob::post<AppModel>(self, [id](AppModel& m) { m.knowSamples_.erase(id); });
-                    return true;
-                },
-                [self, id](const DriveScanner::KnowProgress& p) {
-                    BackgroundJob::post<AppModel>(
-                        self, [id, p](AppModel& m) { m.knowProgress(id, p.doneBytes, p.totalBytes); });
-                },
-                [stopped](int, int) { return !stopped(); })};
+                FingerprintWork::make(
+                    stopped,
+                    [gate, self, id] {
+                        if (!gate->knowWaits(id)) return false;
+                        BackgroundJob::post<AppModel>(self, [id](AppModel& m) { m.knowSamples_.erase(id); });
+                        return true;
+                    },
+                    [self, id](int64_t done, int64_t total) {
+                        BackgroundJob::post<AppModel>(self,
+                                                      [id, done, total](AppModel& m) { m.knowProgress(id, done, total); });
+                    }))};
         },
         [this, id, whole](KnowEnd end) { gettingToKnowEnded(id, end.done, whole); }, session.held());
     keepGateInStep();

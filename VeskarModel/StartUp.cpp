@@ -48,7 +48,8 @@ AppModel::~AppModel() {
     // The pools' destructors wait for work that still uses the catalog; the
     // tasks that wait on it are children of this object and go with it.
     // Running copies stop at their next report; their threads end before the catalog goes.
-    gone_->store(true);
+    for (auto [card, work] : copyWork_) work.requestStop();
+    sorting_->stopCopy();
     copyThreads_.waitForDone();
     userInitiated_.waitForDone();
     utility_.waitForDone();

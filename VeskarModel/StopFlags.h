@@ -10,8 +10,9 @@
 // Stop requests between the model's thread and worker threads. The model's
 // thread puts a key in to ask the job with that key to stop; the job looks its
 // key up from whatever thread it runs on. Keys in use: a drive id (a card's
-// copy or reads, or every drive of a volume about to be ejected), "sort" (the
-// downloads sort copy) and "folder-setup." followed by a scan's number.
+// work in the job chain, or every drive of a volume about to be ejected) and
+// "folder-setup." followed by a scan's number. A copy is stopped through its
+// own work context instead; stopping a card's copy puts the card's key in too.
 //
 // Clearing: the owner of a job takes its key out when it accepts the work (when
 // the job is asked for and queued), never when the job's turn comes. A stop
@@ -34,7 +35,6 @@ public:
     QSet<QString> keys() const;
 
     static QString folderSetupKey(int64_t scan);
-    static inline const QString sortKey = QStringLiteral("sort");
 
 private:
     mutable std::mutex lock_;

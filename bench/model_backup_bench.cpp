@@ -130,8 +130,7 @@ int main(int argc, char** argv) {
                                                    m.catalog(), false, std::nullopt, &scanner, Date::now(), {});
         BackupFolders::make(plan, m.catalog(), true, true);
         const auto t0 = Clock::now();
-        const VerifiedCopy::Report report = VerifiedCopy::run(plan.copy, true, true, m.catalog(),
-                                                              [](const VerifiedCopy::Progress&) { return true; });
+        const VerifiedCopy::Report report = VerifiedCopy::run(plan.copy, true, true, m.catalog(), WorkContext());
         const double took = seconds(t0);
         return report.complete() && report.copied().size() == size_t(kFiles) ? took : -1;
     };

@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
         const double cpu0 = cpuSeconds();
         const auto t0 = Clock::now();
         const VerifiedCopy::Report alone =
-            VerifiedCopy::run(plan, true, false, m.catalog(), [](const VerifiedCopy::Progress&) { return true; });
+            VerifiedCopy::run(plan, true, false, m.catalog(), WorkContext());
         const double took = seconds(t0);
         engineCpu.push_back(cpuSeconds() - cpu0);
         return alone.complete() ? took : -1;

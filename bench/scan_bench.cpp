@@ -141,7 +141,7 @@ void ScanAndFingerprintDrive(benchmark::State& state) {
             const double scanned = seconds(std::chrono::steady_clock::now() - start);
             const bool done = scanner.fingerprintRemaining(
                 report.drive.uuid, volume.mountPoint, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                DriveScanner::readersAtOnce(MediumType::hdd), [] { return false; }, {}, [](int, int) { return true; });
+                DriveScanner::readersAtOnce(MediumType::hdd));
             const double veskar = seconds(std::chrono::steady_clock::now() - start);
             // Every fingerprint agrees with the tool's.
             int differ = 0;

@@ -92,9 +92,4 @@ Rules rules(Catalog& catalog) {
     return r;
 }
 
-Report run(const Plan& plan, bool userConfirmed, bool skipClashes, Catalog& catalog, const ProgressFn& progress) {
-    const ProgressFn keepGoing = progress ? progress : ProgressFn([](const Progress&) { return true; });
-    return runWith(plan, userConfirmed, skipClashes, rules(catalog), keepGoing);
-}
-
 }  // namespace VerifiedCopy

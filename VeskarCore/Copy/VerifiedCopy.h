@@ -46,16 +46,11 @@ class Catalog;
 // the copy meets the system, and where tests put faults in its way.
 namespace VerifiedCopy {
 
-// Told what a running copy is doing; returns false to stop it.
-using ProgressFn = std::function<bool(const Progress&)>;
-
 // Carries out a plan, checking it first against the catalog and the mounted
-// volumes; never throws. `progress` returns false to stop the copy.
-Report run(const Plan& plan, bool userConfirmed, bool skipClashes, Catalog& catalog, const ProgressFn& progress);
-// The same, told by a work context: its progress counts the plan's files and
-// bytes (a file is done once the copy moves on from it), naming the file being
-// copied; a stop request stops the copy as `progress` returning false does.
-// The copy's own threads read with the context's settings.
+// volumes; never throws. `work` is told the plan's files and bytes (a file is
+// done once the copy moves on from it), naming the file being copied; a stop
+// request stops the copy before its next step, and the report says it was
+// stopped. The copy's own threads read with the context's settings.
 Report run(const Plan& plan, bool userConfirmed, bool skipClashes, Catalog& catalog, const WorkContext& work);
 
 // Records the verified copies of a finished run in the catalog: the new files

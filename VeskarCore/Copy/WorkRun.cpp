@@ -1,4 +1,5 @@
 #include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Copy/Private/Engine.h"
 
 #include <algorithm>
 
@@ -13,20 +14,18 @@ Report run(const Plan& plan, bool userConfirmed, bool skipClashes, Catalog& cata
     int64_t done = 0, bytes = 0;
     QString current;
     // The copy reports the file it is on (1-based) and the bytes copied so far;
-    // the context counts what is done, and never backwards.
+    // the context counts what is done, and never backwards, one report for
+    // each report of the copy's that changes something.
     const auto moveTo = [&](int64_t filesDone, int64_t bytesDone, const QString& name) {
-        if (name != current) {
-            current = name;
-            work.setCurrent(name);
-        }
         const int64_t moreFiles = std::max<int64_t>(0, filesDone - done);
         const int64_t moreBytes = std::max<int64_t>(0, bytesDone - bytes);
-        if (moreFiles == 0 && moreBytes == 0) return;
+        if (moreFiles == 0 && moreBytes == 0 && name == current) return;
         done += moreFiles;
         bytes += moreBytes;
-        work.advance(moreFiles, moreBytes);
+        current = name;
+        work.advance(moreFiles, moreBytes, name);
     };
-    const Report report = run(plan, userConfirmed, skipClashes, catalog, [&](const Progress& p) {
+    const Report report = runWith(plan, userConfirmed, skipClashes, rules(catalog), [&](const Progress& p) {
         moveTo(p.file - 1, p.bytesDone, p.name);
         return !work.stopRequested();
     });

@@ -225,8 +225,8 @@ void markUnreadable(const QStringList& skipped, const QString& uuid, CardWork& w
     }
 }
 
-void judge(CardWork& work, Catalog& catalog, const std::function<void(const QString&)>& progress) {
-    progress(QStringLiteral("Sorting originals from proxies and sidecars\u2026"));
+void judge(CardWork& work, Catalog& catalog, const WorkContext& context) {
+    context.setStatus(QStringLiteral("Sorting originals from proxies and sidecars\u2026"));
     QStringList paths;
     for (const auto& [path, row] : work.rows) paths << path;
     const QString& mp = work.mountPoint;
@@ -276,8 +276,7 @@ void judge(CardWork& work, Catalog& catalog, const std::function<void(const QStr
     }
 }
 
-void readCaptureTimes(CardWork& work, int parallelReads, const std::function<void(const QString&)>& progress,
-                      const WorkContext& context) {
+void readCaptureTimes(CardWork& work, int parallelReads, const WorkContext& context) {
     QHash<QString, QString> cardPaths;
     QStringList paths;
     for (const auto& [path, row] : work.rows) {
@@ -329,8 +328,8 @@ void readCaptureTimes(CardWork& work, int parallelReads, const std::function<voi
     context.setTotal(toRead);
     std::sort(groups.begin(), groups.end(),
               [](const Group& a, const Group& b) { return a.representative.path < b.representative.path; });
-    progress(QStringLiteral("Reading ") + QString::number(toRead) + QStringLiteral(" file") +
-             (toRead == 1 ? "" : "s") + QStringLiteral(" on the card\u2026"));
+    context.setStatus(QStringLiteral("Reading ") + QString::number(toRead) + QStringLiteral(" file") +
+                      (toRead == 1 ? "" : "s") + QStringLiteral(" on the card\u2026"));
 
     // Own worker threads: each takes the next group in order; results come back
     // to this thread and are applied here, one at a time.
@@ -399,8 +398,8 @@ void readCaptureTimes(CardWork& work, int parallelReads, const std::function<voi
             context.setCurrent(g.representative.path);
             context.advance(size);
             if (done % 50 < size) {
-                progress(QStringLiteral("Reading ") + QString::number(done) + QStringLiteral(" of ") +
-                         QString::number(toRead) + QStringLiteral(" files on the card\u2026"));
+                context.setStatus(QStringLiteral("Reading ") + QString::number(done) + QStringLiteral(" of ") +
+                                  QString::number(toRead) + QStringLiteral(" files on the card\u2026"));
             }
         }
     }  // workers joined
@@ -437,7 +436,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
                            : startRow   ? startRow->role
                                         : guessRole(mountPoint, false);
     const bool card = role == DriveRole::card;
-    progress(QStringLiteral("Indexing ") + volume.name + QStringLiteral("\u2026"));
+    context.setStatus(QStringLiteral("Indexing ") + volume.name + QStringLiteral("\u2026"));
 
     const QStringList knownList = catalog.filePaths(uuid);
     const QSet<QString> known(knownList.begin(), knownList.end());
@@ -532,8 +531,8 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     } else {
         if (!startRow) catalog.upsertDrive(report.drive);
         if (options.listed) options.listed(static_cast<int>(walk.files.size()));
-        judge(work, catalog, progress);
-        readCaptureTimes(work, options.parallelReads, progress, context);
+        judge(work, catalog, context);
+        readCaptureTimes(work, options.parallelReads, context);
     }
 
     for (const auto& [path, row] : rows) (row.counts ? report.originals : report.notCounted) += 1;
@@ -578,8 +577,8 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
         for (int k = 0; k < n && !context.stopRequested(); ++k) {
             context.setCurrent(candidates[k]->path);
             if (k % 25 == 0) {
-                progress(QStringLiteral("Fingerprinting ") + QString::number(k + 1) + QStringLiteral(" of ") +
-                         QString::number(n) + QStringLiteral("\u2026"));
+                context.setStatus(QStringLiteral("Fingerprinting ") + QString::number(k + 1) + QStringLiteral(" of ") +
+                                  QString::number(n) + QStringLiteral("\u2026"));
             }
             if (fingerprint(*candidates[k], mountPoint)) ++report.hashed;
             context.advance(1, candidates[k]->size);
@@ -630,9 +629,7 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
                                         const std::optional<QSet<MediaKind>>& kinds, std::optional<Date> since,
                                         const std::optional<QSet<QString>>& only,
                                         const std::optional<QSet<QString>>& first, int parallel,
-                                        const std::function<bool()>& paused,
-                                        const std::function<void(const KnowProgress&)>& bytes,
-                                        const std::function<bool(int, int)>& keepGoing, const WorkContext& work) {
+                                        const WorkContext& work) {
     const WorkContext::Binding bound(work);
     std::optional<int64_t> sinceNs;
     if (since) {
@@ -685,7 +682,6 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
     size_t next = 0;
     bool stop = false;
     bool gaveUp = false;
-    if (bytes) bytes(progressNow);
     work.setTotal(selectedCount, progressNow.totalBytes);
     work.advance(fingerprinted, progressNow.doneBytes);
 
@@ -734,10 +730,10 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
             const size_t i = next++;
             held.unlock();
             work.setCurrent(todo[i]->path);
-            while (paused && paused()) {
+            while (work.pauseRequested()) {
                 held.lock();
                 storeWaiting();
-                if (stop || work.stopRequested() || (keepGoing && !keepGoing(fingerprinted, selectedCount))) {
+                if (stop || work.stopRequested()) {
                     stop = true;
                     gaveUp = true;
                     return;
@@ -760,15 +756,13 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
             held.lock();
             if (found) {
                 ++fingerprinted;
-                progressNow.doneBytes += todo[i]->size;
                 if (waiting.empty()) waitingSince = std::chrono::steady_clock::now();
                 waiting.push_back({todo[i], std::move(*found)});
                 if (waiting.size() >= kStoreBatch || std::chrono::steady_clock::now() - waitingSince >= kStoreDelay)
                     storeWaiting();
             }
-            if (bytes) bytes(progressNow);
-            work.advance(1, todo[i]->size);
-            if (keepGoing && !keepGoing(fingerprinted, selectedCount)) stop = true;
+            // The bytes counted are those fingerprinted: a file passed over adds none.
+            work.advance(1, found ? todo[i]->size : 0);
             held.unlock();
             held.lock();
         }

@@ -100,15 +100,15 @@ public:
     explicit DriveScanner(Catalog& catalog) : catalog(catalog) {}
 
     Catalog& catalog;
-    // Receives the status texts of a scan, on the scanning thread.
-    std::function<void(const QString&)> progress = [](const QString&) {};
 
     // Scans the volume mounted at `mountPoint`. Throws ReadOnlyFile::ReadError
     // (volume facts), ScanError, Catalog::CatalogError, Cancelled, what `walked`
     // throws, and the fingerprint failures other than a file that changed.
     // `work`: progress counts the files found while walking (the total is not
     // known), then the card files whose capture times are read, then the files
-    // fingerprinted (with their bytes). A stop request before the catalog is
+    // fingerprinted (with their bytes); its status receiver is told the stage
+    // ("Indexing …", "Reading … on the card…", "Fingerprinting 1 of 2…"), on the
+    // scanning thread. A stop request before the catalog is
     // written throws WorkContext::Stopped and leaves the catalog's picture of
     // the volume as it was; a stop while fingerprinting afterwards ends the
     // fingerprinting and gives the report.
@@ -130,21 +130,21 @@ public:
     // and blocks until done. True when the chosen files (with `only` or
     // `kinds`), else the whole drive, are fully fingerprinted; false when given
     // up while paused. Throws only Catalog::CatalogError.
-    // `work`: progress counts the chosen files and their bytes, those already
-    // fingerprinted done from the start, then every file whose turn has passed
-    // (fingerprinted or passed over); a stop request ends the work at the next
-    // file, like `keepGoing` returning false.
+    // `work`: progress counts the chosen files and the bytes fingerprinted
+    // (KnowProgress is its bytes): the stretch starts, then one report counts
+    // those already fingerprinted as done, then each file's name as its turn comes and
+    // its count once its turn has passed (a file passed over adds no bytes);
+    // a stop request ends the
+    // work at the next file. Before each file a worker waits while the context
+    // asks for a pause, storing what it read, and gives up when a stop is
+    // requested meanwhile.
     // Fingerprints are stored in batches (a transaction every 64 files or half
-    // a second, and before a pause or the end), so byte progress and the counts
-    // given to `keepGoing` run up to one batch ahead of the catalog; whatever
-    // was read is stored before this returns.
+    // a second, and before a pause or the end), so byte progress runs up to one
+    // batch ahead of the catalog; whatever was read is stored before this returns.
     bool fingerprintRemaining(const QString& drive, const QString& mountPoint,
                               const std::optional<QSet<MediaKind>>& kinds, std::optional<Date> since,
                               const std::optional<QSet<QString>>& only, const std::optional<QSet<QString>>& first,
-                              int parallel, const std::function<bool()>& paused,
-                              const std::function<void(const KnowProgress&)>& bytes,
-                              const std::function<bool(int fingerprinted, int selected)>& keepGoing,
-                              const WorkContext& work = {});
+                              int parallel, const WorkContext& work = {});
 
     // Readers that suit a medium at once: 2 on solid state, else 1.
     static int readersAtOnce(MediumType medium);

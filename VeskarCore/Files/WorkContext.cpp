@@ -13,6 +13,8 @@ struct WorkContext::State {
     mutable std::mutex lock;  // everything below
     std::function<bool()> stopCheck;
     std::function<void(const Progress&)> receiver;
+    std::function<void(const QString&)> statusReceiver;
+    std::function<bool()> pauseCheck;
     Progress progress;
     std::shared_ptr<ReadOnlyFile::ReadLog> readLog;
     QSet<QString> unplugged;
@@ -75,9 +77,41 @@ void WorkContext::advance(int64_t units, int64_t bytes) const {
     state_->report();
 }
 
+void WorkContext::advance(int64_t units, int64_t bytes, const QString& name) const {
+    std::lock_guard lock(state_->lock);
+    state_->progress.done += units;
+    state_->progress.bytesDone += bytes;
+    state_->progress.current = name;
+    state_->report();
+}
+
 WorkContext::Progress WorkContext::progress() const {
     std::lock_guard lock(state_->lock);
     return state_->progress;
+}
+
+void WorkContext::onStatus(std::function<void(const QString&)> receiver) const {
+    std::lock_guard lock(state_->lock);
+    state_->statusReceiver = std::move(receiver);
+}
+
+void WorkContext::setStatus(const QString& text) const {
+    std::lock_guard lock(state_->lock);
+    if (state_->statusReceiver) state_->statusReceiver(text);
+}
+
+void WorkContext::pauseWhen(std::function<bool()> check) const {
+    std::lock_guard lock(state_->lock);
+    state_->pauseCheck = std::move(check);
+}
+
+bool WorkContext::pauseRequested() const {
+    std::function<bool()> check;
+    {
+        std::lock_guard lock(state_->lock);
+        check = state_->pauseCheck;
+    }
+    return check && check();
 }
 
 std::shared_ptr<ReadOnlyFile::ReadLog> WorkContext::readLog() const {

@@ -29,6 +29,13 @@
 // should be quick and must not call back into the context, save requestStop().
 // setTotal starts a new stretch of work: done counts go back to 0.
 //
+// Status: a sentence about the stage the work is in (a scan's "Indexing …"),
+// for work that tells its user so; it reaches its own receiver, like progress.
+//
+// Pausing: work that can wait (fingerprinting a drive while card work runs)
+// asks pauseRequested() before each file and waits while it says so; the
+// caller gives the check with pauseWhen. Each operation says whether it waits.
+//
 // Settings: the read log (ReadOnlyFile::ReadLog) and the volume names that
 // count as unplugged (Mounts::usable). They hold per thread; a context starts
 // with those of the thread that made it, and the work binds them on each of
@@ -72,7 +79,19 @@ public:
     void setCurrent(const QString& name) const;
     // Counts `units` and `bytes` more as done; reports.
     void advance(int64_t units, int64_t bytes = 0) const;
+    // Counts more as done and names what is being worked on now, in one report.
+    void advance(int64_t units, int64_t bytes, const QString& name) const;
     Progress progress() const;
+
+    // ---- status
+    void onStatus(std::function<void(const QString&)> receiver) const;
+    // Tells the status receiver the sentence, each time it is called.
+    void setStatus(const QString& text) const;
+
+    // ---- pausing
+    // The check asked by every pauseRequested(); none: never paused.
+    void pauseWhen(std::function<bool()> check) const;
+    bool pauseRequested() const;
 
     // ---- settings for every thread of the work
     std::shared_ptr<ReadOnlyFile::ReadLog> readLog() const;

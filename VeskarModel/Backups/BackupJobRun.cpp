@@ -7,12 +7,16 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/ShootError.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/CopyWork.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include <QMetaObject>
 #include <QTimer>
 #include <QThread>
 #include <QtConcurrent>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 // One queued job from its plan to its end: the plan, the folders it needs, the
 // verified copy with its progress, cataloguing the copies and how it ended. The
@@ -59,6 +63,12 @@ QString startFailure(const BackupJob& job, const BackupTo::Plan& plan) {
     return QStringLiteral("Backing ") + job.label + QStringLiteral(" to ") + plan.copy.target.name +
            QStringLiteral(" didn't start.");
 }
+
+// The latest progress of a backup's copy, kept by its work context for the gate.
+struct LatestCopyProgress {
+    std::mutex lock;
+    std::optional<VerifiedCopy::Progress> progress;
+};
 
 }  // namespace
 
@@ -144,9 +154,25 @@ void BackupRunner::copy(const Job& job, const BackupTo::Plan& plan, const Then& 
             run.refusal = QString::fromUtf8(e.what());
             return run;
         }
-        run.report = VerifiedCopy::run(plan.copy, true, true, *catalog, [this, job, throttle](const auto& progress) {
-            return waitAtGate(job.backup, job.label, progress, throttle);
+        // The context keeps the copy's latest progress; its stop check, asked
+        // after every report of the copy's, is where the copy waits at the gate.
+        auto latest = std::make_shared<LatestCopyProgress>();
+        WorkContext work;
+        work.onProgress([latest](const WorkContext::Progress& p) {
+            if (const std::optional<VerifiedCopy::Progress> shown = CopyWork::progressOf(p)) {
+                const std::lock_guard held(latest->lock);
+                latest->progress = shown;
+            }
         });
+        work.stopWhen([this, job, throttle, latest] {
+            std::optional<VerifiedCopy::Progress> progress;
+            {
+                const std::lock_guard held(latest->lock);
+                progress = latest->progress;
+            }
+            return !waitAtGate(job.backup, job.label, progress, throttle);
+        });
+        run.report = VerifiedCopy::run(plan.copy, true, true, *catalog, work);
         run.drivesThere = sameVolume(plan.copy.target.mount, plan.copy.target.uuid) &&
                           sameVolume(plan.copy.sourceMount(), plan.copy.sourceUUID());
         return run;
@@ -206,7 +232,8 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
     model_->hooks().notify(title, body, *job.card);
 }
 
-bool BackupRunner::waitAtGate(const QString& backup, const QString& label, const VerifiedCopy::Progress& progress,
+bool BackupRunner::waitAtGate(const QString& backup, const QString& label,
+                              const std::optional<VerifiedCopy::Progress>& progress,
                               const std::shared_ptr<ProgressThrottle>& throttle) {
     if (paceForTests > 0) QThread::usleep(static_cast<unsigned long>(paceForTests * 1e6));
     std::optional<BackupGate::Hold> posted;
@@ -225,10 +252,10 @@ bool BackupRunner::waitAtGate(const QString& backup, const QString& label, const
     if (posted) {
         QMetaObject::invokeMethod(this, [this, backup] { setWaiting(backup, std::nullopt); }, Qt::QueuedConnection);
     }
-    if (throttle->shouldReport(progress.file, progress.bytesDone, progress.bytesTotal)) {
+    if (progress && throttle->shouldReport(progress->file, progress->bytesDone, progress->bytesTotal)) {
         const CopyClock::Time at = std::chrono::steady_clock::now();
         QMetaObject::invokeMethod(
-            this, [this, backup, label, progress, at] { noteProgress(backup, label, progress, at); },
+            this, [this, backup, label, progress = *progress, at] { noteProgress(backup, label, progress, at); },
             Qt::QueuedConnection);
     }
     return !gate_->stopped(backup) && !gone_->load();

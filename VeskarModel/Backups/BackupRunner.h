@@ -191,7 +191,9 @@ private:
     void planned(const Job& job, const BackupTo::Plan& plan, const Then& then);
     void copy(const Job& job, const BackupTo::Plan& plan, const Then& then);
     void finishJob(const Job& job, const BackupTo::Plan& plan, const std::optional<VerifiedCopy::Report>& report);
-    bool waitAtGate(const QString& backup, const QString& label, const VerifiedCopy::Progress& progress,
+    // Waits while the gate holds the backup's copy, then shows its progress
+    // (none before the copy's first file); whether the copy goes on.
+    bool waitAtGate(const QString& backup, const QString& label, const std::optional<VerifiedCopy::Progress>& progress,
                     const std::shared_ptr<ProgressThrottle>& throttle);
     void setWaiting(const QString& backup, const std::optional<QString>& waiting);
     void noteProgress(const QString& backup, const QString& label, const VerifiedCopy::Progress& progress,

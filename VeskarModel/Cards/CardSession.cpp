@@ -16,6 +16,7 @@ CardSession::CardSession(QString id) : id_(std::move(id)), firstGeneration_(++se
 
 CardSession::~CardSession() {
     if (verifyJob) verifyJob->cancel();
+    if (copyWork) copyWork->requestStop();
     // The steps that would land after the work are children of this object
     // and go with it.
     work_.stopAndWait();

@@ -2,6 +2,7 @@
 #include "Common/Tasks.h"
 #include "VeskarCore/Copy/CopyClock.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Files/WorkContext.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Shoots/AddToShootPlan.h"
 #include "VeskarModel/AppModelRecords.h"
@@ -70,6 +71,9 @@ public:
 
     // ---- The copy plan and the copy ----
     std::optional<VerifiedCopy::Progress> copying;
+    // The copy's work context, from the moment the copy is accepted until it
+    // ended: stopping the copy, even while it waits for its turn, goes through it.
+    std::optional<WorkContext> copyWork;
     std::optional<CopyClock> copyClock;
     std::optional<QString> copyWaiting;  // the drive whose earlier copy it waits for
     std::optional<int64_t> copyGeneration;

@@ -8,6 +8,7 @@
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/CopyWork.h"
 #include "VeskarModel/RunReport.h"
 #include "VeskarModel/Sorting/RefusalText.h"
 #include "VeskarModel/Sorting/SortRoute.h"
@@ -111,32 +112,26 @@ void SortSession::landPlan(bool skipClashes, const SortTarget& target, SortDownl
 
 void SortSession::runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, const SortTarget& target,
                           SortDownloads::Source source) {
-    StopFlags* flags = &model_.stopFlags_;
-    flags->clear(StopFlags::sortKey);  // a stop asked before this copy was accepted is not for it
+    // A fresh context: a stop asked before this copy was accepted is not for it.
+    copyWork_ = WorkContext();
     model_.publish(model_.sortProgress_,
                    std::optional<VerifiedCopy::Progress>(VerifiedCopy::Progress{0, static_cast<int>(plan.items.size()),
                                                                                  {}, 0, plan.bytes}),
                    AppModel::Field::sortProgress);
     ++model_.copyingTo_[plan.target.uuid];
 
-    auto throttle = std::make_shared<ProgressThrottle>();
-    const std::shared_ptr<std::atomic<bool>> gone = model_.gone_;
     QPointer<SortSession> self(this);
-    const double pace = AppModel::copyPaceForFlow;
-    VerifiedCopy::ProgressFn progress = [self, flags, throttle, gone, pace](const VerifiedCopy::Progress& p) {
-        if (pace > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pace));
-        if (throttle->shouldReport(p.file, p.bytesDone, p.bytesTotal)) {
-            BackgroundJob::post<SortSession>(self, [p](SortSession& session) {
-                // A report after the copy ended brings nothing back.
-                AppModel& m = session.model_;
-                if (m.sortProgress_) m.publish(m.sortProgress_, std::optional(p), AppModel::Field::sortProgress);
-            });
-        }
-        return !flags->shouldStop(StopFlags::sortKey) && !gone->load();
-    };
+    const WorkContext work = copyWork_;
+    CopyWork::attach(work, AppModel::copyPaceForFlow, [self](const VerifiedCopy::Progress& p) {
+        BackgroundJob::post<SortSession>(self, [p](SortSession& session) {
+            // A report after the copy ended brings nothing back.
+            AppModel& m = session.model_;
+            if (m.sortProgress_) m.publish(m.sortProgress_, std::optional(p), AppModel::Field::sortProgress);
+        });
+    });
     Catalog* catalog = &model_.catalog();
-    const QFuture<VerifiedCopy::Report> ran = QtConcurrent::run(&model_.copyThreads_, [plan, skipClashes, catalog, progress] {
-        return VerifiedCopy::run(plan, true, skipClashes, *catalog, progress);
+    const QFuture<VerifiedCopy::Report> ran = QtConcurrent::run(&model_.copyThreads_, [plan, skipClashes, catalog, work] {
+        return VerifiedCopy::run(plan, true, skipClashes, *catalog, work);
     });
     const Tasks::Promise finished = Tasks::startedPromise();
     copying_ = finished->future();
@@ -186,7 +181,7 @@ Tasks::Task SortSession::finishCopy(const VerifiedCopy::Plan& plan, const Verifi
     });
 }
 
-void SortSession::stopCopy() { model_.stopFlags().stop(StopFlags::sortKey); }
+void SortSession::stopCopy() { copyWork_.requestStop(); }
 
 void SortSession::cancelClashes() {
     editState([](SortState& s) { s.clashes.reset(); });

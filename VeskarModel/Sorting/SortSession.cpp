@@ -67,7 +67,8 @@ SortState freshState(const std::vector<DriveRecord>& plugged) {
 
 SortSession::SortSession(AppModel& model) : model_(model) {}
 
-SortSession::~SortSession() = default;
+// A copy still running stops at its next report; the model waits for it.
+SortSession::~SortSession() { copyWork_.requestStop(); }
 
 void SortSession::publishState(std::optional<SortState> value) {
     state_ = std::move(value);

@@ -3,6 +3,7 @@
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Copy/SortDownloads.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Files/WorkContext.h"
 #include "VeskarModel/Sorting/SortDone.h"
 #include "VeskarModel/Sorting/SortState.h"
 #include "VeskarModel/Sorting/SortTarget.h"
@@ -123,6 +124,7 @@ private:
     bool preparing_ = false;  // a copy's Assets folder and plan are being made
     Tasks::Task loading_ = Tasks::done();
     Tasks::Task copying_ = Tasks::done();
+    WorkContext copyWork_;  // the running (or last) copy's: stopCopy stops it
     Tasks::Task binning_ = Tasks::done();
     Tasks::Task sideBySide_ = Tasks::done();
 };

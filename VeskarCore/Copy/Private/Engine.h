@@ -97,6 +97,10 @@ struct Rules {
 // this kind of copy, destinations lie where this kind of copy may write.
 Rules rules(Catalog& catalog);
 
+// Told what a running copy is doing, file by file (1-based) and byte by
+// byte; returns false to stop it. run() feeds its work context from it.
+using ProgressFn = std::function<bool(const Progress&)>;
+
 // Carries out a plan with the given rules; never throws.
 Report runWith(const Plan& plan, bool userConfirmed, bool skipClashes, const Rules& rules, const ProgressFn& progress,
                const Tuning& tuning = {});

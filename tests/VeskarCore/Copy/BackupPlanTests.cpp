@@ -154,8 +154,7 @@ TEST_F(BackupPlanning, AProjectBackedUpCheckedAndReported) {
     EXPECT_EQ(first.missingAbove, (QStringList{"2025", "2025/Client work"}));
 
     EXPECT_EQ(BackupFolders::make(first, *catalog, true, true), first.missing);
-    const VerifiedCopy::Report report = VerifiedCopy::run(first.copy, true, false, *catalog,
-                                                          [](const VerifiedCopy::Progress&) { return true; });
+    const VerifiedCopy::Report report = VerifiedCopy::run(first.copy, true, false, *catalog, WorkContext());
     EXPECT_TRUE(report.complete());
     EXPECT_EQ(BackupTo::summary(report, first),
               (QStringList{"Backed up and checked: 3 files (9 kB) on FAKE_VAULT.",

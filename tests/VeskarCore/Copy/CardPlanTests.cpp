@@ -172,7 +172,7 @@ TEST_F(CardPlan, PlannedCardCopiedToTheWorkingDrive) {
     ASSERT_TRUE(p.canCopy()) << p.problemTexts().join('|');
 
     std::vector<Progress> seen;
-    const Report r = run(p, true, false, drive.catalog, [&](const Progress& pr) {
+    const Report r = runWith(p, true, false, rules(drive.catalog), [&](const Progress& pr) {
         seen.push_back(pr);
         return true;
     });

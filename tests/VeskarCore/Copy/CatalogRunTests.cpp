@@ -26,7 +26,7 @@ struct CatalogRun : CardAndDrive {
     }
 
     Report go(bool confirmed = true, bool skipClashes = false) {
-        return run(plan, confirmed, skipClashes, drive.catalog, [](const Progress&) { return true; });
+        return run(plan, confirmed, skipClashes, drive.catalog, WorkContext());
     }
 
     // The sentence and the kind of a refused run.
@@ -199,7 +199,7 @@ TEST_F(CatalogRun, CopyFromAFolderOnThisComputer) {
     Plan computer = planFromComputer({downloads + "/brief.pdf"}, downloads, {downloads}, assets, drive.uuid, drive.mount,
                            drive.catalog, Date::now());
     ASSERT_TRUE(computer.canCopy()) << computer.problemTexts().join('|');
-    auto always = [](const Progress&) { return true; };
+    const WorkContext work;
 
     // The source folder must still be the one planned: no plan reads its files
     // from anywhere else, not even one read back from its stored form.
@@ -208,22 +208,22 @@ TEST_F(CatalogRun, CopyFromAFolderOnThisComputer) {
     EXPECT_THROW((void)moved.get<Plan>(), nlohmann::json::exception);
     Plan elsewhere = computer;
     elsewhere.items[0].folder = drive.project + "/Footage";
-    EXPECT_EQ(run(elsewhere, true, false, drive.catalog, always).stopped,
+    EXPECT_EQ(run(elsewhere, true, false, drive.catalog, work).stopped,
               "Downloads or the Assets folder isn't where it was. Nothing was copied.");
     Plan onADrive = computer;
     onADrive.source = FolderSource{"A7S", card};
     onADrive.items[0].source = "DCIM/C0001.MP4";
     writeFile(card + "/DCIM/C0001.MP4", "clip");
-    EXPECT_EQ(run(onADrive, true, false, drive.catalog, always).stopped,
+    EXPECT_EQ(run(onADrive, true, false, drive.catalog, work).stopped,
               "A7S or the Assets folder isn't where it was. Nothing was copied.");
 
-    const Report r = run(computer, true, false, drive.catalog, always);
+    const Report r = run(computer, true, false, drive.catalog, work);
     EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
     EXPECT_EQ(r.outcomes.at(0).result, Result::copied());
     EXPECT_EQ(CopyBench::sameBytes(downloads + "/brief.pdf", drive.mount + "/" + assets + "/brief.pdf"), "");
 
     QDir(downloads).removeRecursively();
-    EXPECT_EQ(run(computer, true, false, drive.catalog, always).stopped,
+    EXPECT_EQ(run(computer, true, false, drive.catalog, work).stopped,
               "Downloads or the Assets folder isn't where it was. Nothing was copied.");
 }
 
@@ -240,22 +240,22 @@ TEST_F(CatalogRun, BackupChecksBothDrives) {
     backup.items = {Item{.source = "2025/Acme/clip.mov", .name = "clip.mov", .size = facts->size, .mtimeNs = facts->mtimeNs,
                          .folder = "Backups/2025/Acme"}};
     backup.bytes = facts->size;
-    auto always = [](const Progress&) { return true; };
+    const WorkContext work;
 
     Plan outside = backup;
     outside.items[0].folder = "Elsewhere";
-    EXPECT_EQ(run(outside, true, false, drive.catalog, always).stopped,
+    EXPECT_EQ(run(outside, true, false, drive.catalog, work).stopped,
               "Studio isn't plugged in as a working drive. Nothing was backed up.");
     setRole(drive.uuid, "Vault", DriveRole::working);
-    EXPECT_EQ(run(backup, true, false, drive.catalog, always).stopped,
+    EXPECT_EQ(run(backup, true, false, drive.catalog, work).stopped,
               "Vault isn't plugged in as a backup drive. Nothing was backed up.");
     setRole(drive.uuid, "Vault", DriveRole::backup);
     setRole(cardUUID, "Studio", DriveRole::card);
-    EXPECT_EQ(run(backup, true, false, drive.catalog, always).stopped,
+    EXPECT_EQ(run(backup, true, false, drive.catalog, work).stopped,
               "Studio isn't plugged in as a working drive. Nothing was backed up.");
     setRole(cardUUID, "Studio", DriveRole::working);
 
-    const Report r = run(backup, true, false, drive.catalog, always);
+    const Report r = run(backup, true, false, drive.catalog, work);
     EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
     EXPECT_EQ(CopyBench::sameBytes(card + "/2025/Acme/clip.mov", drive.mount + "/Backups/2025/Acme/clip.mov"), "");
 }

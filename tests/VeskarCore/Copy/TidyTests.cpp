@@ -61,7 +61,7 @@ struct BinOriginals : ::testing::Test {
         plan = planFromComputer(paths, downloads, {downloads}, assets, drive.uuid, drive.mount, drive.catalog,
                                 Date::fromUnix(kOld + 3600));
         ASSERT_TRUE(plan.canCopy()) << plan.problemTexts().join('|').toStdString();
-        report = run(plan, true, false, drive.catalog, [](const Progress&) { return true; });
+        report = run(plan, true, false, drive.catalog, WorkContext());
         ASSERT_EQ(report.copied().size(), files.size());
     }
     std::vector<Tidy::Outcome> bin(const QString& folder, const Plan& p, bool confirmed = true) {

@@ -27,7 +27,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -68,12 +70,11 @@ struct Scanning {
     std::unique_ptr<Catalog> catalog = std::make_unique<Catalog>(dir.filePath("catalog.sqlite"));
     DriveScanner scanner{*catalog};
     QStringList texts;
-    Scanning() {
-        scanner.progress = [this](const QString& t) { texts << t; };
-    }
     DriveScanner::Report scan(const QString& mountPoint, DriveScanner::Options options) {
         texts.clear();
-        return scanner.scan(mountPoint, options);
+        WorkContext work;
+        work.onStatus([this](const QString& t) { texts << t; });
+        return scanner.scan(mountPoint, options, work);
     }
 };
 
@@ -453,20 +454,27 @@ TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
     auto clear = [&] {
         for (const auto& f : files) s.catalog->clearHash("D", f.path);
     };
-    const auto never = [] { return false; };
-    const auto always = [](int, int) { return true; };
+    // Byte progress as the model reads it from a work context: every report
+    // after the one that starts the stretch.
+    const auto toldBytes = [](const std::function<void(const DriveScanner::KnowProgress&)>& told) {
+        WorkContext work;
+        auto started = std::make_shared<bool>(false);
+        work.onProgress([told, started](const WorkContext::Progress& p) {
+            if (std::exchange(*started, true)) told({p.bytesDone, p.bytesTotal});
+        });
+        return work;
+    };
 
     // The order shows in the byte figures: each file adds its own size.
     auto order = [&](std::optional<Date> since, std::optional<QSet<QString>> first) {
         clear();
         std::vector<int64_t> steps;
         int64_t last = 0;
-        s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, since, std::nullopt, first, 1, never,
-                                       [&](const DriveScanner::KnowProgress& p) {
+        s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, since, std::nullopt, first, 1,
+                                       toldBytes([&](const DriveScanner::KnowProgress& p) {
                                            if (p.doneBytes != last) steps.push_back(p.doneBytes - last);
                                            last = p.doneBytes;
-                                       },
-                                       always);
+                                       }));
         return steps;
     };
     EXPECT_EQ(order(std::nullopt, std::nullopt), (std::vector<int64_t>{100, 300, 200, 400}));  // by path
@@ -478,28 +486,32 @@ TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
     clear();
     int reads = 0;
     EXPECT_TRUE(s.scanner.fingerprintRemaining("D", mount.path(), QSet<MediaKind>{}, std::nullopt, std::nullopt,
-                                               std::nullopt, 1, never,
-                                               [&](const DriveScanner::KnowProgress& p) {
+                                               std::nullopt, 1, toldBytes([&](const DriveScanner::KnowProgress& p) {
                                                    ++reads;
                                                    EXPECT_EQ(p.percent(), 100);
-                                               },
-                                               always));
+                                               })));
     EXPECT_EQ(reads, 1);
 
     // Giving up while paused: nothing fingerprinted, false.
-    EXPECT_FALSE(s.scanner.fingerprintRemaining(
-        "D", mount.path(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 1, [] { return true; }, {},
-        [](int, int) { return false; }));
+    {
+        WorkContext work;
+        std::atomic<bool> askedToPause{false};
+        work.pauseWhen([&] { return askedToPause = true; });
+        work.stopWhen([&] { return askedToPause.load(); });
+        EXPECT_FALSE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt, std::nullopt,
+                                                    std::nullopt, 1, work));
+        EXPECT_TRUE(askedToPause);
+    }
     EXPECT_EQ(s.catalog->drive("D")->filesHashed, 0);
 
     // Only photos: true once they are done though the drive is not.
     EXPECT_TRUE(s.scanner.fingerprintRemaining("D", mount.path(), QSet<MediaKind>{MediaKind::photo}, std::nullopt,
-                                               std::nullopt, std::nullopt, 1, never, {}, always));
+                                               std::nullopt, std::nullopt, 1));
     EXPECT_EQ(s.catalog->drive("D")->filesHashed, 1);
 
     // Four workers finish the drive; the drive row's counts agree.
     EXPECT_TRUE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt, std::nullopt,
-                                               std::nullopt, 4, never, {}, always));
+                                               std::nullopt, 4));
     EXPECT_EQ(s.catalog->drive("D")->filesHashed, 4);
     for (const auto& f : files) {
         EXPECT_EQ(s.catalog->file("D", f.path)->hash, Fingerprint::of(bytes(f.size, int(f.size)))) << f.path;
@@ -514,7 +526,7 @@ TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
         WorkLog log;
         log.stopAfter(2);
         EXPECT_FALSE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt, std::nullopt,
-                                                    std::nullopt, 1, never, {}, always, log.work));
+                                                    std::nullopt, 1, log.work));
         EXPECT_EQ(s.catalog->drive("D")->filesHashed, 2);
         EXPECT_TRUE(log.inOrder());
         EXPECT_EQ(log.reports.back().done, 2);
@@ -522,7 +534,7 @@ TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
     }
     WorkLog log;
     EXPECT_TRUE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt, std::nullopt,
-                                               std::nullopt, 4, never, {}, always, log.work));
+                                               std::nullopt, 4, log.work));
     EXPECT_TRUE(log.inOrder());
     EXPECT_EQ(log.reports.front(), (WorkContext::Progress{0, 4, 0, 1000, QString()}));
     EXPECT_EQ(log.work.progress().done, 4);
@@ -550,15 +562,19 @@ TEST(DriveScanner, FingerprintsWaitingToBeStoredKeepToTheirRows) {
         if (asked == 3) storedDuringPause = s.catalog->file("D", "c.mov")->hash.value_or("none");
         return asked == 2;
     };
-    const auto rescanB = [&](const DriveScanner::KnowProgress& p) {
-        if (p.doneBytes != 500) return;  // b has just been read
+    bool rescanned = false;
+    const auto rescanB = [&](const WorkContext::Progress& p) {
+        if (p.bytesDone != 500 || rescanned) return;  // b has just been read
+        rescanned = true;
         FileRecord b = *s.catalog->file("D", "b.mov");
         b.mtimeNs += 1;
         s.catalog->upsertFile(b);
     };
+    WorkContext work;
+    work.pauseWhen(pauseBeforeSecond);
+    work.onProgress(rescanB);
     EXPECT_FALSE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt,
-                                                QSet<QString>{"a.mov", "b.mov", "c.mov"}, std::nullopt, 1,
-                                                pauseBeforeSecond, rescanB, [](int, int) { return true; }));
+                                                QSet<QString>{"a.mov", "b.mov", "c.mov"}, std::nullopt, 1, work));
     EXPECT_EQ(storedDuringPause, Fingerprint::of(bytes(300, 300)));
     EXPECT_EQ(s.catalog->file("D", "a.mov")->hash, Fingerprint::of(bytes(100, 100)));
     EXPECT_EQ(s.catalog->file("D", "b.mov")->hash, std::nullopt);
@@ -714,8 +730,11 @@ TEST(DriveScanner, ReadersAtOnceByMedium) {
             return false;
         };
         EXPECT_TRUE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt, std::nullopt,
-                                                   std::nullopt, DriveScanner::readersAtOnce(m.medium), paused, {},
-                                                   [](int, int) { return true; }));
+                                                   std::nullopt, DriveScanner::readersAtOnce(m.medium), [&] {
+                                                       WorkContext work;
+                                                       work.pauseWhen(paused);
+                                                       return work;
+                                                   }()));
         EXPECT_EQ(most, readers);
         EXPECT_EQ(s.catalog->drive("D")->filesHashed, 6);
     }

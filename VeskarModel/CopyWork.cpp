@@ -1,0 +1,27 @@
+#include "VeskarModel/CopyWork.h"
+
+#include "VeskarModel/StopFlags.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <utility>
+
+std::optional<VerifiedCopy::Progress> CopyWork::progressOf(const WorkContext::Progress& p) {
+    if (p.current.isEmpty()) return std::nullopt;
+    const int files = static_cast<int>(p.total);
+    // The context counts the files done; the copy is on the next one.
+    const int file = std::min(static_cast<int>(p.done) + 1, std::max(files, 1));
+    return VerifiedCopy::Progress{file, files, p.current, p.bytesDone, p.bytesTotal};
+}
+
+void CopyWork::attach(const WorkContext& work, double pace, Shown shown) {
+    auto throttle = std::make_shared<ProgressThrottle>();
+    work.onProgress([throttle, pace, shown = std::move(shown)](const WorkContext::Progress& report) {
+        const std::optional<VerifiedCopy::Progress> p = progressOf(report);
+        if (!p) return;
+        if (pace > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pace));
+        if (throttle->shouldReport(p->file, p->bytesDone, p->bytesTotal)) shown(*p);
+    });
+}

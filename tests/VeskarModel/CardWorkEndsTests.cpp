@@ -1,0 +1,197 @@
+#include "CardFixture.h"
+
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Status/CardStatus.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// A card's work ended half-way, at each of its long steps (the copy, the
+// settle of the look-alike files on the working drive), by the card pulled
+// out, the working drive pulled out or the model going. Whatever ends it:
+// nothing of the work outlives the end (no file of either volume stays open),
+// its progress and busy texts are withdrawn, nothing about a card that left is
+// published afterwards, and the working drive holds whole clips under their
+// final names and no temporary file.
+
+namespace {
+
+constexpr int endsClipSize = 2000000;
+
+enum class LongStep { copy, settle };
+enum class HowItEnds { cardPulled, drivePulled, modelGone };
+
+struct WorkEnd {
+    const char* name;
+    LongStep step;
+    HowItEnds end;
+};
+void PrintTo(const WorkEnd& e, std::ostream* os) { *os << e.name; }
+
+// Takes the volume away at once although files are open on it, as pulling it
+// out would: what is open stays readable, nothing new opens.
+bool pullVolumeOut(const QString& mount) {
+    QProcess p;
+    p.start(QStringLiteral("umount"), {QStringLiteral("-l"), mount});
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+dev_t deviceOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_dev : dev_t(0);
+}
+
+// The files this process holds open on the device, by what each descriptor
+// names (a volume pulled out lazily still counts: its files keep their device).
+QStringList openOn(dev_t device) {
+    QStringList open;
+    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QByteArray link = QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd);
+        struct stat st {};
+        if (::stat(link.constData(), &st) != 0 || st.st_dev != device) continue;
+        char target[4096];
+        const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+        open << (n > 0 ? QString::fromUtf8(target, int(n)) : fd);
+    }
+    return open;
+}
+
+class CardWorkEnds : public Cards, public ::testing::WithParamInterface<WorkEnd> {
+protected:
+    AppModel& m() { return model(); }
+
+    // The card checked beside its working drive, its copy planned.
+    void ready() {
+        s = catalogueCardBeside(*card, *work, endsClipSize);
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        rememberFolder(m, s.card, s.work, s.dest);
+        m.recheckCard(s.card);
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        ASSERT_TRUE(m.copyPlans().contains(s.card));
+    }
+
+    // Starts the card's copy, slowed, and waits until it copies its second clip.
+    void copyUntilSecondClip() {
+        AppModel::copyPaceForFlow = 0.05;
+        m().copy(s.card, false);
+        ASSERT_TRUE(runUntil([&] { return m().copying().contains(s.card) && m().copying().at(s.card).file >= 2; },
+                             30000));
+    }
+
+    // Copies the card to the end, forgets every fingerprint of the card and of
+    // its copies, and checks it again, slowed: it settles its clips against
+    // the copies; waits until the first is settled.
+    void settleUntilFirstClip() {
+        m().copy(s.card, false);
+        ASSERT_TRUE(runUntil([&] { return m().copying().empty(); }, 60000));
+        ASSERT_TRUE(finished(m().idle(), 60000));
+        ASSERT_EQ(Summary::cardHeadline(m().check1().at(s.card)), QString("Safe to format"));
+        for (const QString& drive : {s.card, s.work})
+            for (const FileRecord& f : m().catalog().files(drive)) m().catalog().clearHash(drive, f.path);
+        AppModel::settlePaceForFlow = 0.4;
+        m().recheckCard(s.card);
+        ASSERT_TRUE(runUntil([&] { return m().reading().contains(s.card) && m().reading().at(s.card).done >= 1; },
+                             30000));
+    }
+
+    // Each name under the copies' folder holds the card's clip of that name,
+    // whole; no temporary file is anywhere on the drive.
+    void onlyWholeClipsOnTheDrive() {
+        for (const QString& name : filesUnder(work->mountPoint())) {
+            EXPECT_FALSE(name.section(u'/', -1).startsWith(u'.')) << "a temporary file was left: " << name.toStdString();
+        }
+        const QString folder = work->mountPoint() + u'/' + s.dest;
+        for (const QString& name : filesUnder(folder)) {
+            const int n = name.mid(4, 1).toInt();
+            EXPECT_EQ(read(folder + u'/' + name), bytes(endsClipSize, quint32(n))) << name.toStdString();
+        }
+    }
+
+    // What the model publishes about the card: its check, progress and busy text.
+    QStringList aboutTheCard() {
+        QStringList out;
+        if (m().check1().contains(s.card)) out << "check: " + Summary::cardHeadline(m().check1().at(s.card));
+        if (m().copying().contains(s.card)) out << "copying";
+        if (m().reading().contains(s.card)) out << "settling";
+        if (m().busy().contains(s.card)) out << "busy: " + m().busy().at(s.card);
+        return out;
+    }
+
+    std::unique_ptr<MountedVolume> card, work;
+    CardBeside s;
+};
+
+TEST_P(CardWorkEnds, NothingOutlivesItAndNoFileIsLeftHalfNamed) {
+    const WorkEnd& c = GetParam();
+    card = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-CARD");
+    work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), roomy);
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    const dev_t cardDevice = deviceOf(card->mountPoint()), workDevice = deviceOf(work->mountPoint());
+    ASSERT_NE(cardDevice, workDevice);
+    ready();
+    if (c.step == LongStep::copy)
+        copyUntilSecondClip();
+    else
+        settleUntilFirstClip();
+    if (HasFatalFailure()) return;
+
+    if (c.end == HowItEnds::modelGone) {
+        QElapsedTimer took;
+        took.start();
+        release();
+        // The copy still had most of a clip to go and the settle two clips, a
+        // good part of a second each at this pace: they stopped rather than ran on.
+        EXPECT_LT(took.elapsed(), 3000);
+        ReadOnlyFile::volumeReleased(card->mountPoint());
+        ReadOnlyFile::volumeReleased(work->mountPoint());
+        EXPECT_EQ(openOn(cardDevice), QStringList());
+        EXPECT_EQ(openOn(workDevice), QStringList());
+        onlyWholeClipsOnTheDrive();
+        if (c.step == LongStep::copy)
+            EXPECT_LT(filesUnder(work->mountPoint() + u'/' + s.dest).size(), 3) << "the copy stopped half-way";
+        return;
+    }
+
+    const bool cardPulled = c.end == HowItEnds::cardPulled;
+    const QString gone = (cardPulled ? card : work)->mountPoint();
+    ASSERT_TRUE(pullVolumeOut(gone));
+    emit events().unmounted(gone);
+    ASSERT_TRUE(runUntil([&] { return m().copying().empty() && !m().reading().contains(s.card); }, 60000));
+    ASSERT_TRUE(finished(m().idle(), 60000));
+    EXPECT_EQ(openOn(cardPulled ? cardDevice : workDevice), QStringList()) << "the work let go of the volume that went";
+    if (cardPulled) {
+        // The card's session went with it: nothing about it is published, now or later.
+        EXPECT_EQ(aboutTheCard(), QStringList());
+        int announced = 0;
+        QObject::connect(&m(), &AppModel::changed, [&](AppModel::Field f) {
+            using F = AppModel::Field;
+            if (f == F::check1 || f == F::copying || f == F::reading || f == F::readingBytes) ++announced;
+        });
+        runFor(1500);
+        EXPECT_EQ(aboutTheCard(), QStringList());
+        EXPECT_EQ(announced, 0);
+    } else {
+        // The card stays; it is not called safe once its copies went.
+        const QStringList about = aboutTheCard();
+        EXPECT_FALSE(about.contains("check: Safe to format")) << about.join(" | ").toStdString();
+        EXPECT_FALSE(about.contains("copying") || about.contains("settling")) << about.join(" | ").toStdString();
+        ASSERT_TRUE(work->volume->remount());
+    }
+    onlyWholeClipsOnTheDrive();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CardWork, CardWorkEnds,
+    ::testing::Values(WorkEnd{"CopyCardPulled", LongStep::copy, HowItEnds::cardPulled},
+                      WorkEnd{"CopyDrivePulled", LongStep::copy, HowItEnds::drivePulled},
+                      WorkEnd{"CopyModelGone", LongStep::copy, HowItEnds::modelGone},
+                      WorkEnd{"SettleCardPulled", LongStep::settle, HowItEnds::cardPulled},
+                      WorkEnd{"SettleDrivePulled", LongStep::settle, HowItEnds::drivePulled},
+                      WorkEnd{"SettleModelGone", LongStep::settle, HowItEnds::modelGone}),
+    [](const ::testing::TestParamInfo<WorkEnd>& info) { return std::string(info.param.name); });
+
+}  // namespace
