@@ -36,6 +36,7 @@
 #include "VeskarModel/Drives/DriveSessions.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/MenuBarState.h"
+#include "VeskarModel/ModelMessage.h"
 #include "VeskarModel/ModelParts.h"
 #include "VeskarModel/SetupRecords.h"
 #include "VeskarModel/Sorting/SortSession.h"
@@ -83,9 +84,15 @@ struct SortPromptText;
 //
 // Features: each feature adds its members in a source file of its own
 // (StartUp.cpp, Refresh.cpp, JobChain.cpp, BackupCheck.cpp, DriveLists.cpp,
-// …). Members that reach subsystems outside the model (the backup runner,
-// the downloads watch, the switch that turns checks off) forward to ModelParts
-// (Forwarded.cpp), which does nothing unless a test installs a recorder.
+// …). The backup runner (Backups/), the downloads watch and the sort
+// (Sorting/) are objects the model owns, each with its own fields; the switch
+// that turns checks off is ChecksOff (ChecksOff.cpp). ModelParts is only the
+// tests' seam on that switch.
+//
+// Failures: a caught error is logged once under "veskar.model" with its kind
+// (ModelFailure), and either passed over with the reason said beside the catch
+// or told to the user as the message (tellFailure), a ModelMessage with its
+// kind, subject and sentence (MessageWords).
 class AppModel final : public QObject {
     Q_OBJECT
 
@@ -293,8 +300,15 @@ public:
     void setPopoverFocus(std::optional<QString> value);
     const std::optional<PopoverForm>& popoverForm() const;
     void setPopoverForm(std::optional<PopoverForm> value);
-    const std::optional<QString>& message() const;
-    void setMessage(std::optional<QString> value);
+    // The message showing, and its sentence; one shows at a time, a different one waits its turn.
+    const std::optional<ModelMessage>& shownMessage() const;
+    std::optional<QString> message() const;
+    void setMessage(ModelMessage message);
+    // A notice in that sentence (none: the message goes).
+    void setMessage(std::optional<QString> sentence);
+    // A step failed: the error is logged once with its kind (what was being
+    // done), and `message` (ModelMessage::failed or notMade) is shown.
+    void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message);
 
     // ---- Sorting downloads ----
     const std::optional<VerifiedCopy::Progress>& sortProgress() const;
@@ -741,7 +755,7 @@ public:
     // drops it when nothing is left to file, or reopens the form with its problems.
     Task resumeWaitingShoot(const QString& card);
 
-    // ---- Members that reach subsystems outside the model (forwarded to ModelParts) ----
+    // ---- The downloads watch and the switch that turns checks off ----
     void startDownloadsWatch();
     // Checks are switched off (ChecksOff): the mode read at start-up, then as
     // switched; never while checks cannot be switched off at all.
@@ -966,7 +980,8 @@ private:
 
     // Drives coming and going, navigation, messages, trees, copy targets (private half).
     void selectionChanged(const std::optional<QString>& previous);
-    void messageChanged(const std::optional<QString>& previous);
+    // Shows the message (or none); a different one waits its turn behind the one showing.
+    void putMessage(std::optional<ModelMessage> value);
     void copyingChanged();
     void popoverFormChanged();
     // The card's facts when they were read for the copy target plugged in now.
@@ -1187,9 +1202,8 @@ private:
     bool popoverShown_ = false;
     std::optional<QString> popoverFocus_;
     std::optional<PopoverForm> popoverForm_;
-    std::optional<QString> message_;
-    QStringList laterMessages_;
-    bool queueingMessage_ = false;
+    std::optional<ModelMessage> message_;
+    std::vector<ModelMessage> laterMessages_;
 
     // Sorting downloads.
     std::optional<VerifiedCopy::Progress> sortProgress_;

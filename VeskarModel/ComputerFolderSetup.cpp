@@ -3,7 +3,6 @@
 
 #include "Platform/Volumes.h"
 #include "VeskarCore/Catalog/AppStorage.h"
-#include "VeskarCore/Folders/ShootError.h"
 #include "VeskarCore/Shoots/ComputerFolderCreate.h"
 
 #include <exception>
@@ -11,15 +10,6 @@
 // Folders on this computer as working drives: the small form that makes a new
 // one in Pictures or Desktop or takes an existing folder, and the step that
 // takes the new pseudo drive up (and ends the intro when it showed).
-
-namespace {
-
-QString errorText(const std::exception& e) {
-    if (const auto* refusal = dynamic_cast<const NewShoot::ShootError*>(&e)) return refusal->description;
-    return QString::fromUtf8(e.what());
-}
-
-}  // namespace
 
 void AppModel::ensureTestHomeIfUsed() {
     if (scope_ == Scope::all || ComputerFolders::home() != AppStorage::testHome()) return;
@@ -50,8 +40,9 @@ void AppModel::createComputerFolder() {
     ComputerFolders::Root root;
     try {
         root = ComputerFolders::create(computerName_, computerPlace_, *catalog_, true);
-    } catch (const std::exception& e) {
-        setComputerError(errorText(e));
+    } catch (const std::exception&) {
+        setComputerError(ModelFailure::toldNotMade(QStringLiteral("making the folder ") + computerName_ +
+                                                   QStringLiteral(" on this computer")));
         return;
     }
     setComputerError(std::nullopt);
@@ -70,8 +61,8 @@ void AppModel::useExistingComputerFolder(const QString& path) {
     ComputerFolders::Root root;
     try {
         root = ComputerFolders::use(path, *catalog_, true);
-    } catch (const std::exception& e) {
-        setComputerError(errorText(e));
+    } catch (const std::exception&) {
+        setComputerError(ModelFailure::toldNotMade(QStringLiteral("taking up the folder ") + path));
         return;
     }
     setComputerError(std::nullopt);

@@ -52,15 +52,15 @@ void AppModel::changeIgnoreRules(const QString& given, bool ignore) {
         if (ignore) k.ignored << ext;
         std::sort(k.ignored.begin(), k.ignored.end());
     });
-    auto failure = std::make_shared<std::optional<QString>>();
+    auto failure = std::make_shared<std::exception_ptr>();
     const Task written = writeSettingsLater([ext, ignore, failure](Catalog& catalog) {
         try {
             if (ignore)
                 catalog.addIgnoreRule(ext);
             else
                 catalog.removeIgnoreRule(ext);
-        } catch (const std::exception& e) {
-            *failure = QString::fromUtf8(e.what());
+        } catch (...) {
+            *failure = std::current_exception();  // told below, on the model's thread
         }
     });
     // A rule that could not be stored is not kept either.
@@ -71,7 +71,8 @@ void AppModel::changeIgnoreRules(const QString& given, bool ignore) {
             if (!ignore) k.ignored << ext;
             std::sort(k.ignored.begin(), k.ignored.end());
         });
-        setMessage(**failure);
+        tellFailure(*failure, QStringLiteral("keeping the file type ") + ext + QStringLiteral(" that doesn't count"),
+                    ModelMessage::failed(*failure, QString()));
     });
     // The cards are read again on the job chain after the write, so their reads see the rule.
     addToChain([written] { return written; });

@@ -281,18 +281,6 @@ void AppModel::setPopoverForm(std::optional<AppModel::PopoverForm> value) {
     mutate(popoverForm_, Field::popoverForm, [&](std::optional<PopoverForm>& form) { form = std::move(value); });
 }
 
-auto AppModel::message() const -> const std::optional<QString>& {
-    onModelThread();
-    return message_;
-}
-
-void AppModel::setMessage(std::optional<QString> value) {
-    onModelThread();
-    std::optional<QString> previous = std::exchange(message_, std::move(value));
-    messageChanged(previous);
-    announce(Field::message);
-}
-
 auto AppModel::sortProgress() const -> const std::optional<VerifiedCopy::Progress>& {
     onModelThread();
     return sortProgress_;

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Folders/DateStyle.h"
 #include "VeskarCore/Shoots/NewShootCreate.h"
@@ -139,12 +140,8 @@ void AppModel::setupSave() {
     if (!folderSetup_) return;
     try {
         folderSetup_->draft.save(folderSetup_->drive, *catalog_);
-    } catch (const NewShoot::ShootError& e) {
-        folderSetup_->error = e.description;
-        announce(Field::folderSetup);
-        return;
-    } catch (const std::exception& e) {
-        folderSetup_->error = QString::fromUtf8(e.what());
+    } catch (const std::exception&) {
+        folderSetup_->error = ModelFailure::toldNotMade(QStringLiteral("keeping the folder setup of ") + folderSetup_->drive);
         announce(Field::folderSetup);
         return;
     }
@@ -164,12 +161,8 @@ void AppModel::setupCreateTop() {
     if (mount == mounts_.end()) return;
     try {
         NewShoot::createTopFolder(folderSetup_->draft, mount->second, folderSetup_->drive, *catalog_, true);
-    } catch (const NewShoot::ShootError& e) {
-        folderSetup_->error = e.description;
-        announce(Field::folderSetup);
-        return;
-    } catch (const std::exception& e) {
-        folderSetup_->error = QString::fromUtf8(e.what());
+    } catch (const std::exception&) {
+        folderSetup_->error = ModelFailure::toldNotMade(QStringLiteral("making the top folder on ") + folderSetup_->drive);
         announce(Field::folderSetup);
         return;
     }

@@ -51,8 +51,16 @@ void AppModel::recheckCard(const QString& card) {
     announce(Field::reading);
     readingBytes_.erase(card);
     announce(Field::readingBytes);
-    // The check's error, if any, is not this job's to report.
-    addToChain([this, card] { return checkCard(card, false); });
+    // A check that fails leaves the card as it was last checked; its error is
+    // logged once with its kind and the chain goes on.
+    addToChain([this, card] {
+        const Task check = checkCard(card, false);
+        Tasks::afterDone(this, check, [card, check] {
+            if (const std::exception_ptr error = ModelFailure::carried(check))
+                ModelFailure::passedOver(error, QStringLiteral("checking the card ") + card + QStringLiteral(" again"));
+        });
+        return check;
+    });
 }
 
 void AppModel::recheckCards() {

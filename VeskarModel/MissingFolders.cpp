@@ -48,8 +48,10 @@ void AppModel::confirmAddFolders() {
     }
     try {
         AddToShoot::createMissing(request.missing, mount->second, working->uuid, *catalog_, true);
-    } catch (const std::exception& e) {
-        setMessage(QString::fromUtf8(e.what()));
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        tellFailure(error, QStringLiteral("making the folders the card ") + request.card + QStringLiteral(" goes to"),
+                    ModelMessage::notMade(error, working->name));
         return;
     }
     addToChain([this, drive = working->uuid, path = mount->second] {

@@ -1,5 +1,7 @@
 #include "VeskarModel/ModelFailure.h"
 
+#include "VeskarModel/MessageWords.h"
+
 #include "Common/EnumText.h"
 #include "Common/JsonKit.h"
 #include "Common/Log.h"
@@ -10,6 +12,7 @@
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Folders/ShootError.h"
 
 #include <QUnhandledException>
 
@@ -26,6 +29,7 @@ constexpr auto kTexts = enumTexts<FailureKind>("failure kind", {
     {FailureKind::copy, u"copy"},
     {FailureKind::check, u"check"},
     {FailureKind::json, u"stored record"},
+    {FailureKind::refused, u"refused"},
     {FailureKind::other, u"other"},
 });
 
@@ -48,6 +52,13 @@ QString whatOf(const std::exception_ptr& error) {
     } catch (...) {
         return Log::currentError();
     }
+}
+
+void warnOfFailure(const std::exception_ptr& error, const QString& how, const QString& doing) {
+    if (!modelLog().isWarningEnabled()) return;
+    const QString what = error ? whatOf(error) : QStringLiteral("an unknown error");
+    QMessageLogger(nullptr, 0, nullptr, modelLog().categoryName()).warning().noquote()
+        << how + " (" + ModelFailure::text(ModelFailure::of(error)) + ") while" << doing << "-" << what;
 }
 
 }  // namespace
@@ -74,6 +85,8 @@ FailureKind of(const std::exception_ptr& error) {
         return FailureKind::check;
     } catch (const JsonKit::ReadError&) {
         return FailureKind::json;
+    } catch (const NewShoot::ShootError&) {
+        return FailureKind::refused;
     } catch (...) {
         return FailureKind::other;
     }
@@ -84,12 +97,40 @@ FailureKind current() { return of(std::current_exception()); }
 QString text(FailureKind kind) { return kTexts.text(kind); }
 
 void passedOver(const std::exception_ptr& error, const QString& doing) {
-    if (!modelLog().isWarningEnabled()) return;
-    const QString what = error ? whatOf(error) : QStringLiteral("an unknown error");
-    QMessageLogger(nullptr, 0, nullptr, modelLog().categoryName()).warning().noquote()
-        << "passed over a failure (" + text(of(error)) + ") while" << doing << "-" << what;
+    warnOfFailure(error, QStringLiteral("passed over a failure"), doing);
 }
 
 void passedOver(const QString& doing) { passedOver(std::current_exception(), doing); }
+
+void told(const std::exception_ptr& error, const QString& doing) {
+    warnOfFailure(error, QStringLiteral("told the user of a failure"), doing);
+}
+
+QString toldNotMade(const QString& doing) {
+    const std::exception_ptr error = std::current_exception();
+    told(error, doing);
+    return MessageWords::notMade(detail(error));
+}
+
+QString detail(const std::exception_ptr& error) {
+    if (!error) return {};
+    try {
+        std::rethrow_exception(unwrapped(error));
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return {};
+    }
+}
+
+std::exception_ptr carried(const QFuture<void>& task) {
+    try {
+        QFuture<void> copy = task;
+        copy.waitForFinished();
+    } catch (...) {
+        return unwrapped(std::current_exception());
+    }
+    return nullptr;
+}
 
 }  // namespace ModelFailure

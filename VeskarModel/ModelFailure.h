@@ -1,5 +1,6 @@
 #pragma once
 #include <QLoggingCategory>
+#include <QFuture>
 #include <QString>
 #include <exception>
 
@@ -18,6 +19,7 @@ enum class FailureKind {
     copy,         // a verified copy failed
     check,        // a card or backup check could not be made
     json,         // a stored record could not be read
+    refused,      // a project's folders were not made: the folder rules said no
     other,        // any other error
 };
 
@@ -34,5 +36,21 @@ QString text(FailureKind kind);
 void passedOver(const QString& doing);
 // The same for an error caught earlier and carried here.
 void passedOver(const std::exception_ptr& error, const QString& doing);
+
+// Logs a failure the user is told of, once: what was being done, its kind and
+// its text. The message itself is made by the caller (AppModel::tellFailure).
+void told(const std::exception_ptr& error, const QString& doing);
+
+// Logs the error being handled as told (above) and gives the sentence the user
+// is told that folders were not made in (MessageWords::notMade), for flows that
+// show it in a field of their own. Call only inside a catch block.
+QString toldNotMade(const QString& doing);
+
+// The error's own text (a refusal's sentence, what() of any other error),
+// unwrapped from a pool's wrapper; empty for an error that carries no text.
+QString detail(const std::exception_ptr& error);
+
+// The error a finished task carries; none when it ended well (or was cancelled).
+std::exception_ptr carried(const QFuture<void>& task);
 
 }  // namespace ModelFailure

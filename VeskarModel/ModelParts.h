@@ -10,13 +10,11 @@
 #include <optional>
 #include <vector>
 
-// What the app model hands to the subsystems that are not part of it yet:
-// the switch that turns checks off. AppModel forwards each call here
-// (Forwarded.cpp); this default answers that checks are on.
-//
-// Tests install a subclass that records the calls (tests/VeskarModel). When one
-// of these subsystems joins the model, AppModel gives the member its real body
-// and the member leaves this class and the recorder.
+// The tests' seam on the switch that turns checks off. Every subsystem the
+// model once forwarded to is part of it now; only asleep() is left: the model
+// asks it besides the stored switch (AppModel::asleep, ChecksOff.cpp), and this
+// default, which a normal run uses, answers that checks are on. Tests install
+// a subclass whose answer they steer (Recorder, tests/ModelSupport).
 class ModelParts {
 public:
     virtual ~ModelParts() = default;

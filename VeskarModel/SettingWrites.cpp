@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Drives/PlugInNotes.h"
 
@@ -11,8 +12,15 @@
 
 AppModel::Task AppModel::writeSettingsLater(std::function<void(Catalog&)> write) {
     Catalog* catalog = catalog_.get();
-    // Each write logs its own failure; the kept choice stands for this run either way.
-    const Task written = QtConcurrent::run(&settingWrites_, [catalog, write = std::move(write)] { write(*catalog); });
+    // A write that fails is logged once with its kind (one that tells the user
+    // catches its own first); the kept choice stands for this run either way.
+    const Task written = QtConcurrent::run(&settingWrites_, [catalog, write = std::move(write)] {
+        try {
+            write(*catalog);
+        } catch (...) {
+            ModelFailure::passedOver(QStringLiteral("writing a setting to the catalog"));
+        }
+    });
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     refreshing_[id] = written;
     Tasks::afterDone(this, written, [this, id] { refreshing_.erase(id); });

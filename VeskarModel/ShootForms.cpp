@@ -26,19 +26,6 @@ QString trimmedOfSpaces(const QString& text) {
     return text.mid(from, to - from);
 }
 
-// The text of a refused or failed folder creation.
-QString refusal(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const NewShoot::ShootError& e) {
-        return e.description;
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Not created: something went wrong.");
-    }
-}
-
 }  // namespace
 
 void AppModel::showNewShoot(const QString& card) {
@@ -136,7 +123,9 @@ void AppModel::createShoot(const NewShoot::Request& request, const NewShoot::Pla
     try {
         NewShoot::create(plan, request, *catalog_, true);
     } catch (...) {
-        setMessage(refusal(std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        tellFailure(error, QStringLiteral("making the project ") + plan.shootFolder,
+                    ModelMessage::notMade(error, plan.shootFolder));
         return;  // the forms stay open; nothing is remembered
     }
     try {
@@ -200,7 +189,9 @@ void AppModel::addToShoot(const AddToShoot::Plan& plan, const CardMedia& media,
         const QHash<QString, QString> names = CameraNames::overrides(*catalog_);
         AddToShoot::create(plan, media, remembered, choices, names, *catalog_, true);
     } catch (...) {
-        setMessage(refusal(std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        tellFailure(error, QStringLiteral("adding the card's files to ") + plan.shoot.path,
+                    ModelMessage::notMade(error, plan.shoot.path));
         return;
     }
     try {

@@ -1,6 +1,5 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/ModelFailure.h"
-#include "Common/Log.h"
 
 #include "Common/StatusWords.h"
 #include "VeskarCore/Folders/DateStyle.h"
@@ -28,16 +27,17 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
         this, cardMedia(card, day), [this, card, done](const QFuture<std::optional<CardMedia>>& f) {
             waitingInFlight_.remove(card);
             std::optional<CardMedia> media;
-            std::optional<QString> failure;
+            std::exception_ptr failure;
             try {
                 if (f.resultCount() > 0) media = f.result();
-            } catch (const std::exception&) {
-                // A card that could not be read is said so, never taken for one with nothing left to place.
-                ModelFailure::passedOver(QStringLiteral("reading the files of the card ") + card);
-                failure = Log::currentError();
+            } catch (...) {
+                // A card that could not be read is said so (below), never taken
+                // for one with nothing left to place.
+                failure = std::current_exception();
             }
             const auto found = waitingShoots_.find(card);
             if (found == waitingShoots_.end()) {  // cancelled meanwhile
+                if (failure) ModelFailure::passedOver(failure, QStringLiteral("reading the files of the card ") + card);
                 done->finish();
                 return;
             }
@@ -48,7 +48,8 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
                 announce(Field::waitingShoots);
                 const std::optional<DriveRecord> cardDrive = drive(card);
                 if (failure) {
-                    setMessage(nameForMessages(card) + QStringLiteral(": ") + *failure);
+                    tellFailure(failure, QStringLiteral("reading the files of the card ") + card,
+                                ModelMessage::failed(failure, nameForMessages(card)));
                     done->finish();
                     return;
                 }

@@ -1,5 +1,6 @@
 #include "VeskarModel/Backups/BackupRunner.h"
 
+#include "Common/Log.h"
 #include "VeskarCore/Copy/BackupFolders.h"
 #include "VeskarCore/Copy/BackupSummary.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
@@ -44,6 +45,9 @@ bool sameVolume(const QString& mount, const QString& uuid) {
     try {
         return ReadOnlyFile::volumeInfo(mount).uuid == uuid;
     } catch (const std::exception&) {
+        // Expected once a drive has gone: its volume facts can't be read, so
+        // it isn't the volume the plan named. Logged at debug level only.
+        Log::missed(modelLog(), QStringLiteral("reading the volume facts of ") + mount);
         return false;
     }
 }
@@ -147,11 +151,8 @@ void BackupRunner::copy(const Job& job, const BackupTo::Plan& plan, const Then& 
         CopyRun run;
         try {
             BackupFolders::make(plan, *catalog, true, true);
-        } catch (const NewShoot::ShootError& e) {
-            run.refusal = e.description;
-            return run;
-        } catch (const std::exception& e) {
-            run.refusal = QString::fromUtf8(e.what());
+        } catch (const std::exception&) {
+            run.refusal = ModelFailure::toldNotMade(QStringLiteral("making the backup folders of ") + job.label);
             return run;
         }
         // The context keeps the copy's latest progress; its stop check, asked

@@ -6,7 +6,7 @@
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/BackgroundJob.h"
-#include "VeskarModel/Sorting/RefusalText.h"
+#include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/Sorting/SortRoute.h"
 
 // The sort's side-by-side opening: the Assets folder is found or made off the
@@ -14,10 +14,10 @@
 // road (the shell's placing, else plain windows with the reason told).
 
 namespace {
-// The Assets folder's path, or the sentence why it can't be used.
+// The Assets folder's path, or the error why it can't be used.
 struct Made {
     std::optional<QString> assets;
-    QString problem;
+    std::exception_ptr problem;
 };
 }  // namespace
 
@@ -38,18 +38,26 @@ void SortSession::openSideBySide() {
             Made out;
             try {
                 out.assets = AssetsFolder::make(shoot, workingMount, working, *catalog, true);
-            } catch (const std::exception& e) {
-                out.problem = refusalText(e);
+            } catch (...) {
+                out.problem = std::current_exception();  // told on the model's thread
                 return out;
             }
-            ShootHistory::touch(shoot, *catalog, working, now);
+            try {
+                ShootHistory::touch(shoot, *catalog, working, now);
+            } catch (const std::exception&) {
+                ModelFailure::passedOver(QStringLiteral("adding ") + shoot + QStringLiteral(" to the recent projects"));
+                // Only the list of recent projects misses it; the windows still open.
+            }
             return out;
         },
-        [this, files, source = route->from](Made made) {
-            if (!made.assets) {
-                model_.setMessage(made.problem);
+        [this, files, shoot, source = route->from](Made made) {
+            if (made.problem) {
+                model_.tellFailure(made.problem, QStringLiteral("making the Assets folder of ") + shoot + QStringLiteral(" to open"),
+                                   ModelMessage::notMade(made.problem, shoot));
                 return;
             }
+            // Without a folder or an error the job itself failed, and was logged.
+            if (!made.assets) return;
             OpenBoth::Plan plan;
             plan.select = files;
             plan.folder = OpenBoth::directoryURL(*made.assets);

@@ -11,6 +11,7 @@
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Folders/ShootError.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/ModelFailure.h"
 
@@ -37,6 +38,8 @@ const Thrown kThrown[] = {
      [] { throw VerifiedCopy::CopyError(VerifiedCopy::CopyError::Kind::driveGone, "FAKE-WORK went away."); }},
     {FailureKind::check, [] { throw Check1::CheckError::notCatalogued("FAKE-CARD"); }},
     {FailureKind::json, [] { throw JsonKit::ReadError("expected a string"); }},
+    {FailureKind::refused,
+     [] { throw NewShoot::ShootError(NewShoot::ShootError::Kind::changed, "Not created: the project changed."); }},
     {FailureKind::other, [] { throw std::runtime_error("something else"); }},
 };
 

@@ -1,0 +1,15 @@
+#include "VeskarModel/MessageWords.h"
+
+namespace MessageWords {
+
+QString failed(FailureKind kind, const QString& name, const QString& detail) {
+    const QString what = detail.isEmpty() ? QStringLiteral("Unknown error") : detail;
+    if (kind == FailureKind::refused || name.isEmpty()) return what;
+    return name + QStringLiteral(": ") + what;
+}
+
+QString notMade(const QString& detail) {
+    return detail.isEmpty() ? QStringLiteral("Not created: something went wrong.") : detail;
+}
+
+}  // namespace MessageWords

@@ -1,0 +1,22 @@
+#pragma once
+#include "VeskarModel/ModelFailure.h"
+
+#include <QString>
+
+// The sentences of the model's messages about failures, in one place; the
+// notices' sentences stay beside the decisions that make them. `detail` is the
+// failed error's own text (ModelFailure::detail), passed up from where it was
+// caught.
+namespace MessageWords {
+
+// A step about a card or drive that failed: its name, then what went wrong
+// ("FAKE-CARD: The card was removed."). A refusal is a whole sentence of its
+// own; without a name, the error's text stands alone.
+QString failed(FailureKind kind, const QString& name, const QString& detail);
+
+// Folders (a project, its Assets folder, a folder setup, a folder on this
+// computer) that were not made or kept: the refusal's sentence, or the
+// system's error.
+QString notMade(const QString& detail);
+
+}  // namespace MessageWords
