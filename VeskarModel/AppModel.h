@@ -1016,7 +1016,7 @@ private:
     DriveSession& driveSession(const QString& drive);
     void syncGate();
     void keepGateInStep();
-    void finishBackupRead(const QString& drive, const std::optional<QString>& error, bool cancelled);
+    void finishBackupRead(const QString& drive, const std::exception_ptr& error, bool cancelled);
     void settleProgress(const QString& drive, int64_t done, int64_t total);
     void finishSettle(const QString& drive, const QSet<QString>& failed, bool asked);
     void knowProgress(const QString& drive, int64_t done, int64_t total);
@@ -1043,8 +1043,8 @@ private:
     struct QuickRun;
     QString nameForMessages(const QString& drive) const;
     void setBusy(const QString& drive, const std::optional<QString>& text);
-    QFuture<std::optional<QString>> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
-                                                  const WorkContext& work);
+    QFuture<std::exception_ptr> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
+                                              const WorkContext& work);
     void cardRead(const QString& card, const QString& mountPoint, const WorkContext& work,
                   std::shared_ptr<QPromise<void>> done);
     void workingRead(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,

@@ -20,18 +20,13 @@
 namespace {
 
 struct ReadEnd {
-    std::optional<QString> error;  // the scan's failure, as the user reads it
+    std::exception_ptr error;  // the scan's failure, told on the model's thread
 };
 
 struct SettleEnd {
     bool asked = false;     // the scanner was asked for paths
     QSet<QString> failed;   // asked, and still without a fingerprint
 };
-
-QString errorText(const std::exception& e) {
-    if (const auto* scan = dynamic_cast<const DriveScanner::ScanError*>(&e)) return scan->description();
-    return QString::fromUtf8(e.what());
-}
 
 }  // namespace
 
@@ -114,8 +109,8 @@ void AppModel::readBackupDrive(const QString& id, const QString& mountPoint) {
         try {
             scanner.scan(mountPoint, options, work);
             return {};
-        } catch (const std::exception& e) {
-            return {errorText(e)};
+        } catch (...) {
+            return {std::current_exception()};
         }
     });
     Tasks::whenFinished<ReadEnd>(this, scan, [this, id, promise](const QFuture<ReadEnd>& done) {
@@ -125,10 +120,13 @@ void AppModel::readBackupDrive(const QString& id, const QString& mountPoint) {
     });
 }
 
-void AppModel::finishBackupRead(const QString& id, const std::optional<QString>& error, bool cancelled) {
+void AppModel::finishBackupRead(const QString& id, const std::exception_ptr& error, bool cancelled) {
+    const QString doing = QStringLiteral("reading the backup drive ") + id;
     if (error && mounts_.contains(id)) {
         const std::optional<DriveRecord> record = drive(id);
-        setMessage((record ? record->name : QStringLiteral("Backup drive")) + QStringLiteral(": ") + *error);
+        tellFailure(error, doing, ModelMessage::failed(error, record ? record->name : QStringLiteral("Backup drive")));
+    } else if (error) {
+        ModelFailure::passedOver(error, doing);  // the drive went meanwhile: nobody to tell
     }
     if (busy_.erase(id)) announce(Field::busy);
     backupReads_.erase(id);

@@ -31,19 +31,6 @@ std::optional<QString> volumeThere(const QString& mountPoint) {
     }
 }
 
-// The error a finished task carries, as its sentence.
-std::optional<QString> errorOf(const QFuture<void>& task) {
-    try {
-        QFuture<void> copy = task;
-        copy.waitForFinished();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-    return std::nullopt;
-}
-
 // Posts a step to the model's thread; nothing once the model is gone.
 void post(const QPointer<AppModel>& self, std::function<void(AppModel&)> step) {
     AppModel* model = self.data();
@@ -104,16 +91,16 @@ AppModel::Task AppModel::scanVolume(const QString& drive, const QString& mountPo
 }
 
 // Reads a volume on the user-initiated pool; the future carries the scan's
-// error text, or nothing when it read to the end.
-QFuture<std::optional<QString>> AppModel::scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
-                                                        const WorkContext& work) {
+// error, or none when it read to the end.
+QFuture<std::exception_ptr> AppModel::scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
+                                                    const WorkContext& work) {
     DriveScanner* scanner = scanner_.get();
-    return QtConcurrent::run(&userInitiated_, [scanner, mountPoint, options, work]() -> std::optional<QString> {
+    return QtConcurrent::run(&userInitiated_, [scanner, mountPoint, options, work]() -> std::exception_ptr {
         try {
             scanner->scan(mountPoint, options, work);
-            return std::nullopt;
-        } catch (const std::exception& error) {
-            return QString::fromUtf8(error.what());
+            return nullptr;
+        } catch (...) {
+            return std::current_exception();  // told on the model's thread
         }
     });
 }
@@ -127,18 +114,18 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
     options.fingerprintCard = false;
     options.parallelReads = 6;
     options.listed = [self, card](int) { post(self, [card](AppModel& m) { m.cardListed(card); }); };
-    QFuture<std::optional<QString>> scan = scanOffThread(mountPoint, options, work);
-    auto fail = [this, card, done](const QString& error) {
+    QFuture<std::exception_ptr> scan = scanOffThread(mountPoint, options, work);
+    auto fail = [this, card, done](const std::exception_ptr& error, const QString& doing) {
         readingCards_.remove(card);
-        setMessage(nameForMessages(card) + QStringLiteral(": ") + error);
+        tellFailure(error, doing + card, ModelMessage::failed(error, nameForMessages(card)));
         setBusy(card, std::nullopt);
         refresh();
         done->finish();
     };
-    Tasks::whenFinished<std::optional<QString>>(
-        this, scan, [this, card, mountPoint, done, fail](const QFuture<std::optional<QString>>& ended) {
-            if (const std::optional<QString> error = ended.result()) {
-                fail(*error);
+    Tasks::whenFinished<std::exception_ptr>(
+        this, scan, [this, card, mountPoint, done, fail](const QFuture<std::exception_ptr>& ended) {
+            if (const std::exception_ptr error = ended.result()) {
+                fail(error, QStringLiteral("reading the card "));
                 return;
             }
             refresh();
@@ -157,8 +144,8 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
             verifyRetried_.remove(card);
             const Task check = checkCard(card, false);
             Tasks::afterDone(this, check, [this, card, mountPoint, done, fail, check] {
-                if (const std::optional<QString> error = errorOf(check)) {
-                    fail(*error);
+                if (const std::exception_ptr error = ModelFailure::carried(check)) {
+                    fail(error, QStringLiteral("checking the card "));
                     return;
                 }
                 const std::optional<QString> still = volumeThere(mountPoint);
@@ -180,11 +167,12 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
     options.fingerprintAll = false;
     options.fingerprintCard = true;
     options.parallelReads = 6;
-    QFuture<std::optional<QString>> scan = scanOffThread(mountPoint, options, work);
-    Tasks::whenFinished<std::optional<QString>>(
-        this, scan, [this, drive, mountPoint, quietly, done](const QFuture<std::optional<QString>>& ended) {
-            if (const std::optional<QString> error = ended.result()) {
-                setMessage(nameForMessages(drive) + QStringLiteral(": ") + *error);
+    QFuture<std::exception_ptr> scan = scanOffThread(mountPoint, options, work);
+    Tasks::whenFinished<std::exception_ptr>(
+        this, scan, [this, drive, mountPoint, quietly, done](const QFuture<std::exception_ptr>& ended) {
+            if (const std::exception_ptr error = ended.result()) {
+                tellFailure(error, QStringLiteral("reading the working drive ") + drive,
+                            ModelMessage::failed(error, nameForMessages(drive)));
                 setBusy(drive, std::nullopt);
                 refresh();
                 done->finish();
@@ -209,9 +197,10 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
                     const QString card = cards.takeFirst();
                     const Task check = checkCard(card, quietly);
                     const auto again = weakNext.lock();
-                    Tasks::afterDone(this, check, [this, drive, check, again] {
-                        if (const std::optional<QString> error = errorOf(check))
-                            setMessage(nameForMessages(drive) + QStringLiteral(": ") + *error);
+                    Tasks::afterDone(this, check, [this, drive, card, check, again] {
+                        if (const std::exception_ptr error = ModelFailure::carried(check))
+                            tellFailure(error, QStringLiteral("checking the card ") + card + QStringLiteral(" against ") + drive,
+                                        ModelMessage::failed(error, nameForMessages(drive)));
                         if (again) (*again)();
                     });
                     return;

@@ -10,7 +10,6 @@
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/CopyWork.h"
 #include "VeskarModel/RunReport.h"
-#include "VeskarModel/Sorting/RefusalText.h"
 #include "VeskarModel/Sorting/SortRoute.h"
 
 #include <QPointer>
@@ -73,8 +72,8 @@ void SortSession::copy(bool skipClashes) {
             QString assets;
             try {
                 assets = AssetsFolder::make(shoot, workingMount, working, *catalog, true);
-            } catch (const std::exception& e) {
-                out.problem = refusalText(e);
+            } catch (const std::exception&) {
+                out.problem = ModelFailure::toldNotMade(QStringLiteral("making the Assets folder of ") + shoot);
                 return out;
             }
             const QString relative = shoot + u'/' + assets.section(u'/', -1);

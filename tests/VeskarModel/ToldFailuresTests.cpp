@@ -1,0 +1,154 @@
+#include "CardFixture.h"
+
+#include "Support/LogCatcher.h"
+#include "VeskarCore/Folders/DateStyle.h"
+#include "VeskarCore/Shoots/NewShootPlan.h"
+#include "VeskarCore/Shoots/ShootDays.h"
+#include "VeskarModel/ModelFailure.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <algorithm>
+#include <memory>
+
+// Flows whose step fails on real volumes and a real catalog, one for each kind
+// of failure the user is told of: the failure is logged once under
+// "veskar.model" with its kind, the model shows the message with that kind, its
+// subject and its sentence, and the flow ends as it should (nothing kept that
+// failed, the drive still watched).
+
+namespace {
+
+// What the user should be told.
+struct Told {
+    QString subject;
+    QString sentenceStart;  // the sentence begins so
+    QString sentencePart;   // and holds this (the error's own words)
+};
+
+class ToldFailures : public Cards {
+public:
+    // The flows, each up to its failing step and what follows it; what the user should be told.
+
+    // A file type not to count, which the catalog can't store (its table went):
+    // the rule is not kept.
+    Told dontCountUnstored() {
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle()));
+        Catalog(space.catalogPath()).exec("DROP TABLE ignore_rules");
+        catchLog();
+        m.dontCount("XML");
+        EXPECT_TRUE(runUntil([&] { return m.shownMessage().has_value(); }));
+        EXPECT_TRUE(finished(m.idle()));
+        EXPECT_FALSE(m.ignoredExtensions().contains("XML")) << "a rule that could not be stored is not kept";
+        return {QString(), QString(), "ignore_rules"};
+    }
+
+    // A new project whose folder was made by something else after the form
+    // showed the plan: the engine refuses, nothing is remembered.
+    Told newProjectRefused() {
+        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), 64);
+        if (!work->volume->ok()) return {};
+        QString workId;
+        {
+            Catalog c(space.catalogPath());
+            workId = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
+            project(c, workId, work->mountPoint(), "Launch");
+        }
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle(), 30000));
+        const Date day = Date::fromQDateTime(QDateTime(QDate(2024, 6, 3), QTime(12, 0)));
+        const NewShoot::Request request("Acme", "Reshoot", day, false, true, {"A"}, NewShoot::dateStyle(m.catalog()));
+        const NewShoot::Plan plan =
+            NewShoot::plan(work->mountPoint(), request, FolderTemplate::forDrive(workId, m.catalog()));
+        EXPECT_TRUE(plan.canCreate());
+        const auto onTheWay = std::find_if(plan.folders.begin(), plan.folders.end(),
+                                           [](const NewShoot::Plan::Folder& f) { return !f.exists; });
+        EXPECT_NE(onTheWay, plan.folders.end());
+        if (onTheWay == plan.folders.end()) return {};
+        QDir().mkpath(work->mountPoint() + u'/' + onTheWay->path);
+        catchLog();
+        m.createShoot(request, plan, std::nullopt, std::nullopt);
+        EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty()) << "nothing is remembered";
+        return {plan.shootFolder, QString(), "already exists for Acme"};
+    }
+
+    // The card's row goes from the catalog just as the working drive's read
+    // lands, so the card's check against the drive fails: the drive is still
+    // watched afterwards.
+    Told cardCheckFailsDuringADriveRead() {
+        card = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-CARD");
+        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), roomy);
+        if (!card->volume->ok() || !work->volume->ok()) return {};
+        const CardBeside s = catalogueCardBeside(*card, *work, 300000);
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle(), 30000));
+        ModelProbe::watchers(m).erase(s.work);
+        m.dismissMessage();
+        bool removed = false;
+        const QMetaObject::Connection gone = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+            if (f != AppModel::Field::drives || removed) return;
+            removed = true;
+            m.catalog().removeDrive(s.card);
+        });
+        catchLog();
+        EXPECT_TRUE(finished(m.scanVolume(s.work, work->mountPoint(), DriveRole::working, false), 30000));
+        QObject::disconnect(gone);
+        EXPECT_TRUE(removed);
+        EXPECT_TRUE(ModelProbe::watchers(m).contains(s.work)) << "the drive is watched again";
+        return {"FAKE-WORK", "FAKE-WORK: ", "hasn't been scanned yet"};
+    }
+
+protected:
+    // Starts catching the log: the flow calls it just before its failing step.
+    void catchLog() { log = std::make_unique<LogCatcher>(); }
+
+    std::unique_ptr<LogCatcher> log;
+    std::unique_ptr<MountedVolume> card, work;
+};
+
+struct Flow {
+    const char* name;
+    FailureKind kind;
+    bool needsVolumes;
+    Told (ToldFailures::*run)();
+};
+
+class ToldFailure : public ToldFailures, public ::testing::WithParamInterface<Flow> {};
+
+TEST_P(ToldFailure, IsLoggedOnceAndShownWithItsKindSubjectAndSentence) {
+    const Flow& flow = GetParam();
+    const Told told = (this->*flow.run)();
+    if (flow.needsVolumes) {
+        for (const auto* v : {card.get(), work.get()}) {
+            if (v) REQUIRE_VOLUME(*v);
+        }
+    }
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(log);
+    const std::optional<ModelMessage> shown = model().shownMessage();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->kind(), flow.kind);
+    EXPECT_EQ(shown->subject(), told.subject);
+    EXPECT_TRUE(shown->sentence().startsWith(told.sentenceStart)) << shown->sentence().toStdString();
+    EXPECT_TRUE(shown->sentence().contains(told.sentencePart)) << shown->sentence().toStdString();
+    EXPECT_EQ(model().message(), shown->sentence()) << "the views show the message's sentence";
+
+    const QString kind = "(" + ModelFailure::text(flow.kind) + ")";
+    EXPECT_EQ(log->count("veskar.model", QtWarningMsg, "told the user of a failure " + kind), 1);
+    EXPECT_EQ(log->count("veskar.model", QtWarningMsg, "told the user"), 1) << "one failure, told once";
+    // The error's own words are logged once: the failure is not also passed over somewhere else.
+    const QString words = told.sentencePart.isEmpty() ? shown->sentence() : told.sentencePart;
+    EXPECT_EQ(log->count("veskar.model", QtWarningMsg, words), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, ToldFailure,
+    ::testing::Values(Flow{"ADontCountRuleTheCatalogCantStore", FailureKind::catalog, false,
+                           &ToldFailures::dontCountUnstored},
+                      Flow{"ANewProjectTheDriveRefuses", FailureKind::refused, true, &ToldFailures::newProjectRefused},
+                      Flow{"ACardCheckThatFailsDuringADriveRead", FailureKind::check, true,
+                           &ToldFailures::cardCheckFailsDuringADriveRead}),
+    [](const ::testing::TestParamInfo<Flow>& info) { return std::string(info.param.name); });
+
+}  // namespace
