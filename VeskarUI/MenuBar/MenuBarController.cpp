@@ -39,21 +39,24 @@ MenuBarController::~MenuBarController() { delete prompt_; }
 
 void MenuBarController::refresh() {
     if (!item_) return;
+    const MenuBarState state = model_.menuBarState().rounded();
+    if (shown_ != state) {
+        const bool pop = state.kind() == MenuBarState::Kind::backed && shown_.has_value();
+        shown_ = state;
+        pop_->stop();
+        if (pop) {
+            popFrame_ = 0;
+            drawIcon(MenuBarIcon::popScale(0));
+            pop_->start();
+        } else {
+            drawIcon(1.0);
+        }
+        item_->setTexts(state.toolTip(), state.spokenLabel());
+    }
+    // Shown only once it has its icon and texts: a tray takes in an item as
+    // it is when it appears.
     const bool visible = !model_.asleep();
     if (item_->isVisible() != visible) item_->setVisible(visible);
-    const MenuBarState state = model_.menuBarState().rounded();
-    if (shown_ == state) return;
-    const bool pop = state.kind() == MenuBarState::Kind::backed && shown_.has_value();
-    shown_ = state;
-    pop_->stop();
-    if (pop) {
-        popFrame_ = 0;
-        drawIcon(MenuBarIcon::popScale(0));
-        pop_->start();
-    } else {
-        drawIcon(1.0);
-    }
-    item_->setTexts(state.toolTip(), state.spokenLabel());
 }
 
 void MenuBarController::drawIcon(double markScale) {

@@ -1,6 +1,7 @@
 #include "VeskarUI/MenuBar/TrayPopoverController.h"
 
 #include "VeskarModel/AppModel.h"
+#include "VeskarUI/MenuBar/OutsidePresses.h"
 #include "VeskarUI/MenuBar/PopoverPlacement.h"
 #include "VeskarUI/MenuBar/StatusItem.h"
 #include "VeskarUI/MenuBar/TrayPopover.h"
@@ -8,6 +9,13 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+
+namespace {
+
+// A toggle this soon after a press closed the popover was that same click.
+constexpr qint64 sameClickMs = 500;
+
+}  // namespace
 
 TrayPopoverController::Screens TrayPopoverController::desktopScreens() {
     Screens s;
@@ -25,7 +33,10 @@ TrayPopoverController::Screens TrayPopoverController::desktopScreens() {
 TrayPopoverController::TrayPopoverController(AppModel& model, StatusItem* item, Screens screens, QObject* parent)
     : QObject(parent), model_(model), item_(item), screens_(std::move(screens)) {
     popover_ = new TrayPopover(model_);
+    presses_ = new OutsidePresses(this);
+    connect(presses_, &OutsidePresses::pressed, this, &TrayPopoverController::pressedAt);
     connect(popover_, &TrayPopover::closed, this, [this] {
+        presses_->watch(false);
         if (model_.popoverShown()) model_.setPopoverShown(false);
     });
     // Checks going to sleep take the popover away with the tray item.
@@ -82,10 +93,24 @@ void TrayPopoverController::show(bool onBuiltInScreen) {
         }
     }
     popover_->open(corner, fromBottom, !onBuiltInScreen);
+    presses_->watch(true);
     model_.setPopoverShown(true);
 }
 
+void TrayPopoverController::pressedAt(const QPoint& where) {
+    if (!isShown() || popover_->frameGeometry().contains(where)) return;
+    // A press on the icon is the tray's click, which toggles the popover itself.
+    const QRect icon = item_ ? item_->geometry() : QRect();
+    if (icon.isValid() && icon.contains(where)) return;
+    closedByPress_.start();
+    closePopover();
+}
+
 void TrayPopoverController::toggle() {
+    if (!isShown() && closedByPress_.isValid() && closedByPress_.elapsed() < sameClickMs) {
+        closedByPress_.invalidate();
+        return;
+    }
     if (isShown()) {
         closePopover();
     } else {

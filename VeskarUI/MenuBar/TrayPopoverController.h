@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -6,6 +7,7 @@
 #include <optional>
 
 class AppModel;
+class OutsidePresses;
 class StatusItem;
 class TrayPopover;
 
@@ -13,7 +15,8 @@ class TrayPopover;
 // item's click or its "Show status"), it is activated and placed by the
 // icon; opened by the program (a card needs attention), it is never
 // activated: it goes to the built-in display, at the icon's last place
-// there, else at its top right. The model's `popoverShown` follows it.
+// there, else at its top right. A press anywhere outside it, in any program's
+// window, closes it. The model's `popoverShown` follows it.
 class TrayPopoverController : public QObject {
     Q_OBJECT
 public:
@@ -43,10 +46,14 @@ public:
     // The popover's frame while it is shown.
     std::optional<QRect> popoverFrame() const;
     TrayPopover* popover() const;
+    // The watcher of presses outside the popover (on while it is shown).
+    OutsidePresses* outsidePresses() const { return presses_; }
 
 private:
     // The screen holding the rectangle (by its centre), if any.
     std::optional<Screen> screenOf(const QRect& r, const QList<Screen>& all) const;
+    // A press somewhere on the display while the popover is shown.
+    void pressedAt(const QPoint& where);
 
     AppModel& model_;
     StatusItem* item_;
@@ -54,4 +61,9 @@ private:
     QPointer<TrayPopover> popover_;
     // Where the icon was when the user last opened the popover.
     std::optional<QRect> lastIcon_;
+    OutsidePresses* presses_;
+    // Since a press outside last closed the popover: a tray that gives no
+    // icon place sends the click on its icon as that press, then as the
+    // toggle, which must not open it again.
+    QElapsedTimer closedByPress_;
 };

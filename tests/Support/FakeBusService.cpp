@@ -4,8 +4,9 @@
 #include <QDBusConnection>
 #include <QMetaObject>
 
-FakeBusService::FakeBusService(QString connection, QString service, QString path)
-    : connection_(std::move(connection)), service_(std::move(service)), path_(std::move(path)) {}
+FakeBusService::FakeBusService(QString connection, QString service, QString path,
+                               QDBusConnection::RegisterOptions exports)
+    : connection_(std::move(connection)), service_(std::move(service)), path_(std::move(path)), exports_(exports) {}
 
 FakeBusService::~FakeBusService() { stop(); }
 
@@ -18,7 +19,7 @@ bool FakeBusService::start() {
         this,
         [this, &ok] {
             QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connection_);
-            ok = bus.isConnected() && bus.registerObject(path_, this, QDBusConnection::ExportAllSlots) &&
+            ok = bus.isConnected() && bus.registerObject(path_, this, exports_) &&
                  bus.registerService(service_);
         },
         Qt::BlockingQueuedConnection);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -14,8 +15,10 @@ class FakeBusService : public QObject {
     Q_OBJECT
 
 public:
-    // `connection`: the name of the service's own bus connection.
-    FakeBusService(QString connection, QString service, QString path);
+    // `connection`: the name of the service's own bus connection; `exports`:
+    // what of the object the bus sees (its public slots unless told otherwise).
+    FakeBusService(QString connection, QString service, QString path,
+                   QDBusConnection::RegisterOptions exports = QDBusConnection::ExportAllSlots);
     ~FakeBusService() override;
     FakeBusService(const FakeBusService&) = delete;
     FakeBusService& operator=(const FakeBusService&) = delete;
@@ -34,6 +37,7 @@ protected:
 
 private:
     const QString connection_, service_, path_;
+    const QDBusConnection::RegisterOptions exports_;
     QThread thread_;
     bool started_ = false;
 };

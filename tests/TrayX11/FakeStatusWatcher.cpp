@@ -1,0 +1,123 @@
+#include "FakeStatusWatcher.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QtEndian>
+
+namespace {
+
+const QString itemPath = QStringLiteral("/StatusNotifierItem");
+const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
+
+// An a(iiay) of pixmaps, each ARGB32 in network byte order: the largest.
+QImage largestPixmap(const QDBusArgument& arg) {
+    QImage best;
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        int w = 0, h = 0;
+        QByteArray bytes;
+        arg.beginStructure();
+        arg >> w >> h >> bytes;
+        arg.endStructure();
+        if (w <= 0 || h <= 0 || bytes.size() < qsizetype(w) * h * 4 || w <= best.width()) continue;
+        QImage image(w, h, QImage::Format_ARGB32);
+        const auto* pixels = reinterpret_cast<const quint32*>(bytes.constData());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) image.setPixel(x, y, qFromBigEndian(pixels[y * w + x]));
+        best = image;
+    }
+    arg.endArray();
+    return best;
+}
+
+}  // namespace
+
+FakeStatusWatcher::FakeStatusWatcher()
+    : FakeBusService(QStringLiteral("fake-status-watcher"), QStringLiteral("org.kde.StatusNotifierWatcher"),
+                     QStringLiteral("/StatusNotifierWatcher"),
+                     QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) {}
+
+FakeStatusWatcher::~FakeStatusWatcher() { stop(); }
+
+std::vector<FakeStatusWatcher::Item> FakeStatusWatcher::items() const {
+    std::lock_guard lock(mutex_);
+    return items_;
+}
+
+QStringList FakeStatusWatcher::registeredItems() const {
+    std::lock_guard lock(mutex_);
+    QStringList out;
+    for (const Item& i : items_)
+        if (!i.left) out << i.service;
+    return out;
+}
+
+FakeStatusWatcher::Item* FakeStatusWatcher::find(const QString& service) {
+    for (Item& i : items_)
+        if (i.service == service && !i.left) return &i;
+    return nullptr;
+}
+
+void FakeStatusWatcher::RegisterStatusNotifierHost(const QString&) {}
+
+void FakeStatusWatcher::RegisterStatusNotifierItem(const QString& service) {
+    QDBusConnection bus(connectionName());
+    {
+        std::lock_guard lock(mutex_);
+        if (find(service)) return;
+        items_.push_back({service, {}, {}, false});
+    }
+    if (!leaving_) {
+        leaving_ = new QDBusServiceWatcher(this);
+        leaving_->setConnection(bus);
+        leaving_->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+        connect(leaving_, &QDBusServiceWatcher::serviceUnregistered, this, [this](const QString& gone) {
+            std::lock_guard lock(mutex_);
+            if (Item* i = find(gone)) i->left = true;
+        });
+    }
+    leaving_->addWatchedService(service);
+    bus.connect(service, itemPath, itemInterface, QStringLiteral("NewIcon"), this, SLOT(iconChanged()));
+    bus.connect(service, itemPath, itemInterface, QStringLiteral("NewToolTip"), this, SLOT(toolTipChanged()));
+    readIcon(service);
+    readToolTip(service);
+}
+
+void FakeStatusWatcher::iconChanged() {
+    for (const QString& service : registeredItems()) readIcon(service);
+}
+
+void FakeStatusWatcher::toolTipChanged() {
+    for (const QString& service : registeredItems()) readToolTip(service);
+}
+
+void FakeStatusWatcher::readIcon(const QString& service) {
+    QDBusMessage get = QDBusMessage::createMethodCall(service, itemPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << itemInterface << QStringLiteral("IconPixmap");
+    const QDBusMessage reply = QDBusConnection(connectionName()).call(get, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
+    const QImage icon = largestPixmap(reply.arguments().front().value<QDBusVariant>().variant().value<QDBusArgument>());
+    std::lock_guard lock(mutex_);
+    if (Item* i = find(service)) i->icons.push_back(icon);
+}
+
+void FakeStatusWatcher::readToolTip(const QString& service) {
+    QDBusMessage get = QDBusMessage::createMethodCall(service, itemPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << itemInterface << QStringLiteral("ToolTip");
+    const QDBusMessage reply = QDBusConnection(connectionName()).call(get, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
+    // (s icon name, a(iiay) pixmaps, s title, s text)
+    const QDBusArgument arg = reply.arguments().front().value<QDBusVariant>().variant().value<QDBusArgument>();
+    QString iconName, title, text;
+    arg.beginStructure();
+    arg >> iconName;
+    largestPixmap(arg);
+    arg >> title >> text;
+    arg.endStructure();
+    std::lock_guard lock(mutex_);
+    if (Item* i = find(service)) i->toolTips << title;
+}

@@ -1,0 +1,173 @@
+// The tray popover on a real X server, among another program's windows: a
+// press in that program's window closes it; opened by the program it leaves
+// the keyboard where it was; opened from the tray its keys work it alone.
+#include "Harness.h"
+#include "OtherProgram.h"
+#include "RecordingStatusItem.h"
+
+#include "VeskarUI/MenuBar/MenuPopoverView.h"
+#include "VeskarUI/MenuBar/OutsidePresses.h"
+#include "VeskarUI/MenuBar/TrayPopover.h"
+#include "VeskarUI/MenuBar/TrayPopoverController.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+extern QString trayXvfbMissing;
+extern std::string trayDisplay;
+
+namespace {
+
+constexpr uint32_t keyTab = 0xff09, keyReturn = 0xff0d, keyA = 0x61;
+
+bool waitFor(const std::function<bool()>& done) { return runUntil(done, 3000); }
+
+// The tray icon at the top right of the 1280-wide screen.
+class TopRightItem : public RecordingStatusItem {
+public:
+    QRect geometry() const override { return {1240, 0, 24, 24}; }
+};
+
+class PopoverOnX11 : public ModelFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(trayXvfbMissing.isEmpty()) << trayXvfbMissing.toStdString();
+        ASSERT_TRUE(other.ok()) << "no X display to talk to";
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    }
+    // A card that is safe to format: its block's default button is "Eject".
+    void safeCard(AppModel& m) {
+        DriveRecord d = catalogueDrive(m.catalog(), "C1", "Card A", DriveRole::card);
+        ModelProbe::drives(m).push_back(d);
+        ModelProbe::mounts(m)["C1"] = space.volumeRoot() + "/Card A";
+        ModelProbe::announce(m, AppModel::Field::mounts);
+        Check1Result r;
+        r.target = "Work";
+        r.targetPluggedIn = true;
+        Check1Result::File f;
+        f.path = "A.MOV";
+        f.size = 1000;
+        f.status = Status::green;
+        f.day = "2024-05-03";
+        r.files = {f};
+        ModelProbe::check1(m)["C1"] = r;
+        ModelProbe::announce(m, AppModel::Field::check1);
+    }
+    static QPoint centreOf(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+
+    OtherProgram other{trayDisplay};
+    TopRightItem item;
+};
+
+}  // namespace
+
+// A press inside the popover leaves it; a press in another program's window
+// closes it, and that press still reaches the window (nothing was grabbed).
+TEST_F(PopoverOnX11, APressInAnotherProgramsWindowClosesIt) {
+    AppModel& m = start();
+    TrayPopoverController controller(m, &item);
+    ASSERT_TRUE(controller.outsidePresses()->available());
+    other.openWindow({20, 300, 400, 300});
+    controller.show(false);
+    TrayPopover* popover = controller.popover();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    ASSERT_FALSE(popover->frameGeometry().intersects(QRect(20, 300, 400, 300)));
+
+    other.click(centreOf(popover->view()->findChild<QWidget*>("noCard")));
+    runFor(300);
+    EXPECT_TRUE(controller.isShown());
+    EXPECT_TRUE(m.popoverShown());
+
+    other.click({220, 450});
+    ASSERT_TRUE(waitFor([&] { return !controller.isShown(); }));
+    EXPECT_FALSE(m.popoverShown());
+    EXPECT_FALSE(controller.outsidePresses()->watching());
+
+    // Opened again later, the same press closes it again.
+    runFor(600);
+    controller.toggle();
+    ASSERT_TRUE(controller.isShown());
+    EXPECT_TRUE(controller.outsidePresses()->watching());
+    other.click({220, 450});
+    EXPECT_TRUE(waitFor([&] { return !controller.isShown(); }));
+}
+
+// A tray that gives no icon place sends the click on its icon as a press in
+// the panel (another program) and then as the toggle: the popover closes once
+// and does not open again.
+TEST_F(PopoverOnX11, TheTraysClickClosesItOnceWhereTheIconHasNoPlace) {
+    AppModel& m = start();
+    TrayPopoverController controller(m, nullptr);
+    other.openWindow({0, 0, 1280, 24});
+    controller.show(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.popover()));
+    other.click({1250, 10});
+    ASSERT_TRUE(waitFor([&] { return !controller.isShown(); }));
+    controller.toggle();
+    EXPECT_FALSE(controller.isShown());
+    EXPECT_FALSE(m.popoverShown());
+    // A later click opens it.
+    runFor(600);
+    controller.toggle();
+    EXPECT_TRUE(controller.isShown());
+}
+
+// Opened by the program (a card needs the user), the popover takes nothing:
+// the user's window keeps the keyboard and the keys typed go on reaching it.
+TEST_F(PopoverOnX11, OpenedByTheProgramItLeavesTheKeyboardWhereItWas) {
+    AppModel& m = start();
+    safeCard(m);
+    TrayPopoverController controller(m, &item);
+    const uint32_t editor = other.openWindow({20, 300, 400, 300});
+    other.focus(editor);
+    other.tap(keyA);
+    ASSERT_TRUE(waitFor([&] { return other.keysReceived() == 1; }));
+
+    controller.show(true);
+    TrayPopover* popover = controller.popover();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    runFor(300);
+    EXPECT_EQ(other.focused(), editor);
+    EXPECT_FALSE(popover->isActiveWindow());
+    EXPECT_EQ(QApplication::activeWindow(), nullptr);
+    other.tap(keyA);
+    other.tap(keyReturn);
+    other.tap(keyA);
+    int keys = 0;
+    EXPECT_TRUE(waitFor([&] { return (keys += other.keysReceived()) == 3; }));
+    // Return went to the user's window, not to the popover's "Eject".
+    EXPECT_TRUE(controller.isShown());
+    EXPECT_TRUE(m.popoverShown());
+}
+
+// Opened from the tray, the popover holds the keyboard: Tab walks its
+// buttons, Return presses "Eject", which closes it; the other program's
+// window hears none of these keys.
+TEST_F(PopoverOnX11, OpenedFromTheTrayTabAndReturnWorkIt) {
+    AppModel& m = start();
+    safeCard(m);
+    TrayPopoverController controller(m, &item);
+    const uint32_t editor = other.openWindow({20, 300, 400, 300});
+    other.focus(editor);
+    controller.toggle();
+    TrayPopover* popover = controller.popover();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popover));
+    ASSERT_NE(popover->view()->defaultButton(), nullptr);
+    ASSERT_EQ(popover->view()->defaultButton()->objectName(), "eject");
+    EXPECT_NE(other.focused(), editor);
+
+    QWidget* first = QApplication::focusWidget();
+    other.tap(keyTab);
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() != first; }));
+    QWidget* second = QApplication::focusWidget();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->window(), popover);
+    other.tap(keyTab, true);
+    EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == first; }));
+
+    other.tap(keyReturn);
+    ASSERT_TRUE(waitFor([&] { return !controller.isShown(); }));
+    EXPECT_FALSE(m.popoverShown());
+    EXPECT_EQ(other.keysReceived(), 0);
+}
