@@ -2,7 +2,8 @@
 
 namespace wendle {
 
-Viewport::Viewport(std::function<Date()> now, QObject* parent) : QObject(parent), now_(std::move(now)) {}
+Viewport::Viewport(std::function<Date()> now, PictureSharpness::After after, QObject* parent)
+    : QObject(parent), now_(std::move(now)), pictures_(std::move(after)) {}
 
 void Viewport::setZoom(double value) {
     const double before = zoom_;
@@ -23,7 +24,8 @@ void Viewport::setCamera(Point value) {
 
 void Viewport::setFollower(Follower follower) { follower_ = std::move(follower); }
 
-void Viewport::tellFollower() const {
+void Viewport::tellFollower() {
+    pictures_.follow(zoom_, camera_);
     if (follower_) follower_(zoom_, camera_);
 }
 

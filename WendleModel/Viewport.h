@@ -1,6 +1,7 @@
 #pragma once
 #include "Common/Date.h"
 #include "WendleCore/Layout/Geometry.h"
+#include "WendleModel/PictureSharpness.h"
 
 #include <QObject>
 #include <functional>
@@ -13,8 +14,8 @@ namespace wendle {
 // redrawn when the user pans or zooms. Lives on the model's thread.
 //
 // Every write announces itself (zoomChanged, cameraChanged), equal or not; only
-// a real change stamps `zoomedAt` (zoom alone) and tells the follower, the
-// tracker that decides when pictures need a sharper copy.
+// a real change stamps `zoomedAt` (zoom alone) and tells `pictures`, the
+// tracker that decides when pictures need a sharper copy, and the follower.
 class Viewport final : public QObject {
     Q_OBJECT
 
@@ -24,8 +25,8 @@ public:
     // No zoom counts as recent before the first real change.
     static constexpr Date kDistantPast = Date::fromReference(-63'113'904'000.0);
 
-    // `now` tells the time for `zoomedAt`.
-    explicit Viewport(std::function<Date()> now, QObject* parent = nullptr);
+    // `now` tells the time for `zoomedAt`; `after` times the pictures' quiet moment.
+    Viewport(std::function<Date()> now, PictureSharpness::After after, QObject* parent = nullptr);
 
     double zoom() const { return zoom_; }
     void setZoom(double value);
@@ -33,17 +34,20 @@ public:
     void setCamera(Point value);
     // When `zoom` last really changed.
     Date zoomedAt() const { return zoomedAt_; }
-    // Told the zoom and camera after every real change of either.
+    // Told the zoom and camera after every real change of either, after `pictures`.
     void setFollower(Follower follower);
+    PictureSharpness& pictures() { return pictures_; }
+    const PictureSharpness& pictures() const { return pictures_; }
 
 signals:
     void zoomChanged();
     void cameraChanged();
 
 private:
-    void tellFollower() const;
+    void tellFollower();
 
     std::function<Date()> now_;
+    PictureSharpness pictures_;
     Follower follower_;
     double zoom_ = 0.6;
     Point camera_{900, 700};

@@ -812,7 +812,8 @@ private:
     // Plain.
     Point boardMiddle_{900, 700};
     Point pointer_{900, 700};
-    std::unique_ptr<Viewport> viewport_ = std::make_unique<Viewport>([this] { return now(); });
+    std::unique_ptr<Viewport> viewport_ = std::make_unique<Viewport>(
+        [this] { return now(); }, [this](double seconds, std::function<void()> wake) { after(seconds, std::move(wake)); });
     QString macID_;
     std::map<UndoScope, std::vector<Snapshot>> undoStacks_;
     std::map<UndoScope, std::vector<Snapshot>> redoStacks_;
