@@ -1,9 +1,11 @@
-// One step of a card drag on a stored board of 5,000 cards, rendered offscreen
-// at 1920 × 1080: the pointer's move (snapping against every card and
-// section, the guides and the lifted card) and a full render, against
-// CardSnap::snap of the same frame over the same targets alone, in the same
-// run. Prints the median and p95 of each and the ratio of the p95s. Goal: p95
-// at most 16 ms. Release build; offscreen.
+// One step of a card drag on a stored board of 5,000 cards, offscreen at
+// 1920 × 1080: the pointer's move (snapping against every card and section,
+// the guides and the lifted card) and the canvas's own repaint of what the
+// step changed, as the window shows it; against CardSnap::snap of the same
+// frame over the same targets alone, in the same run. For comparison, the
+// same steps with the whole view drawn anew each time. Prints the median and
+// p95 of each, the share of the view a step repaints and the ratio of the
+// p95s. Goal: a step's p95 at most 16 ms. Release build; offscreen.
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -13,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -55,6 +58,26 @@ void mouse(BoardCanvas& canvas, QEvent::Type type, QPointF at) {
 // The pointer's path: a wander that passes card edges now and then.
 QPointF step(QPointF from, int i) { return from + QPointF(i * 3.7, std::sin(i / 7.0) * 60); }
 
+// The viewport's paints: how many, and how many pixels they covered.
+class PaintCount final : public QObject {
+public:
+    int paints = 0;
+    double pixels = 0;
+    void reset() {
+        paints = 0;
+        pixels = 0;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += double(r.width()) * r.height();
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,24 +101,39 @@ int main(int argc, char** argv) {
     model.setCamera({dragged.x + 100, dragged.y + 60});
     QCoreApplication::processEvents();
 
-    QImage image(kView, QImage::Format_ARGB32_Premultiplied);
-    const auto render = [&] {
-        QPainter p(&image);
-        canvas.render(&p, QRectF(QPointF(0, 0), kView), canvas.viewport()->rect());
-    };
-    render();
+    PaintCount count;
+    canvas.viewport()->installEventFilter(&count);
     const QPointF start = canvas.viewportPoint({dragged.x + 20, dragged.y + 20});
     mouse(canvas, QEvent::MouseButtonPress, start);
     mouse(canvas, QEvent::MouseMove, start + QPointF(8, 0));  // the drag begins
+    QCoreApplication::processEvents();
+    count.reset();
+    // Each step: the move, then the events it leaves until the window has repainted.
     std::vector<double> ours;
     QElapsedTimer clock;
+    int unpainted = 0;
     for (int i = 0; i < kSteps; ++i) {
+        const int before = count.paints;
         clock.start();
         mouse(canvas, QEvent::MouseMove, step(start, i));
-        render();
+        for (int pass = 0; pass < 4 && count.paints == before; ++pass) QCoreApplication::processEvents();
         ours.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (count.paints == before) ++unpainted;
     }
-    mouse(canvas, QEvent::MouseButtonRelease, step(start, kSteps - 1));
+    const double share = count.pixels / (double(kView.width()) * kView.height() * kSteps);
+
+    // The same steps back along the path, the whole view drawn each time.
+    QImage image(kView, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> whole;
+    for (int i = kSteps - 1; i >= 0; --i) {
+        clock.start();
+        mouse(canvas, QEvent::MouseMove, step(start, i));
+        QPainter p(&image);
+        canvas.render(&p, QRectF(QPointF(0, 0), kView), canvas.viewport()->rect());
+        p.end();
+        whole.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    mouse(canvas, QEvent::MouseButtonRelease, step(start, 0));
 
     // The same frames snapped alone.
     std::vector<Rect> targets;
@@ -115,9 +153,14 @@ int main(int argc, char** argv) {
         bare.push_back(double(clock.nsecsElapsed()) / 1e6);
         sink = sink + snap.dx + double(snap.guides.size());
     }
-    const Stats a = stats(ours), b = stats(bare);
-    std::printf("drag step (snap, guides, redraw): median %.2f ms, p95 %.2f ms; CardSnap::snap alone: median %.3f ms, "
-                "p95 %.3f ms; p95 ratio %.1f (goal p95 <= 16 ms): %s\n",
-                a.median, a.p95, b.median, b.p95, a.p95 / std::max(b.p95, 1e-6), a.p95 <= 16 ? "met" : "NOT MET");
-    return a.p95 <= 16 ? 0 : 1;
+    const Stats a = stats(ours), b = stats(bare), w = stats(whole);
+    // A step held by the snap changes nothing on screen; most steps must repaint.
+    const bool repainted = unpainted * 2 < kSteps;
+    const bool met = a.p95 <= 16 && repainted;
+    std::printf("drag step (snap, guides, repaint of %.1f %% of the view a step; %d of %d steps changed nothing on "
+                "screen%s): median %.2f ms, p95 %.2f ms; with the whole view drawn: median %.2f ms, p95 %.2f ms; "
+                "CardSnap::snap alone: median %.3f ms, p95 %.3f ms; p95 ratio %.1f (goal p95 <= 16 ms): %s\n",
+                share * 100, unpainted, kSteps, repainted ? "" : ", TOO FEW REPAINTS", a.median, a.p95, w.median, w.p95,
+                b.median, b.p95, a.p95 / std::max(b.p95, 1e-6), met ? "met" : "NOT MET");
+    return met ? 0 : 1;
 }

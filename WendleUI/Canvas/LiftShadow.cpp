@@ -10,6 +10,9 @@ LiftShadow::LiftShadow(const QRectF& frame, QGraphicsItem* card) : QGraphicsItem
     setFlag(ItemStacksBehindParent);
     setAcceptedMouseButtons(Qt::NoButton);
     setEnabled(false);
+    // Drawn once into a picture that each drag step only moves: its soft rings
+    // are many large translucent fills, too dear to lay down at every step.
+    setCacheMode(DeviceCoordinateCache);
 }
 
 QRectF LiftShadow::boundingRect() const {

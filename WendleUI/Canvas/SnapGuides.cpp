@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/SnapGuides.h"
 
 #include "WendleUI/Canvas/CanvasLook.h"
+#include "WendleUI/Canvas/SnapGuideLine.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace wendle {
 SnapGuides::SnapGuides() {
     setZValue(kLayer);
     setAcceptedMouseButtons(Qt::NoButton);
+    setFlag(ItemHasNoContents);
     setVisible(false);
 }
 
@@ -19,25 +21,24 @@ double SnapGuides::drawnZoom(double zoom) { return std::isnan(zoom) ? kZoomFloor
 void SnapGuides::show(const std::vector<CardSnap::Guide>& guides, double zoom) {
     zoom = drawnZoom(zoom);
     if (guides == guides_ && zoom == zoom_) return;
-    prepareGeometryChange();
     guides_ = guides;
     zoom_ = zoom;
     path_ = QPainterPath();
+    for (SnapGuideLine* line : lines_) delete line;
+    lines_.clear();
+    const QPen drawn = pen();
+    std::vector<QRectF> crossed;
     for (const CardSnap::Guide& guide : guides_) {
         // A guide whose ends come the other way round is still one segment
         // between its two reached-out ends.
-        if (guide.vertical) {
-            path_.moveTo(guide.at, guide.from - kOverhang);
-            path_.lineTo(guide.at, guide.to + kOverhang);
-        } else {
-            path_.moveTo(guide.from - kOverhang, guide.at);
-            path_.lineTo(guide.to + kOverhang, guide.at);
-        }
+        const QLineF line = guide.vertical ? QLineF(guide.at, guide.from - kOverhang, guide.at, guide.to + kOverhang)
+                                           : QLineF(guide.from - kOverhang, guide.at, guide.to + kOverhang, guide.at);
+        path_.moveTo(line.p1());
+        path_.lineTo(line.p2());
+        lines_.push_back(new SnapGuideLine(line, drawn, crossed, this));
+        crossed.push_back(SnapGuideLine::strokeOf(line, drawn.widthF()));
     }
-    const double pad = 2 / zoom_;
-    bounds_ = guides_.empty() ? QRectF() : path_.boundingRect().adjusted(-pad, -pad, pad, pad);
     setVisible(!guides_.empty());
-    update();
 }
 
 QPen SnapGuides::pen() const {
@@ -51,11 +52,8 @@ QPen SnapGuides::pen() const {
     return pen;
 }
 
-QRectF SnapGuides::boundingRect() const { return bounds_; }
+QRectF SnapGuides::boundingRect() const { return {}; }
 
-void SnapGuides::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    // One path for all guides, so that crossing guides do not darken where they meet.
-    painter->strokePath(path_, pen());
-}
+void SnapGuides::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
 
 }  // namespace wendle

@@ -8,9 +8,14 @@
 
 namespace wendle {
 
+class SnapGuideLine;
+
 // The guides of a card snapping into line, drawn over everything as thin
 // dashed lines in the pick's blue, each reaching a little past both ends of
-// what it lines up, as thin and as finely dashed on screen at any zoom.
+// what it lines up, as thin and as finely dashed on screen at any zoom. Each
+// guide is a child item of its own (this item draws nothing itself), so a
+// drag step repaints the strips of the guides that changed and never the box
+// that spans them all.
 class SnapGuides final : public QGraphicsItem {
 public:
     static constexpr double kLayer = 3'000'000;
@@ -29,6 +34,8 @@ public:
     // Every guide as a segment of its own, overhang included.
     QPainterPath path() const { return path_; }
     QPen pen() const;
+    // The items drawing the guides, in the guides' order.
+    const std::vector<SnapGuideLine*>& lines() const { return lines_; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -37,7 +44,7 @@ private:
     std::vector<CardSnap::Guide> guides_;
     double zoom_ = 1;
     QPainterPath path_;
-    QRectF bounds_;
+    std::vector<SnapGuideLine*> lines_;
 };
 
 }  // namespace wendle

@@ -13,13 +13,16 @@
 #include "WendleUI/Canvas/LineLabelEditor.h"
 #include "WendleUI/Canvas/LineShape.h"
 #include "WendleUI/Canvas/LineWords.h"
+#include "WendleUI/Canvas/SnapGuideLine.h"
 #include "WendleUI/Canvas/SnapGuides.h"
 
 #include <QApplication>
+#include <QGraphicsScene>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <cmath>
 
@@ -155,6 +158,48 @@ TEST_F(CardDragTest, ThreePointsAreAClickAndFourAMoveFarFromEverything) {
     // The moved card lands on top of the stacking order, last in the list.
     EXPECT_EQ(shown().free.back().id, id(2));
     EXPECT_FALSE(model->editing());
+}
+
+// A drag step repaints only what it changed: the card's old and new places
+// and the strips of the guides. What the window then shows (its backing store,
+// repainted step by step) must be what a fresh drawing of the whole view
+// gives, with two guides far apart, after they have gone and after the drop.
+TEST_F(CardDragTest, EachStepLeavesTheWindowAsAFreshDrawingWouldShowIt) {
+    open({note(1, 100, 100), note(2, 1100, 700), note(3, 500, 350)});
+    QWidget* port = canvas->viewport();
+    const auto differences = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const QImage shown =
+            port->screen()->grabWindow(canvas->winId(), port->x(), port->y(), port->width(), port->height()).toImage();
+        const QImage fresh = port->grab().toImage();
+        EXPECT_EQ(shown.size(), fresh.size());
+        if (shown.size() != fresh.size()) return -1;
+        const QImage a = shown.convertToFormat(QImage::Format_RGB32), b = fresh.convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                const int off = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+                if (off > 24) ++count;
+            }
+        return count;
+    };
+    // Card 3's left edge to card 1's (x 100) and its top to card 2's (y 700):
+    // a vertical guide over the board's left and a horizontal one across it.
+    hold({600, 400}, -398, 351);
+    const std::vector<CardSnap::Guide>& lines = guides().guides();
+    ASSERT_TRUE(std::any_of(lines.begin(), lines.end(), [](const CardSnap::Guide& g) { return g.vertical && g.at == 100; }));
+    ASSERT_TRUE(std::any_of(lines.begin(), lines.end(), [](const CardSnap::Guide& g) { return !g.vertical && g.at == 700; }));
+    EXPECT_EQ(differences("two guides"), 0);
+    // On, away from every edge: the guides go, the card moves on.
+    send(QEvent::MouseMove, {last.x + 170, last.y + 130}, {});
+    last = {last.x + 170, last.y + 130};
+    settle();
+    ASSERT_FALSE(guides().isVisible());
+    EXPECT_EQ(differences("guides gone"), 0);
+    let();
+    EXPECT_DOUBLE_EQ(card(id(3))->x, 500 - 398 + 170);
+    EXPECT_EQ(differences("dropped"), 0);
 }
 
 // A card held in a drag is drawn 1.025 times its size about its centre with a
@@ -522,21 +567,30 @@ TEST(SnapGuidesTest, ReachPastTheirEndsAndKeepTheirScreenSizeAtAnyZoom) {
         EXPECT_TRUE(path.elementAt(2).isMoveTo());
         EXPECT_EQ(QPointF(path.elementAt(2)), QPointF(-2, 50));
         EXPECT_EQ(QPointF(path.elementAt(3)), QPointF(102, 50));
-        EXPECT_TRUE(item.boundingRect().contains(QPointF(-2, 50)) && item.boundingRect().contains(QPointF(320, 288)));
+        // Each is drawn by an item of its own, which covers its segment and no more.
+        ASSERT_EQ(item.lines().size(), 2u);
+        const QRectF first = item.lines()[0]->boundingRect(), second = item.lines()[1]->boundingRect();
+        EXPECT_TRUE(first.contains(QPointF(320, 288)) && first.contains(QPointF(320, 112)));
+        EXPECT_LE(first.width(), 4.01 / c.drawn);
+        EXPECT_TRUE(second.contains(QPointF(-2, 50)) && second.contains(QPointF(102, 50)));
+        EXPECT_LE(second.height(), 4.01 / c.drawn);
         item.show({}, c.zoom);
         EXPECT_FALSE(item.isVisible());
+        EXPECT_TRUE(item.lines().empty());
     }
 }
 
-TEST(SnapGuidesTest, PaintsTheOverhangInBlueAtPartOpacity) {
-    SnapGuides item;
-    item.show({{true, 10, 40, 80}}, 1);
+TEST(SnapGuidesTest, PaintsTheOverhangInBlueAtPartOpacityAndCrossingsOnce) {
+    QGraphicsScene scene;
+    auto* item = new SnapGuides;
+    scene.addItem(item);
+    item->show({{true, 10, 40, 80}, {false, 58, 0, 30}}, 1);
     QImage image(40, 100, QImage::Format_ARGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        painter.translate(0.5, 0);  // the 1-point line fills the pixel column at x 10
-        item.paint(&painter, nullptr, nullptr);
+        // The 1-point lines fill the pixel column at x 10 and the row at y 58.
+        scene.render(&painter, QRectF(0, 0, 40, 100), QRectF(-0.5, -0.5, 40, 100));
     }
     const QColor blue = CanvasLook::pick();
     const auto blend = [](int ink) { return int(std::lround(0.55 * ink + 0.45 * 255)); };
@@ -546,4 +600,8 @@ TEST(SnapGuidesTest, PaintsTheOverhangInBlueAtPartOpacity) {
     EXPECT_NEAR(dash.blue(), blend(blue.blue()), 2);
     EXPECT_EQ(image.pixelColor(10, 26), QColor(Qt::white));  // above the overhang
     EXPECT_EQ(image.pixelColor(10, 33), QColor(Qt::white));  // the first gap
+    // Where the two cross, the blue is laid on once, not twice.
+    const QColor crossing = image.pixelColor(10, 58);  // inside a dash of each
+    EXPECT_NEAR(crossing.red(), blend(blue.red()), 2);
+    EXPECT_NEAR(crossing.blue(), blend(blue.blue()), 2);
 }
