@@ -231,10 +231,18 @@ AppModel::Task AppModel::afterCopy(const QString& card, const VerifiedCopy::Plan
             rescanAfterCopies(working);
             done->finish();
         };
-        if (mounts_.contains(card))
-            Tasks::afterDone(this, checkCard(card, true), last);
-        else
+        if (mounts_.contains(card)) {
+            // A check that fails leaves the card as last checked: logged once, the copy stands.
+            const Task check = checkCard(card, true);
+            Tasks::afterDone(this, check, [card, check, last] {
+                if (const std::exception_ptr error = ModelFailure::carried(check))
+                    ModelFailure::passedOver(error, QStringLiteral("checking the card ") + card +
+                                                        QStringLiteral(" after its copy"));
+                last();
+            });
+        } else {
             last();
+        }
     };
     const auto mount = mounts_.find(working);
     if (mount == mounts_.end()) {

@@ -199,7 +199,8 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
                     const auto again = weakNext.lock();
                     Tasks::afterDone(this, check, [this, drive, card, check, again] {
                         if (const std::exception_ptr error = ModelFailure::carried(check))
-                            tellFailure(error, QStringLiteral("checking the card ") + card + QStringLiteral(" against ") + drive,
+                            tellFailure(error,
+                                        QStringLiteral("checking the card ") + card + QStringLiteral(" against ") + drive,
                                         ModelMessage::failed(error, nameForMessages(drive)));
                         if (again) (*again)();
                     });

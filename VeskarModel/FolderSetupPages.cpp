@@ -141,7 +141,8 @@ void AppModel::setupSave() {
     try {
         folderSetup_->draft.save(folderSetup_->drive, *catalog_);
     } catch (const std::exception&) {
-        folderSetup_->error = ModelFailure::toldNotMade(QStringLiteral("keeping the folder setup of ") + folderSetup_->drive);
+        folderSetup_->error =
+            ModelFailure::toldNotMade(QStringLiteral("keeping the folder setup of ") + folderSetup_->drive);
         announce(Field::folderSetup);
         return;
     }
@@ -162,7 +163,8 @@ void AppModel::setupCreateTop() {
     try {
         NewShoot::createTopFolder(folderSetup_->draft, mount->second, folderSetup_->drive, *catalog_, true);
     } catch (const std::exception&) {
-        folderSetup_->error = ModelFailure::toldNotMade(QStringLiteral("making the top folder on ") + folderSetup_->drive);
+        folderSetup_->error =
+            ModelFailure::toldNotMade(QStringLiteral("making the top folder on ") + folderSetup_->drive);
         announce(Field::folderSetup);
         return;
     }

@@ -53,11 +53,13 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
                     done->finish();
                     return;
                 }
-                setMessage(QStringLiteral("Everything from ") + Summary::dayText(w.day) + QStringLiteral(" on ") +
-                           (cardDrive ? cardDrive->name : QStringLiteral("the card")) +
-                           QStringLiteral(" already has a place on ") +
-                           (target ? target->name : QStringLiteral("the working drive")) +
-                           QStringLiteral(", so no new project was made."));
+                const QString cardName = cardDrive ? cardDrive->name : QStringLiteral("the card");
+                setMessage(ModelMessage::notice(QStringLiteral("Everything from ") + Summary::dayText(w.day) +
+                                                    QStringLiteral(" on ") + cardName +
+                                                    QStringLiteral(" already has a place on ") +
+                                                    (target ? target->name : QStringLiteral("the working drive")) +
+                                                    QStringLiteral(", so no new project was made."),
+                                                cardDrive ? cardDrive->name : QString()));
                 done->finish();
                 return;
             }
@@ -89,7 +91,7 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
                 done->finish();
                 return;
             }
-            setMessage(sentences(plan.problems).join(u' '));
+            setMessage(ModelMessage::notice(sentences(plan.problems).join(u' '), nameForMessages(card)));
             if (plan.sameDateShoot) {
                 showAddTo(card, AddToShoot::Shoot{plan.client.name, QFileInfo(*plan.sameDateShoot).fileName(),
                                                   *plan.sameDateShoot});

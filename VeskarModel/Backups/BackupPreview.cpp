@@ -94,7 +94,9 @@ QFuture<BackupTo::Plan> BackupPreview::plan(const Ask& ask) {
             finished(k, f.result());
             handed->addResult(f.result());
         } else {
-            ModelFailure::passedOver(QStringLiteral("working out a backup preview"));
+            // The plan's error, with its kind: this runs outside any catch block.
+            ModelFailure::passedOver(ModelFailure::carried(QFuture<void>(f)),
+                                     QStringLiteral("working out a backup preview"));
             working_.erase(k);
             progress_.erase(k);
             emit changed();

@@ -52,7 +52,8 @@ void SortSession::openSideBySide() {
         },
         [this, files, shoot, source = route->from](Made made) {
             if (made.problem) {
-                model_.tellFailure(made.problem, QStringLiteral("making the Assets folder of ") + shoot + QStringLiteral(" to open"),
+                model_.tellFailure(made.problem,
+                                   QStringLiteral("making the Assets folder of ") + shoot + QStringLiteral(" to open"),
                                    ModelMessage::notMade(made.problem, shoot));
                 return;
             }

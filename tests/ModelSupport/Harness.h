@@ -13,10 +13,10 @@
 //   folder (XDG_DATA_HOME points into it, so AppStorage and the test home land
 //   there) and a volume root of its own (VESKAR_VOLUME_ROOTS), all put back when
 //   the space goes.
-// - Recorder / Record: a ModelParts that writes one line per call of the members
-//   the model forwards ("refreshCopyPlan ID", "cardCopied ID", …). The Record
-//   is shared, so it outlives the model; `asleep` lets a test steer
-//   its answer.
+// - Recorder / Record: the tests' ModelParts, whose `asleep` lets a test steer
+//   whether checks are off. The Record is shared, so it outlives the model; its
+//   `calls` hold one line per call of the hooks start() fills ("showSetup",
+//   "needsAttention KEY", …) and of logVolumeFacts.
 // - FakeVolumeEvents: volume events the test plays (mounted, unmounted, about to
 //   unmount).
 // - ModelFixture::start(): a model over the space's catalog with the recorder and
