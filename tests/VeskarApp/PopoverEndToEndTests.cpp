@@ -1,0 +1,233 @@
+// A card from plug-in to eject through the tray popover alone, on real
+// volumes: a working drive with a saved layout and a card whose destination
+// was told before. The program's pop-up shows the popover without taking the
+// keyboard; a click on "Copy" runs the copy to "Safe to format"; reopened
+// from the tray, Return ejects the card. A second run presses "Stop" halfway.
+#include "ShellFixture.h"
+
+#include "VeskarCore/Checks/DestinationKeys.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Media/Metadata.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/MenuBar/MenuBarController.h"
+#include "VeskarUI/MenuBar/MenuPopoverView.h"
+#include "VeskarUI/MenuBar/PopoverActions.h"
+#include "VeskarUI/MenuBar/PopoverCard.h"
+#include "VeskarUI/MenuBar/PopoverPresenter.h"
+#include "VeskarUI/MenuBar/TrayPopover.h"
+#include "VeskarUI/MenuBar/TrayPopoverController.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+#include <QTest>
+
+namespace {
+
+QByteArray cardBytes(int size, quint32 seed) {
+    QByteArray out(size, Qt::Uninitialized);
+    QRandomGenerator gen(seed);
+    for (int i = 0; i < size; ++i) out[i] = char(gen.generate() & 0xff);
+    return out;
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList everyFileUnder(const QString& top) {
+    QStringList out;
+    QDirIterator it(top, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << it.next().mid(top.size() + 1);
+    return out;
+}
+
+// The texts of the labels the popover shows now.
+QStringList shownTexts(QWidget* top) {
+    QStringList out;
+    for (QLabel* l : top->findChildren<QLabel*>())
+        if (l->isVisibleTo(top)) out << l->text();
+    return out;
+}
+
+// Shown so that the window manager neither activates nor focuses it.
+bool unasked(QWidget* w) {
+    return w->testAttribute(Qt::WA_ShowWithoutActivating) && w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+class PopoverEndToEnd : public Shell {
+protected:
+    void TearDown() override {
+        AppModel::copyPaceForFlow = 0;
+        AppModel::popUpGrace = 1.5;
+        Shell::TearDown();
+    }
+
+    // The working drive with a saved layout and the project's video folder;
+    // the program launched over it with the intro done.
+    void launchBesideTheWorkingDrive() {
+        {
+            Catalog c(space.catalogPath());
+            workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+            const FolderTemplate layout = FolderTemplate::presets().front().template_;
+            layout.save(workId, c);
+            dest = "Clients/Acme/" +
+                   layout.shootFolderName(Date::fromQDateTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0))), "Launch") +
+                   "/Video";
+            QDir().mkpath(work.mountPoint() + u'/' + dest);
+            catalogueVolume(c, work.mountPoint(), DriveRole::working);
+        }
+        introDone(true);
+        AppModel::popUpGrace = 0.05;
+        AppDelegate::Options o = options();
+        events = o.model.events.get();
+        d = &launch(std::move(o));
+        ASSERT_TRUE(finished(d->model().idle(), 30000));
+        ASSERT_TRUE(finished(d->model().gettingToKnowDone(), 30000));
+        d->mainWindow()->close();
+        ASSERT_NE(d->trayPopover(), nullptr);
+    }
+
+    // Clips shot on 2 May 2024 at noon, whose destination the user gave on
+    // an earlier visit of the card; the card plugged in.
+    void plugIn(MountedVolume& card, int clips, int size) {
+        for (int i = 1; i <= clips; ++i) {
+            const QString path = card.mountPoint() + QStringLiteral("/DCIM/100TEST/CLIP%1.MOV").arg(i);
+            QDir().mkpath(path.section(u'/', 0, -2));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(cardBytes(size, quint32(i)));
+            ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0)), QFileDevice::FileModificationTime));
+        }
+        cardId = card.uuid;
+        Check1Result::Group group;
+        group.camera = Metadata::unknownCamera;
+        group.day = QStringLiteral("2024-05-02");
+        group.kind = MediaKind::video;
+        d->model().catalog().setSetting(
+            DestinationKeys::destinationKey(DestinationKeys::destination, cardId, workId, group), dest);
+        emit events->mounted(card.mountPoint());
+    }
+
+    TrayPopover* popover() const { return d->trayPopover()->popover(); }
+    PopoverActions* actions() const {
+        PopoverCard* card = popover()->view()->card();
+        return card ? card->actions() : nullptr;
+    }
+    PopoverPresenter::Block block() const {
+        PopoverActions* a = actions();
+        return a ? a->block() : PopoverPresenter::Block::nothing;
+    }
+    QString statusLine() const {
+        PopoverCard* card = popover()->view()->card();
+        QLabel* line = card ? card->findChild<QLabel*>("statusLine") : nullptr;
+        return line ? line->text() : QString();
+    }
+
+    MountedVolume work{space.volumeRoot(), "FAKE-WORK", {}, 160};
+    AppDelegate* d = nullptr;
+    VolumeEvents* events = nullptr;
+    QString workId, dest, cardId;
+};
+
+}  // namespace
+
+TEST_F(PopoverEndToEnd, FromPlugInToEjectThroughThePopoverAlone) {
+    REQUIRE_VOLUME(work);
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD", {}, 40);
+    REQUIRE_VOLUME(card);
+    launchBesideTheWorkingDrive();
+    AppModel& m = d->model();
+    plugIn(card, 3, 4'000'000);
+
+    // The program's pop-up: shown for the card, never taking the keyboard.
+    // It comes up while the card is still being read, its orb spinning.
+    QStringList lines;
+    std::optional<bool> spinningAtFirst;
+    ASSERT_TRUE(runUntil([&] {
+        if (!d->trayPopover()->isShown() || !popover()->view()->card()) return false;
+        if (!spinningAtFirst) spinningAtFirst = popover()->view()->card()->header().spinning;
+        if (!lines.contains(statusLine())) lines << statusLine();
+        return block() == PopoverPresenter::Block::copy;
+    }, 30000)) << lines.join(" / ").toStdString();
+    EXPECT_TRUE(m.popoverShown());
+    EXPECT_TRUE(unasked(popover()));
+    EXPECT_EQ(spinningAtFirst, std::optional<bool>(true));
+    EXPECT_EQ(lines.value(0), "Reading 3 files on the card…") << lines.join(" / ").toStdString();
+    EXPECT_FALSE(d->mainWindow()->isVisible());
+
+    // "Copy", clicked: the copy's line and bar, then "Safe to format".
+    AppModel::copyPaceForFlow = 0.05;
+    auto* copy = actions()->findChild<KitButton*>("copy");
+    ASSERT_NE(copy, nullptr);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return block() == PopoverPresenter::Block::copyProgress; }, 30000));
+    QLabel* line = actions()->findChild<QLabel*>("copyLine");
+    ASSERT_TRUE(runUntil([&] { return line && line->text().startsWith("Copying "); }, 30000));
+    EXPECT_TRUE(actions()->findChild<QProgressBar*>("copyBar")->isVisibleTo(popover()));
+    ASSERT_TRUE(runUntil([&] { return block() == PopoverPresenter::Block::safe; }, 60000));
+    EXPECT_TRUE(shownTexts(popover()).contains(PopoverPresenter::safeText));
+    ASSERT_NE(popover()->view()->defaultButton(), nullptr);
+    EXPECT_EQ(popover()->view()->defaultButton()->objectName(), "eject");
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = QStringLiteral("CLIP%1.MOV").arg(i);
+        EXPECT_EQ(contentsOf(work.mountPoint() + u'/' + dest + u'/' + name),
+                  contentsOf(card.mountPoint() + "/DCIM/100TEST/" + name));
+    }
+
+    // Closed and opened again from the tray: it takes the keyboard, and
+    // Return ejects the card.
+    d->menuBar()->item()->activated();
+    ASSERT_FALSE(d->trayPopover()->isShown());
+    d->menuBar()->item()->activated();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popover()));
+    EXPECT_FALSE(unasked(popover()));
+    const QString mountPoint = card.mountPoint();
+    QTest::keyClick(popover(), Qt::Key_Return);
+    EXPECT_FALSE(d->trayPopover()->isShown());
+    EXPECT_FALSE(m.popoverShown());
+    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(cardId); }, 30000));
+    EXPECT_NE(QStorageInfo(mountPoint).rootPath(), mountPoint);
+    EXPECT_FALSE(m.message()) << m.message()->toStdString();
+}
+
+// "Stop" halfway: the card is not safe to format, and every file under its
+// final name is a checked copy; nothing hidden is left.
+TEST_F(PopoverEndToEnd, StopHalfwayLeavesOnlyCheckedCopies) {
+    REQUIRE_VOLUME(work);
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD", {}, 40);
+    REQUIRE_VOLUME(card);
+    launchBesideTheWorkingDrive();
+    AppModel& m = d->model();
+    plugIn(card, 5, 4'000'000);
+    ASSERT_TRUE(runUntil([&] { return d->trayPopover()->isShown() && block() == PopoverPresenter::Block::copy; },
+                         30000));
+
+    AppModel::copyPaceForFlow = 0.05;
+    QTest::mouseClick(actions()->findChild<KitButton*>("copy"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return m.copying().contains(cardId) && m.copying().at(cardId).file >= 2; }, 30000));
+    ASSERT_EQ(block(), PopoverPresenter::Block::copyProgress);
+    auto* stop = actions()->findChild<KitButton*>("stop");
+    ASSERT_NE(stop, nullptr);
+    QTest::mouseClick(stop, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return !m.copyRunning(); }, 30000));
+    runFor(300);
+    EXPECT_NE(block(), PopoverPresenter::Block::safe);
+    EXPECT_FALSE(shownTexts(popover()).contains(PopoverPresenter::safeText));
+    EXPECT_FALSE(m.check1().at(cardId).copiedAndChecked());
+
+    const QStringList there = everyFileUnder(work.mountPoint() + u'/' + dest);
+    EXPECT_LT(there.size(), 5);
+    for (const QString& name : there) {
+        EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+        EXPECT_EQ(contentsOf(work.mountPoint() + u'/' + dest + u'/' + name),
+                  contentsOf(card.mountPoint() + "/DCIM/100TEST/" + name))
+            << name.toStdString();
+    }
+}
