@@ -19,11 +19,12 @@
 
 namespace {
 
-// What the user should be told.
+// What the user should be told, and what the log says was being done.
 struct Told {
     QString subject;
     QString sentenceStart;  // the sentence begins so
     QString sentencePart;   // and holds this (the error's own words)
+    QString doing;
 };
 
 class ToldFailures : public Cards {
@@ -41,7 +42,7 @@ public:
         EXPECT_TRUE(runUntil([&] { return m.shownMessage().has_value(); }));
         EXPECT_TRUE(finished(m.idle()));
         EXPECT_FALSE(m.ignoredExtensions().contains("XML")) << "a rule that could not be stored is not kept";
-        return {QString(), QString(), "ignore_rules"};
+        return {QString(), QString(), "ignore_rules", "keeping the file type XML that doesn't count"};
     }
 
     // A new project whose folder was made by something else after the form
@@ -70,7 +71,7 @@ public:
         catchLog();
         m.createShoot(request, plan, std::nullopt, std::nullopt);
         EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty()) << "nothing is remembered";
-        return {plan.shootFolder, QString(), "already exists for Acme"};
+        return {plan.shootFolder, QString(), "already exists for Acme", "making the project " + plan.shootFolder};
     }
 
     // The card's row goes from the catalog just as the working drive's read
@@ -96,7 +97,27 @@ public:
         QObject::disconnect(gone);
         EXPECT_TRUE(removed);
         EXPECT_TRUE(ModelProbe::watchers(m).contains(s.work)) << "the drive is watched again";
-        return {"FAKE-WORK", "FAKE-WORK: ", "hasn't been scanned yet"};
+        return {"FAKE-WORK", "FAKE-WORK: ", "hasn't been scanned yet",
+                "checking the card " + s.card + " against " + s.work};
+    }
+
+    // A backup drive whose read finds no drive where it was mounted (a folder
+    // is left in its place): the read ends, the drive is not left reading.
+    Told backupReadFindsNoDrive() {
+        {
+            Catalog c(space.catalogPath());
+            catalogueDrive(c, "B1", "FAKE-BACKUP", DriveRole::backup);
+        }
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle()));
+        const QString left = space.path() + "/left-behind";
+        QDir().mkpath(left);
+        ModelProbe::mounts(m)["B1"] = left;
+        catchLog();
+        m.readBackupDrive("B1", left);
+        EXPECT_TRUE(runUntil([&] { return !ModelProbe::backupReads(m).contains("B1"); }));
+        EXPECT_FALSE(ModelProbe::busy(m).contains("B1")) << "the drive is not left reading";
+        return {"FAKE-BACKUP", "FAKE-BACKUP: ", "is not the top of a drive", "reading the backup drive B1"};
     }
 
 protected:
@@ -135,11 +156,10 @@ TEST_P(ToldFailure, IsLoggedOnceAndShownWithItsKindSubjectAndSentence) {
     EXPECT_EQ(model().message(), shown->sentence()) << "the views show the message's sentence";
 
     const QString kind = "(" + ModelFailure::text(flow.kind) + ")";
-    EXPECT_EQ(log->count("veskar.model", QtWarningMsg, "told the user of a failure " + kind), 1);
+    EXPECT_EQ(log->count("veskar.model", QtWarningMsg, "told the user of a failure " + kind + " while " + told.doing), 1);
+    EXPECT_EQ(log->count("veskar.model", QtWarningMsg, " while " + told.doing + " - "), 1)
+        << "the failure is not also passed over";
     EXPECT_EQ(log->count("veskar.model", QtWarningMsg, "told the user"), 1) << "one failure, told once";
-    // The error's own words are logged once: the failure is not also passed over somewhere else.
-    const QString words = told.sentencePart.isEmpty() ? shown->sentence() : told.sentencePart;
-    EXPECT_EQ(log->count("veskar.model", QtWarningMsg, words), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                            &ToldFailures::dontCountUnstored},
                       Flow{"ANewProjectTheDriveRefuses", FailureKind::refused, true, &ToldFailures::newProjectRefused},
                       Flow{"ACardCheckThatFailsDuringADriveRead", FailureKind::check, true,
-                           &ToldFailures::cardCheckFailsDuringADriveRead}),
+                           &ToldFailures::cardCheckFailsDuringADriveRead},
+                      Flow{"ABackupReadThatFindsNoDrive", FailureKind::cardRead, false,
+                           &ToldFailures::backupReadFindsNoDrive}),
     [](const ::testing::TestParamInfo<Flow>& info) { return std::string(info.param.name); });
 
 }  // namespace
