@@ -46,8 +46,6 @@ BarButton::BarButton(const QString& title, const QString& icon, const QString& h
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QString BarButton::shownTitle() const { return titleShown_ ? title_ : QString(); }
-
 void BarButton::setTitleShown(bool shown) {
     if (shown == titleShown_) return;
     titleShown_ = shown;
@@ -55,8 +53,8 @@ void BarButton::setTitleShown(bool shown) {
     update();
 }
 
-QSize BarButton::sizeHint() const {
-    const QString title = shownTitle();
+QSize BarButton::sizeFor(bool titled) const {
+    const QString title = titled ? title_ : QString();
     const int iconSide = icon_.isEmpty() ? 0 : (title.isEmpty() ? 15 : 13);
     int width = iconSide;
     if (!title.isEmpty()) width += (iconSide ? kSpacing : 0) + fontMetrics().horizontalAdvance(title);

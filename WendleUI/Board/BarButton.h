@@ -14,7 +14,10 @@ public:
     bool outlined() const { return outlined_; }
     // Whether the title shows (the toolbar drops titles when it runs out of room).
     void setTitleShown(bool shown);
-    QSize sizeHint() const override;
+    bool titleShown() const { return titleShown_; }
+    QSize sizeHint() const override { return sizeFor(titleShown_); }
+    // The size with or without the title.
+    QSize sizeFor(bool titled) const;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
@@ -23,7 +26,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    QString shownTitle() const;
+    QString shownTitle() const { return titleShown_ ? title_ : QString(); }
 
     QString title_;
     QString icon_;

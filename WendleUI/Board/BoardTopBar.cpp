@@ -2,6 +2,7 @@
 
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardWords.h"
+#include "WendleUI/Board/CrumbTitle.h"
 #include "WendleUI/Board/KeyBindings.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/HomeView/HomeWords.h"
@@ -70,12 +71,13 @@ BoardTopBar::BoardTopBar(WendleModel& model, Actions actions, QWidget* parent)
     home_ = new BarButton(BoardWords::home(), QStringLiteral("house"), BoardWords::homeTip(), false, this);
     home_->setObjectName(QStringLiteral("home"));
     crumbRow_->addWidget(home_);
-    title_ = new PlanningLabel(QString(), planningFont(15, QFont::Bold, -0.2), Planning::ink(), this);
+    title_ = new CrumbTitle(planningFont(15, QFont::Bold, -0.2), Planning::ink(), this);
     title_->setObjectName(QStringLiteral("boardTitle"));
-    title_->setMinimumWidth(40);
     crumbRow_->addWidget(new PlanningLabel(BoardWords::separator(), planningFont(13, QFont::Medium), Planning::inkFaint(), this));
-    crumbRow_->addWidget(title_, 1);
-    row->addLayout(crumbRow_, 1);
+    // The breadcrumb keeps its whole width first; the free room goes to the
+    // stretch that pushes the menus to the right.
+    crumbRow_->addWidget(title_);
+    row->addLayout(crumbRow_);
     row->addSpacing(6);
     row->addWidget(divider(this));
     row->addSpacing(6);
@@ -162,7 +164,7 @@ void BoardTopBar::follow() {
     if (!board) return;
     followCrumbs(*board);
     const QString title = shownTitle(board->title);
-    if (title_->text() != title) title_->setText(title);
+    title_->setWhole(title);
     undo_->setEnabled(model_.canUndo());
     redo_->setEnabled(model_.canRedo());
     const bool onBoard = model_.tab() == Tab::board;
@@ -171,6 +173,7 @@ void BoardTopBar::follow() {
     tidy_->setVisible(onBoard);
     tidy_->setEnabled(!model_.isAway(board_));
     zoom_->setVisible(onBoard);
+    fitTitles();
 }
 
 void BoardTopBar::followCrumbs(const Board& board) {
@@ -227,8 +230,10 @@ void BoardTopBar::fillExportMenu() {
 }
 
 void BoardTopBar::fitTitles() {
-    tidy_->setTitleShown(true);
-    if (layout()->minimumSize().width() > width()) tidy_->setTitleShown(false);
+    // Tidy up keeps its title while the row fits at its ideal size with it and the whole name.
+    layout()->invalidate();
+    const int titled = tidy_->sizeFor(true).width() - tidy_->sizeHint().width();
+    tidy_->setTitleShown(layout()->sizeHint().width() + (tidy_->isVisibleTo(this) ? titled : 0) <= width());
 }
 
 void BoardTopBar::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Board/CrumbTitle.h"
 
 #include <QWidget>
 #include <functional>
@@ -10,11 +11,12 @@ class QToolButton;
 namespace wendle {
 
 class BarButton;
-class PlanningLabel;
 
 // The board screen's top bar: the breadcrumb home through the board's
 // ancestors, undo and redo, the Board and Shot list tabs, Tidy up, the Export
-// menu and, on the Board tab, the Zoom menu with its live percentage.
+// menu and, on the Board tab, the Zoom menu with its live percentage. When
+// the whole row does not fit, Tidy up shows its icon alone first; then the
+// board's name is cut short.
 class BoardTopBar final : public QWidget {
     Q_OBJECT
 public:
@@ -32,7 +34,7 @@ public:
     BarButton* homeButton() const { return home_; }
     // The ancestors' buttons, from the project down.
     const QList<BarButton*>& crumbs() const { return crumbs_; }
-    PlanningLabel* titleLabel() const { return title_; }
+    CrumbTitle* titleLabel() const { return title_; }
     BarButton* undoButton() const { return undo_; }
     BarButton* redoButton() const { return redo_; }
     BarButton* boardTab() const { return boardTab_; }
@@ -59,7 +61,7 @@ private:
     QList<BarButton*> crumbs_;
     QList<QWidget*> crumbParts_;
     QStringList crumbTexts_;
-    PlanningLabel* title_;
+    CrumbTitle* title_;
     BarButton* undo_;
     BarButton* redo_;
     BarButton* boardTab_;

@@ -9,6 +9,7 @@
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/SectionWriting.h"
 
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -107,6 +108,7 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     const std::optional<QUuid> thing = thingAt(event->position().toPoint());
     if (thing && thing->isNull()) return QGraphicsView::mousePressEvent(event);  // the title takes it
     if (scene_->titleItem()->typing()) scene_->titleItem()->clearFocus();
+    scene_->writing().pressElsewhere(mapToScene(event->position().toPoint()));
     // Handles reach past the edges of their card or line.
     if (!model_.isAway(board()) && (pressCardHandle(event) || pressLineHandle(event))) return;
     if (pressCard(event, thing) || pressTile(event) || pressSection(event, thing) || pressHeroCard(event)) return;

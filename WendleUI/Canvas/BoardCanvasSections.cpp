@@ -12,6 +12,8 @@
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/SectionTextItem.h"
+#include "WendleUI/Canvas/SectionWriting.h"
 
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -35,6 +37,13 @@ bool BoardCanvas::pressSection(QMouseEvent* event, const std::optional<QUuid>& t
         SectionItem* item = scene_->sectionItem(section.id);
         if (!item || !SectionDrag::onHandle(rectOf(item->frame()), at)) continue;
         sectionDrag_.emplace(*board, section.id, true, at);
+        event->accept();
+        return true;
+    }
+    // The words of a text panel or box take their own clicks.
+    const QPointF scenePoint = mapToScene(event->position().toPoint());
+    if (SectionTextItem* place = scene_->writing().placeAt(scenePoint)) {
+        if (scene_->writing().press(*place, scenePoint)) QGraphicsView::mousePressEvent(event);
         event->accept();
         return true;
     }
@@ -67,7 +76,8 @@ bool BoardCanvas::dragSection(QMouseEvent* event) {
     if (!sectionDrag_) return false;
     const double reach = SectionSnap::reach(model_.zoom(), event->modifiers() & Qt::ControlModifier);
     const std::optional<Rect> live = sectionDrag_->follow(boardPoint(event->position()), reach);
-    if (SectionItem* item = scene_->sectionItem(sectionDrag_->section()); item && live) item->setLive(live);
+    if (SectionItem* item = scene_->sectionItem(sectionDrag_->section()); item && live)
+        item->setLive(live, !sectionDrag_->resizing());
     return true;
 }
 

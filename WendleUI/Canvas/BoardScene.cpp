@@ -16,6 +16,7 @@
 #include "WendleUI/Canvas/NoteEditing.h"
 #include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/SectionWriting.h"
 #include "WendleUI/Canvas/SnapGuides.h"
 
 #include <QGraphicsRectItem>
@@ -88,6 +89,7 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
     pill_ = new CardPill;
     addItem(pill_);
     notes_ = std::make_unique<NoteEditing>(model_, *this);
+    writing_ = std::make_unique<SectionWriting>(model_, *this);
     // A picture copy that came in redraws the cards that wait for it.
     connect(covers_, &Covers::landed, this, [this] {
         for (const auto* items : {&cards_, &children_})
@@ -101,7 +103,7 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
             std::none_of(shown_->free.begin(), shown_->free.end(), [](const FreeCard& c) { return c.kind == FreeKind::board; }))
             return;
         if (field == F::boards || field == F::selection || field == F::marked || field == F::pickedSection ||
-            field == F::editing || field == F::settings)
+            field == F::editing || field == F::settings || field == F::activeBox)
             follow();
     });
 }
@@ -130,6 +132,7 @@ void BoardScene::follow() {
     followBackdrop(board);
     const std::set<QUuid> picked = pickedIds(model_);
     followSections(board);
+    writing_->follow();
     followTiles(board, picked);
     followCards(board, picked);
     followLines(board, picked);

@@ -29,6 +29,7 @@ class NoteEditing;
 class PictureGhost;
 class PictureTile;
 class SectionItem;
+class SectionWriting;
 class SnapGuides;
 class WendleModel;
 
@@ -75,6 +76,8 @@ public:
     const std::vector<FieldEditor*>& editors() const { return editors_; }
     // The note being written, if any.
     NoteEditing& notes() const { return *notes_; }
+    // The words written on the sections.
+    SectionWriting& writing() const { return *writing_; }
     // Whether a colour can be picked from the screen: picked swatches offer it.
     void setCanSample(bool can);
     // The pill's buttons for a card (none set: no pill).
@@ -148,6 +151,7 @@ private:
     CardHeights heights_;
     QSizeF extent_;
     std::unique_ptr<NoteEditing> notes_;
+    std::unique_ptr<SectionWriting> writing_;
 };
 
 }  // namespace wendle

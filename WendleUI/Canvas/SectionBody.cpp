@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/SectionBody.h"
 
 #include "WendleCore/Layout/SectionTiles.h"
+#include "WendleUI/Canvas/SectionPlaces.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QPainter>
@@ -34,11 +35,11 @@ void paintMosaic(QPainter& p, const BoardSection& section, QSizeF content, const
     }
 }
 
-void paintPanel(QPainter& p, const BoardSection& section, QSizeF content, const CanvasLook& look, bool readOnly,
-                const QString& words, const QString& prompt) {
+// The frame and plain summary of a kind whose own body comes later.
+void paintSummary(QPainter& p, const BoardSection& section, QSizeF content, const CanvasLook& look, const QString& words) {
     const QRectF panel(QPointF(0, 0), content);
     p.setPen(QPen(look.hairline(), 0.5));
-    p.setBrush(readOnly ? Qt::transparent : look.raised());
+    p.setBrush(Qt::transparent);
     p.drawRect(panel.adjusted(0.25, 0.25, -0.25, -0.25));
     const QRectF inside = panel.adjusted(14, 14, -14, -14);
     p.setPen(look.dimInk());
@@ -46,13 +47,8 @@ void paintPanel(QPainter& p, const BoardSection& section, QSizeF content, const 
     p.drawText(inside, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, section.title.toUpper());
     const QRectF body = inside.adjusted(0, 22, 0, 0);
     p.setFont(planningFont(14));
-    if (!words.trimmed().isEmpty()) {
-        p.setPen(look.ink());
-        p.drawText(body, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, words);
-    } else if (!readOnly && !prompt.isEmpty()) {
-        p.setPen(look.dimInk());
-        p.drawText(body, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, prompt);
-    }
+    p.setPen(look.ink());
+    p.drawText(body, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, words);
 }
 
 }  // namespace
@@ -102,17 +98,14 @@ QString words(const BoardSection& section, bool readOnly) {
 }
 
 void paint(QPainter& p, const BoardSection& section, QSizeF content, const CanvasLook& look, bool readOnly) {
-    if (isBoxes(section.kind) || content.isEmpty()) return;
+    // Boxes and text panels are items of their own over the section, which take typing.
+    if (isBoxes(section.kind) || SectionPlaces::isTextPanel(section.kind) || content.isEmpty()) return;
     p.save();
     p.setClipRect(QRectF(QPointF(0, 0), content));
     if (isMosaic(section.kind)) {
         paintMosaic(p, section, content, look, readOnly);
     } else if (const QString own = summary(section); !own.isEmpty()) {
-        paintPanel(p, section, content, look, true, own, {});
-    } else {
-        const auto body = section.text.find(QStringLiteral("body"));
-        paintPanel(p, section, content, look, readOnly, body == section.text.end() ? QString() : body->second,
-                   placeholder(section.kind));
+        paintSummary(p, section, content, look, own);
     }
     p.restore();
 }

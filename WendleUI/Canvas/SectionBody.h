@@ -9,9 +9,9 @@ class QPainter;
 namespace wendle {
 
 // The content of a section below its title strip, by kind: the picture mosaic
-// with its empty slots, a text panel with the writing or its prompt, or, for
-// the kinds with bodies of their own (shot list, call sheet, budget), their
-// frame and a plain summary. Kinds whose content is boxes draw nothing here.
+// with its empty slots or, for the kinds with bodies of their own (shot list,
+// call sheet, budget), their frame and a plain summary. Text panels and boxes
+// are drawn by their own items (SectionTextItem), so they paint nothing here.
 // Read-only drops every editing prompt and empty slot.
 namespace SectionBody {
 

@@ -1,9 +1,14 @@
 #include "WendleUI/Canvas/SectionItem.h"
 
+#include "WendleUI/Board/BoardWords.h"
+#include "WendleUI/Canvas/DragLift.h"
+#include "WendleUI/Canvas/HoverHelpItem.h"
 #include "WendleUI/Canvas/SectionBody.h"
+#include "WendleUI/Canvas/SectionDrag.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
 
 namespace wendle {
@@ -11,14 +16,27 @@ namespace wendle {
 namespace {
 // Sections lie under every free card and line.
 constexpr double kSectionLayer = -2'000'000;
+// The strip that moves the section, from its top.
+constexpr double kGripHeight = 30;
 }  // namespace
 
 SectionItem::SectionItem(const BoardSection& section, const Rect& frame, std::size_t index, const CanvasLook& look)
-    : section_(section), size_(frame.w(), frame.h()), look_(look) {
+    : section_(section), size_(frame.w(), frame.h()), look_(look),
+      stripHelp_(new HoverHelpItem(Qt::OpenHandCursor, BoardWords::sectionStripTip(), this)),
+      handleHelp_(new HoverHelpItem(Qt::CrossCursor, BoardWords::resizeTip(), this)) {
     setCacheMode(DeviceCoordinateCache);
     setAcceptHoverEvents(true);
     setPos(frame.minX(), frame.minY());
     setZValue(kSectionLayer + double(index));
+    // The handle lies over the words and pictures of the corner.
+    handleHelp_->setZValue(1);
+    placeHelp();
+}
+
+void SectionItem::placeHelp() {
+    stripHelp_->setArea(QRectF(0, 0, size_.width(), kGripHeight));
+    const double side = SectionDrag::kHandle, out = SectionDrag::kHandleOut;
+    handleHelp_->setArea(QRectF(size_.width() + out - side, size_.height() + out - side, side, side));
 }
 
 bool SectionItem::show(const BoardSection& section, const Rect& frame, std::size_t index, bool picked,
@@ -40,6 +58,7 @@ bool SectionItem::show(const BoardSection& section, const Rect& frame, std::size
     if (size != size_) prepareGeometryChange();
     section_ = section;
     size_ = size;
+    placeHelp();
     picked_ = picked;
     look_ = look;
     setPos(frame.minX(), frame.minY());
@@ -48,7 +67,7 @@ bool SectionItem::show(const BoardSection& section, const Rect& frame, std::size
     return true;
 }
 
-void SectionItem::setLive(const std::optional<Rect>& live) {
+void SectionItem::setLive(const std::optional<Rect>& live, bool lifted) {
     if (live && !live_) {
         stored_ = frame();
         storedZ_ = zValue();
@@ -56,9 +75,13 @@ void SectionItem::setLive(const std::optional<Rect>& live) {
     const QRectF shown = live ? QRectF(live->minX(), live->minY(), live->w(), live->h()) : stored_;
     live_ = live;
     prepareGeometryChange();
+    lifted_ = live && lifted;
     size_ = shown.size();
     setPos(shown.topLeft());
     setZValue(live ? kSectionLayer / 2 : storedZ_);
+    setTransformOriginPoint(QRectF(QPointF(0, 0), size_).center());
+    setScale(lifted_ ? kLiftScale : 1.0);
+    placeHelp();
     update();
 }
 
@@ -72,12 +95,21 @@ void SectionItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
     update();
 }
 
-// The pick border 6 points out and the corner handle 6 points past the corner.
-QRectF SectionItem::boundingRect() const { return QRectF(QPointF(-8, -8), size_ + QSizeF(16, 16)); }
+// The pick border 6 points out and the corner handle 6 points past the corner;
+// lifted, the shadow below.
+QRectF SectionItem::boundingRect() const {
+    const QRectF drawn(QPointF(-8, -8), size_ + QSizeF(16, 16));
+    if (!lifted_) return drawn;
+    const double soft = kShadowRadius / 2;
+    return drawn.united(QRectF(QPointF(0, 0), size_).translated(0, kShadowDrop).adjusted(-soft, -soft, soft, soft));
+}
 
 void SectionItem::setReadOnly(bool readOnly) {
     if (readOnly == readOnly_) return;
     readOnly_ = readOnly;
+    // Read-only there is nothing to move or size: no hand, no cross, no help.
+    stripHelp_->setVisible(!readOnly);
+    handleHelp_->setVisible(!readOnly);
     update();
 }
 
@@ -86,6 +118,17 @@ QString SectionItem::count() const { return section_.items.empty() ? QString() :
 void SectionItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     painter->setRenderHint(QPainter::Antialiasing);
     const double width = size_.width();
+    if (lifted_) {
+        // The shadow falls around the section, never over its own content.
+        painter->save();
+        QPainterPath outside;
+        outside.addRect(boundingRect());
+        QPainterPath own;
+        own.addRect(QRectF(QPointF(0, 0), size_));
+        painter->setClipPath(outside.subtracted(own));
+        DragLift::paintShadow(*painter, QRectF(QPointF(0, 0), size_), kShadowOpacity, kShadowRadius, kShadowDrop);
+        painter->restore();
+    }
     // The strip: title and picture count over a 2-point rule.
     painter->setPen(look_.ink());
     painter->setFont(planningFont(17, QFont::Bold, -0.4));

@@ -8,6 +8,8 @@
 
 namespace wendle {
 
+class HoverHelpItem;
+
 // One section on the canvas as a framed placeholder: its 34-point title strip
 // with the title and picture count over a rule, and the body's frame.
 class SectionItem final : public QGraphicsItem {
@@ -20,9 +22,20 @@ public:
     bool show(const BoardSection& section, const Rect& frame, std::size_t index, bool picked, const CanvasLook& look);
     const BoardSection& section() const { return section_; }
     // While a drag runs: the frame shown in place of the stored one, above the
-    // other sections; none puts the stored frame back.
-    void setLive(const std::optional<Rect>& live);
+    // other sections; none puts the stored frame back. A section being moved
+    // (not sized) is lifted: a little larger, casting a shadow.
+    void setLive(const std::optional<Rect>& live, bool lifted = false);
     bool moving() const { return live_.has_value(); }
+    bool lifted() const { return lifted_; }
+    // The lifted section's shadow: black at this opacity, this soft, this far down.
+    static constexpr double kLiftScale = 1.01;
+    static constexpr double kShadowOpacity = 0.2;
+    static constexpr double kShadowRadius = 22;
+    static constexpr double kShadowDrop = 12;
+    // The areas that show the open hand over the strip and the cross over the
+    // corner handle, with their help texts (none read-only).
+    HoverHelpItem* stripHelp() const { return stripHelp_; }
+    HoverHelpItem* handleHelp() const { return handleHelp_; }
     // Drawn without editing prompts or empty slots.
     void setReadOnly(bool readOnly);
     bool readOnly() const { return readOnly_; }
@@ -39,6 +52,8 @@ protected:
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
+    void placeHelp();
+
     BoardSection section_;
     QSizeF size_;
     bool picked_ = false;
@@ -49,6 +64,9 @@ private:
     std::optional<Rect> live_;
     QRectF stored_;
     double storedZ_ = 0;
+    bool lifted_ = false;
+    HoverHelpItem* stripHelp_;
+    HoverHelpItem* handleHelp_;
 };
 
 }  // namespace wendle

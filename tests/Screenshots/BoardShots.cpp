@@ -41,6 +41,62 @@ Board productionBoard() {
     return b;
 }
 
+// A pitch board of written and empty text panels and boxes.
+Board wordsBoard() {
+    Board b(QUuid::createUuid(), QStringLiteral("Walking shoes: spring pitch"), QStringLiteral("Northwind"),
+            LayoutKind::blank, Date::now());
+    b.scenes.clear();
+    const auto add = [&](SectionKind kind, const QString& title, TextMap text) {
+        BoardSection section(QUuid::createUuid(), kind, title, {}, std::move(text));
+        section.height = 520;
+        b.sections.push_back(section);
+    };
+    add(SectionKind::brief, QStringLiteral("Brief"),
+        {{QStringLiteral("goal"), QStringLiteral("Show the shoes on real walks to work, not on a runway.")},
+         {QStringLiteral("wants"), QStringLiteral("Bright daylight\n  Candid, relaxed talent\nLabels clear")}});
+    add(SectionKind::cover, QStringLiteral("Cover"), {});
+    add(SectionKind::idea, QStringLiteral("Idea"),
+        {{QStringLiteral("body"), QStringLiteral("A city wakes up on foot. Three people, three walks, one pair of shoes each.")}});
+    add(SectionKind::beats, QStringLiteral("Beats"), {});
+    return b;
+}
+
+// The written sections, typing in a box, the same read-only, and a narrow window.
+void sectionWordsStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    QTemporaryDir dir;
+    auto store = shotStore(dir);
+    const Board written = wordsBoard();
+    Board away = wordsBoard();
+    away.away = BoardAway{Date::now()};
+    store->saveBoards({written, away});
+    WendleModel m(store);
+    WendleRootView root(m);
+    root.resize(1280, 800);
+    root.show();
+    m.setScreen(WendleModel::Screen::board(written.id));
+    settle();
+    auto* view = qobject_cast<BoardView*>(root.shownPage());
+    if (!view) return;
+    save(root, "board-section-words" + suffix);
+    // The goal box typed in, the click's caret at the end of its words.
+    BoardCanvas& canvas = *view->canvas();
+    const Board& b = *m.boardHandle(written.id);
+    const Rect brief = sectionFrames(b.sections, b).value(b.sections.at(0).id);
+    const QPointF goal = canvas.viewportPoint({brief.minX() + 60, brief.minY() + 110});
+    mouse(canvas, QEvent::MouseButtonPress, goal, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseButtonRelease, goal, Qt::NoButton);
+    settle();
+    save(root, "board-section-box-typing" + suffix);
+    m.setScreen(WendleModel::Screen::board(away.id));
+    settle();
+    save(root, "board-section-words-read-only" + suffix);
+    // The narrow window: Tidy up's icon alone, the name cut short.
+    root.resize(720, 800);
+    m.setScreen(WendleModel::Screen::board(written.id));
+    settle();
+    save(root, "board-screen-narrow" + suffix);
+}
+
 }  // namespace
 
 void boardScreenStates(const QString& suffix, const QString& folder,
@@ -120,4 +176,5 @@ void boardScreenStates(const QString& suffix, const QString& folder,
         sheet->reject();
     }
     settle();
+    sectionWordsStates(suffix, save);
 }

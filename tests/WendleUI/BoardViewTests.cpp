@@ -129,6 +129,7 @@ TEST_F(BoardViewTest, TheBreadcrumbLeadsUpThroughTheAncestorsAndHome) {
     EXPECT_EQ(view.board(), id(1));
 
     model->update(id(1), [](Board& b) { b.title.clear(); });
+    settle();  // the bar lays the new name out
     EXPECT_EQ(bar().titleLabel()->text(), QStringLiteral("Untitled board"));
     QTest::mouseClick(bar().homeButton(), Qt::LeftButton);
     EXPECT_EQ(model->screen(), WendleModel::Screen::home());
@@ -375,4 +376,50 @@ TEST_F(BoardViewTest, AnEmptyBoardInvitesTheHeroVideoUntilItsFirstCardOrSection)
     EXPECT_FALSE(hint->isVisible());
     model->update(id(1), [&](Board& b) { b.sections.clear(); });
     EXPECT_TRUE(hint->isVisible());
+}
+
+// A narrowing window first takes Tidy up's title (its icon stays), then cuts
+// the board's name short; the menus and every button stay whole and apart.
+TEST_F(BoardViewTest, ANarrowWindowDropsTidyUpsTitleFirstThenCutsTheName) {
+    const QString name = QStringLiteral("Spring campaign for the new walking shoes, with the studio's own crew");
+    open({board(1, name)}, id(1));
+    BoardTopBar& top = bar();
+    const QSize exportSize = top.exportButton()->sizeHint(), zoomSize = top.zoomButton()->sizeHint();
+    // The whole row at its ideal width, Tidy up's title shown.
+    const int ideal = top.layout()->sizeHint().width() +
+                      (top.tidyButton()->titleShown() ? 0 : top.tidyButton()->sizeFor(true).width() - top.tidyButton()->sizeHint().width());
+    const auto narrowTo = [&](int width) {
+        root->resize(width, 760);
+        settle();
+        ASSERT_EQ(top.width(), width);
+    };
+    const auto apart = [&] {
+        QList<QRect> shown;
+        for (QWidget* w : top.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible()) shown << w->geometry();
+        for (int i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(top.rect().contains(shown[i])) << i;
+            for (int j = i + 1; j < shown.size(); ++j) EXPECT_FALSE(shown[i].intersects(shown[j])) << i << " " << j;
+        }
+    };
+    narrowTo(ideal + 40);
+    EXPECT_TRUE(top.tidyButton()->titleShown());
+    EXPECT_EQ(top.titleLabel()->text(), name);
+    apart();
+
+    narrowTo(ideal - 4);
+    EXPECT_FALSE(top.tidyButton()->titleShown());
+    EXPECT_TRUE(top.tidyButton()->isVisible());
+    EXPECT_EQ(top.titleLabel()->text(), name);  // the name gives way only after Tidy up's title
+    apart();
+
+    narrowTo(ideal - 150);
+    EXPECT_FALSE(top.tidyButton()->titleShown());
+    EXPECT_TRUE(top.titleLabel()->text().endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(name.startsWith(top.titleLabel()->text().chopped(1)));
+    EXPECT_EQ(top.titleLabel()->toolTip(), name);
+    EXPECT_EQ(top.exportButton()->sizeHint(), exportSize);
+    EXPECT_EQ(top.zoomButton()->sizeHint(), zoomSize);
+    EXPECT_TRUE(top.zoomButton()->isVisible());
+    apart();
 }

@@ -3,6 +3,8 @@
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleUI/Board/BoardWords.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/HoverHelpItem.h"
 #include "WendleUI/Canvas/SectionBody.h"
 #include "WendleUI/Canvas/SectionItem.h"
 
@@ -173,4 +175,63 @@ TEST_F(SectionMovingTest, BoxesDraggedOutOfASectionStayPutWhenItMoves) {
     EXPECT_EQ(boxes.at(QStringLiteral("inside")), (BoxFrame{10, 10, 100, 50, {}}));
     EXPECT_EQ(boxes.at(QStringLiteral("outside")), (BoxFrame{b.w() + 40 - 100, 10 - 40, 100, 50, {}}));
     EXPECT_EQ(frame(52), b.offset(100, 40));
+}
+
+// The strip shows the open hand and the handle the cross, each with its help;
+// a section being moved is lifted with its shadow, one being sized is not.
+TEST_F(SectionMovingTest, TheStripAndHandleSayWhatTheyDoAndAMovedSectionIsLifted) {
+    SectionItem* item = canvas->boardScene().sectionItem(id(52));
+    ASSERT_NE(item, nullptr);
+    const Rect b = frame(52);
+    struct Case {
+        const char* name;
+        Point at;
+        Qt::CursorShape cursor;
+        QString help;
+    };
+    const Case cases[] = {
+        {"strip", strip(52), Qt::OpenHandCursor, BoardWords::sectionStripTip()},
+        {"handle", {b.maxX() + 4, b.maxY() + 4}, Qt::CrossCursor, BoardWords::resizeTip()},
+    };
+    model->setZoom(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setCamera(c.at);
+        settle();
+        // What the pointer meets first there.
+        QGraphicsItem* top = canvas->itemAt(canvas->viewportPoint(c.at).toPoint());
+        ASSERT_NE(top, nullptr);
+        EXPECT_TRUE(top == item->stripHelp() || top == item->handleHelp());
+        EXPECT_EQ(top->cursor().shape(), c.cursor);
+        EXPECT_EQ(top->toolTip(), c.help);
+    }
+    EXPECT_EQ(BoardWords::sectionStripTip(),
+              QStringLiteral("Click to pick this section (Delete takes it off), or drag to move it"));
+
+    const auto press = [&](Point from, double dx) {
+        model->setCamera(from);
+        settle();
+        const QPointF a = canvas->viewportPoint(from);
+        send(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton, {});
+        send(QEvent::MouseMove, a + QPointF(dx, 0), Qt::NoButton, Qt::LeftButton, {});
+        return a + QPointF(dx, 0);
+    };
+    QPointF at = press(strip(52), 60);
+    EXPECT_TRUE(item->lifted());
+    EXPECT_DOUBLE_EQ(item->scale(), 1.01);
+    EXPECT_GT(item->boundingRect().bottom(), item->frame().height() + SectionItem::kShadowDrop);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, {});
+    EXPECT_FALSE(item->lifted());
+    EXPECT_DOUBLE_EQ(item->scale(), 1.0);
+    model->undo();
+    settle();
+    at = press({b.maxX() + 2, b.maxY() + 2}, 40);
+    EXPECT_TRUE(item->moving());
+    EXPECT_FALSE(item->lifted());
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, {});
+
+    // Read-only, nothing offers to be moved.
+    item->setReadOnly(true);
+    EXPECT_FALSE(item->stripHelp()->isVisible());
+    EXPECT_FALSE(item->handleHelp()->isVisible());
 }

@@ -1,0 +1,142 @@
+#include "WendleUI/Canvas/SectionPlaces.h"
+
+#include "WendleCore/Layout/BoxLayout.h"
+#include "WendleUI/Canvas/SectionBody.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QFontMetricsF>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace wendle::SectionPlaces {
+
+namespace {
+
+constexpr double kStripHeight = 34;
+constexpr double kStackGap = 10;
+// Read-only words: extra room between lines, and between bullet rows.
+constexpr double kLineGap = 3;
+constexpr double kBulletGap = 4;
+constexpr double kWordsIndent = 5;
+
+bool blank(const QString& text) { return text.trimmed().isEmpty(); }
+
+QString textOf(const BoardSection& section, const QString& key) {
+    const auto found = section.text.find(key);
+    return found == section.text.end() ? QString() : found->second;
+}
+
+std::optional<QString> fillOf(const BoardSection& section, const QString& key) {
+    if (!section.fills) return std::nullopt;
+    const auto found = section.fills->find(key);
+    if (found == section.fills->end()) return std::nullopt;
+    return found->second;
+}
+
+TextPlace boxPlace(const BoardSection& section, const QString& key, const QRectF& rect, bool readOnly) {
+    const BoxText words = boxText(key, section.kind);
+    TextPlace place;
+    place.key = key;
+    place.rect = rect;
+    place.label = words.label;
+    place.placeholder = words.placeholder;
+    place.text = textOf(section, key);
+    place.fill = fillOf(section, key);
+    place.bullets = readOnly && (key == QLatin1String("deliverables") || key == QLatin1String("wants"));
+    return place;
+}
+
+double wordsHeight(const QString& text, double width) {
+    const QFontMetricsF metrics(wordsFont());
+    double height = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QRectF r = metrics.boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6), Qt::TextWordWrap, line.isEmpty() ? QStringLiteral(" ") : line);
+        const int rows = std::max(1, int(std::lround(r.height() / metrics.lineSpacing())));
+        height += r.height() + rows * kLineGap;
+    }
+    return height;
+}
+
+}  // namespace
+
+bool isTextPanel(SectionKind kind) {
+    switch (kind) {
+    case SectionKind::idea:
+    case SectionKind::approach:
+    case SectionKind::nextSteps:
+    case SectionKind::words:
+    case SectionKind::beats:
+    case SectionKind::hooks:
+    case SectionKind::captions: return true;
+    default: return false;
+    }
+}
+
+QFont labelFont() { return planningFont(11, QFont::DemiBold, 0.4); }
+QFont wordsFont() { return planningFont(13.5); }
+
+QStringList bulletLines(const QString& text) {
+    static const QRegularExpression spacesAndTabs(QStringLiteral("^[ \\t]+|[ \\t]+$"));
+    QStringList lines;
+    for (const QString& line : trimmedWords(text).split(QLatin1Char('\n')))
+        if (!QString(line).remove(spacesAndTabs).isEmpty()) lines << line;
+    return lines;
+}
+
+QString trimmedWords(const QString& text) { return text.trimmed(); }
+
+double readOnlyHeight(const TextPlace& place, double width) {
+    const double inner = width - 2 * kPadding - kWordsIndent;
+    double words = 0;
+    if (place.bullets) {
+        const QStringList lines = bulletLines(place.text);
+        const double bullet = QFontMetricsF(wordsFont()).horizontalAdvance(QStringLiteral("•")) + 7;
+        for (const QString& line : lines) words += wordsHeight(line, inner - bullet);
+        words += kBulletGap * double(std::max<qsizetype>(0, lines.size() - 1));
+    } else {
+        words = wordsHeight(trimmedWords(place.text), inner);
+    }
+    return 2 * kPadding + QFontMetricsF(labelFont()).height() + kLabelGap + words;
+}
+
+std::vector<TextPlace> of(const BoardSection& section, const Board& board, QSizeF size, bool readOnly) {
+    std::vector<TextPlace> places;
+    const double width = size.width();
+    const double content = std::max(0.0, size.height() - kStripHeight);
+    if (isTextPanel(section.kind)) {
+        TextPlace place = boxPlace(section, QStringLiteral("body"), QRectF(0, kStripHeight, width, content), readOnly);
+        place.label = section.title;
+        place.placeholder = SectionBody::placeholder(section.kind);
+        place.panel = true;
+        if (!readOnly || !blank(place.text)) places.push_back(place);
+        return places;
+    }
+    const std::optional<std::vector<QString>> keys = boxKeys(section, board);
+    if (!keys) return places;
+    if (readOnly && section.kind == SectionKind::brief && !section.boxes) {
+        // Never placed by hand: the three boxes one under the other, blank ones taking no room.
+        double y = kStripHeight;
+        for (const QString& key : *keys) {
+            TextPlace place = boxPlace(section, key, {}, true);
+            if (blank(place.text)) continue;
+            const double height = readOnlyHeight(place, width);
+            place.rect = QRectF(0, y, width, height);
+            y += height + kStackGap;
+            places.push_back(place);
+        }
+        return places;
+    }
+    const BoxFrames frames = boxFrames(section, board, width, content);
+    for (const QString& key : *keys) {
+        if (isVideoBoxKey(key)) continue;  // the hero video boxes draw themselves
+        const auto frame = frames.find(key);
+        if (frame == frames.end()) continue;
+        const Rect& f = frame->second;
+        TextPlace place = boxPlace(section, key, QRectF(f.minX(), f.minY() + kStripHeight, f.w(), f.h()), readOnly);
+        if (readOnly && blank(place.text)) continue;
+        places.push_back(place);
+    }
+    return places;
+}
+
+}  // namespace wendle::SectionPlaces

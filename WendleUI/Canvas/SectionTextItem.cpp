@@ -1,0 +1,191 @@
+#include "WendleUI/Canvas/SectionTextItem.h"
+
+#include "WendleUI/Canvas/SectionTextEditor.h"
+#include "WendleUI/Colours/CardSurface.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <memory>
+
+namespace wendle {
+
+namespace {
+
+constexpr double kOutlineOut = 3;
+constexpr double kOutlineWidth = 2;
+constexpr double kIndent = 5;
+constexpr double kLineGap = 3;
+constexpr double kBulletRowGap = 4;
+constexpr double kBulletGap = 7;
+
+// Read-only words laid out with 3 points more between their lines, at a
+// width that a drawing scaled by `scale` brings back to `width`.
+std::unique_ptr<QTextDocument> wordsDocument(const QString& text, double width, double scale, const QColor& ink) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDocumentMargin(0);
+    doc->setDefaultFont(SectionPlaces::wordsFont());
+    doc->setPlainText(text);
+    doc->setTextWidth(std::max(width / scale, 1.0));
+    QTextCursor all(doc.get());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat spaced;
+    spaced.setLineHeight(kLineGap, QTextBlockFormat::LineDistanceHeight);
+    all.mergeBlockFormat(spaced);
+    QTextCharFormat inked;
+    inked.setForeground(ink);
+    all.mergeCharFormat(inked);
+    return doc;
+}
+
+// The words at the largest scale down to `least` at which they fit the
+// height; at `least` when none does. Gives the scale.
+double fitWords(std::unique_ptr<QTextDocument>& doc, const QString& text, QSizeF room, double least, const QColor& ink) {
+    double scale = 1.0;
+    for (;; scale -= 0.05) {
+        doc = wordsDocument(text, room.width(), scale, ink);
+        if (doc->size().height() * scale <= room.height() || scale - 0.05 < least - 1e-9) return scale;
+    }
+}
+
+void drawWords(QPainter& p, QTextDocument& doc, QPointF at, double scale, QSizeF room) {
+    p.save();
+    p.translate(at);
+    p.scale(scale, scale);
+    doc.drawContents(&p, QRectF(QPointF(0, 0), room / scale));
+    p.restore();
+}
+
+}  // namespace
+
+SectionTextItem::SectionTextItem(const QString& key, Hooks hooks, QGraphicsItem* section)
+    : QGraphicsItem(section), key_(key), hooks_(std::move(hooks)) {
+    setFlag(ItemClipsChildrenToShape);
+}
+
+void SectionTextItem::show(const Shown& shown) {
+    if (!first_ && shown == shown_) return;
+    if (first_ || shown.place.rect.size() != shown_.place.rect.size()) prepareGeometryChange();
+    first_ = false;
+    shown_ = shown;
+    setPos(shown.place.rect.topLeft());
+    followEditor();
+    update();
+}
+
+bool SectionTextItem::wantsEditor() const { return !shown_.readOnly && (shown_.place.panel || shown_.typing); }
+
+QPointF SectionTextItem::wordsAt() const {
+    return QPointF(SectionPlaces::kPadding,
+                   SectionPlaces::kPadding + QFontMetricsF(SectionPlaces::labelFont()).height() + SectionPlaces::kLabelGap);
+}
+
+CanvasLook SectionTextItem::contentLook() const {
+    if (shown_.place.panel && !shown_.readOnly) return shown_.look;
+    return CanvasLook::forAppearance(CardSurface(shown_.place.fill).darkContent(shown_.look.dark));
+}
+
+void SectionTextItem::followEditor() {
+    if (!wantsEditor()) return dropEditor();
+    const double width = std::max(10.0, shown_.place.rect.width() - 2 * SectionPlaces::kPadding);
+    if (!editor_) {
+        const QString key = key_;
+        editor_ = new SectionTextEditor(
+            shown_.place.text, [this, key](const QString& text) { hooks_.write(key, text); },
+            [this, key] { hooks_.done(key); }, this);
+        editor_->setPos(wordsAt());
+    }
+    editor_->follow(shown_.place.text, contentLook().ink(), width);
+}
+
+void SectionTextItem::dropEditor() {
+    if (!editor_) return;
+    // The editor may be the one whose key ended the writing: it goes once that is over.
+    SectionTextEditor* gone = editor_;
+    editor_ = nullptr;
+    gone->document()->disconnect();
+    gone->clearFocus();
+    gone->hide();
+    gone->deleteLater();
+}
+
+QString SectionTextItem::shownWords() const {
+    if (!shown_.place.text.isEmpty()) return shown_.place.text;
+    return shown_.readOnly ? QString() : shown_.place.placeholder;
+}
+
+QRectF SectionTextItem::boundingRect() const {
+    const double out = kOutlineOut + kOutlineWidth;
+    return QRectF(QPointF(0, 0), shown_.place.rect.size()).adjusted(-out, -out, out, out);
+}
+
+QPainterPath SectionTextItem::shape() const {
+    QPainterPath path;
+    path.addRect(QRectF(QPointF(0, 0), shown_.place.rect.size()));
+    return path;
+}
+
+void SectionTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    QPainter& p = *painter;
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF rect(QPointF(0, 0), shown_.place.rect.size());
+    const CanvasLook look = contentLook();
+    if (shown_.place.panel && !shown_.readOnly) {
+        p.setPen(QPen(shown_.look.hairline(), 0.5));
+        p.setBrush(shown_.look.raised());
+        p.drawRect(rect.adjusted(0.25, 0.25, -0.25, -0.25));
+    } else {
+        CardSurface(shown_.place.fill).paint(p, rect, shown_.look.dark);
+    }
+    if (shown_.active && !shown_.readOnly) {
+        p.setPen(QPen(CanvasLook::pick(), kOutlineWidth));
+        p.setBrush(Qt::NoBrush);
+        const double out = kOutlineOut + kOutlineWidth / 2;
+        p.drawRect(rect.adjusted(-out, -out, out, out));
+    }
+    p.save();
+    p.setClipRect(rect);
+    const QRectF inside = rect.adjusted(SectionPlaces::kPadding, SectionPlaces::kPadding, -SectionPlaces::kPadding,
+                                        -SectionPlaces::kPadding);
+    p.setPen(look.secondary());
+    p.setFont(SectionPlaces::labelFont());
+    p.drawText(inside, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown_.place.label.toUpper());
+    if (shown_.readOnly) {
+        paintReadOnly(p, inside, look);
+    } else if (!editor_ || shown_.place.text.isEmpty()) {
+        // The prompt shows under an empty editor; a box not typed in shows its words.
+        const QString words = editor_ ? shown_.place.placeholder : shownWords();
+        p.setPen(shown_.place.text.isEmpty() ? look.dimInk() : look.ink());
+        p.setFont(SectionPlaces::wordsFont());
+        p.drawText(QRectF(wordsAt(), inside.bottomRight()), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, words);
+    }
+    p.restore();
+}
+
+void SectionTextItem::paintReadOnly(QPainter& p, const QRectF& inside, const CanvasLook& look) const {
+    const QPointF at = wordsAt() + QPointF(kIndent, 0);
+    const QSizeF room = QRectF(at, inside.bottomRight()).size();
+    std::unique_ptr<QTextDocument> doc;
+    if (!shown_.place.bullets) {
+        const double scale = fitWords(doc, SectionPlaces::trimmedWords(shown_.place.text), room, 0.65, look.ink());
+        drawWords(p, *doc, at, scale, room);
+        return;
+    }
+    const QFontMetricsF metrics(SectionPlaces::wordsFont());
+    const double bullet = metrics.horizontalAdvance(QStringLiteral("•")) + kBulletGap;
+    double y = at.y();
+    p.setFont(SectionPlaces::wordsFont());
+    p.setPen(look.ink());
+    for (const QString& line : SectionPlaces::bulletLines(shown_.place.text)) {
+        p.drawText(QPointF(at.x(), y + metrics.ascent()), QStringLiteral("•"));
+        // A long line wraps under itself.
+        const double width = room.width() - bullet;
+        doc = wordsDocument(line, width, 1.0, look.ink());
+        drawWords(p, *doc, QPointF(at.x() + bullet, y), 1.0, QSizeF(width, at.y() + room.height() - y));
+        y += doc->size().height() + kBulletRowGap;
+    }
+}
+
+}  // namespace wendle

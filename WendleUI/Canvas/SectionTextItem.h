@@ -1,0 +1,65 @@
+#pragma once
+#include "WendleUI/Canvas/CanvasLook.h"
+#include "WendleUI/Canvas/SectionPlaces.h"
+
+#include <QGraphicsItem>
+#include <functional>
+
+namespace wendle {
+
+class SectionTextEditor;
+
+// One text place of a section drawn on the canvas, a child of the section's
+// item. Editable, a text panel always holds its editor; a text box shows its
+// words (or its prompt) and holds an editor only while it is typed in, with
+// a blue outline while it is the active box. Read-only, both are the plain
+// read-only box: the caption and the words, shrunk to fit, or one bullet a
+// line for deliverables and wants.
+class SectionTextItem final : public QGraphicsItem {
+public:
+    struct Hooks {
+        std::function<void(const QString& key, const QString& text)> write;
+        std::function<void(const QString& key)> done;
+    };
+    // The place is shown on the first show().
+    SectionTextItem(const QString& key, Hooks hooks, QGraphicsItem* section);
+
+    struct Shown {
+        TextPlace place;
+        CanvasLook look;
+        bool readOnly = false;
+        bool active = false;  // the model's active box
+        bool typing = false;  // being typed in
+        bool operator==(const Shown&) const = default;
+    };
+    void show(const Shown& shown);
+    const Shown& shown() const { return shown_; }
+    const QString& key() const { return key_; }
+    // Present while the place can be typed in.
+    SectionTextEditor* editor() const { return editor_; }
+    // The words shown in place of an editor: the text, else the prompt (editable only).
+    QString shownWords() const;
+    // The place's rectangle in scene coordinates.
+    QRectF sceneFrame() const { return mapRectToScene(QRectF(QPointF(0, 0), shown_.place.rect.size())); }
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    bool wantsEditor() const;
+    void followEditor();
+    void dropEditor();
+    // The look of the words on this place's fill.
+    CanvasLook contentLook() const;
+    QPointF wordsAt() const;
+    void paintReadOnly(QPainter& p, const QRectF& inside, const CanvasLook& look) const;
+
+    QString key_;
+    Hooks hooks_;
+    Shown shown_;
+    bool first_ = true;
+    SectionTextEditor* editor_ = nullptr;
+};
+
+}  // namespace wendle

@@ -1,0 +1,136 @@
+#include "WendleUI/Canvas/SectionWriting.h"
+
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/SectionPlaces.h"
+#include "WendleUI/Canvas/SectionTextEditor.h"
+#include "WendleUI/Canvas/SectionTextItem.h"
+
+#include <QGraphicsView>
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+std::vector<SectionTextItem*> placesOf(const SectionItem& item) {
+    std::vector<SectionTextItem*> places;
+    for (QGraphicsItem* child : item.childItems())
+        if (auto* place = dynamic_cast<SectionTextItem*>(child)) places.push_back(place);
+    return places;
+}
+
+QUuid sectionOf(const SectionTextItem& place) {
+    const auto* item = dynamic_cast<const SectionItem*>(place.parentItem());
+    return item ? item->section().id : QUuid();
+}
+
+bool onEditor(const SectionTextItem& place, QPointF scenePoint) {
+    const SectionTextEditor* editor = place.editor();
+    return editor && editor->contains(editor->mapFromScene(scenePoint));
+}
+
+}  // namespace
+
+SectionWriting::SectionWriting(WendleModel& model, BoardScene& scene) : model_(model), scene_(scene) {}
+
+void SectionWriting::follow() {
+    const WendleModel::BoardHandle handle = model_.boardHandle(scene_.board());
+    if (!handle) return;
+    const Board& board = *handle;
+    const bool readOnly = model_.isAway(board.id);
+    const std::optional<ActiveBox>& active = model_.activeBox();
+    for (const BoardSection& stored : board.sections) {
+        SectionItem* item = scene_.sectionItem(stored.id);
+        if (!item) continue;
+        const QUuid id = stored.id;
+        const std::vector<TextPlace> places = SectionPlaces::of(item->section(), board, item->frame().size(), readOnly);
+        std::vector<SectionTextItem*> kept = placesOf(*item);
+        for (SectionTextItem* old : kept)
+            if (std::none_of(places.begin(), places.end(), [&](const TextPlace& p) { return p.key == old->key(); }))
+                delete old;
+        for (const TextPlace& place : places) {
+            SectionTextItem* shown = this->place(id, place.key);
+            if (!shown) {
+                SectionTextItem::Hooks hooks;
+                hooks.write = [this, id](const QString& key, const QString& text) { write(id, key, text); };
+                hooks.done = [this, id](const QString& key) { done(id, key); };
+                shown = new SectionTextItem(place.key, std::move(hooks), item);
+            }
+            const bool isActive = !place.panel && active && active->section == id && active->key == place.key;
+            const SectionTextEditor* before = shown->editor();
+            shown->show({place, scene_.look(), readOnly, isActive, isActive && active->typing});
+            // A box just made active for typing takes the keyboard where it was clicked.
+            if (shown->editor() && shown->editor() != before && !place.panel) {
+                shown->editor()->takeKeyboard(pendingClick_);
+                pendingClick_.reset();
+            }
+        }
+    }
+}
+
+SectionTextItem* SectionWriting::place(const QUuid& section, const QString& key) const {
+    SectionItem* item = scene_.sectionItem(section);
+    if (!item) return nullptr;
+    for (SectionTextItem* place : placesOf(*item))
+        if (place->key() == key) return place;
+    return nullptr;
+}
+
+SectionTextItem* SectionWriting::placeAt(QPointF scenePoint) const {
+    for (QGraphicsItem* item : scene_.items(scenePoint))
+        if (auto* place = dynamic_cast<SectionTextItem*>(item); place && place->sceneFrame().contains(scenePoint))
+            return place;
+    return nullptr;
+}
+
+bool SectionWriting::press(SectionTextItem& target, QPointF scenePoint) {
+    const QUuid section = sectionOf(target);
+    if (section.isNull() || target.shown().readOnly) return false;
+    const std::optional<ActiveBox>& active = model_.activeBox();
+    const bool typingHere = active && active->section == section && active->key == target.key() && active->typing;
+    if (!target.shown().place.panel && !typingHere) {
+        // A click on a box that is not typed in starts typing in it.
+        pendingClick_ = scenePoint;
+        model_.setSelection(std::nullopt);
+        model_.setEditing(std::nullopt);
+        model_.setMarked({});
+        model_.setActiveBox(ActiveBox{section, target.key(), true});
+        return false;
+    }
+    if (target.shown().place.panel) {
+        // Writing in a panel lets go of every other pick.
+        if (model_.selection()) model_.setSelection(std::nullopt);
+        if (model_.editing()) model_.setEditing(std::nullopt);
+        if (!model_.marked().empty()) model_.setMarked({});
+        if (model_.activeBox()) model_.setActiveBox(std::nullopt);
+        if (model_.pickedSection()) model_.setPickedSection(std::nullopt);
+    }
+    SectionTextItem* shown = place(section, target.key());
+    if (!shown || !shown->editor()) return false;
+    if (onEditor(*shown, scenePoint)) return true;
+    shown->editor()->takeKeyboard(std::nullopt);
+    return false;
+}
+
+void SectionWriting::pressElsewhere(QPointF scenePoint) {
+    auto* editor = dynamic_cast<SectionTextEditor*>(scene_.focusItem());
+    if (editor && !editor->contains(editor->mapFromScene(scenePoint))) editor->clearFocus();
+}
+
+void SectionWriting::write(const QUuid& section, const QString& key, const QString& text) {
+    model_.update(scene_.board(), [&](Board& board) {
+        const auto found = std::find_if(board.sections.begin(), board.sections.end(),
+                                        [&](const BoardSection& s) { return s.id == section; });
+        if (found != board.sections.end()) found->text[key] = text;
+    });
+}
+
+void SectionWriting::done(const QUuid& section, const QString& key) {
+    const std::optional<ActiveBox>& active = model_.activeBox();
+    if (active && active->section == section && active->key == key) return model_.setActiveBox(std::nullopt);
+    if (SectionTextItem* shown = place(section, key); shown && shown->editor()) shown->editor()->clearFocus();
+}
+
+}  // namespace wendle

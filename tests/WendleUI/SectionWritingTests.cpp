@@ -1,0 +1,221 @@
+#include "PlanningFixture.h"
+
+#include "WendleCore/Layout/SectionFrames.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/SectionPlaces.h"
+#include "WendleUI/Canvas/SectionTextEditor.h"
+#include "WendleUI/Canvas/SectionTextItem.h"
+#include "WendleUI/Canvas/SectionWriting.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+const QString kBody = QStringLiteral("body");
+const QString kGoal = QStringLiteral("goal");
+
+// An idea section and a brief section side by side, on a canvas in a window.
+class SectionWritingTest : public PlanningTest {
+protected:
+    void open(bool away = false) {
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        b.sections = {BoardSection(id(61), SectionKind::idea, QStringLiteral("Idea")),
+                      BoardSection(id(62), SectionKind::brief, QStringLiteral("Brief"), {},
+                                   {{QStringLiteral("wants"), QStringLiteral("Daylight")}})};
+        b.scenes.clear();
+        if (away) b.away = BoardAway{Date::now()};
+        WendleModel& m = makeModel({b});
+        m.setScreen(WendleModel::Screen::board(b.id));
+        canvas = std::make_unique<BoardCanvas>(m);
+        showAt(*canvas, {1200, 800});
+        canvas->showBoard(b.id);
+        canvas->activateWindow();
+        canvas->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
+        settle();
+        model->setZoom(0.5);
+        const Board& shown = *model->boardHandle(id(1));
+        const Rect all = unionOfFrames(sectionFrames(shown.sections, shown));
+        model->setCamera({all.midX(), all.midY()});
+        settle();
+    }
+    SectionWriting& writing() const { return canvas->boardScene().writing(); }
+    SectionTextItem* place(int section, const QString& key) const { return writing().place(id(section), key); }
+    // A click at the middle of a text place, a little below its caption.
+    void click(SectionTextItem& target) {
+        const QRectF r = target.sceneFrame();
+        const QPoint at = canvas->mapFromScene(QPointF(r.left() + 40, r.top() + 50));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(canvas->viewport(), &event);
+        }
+        settle();
+    }
+    QString text(int section, const QString& key) const {
+        for (const BoardSection& s : model->boardHandle(id(1))->sections)
+            if (s.id == id(section)) return s.text.count(key) ? s.text.at(key) : QString();
+        return {};
+    }
+
+    std::unique_ptr<BoardCanvas> canvas;
+};
+
+BoardSection section(SectionKind kind, TextMap text = {}) {
+    return BoardSection(id(70), kind, QStringLiteral("Title"), {}, std::move(text));
+}
+
+QStringList keysOf(const std::vector<TextPlace>& places) {
+    QStringList keys;
+    for (const TextPlace& p : places) keys << p.key;
+    return keys;
+}
+
+}  // namespace
+
+TEST(SectionPlaces, EachKindWritesInItsPanelOrBoxesEditableAndReadOnly) {
+    Board plain = board(2, QStringLiteral("Plain"), LayoutKind::blank);
+    plain.sections.clear();
+    Board withBrief = plain;
+    withBrief.sections = {BoardSection(id(71), SectionKind::brief, QStringLiteral("Brief"))};
+    const QSizeF size(800, 800);
+    struct Case {
+        const char* name;
+        BoardSection section;
+        const Board* board;
+        QStringList editable, readOnly;
+    };
+    const QStringList brief{kGoal, QStringLiteral("deliverables"), QStringLiteral("wants")};
+    const Case cases[] = {
+        {"blank idea", section(SectionKind::idea), &plain, {kBody}, {}},
+        {"written hooks", section(SectionKind::hooks, {{kBody, QStringLiteral("Stop")}}), &plain, {kBody}, {kBody}},
+        {"brief", section(SectionKind::brief, {{kGoal, QStringLiteral("Sell")}}), &plain, brief, {kGoal}},
+        {"cover", section(SectionKind::cover), &plain, {QStringLiteral("cover")}, {}},
+        {"hero", section(SectionKind::hero, {{kGoal, QStringLiteral("Sell")}}), &plain,
+         {kGoal, QStringLiteral("deliverables")}, {kGoal}},
+        {"hero beside a brief", section(SectionKind::hero), &withBrief, {}, {}},
+        {"moodboard", section(SectionKind::moodboard), &plain, {}, {}},
+        {"budget", section(SectionKind::budget), &plain, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keysOf(SectionPlaces::of(c.section, *c.board, size, false)), c.editable);
+        EXPECT_EQ(keysOf(SectionPlaces::of(c.section, *c.board, size, true)), c.readOnly);
+    }
+    const TextPlace idea = SectionPlaces::of(section(SectionKind::idea), plain, size, false).front();
+    EXPECT_TRUE(idea.panel);
+    EXPECT_EQ(idea.label, QStringLiteral("Title"));
+    EXPECT_EQ(idea.placeholder, QStringLiteral("Two or three lines that sell it. What will people feel?"));
+    EXPECT_EQ(idea.rect, QRectF(0, 34, 800, 766));
+}
+
+TEST(SectionPlaces, AReadOnlyBriefNeverPlacedStacksItsFilledBoxesAsBullets) {
+    Board b = board(2, QStringLiteral("Plain"), LayoutKind::blank);
+    const QString wants = QStringLiteral("  first\n\n  second  ");
+    BoardSection brief = section(SectionKind::brief, {{QStringLiteral("wants"), wants}});
+    const std::vector<TextPlace> stacked = SectionPlaces::of(brief, b, {600, 800}, true);
+    ASSERT_EQ(stacked.size(), 1u);
+    EXPECT_EQ(stacked[0].label, QStringLiteral("What the client wants"));
+    EXPECT_TRUE(stacked[0].bullets);
+    EXPECT_EQ(stacked[0].rect.top(), 34);
+    EXPECT_GT(stacked[0].rect.height(), 0);
+    EXPECT_LT(stacked[0].rect.height(), 200);
+    // Only the whole text's ends are trimmed: the second line keeps its indent.
+    EXPECT_EQ(SectionPlaces::bulletLines(wants), (QStringList{QStringLiteral("first"), QStringLiteral("  second")}));
+    // Placed by hand, its boxes stand where they were put.
+    brief.boxes = std::map<QString, BoxFrame>{{QStringLiteral("wants"), BoxFrame{300, 20, 200, 120, {}}}};
+    const std::vector<TextPlace> placed = SectionPlaces::of(brief, b, {600, 800}, true);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].rect, QRectF(300, 54, 200, 120));
+}
+
+TEST_F(SectionWritingTest, TypingInATextPanelIsOneUndoStepAndEscapeEndsIt) {
+    open();
+    SectionTextItem* idea = place(61, kBody);
+    ASSERT_NE(idea, nullptr);
+    ASSERT_NE(idea->editor(), nullptr);  // a panel is always ready for typing
+    EXPECT_EQ(idea->shownWords(), QStringLiteral("Two or three lines that sell it. What will people feel?"));
+    model->setPickedSection(id(62));
+    click(*idea);
+    EXPECT_TRUE(idea->editor()->hasFocus());
+    EXPECT_FALSE(model->pickedSection());  // typing lets go of the pick
+    QTest::keyClicks(canvas.get(), QStringLiteral("Warm light"));
+    QTest::keyClick(canvas.get(), Qt::Key_Return);
+    QTest::keyClicks(canvas.get(), QStringLiteral("Quiet"));
+    EXPECT_EQ(text(61, kBody), QStringLiteral("Warm light\nQuiet"));
+    EXPECT_EQ(idea->editor()->toPlainText(), QStringLiteral("Warm light\nQuiet"));
+    // The board's keys stand aside while the panel is typed in: Delete edits the words.
+    QTest::keyClick(canvas.get(), Qt::Key_Backspace);
+    EXPECT_EQ(text(61, kBody), QStringLiteral("Warm light\nQuie"));
+    EXPECT_EQ(model->boardHandle(id(1))->sections.size(), 2u);
+    QTest::keyClick(canvas.get(), Qt::Key_Escape);
+    EXPECT_FALSE(idea->editor()->hasFocus());
+
+    model->undo();  // the whole run of typing at once
+    EXPECT_EQ(text(61, kBody), QString());
+    EXPECT_EQ(idea->editor()->toPlainText(), QString());
+    EXPECT_FALSE(model->canUndo());
+}
+
+TEST_F(SectionWritingTest, AClickOnABoxTypesInItUntilEscape) {
+    open();
+    SectionTextItem* goal = place(62, kGoal);
+    ASSERT_NE(goal, nullptr);
+    EXPECT_EQ(goal->editor(), nullptr);
+    EXPECT_EQ(goal->shownWords(), QStringLiteral("What's the project? Scramble your notes, then Write it up."));
+    model->setPickedSection(id(61));
+    click(*goal);
+    EXPECT_EQ(model->activeBox(), (ActiveBox{id(62), kGoal, true}));
+    EXPECT_FALSE(model->pickedSection());
+    ASSERT_NE(goal->editor(), nullptr);
+    EXPECT_TRUE(goal->editor()->hasFocus());
+    EXPECT_TRUE(goal->shown().active);
+    QTest::keyClicks(canvas.get(), QStringLiteral("Sell the shoes"));
+    EXPECT_EQ(text(62, kGoal), QStringLiteral("Sell the shoes"));
+    // A second click in the box being typed in moves the caret only.
+    click(*goal);
+    EXPECT_EQ(model->activeBox(), (ActiveBox{id(62), kGoal, true}));
+    QTest::keyClick(canvas.get(), Qt::Key_Escape);
+    EXPECT_FALSE(model->activeBox());
+    EXPECT_EQ(goal->editor(), nullptr);
+    EXPECT_EQ(goal->shownWords(), QStringLiteral("Sell the shoes"));
+    model->undo();
+    EXPECT_EQ(text(62, kGoal), QString());
+    EXPECT_FALSE(model->canUndo());
+}
+
+TEST_F(SectionWritingTest, AClickOnTheEmptyBoardEndsTheTyping) {
+    open();
+    SectionTextItem* idea = place(61, kBody);
+    click(*idea);
+    ASSERT_TRUE(idea->editor()->hasFocus());
+    const QPoint empty = canvas->mapFromScene(QPointF(60, 60));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, empty, canvas->viewport()->mapToGlobal(empty), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &event);
+    }
+    EXPECT_FALSE(idea->editor()->hasFocus());
+    QTest::keyClicks(canvas.get(), QStringLiteral("x"));
+    EXPECT_EQ(text(61, kBody), QString());
+}
+
+TEST_F(SectionWritingTest, OnAnotherComputerTheWordsAreReadOnly) {
+    open(true);
+    EXPECT_EQ(place(61, kBody), nullptr);  // blank: nothing at all
+    EXPECT_EQ(place(62, kGoal), nullptr);
+    SectionTextItem* wants = place(62, QStringLiteral("wants"));
+    ASSERT_NE(wants, nullptr);
+    EXPECT_EQ(wants->editor(), nullptr);
+    click(*wants);
+    EXPECT_FALSE(model->activeBox());
+    EXPECT_EQ(wants->editor(), nullptr);
+    QTest::keyClicks(canvas.get(), QStringLiteral("x"));
+    EXPECT_EQ(text(62, QStringLiteral("wants")), QStringLiteral("Daylight"));
+}
