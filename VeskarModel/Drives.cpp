@@ -104,6 +104,8 @@ void AppModel::ejectFollowUp(const QString& mountPoint, const QStringList& drive
             const auto mount = mounts_.find(id);
             if (mount == mounts_.end() || mount->second != mountPoint) continue;
             stopFlags_.clear(id);
+            // A copy of the card still waiting for its turn runs after all.
+            if (copyWaiting_.contains(id)) copyWork_.insert_or_assign(id, WorkContext());
             const std::optional<DriveRecord> record = drive(id);
             if (!record) continue;
             if (record->role == DriveRole::card)

@@ -151,8 +151,9 @@ TEST_P(CardWorkEnds, NothingOutlivesItAndNoFileIsLeftHalfNamed) {
         EXPECT_EQ(openOn(cardDevice), QStringList());
         EXPECT_EQ(openOn(workDevice), QStringList());
         onlyWholeClipsOnTheDrive();
-        if (c.step == LongStep::copy)
+        if (c.step == LongStep::copy) {
             EXPECT_LT(filesUnder(work->mountPoint() + u'/' + s.dest).size(), 3) << "the copy stopped half-way";
+        }
         return;
     }
 
