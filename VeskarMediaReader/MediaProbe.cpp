@@ -2,6 +2,7 @@
 
 #include "Common/Text.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarMediaReader/MovieSource.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -30,18 +31,6 @@ extern "C" {
 namespace MediaProbe {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The demuxers of the video containers cameras and recorders write (MP4/MOV and
-// their kin, MXF, transport and program streams, AVI, Matroska/WebM, DV, WMV,
-// RED and Phantom): nothing else is tried on a movie.
-constexpr const char* kVideoDemuxers = "mov,mxf,mpegts,mpeg,avi,matroska,dv,asf,r3d,cine";
-// Probing limits: bytes looked at to tell the container, bytes and stream time
-// read when the header alone does not give the facts.
-constexpr int kFormatProbeBytes = 1 << 20;
-constexpr int64_t kStreamProbeBytes = 5'000'000;
-constexpr int64_t kStreamProbeMicroseconds = 5'000'000;
 
 // Picture formats exiv2 is meant for; its movie readers and anything else it
 // may know are never asked.
@@ -126,59 +115,6 @@ constexpr const char* kSerialTags[] = {
     "Exif.Nikon3.SerialNumber",       "Exif.Nikon3.SerialNO",               "Exif.Fujifilm.SerialNumber",
     "Exif.Panasonic.InternalSerialNumber", "Exif.OlympusEq.SerialNumber",  "Exif.Pentax.SerialNumber"};
 
-// One card file opened through the read-only reader, read at a position of our
-// own, so the demuxer and the picture library can seek freely. A deadline, when
-// set, makes reads fail once it has passed.
-class Positional {
-public:
-    static std::unique_ptr<Positional> open(const QString& path) {
-        try {
-            auto reader = std::make_unique<ReadOnlyFile::Reader>(path);
-            struct stat st {};
-            if (::fstat(reader->fd(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-            return std::unique_ptr<Positional>(new Positional(std::move(reader), st.st_size));
-        } catch (const ReadOnlyFile::ReadError&) {
-            return nullptr;
-        }
-    }
-
-    int fd() const { return reader_->fd(); }
-    int64_t size() const { return size_; }
-    int64_t position() const { return position_; }
-    void setDeadline(Clock::time_point deadline) { deadline_ = deadline; }
-    bool pastDeadline() const { return deadline_ && Clock::now() >= *deadline_; }
-
-    // Bytes read (0 at the end), or -1 on a failure.
-    int64_t read(void* buffer, int64_t count) {
-        if (pastDeadline()) return -1;
-        if (count <= 0 || position_ >= size_) return 0;
-        try {
-            const int64_t n = reader_->read(buffer, count, position_);
-            position_ += n;
-            return n;
-        } catch (const ReadOnlyFile::ReadError&) {
-            return -1;
-        }
-    }
-
-    // The new position, or a negative number when it would lie before the start.
-    int64_t seek(int64_t offset, int whence) {
-        int64_t base = 0;
-        if (whence == SEEK_CUR) base = position_;
-        else if (whence == SEEK_END) base = size_;
-        else if (whence != SEEK_SET) return -1;
-        if (offset < 0 && base + offset < 0) return -1;
-        position_ = base + offset;
-        return position_;
-    }
-
-private:
-    Positional(std::unique_ptr<ReadOnlyFile::Reader> reader, int64_t size) : reader_(std::move(reader)), size_(size) {}
-    std::unique_ptr<ReadOnlyFile::Reader> reader_;
-    int64_t size_ = 0;
-    int64_t position_ = 0;
-    std::optional<Clock::time_point> deadline_;
-};
 
 // The picture library's input, reading through a Positional: never writes.
 class PictureIo : public Exiv2::BasicIo {
@@ -332,85 +268,6 @@ std::optional<MediaReading::PictureFacts> picture(const QString& path) {
 }
 
 namespace {
-
-int readPacket(void* opaque, uint8_t* buffer, int size) {
-    auto* source = static_cast<Positional*>(opaque);
-    if (source->pastDeadline()) return AVERROR_EXIT;
-    const int64_t n = source->read(buffer, size);
-    if (n < 0) return AVERROR(EIO);
-    if (n == 0) return AVERROR_EOF;
-    return static_cast<int>(n);
-}
-
-int64_t seekTo(void* opaque, int64_t offset, int whence) {
-    auto* source = static_cast<Positional*>(opaque);
-    if (whence & AVSEEK_SIZE) return source->size();
-    return source->seek(offset, whence & ~AVSEEK_FORCE);
-}
-
-// The demuxer's way of asking whether to give up.
-int interrupted(void* opaque) { return static_cast<const Positional*>(opaque)->pastDeadline() ? 1 : 0; }
-
-struct Demuxer {
-    std::unique_ptr<Positional> source;
-    AVIOContext* io = nullptr;
-    AVFormatContext* format = nullptr;
-
-    explicit Demuxer(std::unique_ptr<Positional> s) : source(std::move(s)) {}
-    ~Demuxer() {
-        if (format) avformat_close_input(&format);
-        if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
-        }
-    }
-
-    bool open() {
-        constexpr int kBufferSize = 64 * 1024;
-        auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
-        if (!buffer) return false;
-        io = avio_alloc_context(buffer, kBufferSize, 0, source.get(), &readPacket, nullptr, &seekTo);
-        if (!io) {
-            av_free(buffer);
-            return false;
-        }
-        format = avformat_alloc_context();
-        if (!format) return false;
-        format->pb = io;
-        format->flags |= AVFMT_FLAG_CUSTOM_IO;
-        format->interrupt_callback = AVIOInterruptCB{&interrupted, source.get()};
-        format->format_probesize = kFormatProbeBytes;
-        format->probesize = kStreamProbeBytes;
-        format->max_analyze_duration = kStreamProbeMicroseconds;
-        format->format_whitelist = av_strdup(kVideoDemuxers);
-        if (!format->format_whitelist) return false;
-        if (avformat_open_input(&format, nullptr, nullptr, nullptr) < 0) {
-            format = nullptr;  // freed by the failed open
-            return false;
-        }
-        return true;
-    }
-
-    const AVStream* firstVideo() const {
-        for (unsigned i = 0; i < format->nb_streams; ++i) {
-            const AVStream* s = format->streams[i];
-            if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
-                return s;
-            }
-        }
-        return nullptr;
-    }
-};
-
-double durationOf(const AVFormatContext* format, const AVStream* video) {
-    if (format->duration != AV_NOPTS_VALUE && format->duration > 0) {
-        return static_cast<double>(format->duration) / AV_TIME_BASE;
-    }
-    if (video->duration != AV_NOPTS_VALUE && video->duration > 0) {
-        return static_cast<double>(video->duration) * av_q2d(video->time_base);
-    }
-    return 0;
-}
 
 std::optional<QString> tag(const AVDictionary* dict, const char* key) {
     const AVDictionaryEntry* e = av_dict_get(dict, key, nullptr, 0);

@@ -1,5 +1,6 @@
 #pragma once
 #include "VeskarCore/Media/MediaReading.h"
+#include "VeskarMediaReader/FrameLine.h"
 
 #include <QString>
 #include <optional>
@@ -27,9 +28,14 @@ void setUp();
 std::optional<MediaReading::PictureFacts> picture(const QString& path);
 // Gives up (nothing) when the demuxer is still busy after `timeLimitSeconds`.
 std::optional<MediaReading::MovieFacts> movie(const QString& path, double timeLimitSeconds);
+// The movie's facts and the frame asked for, decoded and shrunk to a JPEG;
+// nothing when the file is no movie the reader can open. Gives up on the frame
+// (the facts without a picture) once `timeLimitSeconds` have passed.
+std::optional<FrameLine::Answer> frame(const FrameLine::Request& request, double timeLimitSeconds);
 
-// Says it is ready, then answers requests read from `in` with facts written to
-// `out`, one line each, until `in` ends. The helper's whole life.
+// Says it is ready, then answers requests read from `in` (card facts, movie
+// frames) with answers written to `out`, one line each, until `in` ends. The
+// helper's whole life.
 int serve(int in, int out);
 
 }  // namespace MediaProbe

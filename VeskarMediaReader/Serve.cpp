@@ -19,6 +19,8 @@ int serve(int in, int out) {
     // The movie reader gives up a little before the engine stops waiting, so a
     // slow movie costs its facts and not the helper.
     const double movieLimit = std::max(0.5, MediaReading::timeLimitSeconds - 0.5);
+    // A frame is decoded within its own limit, which the planning area's wait outlasts.
+    const double frameLimit = FrameLine::kTimeLimitSeconds - 1;
     if (!HelperSide::writeAll(out, MediaReading::readyLine())) return 1;
     QByteArray pending;
     char buffer[4096];
@@ -37,6 +39,10 @@ int serve(int in, int out) {
         const QByteArray line = pending.left(newline);
         pending.remove(0, newline + 1);
 
+        if (const auto frameRequest = FrameLine::parseRequest(line)) {
+            if (!HelperSide::writeAll(out, FrameLine::answerLine(frame(*frameRequest, frameLimit)))) return 1;
+            continue;
+        }
         MediaReading::Facts facts;
         if (const auto request = MediaReading::parseRequest(line)) {
             if (request->kind == MediaReading::Kind::picture) {

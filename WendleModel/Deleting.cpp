@@ -49,14 +49,7 @@ std::optional<QUuid> WendleModel::focusedShotFrame() const {
 void WendleModel::deletePicked(const QUuid& boardId) {
     onModelThread();
     if (const auto hero = pickedHeroVideo(boardId)) {
-        lastRecord_.reset();
-        const std::size_t at = hero->first;
-        update(boardId, [&](Board& board) {
-            std::vector<HeroVideo> videos = board.heroVideos();
-            if (at >= videos.size()) return;
-            videos.erase(videos.begin() + static_cast<std::ptrdiff_t>(at));
-            board.setHeroVideos(std::move(videos));
-        });
+        removeHero(hero->first, boardId);
         setActiveBox(std::nullopt);
         return;
     }

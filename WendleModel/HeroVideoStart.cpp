@@ -5,7 +5,7 @@ namespace wendle {
 void WendleModel::startHeroVideo(const QString& movie, const QUuid& board) {
     onModelThread();
     if (movie.isEmpty() || !boardHandle(board)) return;
-    parts_->startVideo(*this, movie, board, true);
+    startVideo(movie, board, std::nullopt, true);
 }
 
 }  // namespace wendle

@@ -48,8 +48,7 @@ std::optional<WendleModel::Task> WendleModel::dropURLs(const QList<QUrl>& urls, 
         if (!FileKinds::isFile(url, Kind::movie)) continue;
         const auto heroSection = [](SectionKind k) { return k == SectionKind::hero || k == SectionKind::cover; };
         const bool asHero = target && sectionIndex(*target, section, heroSection);
-        parts_->startVideo(*this, url.toLocalFile(), board, asHero ? std::optional<bool>(true) : std::nullopt);
-        return Tasks::done();
+        return startVideo(url.toLocalFile(), board, std::nullopt, asHero ? std::optional<bool>(true) : std::nullopt);
     }
 
     QStringList documents, photos;

@@ -38,6 +38,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
       clock_(std::move(setup.clock)),
       shareServer_(std::move(setup.shareServer)),
       storage_(std::move(storage)),
+      frames_(std::move(setup.frames)),
       wordReader_(std::move(setup.pictureWords)) {
     if (!clock_.now) clock_.now = [] { return Date::now(); };
     if (!clock_.after)

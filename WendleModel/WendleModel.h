@@ -21,6 +21,7 @@
 #include "WendleModel/PictureWordReader.h"
 #include "WendleModel/SearchHit.h"
 #include "WendleModel/UndoHistory.h"
+#include "WendleModel/VideoJob.h"
 #include "WendleModel/Viewport.h"
 #include "WendleModel/WendleParts.h"
 #include "WendleSync/ShareServer.h"
@@ -107,6 +108,7 @@ public:
         Clock clock;                                    // none: Date::now and a timer of the model
         std::function<ShareServer()> shareServer;       // none: the configured service
         std::shared_ptr<PictureWordReader> pictureWords;  // none: the picture-words helper beside the program
+        std::shared_ptr<FrameExtractor> frames;           // none: the media reader beside the program
     };
 
     // The published fields.
@@ -114,6 +116,7 @@ public:
         boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom,
         activeBox, pickedShot, pickedSection, marked, newProject,
         askDeleteSection, askDeleteRow, askDeleteShot, lineMode, trashFor, cropJob, searching, pictureWords,
+        video, videoPosters,
     };
     Q_ENUM(Field)
 
@@ -558,6 +561,33 @@ public:
     // it the hero (HeroVideoStart.cpp). The file is only read.
     void startHeroVideo(const QString& movie, const QUuid& board);
 
+    // ---- Hero-video jobs (VideoJobs.cpp, VideoAdding.cpp) ----
+    // The movie the user brought to a board, shown by the video sheet while it
+    // holds a job; none closes it, and the late results of a closed job are
+    // dropped.
+    const std::optional<VideoJob>& video() const;
+    void setVideo(std::optional<VideoJob> value);
+    // The sheet's choice of place for the current job.
+    void setVideoPlace(VideoPlace place);
+    // A new current job for the movie: hero when asked, a card when asked not
+    // to be, else hero on a board without a hero video (or no such board). Its
+    // facts and poster are read off the GUI thread; the task ends when they
+    // have landed.
+    Task startVideo(const QString& movie, const QUuid& board, std::optional<Point> at, std::optional<bool> asHero);
+    // The user's confirmation: a movie that lies outside the store's videos
+    // folder is copied there off the GUI thread, then the video goes on the
+    // board in one undo step and the job closes. Nothing without facts or
+    // while adding already runs.
+    Task addVideo();
+    // A file is there and lies outside the store's videos folder.
+    bool videoNeedsCopy(const QString& movie) const;
+    // Takes the board's hero video at this index off the board, one undo step.
+    void removeHero(std::size_t index, const QUuid& board);
+    // The poster of a video shown on a board, read off the GUI thread the first
+    // time it is asked (announced with videoPosters); none until then, and
+    // none for a movie without a picture.
+    std::optional<QImage> videoPoster(const HeroVideo& video);
+
     // ---- Picked video and call-sheet row (PickedBoxes.cpp) ----
     // The focused hero video's index and value, when its box is picked and not typed in.
     std::optional<std::pair<std::size_t, HeroVideo>> pickedHeroVideo(const QUuid& board) const;
@@ -792,6 +822,12 @@ private:
     ColourHooks colourHooks_;
     bool searching_ = false;
     std::map<QString, QString> pictureWords_;
+    std::optional<VideoJob> video_;
+
+    // Movie facts and posters.
+    std::shared_ptr<FrameExtractor> frames_;
+    std::map<QString, std::optional<QImage>> posters_;  // by file; none: it has no picture
+    std::set<QString> postersReading_;
 
     // Search and picture words.
     std::optional<SearchMemo> searchMemo_;

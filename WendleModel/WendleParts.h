@@ -35,9 +35,6 @@ public:
     virtual void forgetSharesIfServerChanged(WendleModel& model);
     // Records ticks of shots changed since `before`, for the next push to phones.
     virtual void noteLocalTicks(WendleModel& model, const std::vector<std::shared_ptr<const Board>>& before);
-    // Starts the video job for a movie dropped on a board (none: hero when the
-    // board has no hero video yet).
-    virtual void startVideo(WendleModel& model, const QString& movie, const QUuid& board, std::optional<bool> asHero);
     // Adds a document card for a stored document to the board copy being changed;
     // `index` is the document's place among those dropped together.
     virtual void addFileCard(WendleModel& model, Board& board, const QString& document, const QString& file, int index);

@@ -1,3 +1,4 @@
+#include "Common/ByteCount.h"
 #include "Common/PlatformWords.h"
 #include "WendleModel/WendleWords.h"
 
@@ -139,5 +140,27 @@ QString pictureWordsHit() { return QStringLiteral("Words in a picture"); }
 QString lineHit() { return QStringLiteral("Line"); }
 QString shotHit(const QString& number) { return QStringLiteral("Shot ") + number; }
 QString untitledBoard() { return QStringLiteral("Untitled board"); }
+
+VideoFailure videoUnopened() {
+    return {QStringLiteral("This video can't be opened."),
+            QStringLiteral("This may be due to the video's file type or this %1. MP4 or MOV works best.")
+                .arg(PlatformWords::computer)};
+}
+
+VideoFailure videoWithoutPicture() {
+    return {QStringLiteral("This video's picture can't be shown, so stills and GIFs can't be made from it."),
+            QStringLiteral("This may be due to the video's file type or this %1.").arg(PlatformWords::computer)};
+}
+
+VideoFailure videoNotCopied(const std::exception& error) {
+    const auto* problem = dynamic_cast<const Storage::VideoCopyProblem*>(&error);
+    if (problem && problem->kind == Storage::VideoCopyProblem::Kind::noSpace)
+        return {QStringLiteral("There isn't room on this %1 for a copy of this video.").arg(PlatformWords::computer),
+                QStringLiteral("Veskar Wendle keeps its own copy of every video, so it plays even if the original is "
+                               "moved or deleted. It needs about %1 free.")
+                    .arg(ByteCount::fileStyle(problem->bytes))};
+    return {QStringLiteral("This video couldn't be copied."),
+            QStringLiteral("Check it's still there (and its drive is still plugged in), then try again.")};
+}
 
 }  // namespace wendle::WendleWords

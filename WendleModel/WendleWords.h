@@ -63,5 +63,15 @@ QString lineHit();
 QString shotHit(const QString& number);
 QString untitledBoard();
 
+// A video job's failures: the headline and the sentence under it.
+struct VideoFailure {
+    QString failed;
+    QString note;
+};
+VideoFailure videoUnopened();
+VideoFailure videoWithoutPicture();
+// A failed copy into the store: no room (with the bytes needed), or any other failure.
+VideoFailure videoNotCopied(const std::exception& error);
+
 }  // namespace WendleWords
 }  // namespace wendle

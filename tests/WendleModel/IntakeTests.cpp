@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "Support/ScriptedFrames.h"
 
 #include "WendleModel/WendleWords.h"
 
@@ -12,17 +13,15 @@
 
 using namespace wendle;
 using namespace WendleHarness;
+using TestFrames::ScriptedFrames;
 
 namespace {
 
-// Records video jobs and document cards; a document card is a free card of
-// kind file titled with the stored name.
+// Records document cards; a document card is a free card of kind file titled
+// with the stored name.
 class IntakeParts : public WendleParts {
 public:
     explicit IntakeParts(std::shared_ptr<QStringList> calls) : calls_(std::move(calls)) {}
-    void startVideo(WendleModel&, const QString& movie, const QUuid&, std::optional<bool> asHero) override {
-        *calls_ << QStringLiteral("video %1 %2").arg(QFileInfo(movie).fileName(), asHero ? "hero" : "auto");
-    }
     void addFileCard(WendleModel&, Board& board, const QString& document, const QString& file, int index) override {
         *calls_ << QStringLiteral("document %1 %2").arg(QFileInfo(document).fileName()).arg(index);
         FreeCard card(QUuid::createUuid(), FreeKind::file, 0, 0);
@@ -73,10 +72,12 @@ BoardSection section(int n, SectionKind kind) { return BoardSection(id(n), kind,
 
 class IntakeTest : public ModelTest {
 protected:
-    // Board 1: hero 61, logistics 62, moodboard 63, references 64. Board 2: logistics 65 only.
+    // Board 1: hero 61, logistics 62, moodboard 63, references 64, and a hero
+    // video. Board 2: logistics 65 only.
     void SetUp() override {
         ModelTest::SetUp();
         Board one = board(1);
+        one.setHeroVideos({HeroVideo{"/v/a.mov", "a.mov", 3, 1.5, std::nullopt}});
         one.sections = {section(61, SectionKind::hero), section(62, SectionKind::logistics),
                         section(63, SectionKind::moodboard), section(64, SectionKind::references)};
         Board two = board(2);
@@ -84,6 +85,7 @@ protected:
         storeBoards({one, two});
         WendleModel::Setup s = setup();
         s.parts = std::make_unique<IntakeParts>(calls);
+        s.frames = std::make_shared<ScriptedFrames>();
         store = openStore();
         model = std::make_unique<WendleModel>(store, std::move(s));
         QDir().mkpath(dir.filePath("in"));
@@ -124,7 +126,7 @@ TEST_F(IntakeTest, WhatADropIsTakenAs) {
         const char* calls;
         std::optional<QString> problem;
     } cases[] = {
-        {"the first movie only, no photos", {photo, movie, second, photo}, 64, true, "video clip.mov auto", {}},
+        {"the first movie only, no photos", {photo, movie, second, photo}, 64, true, "video clip.mov board", {}},
         {"a movie on the hero section", {movie}, 61, true, "video clip.mov hero", {}},
         {"a document in capitals", {pdf}, {}, true, "document BRIEF.PDF 0", {}},
         {"a document with a photo: only the photo", {pdf, photo}, {}, true, "", {}},
@@ -138,6 +140,11 @@ TEST_F(IntakeTest, WhatADropIsTakenAs) {
         model->setProblem(std::nullopt);
         EXPECT_EQ(WendleModel::acceptsDrop(c.urls), c.taken);
         EXPECT_EQ(drop(c.urls, 1, c.section), c.taken);
+        if (const auto& job = model->video()) {
+            *calls << QStringLiteral("video %1 %2").arg(QFileInfo(job->url).fileName(),
+                                                       job->place == VideoPlace::hero ? "hero" : "board");
+            model->setVideo(std::nullopt);
+        }
         EXPECT_EQ(calls->join(u','), QString::fromLatin1(c.calls));
         EXPECT_EQ(model->problem(), c.problem);
     }

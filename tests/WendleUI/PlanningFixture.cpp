@@ -16,10 +16,6 @@ void Parts::setShotFrameEdits(WendleModel&, const std::optional<PictureEdits>& e
                          (edits ? edits->key() : QStringLiteral("none"));
 }
 void Parts::checkOtherMac(WendleModel&) { calls_->names << QStringLiteral("checkOtherMac"); }
-void Parts::startVideo(WendleModel&, const QString& movie, const QUuid&, std::optional<bool> asHero) {
-    calls_->names << QStringLiteral("startVideo ") + QFileInfo(movie).fileName() +
-                         (asHero ? QStringLiteral(" hero") : QStringLiteral(" open"));
-}
 
 QUuid id(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
 
@@ -49,7 +45,17 @@ WendleModel& PlanningTest::makeModel(const std::vector<Board>& boards) {
     if (!boards.empty()) store->saveBoards(boards);
     WendleModel::Setup setup;
     setup.parts = std::make_unique<Parts>(calls);
+    setup.frames = frames;
     model = std::make_unique<WendleModel>(store, std::move(setup));
+    auto seen = std::make_shared<QUuid>();
+    QObject::connect(model.get(), &WendleModel::changed, model.get(),
+                     [m = model.get(), c = calls, seen](WendleModel::Field field) {
+                         if (field != WendleModel::Field::video || !m->video() || m->video()->id == *seen) return;
+                         *seen = m->video()->id;
+                         c->names << QStringLiteral("startVideo ") + QFileInfo(m->video()->url).fileName() +
+                                         (m->video()->place == VideoPlace::hero ? QStringLiteral(" hero")
+                                                                                : QStringLiteral(" board"));
+                     });
     return *model;
 }
 

@@ -2,6 +2,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleParts.h"
 #include "WendleUI/RootView/PlanningHost.h"
+#include "Support/ScriptedFrames.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,7 +14,8 @@ class QWidget;
 namespace PlanningFixture {
 
 // Stands in for the features still to come: records what the views ask of
-// them and answers the boards waiting from the other computer.
+// them and answers the boards waiting from the other computer. Each video job
+// the model starts is recorded too, as "startVideo <file> <hero|board>".
 struct Calls {
     QStringList names;
     std::vector<wendle::WaitingBoard> waiting;
@@ -22,7 +24,6 @@ class Parts : public wendle::WendleParts {
 public:
     explicit Parts(std::shared_ptr<Calls> calls) : calls_(std::move(calls)) {}
     void checkOtherMac(wendle::WendleModel&) override;
-    void startVideo(wendle::WendleModel&, const QString& movie, const QUuid&, std::optional<bool>) override;
     void setShotFrameEdits(wendle::WendleModel&, const std::optional<wendle::PictureEdits>& edits,
                            const wendle::CropJob& job) override;
 
@@ -50,6 +51,8 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<Calls> calls = std::make_shared<Calls>();
     std::unique_ptr<wendle::WendleModel> model;
+    // The movie facts the model reads: what a test scripts, else unreadable.
+    std::shared_ptr<TestFrames::ScriptedFrames> frames = std::make_shared<TestFrames::ScriptedFrames>();
     // A host that answers the waiting boards from `calls` and records the handoff question.
     wendle::PlanningHost host;
 };

@@ -1,0 +1,117 @@
+#include "WendleModel/Landing.h"
+#include "WendleModel/VideoWork.h"
+#include "WendleModel/WendleLog.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleModel/WendleWords.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+// Hero-video jobs: the one movie the user brought to a board, its facts and
+// poster read off the GUI thread through the frame extractor, and the posters
+// of the videos boards show.
+namespace wendle {
+
+namespace {
+
+void sayVideoFailure(VideoJob& job, const WendleWords::VideoFailure& failure) {
+    job.failed = failure.failed;
+    job.failedNote = failure.note;
+}
+
+// The facts of the finished read, or none with the reason logged.
+std::optional<FrameExtractor::Info> movieFactsOf(const QFuture<FrameExtractor::Info>& read, const QString& movie) {
+    try {
+        return read.result();
+    } catch (const FrameExtractor::Problem& problem) {
+        qCInfo(lcModel).noquote() << "Video job: no facts of" << movie << "-" << problem.what();
+    } catch (const std::exception& error) {
+        qCWarning(lcModel).noquote() << "Video job: reading" << movie << "failed -" << error.what();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+const std::optional<VideoJob>& WendleModel::video() const {
+    onModelThread();
+    return video_;
+}
+
+void WendleModel::setVideo(std::optional<VideoJob> value) {
+    onModelThread();
+    publish(video_, std::move(value), Field::video);
+}
+
+void WendleModel::setVideoPlace(VideoPlace place) {
+    onModelThread();
+    if (!video_ || video_->adding) return;
+    VideoJob job = *video_;
+    job.place = place;
+    setVideo(std::move(job));
+}
+
+WendleModel::Task WendleModel::startVideo(const QString& movie, const QUuid& board, std::optional<Point> at,
+                                          std::optional<bool> asHero) {
+    onModelThread();
+    VideoJob job;
+    job.id = QUuid::createUuid();
+    job.boardID = board;
+    job.url = movie;
+    job.at = at;
+    if (asHero) {
+        job.place = *asHero ? VideoPlace::hero : VideoPlace::board;
+    } else {
+        const BoardHandle shown = boardHandle(board);
+        job.place = !shown || shown->heroVideos().empty() ? VideoPlace::hero : VideoPlace::board;
+    }
+    const QUuid id = job.id;
+    setVideo(std::move(job));
+
+    if (!frames_) frames_ = VideoWork::extractorOr(nullptr);
+    const QFuture<FrameExtractor::Info> read =
+        QtConcurrent::run(&VideoWork::pool(), [frames = frames_, movie] { return frames->info(movie); });
+    return landing<FrameExtractor::Info>(this, read, [this, id, movie](const QFuture<FrameExtractor::Info>& f) {
+        const std::optional<FrameExtractor::Info> facts = movieFactsOf(f, movie);
+        if (!video_ || video_->id != id) return;  // closed or replaced meanwhile
+        VideoJob now = *video_;
+        if (facts) {
+            now.info = facts;
+            if (!facts->poster) sayVideoFailure(now, WendleWords::videoWithoutPicture());
+            if (facts->poster) posters_[movie] = facts->poster;
+        } else {
+            sayVideoFailure(now, WendleWords::videoUnopened());
+        }
+        setVideo(std::move(now));
+    });
+}
+
+void WendleModel::removeHero(std::size_t index, const QUuid& board) {
+    onModelThread();
+    clearLastRecord();
+    update(board, [&](Board& b) {
+        std::vector<HeroVideo> videos = b.heroVideos();
+        if (index >= videos.size()) return;
+        videos.erase(videos.begin() + static_cast<std::ptrdiff_t>(index));
+        b.setHeroVideos(std::move(videos));
+    });
+}
+
+std::optional<QImage> WendleModel::videoPoster(const HeroVideo& video) {
+    onModelThread();
+    const QString file = video.file();
+    if (const auto kept = posters_.find(file); kept != posters_.end()) return kept->second;
+    if (file.isEmpty() || postersReading_.contains(file)) return std::nullopt;
+    postersReading_.insert(file);
+    if (!frames_) frames_ = VideoWork::extractorOr(nullptr);
+    const QFuture<FrameExtractor::Info> read =
+        QtConcurrent::run(&VideoWork::pool(), [frames = frames_, file] { return frames->info(file); });
+    Tasks::whenFinished<FrameExtractor::Info>(this, read, [this, file](const QFuture<FrameExtractor::Info>& f) {
+        const std::optional<FrameExtractor::Info> facts = movieFactsOf(f, file);
+        postersReading_.erase(file);
+        posters_[file] = facts ? facts->poster : std::nullopt;
+        announce(Field::videoPosters);
+    });
+    return std::nullopt;
+}
+
+}  // namespace wendle

@@ -1,0 +1,123 @@
+// Frames of movies read in the media reader: the poster's moment, the frame
+// asked for, the turn of a movie filmed sideways, and what is no movie.
+#include "VeskarMediaReader/FrameLine.h"
+#include "VeskarMediaReader/MediaProbe.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSize>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A clip the ffmpeg program makes from a test pattern; `extra` goes before the output.
+QString clip(const QTemporaryDir& dir, const QString& name, const char* size, double seconds, QStringList extra = {}) {
+    const QString path = dir.filePath(name);
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 QStringList{"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                             QStringLiteral("testsrc2=size=%1:rate=25:duration=%2").arg(size).arg(seconds), "-pix_fmt",
+                             "yuv420p"} +
+                     extra + QStringList{path});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+        ADD_FAILURE() << "ffmpeg could not make " << name.toStdString() << ": " << ffmpeg.readAllStandardError().toStdString();
+        return {};
+    }
+    return path;
+}
+
+// The JPEG's own frame size, from its start-of-frame marker.
+QSize jpegSize(const QByteArray& jpeg) {
+    for (qsizetype i = 2; i + 9 < jpeg.size(); ++i)
+        if (quint8(jpeg[i]) == 0xFF && (quint8(jpeg[i + 1]) == 0xC0 || quint8(jpeg[i + 1]) == 0xC2))
+            return QSize(quint8(jpeg[i + 7]) << 8 | quint8(jpeg[i + 8]), quint8(jpeg[i + 5]) << 8 | quint8(jpeg[i + 6]));
+    return {};
+}
+
+TEST(FrameProbe, PostersAndFramesOfRealMovies) {
+    QTemporaryDir dir;
+    const QString wide = clip(dir, "wide.mp4", "1280x720", 30);
+    const QString shortClip = clip(dir, "short.mov", "320x240", 5);
+    const QString flat = clip(dir, "flat.mp4", "640x360", 3);
+    ASSERT_FALSE(wide.isEmpty() || shortClip.isEmpty() || flat.isEmpty());
+    // Filmed sideways: the same pictures with a display matrix that turns them.
+    const QString sideways = dir.filePath("sideways.mp4");
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-i", flat, "-c", "copy",
+                                           "-metadata:s:v:0", "rotate=90", sideways}),
+              0);
+
+    const struct {
+        const char* what;
+        QString path;
+        int side;
+        std::optional<double> at;
+        QSize coded;
+        int turn;
+        double time;
+        QSize picture;
+    } cases[] = {
+        {"a 30 s poster at 2 s", wide, 960, std::nullopt, {1280, 720}, 0, 2.0, {960, 540}},
+        {"a 5 s poster at 0.5 s", shortClip, 960, std::nullopt, {320, 240}, 0, 0.5, {320, 240}},
+        {"a frame asked for, small: the nearest", wide, 96, 17.29, {1280, 720}, 0, 17.28, {96, 54}},
+        {"past the end: the last frame", shortClip, 96, 60.0, {320, 240}, 0, 4.96, {96, 72}},
+        {"filmed sideways", sideways, 96, 1.0, {640, 360}, 270, 1.0, {96, 54}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto answer = MediaProbe::frame({c.path, c.side, c.at}, 10);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(QSize(answer->width, answer->height), c.coded);
+        EXPECT_EQ(answer->turn, c.turn);
+        EXPECT_NEAR(answer->time, c.time, 0.021);
+        ASSERT_FALSE(answer->jpeg.isEmpty());
+        EXPECT_TRUE(answer->jpeg.startsWith("\xFF\xD8"));
+        EXPECT_EQ(jpegSize(answer->jpeg), c.picture);
+    }
+    EXPECT_NEAR(MediaProbe::frame({wide, 96, std::nullopt}, 10)->duration, 30, 0.05);
+}
+
+TEST(FrameProbe, WhatIsNoMovieGivesNoFrame) {
+    QTemporaryDir dir;
+    const auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString good = clip(dir, "good.mp4", "320x240", 2);
+    QFile whole(good);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    for (const QString& path : {put("text.mov", "not a movie at all"), dir.filePath("missing.mov"), dir.path()})
+        EXPECT_FALSE(MediaProbe::frame({path, 96, std::nullopt}, 5)) << path.toStdString();
+    // A movie cut short keeps what its header says, read without harm.
+    if (const auto cut = MediaProbe::frame({put("cut.mp4", bytes.left(bytes.size() / 3)), 96, std::nullopt}, 5)) {
+        EXPECT_EQ(QSize(cut->width, cut->height), QSize(320, 240));
+    }
+}
+
+TEST(FrameLine, RequestsAndAnswersBothWaysAndNothingElse) {
+    const FrameLine::Request poster{"/tmp/a take.mov", 960, std::nullopt};
+    const FrameLine::Request at{"/tmp/b.mp4", 96, 12.5};
+    EXPECT_EQ(FrameLine::parseRequest(FrameLine::requestLine(poster)), poster);
+    EXPECT_EQ(FrameLine::parseRequest(FrameLine::requestLine(at)), at);
+    const FrameLine::Answer answer{1920, 1080, 90, 31.2, 2.0, QByteArray("\xFF\xD8jpeg\x00bytes", 12)};
+    EXPECT_EQ(FrameLine::parseAnswer(FrameLine::answerLine(answer)), std::optional<std::optional<FrameLine::Answer>>(answer));
+    EXPECT_EQ(FrameLine::parseAnswer(FrameLine::answerLine(std::nullopt)),
+              std::optional<std::optional<FrameLine::Answer>>(std::optional<FrameLine::Answer>()));
+    for (const char* line : {R"({"read":"movie","path":"/a.mov"})", R"({"read":"frame","path":"","side":96})",
+                             R"({"read":"frame","path":"/a","side":0})", R"({"read":"frame","path":"/a","side":99999})",
+                             R"({"read":"frame","path":"/a","side":96,"at":-1})", R"({"read":"frame","path":7,"side":96})",
+                             "not json", "[]"})
+        EXPECT_FALSE(FrameLine::parseRequest(line)) << line;
+    for (const char* line : {R"({"facts":null})", R"({"frame":{"width":1,"height":1,"turn":45,"duration":1,"time":0}})",
+                             R"({"frame":{"width":-1,"height":1,"turn":0,"duration":1,"time":0}})",
+                             R"({"frame":{"width":1,"height":1,"turn":0,"duration":1,"time":0,"jpeg":"*not base64*"}})",
+                             R"({"frame":{"width":1,"height":1,"turn":0,"time":0}})", "{"})
+        EXPECT_FALSE(FrameLine::parseAnswer(line)) << line;
+    EXPECT_EQ(FrameLine::posterTime(30), 2.0);
+    EXPECT_EQ(FrameLine::posterTime(5), 0.5);
+}
+
+}  // namespace

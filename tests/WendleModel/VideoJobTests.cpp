@@ -1,0 +1,334 @@
+#include "FakePasteboard.h"
+#include "Harness.h"
+#include "Support/ScriptedFrames.h"
+#include "Support/TestVolumes.h"
+
+#include "WendleModel/HelperFrameExtractor.h"
+#include "WendleModel/WendleWords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+using namespace wendle;
+using namespace WendleHarness;
+using TestFrames::ScriptedFrames;
+
+namespace {
+
+HeroVideo storedHero(const QString& name) { return HeroVideo{"/v/" + name, name, 12, 16.0 / 9, std::nullopt}; }
+
+class VideoJobTest : public ModelTest {
+protected:
+    // Board 1: no sections, two cards at y 300 and 500 and a line. Board 2: a hero video already.
+    void SetUp() override {
+        ModelTest::SetUp();
+        Board one = board(1);
+        one.free = {FreeCard(id(11), FreeKind::note, 100, 300), FreeCard(id(12), FreeKind::note, 400, 500)};
+        Line line;
+        line.id = id(13);
+        line.x1 = 0, line.y1 = 250, line.x2 = 50, line.y2 = 700;
+        one.lines = {line};
+        Board two = board(2);
+        two.setHeroVideos({storedHero("first.mov")});
+        storeBoards({one, two});
+        openModel(openStore());
+        QDir().mkpath(dir.filePath("in"));
+        frames->script("take.mov", ScriptedFrames::facts(31.5, 16.0 / 9));
+        frames->script("tall.mp4", ScriptedFrames::facts(8, 9.0 / 16));
+        frames->script("still.mov", ScriptedFrames::facts(5, 4.0 / 3, std::nullopt));
+    }
+    void openModel(std::shared_ptr<Storage> storage) {
+        store = std::move(storage);
+        WendleModel::Setup s = setup();
+        s.frames = frames;
+        model = std::make_unique<WendleModel>(store, std::move(s));
+    }
+    QString movie(const QString& name, const QByteArray& bytes = QByteArray(4096, 'm')) const {
+        QFile f(dir.filePath("in/" + name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    // Starts a job and waits for its facts.
+    void start(const QString& file, int board, std::optional<Point> at = {}, std::optional<bool> asHero = {}) {
+        const auto read = model->startVideo(file, id(board), at, asHero);
+        ASSERT_TRUE(waitFor([&] { return read.isFinished(); }));
+    }
+    void add() {
+        const auto adding = model->addVideo();
+        ASSERT_TRUE(waitFor([&] { return adding.isFinished(); }));
+    }
+    QStringList copies() const { return QDir(store->videosFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+    Board one() const { return *model->board(id(1)); }
+
+    std::shared_ptr<ScriptedFrames> frames = std::make_shared<ScriptedFrames>();
+};
+
+TEST_F(VideoJobTest, WhereAJobPutsItsMovie) {
+    const struct {
+        const char* what;
+        int board;
+        std::optional<bool> asHero;
+        VideoPlace place;
+    } cases[] = {
+        {"a board without a hero video", 1, {}, VideoPlace::hero},
+        {"a board with one", 2, {}, VideoPlace::board},
+        {"asked as hero", 2, true, VideoPlace::hero},
+        {"asked not to be", 1, false, VideoPlace::board},
+        {"no such board", 9, {}, VideoPlace::hero},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(movie("take.mov"), c.board, {}, c.asHero);
+        ASSERT_TRUE(model->video());
+        EXPECT_EQ(model->video()->place, c.place);
+        EXPECT_EQ(model->video()->boardID, id(c.board));
+    }
+}
+
+// Dropped on the canvas, on a section, pasted from the file manager: each is one job.
+TEST_F(VideoJobTest, DropsAndPastesOfMoviesStartTheJob) {
+    const QString take = movie("take.mov");
+    model->dropOnCanvas({QUrl::fromLocalFile(take)}, {}, Point{640, 480}, id(2));
+    ASSERT_TRUE(model->video());
+    EXPECT_EQ(model->video()->at, (Point{640, 480}));
+    EXPECT_EQ(model->video()->place, VideoPlace::board);
+
+    FakePasteboard clipboard;
+    clipboard.files = {QUrl::fromLocalFile(dir.filePath("in/note.txt")), QUrl::fromLocalFile(take)};
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    ASSERT_TRUE(model->boardCommand(WendleModel::BoardCommand::paste, std::make_shared<FakePasteboard>(clipboard)));
+    ASSERT_TRUE(model->video());
+    EXPECT_EQ(model->video()->url, take);
+    EXPECT_EQ(model->video()->boardID, id(1));
+    EXPECT_FALSE(model->video()->at);
+    EXPECT_TRUE(waitFor([&] { return model->video()->info.has_value(); }));
+}
+
+TEST_F(VideoJobTest, FactsLandOnTheirOwnJobOnlyAndFailuresAreSaid) {
+    frames->hold();
+    model->startVideo(movie("tall.mp4"), id(1), {}, {});
+    const QUuid first = model->video()->id;
+    const auto second = model->startVideo(movie("take.mov"), id(1), {}, {});
+    EXPECT_NE(model->video()->id, first);
+    frames->open();
+    ASSERT_TRUE(waitFor([&] { return second.isFinished(); }));
+    EXPECT_TRUE(waitFor([&] { return frames->reads() == 2; }));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(model->video()->info);
+    EXPECT_DOUBLE_EQ(model->video()->info->aspect, 16.0 / 9) << "the first job's late facts fell on the floor";
+    EXPECT_FALSE(model->video()->failed);
+
+    const struct {
+        const char* file;
+        WendleWords::VideoFailure said;
+    } failures[] = {
+        {"broken.mov", WendleWords::videoUnopened()},
+        {"still.mov", WendleWords::videoWithoutPicture()},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.file);
+        start(movie(f.file), 1);
+        EXPECT_EQ(model->video()->failed, f.said.failed);
+        EXPECT_EQ(model->video()->failedNote, f.said.note);
+    }
+    EXPECT_EQ(WendleWords::videoUnopened().note,
+              "This may be due to the video's file type or this computer. MP4 or MOV works best.");
+    add();
+    EXPECT_FALSE(model->video()) << "a movie without a picture still goes on the board";
+    EXPECT_EQ(one().heroVideos().size(), 1u);
+}
+
+// The first hero of a board without sections: the movie copied into the store,
+// a "Hero video" section on top, every top-level card and line moved so the
+// highest card starts at y 1106; one undo step takes it all back.
+TEST_F(VideoJobTest, TheFirstHeroIsCopiedAndMakesRoomInOneStep) {
+    const QString take = movie("take.mov");
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    start(take, 1);
+    const Board before = one();
+    add();
+    EXPECT_FALSE(model->video());
+    const Board after = one();
+    ASSERT_EQ(after.heroVideos().size(), 1u);
+    const HeroVideo hero = after.heroVideos()[0];
+    EXPECT_EQ(hero.path, take);
+    EXPECT_EQ(hero.name, "take.mov");
+    EXPECT_DOUBLE_EQ(hero.duration, 31.5);
+    ASSERT_TRUE(hero.copy);
+    EXPECT_EQ(QFileInfo(*hero.copy).absolutePath(), QFileInfo(store->videosFolder()).absoluteFilePath());
+    QFile copy(*hero.copy);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray(4096, 'm'));
+    ASSERT_EQ(after.sections.size(), 1u);
+    EXPECT_EQ(after.sections[0].kind, SectionKind::hero);
+    EXPECT_EQ(after.free[0].y, 1106);
+    EXPECT_EQ(after.free[1].y, 1306);
+    EXPECT_EQ(after.lines[0].y1, 250 + 806);
+    EXPECT_EQ(after.lines[0].y2, 700 + 806);
+    EXPECT_EQ(storedBoards()[0].heroVideos(), after.heroVideos());
+
+    model->undo();
+    EXPECT_EQ(one(), before);
+    EXPECT_TRUE(model->videoNeedsCopy(take));
+    EXPECT_FALSE(model->videoNeedsCopy(*hero.copy)) << "a copy is used as it is";
+}
+
+TEST_F(VideoJobTest, VideoCardsLandAtTheDropOrCascadeFromTheCamera) {
+    model->setCamera(Point{800, 600});
+    const struct {
+        const char* what;
+        const char* file;
+        std::optional<Point> at;
+        Point expected;
+        double width;
+    } cases[] = {
+        {"landscape at the drop", "take.mov", Point{500, 400}, {290, 340}, 420},
+        {"portrait near the top left, kept inside", "tall.mp4", Point{30, 10}, {20, 20}, 240},
+        {"no point, four cards already", "take.mov", {}, {800 - 210 + 26 * 4, 600 - 60 + 26 * 4}, 420},
+        {"no point, five", "take.mov", {}, {800 - 210 + 26 * 5, 600 - 60 + 26 * 5}, 420},
+        {"no point, six: round again", "take.mov", {}, {590, 540}, 420},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(movie(c.file), 2, c.at);
+        ASSERT_EQ(model->video()->place, VideoPlace::board);
+        add();
+        const Board two = *model->board(id(2));
+        const FreeCard& card = two.free.back();
+        EXPECT_EQ(card.kind, FreeKind::video);
+        EXPECT_EQ((Point{card.x, card.y}), c.expected);
+        EXPECT_EQ(card.width, c.width);
+        ASSERT_TRUE(card.video);
+        EXPECT_EQ(card.video->name, QString::fromLatin1(c.file));
+        EXPECT_EQ(model->selection(), card.id);
+        if (two.free.size() == 2) {  // two more top-level cards before the cascade cases
+            model->addCard(FreeKind::note, Point{0, 0}, id(2));
+            model->addCard(FreeKind::note, Point{0, 0}, id(2));
+        }
+    }
+}
+
+TEST_F(VideoJobTest, ClosingDuringTheCopyDeletesItAndAddingTwiceAddsOnce) {
+    start(movie("take.mov"), 1);
+    const auto adding = model->addVideo();
+    EXPECT_TRUE(model->video()->adding && model->video()->copying);
+    model->addVideo();  // pressed again while adding: nothing
+    model->setVideo(std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return adding.isFinished(); }));
+    EXPECT_TRUE(copies().isEmpty());
+    EXPECT_TRUE(one().heroVideos().empty());
+
+    // A file moved away since it was dropped: no copy, a hero without one.
+    const QString gone = movie("take.mov");
+    start(gone, 1);
+    QFile::remove(gone);
+    add();
+    ASSERT_EQ(one().heroVideos().size(), 1u);
+    EXPECT_FALSE(one().heroVideos()[0].copy);
+    EXPECT_TRUE(copies().isEmpty());
+}
+
+// A store on a small real tmpfs: the copy needs the file and a gigabyte spare,
+// said with its exact texts; the job keeps going and Add works again.
+TEST_F(VideoJobTest, NoRoomForTheCopyIsSaidAndAddCanBePressedAgain) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    const QString root = volume.mountPoint() + "/veskar wendle";
+    QDir().mkdir(root);
+    Storage(root, volume.mountPoint()).saveBoards({board(1)});
+    openModel(std::make_shared<Storage>(root, volume.mountPoint()));
+    start(movie("take.mov"), 1);
+    add();
+    ASSERT_TRUE(model->video());
+    EXPECT_EQ(model->video()->failed, "There isn't room on this computer for a copy of this video.");
+    EXPECT_EQ(model->video()->failedNote,
+              "Veskar Wendle keeps its own copy of every video, so it plays even if the original is moved or "
+              "deleted. It needs about 1 GB free.");
+    EXPECT_FALSE(model->video()->adding);
+    EXPECT_FALSE(model->video()->copying);
+    EXPECT_TRUE(one().heroVideos().empty());
+    const auto again = model->addVideo();
+    EXPECT_TRUE(model->video()->adding);
+    ASSERT_TRUE(waitFor([&] { return again.isFinished(); }));
+}
+
+TEST_F(VideoJobTest, RemovingAHeroIsOneStepAndPostersAreReadOnce) {
+    const HeroVideo hero = model->board(id(2))->heroVideos()[0];
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    frames->script("first.mov", ScriptedFrames::facts(12, 16.0 / 9, QColor(Qt::red)));
+    EXPECT_FALSE(model->videoPoster(hero));
+    EXPECT_FALSE(model->videoPoster(hero));
+    ASSERT_TRUE(waitFor([&] { return model->videoPoster(hero).has_value(); }));
+    EXPECT_EQ(model->videoPoster(hero)->pixelColor(4, 4), QColor(Qt::red));
+    EXPECT_EQ(frames->reads(), 1);
+
+    model->removeHero(5, id(2));
+    EXPECT_EQ(model->board(id(2))->heroVideos().size(), 1u);
+    model->removeHero(0, id(2));
+    EXPECT_TRUE(model->board(id(2))->heroVideos().empty());
+    model->undo();
+    EXPECT_EQ(model->board(id(2))->heroVideos(), std::vector<HeroVideo>{hero});
+}
+
+TEST(FrameCounts, SamplesAndShapes) {
+    const struct {
+        double duration;
+        int count;
+    } counts[] = {{10, 24}, {100, 40}, {200, 60}, {3600, 60}, {std::nan(""), 24}, {-1, 24}};
+    for (const auto& c : counts) EXPECT_EQ(FrameExtractor::frameCount(c.duration), c.count) << c.duration;
+    EXPECT_DOUBLE_EQ(FrameExtractor::aspectOf(1920, 1080, 0), 1920.0 / 1080);
+    EXPECT_DOUBLE_EQ(FrameExtractor::aspectOf(1920, 1080, 90), 1080.0 / 1920);
+    EXPECT_DOUBLE_EQ(FrameExtractor::aspectOf(0, 1080, 0), 1.0);
+    EXPECT_DOUBLE_EQ(FrameExtractor::aspectOf(0, 0, 270), 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The media reader as the program starts it, on movies the ffmpeg program makes.
+TEST(HelperFrames, FactsAndPostersOfRealMoviesThroughTheMediaReader) {
+    QTemporaryDir dir;
+    const QString flat = dir.filePath("flat.mp4");
+    const QString sideways = dir.filePath("sideways.mp4");
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                           "color=c=red:size=1920x1080:rate=25:duration=12", "-pix_fmt", "yuv420p", flat}),
+              0);
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-i", flat, "-c", "copy",
+                                           "-metadata:s:v:0", "rotate=90", sideways}),
+              0);
+    HelperFrameExtractor frames(HelperFrameExtractor::programPath());
+    const FrameExtractor::Info info = frames.info(flat);
+    EXPECT_NEAR(info.duration, 12, 0.05);
+    EXPECT_DOUBLE_EQ(info.aspect, 1920.0 / 1080);
+    ASSERT_TRUE(info.poster);
+    EXPECT_EQ(info.poster->size(), QSize(960, 540));
+    const QColor middle = info.poster->pixelColor(480, 270);
+    EXPECT_GT(middle.red(), 230);
+    EXPECT_LT(middle.green(), 30);
+    const FrameExtractor::Info turned = frames.info(sideways);
+    EXPECT_DOUBLE_EQ(turned.aspect, 1080.0 / 1920);
+    ASSERT_TRUE(turned.poster);
+    EXPECT_EQ(turned.poster->size(), QSize(540, 960));
+
+    const auto kindOf = [](FrameExtractor& extractor, const QString& path) {
+        try {
+            extractor.info(path);
+        } catch (const FrameExtractor::Problem& problem) {
+            return std::optional<FrameExtractor::Problem::Kind>(problem.kind);
+        }
+        return std::optional<FrameExtractor::Problem::Kind>();
+    };
+    QFile text(dir.filePath("notes.mov"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a movie");
+    text.close();
+    EXPECT_EQ(kindOf(frames, text.fileName()), FrameExtractor::Problem::Kind::unreadable);
+    HelperFrameExtractor missing(dir.filePath("no-such-reader"));
+    EXPECT_EQ(kindOf(missing, flat), FrameExtractor::Problem::Kind::noReader);
+}
+
+}  // namespace
