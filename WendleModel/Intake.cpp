@@ -1,4 +1,5 @@
 #include "Common/Log.h"
+#include "WendleCore/Board/CardMaking.h"
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/Landing.h"
 #include "WendleModel/PictureReading.h"
@@ -113,7 +114,11 @@ WendleModel::Task WendleModel::takeDocuments(QStringList paths, const QUuid& boa
                 continue;
             }
             clearLastRecord();
-            update(board, [&](Board& b) { parts_->addFileCard(*this, b, paths[i], *kept[std::size_t(i)], i); });
+            // Not dropped at a point: under the shot list or the sections, else about the view's middle.
+            const Point camera = viewport_->camera();
+            update(board, [&](Board& b) {
+                CardMaking::addFileCard(b, *kept[std::size_t(i)], paths[i], CardMaking::documentSpot(b, camera, i));
+            });
         }
     });
 }

@@ -8,7 +8,6 @@ void WendleParts::copyVideosIn(WendleModel&, const std::optional<std::vector<QUu
 void WendleParts::checkOtherMac(WendleModel&) {}
 void WendleParts::forgetSharesIfServerChanged(WendleModel&) {}
 void WendleParts::noteLocalTicks(WendleModel&, const std::vector<std::shared_ptr<const Board>>&) {}
-void WendleParts::addFileCard(WendleModel&, Board&, const QString&, const QString&, int) {}
 void WendleParts::deleteShot(WendleModel&, const QUuid&, const QUuid&) {}
 void WendleParts::removeShotFrame(WendleModel&, const QUuid&, const QUuid&) {}
 void WendleParts::setShotFrameEdits(WendleModel&, const std::optional<PictureEdits>&, const CropJob&) {}

@@ -35,9 +35,6 @@ public:
     virtual void forgetSharesIfServerChanged(WendleModel& model);
     // Records ticks of shots changed since `before`, for the next push to phones.
     virtual void noteLocalTicks(WendleModel& model, const std::vector<std::shared_ptr<const Board>>& before);
-    // Adds a document card for a stored document to the board copy being changed;
-    // `index` is the document's place among those dropped together.
-    virtual void addFileCard(WendleModel& model, Board& board, const QString& document, const QString& file, int index);
     // The shot list's Delete on a shot: removes a blank shot, else asks.
     virtual void deleteShot(WendleModel& model, const QUuid& shot, const QUuid& board);
     // Takes the frame picture off a shot, one undo step.

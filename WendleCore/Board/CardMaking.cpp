@@ -1,6 +1,11 @@
 #include "WendleCore/Board/CardMaking.h"
 
+#include "WendleCore/Layout/BoxLayout.h"
+#include "WendleCore/Layout/SectionFrames.h"
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace wendle {
 
@@ -88,6 +93,53 @@ QUuid addFileCard(Board& board, const QString& file, const QString& name, Point 
     card.z = board.nextZ();
     board.free.push_back(card);
     return card.id;
+}
+
+namespace {
+
+// Whether two rectangles share some area (touching edges do not count).
+bool sharesArea(const Rect& a, const Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+}  // namespace
+
+std::optional<Point> freeSpot(const Board& board) {
+    const SectionFrameMap frames = sectionFrames(board.sections, board);
+    if (frames.isEmpty()) return std::nullopt;
+    const auto shots = std::find_if(board.sections.begin(), board.sections.end(),
+                                    [](const BoardSection& s) { return s.kind == SectionKind::shots; });
+    const bool underShots = shots != board.sections.end() && frames.contains(shots->id);
+    std::optional<Rect> anchor;
+    if (underShots) anchor = frames.value(shots->id);
+    std::vector<Rect> inTheWay;
+    for (const BoardSection& section : board.sections) {
+        if (!frames.contains(section.id)) continue;
+        const Rect frame = frames.value(section.id);
+        inTheWay.push_back(frame);
+        if (!underShots && (!anchor || frame.maxX() > anchor->maxX())) anchor = frame;
+    }
+    for (const PlacedBox& box : placedBoxes(board.sections, frames, board, false)) inTheWay.push_back(box.frame);
+    for (const FreeCard& card : board.free)
+        if (!card.parent) inTheWay.emplace_back(card.x, card.y, card.width, estimatedHeight(card.kind));
+    const double x = anchor->minX();
+    double y = anchor->maxY() + 40;
+    for (int tries = 0; tries < 50; ++tries) {
+        const Rect probe(x - 12, y - 12, 240 + 24, 90 + 24);
+        double lowest = -std::numeric_limits<double>::infinity();
+        for (const Rect& r : inTheWay)
+            if (sharesArea(r, probe)) lowest = std::max(lowest, r.maxY());
+        if (std::isinf(lowest)) return Point{x, y};
+        y = lowest + 24;
+    }
+    return Point{x, y};
+}
+
+Point documentSpot(const Board& board, Point camera, int index) {
+    if (const std::optional<Point> spot = freeSpot(board)) return *spot;
+    const auto topLevel = std::count_if(board.free.begin(), board.free.end(), [](const FreeCard& c) { return !c.parent; });
+    const double k = double((topLevel + index) % 6);
+    return Point{camera.x - 120 + 26 * k, camera.y - 60 + 26 * k};
 }
 
 Point swatchRowOrigin(std::size_t count, const std::optional<FreeCard>& beside, Point centre) {

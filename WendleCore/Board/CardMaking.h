@@ -35,6 +35,16 @@ void move(Board& board, const QUuid& card, Point to, const std::optional<QUuid>&
 // above 20), titled with the name's last path component, the file as its
 // square picture; gives its id.
 QUuid addFileCard(Board& board, const QString& file, const QString& name, Point at);
+// Where a document card goes when it is not dropped at a point: the first
+// clear 240 × 90 place (12 around it kept clear of sections, their boxes and
+// top-level cards) under the shot list section, else under the section
+// reaching furthest right, stepping down past what is in the way, at most 50
+// tries; none on a board without sections.
+std::optional<Point> freeSpot(const Board& board);
+// The free spot, else a cascade about the camera (120 left of and 60 above
+// it), 26 points a step for every top-level card already there and for the
+// document's place `index` among those added together, starting over every six.
+Point documentSpot(const Board& board, Point camera, int index);
 
 // A row of colours taken from a picture: swatch cards kSwatchStep apart.
 inline constexpr double kSwatchStep = 154;

@@ -1,6 +1,7 @@
 #include "Harness.h"
 #include "Support/ScriptedFrames.h"
 
+#include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QBuffer>
@@ -16,22 +17,6 @@ using namespace WendleHarness;
 using TestFrames::ScriptedFrames;
 
 namespace {
-
-// Records document cards; a document card is a free card of kind file titled
-// with the stored name.
-class IntakeParts : public WendleParts {
-public:
-    explicit IntakeParts(std::shared_ptr<QStringList> calls) : calls_(std::move(calls)) {}
-    void addFileCard(WendleModel&, Board& board, const QString& document, const QString& file, int index) override {
-        *calls_ << QStringLiteral("document %1 %2").arg(QFileInfo(document).fileName()).arg(index);
-        FreeCard card(QUuid::createUuid(), FreeKind::file, 0, 0);
-        card.title = file;
-        board.free.push_back(card);
-    }
-
-private:
-    std::shared_ptr<QStringList> calls_;
-};
 
 QByteArray pngChunk(const char* type, const QByteArray& data) {
     QByteArray body = QByteArray(type, 4) + data;
@@ -82,9 +67,9 @@ protected:
                         section(63, SectionKind::moodboard), section(64, SectionKind::references)};
         Board two = board(2);
         two.sections = {section(65, SectionKind::logistics)};
-        storeBoards({one, two});
+        // Board 3: nothing on it.
+        storeBoards({one, two, board(3)});
         WendleModel::Setup s = setup();
-        s.parts = std::make_unique<IntakeParts>(calls);
         s.frames = std::make_shared<ScriptedFrames>();
         store = openStore();
         model = std::make_unique<WendleModel>(store, std::move(s));
@@ -112,6 +97,14 @@ protected:
     std::vector<MediaItem> items(int board, std::size_t index) const {
         return model->board(id(board))->sections.at(index).items;
     }
+    // The board's document cards, in board order.
+    std::vector<FreeCard> documents(int board) const {
+        std::vector<FreeCard> out;
+        const Board shown = *model->board(id(board));
+        for (const FreeCard& c : shown.free)
+            if (c.kind == FreeKind::file) out.push_back(c);
+        return out;
+    }
 };
 
 TEST_F(IntakeTest, WhatADropIsTakenAs) {
@@ -128,7 +121,7 @@ TEST_F(IntakeTest, WhatADropIsTakenAs) {
     } cases[] = {
         {"the first movie only, no photos", {photo, movie, second, photo}, 64, true, "video clip.mov board", {}},
         {"a movie on the hero section", {movie}, 61, true, "video clip.mov hero", {}},
-        {"a document in capitals", {pdf}, {}, true, "document BRIEF.PDF 0", {}},
+        {"a document in capitals", {pdf}, {}, true, "document BRIEF.PDF", {}},
         {"a document with a photo: only the photo", {pdf, photo}, {}, true, "", {}},
         {"web links only", {web}, {}, false, "", WendleWords::webLinkDropped()},
         {"an empty drop", {}, {}, false, "", WendleWords::nothingToTake()},
@@ -139,7 +132,9 @@ TEST_F(IntakeTest, WhatADropIsTakenAs) {
         calls->clear();
         model->setProblem(std::nullopt);
         EXPECT_EQ(WendleModel::acceptsDrop(c.urls), c.taken);
+        const std::size_t before = documents(1).size();
         EXPECT_EQ(drop(c.urls, 1, c.section), c.taken);
+        for (std::size_t i = before; i < documents(1).size(); ++i) *calls << "document " + documents(1)[i].title;
         if (const auto& job = model->video()) {
             *calls << QStringLiteral("video %1 %2").arg(QFileInfo(job->url).fileName(),
                                                        job->place == VideoPlace::hero ? "hero" : "board");
@@ -156,18 +151,42 @@ TEST_F(IntakeTest, WhatADropIsTakenAs) {
 TEST_F(IntakeTest, DocumentsUpToTheLimitAreKeptEachItsOwnStep) {
     const QUrl atLimit = sparse("limit.pdf", 60'000'000), over = sparse("over.txt", 60'000'001);
     EXPECT_TRUE(drop({over, atLimit}, 1));
-    EXPECT_EQ(calls->join(u','), "document limit.pdf 1");
     EXPECT_EQ(model->problem(), WendleWords::documentNotKept());
     const auto cards = model->board(id(1))->free;
     ASSERT_EQ(cards.size(), 1u);
-    EXPECT_TRUE(cards[0].title.endsWith(".pdf"));
-    EXPECT_EQ(QFileInfo(store->url(cards[0].title)).size(), 60'000'000);
+    EXPECT_EQ(cards[0].kind, FreeKind::file);
+    EXPECT_EQ(cards[0].title, "limit.pdf");
+    ASSERT_TRUE(cards[0].media);
+    EXPECT_TRUE(cards[0].media->file.endsWith(".pdf"));
+    EXPECT_EQ(QFileInfo(store->url(cards[0].media->file)).size(), 60'000'000);
 
     EXPECT_TRUE(drop({file("a.md", "# A"), file("b.rtf", "{\\rtf1}")}, 1));
     EXPECT_EQ(model->board(id(1))->free.size(), 3u);
     model->setScreen(WendleModel::Screen::board(id(1)));
     model->undo();
     EXPECT_EQ(model->board(id(1))->free.size(), 2u);
+}
+
+// Documents dropped with no point go under the sections, each below the one
+// before; on a board without sections they cascade about the view's middle,
+// 26 a step for each card already there and each document before, every six
+// starting over.
+TEST_F(IntakeTest, DroppedDocumentsFindAFreeSpotOrCascadeAboutTheCamera) {
+    model->setCamera({1000, 800});
+    EXPECT_TRUE(drop({file("a.pdf"), file("b.txt")}, 2));
+    const Board two = *model->board(id(2));
+    const Rect logistics = sectionFrames(two.sections, two).value(id(65));
+    std::vector<FreeCard> under = documents(2);
+    ASSERT_EQ(under.size(), 2u);
+    EXPECT_EQ(under[0].title, "a.pdf");
+    EXPECT_EQ(Point(under[0].x, under[0].y), Point(logistics.minX(), logistics.maxY() + 40));
+    // Past the first card (120 high) and 24 more.
+    EXPECT_EQ(Point(under[1].x, under[1].y), Point(logistics.minX(), logistics.maxY() + 40 + 120 + 24));
+
+    EXPECT_TRUE(drop({file("1.md"), file("2.md"), file("3.md"), file("4.md")}, 3));
+    std::vector<Point> spots;
+    for (const FreeCard& c : documents(3)) spots.emplace_back(c.x, c.y);
+    EXPECT_EQ(spots, (std::vector<Point>{{880, 740}, {932, 792}, {984, 844}, {880, 740}}));
 }
 
 TEST_F(IntakeTest, PhotosGoToThePictureSectionTheDropPicks) {
