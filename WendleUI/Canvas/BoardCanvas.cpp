@@ -3,6 +3,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
+#include "WendleUI/Canvas/HeroVideoBoxes.h"
 #include "WendleUI/Canvas/CanvasAccessible.h"
 #include "WendleUI/Canvas/CanvasLook.h"
 #include "WendleUI/Canvas/CanvasWords.h"
@@ -252,6 +253,11 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
         if (url.isLocalFile()) urls << url;
     }
     if (urls.isEmpty() && items.images.isEmpty()) return;
+    if (const auto heroSection = scene_->heroBoxes().sectionAt(mapToScene(event->position().toPoint()));
+        heroSection && !urls.isEmpty()) {
+        model_.dropURLs(urls, board(), *heroSection);  // a movie on a hero box is a hero video
+        return;
+    }
     model_.dropOnCanvas(urls, items.images, at, board());
 }
 

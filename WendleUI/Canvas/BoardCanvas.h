@@ -240,6 +240,8 @@ private:
     std::function<QMenu*(QWidget*)> boardMenu_;
     // A press on the hero-video card of an empty board.
     bool pressHeroCard(QMouseEvent* event);
+    // A press on a hero-video box of a hero or cover section (BoardCanvasHeroBoxes.cpp).
+    bool pressHeroBox(QMouseEvent* event);
 
     // The grid's tile for the last grid, colour and pixel ratio.
     QPixmap tile_;

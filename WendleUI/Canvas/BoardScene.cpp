@@ -12,6 +12,7 @@
 #include "WendleUI/HomeView/Covers.h"
 #include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
+#include "WendleUI/Canvas/HeroVideoBoxes.h"
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/NoteEditing.h"
 #include "WendleUI/Canvas/PanZoom.h"
@@ -90,6 +91,7 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
     addItem(pill_);
     notes_ = std::make_unique<NoteEditing>(model_, *this);
     writing_ = std::make_unique<SectionWriting>(model_, *this);
+    heroBoxes_ = std::make_unique<HeroVideoBoxes>(model_, *this);
     // A picture copy that came in redraws the cards that wait for it.
     connect(covers_, &Covers::landed, this, [this] {
         for (const auto* items : {&cards_, &children_})
@@ -105,6 +107,7 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
         if (field == F::boards || field == F::selection || field == F::marked || field == F::pickedSection ||
             field == F::editing || field == F::settings || field == F::activeBox)
             follow();
+        if (field == F::videoPosters) heroBoxes_->follow();
     });
 }
 
@@ -133,6 +136,7 @@ void BoardScene::follow() {
     const std::set<QUuid> picked = pickedIds(model_);
     followSections(board);
     writing_->follow();
+    heroBoxes_->follow();
     followTiles(board, picked);
     followCards(board, picked);
     followLines(board, picked);

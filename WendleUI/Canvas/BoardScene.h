@@ -24,6 +24,7 @@ class Covers;
 class DragState;
 class FieldEditor;
 class HeroHintItem;
+class HeroVideoBoxes;
 class LineItem;
 class NoteEditing;
 class PictureGhost;
@@ -78,6 +79,8 @@ public:
     NoteEditing& notes() const { return *notes_; }
     // The words written on the sections.
     SectionWriting& writing() const { return *writing_; }
+    // The hero-video boxes of the hero and cover sections.
+    HeroVideoBoxes& heroBoxes() const { return *heroBoxes_; }
     // Whether a colour can be picked from the screen: picked swatches offer it.
     void setCanSample(bool can);
     // The pill's buttons for a card (none set: no pill).
@@ -152,6 +155,7 @@ private:
     QSizeF extent_;
     std::unique_ptr<NoteEditing> notes_;
     std::unique_ptr<SectionWriting> writing_;
+    std::unique_ptr<HeroVideoBoxes> heroBoxes_;
 };
 
 }  // namespace wendle

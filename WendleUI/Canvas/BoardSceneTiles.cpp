@@ -9,7 +9,6 @@
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SnapGuides.h"
-#include "WendleUI/HomeView/Covers.h"
 
 #include <algorithm>
 
@@ -28,9 +27,7 @@ bool floats(const DragState& drag, const QUuid& picture) {
 }  // namespace
 
 void BoardScene::makeGhost() {
-    Covers* covers = covers_;
-    const PictureTile::Pictures pictures = [covers](const MediaItem& item, QSizeF box) { return covers->image(item, box); };
-    ghost_ = new PictureGhost(*drag_, pictures);
+    ghost_ = new PictureGhost(*drag_, pictures());
     addItem(ghost_);
     // What each change of the drag redraws: the floating pictures and their
     // faded tiles, the guides, or the lines of a card sized live.
@@ -49,17 +46,11 @@ void BoardScene::makeGhost() {
     // The guides keep their screen size while the zoom moves under a drag.
     connect(&model_.viewport(), &Viewport::zoomChanged, this,
             [this] { guides_->show(drag_->guides(), model_.viewport().zoom()); });
-    // A copy that came in redraws whatever waited for it.
-    connect(covers_, &Covers::landed, this, [this] {
-        for (PictureTile* tile : std::as_const(tiles_)) tile->update();
-        ghost_->update();
-    });
 }
 
 void BoardScene::followTiles(const Board& board, const std::set<QUuid>& picked) {
     ghost_->setLook(look_);
-    Covers* covers = covers_;
-    const PictureTile::Pictures pictures = [covers](const MediaItem& item, QSizeF box) { return covers->image(item, box); };
+    const PictureTile::Pictures pictures = this->pictures();
     const bool readOnly = model_.isAway(board.id);
     tiles_.clear();
     for (SectionItem* section : std::as_const(sections_)) {

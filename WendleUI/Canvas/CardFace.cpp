@@ -60,9 +60,7 @@ namespace {
 
 void paintPicture(QPainter& painter, const FacePiece& piece, const CanvasLook& look, const Pictures& pictures) {
     if (!pictures || !piece.picture) return;
-    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QSizeF box = painter.worldTransform().mapRect(piece.rect).size() * dpr;
-    const QImage image = pictures(*piece.picture, box);
+    const QImage image = pictures(*piece.picture, piece.rect);
     if (image.isNull()) return;
     PictureTile::paintPicture(painter, image, piece.rect, look);
 }

@@ -94,8 +94,12 @@ namespace CardFaces {
 
 // The face of a card of any kind at the card's width.
 CardFace layOut(const FreeCard& card, const FaceContext& context);
-// The image of a picture for a box of device pixels; null while there is none yet.
-using Pictures = std::function<QImage(const MediaItem& item, QSizeF box)>;
+// The image of a picture drawn at `frame`, in the face's points; null while
+// there is none yet.
+using Pictures = std::function<QImage(const MediaItem& item, const QRectF& frame)>;
+// The image of a picture drawn at `spot`, in board points, on a screen of
+// `dpr` device pixels a point: as sharp as the zoom asks for there.
+using PictureSource = std::function<QImage(const MediaItem& item, const QRectF& spot, double dpr)>;
 // Draws a face laid out before, its ground included.
 // `bars`: the texts as grey bars, for faces too small to read. `editing`: the
 // fields' values are left to their editors (placeholders stay). Pictures come

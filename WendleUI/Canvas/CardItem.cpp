@@ -97,6 +97,11 @@ void CardItem::tintWell() {
         if (piece.action == QStringLiteral("well")) piece.role = photoDrop_ ? FaceRole::paleBlue : FaceRole::muted;
 }
 
+bool CardItem::showsPictures() const {
+    return std::any_of(face_.pieces.begin(), face_.pieces.end(),
+                       [](const FacePiece& piece) { return piece.kind == FacePiece::Kind::picture && piece.picture; });
+}
+
 std::optional<QRectF> CardItem::photoWell() const {
     if (const FacePiece* well = face_.action(QStringLiteral("well"))) return well->rect;
     return std::nullopt;
@@ -215,7 +220,10 @@ void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     const double dpr = widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
     const double devicePerPoint = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform()) * dpr;
     const bool bars = devicePerPoint < kLodLimit;
-    CardFaces::paint(*painter, card_, face_, look_, bars, context_.editing, pictures_);
+    CardFaces::Pictures pictures;
+    if (pictures_)
+        pictures = [this, dpr](const MediaItem& item, const QRectF& frame) { return pictures_(item, mapRectToScene(frame), dpr); };
+    CardFaces::paint(*painter, card_, face_, look_, bars, context_.editing, pictures);
     if (noteShown_) {
         const QRectF face(0, 0, card_.width, face_.height);
         const QRectF textArea = face.adjusted(TextFaces::kNotePadding, TextFaces::kNotePadding, -TextFaces::kNotePadding,

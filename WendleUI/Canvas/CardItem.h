@@ -28,10 +28,17 @@ public:
     bool picked() const { return picked_; }
     const CardFace& face() const { return face_; }
     const FaceContext& context() const { return context_; }
+    // The board the card is on as it is now, when nothing the face shows of it changed.
+    void setBoard(std::shared_ptr<const Board> board) {
+        if (resting_) resting_->second.board = board;
+        context_.board = std::move(board);
+    }
     // The laid-out height in board points.
     double laidOutHeight() const { return face_.height; }
     // Where the face's pictures come from (the scene's picture copies).
-    void setPictures(CardFaces::Pictures pictures) { pictures_ = std::move(pictures); }
+    void setPictures(CardFaces::PictureSource pictures) { pictures_ = std::move(pictures); }
+    // Whether the face shows a stored picture.
+    bool showsPictures() const;
     // A note being written: its editor draws the text, whose height it tells.
     // None: the note's own face again.
     void setWriting(std::function<double()> textHeight);
@@ -105,7 +112,7 @@ private:
     bool photoDrop_ = false;
     // The well drawn in the colour photoDrop_ asks for.
     void tintWell();
-    CardFaces::Pictures pictures_;
+    CardFaces::PictureSource pictures_;
 };
 
 }  // namespace wendle

@@ -69,8 +69,7 @@ void PictureGhost::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     for (const Ghost& ghost : ghosts()) {
         const QRectF rect = scaled(ghost.rect, ghost.look.scale);
         DragLift::paintShadow(p, rect, ghost.look.shadowOpacity, ghost.look.shadowRadius, kShadowDrop);
-        const QSizeF box = p.worldTransform().mapRect(rect).size() * dpr;
-        PictureTile::paintPicture(p, pictures_ ? pictures_(ghost.item, box) : QImage(), rect, look_);
+        PictureTile::paintPicture(p, pictures_ ? pictures_(ghost.item, mapRectToScene(rect), dpr) : QImage(), rect, look_);
     }
 }
 

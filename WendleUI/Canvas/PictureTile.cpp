@@ -194,15 +194,14 @@ void PictureTile::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
     update();
 }
 
-void PictureTile::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+void PictureTile::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget) {
     QPainter& p = *painter;
     const QRectF rect = boundingRect();
     p.save();
     p.setClipRect(rect);
     p.setRenderHint(QPainter::Antialiasing);
-    const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QSizeF box = p.worldTransform().mapRect(rect).size() * dpr;
-    paintPicture(p, pictures_ ? pictures_(item_, box) : QImage(), rect, look_.colours);
+    const double dpr = widget ? widget->devicePixelRatioF() : p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    paintPicture(p, pictures_ ? pictures_(item_, mapRectToScene(rect), dpr) : QImage(), rect, look_.colours);
     paintBadges(p);
     if (hovering_ && !look_.readOnly) {
         const QRectF button = removeButton();

@@ -15,8 +15,9 @@ namespace wendle {
 // drop hovers over it. The canvas handles its clicks, drags, menu and drops.
 class PictureTile final : public QGraphicsItem {
 public:
-    // The picture for a box of device pixels; null while none is ready.
-    using Pictures = std::function<QImage(const MediaItem& item, QSizeF box)>;
+    // The picture drawn at a spot in board points on a screen of `dpr` device
+    // pixels a point; null while none is ready.
+    using Pictures = std::function<QImage(const MediaItem& item, const QRectF& spot, double dpr)>;
     // What the tile shows besides its picture.
     struct Look {
         CanvasLook colours;

@@ -8,8 +8,10 @@ Covers::Covers(WendleModel& model, QObject* parent) : QObject(parent), model_(mo
 
 std::optional<PictureCopy> Covers::copyFor(const MediaItem& item, QSizeF box) {
     if (auto copy = model_.pictureCopy(item, box)) return copy;
-    // The stored picture is small enough itself: its smallest copy stands in,
-    // so that nothing is decoded here.
+    // No step serves: the stored picture is small enough itself, or the box
+    // needs more than the largest step. Either way the whole picture is shown,
+    // read as a copy of its own size so that nothing is decoded here (a small
+    // one under the smallest step's name, as it always was).
     if (model_.uncopied().count(item.file)) return std::nullopt;
     const bool edited = item.edits && !item.edits->isNone();
     const auto size = model_.pixelSize(item.file, !edited);
@@ -17,8 +19,8 @@ std::optional<PictureCopy> Covers::copyFor(const MediaItem& item, QSizeF box) {
     PictureCopy copy;
     copy.file = item.file;
     if (edited) copy.edits = item.edits;
-    copy.step = PictureCopy::steps.front();
     copy.longest = std::max(size->width(), size->height());
+    copy.step = std::max(copy.longest, PictureCopy::steps.front());
     return copy;
 }
 

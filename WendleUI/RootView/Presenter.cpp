@@ -5,6 +5,7 @@
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Layouts/NewProjectSheet.h"
 #include "WendleUI/Pictures/CropSheet.h"
+#include "WendleUI/Video/VideoSheet.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -59,6 +60,7 @@ std::vector<Presenter::Row> Presenter::rows() const {
     all.push_back(NewProjectSheet::presenterRow());
     all.push_back(TrashSheet::presenterRow());
     all.push_back(CropSheet::presenterRow());
+    all.push_back(VideoSheet::presenterRow());
     for (Row& row : DeleteQuestions::presenterRows()) all.push_back(std::move(row));
     all.push_back(problemRow());
     std::stable_sort(all.begin(), all.end(), [](const Row& a, const Row& b) { return a.order < b.order; });

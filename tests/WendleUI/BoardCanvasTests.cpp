@@ -336,7 +336,7 @@ TEST_F(CanvasTest, RealFilesDropped) {
         QApplication::sendEvent(c.viewport(), &event);
     };
     drop({QUrl::fromLocalFile(photo), QUrl::fromLocalFile(movie)}, {400, 300});
-    EXPECT_EQ(calls->names, QStringList{QStringLiteral("startVideo clip.mov open")});
+    EXPECT_EQ(calls->names, QStringList{QStringLiteral("startVideo clip.mov hero")});
     settle();
     EXPECT_TRUE(shown().free.empty());
 

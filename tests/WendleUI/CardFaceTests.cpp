@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace wendle;
@@ -256,9 +257,11 @@ TEST(CardFaces, WellsDrawTheirPicturesFromThePictureSource) {
     withInside.inside = shared(inside);
     const CanvasLook look = CanvasLook::forAppearance(false);
     std::vector<QUuid> asked;
-    const CardFaces::Pictures red = [&](const MediaItem& item, QSizeF box) {
+    std::vector<QRectF> wells;  // the face's picture pieces
+    const CardFaces::Pictures red = [&](const MediaItem& item, const QRectF& frame) {
         asked.push_back(item.id);
-        EXPECT_GE(box.width(), 100);  // device pixels at the drawn scale
+        // Asked for where it is drawn, in the face's points.
+        EXPECT_NE(std::find(wells.begin(), wells.end(), frame), wells.end()) << frame.width() << " x " << frame.height();
         QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::red);
         return image;
@@ -266,6 +269,9 @@ TEST(CardFaces, WellsDrawTheirPicturesFromThePictureSource) {
     const auto centreOf = [&](const FreeCard& c, const FaceContext& context, const CardFaces::Pictures& pictures,
                               QPointF at) {
         const CardFace face = CardFaces::layOut(c, context);
+        wells.clear();
+        for (const FacePiece& piece : face.pieces)
+            if (piece.kind == FacePiece::Kind::picture) wells.push_back(piece.rect);
         QImage image(200, int(face.height * 2), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);

@@ -125,6 +125,7 @@ TEST_F(HomeViewTest, NewProjectAsksForTheSheet) {
 
 TEST_F(HomeViewTest, AMovieDroppedStartsAProductionBoardThatOneUndoRemoves) {
     const QString movie = makeMovie();
+    frames->script(QStringLiteral("Hero take.mov"), TestFrames::ScriptedFrames::facts(0.5, 16.0 / 9));
     for (bool starter : {true, false}) {
         SCOPED_TRACE(starter ? "on the starter" : "on the projects page");
         calls->names.clear();
@@ -140,7 +141,14 @@ TEST_F(HomeViewTest, AMovieDroppedStartsAProductionBoardThatOneUndoRemoves) {
         EXPECT_EQ(made.layout, LayoutKind::production);
         EXPECT_EQ(made.title, QString());
         EXPECT_EQ(m.screen(), WendleModel::Screen::board(made.id));
-        EXPECT_TRUE(calls->names.contains(QStringLiteral("startVideo Hero take.mov open")));
+        // The movie's own video job, its facts read off the GUI thread by the scripted extractor.
+        ASSERT_TRUE(m.video());
+        EXPECT_EQ(m.video()->url, movie);
+        EXPECT_EQ(m.video()->boardID, made.id);
+        EXPECT_EQ(m.video()->place, VideoPlace::hero);
+        ASSERT_TRUE(waitFor([&] { return m.video()->info.has_value(); }));
+        EXPECT_DOUBLE_EQ(m.video()->info->duration, 0.5);
+        m.setVideo(std::nullopt);
         m.setScreen(WendleModel::Screen::home());
         m.undo();
         EXPECT_EQ(m.projects().size(), before);

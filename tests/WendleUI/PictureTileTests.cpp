@@ -425,7 +425,7 @@ TEST_F(PictureTileTest, FilesDroppedOnATile) {
     const QString file = shown().sections[0].items[1].file;
     // A movie with an image: a video job, the picture kept.
     drop({QUrl::fromLocalFile(photo), QUrl::fromLocalFile(movie)});
-    EXPECT_EQ(calls->names, QStringList{QStringLiteral("startVideo clip.mov open")});
+    EXPECT_EQ(calls->names, QStringList{QStringLiteral("startVideo clip.mov hero")});
     EXPECT_EQ(shown().sections[0].items[1].file, file);
     // A document alone changes nothing.
     drop({QUrl::fromLocalFile(pdf)});

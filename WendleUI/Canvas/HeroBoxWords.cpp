@@ -1,0 +1,30 @@
+#include "WendleUI/Canvas/HeroBoxWords.h"
+
+#include <QKeySequence>
+#include <cmath>
+
+namespace wendle::HeroBoxWords {
+
+QString badge(std::size_t index) { return QStringLiteral("Hero %1").arg(index + 1, 2, 10, QLatin1Char('0')); }
+
+QString length(double seconds) {
+    const long long whole = std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(seconds) : 0;
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString dropTitle(bool cover) {
+    return cover ? QStringLiteral("Drop a cover video or image") : QStringLiteral("Drop your hero video");
+}
+
+QString dropLine() { return QStringLiteral("Straight from the file manager, or click to choose one. It plays here."); }
+
+QString dropTip() { return QStringLiteral("Click to choose a video (it's only read, never changed)"); }
+
+QString tileTip() {
+    return QStringLiteral("Click to pick it. Delete takes it off the board (%1 brings it back).")
+        .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
+}
+
+QString removeTip() { return QStringLiteral("Take the video off the board (the file isn't touched)"); }
+
+}  // namespace wendle::HeroBoxWords

@@ -1,0 +1,138 @@
+#include "WendleUI/Canvas/HeroVideoBox.h"
+
+#include "VeskarUI/Kit/Look.h"
+#include "WendleUI/Canvas/HeroBoxWords.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace wendle {
+
+namespace {
+
+constexpr double kHeroBadgeInset = 6;
+constexpr double kRemoveSide = 24;
+
+QColor heroScrim() { return QColor(0, 0, 0, 128); }
+
+}  // namespace
+
+bool HeroVideoBox::Shown::operator==(const Shown& o) const {
+    const bool samePoster = poster.has_value() == o.poster.has_value() && (!poster || poster->cacheKey() == o.poster->cacheKey());
+    return key == o.key && size == o.size && video == o.video && index == o.index && samePoster && cover == o.cover &&
+           readOnly == o.readOnly && picked == o.picked && look == o.look;
+}
+
+HeroVideoBox::HeroVideoBox(QGraphicsItem* parent) : QGraphicsItem(parent) { setAcceptHoverEvents(true); }
+
+bool HeroVideoBox::show(Shown shown) {
+    if (shown == shown_) return false;
+    prepareGeometryChange();
+    shown_ = std::move(shown);
+    if (shown_.readOnly) setToolTip(QString());
+    else setToolTip(isTile() ? HeroBoxWords::tileTip() : HeroBoxWords::dropTip());
+    setVisible(isTile() || !shown_.readOnly);
+    update();
+    return true;
+}
+
+QRectF HeroVideoBox::removeRect() const {
+    if (!isTile() || shown_.readOnly) return {};
+    const double side = kRemoveSide;
+    return QRectF(shown_.size.width() - kHeroBadgeInset - side, kHeroBadgeInset, side, side);
+}
+
+QRectF HeroVideoBox::boundingRect() const { return QRectF(QPointF(0, 0), shown_.size); }
+
+void HeroVideoBox::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (isTile()) paintTile(*painter);
+    else if (!shown_.readOnly) paintDropArea(*painter);
+    painter->restore();
+}
+
+void HeroVideoBox::paintTile(QPainter& p) {
+    const QRectF box = boundingRect();
+    p.setClipRect(box);
+    p.fillRect(box, QColor(0x1D, 0x1D, 0x1F));
+    const qreal scale = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (shown_.poster && !shown_.poster->isNull()) {
+        // Filling the box, cut to it.
+        const QSizeF picture = QSizeF(shown_.poster->size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+        p.drawImage(QRectF(box.center() - QPointF(picture.width() / 2, picture.height() / 2), picture), *shown_.poster);
+    } else {
+        p.drawPixmap(box.center() - QPointF(14, 14), Look::tinted(QStringLiteral("film"), QColor(255, 255, 255, 110), 28, scale));
+    }
+
+    // The length, bottom right.
+    p.setFont(planningFont(11, QFont::DemiBold));
+    const QString length = HeroBoxWords::length(shown_.video->duration);
+    const QFontMetricsF metrics(p.font());
+    const QRectF lengthRect(box.right() - kHeroBadgeInset - metrics.horizontalAdvance(length) - 12,
+                            box.bottom() - kHeroBadgeInset - 20, metrics.horizontalAdvance(length) + 12, 20);
+    p.setPen(Qt::NoPen);
+    p.setBrush(heroScrim());
+    p.drawRoundedRect(lengthRect, 5, 5);
+    p.setPen(Qt::white);
+    p.drawText(lengthRect, Qt::AlignCenter, length);
+
+    if (!shown_.readOnly) {
+        // The number badge, top left.
+        p.setFont(planningFont(10, QFont::DemiBold));
+        const QString badge = HeroBoxWords::badge(shown_.index);
+        const QRectF badgeRect(kHeroBadgeInset, kHeroBadgeInset, QFontMetricsF(p.font()).horizontalAdvance(badge) + 12, 18);
+        p.setPen(Qt::NoPen);
+        p.setBrush(heroScrim());
+        p.drawRoundedRect(badgeRect, 5, 5);
+        p.setPen(Qt::white);
+        p.drawText(badgeRect, Qt::AlignCenter, badge);
+        // The strip, top right: the button that takes the video off the board.
+        const QRectF remove = removeRect();
+        p.setPen(Qt::NoPen);
+        p.setBrush(heroScrim());
+        p.drawRoundedRect(remove, remove.height() / 2, remove.height() / 2);
+        p.drawPixmap(remove.center() - QPointF(6, 6), Look::tinted(QStringLiteral("xmark"), Qt::white, 12, scale));
+    }
+    if (shown_.picked) {
+        p.setPen(QPen(CanvasLook::pick(), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box.adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+}
+
+void HeroVideoBox::paintDropArea(QPainter& p) {
+    const QRectF box = boundingRect();
+    const QColor blue = CanvasLook::pick();
+    QColor fill = shown_.look.raised();
+    fill.setAlphaF(0.4);
+    p.fillRect(box, fill);
+    QPen dashed(shown_.look.hairline(), 1.5);
+    dashed.setDashPattern({5 / 1.5, 4 / 1.5});
+    p.setPen(dashed);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box.adjusted(0.75, 0.75, -0.75, -0.75));
+
+    const qreal scale = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QFont title = planningFont(15, QFont::DemiBold);
+    const QFont line = planningFont(12);
+    const double titleHeight = QFontMetricsF(title).height();
+    const double lineHeight = QFontMetricsF(line).height() * 2;
+    const double total = 26 + 6 + titleHeight + 6 + lineHeight;
+    double y = box.center().y() - total / 2;
+    p.drawPixmap(QPointF(box.center().x() - 13, y), Look::tinted(QStringLiteral("film"), blue, 26, scale));
+    y += 26 + 6;
+    p.setPen(shown_.look.ink());
+    p.setFont(title);
+    p.drawText(QRectF(box.left() + 8, y, box.width() - 16, titleHeight), Qt::AlignCenter, HeroBoxWords::dropTitle(shown_.cover));
+    y += titleHeight + 6;
+    p.setPen(shown_.look.secondary());
+    p.setFont(line);
+    p.drawText(QRectF(box.left() + 8, y, box.width() - 16, lineHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+               HeroBoxWords::dropLine());
+}
+
+}  // namespace wendle

@@ -1,0 +1,50 @@
+#pragma once
+#include "WendleCore/Board/Section.h"
+#include "WendleUI/Canvas/CanvasLook.h"
+
+#include <QGraphicsItem>
+#include <QImage>
+#include <optional>
+
+namespace wendle {
+
+// One hero-video box of a hero or cover section, a child of the section's
+// item: a video's tile (its poster, the length, the "Hero 01" badge and the
+// strip with the button that takes it off the board), or, on an editable board
+// without that video, the drop area that asks for one. Read-only, a tile shows
+// only its poster and length, and there is no drop area.
+class HeroVideoBox final : public QGraphicsItem {
+public:
+    struct Shown {
+        QString key;                    // the box key ("video:" and the path, or "video")
+        QSizeF size;
+        std::optional<HeroVideo> video;
+        std::size_t index = 0;          // the video's place among the board's hero videos
+        std::optional<QImage> poster;   // none while it is read, or for a movie without a picture
+        bool cover = false;             // a cover section's wording
+        bool readOnly = false;
+        bool picked = false;
+        CanvasLook look;
+        bool operator==(const Shown&) const;
+    };
+
+    explicit HeroVideoBox(QGraphicsItem* parent);
+    // False when nothing shown changed.
+    bool show(Shown shown);
+    const Shown& shown() const { return shown_; }
+    // Nothing: the drop area (or read-only, no box at all).
+    bool isTile() const { return shown_.video.has_value(); }
+    // The remove button of a tile's strip, in the box's coordinates; empty without one.
+    QRectF removeRect() const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    void paintTile(QPainter& p);
+    void paintDropArea(QPainter& p);
+
+    Shown shown_;
+};
+
+}  // namespace wendle

@@ -1,0 +1,109 @@
+#include "WendleUI/Canvas/HeroVideoBoxes.h"
+
+#include "WendleCore/Layout/BoxLayout.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/HeroVideoBox.h"
+#include "WendleUI/Canvas/SectionItem.h"
+
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+std::vector<HeroVideoBox*> heroBoxesOf(const QGraphicsItem& item) {
+    std::vector<HeroVideoBox*> boxes;
+    for (QGraphicsItem* child : item.childItems())
+        if (auto* box = dynamic_cast<HeroVideoBox*>(child)) boxes.push_back(box);
+    return boxes;
+}
+
+bool showsHeroVideos(SectionKind kind) { return kind == SectionKind::hero || kind == SectionKind::cover; }
+
+const SectionItem* heroBoxSection(const HeroVideoBox& box) { return dynamic_cast<const SectionItem*>(box.parentItem()); }
+
+}  // namespace
+
+HeroVideoBoxes::HeroVideoBoxes(WendleModel& model, BoardScene& scene) : model_(model), scene_(scene) {}
+
+void HeroVideoBoxes::follow() {
+    const WendleModel::BoardHandle handle = model_.boardHandle(scene_.board());
+    if (!handle) return;
+    const Board& board = *handle;
+    const bool readOnly = model_.isAway(board.id);
+    const std::optional<ActiveBox>& active = model_.activeBox();
+    for (const BoardSection& stored : board.sections) {
+        SectionItem* item = scene_.sectionItem(stored.id);
+        if (!item) continue;
+        std::map<QString, Rect> frames;
+        if (showsHeroVideos(stored.kind)) {
+            const QSizeF size = item->frame().size();
+            const double content = std::max(0.0, size.height() - SectionItem::kStrip);
+            for (const auto& [key, frame] : boxFrames(item->section(), board, size.width(), content))
+                if (isVideoBoxKey(key)) frames.emplace(key, frame);
+        }
+        for (HeroVideoBox* old : heroBoxesOf(*item))
+            if (!frames.contains(old->shown().key)) delete old;
+        for (const auto& [key, frame] : frames) {
+            HeroVideoBox* shown = nullptr;
+            for (HeroVideoBox* b : heroBoxesOf(*item))
+                if (b->shown().key == key) shown = b;
+            if (!shown) shown = new HeroVideoBox(item);
+            HeroVideoBox::Shown s;
+            s.key = key;
+            s.size = QSizeF(frame.w(), frame.h());
+            if (const auto video = heroVideoOfBox(board, key)) {
+                s.video = video->first;
+                s.index = video->second;
+                s.poster = model_.videoPoster(video->first);
+            }
+            s.cover = stored.kind == SectionKind::cover;
+            s.readOnly = readOnly;
+            s.picked = active && !active->typing && active->section == stored.id && active->key == key;
+            s.look = scene_.look();
+            shown->setPos(frame.minX(), frame.minY() + SectionItem::kStrip);
+            shown->show(std::move(s));
+        }
+    }
+}
+
+std::optional<QUuid> HeroVideoBoxes::sectionAt(QPointF scenePoint) const {
+    const HeroVideoBox* box = boxAt(scenePoint);
+    const SectionItem* section = box && !box->shown().readOnly ? heroBoxSection(*box) : nullptr;
+    if (!section) return std::nullopt;
+    return section->section().id;
+}
+
+HeroVideoBox* HeroVideoBoxes::boxAt(QPointF scenePoint) const {
+    for (QGraphicsItem* item : scene_.items(scenePoint))
+        if (auto* box = dynamic_cast<HeroVideoBox*>(item); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+HeroVideoBox* HeroVideoBoxes::box(const QString& key) const {
+    for (QGraphicsItem* item : scene_.items())
+        if (auto* box = dynamic_cast<HeroVideoBox*>(item); box && box->shown().key == key) return box;
+    return nullptr;
+}
+
+bool HeroVideoBoxes::press(QPointF scenePoint, const std::function<QString()>& chooseMovie) {
+    HeroVideoBox* box = boxAt(scenePoint);
+    if (!box || box->shown().readOnly) return false;
+    const SectionItem* section = heroBoxSection(*box);
+    if (!section) return false;
+    const QUuid board = scene_.board();
+    if (!box->isTile()) {
+        const QString movie = chooseMovie ? chooseMovie() : QString();
+        if (!movie.isEmpty()) model_.startHeroVideo(movie, board);
+        return true;
+    }
+    if (box->removeRect().contains(box->mapFromScene(scenePoint))) {
+        model_.removeHero(box->shown().index, board);
+        return true;
+    }
+    model_.setActiveBox(ActiveBox{section->section().id, box->shown().key, false});
+    return true;
+}
+
+}  // namespace wendle

@@ -1,0 +1,40 @@
+#pragma once
+#include <QPointF>
+#include <QString>
+#include <QUuid>
+#include <optional>
+#include <functional>
+
+namespace wendle {
+
+class BoardScene;
+class HeroVideoBox;
+class WendleModel;
+
+// The hero-video boxes of the shown board's hero and cover sections, kept as
+// children of the sections' items in line with the board, the picked box, the
+// posters the model has read and the read-only switch. A press on a tile picks
+// it (Delete then takes it off the board); its strip's button takes it off at
+// once; a press on the drop area asks for a movie, which becomes a hero video.
+class HeroVideoBoxes final {
+public:
+    HeroVideoBoxes(WendleModel& model, BoardScene& scene);
+
+    // After the section items are drawn.
+    void follow();
+    // The box under a scene point, topmost first.
+    HeroVideoBox* boxAt(QPointF scenePoint) const;
+    HeroVideoBox* box(const QString& key) const;
+    // The section of the editable box under a scene point, where files dropped
+    // there go (a movie becoming a hero video).
+    std::optional<QUuid> sectionAt(QPointF scenePoint) const;
+    // A press on an editable board; false when it hit no box. `chooseMovie`
+    // gives the movie picked (empty: cancelled).
+    bool press(QPointF scenePoint, const std::function<QString()>& chooseMovie);
+
+private:
+    WendleModel& model_;
+    BoardScene& scene_;
+};
+
+}  // namespace wendle

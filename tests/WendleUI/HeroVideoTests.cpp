@@ -1,0 +1,197 @@
+#include "PlanningFixture.h"
+
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/HeroBoxWords.h"
+#include "WendleUI/Canvas/HeroVideoBox.h"
+#include "WendleUI/Canvas/HeroVideoBoxes.h"
+#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Video/PlaceTile.h"
+#include "WendleUI/Video/VideoSheet.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+using TestFrames::ScriptedFrames;
+
+namespace {
+
+class HeroVideoTest : public PlanningTest {
+protected:
+    void SetUp() override {
+        PlanningTest::SetUp();
+        frames->script("take.mov", ScriptedFrames::facts(83.9, 16.0 / 9, QColor(Qt::darkCyan)));
+        frames->script("first.mov", ScriptedFrames::facts(12, 16.0 / 9, QColor(Qt::red)));
+        frames->script("second.mov", ScriptedFrames::facts(125.7, 16.0 / 9, QColor(Qt::green)));
+    }
+    QString movie(const QString& name) const {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, 'v'));
+        return path;
+    }
+    BoardView& open(const std::vector<Board>& boards, const QUuid& board) {
+        WendleModel& m = makeModel(boards);
+        root = std::make_unique<WendleRootView>(m);
+        showAt(*root, {1200, 760});
+        m.setScreen(WendleModel::Screen::board(board));
+        settle();
+        auto* view = qobject_cast<BoardView*>(root->shownPage());
+        EXPECT_NE(view, nullptr);
+        return *view;
+    }
+    VideoSheet* sheet() const {
+        waitFor([&] { return qobject_cast<VideoSheet*>(root->presenter().presented()) != nullptr; });
+        return qobject_cast<VideoSheet*>(root->presenter().presented());
+    }
+    // A hero section holding the board's videos.
+    static Board heroBoard(int n, std::vector<HeroVideo> videos) {
+        Board b = board(n, QStringLiteral("Heroes"), LayoutKind::blank);
+        b.sections = {BoardSection(id(n * 10), SectionKind::hero, QStringLiteral("Hero video"))};
+        b.setHeroVideos(std::move(videos));
+        return b;
+    }
+    QPoint onBoard(BoardCanvas& canvas, const HeroVideoBox& box, QPointF inBox) const {
+        const QPointF scene = box.mapToScene(inBox);
+        return canvas.viewportPoint(Point{scene.x(), scene.y()}).toPoint();
+    }
+
+    std::unique_ptr<WendleRootView> root;
+};
+
+// From the drop to the board: the sheet shows the job, its place is chosen,
+// Add puts the movie on the board and closes the sheet; Escape adds nothing.
+TEST_F(HeroVideoTest, TheSheetShowsTheJobAndAddsTheVideo) {
+    Board empty = board(1, QStringLiteral("Blank"), LayoutKind::blank);
+    empty.sections.clear();
+    BoardView& view = open({empty}, id(1));
+    frames->hold();
+    model->dropOnCanvas({QUrl::fromLocalFile(movie("take.mov"))}, {}, Point{700, 500}, id(1));
+    VideoSheet* shown = sheet();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->fileLabel()->text(), "take.mov · only read, never changed");
+    EXPECT_TRUE(shown->heroTile()->shown().reading);
+    EXPECT_FALSE(shown->addButton()->isEnabled());
+    frames->open();
+    ASSERT_TRUE(waitFor([&] { return shown->addButton()->isEnabled(); }));
+    EXPECT_EQ(shown->fileLabel()->text(), "take.mov · 1:23 · only read, never changed");
+    EXPECT_TRUE(shown->heroTile()->isChecked());
+    EXPECT_EQ(shown->heroTile()->shown().line, "Plays at the top of the board, in the Hero section.");
+    EXPECT_EQ(shown->boardTile()->shown().line, "A playing video card, where you dropped it.");
+    EXPECT_TRUE(shown->heroTile()->shown().poster.has_value());
+    EXPECT_FALSE(shown->failureLabel()->isVisible());
+    EXPECT_EQ(shown->addButton()->text(), "Add as hero");
+
+    QTest::mouseClick(shown->boardTile(), Qt::LeftButton);
+    EXPECT_EQ(model->video()->place, VideoPlace::board);
+    EXPECT_EQ(shown->addButton()->text(), "Add to board");
+    QTest::mouseClick(shown->heroTile(), Qt::LeftButton);
+    QTest::mouseClick(shown->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !model->video(); }));
+    settle();
+    EXPECT_EQ(root->presenter().presented(), nullptr);
+    const Board after = *model->board(id(1));
+    ASSERT_EQ(after.heroVideos().size(), 1u);
+    EXPECT_TRUE(after.heroVideos()[0].copy) << "kept in the store";
+
+    // A second movie, closed with Escape: nothing more on the board.
+    model->startVideo(movie("take.mov"), id(1), std::nullopt, std::nullopt);
+    shown = sheet();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->heroTile()->shown().line, "Goes in the Hero section, next to the hero that's already there.");
+    QTest::keyClick(shown, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(model->video());
+    EXPECT_EQ(model->board(id(1))->heroVideos().size(), 1u);
+    (void)view;
+}
+
+TEST_F(HeroVideoTest, AMovieThatCannotBeOpenedIsSaidAndCannotBeAdded) {
+    BoardView& view = open({heroBoard(2, {})}, id(2));
+    model->startVideo(movie("broken.mov"), id(2), std::nullopt, true);
+    VideoSheet* shown = sheet();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(waitFor([&] { return model->video()->failed.has_value(); }));
+    settle();
+    EXPECT_TRUE(shown->failureLabel()->isVisible());
+    EXPECT_EQ(shown->failureLabel()->text(), "This video can't be opened.");
+    EXPECT_EQ(shown->failureNoteLabel()->text(),
+              "This may be due to the video's file type or this computer. MP4 or MOV works best.");
+    EXPECT_FALSE(shown->addButton()->isEnabled());
+    EXPECT_FALSE(shown->heroTile()->shown().reading);
+    QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(model->video());
+    (void)view;
+}
+
+// Two hero videos: their posters, badges and lengths; the strip's button takes
+// off only its own video; a tile clicked is picked and Delete takes it off.
+TEST_F(HeroVideoTest, HeroBoxesShowTheirVideosAndTakeThemOff) {
+    const HeroVideo first{movie("first.mov"), "first.mov", 12, 16.0 / 9, std::nullopt};
+    const HeroVideo second{movie("second.mov"), "second.mov", 125.7, 16.0 / 9, std::nullopt};
+    BoardView& view = open({heroBoard(3, {first, second})}, id(3));
+    BoardCanvas& canvas = *view.canvas();
+    HeroVideoBoxes& boxes = canvas.boardScene().heroBoxes();
+    HeroVideoBox* one = boxes.box("video:" + first.path);
+    HeroVideoBox* two = boxes.box("video:" + second.path);
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(HeroBoxWords::badge(one->shown().index), "Hero 01");
+    EXPECT_EQ(HeroBoxWords::badge(two->shown().index), "Hero 02");
+    EXPECT_EQ(HeroBoxWords::length(two->shown().video->duration), "2:05");
+    EXPECT_EQ(one->toolTip(), "Click to pick it. Delete takes it off the board (Ctrl+Z brings it back).");
+    ASSERT_TRUE(waitFor([&] { return one->shown().poster && two->shown().poster; }));
+    EXPECT_EQ(one->shown().poster->pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(two->shown().poster->pixelColor(2, 2), QColor(Qt::green));
+    // Drawn: the poster fills the tile under its badge and strip.
+    QImage drawn = canvas.viewport()->grab().toImage();
+    const QPoint middle = onBoard(canvas, *one, QPointF(one->shown().size.width() / 2, one->shown().size.height() / 2));
+    EXPECT_EQ(drawn.pixelColor(middle * drawn.devicePixelRatio()), QColor(Qt::red));
+
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, onBoard(canvas, *one, one->removeRect().center()));
+    ASSERT_EQ(model->board(id(3))->heroVideos(), std::vector<HeroVideo>{second});
+    model->undo();
+    ASSERT_EQ(model->board(id(3))->heroVideos().size(), 2u);
+
+    two = boxes.box("video:" + second.path);
+    ASSERT_TRUE(two);
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, onBoard(canvas, *two, QPointF(40, 60)));
+    ASSERT_TRUE(model->activeBox());
+    EXPECT_EQ(model->activeBox()->key, "video:" + second.path);
+    EXPECT_TRUE(boxes.box("video:" + second.path)->shown().picked);
+    QTest::keyClick(canvas.viewport(), Qt::Key_Delete);
+    EXPECT_EQ(model->board(id(3))->heroVideos(), std::vector<HeroVideo>{first});
+}
+
+// The drop area of a hero section without videos: a click asks for a movie
+// (cancelled: nothing), which becomes a hero video job.
+TEST_F(HeroVideoTest, TheEmptyDropAreaChoosesAHeroVideo) {
+    BoardView& view = open({heroBoard(4, {})}, id(4));
+    BoardCanvas& canvas = *view.canvas();
+    HeroVideoBox* area = canvas.boardScene().heroBoxes().box("video");
+    ASSERT_TRUE(area);
+    EXPECT_FALSE(area->isTile());
+    EXPECT_EQ(area->toolTip(), "Click to choose a video (it's only read, never changed)");
+    QStringList offered{QString(), movie("take.mov")};
+    canvas.setMovieChooser([&] { return offered.takeFirst(); });
+    const QPoint middle = onBoard(canvas, *area, QPointF(area->shown().size.width() / 2, area->shown().size.height() / 2));
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, middle);
+    settle();
+    EXPECT_FALSE(model->video());
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, middle);
+    ASSERT_TRUE(model->video());
+    EXPECT_EQ(model->video()->place, VideoPlace::hero);
+    EXPECT_EQ(QFileInfo(model->video()->url).fileName(), "take.mov");
+    EXPECT_EQ(HeroBoxWords::dropTitle(false), "Drop your hero video");
+    EXPECT_EQ(HeroBoxWords::dropTitle(true), "Drop a cover video or image");
+}
+
+}  // namespace
