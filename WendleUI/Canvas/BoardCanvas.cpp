@@ -110,6 +110,8 @@ void BoardCanvas::followCamera() {
     }
     setTransform(QTransform::fromScale(zoom, zoom));
     setSceneRect(QRectF(camera.x - 0.5, camera.y - 0.5, 1, 1));
+    // The pictures' reach is three of these screens; it is used from the next pan or zoom on.
+    model_.viewport().pictures().setScreen(viewport()->size());
     scene_->setMarquee(marquee_, zoom);
 }
 
@@ -173,24 +175,36 @@ bool BoardCanvas::viewportEvent(QEvent* event) {
 }
 
 void BoardCanvas::drawBackground(QPainter* painter, const QRectF&) {
+    const QSize area = viewport()->size();
+    if (area.isEmpty()) return;
+    const std::optional<QColor>& backdrop = scene_->backdrop();
+    const QColor fill = backdrop ? *backdrop : Planning::page().in(this);
+    const bool darkBackdrop = backdrop && scene_->look().dark;
+    const Palette::Grid grid = scene_->grid();
+    const QColor colour = gridColour(grid, darkBackdrop, Planning::dot().in(this));
+    const double dpr = painter->device()->devicePixelRatioF();
+    const QString key = QStringLiteral("%1/%2/%3/%4/%5x%6")
+                            .arg(int(grid))
+                            .arg(fill.name(QColor::HexArgb), colour.name(QColor::HexArgb))
+                            .arg(dpr)
+                            .arg(area.width())
+                            .arg(area.height());
+    if (key != backdropKey_) {
+        // Painted once: a brush of the grid's tile over the whole view is many
+        // spans a frame, a copy of one picture is not.
+        backdrop_ = QPixmap(area * dpr);
+        backdrop_.setDevicePixelRatio(dpr);
+        backdrop_.fill(fill);
+        const QPixmap tile = gridTile(grid, colour, dpr);
+        if (!tile.isNull()) {
+            QPainter p(&backdrop_);
+            p.fillRect(QRect(QPoint(0, 0), area), QBrush(tile));
+        }
+        backdropKey_ = key;
+    }
     painter->save();
     painter->resetTransform();
-    const QRect area = viewport()->rect();
-    const std::optional<QColor>& backdrop = scene_->backdrop();
-    painter->fillRect(area, backdrop ? *backdrop : Planning::page().in(this));
-    const bool darkBackdrop = backdrop && scene_->look().dark;
-    const QColor colour = gridColour(scene_->grid(), darkBackdrop, Planning::dot().in(this));
-    const double dpr = painter->device()->devicePixelRatioF();
-    const QString key = QStringLiteral("%1/%2/%3").arg(int(scene_->grid())).arg(colour.name(QColor::HexArgb)).arg(dpr);
-    if (key != tileKey_) {
-        tile_ = gridTile(scene_->grid(), colour, dpr);
-        tileKey_ = key;
-    }
-    if (!tile_.isNull()) {
-        QBrush brush(tile_);
-        painter->setBrushOrigin(0, 0);
-        painter->fillRect(area, brush);
-    }
+    painter->drawPixmap(QPointF(0, 0), backdrop_);
     painter->restore();
 }
 

@@ -243,9 +243,10 @@ private:
     // A press on a hero-video box of a hero or cover section (BoardCanvasHeroBoxes.cpp).
     bool pressHeroBox(QMouseEvent* event);
 
-    // The grid's tile for the last grid, colour and pixel ratio.
-    QPixmap tile_;
-    QString tileKey_;
+    // The backdrop with its grid as last painted, for its colours, grid, size
+    // and pixel ratio: fixed to the view, so each frame copies it in.
+    QPixmap backdrop_;
+    QString backdropKey_;
 };
 
 }  // namespace wendle

@@ -9,6 +9,7 @@
 #include "WendleUI/Canvas/CardPill.h"
 #include "WendleUI/Canvas/DragState.h"
 #include "WendleUI/Canvas/PictureGhost.h"
+#include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/HomeView/Covers.h"
 #include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
@@ -92,11 +93,9 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
     notes_ = std::make_unique<NoteEditing>(model_, *this);
     writing_ = std::make_unique<SectionWriting>(model_, *this);
     heroBoxes_ = std::make_unique<HeroVideoBoxes>(model_, *this);
-    // A picture copy that came in redraws the cards that wait for it.
-    connect(covers_, &Covers::landed, this, [this] {
-        for (const auto* items : {&cards_, &children_})
-            for (CardItem* item : *items) item->update();
-    });
+    // A copy that came in, or a new sharpness, redraws the pictures.
+    connect(covers_, &Covers::landed, this, &BoardScene::redrawPictures);
+    connect(&model_.viewport().pictures(), &PictureSharpness::changed, this, &BoardScene::redrawPictures);
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         using F = WendleModel::Field;
         // Another board's change leaves this one's handle as it was; only its
@@ -130,7 +129,10 @@ void BoardScene::setWindowDark(bool dark) {
 void BoardScene::follow() {
     const WendleModel::BoardHandle handle = model_.boardHandle(board_);
     if (!handle) return;
+    const Followed now = followedNow();
+    if (followCardEdits(handle, now)) return;
     shown_ = handle;
+    followed_ = now;
     const Board& board = *handle;
     followBackdrop(board);
     const std::set<QUuid> picked = pickedIds(model_);
@@ -147,6 +149,10 @@ void BoardScene::follow() {
     title_->show(board.title, QPointF(board.titlePoint().x, board.titlePoint().y), look_);
     hint_->setLook(look_);
     hint_->setVisible(board.sections.empty() && board.free.empty());
+    followExtent(board);
+}
+
+void BoardScene::followExtent(const Board& board) {
     const QSizeF extent = boardExtent(board, heights_);
     if (extent != extent_) {
         extent_ = extent;
@@ -160,9 +166,20 @@ void BoardScene::setPillTools(std::function<std::vector<CardActions::Tool>(const
     if (const WendleModel::BoardHandle board = model_.boardHandle(board_)) followPill(*board);
 }
 
-CardFaces::Pictures BoardScene::pictures() const {
+CardFaces::PictureSource BoardScene::pictures() const {
     Covers* covers = covers_;
-    return [covers](const MediaItem& item, QSizeF box) { return covers->image(item, box); };
+    const PictureSharpness* sharpness = &model_.viewport().pictures();
+    return [covers, sharpness](const MediaItem& item, const QRectF& spot, double dpr) {
+        return covers->image(item, spot.size() * sharpness->zoomFor(spot) * dpr);
+    };
+}
+
+void BoardScene::redrawPictures() {
+    for (PictureTile* tile : std::as_const(tiles_)) tile->update();
+    ghost_->update();
+    for (const auto* items : {&cards_, &children_})
+        for (CardItem* item : *items)
+            if (item->showsPictures()) item->update();
 }
 
 void BoardScene::setCanSample(bool can) {

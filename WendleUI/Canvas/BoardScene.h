@@ -116,12 +116,28 @@ private:
     // place for each (BoardSceneChildren.cpp); their heights by column.
     QHash<QUuid, CardHeights> followChildren(const Board& board, const FaceContext& base, const std::set<QUuid>& picked);
     void placeChildren();
-    // The pictures of card faces, from the same copies as the section tiles.
-    CardFaces::Pictures pictures() const;
+    // The pictures of card faces and section tiles, from the model's copies at
+    // the sharpness the zoom and the picture's place ask for.
+    CardFaces::PictureSource pictures() const;
+    // Redraws what shows a stored picture.
+    void redrawPictures();
     void followLines(const Board& board, const std::set<QUuid>& picked);
     // The cards' laid-out heights, announced when they changed.
     void measureCards();
     void followBackdrop(const Board& board);
+    void followExtent(const Board& board);
+    // What the items show besides the board: picks, editing, settings.
+    struct Followed {
+        std::set<QUuid> marked;
+        std::optional<QUuid> selection, editing, pickedSection;
+        bool showTalentSizes = false, canSample = false, readOnly = false;
+        bool operator==(const Followed&) const = default;
+    };
+    Followed followedNow() const;
+    // Only some free cards' values changed since the items were last brought
+    // in line, with the same picks: shows those cards anew. False, having
+    // touched nothing, when more changed (BoardSceneEdits.cpp).
+    bool followCardEdits(const std::shared_ptr<const Board>& handle, const Followed& now);
     void followPill(const Board& board);
     void followEditors(const Board& board);
     void dropEditors();
@@ -129,6 +145,7 @@ private:
     WendleModel& model_;
     QUuid board_;
     std::shared_ptr<const Board> shown_;
+    Followed followed_;
     bool windowDark_ = false;
     bool caching_ = true;
     bool canSample_ = false;
