@@ -80,7 +80,7 @@ void AppModel::startCopy(const QString& card, const VerifiedCopy::Plan& plan, bo
     }
     setCopyClashes(std::nullopt);
     if (!plan.problems.empty()) {
-        setMessage(plan.problemTexts().join(u' '));
+        setMessage(ModelMessage::notice(plan.problemTexts().join(u' '), nameForMessages(card)));
         return;
     }
     // The stop flag goes when the copy is accepted, never at its turn: a stop
@@ -153,7 +153,7 @@ void AppModel::replanAfterWait(const QString& card, bool skipClashes, int64_t ge
                 return;
             }
             if (again && !again->problems.empty()) {
-                setMessage(again->problemTexts().join(u' '));
+                setMessage(ModelMessage::notice(again->problemTexts().join(u' '), nameForMessages(card)));
             } else if (again) {
                 holdPlan(card, *again, inputs);
                 setCopyClashes(CopyAsk{card, *again});

@@ -32,7 +32,10 @@ AppModel::Task AppModel::eject(const QString& driveId) {
                     const std::optional<QString> refused = ended.resultCount() > 0
                                                                ? ended.result()
                                                                : std::optional<QString>(QStringLiteral("no answer"));
-                    if (refused) setMessage(QStringLiteral("Couldn't eject %1: %2").arg(name, *refused));
+                    if (refused) {
+                        setMessage(
+                            ModelMessage::notice(QStringLiteral("Couldn't eject %1: %2").arg(name, *refused), name));
+                    }
                     if (const auto card = cards_.find(driveId); refused && card != cards_.end())
                         card->second->ejecting = false;
                     // The clean-up after drives went away, whichever of it and the

@@ -68,7 +68,7 @@ void AppModel::assign(DriveRole role, const PendingDrive& given) {
     }
     if (role == DriveRole::working || role == DriveRole::backup) {
         if (const std::optional<QString> reason = looksLikeCardBecause(pending.id)) {
-            setMessage(refusalText(pending.name, *reason, role));
+            setMessage(ModelMessage::notice(refusalText(pending.name, *reason, role), pending.name));
             role = DriveRole::card;
         }
     }
@@ -163,7 +163,7 @@ void AppModel::setRole(const DriveRecord& given, DriveRole role) {
     if (d.role == role) return;
     if (role == DriveRole::working || role == DriveRole::backup) {
         if (const std::optional<QString> reason = looksLikeCardBecause(d.uuid)) {
-            setMessage(refusalText(d.name, *reason, role));
+            setMessage(ModelMessage::notice(refusalText(d.name, *reason, role), d.name));
             changeRole(d, DriveRole::card);
             return;
         }
