@@ -1,8 +1,11 @@
 #include "Common/Log.h"
+#include "WendleModel/PictureReading.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentMap>
+#include <functional>
 #include <algorithm>
 #include <map>
 
@@ -89,23 +92,46 @@ std::optional<CardClip> WendleModel::makeClip(const QUuid& boardId) const {
     return clip;
 }
 
-std::optional<MediaItem> WendleModel::copyClipMedia(const std::optional<MediaItem>& picture, const CardClip& clip) {
-    onModelThread();
-    if (!picture || !storage_) return std::nullopt;
+namespace {
+
+// The picture stored anew from the clip's bytes (else the store's file), under
+// a new id; none when there are no bytes or they cannot be stored. Any thread.
+std::optional<MediaItem> storedCopy(Storage& storage, const std::optional<MediaItem>& picture, const CardClip& clip) {
+    if (!picture) return std::nullopt;
     const auto carried = clip.media.find(picture->file);
     std::optional<QByteArray> bytes;
     if (carried != clip.media.end()) bytes = carried->second;
-    else bytes = storage_->mediaData(picture->file);
+    else bytes = storage.mediaData(picture->file);
     if (!bytes) return std::nullopt;
     MediaItem copy = *picture;
     try {
-        copy.file = storage_->saveMedia(*bytes, QFileInfo(picture->file).suffix());
+        copy.file = storage.saveMedia(*bytes, QFileInfo(picture->file).suffix());
     } catch (const std::exception& e) {
         Log::passedOver(lcModel(), QStringLiteral("storing a copied picture: %1").arg(QString::fromUtf8(e.what())));
         return std::nullopt;
     }
     copy.id = QUuid::createUuid();
     return copy;
+}
+
+// Every picture stored anew at once, side by side on the picture pool: each
+// file is written and synced on its own, so one at a time their syncs would
+// add up. In the pictures' order.
+std::vector<std::optional<MediaItem>> storedCopies(const std::shared_ptr<Storage>& storage,
+                                                   const std::vector<const std::optional<MediaItem>*>& pictures,
+                                                   const CardClip& clip) {
+    if (!storage) return std::vector<std::optional<MediaItem>>(pictures.size());
+    const std::function<std::optional<MediaItem>(const std::optional<MediaItem>*)> store =
+        [&](const std::optional<MediaItem>* picture) { return storedCopy(*storage, *picture, clip); };
+    return QtConcurrent::blockingMapped<std::vector<std::optional<MediaItem>>>(&PictureReading::pool(), pictures, store);
+}
+
+}  // namespace
+
+std::optional<MediaItem> WendleModel::copyClipMedia(const std::optional<MediaItem>& picture, const CardClip& clip) {
+    onModelThread();
+    if (!storage_) return std::nullopt;
+    return storedCopy(*storage_, picture, clip);
 }
 
 void WendleModel::placeClip(const CardClip& clip, const QUuid& boardId, std::optional<Point> offset) {
@@ -129,13 +155,27 @@ void WendleModel::placeClip(const CardClip& clip, const QUuid& boardId, std::opt
     const Point d = offset ? *offset
                            : Point{camera.x - box.w() / 2 - box.minX(), camera.y - box.h() / 2 - box.minY()};
 
+    // The pictures of the cards and of their shots' frames, stored anew all at once.
+    std::vector<const std::optional<MediaItem>*> pictures;
+    std::vector<const Shot*> cardShots;
+    for (const FreeCard& old : cards) {
+        pictures.push_back(&old.media);
+        const auto shot = old.shot ? std::find_if(clip.shots.begin(), clip.shots.end(), [&](const Shot& s) { return s.id == *old.shot; })
+                                   : clip.shots.end();
+        cardShots.push_back(shot != clip.shots.end() ? &*shot : nullptr);
+        if (cardShots.back()) pictures.push_back(&cardShots.back()->frame);
+    }
+    std::vector<std::optional<MediaItem>> copies = storedCopies(storage_, pictures, clip);
+    auto nextCopy = copies.begin();
+
     std::map<QUuid, QUuid> newIds;
     for (const FreeCard& c : cards) newIds[c.id] = QUuid::createUuid();
     std::vector<QUuid> noted;
     std::vector<FreeCard> placed;
     std::vector<Shot> shots;
     std::set<QUuid> placedOld;
-    for (const FreeCard& old : cards) {
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const FreeCard& old = cards[i];
         FreeCard c = old;
         c.id = newIds[old.id];
         c.parent = old.parent && newIds.count(*old.parent) ? std::optional<QUuid>(newIds[*old.parent]) : std::nullopt;
@@ -144,15 +184,16 @@ void WendleModel::placeClip(const CardClip& clip, const QUuid& boardId, std::opt
             c.y = std::max(c.y + d.y, 20.0);
             noted.push_back(c.id);
         }
-        c.media = copyClipMedia(old.media, clip);
+        c.media = std::move(*nextCopy++);
+        std::optional<MediaItem> frame;
+        if (cardShots[i]) frame = std::move(*nextCopy++);
         if (c.kind == FreeKind::image && !c.media) continue;
         if (c.shot) {
-            const auto shot = std::find_if(clip.shots.begin(), clip.shots.end(), [&](const Shot& s) { return s.id == *c.shot; });
-            if (shot != clip.shots.end()) {
+            if (const Shot* shot = cardShots[i]) {
                 Shot copy = *shot;
                 copy.id = QUuid::createUuid();
                 copy.done = false;
-                copy.frame = copyClipMedia(shot->frame, clip);
+                copy.frame = std::move(frame);
                 c.shot = copy.id;
                 shots.push_back(std::move(copy));
             } else if (c.kind == FreeKind::shot) {

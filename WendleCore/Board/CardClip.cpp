@@ -2,7 +2,10 @@
 
 #include "Common/JsonRecord.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
+#include <string>
+#include <string_view>
 #include <algorithm>
 
 namespace wendle {
@@ -21,8 +24,12 @@ std::map<QString, QByteArray> readMedia(const Json& v) {
     std::map<QString, QByteArray> out;
     for (auto it = v.begin(); it != v.end(); ++it) {
         try {
-            const QString text = JsonKit::readString(it.value());
-            auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            // Base64 is ASCII: decoded straight from the parsed text, with no
+            // round trip of a file's worth of text through UTF-16.
+            if (!it.value().is_string()) JsonKit::failExpecting("a string", it.value());
+            const std::string& text = it.value().get_ref<const std::string&>();
+            auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), qsizetype(text.size())),
+                                                          QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded) JsonKit::fail("not Base64");
             out[QString::fromStdString(it.key())] = std::move(*decoded);
         } catch (JsonKit::ReadError& e) {
@@ -31,6 +38,73 @@ std::map<QString, QByteArray> readMedia(const Json& v) {
         }
     }
     return out;
+}
+
+// The clip's files are its bulk: long runs of Base64 letters that the JSON
+// reader would otherwise take in a character at a time. Before the text is
+// parsed, every string value of at least kLongClipString such letters (no
+// escapes, not a key) is set aside and stands in the text as a short marker,
+// a string no text can hold by chance: a NUL, this reading's own random
+// number, the string's place. Swapping one plain string for another leaves
+// valid JSON valid and invalid JSON invalid; after the parse every marker
+// gets its string back, wherever it stood.
+constexpr std::size_t kLongClipString = 4096;
+
+bool isBase64Letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
+}
+
+struct LongStrings {
+    std::string text;
+    std::string mark;  // what each marker begins with once parsed
+    std::vector<std::string_view> strings;
+};
+
+LongStrings setLongStringsAside(std::string_view json) {
+    LongStrings out;
+    const QByteArray nonce = QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    out.mark = std::string(1, '\0') + nonce.toStdString() + ':';
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        if (json[i] != '"') continue;
+        std::size_t end = i + 1;
+        bool plain = true;
+        while (end < json.size() && json[end] != '"') {
+            if (json[end] == '\\') {
+                plain = false;
+                end += 2;
+                continue;
+            }
+            plain = plain && isBase64Letter(json[end]);
+            ++end;
+        }
+        if (end >= json.size()) break;  // unterminated: the parse refuses it
+        std::size_t next = end + 1;
+        while (next < json.size() && (json[next] == ' ' || json[next] == '\t' || json[next] == '\n' || json[next] == '\r'))
+            ++next;
+        const bool key = next < json.size() && json[next] == ':';
+        if (plain && !key && end - i - 1 >= kLongClipString) {
+            out.text.append(json.substr(copied, i - copied));
+            out.text += "\"\\u0000" + nonce.toStdString() + ':' + std::to_string(out.strings.size()) + '"';
+            out.strings.push_back(json.substr(i + 1, end - i - 1));
+            copied = end + 1;
+        }
+        i = end;
+    }
+    if (out.strings.empty()) out.text.clear();
+    else out.text.append(json.substr(copied));
+    return out;
+}
+
+void putLongStringsBack(Json& v, const LongStrings& aside) {
+    if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        if (s.size() <= aside.mark.size() || s.compare(0, aside.mark.size(), aside.mark) != 0) return;
+        const std::size_t index = std::stoull(s.substr(aside.mark.size()));
+        v = std::string(aside.strings.at(index));
+    } else if (v.is_array() || v.is_object()) {
+        for (Json& e : v) putLongStringsBack(e, aside);
+    }
 }
 
 constexpr auto clipFields = JsonRecord::fields(
@@ -48,8 +122,11 @@ std::optional<QByteArray> CardClip::encode() const {
 
 std::optional<CardClip> CardClip::decode(const QByteArray& bytes) {
     if (bytes.size() > kLargest) return std::nullopt;
-    const auto parsed = JsonKit::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const LongStrings aside = setLongStringsAside(text);
+    auto parsed = JsonKit::parse(aside.strings.empty() ? text : std::string_view(aside.text));
     if (!parsed) return std::nullopt;
+    if (!aside.strings.empty()) putLongStringsBack(parsed.value(), aside);
     auto read = JsonKit::read<CardClip>(*parsed, [](const Json& j) { return JsonRecord::read<CardClip>(j, clipFields); });
     if (!read) return std::nullopt;
     CardClip clip = std::move(read).value();

@@ -301,6 +301,43 @@ TEST_F(ClipboardTest, HostileClipsReadNothingOutsideTheStore) {
     EXPECT_EQ(one().free.back().text, "fallback");
 }
 
+// A clip's files travel as long Base64 strings, which the reader sets aside
+// while it parses: they come back exactly wherever they stand (a card's text
+// too), a key of the same letters stays a key, text that looks like the
+// stand-in is only text, and damaged clips around them are still refused.
+TEST(CardClipTest, LongStringsComeBackExactlyAndDamageIsStillRefused) {
+    CardClip sample;
+    sample.board = id(1);
+    QByteArray file(3100, Qt::Uninitialized);
+    for (int i = 0; i < file.size(); ++i) file[i] = char(i * 37 % 256);
+    const QString name = QString(4100, u'B');
+    FreeCard picture(id(610), FreeKind::image, 0, 0);
+    picture.media = MediaItem(id(500), name, 1.5, std::nullopt, false);
+    FreeCard words = note(1, QString(4100, u'A') + "==", QString(QChar(0)) + "123:0");
+    sample.cards = {words, picture};
+    sample.media = {{name, file}};
+    const std::optional<QByteArray> bytes = sample.encode();
+    ASSERT_TRUE(bytes);
+    const std::optional<CardClip> back = CardClip::decode(*bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, sample);
+
+    const auto json = JsonKit::parse(bytes->toStdString());
+    ASSERT_TRUE(json);
+    int truncations = 0;
+    for (const HostileJson::Case& c : HostileJson::cases(*json)) {
+        // Every 151st cut is enough to cross each long string many times.
+        if (c.kind == HostileJson::Kind::truncated && truncations++ % 151 != 0) continue;
+        const std::optional<CardClip> clip = CardClip::decode(QByteArray::fromStdString(c.text));
+        if (!JsonKit::parse(c.text)) {
+            EXPECT_FALSE(clip) << c.describe();
+        }
+        if (clip) {
+            EXPECT_EQ(CardClip::decode(*clip->encode()), clip) << c.describe();
+        }
+    }
+}
+
 // Select All: the top-level cards and every line.
 TEST_F(ClipboardTest, SelectAllPicksTopLevelCardsAndLines) {
     Board b = board(1);
@@ -367,6 +404,50 @@ TEST_F(ClipboardTest, ClipsKeepColumnsShotsAndSectionPictures) {
     EXPECT_NE(after.sections[0].items[1].file, p1.file);
     EXPECT_EQ(openStore()->mediaData(after.sections[0].items[1].file), bytes);
     EXPECT_EQ(model->selection(), after.sections[0].items[1].id);
+}
+
+// Every picture of a placed clip is stored anew, each use a file of its own,
+// and lands on its own card or shot: two cards sharing one file, a shot's
+// frame between them, and a card whose file is gone (left out, the others
+// keeping theirs).
+TEST_F(ClipboardTest, EachPlacedPictureGetsItsOwnCopyOnItsOwnCard) {
+    Board b = board(1);
+    const MediaItem a = stored("picture A"), frame = stored("frame B");
+    const MediaItem gone(QUuid::createUuid(), "gone.jpg", 1, std::nullopt, false);
+    FreeCard first(id(620), FreeKind::image, 100, 100), lost(id(621), FreeKind::image, 400, 100),
+        shotCard(id(622), FreeKind::shot, 700, 100), second(id(623), FreeKind::image, 1000, 100);
+    first.media = a;
+    second.media = a;
+    lost.media = gone;
+    Shot s = Board::blankShot();
+    s.id = id(901);
+    s.frame = frame;
+    shotCard.shot = s.id;
+    b.scenes = {ShotScene{id(951), "Scene 1", {}, {}, {s}}};
+    b.free = {first, lost, shotCard, second};
+    start(b);
+
+    model->setMarked({first.id, lost.id, shotCard.id, second.id});
+    ASSERT_TRUE(model->boardCommand(Command::duplicate, pasteboard));
+    const Board after = one();
+    ASSERT_EQ(after.free.size(), 7u);  // the card whose file is gone is left out
+    const FreeCard &one1 = after.free[4], &shot1 = after.free[5], &two1 = after.free[6];
+    EXPECT_EQ(one1.x, 130);
+    EXPECT_EQ(shot1.kind, FreeKind::shot);
+    EXPECT_EQ(two1.x, 1030);
+    const auto store = openStore();
+    ASSERT_TRUE(one1.media && two1.media);
+    EXPECT_NE(one1.media->file, a.file);
+    EXPECT_NE(two1.media->file, a.file);
+    EXPECT_NE(one1.media->file, two1.media->file);
+    EXPECT_EQ(store->mediaData(one1.media->file), QByteArray("picture A"));
+    EXPECT_EQ(store->mediaData(two1.media->file), QByteArray("picture A"));
+    ASSERT_EQ(after.scenes[0].shots.size(), 2u);
+    const Shot& copied = after.scenes[0].shots[1];
+    EXPECT_EQ(shot1.shot, copied.id);
+    ASSERT_TRUE(copied.frame);
+    EXPECT_NE(copied.frame->file, frame.file);
+    EXPECT_EQ(store->mediaData(copied.frame->file), QByteArray("frame B"));
 }
 
 // The real clipboard on the offscreen platform: our type, the text and the
