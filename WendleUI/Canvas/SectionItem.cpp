@@ -73,12 +73,16 @@ void SectionItem::setLive(const std::optional<Rect>& live, bool lifted) {
         storedZ_ = zValue();
     }
     const QRectF shown = live ? QRectF(live->minX(), live->minY(), live->w(), live->h()) : stored_;
+    const bool nowLifted = live && lifted;
+    // A move that keeps the look only shifts the drawing already made.
+    const bool redraw = shown.size() != size_ || nowLifted != lifted_ || live.has_value() != live_.has_value();
     live_ = live;
-    prepareGeometryChange();
-    lifted_ = live && lifted;
+    if (redraw) prepareGeometryChange();
+    lifted_ = nowLifted;
     size_ = shown.size();
     setPos(shown.topLeft());
     setZValue(live ? kSectionLayer / 2 : storedZ_);
+    if (!redraw) return;
     setTransformOriginPoint(QRectF(QPointF(0, 0), size_).center());
     setScale(lifted_ ? kLiftScale : 1.0);
     placeHelp();

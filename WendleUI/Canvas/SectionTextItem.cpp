@@ -63,6 +63,8 @@ void drawWords(QPainter& p, QTextDocument& doc, QPointF at, double scale, QSizeF
 SectionTextItem::SectionTextItem(const QString& key, Hooks hooks, QGraphicsItem* section)
     : QGraphicsItem(section), key_(key), hooks_(std::move(hooks)) {
     setFlag(ItemClipsChildrenToShape);
+    // Drawn again only when it changes, not at every step of a drag.
+    setCacheMode(DeviceCoordinateCache);
 }
 
 void SectionTextItem::show(const Shown& shown) {

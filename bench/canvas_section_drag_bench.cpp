@@ -1,0 +1,150 @@
+// One step of a section drag on a stored board of 200 sections and 5,000
+// cards, rendered offscreen at 1920 × 1080: the pointer's move (the section's
+// snap against the other sections, its lifted frame) and a full render,
+// against CardSnap::snap of the same frame over the same section frames alone,
+// in the same run. Prints the median and p95 of each and the ratio of the
+// p95s. Goal: p95 at most 16 ms. Release build; offscreen.
+#include "WendleCore/Layout/CardSnap.h"
+#include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+using namespace wendle;
+
+namespace {
+
+constexpr int kSections = 200;
+constexpr int kAcross = 20;
+constexpr double kWidth = 600, kHeight = 500, kGap = 60;
+constexpr int kCards = 5000;
+constexpr int kSteps = 120;
+const QSize kView(1920, 1080);
+
+// Text panels, mosaics and briefs in a placed grid, the cards in rows below.
+Board bigBoard() {
+    Board b(QUuid::createUuid(), QStringLiteral("Big board"), QString(), LayoutKind::blank, Date::now());
+    b.sections.clear();
+    b.scenes.clear();
+    const SectionKind kinds[] = {SectionKind::idea, SectionKind::moodboard, SectionKind::brief, SectionKind::hooks};
+    for (int i = 0; i < kSections; ++i) {
+        BoardSection s(QUuid::createUuid(), kinds[i % 4], QStringLiteral("Section %1").arg(i));
+        s.x = 100 + (i % kAcross) * (kWidth + kGap);
+        s.y = 300 + (i / kAcross) * (kHeight + kGap);
+        s.width = kWidth;
+        s.height = kHeight;
+        s.text[QStringLiteral("body")] = QStringLiteral("Warm light, quiet rooms, a few words for the feel of section %1").arg(i);
+        s.text[QStringLiteral("goal")] = QStringLiteral("Sell the new shoes to people who walk to work");
+        b.sections.push_back(s);
+    }
+    const double top = 300 + (kSections / kAcross) * (kHeight + kGap) + 200;
+    for (int i = 0; i < kCards; ++i)
+        b.free.push_back(FreeCard(QUuid::createUuid(), FreeKind::note, 100 + (i % 100) * 240, top + (i / 100) * 180, 200,
+                                  QStringLiteral("Card %1: a line of planning words that wraps onto a second line").arg(i)));
+    return b;
+}
+
+struct Stats {
+    double median = 0, p95 = 0;
+};
+
+Stats stats(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, std::size_t(std::ceil(ms.size() * 0.95)) - 1)]};
+}
+
+void mouse(BoardCanvas& canvas, QEvent::Type type, QPointF at) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, canvas.viewport()->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas.viewport(), &event);
+}
+
+// The pointer's path: across the row, passing the neighbours' edges.
+QPointF step(QPointF from, int i) { return from + QPointF(i * 9.3, std::sin(i / 9.0) * 90); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/store"));
+    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    const Board stored = bigBoard();
+    store->saveBoards({stored});
+    WendleModel model(store);
+    model.setScreen(WendleModel::Screen::board(stored.id));
+    BoardCanvas canvas(model);
+    canvas.resize(kView);
+    canvas.show();
+    canvas.showBoard(stored.id);
+    QCoreApplication::processEvents();
+    const Board board = *model.boardHandle(stored.id);
+    const SectionFrameMap frames = sectionFrames(board.sections, board);
+    const BoardSection dragged = board.sections[std::size_t(4 * kAcross + 8)];
+    const Rect frame = frames.value(dragged.id);
+    model.setZoom(0.5);
+    model.setCamera({frame.midX() + 500, frame.midY()});
+    QCoreApplication::processEvents();
+
+    QImage image(kView, QImage::Format_ARGB32_Premultiplied);
+    const auto render = [&] {
+        QPainter p(&image);
+        canvas.render(&p, QRectF(QPointF(0, 0), kView), canvas.viewport()->rect());
+    };
+    render();
+    const QPointF start = canvas.viewportPoint({frame.minX() + 40, frame.minY() + 10});
+    mouse(canvas, QEvent::MouseButtonPress, start);
+    mouse(canvas, QEvent::MouseMove, start + QPointF(8, 0));  // the drag begins
+    std::vector<double> ours;
+    QElapsedTimer clock;
+    for (int i = 0; i < kSteps; ++i) {
+        clock.start();
+        mouse(canvas, QEvent::MouseMove, step(start, i));
+        render();
+        ours.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    mouse(canvas, QEvent::MouseButtonRelease, step(start, kSteps - 1));
+    {
+        // The drag really moved the section: the steps timed a live drag.
+        const Board& after = *model.boardHandle(stored.id);
+        if (sectionFrames(after.sections, after).value(dragged.id) == frame) {
+            std::printf("the section did not move: nothing was measured\n");
+            return 2;
+        }
+    }
+
+    // The same frames snapped alone, over every other section.
+    std::vector<Rect> targets;
+    for (const BoardSection& section : board.sections)
+        if (section.id != dragged.id && frames.contains(section.id)) targets.push_back(frames.value(section.id));
+    const double zoom = 0.5;
+    std::vector<double> bare;
+    // Kept so the snaps are not optimised away.
+    volatile double sink = 0;
+    for (int i = 0; i < kSteps; ++i) {
+        const QPointF t = (step(start, i) - start) / zoom;
+        clock.start();
+        const CardSnap::Snap snap = CardSnap::snap(frame.offset(t.x(), t.y()), targets, 3 / zoom);
+        bare.push_back(double(clock.nsecsElapsed()) / 1e6);
+        sink = sink + snap.dx + double(snap.guides.size());
+    }
+    const Stats a = stats(ours), b = stats(bare);
+    std::printf("section drag step (snap, lift, redraw) over %d sections and %d cards: median %.2f ms, p95 %.2f ms; "
+                "CardSnap::snap alone: median %.3f ms, p95 %.3f ms; p95 ratio %.1f (goal p95 <= 16 ms): %s\n",
+                kSections, kCards, a.median, a.p95, b.median, b.p95, a.p95 / std::max(b.p95, 1e-6),
+                a.p95 <= 16 ? "met" : "NOT MET");
+    return a.p95 <= 16 ? 0 : 1;
+}
