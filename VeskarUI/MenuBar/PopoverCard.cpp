@@ -4,6 +4,8 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/MenuBar/PopoverActions.h"
+#include "VeskarUI/MenuBar/Ring.h"
+#include "VeskarUI/Orb/OrbRenderer.h"
 #include "VeskarUI/Orb/OrbWidget.h"
 
 #include <QHBoxLayout>
@@ -18,9 +20,14 @@ PopoverCard::PopoverCard(AppModel& model, std::function<void()> close, QWidget* 
     column->setSpacing(0);
     auto* head = new QHBoxLayout;
     head->setSpacing(12);
-    orb_ = new OrbWidget(OrbMood::checking, 54, 7, this);
-    orb_->setObjectName(QStringLiteral("popoverOrb"));
-    head->addWidget(orb_);
+    if (OrbRenderer::available()) {
+        orb_ = new OrbWidget(OrbMood::checking, 54, 7, this);
+        orb_->setObjectName(QStringLiteral("popoverOrb"));
+        head->addWidget(orb_);
+    } else {
+        ring_ = new Ring(Ring::Value(), this);
+        head->addWidget(ring_);
+    }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     auto* title = new QHBoxLayout;
@@ -50,8 +57,12 @@ void PopoverCard::present(const DriveRecord& card) {
     const PopoverPresenter::Header h = PopoverPresenter::header(model_, card);
     const bool fresh = !shown_ || card_ != card.uuid;
     if (fresh || h != header_) {
-        if (fresh || h.mood != header_.mood) orb_->setMood(h.mood);
-        orb_->setAccessibleName(PopoverPresenter::orbLabel(h.spinning, h.notChecked, h.percent));
+        if (orb_) {
+            if (fresh || h.mood != header_.mood) orb_->setMood(h.mood);
+            orb_->setAccessibleName(PopoverPresenter::orbLabel(h.spinning, h.notChecked, h.percent));
+        } else {
+            ring_->setValue({h.percent, h.status, h.spinning, h.notChecked});
+        }
         name_->setText(card.name);
         line_->setText(h.statusLine);
         // A line telling what is being done keeps the height of two lines.

@@ -7,11 +7,12 @@
 
 class OrbWidget;
 class PopoverActions;
+class Ring;
 class QLabel;
 class QVBoxLayout;
 
-// The tray popover's card block: the orb in the card's mood, its name and
-// status line, the camera-clock note, and the action area.
+// The tray popover's card block: the orb in the card's mood (the ring where
+// no orb can be drawn), its name and status line, the camera-clock note, and the action area.
 class PopoverCard : public QWidget {
     Q_OBJECT
 public:
@@ -26,7 +27,8 @@ private:
     PopoverPresenter::Header header_;
     bool shown_ = false;
     QString card_;
-    OrbWidget* orb_;
+    OrbWidget* orb_ = nullptr;
+    Ring* ring_ = nullptr;
     QLabel *name_, *line_;
     QVBoxLayout* clockSlot_;
     PopoverActions* actions_;

@@ -3,7 +3,10 @@
 #include "ShotModel.h"
 
 #include "Harness.h"
+#include "VeskarUI/MenuBar/Ring.h"
 #include "VeskarUI/MenuBar/TrayPopover.h"
+
+#include <QHBoxLayout>
 
 #include <QCoreApplication>
 #include <memory>
@@ -102,6 +105,14 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         plan.bytes = 6'000'000;
         ModelProbe::copyPlans(s.m())["C1"] = plan;
     });
+    shoot("target-question", [](PopoverScene& s) {
+        // Two working drives plugged in: which one the card's project is for.
+        ModelProbe::drives(s.m()).push_back(
+            catalogueDrive(s.m().catalog(), "W2", "Studio SSD", DriveRole::working, Date::fromReference(1003)));
+        s.plug({"C1", "W1", "W2"});
+        ModelProbe::check1(s.m())["C1"] = result(3, 0);
+        ModelProbe::askingTarget(s.m()).insert("C1");
+    });
     shoot("copy-progress", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
         ModelProbe::check1(s.m())["C1"] = result(3, 0);
@@ -139,4 +150,19 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
     shoot("message", [](PopoverScene& s) {
         s.m().setMessage(QString("Couldn't eject Card A: a file on it is still open in another program."));
     });
+
+    // The ring, where no orb can be drawn: a red card at 42 %, a green one
+    // full, none on the drive yet, busy, not checked yet.
+    QWidget rings;
+    auto* row = new QHBoxLayout(&rings);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(14);
+    for (const Ring::Value& v : {Ring::Value{42, Status::red, false, false}, Ring::Value{100, Status::green, false, false},
+                                 Ring::Value{0, std::nullopt, false, false}, Ring::Value{42, Status::red, true, false},
+                                 Ring::Value{0, std::nullopt, false, true}})
+        row->addWidget(new Ring(v, &rings));
+    rings.adjustSize();
+    rings.show();
+    settle();
+    save(rings, "popover-ring" + suffix);
 }

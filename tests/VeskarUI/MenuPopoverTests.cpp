@@ -8,6 +8,8 @@
 
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/MainWindow/RolePrompt.h"
 #include "VeskarUI/MenuBar/MenuPopoverView.h"
 #include "VeskarUI/MenuBar/PopoverActions.h"
@@ -15,6 +17,7 @@
 #include "VeskarUI/MenuBar/PopoverMessage.h"
 #include "VeskarUI/MenuBar/TrayPopover.h"
 #include "VeskarUI/MenuBar/PopoverPlacement.h"
+#include "VeskarUI/MenuBar/Ring.h"
 #include "VeskarUI/MenuBar/TrayPopoverController.h"
 #include "VeskarUI/Orb/OrbWidget.h"
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -332,6 +336,57 @@ TEST_F(MenuPopover, PlacedByTheIconOrOnTheBuiltInDisplay) {
     controller.show(false);
     EXPECT_EQ(window->geometry(), first);
     EXPECT_TRUE(unasked(window));
+}
+
+// The ring where no orb can be drawn: the arc from twelve o'clock clockwise
+// in red only for a red card, the spinner while busy, and its spoken label.
+TEST_F(MenuPopover, TheRingsArcColourSpinnerAndLabel) {
+    // A point of the stroke at `degrees` clockwise from twelve o'clock.
+    auto strokeAt = [](const QImage& image, double degrees) {
+        const double r = (Ring::side - 5) / 2.0, a = degrees * M_PI / 180;
+        return image.pixelColor(int(Ring::side / 2.0 + r * std::sin(a)), int(Ring::side / 2.0 - r * std::cos(a)));
+    };
+    auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
+    };
+    struct Case {
+        Ring::Value value;
+        std::optional<QColor> at45, at200;  // none: neither red nor green there
+        QString label;
+    };
+    const QColor red = Look::statusRed(), green = Look::statusGreen();
+    const std::vector<Case> cases = {
+        {{42, Status::red, false, false}, red, std::nullopt, "42 percent on the working drive"},
+        {{42, Status::green, false, false}, green, std::nullopt, "42 percent on the working drive"},
+        {{42, Status::grey, false, false}, green, std::nullopt, "42 percent on the working drive"},
+        {{42, std::nullopt, false, false}, green, std::nullopt, "42 percent on the working drive"},
+        {{100, Status::red, false, false}, red, red, "100 percent on the working drive"},
+        {{0, Status::red, false, false}, std::nullopt, std::nullopt, "0 percent on the working drive"},
+        {{70, Status::red, true, false}, std::nullopt, std::nullopt, "70 percent on the working drive"},
+        {{70, Status::red, true, true}, std::nullopt, std::nullopt, "Not checked yet"},
+        {{70, Status::red, false, true}, std::nullopt, std::nullopt, "Not checked yet"},
+    };
+    for (const Case& c : cases) {
+        Ring ring(c.value);
+        ring.show();
+        const QImage image = ring.grab().toImage();
+        const QString what = QString("%1%% busy %2 waiting %3").arg(c.value.percent).arg(c.value.busy).arg(c.value.waiting);
+        for (const auto& [degrees, want] : {std::pair{45.0, c.at45}, std::pair{200.0, c.at200}}) {
+            const QColor got = strokeAt(image, degrees);
+            if (want) {
+                EXPECT_TRUE(near(got, *want)) << what.toStdString() << " at " << degrees << ": " << got.name().toStdString();
+            } else {
+                EXPECT_FALSE(near(got, red) || near(got, green)) << what.toStdString() << " at " << degrees;
+            }
+        }
+        EXPECT_EQ(ring.accessibleName(), c.label) << what.toStdString();
+        EXPECT_EQ(visible(ring.findChild<Spinner*>()), c.value.busy) << what.toStdString();
+    }
+    // A new value is drawn: a red card turning green.
+    Ring ring({42, Status::red, false, false});
+    ring.show();
+    ring.setValue({42, Status::green, false, false});
+    EXPECT_TRUE(near(strokeAt(ring.grab().toImage(), 45), green));
 }
 
 }  // namespace
