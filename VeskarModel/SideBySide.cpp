@@ -84,11 +84,12 @@ void AppModel::chooseFolder(const DriveRecord& card, bool inPopover) {
 
     const std::optional<QString> relative = folderOnDrive(*chosen, mountPoint);
     if (!relative) {
-        setMessage(QStringLiteral("Pick a folder on %1.").arg(working->name));
+        setMessage(ModelMessage::notice(QStringLiteral("Pick a folder on %1.").arg(working->name), working->name));
         return;
     }
     if (!VerifiedCopy::canCopy(*relative, working->uuid, *catalog_)) {
-        setMessage(Summary::notAProject(relative->section(u'/', -1), working->name, layout));
+        const QString sentence = Summary::notAProject(relative->section(u'/', -1), working->name, layout);
+        setMessage(ModelMessage::notice(sentence, working->name));
         return;
     }
     if (!kept.empty()) rememberDestination(*relative, card.uuid, kept);
@@ -262,7 +263,7 @@ void AppModel::openNearestFolder(const QString& path, const DriveRecord& drive) 
     onModelThread();
     const auto mount = mounts_.find(drive.uuid);
     if (mount == mounts_.end()) {
-        setMessage(QStringLiteral("Plug in %1 to open it.").arg(drive.name));
+        setMessage(ModelMessage::notice(QStringLiteral("Plug in %1 to open it.").arg(drive.name), drive.name));
         return;
     }
     hooks_.openInFileManager(OpenBoth::nearestFolder(mount->second, path).url);
