@@ -108,6 +108,8 @@ void VideoSheet::follow() {
     copying_->setVisible(job->copying);
     add_->setText(VideoSheetWords::add(job->place));
     add_->setEnabled(!job->adding && job->info.has_value());
+    // A failure or the copying note that comes or goes changes the height.
+    adjustSize();
 }
 
 Presenter::Row VideoSheet::presenterRow() {

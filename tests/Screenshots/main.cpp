@@ -11,6 +11,7 @@
 #include "VeskarUI/Backups/BackupProgressView.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
 #include "BoardShots.h"
+#include "HeroVideoShots.h"
 #include "TrashShots.h"
 #include "CropShots.h"
 #include "StripShots.h"
@@ -965,6 +966,7 @@ int main(int argc, char** argv) {
     freeCardStates("", folder, save);
     noteStates("", save);
     boardScreenStates("", folder, save);
+    heroVideoStates("", save);
     trashAndColourStates("", save);
     cropAndColourStates("", save);
     stripAndMenuStates("", save);
@@ -998,6 +1000,7 @@ int main(int argc, char** argv) {
     freeCardStates("-dark", folder, save);
     noteStates("-dark", save);
     boardScreenStates("-dark", folder, save);
+    heroVideoStates("-dark", save);
     trashAndColourStates("-dark", save);
     cropAndColourStates("-dark", save);
     stripAndMenuStates("-dark", save);
