@@ -59,6 +59,13 @@ QFuture<Check1Result> AppModel::quickOffThread(const QString& card, const std::v
     });
 }
 
+QFuture<Check1Result> AppModel::previewOffThread(const QString& card) {
+    Catalog* catalog = catalog_.get();
+    return QtConcurrent::run(&userInitiated_, [catalog, card, copyTarget = target(card), waiting = previewWaiting()] {
+        return Check1::preview(*catalog, card, copyTarget, waiting);
+    });
+}
+
 AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
     onModelThread();
     const Promise done = startedPromise();
@@ -69,8 +76,20 @@ AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
     const std::vector<Check1::Target> targets = checkTargets(card);
     const std::optional<DriveRecord> copyTarget = target(card);
     if (!copyTarget || targets.empty()) {
-        try {
-            Check1Result result = Check1::preview(*catalog_, card, target(card), previewWaiting());
+        Tasks::whenFinished<Check1Result>(this, previewOffThread(card), [this, card, done](const QFuture<Check1Result>& f) {
+            Check1Result result;
+            try {
+                result = f.result();
+            } catch (...) {
+                fail(done, std::current_exception());
+                return;
+            }
+            // A card that left meanwhile keeps no preview, and one whose
+            // targets came meanwhile is checked against them by the next run.
+            if (twins_.contains(card) || !mounts_.contains(card) || (target(card) && !checkTargets(card).empty())) {
+                done->finish();
+                return;
+            }
             check1_[card] = std::move(result);
             announce(Field::check1);
             checkedAgainst_[card] = {};
@@ -79,9 +98,7 @@ AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
             if (askingTarget_.remove(card)) announce(Field::askingTarget);
             trackJob([this, card] { return readCardFacts(card); });
             done->finish();
-        } catch (...) {
-            fail(done, std::current_exception());
-        }
+        });
         return done->future();
     }
     if (!quietly) {
@@ -139,8 +156,28 @@ void AppModel::checkCardLanded(const QString& card, bool quietly, std::vector<Ch
         done->finish();
         return;
     }
-    applyRememberedDestinations(result);
-    fillComputerFolderFacts(result);
+    Tasks::whenFinished<Check1Result>(
+        this, finishGroupsOffThread(std::move(result)),
+        [this, card, quietly, targets = std::move(targets), done](const QFuture<Check1Result>& f) {
+            Check1Result finished;
+            try {
+                finished = f.result();
+            } catch (...) {
+                if (!quietly) setBusy(card, std::nullopt);
+                fail(done, std::current_exception());
+                return;
+            }
+            if (twins_.contains(card) || !mounts_.contains(card)) {
+                if (!quietly) setBusy(card, std::nullopt);
+                done->finish();
+                return;
+            }
+            publishCheck(card, quietly, targets, std::move(finished), done);
+        });
+}
+
+void AppModel::publishCheck(const QString& card, bool quietly, const std::vector<Check1::Target>& targets,
+                            Check1Result result, Promise done) {
     check1_[card] = std::move(result);
     announce(Field::check1);
     checkedAgainst_[card] = keyOf(targets);
@@ -179,8 +216,15 @@ void AppModel::refreshCardCheckRun(const QString& card, Promise done) {
     std::optional<int64_t> generation;
     if (const auto g = verifyGeneration_.find(card); g != verifyGeneration_.end()) generation = g->second;
     const QStringList key = keyOf(targets);
+    // The quiet run finishes the groups in the same job as the check.
+    Catalog* catalog = catalog_.get();
+    const QFuture<Check1Result> checked = quickOffThread(card, targets).then(
+        QtFuture::Launch::Inherit, [catalog, facts = groupFactsNow()](Check1Result result) {
+            facts.finish(result, *catalog);
+            return result;
+        });
     Tasks::whenFinished<Check1Result>(
-        this, quickOffThread(card, targets), [this, card, generation, key, done](const QFuture<Check1Result>& f) {
+        this, checked, [this, card, generation, key, done](const QFuture<Check1Result>& f) {
             Check1Result result;
             try {
                 result = f.result();
@@ -196,8 +240,6 @@ void AppModel::refreshCardCheckRun(const QString& card, Promise done) {
                 done->finish();
                 return;
             }
-            applyRememberedDestinations(result);
-            fillComputerFolderFacts(result);
             check1_[card] = std::move(result);
             announce(Field::check1);
             checkedAgainst_[card] = key;
@@ -276,47 +318,18 @@ void AppModel::stopSettling(const QString& card) {
     if (readingBytes_.erase(card)) announce(Field::readingBytes);
 }
 
-void AppModel::startSettling(const QString& card) {
+QFuture<bool> AppModel::startSettling(const QString& card) {
     onModelThread();
-    if (twins_.contains(card)) return;
+    if (twins_.contains(card)) return QtFuture::makeReadyFuture(false);
     const std::vector<Check1::Target> targets = checkTargets(card);
     const QStringList sorted = sortedKeyOf(targets);
     if (verifyJobs_.contains(card)) {
-        if (verifyingAgainst_.contains(card) && verifyingAgainst_.at(card) == sorted) return;
+        if (verifyingAgainst_.contains(card) && verifyingAgainst_.at(card) == sorted) return QtFuture::makeReadyFuture(true);
         stopSettling(card);
     }
     const auto mount = mounts_.find(card);
-    if (targets.empty() || mount == mounts_.end()) return;
-    QStringList paths;
-    try {
-        paths = Check1::toSettle(*catalog_, card, targets);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading which files of the card ") + card + QStringLiteral(" look copied"));
-        return;
-    }
-    if (paths.isEmpty()) return;
-    std::map<QString, int64_t> sizes;
-    try {
-        for (const FileRecord& f : catalog_->files(card)) sizes[f.path] = f.size;
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the sizes of the card ") + card + QStringLiteral("'s files"));
-        sizes.clear();
-    }
-    auto sizeOf = [&](const QString& path) {
-        const auto s = sizes.find(path);
-        return s == sizes.end() ? int64_t(0) : s->second;
-    };
-    std::stable_sort(paths.begin(), paths.end(), [&](const QString& a, const QString& b) {
-        const int64_t sa = sizeOf(a), sb = sizeOf(b);
-        return sa != sb ? sa > sb : a < b;
-    });
-    int64_t total = 0;
-    for (const QString& p : paths) total += sizeOf(p);
+    if (targets.empty() || mount == mounts_.end()) return QtFuture::makeReadyFuture(false);
     verifyingAgainst_[card] = sorted;
-    reading_[card] = FileCount{0, paths.size()};
-    announce(Field::reading);
-    readingBytes_[card] = ByteCount{0, total, now()};
-    announce(Field::readingBytes);
     const int64_t generation = ++verifyGeneration_[card];
-    startSettleRun(card, mount->second, targets, std::move(paths), std::move(sizes), generation);
+    return startSettleRun(card, mount->second, targets, generation);
 }

@@ -2,108 +2,44 @@
 #include "VeskarModel/ModelFailure.h"
 #include "Platform/Volumes.h"
 
-#include "VeskarCore/Checks/Check2.h"
 #include "VeskarCore/Copy/Plans.h"
-#include "VeskarCore/Checks/DestinationKeys.h"
-#include "VeskarCore/Drives/WorkingDrive.h"
-#include "VeskarCore/Folders/FolderTemplate.h"
-#include "VeskarCore/Shoots/AddToShootMissing.h"
 
 #include <QtConcurrent>
 #include <exception>
 #include <memory>
 
-// A card's groups before its result is published: the folders the user chose
-// win over suggestions, set-aside guesses are not offered again, a remembered
-// folder whose project is gone is forgotten; which of its drives are folders
-// on this computer. After it is published, its copy plan is made again off
-// this thread, and only the latest plan asked for is kept.
+// A card's groups before its result is published (CardGroupFacts), finished
+// off this thread on the card's trip. After it is published, its copy plan is
+// made again off this thread, and only the latest plan asked for is kept.
 
-namespace {
-
-std::optional<QString> settingOf(Catalog& catalog, const QString& key) {
-    try {
-        return catalog.setting(key);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the setting ") + key);
-        return std::nullopt;
-    }
+CardGroupFacts AppModel::groupFactsNow() const {
+    onModelThread();
+    CardGroupFacts facts;
+    facts.mounts = std::map<QString, QString>(mounts_.begin(), mounts_.end());
+    for (const DriveRecord& d : drives_) facts.known.insert(d.uuid);
+    facts.working = workingDrives();
+    for (const DriveRecord& d : backups()) facts.backups << d.uuid;
+    const ByDrive<QString> plugged = backupMounts();
+    facts.backupMounts = std::map<QString, QString>(plugged.begin(), plugged.end());
+    return facts;
 }
 
-}  // namespace
+QFuture<Check1Result> AppModel::finishGroupsOffThread(Check1Result result) {
+    Catalog* catalog = catalog_.get();
+    return QtConcurrent::run(&userInitiated_, [catalog, facts = groupFactsNow(), result = std::move(result)]() mutable {
+        facts.finish(result, *catalog);
+        return result;
+    });
+}
 
 void AppModel::applyRememberedDestinations(Check1Result& result) {
     onModelThread();
-    const auto mount = mounts_.find(result.targetUUID);
-    const bool known = drive(result.targetUUID).has_value();
-    std::optional<QString> legacy;
-    try {
-        legacy = WorkingDrive::legacyChoice(*catalog_);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the old copy target choice"));
-    }
-    const bool oldKeysCount = legacy == result.targetUUID || workingDrives().size() == 1;
-    std::optional<FolderTemplate> layout;
-    for (Check1Result::Group& group : result.groups) {
-        if (group.suggest &&
-            settingOf(*catalog_, DestinationKeys::destinationKey(DestinationKeys::setAside, result.cardUUID,
-                                                                 result.targetUUID, group))) {
-            group.suggest.reset();
-            group.suggestWhy.reset();
-        }
-        QString key = DestinationKeys::destinationKey(DestinationKeys::destination, result.cardUUID,
-                                                      result.targetUUID, group);
-        std::optional<QString> value = settingOf(*catalog_, key);
-        if (!value) {
-            if (!oldKeysCount) continue;
-            key = DestinationKeys::legacyDestinationKey(result.cardUUID, group);
-            value = settingOf(*catalog_, key);
-        }
-        if (!value) continue;
-        if (mount != mounts_.end() && known) {
-            if (!layout) layout = FolderTemplate::forDrive(result.targetUUID, *catalog_);
-            if (AddToShoot::state(*value, mount->second, *layout, {}).state ==
-                AddToShoot::DestinationState::Case::shootGone) {
-                try {
-                    catalog_->setSetting(key, std::nullopt);
-                } catch (const std::exception&) {
-                    ModelFailure::passedOver(QStringLiteral("forgetting the destination ") + key);
-                }
-                continue;
-            }
-        }
-        group.suggest = *value;
-        group.suggestWhy = QStringLiteral("the folder you chose");
-    }
+    groupFactsNow().applyRemembered(result, *catalog_);
 }
 
 void AppModel::fillComputerFolderFacts(Check1Result& result) {
     onModelThread();
-    QSet<QString> computerNames;
-    bool targetIsComputer = false;
-    for (const DriveRecord& d : workingDrives()) {
-        if (!d.isComputerFolder()) continue;
-        computerNames.insert(d.name);
-        if (d.uuid == result.targetUUID) targetIsComputer = true;
-    }
-    result.computerNames.clear();
-    for (const QString& name : QStringList{result.target} + result.others) {
-        if (computerNames.contains(name)) result.computerNames << name;
-    }
-    result.onlyOnComputer = false;
-    if (result.computerNames.isEmpty() || !result.copiedAndChecked()) return;
-    const QStringList paths = result.onlyInComputerFolders(computerNames, targetIsComputer);
-    if (paths.isEmpty()) return;
-    QStringList backupIds;
-    for (const DriveRecord& d : backups()) backupIds << d.uuid;
-    const ByDrive<QString> plugged = backupMounts();
-    try {
-        result.onlyOnComputer = !Check2::cardOnBackup(result.cardUUID, paths, *catalog_, backupIds,
-                                                 std::map<QString, QString>(plugged.begin(), plugged.end()));
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("looking for the card ") + result.cardUUID + QStringLiteral(" on the backup drives"));
-        result.onlyOnComputer = true;
-    }
+    groupFactsNow().fillComputerFolders(result, *catalog_);
 }
 
 std::optional<AppModel::PlanInputs> AppModel::planInputsNow(const QString& card) const {

@@ -10,14 +10,9 @@
 
 void AppModel::refreshCopyPlan(const QString& card) {
     onModelThread();
-    ++copyPlanGeneration_[card];  // a background re-plan still running is stale now
-    trackJob([this, card] { return readCardFacts(card); });
-    if (const std::optional<PlanInputs> inputs = planInputsNow(card)) {
-        const SuggestedPlan made = planWithSuggestions(inputs->check, inputs->cardMount, inputs->workingMount, *catalog_);
-        keepPlan(card, made.plan, made.unusable, *inputs);
-        return;
-    }
-    if (copyPlans_.erase(card)) announce(Field::copyPlans);
+    // Planned off this thread; a plan still being made for the card is stale now.
+    const Task planned = refreshCopyPlanInBackground(card);
+    trackJob([planned] { return planned; });
 }
 
 void AppModel::rememberDestination(const QString& folder, const QString& card,

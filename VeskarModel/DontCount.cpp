@@ -1,6 +1,7 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/ModelFailure.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Copy/Plans.h"
 
 #include <algorithm>
@@ -123,12 +124,6 @@ void AppModel::setCopiesXML(bool on) {
 
 NewShoot::DateStyle AppModel::dateStyleForFlow() const {
     onModelThread();
-    std::optional<QString> saved;
-    try {
-        saved = catalog_->setting(QStringLiteral("dateStyle"));
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the date style"));
-    }
-    return saved ? NewShoot::DateStyles::fromRawValue(*saved).value_or(NewShoot::DateStyle::ddmmyy)
-                 : NewShoot::DateStyle::ddmmyy;
+    const CatalogThreadGuard::Forbid noCatalog;
+    return kept_.dateStyle;
 }

@@ -231,16 +231,7 @@ void AppModel::drivesGone() {
             again << card;
             continue;
         }
-        try {
-            check1_[card] = Check1::preview(*catalog_, card, target(card), previewWaiting());
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("previewing the card ") + card);
-            check1_.erase(card);
-        }
-        announce(Field::check1);
-        checkedAgainst_[card] = {};
-        if (copyPlans_.erase(card)) announce(Field::copyPlans);
-        trackJob([this, card = card] { return readCardFacts(card); });
+        trackJob([this, card = card] { return previewAgain(card); });
     }
     if (!again.isEmpty()) {
         trackJob([this, again] {
@@ -261,4 +252,28 @@ void AppModel::fingerprintingEnded(const QString& drive) {
     backupShownAt_.erase(drive);
     refresh();
     requestCheck2();
+}
+
+AppModel::Task AppModel::previewAgain(const QString& card) {
+    onModelThread();
+    const Tasks::Promise done = Tasks::startedPromise();
+    Tasks::whenFinished<Check1Result>(this, previewOffThread(card), [this, card, done](const QFuture<Check1Result>& f) {
+        // Only a card still plugged in with no target to check against takes it.
+        if (twins_.contains(card) || !mounts_.contains(card) || !checkTargets(card).empty()) {
+            done->finish();
+            return;
+        }
+        try {
+            check1_[card] = f.result();
+        } catch (...) {
+            ModelFailure::passedOver(QStringLiteral("previewing the card ") + card);
+            check1_.erase(card);
+        }
+        announce(Field::check1);
+        checkedAgainst_[card] = {};
+        if (copyPlans_.erase(card)) announce(Field::copyPlans);
+        trackJob([this, card] { return readCardFacts(card); });
+        done->finish();
+    });
+    return done->future();
 }

@@ -24,6 +24,11 @@ KeptSettings KeptSettings::read(Catalog& catalog) {
     kept.sortPopsUp = ModelSettings::read(catalog, QStringLiteral("sort.popup")) != QStringLiteral("off");
     kept.knowDays = knowDaysOf(ModelSettings::read(catalog, QStringLiteral("know.days")));
     try {
+        kept.dateStyle = NewShoot::dateStyle(catalog);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the date style"));
+    }
+    try {
         kept.ignored = catalog.ignoreRules().values();
         std::sort(kept.ignored.begin(), kept.ignored.end());
     } catch (const std::exception&) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "VeskarCore/Folders/DateStyle.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -9,8 +11,8 @@ class Catalog;
 // The settings the views ask for on every redraw, as the catalog keeps them:
 // whether the first-run intro is done, whether camera XML companions are
 // copied, whether the Sort pop-up shows, the kinds of file not counted on
-// cards, how many days back getting to know reaches and which drives are to
-// be known whole. The model reads them once with start-up and keeps them;
+// cards, how many days back getting to know reaches, which drives are to be
+// known whole and the date style of new projects. The model reads them once with start-up and keeps them;
 // each change is kept at once and its setting written off the GUI thread.
 struct KeptSettings {
     static constexpr int defaultKnowDays = 14;
@@ -21,6 +23,7 @@ struct KeptSettings {
     QStringList ignored;            // the ignore rules, sorted
     int knowDays = defaultKnowDays; // "know.days" when it is a whole number
     QSet<QString> wholeDrives;      // the drives whose "know.whole." + id reads "on"
+    NewShoot::DateStyle dateStyle = NewShoot::DateStyle::ddmmyy;  // "dateStyle", the style of new projects
 
     bool operator==(const KeptSettings&) const = default;
 

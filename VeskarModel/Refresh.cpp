@@ -2,7 +2,6 @@
 #include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Mounts.h"
-#include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <exception>
@@ -11,8 +10,6 @@
 
 void AppModel::refresh() {
     onModelThread();
-    copyTargetChoice_ = WorkingDrive::lastCopyTarget(*catalog_);
-
     std::vector<DriveRecord> all;
     try {
         all = catalog_->drives();

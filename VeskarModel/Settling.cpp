@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Check1Settle.h"
 #include "VeskarCore/Checks/Mounts.h"
@@ -6,6 +7,8 @@
 
 #include <QTimer>
 #include <QtConcurrent>
+#include <algorithm>
+#include <exception>
 #include <memory>
 
 // Settling the files of a card that only look copied: one file at a time is
@@ -45,23 +48,103 @@ bool exists(const QString& path) { return ReadOnlyFile::info(path).has_value(); 
 
 }  // namespace
 
-void AppModel::startSettleRun(const QString& card, const QString& cardMount,
-                              const std::vector<Check1::Target>& targets, QStringList paths,
-                              std::map<QString, int64_t> sizes, int64_t generation) {
+namespace {
+
+// Which files of a card only look copied, largest first, with the sizes of all
+// the card's files; read off the GUI thread.
+struct SettleListing {
+    QStringList paths;
+    std::map<QString, int64_t> sizes;
+};
+
+SettleListing settleListingOf(Catalog& catalog, const QString& card, const std::vector<Check1::Target>& targets) {
+    SettleListing listing;
+    listing.paths = Check1::toSettle(catalog, card, targets);
+    if (listing.paths.isEmpty()) return listing;
+    try {
+        for (const FileRecord& f : catalog.files(card)) listing.sizes[f.path] = f.size;
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the sizes of the card ") + card + QStringLiteral("'s files"));
+        listing.sizes.clear();
+    }
+    const auto sizeOf = [&](const QString& path) {
+        const auto s = listing.sizes.find(path);
+        return s == listing.sizes.end() ? int64_t(0) : s->second;
+    };
+    std::stable_sort(listing.paths.begin(), listing.paths.end(), [&](const QString& a, const QString& b) {
+        const int64_t sa = sizeOf(a), sb = sizeOf(b);
+        return sa != sb ? sa > sb : a < b;
+    });
+    return listing;
+}
+
+}  // namespace
+
+QFuture<bool> AppModel::startSettleRun(const QString& card, const QString& cardMount,
+                                       const std::vector<Check1::Target>& targets, int64_t generation) {
     auto run = std::make_shared<SettleRun>();
     run->card = card;
     run->cardMount = cardMount;
     run->targets = targets;
-    run->paths = std::move(paths);
-    run->sizes = std::move(sizes);
     run->generation = generation;
     run->pace = settlePaceForFlow;
     run->scanner = std::make_unique<DriveScanner>(*catalog_);
     run->done = std::make_shared<QPromise<void>>();
     run->done->start();
-    run->lastRecheck = now();
+    // The run is the card's settle job from here on, while its files are listed too.
     verifyJobs_[card] = run->done->future();
-    QMetaObject::invokeMethod(this, [this, run] { settleStep(run); }, Qt::QueuedConnection);
+    auto begun = std::make_shared<QPromise<bool>>();
+    begun->start();
+    Catalog* catalog = catalog_.get();
+    QFuture<SettleListing> listed = QtConcurrent::run(&userInitiated_, [catalog, card, targets] {
+        return settleListingOf(*catalog, card, targets);
+    });
+    Tasks::whenFinished<SettleListing>(this, listed, [this, run, begun](const QFuture<SettleListing>& f) {
+        SettleListing listing;
+        try {
+            listing = f.result();
+        } catch (...) {
+            ModelFailure::passedOver(QStringLiteral("reading which files of the card ") + run->card +
+                                     QStringLiteral(" look copied"));
+        }
+        const auto g = verifyGeneration_.find(run->card);
+        const bool current = g != verifyGeneration_.end() && g->second == run->generation && !run->cancelled();
+        if (current && listing.paths.isEmpty()) {
+            // Nothing only looks copied: the card has no settle job after all.
+            verifyJobs_.erase(run->card);
+            run->done->finish();
+            settlesEnded();
+        } else if (!current) {
+            settleEnded(run);
+        } else {
+            settleListed(run, std::move(listing.paths), std::move(listing.sizes));
+        }
+        begun->addResult(verifyJobs_.contains(run->card));
+        begun->finish();
+    });
+    return begun->future();
+}
+
+void AppModel::settleListed(std::shared_ptr<SettleRun> run, QStringList paths, std::map<QString, int64_t> sizes) {
+    int64_t total = 0;
+    for (const QString& p : paths) {
+        if (const auto size = sizes.find(p); size != sizes.end()) total += size->second;
+    }
+    run->paths = std::move(paths);
+    run->sizes = std::move(sizes);
+    run->lastRecheck = now();
+    reading_[run->card] = FileCount{0, run->paths.size()};
+    announce(Field::reading);
+    readingBytes_[run->card] = ByteCount{0, total, now()};
+    announce(Field::readingBytes);
+    settleStep(run);
+}
+
+void AppModel::settlesEnded() {
+    if (!verifyJobs_.empty()) return;
+    const QStringList deferred = watchDeferred_.ids();
+    watchDeferred_.clear();
+    for (const QString& drive : deferred) driveChanged(drive);
 }
 
 void AppModel::settleStep(std::shared_ptr<SettleRun> run) {
@@ -140,18 +223,12 @@ void AppModel::settleEnded(std::shared_ptr<SettleRun> run) {
 AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generation) {
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    auto lastSettleEnded = [this] {
-        if (!verifyJobs_.empty()) return;
-        const QStringList deferred = watchDeferred_.ids();
-        watchDeferred_.clear();
-        for (const QString& drive : deferred) driveChanged(drive);
-    };
     const auto g = verifyGeneration_.find(card);
     if (g == verifyGeneration_.end() || g->second != generation) {
         // The run was cancelled, or the card's session ended while it settled:
         // nothing of it lands, but the drive changes held back for it are
         // looked at once no other settle runs.
-        lastSettleEnded();
+        settlesEnded();
         done->finish();
         return done->future();
     }
@@ -161,10 +238,10 @@ AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generatio
     // The run stays the card's settle job until the card has been looked at
     // again and a retry decided: whoever waits for the model to be idle waits
     // for that too, and no one reads a check the end step is about to replace.
-    Tasks::afterDone(this, refreshCardCheck(card), [this, card, generation, wasSafe, done, lastSettleEnded] {
+    Tasks::afterDone(this, refreshCardCheck(card), [this, card, generation, wasSafe, done] {
         if (const auto g = verifyGeneration_.find(card); g != verifyGeneration_.end() && g->second == generation)
             verifyJobs_.erase(card);
-        lastSettleEnded();
+        settlesEnded();
         const auto found = check1_.find(card);
         if (!mounts_.contains(card) || checkTargets(card).empty() || found == check1_.end()) {
             announceWhenChecked_.remove(card);
@@ -176,27 +253,34 @@ AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generatio
             const bool first = !verifyRetried_.contains(card);
             verifyRetried_.insert(card);
             if (first) {
-                startSettling(card);
-                if (verifyJobs_.contains(card)) {
-                    done->finish();
-                    return;
-                }
+                // Retried once; the verdict is told when no run came of it.
+                Tasks::whenFinished<bool>(this, startSettling(card),
+                                          [this, card, result, wasSafe, done](const QFuture<bool>& again) {
+                                              if (again.resultCount() == 0 || !again.result())
+                                                  settleVerdict(card, result, wasSafe);
+                                              done->finish();
+                                          });
+                return;
             }
         }
-        const bool announced = announceWhenChecked_.remove(card);
-        auto notify = [&] {
-            const Summary::Notification note = Summary::cardNotification(result);
-            hooks_.notify(note.title, note.body, card);
-        };
-        if (announced && result.checkingCount() == 0) {
-            if (reopenWhenChecked_.remove(card)) popUpOrHold(card);
-            notify();
-        } else if (!wasSafe && CardVerdicts::of(result) == CardVerdict::safe) {
-            notify();
-        }
+        settleVerdict(card, result, wasSafe);
         done->finish();
     });
     return done->future();
+}
+
+void AppModel::settleVerdict(const QString& card, const Check1Result& result, bool wasSafe) {
+    const bool announced = announceWhenChecked_.remove(card);
+    auto notify = [&] {
+        const Summary::Notification note = Summary::cardNotification(result);
+        hooks_.notify(note.title, note.body, card);
+    };
+    if (announced && result.checkingCount() == 0) {
+        if (reopenWhenChecked_.remove(card)) popUpOrHold(card);
+        notify();
+    } else if (!wasSafe && CardVerdicts::of(result) == CardVerdict::safe) {
+        notify();
+    }
 }
 
 void AppModel::watchEventArrived(const QString& drive) {

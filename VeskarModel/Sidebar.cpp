@@ -2,7 +2,10 @@
 #include "VeskarModel/ModelFailure.h"
 
 #include "Common/Text.h"
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/Check2.h"
+
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <exception>
@@ -93,6 +96,7 @@ QString AppModel::backupKeyPart(const DriveRecord& d) const {
 
 bool AppModel::showsSecondCopyNote(const Check1Result& result) {
     onModelThread();
+    const CatalogThreadGuard::Forbid noCatalog;
     const std::vector<DriveRecord> backupDrives = backups();
     QStringList paths, pieces, ids;
     for (const auto& file : result.files) paths << file.path;
@@ -104,13 +108,25 @@ bool AppModel::showsSecondCopyNote(const Check1Result& result) {
     if (const auto known = secondCopyKnown_.find(result.cardUUID);
         known != secondCopyKnown_.end() && known->second.key == key)
         return !known->second.onBackup;
-    bool onBackup = false;
-    try {
-        onBackup = Check2::cardOnBackup(result.cardUUID, paths, *catalog_, ids, backupMounts());
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("looking for the card ") + result.cardUUID + QStringLiteral(" on the backup drives"));
-        onBackup = false;
-    }
-    secondCopyKnown_[result.cardUUID] = SecondCopy{key, onBackup};
-    return !onBackup;
+    // Until the catalog has answered, off this thread, the note shows: the
+    // answer hides it when the card is on a backup drive after all.
+    const QString card = result.cardUUID;
+    secondCopyKnown_[card] = SecondCopy{key, false};
+    Catalog* catalog = catalog_.get();
+    const QFuture<bool> asked = QtConcurrent::run(&utility_, [catalog, card, paths, ids, plugged = backupMounts()] {
+        try {
+            return Check2::cardOnBackup(card, paths, *catalog, ids, plugged);
+        } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("looking for the card ") + card + QStringLiteral(" on the backup drives"));
+            return false;
+        }
+    });
+    Tasks::whenFinished<bool>(this, asked, [this, card, key](const QFuture<bool>& f) {
+        const auto known = secondCopyKnown_.find(card);
+        if (known == secondCopyKnown_.end() || known->second.key != key || f.resultCount() == 0) return;
+        if (known->second.onBackup == f.result()) return;
+        known->second.onBackup = f.result();
+        announce(Field::secondCopy);
+    });
+    return true;
 }

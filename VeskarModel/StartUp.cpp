@@ -6,6 +6,7 @@
 #include "Platform/Folders.h"
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Checks/Mounts.h"
+#include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarModel/FileManager.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 
@@ -85,6 +86,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     scanner_ = std::make_unique<DriveScanner>(*catalog_);
 
     if (DriveScopes::usesTestHome(scope_)) ComputerFolders::setHome(AppStorage::testHome());
+    listenToCatalog();
     ComputerFolders::load(*catalog_);
     // Whether checks are off decides what the rest of start-up may do.
     asleepSaved_ = ChecksOff::readStored(*this);
@@ -97,6 +99,8 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     kept_ = KeptSettings::read(*catalog_);
     backupRunner_ = std::make_unique<BackupRunner>();
     backupRunner_->loadJobs(*this);
+    // The copy target last chosen, kept from here on as the user chooses.
+    copyTargetChoice_ = WorkingDrive::lastCopyTarget(*catalog_);
     refresh();
     listenToVolumes();
     firstPassOverVolumes();

@@ -2,6 +2,8 @@
 
 #include "VeskarModel/ModelSettings.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
+
 // Release notes once per version, open at login once per identity, and the
 // moment as the quiet-update policy sees it.
 
@@ -48,11 +50,13 @@ void AppModel::applyOpenAtLoginOnce(const QString& identity) {
 
 bool AppModel::openAtLoginWaiting() {
     onModelThread();
-    return ModelSettings::isIntroDone(*catalog_) && scope_ != Scope::fake && !hooks_.openAtLogin();
+    const CatalogThreadGuard::Forbid noCatalog;
+    return kept_.introDone && scope_ != Scope::fake && !hooks_.openAtLogin();
 }
 
 AutoUpdate::Now AppModel::autoUpdateNow(double idle, bool windowOpen) {
     onModelThread();
+    const CatalogThreadGuard::Forbid noCatalog;
     AutoUpdate::Now now;
     now.idle = idle;
     now.copying = copyRunning();
@@ -65,7 +69,7 @@ AutoUpdate::Now AppModel::autoUpdateNow(double idle, bool windowOpen) {
     }
     now.windowOpen = windowOpen;
     now.asleep = asleep();
-    now.introDone = ModelSettings::isIntroDone(*catalog_);
+    now.introDone = kept_.introDone;
     now.otherWork = otherWorkRunning && otherWorkRunning();
     return now;
 }

@@ -14,7 +14,8 @@ CardSecondCopy::CardSecondCopy(AppModel& model, const QString& card, QWidget* pa
     connect(&model_.backupRunner(), &BackupRunner::changed, this, &CardSecondCopy::refresh);
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         using F = AppModel::Field;
-        if (f == F::check1 || f == F::check2 || f == F::drives || f == F::mounts || f == F::copying || f == F::busy)
+        if (f == F::check1 || f == F::check2 || f == F::drives || f == F::mounts || f == F::copying || f == F::busy ||
+            f == F::secondCopy)
             refresh();
     });
     refresh();

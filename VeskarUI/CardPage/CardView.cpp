@@ -86,6 +86,59 @@ std::optional<TargetLine> targetLine(AppModel& model, const QString& card, const
     return std::nullopt;
 }
 
+Follow follows(AppModel::Field field) {
+    using F = AppModel::Field;
+    switch (field) {
+    case F::copying:
+    case F::reading:
+    case F::readingBytes: return Follow::header;
+    case F::otherDrives:
+    case F::rolePrompt:
+    case F::selection:
+    case F::browseFolder:
+    case F::backStack:
+    case F::forwardStack:
+    case F::lastCard:
+    case F::check2:
+    case F::backupMarks:
+    case F::settlingBackups:
+    case F::gettingToKnow:
+    case F::knowPausedByUser:
+    case F::fingerprinting:
+    case F::copyClashes:
+    case F::copyResult:
+    case F::ignoreCandidate:
+    case F::popoverShown:
+    case F::popoverFocus:
+    case F::message:
+    case F::sortProgress:
+    case F::setupScansRunning:
+    case F::sort:
+    case F::sortDone:
+    case F::sortPrompt:
+    case F::introMorePage:
+    case F::introComputerPicked:
+    case F::introPick:
+    case F::introChosen:
+    case F::notificationsOK:
+    case F::computerSetup:
+    case F::computerName:
+    case F::computerPlace:
+    case F::computerError:
+    case F::showBackupSetup:
+    case F::showSettingsHelp:
+    case F::trees:
+    case F::sidebarFolded:
+    case F::showBackups:
+    case F::folderSetup:
+    case F::intro:
+    case F::backupChoices:
+    case F::driveSpace:
+    case F::secondCopy: return Follow::nothing;
+    default: return Follow::page;
+    }
+}
+
 QString statusBarText(AppModel& model, const QString& card, const Check1Result& r) {
     // Until the catalog's count is read (or when it cannot be), the result's own files are counted.
     return Summary::cardStatusBar(r, model.cataloguedFiles(card).value_or(int64_t(r.files.size())));
@@ -141,12 +194,32 @@ CardView::CardView(AppModel& model, const DriveRecord& drive, QWidget* parent)
     new QVBoxLayout(other_);
     stack_->addWidget(other_);
 
-    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
-        using F = AppModel::Field;
-        if (f == F::check1 || f == F::drives || f == F::cardFacts) recount_ = true;
-    });
-    connect(&model_, &AppModel::modelChanged, this, &CardView::refresh);
+    connect(&model_, &AppModel::changed, this, &CardView::follow);
     refresh();
+}
+
+void CardView::follow(AppModel::Field field) {
+    using F = AppModel::Field;
+    if (field == F::check1 || field == F::drives || field == F::cardFacts) recount_ = true;
+    switch (CardPage::follows(field)) {
+    case CardPage::Follow::nothing: return;
+    case CardPage::Follow::header:
+        // A copy that starts or ends changes the notes too.
+        if (model_.copying().contains(drive_.uuid) == copyingShown_) {
+            refreshHeader();
+            return;
+        }
+        break;
+    case CardPage::Follow::page: break;
+    }
+    refresh();
+}
+
+void CardView::refreshHeader() {
+    if (fallbackShown_ && fallbackShown_->kind != CardPage::Fallback::Kind::checked) return;
+    const auto r = model_.check1().find(drive_.uuid);
+    if (r == model_.check1().end()) return;
+    header_->present(model_, drive_, CardHeader::make(model_, drive_, r->second, model_.now()));
 }
 
 void CardView::setCard(const DriveRecord& drive) {
@@ -169,6 +242,7 @@ void CardView::clear(QVBoxLayout* slot) {
 }
 
 void CardView::refresh() {
+    copyingShown_ = model_.copying().contains(drive_.uuid);
     if (const std::optional<DriveRecord> fresh = model_.drive(drive_.uuid)) drive_ = *fresh;
     const CardPage::Fallback f = CardPage::fallback(model_, drive_);
     showFallback(f);

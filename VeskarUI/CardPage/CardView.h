@@ -48,6 +48,11 @@ struct TargetLine {
 std::optional<TargetLine> targetLine(AppModel& model, const QString& card, const Check1Result& r,
                                      const std::optional<Check1Result::Group>& group);
 
+// What of the page a field's change can alter: nothing it shows, only the
+// header (a copy's or a settle's progress), or the whole page.
+enum class Follow { nothing, header, page };
+Follow follows(AppModel::Field field);
+
 // The status bar's text: the catalogued files of the card (the result's files when the catalog cannot be read).
 QString statusBarText(AppModel& model, const QString& card, const Check1Result& r);
 
@@ -59,7 +64,8 @@ void install(AppModel& model);
 // The main window's page for one camera card: its status header, the notes
 // under it, its file table, where its files go and a status bar. It keeps only
 // which rows of the table are open and which is selected; everything else is
-// worked out from the model whenever the model announces a change.
+// worked out from the model whenever it announces a field the page shows; a
+// progress tick redraws the header alone.
 class CardView : public QWidget {
     Q_OBJECT
 public:
@@ -74,7 +80,9 @@ public:
     CardFileTable* table() const { return table_; }
 
 private:
+    void follow(AppModel::Field field);
     void refresh();
+    void refreshHeader();
     void refreshChecked(const Check1Result& r);
     void showFallback(const CardPage::Fallback& f);
     void showNotes(const CardPage::Notes& n);
@@ -96,4 +104,5 @@ private:
     std::optional<std::optional<CardPage::TargetLine>> lineShown_;
     StatusBar* statusBar_;
     bool recount_ = true;
+    bool copyingShown_ = false;  // whether the page was last worked out while the card copied
 };

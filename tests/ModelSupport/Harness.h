@@ -179,6 +179,8 @@ struct ModelProbe {
     static auto& sameDayShoots(AppModel& m) { return m.sameDayShoots_; }
     static auto& carriedOnShoots(AppModel& m) { return m.carriedOnShoots_; }
     static auto& gettingToKnow(AppModel& m) { return m.gettingToKnow_; }
+    // The settings the model keeps from start-up, as a test that writes the catalog behind its back reads them again.
+    static KeptSettings& kept(AppModel& m) { return m.kept_; }
     // The set-up window.
     static std::optional<QString>& heldPopup(AppModel& m) { return m.heldPopup_; }
     static int64_t setupGeneration(AppModel& m) { return m.setupGeneration_; }

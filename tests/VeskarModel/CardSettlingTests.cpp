@@ -106,6 +106,48 @@ TEST_F(CardSettling, ProgressAndRechecksFollowTheModelClock) {
     }
 }
 
+// Which files to settle is read off the GUI thread, and the settle is the
+// card's job from the start: stopped meanwhile or the card's session ended,
+// its list lands on nothing, and no progress is published after it.
+TEST_F(CardSettling, ASettleStoppedWhileItsFilesAreListedPublishesNothing) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    AppModel& m = startQuiet();
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool settles;
+    } cases[] = {
+        {"left alone", [] {}, true},
+        {"stopped", [&] { m.stopSettling(cardId); }, false},
+        {"the card's session ended", [&] { m.endCardSession(cardId); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        forgetFingerprints(m);
+        int progress = 0;
+        const QMetaObject::Connection watch = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+            if (f == AppModel::Field::reading && m.reading().contains(cardId)) ++progress;
+        });
+        const QFuture<bool> started = m.startSettling(cardId);
+        EXPECT_FALSE(started.isFinished()) << "the files are listed off this thread";
+        EXPECT_TRUE(ModelProbe::verifyJobs(m).contains(cardId)) << "the settle is the card's job while listed";
+        c.meanwhile();
+        ASSERT_TRUE(runUntil([&] { return started.isFinished(); }, 30000));
+        EXPECT_EQ(started.result(), c.settles);
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        QObject::disconnect(watch);
+        EXPECT_EQ(progress > 0, c.settles);
+        EXPECT_FALSE(m.reading().contains(cardId));
+        EXPECT_TRUE(ModelProbe::verifyJobs(m).empty());
+        if (!m.check1().contains(cardId)) {
+            m.recheckCard(cardId);  // the next case starts from a checked card
+            ASSERT_TRUE(finished(m.idle(), 30000));
+        }
+    }
+}
+
 // The largest files are settled first (a tie goes by path): when N files are
 // done, exactly the N largest clips carry a fingerprint on the card.
 TEST_F(CardSettling, TheLargestFilesSettleFirst) {

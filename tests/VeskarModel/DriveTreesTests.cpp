@@ -1,5 +1,9 @@
 #include "Harness.h"
 
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <algorithm>
+
 namespace {
 
 class DriveTrees : public ModelFixture {
@@ -106,6 +110,40 @@ TEST_F(DriveTrees, OtherDrivesChangesWaitAMinuteAndNeedAlsoOn) {
     EXPECT_TRUE(pass(m, "B", 1));
     EXPECT_EQ(m.trees().at("B").key.others, m.catalog().allChanges());
     EXPECT_FALSE(pass(m, "A", 600));
+}
+
+// The trees follow the catalog's watch, not a poll: caught up, no pass runs;
+// a write on another thread reaches the model as a typed change of its drive,
+// wakes the passes, and the tree is rebuilt once the drive's changes stood
+// still; then the passes stop again.
+TEST_F(DriveTrees, TheWatchWakesThePassesAndTheyRestWhenCaughtUp) {
+    AppModel& m = startWithDrives();
+    QList<std::pair<QString, CatalogChanges>> told;
+    QObject::connect(&m, &AppModel::catalogChanged,
+                     [&](const QString& drive, CatalogChanges what) { told.append({drive, what}); });
+    m.wantTree("A", false);
+    ASSERT_TRUE(runUntil([&] { return m.trees().contains("A") && !ModelProbe::treeBuilding(m).contains("A"); }));
+    QTimer* watch = ModelProbe::treeWatch(m);
+    ASSERT_NE(watch, nullptr);
+    ASSERT_TRUE(runUntil([&] { return !watch->isActive(); })) << "caught up: the passes rest";
+    const int64_t items = m.trees().at("A").items;
+
+    Catalog* catalog = &m.catalog();
+    QThreadPool elsewhere;
+    QtConcurrent::run(&elsewhere, [catalog] {
+        FileRecord f;
+        f.drive = "A";
+        f.path = "x/from-elsewhere.MOV";
+        f.size = 1;
+        f.counts = true;
+        catalog->upsertFile(f);
+    }).waitForFinished();
+    ASSERT_TRUE(runUntil([&] { return m.trees().at("A").items == items + 1; }));
+    const auto fromA = std::find_if(told.begin(), told.end(), [](const auto& t) { return t.first == "A"; });
+    ASSERT_NE(fromA, told.end());
+    EXPECT_TRUE(fromA->second.testFlag(CatalogChange::files));
+    EXPECT_TRUE(runUntil([&] { return !watch->isActive(); })) << "caught up again";
+    EXPECT_EQ(m.trees().at("A").key.listing, m.catalog().listingChanges("A"));
 }
 
 }  // namespace

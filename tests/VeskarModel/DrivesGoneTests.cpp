@@ -95,10 +95,11 @@ TEST_F(DrivesGone, LosingTheWorkingDriveRerunsTheCardsChecks) {
     emit events().unmounted(point);
     ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(workId); }));
     EXPECT_TRUE(settling.future().isCanceled());
-    EXPECT_FALSE(ModelProbe::verifyJobs(m).contains(cardId));
     EXPECT_FALSE(m.reading().contains(cardId));
     EXPECT_EQ(m.checkTargets(cardId), (std::vector<Check1::Target>{{workId, std::nullopt}}));
     ASSERT_TRUE(finished(m.idle()));
+    // The settle run again lists its files off the GUI thread first: none settle against a drive that went.
+    EXPECT_FALSE(ModelProbe::verifyJobs(m).contains(cardId));
     // Checked again against what was on the drive.
     EXPECT_EQ(ModelProbe::checkedAgainst(m).at(cardId), QStringList{workId + "~"});
     EXPECT_FALSE(m.check1().at(cardId).targetPluggedIn);
@@ -126,6 +127,7 @@ TEST_F(DrivesGone, ACardWithNoTargetsLeftShowsItsPreview) {
 
     ASSERT_TRUE(QDir().rename(folder, AppStorage::testHome() + "/Footage-away"));
     m.drivesGone();
+    ASSERT_TRUE(finished(m.idle()));  // the preview is read off the GUI thread
     ASSERT_TRUE(m.check1().contains(cardId));
     EXPECT_EQ(m.check1().at(cardId).waiting, Check1Result::Waiting::computerFolderMissing);
     EXPECT_EQ(ModelProbe::checkedAgainst(m).at(cardId), QStringList{});

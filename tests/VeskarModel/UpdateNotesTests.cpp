@@ -36,8 +36,11 @@ protected:
     }
 
     std::optional<QString> setting(const QString& key) { return model().catalog().setting(key); }
+    // Written behind the model's back, as another program would: the model reads
+    // its kept settings again, as at the next start-up.
     void setSetting(const QString& key, const std::optional<QString>& value) {
         model().catalog().setSetting(key, value);
+        ModelProbe::kept(model()) = KeptSettings::read(model().catalog());
     }
 
     std::shared_ptr<ShellRecord> shell = std::make_shared<ShellRecord>();

@@ -243,8 +243,8 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     EXPECT_FALSE(m.addFolders().has_value());
     EXPECT_FALSE(m.popoverForm().has_value());
     EXPECT_FALSE(m.message().has_value());
+    ASSERT_TRUE(finished(m.idle()));  // planned again off the GUI thread
     EXPECT_NE(m.copyPlan("C1"), std::optional(stale)) << "the card is planned again";
-    ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(m.missingDestination("C1", std::nullopt));
 
     // Unplugged between the offer and the answer.
@@ -334,6 +334,7 @@ TEST_F(WhereFilesGo, DateStyleReadsOnlyTheSixExactTexts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saved.value_or("none").toStdString());
         m.catalog().setSetting("dateStyle", c.saved);
+        ModelProbe::kept(m) = KeptSettings::read(m.catalog());  // kept from start-up: read again, as at the next start
         EXPECT_EQ(m.dateStyleForFlow(), c.style);
     }
 }
