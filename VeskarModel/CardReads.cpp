@@ -20,11 +20,9 @@ using Tasks::Promise;
 using Tasks::startedPromise;
 
 // The volume id mounted there now; nothing when it cannot be read.
-std::optional<QString> volumeThere(const QString& mountPoint) {
+std::optional<QString> volumeThere(const VolumeFacts& facts, const QString& mountPoint) {
     try {
-        std::optional<ReadOnlyFile::VolumeInfo> given;
-        if (AppModel::volumeInfoOverride) given = AppModel::volumeInfoOverride(mountPoint);
-        return given ? given->uuid : ReadOnlyFile::volumeInfo(mountPoint).uuid;
+        return facts.volumeInfo(mountPoint).uuid;
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the volume mounted at ") + mountPoint);
         return std::nullopt;
@@ -64,7 +62,7 @@ void AppModel::setBusy(const QString& drive, const std::optional<QString>& text)
 AppModel::Task AppModel::scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) {
     onModelThread();
     const Promise done = startedPromise();
-    const std::optional<QString> there = volumeThere(mountPoint);
+    const std::optional<QString> there = volumeThere(*facts_, mountPoint);
     if (!there || *there != drive || twins_.contains(drive)) {
         setBusy(drive, std::nullopt);
         freshMounts_.remove(drive);
@@ -129,7 +127,7 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
                 return;
             }
             refresh();
-            const std::optional<QString> there = volumeThere(mountPoint);
+            const std::optional<QString> there = volumeThere(*facts_, mountPoint);
             if (!there || *there != card) {
                 endCardSession(card);
                 readingCards_.remove(card);
@@ -148,7 +146,7 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
                     fail(error, QStringLiteral("checking the card "));
                     return;
                 }
-                const std::optional<QString> still = volumeThere(mountPoint);
+                const std::optional<QString> still = volumeThere(*facts_, mountPoint);
                 const bool same = still && *still == card;
                 const bool wasFresh = freshMounts_.remove(card);
                 if (wasFresh && same) announceCard(card);

@@ -131,10 +131,8 @@ std::optional<QString> AppModel::looksLikeCardBecause(const QString& id) const {
     }
     if (!mount) return std::nullopt;
 
-    std::optional<VolumeHardware> hardware;
-    if (hardwareOverride) hardware = hardwareOverride(*mount);
-    if (!hardware) hardware = VolumeHardware::lookup(*mount);
-    if (hardware->isCardReader()) return inCardReader;
+    const VolumeHardware hardware = facts_->hardware(*mount);
+    if (hardware.isCardReader()) return inCardReader;
     const std::optional<FolderTemplate> layout = FolderTemplate::saved(id, *catalog_);
     if (VolumeClassifier::cardReason(*mount, layout, hardware)) return hasCameraFolders;
     return std::nullopt;

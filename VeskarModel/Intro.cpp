@@ -108,16 +108,12 @@ auto AppModel::introDrives() const -> std::vector<IntroDrive> {
         if (!Mounts::allow(path)) continue;
         ReadOnlyFile::VolumeInfo info;
         try {
-            std::optional<ReadOnlyFile::VolumeInfo> given;
-            if (volumeInfoOverride) given = volumeInfoOverride(path);
-            info = given ? *given : ReadOnlyFile::volumeInfo(path);
+            info = facts_->volumeInfo(path);
         } catch (const std::exception&) {
             ModelFailure::passedOver(QStringLiteral("reading the volume at ") + path);
             continue;
         }
-        std::optional<VolumeHardware> hardware;
-        if (hardwareOverride) hardware = hardwareOverride(info.mountPoint);
-        if (!hardware) hardware = VolumeHardware::lookup(info.mountPoint);
+        const VolumeHardware hardware = facts_->hardware(info.mountPoint);
         const bool allowDiskImages = scope_ != Scope::all || RealDrives::isFake(info.name);
         std::optional<FolderTemplate> layout;
         try {
@@ -125,7 +121,7 @@ auto AppModel::introDrives() const -> std::vector<IntroDrive> {
         } catch (const std::exception&) {
             ModelFailure::passedOver(QStringLiteral("reading the folder layout of ") + info.uuid);
         }
-        const VolumeClassification c = VolumeClassifier::classify(info.mountPoint, *hardware, allowDiskImages, layout);
+        const VolumeClassification c = VolumeClassifier::classify(info.mountPoint, hardware, allowDiskImages, layout);
         if (c.kind == VolumeKind::ignored) continue;
         const std::optional<DriveRecord> known = drive(info.uuid);
         if (c.kind == VolumeKind::card || c.inCardReader || (known && known->role == DriveRole::card)) {
@@ -134,7 +130,7 @@ auto AppModel::introDrives() const -> std::vector<IntroDrive> {
             continue;
         }
         QStringList detail;
-        if (hardware->model && !hardware->model->isEmpty()) detail << *hardware->model;
+        if (hardware.model && !hardware.model->isEmpty()) detail << *hardware.model;
         detail << mediumWord(c.medium);
         offered.push_back({info.uuid, known ? known->name : info.name, detail.join(QStringLiteral(" \u00B7 ")),
                            info.mountPoint, false, known && known->role == DriveRole::working});

@@ -6,9 +6,9 @@
 #include "Platform/Folders.h"
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Checks/Mounts.h"
-#include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarModel/FileManager.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
+#include "VeskarModel/SystemVolumeFacts.h"
 
 #include <QDir>
 #include <QThread>
@@ -27,7 +27,8 @@ AppModel::AppModel(Setup setup, QObject* parent)
     : QObject(parent),
       parts_(setup.parts ? std::move(setup.parts) : std::make_unique<ModelParts>()),
       clock_(setup.clock ? std::move(setup.clock) : std::function<Date()>(&Date::now)),
-      events_(std::move(setup.events)) {
+      events_(std::move(setup.events)),
+      facts_(setup.facts ? std::move(setup.facts) : std::make_shared<SystemVolumeFacts>()) {
     sortHome_ = std::move(setup.sortHome);
     downloadsWatch_ = std::make_unique<DownloadsWatch>(*this);
     utility_.setThreadPriority(QThread::LowPriority);
@@ -86,7 +87,6 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     scanner_ = std::make_unique<DriveScanner>(*catalog_);
 
     if (DriveScopes::usesTestHome(scope_)) ComputerFolders::setHome(AppStorage::testHome());
-    listenToCatalog();
     ComputerFolders::load(*catalog_);
     // Whether checks are off decides what the rest of start-up may do.
     asleepSaved_ = ChecksOff::readStored(*this);
@@ -99,8 +99,6 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     kept_ = KeptSettings::read(*catalog_);
     backupRunner_ = std::make_unique<BackupRunner>();
     backupRunner_->loadJobs(*this);
-    // The copy target last chosen, kept from here on as the user chooses.
-    copyTargetChoice_ = WorkingDrive::lastCopyTarget(*catalog_);
     refresh();
     listenToVolumes();
     firstPassOverVolumes();
@@ -212,3 +210,5 @@ QThreadPool& AppModel::pool(Pool which) {
 }
 
 Date AppModel::now() const { return clock_(); }
+
+const VolumeFacts& AppModel::volumeFacts() const { return *facts_; }

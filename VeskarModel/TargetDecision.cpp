@@ -25,14 +25,9 @@ struct Candidate {
     FolderTemplate layout;
 };
 
-using VolumeFacts = std::function<std::optional<ReadOnlyFile::VolumeInfo>(const QString&)>;
-
-int64_t freeOn(const QString& mount, const VolumeFacts& override) {
+int64_t freeOn(const QString& mount, const VolumeFacts& facts) {
     try {
-        if (override) {
-            if (const auto given = override(mount)) return given->free.value_or(0);
-        }
-        return ReadOnlyFile::volumeInfo(mount).free.value_or(0);  // unknown: never has room
+        return facts.volumeInfo(mount).free.value_or(0);  // unknown: never has room
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the free space of ") + mount);
         return 0;  // unreadable: never has room
@@ -43,7 +38,7 @@ std::optional<CopyTarget::Decision> decideOffThread(Catalog& catalog, const QStr
                                                     const std::vector<Candidate>& drives, const QStringList& days,
                                                     NewShoot::DateStyle style, int64_t needs,
                                                     const std::optional<QString>& lastPick,
-                                                    const VolumeFacts& override) {
+                                                    const VolumeFacts& facts) {
     QStringList uuids;
     for (const Candidate& d : drives) uuids << d.uuid;
     std::map<QString, int> onDrive;
@@ -58,7 +53,7 @@ std::optional<CopyTarget::Decision> decideOffThread(Catalog& catalog, const QStr
         CopyTarget::Candidate c;
         c.uuid = d.uuid;
         c.title = d.name;
-        c.free = freeOn(d.mount, override);
+        c.free = freeOn(d.mount, facts);
         const auto count = onDrive.find(d.uuid);
         c.onDrive = count == onDrive.end() ? 0 : count->second;
         for (const QString& day : days) {
@@ -131,22 +126,20 @@ QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, 
     for (const DriveRecord& d : working) {
         const auto mount = mounts_.find(d.uuid);
         if (mount == mounts_.end()) continue;
-        drives.push_back({d.uuid, d.name, mount->second, {}});
+        drives.push_back({d.uuid, d.name, mount->second, FolderTemplate::forDrive(d.uuid, *catalog_)});
+    }
+    NewShoot::DateStyle style = NewShoot::DateStyle::ddmmyy;
+    try {
+        style = NewShoot::dateStyle(*catalog_);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the date style"));
+        style = NewShoot::DateStyle::ddmmyy;
     }
     Catalog* catalog = catalog_.get();
     const QFuture<std::optional<CopyTarget::Decision>> task =
-        QtConcurrent::run(&userInitiated_, [catalog, card, drives, days, needs, last = copyTargetChoice_,
-                                            override = volumeInfoOverride]() mutable {
-            // The drives' layouts and the date style are read here, with the rest of the decision.
-            for (Candidate& d : drives) d.layout = FolderTemplate::forDrive(d.uuid, *catalog);
-            NewShoot::DateStyle style = NewShoot::DateStyle::ddmmyy;
-            try {
-                style = NewShoot::dateStyle(*catalog);
-            } catch (const std::exception&) {
-                ModelFailure::passedOver(QStringLiteral("reading the date style"));
-                style = NewShoot::DateStyle::ddmmyy;
-            }
-            return decideOffThread(*catalog, card, drives, days, style, needs, last, override);
+        QtConcurrent::run(&userInitiated_, [catalog, card, drives, days, style, needs, last = copyTargetChoice_,
+                                            facts = facts_] {
+            return decideOffThread(*catalog, card, drives, days, style, needs, last, *facts);
         });
     Tasks::whenFinished<std::optional<CopyTarget::Decision>>(
         this, task, [this, card, generation, finish, pickStands](const auto& f) {

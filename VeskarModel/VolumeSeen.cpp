@@ -46,9 +46,7 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
 
     ReadOnlyFile::VolumeInfo info;
     try {
-        std::optional<ReadOnlyFile::VolumeInfo> given;
-        if (volumeInfoOverride) given = volumeInfoOverride(path);
-        info = given ? *given : ReadOnlyFile::volumeInfo(path);
+        info = facts_->volumeInfo(path);
     } catch (const ReadOnlyFile::ReadError& error) {
         if (error.kind() == ReadOnlyFile::ReadError::Kind::noVolumeUUID) {
             noteCardWithoutID(path, name, alreadyMounted);
@@ -63,9 +61,7 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
     }
     const QString id = info.uuid;
 
-    std::optional<VolumeHardware> hardware;
-    if (hardwareOverride) hardware = hardwareOverride(info.mountPoint);
-    if (!hardware) hardware = VolumeHardware::lookup(info.mountPoint);
+    const VolumeHardware hardware = facts_->hardware(info.mountPoint);
     const bool allowDiskImages = scope_ != Scope::all || RealDrives::isFake(info.mountPoint);
     std::optional<FolderTemplate> layout;
     try {
@@ -73,7 +69,7 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the folder layout of ") + id);
     }
-    const VolumeClassification c = VolumeClassifier::classify(info.mountPoint, *hardware, allowDiskImages, layout);
+    const VolumeClassification c = VolumeClassifier::classify(info.mountPoint, hardware, allowDiskImages, layout);
 
     if (c.kind == VolumeKind::ignored) {
         if (c.ignoredAs == IgnoreReason::systemBackup) {
@@ -115,7 +111,7 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
         pending.suggestion = looksLikeCard ? DriveRole::card : DriveRole::working;
         pending.capacity = info.capacity.value_or(0);
         pending.medium = c.medium;
-        pending.model = hardware->model;
+        pending.model = hardware.model;
         pending.looksLikeCard = looksLikeCard;
         pending.cardHint = hint ? hint : c.cardHint;
         pending.present = present;
@@ -202,11 +198,9 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
 
 void AppModel::noteCardWithoutID(const QString& mountPoint, const QString& name, bool quiet) {
     onModelThread();
-    std::optional<VolumeHardware> hardware;
-    if (hardwareOverride) hardware = hardwareOverride(mountPoint);
-    if (!hardware) hardware = VolumeHardware::lookup(mountPoint);
+    const VolumeHardware hardware = facts_->hardware(mountPoint);
     const bool allowDiskImages = scope_ != Scope::all || RealDrives::isFake(mountPoint);
-    const VolumeClassification c = VolumeClassifier::classify(mountPoint, *hardware, allowDiskImages, std::nullopt);
+    const VolumeClassification c = VolumeClassifier::classify(mountPoint, hardware, allowDiskImages, std::nullopt);
     if (c.kind == VolumeKind::ignored) {
         PlugInNotes::add(name, QStringLiteral("ignored"), c.reason, *catalog_, now());
         return;

@@ -90,11 +90,11 @@ MountedVolume::MountedVolume(const QString& root, const QString& name, const QSt
     }
 }
 
-void logVolumeFacts(const std::shared_ptr<Record>& record) {
-    AppModel::volumeInfoOverride = [record](const QString& mount) -> std::optional<ReadOnlyFile::VolumeInfo> {
+void ModelFixture::logVolumeFacts(const std::shared_ptr<Record>& record) {
+    facts->answerVolumes([record](const QString& mount) -> std::optional<ReadOnlyFile::VolumeInfo> {
         record->calls << "volumeInfo " + mount;
         return std::nullopt;
-    };
+    });
 }
 
 DriveRecord catalogueVolume(Catalog& catalog, const QString& mountPoint, DriveRole role) {
@@ -123,8 +123,6 @@ void ModelFixture::TearDown() {
             << "a getter that answers from kept state read the catalog";
     }
     forbiddenAtStart.reset();
-    AppModel::hardwareOverride = {};
-    AppModel::volumeInfoOverride = {};
     AppModel::catalogAlert = {};
     Tidy::setRealBin({});
     ChecksOff::canSleep = false;
@@ -150,6 +148,7 @@ AppModel& ModelFixture::start(std::function<Date()> clock) {
 
 AppModel& ModelFixture::start(AppModel::Setup setup) {
     if (!forbiddenAtStart) forbiddenAtStart = CatalogThreadGuard::forbiddenUses();
+    if (!setup.facts) setup.facts = facts;
     model_ = std::make_unique<AppModel>(std::move(setup));
     return *model_;
 }

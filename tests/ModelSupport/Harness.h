@@ -19,8 +19,10 @@
 //   "needsAttention KEY", …) and of logVolumeFacts.
 // - FakeVolumeEvents: volume events the test plays (mounted, unmounted, about to
 //   unmount).
-// - ModelFixture::start(): a model over the space's catalog with the recorder and
-//   the fake events (or any Setup the test builds); model() and record() after it.
+// - StandInVolumeFacts (`facts`): the volume and hardware facts the model reads;
+//   a test answers for the mounts it stands in for, the rest are the computer's.
+// - ModelFixture::start(): a model over the space's catalog with the recorder,
+//   the fake events and the stand-in facts (or any Setup the test builds); model() and record() after it.
 // - runUntil(), finished(): run the event loop until a condition holds or a future
 //   ends (false after the time-out).
 // - Volume(): a real ext4 volume mounted in the space's volume root under a name
@@ -32,11 +34,12 @@
 // - EnvironmentValue: sets an environment variable (or removes it) for a scope;
 //   an empty value takes a property-list entry out (VeskarDriveScope…).
 // Process-wide state start-up changes (the home of the folders on this
-// computer, the mount filter, the catalog alert, the overrides, the Bin) is put
+// computer, the mount filter, the catalog alert, the Bin) is put
 // back when each test ends.
 //
 // A new feature's model tests add a file to tests/VeskarModel, use ModelFixture, and assert on
 // the model's fields and on record()->calls.
+#include "StandInVolumeFacts.h"
 #include "Support/CatalogRows.h"
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Checks/Mounts.h"
@@ -179,8 +182,6 @@ struct ModelProbe {
     static auto& sameDayShoots(AppModel& m) { return m.sameDayShoots_; }
     static auto& carriedOnShoots(AppModel& m) { return m.carriedOnShoots_; }
     static auto& gettingToKnow(AppModel& m) { return m.gettingToKnow_; }
-    // The settings the model keeps from start-up, as a test that writes the catalog behind its back reads them again.
-    static KeptSettings& kept(AppModel& m) { return m.kept_; }
     // The set-up window.
     static std::optional<QString>& heldPopup(AppModel& m) { return m.heldPopup_; }
     static int64_t setupGeneration(AppModel& m) { return m.setupGeneration_; }
@@ -227,10 +228,6 @@ struct MountedVolume {
     QString uuid;  // as the volume reports it
 };
 
-// Logs each look at a mount's volume facts as "volumeInfo MOUNT" (every drive
-// read starts with one); the real facts are read. Put back by TearDown.
-void logVolumeFacts(const std::shared_ptr<Record>& record);
-
 // Scans the volume mounted there into the catalog under the role; its record.
 DriveRecord catalogueVolume(Catalog& catalog, const QString& mountPoint, DriveRole role);
 // A catalog row for a drive that is not plugged in.
@@ -244,6 +241,7 @@ protected:
     // A model over the space's catalog, with the recorder, the fake events and
     // the clock (Date::now when none).
     AppModel& start(std::function<Date()> clock = {});
+    // A Setup without volume facts gets the fixture's stand-in (`facts`).
     AppModel& start(AppModel::Setup setup);
     AppModel& model() { return *model_; }
     bool started() const { return model_ != nullptr; }
@@ -256,8 +254,14 @@ protected:
         return space.path() + "/home";
     }
 
+    // Logs each look at a mount's volume facts as "volumeInfo MOUNT" (every drive
+    // read starts with one); the real facts are read.
+    void logVolumeFacts(const std::shared_ptr<Record>& record);
+
     ModelSpace space;
     std::shared_ptr<Record> record = std::make_shared<Record>();
+    // The model's volume and hardware facts: the computer's own until a test answers for a mount.
+    std::shared_ptr<StandInVolumeFacts> facts = std::make_shared<StandInVolumeFacts>();
 
 private:
     std::unique_ptr<AppModel> model_;

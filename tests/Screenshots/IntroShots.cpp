@@ -25,7 +25,8 @@ struct IntroScene {
 
     explicit IntroScene(const std::vector<Offered>& volumes) {
         for (const Offered& v : volumes) QDir().mkpath(space.volumeRoot() + "/" + v.name);
-        AppModel::volumeInfoOverride = [volumes, root = space.volumeRoot()](const QString& mount) {
+        auto facts = std::make_shared<StandInVolumeFacts>();
+        facts->answerVolumes([volumes, root = space.volumeRoot()](const QString& mount) {
             ReadOnlyFile::VolumeInfo info;
             info.mountPoint = mount;
             info.name = QDir(mount).dirName();
@@ -35,8 +36,8 @@ struct IntroScene {
             info.fileSystem = "exFAT";
             info.isRemovable = true;
             return std::optional(info);
-        };
-        AppModel::hardwareOverride = [volumes](const QString& mount) {
+        });
+        facts->answerHardware([volumes](const QString& mount) {
             VolumeHardware h;
             for (const Offered& v : volumes) {
                 if (QDir(mount).dirName() != v.name) continue;
@@ -48,13 +49,11 @@ struct IntroScene {
                 }
             }
             return std::optional(h);
-        };
-        model = shotModel(space);
+        });
+        AppModel::Setup setup = shotSetup(space);
+        setup.facts = std::move(facts);
+        model = std::make_unique<AppModel>(std::move(setup));
         model->hooks().notificationsAllowed = [](const std::function<void(std::optional<bool>)>& done) { done(false); };
-    }
-    ~IntroScene() {
-        AppModel::volumeInfoOverride = nullptr;
-        AppModel::hardwareOverride = nullptr;
     }
     AppModel& m() { return *model; }
 };

@@ -122,11 +122,11 @@ TEST_F(DriveLists, LooksLikeACardBecause) {
     ModelProbe::mounts(m) = {{"CAM", volume.path()}, {"PLAIN", plain.path()}, {"READER", plain.path()}};
     QTemporaryDir sd;
     ModelProbe::mounts(m)["SD"] = sd.path();
-    AppModel::hardwareOverride = [&](const QString& mount) -> std::optional<VolumeHardware> {
+    facts->answerHardware([&](const QString& mount) -> std::optional<VolumeHardware> {
         VolumeHardware h;
         if (mount == sd.path()) h.deviceProtocol = QString("Secure Digital");
         return h;
-    };
+    });
     EXPECT_EQ(m.looksLikeCardBecause("SD"), AppModel::inCardReader);
     EXPECT_EQ(m.looksLikeCardBecause("CAM"), AppModel::hasCameraFolders);
     EXPECT_EQ(m.looksLikeCardBecause("PLAIN"), std::nullopt);

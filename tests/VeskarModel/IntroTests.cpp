@@ -90,7 +90,7 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
         c.upsertDrive(w);
         catalogueVolume(c, old.mountPoint(), DriveRole::card);
     }
-    AppModel::hardwareOverride = [&](const QString& mount) -> std::optional<VolumeHardware> {
+    facts->answerHardware([&](const QString& mount) -> std::optional<VolumeHardware> {
         VolumeHardware h;
         if (mount == fresh.mountPoint()) {
             h.model = QString("Samsung T7");
@@ -98,7 +98,7 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
         }
         if (mount == card.mountPoint()) h.deviceProtocol = QString("Secure Digital");
         return h;
-    };
+    });
     AppModel& m = started();
     ASSERT_TRUE(finished(m.idle()));
     const QString cardText = "SD card \u00B7 cards aren't working drives";

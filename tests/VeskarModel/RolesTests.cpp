@@ -102,11 +102,11 @@ TEST_F(Roles, RoleChanges) {
     EXPECT_FALSE(m.folderSetup()->fromSettings);
 
     // In a card reader it cannot be a backup drive: it becomes a card, read again.
-    AppModel::hardwareOverride = [](const QString&) -> std::optional<VolumeHardware> {
+    facts->answerHardware([](const QString&) -> std::optional<VolumeHardware> {
         VolumeHardware h;
         h.deviceProtocol = QString("Secure Digital");
         return h;
-    };
+    });
     ModelProbe::classifications(m).erase(id);  // plugged in again through the reader
     ModelProbe::lastCard(m).reset();
     m.setRole(*m.drive(id), DriveRole::backup);

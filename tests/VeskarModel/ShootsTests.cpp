@@ -60,7 +60,6 @@ const Date cardDay = at(2024, 5, 2, 10, 0);
 class Shoots : public ModelFixture {
 protected:
     void TearDown() override {
-        AppModel::volumeInfoOverride = nullptr;
         AppModel::popUpGrace = 1.5;
         ModelFixture::TearDown();
     }
@@ -196,14 +195,14 @@ protected:
         for (size_t i = 0; i < drives.size(); ++i) {
             if (free.contains(ids[qsizetype(i)])) byMount[drives[i]->mountPoint()] = free.at(ids[qsizetype(i)]);
         }
-        AppModel::volumeInfoOverride = [byMount](const QString& mount) -> std::optional<ReadOnlyFile::VolumeInfo> {
+        facts->answerVolumes([byMount](const QString& mount) -> std::optional<ReadOnlyFile::VolumeInfo> {
             const auto f = byMount.find(mount);
             if (f == byMount.end()) return std::nullopt;
             ReadOnlyFile::VolumeInfo info;
             info.mountPoint = mount;
             info.free = f->second;
             return info;
-        };
+        });
     }
 
     QFuture<std::optional<QString>> decide(AppModel& m) { return m.decideCopyTarget(card, m.check1().at(card)); }
@@ -237,7 +236,7 @@ TEST_F(Targets, TheDecisionFollowsWhatTheDrivesHold) {
         {"different layouts, nothing else",
          [&] {
              QDir(drives[2]->mountPoint() + "/Clients").removeRecursively();
-             AppModel::volumeInfoOverride = nullptr;
+             facts->answerVolumes({});
              ModelProbe::copyTargetChoice(m).reset();
              FolderTemplate::classic(NewShoot::DateStyle::ddmmyy).save(ids[1], m.catalog());
          },
@@ -340,16 +339,16 @@ TEST_F(Targets, AStaleDecisionIsDropped) {
     auto roomOn = [&](int roomy, bool hold) {
         std::map<QString, int64_t> byMount;
         for (size_t i = 0; i < drives.size(); ++i) byMount[drives[i]->mountPoint()] = int(i) == roomy ? lots : 0;
-        AppModel::volumeInfoOverride = [byMount, held, hold](const QString& mount) -> std::optional<ReadOnlyFile::VolumeInfo> {
+        facts->answerVolumes([byMount, held, hold](const QString& mount) -> std::optional<ReadOnlyFile::VolumeInfo> {
             if (hold) held->acquire();  // one permit per drive asked about
             ReadOnlyFile::VolumeInfo info;
             info.free = byMount.at(mount);
             return info;
-        };
+        });
     };
     roomOn(1, true);
     const auto earlier = decide(m);  // would choose B, but waits
-    AppModel::volumeInfoOverride = nullptr;
+    facts->answerVolumes({});
     roomOn(0, false);
     const auto later = decide(m);
     ASSERT_TRUE(landed(later));
@@ -361,14 +360,14 @@ TEST_F(Targets, AStaleDecisionIsDropped) {
 
     roomOn(1, true);
     const auto beforePick = decide(m);
-    AppModel::volumeInfoOverride = nullptr;
+    facts->answerVolumes({});
     m.chooseCopyTarget(ids[2], card);
     held->release(3);
     ASSERT_TRUE(landed(beforePick));
     EXPECT_EQ(answerOf(beforePick), std::nullopt);
     EXPECT_EQ(m.cardTargets().at(card).uuid, ids[2]);
     EXPECT_EQ(m.cardTargets().at(card).reason.kind, CopyTarget::Reason::Case::picked);
-    AppModel::volumeInfoOverride = nullptr;
+    facts->answerVolumes({});
     ASSERT_TRUE(finished(m.idle(), 30000));
 }
 

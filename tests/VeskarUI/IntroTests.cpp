@@ -253,17 +253,13 @@ TEST_F(IntroPages, AccessNotificationsSwitchAndLockLine) {
 
 class DrivePage : public IntroPages {
 protected:
-    void TearDown() override {
-        AppModel::hardwareOverride = nullptr;
-        IntroPages::TearDown();
-    }
     // Volumes whose names start with "CARD" are in a card reader.
     void cardsByName() {
-        AppModel::hardwareOverride = [](const QString& mount) -> std::optional<VolumeHardware> {
+        facts->answerHardware([](const QString& mount) -> std::optional<VolumeHardware> {
             VolumeHardware h;
             if (QFileInfo(mount).fileName().startsWith("FAKE-CARD")) h.deviceProtocol = QString("Secure Digital");
             return h;
-        };
+        });
     }
     DriveStep* openDrivePage(AppModel& m, SetupWindow& w) {
         m.startIntro(false);
