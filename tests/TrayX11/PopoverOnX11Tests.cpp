@@ -1,6 +1,7 @@
 // The tray popover on a real X server, among another program's windows: a
-// press in that program's window closes it; opened by the program it leaves
-// the keyboard where it was; opened from the tray its keys work it alone.
+// press in that program's window closes it, one in its own menu does not;
+// opened by the program it leaves the keyboard where it was; opened from the
+// tray its keys work it alone.
 #include "Harness.h"
 #include "OtherProgram.h"
 #include "RecordingStatusItem.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 extern QString trayXvfbMissing;
@@ -170,4 +172,28 @@ TEST_F(PopoverOnX11, OpenedFromTheTrayTabAndReturnWorkIt) {
     ASSERT_TRUE(waitFor([&] { return !controller.isShown(); }));
     EXPECT_FALSE(m.popoverShown());
     EXPECT_EQ(other.keysReceived(), 0);
+}
+
+// A click on an item of a menu the popover opened (one that reaches past its
+// edge) is the menu's: the item runs and the popover stays.
+TEST_F(PopoverOnX11, AClickInItsOwnMenuLeavesItOpen) {
+    AppModel& m = start();
+    TrayPopoverController controller(m, &item);
+    controller.show(false);
+    TrayPopover* popover = controller.popover();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popover));
+    QMenu menu(popover->view());
+    int chosen = 0;
+    QAction* other = menu.addAction(QStringLiteral("Other folder…"), [&] { ++chosen; });
+    const QPoint at(popover->frameGeometry().left() - 200, popover->frameGeometry().top() + 10);
+    menu.popup(at);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    runFor(200);
+    const QRect place = menu.actionGeometry(other).translated(menu.pos());
+    ASSERT_FALSE(popover->frameGeometry().contains(place.center()));
+    this->other.click(place.center());
+    ASSERT_TRUE(runUntil([&] { return chosen == 1; }, 3000));
+    runFor(300);
+    EXPECT_TRUE(controller.isShown());
+    EXPECT_TRUE(m.popoverShown());
 }
