@@ -31,6 +31,7 @@
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/KeptSettings.h"
 #include "VeskarModel/Cards/CardField.h"
+#include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardFlag.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Drives/DriveSessions.h"
@@ -170,6 +171,7 @@ public:
         cardFacts,
         backupChoices, driveSpace,
         settings,
+        secondCopy,
     };
     Q_ENUM(Field)
 
@@ -617,6 +619,9 @@ public:
     QSet<QString> foldedSections();
     bool sectionOpen(const QString& section);
     void setSectionOpen(const QString& section, bool open);
+    // Whether a copied card's second-copy reminder shows: kept per card and what
+    // it was asked for; a new question is answered off this thread, and the
+    // answer announced with Field::secondCopy.
     bool showsSecondCopyNote(const Check1Result& result);
     QString backupKeyPart(const DriveRecord& drive) const;
     // Status colours.
@@ -764,8 +769,8 @@ public:
     bool asleep() const;
 
     // ---- A card's chosen folders and its copy plan (ChosenFolders.cpp) ----
-    // Makes the card's copy plan again now, for the target plugged in now; a
-    // background re-plan still running for the card is dropped.
+    // Makes the card's copy plan again off this thread, for the target plugged
+    // in now; a re-plan still running for the card is dropped. idle() waits for it.
     void refreshCopyPlan(const QString& card);
     // Remembers `folder` (relative to the copy target's root) as where the given
     // groups of the card go on its copy target, and re-plans the card.
@@ -786,8 +791,10 @@ public:
     Task checkCard(const QString& card, bool quietly);
     // The quiet re-run: publishes only while the card, its settle job and its targets are unchanged.
     Task refreshCardCheck(const QString& card);
-    // Starts the card's settle job when look-alike files need their fingerprints compared.
-    void startSettling(const QString& card);
+    // Starts the card's settle job when look-alike files need their fingerprints
+    // compared; which files they are is read off this thread. The answer: whether
+    // the card has a settle job once that is known.
+    QFuture<bool> startSettling(const QString& card);
     // Cancels the card's running settle, if any, and withdraws its progress;
     // the run's end step then changes nothing.
     void stopSettling(const QString& card);
@@ -808,6 +815,10 @@ public:
     // Remembered destinations and set-aside guesses; which drives are folders on this computer.
     void applyRememberedDestinations(Check1Result& result);
     void fillComputerFolderFacts(Check1Result& result);
+    // The drives and mounts a card's groups are finished with, as the model has them now.
+    CardGroupFacts groupFactsNow() const;
+    // Both of the above, off this thread, for the mounts of now.
+    QFuture<Check1Result> finishGroupsOffThread(Check1Result result);
     // What a card's copy plan is made from (its check, where the card and its target are mounted).
     using PlanInputs = ::PlanInputs;
     // The inputs of the card's plan now; none while no plan can be made (no
@@ -958,6 +969,8 @@ public:
 signals:
     void changed(AppModel::Field field);
     void modelChanged();
+    // The catalog's rows of a drive changed, as its watch told the model (on this thread).
+    void catalogChanged(const QString& drive, CatalogChanges what);
 
 private:
     friend struct ModelProbe;  // tests read private fields through it (tests/VeskarModel)
@@ -1026,7 +1039,11 @@ private:
     void gettingToKnowEnded(const QString& drive, bool done, bool whole);
     int readersFor(const QString& drive) const;
     QStringList targetKey(const QString& card) const;
-    TreeKey treeKeyNow(const QString& drive, bool alsoOn) const;
+    // The catalog's watch, and what the model has been told of it.
+    void listenToCatalog();
+    void catalogWatchTold(const QString& drive, CatalogChanges what);
+    TreeKey treeSeen(const QString& drive, bool alsoOn) const;
+    bool treesBehind() const;
     void treeWatchPass();
 
     // The set-up window (private half).
@@ -1053,11 +1070,21 @@ private:
                      std::shared_ptr<QPromise<void>> done);
     void popUpAfterGrace(const QString& card);
     QFuture<Check1Result> quickOffThread(const QString& card, const std::vector<Check1::Target>& targets);
+    // The check of a card with no target to check against, read off this thread.
+    QFuture<Check1Result> previewOffThread(const QString& card);
+    // A card's targets went: its preview is read again, and taken while it still has none.
+    Task previewAgain(const QString& card);
     void checkCardLanded(const QString& card, bool quietly, std::vector<Check1::Target> targets, Check1Result result,
                          std::shared_ptr<QPromise<void>> done);
+    void publishCheck(const QString& card, bool quietly, const std::vector<Check1::Target>& targets,
+                      Check1Result result, std::shared_ptr<QPromise<void>> done);
     void refreshCardCheckRun(const QString& card, std::shared_ptr<QPromise<void>> done);
-    void startSettleRun(const QString& card, const QString& cardMount, const std::vector<Check1::Target>& targets,
-                        QStringList paths, std::map<QString, int64_t> sizes, int64_t generation);
+    QFuture<bool> startSettleRun(const QString& card, const QString& cardMount,
+                                 const std::vector<Check1::Target>& targets, int64_t generation);
+    void settleListed(std::shared_ptr<SettleRun> run, QStringList paths, std::map<QString, int64_t> sizes);
+    // No card settles any more: the drive changes held back meanwhile are looked at.
+    void settlesEnded();
+    void settleVerdict(const QString& card, const Check1Result& result, bool wasSafe);
     void settleStep(std::shared_ptr<SettleRun> run);
     void settleFile(std::shared_ptr<SettleRun> run);
     void settleEnded(std::shared_ptr<SettleRun> run);
@@ -1255,8 +1282,11 @@ private:
     // Drive trees and copy targets.
     ByDrive<DriveTree> trees_;
     ByDrive<bool> treeWanted_;
-    ByDrive<TreeKey> treeBuilding_;
+    ByDrive<TreeKey> treeBuilding_;   // what the watch had told when each build began
+    ByDrive<TreeKey> treeBuiltFrom_;  // the same, for each tree built
     ByDrive<TreeKey> treeLastKey_;
+    ByDrive<int64_t> listingSeen_;    // reports of listing changes per drive, as the watch told them
+    int64_t changesSeen_ = 0;         // reports of any file, folder or fingerprint change
     ByDrive<Date> treeBuiltAt_;
     QTimer* treeWatch_ = nullptr;
     CardField<CardTarget> cardTargets_{cards_, &CardSession::cardTarget};

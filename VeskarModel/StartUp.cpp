@@ -6,6 +6,7 @@
 #include "Platform/Folders.h"
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Checks/Mounts.h"
+#include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarModel/FileManager.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarModel/SystemVolumeFacts.h"
@@ -85,6 +86,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
         showCatalogFailure();
     }
     scanner_ = std::make_unique<DriveScanner>(*catalog_);
+    listenToCatalog();
 
     if (DriveScopes::usesTestHome(scope_)) ComputerFolders::setHome(AppStorage::testHome());
     ComputerFolders::load(*catalog_);
@@ -97,6 +99,8 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     foldedSections();
     // And the settings the settings pages and getting to know ask for.
     kept_ = KeptSettings::read(*catalog_);
+    // The copy target last chosen, kept from here on as the user chooses.
+    copyTargetChoice_ = WorkingDrive::lastCopyTarget(*catalog_);
     backupRunner_ = std::make_unique<BackupRunner>();
     backupRunner_->loadJobs(*this);
     refresh();

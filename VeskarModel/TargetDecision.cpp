@@ -126,19 +126,21 @@ QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, 
     for (const DriveRecord& d : working) {
         const auto mount = mounts_.find(d.uuid);
         if (mount == mounts_.end()) continue;
-        drives.push_back({d.uuid, d.name, mount->second, FolderTemplate::forDrive(d.uuid, *catalog_)});
-    }
-    NewShoot::DateStyle style = NewShoot::DateStyle::ddmmyy;
-    try {
-        style = NewShoot::dateStyle(*catalog_);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the date style"));
-        style = NewShoot::DateStyle::ddmmyy;
+        drives.push_back({d.uuid, d.name, mount->second, {}});
     }
     Catalog* catalog = catalog_.get();
     const QFuture<std::optional<CopyTarget::Decision>> task =
-        QtConcurrent::run(&userInitiated_, [catalog, card, drives, days, style, needs, last = copyTargetChoice_,
-                                            facts = facts_] {
+        QtConcurrent::run(&userInitiated_, [catalog, card, drives, days, needs, last = copyTargetChoice_,
+                                            facts = facts_]() mutable {
+            // The drives' layouts and the date style are read here, with the rest of the decision.
+            for (Candidate& d : drives) d.layout = FolderTemplate::forDrive(d.uuid, *catalog);
+            NewShoot::DateStyle style = NewShoot::DateStyle::ddmmyy;
+            try {
+                style = NewShoot::dateStyle(*catalog);
+            } catch (const std::exception&) {
+                ModelFailure::passedOver(QStringLiteral("reading the date style"));
+                style = NewShoot::DateStyle::ddmmyy;
+            }
             return decideOffThread(*catalog, card, drives, days, style, needs, last, *facts);
         });
     Tasks::whenFinished<std::optional<CopyTarget::Decision>>(
