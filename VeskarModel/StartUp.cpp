@@ -86,9 +86,9 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
         showCatalogFailure();
     }
     scanner_ = std::make_unique<DriveScanner>(*catalog_);
-    listenToCatalog();
 
     if (DriveScopes::usesTestHome(scope_)) ComputerFolders::setHome(AppStorage::testHome());
+    listenToCatalog();
     ComputerFolders::load(*catalog_);
     // Whether checks are off decides what the rest of start-up may do.
     asleepSaved_ = ChecksOff::readStored(*this);
@@ -99,10 +99,10 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     foldedSections();
     // And the settings the settings pages and getting to know ask for.
     kept_ = KeptSettings::read(*catalog_);
-    // The copy target last chosen, kept from here on as the user chooses.
-    copyTargetChoice_ = WorkingDrive::lastCopyTarget(*catalog_);
     backupRunner_ = std::make_unique<BackupRunner>();
     backupRunner_->loadJobs(*this);
+    // The copy target last chosen, kept from here on as the user chooses.
+    copyTargetChoice_ = WorkingDrive::lastCopyTarget(*catalog_);
     refresh();
     listenToVolumes();
     firstPassOverVolumes();

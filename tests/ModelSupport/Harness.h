@@ -179,11 +179,11 @@ struct ModelProbe {
     static std::vector<AppModel::Place>& backStack(AppModel& m) { return m.backStack_; }
     // Tells the model's observers that a field set through the probe changed.
     static void announce(AppModel& m, AppModel::Field f) { m.announce(f); }
-    // The settings the model keeps from start-up, as a test that writes the catalog behind its back reads them again.
-    static KeptSettings& kept(AppModel& m) { return m.kept_; }
     static auto& sameDayShoots(AppModel& m) { return m.sameDayShoots_; }
     static auto& carriedOnShoots(AppModel& m) { return m.carriedOnShoots_; }
     static auto& gettingToKnow(AppModel& m) { return m.gettingToKnow_; }
+    // The settings the model keeps from start-up, as a test that writes the catalog behind its back reads them again.
+    static KeptSettings& kept(AppModel& m) { return m.kept_; }
     // The set-up window.
     static std::optional<QString>& heldPopup(AppModel& m) { return m.heldPopup_; }
     static int64_t setupGeneration(AppModel& m) { return m.setupGeneration_; }
