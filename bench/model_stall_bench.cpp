@@ -6,6 +6,11 @@
 // less the 1 ms it waits, is the longest stall. Goal: at most 50 ms with the
 // card. Both are printed.
 //
+// Each event the thread handles is timed as one step (the application's
+// notify), and named by what it was sent to, its kind and the model fields it
+// announced; the longest step of the card's trip is printed with its name.
+// Goal: no step above 16 ms (one frame).
+//
 // Only the model's public actions are used, as the user's clicks reach them:
 // the card is catalogued and its groups given a destination in a first pass,
 // then it is unmounted; the timed pass mounts it again (the model sees it
@@ -26,6 +31,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QMetaEnum>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -37,6 +44,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -111,6 +119,85 @@ private:
     long ticks_ = 0;
 };
 
+// The application, timing each event it hands out on its own thread as one
+// step of the model's thread.
+class StepClock final : public QCoreApplication {
+public:
+    using QCoreApplication::QCoreApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!timing_ || ++depth_ > 1) {
+            const bool handled = QCoreApplication::notify(receiver, event);
+            if (timing_) --depth_;
+            return handled;
+        }
+        fields_.clear();
+        const auto t0 = Clock::now();
+        const bool handled = QCoreApplication::notify(receiver, event);
+        const double took = seconds(t0);
+        --depth_;
+        note(took, took > longest_ ? nameOf(receiver, event) : QString());
+        return handled;
+    }
+    // Runs a call the user's click makes as a step of its own.
+    void step(const QString& name, const std::function<void()>& call) {
+        fields_.clear();
+        const auto t0 = Clock::now();
+        ++depth_;
+        call();
+        --depth_;
+        note(seconds(t0), name);
+    }
+    // Called with each field the model announces during a step.
+    void announced(AppModel::Field f) { fields_.insert(f); }
+    void start() {
+        timing_ = true;
+        depth_ = 0;
+        longest_ = 0;
+        overFrame_ = 0;
+        steps_ = 0;
+        name_.clear();
+    }
+    void stop() { timing_ = false; }
+    double longest() const { return longest_; }
+    const QString& name() const { return name_; }
+    long overFrame() const { return overFrame_; }
+    long steps() const { return steps_; }
+
+private:
+    void note(double took, const QString& name) {
+        if (took > longest_) {
+            longest_ = took;
+            name_ = name + said();
+        }
+        if (took > 0.016) ++overFrame_;
+        ++steps_;
+    }
+    QString said() const {
+        if (fields_.empty()) return {};
+        const QMetaEnum names = QMetaEnum::fromType<AppModel::Field>();
+        QStringList fields;
+        for (AppModel::Field f : fields_) fields << QString::fromLatin1(names.valueToKey(int(f)));
+        return QStringLiteral(", announcing ") + fields.join(QStringLiteral(", "));
+    }
+    QString nameOf(QObject* receiver, QEvent* event) const {
+        const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
+        const char* type = types.valueToKey(event->type());
+        QString name = QStringLiteral("%1 to %2").arg(type ? QString::fromLatin1(type) : QString::number(event->type()),
+                                                     QString::fromLatin1(receiver->metaObject()->className()));
+        if (!receiver->objectName().isEmpty()) name += u' ' + receiver->objectName();
+        return name;
+    }
+
+    bool timing_ = false;
+    int depth_ = 0;
+    double longest_ = 0;
+    long overFrame_ = 0;
+    long steps_ = 0;
+    QString name_;
+    std::set<AppModel::Field> fields_;
+};
+
 int option(const QStringList& args, const QString& name, int fallback) {
     const auto at = args.indexOf(name);
     return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
@@ -126,7 +213,7 @@ int main(int argc, char** argv) {
     qputenv("VeskarTestMode", "true");
     qputenv("VeskarDriveScope", "fake");
     QDir().mkpath(dir.filePath("data"));
-    QCoreApplication app(argc, argv);
+    StepClock app(argc, argv);
     const QStringList args = app.arguments();
     const int files = option(args, "--files", 10'000);
     const int rows = option(args, "--rows", 500'000);
@@ -189,6 +276,7 @@ int main(int argc, char** argv) {
     setup.catalogPath = catalogPath;
     auto model = std::make_unique<AppModel>(std::move(setup));
     AppModel& m = *model;
+    QObject::connect(&m, &AppModel::changed, [&app](AppModel::Field f) { app.announced(f); });
     // First pass, untimed: the card's groups are given their destination.
     if (!idle(m) || !m.check1().contains(cardId)) {
         std::fprintf(stderr, "the model did not check the card\n");
@@ -204,6 +292,7 @@ int main(int argc, char** argv) {
     StallProbe probe;
     // With the card: mounted, checked, copied, checked again.
     probe.start();
+    app.start();
     const auto t0 = Clock::now();
     if (!card.mount()) return 1;
     const bool planned = waitFor([&] {
@@ -215,12 +304,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the model made no plan for the whole card\n");
         return 1;
     }
-    m.copy(cardId, false);
+    app.step(QStringLiteral("the Copy click"), [&] { m.copy(cardId, false); });
     const bool safe = waitFor([&] {
         return m.copying().empty() && !m.copyResult() && m.check1().contains(cardId) &&
                Summary::cardHeadline(m.check1().at(cardId)) == QLatin1String("Safe to format");
     });
     const double withCard = probe.stop();
+    app.stop();
     const double took = seconds(t0);
     const long ticksWith = probe.ticks();
     if (!safe) {
@@ -243,5 +333,9 @@ int main(int argc, char** argv) {
                 files, fileKiB, rows, checkedIn, took, ticksWith);
     std::printf("model thread's longest stall: with the card %.1f ms (goal <= 50 ms)%s; with no card, as long: %.1f ms\n",
                 withCard * 1e3, withCard <= 0.05 ? "" : "  ABOVE GOAL", without * 1e3);
+    std::printf("longest step of the card's trip on the model's thread: %.1f ms (goal <= 16 ms)%s: %s; "
+                "%ld of %ld steps above 16 ms\n",
+                app.longest() * 1e3, app.longest() <= 0.016 ? "" : "  ABOVE GOAL", qPrintable(app.name()),
+                app.overFrame(), app.steps());
     return 0;
 }
