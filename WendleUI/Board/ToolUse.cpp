@@ -11,7 +11,12 @@ namespace {
 void startVideo(std::optional<Point> at, WendleModel& model, const QUuid& board, const Reach& reach) {
     const QString movie = reach.chooseMovie ? reach.chooseMovie() : QString();
     if (movie.isEmpty()) return;
-    model.dropOnCanvas({QUrl::fromLocalFile(movie)}, {}, at.value_or(model.boardMiddle()), board);
+    // Placed at a point, the movie is dropped there; chosen from a click it has none.
+    if (!at) {
+        model.startVideo(movie, board, std::nullopt, std::nullopt);
+        return;
+    }
+    model.dropOnCanvas({QUrl::fromLocalFile(movie)}, {}, *at, board);
 }
 
 }  // namespace

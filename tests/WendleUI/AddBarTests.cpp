@@ -131,6 +131,17 @@ TEST_F(AddBarTest, ClicksAddWhereTheModelPlacesAndDropsAddAtThePoint) {
     QTest::mouseClick(bar().tool(QStringLiteral("video")), Qt::LeftButton);
     drop(QStringLiteral("veskar-wendle-tool:video"), at);
     EXPECT_TRUE(calls->names.filter(QStringLiteral("startVideo")).isEmpty());
+    // Chosen: from a click the movie has no point; dropped, the job keeps the drop point.
+    movie = dir.filePath(QStringLiteral("clip.mov"));
+    QTest::mouseClick(bar().tool(QStringLiteral("video")), Qt::LeftButton);
+    ASSERT_TRUE(model->video());
+    EXPECT_EQ(model->video()->url, movie);
+    EXPECT_FALSE(model->video()->at);
+    model->setVideo(std::nullopt);
+    drop(QStringLiteral("veskar-wendle-tool:video"), at);
+    ASSERT_TRUE(model->video());
+    EXPECT_EQ(model->video()->at, point);
+    model->setVideo(std::nullopt);
 }
 
 TEST_F(AddBarTest, ThePresetsPanelDimsWhatTheBoardHoldsOnce) {
