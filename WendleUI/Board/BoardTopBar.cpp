@@ -231,6 +231,8 @@ void BoardTopBar::fillExportMenu() {
 
 void BoardTopBar::fitTitles() {
     // Tidy up keeps its title while the row fits at its ideal size with it and the whole name.
+    // The breadcrumb's own row first: it keeps its measure until laid out again.
+    crumbRow_->invalidate();
     layout()->invalidate();
     const int titled = tidy_->sizeFor(true).width() - tidy_->sizeHint().width();
     tidy_->setTitleShown(layout()->sizeHint().width() + (tidy_->isVisibleTo(this) ? titled : 0) <= width());

@@ -15,11 +15,11 @@ namespace {
 constexpr double kStripHeight = 34;
 constexpr double kStackGap = 10;
 // Read-only words: extra room between lines, and between bullet rows.
-constexpr double kLineGap = 3;
-constexpr double kBulletGap = 4;
+constexpr double kPlaceLineGap = 3;
+constexpr double kPlaceBulletGap = 4;
 constexpr double kWordsIndent = 5;
 
-bool blank(const QString& text) { return text.trimmed().isEmpty(); }
+bool blankWords(const QString& text) { return text.trimmed().isEmpty(); }
 
 QString textOf(const BoardSection& section, const QString& key) {
     const auto found = section.text.find(key);
@@ -52,7 +52,7 @@ double wordsHeight(const QString& text, double width) {
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const QRectF r = metrics.boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6), Qt::TextWordWrap, line.isEmpty() ? QStringLiteral(" ") : line);
         const int rows = std::max(1, int(std::lround(r.height() / metrics.lineSpacing())));
-        height += r.height() + rows * kLineGap;
+        height += r.height() + rows * kPlaceLineGap;
     }
     return height;
 }
@@ -92,7 +92,7 @@ double readOnlyHeight(const TextPlace& place, double width) {
         const QStringList lines = bulletLines(place.text);
         const double bullet = QFontMetricsF(wordsFont()).horizontalAdvance(QStringLiteral("•")) + 7;
         for (const QString& line : lines) words += wordsHeight(line, inner - bullet);
-        words += kBulletGap * double(std::max<qsizetype>(0, lines.size() - 1));
+        words += kPlaceBulletGap * double(std::max<qsizetype>(0, lines.size() - 1));
     } else {
         words = wordsHeight(trimmedWords(place.text), inner);
     }
@@ -108,7 +108,7 @@ std::vector<TextPlace> of(const BoardSection& section, const Board& board, QSize
         place.label = section.title;
         place.placeholder = SectionBody::placeholder(section.kind);
         place.panel = true;
-        if (!readOnly || !blank(place.text)) places.push_back(place);
+        if (!readOnly || !blankWords(place.text)) places.push_back(place);
         return places;
     }
     const std::optional<std::vector<QString>> keys = boxKeys(section, board);
@@ -118,7 +118,7 @@ std::vector<TextPlace> of(const BoardSection& section, const Board& board, QSize
         double y = kStripHeight;
         for (const QString& key : *keys) {
             TextPlace place = boxPlace(section, key, {}, true);
-            if (blank(place.text)) continue;
+            if (blankWords(place.text)) continue;
             const double height = readOnlyHeight(place, width);
             place.rect = QRectF(0, y, width, height);
             y += height + kStackGap;
@@ -133,7 +133,7 @@ std::vector<TextPlace> of(const BoardSection& section, const Board& board, QSize
         if (frame == frames.end()) continue;
         const Rect& f = frame->second;
         TextPlace place = boxPlace(section, key, QRectF(f.minX(), f.minY() + kStripHeight, f.w(), f.h()), readOnly);
-        if (readOnly && blank(place.text)) continue;
+        if (readOnly && blankWords(place.text)) continue;
         places.push_back(place);
     }
     return places;

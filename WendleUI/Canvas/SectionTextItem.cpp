@@ -17,9 +17,9 @@ namespace {
 constexpr double kOutlineOut = 3;
 constexpr double kOutlineWidth = 2;
 constexpr double kIndent = 5;
-constexpr double kLineGap = 3;
+constexpr double kTextLineGap = 3;
 constexpr double kBulletRowGap = 4;
-constexpr double kBulletGap = 7;
+constexpr double kTextBulletGap = 7;
 
 // Read-only words laid out with 3 points more between their lines, at a
 // width that a drawing scaled by `scale` brings back to `width`.
@@ -32,7 +32,7 @@ std::unique_ptr<QTextDocument> wordsDocument(const QString& text, double width, 
     QTextCursor all(doc.get());
     all.select(QTextCursor::Document);
     QTextBlockFormat spaced;
-    spaced.setLineHeight(kLineGap, QTextBlockFormat::LineDistanceHeight);
+    spaced.setLineHeight(kTextLineGap, QTextBlockFormat::LineDistanceHeight);
     all.mergeBlockFormat(spaced);
     QTextCharFormat inked;
     inked.setForeground(ink);
@@ -176,7 +176,7 @@ void SectionTextItem::paintReadOnly(QPainter& p, const QRectF& inside, const Can
         return;
     }
     const QFontMetricsF metrics(SectionPlaces::wordsFont());
-    const double bullet = metrics.horizontalAdvance(QStringLiteral("•")) + kBulletGap;
+    const double bullet = metrics.horizontalAdvance(QStringLiteral("•")) + kTextBulletGap;
     double y = at.y();
     p.setFont(SectionPlaces::wordsFont());
     p.setPen(look.ink());

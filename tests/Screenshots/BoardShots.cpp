@@ -87,12 +87,16 @@ void sectionWordsStates(const QString& suffix, const std::function<void(QWidget&
     mouse(canvas, QEvent::MouseButtonRelease, goal, Qt::NoButton);
     settle();
     save(root, "board-section-box-typing" + suffix);
+    m.setActiveBox(std::nullopt);
     m.setScreen(WendleModel::Screen::board(away.id));
     settle();
     save(root, "board-section-words-read-only" + suffix);
-    // The narrow window: Tidy up's icon alone, the name cut short.
-    root.resize(720, 800);
+    // The narrowest window with a long name: Tidy up's icon alone, the name cut short.
+    root.resize(root.minimumSizeHint().width(), 800);
     m.setScreen(WendleModel::Screen::board(written.id));
+    m.update(written.id, [](Board& board) {
+        board.title = QStringLiteral("Walking shoes: the spring pitch for the city campaign, with the studio's own crew");
+    });
     settle();
     save(root, "board-screen-narrow" + suffix);
 }

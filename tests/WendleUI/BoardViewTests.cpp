@@ -406,6 +406,11 @@ TEST_F(BoardViewTest, ANarrowWindowDropsTidyUpsTitleFirstThenCutsTheName) {
     EXPECT_TRUE(top.tidyButton()->titleShown());
     EXPECT_EQ(top.titleLabel()->text(), name);
     apart();
+    // A longer name at the same width takes Tidy up's title at once.
+    model->update(id(1), [&](Board& b) { b.title = name + QStringLiteral(" and friends"); });
+    EXPECT_FALSE(top.tidyButton()->titleShown());
+    model->update(id(1), [&](Board& b) { b.title = name; });
+    EXPECT_TRUE(top.tidyButton()->titleShown());
 
     narrowTo(ideal - 4);
     EXPECT_FALSE(top.tidyButton()->titleShown());

@@ -67,7 +67,7 @@ protected:
     std::unique_ptr<BoardCanvas> canvas;
 };
 
-BoardSection section(SectionKind kind, TextMap text = {}) {
+BoardSection textSection(SectionKind kind, TextMap text = {}) {
     return BoardSection(id(70), kind, QStringLiteral("Title"), {}, std::move(text));
 }
 
@@ -93,22 +93,22 @@ TEST(SectionPlaces, EachKindWritesInItsPanelOrBoxesEditableAndReadOnly) {
     };
     const QStringList brief{kGoal, QStringLiteral("deliverables"), QStringLiteral("wants")};
     const Case cases[] = {
-        {"blank idea", section(SectionKind::idea), &plain, {kBody}, {}},
-        {"written hooks", section(SectionKind::hooks, {{kBody, QStringLiteral("Stop")}}), &plain, {kBody}, {kBody}},
-        {"brief", section(SectionKind::brief, {{kGoal, QStringLiteral("Sell")}}), &plain, brief, {kGoal}},
-        {"cover", section(SectionKind::cover), &plain, {QStringLiteral("cover")}, {}},
-        {"hero", section(SectionKind::hero, {{kGoal, QStringLiteral("Sell")}}), &plain,
+        {"blank idea", textSection(SectionKind::idea), &plain, {kBody}, {}},
+        {"written hooks", textSection(SectionKind::hooks, {{kBody, QStringLiteral("Stop")}}), &plain, {kBody}, {kBody}},
+        {"brief", textSection(SectionKind::brief, {{kGoal, QStringLiteral("Sell")}}), &plain, brief, {kGoal}},
+        {"cover", textSection(SectionKind::cover), &plain, {QStringLiteral("cover")}, {}},
+        {"hero", textSection(SectionKind::hero, {{kGoal, QStringLiteral("Sell")}}), &plain,
          {kGoal, QStringLiteral("deliverables")}, {kGoal}},
-        {"hero beside a brief", section(SectionKind::hero), &withBrief, {}, {}},
-        {"moodboard", section(SectionKind::moodboard), &plain, {}, {}},
-        {"budget", section(SectionKind::budget), &plain, {}, {}},
+        {"hero beside a brief", textSection(SectionKind::hero), &withBrief, {}, {}},
+        {"moodboard", textSection(SectionKind::moodboard), &plain, {}, {}},
+        {"budget", textSection(SectionKind::budget), &plain, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(keysOf(SectionPlaces::of(c.section, *c.board, size, false)), c.editable);
         EXPECT_EQ(keysOf(SectionPlaces::of(c.section, *c.board, size, true)), c.readOnly);
     }
-    const TextPlace idea = SectionPlaces::of(section(SectionKind::idea), plain, size, false).front();
+    const TextPlace idea = SectionPlaces::of(textSection(SectionKind::idea), plain, size, false).front();
     EXPECT_TRUE(idea.panel);
     EXPECT_EQ(idea.label, QStringLiteral("Title"));
     EXPECT_EQ(idea.placeholder, QStringLiteral("Two or three lines that sell it. What will people feel?"));
@@ -118,7 +118,7 @@ TEST(SectionPlaces, EachKindWritesInItsPanelOrBoxesEditableAndReadOnly) {
 TEST(SectionPlaces, AReadOnlyBriefNeverPlacedStacksItsFilledBoxesAsBullets) {
     Board b = board(2, QStringLiteral("Plain"), LayoutKind::blank);
     const QString wants = QStringLiteral("  first\n\n  second  ");
-    BoardSection brief = section(SectionKind::brief, {{QStringLiteral("wants"), wants}});
+    BoardSection brief = textSection(SectionKind::brief, {{QStringLiteral("wants"), wants}});
     const std::vector<TextPlace> stacked = SectionPlaces::of(brief, b, {600, 800}, true);
     ASSERT_EQ(stacked.size(), 1u);
     EXPECT_EQ(stacked[0].label, QStringLiteral("What the client wants"));
