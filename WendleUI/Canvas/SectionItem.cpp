@@ -102,10 +102,17 @@ void SectionItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
 // The pick border 6 points out and the corner handle 6 points past the corner;
 // lifted, the shadow below.
 QRectF SectionItem::boundingRect() const {
-    const QRectF drawn(QPointF(-8, -8), size_ + QSizeF(16, 16));
+    const QRectF drawn = QRectF(QPointF(-8, -8), size_ + QSizeF(16, 16)).united(QRectF(0, 0, stripWidth(), kStripRow));
     if (!lifted_) return drawn;
     const double soft = kShadowRadius / 2;
     return drawn.united(QRectF(QPointF(0, 0), size_).translated(0, kShadowDrop).adjusted(-soft, -soft, soft, soft));
+}
+
+void SectionItem::setStripWidth(double width) {
+    if (width == stripWidth_) return;
+    prepareGeometryChange();
+    stripWidth_ = width;
+    update();
 }
 
 void SectionItem::setReadOnly(bool readOnly) {
@@ -145,7 +152,7 @@ void SectionItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
         painter->setFont(planningFont(12));
         painter->drawText(QPointF(titleMetrics.horizontalAdvance(title) + 8, baseline), count());
     }
-    painter->fillRect(QRectF(0, kStripRow - 2, width, 2), look_.ink());
+    painter->fillRect(QRectF(0, kStripRow - 2, stripWidth(), 2), look_.ink());
     painter->translate(0, kStrip);
     SectionBody::paint(*painter, section_, QSizeF(width, std::max(0.0, size_.height() - kStrip)), look_, readOnly_);
     painter->translate(0, -kStrip);

@@ -4,6 +4,7 @@
 #include "WendleUI/Canvas/CanvasLook.h"
 
 #include <QGraphicsItem>
+#include <algorithm>
 #include <optional>
 
 namespace wendle {
@@ -39,6 +40,9 @@ public:
     // Drawn without editing prompts or empty slots.
     void setReadOnly(bool readOnly);
     bool readOnly() const { return readOnly_; }
+    // How far the title's rule runs: at least the section's width.
+    void setStripWidth(double width);
+    double stripWidth() const { return std::max(stripWidth_, size_.width()); }
     // The picture count beside the title; empty without pictures.
     QString count() const;
     QRectF frame() const { return QRectF(pos(), size_); }
@@ -65,6 +69,7 @@ private:
     QRectF stored_;
     double storedZ_ = 0;
     bool lifted_ = false;
+    double stripWidth_ = 0;
     HoverHelpItem* stripHelp_;
     HoverHelpItem* handleHelp_;
 };

@@ -99,6 +99,22 @@ double readOnlyHeight(const TextPlace& place, double width) {
     return 2 * kPadding + QFontMetricsF(labelFont()).height() + kLabelGap + words;
 }
 
+double stripWidth(const BoardSection& section, const Board& board, QSizeF size, bool readOnly) {
+    const double width = size.width();
+    const double content = std::max(0.0, size.height() - kStripHeight);
+    const std::optional<std::vector<QString>> keys = boxKeys(section, board);
+    if (!keys || (readOnly && section.kind == SectionKind::brief && !section.boxes)) return width;
+    const BoxFrames frames = boxFrames(section, board, width, content);
+    double strip = width;
+    for (const QString& key : *keys) {
+        const auto frame = frames.find(key);
+        if (frame == frames.end()) continue;
+        const Rect& f = frame->second;
+        if (f.minX() >= -1 && f.minX() < width && f.minY() < content && f.maxY() > 0) strip = std::max(strip, f.maxX());
+    }
+    return strip;
+}
+
 std::vector<TextPlace> of(const BoardSection& section, const Board& board, QSizeF size, bool readOnly) {
     std::vector<TextPlace> places;
     const double width = size.width();

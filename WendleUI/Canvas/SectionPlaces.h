@@ -35,6 +35,10 @@ bool isTextPanel(SectionKind kind);
 // hand shows its boxes stacked, each as tall as its words.
 std::vector<TextPlace> of(const BoardSection& section, const Board& board, QSizeF size, bool readOnly);
 
+// How far the title strip's rule runs for a section of `size`: its width, or
+// on to the right edge of a box that starts inside the section and sticks out.
+double stripWidth(const BoardSection& section, const Board& board, QSizeF size, bool readOnly);
+
 // The caption over a place, the words' font, and the room inside the edge.
 QFont labelFont();
 QFont wordsFont();

@@ -46,6 +46,7 @@ void SectionWriting::follow() {
         if (!item) continue;
         const QUuid id = stored.id;
         const std::vector<TextPlace> places = SectionPlaces::of(item->section(), board, item->frame().size(), readOnly);
+        item->setStripWidth(SectionPlaces::stripWidth(item->section(), board, item->frame().size(), readOnly));
         std::vector<SectionTextItem*> kept = placesOf(*item);
         for (SectionTextItem* old : kept)
             if (std::none_of(places.begin(), places.end(), [&](const TextPlace& p) { return p.key == old->key(); }))

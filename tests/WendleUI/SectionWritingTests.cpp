@@ -135,6 +135,27 @@ TEST(SectionPlaces, AReadOnlyBriefNeverPlacedStacksItsFilledBoxesAsBullets) {
     EXPECT_EQ(placed[0].rect, QRectF(300, 54, 200, 120));
 }
 
+// The title's rule runs on over a box that starts inside the section and
+// sticks out to its right, never for one that starts beyond its edge.
+TEST(SectionPlaces, TheStripRunsOnOverABoxStickingOutToTheRight) {
+    Board b = board(2, QStringLiteral("Plain"), LayoutKind::blank);
+    b.sections.clear();
+    BoardSection hero = textSection(SectionKind::hero);
+    const QSizeF size(800, 800);
+    EXPECT_EQ(SectionPlaces::stripWidth(hero, b, size, false), 800);
+    struct Case {
+        const char* name;
+        double x;
+        double strip;
+    };
+    const Case cases[] = {{"200 past the edge", 700, 1000}, {"starting beyond the edge", 810, 800}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hero.boxes = std::map<QString, BoxFrame>{{kGoal, BoxFrame{c.x, 20, 300, 120, {}}}};
+        EXPECT_EQ(SectionPlaces::stripWidth(hero, b, size, false), c.strip);
+    }
+}
+
 TEST_F(SectionWritingTest, TypingInATextPanelIsOneUndoStepAndEscapeEndsIt) {
     open();
     SectionTextItem* idea = place(61, kBody);
