@@ -329,10 +329,9 @@ TEST(CardClipTest, LongStringsComeBackExactlyAndDamageIsStillRefused) {
         // Every 151st cut is enough to cross each long string many times.
         if (c.kind == HostileJson::Kind::truncated && truncations++ % 151 != 0) continue;
         const std::optional<CardClip> clip = CardClip::decode(QByteArray::fromStdString(c.text));
-        if (!JsonKit::parse(c.text)) {
-            EXPECT_FALSE(clip) << c.describe();
-        }
+        // Only valid JSON reads, and what reads is read again the same.
         if (clip) {
+            EXPECT_TRUE(JsonKit::parse(c.text)) << c.describe();
             EXPECT_EQ(CardClip::decode(*clip->encode()), clip) << c.describe();
         }
     }
