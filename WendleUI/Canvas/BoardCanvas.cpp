@@ -237,10 +237,12 @@ void BoardCanvas::dragMoveEvent(QDragMoveEvent* event) {
     PictureTile* tile = model_.isAway(board()) ? nullptr : tileAt(point);
     targetTile(tile && (!dragged_ || tile->item().id != *dragged_) ? tile : nullptr);
     targetWell(!dragged_ && event->mimeData()->hasUrls() ? photoWellAt(point) : nullptr);
+    scene_->heroBoxes().setDragAt(event->mimeData()->hasUrls() ? std::optional<QPointF>(mapToScene(point)) : std::nullopt);
 }
 
 void BoardCanvas::dragLeaveEvent(QDragLeaveEvent* event) {
     scene_->heroHint()->setLit(false);
+    scene_->heroBoxes().setDragAt(std::nullopt);
     targetTile(nullptr);
     targetWell(nullptr);
     QGraphicsView::dragLeaveEvent(event);
@@ -248,6 +250,7 @@ void BoardCanvas::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void BoardCanvas::dropEvent(QDropEvent* event) {
     scene_->heroHint()->setLit(false);
+    scene_->heroBoxes().setDragAt(std::nullopt);
     targetTile(nullptr);
     const QMimeData* data = event->mimeData();
     const DroppedItems items = DropReader::readDroppedFiles(*data);

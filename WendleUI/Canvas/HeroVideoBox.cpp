@@ -22,7 +22,7 @@ QColor heroScrim() { return QColor(0, 0, 0, 128); }
 bool HeroVideoBox::Shown::operator==(const Shown& o) const {
     const bool samePoster = poster.has_value() == o.poster.has_value() && (!poster || poster->cacheKey() == o.poster->cacheKey());
     return key == o.key && size == o.size && video == o.video && index == o.index && samePoster && cover == o.cover &&
-           readOnly == o.readOnly && picked == o.picked && look == o.look;
+           readOnly == o.readOnly && picked == o.picked && lit == o.lit && look == o.look;
 }
 
 HeroVideoBox::HeroVideoBox(QGraphicsItem* parent) : QGraphicsItem(parent) { setAcceptHoverEvents(true); }
@@ -97,7 +97,7 @@ void HeroVideoBox::paintTile(QPainter& p) {
         p.drawRoundedRect(remove, remove.height() / 2, remove.height() / 2);
         p.drawPixmap(remove.center() - QPointF(6, 6), Look::tinted(QStringLiteral("xmark"), Qt::white, 12, scale));
     }
-    if (shown_.picked) {
+    if (shown_.picked || shown_.lit) {
         p.setPen(QPen(CanvasLook::pick(), 3));
         p.setBrush(Qt::NoBrush);
         p.drawRect(box.adjusted(1.5, 1.5, -1.5, -1.5));
@@ -107,10 +107,10 @@ void HeroVideoBox::paintTile(QPainter& p) {
 void HeroVideoBox::paintDropArea(QPainter& p) {
     const QRectF box = boundingRect();
     const QColor blue = CanvasLook::pick();
-    QColor fill = shown_.look.raised();
-    fill.setAlphaF(0.4);
+    QColor fill = shown_.lit ? shown_.look.paleBlue() : shown_.look.raised();
+    if (!shown_.lit) fill.setAlphaF(0.4);
     p.fillRect(box, fill);
-    QPen dashed(shown_.look.hairline(), 1.5);
+    QPen dashed(shown_.lit ? blue : shown_.look.hairline(), 1.5);
     dashed.setDashPattern({5 / 1.5, 4 / 1.5});
     p.setPen(dashed);
     p.setBrush(Qt::NoBrush);

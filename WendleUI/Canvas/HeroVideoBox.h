@@ -24,6 +24,7 @@ public:
         bool cover = false;             // a cover section's wording
         bool readOnly = false;
         bool picked = false;
+        bool lit = false;               // files are dragged over this box
         CanvasLook look;
         bool operator==(const Shown&) const;
     };

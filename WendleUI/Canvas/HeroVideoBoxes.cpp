@@ -62,10 +62,19 @@ void HeroVideoBoxes::follow() {
             s.readOnly = readOnly;
             s.picked = active && !active->typing && active->section == stored.id && active->key == key;
             s.look = scene_.look();
+            s.lit = !readOnly && !lit_.isEmpty() && key == lit_;
             shown->setPos(frame.minX(), frame.minY() + SectionItem::kStrip);
             shown->show(std::move(s));
         }
     }
+}
+
+void HeroVideoBoxes::setDragAt(std::optional<QPointF> scenePoint) {
+    const HeroVideoBox* box = scenePoint ? boxAt(*scenePoint) : nullptr;
+    const QString key = box && !box->shown().readOnly ? box->shown().key : QString();
+    if (key == lit_) return;
+    lit_ = key;
+    follow();
 }
 
 std::optional<QUuid> HeroVideoBoxes::sectionAt(QPointF scenePoint) const {

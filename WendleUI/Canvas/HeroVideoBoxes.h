@@ -22,6 +22,9 @@ public:
 
     // After the section items are drawn.
     void follow();
+    // Files dragged over the board: the editable box under the point lights up
+    // (none: the drag left or ended).
+    void setDragAt(std::optional<QPointF> scenePoint);
     // The box under a scene point, topmost first.
     HeroVideoBox* boxAt(QPointF scenePoint) const;
     HeroVideoBox* box(const QString& key) const;
@@ -35,6 +38,7 @@ public:
 private:
     WendleModel& model_;
     BoardScene& scene_;
+    QString lit_;  // the key of the box files are dragged over
 };
 
 }  // namespace wendle

@@ -12,7 +12,9 @@
 #include "WendleUI/Video/PlaceTile.h"
 #include "WendleUI/Video/VideoSheet.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMimeData>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -190,6 +192,30 @@ TEST_F(HeroVideoTest, TheEmptyDropAreaChoosesAHeroVideo) {
     ASSERT_TRUE(model->video());
     EXPECT_EQ(model->video()->place, VideoPlace::hero);
     EXPECT_EQ(QFileInfo(model->video()->url).fileName(), "take.mov");
+    model->setVideo(std::nullopt);
+
+    // Files dragged over the area light it until they leave; a movie dropped
+    // on a hero box is asked as the hero even on a board that has one.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(movie("take.mov"))});
+    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &enter);
+    QDragMoveEvent over(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &over);
+    EXPECT_TRUE(canvas.boardScene().heroBoxes().box("video")->shown().lit);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(canvas.viewport(), &leave);
+    EXPECT_FALSE(canvas.boardScene().heroBoxes().box("video")->shown().lit);
+    model->update(id(4), [](Board& b) { b.setHeroVideos({HeroVideo{"/v/first.mov", "first.mov", 12, 1.5, std::nullopt}}); });
+    settle();
+    HeroVideoBox* tile = canvas.boardScene().heroBoxes().box("video:/v/first.mov");
+    ASSERT_TRUE(tile);
+    const QPoint onTile = onBoard(canvas, *tile, QPointF(30, 60));
+    QApplication::sendEvent(canvas.viewport(), &enter);
+    QDropEvent drop(onTile, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &drop);
+    ASSERT_TRUE(model->video());
+    EXPECT_EQ(model->video()->place, VideoPlace::hero);
     EXPECT_EQ(HeroBoxWords::dropTitle(false), "Drop your hero video");
     EXPECT_EQ(HeroBoxWords::dropTitle(true), "Drop a cover video or image");
 }
