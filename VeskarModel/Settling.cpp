@@ -182,6 +182,10 @@ void AppModel::settleFile(std::shared_ptr<SettleRun> run) {
         if (!run->cancelled() && f.resultCount() > 0) {
             if (f.result() == Check1::SettleOutcome::cardUnreadable) run->cardBad.insert(path);
             if (f.result() == Check1::SettleOutcome::copyUnreadable) run->copyBad.insert(path);
+        } else if (const std::exception_ptr error = ModelFailure::carried(QFuture<void>(f))) {
+            // Neither side is marked unreadable: the file stays to be settled by a later check.
+            ModelFailure::passedOver(error, QStringLiteral("settling the file ") + path + QStringLiteral(" of the card ") +
+                                                run->card);
         }
         if (const auto size = run->sizes.find(path); size != run->sizes.end()) run->doneBytes += size->second;
         const bool last = run->index + 1 == run->paths.size();
