@@ -186,6 +186,7 @@ public:
         std::function<Date()> clock;          // none: Date::now
         std::optional<QString> sortHome;      // the home whose Downloads the fake scope sorts and watches
         std::shared_ptr<const VolumeFacts> facts;  // none: SystemVolumeFacts (mount table, statvfs, sysfs)
+        std::function<Date()> knowToday;           // the day getting to know counts back from; none: Date::now
     };
 
     // The texts of the alert shown when the catalog cannot be opened.
@@ -210,7 +211,6 @@ public:
     static inline double copyPaceForFlow = 0;
     static inline double settlePaceForFlow = 0;
     static inline double popUpGrace = 1.5;
-    static inline std::function<Date()> knowToday = &Date::now;
     // Shows the catalog alert and answers whether the second button was chosen.
     // Unset: the texts go to the standard error and nothing is revealed. The
     // program sets a critical message box.
@@ -1104,6 +1104,7 @@ private:
     // Links, in the order they are made.
     std::unique_ptr<ModelParts> parts_;
     std::function<Date()> clock_;
+    std::function<Date()> knowToday_;
     Hooks hooks_;
     Scope scope_ = Scope::fake;
     std::unique_ptr<Catalog> catalog_;

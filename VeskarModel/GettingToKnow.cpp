@@ -225,7 +225,7 @@ void AppModel::startGettingToKnow(const QString& id, const QString& mountPoint) 
     std::optional<Date> since;
     const bool whole = knowsWholeDrive(id);
     if (!whole) {
-        const QDate day = knowToday().toQDateTime().toLocalTime().date().addDays(-int64_t(knowDays()));
+        const QDate day = knowToday_().toQDateTime().toLocalTime().date().addDays(-int64_t(knowDays()));
         if (day.isValid()) {
             const QDateTime start = day.startOfDay();
             if (start.isValid()) since = Date::fromQDateTime(start);

@@ -31,6 +31,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
       events_(std::move(setup.events)),
       facts_(setup.facts ? std::move(setup.facts) : std::make_shared<SystemVolumeFacts>()) {
     sortHome_ = std::move(setup.sortHome);
+    knowToday_ = setup.knowToday ? std::move(setup.knowToday) : std::function<Date()>(&Date::now);
     downloadsWatch_ = std::make_unique<DownloadsWatch>(*this);
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);

@@ -149,6 +149,7 @@ AppModel& ModelFixture::start(std::function<Date()> clock) {
 AppModel& ModelFixture::start(AppModel::Setup setup) {
     if (!forbiddenAtStart) forbiddenAtStart = CatalogThreadGuard::forbiddenUses();
     if (!setup.facts) setup.facts = facts;
+    if (beforeStart) beforeStart(setup);
     model_ = std::make_unique<AppModel>(std::move(setup));
     return *model_;
 }

@@ -243,8 +243,10 @@ protected:
     // A model over the space's catalog, with the recorder, the fake events and
     // the clock (Date::now when none).
     AppModel& start(std::function<Date()> clock = {});
-    // A Setup without volume facts gets the fixture's stand-in (`facts`).
+    // A Setup without volume facts gets the fixture's stand-in (`facts`);
+    // beforeStart, when set, has the last word on the Setup.
     AppModel& start(AppModel::Setup setup);
+    std::function<void(AppModel::Setup&)> beforeStart;
     AppModel& model() { return *model_; }
     bool started() const { return model_ != nullptr; }
     FakeVolumeEvents& events() { return *events_; }

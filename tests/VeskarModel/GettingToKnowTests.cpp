@@ -23,10 +23,8 @@ void setTime(const QString& full, const QDateTime& when) {
 
 class GettingToKnow : public ModelFixture {
 protected:
-    void SetUp() override { AppModel::knowToday = [] { return Date::fromQDateTime(today); }; }
-    void TearDown() override {
-        AppModel::knowToday = &Date::now;
-        ModelFixture::TearDown();
+    void SetUp() override {
+        beforeStart = [](AppModel::Setup& setup) { setup.knowToday = [] { return Date::fromQDateTime(today); }; };
     }
     // A working drive with the given files (name → modification time), catalogued;
     // "mts" files are marked as not counting (on a working drive the scan counts
