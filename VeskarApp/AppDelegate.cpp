@@ -19,6 +19,7 @@
 #include "VeskarUI/Backups/BackupSetupSheetRow.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
+#include "VeskarApp/SortPromptNotice.h"
 #include "VeskarUI/MenuBar/SystemTrayItem.h"
 #include "VeskarUI/MenuBar/TrayPopoverController.h"
 #include "VeskarUI/Orb/OrbRenderer.h"
@@ -199,6 +200,8 @@ void AppDelegate::makeMenuBar() {
     prompt.open = [self] { if (self) self->model_->sortPromptYes(); };
     prompt.hover = [self](bool on) { if (self) self->model_->sortPromptHover(on); };
     menuBar_ = std::make_unique<MenuBarController>(*model_, std::move(item), std::move(prompt));
+    if (options_.promptAsNotification.value_or(QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))))
+        sortNotice_ = new SortPromptNotice(*model_, options_.bus, this);
     if (menuBar_->item()) trayPopover_ = std::make_unique<TrayPopoverController>(*model_, menuBar_->item());
     // A card that needs the user: the popover, never taking the keyboard; without a tray, the window.
     model_->hooks().needsAttention = [self](const QString&) {
@@ -230,8 +233,14 @@ void AppDelegate::fillWindowHooks() {
     hooks.showWindow = [self] { if (self) self->showMainWindow(); };
     hooks.showSetup = [self] { if (self) self->showSetupWindow(); };
     hooks.showSettings = [self] { if (self) self->showSettingsWindow(); };
-    hooks.showSortPrompt = [self] { if (self) self->menuBar_->showDownloadPrompt(); };
-    hooks.hideSortPrompt = [self](bool opened) { if (self) self->menuBar_->hideDownloadPrompt(opened); };
+    hooks.showSortPrompt = [self] {
+        if (!self) return;
+        if (self->sortNotice_) self->sortNotice_->show(); else self->menuBar_->showDownloadPrompt();
+    };
+    hooks.hideSortPrompt = [self](bool opened) {
+        if (!self) return;
+        if (self->sortNotice_) self->sortNotice_->hide(); else self->menuBar_->hideDownloadPrompt(opened);
+    };
 
     // Hooks the views answer: the folder question.
     hooks.chooseFolder = [self](const QString& start, const QString& button, const QString& message) {

@@ -18,6 +18,7 @@
 class HotKeys;
 class MenuBarController;
 class TrayPopoverController;
+class SortPromptNotice;
 class QAction;
 class QMenu;
 class QTimer;
@@ -49,6 +50,9 @@ public:
         std::function<std::unique_ptr<StatusItem>(std::function<void()> open, std::function<void()> sort,
                                                   std::function<void()> quit)>
             statusItem;
+        // The new-downloads prompt as a notification in place of the nudge;
+        // none: where no nudge can be placed (a Wayland platform).
+        std::optional<bool> promptAsNotification;
     };
 
     // Timers, tunable by tests; the program's own values.
@@ -149,6 +153,7 @@ private:
     HotKeys* hotKeys_ = nullptr;
     std::unique_ptr<MenuBarController> menuBar_;
     std::unique_ptr<TrayPopoverController> trayPopover_;
+    SortPromptNotice* sortNotice_ = nullptr;  // the prompt as a notification, where it is one
     bool launchedAtLogin_ = false;
     QPointer<QMessageBox> quitAlert_;
     std::optional<Date> stopStarted_;

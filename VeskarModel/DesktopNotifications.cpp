@@ -10,6 +10,8 @@
 namespace {
 
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+// The action of an offered notification, beside "default" (a click on it).
+const QString kOfferedAction = QStringLiteral("offered");
 constexpr int kCallTimeoutMs = 2000;
 
 }  // namespace
@@ -23,9 +25,18 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* 
 }
 
 void DesktopNotifications::actionInvoked(uint id, const QString& action) {
-    if (action != QStringLiteral("default") || !calledFromDBus() || !bus_.interface()) return;
+    const bool isDefault = action == QStringLiteral("default");
+    if ((!isDefault && action != kOfferedAction) || !calledFromDBus() || !bus_.interface()) return;
     const QDBusReply<QString> owner = bus_.interface()->serviceOwner(service);
     if (!owner.isValid() || owner.value().isEmpty() || owner.value() != message().service()) return;
+    for (const auto& [key, offered] : offered_) {
+        if (offered == id) {
+            const QString chosenKey = key;  // the slot may withdraw it
+            emit chosen(chosenKey);
+            return;
+        }
+    }
+    if (!isDefault) return;
     for (const auto& [card, posted] : posted_) {
         if (posted == id) {
             const QString clickedCard = card;  // the slot may withdraw it
@@ -87,11 +98,32 @@ void DesktopNotifications::notify(const QString& title, const QString& body, con
     if (reply.isValid() && reply.value() != 0) posted_[card] = reply.value();
 }
 
+void DesktopNotifications::offer(const QString& title, const QString& body, const QString& key,
+                                 const QString& actionTitle) {
+    if (!bus_.isConnected()) return;
+    const auto before = offered_.find(key);
+    const uint32_t replaces = before == offered_.end() ? 0 : before->second;
+    QVariantMap hints;
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1));
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("veskar"));
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("Notify"));
+    call << QStringLiteral("Veskar") << replaces << QStringLiteral("veskar") << title
+         << (serverReadsMarkup() ? escaped(body) : body)
+         << QStringList{QStringLiteral("default"), actionTitle, kOfferedAction, actionTitle} << hints << int32_t(-1);
+    const QDBusReply<uint32_t> reply = bus_.call(call, QDBus::Block, kCallTimeoutMs);
+    if (reply.isValid() && reply.value() != 0) offered_[key] = reply.value();
+}
+
 void DesktopNotifications::withdraw(const QString& card) {
-    const auto before = posted_.find(card);
-    if (before == posted_.end()) return;
+    auto before = posted_.find(card);
+    std::map<QString, uint32_t>* from = &posted_;
+    if (before == posted_.end()) {
+        before = offered_.find(card);
+        from = &offered_;
+        if (before == offered_.end()) return;
+    }
     const uint32_t id = before->second;
-    posted_.erase(before);
+    from->erase(before);
     if (!bus_.isConnected()) return;
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("CloseNotification"));
     call << id;

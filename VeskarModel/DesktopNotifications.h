@@ -25,7 +25,11 @@ public:
 
     // Posts (or replaces) the card's notification. Quiet: low urgency and no sound.
     void notify(const QString& title, const QString& body, const QString& card, bool quiet = false);
-    // Closes the card's notification, if one was posted.
+    // Posts (or replaces) the notification under `key` that offers one action
+    // of its own, titled `actionTitle`: choosing it, or clicking the
+    // notification, reaches `chosen` with the key.
+    void offer(const QString& title, const QString& body, const QString& key, const QString& actionTitle);
+    // Closes the card's notification (or the one offered under that key), if one was posted.
     void withdraw(const QString& card);
     // A notification server answers on the bus. Linux asks no permission: this
     // is what "allowed" means here.
@@ -37,6 +41,8 @@ public:
 signals:
     // The user clicked the card's notification.
     void clicked(const QString& card);
+    // The user chose the action of the notification offered under the key.
+    void chosen(const QString& key);
 
 private slots:
     void actionInvoked(uint id, const QString& action);
@@ -45,6 +51,7 @@ private:
     bool serverReadsMarkup();
 
     QDBusConnection bus_;
-    std::map<QString, uint32_t> posted_;  // card id → the server's id
+    std::map<QString, uint32_t> posted_;  // card id (or key) → the server's id
+    std::map<QString, uint32_t> offered_;  // key → the server's id, of the notifications with an action
     std::optional<bool> markup_;
 };

@@ -13,9 +13,9 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 FakeNotifications::FakeNotifications(bool markup) : FakeBusService(kConnection, kService, kPath), markup_(markup) {}
 
 namespace {
-QDBusMessage actionInvoked(uint id) {
+QDBusMessage actionInvoked(uint id, const QString& key = QStringLiteral("default")) {
     QDBusMessage signal = QDBusMessage::createSignal(kPath, kService, QStringLiteral("ActionInvoked"));
-    signal << id << QStringLiteral("default");
+    signal << id << key;
     return signal;
 }
 }  // namespace
@@ -23,6 +23,11 @@ QDBusMessage actionInvoked(uint id) {
 void FakeNotifications::click(uint id) {
     QMetaObject::invokeMethod(
         this, [id] { QDBusConnection(kConnection).send(actionInvoked(id)); }, Qt::BlockingQueuedConnection);
+}
+
+void FakeNotifications::choose(uint id, const QString& key) {
+    QMetaObject::invokeMethod(
+        this, [id, key] { QDBusConnection(kConnection).send(actionInvoked(id, key)); }, Qt::BlockingQueuedConnection);
 }
 
 void FakeNotifications::clickFromElsewhere(uint id) {
@@ -54,10 +59,10 @@ QStringList FakeNotifications::GetCapabilities() {
 }
 
 uint FakeNotifications::Notify(const QString&, uint replaces, const QString&, const QString& summary,
-                               const QString& body, const QStringList&, const QVariantMap& hints, int) {
+                               const QString& body, const QStringList& actions, const QVariantMap& hints, int) {
     std::lock_guard lock(mutex_);
     const uint id = replaces != 0 ? replaces : next_++;
-    shown_.push_back({id, replaces, summary, body, hints});
+    shown_.push_back({id, replaces, summary, body, hints, actions});
     return id;
 }
 

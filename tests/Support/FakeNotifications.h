@@ -19,6 +19,7 @@ public:
         QString summary;
         QString body;
         QVariantMap hints;
+        QStringList actions;  // keys and titles, in pairs
     };
 
     explicit FakeNotifications(bool markup);
@@ -27,6 +28,8 @@ public:
     std::vector<uint> closed() const;
     // The user clicks notification `id`: the server emits ActionInvoked "default".
     void click(uint id);
+    // The user chooses the action `key` of notification `id`.
+    void choose(uint id, const QString& key);
     // The same signal sent by another connection of the bus, not the server.
     static void clickFromElsewhere(uint id);
 

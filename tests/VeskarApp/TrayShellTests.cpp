@@ -2,9 +2,10 @@
 // and a card needing the user shows it unactivated; without a tray a launch
 // at login shows the window, as a card needing the user does; the model's
 // prompt hooks drop and put away the nudge, which reads the model's prompt and
-// answers it.
+// answers it; where no nudge can be placed the prompt is a notification.
 #include "ShellFixture.h"
 
+#include "Support/FakeNotifications.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
@@ -126,6 +127,61 @@ TEST_F(Shell, TheNudgeReadsAndAnswersTheModelsPrompt) {
     ASSERT_TRUE(finished(m.sorting().settled(), 30000));
     ASSERT_TRUE(m.sort());
     EXPECT_EQ(m.sort()->picked, (QSet<QString>{downloads + "/song.wav", downloads + "/take.wav"}));
+}
+
+// Where no nudge can be placed, the prompt is one notification with the
+// prompt's title and a "Sort" action; choosing it opens the sort window with
+// the download ticked and withdraws the notification. No nudge drops.
+TEST_F(Shell, WhereNoNudgeCanBePlacedThePromptIsANotificationWithSort) {
+    FakeNotifications server(false);
+    ASSERT_TRUE(server.start());
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, 32);
+    REQUIRE_VOLUME(work);
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, work.mountPoint(), DriveRole::working);
+    }
+    introDone(true);
+    AppDelegate::Options o = options({"veskar", "--login"});
+    o.promptAsNotification = true;
+    AppDelegate& d = launch(std::move(o));
+    AppModel& m = d.model();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.watchingDownloads());
+    ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+    m.setSortPromptSeconds(60);
+    const QString song = *m.sortFolder(SortDownloads::Source::downloads) + "/song.wav";
+    {
+        QFile f(song);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF bytes");
+        ASSERT_TRUE(f.flush());
+        const timespec at{static_cast<time_t>(clock.unixSeconds()) - 60, 0};
+        const timespec times[2] = {at, at};
+        ASSERT_EQ(::futimens(f.handle(), times), 0);
+    }
+    ASSERT_TRUE(runUntil([&] { return !server.shown().empty(); }, 5000));
+    ASSERT_EQ(server.shown().size(), 1u);
+    const FakeNotifications::Shown note = server.shown().front();
+    ASSERT_TRUE(m.sortPromptText());
+    EXPECT_EQ(note.summary, m.sortPromptText()->title);
+    EXPECT_FALSE(note.summary.isEmpty());
+    ASSERT_EQ(note.actions.size(), 4);
+    EXPECT_EQ(note.actions[3], "Sort");
+    EXPECT_EQ(d.menuBar()->prompt(), nullptr);
+
+    server.choose(note.id, note.actions[2]);
+    ASSERT_TRUE(runUntil([&] { return !m.sortPrompt(); }, 5000));
+    ASSERT_TRUE(finished(m.sorting().settled(), 30000));
+    ASSERT_TRUE(m.sort());
+    EXPECT_EQ(m.sort()->picked, QSet<QString>{song});
+    EXPECT_TRUE(runUntil([&] {
+        const std::vector<uint> closed = server.closed();
+        return std::find(closed.begin(), closed.end(), note.id) != closed.end();
+    }, 5000));
+    EXPECT_EQ(d.menuBar()->prompt(), nullptr);
+    delegate.reset();
+    server.stop();
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#include "VeskarApp/SortPromptNotice.h"
+
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/DesktopNotifications.h"
+#include "VeskarModel/Sorting/DownloadsWatch.h"
+
+SortPromptNotice::SortPromptNotice(AppModel& model, const QDBusConnection& bus, QObject* parent)
+    : QObject(parent), model_(model), notifications_(new DesktopNotifications(bus, this)) {
+    connect(notifications_, &DesktopNotifications::chosen, this, [this](const QString& chosen) {
+        if (chosen == key) model_.sortPromptYes();
+    });
+}
+
+void SortPromptNotice::show() {
+    const std::optional<SortPromptText> text = model_.sortPromptText();
+    if (!text) return;
+    QStringList lines;
+    if (!text->names.isEmpty()) lines << text->names;
+    if (!text->question.isEmpty()) lines << text->question;
+    notifications_->offer(text->title, lines.join(u'\n'), key, actionTitle);
+}
+
+void SortPromptNotice::hide() { notifications_->withdraw(key); }
