@@ -522,6 +522,8 @@ public:
     // re-plans the cards' copies and pumps the backups when the mounts changed,
     // and keeps the selection on a known drive. Never fails.
     void refresh();
+    // The same with the drives read off this thread; a refresh meanwhile wins.
+    Task refreshOffThread();
     // Sets the folders on this computer that serve as working drives to work.
     void startComputerFolderWork();
 
@@ -1039,6 +1041,8 @@ private:
     void gettingToKnowEnded(const QString& drive, bool done, bool whole);
     int readersFor(const QString& drive) const;
     QStringList targetKey(const QString& card) const;
+    void refreshWith(std::vector<DriveRecord> all);
+    int64_t drivesRead_ = 0;  // counts the refreshes, so a read off this thread overtaken by one is dropped
     // The catalog's watch, and what the model has been told of it.
     void listenToCatalog();
     void catalogWatchTold(const QString& drive, CatalogChanges what);

@@ -223,11 +223,19 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
 
 void AppModel::cardListed(const QString& card) {
     onModelThread();
-    refresh();
-    if (!freshMounts_.contains(card) || check1_.contains(card) || !mounts_.contains(card)) return;
-    setSelection(card);
-    setPopoverFocus(card);
-    popUpAfterGrace(card);
+    // The scan is still writing: the drives are read off this thread.
+    trackJob([this, card] {
+        const Promise done = startedPromise();
+        Tasks::afterDone(this, refreshOffThread(), [this, card, done] {
+            if (freshMounts_.contains(card) && !check1_.contains(card) && mounts_.contains(card)) {
+                setSelection(card);
+                setPopoverFocus(card);
+                popUpAfterGrace(card);
+            }
+            done->finish();
+        });
+        return done->future();
+    });
 }
 
 void AppModel::popUpAfterGrace(const QString& card) {

@@ -4,7 +4,9 @@
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
+#include <QtConcurrent>
 #include <exception>
+#include <optional>
 
 // Refresh of drives and mounts, and the folders on this computer set to work.
 
@@ -17,6 +19,34 @@ void AppModel::refresh() {
         ModelFailure::passedOver(QStringLiteral("reading the drives"));
         // Read as no drives; the next refresh that reads brings them back.
     }
+    refreshWith(std::move(all));
+}
+
+AppModel::Task AppModel::refreshOffThread() {
+    onModelThread();
+    const int64_t asked = ++drivesRead_;
+    Catalog* catalog = catalog_.get();
+    const QFuture<std::optional<std::vector<DriveRecord>>> read =
+        QtConcurrent::run(&userInitiated_, [catalog]() -> std::optional<std::vector<DriveRecord>> {
+            try {
+                return catalog->drives();
+            } catch (const std::exception&) {
+                // The drives stay as last read; the next refresh reads them again.
+                ModelFailure::passedOver(QStringLiteral("reading the drives"));
+                return std::nullopt;
+            }
+        });
+    const Tasks::Promise done = Tasks::startedPromise();
+    Tasks::whenFinished<std::optional<std::vector<DriveRecord>>>(this, read, [this, asked, done](const auto& f) {
+        // A refresh since this read was asked has read them later: it stands.
+        if (asked == drivesRead_ && f.resultCount() > 0 && f.result()) refreshWith(std::move(*f.result()));
+        done->finish();
+    });
+    return done->future();
+}
+
+void AppModel::refreshWith(std::vector<DriveRecord> all) {
+    ++drivesRead_;
     std::vector<DriveRecord> seen;
     for (DriveRecord& record : all) {
         if (Mounts::allowsDrive(record)) seen.push_back(std::move(record));
