@@ -187,6 +187,7 @@ public:
         std::optional<QString> sortHome;      // the home whose Downloads the fake scope sorts and watches
         std::shared_ptr<const VolumeFacts> facts;  // none: SystemVolumeFacts (mount table, statvfs, sysfs)
         std::function<Date()> knowToday;           // the day getting to know counts back from; none: Date::now
+        double ejectFollowUpSeconds = 10;          // how long the eject follow-up waits before it takes back a volume that stayed
     };
 
     // The texts of the alert shown when the catalog cannot be opened.
@@ -590,8 +591,6 @@ public:
     // Something was unmounted (or a folder on this computer vanished): clean up
     // what the model held for drives that are no longer plugged in.
     void drivesGone();
-    // Seconds the eject follow-up waits before it takes back a volume that stayed.
-    static inline double ejectFollowUpSeconds = 10;
     // Watches a working drive's files (at most one watcher per drive).
     void watchDrive(const QString& drive, const QString& mountPoint);
     // The end of a drive's fingerprint job.
@@ -1109,6 +1108,7 @@ private:
     std::unique_ptr<ModelParts> parts_;
     std::function<Date()> clock_;
     std::function<Date()> knowToday_;
+    double ejectFollowUpSeconds_ = 10;  // seconds the eject follow-up waits before it takes back a volume that stayed
     Hooks hooks_;
     Scope scope_ = Scope::fake;
     std::unique_ptr<Catalog> catalog_;

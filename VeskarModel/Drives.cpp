@@ -92,7 +92,7 @@ AppModel::Task AppModel::volumeWillUnmount(const QString& mountPoint) {
 }
 
 void AppModel::ejectFollowUp(const QString& mountPoint, const QStringList& drives) {
-    QTimer::singleShot(qRound(ejectFollowUpSeconds * 1000), this, [this, mountPoint, drives] {
+    QTimer::singleShot(qRound(ejectFollowUpSeconds_ * 1000), this, [this, mountPoint, drives] {
         // Released in every case: the let-go may have run after the unmount's own
         // release, and a volume of that name must be readable when it comes back.
         ReadOnlyFile::volumeReleased(mountPoint);

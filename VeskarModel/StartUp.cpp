@@ -32,6 +32,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
       facts_(setup.facts ? std::move(setup.facts) : std::make_shared<SystemVolumeFacts>()) {
     sortHome_ = std::move(setup.sortHome);
     knowToday_ = setup.knowToday ? std::move(setup.knowToday) : std::function<Date()>(&Date::now);
+    ejectFollowUpSeconds_ = setup.ejectFollowUpSeconds;
     downloadsWatch_ = std::make_unique<DownloadsWatch>(*this);
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);

@@ -17,10 +17,6 @@ namespace {
 
 class Eject : public ModelFixture {
 protected:
-    void TearDown() override {
-        AppModel::ejectFollowUpSeconds = 10;
-        ModelFixture::TearDown();
-    }
     static bool watched(AppModel& m, const QString& id) { return ModelProbe::watchers(m).contains(id); }
 };
 
@@ -43,7 +39,7 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
         Catalog c(space.catalogPath());
         id = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
     }
-    AppModel::ejectFollowUpSeconds = 0.5;
+    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
     AppModel& m = start();
     HeldJob settling, fingerprints;
     ModelProbe::verifyJobs(m)[id] = settling.future();
@@ -80,7 +76,7 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
         Catalog c(space.catalogPath());
         id = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
     }
-    AppModel::ejectFollowUpSeconds = 1;
+    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 1; };
     AppModel& m = start();
     m.watchDrive(id, work.mountPoint());
     ASSERT_TRUE(watched(m, id));
@@ -112,7 +108,7 @@ TEST_F(Eject, EjectingADrive) {
         Catalog c(space.catalogPath());
         id = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
     }
-    AppModel::ejectFollowUpSeconds = 0.5;
+    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     m.watchDrive(id, work.mountPoint());
