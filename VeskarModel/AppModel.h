@@ -188,6 +188,7 @@ public:
         std::shared_ptr<const VolumeFacts> facts;  // none: SystemVolumeFacts (mount table, statvfs, sysfs)
         std::function<Date()> knowToday;           // the day getting to know counts back from; none: Date::now
         double ejectFollowUpSeconds = 10;          // how long the eject follow-up waits before it takes back a volume that stayed
+        double watchMinInterval = 30;              // the least seconds between two reads of a watched drive
     };
 
     // The texts of the alert shown when the catalog cannot be opened.
@@ -208,7 +209,6 @@ public:
     AppModel& operator=(const AppModel&) = delete;
 
     // ---- Class-wide tunables and test hooks (one value per process) ----
-    static inline double watchMinInterval = 30;
     static inline double copyPaceForFlow = 0;
     static inline double settlePaceForFlow = 0;
     static inline double popUpGrace = 1.5;
@@ -1109,6 +1109,7 @@ private:
     std::function<Date()> clock_;
     std::function<Date()> knowToday_;
     double ejectFollowUpSeconds_ = 10;  // seconds the eject follow-up waits before it takes back a volume that stayed
+    double watchMinInterval_ = 30;      // the least seconds between two reads of a watched drive
     Hooks hooks_;
     Scope scope_ = Scope::fake;
     std::unique_ptr<Catalog> catalog_;

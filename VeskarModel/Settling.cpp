@@ -307,7 +307,7 @@ void AppModel::driveChanged(const QString& id) {
     watchPending_.insert(id);
     const auto last = lastWatchScan_.find(id);
     const Date since = last == lastWatchScan_.end() ? distantPast() : last->second;
-    const double delay = std::max(0.0, watchMinInterval - (now().sinceReference - since.sinceReference));
+    const double delay = std::max(0.0, watchMinInterval_ - (now().sinceReference - since.sinceReference));
     rescanAfterWatch(id, delay);
 }
 

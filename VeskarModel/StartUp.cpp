@@ -33,6 +33,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
     sortHome_ = std::move(setup.sortHome);
     knowToday_ = setup.knowToday ? std::move(setup.knowToday) : std::function<Date()>(&Date::now);
     ejectFollowUpSeconds_ = setup.ejectFollowUpSeconds;
+    watchMinInterval_ = setup.watchMinInterval;
     downloadsWatch_ = std::make_unique<DownloadsWatch>(*this);
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);

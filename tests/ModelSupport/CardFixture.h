@@ -49,7 +49,6 @@ protected:
         AppModel::copyPaceForFlow = 0;
         AppModel::settlePaceForFlow = 0;
         AppModel::popUpGrace = 1.5;
-        AppModel::watchMinInterval = 30;
         ModelFixture::TearDown();
     }
 

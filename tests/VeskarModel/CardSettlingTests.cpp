@@ -229,7 +229,7 @@ TEST_F(CardSettling, AnUndecidedSettleIsRetriedOnce) {
 TEST_F(CardSettling, DriveChangesWaitForTheSettle) {
     REQUIRE_VOLUME(*card);
     REQUIRE_VOLUME(*work);
-    AppModel::watchMinInterval = 0;
+    beforeStart = [](AppModel::Setup& setup) { setup.watchMinInterval = 0; };
     AppModel& m = startQuiet();
     logVolumeFacts(record);
     AppModel::settlePaceForFlow = 0.1;
@@ -263,7 +263,7 @@ TEST_F(CardSettling, DriveChangesWaitForTheSettle) {
 TEST_F(CardSettling, DriveReadsAreSpacedOnTheModelClock) {
     REQUIRE_VOLUME(*card);
     REQUIRE_VOLUME(*work);
-    AppModel::watchMinInterval = 1.0;
+    beforeStart = [](AppModel::Setup& setup) { setup.watchMinInterval = 1.0; };
     AppModel& m = startQuiet();
     logVolumeFacts(record);
     record->calls.clear();
