@@ -515,6 +515,13 @@ QPalette darkPalette() {
     p.setColor(QPalette::ToolTipText, text);
     p.setColor(QPalette::Highlight, QColor(10, 132, 255));
     p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(64, 156, 255));
+    p.setColor(QPalette::LinkVisited, QColor(64, 156, 255));
+    p.setColor(QPalette::PlaceholderText, QColor(235, 235, 235, 100));
+    // Disabled controls read dimmer than enabled ones, as on a dark desktop.
+    const QColor dimmed(235, 235, 235, 90);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, dimmed);
     return p;
 }
 // The shell's own windows: the quit alert during a copy, the release notes.
