@@ -157,18 +157,10 @@ QByteArray jpegOf(const AVFrame* frame, int side) {
 
 std::optional<FrameLine::Answer> frame(const FrameLine::Request& request, double timeLimitSeconds) {
     setUp();
-    auto source = Positional::open(request.path);
-    if (!source) return std::nullopt;
-    source->setDeadline(Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(timeLimitSeconds)));
-    Demuxer demuxer(std::move(source));
-    if (!demuxer.open()) return std::nullopt;
-    const AVStream* video = demuxer.firstVideo();
-    if (!video || video->codecpar->width == 0 || durationOf(demuxer.format, video) == 0) {
-        if (avformat_find_stream_info(demuxer.format, nullptr) < 0 && !video) return std::nullopt;
-        video = demuxer.firstVideo();
-    }
-    if (!video || demuxer.source->pastDeadline()) return std::nullopt;
+    const std::optional<OpenedMovie> opened = openMovie(request.path, timeLimitSeconds);
+    if (!opened) return std::nullopt;
+    Demuxer& demuxer = *opened->demuxer;
+    const AVStream* video = opened->video;
 
     FrameLine::Answer answer;
     answer.width = std::abs(video->codecpar->width);

@@ -279,20 +279,10 @@ std::optional<QString> tag(const AVDictionary* dict, const char* key) {
 
 std::optional<MediaReading::MovieFacts> movie(const QString& path, double timeLimitSeconds) {
     setUp();
-    auto source = Positional::open(path);
-    if (!source) return std::nullopt;
-    source->setDeadline(Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(timeLimitSeconds)));
-    Demuxer demuxer(std::move(source));
-    if (!demuxer.open()) return std::nullopt;
-
-    const AVStream* video = demuxer.firstVideo();
-    if (!video || video->codecpar->width == 0 || durationOf(demuxer.format, video) == 0) {
-        // Containers without a full header (transport streams, some MXF) need a look at the packets.
-        if (avformat_find_stream_info(demuxer.format, nullptr) < 0 && !video) return std::nullopt;
-        video = demuxer.firstVideo();
-    }
-    if (!video || demuxer.source->pastDeadline()) return std::nullopt;
+    const std::optional<OpenedMovie> opened = openMovie(path, timeLimitSeconds);
+    if (!opened) return std::nullopt;
+    Demuxer& demuxer = *opened->demuxer;
+    const AVStream* video = opened->video;
 
     MediaReading::MovieFacts facts;
     facts.width = std::abs(video->codecpar->width);

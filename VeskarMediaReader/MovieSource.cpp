@@ -92,4 +92,22 @@ double durationOf(const AVFormatContext* format, const AVStream* video) {
     return 0;
 }
 
+std::optional<OpenedMovie> openMovie(const QString& path, double timeLimitSeconds) {
+    auto source = Positional::open(path);
+    if (!source) return std::nullopt;
+    source->setDeadline(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(timeLimitSeconds)));
+    OpenedMovie movie{std::make_unique<Demuxer>(std::move(source))};
+    Demuxer& demuxer = *movie.demuxer;
+    if (!demuxer.open()) return std::nullopt;
+    movie.video = demuxer.firstVideo();
+    if (!movie.video || movie.video->codecpar->width == 0 || durationOf(demuxer.format, movie.video) == 0) {
+        // Containers without a full header (transport streams, some MXF) need a look at the packets.
+        if (avformat_find_stream_info(demuxer.format, nullptr) < 0 && !movie.video) return std::nullopt;
+        movie.video = demuxer.firstVideo();
+    }
+    if (!movie.video || demuxer.source->pastDeadline()) return std::nullopt;
+    return movie;
+}
+
 }  // namespace MediaProbe

@@ -94,4 +94,15 @@ struct Demuxer {
 // The movie's length in seconds from the container, else the stream; 0 when neither says.
 double durationOf(const AVFormatContext* format, const AVStream* video);
 
+// A movie opened with its video stream found.
+struct OpenedMovie {
+    std::unique_ptr<Demuxer> demuxer;
+    const AVStream* video = nullptr;
+};
+// Opens the movie at `path`, giving up `timeLimitSeconds` from now, and finds
+// its video stream, looking at the packets where the header does not say its
+// size or length; none when it is no movie with a video the demuxers know, or
+// the time ran out.
+std::optional<OpenedMovie> openMovie(const QString& path, double timeLimitSeconds);
+
 }  // namespace MediaProbe
