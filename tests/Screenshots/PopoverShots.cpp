@@ -113,6 +113,30 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         ModelProbe::check1(s.m())["C1"] = result(3, 0);
         ModelProbe::askingTarget(s.m()).insert("C1");
     });
+    shoot("missing-folders", [](PopoverScene& s) {
+        // The project is on the working drive, but its Video folder is gone.
+        s.plug({"C1", "W1"});
+        Check1Result r = result(3, 0);
+        Check1Result::Group g;
+        g.camera = "Sony FX3";
+        g.day = "2024-05-03";
+        g.kind = MediaKind::video;
+        g.total = g.red = 3;
+        g.suggest = "Clients/Acme/2024-05-03 Launch/Video";
+        for (const Check1Result::File& f : r.files) g.files << f.path;
+        r.groups = {g};
+        ModelProbe::check1(s.m())["C1"] = r;
+        CardFacts facts;
+        facts.working = "W1";
+        facts.workingMount = "/media/W1";
+        AddToShoot::MissingFolders missing;
+        missing.shoot = "Clients/Acme/2024-05-03 Launch";
+        missing.destination = *g.suggest;
+        missing.create = {missing.destination};
+        facts.missing = {CardFacts::Missing{*g.suggest, missing}};
+        ModelProbe::cardFacts(s.m())["C1"] = facts;
+        ModelProbe::announce(s.m(), AppModel::Field::cardFacts);
+    });
     shoot("copy-progress", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
         ModelProbe::check1(s.m())["C1"] = result(3, 0);
