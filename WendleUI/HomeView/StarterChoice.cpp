@@ -12,11 +12,11 @@
 namespace wendle {
 
 namespace {
-constexpr int kPad = 18;
+constexpr int kStarterPad = 18;
 }
 
 StarterChoice::StarterChoice(Facts facts, QWidget* parent) : QAbstractButton(parent), facts_(std::move(facts)) {
-    setFixedSize(190 + 2 * kPad, 118 + 2 * kPad);
+    setFixedSize(190 + 2 * kStarterPad, 118 + 2 * kStarterPad);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(facts_.title);
@@ -60,7 +60,7 @@ void StarterChoice::paintEvent(QPaintEvent*) {
         p.setPen(QPen(blue, 2));
         p.drawRect(r.adjusted(1, 1, -1, -1));
     }
-    const QRectF inner = r.adjusted(kPad, kPad, -kPad, -kPad);
+    const QRectF inner = r.adjusted(kStarterPad, kStarterPad, -kStarterPad, -kStarterPad);
     p.drawPixmap(QPointF(inner.left(), inner.top()), Look::tinted(facts_.symbol, blue, 20, devicePixelRatioF()));
     double y = inner.top() + 20 + 6 + 6;
     const QFont title = planningFont(14, QFont::DemiBold);
