@@ -19,6 +19,7 @@ Check1Result::File file(const QString& path, Status status) {
     f.size = 2'000'000;
     f.status = status;
     f.day = "2024-05-03";
+    f.capture = Date::fromQDateTime(QDateTime(QDate(2024, 5, 3), QTime(14, 30)));
     f.camera = "Sony FX3";
     return f;
 }
@@ -146,6 +147,53 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         p.bytesDone = 3'000'000;
         p.bytesTotal = 6'000'000;
         ModelProbe::copying(s.m())["C1"] = p;
+    });
+    shoot("copy-result", [](PopoverScene& s) {
+        s.plug({"C1", "W1"});
+        ModelProbe::check1(s.m())["C1"] = result(3, 0);
+        VerifiedCopy::Plan plan;
+        plan.target = {"Work", "W1", "/media/W1"};
+        plan.items = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4")};
+        plan.source = VerifiedCopy::CardSource{{"Card A", "C1", "/media/C1"}};
+        AppModel::CopyResult stopped{"C1", plan, {}};
+        stopped.report.stopped = QString("Card A was unplugged during the copy.");
+        s.m().setCopyResult(stopped);
+    });
+    shoot("reading-progress", [](PopoverScene& s) {
+        // Every missing file is still being read to check it.
+        s.plug({"C1", "W1"});
+        Check1Result r = result(3, 0);
+        for (Check1Result::File& f : r.files) f.checking = true;
+        ModelProbe::check1(s.m())["C1"] = r;
+        ModelProbe::reading(s.m())["C1"] = {1, 3};
+        ModelProbe::announce(s.m(), AppModel::Field::reading);
+    });
+    shoot("open-both", [](PopoverScene& s) {
+        // Files with a destination and nothing planned yet.
+        s.plug({"C1", "W1"});
+        Check1Result r = result(3, 0);
+        Check1Result::Group g;
+        g.camera = "Sony FX3";
+        g.day = "2024-05-03";
+        g.kind = MediaKind::video;
+        g.total = g.red = 3;
+        g.suggest = "Clients/Acme/2024-05-03 Launch/Video";
+        for (const Check1Result::File& f : r.files) g.files << f.path;
+        r.groups = {g};
+        ModelProbe::check1(s.m())["C1"] = r;
+    });
+    shoot("target", [](PopoverScene& s) {
+        // Files no project folder is known for yet.
+        s.plug({"C1", "W1"});
+        Check1Result r = result(3, 0);
+        Check1Result::Group g;
+        g.camera = "Sony FX3";
+        g.day = "2024-05-03";
+        g.kind = MediaKind::video;
+        g.total = g.red = 3;
+        for (const Check1Result::File& f : r.files) g.files << f.path;
+        r.groups = {g};
+        ModelProbe::check1(s.m())["C1"] = r;
     });
     shoot("clashes", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
