@@ -157,6 +157,7 @@ struct ModelProbe {
     static auto& copyPlans(AppModel& m) { return m.copyPlans_; }
     // What the catalog and the copy target were read to say about each card.
     static auto& cardFacts(AppModel& m) { return m.cardFacts_; }
+    static auto& waitingShoots(AppModel& m) { return m.waitingShoots_; }
     static auto& cardTargets(AppModel& m) { return m.cardTargets_; }
     static AppModel::IdSet& askingTarget(AppModel& m) { return m.askingTarget_; }
     static AppModel::ByDrive<Check2Result>& check2(AppModel& m) { return m.check2_; }

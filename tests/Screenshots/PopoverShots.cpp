@@ -148,6 +148,35 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         p.bytesTotal = 6'000'000;
         ModelProbe::copying(s.m())["C1"] = p;
     });
+    shoot("waiting-project", [](PopoverScene& s) {
+        // A new project made on the card's page, waiting for its drive.
+        s.plug({"C1"});
+        Check1Result r = result(3, 0);
+        r.targetPluggedIn = false;
+        r.waiting = Check1Result::Waiting::workingDrive;
+        ModelProbe::check1(s.m())["C1"] = r;
+        AppModel::WaitingShoot shoot;
+        shoot.client = "Acme";
+        shoot.shootName = "Launch";
+        shoot.day = "2024-05-03";
+        shoot.date = Date::fromQDateTime(QDateTime(QDate(2024, 5, 3), QTime(12, 0)));
+        ModelProbe::waitingShoots(s.m())["C1"] = shoot;
+        ModelProbe::announce(s.m(), AppModel::Field::waitingShoots);
+    });
+    shoot("new-project", [](PopoverScene& s) {
+        // Still reading, with files no project folder is known for.
+        s.plug({"C1", "W1"});
+        Check1Result r = result(3, 0);
+        r.waiting = Check1Result::Waiting::reading;
+        Check1Result::Group g;
+        g.camera = "Sony FX3";
+        g.day = "2024-05-03";
+        g.kind = MediaKind::video;
+        g.total = g.red = 3;
+        for (const Check1Result::File& f : r.files) g.files << f.path;
+        r.groups = {g};
+        ModelProbe::check1(s.m())["C1"] = r;
+    });
     shoot("copy-result", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
         ModelProbe::check1(s.m())["C1"] = result(3, 0);
