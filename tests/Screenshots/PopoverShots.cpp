@@ -36,6 +36,19 @@ Check1Result result(int red, int green) {
     return r;
 }
 
+// The card's red clips as one group of a day and camera, with the project
+// folder the check suggests for them, if any.
+Check1Result::Group videoGroup(const Check1Result& r, const std::optional<QString>& suggest) {
+    Check1Result::Group g;
+    g.camera = "Sony FX3";
+    g.day = "2024-05-03";
+    g.kind = MediaKind::video;
+    g.total = g.red = r.redCount();
+    g.suggest = suggest;
+    for (const Check1Result::File& f : r.files) g.files << f.path;
+    return g;
+}
+
 VerifiedCopy::Item item(const QString& name) {
     VerifiedCopy::Item i;
     i.source = "DCIM/" + name;
@@ -118,13 +131,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         // The project is on the working drive, but its Video folder is gone.
         s.plug({"C1", "W1"});
         Check1Result r = result(3, 0);
-        Check1Result::Group g;
-        g.camera = "Sony FX3";
-        g.day = "2024-05-03";
-        g.kind = MediaKind::video;
-        g.total = g.red = 3;
-        g.suggest = "Clients/Acme/2024-05-03 Launch/Video";
-        for (const Check1Result::File& f : r.files) g.files << f.path;
+        const Check1Result::Group g = videoGroup(r, "Clients/Acme/2024-05-03 Launch/Video");
         r.groups = {g};
         ModelProbe::check1(s.m())["C1"] = r;
         CardFacts facts;
@@ -168,13 +175,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         s.plug({"C1", "W1"});
         Check1Result r = result(3, 0);
         r.waiting = Check1Result::Waiting::reading;
-        Check1Result::Group g;
-        g.camera = "Sony FX3";
-        g.day = "2024-05-03";
-        g.kind = MediaKind::video;
-        g.total = g.red = 3;
-        for (const Check1Result::File& f : r.files) g.files << f.path;
-        r.groups = {g};
+        r.groups = {videoGroup(r, std::nullopt)};
         ModelProbe::check1(s.m())["C1"] = r;
     });
     shoot("copy-result", [](PopoverScene& s) {
@@ -201,27 +202,14 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         // Files with a destination and nothing planned yet.
         s.plug({"C1", "W1"});
         Check1Result r = result(3, 0);
-        Check1Result::Group g;
-        g.camera = "Sony FX3";
-        g.day = "2024-05-03";
-        g.kind = MediaKind::video;
-        g.total = g.red = 3;
-        g.suggest = "Clients/Acme/2024-05-03 Launch/Video";
-        for (const Check1Result::File& f : r.files) g.files << f.path;
-        r.groups = {g};
+        r.groups = {videoGroup(r, "Clients/Acme/2024-05-03 Launch/Video")};
         ModelProbe::check1(s.m())["C1"] = r;
     });
     shoot("target", [](PopoverScene& s) {
         // Files no project folder is known for yet.
         s.plug({"C1", "W1"});
         Check1Result r = result(3, 0);
-        Check1Result::Group g;
-        g.camera = "Sony FX3";
-        g.day = "2024-05-03";
-        g.kind = MediaKind::video;
-        g.total = g.red = 3;
-        for (const Check1Result::File& f : r.files) g.files << f.path;
-        r.groups = {g};
+        r.groups = {videoGroup(r, std::nullopt)};
         ModelProbe::check1(s.m())["C1"] = r;
     });
     shoot("clashes", [](PopoverScene& s) {
