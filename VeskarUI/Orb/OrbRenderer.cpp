@@ -1,7 +1,11 @@
 #include "VeskarUI/Orb/OrbRenderer.h"
 
+#include "VeskarUI/Orb/OrbGL.h"
 #include "VeskarUI/Orb/OrbNoise.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QThread>
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
@@ -117,6 +121,28 @@ OrbRenderer& OrbRenderer::shared() {
     return renderer;
 }
 
+OrbRenderer::~OrbRenderer() = default;
+
+// The context and its surface go before the platform does.
+void OrbRenderer::dropGL() {
+    OrbRenderer& r = shared();
+    r.gl_.reset();
+    r.pathSettled_ = false;
+}
+
+OrbRenderer::Path OrbRenderer::path() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    const bool guiThread = app && QThread::currentThread() == app->thread() && qobject_cast<const QGuiApplication*>(app);
+    if (!pathSettled_ && guiThread) {
+        pathSettled_ = true;
+        gl_ = OrbGL::make();
+        if (gl_) qAddPostRoutine(&OrbRenderer::dropGL);
+    }
+    return gl_ && guiThread ? Path::gl : Path::processor;
+}
+
+OrbGL* OrbRenderer::gl() { return path() == Path::gl ? gl_.get() : nullptr; }
+
 std::vector<OrbRenderer::Bead> OrbRenderer::makeBeads(int count) {
     std::vector<Bead> beads(size_t(std::max(count, 0)));
     uint64_t state = 12345;
@@ -154,6 +180,11 @@ OrbRenderer::Beads OrbRenderer::beads(int count) {
 }
 
 void OrbRenderer::draw(QImage& target, const Uniforms& u, int count) {
+    if (path() == Path::gl && gl_->draw(target, u, beads(count))) return;
+    drawOnProcessor(target, u, count);
+}
+
+void OrbRenderer::drawOnProcessor(QImage& target, const Uniforms& u, int count) {
     target.fill(Qt::transparent);
     if (target.isNull() || target.width() != target.height()) return;
     const Beads all = beads(count);
@@ -197,6 +228,7 @@ QImage OrbRenderer::still(OrbMood mood, bool dark, double side, double scale, do
 }
 
 void OrbRenderer::warmUp(const std::vector<double>& sides) {
+    shared().path();
     static QThreadPool pool;  // the orb's own, at low priority
     pool.setMaxThreadCount(1);
     pool.setThreadPriority(QThread::LowPriority);
