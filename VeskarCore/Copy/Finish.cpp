@@ -204,6 +204,7 @@ CopyError readBackFailure(const ReadBackError& error, const Item& item, const Pl
 }
 
 std::optional<QString> discard(Written& w) {
+    if (w.writing) w.writing->written();
     if (w.check) w.check->cancel();
     return w.file->discard();
 }
@@ -249,6 +250,8 @@ Proven proveOne(Written& w, const Item& item, const Plan& plan, const Tuning& tu
         return error;
     };
     const int fd = w.file->writer();
+    if (w.writing)
+        if (const int e = w.writing->written()) throw fail(errorFromErrno(e, plan));
 
     // State 2: durable. A file the volume's sync covered still answers for a
     // failure of its own sync that a test puts in.
@@ -288,7 +291,7 @@ Proven proveOne(Written& w, const Item& item, const Plan& plan, const Tuning& tu
     return proven;
 }
 
-Finished nameOne(Written& w, const Item& item, const Plan& plan, const Proven& proven, bool syncDir) {
+Finished nameOne(Written& w, const Item& item, const Plan& plan, const Proven& proven, bool syncDir, bool lookUpTarget) {
     auto fail = [&](CopyError error) -> CopyError {
         if (auto left = discard(w)) error.leftover = left;
         return error;
@@ -300,7 +303,8 @@ Finished nameOne(Written& w, const Item& item, const Plan& plan, const Proven& p
 
     // State 4: named, on the drive the plan names (a drive no longer mounted
     // where the plan says counts as unplugged, even if its files can still be reached).
-    if (targetGone(plan)) throw fail(errorFromErrno(ENODEV, plan));
+    if (!w.file->stillMountedAt(plan.target.mount) || (lookUpTarget && targetGone(plan)))
+        throw fail(errorFromErrno(ENODEV, plan));
     std::optional<QString> leftover;
     try {
         leftover = w.file->name(item, plan);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <deque>
 #include <map>
 #include <set>
 #include <unistd.h>
@@ -64,6 +65,10 @@ struct Batch {
         // was written, so the sync fails if any of their write-backs did. A
         // batch of one file (a large one) keeps its own sync: the volume's
         // would also wait for the next file, which is being written meanwhile.
+        // A file written behind is timed once its last write is done, or the
+        // write would move its time again.
+        for (Member& m : members)
+            if (m.written.writing) m.written.writing->written();
         for (Member& m : members) setTime(m.written, m.item);
         const bool volumeSynced = n > 1 && syncVolume(members.front().written.file->writer());
         std::atomic<size_t> next{0};
@@ -105,7 +110,7 @@ struct Batch {
                 continue;
             }
             try {
-                m.result = nameOne(m.written, m.item, plan, std::get<Proven>(proof), m.syncDir);
+                m.result = nameOne(m.written, m.item, plan, std::get<Proven>(proof), m.syncDir, k == 0);
             } catch (const CopyError& e) {
                 m.result = e;
                 stopped = true;
@@ -251,6 +256,11 @@ private:
                 for (int ahead = i == 0 ? 1 : prefetchFiles; ahead <= prefetchFiles && i + ahead < files; ++ahead)
                     prefetch(plan_.items[i + ahead], plan_);
 
+            // Few small files are still being written while the next is read.
+            while (static_cast<int>(writing_.size()) >= writesBehind) {
+                writing_.front()->written();
+                writing_.pop_front();
+            }
             std::optional<Written> written;
             try {
                 written = copyOne(i, item, plan_, rules_, tuning_, flush, piece, onChunk);
@@ -271,6 +281,7 @@ private:
                 return failItem(i, error);
             }
 
+            if (written->writing) writing_.push_back(written->writing);
             bytesDone_ += item.size;
             if (!open_) open_ = std::make_shared<Batch>();
             open_->members.push_back({i, std::move(*written), item, lastIndex[item.folder] == i, std::nullopt, std::nullopt});
@@ -375,6 +386,7 @@ private:
     int64_t bytesDone_ = 0;
     std::shared_ptr<Batch> open_;     // copied files waiting to be finished together
     std::shared_ptr<Batch> pending_;  // the batch being finished
+    std::deque<std::shared_ptr<Writing>> writing_;  // small files written behind, oldest first
 };
 
 }  // namespace

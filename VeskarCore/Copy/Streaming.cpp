@@ -40,8 +40,9 @@ bool setDirect(int fd, bool on) {
 
 // Streams one file: reader threads fill a ring of buffers from the source, the
 // calling thread takes them strictly in file order and fingerprints them, and
-// one writer thread writes them in the same order.
-class CardToDrive {
+// one writer thread writes them in the same order. A small file's writer may
+// outlive its reading (finishReading, then written()).
+class CardToDrive : public Writing {
 public:
     struct End {
         int writeError = 0;
@@ -81,12 +82,13 @@ public:
                 ReadOnlyFile::ReadLogBinding binding(log);
                 readLoop(r);
             });
-        threads_.emplace_back([this] { writeLoop(); });
+        writer_ = std::jthread([this] { writeLoop(); });
         if (piece_) syncer_ = std::jthread([this] { syncLoop(); });
     }
 
-    ~CardToDrive() {
-        if (!finished_) finish();
+    ~CardToDrive() override {
+        if (!finished_) finishReading();
+        written();
     }
 
     // The next filled buffer in file order, or nothing.
@@ -112,6 +114,14 @@ public:
     }
 
     End finish() {
+        End end = finishReading();
+        end.writeError = written();
+        return end;
+    }
+
+    // Every chunk taken, or the copy given up: the readers are done, the
+    // writer may still be writing. Everything but the writing's outcome.
+    End finishReading() {
         finished_ = true;
         End end;
         const bool allTaken = cur_ == chunks_ && !ended_;
@@ -128,15 +138,6 @@ public:
         }
         for (auto& t : threads_) t.join();
         threads_.clear();
-        if (syncer_.joinable()) {
-            {
-                std::lock_guard l(lock_);
-                writerDone_ = true;
-            }
-            syncCond_.notify_all();
-            syncer_.join();
-        }
-        end.writeError = writeError();
         end.readError = readError_;
         if (allTaken && readError_ == 0) {
             std::byte one[1];
@@ -146,7 +147,23 @@ public:
                 end.readError = errorOf(e);
             }
         }
+        reader_.reset();
         return end;
+    }
+
+    int written() override {
+        std::lock_guard l(joinLock_);
+        if (writer_.joinable()) writer_.join();
+        if (syncer_.joinable()) {
+            {
+                std::lock_guard w(lock_);
+                writerDone_ = true;
+            }
+            syncCond_.notify_all();
+            syncer_.join();
+        }
+        bufs_.clear();
+        return writeError();
     }
 
 private:
@@ -294,8 +311,9 @@ private:
     std::vector<std::unique_ptr<ReadOnlyFile::AlignedBuffer>> bufs_;
     std::vector<int64_t> lens_;
     std::vector<std::unique_ptr<Semaphore>> free_, filled_, handed_;
-    std::vector<std::jthread> threads_;
-    std::jthread syncer_;
+    std::vector<std::jthread> threads_;  // the readers
+    std::jthread writer_, syncer_;
+    std::mutex joinLock_;
     std::mutex lock_;
     std::condition_variable syncCond_;
     std::deque<int64_t> pieces_;  // written, waiting to be made durable
@@ -441,21 +459,29 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
     bool stopped = false;
     CardToDrive::End end;
     {
-        CardToDrive stream(index, reader, fd, size, tuning.serial, w.check ? std::optional<int64_t>(piece) : std::nullopt,
-                           flush, pushed, tuning);
-        while (auto chunk = stream.nextChunk()) {
+        auto stream = std::make_shared<CardToDrive>(index, std::move(reader), fd, size, tuning.serial,
+                                                    w.check ? std::optional<int64_t>(piece) : std::nullopt, flush, pushed,
+                                                    tuning);
+        while (auto chunk = stream->nextChunk()) {
             auto [data, len] = *chunk;
             hash->update(data, static_cast<size_t>(len));
             Seam::Step step{.point = Seam::Point::chunk, .item = index, .offset = handed, .data = data, .length = len};
             Seam::at(step);
-            stream.hand();
+            stream->hand();
             handed += len;
             if (!onChunk(handed)) {
                 stopped = true;
                 break;
             }
         }
-        end = stream.finish();
+        // A small file's last bytes are written while the next file is read
+        // from the card; its proof waits for them, and so does every discard.
+        if (!stopped && handed == size && !w.check && !tuning.serial && size <= writeBehindLimit) {
+            end = stream->finishReading();
+            w.writing = std::move(stream);
+        } else {
+            end = stream->finish();
+        }
     }
 
     if (end.readError != 0) throw fail(errorFromCardErrno(end.readError, plan));

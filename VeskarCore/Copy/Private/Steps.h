@@ -59,14 +59,33 @@ private:
     std::jthread thread_;
 };
 
-// What a successful copy hands to the finish: state 1 done, the file still open.
+// The writing of a small file that goes on after its copy returned, while the
+// next file is read from the card. Nothing may sync, time, read back, close or
+// remove the file before written() returned.
+class Writing {
+public:
+    virtual ~Writing() = default;
+    // Waits until every byte handed over is written (or the writing failed);
+    // 0 or the error number. Any thread, any number of times.
+    virtual int written() = 0;
+};
+
+// What a successful copy hands to the finish: state 1 done, the file still
+// open, and its last bytes perhaps still being written (`writing`).
 struct Written {
     int index = -1;
     std::shared_ptr<TempFile> file;
     bool companionWasThere = false;
     QString cardHash;
     std::shared_ptr<ReadBack> check;
+    std::shared_ptr<Writing> writing;  // declared after `file`: let go of first
 };
+
+// Files up to this size (one chunk) are written behind: their copy returns once
+// every byte was read from the card and fingerprinted, and the run keeps at
+// most `writesBehind` such writings going while it reads the next file.
+inline constexpr int64_t writeBehindLimit = 8388608;  // 8 MiB
+inline constexpr int writesBehind = 2;
 
 // The failure of a read-back: the drive-side rules, or the hidden name no
 // longer names the file written.
@@ -92,7 +111,8 @@ inline constexpr int64_t prefetchLimit = 8388608;  // 8 MiB
 inline constexpr int prefetchFiles = 2;             // this many files ahead
 void prefetch(const Item& item, const Plan& plan);
 
-// Copies item `index` into its hidden temporary file; throws CopyError.
+// Copies item `index` into its hidden temporary file; throws CopyError. A
+// failure to write a file written behind is told by its proof, not here.
 Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rules, const Tuning& tuning, Flush flush,
                 int64_t piece, const std::function<bool(int64_t)>& onChunk);
 
@@ -121,8 +141,12 @@ bool syncVolume(int fd);
 Proven proveOne(Written& written, const Item& item, const Plan& plan, const Tuning& tuning, bool volumeSynced);
 
 // State 4: gives a proven file its final name (and syncs its folder when
-// asked). Throws CopyError, the temporary file discarded.
-Finished nameOne(Written& written, const Item& item, const Plan& plan, const Proven& proven, bool syncFolder);
+// asked). Throws CopyError, the temporary file discarded. The drive is looked
+// up in full (mount table, identity) when `lookUpTarget`; else it is enough
+// that its mount point still shows the volume the file is on, and answers:
+// a batch looks it up for its first file only.
+Finished nameOne(Written& written, const Item& item, const Plan& plan, const Proven& proven, bool syncFolder,
+                 bool lookUpTarget = true);
 
 // The fingerprint of a file read from the device from start to end (`size`,
 // the bytes expected, only chooses how many reads to keep in flight); throws ReadBackError.

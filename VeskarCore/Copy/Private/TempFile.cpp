@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -266,6 +267,15 @@ void TempFile::removeCompanion(const QString& name) {
     struct stat st {};
     if (::fstatat(dir_, companion.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_size <= 1048576)
         ::unlinkat(dir_, companion.constData(), 0);
+}
+
+bool TempFile::stillMountedAt(const QString& mount) const {
+    const QByteArray top = encoded(mount);
+    struct stat st {};
+    if (::stat(top.constData(), &st) != 0 || st.st_dev != device_) return false;
+    // A FUSE volume whose daemon died keeps its place; its own statfs tells.
+    struct statvfs fs {};
+    return ::statvfs(top.constData(), &fs) == 0 || errno != ENOTCONN;
 }
 
 void TempFile::syncFolder() {

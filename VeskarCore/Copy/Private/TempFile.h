@@ -62,6 +62,9 @@ public:
     void removeCompanion(const QString& name);
     // Syncs the destination folder to the medium; failures are logged.
     void syncFolder();
+    // The folder at `mount` is still the top of the volume this file is on
+    // (not unmounted, nothing mounted over it) and the volume answers.
+    bool stillMountedAt(const QString& mount) const;
 
 private:
     TempFile(int index, int dir, const QString& dirPath) : index_(index), dir_(dir), dirPath_(dirPath) {}

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace VerifiedCopy;
@@ -384,7 +385,9 @@ TEST(VerifiedCopyStream, TheReportSaysHowEachCopyWasReadBack) {
 
 // Files finished together: each is still made durable, then read back from the
 // device and found equal, before it gets its name; the syncs of a batch all
-// come before any of its files is named.
+// come before any of its files is named. A small file is written behind while
+// the next is read from the card: a write held up past that file's copy still
+// ends before the file is timed and made durable.
 TEST(VerifiedCopyBatch, EachFileIsDurableAndReadBackBeforeItIsNamed) {
     CopyBench b;
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
@@ -400,12 +403,21 @@ TEST(VerifiedCopyBatch, EachFileIsDurableAndReadBackBeforeItIsNamed) {
     TestFaults f;
     f.batched = true;
     f.onCall = [&](Seam::Call call, int item) {
+        if (call == Seam::Call::write && (item == 1 || item == 3))
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        if (call == Seam::Call::write) note(item, "write");
+        if (call == Seam::Call::setTimes) note(item, "time");
         if (call == Seam::Call::readBack) note(item, "read");
         if (call == Seam::Call::name) note(item, "name");
         return 0;
     };
     f.onStep = [&](Seam::Step& s) {
-        if (s.point == Point::durable) note(s.item, "durable");
+        if (s.point == Point::durable) {
+            struct stat st {};
+            EXPECT_EQ(::fstat(s.fd, &st), 0);
+            EXPECT_EQ(st.st_size, b.plan.items[s.item].size) << s.item;
+            note(s.item, "durable");
+        }
         if (s.point == Point::verified) {
             EXPECT_FALSE(QFile::exists(b.target(b.plan.items[s.item].name))) << s.item;
             note(s.item, "verified");
@@ -423,7 +435,9 @@ TEST(VerifiedCopyBatch, EachFileIsDurableAndReadBackBeforeItIsNamed) {
         std::vector<std::string> steps;
         for (const std::string& e : perItem[i])
             if (steps.empty() || steps.back() != e) steps.push_back(e);
-        EXPECT_EQ(steps, (std::vector<std::string>{"durable", "read", "verified", "name"}));
+        EXPECT_EQ(steps, (std::vector<std::string>{"write", "time", "durable", "read", "verified", "name"}));
+        // A write after the time was set would have moved it.
+        EXPECT_EQ(ReadOnlyFile::info(b.target(r.outcomes[i].item.name))->mtimeNs, r.outcomes[i].item.mtimeNs);
     }
     // The first batch (items 0 to 3) is made durable before any of it is named.
     const auto at = [&](const std::string& e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
@@ -443,6 +457,7 @@ TEST(VerifiedCopyBatch, AFailureInsideABatchStopsAtThatFile) {
         const char* reason;
     };
     const Case cases[] = {
+        {"write", Call::write, EIO, "Work stopped responding (unplugged?)."},
         {"sync", Call::sync, EIO, "Work stopped responding (unplugged?)."},
         {"read back", Call::readBack, EIO, "Work stopped responding (unplugged?)."},
         {"name", Call::name, EACCES, "Permission denied"},
