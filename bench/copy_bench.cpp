@@ -26,7 +26,8 @@
 //
 // Options: --rounds N (default 3; fewer only for a look), --large-only, --small-only, --own-only,
 // --one-disk-only, --timeline (after the rounds, one more verified copy whose
-// steps are timed through the copy's seam and printed file by file), --piece MiB
+// steps are timed through the copy's seam and printed file by file, and batch
+// by batch where files are finished in batches), --piece MiB
 // (each round also copies with durable pieces of this size in place of the
 // copy's default, right after the default copy, and prints both).
 #include "VeskarCore/Copy/CopyVolumes.h"
@@ -190,7 +191,8 @@ public:
     using Point = VerifiedCopy::Seam::Point;
     bool finishEachBeforeNext() const override { return false; }  // batches, as a normal run
     int fail(Call call, int item) override {
-        if (call == Call::write || call == Call::sync || call == Call::readBack || call == Call::readSource)
+        if (call == Call::write || call == Call::sync || call == Call::readBack || call == Call::readSource ||
+            call == Call::name)
             note(item, static_cast<int>(call), false);
         return 0;
     }
@@ -230,6 +232,48 @@ public:
             for (size_t k = 0; k < std::min(times.size(), found->second.size()); ++k, ++n) lag += found->second[k] - times[k];
         }
         if (n > 0) std::printf("  a chunk waited for the writer %.1f ms on average after it was fingerprinted\n", lag / n * 1e3);
+    }
+
+    // Of files finished in batches (closed as a run closes them), how long a
+    // batch took on average: to copy (first card read to last write begun), to
+    // be made durable (last write begun to synced), to be read back, to be named.
+    void printBatches(const std::vector<int64_t>& sizes) const {
+        const VerifiedCopy::Tuning tuning;
+        std::vector<std::vector<int>> batches(1);
+        int64_t bytes = 0;
+        for (int i = 0; i < static_cast<int>(sizes.size()); ++i) {
+            batches.back().push_back(i);
+            bytes += sizes[i];
+            if (static_cast<int>(batches.back().size()) >= tuning.batchFiles || bytes >= tuning.batchBytes) {
+                batches.emplace_back();
+                bytes = 0;
+            }
+        }
+        if (batches.back().empty()) batches.pop_back();
+        if (batches.size() == sizes.size()) return;  // each file on its own: the timeline above says it all
+        double copy = 0, durable = 0, readBack = 0, naming = 0;
+        for (const std::vector<int>& batch : batches) {
+            auto span = [&](int key, bool point, bool first) {
+                double t = first ? 1e9 : 0;
+                for (const int item : batch) {
+                    const auto steps = steps_.find(item);
+                    if (steps == steps_.end()) continue;
+                    const auto found = steps->second.find(std::make_pair(point, key));
+                    if (found != steps->second.end()) t = first ? std::min(t, found->second.first) : std::max(t, found->second.second);
+                }
+                return t;
+            };
+            const double lastWrite = span(static_cast<int>(Call::write), false, false);
+            const double synced = span(static_cast<int>(Call::sync), false, true);
+            copy += lastWrite - span(static_cast<int>(Call::readSource), false, true);
+            durable += synced - lastWrite;
+            readBack += span(static_cast<int>(Call::readBack), false, false) - synced;
+            naming += span(static_cast<int>(Call::name), false, false) - span(static_cast<int>(Point::verified), true, true);
+        }
+        const double k = 1e3 / static_cast<double>(batches.size());
+        std::printf("  %zu batches; a batch on average: copied in %.0f ms, durable %.0f ms after its last write, read back "
+                    "in %.0f ms, named in %.0f ms (the next batch is copied meanwhile)\n",
+                    batches.size(), copy * k, durable * k, readBack * k, naming * k);
     }
 
 private:
@@ -470,6 +514,8 @@ void measure(const DataSet& set, bool cardOwnDevice, int rounds, bool timed) {
         const double t = verifiedCopy(card, source, drive, "bench-timed", peakKiB, unused, &timeline);
         std::printf("  one more verified copy, its steps timed: %.2f s\n", t);
         timeline.print();
+        std::vector<int64_t> sizes(static_cast<size_t>(set.count), set.size);
+        timeline.printBatches(sizes);
         QDir(drive.point + "/bench-timed").removeRecursively();
         ::sync();
     }
