@@ -227,7 +227,8 @@ bool HelperPool::send(Helper& h, const QByteArray& request) {
     return true;
 }
 
-HelperPool::Reply HelperPool::ask(const QByteArray& request, const std::function<bool()>& abandon) {
+HelperPool::Reply HelperPool::ask(const QByteArray& request, const std::function<bool()>& abandon,
+                                  const std::function<bool(const QByteArray&)>& interim) {
     Reply reply;
     std::unique_ptr<Helper> h;
     // A helper that ended while idle (killed from outside) is replaced once.
@@ -238,7 +239,10 @@ HelperPool::Reply HelperPool::ask(const QByteArray& request, const std::function
     }
     if (!h) return reply;
 
-    switch (nextLine(*h, timeLimit_, abandon, reply.line)) {
+    Wait wait;
+    do wait = nextLine(*h, timeLimit_, abandon, reply.line);
+    while (wait == Wait::line && interim && interim(reply.line));
+    switch (wait) {
     case Wait::line:
         giveBack(std::move(h));
         reply.outcome = Outcome::answered;

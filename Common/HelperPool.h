@@ -45,8 +45,12 @@ public:
 
     // Sends the request (its bytes as they are) to a free helper and waits for
     // its answer. `abandon`, asked every few hundredths of a second while
-    // waiting, ends the wait (and the helper) when it says true.
-    Reply ask(const QByteArray& request, const std::function<bool()>& abandon = {});
+    // waiting, ends the wait (and the helper) when it says true. `interim`,
+    // when given, sees every line first: a line it takes (true) is news on the
+    // way to the answer (progress, a part of a long answer), and the time
+    // limit starts again from it.
+    Reply ask(const QByteArray& request, const std::function<bool()>& abandon = {},
+              const std::function<bool(const QByteArray&)>& interim = {});
 
     const QString& program() const { return program_; }
     double timeLimit() const { return timeLimit_; }

@@ -267,6 +267,42 @@ std::optional<MediaReading::PictureFacts> picture(const QString& path) {
     }
 }
 
+std::optional<PreviewLine::Answer> preview(const PreviewLine::Request& request) {
+    setUp();
+    try {
+        auto* input = new PictureIo(request.path);
+        Exiv2::BasicIo::AutoPtr io(input);
+        if (!input->usable() || !isPictureFormat(Exiv2::ImageFactory::getType(*io))) return std::nullopt;
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
+        if (image.get() == nullptr) return std::nullopt;
+        image->readMetadata();
+        int orientation = 1;
+        if (const auto it = findTag(image->exifData(), "Exif.Image.Orientation"); it != image->exifData().end()) {
+            const long value = it->toLong(0);
+            if (value >= 1 && value <= 8) orientation = static_cast<int>(value);
+        }
+        // The largest JPEG preview, when it is long enough.
+        Exiv2::PreviewManager previews(*image);
+        std::optional<Exiv2::PreviewProperties> best;
+        for (const Exiv2::PreviewProperties& p : previews.getPreviewProperties()) {
+            if (p.mimeType_ != "image/jpeg") continue;
+            if (!best || std::max(p.width_, p.height_) > std::max(best->width_, best->height_)) best = p;
+        }
+        if (best && static_cast<int>(std::max(best->width_, best->height_)) >= request.least) {
+            const Exiv2::PreviewImage picture = previews.getPreviewImage(*best);
+            if (picture.size() > 0)
+                return PreviewLine::Answer{QByteArray(reinterpret_cast<const char*>(picture.pData()),
+                                                      static_cast<qsizetype>(picture.size())),
+                                           orientation, false};
+        }
+    } catch (const std::exception&) {
+        // No preview to be had through the picture library: the raw data may still decode.
+    }
+    QByteArray whole = rawDecoded(request.path, request.side);
+    if (whole.isEmpty()) return std::nullopt;
+    return PreviewLine::Answer{std::move(whole), 1, true};
+}
+
 namespace {
 
 std::optional<QString> tag(const AVDictionary* dict, const char* key) {

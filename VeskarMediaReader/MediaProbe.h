@@ -1,8 +1,11 @@
 #pragma once
 #include "VeskarCore/Media/MediaReading.h"
 #include "VeskarMediaReader/FrameLine.h"
+#include "VeskarMediaReader/PreviewLine.h"
+#include "VeskarMediaReader/SceneLine.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The media reader's own reading of a card file's facts, in this process:
@@ -32,6 +35,21 @@ std::optional<MediaReading::MovieFacts> movie(const QString& path, double timeLi
 // nothing when the file is no movie the reader can open. Gives up on the frame
 // (the facts without a picture) once `timeLimitSeconds` have passed.
 std::optional<FrameLine::Answer> frame(const FrameLine::Request& request, double timeLimitSeconds);
+// The movie's scenes and the sharpest frame of each, the frames and the
+// progress said through `say` as news lines on the way (SceneLine); gives up
+// once `timeLimitSeconds` have passed, with what is found by then.
+SceneLine::ScenesEnd scenes(const SceneLine::ScenesRequest& request, double timeLimitSeconds,
+                            const std::function<void(const QByteArray&)>& say);
+// The pictures of a short loop said through `say`, one news line each.
+SceneLine::LoopEnd loop(const SceneLine::LoopRequest& request, double timeLimitSeconds,
+                        const std::function<void(const QByteArray&)>& say);
+
+// A camera raw's picture: its largest embedded preview when that is at least
+// `least` pixels long, else the raw data decoded whole (LibRaw); nothing when
+// neither gives a picture.
+std::optional<PreviewLine::Answer> preview(const PreviewLine::Request& request);
+// The raw data decoded whole, upright, within side × side, as JPEG bytes; empty on failure.
+QByteArray rawDecoded(const QString& path, int side);
 
 // Says it is ready, then answers requests read from `in` (card facts, movie
 // frames) with answers written to `out`, one line each, until `in` ends. The

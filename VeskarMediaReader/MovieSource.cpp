@@ -92,7 +92,8 @@ double durationOf(const AVFormatContext* format, const AVStream* video) {
     return 0;
 }
 
-std::optional<OpenedMovie> openMovie(const QString& path, double timeLimitSeconds) {
+std::optional<OpenedMovie> openMovie(const QString& path, double timeLimitSeconds, bool* noVideo) {
+    if (noVideo) *noVideo = false;
     auto source = Positional::open(path);
     if (!source) return std::nullopt;
     source->setDeadline(Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -103,9 +104,13 @@ std::optional<OpenedMovie> openMovie(const QString& path, double timeLimitSecond
     movie.video = demuxer.firstVideo();
     if (!movie.video || movie.video->codecpar->width == 0 || durationOf(demuxer.format, movie.video) == 0) {
         // Containers without a full header (transport streams, some MXF) need a look at the packets.
-        if (avformat_find_stream_info(demuxer.format, nullptr) < 0 && !movie.video) return std::nullopt;
+        if (avformat_find_stream_info(demuxer.format, nullptr) < 0 && !movie.video) {
+            if (noVideo) *noVideo = demuxer.format->nb_streams > 0 && !demuxer.source->pastDeadline();
+            return std::nullopt;
+        }
         movie.video = demuxer.firstVideo();
     }
+    if (!movie.video && noVideo && !demuxer.source->pastDeadline()) *noVideo = true;
     if (!movie.video || demuxer.source->pastDeadline()) return std::nullopt;
     return movie;
 }

@@ -102,7 +102,8 @@ struct OpenedMovie {
 // Opens the movie at `path`, giving up `timeLimitSeconds` from now, and finds
 // its video stream, looking at the packets where the header does not say its
 // size or length; none when it is no movie with a video the demuxers know, or
-// the time ran out.
-std::optional<OpenedMovie> openMovie(const QString& path, double timeLimitSeconds);
+// the time ran out. `noVideo`, when given, says whether the file opened as a
+// movie that has no video (sound only).
+std::optional<OpenedMovie> openMovie(const QString& path, double timeLimitSeconds, bool* noVideo = nullptr);
 
 }  // namespace MediaProbe

@@ -21,6 +21,8 @@ int serve(int in, int out) {
     const double movieLimit = std::max(0.5, MediaReading::timeLimitSeconds - 0.5);
     // A frame is decoded within its own limit, which the planning area's wait outlasts.
     const double frameLimit = FrameLine::kTimeLimitSeconds - 1;
+    // A search says something at least every few frames; its whole length is bounded here.
+    constexpr double searchLimit = 600;
     if (!HelperSide::writeAll(out, MediaReading::readyLine())) return 1;
     QByteArray pending;
     char buffer[4096];
@@ -39,6 +41,21 @@ int serve(int in, int out) {
         const QByteArray line = pending.left(newline);
         pending.remove(0, newline + 1);
 
+        if (const auto sceneRequest = SceneLine::parseRequest(line)) {
+            bool written = true;
+            const auto say = [&](const QByteArray& news) { written = written && HelperSide::writeAll(out, news); };
+            QByteArray closing;
+            if (const auto* search = std::get_if<SceneLine::ScenesRequest>(&*sceneRequest))
+                closing = SceneLine::scenesLine(scenes(*search, searchLimit, say));
+            else
+                closing = SceneLine::loopLine(loop(std::get<SceneLine::LoopRequest>(*sceneRequest), frameLimit, say));
+            if (!written || !HelperSide::writeAll(out, closing)) return 1;
+            continue;
+        }
+        if (const auto previewRequest = PreviewLine::parseRequest(line)) {
+            if (!HelperSide::writeAll(out, PreviewLine::answerLine(preview(*previewRequest)))) return 1;
+            continue;
+        }
         if (const auto frameRequest = FrameLine::parseRequest(line)) {
             if (!HelperSide::writeAll(out, FrameLine::answerLine(frame(*frameRequest, frameLimit)))) return 1;
             continue;

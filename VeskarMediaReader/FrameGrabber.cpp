@@ -1,0 +1,88 @@
+#include "VeskarMediaReader/FrameGrabber.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace MediaProbe {
+
+namespace {
+
+// More frames than any group of pictures between two key frames holds: a
+// frame still not reached after these is not there to be had.
+constexpr int kMostFramesDecoded = 1200;
+// A moment further ahead than this is reached by seeking, not by reading on.
+constexpr double kReadOnSeconds = 3;
+
+}  // namespace
+
+FrameGrabber::FrameGrabber(OpenedMovie& movie)
+    : movie_(movie), stream_(movie.video), decoder_(openDecoder(movie.video)), packet_(av_packet_alloc()),
+      incoming_(av_frame_alloc()), kept_(av_frame_alloc()) {
+    if (!packet_ || !incoming_ || !kept_) decoder_.reset();
+    if (stream_->avg_frame_rate.num > 0 && stream_->avg_frame_rate.den > 0)
+        frameTime_ = 1.0 / av_q2d(stream_->avg_frame_rate);
+    start_ = startOf(stream_);
+}
+
+bool FrameGrabber::seekTo(double at) {
+    const AVRational base = stream_->time_base;
+    const auto target = static_cast<int64_t>(std::llround((at + start_) / av_q2d(base)));
+    AVFormatContext* format = movie_.demuxer->format;
+    if (av_seek_frame(format, stream_->index, target, AVSEEK_FLAG_BACKWARD) < 0 &&
+        av_seek_frame(format, stream_->index, static_cast<int64_t>(std::llround(start_ / av_q2d(base))),
+                      AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    avcodec_flush_buffers(decoder_.get());
+    draining_ = ended_ = haveKept_ = false;
+    fresh_ = true;
+    return true;
+}
+
+std::optional<FrameGrabber::Grab> FrameGrabber::grab(double at, double tolerance) {
+    if (!decoder_ || movie_.demuxer->source->pastDeadline()) return std::nullopt;
+    const double target = at - std::max(tolerance, frameTime_ / 2);
+    if (haveKept_) {
+        if (keptTime_ >= target && keptTime_ <= at + std::max(tolerance, frameTime_ / 2)) return Grab{kept_.get(), keptTime_};
+        if (ended_ && keptTime_ < target) return Grab{kept_.get(), keptTime_};  // the movie ends first
+    }
+    const bool behind = haveKept_ && keptTime_ > target;
+    const bool farAhead = haveKept_ ? target - keptTime_ > kReadOnSeconds : fresh_ && at > 0;
+    if ((behind || farAhead || ended_) && !seekTo(std::max(0.0, target))) return std::nullopt;
+    fresh_ = false;
+
+    const double base = av_q2d(stream_->time_base);
+    int decoded = 0;
+    while (decoded < kMostFramesDecoded && !movie_.demuxer->source->pastDeadline()) {
+        const int got = avcodec_receive_frame(decoder_.get(), incoming_.get());
+        if (got == 0) {
+            ++decoded;
+            const int64_t stamp = incoming_->best_effort_timestamp;
+            const double time = stamp == AV_NOPTS_VALUE ? (haveKept_ ? keptTime_ + frameTime_ : 0)
+                                                        : static_cast<double>(stamp) * base - start_;
+            av_frame_unref(kept_.get());
+            av_frame_move_ref(kept_.get(), incoming_.get());
+            haveKept_ = true;
+            keptTime_ = std::max(time, 0.0);
+            if (time >= target) return Grab{kept_.get(), keptTime_};
+            continue;
+        }
+        if (got == AVERROR_EOF || draining_) {
+            ended_ = true;
+            if (haveKept_) return Grab{kept_.get(), keptTime_};
+            return std::nullopt;
+        }
+        // The decoder wants more packets (or the last one was damaged).
+        const int read = av_read_frame(movie_.demuxer->format, packet_.get());
+        if (read < 0) {
+            draining_ = true;
+            avcodec_send_packet(decoder_.get(), nullptr);
+        } else {
+            if (packet_->stream_index == stream_->index) avcodec_send_packet(decoder_.get(), packet_.get());
+            av_packet_unref(packet_.get());
+        }
+    }
+    if (haveKept_) return Grab{kept_.get(), keptTime_};
+    return std::nullopt;
+}
+
+}  // namespace MediaProbe

@@ -1,0 +1,47 @@
+#pragma once
+#include "VeskarMediaReader/FramePictures.h"
+#include "VeskarMediaReader/MovieSource.h"
+
+#include <optional>
+
+// Takes frames of one opened movie at the moments asked for, one after
+// another. The decoder stays open between frames and reads on from where it
+// is when the next moment lies a little ahead; it seeks only for a moment
+// behind it or far ahead, so the many frames of one search cost one pass
+// through the movie where they lie close together.
+namespace MediaProbe {
+
+class FrameGrabber {
+public:
+    // `movie` outlives the grabber.
+    explicit FrameGrabber(OpenedMovie& movie);
+    bool usable() const { return decoder_ != nullptr; }
+
+    struct Grab {
+        const AVFrame* frame = nullptr;  // valid until the next grab
+        double time = 0;                 // the frame's own time, seconds from the stream's start
+    };
+    // The first frame no more than `tolerance` seconds before `at` (and not
+    // before half a frame ahead of it), else the movie's last frame when it
+    // ends first; none when nothing could be decoded or the time ran out.
+    std::optional<Grab> grab(double at, double tolerance);
+
+private:
+    bool seekTo(double at);
+
+    OpenedMovie& movie_;
+    const AVStream* stream_;
+    CodecPtr decoder_;
+    PacketPtr packet_;
+    FramePtr incoming_;
+    FramePtr kept_;
+    bool haveKept_ = false;
+    double keptTime_ = 0;
+    double frameTime_ = 0.04;
+    double start_ = 0;
+    bool draining_ = false;
+    bool ended_ = false;
+    bool fresh_ = true;  // nothing read since the open or the last seek
+};
+
+}  // namespace MediaProbe

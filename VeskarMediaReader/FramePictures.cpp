@@ -1,0 +1,102 @@
+#include "VeskarMediaReader/FramePictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+extern "C" {
+#include <libavutil/display.h>
+#include <libswscale/swscale.h>
+}
+
+namespace MediaProbe {
+
+int turnOf(const AVStream* stream) {
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+    if (!matrix) return 0;
+    const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (!std::isfinite(counterClockwise)) return 0;
+    const long quarters = std::lround(-counterClockwise / 90.0);
+    return static_cast<int>(((quarters % 4) + 4) % 4) * 90;
+}
+
+double startOf(const AVStream* stream) {
+    return stream->start_time == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(stream->start_time) * av_q2d(stream->time_base);
+}
+
+CodecPtr openDecoder(const AVStream* stream) {
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec) return nullptr;
+    CodecPtr context(avcodec_alloc_context3(codec));
+    if (!context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0) return nullptr;
+    context->thread_count = 2;
+    if (avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
+    return context;
+}
+
+QByteArray jpegOf(const AVFrame* frame, int side, int quantiser) {
+    if (frame->width <= 0 || frame->height <= 0) return {};
+    const double scale = std::min(1.0, static_cast<double>(side) / std::max(frame->width, frame->height));
+    const int width = std::max(2, static_cast<int>(std::lround(frame->width * scale)) & ~1);
+    const int height = std::max(2, static_cast<int>(std::lround(frame->height * scale)) & ~1);
+    SwsContext* scaler = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width,
+                                        height, AV_PIX_FMT_YUVJ420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!scaler) return {};
+    FramePtr small(av_frame_alloc());
+    bool ok = small != nullptr;
+    if (ok) {
+        small->format = AV_PIX_FMT_YUVJ420P;
+        small->width = width;
+        small->height = height;
+        ok = av_frame_get_buffer(small.get(), 0) == 0 &&
+             sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, small->data, small->linesize) > 0;
+    }
+    sws_freeContext(scaler);
+    if (!ok) return {};
+
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    if (!codec) return {};
+    CodecPtr encoder(avcodec_alloc_context3(codec));
+    if (!encoder) return {};
+    encoder->width = width;
+    encoder->height = height;
+    encoder->pix_fmt = AV_PIX_FMT_YUVJ420P;
+    encoder->time_base = AVRational{1, 25};
+    encoder->flags |= AV_CODEC_FLAG_QSCALE;
+    encoder->global_quality = FF_QP2LAMBDA * quantiser;
+    if (avcodec_open2(encoder.get(), codec, nullptr) < 0) return {};
+    small->quality = encoder->global_quality;
+    small->pts = 0;
+    PacketPtr packet(av_packet_alloc());
+    if (!packet || avcodec_send_frame(encoder.get(), small.get()) < 0) return {};
+    if (avcodec_receive_packet(encoder.get(), packet.get()) < 0) return {};
+    return QByteArray(reinterpret_cast<const char*>(packet->data), packet->size);
+}
+
+FrameMath::Grey greyOf(const AVFrame* frame, int turn, int fit, int width) {
+    const bool sideways = turn == 90 || turn == 270;
+    const int shownWidth = std::max(1, sideways ? frame->height : frame->width);
+    const int shownHeight = std::max(1, sideways ? frame->width : frame->height);
+    const double scale = std::min(1.0, static_cast<double>(fit) / std::max(shownWidth, shownHeight));
+    const int fitWidth = std::max(1, static_cast<int>(std::lround(shownWidth * scale)));
+    const int fitHeight = std::max(1, static_cast<int>(std::lround(shownHeight * scale)));
+    const FrameMath::Size size = FrameMath::greySize(fitWidth, fitHeight, width);
+
+    FrameMath::Grey coded;
+    coded.width = sideways ? size.height : size.width;
+    coded.height = sideways ? size.width : size.height;
+    coded.bytes.assign(static_cast<std::size_t>(coded.width) * coded.height, 0);
+    if (frame->width > 0 && frame->height > 0) {
+        SwsContext* scaler = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                            coded.width, coded.height, AV_PIX_FMT_GRAY8, SWS_AREA, nullptr, nullptr,
+                                            nullptr);
+        if (scaler) {
+            uint8_t* planes[4] = {coded.bytes.data(), nullptr, nullptr, nullptr};
+            int strides[4] = {coded.width, 0, 0, 0};
+            sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+            sws_freeContext(scaler);
+        }
+    }
+    return FrameMath::turned(coded, turn);
+}
+
+}  // namespace MediaProbe

@@ -1,0 +1,46 @@
+#pragma once
+#include "VeskarMediaReader/FrameMath.h"
+
+#include <QByteArray>
+#include <memory>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/frame.h>
+}
+
+// Decoded movie pictures in the media reader: the libav objects they live in,
+// and what is made of one picture (a JPEG to send, a grey copy to measure).
+namespace MediaProbe {
+
+struct FrameFree {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketFree {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct CodecFree {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
+
+// Clockwise quarter turns that show the stream upright, from its display matrix.
+int turnOf(const AVStream* stream);
+// The stream's first moment, seconds; the times of its frames count from there.
+double startOf(const AVStream* stream);
+// A decoder for the stream, opened; none when there is none for its codec.
+CodecPtr openDecoder(const AVStream* stream);
+
+// The JPEG quantiser of posters and found frames (2 best, 31 worst).
+inline constexpr int kFrameQuantiser = 3;
+// The frame shrunk to fit side × side (as coded, before turning), as JPEG
+// bytes; empty when it cannot be made.
+QByteArray jpegOf(const AVFrame* frame, int side, int quantiser = kFrameQuantiser);
+// The frame as it is shown (turned by `turn`), first shrunk to fit fit × fit,
+// then drawn `width` wide at most in grey.
+FrameMath::Grey greyOf(const AVFrame* frame, int turn, int fit, int width);
+
+}  // namespace MediaProbe
