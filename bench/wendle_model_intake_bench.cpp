@@ -1,0 +1,225 @@
+// Photos taken into the planning store, through the planning model, against
+// plain loops over the same files in the same run:
+// - 200 photos of 24 MP dropped through addPhotos (read scaled, turned upright,
+//   stored as JPEGs of at most 1800 pixels, on the picture pool) against one
+//   loop of QImageReader and QImageWriter doing the same on one thread; goal:
+//   the model takes at most half the loop's time on 4 cores or more;
+// - the longest stall of the GUI thread meanwhile, probed by a 1 ms timer on
+//   it (the longest gap between two ticks less the 1 ms it waits); goal: under
+//   50 ms;
+// - 500 copies at step 384 made through the model (makeCopy, kept in its
+//   copies) against bare QImageReader scaled reads of the same files on as
+//   many threads; goal: at most 1.2 times the bare reads.
+// Release build; prints the figures, the ratios and whether each goal is met.
+// Options: --photos N (default 200), --copies N (default 500).
+#include "WendleCore/Store/Storage.h"
+#include "WendleModel/PictureCopy.h"
+#include "WendleModel/PictureReading.h"
+#include "WendleModel/PictureWordReader.h"
+#include "WendleModel/WendleModel.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentMap>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+using namespace wendle;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Words in pictures are not what is measured here.
+class NoWords final : public PictureWordReader {
+public:
+    QString read(const QByteArray&) override { return {}; }
+};
+
+double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// A photo-like picture: soft gradients under fine noise, so the JPEG is as
+// large and as slow to decode as a camera's.
+QByteArray cameraJpeg(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int n = static_cast<int>(random.bounded(24));
+            line[x] = qRgb((x * 200 / width + n) & 0xFF, (y * 180 / height + n) & 0xFF, ((x + y) * 90 / (width + height) + 60 + n) & 0xFF);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(92);
+    writer.write(picture);
+    return bytes;
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 1'800'000) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done()) loop.quit();
+    });
+    check.start(2);
+    QTimer::singleShot(ms, &loop, [&] { loop.exit(1); });
+    return done() || loop.exec() == 0;
+}
+
+// The longest gap between two ticks of a 1 ms timer on this thread, less the 1 ms.
+class StallProbe {
+public:
+    StallProbe() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            if (ticked_) longest_ = std::max(longest_, std::chrono::duration<double>(now - last_).count() - 0.001);
+            last_ = now;
+            ticked_ = true;
+        });
+        timer_.start(1);
+    }
+    double longestMs() const { return longest_ * 1e3; }
+
+private:
+    QTimer timer_;
+    Clock::time_point last_;
+    bool ticked_ = false;
+    double longest_ = 0;
+};
+
+int option(int argc, char** argv, const char* name, int fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return std::max(1, std::atoi(argv[i + 1]));
+    return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    const int photos = option(argc, argv, "--photos", 200);
+    const int copiesWanted = option(argc, argv, "--copies", 500);
+    const int cores = QThread::idealThreadCount();
+
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("in"));
+    QDir().mkpath(dir.filePath("plain"));
+    std::printf("making %d photos of 6000 x 4000 (24 MP)...\n", photos);
+    const QByteArray camera = cameraJpeg(6000, 4000);
+    QStringList paths;
+    for (int i = 0; i < photos; ++i) {
+        const QString path = dir.filePath(QStringLiteral("in/IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(camera) != camera.size()) return 1;
+        paths << path;
+    }
+
+    // The plain loop: the same conversion, one photo after another on this thread.
+    const auto plainStart = Clock::now();
+    int plainDone = 0;
+    for (const QString& path : paths) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QSize size = reader.size();
+        if (size.isValid() && std::max(size.width(), size.height()) > 1800)
+            reader.setScaledSize(size.scaled(1800, 1800, Qt::KeepAspectRatio));
+        const QImage image = reader.read();
+        QImageWriter writer(dir.filePath("plain/" + QFileInfo(path).fileName()), "jpeg");
+        writer.setQuality(85);
+        if (!image.isNull() && writer.write(image)) ++plainDone;
+    }
+    const double plain = secondsSince(plainStart);
+
+    // The model: one drop of every photo, its GUI thread probed meanwhile.
+    const QString folder = dir.filePath("veskar wendle");
+    QDir().mkpath(folder);
+    const Board board(QUuid::createUuid(), QStringLiteral("Intake"), QStringLiteral("Client"), LayoutKind::blank, Date::now());
+    Storage(folder, dir.path()).saveBoards({board});
+    auto store = std::make_shared<Storage>(folder, dir.path());
+    WendleModel::Setup setup;
+    setup.clock = {[] { return Date::now(); }, [](double, std::function<void()>) {}};
+    setup.pictureWords = std::make_shared<NoWords>();
+    WendleModel model(store, std::move(setup));
+    double modelTime = 0;
+    double stall = 0;
+    {
+        StallProbe probe;
+        waitFor([] { return false; }, 200);  // the probe settles
+        const auto t0 = Clock::now();
+        const auto adding = model.addPhotos(paths, {}, board.id, std::nullopt);
+        if (!waitFor([&] { return adding.isFinished(); })) return 1;
+        modelTime = secondsSince(t0);
+        stall = probe.longestMs();
+    }
+    const Board landed = *model.board(board.id);
+    std::size_t taken = 0;
+    for (const BoardSection& s : landed.sections) taken += s.items.size();
+    const double ratio = modelTime / plain;
+    std::printf("%d photos of 24 MP: addPhotos %.2f s (%zu taken), plain loop %.2f s (%d written); ratio %.2f "
+                "(goal <= 0.5 on 4 cores; %d here): %s\n",
+                photos, modelTime, taken, plain, plainDone, ratio, cores,
+                cores < 4 ? "not judged, fewer than 4 cores" : ratio <= 0.5 ? "met" : "NOT met");
+    std::printf("longest stall of the GUI thread meanwhile: %.1f ms (goal < 50 ms): %s\n", stall,
+                stall < 50 ? "met" : "NOT met");
+
+    // Copies at step 384 of stored photos, through the model, against bare scaled reads.
+    std::vector<MediaItem> stored;
+    for (const BoardSection& s : landed.sections) stored.insert(stored.end(), s.items.begin(), s.items.end());
+    if (stored.empty()) return 1;
+    QStringList media;
+    for (int i = 0; i < copiesWanted; ++i) {
+        const auto bytes = store->mediaData(stored[static_cast<std::size_t>(i) % stored.size()].file);
+        if (!bytes) return 1;
+        media << store->saveMedia(*bytes, QStringLiteral("jpg"));
+    }
+    QStringList files;
+    for (const QString& name : media) files << store->url(name);
+    const int threads = PictureReading::pool().maxThreadCount();
+    QThreadPool bare;
+    bare.setMaxThreadCount(threads);
+    const auto bareStart = Clock::now();
+    QtConcurrent::blockingMap(&bare, files, [](const QString& path) {
+        QImageReader reader(path);
+        const QSize size = reader.size();
+        reader.setScaledSize(size.scaled(384, 384, Qt::KeepAspectRatio));
+        const QImage image = reader.read();
+        (void)image;
+    });
+    const double bareTime = secondsSince(bareStart);
+
+    // What the canvas knows before it asks for a copy: the stored picture's size.
+    std::vector<PictureCopy> wanted;
+    for (const QString& name : media) {
+        const auto size = model.pixelSize(name, false);
+        wanted.push_back(PictureCopy{name, std::nullopt, 384, size ? std::max(size->width(), size->height()) : 1800});
+    }
+    std::vector<Tasks::Task> jobs;
+    const auto copyStart = Clock::now();
+    for (const PictureCopy& copy : wanted) jobs.push_back(model.makeCopy(copy));
+    if (!waitFor([&] { return std::all_of(jobs.begin(), jobs.end(), [](const Tasks::Task& t) { return t.isFinished(); }); }))
+        return 1;
+    const double copyTime = secondsSince(copyStart);
+    const double copyRatio = copyTime / bareTime;
+    std::printf("%d copies at step 384: through the model %.2f s, bare scaled reads %.2f s (%d threads each); ratio "
+                "%.2f (goal <= 1.2): %s\n",
+                copiesWanted, copyTime, bareTime, threads, copyRatio, copyRatio <= 1.2 ? "met" : "NOT met");
+    return 0;
+}
