@@ -1,19 +1,69 @@
 #include "WendleModel/HelperFrameExtractor.h"
 
 #include "VeskarMediaReader/FrameLine.h"
+#include "VeskarMediaReader/SceneLine.h"
+#include "WendleMedia/GifWriter.h"
 #include "WendleModel/WendleLog.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 namespace wendle {
 
+namespace {
+
+using ProblemKind = FrameExtractor::Problem::Kind;
+
+// The helper's picture as shown: decoded, then turned upright.
+std::optional<QImage> shownPicture(const QByteArray& jpeg, int turn) {
+    if (jpeg.isEmpty()) return std::nullopt;
+    QImage picture = QImage::fromData(jpeg, "JPEG");
+    if (picture.isNull()) return std::nullopt;
+    if (turn != 0) picture = picture.transformed(QTransform().rotate(turn));
+    return picture;
+}
+
+// The reply's line when the helper answered; else throws the problem, logged
+// with its kind where it is ours to know about.
+QByteArray answeredLine(const HelperPool& pool, const HelperPool::Reply& reply, const FrameExtractor::Stop& stop,
+                        const char* what) {
+    switch (reply.outcome) {
+    case HelperPool::Outcome::answered: return reply.line;
+    case HelperPool::Outcome::tooLong: throw FrameExtractor::Problem(ProblemKind::tooLong);
+    case HelperPool::Outcome::stopped:
+        qCWarning(lcModel).noquote() << QString::fromLatin1(what) + ": the media reader stopped (" + reply.detail +
+                                            ") while reading a movie.";
+        throw FrameExtractor::Problem(ProblemKind::readerStopped);
+    case HelperPool::Outcome::abandoned:
+        if (stop && stop->load()) throw FrameExtractor::Problem(ProblemKind::stopped);
+        [[fallthrough]];
+    case HelperPool::Outcome::unavailable:
+        if (reply.firstRefusal || reply.notReady)
+            qCWarning(lcModel).noquote() << QString::fromLatin1(what) + ": the media reader" << pool.program()
+                                         << "could not be started (" + reply.detail + ").";
+        throw FrameExtractor::Problem(ProblemKind::noReader);
+    }
+    throw FrameExtractor::Problem(ProblemKind::unreadable);
+}
+
+std::function<bool()> stopAsked(const FrameExtractor::Stop& stop) {
+    if (!stop) return {};
+    return [stop] { return stop->load(); };
+}
+
+}  // namespace
+
 const char* FrameExtractor::Problem::what() const noexcept {
     switch (kind) {
-    case Kind::unreadable: return "the movie could not be read";
-    case Kind::noReader: return "the media reader could not be started";
-    case Kind::readerStopped: return "the media reader stopped while reading the movie";
-    case Kind::tooLong: return "reading the movie took too long";
+    case ProblemKind::unreadable: return "the movie could not be read";
+    case ProblemKind::noVideoTrack: return "the file holds no video";
+    case ProblemKind::noReader: return "the media reader could not be started";
+    case ProblemKind::readerStopped: return "the media reader stopped while reading the movie";
+    case ProblemKind::tooLong: return "reading the movie took too long";
+    case ProblemKind::stopped: return "the work was stopped";
     }
     return "the movie could not be read";
 }
@@ -32,47 +82,124 @@ double FrameExtractor::aspectOf(int width, int height, int turn) {
     return std::isfinite(aspect) && aspect > 0 ? aspect : 1.0;
 }
 
+std::set<int> FrameExtractor::bestPicks(const std::vector<Frame>& frames, int count) {
+    const int n = static_cast<int>(frames.size());
+    std::set<int> picks;
+    if (count >= n) {
+        for (int i = 0; i < n; ++i) picks.insert(i);
+        return picks;
+    }
+    if (count <= 0) return picks;
+    for (int run = 0; run < count; ++run) {
+        const int first = n * run / count, last = n * (run + 1) / count;
+        int best = first;
+        for (int i = first + 1; i < last; ++i)
+            if (frames[static_cast<std::size_t>(i)].sharpness > frames[static_cast<std::size_t>(best)].sharpness) best = i;
+        picks.insert(best);
+    }
+    return picks;
+}
+
+QByteArray FrameExtractor::jpeg(const QImage& picture, double quality) {
+    if (picture.isNull()) return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return {};
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));
+    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) return {};
+    return bytes;
+}
+
+QByteArray FrameExtractor::gif(const std::vector<QImage>& pictures, double delay) {
+    return GifWriter::write(pictures, delay);
+}
+
 QString HelperFrameExtractor::programPath() {
     return HelperPool::besideProgram("VESKAR_MEDIA_READER", QStringLiteral("veskar-media-reader"));
 }
 
 HelperFrameExtractor::HelperFrameExtractor(QString program, int copies)
-    : helpers_(std::move(program), FrameLine::readyLine(), FrameLine::kTimeLimitSeconds, copies) {}
+    : helpers_(program, FrameLine::readyLine(), FrameLine::kTimeLimitSeconds, copies),
+      searches_(std::move(program), FrameLine::readyLine(), SceneLine::kQuietLimitSeconds, 1) {}
 
 FrameExtractor::Info HelperFrameExtractor::info(const QString& movie) {
-    using Kind = Problem::Kind;
     const HelperPool::Reply reply = helpers_.ask(FrameLine::requestLine({movie, kPosterSide, std::nullopt}));
-    switch (reply.outcome) {
-    case HelperPool::Outcome::answered: break;
-    case HelperPool::Outcome::tooLong: throw Problem(Kind::tooLong);
-    case HelperPool::Outcome::stopped:
-        qCWarning(lcModel).noquote() << "Movie facts: the media reader stopped (" + reply.detail + ") while reading a movie.";
-        throw Problem(Kind::readerStopped);
-    case HelperPool::Outcome::abandoned:
-    case HelperPool::Outcome::unavailable:
-        if (reply.firstRefusal || reply.notReady)
-            qCWarning(lcModel).noquote() << "Movie facts: the media reader" << helpers_.program()
-                                         << "could not be started (" + reply.detail + ").";
-        throw Problem(Kind::noReader);
-    }
-    const auto answer = FrameLine::parseAnswer(reply.line);
+    const QByteArray line = answeredLine(helpers_, reply, nullptr, "Movie facts");
+    const auto answer = FrameLine::parseAnswer(line);
     if (!answer) {
         qCWarning(lcModel) << "Movie facts: the media reader gave an answer that is not one.";
-        throw Problem(Kind::unreadable);
+        throw Problem(ProblemKind::unreadable);
     }
-    if (!*answer || !std::isfinite((*answer)->duration) || (*answer)->duration <= 0) throw Problem(Kind::unreadable);
+    if (!*answer || !std::isfinite((*answer)->duration) || (*answer)->duration <= 0) throw Problem(ProblemKind::unreadable);
     const FrameLine::Answer& a = **answer;
     Info info;
     info.duration = a.duration;
     info.aspect = aspectOf(a.width, a.height, a.turn);
-    if (!a.jpeg.isEmpty()) {
-        QImage picture = QImage::fromData(a.jpeg, "JPEG");
-        if (!picture.isNull()) {
-            if (a.turn != 0) picture = picture.transformed(QTransform().rotate(a.turn));
-            info.poster = picture;
-        }
-    }
+    info.poster = shownPicture(a.jpeg, a.turn);
     return info;
+}
+
+FrameExtractor::Report HelperFrameExtractor::analyse(const QString& movie, int maxFrames, int frameWidth,
+                                                     const Progress& progress, const Stop& stop) {
+    std::vector<SceneLine::Found> found;
+    const auto news = [&](const QByteArray& line) {
+        const auto heard = SceneLine::parse(line);
+        if (!heard) return false;
+        if (const auto* p = std::get_if<SceneLine::Progress>(&*heard)) {
+            if (progress) progress(p->fraction);
+            return true;
+        }
+        if (const auto* f = std::get_if<SceneLine::Found>(&*heard)) {
+            found.push_back(*f);
+            return true;
+        }
+        return false;  // the closing line
+    };
+    const SceneLine::ScenesRequest request{movie, std::clamp(maxFrames, 1, SceneLine::kMostScenes),
+                                           std::clamp(frameWidth, 16, 4096)};
+    const HelperPool::Reply reply = searches_.ask(SceneLine::requestLine(request), stopAsked(stop), news);
+    const auto heard = SceneLine::parse(answeredLine(searches_, reply, stop, "Frame search"));
+    const auto* end = heard ? std::get_if<SceneLine::ScenesEnd>(&*heard) : nullptr;
+    if (!end) {
+        qCWarning(lcModel) << "Frame search: the media reader gave an answer that is not one.";
+        throw Problem(ProblemKind::unreadable);
+    }
+    if (const auto* problem = std::get_if<SceneLine::Problem>(end))
+        throw Problem(*problem == SceneLine::Problem::noVideoTrack ? ProblemKind::noVideoTrack : ProblemKind::unreadable);
+    const SceneLine::Scenes& scenes = std::get<SceneLine::Scenes>(*end);
+    Report report;
+    report.duration = scenes.duration;
+    report.aspect = aspectOf(scenes.width, scenes.height, scenes.turn);
+    report.scenes = scenes.ranges;
+    for (const SceneLine::Found& f : found) {
+        if (f.scene >= static_cast<int>(scenes.ranges.size())) continue;
+        if (const auto picture = shownPicture(f.jpeg, scenes.turn))
+            report.frames.push_back(Frame{f.time, *picture, f.sharpness, f.scene});
+    }
+    if (report.frames.empty()) throw Problem(ProblemKind::unreadable);
+    return report;
+}
+
+std::vector<QImage> HelperFrameExtractor::loopFrames(const QString& movie, double start, double seconds, double fps,
+                                                     int width, const Stop& stop) {
+    std::vector<QByteArray> pictures;
+    const auto news = [&](const QByteArray& line) {
+        const auto heard = SceneLine::parse(line);
+        if (!heard || !std::holds_alternative<SceneLine::Found>(*heard)) return false;
+        pictures.push_back(std::get<SceneLine::Found>(*heard).jpeg);
+        return true;
+    };
+    const SceneLine::LoopRequest request{movie, std::max(0.0, start), seconds, fps, std::clamp(width, 16, 4096)};
+    const HelperPool::Reply reply = searches_.ask(SceneLine::requestLine(request), stopAsked(stop), news);
+    const auto heard = SceneLine::parse(answeredLine(searches_, reply, stop, "Video loop"));
+    const auto* end = heard ? std::get_if<SceneLine::LoopEnd>(&*heard) : nullptr;
+    if (!end || !end->turn) throw Problem(ProblemKind::unreadable);
+    std::vector<QImage> shown;
+    for (const QByteArray& jpeg : pictures)
+        if (const auto picture = shownPicture(jpeg, *end->turn)) shown.push_back(*picture);
+    if (shown.empty()) throw Problem(ProblemKind::unreadable);
+    return shown;
 }
 
 }  // namespace wendle

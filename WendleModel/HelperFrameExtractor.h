@@ -4,10 +4,10 @@
 
 namespace wendle {
 
-// Movie facts and posters read by a few copies of the media reader
-// (veskar-media-reader), the helper that also reads card files' facts. A copy
-// that crashes or passes the time limit is ended and a fresh one takes the
-// next movie.
+// Movie facts, posters, frame searches and loops read by a few copies of the
+// media reader (veskar-media-reader), the helper that also reads card files'
+// facts. A copy that crashes or passes the time limit is ended and a fresh
+// one takes the next movie; a search or loop that is stopped ends its copy.
 class HelperFrameExtractor final : public FrameExtractor {
 public:
     static constexpr int kCopies = 2;
@@ -19,10 +19,16 @@ public:
 
     explicit HelperFrameExtractor(QString program, int copies = kCopies);
     Info info(const QString& movie) override;
-    int started() const { return helpers_.started(); }
+    Report analyse(const QString& movie, int maxFrames, int frameWidth, const Progress& progress,
+                   const Stop& stop) override;
+    std::vector<QImage> loopFrames(const QString& movie, double start, double seconds, double fps, int width,
+                                   const Stop& stop) override;
+    int started() const { return helpers_.started() + searches_.started(); }
 
 private:
     HelperPool helpers_;
+    // Searches and loops: one at a time, each line of news restarting the time limit.
+    HelperPool searches_;
 };
 
 }  // namespace wendle

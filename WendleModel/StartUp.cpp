@@ -57,6 +57,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
 WendleModel::~WendleModel() {
     // Picture-word runs still going end at their next picture; quitting waits for none.
     wordsStop_->store(true);
+    videoStop_->store(true);  // a frame search or loop still going ends its helper at once
 }
 
 void WendleModel::onModelThread() const {

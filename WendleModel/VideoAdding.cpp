@@ -4,15 +4,18 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleWords.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
 
 // Adding a video job's movie to its board once the user confirms: the store's
-// own copy made off the GUI thread, then the board changed in one undo step.
+// own copy made off the GUI thread, the ticked stills and the loops made and
+// stored off it too, then the board changed in one undo step.
 namespace wendle {
 
 namespace {
@@ -23,14 +26,83 @@ struct VideoCopyResult {
     std::exception_ptr error;
 };
 
+// Stills and loops as stored, in the order they go on the board.
+struct VideoPictures {
+    std::vector<MediaItem> stills;
+    std::vector<MediaItem> loops;
+};
+
+// The quality of stills, and the loops: 1.6 s at 8 pictures a second, at most
+// 480 pixels on a side, each shown for an eighth of a second, starting 0.8 s
+// before the frame (and 1.7 s before the end at the latest).
+constexpr double kStillQuality = 0.85;
+constexpr double kLoopSeconds = 1.6;
+constexpr double kLoopRate = 8;
+constexpr int kLoopSide = 480;
+constexpr double kLoopDelay = 0.125;
+
+double pictureAspect(const QImage& picture) {
+    return static_cast<double>(picture.width()) / std::max(picture.height(), 1);
+}
+
+// The report's frames at these indices, in order; those outside it left out.
+std::vector<const FrameExtractor::Frame*> framesAt(const FrameExtractor::Report& report, const std::set<int>& picks) {
+    std::vector<const FrameExtractor::Frame*> out;
+    for (const int i : picks)
+        if (i >= 0 && i < static_cast<int>(report.frames.size())) out.push_back(&report.frames[static_cast<std::size_t>(i)]);
+    return out;
+}
+
+// Makes and stores the job's stills, then its loops one by one (stopping
+// between two when asked), saying each loop done. Runs off the GUI thread; a
+// still or loop that cannot be made or stored is left out.
+VideoPictures makeVideoPictures(const VideoJob& job, const QString& source, Storage& storage, FrameExtractor& frames,
+                                const FrameExtractor::Stop& stop, const std::function<void(double)>& loopDone) {
+    VideoPictures made;
+    if (!job.report) return made;
+    for (const FrameExtractor::Frame* frame : framesAt(*job.report, job.picked)) {
+        const QByteArray jpeg = FrameExtractor::jpeg(frame->image, kStillQuality);
+        if (jpeg.isEmpty()) continue;
+        try {
+            made.stills.emplace_back(QUuid::createUuid(), storage.saveMedia(jpeg, QStringLiteral("jpg")),
+                                     pictureAspect(frame->image), frame->time, false);
+        } catch (const std::exception& error) {
+            qCWarning(lcModel).noquote() << "Video job: a still could not be stored -" << error.what();
+        }
+    }
+    const std::vector<const FrameExtractor::Frame*> loops = framesAt(*job.report, job.loopPicked);
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        if (stop->load()) break;
+        const double time = loops[i]->time;
+        const double start = std::min(std::max(job.report->duration - 1.7, 0.0), std::max(time - 0.8, 0.0));
+        try {
+            const std::vector<QImage> pictures =
+                frames.loopFrames(source, start, kLoopSeconds, kLoopRate, kLoopSide, stop);
+            const QByteArray gif = FrameExtractor::gif(pictures, kLoopDelay);
+            if (!gif.isEmpty())
+                made.loops.emplace_back(QUuid::createUuid(), storage.saveMedia(gif, QStringLiteral("gif")),
+                                        pictureAspect(pictures.front()), time, true);
+        } catch (const FrameExtractor::Problem& problem) {
+            qCInfo(lcModel).noquote() << "Video job: no loop at" << time << "s -" << problem.what();
+        } catch (const std::exception& error) {
+            qCWarning(lcModel).noquote() << "Video job: a loop could not be made or stored -" << error.what();
+        }
+        loopDone(static_cast<double>(i + 1) / static_cast<double>(loops.size()));
+    }
+    return made;
+}
+
 // The hero video on the board, or a video card from the drop point (else from
 // the camera, 26 points further for each top-level card, six steps round);
 // gives the new card's id. The first section of a board without any moves its
 // cards and lines down below the sections.
-std::optional<QUuid> placeVideo(Board& board, const VideoJob& job, const HeroVideo& hero, Point camera) {
+std::optional<QUuid> placeVideo(Board& board, const VideoJob& job, const HeroVideo& hero, Point camera,
+                               const VideoPictures& pictures) {
     const bool hadSections = !board.sections.empty();
     std::optional<QUuid> card;
-    if (job.place == VideoPlace::hero) {
+    if (job.place == VideoPlace::frames) {
+        // No video on the board: only the stills and loops below.
+    } else if (job.place == VideoPlace::hero) {
         board.heroSectionIndex();
         std::vector<HeroVideo> videos = board.heroVideos();
         videos.push_back(hero);
@@ -46,6 +118,11 @@ std::optional<QUuid> placeVideo(Board& board, const VideoJob& job, const HeroVid
         made.z = board.nextZ();
         card = made.id;
         board.free.push_back(std::move(made));
+    }
+    if (!pictures.stills.empty() || !pictures.loops.empty()) {
+        std::vector<MediaItem>& items = board.sections[board.framesSectionIndex()].items;
+        items.insert(items.end(), pictures.stills.begin(), pictures.stills.end());
+        items.insert(items.end(), pictures.loops.begin(), pictures.loops.end());
     }
     if (hadSections || board.sections.empty()) return card;
 
@@ -75,32 +152,19 @@ bool WendleModel::videoNeedsCopy(const QString& movie) const {
 
 WendleModel::Task WendleModel::addVideo() {
     onModelThread();
-    if (!video_ || !video_->info || video_->adding) return Tasks::done();
+    if (!video_ || (!video_->info && !video_->report) || video_->adding) return Tasks::done();
     VideoJob job = *video_;
     job.adding = true;
+    job.copying = job.place != VideoPlace::frames && videoNeedsCopy(job.url);
+    job.loopProgress = 0;
     const VideoJob taken = job;  // later changes of the sheet are not used
-
-    const auto finish = [this](const VideoJob& j, std::optional<QString> copy) {
-        const HeroVideo hero{j.url, QFileInfo(j.url).fileName(), j.info->duration, j.info->aspect, copy};
-        if (copy && j.info->poster) posters_[*copy] = j.info->poster;
-        clearLastRecord();
-        std::optional<QUuid> card;
-        const Point at = camera();
-        update(j.boardID, [&](Board& b) { card = placeVideo(b, j, hero, at); });
-        const BoardHandle shown = boardHandle(j.boardID);
-        const bool landed = card && shown && std::any_of(shown->free.begin(), shown->free.end(),
-                                                         [&](const FreeCard& c) { return c.id == *card; });
-        if (landed) setSelection(*card);
-        setVideo(std::nullopt);
-    };
-    if (!videoNeedsCopy(job.url)) {
-        setVideo(std::move(job));
-        finish(taken, std::nullopt);
-        return Tasks::done();
+    setVideo(std::move(job));
+    const Tasks::Promise done = Tasks::startedPromise();
+    if (!taken.copying) {
+        addVideoPictures(taken, std::nullopt, done);
+        return done->future();
     }
 
-    job.copying = true;
-    setVideo(std::move(job));
     const QFuture<VideoCopyResult> copying =
         QtConcurrent::run(&VideoWork::pool(), [storage = storage_, movie = taken.url]() -> VideoCopyResult {
             try {
@@ -109,20 +173,18 @@ WendleModel::Task WendleModel::addVideo() {
                 return {std::nullopt, std::current_exception()};
             }
         });
-    return landing<VideoCopyResult>(this, copying, [this, taken, finish](const QFuture<VideoCopyResult>& f) {
+    Tasks::whenFinished<VideoCopyResult>(this, copying, [this, taken, done](const QFuture<VideoCopyResult>& f) {
         const VideoCopyResult result = f.result();
         if (!video_ || video_->id != taken.id) {  // closed or replaced while copying: the copy goes again
-            if (result.path) {
-                try {
-                    storage_->removeVideoCopy(*result.path);
-                } catch (const std::exception& error) {
-                    qCWarning(lcModel).noquote() << "Video job: the copy of a closed job could not be removed -"
-                                                 << error.what();
-                }
-            }
-            return;
+            if (result.path) removeVideoCopyOf(*result.path);
+            return done->finish();
         }
-        if (result.path) return finish(taken, result.path);
+        if (result.path) {
+            VideoJob now = *video_;
+            now.copying = false;
+            setVideo(std::move(now));
+            return addVideoPictures(taken, result.path, done);
+        }
         VideoJob now = *video_;
         now.adding = false;
         now.copying = false;
@@ -140,6 +202,67 @@ WendleModel::Task WendleModel::addVideo() {
             now.failedNote = failure.note;
         }
         setVideo(std::move(now));
+        done->finish();
+    });
+    return done->future();
+}
+
+void WendleModel::removeVideoCopyOf(const QString& copy) {
+    try {
+        storage_->removeVideoCopy(copy);
+    } catch (const std::exception& error) {
+        qCWarning(lcModel).noquote() << "Video job: the copy of a closed job could not be removed -" << error.what();
+    }
+}
+
+void WendleModel::addVideoPictures(const VideoJob& taken, std::optional<QString> copy, const Tasks::Promise& done) {
+    const auto finish = [this, done](const VideoJob& j, const std::optional<QString>& copy, const VideoPictures& pictures) {
+        const double duration = j.info ? j.info->duration : j.report->duration;
+        const double aspect = j.info ? j.info->aspect : j.report->aspect;
+        const HeroVideo hero{j.url, QFileInfo(j.url).fileName(), duration, aspect, copy};
+        if (copy && j.info && j.info->poster) posters_[*copy] = j.info->poster;
+        clearLastRecord();
+        std::optional<QUuid> card;
+        const Point at = camera();
+        update(j.boardID, [&](Board& b) { card = placeVideo(b, j, hero, at, pictures); });
+        const BoardHandle shown = boardHandle(j.boardID);
+        const bool landed = card && shown && std::any_of(shown->free.begin(), shown->free.end(),
+                                                         [&](const FreeCard& c) { return c.id == *card; });
+        if (landed) setSelection(*card);
+        setVideo(std::nullopt);
+        done->finish();
+    };
+    const bool anyPictures = taken.report && (!taken.picked.empty() || !taken.loopPicked.empty());
+    if (!anyPictures || !storage_) return finish(taken, copy, {});
+
+    if (!frames_) frames_ = VideoWork::extractorOr(nullptr);
+    const QPointer<WendleModel> self(this);
+    const QUuid id = taken.id;
+    const std::function<void(double)> loopDone = [self, id](double fraction) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, id, fraction] {
+                if (!self || !self->video_ || self->video_->id != id) return;
+                VideoJob now = *self->video_;
+                now.loopProgress = fraction;
+                self->setVideo(std::move(now));
+            },
+            Qt::QueuedConnection);
+    };
+    const QString source = copy.value_or(taken.url);
+    const QFuture<VideoPictures> making =
+        QtConcurrent::run(&VideoWork::pool(), [taken, source, storage = storage_, frames = frames_, stop = videoStop_,
+                                               loopDone] {
+            return makeVideoPictures(taken, source, *storage, *frames, stop, loopDone);
+        });
+    Tasks::whenFinished<VideoPictures>(this, making, [this, taken, copy, done, finish](const QFuture<VideoPictures>& f) {
+        const VideoPictures pictures = f.result();
+        if (video_ && video_->id == taken.id) return finish(taken, copy, pictures);
+        // Closed or replaced meanwhile: what was made for it goes at quit, its copy at once.
+        for (const auto* list : {&pictures.stills, &pictures.loops})
+            for (const MediaItem& item : *list) addPendingRemoval(item.file);
+        if (copy) removeVideoCopyOf(*copy);
+        done->finish();
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUuid>
 #include <optional>
+#include <set>
 
 namespace wendle {
 
@@ -12,11 +13,12 @@ namespace wendle {
 enum class VideoPlace {
     hero,   // appended to the board's hero videos, at the top of the board
     board,  // a new video card on the free board, picked
+    frames, // no video on the board: only the stills and loops chosen from it
 };
 
 // One movie the user brought to a board, on its way there: its facts once
 // read, and how adding it stands. The model holds at most one (video()); the
-// video sheet shows it and changes its place.
+// video sheet shows it, changes its place and picks its frames.
 struct VideoJob {
     QUuid id;                              // every step of the job compares it with the current job's
     QUuid boardID;                         // the board to change
@@ -28,6 +30,12 @@ struct VideoJob {
     std::optional<QString> failedNote;     // the sentence under it
     bool adding = false;                   // the user confirmed and adding runs
     bool copying = false;                  // the store's own copy is being made
+    bool extracting = false;               // the frame search started; stays after it succeeds
+    double progress = 0;                   // of the frame search, 0 to 1
+    std::optional<FrameExtractor::Report> report;  // the frame search's result
+    std::set<int> picked;                  // frames of the report to add as stills
+    std::set<int> loopPicked;              // frames of the report around which loops are made
+    double loopProgress = 0;               // loops made ÷ loops asked, while adding
 };
 
 }  // namespace wendle

@@ -39,6 +39,11 @@ const std::optional<VideoJob>& WendleModel::video() const {
 
 void WendleModel::setVideo(std::optional<VideoJob> value) {
     onModelThread();
+    if (video_ && (!value || value->id != video_->id)) {
+        // The job closes or another takes its place: its work still going stops.
+        videoStop_->store(true);
+        videoStop_ = std::make_shared<std::atomic<bool>>(false);
+    }
     publish(video_, std::move(value), Field::video);
 }
 
@@ -51,14 +56,16 @@ void WendleModel::setVideoPlace(VideoPlace place) {
 }
 
 WendleModel::Task WendleModel::startVideo(const QString& movie, const QUuid& board, std::optional<Point> at,
-                                          std::optional<bool> asHero) {
+                                          std::optional<bool> asHero, bool findFrames) {
     onModelThread();
     VideoJob job;
     job.id = QUuid::createUuid();
     job.boardID = board;
     job.url = movie;
     job.at = at;
-    if (asHero) {
+    if (findFrames) {
+        job.place = VideoPlace::frames;
+    } else if (asHero) {
         job.place = *asHero ? VideoPlace::hero : VideoPlace::board;
     } else {
         const BoardHandle shown = boardHandle(board);
@@ -70,9 +77,10 @@ WendleModel::Task WendleModel::startVideo(const QString& movie, const QUuid& boa
     if (!frames_) frames_ = VideoWork::extractorOr(nullptr);
     const QFuture<FrameExtractor::Info> read =
         QtConcurrent::run(&VideoWork::pool(), [frames = frames_, movie] { return frames->info(movie); });
-    return landing<FrameExtractor::Info>(this, read, [this, id, movie](const QFuture<FrameExtractor::Info>& f) {
+    const Tasks::Promise done = Tasks::startedPromise();
+    landing<FrameExtractor::Info>(this, read, [this, id, movie, findFrames, done](const QFuture<FrameExtractor::Info>& f) {
         const std::optional<FrameExtractor::Info> facts = movieFactsOf(f, movie);
-        if (!video_ || video_->id != id) return;  // closed or replaced meanwhile
+        if (!video_ || video_->id != id) return done->finish();  // closed or replaced meanwhile
         VideoJob now = *video_;
         if (facts) {
             now.info = facts;
@@ -82,7 +90,10 @@ WendleModel::Task WendleModel::startVideo(const QString& movie, const QUuid& boa
             sayVideoFailure(now, WendleWords::videoUnopened());
         }
         setVideo(std::move(now));
+        if (!facts || !findFrames) return done->finish();
+        Tasks::whenFinished<void>(this, findBestFrames(), [done](const QFuture<void>&) { done->finish(); });
     });
+    return done->future();
 }
 
 void WendleModel::removeHero(std::size_t index, const QUuid& board) {

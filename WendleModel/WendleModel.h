@@ -569,15 +569,28 @@ public:
     void setVideo(std::optional<VideoJob> value);
     // The sheet's choice of place for the current job.
     void setVideoPlace(VideoPlace place);
-    // A new current job for the movie: hero when asked, a card when asked not
-    // to be, else hero on a board without a hero video (or no such board). Its
-    // facts and poster are read off the GUI thread; the task ends when they
-    // have landed.
-    Task startVideo(const QString& movie, const QUuid& board, std::optional<Point> at, std::optional<bool> asHero);
+    // A new current job for the movie: only its frames when `findFrames`,
+    // else hero when asked, a card when asked not to be, else hero on a board
+    // without a hero video (or no such board). Its facts and poster are read
+    // off the GUI thread; the task ends when they have landed (and, with
+    // `findFrames`, the frame search has ended too).
+    Task startVideo(const QString& movie, const QUuid& board, std::optional<Point> at, std::optional<bool> asHero,
+                    bool findFrames = false);
+    // The frame search of the current job (VideoFrames.cpp): the sharpest frame
+    // of each scene found off the GUI thread by the media reader, its progress
+    // said meanwhile, the best twelve picked when it lands. Nothing without a
+    // job or while a search runs or has succeeded.
+    Task findBestFrames();
+    // The sheet's ticks: the report's frames to add as stills, and those around
+    // which loops are made. Nothing without a job or while adding runs.
+    void setVideoPicked(std::set<int> picked);
+    void setVideoLoopPicked(std::set<int> picked);
     // The user's confirmation: a movie that lies outside the store's videos
-    // folder is copied there off the GUI thread, then the video goes on the
-    // board in one undo step and the job closes. Nothing without facts or
-    // while adding already runs.
+    // folder is copied there off the GUI thread (unless only its frames are
+    // wanted), the ticked stills and the loops are made and stored off it
+    // too, then the video, stills and loops go on the board in one undo step
+    // and the job closes. Nothing without facts or a report, or while adding
+    // already runs.
     Task addVideo();
     // A file is there and lies outside the store's videos folder.
     bool videoNeedsCopy(const QString& movie) const;
@@ -672,6 +685,9 @@ public:
     // The clip as new things (new ids, new media files) moved by the offset,
     // or centred on the view without one; one undo step, the new things picked.
     void placeClip(const CardClip& clip, const QUuid& board, std::optional<Point> offset);
+    // The things land at once; their pictures' files are written on the
+    // picture pool meanwhile (quitting waits for them), and a picture that
+    // cannot be written leaves its card as if it had had no bytes.
     // The picture stored anew from the clip's bytes (else the store's file), under a new id.
     std::optional<MediaItem> copyClipMedia(const std::optional<MediaItem>& picture, const CardClip& clip);
     // The mosaic section holding the whole pick, and its last picked picture.
@@ -827,6 +843,12 @@ private:
     // Movie facts and posters.
     std::shared_ptr<FrameExtractor> frames_;
     std::map<QString, std::optional<QImage>> posters_;  // by file; none: it has no picture
+    // Adding (VideoAdding.cpp): the stills and loops made off the GUI thread,
+    // then the board changed, unless the job closed meanwhile.
+    void addVideoPictures(const VideoJob& taken, std::optional<QString> copy, const Tasks::Promise& done);
+    void removeVideoCopyOf(const QString& copy);
+    // Asks the current job's search, loops and copies to stop; a new flag for each new job.
+    std::shared_ptr<std::atomic<bool>> videoStop_ = std::make_shared<std::atomic<bool>>(false);
     std::set<QString> postersReading_;
 
     // Search and picture words.

@@ -152,6 +152,11 @@ VideoFailure videoWithoutPicture() {
             QStringLiteral("This may be due to the video's file type or this %1.").arg(PlatformWords::computer)};
 }
 
+VideoFailure videoWithoutStills() {
+    return {QStringLiteral("Stills and GIFs can't be made from this video."),
+            QStringLiteral("This may be due to the video's file type or this %1.").arg(PlatformWords::computer)};
+}
+
 VideoFailure videoNotCopied(const std::exception& error) {
     const auto* problem = dynamic_cast<const Storage::VideoCopyProblem*>(&error);
     if (problem && problem->kind == Storage::VideoCopyProblem::Kind::noSpace)

@@ -70,6 +70,7 @@ struct VideoFailure {
 };
 VideoFailure videoUnopened();
 VideoFailure videoWithoutPicture();
+VideoFailure videoWithoutStills();
 // A failed copy into the store: no room (with the bytes needed), or any other failure.
 VideoFailure videoNotCopied(const std::exception& error);
 

@@ -142,6 +142,8 @@ bool CardActions::press(const FreeCard& card, const FacePiece& piece) {
                 found.done = !found.done;
             }
         });
+    } else if (action == QLatin1String("findFrames") && card.video) {
+        model_.startVideo(card.video->file(), board_, std::nullopt, std::nullopt, true);
     } else if (action == QLatin1String("removeVideo")) {
         // The card leaves the board; the video file stays as it is.
         deleteCard(card.id);

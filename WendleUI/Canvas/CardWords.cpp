@@ -41,6 +41,8 @@ QString shotList() { return t("Shot list"); }
 QString openShotList() { return t("Open the shot list"); }
 QString onShotList() { return t("On the shot list"); }
 QString removeVideoHelp() { return t("Take the video off the board (the file isn't touched)"); }
+QString findFrames() { return t("Find frames"); }
+QString findFramesHelp() { return t("Pull the best frame from each scene onto the board"); }
 QString sampleScreen() { return t("Pick a colour from the screen"); }
 QString chooseColour() { return t("Choose a colour"); }
 QString pastePhoto() { return t("Paste photo"); }

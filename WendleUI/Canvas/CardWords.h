@@ -44,6 +44,8 @@ QString openShotList();
 QString onShotList();
 QString sampleScreen();
 QString removeVideoHelp();
+QString findFrames();
+QString findFramesHelp();
 QString chooseColour();
 
 // The pill and the card menu.

@@ -27,4 +27,7 @@ QString tileTip() {
 
 QString removeTip() { return QStringLiteral("Take the video off the board (the file isn't touched)"); }
 
+QString findFrames() { return QStringLiteral("Find frames"); }
+QString findFramesTip() { return QStringLiteral("Pull the best frame from each scene onto the board"); }
+
 }  // namespace wendle::HeroBoxWords

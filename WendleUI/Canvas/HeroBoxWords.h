@@ -15,6 +15,8 @@ QString dropLine();
 QString dropTip();
 QString tileTip();
 QString removeTip();
+QString findFrames();
+QString findFramesTip();
 
 }  // namespace HeroBoxWords
 

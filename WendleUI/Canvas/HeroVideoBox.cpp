@@ -5,6 +5,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsSceneHoverEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -16,6 +17,8 @@ constexpr double kHeroBadgeInset = 6;
 constexpr double kRemoveSide = 24;
 
 QColor heroScrim() { return QColor(0, 0, 0, 128); }
+QFont heroStripFont() { return planningFont(11, QFont::Medium); }
+constexpr double kStripSymbol = 13;
 
 }  // namespace
 
@@ -42,6 +45,22 @@ QRectF HeroVideoBox::removeRect() const {
     if (!isTile() || shown_.readOnly) return {};
     const double side = kRemoveSide;
     return QRectF(shown_.size.width() - kHeroBadgeInset - side, kHeroBadgeInset, side, side);
+}
+
+QRectF HeroVideoBox::findFramesRect() const {
+    const QRectF remove = removeRect();
+    if (remove.isEmpty()) return {};
+    const double width = 8 + kStripSymbol + 4 + QFontMetricsF(heroStripFont()).horizontalAdvance(HeroBoxWords::findFrames()) + 8;
+    return QRectF(remove.left() - width, remove.top(), width, remove.height());
+}
+
+void HeroVideoBox::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
+    const QPointF at = event->pos();
+    QString tip = shown_.readOnly ? QString() : isTile() ? HeroBoxWords::tileTip() : HeroBoxWords::dropTip();
+    if (findFramesRect().contains(at)) tip = HeroBoxWords::findFramesTip();
+    else if (removeRect().contains(at)) tip = HeroBoxWords::removeTip();
+    if (toolTip() != tip) setToolTip(tip);
+    QGraphicsItem::hoverMoveEvent(event);
 }
 
 QRectF HeroVideoBox::boundingRect() const { return QRectF(QPointF(0, 0), shown_.size); }
@@ -90,12 +109,19 @@ void HeroVideoBox::paintTile(QPainter& p) {
         p.drawRoundedRect(badgeRect, 5, 5);
         p.setPen(Qt::white);
         p.drawText(badgeRect, Qt::AlignCenter, badge);
-        // The strip, top right: the button that takes the video off the board.
+        // The strip, top right: "Find frames", and the button that takes the video off the board.
         const QRectF remove = removeRect();
+        const QRectF find = findFramesRect();
+        const QRectF strip = find.united(remove);
         p.setPen(Qt::NoPen);
         p.setBrush(heroScrim());
-        p.drawRoundedRect(remove, remove.height() / 2, remove.height() / 2);
+        p.drawRoundedRect(strip, strip.height() / 2, strip.height() / 2);
         p.drawPixmap(remove.center() - QPointF(6, 6), Look::tinted(QStringLiteral("xmark"), Qt::white, 12, scale));
+        p.drawPixmap(QPointF(find.left() + 8, find.center().y() - kStripSymbol / 2),
+                     Look::tinted(QStringLiteral("photo.stack"), Qt::white, static_cast<int>(kStripSymbol), scale));
+        p.setPen(Qt::white);
+        p.setFont(heroStripFont());
+        p.drawText(find.adjusted(8 + kStripSymbol + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, HeroBoxWords::findFrames());
     }
     if (shown_.picked || shown_.lit) {
         p.setPen(QPen(CanvasLook::pick(), 3));

@@ -10,7 +10,7 @@ namespace wendle {
 
 // One hero-video box of a hero or cover section, a child of the section's
 // item: a video's tile (its poster, the length, the "Hero 01" badge and the
-// strip with the button that takes it off the board), or, on an editable board
+// strip with "Find frames" and the button that takes it off the board), or, on an editable board
 // without that video, the drop area that asks for one. Read-only, a tile shows
 // only its poster and length, and there is no drop area.
 class HeroVideoBox final : public QGraphicsItem {
@@ -37,6 +37,8 @@ public:
     bool isTile() const { return shown_.video.has_value(); }
     // The remove button of a tile's strip, in the box's coordinates; empty without one.
     QRectF removeRect() const;
+    // The strip's "Find frames" button, left of the remove button; empty without one.
+    QRectF findFramesRect() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -44,6 +46,7 @@ public:
 private:
     void paintTile(QPainter& p);
     void paintDropArea(QPainter& p);
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
 
     Shown shown_;
 };

@@ -111,6 +111,10 @@ bool HeroVideoBoxes::press(QPointF scenePoint, const std::function<QString()>& c
         model_.removeHero(box->shown().index, board);
         return true;
     }
+    if (box->findFramesRect().contains(box->mapFromScene(scenePoint))) {
+        model_.startVideo(box->shown().video->file(), board, std::nullopt, std::nullopt, true);
+        return true;
+    }
     model_.setActiveBox(ActiveBox{section->section().id, box->shown().key, false});
     return true;
 }

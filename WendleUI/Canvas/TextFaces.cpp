@@ -87,6 +87,18 @@ CardFace video(const FreeCard& card, const FaceContext& context) {
             remove.help = CardWords::removeVideoHelp();
             face.overlay(FaceBuilder::box(FaceRole::surface, remove.rect));
             face.overlay(remove);
+            // Beside it, the search for the video's best frames.
+            FacePiece find;
+            find.text = CardWords::findFrames();
+            find.font = planningFont(11, QFont::Medium);
+            find.maxLines = 1;
+            find.align = Qt::AlignCenter;
+            find.action = QStringLiteral("findFrames");
+            find.help = CardWords::findFramesHelp();
+            const double findWidth = QFontMetricsF(find.font).horizontalAdvance(find.text) + 16;
+            find.rect = QRectF(remove.rect.left() - 2 - findWidth, remove.rect.top(), findWidth, remove.rect.height());
+            face.overlay(FaceBuilder::box(FaceRole::surface, find.rect));
+            face.overlay(find);
         }
     } else {
         FacePiece film;

@@ -2,12 +2,16 @@
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Video/FrameResults.h"
 #include "WendleUI/Video/PlaceTile.h"
 #include "WendleUI/Video/VideoSheetWords.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QProgressBar>
+#include <algorithm>
+#include <cmath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -52,13 +56,16 @@ VideoSheet::VideoSheet(WendleModel& model, QWidget* parent) : QDialog(parent), m
     failureRow->addLayout(failureWords, 1);
     column->addWidget(failure_);
 
-    auto* places = new QHBoxLayout;
+    places_ = new QWidget(this);
+    auto* places = new QHBoxLayout(places_);
+    places->setContentsMargins(0, 0, 0, 0);
     places->setSpacing(12);
-    hero_ = new PlaceTile(QStringLiteral("play.circle.fill"), this);
-    board_ = new PlaceTile(QStringLiteral("film"), this);
+    hero_ = new PlaceTile(QStringLiteral("play.circle.fill"), places_);
+    board_ = new PlaceTile(QStringLiteral("film"), places_);
     places->addWidget(hero_, 1);
     places->addWidget(board_, 1);
-    column->addLayout(places);
+    column->addWidget(places_);
+    buildFramesArea(*column);
     connect(hero_, &QAbstractButton::clicked, this, [this] { model_.setVideoPlace(VideoPlace::hero); });
     connect(board_, &QAbstractButton::clicked, this, [this] { model_.setVideoPlace(VideoPlace::board); });
 
@@ -86,10 +93,48 @@ VideoSheet::VideoSheet(WendleModel& model, QWidget* parent) : QDialog(parent), m
     add_->setFocus();
 }
 
+void VideoSheet::buildFramesArea(QVBoxLayout& column) {
+    offer_ = new QWidget(this);
+    auto* offer = new QHBoxLayout(offer_);
+    offer->setContentsMargins(0, 0, 0, 0);
+    offer->setSpacing(12);
+    findFrames_ = new QPushButton(VideoSheetWords::findFrames(), offer_);
+    findFrames_->setIcon(QIcon(Look::tinted(QStringLiteral("photo.stack"), Planning::ink().in(this), 16, devicePixelRatioF())));
+    findFrames_->setMinimumHeight(32);
+    findFrames_->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 12px; }"));
+    auto* note = new PlanningLabel(VideoSheetWords::findFramesNote(), planningFont(12), Planning::inkSoft(), offer_);
+    note->setWordWrap(true);
+    offer->addWidget(findFrames_, 0, Qt::AlignVCenter);
+    offer->addWidget(note, 1, Qt::AlignVCenter);
+    column.addWidget(offer_);
+    connect(findFrames_, &QPushButton::clicked, this, [this] { model_.findBestFrames(); });
+
+    searching_ = new QWidget(this);
+    auto* searching = new QVBoxLayout(searching_);
+    searching->setContentsMargins(0, 6, 0, 6);
+    searching->setSpacing(8);
+    searchBar_ = new QProgressBar(searching_);
+    searchBar_->setRange(0, 1000);
+    searchBar_->setTextVisible(false);
+    phase_ = new PlanningLabel(QString(), planningFont(13), Planning::inkSoft(), searching_);
+    searching->addWidget(searchBar_);
+    searching->addWidget(phase_);
+    searching->addWidget(new PlanningLabel(VideoSheetWords::searchPrivacy(), planningFont(12), Planning::inkFaint(), searching_));
+    column.addWidget(searching_);
+
+    results_ = new FrameResults(model_, this);
+    column.addWidget(results_);
+}
+
 void VideoSheet::follow() {
     const std::optional<VideoJob>& job = model_.video();
     if (!job) return;
-    const std::optional<double> length = job->info ? std::optional<double>(job->info->duration) : std::nullopt;
+    const std::optional<double> length = job->info     ? std::optional<double>(job->info->duration)
+                                         : job->report ? std::optional<double>(job->report->duration)
+                                                       : std::nullopt;
+    const bool framesOnly = job->place == VideoPlace::frames;
+    title_->setText(framesOnly ? VideoSheetWords::framesTitle() : VideoSheetWords::title());
+    places_->setVisible(!framesOnly);
     file_->setText(VideoSheetWords::fileLine(QFileInfo(job->url).fileName(), length));
     failure_->setVisible(job->failed.has_value());
     failed_->setText(job->failed.value_or(QString()));
@@ -105,11 +150,31 @@ void VideoSheet::follow() {
     hero_->setEnabled(!job->adding);
     board_->setEnabled(!job->adding);
 
+    // The frames area: the results once found, the progress while searching, else the offer.
+    results_->setVisible(job->report.has_value());
+    searching_->setVisible(!job->report && job->extracting);
+    offer_->setVisible(!job->report && !job->extracting);
+    findFrames_->setEnabled(job->info.has_value() && !job->adding);
+    searchBar_->setValue(static_cast<int>(std::lround(std::clamp(job->progress, 0.0, 1.0) * 1000)));
+    phase_->setText(VideoSheetWords::searchPhase(job->progress));
+    results_->follow(*job);
+
     copying_->setVisible(job->copying);
-    add_->setText(VideoSheetWords::add(job->place));
-    add_->setEnabled(!job->adding && job->info.has_value());
+    const auto counts = job->report ? std::optional<std::pair<int, int>>({static_cast<int>(job->picked.size()),
+                                                                          static_cast<int>(job->loopPicked.size())})
+                                    : std::nullopt;
+    add_->setText(VideoSheetWords::add(job->place, counts));
+    add_->setEnabled(addAllowed(*job));
     // A failure or the copying note that comes or goes changes the height.
     adjustSize();
+}
+
+bool VideoSheet::addAllowed(const VideoJob& job) {
+    if (job.adding) return false;
+    if (job.extracting && !job.report) return false;
+    if (!job.info && !job.report) return false;
+    if (job.place == VideoPlace::frames) return job.report && (!job.picked.empty() || !job.loopPicked.empty());
+    return true;
 }
 
 Presenter::Row VideoSheet::presenterRow() {

@@ -5,18 +5,23 @@
 #include <QDialog>
 
 class QLabel;
+class QVBoxLayout;
+class QProgressBar;
 class QPushButton;
 
 namespace wendle {
 
+class FrameResults;
 class PlaceTile;
 class PlanningLabel;
 
 // "Add a video": the movie the user brought to a board, with its name and
-// length, where it goes (the hero section or a card on the board) and Add. It
-// keeps nothing of its own: it shows the model's current video job, writes
-// its place and calls Add; Cancel (and Escape) closes the job, and the sheet
-// closes when the job does.
+// length, where it goes (the hero section or a card on the board), the offer
+// to find its best frames, the search's progress and then its frames to tick
+// and pick for GIFs, and Add. "Find the best frames" when only its frames are
+// wanted. It keeps nothing of its own: it shows the model's current video
+// job, writes its place and picks and calls the search and Add; Cancel (and
+// Escape) closes the job, and the sheet closes when the job does.
 class VideoSheet final : public QDialog {
     Q_OBJECT
 public:
@@ -33,14 +38,27 @@ public:
     PlaceTile* heroTile() const { return hero_; }
     PlaceTile* boardTile() const { return board_; }
     QLabel* copyingLabel() const { return copying_; }
+    QWidget* placesRow() const { return places_; }
+    QPushButton* findFramesButton() const { return findFrames_; }
+    QWidget* offerRow() const { return offer_; }
+    QWidget* searchingRow() const { return searching_; }
+    QProgressBar* searchBar() const { return searchBar_; }
+    QLabel* searchPhaseLabel() const { return phase_; }
+    FrameResults* results() const { return results_; }
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* addButton() const { return add_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
+public:
+    // Add's rule: not while adding or searching, not before there are facts
+    // or a report; for frames only, once something is ticked or picked for a GIF.
+    static bool addAllowed(const VideoJob& job);
+
 private:
     void follow();
+    void buildFramesArea(QVBoxLayout& column);
 
     WendleModel& model_;
     PlanningLabel* title_ = nullptr;
@@ -50,6 +68,13 @@ private:
     QLabel* failedNote_ = nullptr;
     PlaceTile* hero_ = nullptr;
     PlaceTile* board_ = nullptr;
+    QWidget* places_ = nullptr;
+    QWidget* offer_ = nullptr;
+    QPushButton* findFrames_ = nullptr;
+    QWidget* searching_ = nullptr;
+    QProgressBar* searchBar_ = nullptr;
+    QLabel* phase_ = nullptr;
+    FrameResults* results_ = nullptr;
     QLabel* copying_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* add_ = nullptr;

@@ -1,0 +1,302 @@
+// A video job's frame search and what it adds: the best twelve ticked, the
+// search's progress and failure, late results of a closed job dropped and its
+// work stopped, stills and loops stored and put in the references section in
+// one step; the frame arithmetic and encoders; and the search and loops of a
+// real movie through the media reader.
+#include "Harness.h"
+#include "Support/ScriptedFrames.h"
+
+#include "WendleModel/HelperFrameExtractor.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace wendle;
+using namespace WendleHarness;
+using TestFrames::ScriptedFrames;
+
+namespace {
+
+class VideoFramesTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        Board one = board(1);
+        storeBoards({one});
+        store = openStore();
+        WendleModel::Setup s = setup();
+        s.frames = frames;
+        model = std::make_unique<WendleModel>(store, std::move(s));
+        QDir().mkpath(dir.filePath("in"));
+        frames->script("take.mov", ScriptedFrames::facts(31.5, 16.0 / 9));
+        frames->script("long.mov", ScriptedFrames::facts(200, 16.0 / 9));
+        frames->script("flat.mov", ScriptedFrames::facts(12, 16.0 / 9));
+        frames->scriptReport("take.mov", ScriptedFrames::report(std::vector<double>(30, 1.0)));
+        frames->scriptReport("long.mov", ScriptedFrames::report({1, 5, 5, 2, 9, 9, 3}));
+    }
+    QString movie(const QString& name) const {
+        QFile f(dir.filePath("in/" + name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'm'));
+        return f.fileName();
+    }
+    void start(const QString& name, bool findFrames = false) {
+        const auto read = model->startVideo(movie(name), id(1), std::nullopt, std::nullopt, findFrames);
+        ASSERT_TRUE(waitFor([&] { return read.isFinished(); }));
+    }
+    void find() {
+        const auto search = model->findBestFrames();
+        ASSERT_TRUE(waitFor([&] { return search.isFinished(); }));
+    }
+    void add() {
+        const auto adding = model->addVideo();
+        ASSERT_TRUE(waitFor([&] { return adding.isFinished(); }));
+    }
+    Board one() const { return *model->board(id(1)); }
+
+    std::shared_ptr<ScriptedFrames> frames = std::make_shared<ScriptedFrames>();
+};
+
+TEST_F(VideoFramesTest, ASearchSaysItsProgressAndTicksTheBestTwelve) {
+    start("take.mov");
+    frames->hold();
+    const auto search = model->findBestFrames();
+    EXPECT_TRUE(model->video()->extracting);
+    EXPECT_EQ(model->video()->progress, 0);
+    ASSERT_TRUE(waitFor([&] { return model->video()->progress == 0.35; })) << "progress lands while the search runs";
+    EXPECT_FALSE(model->video()->report);
+    frames->open();
+    ASSERT_TRUE(waitFor([&] { return search.isFinished(); }));
+    const VideoJob& job = *model->video();
+    ASSERT_TRUE(job.report);
+    EXPECT_EQ(job.report->frames.size(), 30u);
+    // Equal sharpness: the first frame of each of twelve runs.
+    EXPECT_EQ(job.picked, (std::set<int>{0, 2, 5, 7, 10, 12, 15, 17, 20, 22, 25, 27}));
+    EXPECT_TRUE(job.extracting);
+    EXPECT_EQ(frames->searches(), std::vector<int>{24}) << "31.5 s asks for 24 samples";
+    find();  // after a search that succeeded: nothing
+    EXPECT_EQ(frames->searches().size(), 1u);
+
+    // A frames job searches by itself once its facts are read; 200 s asks for 60.
+    start("long.mov", true);
+    EXPECT_EQ(model->video()->place, VideoPlace::frames);
+    ASSERT_TRUE(model->video()->report);
+    EXPECT_EQ(model->video()->picked, (std::set<int>{0, 1, 2, 3, 4, 5, 6})) << "seven frames: all ticked";
+    EXPECT_EQ(frames->searches().back(), 60);
+}
+
+TEST_F(VideoFramesTest, AFailedSearchIsSaidAndCanBeTriedAgain) {
+    start("flat.mov");  // no report scripted: unreadable
+    find();
+    ASSERT_TRUE(model->video());
+    EXPECT_FALSE(model->video()->extracting);
+    EXPECT_FALSE(model->video()->report);
+    EXPECT_EQ(model->video()->failed, "Stills and GIFs can't be made from this video.");
+    EXPECT_EQ(model->video()->failedNote, "This may be due to the video's file type or this computer.");
+    frames->scriptReport("flat.mov", ScriptedFrames::report({3, 1}));
+    find();
+    EXPECT_FALSE(model->video()->failed) << "a new search clears the failure";
+    ASSERT_TRUE(model->video()->report);
+    EXPECT_EQ(model->video()->report->frames.size(), 2u);
+}
+
+// A search still running when its job is replaced is stopped; nothing of it lands.
+TEST_F(VideoFramesTest, ASearchOfAReplacedJobIsStoppedAndDropped) {
+    start("take.mov");
+    frames->hold();
+    const auto search = model->findBestFrames();
+    const auto second = model->startVideo(movie("flat.mov"), id(1), std::nullopt, std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return frames->stopped() == 1; })) << "the first job's search was told to stop";
+    frames->open();
+    ASSERT_TRUE(waitFor([&] { return search.isFinished() && second.isFinished(); }));
+    ASSERT_TRUE(model->video());
+    EXPECT_EQ(QFileInfo(model->video()->url).fileName(), "flat.mov");
+    EXPECT_FALSE(model->video()->report);
+    EXPECT_FALSE(model->video()->extracting);
+    EXPECT_FALSE(model->video()->failed);
+}
+
+TEST_F(VideoFramesTest, TicksAndLoopsBecomeStillsAndGifsInTheReferencesInOneStep) {
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    start("long.mov", true);  // seven frames at 0.5, 1.5 … 6.5 s of a 7 s report, 200 s facts
+    model->setVideoPicked({4, 1, 99});
+    model->setVideoLoopPicked({0, 6});
+    const Board before = one();
+    const auto adding = model->addVideo();
+    EXPECT_TRUE(model->video()->adding);
+    EXPECT_FALSE(model->video()->copying) << "only frames: the movie is not copied";
+    model->setVideoPicked({});  // the sheet is frozen while adding
+    ASSERT_TRUE(waitFor([&] { return adding.isFinished(); }));
+    EXPECT_FALSE(model->video());
+    EXPECT_TRUE(QDir(store->videosFolder()).entryList(QDir::Files).isEmpty());
+
+    const Board after = one();
+    EXPECT_TRUE(after.heroVideos().empty());
+    ASSERT_EQ(after.sections.size(), 1u);
+    EXPECT_EQ(after.sections[0].kind, SectionKind::references);
+    const std::vector<MediaItem>& items = after.sections[0].items;
+    ASSERT_EQ(items.size(), 4u) << "two stills (the index past the frames left out), then two loops";
+    const double times[] = {1.5, 4.5, 0.5, 6.5};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i].time, times[i]);
+        EXPECT_EQ(items[i].isLoop, i >= 2);
+        EXPECT_TRUE(items[i].file.endsWith(i >= 2 ? ".gif" : ".jpg"));
+        const auto bytes = store->mediaData(items[i].file);
+        ASSERT_TRUE(bytes);
+        QBuffer buffer;
+        buffer.setData(*bytes);
+        QImageReader reader(&buffer);
+        EXPECT_EQ(reader.format(), i >= 2 ? QByteArray("gif") : QByteArray("jpeg"));
+        if (i >= 2) {
+            EXPECT_EQ(reader.imageCount(), 12);
+        }
+        EXPECT_NEAR(items[i].aspect, 16.0 / 9, 0.03);
+    }
+    // The loop at 0.5 s starts at 0; the one at 6.5 s of a 7 s report 1.7 s before the end.
+    const std::vector<double> starts = frames->loopStarts();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_DOUBLE_EQ(starts[0], 0);
+    EXPECT_DOUBLE_EQ(starts[1], 7 - 1.7);
+    model->undo();
+    EXPECT_EQ(one(), before);
+}
+
+TEST_F(VideoFramesTest, AHeroWithFramesIsCopiedAndClosingWhileLoopsAreMadeKeepsNothing) {
+    start("take.mov");
+    find();
+    model->setVideoLoopPicked({3});
+    add();
+    const Board added = one();
+    ASSERT_EQ(added.heroVideos().size(), 1u);
+    EXPECT_TRUE(added.heroVideos()[0].copy);
+    const auto refs = std::find_if(added.sections.begin(), added.sections.end(),
+                                   [](const BoardSection& s) { return s.kind == SectionKind::references; });
+    ASSERT_NE(refs, added.sections.end());
+    EXPECT_EQ(refs->items.size(), 13u) << "the twelve ticked stills and one loop";
+
+    // Closed while its loop is being made: the loop stops, its stills go at quit.
+    start("long.mov", true);
+    model->setVideoLoopPicked({2});
+    const Board before = one();
+    frames->hold();
+    const auto adding = model->addVideo();
+    ASSERT_TRUE(waitFor([&] { return frames->loopStarts().size() == 2; }));
+    model->setVideo(std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return adding.isFinished(); }));
+    frames->open();
+    EXPECT_EQ(frames->stopped(), 1);
+    EXPECT_EQ(one(), before);
+    EXPECT_EQ(model->pendingRemoval().size(), 7u) << "the seven stills made for it";
+}
+
+TEST(FramePicks, BestPicksJpegAndGif) {
+    const auto withSharpness = [](const std::vector<double>& values) {
+        return ScriptedFrames::report(values).frames;
+    };
+    const struct {
+        std::vector<double> sharpness;
+        int count;
+        std::set<int> picks;
+    } cases[] = {
+        {{1, 5, 5, 2, 9, 9, 3}, 3, {1, 2, 4}},
+        {{1, 2, 3, 4, 5}, 12, {0, 1, 2, 3, 4}},
+        {{1, 2, 3}, 0, {}},
+        {{}, 12, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FrameExtractor::bestPicks(withSharpness(c.sharpness), c.count), c.picks);
+
+    QImage red(64, 36, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QImage back = QImage::fromData(FrameExtractor::jpeg(red, 0.85), "JPEG");
+    EXPECT_EQ(back.size(), red.size());
+    EXPECT_GT(back.pixelColor(32, 18).red(), 230);
+
+    std::vector<QImage> pictures;
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue), QColor(Qt::white)}) {
+        QImage p(48, 27, QImage::Format_RGB32);
+        p.fill(colour);
+        pictures.push_back(p);
+    }
+    QByteArray gif = FrameExtractor::gif(pictures, 0.125);
+    QBuffer buffer(&gif);
+    QImageReader reader(&buffer, "gif");
+    EXPECT_EQ(reader.imageCount(), 4);
+    EXPECT_EQ(reader.loopCount(), -1) << "played again for ever";
+    for (const QImage& expected : pictures) {
+        const QImage read = reader.read();
+        ASSERT_FALSE(read.isNull());
+        EXPECT_EQ(read.size(), QSize(48, 27));
+        EXPECT_EQ(read.pixelColor(10, 10).rgb(), expected.pixelColor(10, 10).rgb());
+        EXPECT_NEAR(reader.nextImageDelay(), 125, 10);
+    }
+    EXPECT_TRUE(FrameExtractor::gif({}, 0.125).isEmpty());
+}
+
+// The search and a loop of a movie the ffmpeg program makes, through the media
+// reader as the program starts it; what is no movie, and a search stopped.
+TEST(HelperFrames, SearchesAndLoopsOfARealMovieThroughTheMediaReader) {
+    QTemporaryDir dir;
+    const QString two = dir.filePath("two.mp4");
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                           "color=c=black:size=640x360:rate=25:duration=3", "-f", "lavfi", "-i",
+                                           "testsrc2=size=640x360:rate=25:duration=3", "-filter_complex",
+                                           "[0:v][1:v]concat=n=2:v=1[v]", "-map", "[v]", "-pix_fmt", "yuv420p", two}),
+              0);
+    HelperFrameExtractor frames(HelperFrameExtractor::programPath());
+    std::vector<double> progress;
+    std::mutex progressLock;
+    const FrameExtractor::Report report = frames.analyse(two, 24, 320, [&](double f) {
+        std::lock_guard lock(progressLock);
+        progress.push_back(f);
+    }, nullptr);
+    EXPECT_NEAR(report.duration, 6, 0.05);
+    EXPECT_DOUBLE_EQ(report.aspect, 640.0 / 360);
+    ASSERT_EQ(report.scenes.size(), 8u);
+    ASSERT_EQ(report.frames.size(), 8u);
+    EXPECT_EQ(report.frames[0].image.size(), QSize(320, 180));
+    EXPECT_LT(report.frames[0].image.pixelColor(160, 90).lightness(), 30);
+    EXPECT_EQ(report.frames[0].sharpness, 0);
+    EXPECT_GT(report.frames[7].sharpness, 100);
+    const std::set<int> best = FrameExtractor::bestPicks(report.frames, 2);
+    EXPECT_EQ(best.size(), 2u);
+    EXPECT_GE(*best.rbegin(), 4) << "the sharp half wins its run";
+    ASSERT_FALSE(progress.empty());
+    EXPECT_NEAR(progress.back(), 1.0, 1e-9);
+
+    const std::vector<QImage> loop = frames.loopFrames(two, 4.0, 1.6, 8, 160, nullptr);
+    ASSERT_EQ(loop.size(), 12u);
+    EXPECT_EQ(loop[0].size(), QSize(160, 90));
+
+    const auto kindOf = [&](const QString& path, const FrameExtractor::Stop& stop) {
+        try {
+            frames.analyse(path, 24, 320, {}, stop);
+        } catch (const FrameExtractor::Problem& problem) {
+            return std::optional<FrameExtractor::Problem::Kind>(problem.kind);
+        }
+        return std::optional<FrameExtractor::Problem::Kind>();
+    };
+    QFile text(dir.filePath("notes.mp4"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a movie");
+    text.close();
+    const QString sound = dir.filePath("sound.m4a");
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                           "sine=frequency=440:duration=2", sound}),
+              0);
+    EXPECT_EQ(kindOf(text.fileName(), nullptr), FrameExtractor::Problem::Kind::unreadable);
+    EXPECT_EQ(kindOf(sound, nullptr), FrameExtractor::Problem::Kind::noVideoTrack);
+    EXPECT_THROW(frames.loopFrames(text.fileName(), 0, 1.6, 8, 160, nullptr), FrameExtractor::Problem);
+    auto stop = std::make_shared<std::atomic<bool>>(true);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(kindOf(two, stop), FrameExtractor::Problem::Kind::stopped);
+    EXPECT_LT(clock.elapsed(), 2000);
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// The video sheet's frame search end to end: "Find frames" on a hero tile, the
+// offer and the search's progress, the found frames ticked and picked for
+// GIFs with real clicks, the Add button's words and rule, and the stills
+// landing in the references section.
+#include "PlanningFixture.h"
+
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/HeroVideoBox.h"
+#include "WendleUI/Canvas/HeroVideoBoxes.h"
+#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Video/FrameResults.h"
+#include "WendleUI/Video/FrameTile.h"
+#include "WendleUI/Video/GifTag.h"
+#include "WendleUI/Video/VideoSheet.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+using TestFrames::ScriptedFrames;
+
+namespace {
+
+class FrameSheetTest : public PlanningTest {
+protected:
+    void SetUp() override {
+        PlanningTest::SetUp();
+        frames->script("first.mov", ScriptedFrames::facts(75, 16.0 / 9, QColor(Qt::red)));
+        frames->scriptReport("first.mov", ScriptedFrames::report(std::vector<double>(30, 2.0)));
+    }
+    QString movie(const QString& name) const {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, 'v'));
+        return path;
+    }
+    BoardView& open(const Board& b) {
+        WendleModel& m = makeModel({b});
+        root = std::make_unique<WendleRootView>(m);
+        showAt(*root, {1200, 760});
+        m.setScreen(WendleModel::Screen::board(b.id));
+        settle();
+        return *qobject_cast<BoardView*>(root->shownPage());
+    }
+    VideoSheet* sheet() const {
+        waitFor([&] { return qobject_cast<VideoSheet*>(root->presenter().presented()) != nullptr; });
+        return qobject_cast<VideoSheet*>(root->presenter().presented());
+    }
+    Board heroBoard(const HeroVideo& video) const {
+        Board b = board(1, QStringLiteral("Heroes"), LayoutKind::blank);
+        b.sections = {BoardSection(id(10), SectionKind::hero, QStringLiteral("Hero video"))};
+        b.setHeroVideos({video});
+        return b;
+    }
+    // Clicks a tile's button, scrolled into view first.
+    static void clickIn(FrameResults& results, QWidget* button) {
+        results.grid()->ensureWidgetVisible(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    std::unique_ptr<WendleRootView> root;
+};
+
+TEST_F(FrameSheetTest, FindFramesOnAHeroTileTicksPicksAndAddsFrames) {
+    const HeroVideo first{movie("first.mov"), "first.mov", 75, 16.0 / 9, std::nullopt};
+    BoardView& view = open(heroBoard(first));
+    BoardCanvas& canvas = *view.canvas();
+    HeroVideoBox* tile = canvas.boardScene().heroBoxes().box("video:" + first.path);
+    ASSERT_TRUE(tile);
+    const QRectF find = tile->findFramesRect();
+    ASSERT_FALSE(find.isEmpty());
+    EXPECT_LT(find.right(), tile->removeRect().left() + 0.01);
+    const QPointF scene = tile->mapToScene(find.center());
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, canvas.viewportPoint(Point{scene.x(), scene.y()}).toPoint());
+    ASSERT_TRUE(model->video());
+    EXPECT_EQ(model->video()->place, VideoPlace::frames);
+    EXPECT_EQ(model->board(id(1))->heroVideos().size(), 1u) << "the strip's other button was not pressed";
+
+    VideoSheet* shown = sheet();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(waitFor([&] { return model->video()->report.has_value(); })) << "the search starts by itself";
+    settle();
+    EXPECT_EQ(shown->titleLabel()->text(), "Find the best frames");
+    EXPECT_FALSE(shown->placesRow()->isVisible());
+    FrameResults& results = *shown->results();
+    ASSERT_TRUE(results.isVisible());
+    EXPECT_FALSE(shown->offerRow()->isVisible());
+    EXPECT_EQ(results.countsLabel()->text(), "30 frames · 12 ticked");
+    EXPECT_EQ(shown->addButton()->text(), "Add 12 frames");
+    ASSERT_EQ(results.tiles().size(), 30u);
+    EXPECT_EQ(results.tiles()[3]->captionLabel()->text(), "Scene 4 · 0:03");
+    EXPECT_FALSE(results.noGifsButton()->isVisible());
+
+    // Tick a frame, pick another for a GIF.
+    EXPECT_FALSE(results.tiles()[1]->ticked());
+    clickIn(results, results.tiles()[1]->pictureButton());
+    EXPECT_TRUE(model->video()->picked.contains(1));
+    EXPECT_EQ(results.tiles()[1]->pictureButton()->toolTip(), "Leave this frame out");
+    clickIn(results, results.tiles()[29]->gifButton());
+    EXPECT_EQ(model->video()->loopPicked, std::set<int>{29});
+    EXPECT_TRUE(results.tiles()[29]->gifButton()->on());
+    EXPECT_EQ(shown->addButton()->text(), "Add 13 frames + 1 GIF");
+    EXPECT_TRUE(results.noGifsButton()->isVisible());
+
+    // Tick all, untick all: only the GIF is left, and Add still works.
+    EXPECT_EQ(results.tickAllButton()->text(), "Tick all");
+    QTest::mouseClick(results.tickAllButton(), Qt::LeftButton);
+    EXPECT_EQ(model->video()->picked.size(), 30u);
+    EXPECT_EQ(results.tickAllButton()->text(), "Untick all");
+    QTest::mouseClick(results.tickAllButton(), Qt::LeftButton);
+    EXPECT_TRUE(model->video()->picked.empty());
+    EXPECT_EQ(shown->addButton()->text(), "Add 1 GIF");
+    EXPECT_TRUE(shown->addButton()->isEnabled());
+    QTest::mouseClick(results.noGifsButton(), Qt::LeftButton);
+    EXPECT_TRUE(model->video()->loopPicked.empty());
+    EXPECT_EQ(shown->addButton()->text(), "Add frames");
+    EXPECT_FALSE(shown->addButton()->isEnabled()) << "frames only, nothing picked";
+
+    clickIn(results, results.tiles()[4]->pictureButton());
+    ASSERT_TRUE(shown->addButton()->isEnabled());
+    QTest::mouseClick(shown->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !model->video(); }));
+    const Board after = *model->board(id(1));
+    const auto refs = std::find_if(after.sections.begin(), after.sections.end(),
+                                   [](const BoardSection& s) { return s.kind == SectionKind::references; });
+    ASSERT_NE(refs, after.sections.end());
+    ASSERT_EQ(refs->items.size(), 1u);
+    EXPECT_EQ(refs->items[0].time, 4.5);
+    EXPECT_EQ(after.heroVideos().size(), 1u) << "only frames: no second hero";
+}
+
+TEST_F(FrameSheetTest, TheOfferSearchesWithProgressAndTheResultsFollowTheShape) {
+    Board empty = board(1, QStringLiteral("Blank"), LayoutKind::blank);
+    empty.sections.clear();
+    open(empty);
+    model->startVideo(movie("first.mov"), id(1), std::nullopt, std::nullopt);
+    VideoSheet* shown = sheet();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(waitFor([&] { return shown->findFramesButton()->isEnabled(); }));
+    EXPECT_TRUE(shown->offerRow()->isVisible());
+    EXPECT_TRUE(shown->placesRow()->isVisible());
+    EXPECT_EQ(shown->titleLabel()->text(), "Add a video");
+
+    frames->hold();
+    QTest::mouseClick(shown->findFramesButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return model->video()->progress == 0.35; }));
+    settle();
+    EXPECT_TRUE(shown->searchingRow()->isVisible());
+    EXPECT_FALSE(shown->offerRow()->isVisible());
+    EXPECT_EQ(shown->searchPhaseLabel()->text(), "Finding scene cuts…");
+    EXPECT_EQ(shown->searchBar()->value(), 350);
+    EXPECT_FALSE(shown->addButton()->isEnabled()) << "not while searching";
+    frames->open();
+    ASSERT_TRUE(waitFor([&] { return shown->results()->isVisible(); }));
+    settle();
+    EXPECT_FALSE(shown->searchingRow()->isVisible());
+    EXPECT_EQ(shown->addButton()->text(), "Add hero + 12 frames");
+    EXPECT_TRUE(shown->addButton()->isEnabled());
+    // Five to a row for a wide movie: the sixth frame starts the second row.
+    EXPECT_GT(shown->results()->tiles()[5]->y(), shown->results()->tiles()[4]->y());
+    EXPECT_EQ(shown->results()->tiles()[4]->y(), shown->results()->tiles()[0]->y());
+    EXPECT_EQ(FrameResults::columnsFor(0.5625), 7);
+    EXPECT_EQ(FrameResults::columnsFor(1.0), 5);
+
+    // While adding, every pick control is frozen.
+    frames->hold();
+    model->setVideoLoopPicked({0});
+    QTest::mouseClick(shown->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(model->video() && model->video()->adding);
+    settle();
+    EXPECT_FALSE(shown->results()->tiles()[0]->pictureButton()->isEnabled());
+    EXPECT_FALSE(shown->results()->tickAllButton()->isEnabled());
+    EXPECT_TRUE(shown->results()->makingRow()->isVisible());
+    EXPECT_EQ(shown->results()->makingLabel()->text(), "Making 1 GIF loop on this computer…");
+    QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(model->video());
+    frames->open();
+}
+
+// A picked video card offers the same search beside its way off the board.
+TEST_F(FrameSheetTest, APickedVideoCardFindsItsFrames) {
+    Board b = board(1, QStringLiteral("Cards"), LayoutKind::blank);
+    b.sections.clear();
+    FreeCard video(id(5), FreeKind::video, 100, 100, 420);
+    video.video = HeroVideo{movie("first.mov"), "first.mov", 75, 16.0 / 9, std::nullopt};
+    b.free = {video};
+    BoardView& view = open(b);
+    BoardCanvas& canvas = *view.canvas();
+    EXPECT_FALSE(canvas.boardScene().cardItem(id(5))->face().action(QStringLiteral("findFrames"))) << "only once picked";
+    model->setSelection(id(5));
+    settle();
+    const CardItem* item = canvas.boardScene().cardItem(id(5));
+    const FacePiece* find = item->face().action(QStringLiteral("findFrames"));
+    ASSERT_TRUE(find);
+    EXPECT_EQ(item->helpAt(find->rect.center()), "Pull the best frame from each scene onto the board");
+    const QPoint at = canvas.mapFromScene(item->mapToScene(find->rect.center()));
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(model->video());
+    EXPECT_EQ(model->video()->place, VideoPlace::frames);
+    EXPECT_EQ(model->video()->url, video.video->path);
+    EXPECT_TRUE(model->board(id(1))->free.size() == 1) << "the card stays";
+    EXPECT_TRUE(waitFor([&] { return model->video()->report.has_value(); }));
+}
+
+}  // namespace
