@@ -2,6 +2,7 @@
 
 #include "Common/Log.h"
 #include "WendleModel/PictureReading.h"
+#include "WendleModel/RawPreviews.h"
 #include "WendleModel/WendleLog.h"
 
 #include <QBuffer>
@@ -35,6 +36,21 @@ std::optional<Photo> photoJPEG(QImageReader& reader) {
 }
 
 std::optional<Photo> photoJPEG(const Input& input) {
+    if (!input.path.isEmpty() && RawPreviews::isRaw(input.path)) {
+        // A camera raw: its preview, or the raw decoded whole, read by the media reader.
+        std::optional<QImage> picture = RawPreviews::read(input.path, kLongestSide);
+        if (!picture) return std::nullopt;
+        QImage image = std::move(*picture);
+        if (std::max(image.width(), image.height()) > kLongestSide)
+            image = image.scaled(kLongestSide, kLongestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(kQuality);
+        if (!writer.write(image)) return std::nullopt;
+        return Photo{std::move(image), std::move(jpeg)};
+    }
     if (!input.path.isEmpty()) {
         QImageReader reader(input.path);
         return photoJPEG(reader);

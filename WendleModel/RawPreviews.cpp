@@ -1,0 +1,69 @@
+#include "WendleModel/RawPreviews.h"
+
+#include "Common/HelperPool.h"
+#include "VeskarMediaReader/FrameLine.h"
+#include "VeskarMediaReader/PreviewLine.h"
+#include "WendleModel/HelperFrameExtractor.h"
+#include "WendleModel/PictureReading.h"
+#include "WendleModel/WendleLog.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QTransform>
+
+namespace wendle::RawPreviews {
+
+namespace {
+
+// The readers of raws: two, beside those of movie facts, for the life of the process.
+HelperPool& rawReaders() {
+    static HelperPool* const pool =
+        new HelperPool(HelperFrameExtractor::programPath(), FrameLine::readyLine(), FrameLine::kTimeLimitSeconds, 2);
+    return *pool;
+}
+
+// The picture turned and mirrored as its EXIF orientation says.
+QImage rawUpright(QImage picture, int orientation) {
+    if (orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7)
+        picture = picture.mirrored(orientation != 4, orientation == 4);
+    int turn = 0;
+    switch (orientation) {
+    case 3: turn = 180; break;
+    case 5: case 8: turn = 270; break;
+    case 6: case 7: turn = 90; break;
+    default: break;
+    }
+    return turn ? picture.transformed(QTransform().rotate(turn)) : picture;
+}
+
+}  // namespace
+
+bool isRaw(const QString& path) {
+    return QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).inherits(QStringLiteral("image/x-dcraw"));
+}
+
+std::optional<QImage> read(const QString& path, int side) {
+    const HelperPool::Reply reply = rawReaders().ask(PreviewLine::requestLine({path, side, kLeastPreview}));
+    if (reply.outcome != HelperPool::Outcome::answered) {
+        qCWarning(lcModel).noquote() << "Raw preview: the media reader gave no answer for" << path
+                                     << "(" + reply.detail + ")" << int(reply.outcome);
+        return std::nullopt;
+    }
+    const auto answer = PreviewLine::parseAnswer(reply.line);
+    if (!answer || !*answer) return std::nullopt;
+    QByteArray bytes = (*answer)->jpeg;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setAllocationLimit(PictureReading::kAllocationLimitMB);
+    reader.setAutoTransform(false);  // the raw's orientation counts, not the preview's own
+    const QSize size = reader.size();
+    if (size.isValid() && std::max(size.width(), size.height()) > side)
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    QImage picture = reader.read();
+    if (picture.isNull()) return std::nullopt;
+    return rawUpright(std::move(picture), (*answer)->orientation);
+}
+
+}  // namespace wendle::RawPreviews

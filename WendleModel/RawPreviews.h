@@ -1,0 +1,24 @@
+#pragma once
+#include <QImage>
+#include <QString>
+#include <optional>
+
+namespace wendle {
+
+// Camera raws' pictures for the planning area, read by the media reader
+// (veskar-media-reader), so the picture and raw libraries never run in this
+// process: the raw's own preview when it is at least 1200 pixels long, else
+// the raw decoded whole there. Blocks; any thread but the GUI thread.
+namespace RawPreviews {
+
+inline constexpr int kLeastPreview = 1200;
+
+// True for a file whose extension names a camera raw format.
+bool isRaw(const QString& path);
+// The raw's picture upright, at most `side` pixels on its longest side; none
+// when the reader gives none (no preview, no raw data it can decode, no reader).
+std::optional<QImage> read(const QString& path, int side);
+
+}  // namespace RawPreviews
+
+}  // namespace wendle
