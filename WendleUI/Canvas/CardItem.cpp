@@ -3,7 +3,9 @@
 #include "WendleCore/Board/RichEdit.h"
 #include "WendleUI/Canvas/CardSizing.h"
 #include "WendleUI/Canvas/CardWords.h"
+#include "WendleUI/Canvas/DragLift.h"
 #include "WendleUI/Canvas/KindFaces.h"
+#include "WendleUI/Canvas/LiftEase.h"
 
 #include <QGraphicsSceneHoverEvent>
 
@@ -22,6 +24,13 @@ CardItem::CardItem(const FreeCard& card, std::size_t index, const CanvasLook& lo
     setZValue(card.z.value_or(double(index)));
     setPos(card.x, card.y);
     layOut();
+}
+
+CardItem::~CardItem() = default;
+
+LiftEase& CardItem::liftEase() {
+    if (!ease_) ease_ = std::make_unique<LiftEase>([this](double amount) { DragLift::show(*this, amount); });
+    return *ease_;
 }
 
 CardItem::Links CardItem::linksOf(const FreeCard& card, const FaceContext& context) {

@@ -6,10 +6,13 @@
 
 #include <QGraphicsItem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 namespace wendle {
+
+class LiftEase;
 
 // One free card on the canvas, drawn with the face of its kind and the pick's
 // ring: a top-level card at its own place, or a column's child, an item of
@@ -21,6 +24,7 @@ public:
     static constexpr double kLodLimit = 0.4;
 
     CardItem(const FreeCard& card, std::size_t index, const CanvasLook& look, const FaceContext& context = {});
+    ~CardItem() override;
     // False when nothing shown changed.
     bool show(const FreeCard& card, std::size_t index, bool picked, const CanvasLook& look,
               const FaceContext& context = {});
@@ -48,6 +52,8 @@ public:
     void setPlace(std::optional<QPointF> place);
     // Drawn moved by the offset above every card while dragged; none: back in place.
     void setLift(std::optional<QPointF> offset);
+    // Eases the lifted look in and out (made on the first lift).
+    LiftEase& liftEase();
     // The width and height (none: its own) shown while the handle is dragged;
     // none: the card's own size again.
     void setLiveSize(std::optional<std::pair<double, std::optional<double>>> size);
@@ -113,6 +119,7 @@ private:
     // The well drawn in the colour photoDrop_ asks for.
     void tintWell();
     CardFaces::PictureSource pictures_;
+    std::unique_ptr<LiftEase> ease_;
 };
 
 }  // namespace wendle

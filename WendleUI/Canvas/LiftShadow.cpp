@@ -3,10 +3,16 @@
 #include "WendleUI/Canvas/DragLift.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
 
 namespace wendle {
 
-LiftShadow::LiftShadow(const QRectF& frame, QGraphicsItem* card) : QGraphicsItem(card), frame_(frame) {
+LiftShadow::LiftShadow(const QRectF& frame, double grown, Look full, bool aside, QGraphicsItem* parent)
+    : QGraphicsItem(parent), frame_(frame), full_(full), aside_(aside) {
+    grown_ = QRectF(0, 0, frame.width() * grown, frame.height() * grown);
+    grown_.moveCenter(frame.center());
+    setTransformOriginPoint(frame.center());
     setFlag(ItemStacksBehindParent);
     setAcceptedMouseButtons(Qt::NoButton);
     setEnabled(false);
@@ -15,14 +21,32 @@ LiftShadow::LiftShadow(const QRectF& frame, QGraphicsItem* card) : QGraphicsItem
     setCacheMode(DeviceCoordinateCache);
 }
 
+// Only moves, fades and undoes the item's scale: the picture in device pixels
+// stays as it was drawn (the two scales meet in a plain shift).
+void LiftShadow::setAmount(double amount, double scale) {
+    amount_ = std::clamp(amount, 0.0, 1.0);
+    setScale(1 / scale);
+    setOpacity(amount_);
+    setPos(0, full_.drop * (amount_ - 1));
+}
+
+LiftShadow::Look LiftShadow::look() const { return {full_.opacity * amount_, full_.radius, full_.drop * amount_}; }
+
 QRectF LiftShadow::boundingRect() const {
-    const double r = DragLift::kShadowRadius;
-    return frame_.translated(DragLift::kShadowOffset).adjusted(-r, -r, r, r);
+    const double r = full_.radius;
+    return grown_.translated(0, full_.drop).adjusted(-r, -r, r, r);
 }
 
 void LiftShadow::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     painter->setRenderHint(QPainter::Antialiasing);
-    DragLift::paintShadow(*painter, frame_, DragLift::kShadowOpacity, DragLift::kShadowRadius, DragLift::kShadowOffset.y());
+    if (aside_) {
+        QPainterPath outside;
+        outside.addRect(boundingRect());
+        QPainterPath own;
+        own.addRect(grown_);
+        painter->setClipPath(outside.subtracted(own));
+    }
+    DragLift::paintShadow(*painter, grown_, full_.opacity, full_.radius, full_.drop);
 }
 
 }  // namespace wendle

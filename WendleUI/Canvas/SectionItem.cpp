@@ -3,12 +3,12 @@
 #include "WendleUI/Board/BoardWords.h"
 #include "WendleUI/Canvas/DragLift.h"
 #include "WendleUI/Canvas/HoverHelpItem.h"
+#include "WendleUI/Canvas/LiftEase.h"
 #include "WendleUI/Canvas/SectionBody.h"
 #include "WendleUI/Canvas/SectionDrag.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
 
 namespace wendle {
@@ -31,6 +31,18 @@ SectionItem::SectionItem(const BoardSection& section, const Rect& frame, std::si
     // The handle lies over the words and pictures of the corner.
     handleHelp_->setZValue(1);
     placeHelp();
+}
+
+SectionItem::~SectionItem() = default;
+
+LiftEase& SectionItem::liftEase() {
+    if (!ease_) ease_ = std::make_unique<LiftEase>([this](double amount) { showLift(amount); });
+    return *ease_;
+}
+
+void SectionItem::showLift(double amount) {
+    DragLift::showOn(*this, QRectF(QPointF(0, 0), size_), kLiftScale, {kShadowOpacity, kShadowRadius, kShadowDrop}, true,
+                     amount);
 }
 
 void SectionItem::placeHelp() {
@@ -75,16 +87,20 @@ void SectionItem::setLive(const std::optional<Rect>& live, bool lifted) {
     const QRectF shown = live ? QRectF(live->minX(), live->minY(), live->w(), live->h()) : stored_;
     const bool nowLifted = live && lifted;
     // A move that keeps the look only shifts the drawing already made.
-    const bool redraw = shown.size() != size_ || nowLifted != lifted_ || live.has_value() != live_.has_value();
+    const bool resized = shown.size() != size_;
+    const bool redraw = resized || live.has_value() != live_.has_value();
     live_ = live;
-    if (redraw) prepareGeometryChange();
-    lifted_ = nowLifted;
+    if (resized) prepareGeometryChange();
     size_ = shown.size();
     setPos(shown.topLeft());
     setZValue(live ? kSectionLayer / 2 : storedZ_);
+    if (nowLifted != lifted_) {
+        lifted_ = nowLifted;
+        liftEase().lift(lifted_);
+    }
     if (!redraw) return;
-    setTransformOriginPoint(QRectF(QPointF(0, 0), size_).center());
-    setScale(lifted_ ? kLiftScale : 1.0);
+    // The shadow follows a new size at once; the spring only eases its strength.
+    if (ease_ && (resized || !lifted_)) showLift(ease_->amount());
     placeHelp();
     update();
 }
@@ -100,12 +116,9 @@ void SectionItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
 }
 
 // The pick border 6 points out and the corner handle 6 points past the corner;
-// lifted, the shadow below.
+// the lifted shadow is an item of its own.
 QRectF SectionItem::boundingRect() const {
-    const QRectF drawn = QRectF(QPointF(-8, -8), size_ + QSizeF(16, 16)).united(QRectF(0, 0, stripWidth(), kStripRow));
-    if (!lifted_) return drawn;
-    const double soft = kShadowRadius / 2;
-    return drawn.united(QRectF(QPointF(0, 0), size_).translated(0, kShadowDrop).adjusted(-soft, -soft, soft, soft));
+    return QRectF(QPointF(-8, -8), size_ + QSizeF(16, 16)).united(QRectF(0, 0, stripWidth(), kStripRow));
 }
 
 void SectionItem::setStripWidth(double width) {
@@ -129,17 +142,6 @@ QString SectionItem::count() const { return section_.items.empty() ? QString() :
 void SectionItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     painter->setRenderHint(QPainter::Antialiasing);
     const double width = size_.width();
-    if (lifted_) {
-        // The shadow falls around the section, never over its own content.
-        painter->save();
-        QPainterPath outside;
-        outside.addRect(boundingRect());
-        QPainterPath own;
-        own.addRect(QRectF(QPointF(0, 0), size_));
-        painter->setClipPath(outside.subtracted(own));
-        DragLift::paintShadow(*painter, QRectF(QPointF(0, 0), size_), kShadowOpacity, kShadowRadius, kShadowDrop);
-        painter->restore();
-    }
     // The strip: title and picture count over a 2-point rule.
     painter->setPen(look_.ink());
     painter->setFont(planningFont(17, QFont::Bold, -0.4));

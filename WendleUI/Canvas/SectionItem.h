@@ -5,11 +5,13 @@
 
 #include <QGraphicsItem>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace wendle {
 
 class HoverHelpItem;
+class LiftEase;
 
 // One section on the canvas as a framed placeholder: its 34-point title strip
 // with the title and picture count over a rule, and the body's frame.
@@ -19,15 +21,19 @@ public:
     static constexpr double kStripRow = 24;  // the strip itself
 
     SectionItem(const BoardSection& section, const Rect& frame, std::size_t index, const CanvasLook& look);
+    ~SectionItem() override;
     // False when nothing shown changed.
     bool show(const BoardSection& section, const Rect& frame, std::size_t index, bool picked, const CanvasLook& look);
     const BoardSection& section() const { return section_; }
     // While a drag runs: the frame shown in place of the stored one, above the
     // other sections; none puts the stored frame back. A section being moved
-    // (not sized) is lifted: a little larger, casting a shadow.
+    // (not sized) is lifted: a little larger, casting a shadow, both eased in
+    // and out on a spring.
     void setLive(const std::optional<Rect>& live, bool lifted = false);
     bool moving() const { return live_.has_value(); }
     bool lifted() const { return lifted_; }
+    // The spring of the lifted look (made on the first move).
+    LiftEase& liftEase();
     // The lifted section's shadow: black at this opacity, this soft, this far down.
     static constexpr double kLiftScale = 1.01;
     static constexpr double kShadowOpacity = 0.2;
@@ -72,6 +78,8 @@ private:
     double stripWidth_ = 0;
     HoverHelpItem* stripHelp_;
     HoverHelpItem* handleHelp_;
+    std::unique_ptr<LiftEase> ease_;
+    void showLift(double amount);
 };
 
 }  // namespace wendle

@@ -166,23 +166,16 @@ TEST_F(CardDragTest, ThreePointsAreAClickAndFourAMoveFarFromEverything) {
 // gives, with two guides far apart, after they have gone and after the drop.
 TEST_F(CardDragTest, EachStepLeavesTheWindowAsAFreshDrawingWouldShowIt) {
     open({note(1, 100, 100), note(2, 1100, 700), note(3, 500, 350)});
-    QWidget* port = canvas->viewport();
     const auto differences = [&](const char* when) {
         SCOPED_TRACE(when);
-        const QImage shown =
-            port->screen()->grabWindow(canvas->winId(), port->x(), port->y(), port->width(), port->height()).toImage();
-        const QImage fresh = port->grab().toImage();
-        EXPECT_EQ(shown.size(), fresh.size());
-        if (shown.size() != fresh.size()) return -1;
-        const QImage a = shown.convertToFormat(QImage::Format_RGB32), b = fresh.convertToFormat(QImage::Format_RGB32);
-        int count = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                const int off = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-                if (off > 24) ++count;
-            }
-        return count;
+        // The lift eases on the animation clock: compare once it rests.
+        const auto resting = [&] {
+            const CardItem* moved = canvas->boardScene().cardItem(id(3));
+            return moved && (moved->scale() == 1 || moved->scale() == DragLift::kScale);
+        };
+        EXPECT_TRUE(QTest::qWaitFor(resting, 2000));
+        settle();
+        return unlikeAFreshDrawing(*canvas);
     };
     // Card 3's left edge to card 1's (x 100) and its top to card 2's (y 700):
     // a vertical guide over the board's left and a horizontal one across it.
@@ -203,36 +196,54 @@ TEST_F(CardDragTest, EachStepLeavesTheWindowAsAFreshDrawingWouldShowIt) {
 }
 
 // A card held in a drag is drawn 1.025 times its size about its centre with a
-// shadow (black at 0.24, radius 22, 14 below); a card of a dragged group only
-// while the group stands away from where it started; at rest, neither.
+// shadow (black at 0.24, radius 22, 14 below), eased in and out on a spring: a
+// few frames in it lies between rest and lifted. A card of a dragged group is
+// lifted only while the group stands away from where it started; at rest, neither.
 TEST_F(CardDragTest, ADraggedCardIsLiftedAndAGroupOnlyAwayFromItsStart) {
     open({note(1, 100, 100), note(2, 900, 500)});
     const CardItem& item = *canvas->boardScene().cardItem(id(2));
+    const auto lifted = [&] { return item.scale() == 1.025; };
+    const auto atRest = [&] { return item.scale() == 1 && !DragLift::shadowOf(item); };
     const auto liftedLook = [&] {
         const LiftShadow* shadow = DragLift::shadowOf(item);
         if (!shadow) return false;
-        EXPECT_DOUBLE_EQ(item.scale(), 1.025);
         const QRectF frame(0, 0, 220, item.laidOutHeight());
         EXPECT_EQ(item.transformOriginPoint(), frame.center());
         // Behind the card, reaching 22 around its frame moved 14 down.
         EXPECT_TRUE(shadow->flags() & QGraphicsItem::ItemStacksBehindParent);
-        EXPECT_EQ(shadow->boundingRect(), frame.translated(0, 14).adjusted(-22, -22, 22, 22));
-        EXPECT_DOUBLE_EQ(DragLift::kShadowOpacity, 0.24);
+        QRectF grown(0, 0, 220 * 1.025, item.laidOutHeight() * 1.025);
+        grown.moveCenter(frame.center());
+        EXPECT_EQ(shadow->boundingRect(), grown.translated(0, 14).adjusted(-22, -22, 22, 22));
+        EXPECT_DOUBLE_EQ(shadow->look().opacity, 0.24);
+        EXPECT_DOUBLE_EQ(shadow->look().radius, 22);
+        EXPECT_DOUBLE_EQ(shadow->look().drop, 14);
         return true;
     };
-    EXPECT_FALSE(liftedLook());
+    EXPECT_TRUE(atRest());
     hold({950, 550}, 60, 20);
+    // The first frames of the spring: partway there.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item.scale() != 1.0; }, 2000));
+    EXPECT_GT(item.scale(), 1.0);
+    EXPECT_LT(item.scale(), 1.025);
+    ASSERT_NE(DragLift::shadowOf(item), nullptr);
+    EXPECT_GT(DragLift::shadowOf(item)->look().opacity, 0);
+    EXPECT_LT(DragLift::shadowOf(item)->look().opacity, 0.24);
+    // The shadow's picture is kept while the card grows: it only shifts.
+    EXPECT_LE(DragLift::shadowOf(item)->sceneTransform().type(), QTransform::TxTranslate);
+    ASSERT_TRUE(QTest::qWaitFor(lifted, 2000));
     EXPECT_TRUE(liftedLook());
+    // The card itself follows the pointer without lag.
+    EXPECT_EQ(item.pos(), QPointF(960, 520));
     let();
-    EXPECT_FALSE(liftedLook());
-    EXPECT_DOUBLE_EQ(item.scale(), 1);
+    ASSERT_TRUE(QTest::qWaitFor(atRest, 2000));
 
     model->setMarked({id(1), id(2)});
     settle();
     hold({1000, 560}, 50, 0);
+    ASSERT_TRUE(QTest::qWaitFor(lifted, 2000));
     EXPECT_TRUE(liftedLook());
     send(QEvent::MouseMove, {1000, 560}, {});  // back to where the group started
-    EXPECT_FALSE(liftedLook());
+    ASSERT_TRUE(QTest::qWaitFor(atRest, 2000));
     last = {1000, 560};
     let();
     EXPECT_DOUBLE_EQ(card(id(2))->x, 960);  // the group drop at no translation moves nothing

@@ -1,11 +1,15 @@
 #include "PlanningFixture.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 
 using namespace wendle;
 
@@ -16,6 +20,23 @@ void Parts::setShotFrameEdits(WendleModel&, const std::optional<PictureEdits>& e
                          (edits ? edits->key() : QStringLiteral("none"));
 }
 void Parts::checkOtherMac(WendleModel&) { calls_->names << QStringLiteral("checkOtherMac"); }
+
+int unlikeAFreshDrawing(QAbstractScrollArea& view) {
+    QWidget* port = view.viewport();
+    const QImage shown = port->screen()->grabWindow(view.winId(), port->x(), port->y(), port->width(), port->height()).toImage();
+    const QImage fresh = port->grab().toImage();
+    EXPECT_EQ(shown.size(), fresh.size());
+    if (shown.size() != fresh.size()) return -1;
+    const QImage a = shown.convertToFormat(QImage::Format_RGB32), b = fresh.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int off = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            if (off > 24) ++count;
+        }
+    return count;
+}
 
 QUuid id(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
 

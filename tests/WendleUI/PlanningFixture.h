@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractScrollArea;
 class QWidget;
 
 namespace PlanningFixture {
@@ -34,6 +35,11 @@ private:
 // A board with a fixed id made from `n`.
 wendle::Board board(int n, const QString& title, wendle::LayoutKind layout = wendle::LayoutKind::production);
 QUuid id(int n);
+
+// How many pixels of the view's viewport, as its window shows them (repainted
+// step by step), are unlike a fresh drawing of the whole viewport; -1 when
+// the two differ in size.
+int unlikeAFreshDrawing(QAbstractScrollArea& view);
 
 // A real store in a temporary folder and a model over it; the boards given
 // are stored before the model reads them.

@@ -4,6 +4,7 @@
 #include "WendleUI/Board/BoardWords.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/DragLift.h"
 #include "WendleUI/Canvas/HoverHelpItem.h"
 #include "WendleUI/Canvas/SectionBody.h"
 #include "WendleUI/Canvas/SectionItem.h"
@@ -216,13 +217,25 @@ TEST_F(SectionMovingTest, TheStripAndHandleSayWhatTheyDoAndAMovedSectionIsLifted
         send(QEvent::MouseMove, a + QPointF(dx, 0), Qt::NoButton, Qt::LeftButton, {});
         return a + QPointF(dx, 0);
     };
+    // The lift eases in on a spring: partway after a few frames, then all of
+    // ×1.01 with a shadow of 0.2, 22 around, 12 down, drawn beside the section.
     QPointF at = press(strip(52), 60);
     EXPECT_TRUE(item->lifted());
-    EXPECT_DOUBLE_EQ(item->scale(), 1.01);
-    EXPECT_GT(item->boundingRect().bottom(), item->frame().height() + SectionItem::kShadowDrop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->scale() != 1.0; }, 2000));
+    EXPECT_GT(item->scale(), 1.0);
+    EXPECT_LT(item->scale(), 1.01);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->scale() == 1.01; }, 2000));
+    const LiftShadow* shadow = DragLift::shadowOf(*item);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_TRUE(shadow->flags() & QGraphicsItem::ItemStacksBehindParent);
+    EXPECT_DOUBLE_EQ(shadow->look().opacity, 0.2);
+    EXPECT_DOUBLE_EQ(shadow->look().radius, 22);
+    EXPECT_DOUBLE_EQ(shadow->look().drop, 12);
+    EXPECT_EQ(shadow->frame(), QRectF(QPointF(0, 0), item->frame().size()));
     send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, {});
     EXPECT_FALSE(item->lifted());
-    EXPECT_DOUBLE_EQ(item->scale(), 1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->scale() == 1.0; }, 2000));
+    EXPECT_EQ(DragLift::shadowOf(*item), nullptr);
     model->undo();
     settle();
     at = press({b.maxX() + 2, b.maxY() + 2}, 40);
