@@ -176,7 +176,7 @@ CardFaces::PictureSource BoardScene::pictures() const {
 
 void BoardScene::redrawPictures() {
     for (PictureTile* tile : std::as_const(tiles_)) tile->update();
-    ghost_->update();
+    ghost_->redraw();
     for (const auto* items : {&cards_, &children_})
         for (CardItem* item : *items)
             if (item->showsPictures()) item->update();

@@ -1,27 +1,24 @@
 #include "WendleUI/Canvas/PictureGhost.h"
 
-#include "WendleUI/Canvas/DragLift.h"
 #include "WendleUI/Canvas/DragState.h"
-
-#include <QPainter>
 
 namespace wendle {
 
 namespace {
 
-// The drop shadow's downward offset, in board points; both kinds fall 14.
-constexpr double kShadowDrop = 14;
-
-QRectF scaled(const QRectF& rect, double scale) {
-    QRectF out(0, 0, rect.width() * scale, rect.height() * scale);
-    out.moveCenter(rect.center());
-    return out;
-}
+// One picture to float: drawn at `rect` moved to `at`.
+struct Floating {
+    MediaItem item;
+    QRectF rect;
+    FloatingPicture::Lift lift;
+    QPointF at;
+};
 
 }  // namespace
 
 PictureGhost::PictureGhost(const DragState& state, PictureTile::Pictures pictures)
     : state_(state), pictures_(std::move(pictures)) {
+    setFlag(ItemHasNoContents);
     setZValue(kLayer);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
@@ -31,46 +28,48 @@ PictureGhost::PictureGhost(const DragState& state, PictureTile::Pictures picture
 void PictureGhost::setLook(const CanvasLook& look) {
     if (look == look_) return;
     look_ = look;
-    update();
-}
-
-std::vector<PictureGhost::Ghost> PictureGhost::ghosts() const {
-    std::vector<Ghost> out;
-    const QSizeF by = state_.group();
-    for (const GroupPicture& carried : state_.groupPictures())
-        out.push_back({carried.item, carried.frame.translated(by.width(), by.height()), kGroupLook});
-    if (const auto& picture = state_.picture()) {
-        QRectF rect(QPointF(0, 0), picture->size);
-        rect.moveCenter(QPointF(picture->at.x, picture->at.y));
-        out.push_back({picture->item, rect, kLoneLook});
-    }
-    return out;
+    for (FloatingPicture* picture : floating_) picture->setLook(look);
 }
 
 void PictureGhost::follow() {
-    QRectF bounds;
-    for (const Ghost& ghost : ghosts()) {
-        const double r = ghost.look.shadowRadius;
-        bounds |= scaled(ghost.rect, ghost.look.scale).adjusted(-r, -r, r, r + kShadowDrop);
+    std::vector<Floating> wanted;
+    const QSizeF by = state_.group();
+    for (const GroupPicture& carried : state_.groupPictures())
+        wanted.push_back({carried.item, carried.frame, kGroupLook, QPointF(by.width(), by.height())});
+    if (const auto& picture = state_.picture()) {
+        QRectF rect(QPointF(0, 0), picture->size);
+        rect.moveCenter(QPointF(0, 0));
+        wanted.push_back({picture->item, rect, kLoneLook, QPointF(picture->at.x, picture->at.y)});
     }
-    if (bounds != bounds_) {
-        prepareGeometryChange();
-        bounds_ = bounds;
+    // A picture already floating only moves; the others are made anew.
+    std::vector<FloatingPicture*> kept;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const Floating& w = wanted[i];
+        FloatingPicture* picture = i < floating_.size() ? floating_[i] : nullptr;
+        if (picture && !(picture->item().id == w.item.id && picture->rect() == w.rect && picture->lift() == w.lift)) {
+            delete picture;
+            picture = nullptr;
+        }
+        if (!picture) picture = new FloatingPicture(w.item, w.rect, w.lift, pictures_, look_, this);
+        picture->setPos(w.at);
+        kept.push_back(picture);
     }
-    update();
+    for (std::size_t i = wanted.size(); i < floating_.size(); ++i) delete floating_[i];
+    floating_ = std::move(kept);
 }
 
-QRectF PictureGhost::boundingRect() const { return bounds_; }
-
-void PictureGhost::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    QPainter& p = *painter;
-    p.setRenderHint(QPainter::Antialiasing);
-    const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    for (const Ghost& ghost : ghosts()) {
-        const QRectF rect = scaled(ghost.rect, ghost.look.scale);
-        DragLift::paintShadow(p, rect, ghost.look.shadowOpacity, ghost.look.shadowRadius, kShadowDrop);
-        PictureTile::paintPicture(p, pictures_ ? pictures_(ghost.item, mapRectToScene(rect), dpr) : QImage(), rect, look_);
-    }
+QRectF PictureGhost::reach() const {
+    QRectF out;
+    for (const FloatingPicture* picture : floating_) out |= picture->mapRectToScene(picture->boundingRect());
+    return out;
 }
+
+void PictureGhost::redraw() {
+    for (FloatingPicture* picture : floating_) picture->update();
+}
+
+QRectF PictureGhost::boundingRect() const { return {}; }
+
+void PictureGhost::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
 
 }  // namespace wendle

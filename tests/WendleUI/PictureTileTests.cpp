@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QTest>
 
 using namespace wendle;
@@ -262,7 +263,7 @@ TEST_F(PictureTileTest, APictureDraggedOutOntoTheBoardBecomesACard) {
     EXPECT_DOUBLE_EQ(seen.opacity, 0.3);
     // Afterwards: nothing floats, and the card is 300 wide from x 850, picked.
     EXPECT_FALSE(canvas->boardScene().dragState().picture());
-    EXPECT_TRUE(canvas->boardScene().ghost()->boundingRect().isEmpty());
+    EXPECT_TRUE(canvas->boardScene().ghost()->reach().isEmpty());
     EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(61), id(63)}));
     ASSERT_EQ(shown().free.size(), 1u);
     const FreeCard& card = shown().free.front();
@@ -325,7 +326,7 @@ TEST_F(PictureTileTest, ADragFromAPictureOfTheMarkedGroupMovesTheGroup) {
     EXPECT_DOUBLE_EQ(tile(61)->opacity(), 0.3);
     EXPECT_DOUBLE_EQ(tile(64)->opacity(), 0.3);
     EXPECT_DOUBLE_EQ(tile(62)->opacity(), 1);
-    EXPECT_TRUE(canvas->boardScene().ghost()->boundingRect().contains(from61.translated(by.width(), by.height())));
+    EXPECT_TRUE(canvas->boardScene().ghost()->reach().contains(from61.translated(by.width(), by.height())));
     send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     settle();
     EXPECT_TRUE(drag.empty());
@@ -364,22 +365,64 @@ TEST_F(PictureTileTest, ADragFromAPictureOfTheMarkedGroupMovesTheGroup) {
     EXPECT_EQ(model->selection(), id(62));
 }
 
+// Each floating picture of a group is an item of its own: with the two picked
+// pictures far apart, a drag step repaints their old and new places and not
+// the board between them, and the window after each repainted step is what a
+// fresh drawing shows, during the drag and after the drop.
+TEST_F(PictureTileTest, AGroupSpreadFarApartRepaintsOnlyItsPictures) {
+    model->placeSection(id(52), Rect(1500, 900, 600, 400), false, id(1));
+    model->setZoom(0.5);
+    model->setCamera({1100, 750});
+    model->setMarked({id(61), id(64)});
+    settle();
+    ASSERT_TRUE(waitFor([&] { return tile(64) != nullptr; }));
+    // Between the two pictures, on empty board: never repainted by a step.
+    const QPoint between = canvas->mapFromScene((tile(61)->sceneBoundingRect().center() + tile(64)->sceneBoundingRect().center()) / 2);
+    QRegion painted;
+    struct Painted : QObject {
+        QRegion* region;
+        explicit Painted(QRegion* r) : region(r) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) *region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } watch(&painted);
+    canvas->viewport()->installEventFilter(&watch);
+    const QPointF press = middleOf(61);
+    send(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        send(QEvent::MouseMove, press + QPointF(14, 9) * step, Qt::NoButton, Qt::LeftButton);
+        settle();
+        ASSERT_EQ(canvas->boardScene().ghost()->floating().size(), 2u);
+        EXPECT_FALSE(painted.isEmpty());
+        EXPECT_FALSE(painted.contains(between));
+        EXPECT_EQ(unlikeAFreshDrawing(*canvas), 0);
+        painted = QRegion();
+    }
+    send(QEvent::MouseButtonRelease, press + QPointF(56, 36), Qt::LeftButton, Qt::NoButton);
+    settle();
+    canvas->viewport()->removeEventFilter(&watch);
+    EXPECT_TRUE(canvas->boardScene().ghost()->floating().empty());
+    EXPECT_EQ(unlikeAFreshDrawing(*canvas), 0);
+}
+
 // A lone picture floats 1.04 times its size with a shadow of radius 24, a
 // group's picture 1.025 times with radius 22; both shadows fall 14 below.
 TEST_F(PictureTileTest, TheFloatingPicturesReachAsFarAsTheirShadows) {
     DragState& drag = canvas->boardScene().dragState();
-    const QGraphicsItem& ghost = *canvas->boardScene().ghost();
+    const PictureGhost& ghost = *canvas->boardScene().ghost();
     const MediaItem item = tile(61)->item();
     drag.setPicture(PictureDrag{item, Point{500, 500}, QSizeF(100, 50)});
-    EXPECT_EQ(ghost.boundingRect(), QRectF(QPointF(500 - 52 - 24, 500 - 26 - 24), QPointF(500 + 52 + 24, 500 + 26 + 24 + 14)));
+    EXPECT_EQ(ghost.reach(), QRectF(QPointF(500 - 52 - 24, 500 - 26 - 24), QPointF(500 + 52 + 24, 500 + 26 + 24 + 14)));
     drag.setPicture(std::nullopt);
     drag.setGroupPictures({GroupPicture{item, QRectF(0, 0, 100, 50)}});
     drag.setGroup(QSizeF(10, 20));
     const QRectF grown(10 - 1.25, 20 - 0.625, 102.5, 51.25);
-    EXPECT_EQ(ghost.boundingRect(), grown.adjusted(-22, -22, 22, 22 + 14));
+    EXPECT_EQ(ghost.reach(), grown.adjusted(-22, -22, 22, 22 + 14));
     drag.setGroupPictures({});
     drag.setGroup(QSizeF(0, 0));
-    EXPECT_TRUE(ghost.boundingRect().isEmpty());
+    EXPECT_TRUE(ghost.reach().isEmpty());
     EXPECT_TRUE(drag.empty());
 }
 
