@@ -9,6 +9,7 @@
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/SectionWriting.h"
 
 #include <QMouseEvent>
@@ -82,6 +83,9 @@ std::optional<QUuid> BoardCanvas::thingAt(QPoint point) const {
     for (QGraphicsItem* item : items(point)) {
         if (auto* card = dynamic_cast<CardItem*>(item)) return card->card().id;
         if (auto* section = dynamic_cast<SectionItem*>(item)) return section->section().id;
+        // A text box over a card takes the click for its section.
+        if (auto* place = dynamic_cast<SectionTextItem*>(item); place && place->section())
+            return place->section()->section().id;
         if (auto* line = dynamic_cast<LineItem*>(item)) return line->line().id;
         if (item == scene_->titleItem()) return QUuid();
     }

@@ -76,8 +76,12 @@ bool BoardCanvas::dragSection(QMouseEvent* event) {
     if (!sectionDrag_) return false;
     const double reach = SectionSnap::reach(model_.zoom(), event->modifiers() & Qt::ControlModifier);
     const std::optional<Rect> live = sectionDrag_->follow(boardPoint(event->position()), reach);
-    if (SectionItem* item = scene_->sectionItem(sectionDrag_->section()); item && live)
-        item->setLive(live, !sectionDrag_->resizing());
+    SectionItem* item = scene_->sectionItem(sectionDrag_->section());
+    if (!item || !live) return true;
+    const QSizeF before = item->frame().size();
+    item->setLive(live, !sectionDrag_->resizing());
+    // The words and boxes find their places at each size the corner gives.
+    if (item->frame().size() != before) scene_->writing().follow(sectionDrag_->section());
     return true;
 }
 
@@ -86,7 +90,11 @@ bool BoardCanvas::releaseSection(QMouseEvent* event) {
     dragSection(event);
     const SectionDrag drag = *sectionDrag_;
     sectionDrag_.reset();
-    if (SectionItem* item = scene_->sectionItem(drag.section()); item && item->moving()) item->setLive(std::nullopt);
+    if (SectionItem* item = scene_->sectionItem(drag.section()); item && item->moving()) {
+        const QSizeF before = item->frame().size();
+        item->setLive(std::nullopt);
+        if (item->frame().size() != before) scene_->writing().follow(drag.section());
+    }
     if (const std::optional<Rect> frame = drag.result())
         model_.placeSection(drag.section(), *frame, drag.resizing(), board());
     return true;

@@ -6,6 +6,7 @@
 #include "WendleUI/Canvas/LiftEase.h"
 #include "WendleUI/Canvas/SectionBody.h"
 #include "WendleUI/Canvas/SectionDrag.h"
+#include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QPainter>
@@ -26,6 +27,7 @@ SectionItem::SectionItem(const BoardSection& section, const Rect& frame, std::si
       handleHelp_(new HoverHelpItem(Qt::CrossCursor, BoardWords::resizeTip(), this)) {
     setCacheMode(DeviceCoordinateCache);
     setAcceptHoverEvents(true);
+    setFlag(ItemSendsGeometryChanges);
     setPos(frame.minX(), frame.minY());
     setZValue(kSectionLayer + double(index));
     // The handle lies over the words and pictures of the corner.
@@ -33,7 +35,20 @@ SectionItem::SectionItem(const BoardSection& section, const Rect& frame, std::si
     placeHelp();
 }
 
-SectionItem::~SectionItem() = default;
+SectionItem::~SectionItem() {
+    // The boxes go with the section; each lets go of it first.
+    const std::vector<SectionTextItem*> boxes = std::move(riders_);
+    for (SectionTextItem* box : boxes) {
+        box->section_ = nullptr;
+        delete box;
+    }
+}
+
+QVariant SectionItem::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if (change == ItemPositionHasChanged)
+        for (SectionTextItem* box : riders_) box->followSection();
+    return QGraphicsItem::itemChange(change, value);
+}
 
 LiftEase& SectionItem::liftEase() {
     if (!ease_) ease_ = std::make_unique<LiftEase>([this](double amount) { showLift(amount); });

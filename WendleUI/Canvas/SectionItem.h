@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace wendle {
 
 class HoverHelpItem;
 class LiftEase;
+class SectionTextItem;
 
 // One section on the canvas as a framed placeholder: its 34-point title strip
 // with the title and picture count over a rule, and the body's frame.
@@ -52,12 +54,16 @@ public:
     // The picture count beside the title; empty without pictures.
     QString count() const;
     QRectF frame() const { return QRectF(pos(), size_); }
+    // The section's text boxes, standing on the board in the free cards'
+    // stacking order: they move with the section and go with it.
+    const std::vector<SectionTextItem*>& boxes() const { return riders_; }
     bool picked() const { return picked_; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
 
@@ -80,6 +86,8 @@ private:
     HoverHelpItem* handleHelp_;
     std::unique_ptr<LiftEase> ease_;
     void showLift(double amount);
+    std::vector<SectionTextItem*> riders_;
+    friend class SectionTextItem;
 };
 
 }  // namespace wendle

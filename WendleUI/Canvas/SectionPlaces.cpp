@@ -43,6 +43,9 @@ TextPlace boxPlace(const BoardSection& section, const QString& key, const QRectF
     place.text = textOf(section, key);
     place.fill = fillOf(section, key);
     place.bullets = readOnly && (key == QLatin1String("deliverables") || key == QLatin1String("wants"));
+    if (section.boxes)
+        if (const auto stored = section.boxes->find(key); stored != section.boxes->end() && stored->second.z)
+            place.z = *stored->second.z;
     return place;
 }
 

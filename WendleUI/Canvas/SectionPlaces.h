@@ -22,6 +22,9 @@ struct TextPlace {
     std::optional<QString> fill;
     bool panel = false;    // the panel filling a text section's body; else a box
     bool bullets = false;  // read-only deliverables and wants: one bullet a line
+    // A box's place in the free cards' stacking order: its stored one, else
+    // under every card.
+    double z = -1;
 
     bool operator==(const TextPlace&) const = default;
 };

@@ -1,9 +1,11 @@
 #include "WendleUI/Canvas/SectionTextItem.h"
 
+#include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextEditor.h"
 #include "WendleUI/Colours/CardSurface.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -60,11 +62,24 @@ void drawWords(QPainter& p, QTextDocument& doc, QPointF at, double scale, QSizeF
 
 }  // namespace
 
-SectionTextItem::SectionTextItem(const QString& key, Hooks hooks, QGraphicsItem* section)
-    : QGraphicsItem(section), key_(key), hooks_(std::move(hooks)) {
+SectionTextItem::SectionTextItem(const QString& key, Hooks hooks, SectionItem* section, bool box)
+    : QGraphicsItem(box ? nullptr : section), key_(key), hooks_(std::move(hooks)), section_(section), box_(box) {
     setFlag(ItemClipsChildrenToShape);
     // Drawn again only when it changes, not at every step of a drag.
     setCacheMode(DeviceCoordinateCache);
+    if (box) {
+        if (QGraphicsScene* scene = section->scene()) scene->addItem(this);
+        section->riders_.push_back(this);
+    }
+}
+
+SectionTextItem::~SectionTextItem() {
+    if (box_ && section_) std::erase(section_->riders_, this);
+}
+
+void SectionTextItem::followSection() {
+    const QPointF inSection = shown_.place.rect.topLeft();
+    setPos(box_ && section_ ? section_->pos() + inSection : inSection);
 }
 
 void SectionTextItem::show(const Shown& shown) {
@@ -72,7 +87,8 @@ void SectionTextItem::show(const Shown& shown) {
     if (first_ || shown.place.rect.size() != shown_.place.rect.size()) prepareGeometryChange();
     first_ = false;
     shown_ = shown;
-    setPos(shown.place.rect.topLeft());
+    followSection();
+    if (box_) setZValue(shown.place.z);
     followEditor();
     update();
 }

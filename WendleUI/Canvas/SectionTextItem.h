@@ -7,10 +7,13 @@
 
 namespace wendle {
 
+class SectionItem;
 class SectionTextEditor;
 
-// One text place of a section drawn on the canvas, a child of the section's
-// item. Editable, a text panel always holds its editor; a text box shows its
+// One text place of a section drawn on the canvas. A text panel is a child of
+// the section's item; a text box stands on the board beside it, in the free
+// cards' stacking order (over the cards below its stacking value, under those
+// above), and moves with its section. Editable, a text panel always holds its editor; a text box shows its
 // words (or its prompt) and holds an editor only while it is typed in, with
 // a blue outline while it is the active box. Read-only, both are the plain
 // read-only box: the caption and the words, shrunk to fit, or one bullet a
@@ -21,8 +24,9 @@ public:
         std::function<void(const QString& key, const QString& text)> write;
         std::function<void(const QString& key)> done;
     };
-    // The place is shown on the first show().
-    SectionTextItem(const QString& key, Hooks hooks, QGraphicsItem* section);
+    // The place is shown on the first show(). `box`: a text box, not the panel.
+    SectionTextItem(const QString& key, Hooks hooks, SectionItem* section, bool box);
+    ~SectionTextItem() override;
 
     struct Shown {
         TextPlace place;
@@ -35,6 +39,11 @@ public:
     void show(const Shown& shown);
     const Shown& shown() const { return shown_; }
     const QString& key() const { return key_; }
+    // The section the place writes in; none once the section is gone.
+    SectionItem* section() const { return section_; }
+    bool box() const { return box_; }
+    // A box goes where its section stands now.
+    void followSection();
     // Present while the place can be typed in.
     SectionTextEditor* editor() const { return editor_; }
     // The words shown in place of an editor: the text, else the prompt (editable only).
@@ -57,6 +66,9 @@ private:
 
     QString key_;
     Hooks hooks_;
+    SectionItem* section_;
+    bool box_;
+    friend class SectionItem;
     Shown shown_;
     bool first_ = true;
     SectionTextEditor* editor_ = nullptr;

@@ -15,16 +15,13 @@ namespace wendle {
 namespace {
 
 std::vector<SectionTextItem*> placesOf(const SectionItem& item) {
-    std::vector<SectionTextItem*> places;
+    std::vector<SectionTextItem*> places = item.boxes();
     for (QGraphicsItem* child : item.childItems())
         if (auto* place = dynamic_cast<SectionTextItem*>(child)) places.push_back(place);
     return places;
 }
 
-QUuid sectionOf(const SectionTextItem& place) {
-    const auto* item = dynamic_cast<const SectionItem*>(place.parentItem());
-    return item ? item->section().id : QUuid();
-}
+QUuid sectionOf(const SectionTextItem& place) { return place.section() ? place.section()->section().id : QUuid(); }
 
 bool onEditor(const SectionTextItem& place, QPointF scenePoint) {
     const SectionTextEditor* editor = place.editor();
@@ -38,35 +35,41 @@ SectionWriting::SectionWriting(WendleModel& model, BoardScene& scene) : model_(m
 void SectionWriting::follow() {
     const WendleModel::BoardHandle handle = model_.boardHandle(scene_.board());
     if (!handle) return;
-    const Board& board = *handle;
+    for (const BoardSection& stored : handle->sections) followSection(*handle, stored.id);
+}
+
+void SectionWriting::follow(const QUuid& section) {
+    if (const WendleModel::BoardHandle handle = model_.boardHandle(scene_.board())) followSection(*handle, section);
+}
+
+// The places laid out for the size the section's item shows, which is the
+// live one while its corner is dragged.
+void SectionWriting::followSection(const Board& board, const QUuid& id) {
+    SectionItem* item = scene_.sectionItem(id);
+    if (!item) return;
     const bool readOnly = model_.isAway(board.id);
     const std::optional<ActiveBox>& active = model_.activeBox();
-    for (const BoardSection& stored : board.sections) {
-        SectionItem* item = scene_.sectionItem(stored.id);
-        if (!item) continue;
-        const QUuid id = stored.id;
-        const std::vector<TextPlace> places = SectionPlaces::of(item->section(), board, item->frame().size(), readOnly);
-        item->setStripWidth(SectionPlaces::stripWidth(item->section(), board, item->frame().size(), readOnly));
-        std::vector<SectionTextItem*> kept = placesOf(*item);
-        for (SectionTextItem* old : kept)
-            if (std::none_of(places.begin(), places.end(), [&](const TextPlace& p) { return p.key == old->key(); }))
-                delete old;
-        for (const TextPlace& place : places) {
-            SectionTextItem* shown = this->place(id, place.key);
-            if (!shown) {
-                SectionTextItem::Hooks hooks;
-                hooks.write = [this, id](const QString& key, const QString& text) { write(id, key, text); };
-                hooks.done = [this, id](const QString& key) { done(id, key); };
-                shown = new SectionTextItem(place.key, std::move(hooks), item);
-            }
-            const bool isActive = !place.panel && active && active->section == id && active->key == place.key;
-            const SectionTextEditor* before = shown->editor();
-            shown->show({place, scene_.look(), readOnly, isActive, isActive && active->typing});
-            // A box just made active for typing takes the keyboard where it was clicked.
-            if (shown->editor() && shown->editor() != before && !place.panel) {
-                shown->editor()->takeKeyboard(pendingClick_);
-                pendingClick_.reset();
-            }
+    const std::vector<TextPlace> places = SectionPlaces::of(item->section(), board, item->frame().size(), readOnly);
+    item->setStripWidth(SectionPlaces::stripWidth(item->section(), board, item->frame().size(), readOnly));
+    std::vector<SectionTextItem*> kept = placesOf(*item);
+    for (SectionTextItem* old : kept)
+        if (std::none_of(places.begin(), places.end(), [&](const TextPlace& p) { return p.key == old->key(); }))
+            delete old;
+    for (const TextPlace& place : places) {
+        SectionTextItem* shown = this->place(id, place.key);
+        if (!shown) {
+            SectionTextItem::Hooks hooks;
+            hooks.write = [this, id](const QString& key, const QString& text) { write(id, key, text); };
+            hooks.done = [this, id](const QString& key) { done(id, key); };
+            shown = new SectionTextItem(place.key, std::move(hooks), item, !place.panel);
+        }
+        const bool isActive = !place.panel && active && active->section == id && active->key == place.key;
+        const SectionTextEditor* before = shown->editor();
+        shown->show({place, scene_.look(), readOnly, isActive, isActive && active->typing});
+        // A box just made active for typing takes the keyboard where it was clicked.
+        if (shown->editor() && shown->editor() != before && !place.panel) {
+            shown->editor()->takeKeyboard(pendingClick_);
+            pendingClick_.reset();
         }
     }
 }

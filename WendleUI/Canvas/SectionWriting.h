@@ -6,6 +6,7 @@
 
 namespace wendle {
 
+struct Board;
 class BoardScene;
 class SectionTextItem;
 class WendleModel;
@@ -22,6 +23,8 @@ public:
 
     // After the section items are drawn.
     void follow();
+    // One section's places, for the size its item shows now.
+    void follow(const QUuid& section);
     // The text place under a scene point, topmost first.
     SectionTextItem* placeAt(QPointF scenePoint) const;
     SectionTextItem* place(const QUuid& section, const QString& key) const;
@@ -32,6 +35,7 @@ public:
     void pressElsewhere(QPointF scenePoint);
 
 private:
+    void followSection(const Board& board, const QUuid& section);
     void write(const QUuid& section, const QString& key, const QString& text);
     void done(const QUuid& section, const QString& key);
 

@@ -3,6 +3,8 @@
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionPlaces.h"
 #include "WendleUI/Canvas/SectionTextEditor.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
@@ -50,7 +52,10 @@ protected:
     // A click at the middle of a text place, a little below its caption.
     void click(SectionTextItem& target) {
         const QRectF r = target.sceneFrame();
-        const QPoint at = canvas->mapFromScene(QPointF(r.left() + 40, r.top() + 50));
+        clickAt(QPointF(r.left() + 40, r.top() + 50));
+    }
+    void clickAt(QPointF scenePoint) {
+        const QPoint at = canvas->mapFromScene(scenePoint);
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
             QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
@@ -239,4 +244,88 @@ TEST_F(SectionWritingTest, OnAnotherComputerTheWordsAreReadOnly) {
     EXPECT_EQ(wants->editor(), nullptr);
     QTest::keyClicks(canvas.get(), QStringLiteral("x"));
     EXPECT_EQ(text(62, QStringLiteral("wants")), QStringLiteral("Daylight"));
+}
+
+// A text box stands in the free cards' stacking order: a card stacked above
+// the box's value is drawn over it and takes the click there; a card below it
+// is drawn under it, and there the box takes the click.
+TEST_F(SectionWritingTest, ATextBoxIsDrawnAndHitInTheFreeCardsStackingOrder) {
+    open();
+    model->update(id(1), [](Board& b) { b.sections[1].boxes = std::map<QString, BoxFrame>{{kGoal, BoxFrame{0, 0, 400, 300, 5.0}}}; });
+    settle();
+    SectionTextItem* goal = place(62, kGoal);
+    ASSERT_NE(goal, nullptr);
+    const QRectF box = goal->sceneFrame();
+    model->update(id(1), [&](Board& b) {
+        FreeCard over(id(81), FreeKind::note, box.left() - 100, box.top() + 20, 220);
+        over.z = 8;
+        FreeCard under(id(82), FreeKind::note, box.right() - 120, box.top() + 20, 220);
+        under.z = 2;
+        b.free = {over, under};
+    });
+    settle();
+    const QGraphicsItem* over = canvas->boardScene().cardItem(id(81));
+    const QGraphicsItem* under = canvas->boardScene().cardItem(id(82));
+    ASSERT_TRUE(over && under);
+    ASSERT_EQ(place(62, kGoal), goal);
+    const QPointF onOver(box.left() + 40, box.top() + 60), onUnder(box.right() - 40, box.top() + 60);
+    // Topmost first, as the scene draws them last.
+    const auto stack = [&](QPointF at) {
+        QList<const QGraphicsItem*> out;
+        for (const QGraphicsItem* item : canvas->boardScene().items(at))
+            if (item == over || item == under || item == goal) out << item;
+        return out;
+    };
+    EXPECT_EQ(stack(onOver), (QList<const QGraphicsItem*>{over, goal}));
+    EXPECT_EQ(stack(onUnder), (QList<const QGraphicsItem*>{goal, under}));
+    clickAt(onOver);
+    EXPECT_EQ(model->selection(), id(81));
+    EXPECT_FALSE(model->activeBox());
+    clickAt(onUnder);
+    EXPECT_EQ(model->activeBox(), (ActiveBox{id(62), kGoal, true}));
+    EXPECT_NE(model->selection(), id(82));
+    // The box moves with its section and stays in its place among the cards.
+    const QPointF before = goal->scenePos();
+    model->placeSection(id(62), sectionFrames(model->boardHandle(id(1))->sections, *model->boardHandle(id(1))).value(id(62)).offset(30, 40), false, id(1));
+    settle();
+    ASSERT_EQ(place(62, kGoal), goal);
+    EXPECT_EQ(goal->scenePos(), before + QPointF(30, 40));
+    EXPECT_DOUBLE_EQ(goal->zValue(), 5);
+}
+
+// While a section's corner is dragged, its words and boxes are laid out at
+// each size it passes through, as they will be once the drag ends.
+TEST_F(SectionWritingTest, TextPlacesFollowASectionResizeWhileItRuns) {
+    open();
+    const auto send = [&](QEvent::Type type, QPointF scenePoint) {
+        const QPoint at = canvas->mapFromScene(scenePoint);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          held, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &event);
+    };
+    for (const int n : {61, 62}) {
+        SCOPED_TRACE(n);
+        const SectionItem* item = canvas->boardScene().sectionItem(id(n));
+        ASSERT_NE(item, nullptr);
+        const QRectF start = item->frame();
+        const QPointF corner = start.bottomRight() + QPointF(2, 2);
+        send(QEvent::MouseButtonPress, corner);
+        for (int step = 1; step <= 3; ++step) {
+            SCOPED_TRACE(step);
+            send(QEvent::MouseMove, corner + QPointF(90, 70) * step);
+            ASSERT_TRUE(item->moving());
+            ASSERT_NE(item->frame().size(), start.size());
+            const std::vector<TextPlace> expected =
+                SectionPlaces::of(item->section(), *model->boardHandle(id(1)), item->frame().size(), false);
+            ASSERT_FALSE(expected.empty());
+            for (const TextPlace& want : expected) {
+                const SectionTextItem* shown = place(n, want.key);
+                ASSERT_NE(shown, nullptr);
+                EXPECT_EQ(shown->shown().place, want);
+            }
+        }
+        send(QEvent::MouseButtonRelease, corner + QPointF(270, 210));
+        settle();
+    }
 }
