@@ -133,7 +133,7 @@ void AppDelegate::launch() {
     hotKeys_ = new HotKeys([weak] { if (weak) weak->openSort(); },
                            [weak] { if (weak) weak->openBothShortcut(); });
     hotKeys_->set(!m.asleep());
-    hooks.asleepChanged = [self = QPointer<AppDelegate>(this)](bool asleep) {
+    hooks.windows.asleepChanged = [self = QPointer<AppDelegate>(this)](bool asleep) {
         if (!self) return;
         if (self->hotKeys_) self->hotKeys_->set(!asleep);
         self->menuBar_->refresh();
@@ -142,13 +142,13 @@ void AppDelegate::launch() {
 
     wireUpdates();
     const bool quiet = m.takeQuietRelaunch();
-    hooks.appVersion = Updates::bundleShortVersion();
-    hooks.showUpdateNotes = [self = QPointer<AppDelegate>(this)](const QString& version,
+    hooks.loginAndUpdates.appVersion = Updates::bundleShortVersion();
+    hooks.loginAndUpdates.showUpdateNotes = [self = QPointer<AppDelegate>(this)](const QString& version,
                                                                    const std::vector<UpdateNote>& notes) {
         if (self) self->showUpdateNotesWindow(version, notes);
     };
     if (m.introDone()) m.startDownloadsWatch();
-    hooks.closeSetup = [self = QPointer<AppDelegate>(this)] {
+    hooks.windows.closeSetup = [self = QPointer<AppDelegate>(this)] {
         if (self && self->setupWindow_ && self->setupWindow_->isVisible()) self->setupWindow_->close();
     };
     m.applyOpenAtLoginOnce(QStringLiteral("veskar"));
@@ -204,7 +204,7 @@ void AppDelegate::makeMenuBar() {
         sortNotice_ = new SortPromptNotice(*model_, options_.bus, this);
     if (menuBar_->item()) trayPopover_ = std::make_unique<TrayPopoverController>(*model_, menuBar_->item());
     // A card that needs the user: the popover, never taking the keyboard; without a tray, the window.
-    model_->hooks().needsAttention = [self](const QString&) {
+    model_->hooks().windows.needsAttention = [self](const QString&) {
         if (!self) return;
         if (self->trayPopover_) {
             self->trayPopover_->show(true);
@@ -230,20 +230,20 @@ void AppDelegate::setUpNotifications() {
 void AppDelegate::fillWindowHooks() {
     AppModel::Hooks& hooks = model_->hooks();
     const QPointer<AppDelegate> self(this);
-    hooks.showWindow = [self] { if (self) self->showMainWindow(); };
-    hooks.showSetup = [self] { if (self) self->showSetupWindow(); };
-    hooks.showSettings = [self] { if (self) self->showSettingsWindow(); };
-    hooks.showSortPrompt = [self] {
+    hooks.windows.showWindow = [self] { if (self) self->showMainWindow(); };
+    hooks.windows.showSetup = [self] { if (self) self->showSetupWindow(); };
+    hooks.windows.showSettings = [self] { if (self) self->showSettingsWindow(); };
+    hooks.windows.showSortPrompt = [self] {
         if (!self) return;
         if (self->sortNotice_) self->sortNotice_->show(); else self->menuBar_->showDownloadPrompt();
     };
-    hooks.hideSortPrompt = [self](bool opened) {
+    hooks.windows.hideSortPrompt = [self](bool opened) {
         if (!self) return;
         if (self->sortNotice_) self->sortNotice_->hide(); else self->menuBar_->hideDownloadPrompt(opened);
     };
 
     // Hooks the views answer: the folder question.
-    hooks.chooseFolder = [self](const QString& start, const QString& button, const QString& message) {
+    hooks.folderPicking.chooseFolder = [self](const QString& start, const QString& button, const QString& message) {
         QWidget* parent = self && self->window_ && self->window_->isVisible() ? self->window_.data() : nullptr;
         return FolderChooser::choose(parent, start, button, message);
     };
@@ -269,9 +269,9 @@ void AppDelegate::wireUpdates() {
     const QPointer<AppDelegate> self(this);
     AppModel::Hooks& hooks = model_->hooks();
     if (Updater* updater = updates_->controller.get()) {
-        hooks.checkForUpdates = [self, updater] { if (self) updater->checkNow(); };
-        hooks.autoUpdates = [self, updater] { return self && updater->automatic(); };
-        hooks.setAutoUpdates = [self, updater](bool on) { if (self) updater->setAutomatic(on); };
+        hooks.loginAndUpdates.checkForUpdates = [self, updater] { if (self) updater->checkNow(); };
+        hooks.loginAndUpdates.autoUpdates = [self, updater] { return self && updater->automatic(); };
+        hooks.loginAndUpdates.setAutoUpdates = [self, updater](bool on) { if (self) updater->setAutomatic(on); };
     }
     d.isCopying = [weak] { return weak && weak->copyRunning(); };
     d.isQuietMoment = [self] {

@@ -261,7 +261,7 @@ void AppModel::announceCard(const QString& card) {
         return;
     }
     const Summary::Notification note = Summary::cardNotification(result);
-    hooks_.notify(note.title, note.body, card);
+    hooks_.notifications.notify(note.title, note.body, card);
 }
 
 void AppModel::endCardSession(const QString& card, bool keepVerdict) {
@@ -304,7 +304,7 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     announceWhenChecked_.remove(card);
     reopenWhenChecked_.remove(card);
     if (popoverFocus_ == card) setPopoverFocus(std::nullopt);
-    hooks_.withdraw(card);
+    hooks_.notifications.withdraw(card);
 }
 
 void AppModel::stopSettling(const QString& card) {

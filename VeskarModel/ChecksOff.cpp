@@ -42,7 +42,7 @@ void ChecksOff::setChecks(AppModel& model, bool on) {
         model.setSelection(std::nullopt);
     }
     model.announce(AppModel::Field::asleep);
-    model.hooks().asleepChanged(!on);
+    model.hooks().windows.asleepChanged(!on);
 }
 
 void ChecksOff::quietDown(AppModel& model) {
@@ -51,11 +51,11 @@ void ChecksOff::quietDown(AppModel& model) {
     if (model.sortPrompt()) model.sortPromptNotNow();
     if (model.sort()) {
         model.sortWindowClosed();
-        model.hooks().closeSort();
+        model.hooks().windows.closeSort();
     }
     if (model.intro() || model.folderSetup()) {
         model.cancelSetupScan();
-        model.hooks().closeSetup();
+        model.hooks().windows.closeSetup();
         // A card held back for the set-up is looked at afresh when checks come on.
         model.setupWindowClosed(false);
     }

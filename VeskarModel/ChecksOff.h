@@ -19,7 +19,7 @@ public:
     static bool canSwitchChecksOff(AppModel& model);
     // Switches checks on or off: keeps the mode and writes the setting off the
     // GUI thread (a write error still switches for this run), starts or stops
-    // the work, then tells the shell (hooks.asleepChanged). Nothing without
+    // the work, then tells the shell (hooks.windows.asleepChanged). Nothing without
     // canSleep, when the mode is already the one asked for, or when switching
     // off while something writes.
     static void setChecks(AppModel& model, bool on);

@@ -25,13 +25,13 @@ void AppModel::startComputerFolderSetup() {
     onModelThread();
     setComputerError(std::nullopt);
     setComputerSetup(true);
-    hooks_.showSetup();
+    hooks_.windows.showSetup();
 }
 
 void AppModel::cancelComputerFolderSetup() {
     onModelThread();
     setComputerSetup(false);
-    if (!intro_ && !folderSetup_) hooks_.closeSetup();
+    if (!intro_ && !folderSetup_) hooks_.windows.closeSetup();
 }
 
 void AppModel::createComputerFolder() {
@@ -52,7 +52,7 @@ void AppModel::createComputerFolder() {
 void AppModel::chooseExistingComputerFolder() {
     onModelThread();
     ensureTestHomeIfUsed();
-    const std::optional<QString> picked = hooks_.chooseFolder(ComputerFolders::home(), chooseFolderButton, chooseFolderMessage);
+    const std::optional<QString> picked = hooks_.folderPicking.chooseFolder(ComputerFolders::home(), chooseFolderButton, chooseFolderMessage);
     if (picked) useExistingComputerFolder(*picked);
 }
 

@@ -78,7 +78,7 @@ void AppModel::startFolderSetup(const DriveRecord& given, bool edit) {
         setupBrowse({});
         if (!edit) setupRead();
     }
-    hooks_.showSetup();
+    hooks_.windows.showSetup();
 }
 
 std::vector<FolderTemplate::Preset> AppModel::setupStarts() const {

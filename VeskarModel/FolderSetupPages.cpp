@@ -183,7 +183,7 @@ void AppModel::finishFolderSetup() {
     onModelThread();
     cancelSetupScan();
     publish(folderSetup_, std::optional<FolderSetup>(), Field::folderSetup);
-    hooks_.closeSetup();
+    hooks_.windows.closeSetup();
     releaseHeldPopup();
 }
 
@@ -209,5 +209,5 @@ void AppModel::releaseHeldPopup() {
     const std::vector<DriveRecord> cards = connectedCards();
     const bool connected =
         std::any_of(cards.begin(), cards.end(), [&](const DriveRecord& d) { return d.uuid == card; });
-    if ((check1_.contains(card) && connected) || rolePrompt_) hooks_.needsAttention(card);
+    if ((check1_.contains(card) && connected) || rolePrompt_) hooks_.windows.needsAttention(card);
 }

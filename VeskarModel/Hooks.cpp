@@ -4,7 +4,7 @@
 #include "VeskarCore/Copy/Tidy.h"
 #include "VeskarModel/FileManager.h"
 
-ModelHooks::ModelHooks() : bin(Tidy::realBin()) {}
+ModelHooks::Desktop::Desktop() : bin(Tidy::realBin()) {}
 
 void ModelHooks::showFolder(const QUrl& location) { FileManager::show(location); }
 

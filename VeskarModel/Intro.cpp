@@ -48,7 +48,7 @@ void AppModel::completeIntro(bool firstTime) {
     changeKept([](KeptSettings& k) { k.introDone = true; });
     // A failed write is logged; the intro counts as done for this run.
     writeSettingsLater([](Catalog& catalog) { ModelSettings::write(catalog, introDoneKey, QStringLiteral("yes")); });
-    hooks_.setOpenAtLogin(true);
+    hooks_.loginAndUpdates.setOpenAtLogin(true);
     startDownloadsWatch();
 }
 
@@ -58,17 +58,17 @@ void AppModel::startIntro(bool force) {
     setIntro(IntroStep::welcome);
     publish(introChosen_, std::optional<QString>(), Field::introChosen);
     // The answer may come on any thread: it is applied on the model's.
-    hooks_.notificationsAllowed([guard = QPointer<AppModel>(this)](std::optional<bool> allowed) {
+    hooks_.notifications.notificationsAllowed([guard = QPointer<AppModel>(this)](std::optional<bool> allowed) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, allowed] {
             if (guard) guard->publish(guard->notificationsOK_, allowed, Field::notificationsOK);
         }, Qt::QueuedConnection);
     });
-    hooks_.showSetup();
+    hooks_.windows.showSetup();
 }
 
 void AppModel::allowNotifications() {
     onModelThread();
-    hooks_.requestNotifications([guard = QPointer<AppModel>(this)](bool granted) {
+    hooks_.notifications.requestNotifications([guard = QPointer<AppModel>(this)](bool granted) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, granted] {
             if (guard) guard->publish(guard->notificationsOK_, std::optional(granted), Field::notificationsOK);
         }, Qt::QueuedConnection);
@@ -256,14 +256,14 @@ void AppModel::finishIntro() {
     onModelThread();
     completeIntro(true);
     setIntro(std::nullopt);
-    if (!folderSetup_) hooks_.closeSetup();
+    if (!folderSetup_) hooks_.windows.closeSetup();
     releaseHeldPopup();
 }
 
 void AppModel::popUpOrHold(const QString& key) {
     onModelThread();
     if (!intro_ && !folderSetup_) {
-        hooks_.needsAttention(key);
+        hooks_.windows.needsAttention(key);
         return;
     }
     heldPopup_ = key;

@@ -277,7 +277,7 @@ void AppModel::settleVerdict(const QString& card, const Check1Result& result, bo
     const bool announced = announceWhenChecked_.remove(card);
     auto notify = [&] {
         const Summary::Notification note = Summary::cardNotification(result);
-        hooks_.notify(note.title, note.body, card);
+        hooks_.notifications.notify(note.title, note.body, card);
     };
     if (announced && result.checkingCount() == 0) {
         if (reopenWhenChecked_.remove(card)) popUpOrHold(card);

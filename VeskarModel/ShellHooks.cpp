@@ -15,26 +15,26 @@ void install(AppModel& model, Powers powers) {
     if (powers.clicked)
         QObject::connect(notifications.data(), &DesktopNotifications::clicked, &model, powers.clicked);
 
-    hooks.requestNotifications = [notifications](const std::function<void(bool)>& done) {
+    hooks.notifications.requestNotifications = [notifications](const std::function<void(bool)>& done) {
         done(notifications && notifications->available());
     };
-    hooks.notificationsAllowed = [notifications](const std::function<void(std::optional<bool>)>& done) {
+    hooks.notifications.notificationsAllowed = [notifications](const std::function<void(std::optional<bool>)>& done) {
         done(notifications && notifications->available());
     };
-    hooks.notify = [self, notifications, beep = powers.beep](const QString& title, const QString& body,
+    hooks.notifications.notify = [self, notifications, beep = powers.beep](const QString& title, const QString& body,
                                                               const QString& card) {
         if (!self || !notifications) return;
         const bool quiet = self->popoverShown();
         notifications->notify(title, body, card, quiet);
         if (quiet && beep) beep();
     };
-    hooks.withdraw = [notifications](const QString& card) {
+    hooks.notifications.withdraw = [notifications](const QString& card) {
         if (notifications) notifications->withdraw(card);
     };
 
     if (model.testMode()) return;
-    hooks.openAtLogin = [program = powers.program] { return Autostart::isOn(program); };
-    hooks.setOpenAtLogin = [program = powers.program](bool on) { Autostart::set(on, program); };
+    hooks.loginAndUpdates.openAtLogin = [program = powers.program] { return Autostart::isOn(program); };
+    hooks.loginAndUpdates.setOpenAtLogin = [program = powers.program](bool on) { Autostart::set(on, program); };
 }
 
 }  // namespace ShellHooks

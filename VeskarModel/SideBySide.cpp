@@ -79,7 +79,7 @@ void AppModel::chooseFolder(const DriveRecord& card, bool inPopover) {
     const QString question =
         QStringLiteral("Where should %1's %2 files go on %3?").arg(card.name).arg(count).arg(working->name);
 
-    const std::optional<QString> chosen = hooks_.chooseFolder(start, QStringLiteral("Copy here"), question);
+    const std::optional<QString> chosen = hooks_.folderPicking.chooseFolder(start, QStringLiteral("Copy here"), question);
     if (!chosen || chosen->isEmpty()) return;
 
     const std::optional<QString> relative = folderOnDrive(*chosen, mountPoint);
@@ -96,7 +96,7 @@ void AppModel::chooseFolder(const DriveRecord& card, bool inPopover) {
     refreshCopyPlan(card.uuid);
     if (inPopover) {
         setPopoverFocus(card.uuid);
-        hooks_.needsAttention(card.uuid);
+        hooks_.windows.needsAttention(card.uuid);
     }
 }
 
@@ -109,7 +109,7 @@ void AppModel::openBoth(const DriveRecord& card, const std::optional<Check1Resul
     if (std::optional<AddFolders> missing = missingDestination(card.uuid, group)) {
         setSelection(card.uuid);
         setAddFolders(std::move(missing));
-        hooks_.showWindow();
+        hooks_.windows.showWindow();
         return;
     }
     const Check1Result check = result->second;
@@ -123,20 +123,20 @@ void AppModel::openBoth(const DriveRecord& card, const std::optional<Check1Resul
 
 void AppModel::openSideBySide(const OpenBoth::Plan& plan, const QString& screen) {
     onModelThread();
-    if (hooks_.sideBySide) {
-        hooks_.sideBySide(plan);
+    if (hooks_.windows.sideBySide) {
+        hooks_.windows.sideBySide(plan);
         return;
     }
     const OpenBoth::Windows windows = OpenBoth::windows(plan);
     std::optional<QString> refused;
-    const bool arranged = static_cast<bool>(hooks_.arrangeWindows);
-    if (arranged) refused = hooks_.arrangeWindows(windows.left, windows.right, screen);
+    const bool arranged = static_cast<bool>(hooks_.windows.arrangeWindows);
+    if (arranged) refused = hooks_.windows.arrangeWindows(windows.left, windows.right, screen);
     if (!arranged || refused) {
         if (!plan.select.empty())
-            hooks_.selectInFileManager(QList<QUrl>(plan.select.begin(), plan.select.end()));
+            hooks_.desktop.selectInFileManager(QList<QUrl>(plan.select.begin(), plan.select.end()));
         else if (plan.leftFolder)
-            hooks_.openInFileManager(*plan.leftFolder);
-        if (plan.folder) hooks_.openInFileManager(*plan.folder);
+            hooks_.desktop.openInFileManager(*plan.leftFolder);
+        if (plan.folder) hooks_.desktop.openInFileManager(*plan.folder);
     }
     if (refused) {
         setMessage(*refused);
@@ -226,7 +226,7 @@ void AppModel::openBothShortcut() {
             return;
         }
     }
-    const QString screen = hooks_.builtInScreen();
+    const QString screen = hooks_.windows.builtInScreen();
     if (const std::optional<DriveRecord> card = shortcutCard()) {
         openBoth(*card, std::nullopt, screen);
         return;
@@ -266,5 +266,5 @@ void AppModel::openNearestFolder(const QString& path, const DriveRecord& drive) 
         setMessage(ModelMessage::notice(QStringLiteral("Plug in %1 to open it.").arg(drive.name), drive.name));
         return;
     }
-    hooks_.openInFileManager(OpenBoth::nearestFolder(mount->second, path).url);
+    hooks_.desktop.openInFileManager(OpenBoth::nearestFolder(mount->second, path).url);
 }

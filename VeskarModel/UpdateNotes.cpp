@@ -17,7 +17,7 @@ const QString loginOpen = QStringLiteral("login.open");  // older; read once and
 
 void AppModel::checkUpdateNotes(bool inTests) {
     onModelThread();
-    const QString version = hooks_.appVersion;
+    const QString version = hooks_.loginAndUpdates.appVersion;
     if (version == u"?") return;
     if (!inTests && scope_ == Scope::fake) return;
     if (updateNotesHeld_) return;
@@ -30,7 +30,7 @@ void AppModel::checkUpdateNotes(bool inTests) {
     if (seen == version) return;
     ModelSettings::write(*catalog_, notesSeen, version);
     const std::vector<UpdateNote> notes = UpdateNotes::notes(version, updateNotesExtra);
-    if (!notes.empty()) hooks_.showUpdateNotes(version, notes);
+    if (!notes.empty()) hooks_.loginAndUpdates.showUpdateNotes(version, notes);
 }
 
 void AppModel::holdUpdateNotes() {
@@ -43,7 +43,7 @@ void AppModel::applyOpenAtLoginOnce(const QString& identity) {
     const bool wasOff = ModelSettings::read(*catalog_, loginOpen) == QStringLiteral("off");
     if (!ModelSettings::isIntroDone(*catalog_)) return;
     if (!wasOff && ModelSettings::read(*catalog_, loginAppliedFor) == identity) return;
-    hooks_.setOpenAtLogin(true);
+    hooks_.loginAndUpdates.setOpenAtLogin(true);
     ModelSettings::write(*catalog_, loginOpen, std::nullopt);
     ModelSettings::write(*catalog_, loginAppliedFor, identity);
 }
@@ -51,7 +51,7 @@ void AppModel::applyOpenAtLoginOnce(const QString& identity) {
 bool AppModel::openAtLoginWaiting() {
     onModelThread();
     const CatalogThreadGuard::Forbid noCatalog;
-    return kept_.introDone && scope_ != Scope::fake && !hooks_.openAtLogin();
+    return kept_.introDone && scope_ != Scope::fake && !hooks_.loginAndUpdates.openAtLogin();
 }
 
 AutoUpdate::Now AppModel::autoUpdateNow(double idle, bool windowOpen) {
@@ -76,14 +76,14 @@ AutoUpdate::Now AppModel::autoUpdateNow(double idle, bool windowOpen) {
 
 bool AppModel::autoUpdatesOn() {
     onModelThread();
-    return hooks_.autoUpdates ? hooks_.autoUpdates() : false;
+    return hooks_.loginAndUpdates.autoUpdates ? hooks_.loginAndUpdates.autoUpdates() : false;
 }
 
 void AppModel::setAutoUpdatesOn(bool on) {
     onModelThread();
     // The switch lives with the updater: views redraw from it.
     emit modelChanged();
-    hooks_.setAutoUpdates(on);
+    hooks_.loginAndUpdates.setAutoUpdates(on);
 }
 
 void AppModel::markQuietRelaunch() {

@@ -87,7 +87,7 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
             if (plan.canCreate()) {
                 if (waitingShoots_.erase(card)) announce(Field::waitingShoots);
                 createShoot(request, plan, card, media);
-                hooks_.needsAttention(card);
+                hooks_.windows.needsAttention(card);
                 done->finish();
                 return;
             }

@@ -230,7 +230,7 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
     const QString title = (card ? card->name : job.label) + QStringLiteral(" is backed up");
     const QString body = QStringLiteral("Every file on it has a checked copy on ") + plan.copy.sourceName() +
                          QStringLiteral(" and on ") + backupName + QStringLiteral(".");
-    model_->hooks().notify(title, body, *job.card);
+    model_->hooks().notifications.notify(title, body, *job.card);
 }
 
 bool BackupRunner::waitAtGate(const QString& backup, const QString& label,

@@ -48,7 +48,7 @@ void BackupRunner::queue(Job job) {
     save();
     announce(Field::jobs);
     pump();
-    if (window_.shown && model_) model_->hooks().showBackupProgress();
+    if (window_.shown && model_) model_->hooks().windows.showBackupProgress();
 }
 
 void BackupRunner::removeJob(const QUuid& id) {
@@ -218,7 +218,7 @@ void BackupRunner::setResult(std::optional<QStringList> lines) {
 void BackupRunner::showWindow() {
     window_.reopened();
     announce(Field::window);
-    if (model_) model_->hooks().showBackupProgress();
+    if (model_) model_->hooks().windows.showBackupProgress();
 }
 
 void BackupRunner::windowClosed() {

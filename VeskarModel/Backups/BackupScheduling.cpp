@@ -84,7 +84,7 @@ void BackupRunner::closeWindowWhenIdle() {
     if (!window_.shown || !running_.empty() || !needsFolders_.empty()) return;
     window_.idle();
     announce(Field::window);
-    if (model_) model_->hooks().closeBackupProgress();
+    if (model_) model_->hooks().windows.closeBackupProgress();
 }
 
 void BackupRunner::keepAwake() {

@@ -151,7 +151,7 @@ void DownloadsWatch::offer(const std::vector<SortDownloads::Download>& ready) {
         }
         offered.insert(offered.end(), ready.begin(), ready.end());
         setPrompt(std::move(offered));
-        model_.hooks().showSortPrompt();
+        model_.hooks().windows.showSortPrompt();
         arm(model_.sortPromptSeconds());
         return;
     }
@@ -177,7 +177,7 @@ void DownloadsWatch::hidePrompt(bool opened) {
     setPrompt(std::nullopt);
     promptTimer_->stop();
     hovering_ = false;
-    model_.hooks().hideSortPrompt(opened);
+    model_.hooks().windows.hideSortPrompt(opened);
 }
 
 bool DownloadsWatch::timerRunning() const { return promptTimer_->isActive(); }
@@ -239,5 +239,5 @@ void DownloadsWatch::arm(double seconds) {
 void DownloadsWatch::expired() {
     if (!prompt_ || hovering_) return;
     setPrompt(std::nullopt);
-    model_.hooks().hideSortPrompt(false);
+    model_.hooks().windows.hideSortPrompt(false);
 }

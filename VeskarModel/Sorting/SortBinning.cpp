@@ -18,7 +18,7 @@ void SortSession::binOriginals() {
     publishDone(marked);
 
     const int64_t id = marked.id;
-    Tidy::Bin bin = model_.hooks().bin ? model_.hooks().bin : Tidy::realBin();
+    Tidy::Bin bin = model_.hooks().desktop.bin ? model_.hooks().desktop.bin : Tidy::realBin();
     Catalog* catalog = &model_.catalog();
     binning_ = BackgroundJob::start<std::vector<Tidy::Outcome>>(
         this, model_.pool(AppModel::Pool::userInitiated), QStringLiteral("moving sorted originals to the Bin"),

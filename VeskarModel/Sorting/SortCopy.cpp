@@ -194,7 +194,7 @@ void SortSession::showAssets() {
     const QString relative = plan.items.empty()
                                  ? done_->shoot.path + u'/' + assetsName(plan.target.uuid)
                                  : plan.items.front().folder;
-    model_.hooks().openInFileManager(QUrl::fromLocalFile(mount->second + u'/' + relative));
+    model_.hooks().desktop.openInFileManager(QUrl::fromLocalFile(mount->second + u'/' + relative));
 }
 
 void SortSession::again() {

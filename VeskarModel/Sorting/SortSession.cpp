@@ -131,7 +131,7 @@ void SortSession::open() {
     if (model_.asleep()) return;
     if (!state_) publishState(freshState(drives()));
     reload(false);
-    model_.hooks().showSort();
+    model_.hooks().windows.showSort();
 }
 
 void SortSession::openOn(SortDownloads::Source source, bool everything, const QSet<QString>& ticked) {
@@ -143,7 +143,7 @@ void SortSession::openOn(SortDownloads::Source source, bool everything, const QS
     });
     reload(false);
     tickOnLanding_ = ticked;
-    model_.hooks().showSort();
+    model_.hooks().windows.showSort();
 }
 
 void SortSession::reload(bool keepPicks) {
@@ -236,7 +236,7 @@ void SortSession::followShoot(const QString& shoot, const QString& drive) {
 
 void SortSession::close() {
     windowClosed();
-    model_.hooks().closeSort();
+    model_.hooks().windows.closeSort();
 }
 
 void SortSession::windowClosed() {

@@ -54,14 +54,14 @@ BackupWindow* BackupWindow::existing(AppModel& model) {
 
 void BackupWindow::install(AppModel& model) {
     const QPointer<AppModel> weak(&model);
-    model.hooks().showBackupProgress = [weak] {
+    model.hooks().windows.showBackupProgress = [weak] {
         if (!weak) return;
         BackupWindow* w = BackupWindowHooks::window(*weak);
         w->show();
         w->raise();
         w->activateWindow();
     };
-    model.hooks().closeBackupProgress = [weak] {
+    model.hooks().windows.closeBackupProgress = [weak] {
         if (weak) BackupWindowHooks::close(*weak);
     };
 }

@@ -160,11 +160,11 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
         std::function<void()> act;
         if (atBuild) {
             const QString path = model.mounts().at(u);
-            act = [m, path] { m->hooks().openInFileManager(QUrl::fromLocalFile(path)); };
+            act = [m, path] { m->hooks().desktop.openInFileManager(QUrl::fromLocalFile(path)); };
         } else {
             act = [m, u] {
                 const auto mount = m->mounts().find(u);
-                if (mount != m->mounts().end()) m->hooks().openInFileManager(QUrl::fromLocalFile(mount->second));
+                if (mount != m->mounts().end()) m->hooks().desktop.openInFileManager(QUrl::fromLocalFile(mount->second));
             };
         }
         return Piece::make(K::secondary, QStringLiteral("show"), QStringLiteral("Show in File Manager"), act);

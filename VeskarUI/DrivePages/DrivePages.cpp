@@ -130,9 +130,9 @@ void install(AppModel& model) {
     MainView::setPage(MainView::PageChoice::Kind::working, page(true));
     MainView::setPage(MainView::PageChoice::Kind::backup, page(false));
     AppModel::Hooks& hooks = model.hooks();
-    hooks.arrangeWindows = [](const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
+    hooks.windows.arrangeWindows = [](const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
                               const QString& screen) { return SideBySide::arrangeFileManagerWindows(left, right, screen); };
-    hooks.builtInScreen = &SideBySide::builtInScreen;
+    hooks.windows.builtInScreen = &SideBySide::builtInScreen;
 }
 
 }  // namespace DrivePages

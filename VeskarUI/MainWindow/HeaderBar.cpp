@@ -153,7 +153,7 @@ HeaderBar::HeaderBar(AppModel& model, QWidget* parent)
     settings_ = headerButton(QStringLiteral("settings"), QStringLiteral("gearshape"), QStringLiteral("Settings"),
                              QStringLiteral("Settings (") + settingsKeys + QStringLiteral(")"), this);
     connect(settings_, &QToolButton::clicked, this, [this] {
-        if (model_.hooks().showSettings) model_.hooks().showSettings();
+        if (model_.hooks().windows.showSettings) model_.hooks().windows.showSettings();
     });
     group->addWidget(settings_);
     row->addLayout(group);

@@ -78,7 +78,7 @@ MenuPopoverView::MenuPopoverView(AppModel& model, std::function<void()> close, Q
     AppModel* m = &model_;
     connect(open, &QAbstractButton::clicked, this, [this, m] {
         close_();
-        m->hooks().showWindow();
+        m->hooks().windows.showWindow();
     });
     connect(closeButton, &QAbstractButton::clicked, this, [this] { close_(); });
 

@@ -78,7 +78,7 @@ void TrayPopoverController::show(bool onBuiltInScreen) {
     } else {
         QStringList names;
         for (const Screen& s : all) names << s.name;
-        const std::optional<int> pick = PopoverPlacement::builtInPick(names, model_.hooks().builtInScreen(), screens_.primary());
+        const std::optional<int> pick = PopoverPlacement::builtInPick(names, model_.hooks().windows.builtInScreen(), screens_.primary());
         const Screen& target = all.at(pick.value_or(0));
         if (lastIcon_) {
             QList<QRect> frames;

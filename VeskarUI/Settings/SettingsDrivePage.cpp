@@ -54,7 +54,7 @@ QWidget* SettingsView::roleRow(const DriveRecord& drive, QWidget* parent) {
             auto* show = new QPushButton(QStringLiteral("Show in File Manager"), end);
             show->setObjectName(QStringLiteral("showInFileManager"));
             connect(show, &QPushButton::clicked, this,
-                    [this, path = mount->second] { model_.hooks().openInFileManager(QUrl::fromLocalFile(path)); });
+                    [this, path = mount->second] { model_.hooks().desktop.openInFileManager(QUrl::fromLocalFile(path)); });
             line->addWidget(show);
         }
         return SettingsRows::endRow(usedAs, end, parent);

@@ -47,7 +47,7 @@ void SettingsView::copied(bool& flag, QPushButton* button) {
 }
 
 void SettingsView::buildHelp(QVBoxLayout* page) {
-    const QString version = model_.hooks().appVersion;
+    const QString version = model_.hooks().loginAndUpdates.appVersion;
     auto* support = new SettingsSection;
     support->setObjectName(QStringLiteral("support"));
     support->header()->addWidget(
@@ -77,7 +77,7 @@ void SettingsView::buildHelp(QVBoxLayout* page) {
     auto* gmail = new QPushButton(QStringLiteral("Open in Gmail"), buttons);
     gmail->setObjectName(QStringLiteral("openWebMail"));
     connect(gmail, &QPushButton::clicked, this, [this] {
-        model_.hooks().openWebPage(SettingsTexts::webMailLink(model_.hooks().appVersion, kernel()));
+        model_.hooks().desktop.openWebPage(SettingsTexts::webMailLink(model_.hooks().loginAndUpdates.appVersion, kernel()));
     });
     row->addWidget(copy);
     row->addWidget(gmail);

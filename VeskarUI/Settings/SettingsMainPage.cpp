@@ -29,7 +29,7 @@ KitSwitch* optionSwitch(const QString& name, const QString& title, const QString
 }  // namespace
 
 bool SettingsView::loginWarningShows() {
-    return model_.introDone() && model_.scope() != AppModel::Scope::fake && !model_.hooks().openAtLogin();
+    return model_.introDone() && model_.scope() != AppModel::Scope::fake && !model_.hooks().loginAndUpdates.openAtLogin();
 }
 
 QString SettingsView::mainKey() {
@@ -42,8 +42,8 @@ QString SettingsView::mainKey() {
                     QString::number(model_.hasBackupDrives()),
                     QString::number(model_.hasBackupDrives() && !model_.backupTargets().empty()),
                     QString::number(options_.shortcutsHeld && options_.shortcutsHeld()),
-                    model_.hooks().appVersion,
-                    QString::number(bool(model_.hooks().checkForUpdates)),
+                    model_.hooks().loginAndUpdates.appVersion,
+                    QString::number(bool(model_.hooks().loginAndUpdates.checkForUpdates)),
                     QString::number(model_.autoUpdatesOn())};
     for (const DriveRecord& d : model_.catalogueDrives())
         key << d.uuid + QLatin1Char('=') + d.name + SettingsTexts::driveSubtitle(d);
@@ -155,21 +155,21 @@ void SettingsView::addShortcuts(QVBoxLayout* page) {
 
 void SettingsView::addAbout(QVBoxLayout* page) {
     auto* section = new SettingsSection(QStringLiteral("Veskar"));
-    const bool updater = bool(model_.hooks().checkForUpdates);
+    const bool updater = bool(model_.hooks().loginAndUpdates.checkForUpdates);
     auto* check = new QPushButton(QStringLiteral("Check for Updates…"));
     check->setObjectName(QStringLiteral("checkForUpdates"));
     check->setEnabled(updater);
     connect(check, &QPushButton::clicked, this, [this] {
-        if (model_.hooks().checkForUpdates) model_.hooks().checkForUpdates();
+        if (model_.hooks().loginAndUpdates.checkForUpdates) model_.hooks().loginAndUpdates.checkForUpdates();
     });
-    QLabel* version = plainLabel(QStringLiteral("Version ") + model_.hooks().appVersion, Look::font(13), 1.0, nullptr);
+    QLabel* version = plainLabel(QStringLiteral("Version ") + model_.hooks().loginAndUpdates.appVersion, Look::font(13), 1.0, nullptr);
     version->setObjectName(QStringLiteral("version"));
     QWidget* versionRow = SettingsRows::endRow(version, check, section);
     versionRow->setToolTip(Look::plainTip(SettingsTexts::versionHelp(updater)));
     check->setToolTip(versionRow->toolTip());
     section->add(versionRow);
 
-    const bool automatic = bool(model_.hooks().autoUpdates);
+    const bool automatic = bool(model_.hooks().loginAndUpdates.autoUpdates);
     KitSwitch* autoUpdates = optionSwitch(QStringLiteral("autoUpdateSwitch"), SettingsTexts::autoUpdateSwitch,
                                           SettingsTexts::autoUpdateHelp(automatic), model_.autoUpdatesOn(), section);
     autoUpdates->setEnabled(automatic);

@@ -67,7 +67,7 @@ QWidget* legalLinks(AppModel& model, QWidget* parent) {
         first = false;
         auto* link = new LinkButton(title, 11, links);
         link->setFocusPolicy(Qt::StrongFocus);
-        QObject::connect(link, &LinkButton::clicked, links, [&model, address] { model.hooks().openWebPage(address); });
+        QObject::connect(link, &LinkButton::clicked, links, [&model, address] { model.hooks().desktop.openWebPage(address); });
         row->addWidget(link);
     }
     row->addStretch(1);

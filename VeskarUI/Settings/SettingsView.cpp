@@ -84,7 +84,7 @@ std::optional<DriveRecord> SettingsView::pageDrive() const {
 QString SettingsView::pageKey() {
     const QString message = model_.message().value_or(QString()) + QLatin1Char('|');
     switch (page_.kind) {
-    case SettingsPage::Kind::help: return message + QStringLiteral("help|") + model_.hooks().appVersion;
+    case SettingsPage::Kind::help: return message + QStringLiteral("help|") + model_.hooks().loginAndUpdates.appVersion;
     case SettingsPage::Kind::backups: return message + QStringLiteral("backups");
     case SettingsPage::Kind::drive:
         if (const std::optional<DriveRecord> d = pageDrive()) return message + driveKey(*d);

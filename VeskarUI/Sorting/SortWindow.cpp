@@ -53,7 +53,7 @@ SortWindow* SortWindow::existing(AppModel& model) {
 
 void SortWindow::install(AppModel& model, SortDownloadsView::Options options) {
     const QPointer<AppModel> weak(&model);
-    model.hooks().showSort = [weak, options] {
+    model.hooks().windows.showSort = [weak, options] {
         if (!weak) return;
         SortWindow* w = SortWindowHooks::window(*weak, options);
         w->view()->refresh();
@@ -62,7 +62,7 @@ void SortWindow::install(AppModel& model, SortDownloadsView::Options options) {
         w->raise();
         w->activateWindow();
     };
-    model.hooks().closeSort = [weak] {
+    model.hooks().windows.closeSort = [weak] {
         if (weak) SortWindowHooks::close(*weak);
     };
 }

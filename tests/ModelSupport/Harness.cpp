@@ -140,9 +140,9 @@ AppModel& ModelFixture::start(std::function<Date()> clock) {
     setup.clock = std::move(clock);
     AppModel& m = start(std::move(setup));
     // The set-up window and the popover's requests are written like the forwarded calls.
-    m.hooks().needsAttention = [r = record](const QString& key) { r->calls << "needsAttention " + key; };
-    m.hooks().showSetup = [r = record] { r->calls << "showSetup"; };
-    m.hooks().closeSetup = [r = record] { r->calls << "closeSetup"; };
+    m.hooks().windows.needsAttention = [r = record](const QString& key) { r->calls << "needsAttention " + key; };
+    m.hooks().windows.showSetup = [r = record] { r->calls << "showSetup"; };
+    m.hooks().windows.closeSetup = [r = record] { r->calls << "closeSetup"; };
     return m;
 }
 

@@ -53,7 +53,7 @@ struct IntroScene {
         AppModel::Setup setup = shotSetup(space);
         setup.facts = std::move(facts);
         model = std::make_unique<AppModel>(std::move(setup));
-        model->hooks().notificationsAllowed = [](const std::function<void(std::optional<bool>)>& done) { done(false); };
+        model->hooks().notifications.notificationsAllowed = [](const std::function<void(std::optional<bool>)>& done) { done(false); };
     }
     AppModel& m() { return *model; }
 };

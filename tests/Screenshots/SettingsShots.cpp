@@ -22,7 +22,7 @@ struct SettingsScene {
             fill(c);
         }
         model = shotModel(space);
-        model->hooks().appVersion = QStringLiteral("1.21");
+        model->hooks().loginAndUpdates.appVersion = QStringLiteral("1.21");
     }
 };
 

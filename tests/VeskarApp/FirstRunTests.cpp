@@ -137,7 +137,7 @@ protected:
         ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << autostartEntry().toStdString();
         const QStringList lines = QString::fromUtf8(entry.readAll()).split('\n', Qt::SkipEmptyParts);
         EXPECT_EQ(lines.filter(QRegularExpression("^Exec=")), QStringList{"Exec=\"" + program() + "\" --login"});
-        EXPECT_TRUE(m.hooks().openAtLogin());
+        EXPECT_TRUE(m.hooks().loginAndUpdates.openAtLogin());
 
         EXPECT_EQ(d.menuBar()->item(), nullptr) << "the offscreen desktop has no system tray";
         EXPECT_TRUE(visible(d.mainWindow()));

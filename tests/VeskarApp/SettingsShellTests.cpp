@@ -70,7 +70,7 @@ TEST_F(SettingsShell, EveryRouteShowsTheOneWindowOnItsPage) {
     support()->trigger();
     EXPECT_TRUE(runUntil([&] { return view()->shownPage() == SettingsPage::help(); }));
     EXPECT_FALSE(d.model().showSettingsHelp());
-    d.model().hooks().showSettings();
+    d.model().hooks().windows.showSettings();
     EXPECT_EQ(settingsWindows(), 1);
 }
 

@@ -129,7 +129,7 @@ TEST_F(Shell, MainWindowIsMadeOnceAndKeepsItsFrame) {
     EXPECT_EQ(first->windowTitle(), "Veskar");
     first->close();
     d.secondLaunch({});
-    d.model().hooks().showWindow();
+    d.model().hooks().windows.showWindow();
     EXPECT_EQ(d.mainWindow(), first);
     EXPECT_TRUE(visible(first));
     int mainWindows = 0;
@@ -162,8 +162,8 @@ TEST_F(Shell, SetupWindowTellsTheModelOfEachClose) {
     m.startIntro(true);
     EXPECT_EQ(d.setupWindow(), window);
     EXPECT_TRUE(visible(window));
-    m.hooks().closeSetup();
-    m.hooks().closeSetup();
+    m.hooks().windows.closeSetup();
+    m.hooks().windows.closeSetup();
     EXPECT_FALSE(visible(window));
     EXPECT_EQ(introsEnded, 2);
 }
@@ -210,8 +210,8 @@ TEST_F(Shell, AFirstLaunchClicksThroughTheIntro) {
 TEST_F(Shell, NotesWindowShowsTheLatestRequest) {
     introDone(true);
     AppDelegate& d = launch({"veskar", "--login"});
-    d.model().hooks().showUpdateNotes("1.1", {{"star", "Old", "old news"}});
-    d.model().hooks().showUpdateNotes("1.2", {{"star", "New <b>", "Faster copies"}});
+    d.model().hooks().loginAndUpdates.showUpdateNotes("1.1", {{"star", "Old", "old news"}});
+    d.model().hooks().loginAndUpdates.showUpdateNotes("1.2", {{"star", "New <b>", "Faster copies"}});
     runFor(50);
     int shown = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) shown += w->objectName() == "notesWindow" && w->isVisible();
@@ -226,7 +226,7 @@ TEST_F(Shell, NotesWindowShowsTheLatestRequest) {
     QTest::keyClick(d.notesWindow(), Qt::Key_Return);
     EXPECT_FALSE(visible(d.notesWindow()));
     // Fixes only: the smaller window.
-    d.model().hooks().showUpdateNotes("1.3", {UpdateNotes::fixes()});
+    d.model().hooks().loginAndUpdates.showUpdateNotes("1.3", {UpdateNotes::fixes()});
     EXPECT_EQ(d.notesWindow()->size(), QSize(420, 300));
 }
 
@@ -241,8 +241,8 @@ TEST_F(Shell, MenusFollowTheModelAndTheUpdater) {
         EXPECT_FALSE(d.action("checkForUpdates")->isVisible());
         EXPECT_FALSE(d.action("setUpBackups")->isVisible());
         EXPECT_FALSE(d.action("backupProgress")->isVisible());
-        EXPECT_FALSE(bool(d.model().hooks().checkForUpdates));
-        EXPECT_FALSE(bool(d.model().hooks().autoUpdates));
+        EXPECT_FALSE(bool(d.model().hooks().loginAndUpdates.checkForUpdates));
+        EXPECT_FALSE(bool(d.model().hooks().loginAndUpdates.autoUpdates));
         EXPECT_EQ(d.action("settings")->shortcut(), QKeySequence("Ctrl+,"));
         EXPECT_EQ(d.action("quit")->shortcut(), QKeySequence("Ctrl+Q"));
         delegate.reset();
@@ -258,13 +258,13 @@ TEST_F(Shell, MenusFollowTheModelAndTheUpdater) {
     EXPECT_TRUE(d.action("setUpBackups")->isVisible());
     EXPECT_TRUE(d.action("backupProgress")->isVisible());
     d.action("checkForUpdates")->trigger();
-    d.model().hooks().checkForUpdates();
-    EXPECT_TRUE(d.model().hooks().autoUpdates());
-    d.model().hooks().setAutoUpdates(false);
+    d.model().hooks().loginAndUpdates.checkForUpdates();
+    EXPECT_TRUE(d.model().hooks().loginAndUpdates.autoUpdates());
+    d.model().hooks().loginAndUpdates.setAutoUpdates(false);
     EXPECT_EQ(calls, (QStringList{"checkNow", "checkNow", "setAutomatic 0"}));
 
     record->asleep = true;
-    d.model().hooks().asleepChanged(true);
+    d.model().hooks().windows.asleepChanged(true);
     EXPECT_FALSE(d.action("setUpBackups")->isVisible());
     EXPECT_FALSE(d.action("backupProgress")->isVisible());
 }
@@ -386,7 +386,7 @@ TEST_F(Shell, NotificationClickShowsTheCard) {
     ASSERT_TRUE(server.start());
     introDone(true);
     AppDelegate& d = launch({"veskar", "--login"});
-    d.model().hooks().notify("Card checked", "Safe to format", "FAKE-C1");
+    d.model().hooks().notifications.notify("Card checked", "Safe to format", "FAKE-C1");
     ASSERT_EQ(server.shown().size(), 1u);
     server.click(server.shown()[0].id);
     ASSERT_TRUE(runUntil([&] { return visible(d.mainWindow()); }));

@@ -40,7 +40,7 @@ TEST_F(Shell, TrayItemAtLaunchAndItsClick) {
     EXPECT_FALSE(d.model().popoverShown());
     EXPECT_FALSE(shown(d.mainWindow()));
     // A card that needs the user shows it again, never activated.
-    d.model().hooks().needsAttention("CARD");
+    d.model().hooks().windows.needsAttention("CARD");
     EXPECT_TRUE(d.trayPopover()->isShown());
     EXPECT_TRUE(d.trayPopover()->popover()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_FALSE(shown(d.mainWindow()));
@@ -56,21 +56,21 @@ TEST_F(Shell, WithoutATrayALoginLaunchShowsTheWindow) {
     EXPECT_TRUE(shown(d.mainWindow()));
     // A card that needs the user raises the window instead.
     d.mainWindow()->hide();
-    d.model().hooks().needsAttention("CARD");
+    d.model().hooks().windows.needsAttention("CARD");
     EXPECT_TRUE(shown(d.mainWindow()));
 }
 
 TEST_F(Shell, PromptHooksDropAndPutAwayTheNudge) {
     introDone(true);
     AppDelegate& d = launch();
-    d.model().hooks().hideSortPrompt(false);  // before any prompt: nothing
+    d.model().hooks().windows.hideSortPrompt(false);  // before any prompt: nothing
     EXPECT_EQ(d.menuBar()->prompt(), nullptr);
-    d.model().hooks().showSortPrompt();
+    d.model().hooks().windows.showSortPrompt();
     OrbNudgePanel* nudge = d.menuBar()->prompt();
     ASSERT_NE(nudge, nullptr);
     EXPECT_TRUE(nudge->isVisible());
     EXPECT_EQ(nudge->phase(), OrbNudgePanel::Phase::floating);
-    d.model().hooks().hideSortPrompt(true);
+    d.model().hooks().windows.hideSortPrompt(true);
     EXPECT_EQ(nudge->phase(), OrbNudgePanel::Phase::opening);
     ASSERT_TRUE(runUntil([&] { return !nudge->isVisible(); }, 2000));
 }

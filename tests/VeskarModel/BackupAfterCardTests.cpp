@@ -28,8 +28,8 @@ TEST_F(Cards, ACopiedCardIsBackedUpByItselfAndReadsDone) {
     AppModel& m = start();
     QStringList notes;
     int windows = 0;
-    m.hooks().notify = [&](const QString& title, const QString& body, const QString&) { notes << title + " / " + body; };
-    m.hooks().showBackupProgress = [&] { ++windows; };
+    m.hooks().notifications.notify = [&](const QString& title, const QString& body, const QString&) { notes << title + " / " + body; };
+    m.hooks().windows.showBackupProgress = [&] { ++windows; };
     ASSERT_TRUE(finished(m.idle(), 30000));
     rememberFolder(m, s.card, s.work, s.dest);
     m.recheckCard(s.card);

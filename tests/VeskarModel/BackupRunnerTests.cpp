@@ -211,7 +211,7 @@ TEST_F(BackupRunning, TheQueueOutlivesTheModelAndFinishesAfterARestart) {
     {
         AppModel& m = start();
         int shown = 0;
-        m.hooks().showBackupProgress = [&] { ++shown; };
+        m.hooks().windows.showBackupProgress = [&] { ++shown; };
         ASSERT_TRUE(finished(m.idle()));
         BackupRunner& r = m.backupRunner();
         r.togglePause();
@@ -277,7 +277,7 @@ TEST_F(BackupRunning, AStopWhileHeldDropsTheJobAndLeavesNoHalfFile) {
     BackupRunner::paceForTests = 0.3;
     AppModel& m = start();
     int closed = 0;
-    m.hooks().closeBackupProgress = [&] { ++closed; };
+    m.hooks().windows.closeBackupProgress = [&] { ++closed; };
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
     r.start(weddingJob(vaultId), true);
@@ -397,7 +397,7 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     }
     AppModel& m = start();
     QStringList notes;
-    m.hooks().notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+    m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
     r.start(cardJob(), false);
@@ -415,7 +415,7 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     }
     AppModel& again = start();
     notes.clear();
-    again.hooks().notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+    again.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
     ASSERT_TRUE(finished(again.idle()));
     BackupRunner& r2 = again.backupRunner();
     r2.start(cardJob(), false);

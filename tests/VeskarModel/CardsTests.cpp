@@ -35,7 +35,7 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     AppModel::popUpGrace = 0.05;
     AppModel& m = start();
     int notes = 0;
-    m.hooks().notify = [&](const QString&, const QString&, const QString&) { ++notes; };
+    m.hooks().notifications.notify = [&](const QString&, const QString&, const QString&) { ++notes; };
     ASSERT_TRUE(finished(m.idle()));
 
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");

@@ -24,11 +24,11 @@ protected:
     QString stored() { return model().catalog().setting("checks.asleep").value_or("(none)"); }
     // Counts the shell's hooks this mode calls.
     void countHooks(AppModel& m) {
-        m.hooks().asleepChanged = [this](bool off) { calls << QString("asleepChanged %1").arg(off); };
-        m.hooks().closeSort = [this] { calls << "closeSort"; };
-        m.hooks().closeSetup = [this] { calls << "closeSetup"; };
-        m.hooks().hideSortPrompt = [this](bool) { calls << "hideSortPrompt"; };
-        m.hooks().needsAttention = [this](const QString& key) { calls << "needsAttention " + key; };
+        m.hooks().windows.asleepChanged = [this](bool off) { calls << QString("asleepChanged %1").arg(off); };
+        m.hooks().windows.closeSort = [this] { calls << "closeSort"; };
+        m.hooks().windows.closeSetup = [this] { calls << "closeSetup"; };
+        m.hooks().windows.hideSortPrompt = [this](bool) { calls << "hideSortPrompt"; };
+        m.hooks().windows.needsAttention = [this](const QString& key) { calls << "needsAttention " + key; };
     }
     QStringList calls;
 };

@@ -11,7 +11,7 @@ protected:
     AppModel& started() {
         AppModel& m = start();
         m.setSortHome(homeWithDownloads());
-        m.hooks().setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
+        m.hooks().loginAndUpdates.setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
         return m;
     }
 };
@@ -141,7 +141,7 @@ TEST_F(ComputerFolderSetup, AnExistingFolderIsChosenThroughThePicker) {
     const QString folder = AppStorage::testHome() + "/Pictures/Old Footage";
     QStringList asked;
     std::optional<QString> answer;
-    m.hooks().chooseFolder = [&](const QString& from, const QString& button, const QString& message) {
+    m.hooks().folderPicking.chooseFolder = [&](const QString& from, const QString& button, const QString& message) {
         asked = {from, button, message};
         return answer;
     };

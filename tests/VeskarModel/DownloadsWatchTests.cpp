@@ -33,9 +33,9 @@ protected:
             shoot = project(day(2025, 6, 1), "Launch");
         }
         AppModel& m = startSorting();
-        m.hooks().showSortPrompt = [this] { ++shown; };
-        m.hooks().hideSortPrompt = [this](bool opened) { hidden << opened; };
-        m.hooks().showSort = [this] { ++windows; };
+        m.hooks().windows.showSortPrompt = [this] { ++shown; };
+        m.hooks().windows.hideSortPrompt = [this](bool opened) { hidden << opened; };
+        m.hooks().windows.showSort = [this] { ++windows; };
         m.startDownloadsWatch();
         EXPECT_TRUE(m.watchingDownloads());
         EXPECT_TRUE(finished(m.downloadsWatch().settled(), 10000));
@@ -242,7 +242,7 @@ TEST_F(DownloadsWatchTest, SideBySideMakesAssetsAndFallsBackToPlainWindows) {
     download("other.wav", "RIFF");
     AppModel& m = startSorting();
     std::vector<OpenBoth::Plan> plans;
-    m.hooks().sideBySide = [&](const OpenBoth::Plan& p) { plans.push_back(p); };
+    m.hooks().windows.sideBySide = [&](const OpenBoth::Plan& p) { plans.push_back(p); };
     m.openSort();
     ASSERT_TRUE(settled(m));
     m.sortToggle(song);
@@ -264,12 +264,12 @@ TEST_F(DownloadsWatchTest, SideBySideMakesAssetsAndFallsBackToPlainWindows) {
     EXPECT_EQ(plans.size(), 2u);
 
     // Plain windows, and the sentence queued.
-    m.hooks().sideBySide = nullptr;
+    m.hooks().windows.sideBySide = nullptr;
     QList<QList<QUrl>> selected;
     QList<QUrl> opened;
-    m.hooks().selectInFileManager = [&](const QList<QUrl>& items) { selected << items; };
-    m.hooks().openInFileManager = [&](const QUrl& folder) { opened << folder; };
-    m.hooks().arrangeWindows = [](const std::optional<OpenBoth::Window>&, const std::optional<QUrl>&, const QString&) {
+    m.hooks().desktop.selectInFileManager = [&](const QList<QUrl>& items) { selected << items; };
+    m.hooks().desktop.openInFileManager = [&](const QUrl& folder) { opened << folder; };
+    m.hooks().windows.arrangeWindows = [](const std::optional<OpenBoth::Window>&, const std::optional<QUrl>&, const QString&) {
         return std::optional<QString>("The windows couldn't be placed.");
     };
     m.sortOpenSideBySide();

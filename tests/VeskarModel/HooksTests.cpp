@@ -34,24 +34,24 @@ bool makeFile(const QString& path) {
 TEST_F(Hooks, DefaultsWithNoShell) {
     AppModel& m = start();
     AppModel::Hooks& h = m.hooks();
-    EXPECT_FALSE(h.checkForUpdates);
-    EXPECT_FALSE(h.autoUpdates);
-    EXPECT_FALSE(h.sideBySide);
-    EXPECT_FALSE(h.openAtLogin());
-    EXPECT_EQ(h.appVersion, "?");
+    EXPECT_FALSE(h.loginAndUpdates.checkForUpdates);
+    EXPECT_FALSE(h.loginAndUpdates.autoUpdates);
+    EXPECT_FALSE(h.windows.sideBySide);
+    EXPECT_FALSE(h.loginAndUpdates.openAtLogin());
+    EXPECT_EQ(h.loginAndUpdates.appVersion, "?");
     std::optional<bool> granted, allowed = true;
-    h.requestNotifications([&](bool g) { granted = g; });
-    h.notificationsAllowed([&](std::optional<bool> a) { allowed = a; });
+    h.notifications.requestNotifications([&](bool g) { granted = g; });
+    h.notifications.notificationsAllowed([&](std::optional<bool> a) { allowed = a; });
     EXPECT_EQ(granted, false);
     EXPECT_EQ(allowed, std::nullopt);
-    ASSERT_TRUE(h.bin);
+    ASSERT_TRUE(h.desktop.bin);
 
     // Web pages: only https with a host reaches the opener.
     std::vector<QUrl> opened;
     FileManager::setOpener([&](const QUrl& url) { opened.push_back(url); });
     for (const char* url : {"https://example.org/help", "http://example.org", "file:///etc/passwd", "https://",
                             "javascript:alert(1)"})
-        h.openWebPage(QUrl(url));
+        h.desktop.openWebPage(QUrl(url));
     EXPECT_EQ(opened, std::vector<QUrl>{QUrl("https://example.org/help")});
 }
 
@@ -66,9 +66,9 @@ TEST_F(Hooks, FileManagerCallsGoOverTheBus) {
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(makeFile(file) && makeFile(other));
 
-    m.hooks().openInFileManager(QUrl::fromLocalFile(folder));
-    m.hooks().openInFileManager(QUrl::fromLocalFile(file));
-    m.hooks().selectInFileManager({QUrl::fromLocalFile(file), QUrl::fromLocalFile(other)});
+    m.hooks().desktop.openInFileManager(QUrl::fromLocalFile(folder));
+    m.hooks().desktop.openInFileManager(QUrl::fromLocalFile(file));
+    m.hooks().desktop.selectInFileManager({QUrl::fromLocalFile(file), QUrl::fromLocalFile(other)});
     fm.stop();
 
     const std::vector<FakeFileManager::Call> calls = fm.calls();
@@ -87,19 +87,19 @@ TEST_F(Hooks, BinMovesIntoTheTrash) {
     const QString file = space.path() + "/DSC_0001.JPG";
     ASSERT_TRUE(makeFile(file));
     const ModelHooks hooks;
-    EXPECT_EQ(hooks.bin(QUrl::fromLocalFile(file)), std::nullopt);
+    EXPECT_EQ(hooks.desktop.bin(QUrl::fromLocalFile(file)), std::nullopt);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(QFile::exists(space.dataHome() + "/Trash/files/DSC_0001.JPG"));
 
-    EXPECT_TRUE(hooks.bin(QUrl::fromLocalFile(space.path() + "/missing")).has_value());
-    EXPECT_TRUE(hooks.bin(QUrl("https://example.org/a.jpg")).has_value());
+    EXPECT_TRUE(hooks.desktop.bin(QUrl::fromLocalFile(space.path() + "/missing")).has_value());
+    EXPECT_TRUE(hooks.desktop.bin(QUrl("https://example.org/a.jpg")).has_value());
 
     QStringList asked;
     Tidy::setRealBin([&](const QUrl& url) -> std::optional<QString> {
         asked << url.fileName();
         return std::nullopt;
     });
-    EXPECT_EQ(ModelHooks().bin(QUrl::fromLocalFile("/x/y.jpg")), std::nullopt);
+    EXPECT_EQ(ModelHooks().desktop.bin(QUrl::fromLocalFile("/x/y.jpg")), std::nullopt);
     EXPECT_EQ(asked, QStringList{"y.jpg"});
 }
 
@@ -117,16 +117,16 @@ TEST_F(Hooks, NotificationsReplaceWithdrawAndEscape) {
         AppModel::Hooks& h = m.hooks();
 
         std::optional<bool> granted;
-        h.requestNotifications([&](bool g) { granted = g; });
+        h.notifications.requestNotifications([&](bool g) { granted = g; });
         EXPECT_EQ(granted, true);
 
         const QString name = "<b>Ann & Bo</b> <a href='x'>";
-        h.notify("Card copied", name, "CARD1");
-        h.notify("Card copied", "again", "CARD1");
+        h.notifications.notify("Card copied", name, "CARD1");
+        h.notifications.notify("Card copied", "again", "CARD1");
         m.setPopoverShown(true);
-        h.notify("Other", "second card", "CARD2");
-        h.withdraw("CARD1");
-        h.withdraw("NEVER");
+        h.notifications.notify("Other", "second card", "CARD2");
+        h.notifications.withdraw("CARD1");
+        h.notifications.withdraw("NEVER");
 
         const std::vector<FakeNotifications::Shown> shown = server.shown();
         ASSERT_EQ(shown.size(), 3u);
@@ -155,10 +155,10 @@ TEST_F(Hooks, NotificationClicksCountOnlyFromTheServer) {
     QStringList clicks;
     ShellHooks::install(m, {"/usr/bin/veskar", {}, QDBusConnection::sessionBus(),
                             [&](const QString& card) { clicks << card; }});
-    m.hooks().notify("Card checked", "Safe to format", "CARD1");
-    m.hooks().notify("Card checked", "Not safe", "CARD2");
-    m.hooks().notify("Card checked", "gone", "CARD3");
-    m.hooks().withdraw("CARD3");
+    m.hooks().notifications.notify("Card checked", "Safe to format", "CARD1");
+    m.hooks().notifications.notify("Card checked", "Not safe", "CARD2");
+    m.hooks().notifications.notify("Card checked", "gone", "CARD3");
+    m.hooks().notifications.withdraw("CARD3");
     const std::vector<FakeNotifications::Shown> shown = server.shown();
     ASSERT_EQ(shown.size(), 3u);
 
@@ -210,11 +210,11 @@ TEST_F(Hooks, OpenAtLoginIsOffInTheFakeScope) {
         EnvironmentValue drives("VeskarDriveScope", QString(scope));
         AppModel& m = start();
         ShellHooks::install(m, {"/usr/bin/veskar", {}});
-        m.hooks().setOpenAtLogin(true);
+        m.hooks().loginAndUpdates.setOpenAtLogin(true);
         const bool fake = QString(scope) == "fake";
         EXPECT_EQ(QFile::exists(entry), !fake);
-        EXPECT_EQ(m.hooks().openAtLogin(), !fake);
-        m.hooks().setOpenAtLogin(false);
+        EXPECT_EQ(m.hooks().loginAndUpdates.openAtLogin(), !fake);
+        m.hooks().loginAndUpdates.setOpenAtLogin(false);
         EXPECT_FALSE(QFile::exists(entry));
         release();
     }

@@ -16,7 +16,7 @@ protected:
     AppModel& started() {
         AppModel& m = start();
         m.setSortHome(homeWithDownloads());
-        m.hooks().setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
+        m.hooks().loginAndUpdates.setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
         return m;
     }
     // The stored setting, once the model's writes off the GUI thread have landed.
@@ -222,10 +222,10 @@ TEST_F(Intro, CompletionFormsAndClosingTheWindow) {
 TEST_F(Intro, NotificationAnswersLandOnTheModelsThread) {
     AppModel& m = started();
     std::vector<std::thread> shell;
-    m.hooks().notificationsAllowed = [&](std::function<void(std::optional<bool>)> done) {
+    m.hooks().notifications.notificationsAllowed = [&](std::function<void(std::optional<bool>)> done) {
         shell.emplace_back([done] { done(true); });
     };
-    m.hooks().requestNotifications = [&](std::function<void(bool)> done) {
+    m.hooks().notifications.requestNotifications = [&](std::function<void(bool)> done) {
         shell.emplace_back([done] { done(false); });
     };
     m.startIntro(false);

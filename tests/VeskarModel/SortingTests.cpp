@@ -80,7 +80,7 @@ TEST_F(SortingToAProject, DownloadsGoIntoTheNewestProjectAndAreCatalogued) {
     download("brief.pdf", "a pdf");  // not a kind worth sorting: not listed
     int shown = 0;
     AppModel& m = startSorting();
-    m.hooks().showSort = [&] { ++shown; };
+    m.hooks().windows.showSort = [&] { ++shown; };
 
     open(m);
     EXPECT_EQ(shown, 1);
@@ -283,7 +283,7 @@ TEST_F(Sorting, NothingOpensWhileChecksAreOff) {
     record->asleep = true;
     AppModel& m = startSorting();
     int shown = 0;
-    m.hooks().showSort = [&] { ++shown; };
+    m.hooks().windows.showSort = [&] { ++shown; };
     m.openSort();
     EXPECT_EQ(m.sort(), std::nullopt);
     EXPECT_EQ(shown, 0);
@@ -408,7 +408,7 @@ TEST_F(SortingToAProject, ChecksStayOnWhileASortCopyRuns) {
     ChecksOff::canSleep = true;
     AppModel& m = openWithAllTicked();
     int told = 0;
-    m.hooks().asleepChanged = [&](bool) { ++told; };
+    m.hooks().windows.asleepChanged = [&](bool) { ++told; };
     AppModel::copyPaceForFlow = 0.05;
     m.sortCopy(false);
     ASSERT_TRUE(runUntil([&] { return m.sortProgress() && m.sortProgress()->file >= 1; }, 30000));
@@ -432,7 +432,7 @@ TEST_F(SortingToAProject, DocumentsAndDesktopNeverGoToTheBin) {
     const QString desk = download("font.ttf", "ttf", 60, home() + "/Desktop");
     AppModel& m = startSorting();
     int moved = 0;
-    m.hooks().bin = [&](const QUrl&) -> std::optional<QString> {
+    m.hooks().desktop.bin = [&](const QUrl&) -> std::optional<QString> {
         ++moved;
         return std::nullopt;
     };
@@ -463,7 +463,7 @@ TEST_F(SortingToAProject, ABinningLandsOnlyOnItsOwnResult) {
     AppModel& m = startSorting();
     auto gate = std::make_shared<QSemaphore>(0);
     auto moved = std::make_shared<std::atomic<int>>(0);
-    m.hooks().bin = [gate, moved](const QUrl&) -> std::optional<QString> {
+    m.hooks().desktop.bin = [gate, moved](const QUrl&) -> std::optional<QString> {
         gate->acquire();
         ++*moved;
         return std::nullopt;

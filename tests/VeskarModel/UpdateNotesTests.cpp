@@ -24,14 +24,14 @@ protected:
     AppModel& startWithShell(const QString& version, std::function<Date()> clock = {}) {
         AppModel& m = start(std::move(clock));
         AppModel::Hooks& h = m.hooks();
-        h.appVersion = version;
-        h.showUpdateNotes = [s = shell](const QString& v, const std::vector<UpdateNote>& notes) {
+        h.loginAndUpdates.appVersion = version;
+        h.loginAndUpdates.showUpdateNotes = [s = shell](const QString& v, const std::vector<UpdateNote>& notes) {
             QStringList titles;
             for (const UpdateNote& n : notes) titles << n.title;
             s->shown << v + ": " + titles.join(", ");
         };
-        h.setOpenAtLogin = [s = shell](bool on) { s->openAtLoginSet.push_back(on); };
-        h.openAtLogin = [s = shell] { return s->openAtLogin; };
+        h.loginAndUpdates.setOpenAtLogin = [s = shell](bool on) { s->openAtLoginSet.push_back(on); };
+        h.loginAndUpdates.openAtLogin = [s = shell] { return s->openAtLogin; };
         return m;
     }
 
@@ -62,13 +62,13 @@ TEST_F(UpdateNotesAndLogin, ReleaseNotesShowOnceAfterTheIntro) {
     m.checkUpdateNotes(true);
     EXPECT_TRUE(shell->shown.isEmpty()) << "the same version again";
 
-    m.hooks().appVersion = "7.1";
+    m.hooks().loginAndUpdates.appVersion = "7.1";
     m.checkUpdateNotes(true);
     m.checkUpdateNotes(true);
     EXPECT_EQ(shell->shown, QStringList{"7.1: Boards"});
     EXPECT_EQ(setting("notes.seen"), "7.1");
 
-    m.hooks().appVersion = "7.2";
+    m.hooks().loginAndUpdates.appVersion = "7.2";
     m.checkUpdateNotes(true);
     EXPECT_EQ(setting("notes.seen"), "7.2") << "a version without notes is seen too";
     EXPECT_EQ(shell->shown.size(), 1);
@@ -83,7 +83,7 @@ TEST_F(UpdateNotesAndLogin, ReleaseNotesStayAwayWhenTheyMust) {
     m.checkUpdateNotes(true);
     EXPECT_EQ(setting("notes.seen"), "7.0") << "an unknown version writes nothing";
 
-    m.hooks().appVersion = "7.1";
+    m.hooks().loginAndUpdates.appVersion = "7.1";
     m.checkUpdateNotes(false);
     EXPECT_EQ(setting("notes.seen"), "7.0") << "the fake scope runs it only for tests";
 
@@ -212,11 +212,11 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
 TEST_F(UpdateNotesAndLogin, AutomaticUpdatesFollowTheUpdaterAndAreOffWithoutOne) {
     AppModel& m = startWithShell("7.0");
     std::vector<bool> set;
-    m.hooks().setAutoUpdates = [&](bool on) { set.push_back(on); };
+    m.hooks().loginAndUpdates.setAutoUpdates = [&](bool on) { set.push_back(on); };
     EXPECT_FALSE(m.autoUpdatesOn()) << "no updater";
 
     bool updaterSays = true;
-    m.hooks().autoUpdates = [&] { return updaterSays; };
+    m.hooks().loginAndUpdates.autoUpdates = [&] { return updaterSays; };
     EXPECT_TRUE(m.autoUpdatesOn());
     int redraws = 0;
     QObject::connect(&m, &AppModel::modelChanged, [&] { ++redraws; });

@@ -483,17 +483,17 @@ struct Openings {
 
     void install(AppModel& m, bool withArrangement) {
         AppModel::Hooks& h = m.hooks();
-        h.sideBySide = nullptr;
-        h.selectInFileManager = [this](const QList<QUrl>& items) {
+        h.windows.sideBySide = nullptr;
+        h.desktop.selectInFileManager = [this](const QList<QUrl>& items) {
             QStringList names;
             for (const QUrl& u : items) names << u.fileName();
             lines << "select " + names.join(u',');
         };
-        h.openInFileManager = [this](const QUrl& folder) { lines << "open " + folder.toLocalFile(); };
-        h.showWindow = [this] { lines << "showWindow"; };
-        h.arrangeWindows = nullptr;
+        h.desktop.openInFileManager = [this](const QUrl& folder) { lines << "open " + folder.toLocalFile(); };
+        h.windows.showWindow = [this] { lines << "showWindow"; };
+        h.windows.arrangeWindows = nullptr;
         if (!withArrangement) return;
-        h.arrangeWindows = [this](const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
+        h.windows.arrangeWindows = [this](const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
                                   const QString& screen) {
             lines << QStringLiteral("arrange %1 %2 %3 on '%4'")
                          .arg(left ? left->folder.toLocalFile() : "-")
@@ -555,7 +555,7 @@ TEST_F(WhereFilesGo, OpenSideBySideArrangesOrOpensPlainly) {
     std::vector<OpenBoth::Plan> handed;
     Openings seen;
     seen.install(m, true);
-    m.hooks().sideBySide = [&](const OpenBoth::Plan& p) { handed.push_back(p); };
+    m.hooks().windows.sideBySide = [&](const OpenBoth::Plan& p) { handed.push_back(p); };
     m.openSideBySide(plan, "HDMI-1");
     EXPECT_EQ(handed, std::vector{plan}) << "the program's own side by side replaces the arrangement";
     EXPECT_TRUE(seen.lines.isEmpty());
@@ -582,7 +582,7 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
     Openings seen;
     seen.install(m, false);
     std::vector<OpenBoth::Plan> handed;
-    m.hooks().sideBySide = [&](const OpenBoth::Plan& p) { handed.push_back(p); };
+    m.hooks().windows.sideBySide = [&](const OpenBoth::Plan& p) { handed.push_back(p); };
 
     m.openBoth(*m.drive("C1"), first);
     ASSERT_EQ(handed.size(), 1u);
@@ -683,7 +683,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
     ModelProbe::check1(m)["C1"] = check;
     QStringList asked;
     std::optional<QString> answer;
-    m.hooks().chooseFolder = [&](const QString& from, const QString& button, const QString& message) {
+    m.hooks().folderPicking.chooseFolder = [&](const QString& from, const QString& button, const QString& message) {
         asked << from << button << message;
         return answer;
     };
@@ -758,7 +758,7 @@ TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
     ModelProbe::check1(m)["C1"] = check;
     Openings seen;
     seen.install(m, true);
-    m.hooks().builtInScreen = [] { return QStringLiteral("eDP-1"); };
+    m.hooks().windows.builtInScreen = [] { return QStringLiteral("eDP-1"); };
 
     m.openBothShortcut();
     EXPECT_EQ(seen.lines, QStringList{"arrange " + root() + "/Clients/ 0 /card/DCIM/100/ on 'eDP-1'"})

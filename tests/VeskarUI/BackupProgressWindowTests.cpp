@@ -178,7 +178,7 @@ TEST_F(BackupWindowTest, TheWindowFollowsTheRunner) {
     EXPECT_EQ(w->windowTitle(), "Backing up");
     EXPECT_TRUE(r.window().shown);
 
-    m.hooks().closeBackupProgress();
+    m.hooks().windows.closeBackupProgress();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(r.window().shown) << "closed for the runner, not by the user";
 

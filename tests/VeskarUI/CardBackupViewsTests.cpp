@@ -53,8 +53,8 @@ protected:
             if (checksOn) c.setSetting("backups.checks", QString("on"));
         }
         AppModel& m = start();
-        m.hooks().notify = [](const QString&, const QString&, const QString&) {};
-        m.hooks().showBackupProgress = [] {};
+        m.hooks().notifications.notify = [](const QString&, const QString&, const QString&) {};
+        m.hooks().windows.showBackupProgress = [] {};
         EXPECT_TRUE(finished(m.idle(), 30000));
         rememberFolder(m, s.card, s.work, s.dest);
         m.recheckCard(s.card);

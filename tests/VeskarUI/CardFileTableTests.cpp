@@ -436,7 +436,7 @@ TEST_F(CardFileTableTest, RowMenuChoicesReachTheModel) {
     ModelProbe::mounts(m)["C1"] = cardMount;
     ModelProbe::announce(m, AppModel::Field::mounts);
     std::vector<OpenBoth::Plan> opened;
-    m.hooks().sideBySide = [&](const OpenBoth::Plan& plan) { opened.push_back(plan); };
+    m.hooks().windows.sideBySide = [&](const OpenBoth::Plan& plan) { opened.push_back(plan); };
     check("C1", smallCheck());
     CardFileTable table(m, record("C1"));
     show(table);

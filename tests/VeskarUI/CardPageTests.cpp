@@ -470,7 +470,7 @@ TEST_F(CardPageTest, CopyTargetBlockCaseByCaseAndWhatEachButtonDoes) {
 
     // No suggestion: "Choose folder…" asks the folder question; "New project…" opens the form.
     std::optional<QString> asked;
-    m.hooks().chooseFolder = [&](const QString&, const QString& button, const QString& message) {
+    m.hooks().folderPicking.chooseFolder = [&](const QString&, const QString& button, const QString& message) {
         asked = button + "|" + message;
         return std::optional<QString>();
     };
@@ -745,7 +745,7 @@ TEST_F(CardPageTest, OtherFolderMenuByDaysAndWhatEachEntryDoes) {
 
     // "A folder already on the drive…" closes first, then asks.
     QStringList order;
-    m.hooks().chooseFolder = [&](const QString&, const QString&, const QString&) {
+    m.hooks().folderPicking.chooseFolder = [&](const QString&, const QString&, const QString&) {
         order << "ask";
         return std::optional<QString>();
     };
@@ -939,7 +939,7 @@ protected:
     }
     // "Choose folder…" answered with the project's folder, until the plan's copy button shows.
     KitButton* chooseFolder(CardView& page, const QString& folder) {
-        model().hooks().chooseFolder = [folder](const QString&, const QString&, const QString&) {
+        model().hooks().folderPicking.chooseFolder = [folder](const QString&, const QString&, const QString&) {
             return std::optional<QString>(folder);
         };
         KitButton* choose = page.findChild<KitButton*>("chooseFolder");
@@ -1032,7 +1032,7 @@ TEST_F(CardPageCopy, ReturnFromTheSidebarCopiesThenEjects) {
     };
 
     const QString dest = work.mountPoint() + "/" + s.dest;
-    m.hooks().chooseFolder = [dest](const QString&, const QString&, const QString&) { return std::optional<QString>(dest); };
+    m.hooks().folderPicking.chooseFolder = [dest](const QString&, const QString&, const QString&) { return std::optional<QString>(dest); };
     KitButton* choose = page->findChild<KitButton*>("chooseFolder");
     ASSERT_NE(choose, nullptr);
     ASSERT_TRUE(tabUntil([&](QWidget* w) { return w == choose; })) << "Tab never reaches Choose folder";

@@ -60,7 +60,7 @@ protected:
     AppModel& started() {
         AppModel& m = start(&june2026);
         m.setSortHome(homeWithDownloads());
-        m.hooks().setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
+        m.hooks().loginAndUpdates.setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
         return m;
     }
     static IntroView* intro(const SetupWindow& w) { return qobject_cast<IntroView*>(w.view->shownWidget()); }
@@ -116,7 +116,7 @@ TEST_F(IntroPages, ThePageFollowsTheStep) {
 TEST_F(IntroPages, ExtraPagesDotsAndTheLastAction) {
     AppModel& m = started();
     QStringList order;
-    m.hooks().closeSetup = [&] { order << (m.intro() ? "closeSetup during the intro" : "closeSetup"); };
+    m.hooks().windows.closeSetup = [&] { order << (m.intro() ? "closeSetup during the intro" : "closeSetup"); };
     AppModel::introLastPages = {{"**One** page", std::nullopt, {}},
                                 {"Two", QString("Open & plan"), [&] {
                                      order << (m.introDone() && !m.intro() ? "action after finishing" : "action too early");

@@ -122,7 +122,7 @@ TEST_F(MenuPopover, PartsByTheModelsState) {
 TEST_F(MenuPopover, CallsInOrderAndAFormInPlaceOfTheColumn) {
     AppModel& m = start();
     QStringList calls;
-    m.hooks().showWindow = [&] { calls << "showWindow"; };
+    m.hooks().windows.showWindow = [&] { calls << "showWindow"; };
     MenuPopoverView view(m, [&] { calls << "close"; });
     view.show();
     QTest::mouseClick(view.findChild<LinkButton*>("openVeskar"), Qt::LeftButton);
@@ -297,7 +297,7 @@ public:
 // right edge, never to be activated, and a second show changes nothing.
 TEST_F(MenuPopover, PlacedByTheIconOrOnTheBuiltInDisplay) {
     AppModel& m = start();
-    m.hooks().builtInScreen = [] { return QString("eDP-1"); };
+    m.hooks().windows.builtInScreen = [] { return QString("eDP-1"); };
     TrayPopoverController::Screens screens;
     screens.all = [] {
         return QList<TrayPopoverController::Screen>{{"HDMI-1", {1440, 0, 2560, 1440}, {1440, 28, 2560, 1412}},

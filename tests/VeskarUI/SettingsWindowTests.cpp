@@ -134,7 +134,7 @@ TEST_F(Settings, TheStartUpWarningShowsOnlyWhenTheProgramWontOpenAtLogin) {
         Catalog(space.catalogPath()).setSetting("intro.done", c.introDone ? std::optional<QString>("yes") : std::nullopt);
         AppModel& m = start();
         int asked = 0;
-        m.hooks().openAtLogin = [&] {
+        m.hooks().loginAndUpdates.openAtLogin = [&] {
             ++asked;
             return c.opensAtLogin;
         };
@@ -568,10 +568,10 @@ TEST_F(Settings, VersionSectionFollowsTheUpdateHooks) {
 
     QStringList calls;
     bool automatic = true;
-    m.hooks().appVersion = "2.3";
-    m.hooks().checkForUpdates = [&] { calls << "check"; };
-    m.hooks().autoUpdates = [&] { return automatic; };
-    m.hooks().setAutoUpdates = [&](bool on) { calls << QString("auto %1").arg(on); automatic = on; };
+    m.hooks().loginAndUpdates.appVersion = "2.3";
+    m.hooks().loginAndUpdates.checkForUpdates = [&] { calls << "check"; };
+    m.hooks().loginAndUpdates.autoUpdates = [&] { return automatic; };
+    m.hooks().loginAndUpdates.setAutoUpdates = [&](bool on) { calls << QString("auto %1").arg(on); automatic = on; };
     emit m.modelChanged();
     EXPECT_EQ(label("version"), "Version 2.3");
     click(find<QPushButton>("checkForUpdates"));
@@ -604,10 +604,10 @@ TEST_F(Settings, ShortcutRowsNameTheKeysOrTheCommands) {
 TEST_F(Settings, HelpPageCopiesOpensAndShows) {
     AppModel& m = start();
     QList<QUrl> opened;
-    m.hooks().openWebPage = [&](const QUrl& u) { opened << u; };
+    m.hooks().desktop.openWebPage = [&](const QUrl& u) { opened << u; };
     int setups = 0;
-    m.hooks().showSetup = [&] { ++setups; };
-    m.hooks().appVersion = "2.3";
+    m.hooks().windows.showSetup = [&] { ++setups; };
+    m.hooks().loginAndUpdates.appVersion = "2.3";
     open(m);
     click(find<NavigationRow>("helpRow"));
     ASSERT_EQ(view->shownPage(), SettingsPage::help());

@@ -231,7 +231,7 @@ TEST_F(SortWindowTest, ADownloadGoesToAssetsAndItsOriginalToTheBin) {
     AppModel& m = startSorting();
     SortWindow::install(m);
     int prompts = 0;
-    m.hooks().showSortPrompt = [&] { ++prompts; };
+    m.hooks().windows.showSortPrompt = [&] { ++prompts; };
     m.startDownloadsWatch();
     ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
     const QString song = download("song.wav", "RIFF song bytes");
