@@ -66,9 +66,9 @@ int main(int argc, char** argv) {
     if (instance.start(QApplication::arguments().mid(1)) == SingleInstance::Start::Handed) return 0;
 
     DesktopOpener::install();
-    AppModel::catalogAlert = catalogAlert;
 
     AppDelegate::Options options;
+    options.model.catalogAlert = catalogAlert;
     options.arguments = QApplication::arguments();
     options.program = QApplication::applicationFilePath();
     AppDelegate delegate(std::move(options));

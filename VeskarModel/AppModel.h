@@ -178,6 +178,19 @@ public:
     // The two pools of work off the GUI thread.
     enum class Pool { userInitiated, utility };
 
+    // The texts of the alert shown when the catalog cannot be opened.
+    struct CatalogAlert {
+        QString message;
+        QString informative;
+        QString quit;  // the first button, the default
+        QString show;  // the second: reveals the application-support folder
+    };
+
+    // Shows the catalog alert and answers whether the second button was chosen.
+    // Empty: the texts go to the standard error and nothing is revealed. The
+    // program sets a critical message box.
+    using CatalogAlertShow = std::function<bool(const CatalogAlert&)>;
+
     // What start-up may be given besides the catalog path; tests give the rest.
     struct Setup {
         std::optional<QString> catalogPath;   // used whatever the scope
@@ -189,14 +202,16 @@ public:
         std::function<Date()> knowToday;           // the day getting to know counts back from; none: Date::now
         double ejectFollowUpSeconds = 10;          // how long the eject follow-up waits before it takes back a volume that stayed
         double watchMinInterval = 30;              // the least seconds between two reads of a watched drive
-    };
-
-    // The texts of the alert shown when the catalog cannot be opened.
-    struct CatalogAlert {
-        QString message;
-        QString informative;
-        QString quit;  // the first button, the default
-        QString show;  // the second: reveals the application-support folder
+        CatalogAlertShow catalogAlert;             // none: the alert's texts go to the standard error
+        double popUpGrace = 1.5;                   // seconds a new card's listing waits before the popover shows it
+        // Seconds each copied file (a card's or a sort's) and each file a settle
+        // reads waits, asked as each one starts; none: no wait. Tests slow the
+        // work down to watch it.
+        std::function<double()> copyPace;
+        std::function<double()> settlePace;
+        UpdateNotes::Table updateNotesExtra;        // extra release notes by version
+        std::function<bool()> otherWorkRunning;     // whether the planning area is busy; none: never
+        std::vector<ModelRecords::IntroLastPage> introLastPages;  // extra last pages of the intro
     };
 
     // Start-up: chooses the drive scope, opens the catalog (or shows the alert
@@ -208,19 +223,12 @@ public:
     AppModel(const AppModel&) = delete;
     AppModel& operator=(const AppModel&) = delete;
 
-    // ---- Class-wide tunables and test hooks (one value per process) ----
-    static inline double copyPaceForFlow = 0;
-    static inline double settlePaceForFlow = 0;
-    static inline double popUpGrace = 1.5;
-    // Shows the catalog alert and answers whether the second button was chosen.
-    // Unset: the texts go to the standard error and nothing is revealed. The
-    // program sets a critical message box.
-    static inline std::function<bool(const CatalogAlert&)> catalogAlert;
+    // ---- The alert of a catalog that cannot be opened ----
     static CatalogAlert catalogAlertTexts();
-    // Shows the alert and reveals the folder when asked; returns.
-    static void answerCatalogFailure();
-    // answerCatalogFailure(), then the process ends with status 1.
-    [[noreturn]] static void showCatalogFailure();
+    // Shows the alert through `show` and reveals the folder when asked; returns.
+    static void answerCatalogFailure(const CatalogAlertShow& show);
+    // answerCatalogFailure(show), then the process ends with status 1.
+    [[noreturn]] static void showCatalogFailure(const CatalogAlertShow& show);
 
     // ---- Links to the program and the engine ----
     Hooks& hooks();
@@ -233,6 +241,8 @@ public:
     QThreadPool& pool(Pool which);
     // The model's clock (Date::now unless start-up was given another).
     Date now() const;
+    // The wait before each copied file (start-up's copyPace; none: 0).
+    double copyPace() const;
     // Where the model reads a mount's volume and hardware facts (the computer's
     // own unless start-up was given others).
     const VolumeFacts& volumeFacts() const;
@@ -406,8 +416,8 @@ public:
     // The starting layout of a new folder set-up, and the four groupings offered.
     static inline const QString firstStart = QStringLiteral("Simple");
     static const std::vector<std::pair<QString, Levels>>& groupings();
-    // Extra last pages of the intro; the program fills them when it starts.
-    static inline std::vector<IntroLastPage> introLastPages;
+    // Extra last pages of the intro, as start-up was given them.
+    const std::vector<IntroLastPage>& introLastPages() const;
 
     // Opening a folder set-up, its starting points and the choices (FolderSetup.cpp).
     const std::optional<FolderSetup>& folderSetup() const;
@@ -876,10 +886,6 @@ public:
     void rememberDestinations(const std::optional<QString>& card, const std::map<QString, QString>& chosen);
 
     // ---- Release notes, open at login, automatic updates ----
-    // Extra release notes by version, and whether the planning area is busy;
-    // both set by the program when it starts.
-    static inline UpdateNotes::Table updateNotesExtra;
-    static inline std::function<bool()> otherWorkRunning = [] { return false; };
     // Shows the release notes of a version once, after the intro; a first run
     // only records its version. Does nothing in the fake drive scope unless `inTests`.
     void checkUpdateNotes(bool inTests);
@@ -1110,6 +1116,13 @@ private:
     std::function<Date()> knowToday_;
     double ejectFollowUpSeconds_ = 10;  // seconds the eject follow-up waits before it takes back a volume that stayed
     double watchMinInterval_ = 30;      // the least seconds between two reads of a watched drive
+    CatalogAlertShow catalogAlert_;
+    double popUpGrace_ = 1.5;
+    std::function<double()> copyPace_;
+    std::function<double()> settlePace_;
+    UpdateNotes::Table updateNotesExtra_;
+    std::function<bool()> otherWorkRunning_;
+    std::vector<IntroLastPage> introLastPages_;
     Hooks hooks_;
     Scope scope_ = Scope::fake;
     std::unique_ptr<Catalog> catalog_;

@@ -167,7 +167,7 @@ void AppModel::runCopy(const QString& card, const VerifiedCopy::Plan& plan, bool
     // Accepted with the copy: a stop asked while it waited for its turn holds.
     const WorkContext work = copyWork_[card];
     AppModel* model = this;
-    CopyWork::attach(work, copyPaceForFlow, [model, card](const VerifiedCopy::Progress& p) {
+    CopyWork::attach(work, copyPace(), [model, card](const VerifiedCopy::Progress& p) {
         const CopyClock::Time at = std::chrono::steady_clock::now();
         QPointer<AppModel> self(model);
         QMetaObject::invokeMethod(

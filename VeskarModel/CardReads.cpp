@@ -239,7 +239,7 @@ void AppModel::cardListed(const QString& card) {
 }
 
 void AppModel::popUpAfterGrace(const QString& card) {
-    QTimer::singleShot(qMax(0, qRound(popUpGrace * 1000)), this, [this, card] {
+    QTimer::singleShot(qMax(0, qRound(popUpGrace_ * 1000)), this, [this, card] {
         if (freshMounts_.contains(card) && mounts_.contains(card)) popUpOrHold(card);
     });
 }

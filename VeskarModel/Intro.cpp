@@ -38,6 +38,11 @@ auto AppModel::intro() const -> const std::optional<IntroStep>& {
 
 void AppModel::setIntro(std::optional<IntroStep> value) { publish(intro_, value, Field::intro); }
 
+auto AppModel::introLastPages() const -> const std::vector<IntroLastPage>& {
+    onModelThread();
+    return introLastPages_;
+}
+
 bool AppModel::introDone() const {
     onModelThread();
     return kept_.introDone;
@@ -223,7 +228,7 @@ void AppModel::allSetChangeFolders() {
 
 void AppModel::introShowLastPage() {
     onModelThread();
-    if (introLastPages.empty()) {
+    if (introLastPages_.empty()) {
         finishIntro();
         return;
     }
@@ -239,7 +244,7 @@ void AppModel::introShowLastPage() {
 void AppModel::introNextPage() {
     onModelThread();
     if (intro_ != IntroStep::more) return;
-    if (introMorePage_ + 1 < static_cast<int64_t>(introLastPages.size())) setIntroMorePage(introMorePage_ + 1);
+    if (introMorePage_ + 1 < static_cast<int64_t>(introLastPages_.size())) setIntroMorePage(introMorePage_ + 1);
 }
 
 void AppModel::introPreviousPage() {

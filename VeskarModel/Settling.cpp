@@ -87,7 +87,7 @@ QFuture<bool> AppModel::startSettleRun(const QString& card, const QString& cardM
     run->cardMount = cardMount;
     run->targets = targets;
     run->generation = generation;
-    run->pace = settlePaceForFlow;
+    run->pace = settlePace_ ? settlePace_() : 0;
     run->scanner = std::make_unique<DriveScanner>(*catalog_);
     run->done = std::make_shared<QPromise<void>>();
     run->done->start();

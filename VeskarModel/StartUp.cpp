@@ -34,6 +34,13 @@ AppModel::AppModel(Setup setup, QObject* parent)
     knowToday_ = setup.knowToday ? std::move(setup.knowToday) : std::function<Date()>(&Date::now);
     ejectFollowUpSeconds_ = setup.ejectFollowUpSeconds;
     watchMinInterval_ = setup.watchMinInterval;
+    catalogAlert_ = std::move(setup.catalogAlert);
+    popUpGrace_ = setup.popUpGrace;
+    copyPace_ = std::move(setup.copyPace);
+    settlePace_ = std::move(setup.settlePace);
+    updateNotesExtra_ = std::move(setup.updateNotesExtra);
+    otherWorkRunning_ = std::move(setup.otherWorkRunning);
+    introLastPages_ = std::move(setup.introLastPages);
     downloadsWatch_ = std::make_unique<DownloadsWatch>(*this);
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);
@@ -86,7 +93,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
         if (catalogPath && *catalogPath == AppStorage::testCatalogPath()) AppStorage::ensureDirectory();
         catalog_ = std::make_unique<Catalog>(catalogPath);
     } catch (const std::exception&) {
-        showCatalogFailure();
+        showCatalogFailure(catalogAlert_);
     }
     scanner_ = std::make_unique<DriveScanner>(*catalog_);
 
@@ -162,19 +169,19 @@ AppModel::CatalogAlert AppModel::catalogAlertTexts() {
     };
 }
 
-void AppModel::answerCatalogFailure() {
+void AppModel::answerCatalogFailure(const CatalogAlertShow& alert) {
     const CatalogAlert texts = catalogAlertTexts();
     bool show = false;
-    if (catalogAlert) {
-        show = catalogAlert(texts);
+    if (alert) {
+        show = alert(texts);
     } else {
         std::fprintf(stderr, "%s\n%s\n", qPrintable(texts.message), qPrintable(texts.informative));
     }
     if (show) FileManager::showItems({QUrl::fromLocalFile(AppStorage::directory())});
 }
 
-void AppModel::showCatalogFailure() {
-    answerCatalogFailure();
+void AppModel::showCatalogFailure(const CatalogAlertShow& alert) {
+    answerCatalogFailure(alert);
     std::fflush(nullptr);
     // Nothing of the half-made model may run on: no destructors, no exit handlers.
     std::_Exit(1);
@@ -217,5 +224,7 @@ QThreadPool& AppModel::pool(Pool which) {
 }
 
 Date AppModel::now() const { return clock_(); }
+
+double AppModel::copyPace() const { return copyPace_ ? copyPace_() : 0; }
 
 const VolumeFacts& AppModel::volumeFacts() const { return *facts_; }

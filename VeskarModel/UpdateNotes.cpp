@@ -29,7 +29,7 @@ void AppModel::checkUpdateNotes(bool inTests) {
     }
     if (seen == version) return;
     ModelSettings::write(*catalog_, notesSeen, version);
-    const std::vector<UpdateNote> notes = UpdateNotes::notes(version, updateNotesExtra);
+    const std::vector<UpdateNote> notes = UpdateNotes::notes(version, updateNotesExtra_);
     if (!notes.empty()) hooks_.loginAndUpdates.showUpdateNotes(version, notes);
 }
 
@@ -70,7 +70,7 @@ AutoUpdate::Now AppModel::autoUpdateNow(double idle, bool windowOpen) {
     now.windowOpen = windowOpen;
     now.asleep = asleep();
     now.introDone = kept_.introDone;
-    now.otherWork = otherWorkRunning && otherWorkRunning();
+    now.otherWork = otherWorkRunning_ && otherWorkRunning_();
     return now;
 }
 

@@ -121,7 +121,7 @@ void SortSession::runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, cons
 
     QPointer<SortSession> self(this);
     const WorkContext work = copyWork_;
-    CopyWork::attach(work, AppModel::copyPaceForFlow, [self](const VerifiedCopy::Progress& p) {
+    CopyWork::attach(work, model_.copyPace(), [self](const VerifiedCopy::Progress& p) {
         BackgroundJob::post<SortSession>(self, [p](SortSession& session) {
             // A report after the copy ended brings nothing back.
             AppModel& m = session.model_;

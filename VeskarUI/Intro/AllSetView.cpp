@@ -108,8 +108,8 @@ AllSetView::AllSetView(AppModel& model, const std::optional<DriveRecord>& drive,
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    if (!AppModel::introLastPages.empty()) {
-        buttons->addWidget(new StepDots(3, StepDots::totalFor(AppModel::introLastPages.size()), this));
+    if (!model.introLastPages().empty()) {
+        buttons->addWidget(new StepDots(3, StepDots::totalFor(model.introLastPages().size()), this));
         buttons->addStretch(1);
         forward_ = introButton(true, QStringLiteral("Continue"), 132, true, [&model] { model.introShowLastPage(); }, this);
         forward_->setObjectName(QStringLiteral("continue"));

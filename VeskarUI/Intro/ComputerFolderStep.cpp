@@ -145,7 +145,7 @@ ComputerFolderStep::ComputerFolderStep(AppModel& model, bool fromIntro, QWidget*
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    if (fromIntro) buttons->addWidget(new StepDots(3, StepDots::totalFor(AppModel::introLastPages.size()), this));
+    if (fromIntro) buttons->addWidget(new StepDots(3, StepDots::totalFor(model_.introLastPages().size()), this));
     buttons->addStretch(1);
     if (fromIntro) {
         leave_ = introButton(false, QStringLiteral("Back"), 92, false, [this] { model_.introBack(); }, this);

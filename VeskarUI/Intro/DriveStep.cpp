@@ -84,7 +84,7 @@ DriveStep::DriveStep(AppModel& model, QWidget* parent) : IntroPage(parent), mode
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    buttons->addWidget(new StepDots(3, StepDots::totalFor(AppModel::introLastPages.size()), this));
+    buttons->addWidget(new StepDots(3, StepDots::totalFor(model_.introLastPages().size()), this));
     buttons->addStretch(1);
     back_ = introButton(false, QStringLiteral("Back"), 92, false, [this] { model_.introBack(); }, this);
     back_->setObjectName(QStringLiteral("back"));

@@ -20,7 +20,7 @@ IntroButtons::IntroButtons(AppModel& model, int step, const QString& next, QWidg
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(new StepDots(step, StepDots::totalFor(AppModel::introLastPages.size()), this));
+    row->addWidget(new StepDots(step, StepDots::totalFor(model.introLastPages().size()), this));
     row->addStretch(1);
     if (step >= 2) {
         back_ = introButton(false, QStringLiteral("Back"), 92, false, [&model] { model.introBack(); }, this);

@@ -17,7 +17,7 @@ IntroView::IntroView(AppModel& model, QWidget* parent)
     : SetupFrame(QStringLiteral("Welcome to Veskar"), QSize(584, 680), parent), model_(model), keys_(new ButtonKeys(this)) {
     setObjectName(QStringLiteral("introView"));
     connect(&model, &AppModel::changed, this, [this](AppModel::Field field) { follow(field); });
-    build(pageFor(model_.intro(), model_.introMorePage(), AppModel::introLastPages.size()));
+    build(pageFor(model_.intro(), model_.introMorePage(), model_.introLastPages().size()));
 }
 
 auto IntroView::pageFor(const std::optional<Step>& step, int64_t morePage, size_t lastPages) -> Page {
@@ -35,7 +35,7 @@ auto IntroView::pageFor(const std::optional<Step>& step, int64_t morePage, size_
 }
 
 void IntroView::follow(AppModel::Field field) {
-    const Page page = pageFor(model_.intro(), model_.introMorePage(), AppModel::introLastPages.size());
+    const Page page = pageFor(model_.intro(), model_.introMorePage(), model_.introLastPages().size());
     const int64_t index = page == Page::last ? model_.introMorePage() : -1;
     if (page != shown_ || index != shownIndex_) {
         // No intro any more: the set-up window shows something else and drops this view.
@@ -61,7 +61,7 @@ void IntroView::build(Page page) {
     case Page::allSet: next = new AllSetView(model_, model_.allSetDrive(), [this] { model_.finishIntro(); }, this); break;
     case Page::last: {
         const auto index = static_cast<size_t>(model_.introMorePage());
-        next = new LastPage(model_, AppModel::introLastPages[index], static_cast<int>(index), this);
+        next = new LastPage(model_, model_.introLastPages()[index], static_cast<int>(index), this);
         break;
     }
     }

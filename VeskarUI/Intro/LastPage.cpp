@@ -25,10 +25,10 @@ LastPage::LastPage(AppModel& model, const AppModel::IntroLastPage& page, int ind
     column->addWidget(content_);
     column->addStretch(1);
 
-    const int count = static_cast<int>(AppModel::introLastPages.size());
+    const int count = static_cast<int>(model.introLastPages().size());
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    buttons->addWidget(new StepDots(index + 4, StepDots::totalFor(AppModel::introLastPages.size()), this));
+    buttons->addWidget(new StepDots(index + 4, StepDots::totalFor(model.introLastPages().size()), this));
     buttons->addStretch(1);
     back_ = introButton(false, QStringLiteral("Back"), 92, false, [&model] { model.introPreviousPage(); }, this);
     back_->setObjectName(QStringLiteral("back"));

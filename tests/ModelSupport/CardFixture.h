@@ -46,9 +46,6 @@ protected:
     static constexpr int roomy = 160;
 
     void TearDown() override {
-        AppModel::copyPaceForFlow = 0;
-        AppModel::settlePaceForFlow = 0;
-        AppModel::popUpGrace = 1.5;
         ModelFixture::TearDown();
     }
 

@@ -123,7 +123,6 @@ void ModelFixture::TearDown() {
             << "a getter that answers from kept state read the catalog";
     }
     forbiddenAtStart.reset();
-    AppModel::catalogAlert = {};
     Tidy::setRealBin({});
     ChecksOff::canSleep = false;
     ComputerFolders::setHome(homeBefore_);
@@ -146,9 +145,16 @@ AppModel& ModelFixture::start(std::function<Date()> clock) {
     return m;
 }
 
+void ModelFixture::paced(AppModel::Setup& setup) {
+    if (!setup.copyPace) setup.copyPace = [this] { return copyPace; };
+    if (!setup.settlePace) setup.settlePace = [this] { return settlePace; };
+    setup.popUpGrace = popUpGrace;
+}
+
 AppModel& ModelFixture::start(AppModel::Setup setup) {
     if (!forbiddenAtStart) forbiddenAtStart = CatalogThreadGuard::forbiddenUses();
     if (!setup.facts) setup.facts = facts;
+    paced(setup);
     if (beforeStart) beforeStart(setup);
     model_ = std::make_unique<AppModel>(std::move(setup));
     return *model_;

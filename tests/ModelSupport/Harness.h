@@ -249,7 +249,15 @@ protected:
     // A Setup without volume facts gets the fixture's stand-in (`facts`);
     // beforeStart, when set, has the last word on the Setup.
     AppModel& start(AppModel::Setup setup);
+    // Gives the Setup the fixture's waits (copyPace, settlePace, popUpGrace).
+    void paced(AppModel::Setup& setup);
     std::function<void(AppModel::Setup&)> beforeStart;
+    // What start() gives the model for the waits a test sets: copyPace and
+    // settlePace are asked as each file starts, so a test may slow the work
+    // down while the model runs; popUpGrace before start().
+    double copyPace = 0;
+    double settlePace = 0;
+    double popUpGrace = 1.5;
     AppModel& model() { return *model_; }
     bool started() const { return model_ != nullptr; }
     FakeVolumeEvents& events() { return *events_; }

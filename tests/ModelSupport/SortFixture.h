@@ -17,7 +17,6 @@
 class SortFixture : public ModelFixture {
 protected:
     void TearDown() override {
-        AppModel::copyPaceForFlow = 0;
         ModelFixture::TearDown();
     }
 

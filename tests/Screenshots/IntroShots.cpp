@@ -23,7 +23,7 @@ struct IntroScene {
     ModelSpace space;
     std::unique_ptr<AppModel> model;
 
-    explicit IntroScene(const std::vector<Offered>& volumes) {
+    explicit IntroScene(const std::vector<Offered>& volumes, std::vector<AppModel::IntroLastPage> lastPages = {}) {
         for (const Offered& v : volumes) QDir().mkpath(space.volumeRoot() + "/" + v.name);
         auto facts = std::make_shared<StandInVolumeFacts>();
         facts->answerVolumes([volumes, root = space.volumeRoot()](const QString& mount) {
@@ -52,6 +52,7 @@ struct IntroScene {
         });
         AppModel::Setup setup = shotSetup(space);
         setup.facts = std::move(facts);
+        setup.introLastPages = std::move(lastPages);
         model = std::make_unique<AppModel>(std::move(setup));
         model->hooks().notifications.notificationsAllowed = [](const std::function<void(std::optional<bool>)>& done) { done(false); };
     }
@@ -91,14 +92,26 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
         m.setComputerName("Footage");
         m.introNotNow();
         shot(view, "intro-allset");
-        AppModel::introLastPages = {{"## Plan your shoots\n\nVeskar **Wendle** puts every shoot on a board.",
-                                     QString("Open Wendle"), [] {}}};
-        m.introShowLastPage();
-        shot(view, "intro-last");
-        AppModel::introLastPages.clear();
         m.finishIntro();
         m.startComputerFolderSetup();
         shot(view, "intro-folder-outside");
+    }
+    {
+        // The program's extra last page, after the same steps.
+        IntroScene scene({{"Studio SSD", false}, {"A001 Sony", true}},
+                         {{"## Plan your shoots\n\nVeskar **Wendle** puts every shoot on a board.", QString("Open Wendle"),
+                           [] {}}});
+        AppModel& m = scene.m();
+        m.startIntro(true);
+        SetupWindowView view(m);
+        m.introNext();
+        m.introNext();
+        m.setIntroComputerPicked(true);
+        m.introUseComputer();
+        m.setComputerName("Footage");
+        m.introNotNow();
+        m.introShowLastPage();
+        shot(view, "intro-last");
     }
     {
         IntroScene scene({{"A001 Sony", true}, {"B002 Canon", true}, {"C003 Sony", true}});

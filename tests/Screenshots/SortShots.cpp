@@ -41,7 +41,9 @@ struct SortScene {
             layout.save(uuid, c);
             mounted.emplace_back(uuid, mount);
         }
-        model = shotModel(space);
+        AppModel::Setup setup = shotSetup(space);
+        setup.copyPace = [this] { return copyPace; };
+        model = std::make_unique<AppModel>(std::move(setup));
         for (const auto& [uuid, mount] : mounted) ModelProbe::mounts(*model)[uuid] = mount;
         ModelProbe::announce(*model, AppModel::Field::mounts);
         model->setSortHome(space.path() + "/home");
@@ -54,6 +56,7 @@ struct SortScene {
         for (const auto& f : files) download(f.name, f.minutesAgo);
     }
     AppModel& m() { return *model; }
+    double copyPace = 0;  // seconds each copied file waits, to be seen in a shot
     QString downloads() const { return space.path() + "/home/Downloads"; }
     QString mount(size_t i = 0) const { return drives.at(i)->mountPoint(); }
     bool ok() const {
@@ -131,11 +134,11 @@ void sortWindowStates(const QString& suffix, const std::function<void(QWidget&, 
     QFile::remove(assets + "/Ocean drone loop.mov");
 
     // The copy under way, slowed down to be seen.
-    AppModel::copyPaceForFlow = 0.3;
+    scene.copyPace = 0.3;
     m.sortCopy(false);
     runUntil([&] { return m.sortProgress() && m.sortProgress()->file > 0; }, 20000);
     shoot(scene, "sort-footer-copying" + suffix, save);
-    AppModel::copyPaceForFlow = 0;
+    scene.copyPace = 0;
     scene.waitForResult();
     shoot(scene, "sort-result-offered" + suffix, save);
 
@@ -160,11 +163,11 @@ void sortWindowStates(const QString& suffix, const std::function<void(QWidget&, 
     // A copy stopped part-way: the red result with the copy's own lines.
     m.sortChooseShoot(m.sortShoots(m.sort()->drive.value_or(QString()))[0].path);
     finished(m.sorting().settled(), 20000);
-    AppModel::copyPaceForFlow = 0.3;
+    scene.copyPace = 0.3;
     m.sortCopy(false);
     runUntil([&] { return m.sortProgress() && m.sortProgress()->file > 0; }, 20000);
     m.sortStopCopy();
     scene.waitForResult();
-    AppModel::copyPaceForFlow = 0;
+    scene.copyPace = 0;
     shoot(scene, "sort-result-stopped" + suffix, save);
 }

@@ -38,8 +38,6 @@ QStringList filesUnder(const QString& top) {
 class EndToEnd : public Shell {
 protected:
     void TearDown() override {
-        AppModel::copyPaceForFlow = 0;
-        AppModel::popUpGrace = 1.5;
         Shell::TearDown();
     }
 };
@@ -64,7 +62,7 @@ TEST_F(EndToEnd, CardNotificationClickCopyAndQuit) {
         catalogueVolume(c, work.mountPoint(), DriveRole::working);
     }
     introDone(true);
-    AppModel::popUpGrace = 0.05;
+    popUpGrace = 0.05;
     AppDelegate::Options o = options();
     VolumeEvents* events = o.model.events.get();
     AppDelegate& d = launch(std::move(o));
@@ -100,7 +98,7 @@ TEST_F(EndToEnd, CardNotificationClickCopyAndQuit) {
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(m.copyPlans().contains(cardId));
 
-    AppModel::copyPaceForFlow = 0.05;
+    copyPace = 0.05;
     m.copy(cardId, false);
     ASSERT_TRUE(runUntil([&] { return m.copying().contains(cardId) && m.copying().at(cardId).file >= 1; }, 30000));
     d.action("quit")->trigger();

@@ -51,11 +51,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(home() + "/Downloads"));
         ASSERT_TRUE(QDir().mkpath(config()));
         ASSERT_TRUE(QDir().mkpath(program().section('/', 0, -2)));
-        AppModel::popUpGrace = 0.05;
-    }
-    void TearDown() override {
-        AppModel::popUpGrace = 1.5;
-        Shell::TearDown();
+        popUpGrace = 0.05;
     }
 
     QString home() const { return space.path() + "/home"; }
@@ -83,6 +79,7 @@ protected:
     AppDelegate& launchReal() {
         AppDelegate::Options o = options();
         o.model = {};
+        paced(o.model);
         o.statusItem = nullptr;
         o.program = program();
         AppDelegate& d = launch(std::move(o));

@@ -64,8 +64,6 @@ bool unasked(QWidget* w) {
 class PopoverEndToEnd : public Shell {
 protected:
     void TearDown() override {
-        AppModel::copyPaceForFlow = 0;
-        AppModel::popUpGrace = 1.5;
         Shell::TearDown();
     }
 
@@ -84,7 +82,7 @@ protected:
             catalogueVolume(c, work.mountPoint(), DriveRole::working);
         }
         introDone(true);
-        AppModel::popUpGrace = 0.05;
+        popUpGrace = 0.05;
         AppDelegate::Options o = options();
         events = o.model.events.get();
         d = &launch(std::move(o));
@@ -163,7 +161,7 @@ TEST_F(PopoverEndToEnd, FromPlugInToEjectThroughThePopoverAlone) {
     EXPECT_FALSE(d->mainWindow()->isVisible());
 
     // "Copy", clicked: the copy's line and bar, then "Safe to format".
-    AppModel::copyPaceForFlow = 0.05;
+    copyPace = 0.05;
     auto* copy = actions()->findChild<KitButton*>("copy");
     ASSERT_NE(copy, nullptr);
     QTest::mouseClick(copy, Qt::LeftButton);
@@ -209,7 +207,7 @@ TEST_F(PopoverEndToEnd, StopHalfwayLeavesOnlyCheckedCopies) {
     ASSERT_TRUE(runUntil([&] { return d->trayPopover()->isShown() && block() == PopoverPresenter::Block::copy; },
                          30000));
 
-    AppModel::copyPaceForFlow = 0.05;
+    copyPace = 0.05;
     QTest::mouseClick(actions()->findChild<KitButton*>("copy"), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return m.copying().contains(cardId) && m.copying().at(cardId).file >= 2; }, 30000));
     ASSERT_EQ(block(), PopoverPresenter::Block::copyProgress);

@@ -50,6 +50,7 @@ protected:
         o.model.events = std::make_unique<VolumeEvents>();
         o.model.clock = [this] { return clock; };
         o.model.sortHome = homeWithDownloads();
+        paced(o.model);
         o.arguments = std::move(arguments);
         o.idle = [this] { return idle; };
         o.program = "/usr/bin/veskar";

@@ -78,7 +78,7 @@ protected:
 
     // Starts the card's copy, slowed, and waits until it copies its second clip.
     bool copyUntilSecondClip(const QString& card) {
-        AppModel::copyPaceForFlow = 0.05;
+        copyPace = 0.05;
         model().copy(card, false);
         return runUntil([&] { return model().copying().contains(card) && model().copying().at(card).file >= 2; },
                         30000);
@@ -129,7 +129,7 @@ public:
         }
         while (m.copyResult()) m.setCopyResult(std::nullopt);
 
-        AppModel::copyPaceForFlow = 0;
+        t.copyPace = 0;
         ASSERT_TRUE(card.volume->remount());
         emit t.events().mounted(card.mountPoint());
         ASSERT_TRUE(runUntil([&] { return m.check1().contains(s.card); }, 30000));
@@ -298,7 +298,7 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
         EXPECT_EQ(m.copyPlans().at(cards[i]).target.uuid, works[i]);
     }
 
-    AppModel::copyPaceForFlow = 0.05;
+    copyPace = 0.05;
     m.copy(cards[0], false);
     m.copy(cards[1], false);
     EXPECT_TRUE(m.copyWaiting().empty()) << "neither waits for the other";

@@ -232,7 +232,7 @@ TEST_F(CardSettling, DriveChangesWaitForTheSettle) {
     beforeStart = [](AppModel::Setup& setup) { setup.watchMinInterval = 0; };
     AppModel& m = startQuiet();
     logVolumeFacts(record);
-    AppModel::settlePaceForFlow = 0.1;
+    settlePace = 0.1;
     forgetFingerprints(m);
     record->calls.clear();
     // The drive's reads when the settle's progress is withdrawn, as it ends.

@@ -75,7 +75,7 @@ protected:
 
     // Starts the card's copy, slowed, and waits until it copies its second clip.
     void copyUntilSecondClip() {
-        AppModel::copyPaceForFlow = 0.05;
+        copyPace = 0.05;
         m().copy(s.card, false);
         ASSERT_TRUE(runUntil([&] { return m().copying().contains(s.card) && m().copying().at(s.card).file >= 2; },
                              30000));
@@ -91,7 +91,7 @@ protected:
         ASSERT_EQ(Summary::cardHeadline(m().check1().at(s.card)), QString("Safe to format"));
         for (const QString& drive : {s.card, s.work})
             for (const FileRecord& f : m().catalog().files(drive)) m().catalog().clearHash(drive, f.path);
-        AppModel::settlePaceForFlow = 0.4;
+        settlePace = 0.4;
         m().recheckCard(s.card);
         ASSERT_TRUE(runUntil([&] { return m().reading().contains(s.card) && m().reading().at(s.card).done >= 1; },
                              30000));

@@ -32,7 +32,7 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
         dest = project(c, workId, work.mountPoint(), "Launch");
         catalogueVolume(c, work.mountPoint(), DriveRole::working);
     }
-    AppModel::popUpGrace = 0.05;
+    popUpGrace = 0.05;
     AppModel& m = start();
     int notes = 0;
     m.hooks().notifications.notify = [&](const QString&, const QString&, const QString&) { ++notes; };
@@ -178,7 +178,7 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     ASSERT_TRUE(finished(m.idle(), 30000));
     for (const QString& card : cards) ASSERT_TRUE(m.copyPlans().contains(card)) << card.toStdString();
 
-    AppModel::copyPaceForFlow = 0.05;  // slow enough to see the turns
+    copyPace = 0.05;  // slow enough to see the turns
     m.stopCopy(cards[1]);  // a stop left over from before: cleared when the copy is accepted
     m.copy(cards[0], false);
     m.copy(cards[1], false);
@@ -235,7 +235,7 @@ TEST_F(Cards, StoppingARunningCopyShowsItsResult) {
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(m.copyPlans().contains(cardId));
 
-    AppModel::copyPaceForFlow = 0.05;
+    copyPace = 0.05;
     m.copy(cardId, false);
     ASSERT_TRUE(runUntil([&] { return m.copying().contains(cardId) && m.copying().at(cardId).file >= 2; }, 30000));
     m.stopCopy(cardId);

@@ -9,10 +9,6 @@ using Step = AppModel::IntroStep;
 
 class Intro : public ModelFixture {
 protected:
-    void TearDown() override {
-        AppModel::introLastPages.clear();
-        ModelFixture::TearDown();
-    }
     AppModel& started() {
         AppModel& m = start();
         m.setSortHome(homeWithDownloads());
@@ -28,8 +24,10 @@ protected:
 
 // The steps move as the table says; a step number outside 1…6 is no step.
 TEST_F(Intro, StepsMoveAsTheTableSays) {
+    beforeStart = [](AppModel::Setup& setup) {
+        setup.introLastPages = {{"one", std::nullopt, {}}, {"two", std::nullopt, {}}};
+    };
     AppModel& m = started();
-    AppModel::introLastPages = {{"one", std::nullopt, {}}, {"two", std::nullopt, {}}};
     struct Move {
         const char* what;
         std::function<void()> act;

@@ -60,7 +60,6 @@ const Date cardDay = at(2024, 5, 2, 10, 0);
 class Shoots : public ModelFixture {
 protected:
     void TearDown() override {
-        AppModel::popUpGrace = 1.5;
         ModelFixture::TearDown();
     }
 
@@ -122,7 +121,7 @@ TEST_F(Shoots, ANewProjectFromTheFormTakesTheCardToSafeToFormat) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, 160);  // room for the copy and its spare
     REQUIRE_VOLUME(work);
     const QString workId = workingDrive(work);
-    AppModel::popUpGrace = 0.05;
+    popUpGrace = 0.05;
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");

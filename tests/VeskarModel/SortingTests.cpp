@@ -386,7 +386,7 @@ TEST_F(SortingToAProject, StopsOnlyTheCopyUnderWay) {
     m.sortAgain();
     settle(m);
     for (int i = 0; i < 6; ++i) m.sortToggle(downloads() + QString("/more%1.wav").arg(i));
-    AppModel::copyPaceForFlow = 0.05;
+    copyPace = 0.05;
     m.sortCopy(false);
     ASSERT_TRUE(runUntil([&] { return m.sortProgress() && m.sortProgress()->file >= 1; }, 30000));
     EXPECT_TRUE(m.copyRunning());
@@ -409,7 +409,7 @@ TEST_F(SortingToAProject, ChecksStayOnWhileASortCopyRuns) {
     AppModel& m = openWithAllTicked();
     int told = 0;
     m.hooks().windows.asleepChanged = [&](bool) { ++told; };
-    AppModel::copyPaceForFlow = 0.05;
+    copyPace = 0.05;
     m.sortCopy(false);
     ASSERT_TRUE(runUntil([&] { return m.sortProgress() && m.sortProgress()->file >= 1; }, 30000));
     EXPECT_FALSE(ChecksOff::canSwitchChecksOff(m));

@@ -134,11 +134,10 @@ TEST_F(StartUp, TheAlertsSecondButtonRevealsTheFolder) {
     bool asked = false;
     std::vector<QUrl> opened;
     FileManager::setOpener([&](const QUrl& url) { opened.push_back(url); });
-    AppModel::catalogAlert = [&](const AppModel::CatalogAlert& texts) {
+    AppModel::answerCatalogFailure([&](const AppModel::CatalogAlert& texts) {
         asked = texts.message.startsWith("Veskar couldn't open");
         return true;
-    };
-    AppModel::answerCatalogFailure();
+    });
     FileManager::setOpener({});
     EXPECT_TRUE(asked);
     // No file manager service on the private bus: the opener gets the folder above.

@@ -15,13 +15,11 @@ struct ShellRecord {
 
 class UpdateNotesAndLogin : public ModelFixture {
 protected:
-    void TearDown() override {
-        AppModel::updateNotesExtra = {};
-        AppModel::otherWorkRunning = [] { return false; };
-        ModelFixture::TearDown();
-    }
-
     AppModel& startWithShell(const QString& version, std::function<Date()> clock = {}) {
+        beforeStart = [this](AppModel::Setup& setup) {
+            setup.updateNotesExtra = notesExtra;
+            setup.otherWorkRunning = [this] { return planningBusy; };
+        };
         AppModel& m = start(std::move(clock));
         AppModel::Hooks& h = m.hooks();
         h.loginAndUpdates.appVersion = version;
@@ -44,6 +42,8 @@ protected:
     }
 
     std::shared_ptr<ShellRecord> shell = std::make_shared<ShellRecord>();
+    UpdateNotes::Table notesExtra;  // the program's extra release notes
+    bool planningBusy = false;      // what the planning area says
 };
 
 const UpdateNote extra{"star", "Boards", "Plan shoots on boards."};
@@ -51,7 +51,7 @@ const UpdateNote extra{"star", "Boards", "Plan shoots on boards."};
 }  // namespace
 
 TEST_F(UpdateNotesAndLogin, ReleaseNotesShowOnceAfterTheIntro) {
-    AppModel::updateNotesExtra = {{"7.1", {extra}}};
+    notesExtra = {{"7.1", {extra}}};
     AppModel& m = startWithShell("7.0");
 
     m.checkUpdateNotes(true);
@@ -75,7 +75,7 @@ TEST_F(UpdateNotesAndLogin, ReleaseNotesShowOnceAfterTheIntro) {
 }
 
 TEST_F(UpdateNotesAndLogin, ReleaseNotesStayAwayWhenTheyMust) {
-    AppModel::updateNotesExtra = {{"7.1", {extra}}};
+    notesExtra = {{"7.1", {extra}}};
     AppModel& m = startWithShell("?");
     setSetting("intro.done", "yes");
     setSetting("notes.seen", "7.0");
@@ -179,7 +179,7 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
          [](AutoUpdate::Now& n) { n.cardIn = true; }},
         {"checks off", [&] { record->asleep = true; }, [](AutoUpdate::Now& n) { n.asleep = true; }},
         {"the intro done", [&] { setSetting("intro.done", "yes"); }, [](AutoUpdate::Now& n) { n.introDone = true; }},
-        {"the planning area busy", [&] { AppModel::otherWorkRunning = [] { return true; }; },
+        {"the planning area busy", [&] { planningBusy = true; },
          [](AutoUpdate::Now& n) { n.otherWork = true; }},
     };
     for (const auto& c : cases) {
@@ -196,7 +196,7 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         ModelProbe::classifications(m).clear();
         ModelProbe::drives(m).clear();
         setSetting("intro.done", std::nullopt);
-        AppModel::otherWorkRunning = [] { return false; };
+        planningBusy = false;
         c.set();
         AutoUpdate::Now want;
         want.idle = 1;

@@ -100,7 +100,6 @@ class CardPageTest : public ModelFixture {
 protected:
     void SetUp() override { ensureApplication(); }
     void TearDown() override {
-        AppModel::copyPaceForFlow = 0;
         ModelFixture::TearDown();
     }
 
@@ -976,7 +975,7 @@ TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
     EXPECT_EQ(copy->text(), Summary::copyButton(*m.copyPlan(s.card)));
     EXPECT_EQ(page->header()->defaultButton(), copy);
 
-    AppModel::copyPaceForFlow = 0.05;
+    copyPace = 0.05;
     QTest::mouseClick(copy, Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return m.copying().contains(s.card); }, 30000));
     ASSERT_TRUE(runUntil([&] { return !m.copying().contains(s.card); }, 60000));
@@ -1089,7 +1088,7 @@ TEST_F(CardPageCopy, ACardPulledOutMidCopyIsNeverSafeToFormat) {
     KitButton* copy = chooseFolder(*page, work.mountPoint() + "/" + s.dest);
     ASSERT_NE(copy, nullptr);
 
-    AppModel::copyPaceForFlow = 0.05;
+    copyPace = 0.05;
     QTest::mouseClick(copy, Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return m.copying().contains(s.card) && m.copying().at(s.card).file >= 2; }, 30000));
     QProcess umount;

@@ -50,7 +50,6 @@ class IntroPages : public ModelFixture {
 protected:
     void SetUp() override { ensureApplication(); }
     void TearDown() override {
-        AppModel::introLastPages.clear();
         IntroExtras::news.reset();
         IntroExtras::online.reset();
         AllSetView::orbAvailable = [] { return true; };
@@ -114,13 +113,16 @@ TEST_F(IntroPages, ThePageFollowsTheStep) {
 // runs only once the intro is finished; Back on the first extra page goes back
 // to the all-set page.
 TEST_F(IntroPages, ExtraPagesDotsAndTheLastAction) {
-    AppModel& m = started();
     QStringList order;
-    m.hooks().windows.closeSetup = [&] { order << (m.intro() ? "closeSetup during the intro" : "closeSetup"); };
-    AppModel::introLastPages = {{"**One** page", std::nullopt, {}},
-                                {"Two", QString("Open & plan"), [&] {
-                                     order << (m.introDone() && !m.intro() ? "action after finishing" : "action too early");
+    beforeStart = [this, &order](AppModel::Setup& setup) {
+        setup.introLastPages = {{"**One** page", std::nullopt, {}},
+                                {"Two", QString("Open & plan"), [this, &order] {
+                                     order << (model().introDone() && !model().intro() ? "action after finishing"
+                                                                                       : "action too early");
                                  }}};
+    };
+    AppModel& m = started();
+    m.hooks().windows.closeSetup = [&] { order << (m.intro() ? "closeSetup during the intro" : "closeSetup"); };
     m.startIntro(false);
     SetupWindow w(m);
     auto* welcome = page<WelcomeStep>(w);

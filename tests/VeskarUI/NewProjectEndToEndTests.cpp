@@ -107,7 +107,7 @@ TEST_F(NewProjectEndToEnd, TheCardPagesNewProjectCreatesThePreviewedFoldersAndTh
     EXPECT_EQ(madeSince(foldersBefore, work.mountPoint()), previewedNew) << "exactly the folders the sheet previewed";
 
     // The card now has its project: its page offers the copy, which fills the renamed folder.
-    AppModel::copyPaceForFlow = 0.05;
+    copyPace = 0.05;
     ASSERT_TRUE(runUntil([&] { return page->findChild<KitButton*>("copy") != nullptr; }, 30000));
     QTest::mouseClick(page->findChild<KitButton*>("copy"), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return page->header()->shown().state == CardHeader::State::safe; }, 60000));

@@ -445,7 +445,7 @@ TEST_F(SortWindowTest, ClashesAskAndStopEndsACopy) {
     QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return m.sort()->clashes.has_value(); }, 10000));
     ASSERT_TRUE(shown(footer.copyOthersButton()));
-    AppModel::copyPaceForFlow = 0.5;
+    copyPace = 0.5;
     QTest::keyClick(&w, Qt::Key_Return);
     ASSERT_TRUE(runUntil([&] { return m.sortProgress().has_value(); }, 10000));
     EXPECT_TRUE(shown(footer.copyingRow()));
