@@ -2,8 +2,10 @@
 // cards, rendered offscreen at 1920 × 1080: the pointer's move (the section's
 // snap against the other sections, its lifted frame) and a full render,
 // against CardSnap::snap of the same frame over the same section frames alone,
-// in the same run. Prints the median and p95 of each and the ratio of the
-// p95s. Goal: p95 at most 16 ms. Release build; offscreen.
+// in the same run; then a resize step of the same section by its corner
+// (its text laid out again at each size, and a full render). Prints the
+// median and p95 of each and the ratio of the p95s. Goal: p95 at most 16 ms.
+// Release build; offscreen.
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/WendleModel.h"
@@ -146,5 +148,31 @@ int main(int argc, char** argv) {
                 "CardSnap::snap alone: median %.3f ms, p95 %.3f ms; p95 ratio %.1f (goal p95 <= 16 ms): %s\n",
                 kSections, kCards, a.median, a.p95, b.median, b.p95, a.p95 / std::max(b.p95, 1e-6),
                 a.p95 <= 16 ? "met" : "NOT MET");
-    return a.p95 <= 16 ? 0 : 1;
+
+    // The same section sized by its corner: each step lays its text out anew.
+    QCoreApplication::processEvents();
+    const Board moved = *model.boardHandle(stored.id);
+    const Rect placed = sectionFrames(moved.sections, moved).value(dragged.id);
+    const QPointF corner = canvas.viewportPoint({placed.maxX() + 2, placed.maxY() + 2});
+    mouse(canvas, QEvent::MouseButtonPress, corner);
+    mouse(canvas, QEvent::MouseMove, corner + QPointF(8, 8));
+    std::vector<double> sizing;
+    for (int i = 0; i < kSteps; ++i) {
+        clock.start();
+        mouse(canvas, QEvent::MouseMove, corner + QPointF(8 + i * 2.1, 8 + i * 1.7));
+        render();
+        sizing.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    mouse(canvas, QEvent::MouseButtonRelease, corner + QPointF(8 + kSteps * 2.1, 8 + kSteps * 1.7));
+    {
+        const Board& after = *model.boardHandle(stored.id);
+        if (sectionFrames(after.sections, after).value(dragged.id).w() == placed.w()) {
+            std::printf("the section did not change size: nothing was measured\n");
+            return 2;
+        }
+    }
+    const Stats c = stats(sizing);
+    std::printf("section resize step (text laid out, redraw): median %.2f ms, p95 %.2f ms; p95 ratio %.1f (goal p95 <= 16 ms): %s\n",
+                c.median, c.p95, c.p95 / std::max(b.p95, 1e-6), c.p95 <= 16 ? "met" : "NOT MET");
+    return a.p95 <= 16 && c.p95 <= 16 ? 0 : 1;
 }
