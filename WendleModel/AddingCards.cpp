@@ -21,8 +21,7 @@ QUuid WendleModel::addCard(FreeKind kind, std::optional<Point> at, const QUuid& 
 void WendleModel::updateCard(const QUuid& card, const QUuid& board, const std::function<void(FreeCard&)>& change) {
     onModelThread();
     update(board, [&](Board& b) {
-        const auto found = std::find_if(b.free.begin(), b.free.end(), [&](const FreeCard& c) { return c.id == card; });
-        if (found != b.free.end()) change(*found);
+        if (FreeCard* found = b.free.firstWhere([&](const FreeCard& c) { return c.id == card; })) change(*found);
     });
 }
 

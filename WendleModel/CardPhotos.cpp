@@ -37,8 +37,8 @@ void putOnCard(WendleModel& model, const QUuid& card, const MediaItem& item, con
     bool taken = false;
     model.clearLastRecord();
     model.update(board, [&](Board& b) {
-        const auto found = std::find_if(b.free.begin(), b.free.end(), [&](const FreeCard& c) { return c.id == card; });
-        if (found == b.free.end()) return;
+        FreeCard* found = b.free.firstWhere([&](const FreeCard& c) { return c.id == card; });
+        if (!found) return;
         old = found->media ? std::optional<QString>(found->media->file) : std::nullopt;
         found->media = item;
         if (widen && found->kind == FreeKind::image && item.aspect >= 1) found->width = std::max(found->width, 300.0);

@@ -81,8 +81,8 @@ WendleModel::Task WendleModel::setEdits(std::optional<PictureEdits> edits, const
         clearLastRecord();
         update(board, [&](Board& b) {
             if (const auto at = locatePicture(picture, b)) edit(b.sections[at->first].items[at->second]);
-            for (FreeCard& card : b.free)
-                if (card.media && card.media->id == picture) edit(*card.media);
+            b.free.editWhere([&](const FreeCard& card) { return card.media && card.media->id == picture; },
+                             [&](FreeCard& card) { edit(*card.media); });
         });
     });
 }

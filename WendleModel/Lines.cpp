@@ -26,8 +26,7 @@ void WendleModel::styleLines(const std::set<QUuid>& lines, const QUuid& board, c
     onModelThread();
     lastRecord_.reset();
     update(board, [&](Board& b) {
-        for (Line& line : b.lines)
-            if (lines.count(line.id)) change(line);
+        b.lines.editWhere([&](const Line& line) { return lines.count(line.id) > 0; }, change);
     });
 }
 

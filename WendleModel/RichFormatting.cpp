@@ -30,8 +30,7 @@ bool WendleModel::formatCards(const RichEdit& edit, const QUuid& boardId) {
     // A command of its own: never merged into the typing before it.
     clearLastRecord();
     update(boardId, [&](Board& b) {
-        for (FreeCard& card : b.free)
-            if (isPickedNote(card)) storeNoteText(card, edit.apply(noteText(card)));
+        b.free.editWhere(isPickedNote, [&](FreeCard& card) { storeNoteText(card, edit.apply(noteText(card))); });
     });
     return true;
 }

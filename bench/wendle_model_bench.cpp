@@ -1,9 +1,10 @@
 // The planning model's change path on a big board, against one plain copy of
-// that board in the same run:
+// that board's cards (every card copied into a vector) in the same run:
 // - one keystroke-sized update (a card's text one character longer) with its
-//   undo record (goal: under 2 ms and at most 3 times the copy);
+//   undo record (goal: under 2 ms and at most 3 times the copy; boards share
+//   their unchanged cards, so it should cost far less than the copy);
 // - the memory the undo history holds after 100 such updates, against the
-//   memory of one copy.
+//   memory of one plain copy.
 // The store is a temporary folder; the save after each change waits on a clock
 // that never fires, so only the change path is timed (the write itself runs on
 // the save queue, off the GUI thread). Release build; prints
@@ -59,10 +60,7 @@ int main(int argc, char** argv) {
     const QUuid cardId = stored.free[2500].id;
     auto keystroke = [&](WendleModel& model, int n) {
         model.clearLastRecord();
-        model.update(id, [&](Board& b) {
-            for (FreeCard& c : b.free)
-                if (c.id == cardId) c.text += QChar(u'a' + n % 26);
-        });
+        model.updateCard(cardId, id, [&](FreeCard& c) { c.text += QChar(u'a' + n % 26); });
     };
 
     volatile std::size_t sink = 0;
@@ -71,8 +69,8 @@ int main(int argc, char** argv) {
     {
         auto model = makeModel();
         copy = best(50, [&] {
-            Board plain = *model->boardHandle(id);
-            sink = sink + plain.free.size();
+            const std::vector<FreeCard> plain = model->boardHandle(id)->free.values();
+            sink = sink + plain.size();
         });
         int n = 0;
         update = best(50, [&] { keystroke(*model, ++n); });
@@ -83,7 +81,7 @@ int main(int argc, char** argv) {
 
     auto model = makeModel();
     const std::size_t before = heapInUse();
-    auto one = std::make_unique<Board>(*model->boardHandle(id));
+    auto one = std::make_unique<std::vector<FreeCard>>(model->boardHandle(id)->free.values());
     const std::size_t copyBytes = heapInUse() - before;
     one.reset();
     const std::size_t start = heapInUse();

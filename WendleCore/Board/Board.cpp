@@ -135,8 +135,8 @@ void Board::setVideoCopy(const QString& original, const QString& copy) {
     if (hero) set(*hero);
     if (heroList)
         for (HeroVideo& v : *heroList) set(v);
-    for (FreeCard& c : free)
-        if (c.video) set(*c.video);
+    for (std::size_t i = 0; i < free.size(); ++i)
+        if (const FreeCard& c = std::as_const(free)[i]; c.video && c.video->path == original) set(*free[i].video);
     if (trash)
         for (TrashItem& t : *trash)
             if (t.card && t.card->video) set(*t.card->video);

@@ -5,6 +5,7 @@
 #include "WendleCore/Board/MediaItem.h"
 #include "WendleCore/Board/Palette.h"
 #include "WendleCore/Board/Section.h"
+#include "WendleCore/Board/SharedList.h"
 #include "WendleCore/Layout/Geometry.h"
 #include "WendleCore/Production/Budget.h"
 #include "WendleCore/Production/ShotList.h"
@@ -31,7 +32,9 @@ struct BoardAway {
 
 // One project of the planning area, as one value: it refers to stored pictures
 // and videos only by name, path or id. Texts compare under canonical
-// equivalence; every list member below is computed on each access.
+// equivalence; every list member below is computed on each access. Its cards
+// and lines are shared lists: a copy of a board shares them, and a change of
+// one card leaves every other card shared with the copy.
 struct Board {
     QUuid id;
     QString title;
@@ -40,8 +43,8 @@ struct Board {
     std::vector<BoardSection> sections;
     std::optional<HeroVideo> hero;  // read through heroVideos()
     std::optional<std::vector<HeroVideo>> heroList;
-    std::vector<FreeCard> free;
-    std::vector<Line> lines;
+    SharedList<FreeCard> free;
+    SharedList<Line> lines;
     std::vector<ShotScene> scenes;
     Date created;
     Date edited;

@@ -71,8 +71,9 @@ void make(Board& board, FreeKind kind, std::optional<Point> at, std::optional<Me
 }
 
 void move(Board& board, const QUuid& id, Point to, const std::optional<QUuid>& intoColumn) {
-    const auto at = std::find_if(board.free.begin(), board.free.end(), [&](const FreeCard& c) { return c.id == id; });
-    if (at == board.free.end()) return;
+    const auto& cards = std::as_const(board.free);
+    const auto at = std::find_if(cards.begin(), cards.end(), [&](const FreeCard& c) { return c.id == id; });
+    if (at == cards.end()) return;
     FreeCard card = *at;
     board.free.erase(at);
     if (intoColumn && *intoColumn != card.id && card.kind != FreeKind::column) {
@@ -181,8 +182,8 @@ void add(Board& board, const QUuid& id, Point from, Point to, const CardHeights&
 }
 
 void moveEnd(Board& board, const QUuid& id, bool start, Point to, const CardHeights& heights) {
-    const auto line = std::find_if(board.lines.begin(), board.lines.end(), [&](const Line& l) { return l.id == id; });
-    if (line == board.lines.end()) return;
+    Line* line = board.lines.firstWhere([&](const Line& l) { return l.id == id; });
+    if (!line) return;
     const std::optional<QUuid> card = cardUnder(board, to, start ? line->to : line->from, heights);
     if (start) {
         line->from = card;

@@ -21,8 +21,8 @@ std::optional<QString> boxFillKey(const BoardSection& section, const QString& ke
 }
 
 void fillCards(Board& board, const std::set<QUuid>& cards, const std::optional<QString>& fill) {
-    for (FreeCard& card : board.free)
-        if (cards.count(card.id) && isFillable(card.kind)) card.fill = fill;
+    board.free.editWhere([&](const FreeCard& card) { return cards.count(card.id) && isFillable(card.kind); },
+                         [&](FreeCard& card) { card.fill = fill; });
 }
 
 bool fillBox(Board& board, const QUuid& section, const QString& key, const std::optional<QString>& fill) {
@@ -37,8 +37,7 @@ bool fillBox(Board& board, const QUuid& section, const QString& key, const std::
 }
 
 void setCardText(Board& board, const QUuid& card, const QString& text) {
-    const auto found = std::find_if(board.free.begin(), board.free.end(), [&](const FreeCard& c) { return c.id == card; });
-    if (found != board.free.end()) found->text = text;
+    if (FreeCard* found = board.free.firstWhere([&](const FreeCard& c) { return c.id == card; })) found->text = text;
 }
 
 }  // namespace wendle::Fills

@@ -78,6 +78,7 @@ FreeCard::FreeCard(QUuid id, FreeKind kind, double x, double y, std::optional<do
       video(std::move(video)), parent(parent), shot(shot), link(link) {}
 
 bool FreeCard::operator==(const FreeCard& o) const {
+    if (this == &o) return true;  // one card shared by two boards
     return id == o.id && kind == o.kind && x == o.x && y == o.y && width == o.width && Text::same(text, o.text) &&
            Text::same(title, o.title) && Text::same(detail, o.detail) && items == o.items && media == o.media &&
            video == o.video && parent == o.parent && shot == o.shot && link == o.link && z == o.z &&
@@ -124,6 +125,7 @@ double Line::strokeWidth() const {
 }
 
 bool Line::operator==(const Line& o) const {
+    if (this == &o) return true;
     return id == o.id && from == o.from && to == o.to && x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2 &&
            sameOptionalText(arrows, o.arrows) && dashed == o.dashed && weight == o.weight &&
            sameOptionalText(colour, o.colour) && curve == o.curve && sameOptionalText(label, o.label);

@@ -45,22 +45,22 @@ std::optional<std::int64_t> sceneHolding(const Board& board, const QUuid& shot) 
 }
 
 TrashItem takeCard(Board& board, const QUuid& id, Date now) {
-    const auto at = std::find_if(board.free.begin(), board.free.end(), [&](const FreeCard& c) { return c.id == id; });
+    const auto& cards = std::as_const(board.free);
+    const auto at = std::find_if(cards.begin(), cards.end(), [&](const FreeCard& c) { return c.id == id; });
     TrashItem item;
     item.id = QUuid::createUuid();
     item.deleted = now;
     item.card = *at;
     board.free.erase(at);
     const FreeCard& card = *item.card;
-    for (FreeCard& child : board.free) {
-        if (child.parent != card.id) continue;
+    board.free.editWhere([&](const FreeCard& child) { return child.parent == card.id; }, [&](FreeCard& child) {
         child.parent.reset();
         child.x = card.x;
         child.y = card.y + 60;
-    }
+    });
     const auto attached = [&](const Line& l) { return l.from == card.id || l.to == card.id; };
-    std::copy_if(board.lines.begin(), board.lines.end(), std::back_inserter(item.lines), attached);
-    std::erase_if(board.lines, attached);
+    std::copy_if(std::as_const(board.lines).begin(), std::as_const(board.lines).end(), std::back_inserter(item.lines), attached);
+    board.lines.removeIf(attached);
     return item;
 }
 
@@ -68,7 +68,7 @@ TrashItem takeCard(Board& board, const QUuid& id, Date now) {
 
 std::vector<QUuid> apply(Board& board, const std::set<QUuid>& ids, Date now) {
     std::vector<TrashItem> trash = board.trash.value_or(std::vector<TrashItem>{});
-    std::erase_if(board.lines, [&](const Line& l) { return ids.count(l.id) > 0; });
+    board.lines.removeIf([&](const Line& l) { return ids.count(l.id) > 0; });
     trashPictures(board, ids, now, trash);
     if (board.cover && ids.count(*board.cover)) board.cover.reset();
 

@@ -3,6 +3,7 @@
 #include "Common/JsonKit.h"
 #include "WendleCore/Board/FreeCard.h"
 #include "WendleCore/Board/Section.h"
+#include "WendleCore/Board/SharedList.h"
 
 #include <QString>
 #include <QUuid>
@@ -18,8 +19,8 @@ struct SavedLayout {
     Date created;
     LayoutKind base = LayoutKind::blank;
     std::vector<BoardSection> sections;
-    std::vector<FreeCard> free;
-    std::vector<Line> lines;
+    SharedList<FreeCard> free;
+    SharedList<Line> lines;
 
     bool operator==(const SavedLayout& o) const;
     JsonKit::Json toJson() const;

@@ -97,8 +97,8 @@ void gatherLoosePictures(Board& board) {
 
     std::set<QUuid> gone;
     for (const FreeCard* c : loose) gone.insert(c->id);
-    std::erase_if(board.free, [&](const FreeCard& c) { return gone.contains(c.id); });
-    std::erase_if(board.lines, [&](const Line& l) {
+    board.free.removeIf([&](const FreeCard& c) { return gone.contains(c.id); });
+    board.lines.removeIf([&](const Line& l) {
         return (l.from && gone.contains(*l.from)) || (l.to && gone.contains(*l.to));
     });
 }
@@ -120,13 +120,11 @@ void layOutCardRows(Board& board, const CardHeights& heights, double top) {
         if (!c.parent) cards.push_back({c.id, FreeLayout::frame(c, heights)});
     const auto places = Tidy::rows(cards, {BoardTidy::rowsX, top}, BoardTidy::rowWidth, BoardTidy::cardGap,
                                    BoardTidy::rowGap);
-    for (FreeCard& c : board.free) {
-        if (c.parent) continue;
-        if (const auto it = places.find(c.id); it != places.end()) {
-            c.x = it->second.x;
-            c.y = it->second.y;
-        }
-    }
+    board.free.editWhere([&](const FreeCard& c) { return !c.parent && places.contains(c.id); }, [&](FreeCard& c) {
+        const auto& to = places.at(c.id);
+        c.x = to.x;
+        c.y = to.y;
+    });
 }
 
 std::size_t appendMoodboard(Board& board) {

@@ -18,11 +18,10 @@ bool canNudge(const Board& board, const std::set<QUuid>& picked) {
 }
 
 void nudgeCards(Board& board, const std::set<QUuid>& picked, double dx, double dy) {
-    for (FreeCard& c : board.free) {
-        if (!picks(c, picked)) continue;
+    board.free.editWhere([&](const FreeCard& c) { return picks(c, picked); }, [&](FreeCard& c) {
         c.x = onCanvas(c.x + dx);
         c.y = onCanvas(c.y + dy);
-    }
+    });
 }
 
 CardSnap::Placed pickedFrames(const Board& board, const std::set<QUuid>& picked, const CardHeights& heights) {
@@ -47,12 +46,11 @@ std::optional<CardSnap::Moves> distributeMoves(const Board& board, const std::se
 }
 
 void moveCards(Board& board, const CardSnap::Moves& moves) {
-    for (FreeCard& c : board.free) {
-        const auto it = moves.find(c.id);
-        if (it == moves.end()) continue;
-        c.x = onCanvas(it->second.x);
-        c.y = onCanvas(it->second.y);
-    }
+    board.free.editWhere([&](const FreeCard& c) { return moves.contains(c.id); }, [&](FreeCard& c) {
+        const Point& to = moves.at(c.id);
+        c.x = onCanvas(to.x);
+        c.y = onCanvas(to.y);
+    });
 }
 
 }  // namespace wendle

@@ -15,7 +15,7 @@ Rect frame(const FreeCard& card, const CardHeights& heights) {
     return frame(card, it == heights.constEnd() ? std::nullopt : std::optional<double>(*it));
 }
 
-std::optional<QUuid> cardAt(Point p, const std::vector<FreeCard>& cards, const CardHeights& heights,
+std::optional<QUuid> cardAt(Point p, const SharedList<FreeCard>& cards, const CardHeights& heights,
                             std::optional<QUuid> excluding, const std::optional<std::set<FreeKind>>& kinds) {
     for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
         if (it->parent) continue;
@@ -26,7 +26,7 @@ std::optional<QUuid> cardAt(Point p, const std::vector<FreeCard>& cards, const C
     return std::nullopt;
 }
 
-Rect bounds(const std::vector<FreeCard>& cards, const CardHeights& heights) {
+Rect bounds(const SharedList<FreeCard>& cards, const CardHeights& heights) {
     Rect out = Rect::null();
     for (const FreeCard& c : cards)
         if (!c.parent) out = out.united(frame(c, heights));

@@ -1,5 +1,6 @@
 #pragma once
 #include "WendleCore/Board/FreeCard.h"
+#include "WendleCore/Board/SharedList.h"
 #include "WendleCore/Layout/Geometry.h"
 
 #include <QHash>
@@ -25,11 +26,11 @@ Rect frame(const FreeCard& card, std::optional<double> height = std::nullopt);
 Rect frame(const FreeCard& card, const CardHeights& heights);
 // The last qualifying card in the list whose rectangle holds the point. An
 // empty kind set matches nothing; no set matches every kind.
-std::optional<QUuid> cardAt(Point p, const std::vector<FreeCard>& cards, const CardHeights& heights,
+std::optional<QUuid> cardAt(Point p, const SharedList<FreeCard>& cards, const CardHeights& heights,
                             std::optional<QUuid> excluding = std::nullopt,
                             const std::optional<std::set<FreeKind>>& kinds = std::nullopt);
 // The union of the top-level cards; the null rectangle when there are none.
-Rect bounds(const std::vector<FreeCard>& cards, const CardHeights& heights);
+Rect bounds(const SharedList<FreeCard>& cards, const CardHeights& heights);
 // The top-left point of the index-th new card of a kind placed near a point,
 // cascading 26 points at a time and starting over every six.
 Point spot(Point near, std::int64_t index, FreeKind kind);

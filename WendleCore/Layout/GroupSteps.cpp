@@ -77,16 +77,15 @@ std::vector<QUuid> markedImageCards(const Board& board, const std::set<QUuid>& m
 }
 
 void move(Board& board, const std::set<QUuid>& marked, const std::vector<LiftedPicture>& pictures, double dx, double dy) {
-    for (FreeCard& card : board.free) {
-        if (card.parent || !marked.count(card.id)) continue;
-        card.x += dx;
-        card.y += dy;
-    }
-    for (Line& line : board.lines) {
-        if (!marked.count(line.id)) continue;
+    board.free.editWhere([&](const FreeCard& card) { return !card.parent && marked.count(card.id); },
+                         [&](FreeCard& card) {
+                             card.x += dx;
+                             card.y += dy;
+                         });
+    board.lines.editWhere([&](const Line& line) { return marked.count(line.id) > 0; }, [&](Line& line) {
         line.x1 += dx, line.x2 += dx;
         line.y1 += dy, line.y2 += dy;
-    }
+    });
     for (const LiftedPicture& picture : pictures) {
         std::optional<MediaItem> item = takeOut(board, picture.item.id);
         if (!item) continue;
@@ -114,13 +113,13 @@ void regroup(Board& board, const QUuid& section, const std::vector<LiftedPicture
     // Only cards that hold a picture leave the board.
     std::set<QUuid> gone;
     for (const QUuid& id : cards) {
-        const auto card = std::find_if(board.free.begin(), board.free.end(), [&](const FreeCard& c) { return c.id == id; });
-        if (card == board.free.end() || !card->media) continue;
+        const FreeCard* card = std::as_const(board.free).firstWhere([&](const FreeCard& c) { return c.id == id; });
+        if (!card || !card->media) continue;
         board.sections[index].items.push_back(*card->media);
         gone.insert(id);
     }
-    std::erase_if(board.free, [&](const FreeCard& c) { return gone.count(c.id) > 0; });
-    std::erase_if(board.lines, [&](const Line& l) {
+    board.free.removeIf([&](const FreeCard& c) { return gone.count(c.id) > 0; });
+    board.lines.removeIf([&](const Line& l) {
         return (l.from && gone.count(*l.from)) || (l.to && gone.count(*l.to));
     });
 }

@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include <functional>
+
 using namespace wendle;
 using namespace WendleHarness;
 
@@ -166,4 +168,53 @@ TEST_F(UndoTest, QuietChangesSurviveUndoAndAwayProjectsStayPut) {
     model->undo();
     EXPECT_EQ(title(2), "two");
     EXPECT_EQ(storedBoards()[1].title, "two");
+}
+
+// An edit through the model keeps every card and line it did not touch shared
+// with the board before it (the undo record holds that board), and undo and
+// redo give back exactly the boards before and after.
+TEST_F(UndoTest, AnEditSharesWhatItDidNotTouchAndUndoesExactly) {
+    struct Case {
+        const char* what;
+        std::function<void(WendleModel&)> edit;
+        std::size_t changedCard;  // the one card no longer shared; none past the end
+        bool linesChanged;
+    };
+    const auto cardId = [](int i) { return id(500 + i); };
+    const std::vector<Case> cases{
+        {"a card's text", [&](WendleModel& m) { m.updateCard(cardId(3), id(1), [](FreeCard& c) { c.text += "!"; }); }, 3, false},
+        {"a picked card nudged", [&](WendleModel& m) { m.nudge(10, 0, id(1), {cardId(5)}); }, 5, false},
+        {"a line styled",
+         [&](WendleModel& m) { m.styleLines({id(600)}, id(1), [](Line& l) { l.dashed = true; }); }, 99, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board first = board(1);
+        for (int i = 0; i < 8; ++i)
+            first.free.emplace_back(cardId(i), FreeKind::note, 300.0 * i, 900, std::nullopt, QStringLiteral("Card %1").arg(i));
+        first.lines.push_back(Line(id(600), cardId(0), cardId(1), 0, 0, 300, 0));
+        model.reset();
+        storeBoards({first, board(2, 1)});
+        makeModel();
+        open(1);
+
+        const WendleModel::BoardHandle before = model->boardHandle(id(1));
+        const std::string beforeBytes = before->toJson().dump();
+        c.edit(*model);
+        const WendleModel::BoardHandle after = model->boardHandle(id(1));
+        ASSERT_NE(after, before);
+        const std::string afterBytes = after->toJson().dump();
+        ASSERT_NE(afterBytes, beforeBytes);
+        EXPECT_EQ(before->toJson().dump(), beforeBytes);  // the kept board did not move
+        for (std::size_t i = 0; i < after->free.size(); ++i)
+            EXPECT_EQ(&after->free[i] == &before->free[i], i != c.changedCard) << "card " << i;
+        EXPECT_EQ(&after->lines[0] == &before->lines[0], !c.linesChanged);
+
+        model->undo();
+        EXPECT_EQ(model->boardHandle(id(1))->toJson().dump(), beforeBytes);
+        EXPECT_EQ(*model->boardHandle(id(1)), *before);
+        model->redo();
+        EXPECT_EQ(model->boardHandle(id(1))->toJson().dump(), afterBytes);
+        EXPECT_EQ(*model->boardHandle(id(1)), *after);
+    }
 }
