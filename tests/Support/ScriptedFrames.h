@@ -49,6 +49,10 @@ public:
         std::lock_guard lock(mutex_);
         return loopStarts_;
     }
+    std::vector<QString> loopMovies() const {
+        std::lock_guard lock(mutex_);
+        return loopMovies_;
+    }
     int stopped() const {
         std::lock_guard lock(mutex_);
         return stopped_;
@@ -80,8 +84,11 @@ public:
                                    const Stop& stop) override {
         std::unique_lock lock(mutex_);
         loopStarts_.push_back(start);
+        loopMovies_.push_back(movie);
         waitOpen(lock, stop);
-        if (!reports_.contains(QFileInfo(movie).fileName())) throw Problem(Problem::Kind::unreadable);
+        // A name scripted without a report gives no loop either; any other file does.
+        const auto found = reports_.find(QFileInfo(movie).fileName());
+        if (found != reports_.end() && !found->second) throw Problem(Problem::Kind::unreadable);
         std::vector<QImage> pictures;
         for (int i = 0; i < static_cast<int>(seconds * fps); ++i) {
             QImage picture(width, width * 9 / 16, QImage::Format_RGB32);
@@ -133,6 +140,7 @@ private:
     std::map<QString, std::optional<Report>> reports_;
     std::vector<int> searches_;
     std::vector<double> loopStarts_;
+    std::vector<QString> loopMovies_;
     int stopped_ = 0;
     bool open_ = true;
     int reads_ = 0;

@@ -179,6 +179,8 @@ TEST_F(VideoFramesTest, AHeroWithFramesIsCopiedAndClosingWhileLoopsAreMadeKeepsN
                                    [](const BoardSection& s) { return s.kind == SectionKind::references; });
     ASSERT_NE(refs, added.sections.end());
     EXPECT_EQ(refs->items.size(), 13u) << "the twelve ticked stills and one loop";
+    ASSERT_EQ(frames->loopMovies().size(), 1u);
+    EXPECT_EQ(frames->loopMovies()[0], *added.heroVideos()[0].copy) << "the loop is taken from the store's copy";
 
     // Closed while its loop is being made: the loop stops, its stills go at quit.
     start("long.mov", true);
