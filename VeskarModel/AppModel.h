@@ -1046,7 +1046,13 @@ private:
     void gettingToKnowEnded(const QString& drive, bool done, bool whole);
     int readersFor(const QString& drive) const;
     QStringList targetKey(const QString& card) const;
-    void refreshWith(std::vector<DriveRecord> all);
+    // The drives the volume filter lets through, and where each is mounted now.
+    struct DrivesNow {
+        std::vector<DriveRecord> drives;
+        ByDrive<QString> mounts;
+    };
+    static DrivesNow drivesNow(std::vector<DriveRecord> all);
+    void refreshWith(DrivesNow now);
     int64_t drivesRead_ = 0;  // counts the refreshes, so a read off this thread overtaken by one is dropped
     // The catalog's watch, and what the model has been told of it.
     void listenToCatalog();
@@ -1073,8 +1079,21 @@ private:
     void setBusy(const QString& drive, const std::optional<QString>& text);
     QFuture<std::exception_ptr> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
                                               const WorkContext& work);
+    // What a read looks at before and after its scan and check, read off this
+    // thread: the volume mounted at the mount point, and, when asked for, the
+    // drives and mounts of now (none when a refresh since has read them later).
+    struct VolumeLook {
+        std::optional<QString> there;
+        std::optional<DrivesNow> drives;
+    };
+    void lookAtVolume(const QString& mountPoint, bool withDrives, std::function<void(VolumeLook)> land);
+    void readVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly,
+                    const std::optional<QString>& there, std::shared_ptr<QPromise<void>> done);
     void cardRead(const QString& card, const QString& mountPoint, const WorkContext& work,
                   std::shared_ptr<QPromise<void>> done);
+    void cardScanned(const QString& card, const QString& mountPoint, const std::optional<QString>& there,
+                     std::shared_ptr<QPromise<void>> done,
+                     std::function<void(const std::exception_ptr&, const QString&)> fail);
     void workingRead(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
                      std::shared_ptr<QPromise<void>> done);
     void popUpAfterGrace(const QString& card);

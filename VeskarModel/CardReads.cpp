@@ -59,15 +59,52 @@ void AppModel::setBusy(const QString& drive, const std::optional<QString>& text)
     announce(Field::busy);
 }
 
+void AppModel::lookAtVolume(const QString& mountPoint, bool withDrives, std::function<void(VolumeLook)> land) {
+    const int64_t asked = withDrives ? ++drivesRead_ : drivesRead_;
+    Catalog* catalog = catalog_.get();
+    const VolumeFacts* facts = facts_.get();
+    // The volumes that count as unplugged are this thread's.
+    const WorkContext settings;
+    const QFuture<VolumeLook> read =
+        QtConcurrent::run(&userInitiated_, [catalog, facts, mountPoint, withDrives, settings] {
+            const WorkContext::Binding bound(settings);
+            VolumeLook look;
+            look.there = volumeThere(*facts, mountPoint);
+            if (!withDrives) return look;
+            try {
+                look.drives = drivesNow(catalog->drives());
+            } catch (const std::exception&) {
+                // The drives stay as last read; the next refresh reads them again.
+                ModelFailure::passedOver(QStringLiteral("reading the drives"));
+            }
+            return look;
+        });
+    Tasks::whenFinished<VolumeLook>(this, read, [this, asked, land](const QFuture<VolumeLook>& f) {
+        VolumeLook look = f.resultCount() > 0 ? f.result() : VolumeLook{};
+        // A refresh since this read was asked has read the drives later: it stands.
+        if (asked != drivesRead_) look.drives.reset();
+        land(std::move(look));
+    });
+}
+
 AppModel::Task AppModel::scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) {
     onModelThread();
     const Promise done = startedPromise();
-    const std::optional<QString> there = volumeThere(*facts_, mountPoint);
+    // The volume's facts are read off this thread (the mount table, its label
+    // and hardware); the read starts once they are in.
+    lookAtVolume(mountPoint, false, [this, drive, mountPoint, role, quietly, done](const VolumeLook& look) {
+        readVolume(drive, mountPoint, role, quietly, look.there, done);
+    });
+    return done->future();
+}
+
+void AppModel::readVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly,
+                          const std::optional<QString>& there, Promise done) {
     if (!there || *there != drive || twins_.contains(drive)) {
         setBusy(drive, std::nullopt);
         freshMounts_.remove(drive);
         done->finish();
-        return done->future();
+        return;
     }
     QPointer<AppModel> self(this);
     // The scan's stage shows as the drive's busy text, unless it reads quietly.
@@ -85,7 +122,6 @@ AppModel::Task AppModel::scanVolume(const QString& drive, const QString& mountPo
         refresh();
         done->finish();
     }
-    return done->future();
 }
 
 // Reads a volume on the user-initiated pool; the future carries the scan's
@@ -126,36 +162,44 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
                 fail(error, QStringLiteral("reading the card "));
                 return;
             }
-            refresh();
-            const std::optional<QString> there = volumeThere(*facts_, mountPoint);
-            if (!there || *there != card) {
-                endCardSession(card);
-                readingCards_.remove(card);
-                setBusy(card, std::nullopt);
-                refresh();
-                done->finish();
-                return;
-            }
-            publish(lastCard_, std::optional(card), Field::lastCard);
-            unreadable_.erase(card);
-            uncheckable_.erase(card);
-            verifyRetried_.remove(card);
-            const Task check = checkCard(card, false);
-            Tasks::afterDone(this, check, [this, card, mountPoint, done, fail, check] {
-                if (const std::exception_ptr error = ModelFailure::carried(check)) {
-                    fail(error, QStringLiteral("checking the card "));
-                    return;
-                }
-                const std::optional<QString> still = volumeThere(*facts_, mountPoint);
-                const bool same = still && *still == card;
-                const bool wasFresh = freshMounts_.remove(card);
-                if (wasFresh && same) announceCard(card);
-                readingCards_.remove(card);
-                setBusy(card, std::nullopt);
-                refresh();
-                done->finish();
+            // The drives and the volume there now are read off this thread.
+            lookAtVolume(mountPoint, true, [this, card, mountPoint, done, fail](VolumeLook look) {
+                if (look.drives) refreshWith(std::move(*look.drives));
+                cardScanned(card, mountPoint, look.there, done, fail);
             });
         });
+}
+
+void AppModel::cardScanned(const QString& card, const QString& mountPoint, const std::optional<QString>& there,
+                           Promise done, std::function<void(const std::exception_ptr&, const QString&)> fail) {
+    if (!there || *there != card) {
+        endCardSession(card);
+        readingCards_.remove(card);
+        setBusy(card, std::nullopt);
+        refresh();
+        done->finish();
+        return;
+    }
+    publish(lastCard_, std::optional(card), Field::lastCard);
+    cards_.drop(card, &CardSession::unreadable);
+    cards_.drop(card, &CardSession::uncheckable);
+    cards_.drop(card, &CardSession::verifyRetried);
+    const Task check = checkCard(card, false);
+    Tasks::afterDone(this, check, [this, card, mountPoint, done, fail, check] {
+        if (const std::exception_ptr error = ModelFailure::carried(check)) {
+            fail(error, QStringLiteral("checking the card "));
+            return;
+        }
+        lookAtVolume(mountPoint, true, [this, card, done](VolumeLook look) {
+            const bool same = look.there && *look.there == card;
+            const bool wasFresh = freshMounts_.remove(card);
+            if (wasFresh && same) announceCard(card);
+            readingCards_.remove(card);
+            setBusy(card, std::nullopt);
+            if (look.drives) refreshWith(std::move(*look.drives));
+            done->finish();
+        });
+    });
 }
 
 void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,

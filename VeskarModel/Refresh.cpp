@@ -3,12 +3,26 @@
 
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Files/WorkContext.h"
 
 #include <QtConcurrent>
 #include <exception>
 #include <optional>
 
 // Refresh of drives and mounts, and the folders on this computer set to work.
+
+// Reads the mount table and each volume's facts: off the model's thread
+// unless a caller needs them at once.
+AppModel::DrivesNow AppModel::drivesNow(std::vector<DriveRecord> all) {
+    DrivesNow now;
+    for (DriveRecord& record : all) {
+        if (Mounts::allowsDrive(record)) now.drives.push_back(std::move(record));
+    }
+    for (const DriveRecord& record : now.drives) {
+        if (std::optional<QString> mount = Mounts::currentMount(record)) now.mounts[record.uuid] = *mount;
+    }
+    return now;
+}
 
 void AppModel::refresh() {
     onModelThread();
@@ -19,25 +33,31 @@ void AppModel::refresh() {
         ModelFailure::passedOver(QStringLiteral("reading the drives"));
         // Read as no drives; the next refresh that reads brings them back.
     }
-    refreshWith(std::move(all));
+    refreshWith(drivesNow(std::move(all)));
 }
 
 AppModel::Task AppModel::refreshOffThread() {
     onModelThread();
     const int64_t asked = ++drivesRead_;
     Catalog* catalog = catalog_.get();
-    const QFuture<std::optional<std::vector<DriveRecord>>> read =
-        QtConcurrent::run(&userInitiated_, [catalog]() -> std::optional<std::vector<DriveRecord>> {
+    // The mount table and the volumes' facts are read there too, with this
+    // thread's settings (the volumes that count as unplugged).
+    const WorkContext settings;
+    const QFuture<std::optional<DrivesNow>> read =
+        QtConcurrent::run(&userInitiated_, [catalog, settings]() -> std::optional<DrivesNow> {
+            const WorkContext::Binding bound(settings);
+            std::vector<DriveRecord> all;
             try {
-                return catalog->drives();
+                all = catalog->drives();
             } catch (const std::exception&) {
                 // The drives stay as last read; the next refresh reads them again.
                 ModelFailure::passedOver(QStringLiteral("reading the drives"));
                 return std::nullopt;
             }
+            return drivesNow(std::move(all));
         });
     const Tasks::Promise done = Tasks::startedPromise();
-    Tasks::whenFinished<std::optional<std::vector<DriveRecord>>>(this, read, [this, asked, done](const auto& f) {
+    Tasks::whenFinished<std::optional<DrivesNow>>(this, read, [this, asked, done](const auto& f) {
         // A refresh since this read was asked has read them later: it stands.
         if (asked == drivesRead_ && f.resultCount() > 0 && f.result()) refreshWith(std::move(*f.result()));
         done->finish();
@@ -45,18 +65,11 @@ AppModel::Task AppModel::refreshOffThread() {
     return done->future();
 }
 
-void AppModel::refreshWith(std::vector<DriveRecord> all) {
+void AppModel::refreshWith(DrivesNow now) {
     ++drivesRead_;
-    std::vector<DriveRecord> seen;
-    for (DriveRecord& record : all) {
-        if (Mounts::allowsDrive(record)) seen.push_back(std::move(record));
-    }
-    publish(drives_, std::move(seen), Field::drives);
+    publish(drives_, std::move(now.drives), Field::drives);
 
-    ByDrive<QString> nowMounted;
-    for (const DriveRecord& record : drives_) {
-        if (std::optional<QString> mount = Mounts::currentMount(record)) nowMounted[record.uuid] = *mount;
-    }
+    ByDrive<QString>& nowMounted = now.mounts;
     const bool mountsChanged = nowMounted != mounts_;
     // A volume that has come (back) at a mount point is readable there, even
     // while the follow-up of an eject of what was mounted there before waits.
@@ -70,7 +83,7 @@ void AppModel::refreshWith(std::vector<DriveRecord> all) {
 
     if (mountsChanged) {
         // Every card's plan is made again off this thread, for the mounts of now.
-        for (const auto& [card, result] : check1_)
+        for (const auto& [card, result] : cards_.values(&CardSession::check1))
             trackJob([this, card = card] { return refreshCopyPlanInBackground(card); });
         backupRunner_->pump();
     }
