@@ -62,8 +62,11 @@ WendleModel::Task WendleModel::makeCopy(const PictureCopy& copy) {
     const Tasks::Promise done = Tasks::startedPromise();
     making_[key] = done->future();
     const QString path = storage_->url(copy.file);
-    const QFuture<QImage> read =
-        QtConcurrent::run(&PictureReading::pool(), [copy, path] { return PictureReading::readScaledCopy(copy, path); });
+    const auto readCopy = [copy, path] { return PictureReading::readScaledCopy(copy, path); };
+    // A pasted picture still being written is read once its file is there.
+    std::optional<QFuture<void>> writing = pasted_.writing(copy.file);
+    const QFuture<QImage> read = writing ? writing->then(&PictureReading::pool(), readCopy)
+                                         : QtConcurrent::run(&PictureReading::pool(), readCopy);
     Tasks::whenFinished<QImage>(this, read, [this, copy, key, done](const QFuture<QImage>& f) {
         const QImage image = f.resultCount() ? f.result() : QImage();
         if (image.isNull())

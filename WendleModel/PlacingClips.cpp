@@ -4,7 +4,6 @@
 #include "WendleModel/WendleModel.h"
 
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentMap>
 #include <functional>
 #include <algorithm>
 #include <map>
@@ -88,7 +87,8 @@ std::optional<CardClip> WendleModel::makeClip(const QUuid& boardId) const {
     if (storage_)
         for (const QString& file : clip.filesUsed())
             if (!clip.media.count(file))
-                if (auto bytes = storage_->mediaData(file)) clip.media[file] = std::move(*bytes);
+                if (auto bytes = pasted_.bytes(file); bytes || (bytes = storage_->mediaData(file)))
+                    clip.media[file] = std::move(*bytes);
     return clip;
 }
 
@@ -114,16 +114,29 @@ std::optional<MediaItem> storedCopy(Storage& storage, const std::optional<MediaI
     return copy;
 }
 
-// Every picture stored anew at once, side by side on the picture pool: each
-// file is written and synced on its own, so one at a time their syncs would
-// add up. In the pictures' order.
-std::vector<std::optional<MediaItem>> storedCopies(const std::shared_ptr<Storage>& storage,
-                                                   const std::vector<const std::optional<MediaItem>*>& pictures,
-                                                   const CardClip& clip) {
-    if (!storage) return std::vector<std::optional<MediaItem>>(pictures.size());
-    const std::function<std::optional<MediaItem>(const std::optional<MediaItem>*)> store =
-        [&](const std::optional<MediaItem>* picture) { return storedCopy(*storage, *picture, clip); };
-    return QtConcurrent::blockingMapped<std::vector<std::optional<MediaItem>>>(&PictureReading::pool(), pictures, store);
+// Every picture under a new id and the name of its new file, with the bytes
+// that file is to hold put in `toWrite`: the clip's, else a picture still
+// being written, else the store's file. None where there are no bytes. In the
+// pictures' order.
+std::vector<std::optional<MediaItem>> plannedCopies(Storage* storage, const PastedPictures& pasted,
+                                                    const std::vector<const std::optional<MediaItem>*>& pictures,
+                                                    const CardClip& clip, std::vector<PastedPictures::Picture>& toWrite) {
+    std::vector<std::optional<MediaItem>> out(pictures.size());
+    if (!storage) return out;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const std::optional<MediaItem>& picture = *pictures[i];
+        if (!picture) continue;
+        std::optional<QByteArray> bytes;
+        if (const auto carried = clip.media.find(picture->file); carried != clip.media.end()) bytes = carried->second;
+        else if (!(bytes = pasted.bytes(picture->file))) bytes = storage->mediaData(picture->file);
+        if (!bytes) continue;
+        MediaItem copy = *picture;
+        copy.id = QUuid::createUuid();
+        copy.file = Storage::newMediaName(QFileInfo(picture->file).suffix());
+        toWrite.push_back({copy.file, std::move(*bytes)});
+        out[i] = std::move(copy);
+    }
+    return out;
 }
 
 }  // namespace
@@ -165,7 +178,8 @@ void WendleModel::placeClip(const CardClip& clip, const QUuid& boardId, std::opt
         cardShots.push_back(shot != clip.shots.end() ? &*shot : nullptr);
         if (cardShots.back()) pictures.push_back(&cardShots.back()->frame);
     }
-    std::vector<std::optional<MediaItem>> copies = storedCopies(storage_, pictures, clip);
+    std::vector<PastedPictures::Picture> toWrite;
+    std::vector<std::optional<MediaItem>> copies = plannedCopies(storage_.get(), pasted_, pictures, clip, toWrite);
     auto nextCopy = copies.begin();
 
     std::map<QUuid, QUuid> newIds;
@@ -217,7 +231,9 @@ void WendleModel::placeClip(const CardClip& clip, const QUuid& boardId, std::opt
         lines.push_back(std::move(l));
     }
     lastRecord_.reset();
+    bool took = false;
     update(boardId, [&](Board& b) {
+        took = true;
         for (FreeCard c : placed) {
             c.z = b.nextZ();
             b.free.push_back(std::move(c));
@@ -227,6 +243,11 @@ void WendleModel::placeClip(const CardClip& clip, const QUuid& boardId, std::opt
             const auto last = static_cast<std::int64_t>(b.scenes.empty() ? 0 : b.scenes.size() - 1);
             ShotList::add(std::move(s), last, b.scenes);
         }
+    });
+    // Only the pictures of things that landed are written.
+    if (!took) toWrite.clear();
+    pasted_.store(storage_, std::move(toWrite), this, [this, boardId](const std::set<QString>& failed) {
+        if (!failed.empty()) dropUnstoredPictures(failed, boardId);
     });
     std::set<QUuid> topPlaced;
     for (const FreeCard& c : placed)
@@ -244,6 +265,26 @@ void WendleModel::placeClip(const CardClip& clip, const QUuid& boardId, std::opt
         setSelection(std::nullopt);
         setMarked(std::move(pick));
     }
+}
+
+void WendleModel::dropUnstoredPictures(const std::set<QString>& failed, const QUuid& boardId) {
+    onModelThread();
+    const auto lost = [&](const std::optional<MediaItem>& m) { return m && failed.count(m->file) > 0; };
+    updateQuietly(boardId, [&](Board& b) {
+        std::set<QUuid> gone;
+        for (const FreeCard& c : std::as_const(b.free))
+            if (c.kind == FreeKind::image && lost(c.media)) gone.insert(c.id);
+        b.free.removeIf([&](const FreeCard& c) { return gone.count(c.id) > 0; });
+        b.free.editWhere([&](const FreeCard& c) { return lost(c.media); }, [](FreeCard& c) { c.media.reset(); });
+        b.lines.editWhere([&](const Line& l) { return (l.from && gone.count(*l.from)) || (l.to && gone.count(*l.to)); },
+                          [&](Line& l) {
+                              if (l.from && gone.count(*l.from)) l.from.reset();
+                              if (l.to && gone.count(*l.to)) l.to.reset();
+                          });
+        for (ShotScene& scene : b.scenes)
+            for (Shot& shot : scene.shots)
+                if (lost(shot.frame)) shot.frame.reset();
+    });
 }
 
 void WendleModel::duplicateCards(const QUuid& board, double dx, double dy) {

@@ -117,6 +117,8 @@ void WendleModel::appDidBecomeActive() { checkOtherMac(); }
 void WendleModel::appWillResignActive() { saveNow(); }
 
 void WendleModel::appWillTerminate() {
+    // Pasted cards name picture files that may still be being written.
+    pasted_.finishAll();
     saveNow();
     flushRemovals();
 }

@@ -15,6 +15,7 @@
 #include "WendleModel/CropJob.h"
 #include "WendleModel/NewProjectDraft.h"
 #include "WendleModel/Pasteboard.h"
+#include "WendleModel/PastedPictures.h"
 #include "WendleModel/PhotoIntake.h"
 #include "WendleModel/PictureCopies.h"
 #include "WendleModel/PictureCopy.h"
@@ -684,10 +685,10 @@ public:
     std::optional<CardClip> makeClip(const QUuid& board) const;
     // The clip as new things (new ids, new media files) moved by the offset,
     // or centred on the view without one; one undo step, the new things picked.
-    void placeClip(const CardClip& clip, const QUuid& board, std::optional<Point> offset);
     // The things land at once; their pictures' files are written on the
     // picture pool meanwhile (quitting waits for them), and a picture that
     // cannot be written leaves its card as if it had had no bytes.
+    void placeClip(const CardClip& clip, const QUuid& board, std::optional<Point> offset);
     // The picture stored anew from the clip's bytes (else the store's file), under a new id.
     std::optional<MediaItem> copyClipMedia(const std::optional<MediaItem>& picture, const CardClip& clip);
     // The mosaic section holding the whole pick, and its last picked picture.
@@ -767,6 +768,9 @@ private:
     bool copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard);
     bool paste(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard);
     void pasteOwnClip(const CardClip& clip, const QUuid& board, qint64 count);
+    // Pasted pictures whose files could not be written leave the board's
+    // cards and shots (an image card goes), quietly.
+    void dropUnstoredPictures(const std::set<QString>& failed, const QUuid& board);
     // A clip read from the clipboard made safe to place: no board links, and
     // only videos that are readable movie files of this computer (copies only
     // inside the store).
@@ -863,6 +867,7 @@ private:
     PictureCopies copies_;
     std::map<QString, Task> making_;
     std::set<QString> uncopied_;
+    PastedPictures pasted_;
     StudioSettings settings_;
     std::vector<SavedLayout> layouts_;
     double fitZoom_ = 0.55;

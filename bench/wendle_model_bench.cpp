@@ -36,7 +36,11 @@ Board bigBoard() {
     return b;
 }
 
-std::size_t heapInUse() { return mallinfo2().uordblks; }
+// Small blocks and the large ones malloc maps on their own.
+std::size_t heapInUse() {
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 // The cards clipboard on a big pick, against the JSON library alone in the
 // same run:
 // - Copy then Paste of 500 cards, 200 of them pictures stored in the store
-//   (50 kB each), through the model with a clipboard in memory, against one
-//   parse and one dump of the same clip bytes by the JSON library (goal: at
-//   most 2 times);
+//   (50 kB each), through the model with a clipboard in memory, until the
+//   pasted cards are on the board, against one parse and one dump of the same
+//   clip bytes by the JSON library (goal: at most 2 times); the pictures'
+//   files are written after the cards land, and the time until the last of
+//   them is there is printed as well;
 // - the marquee over a board of 5,000 cards (goal: under 2 ms).
 // Release build; prints the times and the ratio.
 #include "WendleCore/Store/Storage.h"
@@ -14,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
         return done();
     };
     bool landed = true;
+    double untilWritten = 1e300;
     const double copyPaste = best(3, [&] {
         model.setMarked(all);
         const qint64 written = pasteboard->changeCount();
@@ -92,6 +96,15 @@ int main(int argc, char** argv) {
         const size_t cards = model.boardHandle(clipBoard.id)->free.size();
         model.boardCommand(WendleModel::BoardCommand::paste, pasteboard);
         landed = landed && until([&] { return model.boardHandle(clipBoard.id)->free.size() > cards; });
+        QElapsedTimer writing;
+        writing.start();
+        const auto board = model.boardHandle(clipBoard.id);
+        landed = landed && until([&] {
+            for (std::size_t i = cards; i < board->free.size(); ++i)
+                if (board->free[i].media && !QFileInfo::exists(storage->url(board->free[i].media->file))) return false;
+            return true;
+        });
+        untilWritten = std::min(untilWritten, double(writing.nsecsElapsed()) / 1e9);
     });
     if (!landed || !pasteboard->clip() || pasteboard->clip()->isEmpty()) {
         std::puts("the copy or the paste did not land within two minutes");
@@ -109,7 +122,8 @@ int main(int argc, char** argv) {
     });
 
     std::printf("clip of 500 cards, 200 pictures: %.1f MB\n", bytes.size() / 1e6);
-    std::printf("copy + paste through the model: %.1f ms\n", copyPaste * 1e3);
+    std::printf("copy + paste through the model, until the cards landed: %.1f ms\n", copyPaste * 1e3);
+    std::printf("then until every pasted picture's file was written: %.1f ms more\n", untilWritten * 1e3);
     std::printf("JSON library parse + dump of the clip: %.1f ms\n", library * 1e3);
     std::printf("ratio: %.2f (goal at most 2)\n", copyPaste / library);
     std::printf("marquee over 5,000 cards: %.3f ms (goal under 2 ms), %zu marked\n", marquee * 1e3,

@@ -199,6 +199,10 @@ public:
 
     // ---- pictures and documents in media ----
     QString saveMedia(const QByteArray& bytes, const QString& ext);
+    // saveMedia in two steps: the new file's name at once, its bytes written
+    // later under that name (any thread).
+    static QString newMediaName(const QString& ext);
+    void saveMediaAs(const QString& name, const QByteArray& bytes);
     std::optional<QByteArray> mediaData(const QString& name) const;
     QString url(const QString& forMedia) const;
     void removeMedia(const QString& name);

@@ -53,11 +53,19 @@ QString folderOf(const QString& path) { return path.left(std::max<qsizetype>(pat
 // ---- pictures and documents ----
 
 QString Storage::saveMedia(const QByteArray& bytes, const QString& ext) {
-    const QString name = newUuidText() + u'.' + cleanExtension(ext, false, QStringLiteral("jpg"));
-    writeNew(checkInside(mediaFolder() + u'/' + name), bytes);
-    std::lock_guard guard(lock_);
-    saved_.insert(name);
+    const QString name = newMediaName(ext);
+    saveMediaAs(name, bytes);
     return name;
+}
+
+QString Storage::newMediaName(const QString& ext) {
+    return newUuidText() + u'.' + cleanExtension(ext, false, QStringLiteral("jpg"));
+}
+
+void Storage::saveMediaAs(const QString& name, const QByteArray& bytes) {
+    writeNew(checkInside(mediaFolder() + u'/' + lastComponent(name)), bytes);
+    std::lock_guard guard(lock_);
+    saved_.insert(lastComponent(name));
 }
 
 std::optional<QByteArray> Storage::mediaData(const QString& name) const {

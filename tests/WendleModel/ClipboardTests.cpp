@@ -1,10 +1,17 @@
 #include "FakePasteboard.h"
 #include "Harness.h"
 #include "Support/HostileJson.h"
+#include "WendleModel/PictureReading.h"
 #include "WendleModel/SystemPasteboard.h"
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <chrono>
+#include <thread>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -40,7 +47,34 @@ public:
     MediaItem stored(const QByteArray& bytes, double aspect = 1.5) {
         return MediaItem(QUuid::createUuid(), openStore()->saveMedia(bytes, "jpg"), aspect, std::nullopt, false);
     }
+    // The bytes of a stored file once it is there (pasted pictures are
+    // written off the GUI thread).
+    std::optional<QByteArray> written(const QString& file) {
+        const auto store = openStore();
+        waitFor([&] { return store->mediaData(file).has_value(); });
+        return store->mediaData(file);
+    }
     std::shared_ptr<FakePasteboard> pasteboard = std::make_shared<FakePasteboard>();
+};
+
+// Every thread of the picture pool held until release(), so that nothing
+// queued on it after can run meanwhile.
+class HeldPicturePool {
+public:
+    HeldPicturePool() {
+        QThreadPool& pool = PictureReading::pool();
+        count_ = pool.maxThreadCount();
+        for (int i = 0; i < count_; ++i) pool.start([this] { held_.acquire(); });
+    }
+    ~HeldPicturePool() { release(); }
+    void release() {
+        held_.release(count_);
+        count_ = 0;
+    }
+
+private:
+    QSemaphore held_;
+    int count_ = 0;
 };
 
 FreeCard note(int n, QString title, QString text, double x = 100, double y = 100) {
@@ -270,7 +304,7 @@ TEST_F(ClipboardTest, HostileClipsReadNothingOutsideTheStore) {
     const FreeCard placed = one().free.back();
     ASSERT_TRUE(placed.media);
     EXPECT_TRUE(Storage::isMediaName(placed.media->file));
-    EXPECT_EQ(openStore()->mediaData(placed.media->file), QByteArray("carried"));
+    EXPECT_EQ(written(placed.media->file), QByteArray("carried"));
 
     // Without carried bytes a name outside the store finds nothing: no card.
     sample.media.clear();
@@ -439,14 +473,101 @@ TEST_F(ClipboardTest, EachPlacedPictureGetsItsOwnCopyOnItsOwnCard) {
     EXPECT_NE(one1.media->file, a.file);
     EXPECT_NE(two1.media->file, a.file);
     EXPECT_NE(one1.media->file, two1.media->file);
-    EXPECT_EQ(store->mediaData(one1.media->file), QByteArray("picture A"));
-    EXPECT_EQ(store->mediaData(two1.media->file), QByteArray("picture A"));
+    EXPECT_EQ(written(one1.media->file), QByteArray("picture A"));
+    EXPECT_EQ(written(two1.media->file), QByteArray("picture A"));
     ASSERT_EQ(after.scenes[0].shots.size(), 2u);
     const Shot& copied = after.scenes[0].shots[1];
     EXPECT_EQ(shot1.shot, copied.id);
     ASSERT_TRUE(copied.frame);
     EXPECT_NE(copied.frame->file, frame.file);
-    EXPECT_EQ(store->mediaData(copied.frame->file), QByteArray("frame B"));
+    EXPECT_EQ(written(copied.frame->file), QByteArray("frame B"));
+}
+
+// A paste lands at once: its cards are on the board while the picture pool
+// has not yet written a byte of their pictures. Nothing is lost when the
+// board is closed meanwhile or the program quits before the pool gets to
+// them; a picture that cannot be written takes its image card off quietly.
+TEST_F(ClipboardTest, APasteLandsAtOnceAndItsPicturesAreWrittenAfter) {
+    enum class Then { closeBoard, quit, folderGone };
+    struct Case {
+        const char* what;
+        Then then;
+    };
+    const std::vector<Case> cases{
+        {"the board closed meanwhile", Then::closeBoard},
+        {"the program quits meanwhile", Then::quit},
+        {"the pictures cannot be written", Then::folderGone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Board b = board(1);
+        FreeCard picture(id(630), FreeKind::image, 100, 100), captioned(id(631), FreeKind::note, 400, 100);
+        picture.media = stored("picture C");
+        captioned.media = stored("picture D");
+        b.free = {picture, captioned};
+        start(b);
+        model->setMarked({picture.id, captioned.id});
+        ASSERT_TRUE(model->boardCommand(Command::copy, pasteboard));
+        const QString media = QFileInfo(openStore()->url(picture.media->file)).absolutePath();
+
+        auto held = std::make_unique<HeldPicturePool>();
+        ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+        const Board pasted = one();
+        ASSERT_EQ(pasted.free.size(), 4u);
+        const FreeCard copy = pasted.free[2], note = pasted.free[3];
+        ASSERT_TRUE(copy.media && note.media);
+        EXPECT_FALSE(QFileInfo::exists(openStore()->url(copy.media->file)));  // not waited for
+        EXPECT_EQ(model->marked(), (std::set<QUuid>{copy.id, note.id}));
+
+        switch (c.then) {
+        case Then::closeBoard:
+            model->setScreen(WendleModel::Screen::home());
+            held->release();
+            EXPECT_EQ(written(copy.media->file), QByteArray("picture C"));
+            EXPECT_EQ(written(note.media->file), QByteArray("picture D"));
+            break;
+        case Then::quit: {
+            std::thread releaser([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                held->release();
+            });
+            model->appWillTerminate();
+            releaser.join();
+            // Straight after quitting, with no event handled: the files are
+            // there and the boards file names them.
+            EXPECT_EQ(openStore()->mediaData(copy.media->file), QByteArray("picture C"));
+            EXPECT_EQ(openStore()->mediaData(note.media->file), QByteArray("picture D"));
+            const std::vector<Board> kept = storedBoards();
+            ASSERT_FALSE(kept.empty());
+            EXPECT_EQ(kept[0].free.values(), pasted.free.values());
+            break;
+        }
+        case Then::folderGone: {
+            const QString aside = media + QStringLiteral(" aside");
+            ASSERT_TRUE(QDir().rename(media, aside));
+            {
+                QFile blocker(media);  // a plain file where the folder was: no write can land in it
+                ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            }
+            held->release();
+            EXPECT_TRUE(waitFor([&] { return one().free.size() == 3; }));
+            ASSERT_TRUE(QFile::remove(media));
+            ASSERT_TRUE(QDir().rename(aside, media));
+            const Board after = one();
+            ASSERT_EQ(after.free.size(), 3u);
+            EXPECT_EQ(after.free[2].id, note.id);  // the note stays, without its picture
+            EXPECT_FALSE(after.free[2].media);
+            model->undo();
+            EXPECT_EQ(one().free.size(), 2u);
+            model->redo();
+            EXPECT_EQ(one(), after);  // the kept step lost the picture as well
+            break;
+        }
+        }
+        held.reset();
+        model.reset();
+    }
 }
 
 // The real clipboard on the offscreen platform: our type, the text and the

@@ -1,0 +1,62 @@
+#pragma once
+#include "WendleCore/Store/Storage.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace wendle {
+
+// The pictures of pasted cards while they are written: the cards land at once
+// under the pictures' new names, and the bytes are written side by side on
+// the picture pool meanwhile. Until a picture's file is there, its bytes are
+// kept here, and a read of it waits for its write. Model thread only; the
+// writes hold nothing of this object, so they finish even when it is gone.
+class PastedPictures {
+public:
+    struct Picture {
+        QString name;
+        QByteArray bytes;
+    };
+    // Called on the model thread once a batch is written, with the names
+    // that could not be written.
+    using Landed = std::function<void(const std::set<QString>& failed)>;
+
+    PastedPictures() = default;
+    // Waits for the writes still going (without landing them): a file a
+    // saved board names is never left unwritten.
+    ~PastedPictures();
+    PastedPictures(const PastedPictures&) = delete;
+    PastedPictures& operator=(const PastedPictures&) = delete;
+
+    // Starts writing the pictures; `landed` runs later on `owner`'s thread,
+    // unless `owner` is gone by then.
+    void store(const std::shared_ptr<Storage>& storage, std::vector<Picture> pictures, QObject* owner, Landed landed);
+    // The bytes of a picture still being written.
+    std::optional<QByteArray> bytes(const QString& name) const;
+    // The write a picture waits for; none when it is not being written.
+    std::optional<QFuture<void>> writing(const QString& name) const;
+    // Waits for every write, then lands each batch at once (for quitting).
+    void finishAll();
+    bool busy() const { return !batches_.empty(); }
+
+private:
+    struct Batch {
+        QFuture<bool> written;  // one result per name: whether it was written
+        std::vector<QString> names;
+        Landed landed;
+    };
+    void land(const std::shared_ptr<Batch>& batch);
+
+    std::vector<std::shared_ptr<Batch>> batches_;
+    std::map<QString, std::pair<QByteArray, std::shared_ptr<Batch>>> pending_;
+};
+
+}  // namespace wendle
