@@ -30,9 +30,7 @@
 #include "VeskarModel/Backups/BackupChoices.h"
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/KeptSettings.h"
-#include "VeskarModel/Cards/CardField.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
-#include "VeskarModel/Cards/CardFlag.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Drives/DriveSessions.h"
 #include "VeskarModel/Hooks.h"
@@ -264,10 +262,10 @@ public:
     const std::vector<Place>& forwardStack() const;
 
     // ---- Card checks ----
-    const CardField<Check1Result>& check1() const;
+    CardValues<Check1Result> check1() const;
     const ByDrive<QString>& busy() const;
-    const CardField<FileCount>& reading() const;
-    const CardField<ByteCount>& readingBytes() const;
+    CardValues<FileCount> reading() const;
+    CardValues<ByteCount> readingBytes() const;
     const std::optional<QString>& lastCard() const;
 
     // ---- Backup check and backup marks ----
@@ -281,14 +279,14 @@ public:
     ByDrive<KnowProgress> fingerprinting() const;
 
     // ---- Copying ----
-    const CardField<VerifiedCopy::Progress>& copying() const;
-    const CardField<QString>& copyWaiting() const;
-    const CardField<VerifiedCopy::Plan>& copyPlans() const;
+    CardValues<VerifiedCopy::Progress> copying() const;
+    CardValues<QString> copyWaiting() const;
+    CardValues<VerifiedCopy::Plan> copyPlans() const;
     const std::optional<CopyAsk>& copyClashes() const;
     void setCopyClashes(std::optional<CopyAsk> value);
     const std::optional<CopyResult>& copyResult() const;
     void setCopyResult(std::optional<CopyResult> value);
-    const CardField<IdSet>& uncopyable() const;
+    CardValues<IdSet> uncopyable() const;
     const std::optional<IgnoreCandidate>& ignoreCandidate() const;
     void setIgnoreCandidate(std::optional<IgnoreCandidate> value);
     const IdSet& askingTarget() const;
@@ -299,12 +297,12 @@ public:
     void setNewShootFor(std::optional<QString> value);
     const std::optional<QString>& addToShootFor() const;
     void setAddToShootFor(std::optional<QString> value);
-    const CardField<WaitingShoot>& waitingShoots() const;
+    CardValues<WaitingShoot> waitingShoots() const;
     void setWaitingShoots(ByDrive<WaitingShoot> value);
     const std::optional<AddFolders>& addFolders() const;
     void setAddFolders(std::optional<AddFolders> value);
-    const CardField<std::vector<AddToShoot::Shoot>>& sameDayShoots() const;
-    const CardField<QString>& formDay() const;
+    CardValues<std::vector<AddToShoot::Shoot>> sameDayShoots() const;
+    CardValues<QString> formDay() const;
     const std::optional<AddToShoot::Shoot>& preferredShoot() const;
     void setPreferredShoot(std::optional<AddToShoot::Shoot> value);
 
@@ -612,7 +610,7 @@ public:
     void buildTree(const QString& drive);
     static int64_t nodeCount(const std::vector<BrowseNode>& nodes);
     // Copy targets.
-    const CardField<CardTarget>& cardTargets() const;
+    CardValues<CardTarget> cardTargets() const;
     std::optional<DriveRecord> workingDrive() const;
     std::optional<QString> workingMount() const;
     std::optional<DriveRecord> target(const std::optional<QString>& card) const;
@@ -746,7 +744,7 @@ public:
     // Finds the projects of the card's day on its working drive (and, after
     // midnight, the evening's projects the card carries on).
     Task findSameDayShoots(const QString& card);
-    const CardField<IdSet>& carriedOnShoots() const;
+    CardValues<IdSet> carriedOnShoots() const;
     // Opens a form in the main window, or in the popover while it shows one.
     void showNewShoot(const QString& card);
     void showAddTo(const QString& card, const AddToShoot::Shoot& shoot);
@@ -859,6 +857,10 @@ public:
     // so the quit's time limit can be shown to hold in the real program.
     void startCopyThatNeverStops(const QString& card);
     void copyEnded(const QString& drive);
+    // A copy (a card's or a sort's) starts writing to the drive; copyEnded ends it.
+    void copyStartedTo(const QString& drive);
+    // Copies write to the drive now.
+    bool copiesWriteTo(const QString& drive) const;
     void rescanAfterCopies(const QString& drive);
 
     // ---- Filing day and card destinations ----
@@ -1028,6 +1030,10 @@ private:
     template <class T, class F>
     void mutate(T& slot, Field field, F&& edit) {
         edit(slot);
+        edited(field);
+    }
+    // A published field was edited in place: runs its observer, then announces it.
+    void edited(Field field) {
         if (field == Field::copying) copyingChanged();
         if (field == Field::popoverForm) popoverFormChanged();
         announce(field);
@@ -1036,6 +1042,9 @@ private:
     // Backup reads, settling and getting to know (private half).
     // The drive's session, opened when it has none.
     DriveSession& driveSession(const QString& drive);
+    // The drive's session, or null while it has none.
+    DriveSession* findDriveSession(const QString& drive);
+    const DriveSession* findDriveSession(const QString& drive) const;
     void syncGate();
     void keepGateInStep();
     void finishBackupRead(const QString& drive, const std::exception_ptr& error, bool cancelled);
@@ -1151,12 +1160,14 @@ private:
     std::unique_ptr<VolumeEvents> events_;
     std::shared_ptr<const VolumeFacts> facts_;  // shared with the jobs that read it off this thread
 
-    // The cards' sessions by card id, and the fields of theirs the model reads as maps.
+    // The cards' sessions by card id: everything the model holds about each card.
     CardSessions cards_;
-    // The plugged-in drives' sessions by drive id, read the same way.
+    // The plugged-in drives' sessions by drive id: what each drive's own work holds.
     DriveSessions driveSessions_;
 
-    // Drives and mounts.
+    // Drives and mounts. mounts_, classifications_ and otherDrives_ are
+    // published snapshots of the whole: each refresh reads the mount table and
+    // the volumes at once and replaces them, for drives with a session or not.
     std::vector<DriveRecord> drives_;
     ByDrive<QString> mounts_;
     ByDrive<VolumeClassification> classifications_;
@@ -1166,10 +1177,6 @@ private:
     IdSet freshMounts_;
     IdSet twins_;
     ByDrive<Task> refreshing_;
-    DriveField<std::unique_ptr<DriveWatcher>> watchers_{driveSessions_, &DriveSession::watcher};
-    DriveFlag watchDeferred_{driveSessions_, &DriveSession::watchDeferred};
-    DriveField<Date> lastWatchScan_{driveSessions_, &DriveSession::lastWatchScan};
-    DriveFlag watchPending_{driveSessions_, &DriveSession::watchPending};
 
     // Where the user is.
     std::optional<QString> selection_;
@@ -1178,72 +1185,30 @@ private:
     std::vector<Place> forwardStack_;
     bool navigating_ = false;
 
-    // Card checks and reading.
-    CardField<Check1Result> check1_{cards_, &CardSession::check1};
+    // Card checks and reading. busy_ is the published line of every drive and
+    // card at work, read by the views as one snapshot.
     ByDrive<QString> busy_;
-    CardField<FileCount> reading_{cards_, &CardSession::reading};
-    CardField<ByteCount> readingBytes_{cards_, &CardSession::readingBytes};
-    CardField<Task> verifyJobs_{cards_, &CardSession::verifyJob};
-    CardField<int64_t> verifyGeneration_{cards_, &CardSession::verifyGeneration};
-    CardField<IdSet> unreadable_{cards_, &CardSession::unreadable};
-    CardField<IdSet> uncheckable_{cards_, &CardSession::uncheckable};
-    CardFlag verifyRetried_{cards_, &CardSession::verifyRetried};
-    CardField<QStringList> verifyingAgainst_{cards_, &CardSession::verifyingAgainst};
-    CardField<QStringList> checkedAgainst_{cards_, &CardSession::checkedAgainst};
-    CardField<IdSet> decidedWith_{cards_, &CardSession::decidedWith};
-    CardFlag announceWhenChecked_{cards_, &CardSession::announceWhenChecked};
-    CardFlag reopenWhenChecked_{cards_, &CardSession::reopenWhenChecked};
-    CardFlag readingCards_{cards_, &CardSession::beingRead};
     std::optional<QString> lastCard_;
 
-    // Backup check, backup marks and backup reads.
+    // Backup check, backup marks and backup reads. check2_ and backupMarks_
+    // are published snapshots of the whole: one backup check over the catalog
+    // answers for every drive at once, plugged in or not.
     ByDrive<Check2Result> check2_;
     std::optional<Task> check2Job_;
     bool check2Again_ = false;
     Date check2At_ = distantPast();
     double check2Took_ = 0;
     ByDrive<BackupMarks> backupMarks_;
-    DriveField<KnowProgress> settlingBackups_{driveSessions_, &DriveSession::settling};
-    DriveField<Task> settleJobs_{driveSessions_, &DriveSession::settleJob};
-    DriveField<Date> settleShownAt_{driveSessions_, &DriveSession::settleShownAt};
-    DriveField<SettleTry> settleTried_{driveSessions_, &DriveSession::settleTried};
-    DriveField<Task> backupReads_{driveSessions_, &DriveSession::backupRead};
-    DriveFlag backupReadAgain_{driveSessions_, &DriveSession::backupReadAgain};
 
     // Getting to know whole drives and fingerprinting.
-    DriveField<KnowProgress> gettingToKnow_{driveSessions_, &DriveSession::gettingToKnow};
-    DriveField<std::vector<Sample>> knowSamples_{driveSessions_, &DriveSession::knowSamples};
-    DriveField<Date> knowShownAt_{driveSessions_, &DriveSession::knowShownAt};
-    DriveField<Task> knowJobs_{driveSessions_, &DriveSession::knowJob};
-    DriveFlag knowAgain_{driveSessions_, &DriveSession::knowAgain};
     IdSet knowPausedByUser_;  // the user's pause outlasts the drive's session
-    DriveField<KnowProgress> fingerprinting_{driveSessions_, &DriveSession::fingerprinting};
-    DriveField<Task> fingerprintJobs_{driveSessions_, &DriveSession::fingerprintJob};
-    DriveField<std::vector<Sample>> backupSamples_{driveSessions_, &DriveSession::backupSamples};
-    DriveField<Date> backupShownAt_{driveSessions_, &DriveSession::backupShownAt};
     // What the background readers ask before each file; kept in step by syncGate().
     std::shared_ptr<BackgroundGate> gate_ = std::make_shared<BackgroundGate>();
     QTimer* gateWatch_ = nullptr;
 
     // Copying.
-    CardField<VerifiedCopy::Progress> copying_{cards_, &CardSession::copying};
-    CardField<WorkContext> copyWork_{cards_, &CardSession::copyWork};  // stops the card's copy
-    CardField<CopyClock> copyClocks_{cards_, &CardSession::copyClock};
-    CardFlag copyInFlight_{cards_, &CardSession::copyInFlight};
-    DriveField<Task> copyTurns_{driveSessions_, &DriveSession::copyTurn};
-    DriveField<int64_t> copyTurnIds_{driveSessions_, &DriveSession::copyTurnId};  // which copy task holds each drive's copyTurns_ entry
-    CardField<QString> copyWaiting_{cards_, &CardSession::copyWaiting};
-    CardField<int64_t> copyGeneration_{cards_, &CardSession::copyGeneration};
-    DriveField<int64_t> copyingTo_{driveSessions_, &DriveSession::copyingTo};
-    CardField<VerifiedCopy::Plan> copyPlans_{cards_, &CardSession::copyPlan};
-    CardField<PlanInputs> planMadeFrom_{cards_, &CardSession::planMadeFrom};  // what each held plan of copyPlans_ was made from
-    CardFlag copyPlanning_{cards_, &CardSession::copyPlanning};                // cards whose Copy waits for its plan
-    CardField<int64_t> copyPlanGeneration_{cards_, &CardSession::copyPlanGeneration};
-    CardField<CardFacts> cardFacts_{cards_, &CardSession::facts};
-    CardField<int64_t> factsGeneration_{cards_, &CardSession::factsGeneration};
     std::optional<CopyAsk> copyClashes_;
     std::optional<CopyResult> copyResult_;
-    CardField<IdSet> uncopyable_{cards_, &CardSession::uncopyable};
     std::optional<IgnoreCandidate> ignoreCandidate_;
 
     // Copy targets.
@@ -1253,18 +1218,11 @@ private:
     // Shoot forms.
     std::optional<QString> newShootFor_;
     std::optional<QString> addToShootFor_;
-    CardField<WaitingShoot> waitingShoots_{cards_, &CardSession::waitingShoot};
     std::optional<AddFolders> addFolders_;
-    CardField<std::vector<AddToShoot::Shoot>> sameDayShoots_{cards_, &CardSession::sameDayShoots};
-    CardField<QString> formDay_{cards_, &CardSession::formDay};
     std::optional<AddToShoot::Shoot> preferredShoot_;
-    CardField<IdSet> carriedOnShoots_{cards_, &CardSession::carriedOnShoots};
     // Per card, the latest copy-target decision and same-day search started:
     // an earlier one landing later is dropped.
-    CardField<int64_t> decideGeneration_{cards_, &CardSession::decideGeneration};
-    CardField<int64_t> sameDayGeneration_{cards_, &CardSession::sameDayGeneration};
     // Cards whose waiting shoot is being made: a second run leaves it alone.
-    CardFlag waitingInFlight_{cards_, &CardSession::waitingInFlight};
 
     // Menu-bar popover and messages.
     bool popoverShown_ = false;
@@ -1302,7 +1260,6 @@ private:
     bool showBackupSetup_ = false;
     bool showSettingsHelp_ = false;
     std::optional<bool> backupChecksOn_;
-    CardField<SecondCopy> secondCopyKnown_{cards_, &CardSession::secondCopyKnown};
     std::optional<QSet<QString>> foldedKnown_;
     bool asleepSaved_ = false;  // checks are off: read at start-up, then kept as switched
     KeptSettings kept_;         // read at start-up, then kept as changed
@@ -1318,16 +1275,22 @@ private:
     std::vector<Tasks::Promise> spaceAsked_;  // the tasks of the reads not landed yet
 
     // Drive trees and copy targets.
+    // The built trees, published as one snapshot of every catalogued drive's
+    // tree (the browsers read them as a whole); each drive's upkeep beside it.
+    // Trees are of catalogued drives, plugged in or not, so they are not part
+    // of a drive's session.
     ByDrive<DriveTree> trees_;
-    ByDrive<bool> treeWanted_;
-    ByDrive<TreeKey> treeBuilding_;   // what the watch had told when each build began
-    ByDrive<TreeKey> treeBuiltFrom_;  // the same, for each tree built
-    ByDrive<TreeKey> treeLastKey_;
-    ByDrive<int64_t> listingSeen_;    // reports of listing changes per drive, as the watch told them
-    int64_t changesSeen_ = 0;         // reports of any file, folder or fingerprint change
-    ByDrive<Date> treeBuiltAt_;
+    struct TreeUpkeep {
+        std::optional<bool> wanted;         // a browser shows it; with alsoOn notes when true
+        std::optional<TreeKey> building;    // what the watch had told when the running build began
+        std::optional<TreeKey> builtFrom;   // the same, for the tree built
+        std::optional<TreeKey> lastKey;     // what the watch had told at the last pass
+        int64_t listingSeen = 0;            // reports of listing changes, as the watch told them
+        std::optional<Date> builtAt;
+    };
+    ByDrive<TreeUpkeep> treeUpkeep_;
+    int64_t changesSeen_ = 0;  // reports of any file, folder or fingerprint change
     QTimer* treeWatch_ = nullptr;
-    CardField<CardTarget> cardTargets_{cards_, &CardSession::cardTarget};
 
     // Pools last: their destructors wait for work that still uses the catalog.
     QThreadPool userInitiated_;

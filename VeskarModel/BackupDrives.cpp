@@ -9,8 +9,10 @@
 #include <QPromise>
 #include <QTimer>
 #include <QtConcurrent>
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <utility>
 
 // Backup drives: reading one into the catalog, settling the working drives'
 // files the backup check needs fingerprinted, the only-on-this-computer
@@ -34,7 +36,7 @@ struct SettleEnd {
 
 bool AppModel::cardWork() const {
     onModelThread();
-    return !verifyJobs_.empty() || !copyInFlight_.empty() || !readingCards_.empty();
+    return cards_.any(&CardSession::verifyJob) || cards_.any(&CardSession::copyInFlight) || cards_.any(&CardSession::beingRead);
 }
 
 void AppModel::syncGate() {
@@ -44,8 +46,8 @@ void AppModel::syncGate() {
     // Settling waits for a drive's getting to know while that runs; one the user
     // paused is not running, and would otherwise hold the backup marks back until
     // the user resumes it.
-    for (const auto& [id, task] : knowJobs_) {
-        if (!knowPausedByUser_.contains(id)) state.knowing.insert(id);
+    for (const auto& [id, session] : driveSessions_) {
+        if (session->knowJob && !knowPausedByUser_.contains(id)) state.knowing.insert(id);
     }
     gate_->set(std::move(state));
 }
@@ -60,7 +62,10 @@ void AppModel::keepGateInStep() {
         gateWatch_->setInterval(100);
         connect(gateWatch_, &QTimer::timeout, this, [this] {
             syncGate();
-            if (knowJobs_.empty() && fingerprintJobs_.empty() && settleJobs_.empty()) gateWatch_->stop();
+            const bool jobs = std::any_of(driveSessions_.begin(), driveSessions_.end(), [](const auto& entry) {
+                return entry.second->knowJob || entry.second->fingerprintJob || entry.second->settleJob;
+            });
+            if (!jobs) gateWatch_->stop();
         });
     }
     if (!gateWatch_->isActive()) gateWatch_->start();
@@ -75,8 +80,9 @@ int AppModel::readersFor(const QString& id) const {
 
 void AppModel::readBackupDrive(const QString& id, const QString& mountPoint) {
     onModelThread();
-    if (backupReads_.contains(id)) {
-        backupReadAgain_.insert(id);
+    DriveSession& session = driveSession(id);
+    if (session.backupRead) {
+        session.backupReadAgain = true;
         return;
     }
     const std::optional<DriveRecord> record = drive(id);
@@ -85,7 +91,7 @@ void AppModel::readBackupDrive(const QString& id, const QString& mountPoint) {
 
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
-    backupReads_[id] = promise->future();
+    session.backupRead = promise->future();
 
     QPointer<AppModel> self(this);
     Catalog* catalog = catalog_.get();
@@ -96,7 +102,7 @@ void AppModel::readBackupDrive(const QString& id, const QString& mountPoint) {
         WorkContext work;
         work.onStatus([self, id](const QString& text) {
             BackgroundJob::post<AppModel>(self, [id, text](AppModel& m) {
-                if (!m.backupReads_.contains(id)) return;
+                if (const DriveSession* s = m.findDriveSession(id); !s || !s->backupRead) return;
                 m.busy_[id] = text;
                 m.announce(Field::busy);
             });
@@ -129,18 +135,19 @@ void AppModel::finishBackupRead(const QString& id, const std::exception_ptr& err
         ModelFailure::passedOver(error, doing);  // the drive went meanwhile: nobody to tell
     }
     if (busy_.erase(id)) announce(Field::busy);
-    backupReads_.erase(id);
+    DriveSession* session = findDriveSession(id);
+    if (session) session->backupRead.reset();
     freshMounts_.remove(id);
     refresh();
     requestCheck2();
 
     const std::optional<DriveRecord> record = drive(id);
-    if (cancelled || !record || record->role != DriveRole::backup) {
-        backupReadAgain_.remove(id);
-        return;
-    }
+    // The refresh above may have ended the drive's session.
+    session = findDriveSession(id);
+    const bool again = session && std::exchange(session->backupReadAgain, false);
+    if (cancelled || !record || record->role != DriveRole::backup) return;
     const auto mount = mounts_.find(id);
-    if (backupReadAgain_.remove(id)) {
+    if (again) {
         if (mount != mounts_.end()) readBackupDrive(id, mount->second);
         return;
     }
@@ -152,13 +159,13 @@ void AppModel::finishBackupRead(const QString& id, const std::exception_ptr& err
 void AppModel::refreshOnlyOnComputer() {
     onModelThread();
     bool changedAny = false;
-    const ByDrive<Check1Result> results = check1_.snapshot();
+    const ByDrive<Check1Result> results = cards_.values(&CardSession::check1).snapshot();
     for (const auto& [card, result] : results) {
         if (!result.copiedAndChecked() || result.computerNames.isEmpty()) continue;
         Check1Result again = result;
         fillComputerFolderFacts(again);
         if (again.onlyOnComputer == result.onlyOnComputer) continue;
-        check1_[card] = std::move(again);
+        cards_.open(card).check1 = std::move(again);
         changedAny = true;
     }
     if (changedAny) announce(Field::check1);
@@ -172,7 +179,7 @@ void AppModel::settleBackups() {
     for (const DriveRecord& d : connectedWorking()) {
         const QString id = d.uuid;
         const auto mount = mounts_.find(id);
-        if (settleJobs_.contains(id) || mount == mounts_.end()) continue;
+        if (const DriveSession* s = findDriveSession(id); (s && s->settleJob) || mount == mounts_.end()) continue;
         const QString mountPoint = mount->second;
         const int readers = DriveScanner::readersAtOnce(d.medium);
 
@@ -183,16 +190,15 @@ void AppModel::settleBackups() {
             ModelFailure::passedOver(QStringLiteral("reading the listing changes of ") + id);
             listing = -1;  // unknown: nothing tried counts
         }
-        auto tried = settleTried_.find(id);
-        if (tried == settleTried_.end() || tried->second.listing != listing)
-            tried = settleTried_.insert_or_assign(id, SettleTry{listing, {}}).first;
-        const QSet<QString> triedPaths = tried->second.paths;
+        DriveSession& session = driveSession(id);
+        std::optional<SettleTry>& tried = session.settleTried;
+        if (!tried || tried->listing != listing) tried = SettleTry{listing, {}};
+        const QSet<QString> triedPaths = tried->paths;
 
         QPointer<AppModel> self(this);
         Catalog* catalog = catalog_.get();
         const std::shared_ptr<BackgroundGate> gate = gate_;
-        DriveSession& session = driveSession(id);
-        settleJobs_[id] = BackgroundJob::start<SettleEnd>(
+        session.settleJob = BackgroundJob::start<SettleEnd>(
             &session, background_, QStringLiteral("fingerprinting what the backup check asks of ") + id,
             [catalog, gate, self, id, mountPoint, readers, triedPaths](const std::function<bool()>& stopped) {
                 SettleEnd end;
@@ -237,12 +243,12 @@ void AppModel::settleBackups() {
 
 void AppModel::settleProgress(const QString& id, int64_t done, int64_t total) {
     onModelThread();
-    if (!settleJobs_.contains(id)) return;
-    const auto shown = settleShownAt_.find(id);
-    const Date last = shown == settleShownAt_.end() ? distantPast() : shown->second;
-    if (!settlingBackups_.contains(id) || done >= total || now().secondsSince(last) >= 2) {
-        settleShownAt_[id] = now();
-        settlingBackups_[id] = KnowProgress{done, total};
+    DriveSession* session = findDriveSession(id);
+    if (!session || !session->settleJob) return;
+    const Date last = session->settleShownAt.value_or(distantPast());
+    if (!session->settling || done >= total || now().secondsSince(last) >= 2) {
+        session->settleShownAt = now();
+        session->settling = KnowProgress{done, total};
         announce(Field::settlingBackups);
     }
     requestCheck2IfDue();
@@ -250,23 +256,26 @@ void AppModel::settleProgress(const QString& id, int64_t done, int64_t total) {
 
 void AppModel::finishSettle(const QString& id, const QSet<QString>& failed, bool asked) {
     onModelThread();
-    const auto job = settleJobs_.find(id);
-    const bool cancelled = job != settleJobs_.end() && job->second.isCanceled();
-    if (job != settleJobs_.end()) settleJobs_.erase(job);
-    if (settlingBackups_.erase(id)) announce(Field::settlingBackups);
-    settleShownAt_.erase(id);
+    DriveSession* session = findDriveSession(id);
+    const bool cancelled = session && session->settleJob && session->settleJob->isCanceled();
+    if (session) {
+        session->settleJob.reset();
+        if (std::exchange(session->settling, std::nullopt)) announce(Field::settlingBackups);
+        session->settleShownAt.reset();
+    }
     if (!asked || cancelled) return;
-    if (const auto tried = settleTried_.find(id); tried != settleTried_.end()) tried->second.paths.unite(failed);
+    if (session && session->settleTried) session->settleTried->paths.unite(failed);
     refresh();
     requestCheck2();
 }
 
 std::optional<QString> AppModel::settleLine(const DriveRecord& d) const {
     onModelThread();
-    const auto progress = settlingBackups_.find(d.uuid);
-    if (progress == settlingBackups_.end()) return std::nullopt;
-    QString line = QStringLiteral("Checking against backups \u00b7 ") + Summary::bytes(progress->second.doneBytes) +
-                   QStringLiteral(" of ") + Summary::bytes(progress->second.totalBytes);
+    const DriveSession* session = findDriveSession(d.uuid);
+    if (!session || !session->settling) return std::nullopt;
+    const KnowProgress& progress = *session->settling;
+    QString line = QStringLiteral("Checking against backups \u00b7 ") + Summary::bytes(progress.doneBytes) +
+                   QStringLiteral(" of ") + Summary::bytes(progress.totalBytes);
     if (cardWork()) line += QStringLiteral(" \u00b7 waiting for the card");
     return line;
 }

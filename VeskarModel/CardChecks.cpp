@@ -51,8 +51,8 @@ QStringList sortedKeyOf(const std::vector<Check1::Target>& targets) {
 }  // namespace
 
 QFuture<Check1Result> AppModel::quickOffThread(const QString& card, const std::vector<Check1::Target>& targets) {
-    const IdSet unread = unreadable_.contains(card) ? unreadable_.at(card) : IdSet{};
-    const IdSet uncheck = uncheckable_.contains(card) ? uncheckable_.at(card) : IdSet{};
+    const IdSet unread = cards_.has(card, &CardSession::unreadable) ? *cards_.value(card, &CardSession::unreadable) : IdSet{};
+    const IdSet uncheck = cards_.has(card, &CardSession::uncheckable) ? *cards_.value(card, &CardSession::uncheckable) : IdSet{};
     Catalog* catalog = catalog_.get();
     return QtConcurrent::run(&userInitiated_, [catalog, card, targets, unread, uncheck] {
         return Check1::quick(*catalog, card, targets, unread, uncheck);
@@ -90,11 +90,12 @@ AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
                 done->finish();
                 return;
             }
-            check1_[card] = std::move(result);
+            cards_.open(card).check1 = std::move(result);
             announce(Field::check1);
-            checkedAgainst_[card] = {};
-            mutate(sameDayShoots_, Field::sameDayShoots, [&](auto& shoots) { shoots[card] = {}; });
-            if (copyPlans_.erase(card)) announce(Field::copyPlans);
+            cards_.open(card).checkedAgainst.emplace();
+            cards_.open(card).sameDayShoots.emplace();
+            edited(Field::sameDayShoots);
+            if (cards_.drop(card, &CardSession::copyPlan)) announce(Field::copyPlans);
             if (askingTarget_.remove(card)) announce(Field::askingTarget);
             trackJob([this, card] { return readCardFacts(card); });
             done->finish();
@@ -178,9 +179,9 @@ void AppModel::checkCardLanded(const QString& card, bool quietly, std::vector<Ch
 
 void AppModel::publishCheck(const QString& card, bool quietly, const std::vector<Check1::Target>& targets,
                             Check1Result result, Promise done) {
-    check1_[card] = std::move(result);
+    cards_.open(card).check1 = std::move(result);
     announce(Field::check1);
-    checkedAgainst_[card] = keyOf(targets);
+    cards_.open(card).checkedAgainst = keyOf(targets);
     Tasks::afterDone(this, refreshCopyPlanInBackground(card), [this, card, quietly, done] {
         Tasks::afterDone(this, findSameDayShoots(card), [this, card, quietly, done] {
             if (!quietly) setBusy(card, std::nullopt);
@@ -193,12 +194,12 @@ void AppModel::publishCheck(const QString& card, bool quietly, const std::vector
 AppModel::Task AppModel::refreshCardCheck(const QString& card) {
     onModelThread();
     const Promise done = startedPromise();
-    if (const auto with = decidedWith_.find(card); with != decidedWith_.end() && check1_.contains(card)) {
+    if (const auto with = cards_.value(card, &CardSession::decidedWith); with && cards_.has(card, &CardSession::check1)) {
         IdSet connected;
         for (const DriveRecord& d : connectedWorking()) connected.insert(d.uuid);
-        if (with->second != connected) {
+        if (*with != connected) {
             // The plugged-in working drives changed: decide again first.
-            Tasks::whenFinished<std::optional<QString>>(this, decideCopyTarget(card, check1_.at(card)),
+            Tasks::whenFinished<std::optional<QString>>(this, decideCopyTarget(card, *cards_.value(card, &CardSession::check1)),
                                                         [this, card, done](const auto&) { refreshCardCheckRun(card, done); });
             return done->future();
         }
@@ -214,7 +215,7 @@ void AppModel::refreshCardCheckRun(const QString& card, Promise done) {
         return;
     }
     std::optional<int64_t> generation;
-    if (const auto g = verifyGeneration_.find(card); g != verifyGeneration_.end()) generation = g->second;
+    if (const auto g = cards_.value(card, &CardSession::verifyGeneration); g) generation = *g;
     const QStringList key = keyOf(targets);
     // The quiet run finishes the groups in the same job as the check.
     Catalog* catalog = catalog_.get();
@@ -234,30 +235,30 @@ void AppModel::refreshCardCheckRun(const QString& card, Promise done) {
                 return;
             }
             std::optional<int64_t> nowGeneration;
-            if (const auto g = verifyGeneration_.find(card); g != verifyGeneration_.end()) nowGeneration = g->second;
+            if (const auto g = cards_.value(card, &CardSession::verifyGeneration); g) nowGeneration = *g;
             if (nowGeneration != generation || !mounts_.contains(card) || twins_.contains(card) ||
                 keyOf(checkTargets(card)) != key) {
                 done->finish();
                 return;
             }
-            check1_[card] = std::move(result);
+            cards_.open(card).check1 = std::move(result);
             announce(Field::check1);
-            checkedAgainst_[card] = key;
+            cards_.open(card).checkedAgainst = key;
             Tasks::afterDone(this, refreshCopyPlanInBackground(card), [done] { done->finish(); });
         });
 }
 
 void AppModel::announceCard(const QString& card) {
     onModelThread();
-    const auto found = check1_.find(card);
-    if (found == check1_.end() || !mounts_.contains(card)) return;
+    const auto found = cards_.value(card, &CardSession::check1);
+    if (!found || !mounts_.contains(card)) return;
     setSelection(card);
     setPopoverFocus(card);
     popUpOrHold(card);
-    const Check1Result& result = check1_.at(card);
+    const Check1Result& result = *cards_.value(card, &CardSession::check1);
     if (!result.waiting && result.checkingCount() > 0) {
-        announceWhenChecked_.insert(card);
-        if (result.checkingCount() == result.redCount()) reopenWhenChecked_.insert(card);
+        cards_.open(card).announceWhenChecked = true;
+        if (result.checkingCount() == result.redCount()) cards_.open(card).reopenWhenChecked = true;
         return;
     }
     const Summary::Notification note = Summary::cardNotification(result);
@@ -285,11 +286,11 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
             session.readingBytes.reset();
             session.forgetCheck();
         } else {
-            cards_.erase(found);
+            cards_.close(found);
         }
         // Held by a session of its own, so no work of the one that ended lands on it.
         if (verdict) {
-            check1_[card] = std::move(*verdict);
+            cards_.open(card).check1 = std::move(*verdict);
             // The kept verdict still names its drive's layout.
             trackJob([this, card] { return readCardFacts(card); });
         }
@@ -299,23 +300,23 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
         if (counted) announce(Field::reading);
         if (weighed) announce(Field::readingBytes);
     }
-    if (!copying_.contains(card)) setBusy(card, std::nullopt);
+    if (!cards_.has(card, &CardSession::copying)) setBusy(card, std::nullopt);
     freshMounts_.remove(card);
-    announceWhenChecked_.remove(card);
-    reopenWhenChecked_.remove(card);
+    cards_.drop(card, &CardSession::announceWhenChecked);
+    cards_.drop(card, &CardSession::reopenWhenChecked);
     if (popoverFocus_ == card) setPopoverFocus(std::nullopt);
     hooks_.notifications.withdraw(card);
 }
 
 void AppModel::stopSettling(const QString& card) {
-    const auto job = verifyJobs_.find(card);
-    if (job == verifyJobs_.end()) return;
-    job->second.cancel();
-    verifyJobs_.erase(job);
+    const auto job = cards_.value(card, &CardSession::verifyJob);
+    if (!job) return;
+    job->cancel();
+    cards_.drop(card, &CardSession::verifyJob);
     // The cancelled run is spent: its end step must neither retry nor notify.
-    ++verifyGeneration_[card];
-    if (reading_.erase(card)) announce(Field::reading);
-    if (readingBytes_.erase(card)) announce(Field::readingBytes);
+    ++cards_.slot(card, &CardSession::verifyGeneration);
+    if (cards_.drop(card, &CardSession::reading)) announce(Field::reading);
+    if (cards_.drop(card, &CardSession::readingBytes)) announce(Field::readingBytes);
 }
 
 QFuture<bool> AppModel::startSettling(const QString& card) {
@@ -323,13 +324,13 @@ QFuture<bool> AppModel::startSettling(const QString& card) {
     if (twins_.contains(card)) return QtFuture::makeReadyFuture(false);
     const std::vector<Check1::Target> targets = checkTargets(card);
     const QStringList sorted = sortedKeyOf(targets);
-    if (verifyJobs_.contains(card)) {
-        if (verifyingAgainst_.contains(card) && verifyingAgainst_.at(card) == sorted) return QtFuture::makeReadyFuture(true);
+    if (cards_.has(card, &CardSession::verifyJob)) {
+        if (cards_.has(card, &CardSession::verifyingAgainst) && *cards_.value(card, &CardSession::verifyingAgainst) == sorted) return QtFuture::makeReadyFuture(true);
         stopSettling(card);
     }
     const auto mount = mounts_.find(card);
     if (targets.empty() || mount == mounts_.end()) return QtFuture::makeReadyFuture(false);
-    verifyingAgainst_[card] = sorted;
-    const int64_t generation = ++verifyGeneration_[card];
+    cards_.open(card).verifyingAgainst = sorted;
+    const int64_t generation = ++cards_.slot(card, &CardSession::verifyGeneration);
     return startSettleRun(card, mount->second, targets, generation);
 }

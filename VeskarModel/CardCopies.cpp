@@ -39,7 +39,7 @@ VerifiedCopy::Progress startOf(const VerifiedCopy::Plan& plan) {
 
 void AppModel::copy(const QString& card, bool skipClashes) {
     onModelThread();
-    if (asleep() || copying_.contains(card) || askingTarget_.contains(card) || copyPlanning_.contains(card)) return;
+    if (asleep() || cards_.has(card, &CardSession::copying) || askingTarget_.contains(card) || cards_.has(card, &CardSession::copyPlanning)) return;
     const std::optional<PlanInputs> inputs = planInputsNow(card);
     if (!inputs) return;
     if (const std::optional<VerifiedCopy::Plan> held = heldPlan(card, *inputs)) {
@@ -48,14 +48,14 @@ void AppModel::copy(const QString& card, bool skipClashes) {
     }
     // The card changed since its plan was made: plan again off this thread and
     // copy once the plan lands, if nothing it was made from changed meanwhile.
-    copyPlanning_.insert(card);
+    cards_.open(card).copyPlanning = true;
     QPointer<AppModel> self(this);
     trackJob([self, card, skipClashes, inputs = *inputs]() -> Task {
         if (!self) return Tasks::done();
         const Promise done = startedPromise();
         Tasks::whenFinished<std::optional<VerifiedCopy::Plan>>(
             self, self->planOffThread(inputs), [self, card, skipClashes, inputs, done](const auto& f) {
-                self->copyPlanning_.remove(card);
+                self->cards_.drop(card, &CardSession::copyPlanning);
                 std::optional<VerifiedCopy::Plan> plan;
                 try {
                     plan = f.result();
@@ -64,7 +64,7 @@ void AppModel::copy(const QString& card, bool skipClashes) {
                 }
                 if (plan && self->planInputsNow(card) == inputs) self->holdPlan(card, *plan, inputs);
                 if (plan && self->planInputsNow(card) == inputs && !self->asleep() &&
-                    !self->copying_.contains(card) && !self->askingTarget_.contains(card))
+                    !self->cards_.has(card, &CardSession::copying) && !self->askingTarget_.contains(card))
                     self->startCopy(card, *plan, skipClashes);
                 done->finish();
             });
@@ -86,16 +86,17 @@ void AppModel::startCopy(const QString& card, const VerifiedCopy::Plan& plan, bo
     // The stop flag goes when the copy is accepted, never at its turn: a stop
     // asked while it waits must still hold.
     stopFlags_.clear(card);
-    copyWork_.insert_or_assign(card, WorkContext());
-    copyInFlight_.insert(card);
-    mutate(copying_, Field::copying, [&](auto& c) { c[card] = startOf(plan); });
-    const int64_t generation = ++copyGeneration_[card];
+    cards_.open(card).copyWork = WorkContext();
+    cards_.open(card).copyInFlight = true;
+    cards_.open(card).copying = startOf(plan);
+    edited(Field::copying);
+    const int64_t generation = ++cards_.slot(card, &CardSession::copyGeneration);
     const QString working = plan.target.uuid;
     std::optional<Task> previous;
-    if (const auto turn = copyTurns_.find(working); turn != copyTurns_.end()) {
-        previous = turn->second;
+    if (const DriveSession* target = findDriveSession(working); target && target->copyTurn) {
+        previous = *target->copyTurn;
         const std::optional<DriveRecord> record = drive(working);
-        copyWaiting_[card] = record ? record->name : plan.target.name;
+        cards_.open(card).copyWaiting = record ? record->name : plan.target.name;
         announce(Field::copyWaiting);
     }
     const Promise done = startedPromise();
@@ -107,29 +108,31 @@ void AppModel::startCopy(const QString& card, const VerifiedCopy::Plan& plan, bo
             runCopy(card, plan, skipClashes, done);
     });
     const int64_t turnId = ++copyTurnsMade_;
-    copyTurns_[working] = done->future();
-    copyTurnIds_[working] = turnId;
+    DriveSession& target = driveSession(working);
+    target.copyTurn = done->future();
+    target.copyTurnId = turnId;
     Tasks::afterDone(this, done->future(), [this, working, turnId] {
-        if (copyTurnIds_.contains(working) && copyTurnIds_.at(working) == turnId) {
-            copyTurns_.erase(working);
-            copyTurnIds_.erase(working);
+        if (DriveSession* now = findDriveSession(working); now && now->copyTurnId == turnId) {
+            now->copyTurn.reset();
+            now->copyTurnId.reset();
         }
     });
 }
 
 void AppModel::replanAfterWait(const QString& card, bool skipClashes, int64_t generation, Promise done) {
-    if (!copyGeneration_.contains(card) || copyGeneration_.at(card) != generation) {
+    if (!cards_.has(card, &CardSession::copyGeneration) || *cards_.value(card, &CardSession::copyGeneration) != generation) {
         done->finish();
         return;
     }
-    if (copyWaiting_.erase(card)) announce(Field::copyWaiting);
+    if (cards_.drop(card, &CardSession::copyWaiting)) announce(Field::copyWaiting);
     // The copy before this one changed the drive: what clashes and what fits is
     // judged again, off this thread.
     const std::optional<PlanInputs> inputs = planInputsNow(card);
     const auto abandon = [this, card, done] {
-        copyWork_.erase(card);
-        mutate(copying_, Field::copying, [&](auto& c) { c.erase(card); });
-        copyInFlight_.remove(card);
+        cards_.drop(card, &CardSession::copyWork);
+        cards_.drop(card, &CardSession::copying);
+        edited(Field::copying);
+        cards_.drop(card, &CardSession::copyInFlight);
         trackJob([this, card] { return refreshCopyPlanInBackground(card); });
         done->finish();
     };
@@ -148,7 +151,8 @@ void AppModel::replanAfterWait(const QString& card, bool skipClashes, int64_t ge
             if (again && again->problems.empty() && (again->clashes.empty() || skipClashes) &&
                 planInputsNow(card) == inputs) {
                 holdPlan(card, *again, inputs);
-                mutate(copying_, Field::copying, [&](auto& c) { c[card] = startOf(*again); });
+                cards_.open(card).copying = startOf(*again);
+                edited(Field::copying);
                 runCopy(card, *again, skipClashes, done);
                 return;
             }
@@ -163,9 +167,9 @@ void AppModel::replanAfterWait(const QString& card, bool skipClashes, int64_t ge
 }
 
 void AppModel::runCopy(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes, Promise done) {
-    ++copyingTo_[plan.target.uuid];
+    copyStartedTo(plan.target.uuid);
     // Accepted with the copy: a stop asked while it waited for its turn holds.
-    const WorkContext work = copyWork_[card];
+    const WorkContext work = cards_.slot(card, &CardSession::copyWork);
     AppModel* model = this;
     CopyWork::attach(work, copyPace(), [model, card](const VerifiedCopy::Progress& p) {
         const CopyClock::Time at = std::chrono::steady_clock::now();
@@ -173,9 +177,10 @@ void AppModel::runCopy(const QString& card, const VerifiedCopy::Plan& plan, bool
         QMetaObject::invokeMethod(
             model,
             [self, card, p, at] {
-                if (!self || !self->copying_.contains(card)) return;
-                self->copyClocks_[card].note(p.bytesDone, p.bytesTotal, at);
-                self->mutate(self->copying_, Field::copying, [&](auto& c) { c[card] = p; });
+                if (!self || !self->cards_.has(card, &CardSession::copying)) return;
+                self->cards_.slot(card, &CardSession::copyClock).note(p.bytesDone, p.bytesTotal, at);
+                self->cards_.open(card).copying = p;
+                self->edited(Field::copying);
             },
             Qt::QueuedConnection);
     });
@@ -190,8 +195,9 @@ void AppModel::runCopy(const QString& card, const VerifiedCopy::Plan& plan, bool
 
 void AppModel::copyFinished(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report,
                             Promise done) {
-    copyWork_.erase(card);
-    mutate(copying_, Field::copying, [&](auto& c) { c.erase(card); });
+    cards_.drop(card, &CardSession::copyWork);
+    cards_.drop(card, &CardSession::copying);
+    edited(Field::copying);
     const bool skipped = std::any_of(report.outcomes.begin(), report.outcomes.end(), [](const VerifiedCopy::Outcome& o) {
         return o.result.kind == VerifiedCopy::Result::Case::skipped;
     });
@@ -225,7 +231,7 @@ AppModel::Task AppModel::afterCopy(const QString& card, const VerifiedCopy::Plan
         }
         refresh();
         requestCheck2();
-        copyInFlight_.remove(card);
+        cards_.drop(card, &CardSession::copyInFlight);
         auto last = [this, card, working, done] {
             setBusy(card, std::nullopt);
             rescanAfterCopies(working);
@@ -264,20 +270,31 @@ AppModel::Task AppModel::afterCopy(const QString& card, const VerifiedCopy::Plan
 
 void AppModel::copyEnded(const QString& drive) {
     onModelThread();
-    const auto count = copyingTo_.find(drive);
-    if (count == copyingTo_.end() || count->second <= 1)
-        copyingTo_.erase(drive);
+    DriveSession* session = findDriveSession(drive);
+    if (!session || !session->copyingTo) return;
+    if (*session->copyingTo <= 1)
+        session->copyingTo.reset();
     else
-        --count->second;
+        --*session->copyingTo;
+}
+
+void AppModel::copyStartedTo(const QString& drive) {
+    std::optional<int64_t>& count = driveSession(drive).copyingTo;
+    count = count.value_or(0) + 1;
+}
+
+bool AppModel::copiesWriteTo(const QString& drive) const {
+    const DriveSession* session = findDriveSession(drive);
+    return session && session->copyingTo;
 }
 
 void AppModel::rescanAfterCopies(const QString& id) {
     onModelThread();
-    if (copyingTo_.contains(id)) return;
+    if (copiesWriteTo(id)) return;
     const auto mount = mounts_.find(id);
     const std::optional<DriveRecord> record = drive(id);
     if (mount == mounts_.end() || !record || record->role != DriveRole::working) return;
-    lastWatchScan_[id] = now();
+    driveSession(id).lastWatchScan = now();
     addToChain([this, id, path = mount->second] { return scanVolume(id, path, DriveRole::working, true); });
 }
 
@@ -285,23 +302,24 @@ void AppModel::stopCopy(const QString& card) {
     onModelThread();
     // The card's key stops its other work in the chain; the copy stops through its context.
     stopFlags_.stop(card);
-    if (const auto work = copyWork_.find(card); work != copyWork_.end()) work->second.requestStop();
-    if (!copyWaiting_.erase(card)) return;
+    if (const auto work = cards_.value(card, &CardSession::copyWork); work) work->requestStop();
+    if (!cards_.drop(card, &CardSession::copyWaiting)) return;
     announce(Field::copyWaiting);
-    ++copyGeneration_[card];
-    mutate(copying_, Field::copying, [&](auto& c) { c.erase(card); });
-    copyInFlight_.remove(card);
+    ++cards_.slot(card, &CardSession::copyGeneration);
+    cards_.drop(card, &CardSession::copying);
+    edited(Field::copying);
+    cards_.drop(card, &CardSession::copyInFlight);
 }
 
 void AppModel::stopAllCopies() {
     onModelThread();
     QStringList cards;
-    for (const auto& [card, progress] : copying_) cards << card;
+    for (const auto& [card, progress] : cards_.values(&CardSession::copying)) cards << card;
     for (const QString& card : cards) stopCopy(card);
     if (sortProgress_) sorting_->stopCopy();
 }
 
 bool AppModel::copyRunning() {
     onModelThread();
-    return !copying_.empty() || sortProgress_.has_value();
+    return cards_.any(&CardSession::copying) || sortProgress_.has_value();
 }

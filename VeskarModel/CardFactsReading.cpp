@@ -13,7 +13,7 @@
 
 AppModel::Task AppModel::readCardFacts(const QString& card) {
     onModelThread();
-    const int64_t generation = ++factsGeneration_[card];
+    const int64_t generation = ++cards_.slot(card, &CardSession::factsGeneration);
     Catalog* catalog = catalog_.get();
     QFuture<CardFacts> read = QtConcurrent::run(&userInitiated_, [catalog, inputs = factsInputsNow(card)] {
         return CardFacts::read(inputs, *catalog);
@@ -33,8 +33,8 @@ AppModel::Task AppModel::readCardFacts(const QString& card) {
 CardFacts::Inputs AppModel::factsInputsNow(const QString& card) const {
     CardFacts::Inputs in;
     in.card = card;
-    const auto result = check1_.find(card);
-    if (result != check1_.end()) in.check = result->second;
+    const auto result = cards_.value(card, &CardSession::check1);
+    if (result) in.check = *result;
     // The year the new project would be filed under: the first group's, unless
     // the camera's clock is wrong there, when the new project takes today's date.
     std::optional<int> year;
@@ -59,47 +59,47 @@ CardFacts::Inputs AppModel::factsInputsNow(const QString& card) const {
 
 void AppModel::keepFacts(const QString& card, int64_t generation, CardFacts facts) {
     // A later read was asked for, or the card's session went meanwhile.
-    const auto latest = factsGeneration_.find(card);
-    if (latest == factsGeneration_.end() || latest->second != generation) return;
-    const auto kept = cardFacts_.find(card);
-    if (kept != cardFacts_.end() && kept->second == facts) return;
-    cardFacts_[card] = std::move(facts);
+    const auto latest = cards_.value(card, &CardSession::factsGeneration);
+    if (!latest || *latest != generation) return;
+    const auto kept = cards_.value(card, &CardSession::facts);
+    if (kept && *kept == facts) return;
+    cards_.open(card).facts = std::move(facts);
     announce(Field::cardFacts);
 }
 
 const CardFacts* AppModel::factsNow(const QString& card) const {
-    const auto facts = cardFacts_.find(card);
-    if (facts == cardFacts_.end()) return nullptr;
+    const auto facts = cards_.value(card, &CardSession::facts);
+    if (!facts) return nullptr;
     const std::optional<DriveRecord> working = target(card);
     const auto mount = working ? mounts_.find(working->uuid) : mounts_.end();
     if (mount == mounts_.end()) return nullptr;
-    if (facts->second.working != working->uuid || facts->second.workingMount != mount->second) return nullptr;
-    return &facts->second;
+    if (facts->working != working->uuid || facts->workingMount != mount->second) return nullptr;
+    return facts;
 }
 
 std::optional<int64_t> AppModel::cataloguedFiles(const QString& card) const {
     onModelThread();
-    const auto facts = cardFacts_.find(card);
-    return facts == cardFacts_.end() ? std::nullopt : facts->second.catalogued;
+    const auto facts = cards_.value(card, &CardSession::facts);
+    return !facts ? std::nullopt : facts->catalogued;
 }
 
 std::optional<FolderTemplate> AppModel::targetLayout(const QString& card) const {
     onModelThread();
     const CatalogThreadGuard::Forbid noCatalog;
-    const auto result = check1_.find(card);
-    const auto facts = cardFacts_.find(card);
-    if (result == check1_.end() || facts == cardFacts_.end() || result->second.targetUUID.isEmpty() ||
-        facts->second.layoutDrive != result->second.targetUUID)
+    const auto result = cards_.value(card, &CardSession::check1);
+    const auto facts = cards_.value(card, &CardSession::facts);
+    if (!result || !facts || result->targetUUID.isEmpty() ||
+        facts->layoutDrive != result->targetUUID)
         return std::nullopt;
-    return facts->second.layout;
+    return facts->layout;
 }
 
 std::optional<FolderTemplate> AppModel::pluggedLayout(const QString& card, const QString& drive) const {
     onModelThread();
-    const auto facts = cardFacts_.find(card);
-    if (facts == cardFacts_.end()) return std::nullopt;
+    const auto facts = cards_.value(card, &CardSession::facts);
+    if (!facts) return std::nullopt;
     const auto mount = mounts_.find(drive);
-    for (const CardFacts::Room& room : facts->second.room) {
+    for (const CardFacts::Room& room : facts->room) {
         if (room.drive == drive && mount != mounts_.end() && room.mount == mount->second) return room.layout;
     }
     return std::nullopt;

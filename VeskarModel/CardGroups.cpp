@@ -44,33 +44,33 @@ void AppModel::fillComputerFolderFacts(Check1Result& result) {
 
 std::optional<AppModel::PlanInputs> AppModel::planInputsNow(const QString& card) const {
     onModelThread();
-    const auto result = check1_.find(card);
+    const auto result = cards_.value(card, &CardSession::check1);
     const auto cardMount = mounts_.find(card);
     const std::optional<DriveRecord> working = target(card);
-    if (result == check1_.end() || result->second.waiting || cardMount == mounts_.end() || !working ||
-        working->uuid != result->second.targetUUID)
+    if (!result || result->waiting || cardMount == mounts_.end() || !working ||
+        working->uuid != result->targetUUID)
         return std::nullopt;
     const auto workingMount = mounts_.find(working->uuid);
     if (workingMount == mounts_.end()) return std::nullopt;
-    return PlanInputs{result->second, cardMount->second, working->uuid, workingMount->second};
+    return PlanInputs{*result, cardMount->second, working->uuid, workingMount->second};
 }
 
 std::optional<VerifiedCopy::Plan> AppModel::heldPlan(const QString& card, const PlanInputs& inputs) const {
-    const auto plan = copyPlans_.find(card);
-    const auto from = planMadeFrom_.find(card);
-    if (plan == copyPlans_.end() || from == planMadeFrom_.end() || from->second != inputs) return std::nullopt;
+    const auto plan = cards_.value(card, &CardSession::copyPlan);
+    const auto from = cards_.value(card, &CardSession::planMadeFrom);
+    if (!plan || !from || *from != inputs) return std::nullopt;
     // The drive's room is the one input that changes without the model knowing:
     // one look at it (a statvfs) tells whether the plan still fits, as it did.
-    if (plan->second.problems.empty() && !plan->second.items.empty()) {
+    if (plan->problems.empty() && !plan->items.empty()) {
         const std::optional<Platform::VolumeSpace> room = Platform::volumeSpace(inputs.workingMount);
-        if (!room || room->available < plan->second.bytes + VerifiedCopy::spare) return std::nullopt;
+        if (!room || room->available < plan->bytes + VerifiedCopy::spare) return std::nullopt;
     }
-    return plan->second;
+    return *plan;
 }
 
 void AppModel::holdPlan(const QString& card, const VerifiedCopy::Plan& plan, const PlanInputs& inputs) {
-    copyPlans_[card] = plan;
-    planMadeFrom_[card] = inputs;
+    cards_.open(card).copyPlan = plan;
+    cards_.open(card).planMadeFrom = inputs;
     announce(Field::copyPlans);
 }
 
@@ -85,12 +85,12 @@ QFuture<std::optional<VerifiedCopy::Plan>> AppModel::planOffThread(const PlanInp
 
 AppModel::Task AppModel::refreshCopyPlanInBackground(const QString& card) {
     onModelThread();
-    const int64_t generation = ++copyPlanGeneration_[card];
+    const int64_t generation = ++cards_.slot(card, &CardSession::copyPlanGeneration);
     // What the catalog and the target say about the card is read beside the plan.
     const Task facts = readCardFacts(card);
     const std::optional<PlanInputs> inputs = planInputsNow(card);
     if (!inputs) {
-        if (copyPlans_.erase(card)) announce(Field::copyPlans);
+        if (cards_.drop(card, &CardSession::copyPlan)) announce(Field::copyPlans);
         return facts;
     }
     Catalog* catalog = catalog_.get();
@@ -102,7 +102,7 @@ AppModel::Task AppModel::refreshCopyPlanInBackground(const QString& card) {
     Tasks::whenFinished<SuggestedPlan>(
         this, planned, [this, card, generation, done, facts, inputs = *inputs](const QFuture<SuggestedPlan>& f) {
             try {
-                if (f.resultCount() > 0 && copyPlanGeneration_[card] == generation)
+                if (f.resultCount() > 0 && cards_.slot(card, &CardSession::copyPlanGeneration) == generation)
                     keepPlan(card, f.result().plan, f.result().unusable, inputs);
             } catch (const std::exception&) {
                 ModelFailure::passedOver(QStringLiteral("planning the copy of the card ") + card);
@@ -117,14 +117,14 @@ void AppModel::keepPlan(const QString& card, const std::optional<VerifiedCopy::P
     onModelThread();
     if (plan && (!plan->items.empty() || !plan->clashes.empty())) {
         holdPlan(card, *plan, inputs);
-    } else if (copyPlans_.erase(card)) {
+    } else if (cards_.drop(card, &CardSession::copyPlan)) {
         announce(Field::copyPlans);
     }
-    const IdSet before = uncopyable_.contains(card) ? uncopyable_.at(card) : IdSet{};
+    const IdSet before = cards_.has(card, &CardSession::uncopyable) ? *cards_.value(card, &CardSession::uncopyable) : IdSet{};
     if (before == unusable) return;
     if (unusable.isEmpty())
-        uncopyable_.erase(card);
+        cards_.drop(card, &CardSession::uncopyable);
     else
-        uncopyable_[card] = unusable;
+        cards_.open(card).uncopyable = unusable;
     announce(Field::uncopyable);
 }

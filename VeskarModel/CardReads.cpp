@@ -140,7 +140,7 @@ QFuture<std::exception_ptr> AppModel::scanOffThread(const QString& mountPoint, c
 }
 
 void AppModel::cardRead(const QString& card, const QString& mountPoint, const WorkContext& work, Promise done) {
-    readingCards_.insert(card);
+    cards_.open(card).beingRead = true;
     QPointer<AppModel> self(this);
     DriveScanner::Options options;
     options.role = DriveRole::card;
@@ -150,7 +150,7 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
     options.listed = [self, card](int) { post(self, [card](AppModel& m) { m.cardListed(card); }); };
     QFuture<std::exception_ptr> scan = scanOffThread(mountPoint, options, work);
     auto fail = [this, card, done](const std::exception_ptr& error, const QString& doing) {
-        readingCards_.remove(card);
+        cards_.drop(card, &CardSession::beingRead);
         tellFailure(error, doing + card, ModelMessage::failed(error, nameForMessages(card)));
         setBusy(card, std::nullopt);
         refresh();
@@ -174,7 +174,7 @@ void AppModel::cardScanned(const QString& card, const QString& mountPoint, const
                            Promise done, std::function<void(const std::exception_ptr&, const QString&)> fail) {
     if (!there || *there != card) {
         endCardSession(card);
-        readingCards_.remove(card);
+        cards_.drop(card, &CardSession::beingRead);
         setBusy(card, std::nullopt);
         refresh();
         done->finish();
@@ -194,7 +194,7 @@ void AppModel::cardScanned(const QString& card, const QString& mountPoint, const
             const bool same = look.there && *look.there == card;
             const bool wasFresh = freshMounts_.remove(card);
             if (wasFresh && same) announceCard(card);
-            readingCards_.remove(card);
+            cards_.drop(card, &CardSession::beingRead);
             setBusy(card, std::nullopt);
             if (look.drives) refreshWith(std::move(*look.drives));
             done->finish();
@@ -222,11 +222,11 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
             }
             refresh();
             freshMounts_.remove(drive);
-            uncheckable_.clear();
-            verifyRetried_.clear();
+            cards_.clear(&CardSession::uncheckable);
+            cards_.clear(&CardSession::verifyRetried);
             QStringList cards;
             for (const DriveRecord& d : drives_) {
-                if (d.role == DriveRole::card && mounts_.contains(d.uuid) && !copyInFlight_.contains(d.uuid))
+                if (d.role == DriveRole::card && mounts_.contains(d.uuid) && !cards_.has(d.uuid, &CardSession::copyInFlight))
                     cards << d.uuid;
             }
             // The cards are checked one after another. A check that fails is
@@ -250,7 +250,7 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
                 }
                 requestCheck2();
                 if (const auto mount = mounts_.find(drive); mount != mounts_.end() && mount->second == mountPoint) {
-                    lastWatchScan_[drive] = now();
+                    driveSession(drive).lastWatchScan = now();
                     watchDrive(drive, mountPoint);
                     startGettingToKnow(drive, mountPoint);
                 }
@@ -271,7 +271,7 @@ void AppModel::cardListed(const QString& card) {
     trackJob([this, card] {
         const Promise done = startedPromise();
         Tasks::afterDone(this, refreshOffThread(), [this, card, done] {
-            if (freshMounts_.contains(card) && !check1_.contains(card) && mounts_.contains(card)) {
+            if (freshMounts_.contains(card) && !cards_.has(card, &CardSession::check1) && mounts_.contains(card)) {
                 setSelection(card);
                 setPopoverFocus(card);
                 popUpAfterGrace(card);

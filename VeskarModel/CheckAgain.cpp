@@ -31,21 +31,21 @@ void AppModel::checkAgain(const DriveRecord& d) {
 
 std::vector<Check1Result::Group> AppModel::homelessGroups(const QString& card) const {
     onModelThread();
-    const auto result = check1_.find(card);
-    if (result == check1_.end()) return {};
-    const auto unusable = uncopyable_.find(card);
+    const auto result = cards_.value(card, &CardSession::check1);
+    if (!result) return {};
+    const auto unusable = cards_.value(card, &CardSession::uncopyable);
     std::vector<Check1Result::Group> homeless;
-    for (const Check1Result::Group& g : result->second.groups) {
+    for (const Check1Result::Group& g : result->groups) {
         if (g.status != Status::red) continue;
-        if (!g.suggest || (unusable != uncopyable_.end() && unusable->second.contains(*g.suggest))) homeless.push_back(g);
+        if (!g.suggest || (unusable && unusable->contains(*g.suggest))) homeless.push_back(g);
     }
     return homeless;
 }
 
 std::optional<CameraClock::Wrong> AppModel::clockLooksWrong(const QString& card, const std::optional<QString>& day) const {
     onModelThread();
-    const auto result = check1_.find(card);
-    if (result == check1_.end()) return std::nullopt;
+    const auto result = cards_.value(card, &CardSession::check1);
+    if (!result) return std::nullopt;
     QSet<QString> paths;
     for (const Check1Result::Group& g : homelessGroups(card)) {
         if (day && g.day != *day) continue;
@@ -53,7 +53,7 @@ std::optional<CameraClock::Wrong> AppModel::clockLooksWrong(const QString& card,
     }
     if (paths.isEmpty()) return std::nullopt;
     std::vector<Check1Result::File> files;
-    for (const Check1Result::File& f : result->second.files) {
+    for (const Check1Result::File& f : result->files) {
         if (paths.contains(f.path)) files.push_back(f);
     }
     return CameraClock::wrong(files, now(), QTimeZone::systemTimeZone());

@@ -29,11 +29,11 @@ void AppModel::rememberDestination(const QString& folder, const QString& card,
             // the next group is still written; the plan shows what was kept
         }
     }
-    if (const auto found = check1_.find(card); found != check1_.end()) {
-        Check1Result result = found->second;
+    if (const auto found = cards_.value(card, &CardSession::check1); found) {
+        Check1Result result = *found;
         applyRememberedDestinations(result);
         fillComputerFolderFacts(result);
-        check1_[card] = result;
+        cards_.open(card).check1 = result;
         announce(Field::check1);
     }
     QPointer<AppModel> self(this);

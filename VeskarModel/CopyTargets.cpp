@@ -31,9 +31,9 @@ std::optional<DriveRecord> withId(const std::vector<DriveRecord>& list, const st
 
 }  // namespace
 
-auto AppModel::cardTargets() const -> const CardField<CardTarget>& {
+auto AppModel::cardTargets() const -> CardValues<CardTarget> {
     onModelThread();
-    return cardTargets_;
+    return cards_.values(&CardSession::cardTarget);
 }
 
 std::optional<DriveRecord> AppModel::workingDrive() const {
@@ -60,8 +60,8 @@ std::optional<QString> AppModel::workingMount() const {
 std::optional<DriveRecord> AppModel::target(const std::optional<QString>& card) const {
     onModelThread();
     if (card) {
-        if (const auto chosen = cardTargets_.find(*card); chosen != cardTargets_.end()) {
-            if (auto d = withId(connectedWorking(), chosen->second.uuid)) return d;
+        if (const auto chosen = cards_.value(*card, &CardSession::cardTarget); chosen) {
+            if (auto d = withId(connectedWorking(), chosen->uuid)) return d;
         }
     }
     return workingDrive();
@@ -70,11 +70,11 @@ std::optional<DriveRecord> AppModel::target(const std::optional<QString>& card) 
 std::optional<QString> AppModel::targetBecause(const QString& card) const {
     onModelThread();
     if (connectedWorking().size() < 2) return std::nullopt;
-    const auto chosen = cardTargets_.find(card);
-    if (chosen == cardTargets_.end()) return std::nullopt;
+    const auto chosen = cards_.value(card, &CardSession::cardTarget);
+    if (!chosen) return std::nullopt;
     const std::optional<DriveRecord> t = target(card);
-    if (!t || t->uuid != chosen->second.uuid) return std::nullopt;
-    return CopyTarget::because(chosen->second.reason);
+    if (!t || t->uuid != chosen->uuid) return std::nullopt;
+    return CopyTarget::because(chosen->reason);
 }
 
 void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QString>& card) {
@@ -94,7 +94,7 @@ void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QStr
     }
     const std::optional<DriveRecord> before = target(card);
     const bool same = before && before->uuid == driveId;
-    cardTargets_[*card] = CardTarget{driveId, CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)};
+    cards_.open(*card).cardTarget = CardTarget{driveId, CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)};
     announce(Field::cardTargets);
     if (askingTarget_.remove(*card)) announce(Field::askingTarget);
     emit modelChanged();
@@ -104,17 +104,17 @@ void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QStr
 std::optional<DriveRecord> AppModel::roomElsewhere(const QString& card) const {
     onModelThread();
     const CatalogThreadGuard::Forbid noCatalog;
-    const auto plan = copyPlans_.find(card);
-    const auto facts = cardFacts_.find(card);
-    if (plan == copyPlans_.end() || facts == cardFacts_.end()) return std::nullopt;
-    const int64_t needed = plan->second.bytes + roomMargin;
-    if (plan->second.free >= needed) return std::nullopt;
+    const auto plan = cards_.value(card, &CardSession::copyPlan);
+    const auto facts = cards_.value(card, &CardSession::facts);
+    if (!plan || !facts) return std::nullopt;
+    const int64_t needed = plan->bytes + roomMargin;
+    if (plan->free >= needed) return std::nullopt;
     // The room each drive had when the card's facts were read last.
     for (const DriveRecord& d : connectedWorking()) {
-        if (d.uuid == plan->second.target.uuid) continue;
+        if (d.uuid == plan->target.uuid) continue;
         const auto mount = mounts_.find(d.uuid);
         if (mount == mounts_.end()) continue;
-        for (const CardFacts::Room& room : facts->second.room) {
+        for (const CardFacts::Room& room : facts->room) {
             if (room.drive == d.uuid && room.mount == mount->second && room.free >= needed) return d;
         }
     }

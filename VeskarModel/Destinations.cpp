@@ -44,7 +44,8 @@ void AppModel::rememberDestinations(const std::optional<QString>& card, const st
                 break;
             }
         }
-        mutate(sameDayShoots_, Field::sameDayShoots, [&](auto& shoots) { shoots[*card] = {}; });
+        cards_.open(*card).sameDayShoots.emplace();
+        edited(Field::sameDayShoots);
         refreshCopyPlan(*card);
     }
     const std::optional<DriveRecord> working = target(card);

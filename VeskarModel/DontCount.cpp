@@ -26,8 +26,8 @@ void AppModel::askDontCount(const QString& ext, const QString& card) {
     onModelThread();
     const QString wanted = ext.toUpper();
     int64_t count = 0;
-    if (const auto result = check1_.find(card); result != check1_.end()) {
-        for (const Check1Result::File& f : result->second.files) {
+    if (const auto result = cards_.value(card, &CardSession::check1); result) {
+        for (const Check1Result::File& f : result->files) {
             if (extensionOf(f.path) == wanted) ++count;
         }
     }
@@ -112,8 +112,8 @@ void AppModel::setCopiesXML(bool on) {
         const Tasks::Promise asked = Tasks::startedPromise();
         Tasks::afterDone(this, written, [this, asked] {
             QStringList planned;
-            for (const auto& [card, plan] : copyPlans_) {
-                if (!copying_.contains(card)) planned << card;
+            for (const auto& [card, plan] : cards_.values(&CardSession::copyPlan)) {
+                if (!cards_.has(card, &CardSession::copying)) planned << card;
             }
             for (const QString& card : planned) trackJob([this, card] { return refreshCopyPlanInBackground(card); });
             asked->finish();

@@ -5,6 +5,7 @@
 
 #include <QTimer>
 #include <QtConcurrent>
+#include <algorithm>
 #include <exception>
 
 // Folder trees of catalogued drives for the drive browser: built off this
@@ -50,32 +51,32 @@ void AppModel::listenToCatalog() {
 
 void AppModel::catalogWatchTold(const QString& drive, CatalogChanges what) {
     onModelThread();
-    if (what & (CatalogChange::files | CatalogChange::folders)) ++listingSeen_[drive];
+    if (what & (CatalogChange::files | CatalogChange::folders)) ++treeUpkeep_[drive].listingSeen;
     if (what & (CatalogChange::files | CatalogChange::folders | CatalogChange::fingerprints)) ++changesSeen_;
     emit catalogChanged(drive, what);
     if (treeWatch_ && !treeWatch_->isActive() && treesBehind()) treeWatch_->start();
 }
 
 AppModel::TreeKey AppModel::treeSeen(const QString& drive, bool alsoOn) const {
-    const auto listing = listingSeen_.find(drive);
-    return TreeKey{listing == listingSeen_.end() ? 0 : listing->second, alsoOn ? changesSeen_ : 0};
+    const auto upkeep = treeUpkeep_.find(drive);
+    return TreeKey{upkeep == treeUpkeep_.end() ? 0 : upkeep->second.listingSeen, alsoOn ? changesSeen_ : 0};
 }
 
 bool AppModel::treesBehind() const {
-    for (const auto& [drive, alsoOn] : treeWanted_) {
-        const auto from = treeBuiltFrom_.find(drive);
-        if (from == treeBuiltFrom_.end() || from->second != treeSeen(drive, alsoOn)) return true;
+    for (const auto& [drive, upkeep] : treeUpkeep_) {
+        if (upkeep.wanted && upkeep.builtFrom != treeSeen(drive, *upkeep.wanted)) return true;
     }
     return false;
 }
 
 void AppModel::wantTree(const QString& drive, bool alsoOn) {
     onModelThread();
-    treeWanted_[drive] = alsoOn;
+    TreeUpkeep& upkeep = treeUpkeep_[drive];
+    upkeep.wanted = alsoOn;
     const auto tree = trees_.find(drive);
     if (tree != trees_.end() && tree->second.key == countersOf(*catalog_, drive, alsoOn)) {
         // Current as it stands: the passes measure later changes from here.
-        if (!treeBuilding_.contains(drive)) treeBuiltFrom_[drive] = treeSeen(drive, alsoOn);
+        if (!upkeep.building) upkeep.builtFrom = treeSeen(drive, alsoOn);
     } else {
         buildTree(drive);
     }
@@ -89,17 +90,16 @@ void AppModel::wantTree(const QString& drive, bool alsoOn) {
 
 void AppModel::unwantTree(const QString& drive) {
     onModelThread();
-    treeWanted_.erase(drive);
+    if (const auto upkeep = treeUpkeep_.find(drive); upkeep != treeUpkeep_.end()) upkeep->second.wanted.reset();
 }
 
 void AppModel::buildTree(const QString& drive) {
     onModelThread();
-    if (treeBuilding_.contains(drive)) return;
-    const auto wanted = treeWanted_.find(drive);
-    if (wanted == treeWanted_.end()) return;
-    const bool alsoOn = wanted->second;
+    const auto upkeep = treeUpkeep_.find(drive);
+    if (upkeep == treeUpkeep_.end() || upkeep->second.building || !upkeep->second.wanted) return;
+    const bool alsoOn = *upkeep->second.wanted;
     const TreeKey seen = treeSeen(drive, alsoOn);
-    treeBuilding_[drive] = seen;
+    upkeep->second.building = seen;
     Catalog* catalog = catalog_.get();
     QFuture<Built> build = QtConcurrent::run(&userInitiated_, [catalog, drive, alsoOn] {
         Built built;
@@ -119,32 +119,36 @@ void AppModel::buildTree(const QString& drive) {
         Built built = ended.resultCount() > 0 ? ended.result() : Built{};
         const Date at = now();
         trees_[drive] = DriveTree{std::move(built.nodes), built.items, at, built.key};
-        treeBuilding_.erase(drive);
-        treeBuiltFrom_[drive] = seen;
-        treeBuiltAt_[drive] = at;
+        TreeUpkeep& upkeep = treeUpkeep_[drive];
+        upkeep.building.reset();
+        upkeep.builtFrom = seen;
+        upkeep.builtAt = at;
         announce(Field::trees);
     });
 }
 
 void AppModel::treeWatchPass() {
-    const ByDrive<bool> wanted = treeWanted_;
+    ByDrive<bool> wanted;
+    for (const auto& [drive, upkeep] : treeUpkeep_) {
+        if (upkeep.wanted) wanted.emplace(drive, *upkeep.wanted);
+    }
     for (const auto& [drive, alsoOn] : wanted) {
         const TreeKey key = treeSeen(drive, alsoOn);
-        const auto from = treeBuiltFrom_.find(drive);
-        if (trees_.contains(drive) && from != treeBuiltFrom_.end() && from->second != key &&
-            !treeBuilding_.contains(drive)) {
-            const auto builtAt = treeBuiltAt_.find(drive);
-            const double since = now().secondsSince(builtAt == treeBuiltAt_.end() ? distantPast() : builtAt->second);
-            if (key.listing == from->second.listing) {
+        const TreeUpkeep& upkeep = treeUpkeep_[drive];
+        const std::optional<TreeKey> from = upkeep.builtFrom;
+        if (trees_.contains(drive) && from && *from != key && !upkeep.building) {
+            const double since = now().secondsSince(upkeep.builtAt.value_or(distantPast()));
+            if (key.listing == from->listing) {
                 if (since > 60) buildTree(drive);
             } else {
-                const auto last = treeLastKey_.find(drive);
-                const bool stoodStill = last != treeLastKey_.end() && last->second.listing == key.listing;
+                const bool stoodStill = upkeep.lastKey && upkeep.lastKey->listing == key.listing;
                 if (stoodStill || since > 3) buildTree(drive);
             }
         }
-        treeLastKey_[drive] = key;
+        treeUpkeep_[drive].lastKey = key;
     }
     // Nothing left to catch up with: the passes wait for the next change.
-    if (treeWatch_ && treeBuilding_.empty() && !treesBehind()) treeWatch_->stop();
+    const bool building = std::any_of(treeUpkeep_.begin(), treeUpkeep_.end(),
+                                      [](const auto& entry) { return entry.second.building.has_value(); });
+    if (treeWatch_ && !building && !treesBehind()) treeWatch_->stop();
 }

@@ -17,14 +17,6 @@
 
 namespace {
 
-template <class Map>
-void cancelFor(const Map& jobs, const QString& id) {
-    if (const auto job = jobs.find(id); job != jobs.end()) {
-        auto task = job->second;
-        task.cancel();
-    }
-}
-
 bool stillThere(const QString& path) { return ReadOnlyFile::info(path).has_value(); }
 
 // Runs `run` for each card in turn, each after the one before has ended.
@@ -47,17 +39,13 @@ AppModel::Task AppModel::volumeWillUnmount(const QString& mountPoint) {
         if (mount == mountPoint) ids << id;
     }
     for (const QString& id : ids) {
-        cancelFor(verifyJobs_, id);
-        cancelFor(fingerprintJobs_, id);
-        cancelFor(knowJobs_, id);
-        cancelFor(settleJobs_, id);
-        cancelFor(backupReads_, id);
-        if (const auto watcher = watchers_.find(id); watcher != watchers_.end()) {
-            watcher->second->stop();
-            watchers_.erase(watcher);
+        if (Task* job = cards_.value(id, &CardSession::verifyJob)) job->cancel();
+        if (DriveSession* session = findDriveSession(id)) {
+            session->cancelJobs();
+            session->stopWatching();
         }
         stopFlags_.stop(id);
-        if (const auto copy = copyWork_.find(id); copy != copyWork_.end()) copy->second.requestStop();
+        if (const auto copy = cards_.value(id, &CardSession::copyWork); copy) copy->requestStop();
         // A backup to the drive or from it stops too, so the drive is free to go; its job stays queued.
         backupRunner_->driveLeaving(id);
     }
@@ -105,7 +93,7 @@ void AppModel::ejectFollowUp(const QString& mountPoint, const QStringList& drive
             if (mount == mounts_.end() || mount->second != mountPoint) continue;
             stopFlags_.clear(id);
             // A copy of the card still waiting for its turn runs after all.
-            if (copyWaiting_.contains(id)) copyWork_.insert_or_assign(id, WorkContext());
+            if (cards_.has(id, &CardSession::copyWaiting)) cards_.open(id).copyWork = WorkContext();
             const std::optional<DriveRecord> record = drive(id);
             if (!record) continue;
             if (record->role == DriveRole::card)
@@ -118,7 +106,8 @@ void AppModel::ejectFollowUp(const QString& mountPoint, const QStringList& drive
 
 void AppModel::watchDrive(const QString& drive, const QString& mountPoint) {
     onModelThread();
-    if (watchers_.contains(drive)) return;
+    DriveSession& session = driveSession(drive);
+    if (session.watcher) return;
     QPointer<AppModel> self(this);
     // The watcher's thread only posts the drive id; the model's thread handles it.
     std::unique_ptr<DriveWatcher> watcher = DriveWatcher::start(mountPoint, 3.0, false, [self, drive] {
@@ -129,7 +118,7 @@ void AppModel::watchDrive(const QString& drive, const QString& mountPoint) {
             },
             Qt::QueuedConnection);
     });
-    if (watcher) watchers_[drive] = std::move(watcher);
+    if (watcher) session.watcher = std::move(watcher);
 }
 
 QStringList AppModel::targetKey(const QString& card) const {
@@ -213,18 +202,18 @@ void AppModel::drivesGone() {
 
     // Card checks whose targets changed: running ones stop, finished ones run again.
     QStringList stale;
-    for (const auto& [card, job] : verifyJobs_) {
-        const auto against = checkedAgainst_.find(card);
-        if (!mounts_.contains(card) || against == checkedAgainst_.end() || against->second != targetKey(card)) stale << card;
+    for (const auto& [card, job] : cards_.values(&CardSession::verifyJob)) {
+        const auto against = cards_.value(card, &CardSession::checkedAgainst);
+        if (!mounts_.contains(card) || !against || *against != targetKey(card)) stale << card;
     }
     for (const QString& card : stale) stopSettling(card);
     QStringList again;
-    const ByDrive<Check1Result> results = check1_.snapshot();
+    const ByDrive<Check1Result> results = cards_.values(&CardSession::check1).snapshot();
     for (const auto& [card, result] : results) {
         if (result.waiting || !mounts_.contains(card)) continue;
         if (twins_.contains(card)) continue;
-        if (const auto against = checkedAgainst_.find(card);
-            against != checkedAgainst_.end() && against->second == targetKey(card))
+        if (const auto against = cards_.value(card, &CardSession::checkedAgainst);
+            against && *against == targetKey(card))
             continue;
         if (!checkTargets(card).empty()) {
             startSettling(card);
@@ -245,11 +234,13 @@ void AppModel::drivesGone() {
 
 void AppModel::fingerprintingEnded(const QString& drive) {
     onModelThread();
-    fingerprintJobs_.erase(drive);
-    fingerprinting_.erase(drive);
+    if (DriveSession* session = findDriveSession(drive)) {
+        session->fingerprintJob.reset();
+        session->fingerprinting.reset();
+        session->backupSamples.reset();
+        session->backupShownAt.reset();
+    }
     announce(Field::fingerprinting);
-    backupSamples_.erase(drive);
-    backupShownAt_.erase(drive);
     refresh();
     requestCheck2();
 }
@@ -264,14 +255,14 @@ AppModel::Task AppModel::previewAgain(const QString& card) {
             return;
         }
         try {
-            check1_[card] = f.result();
+            cards_.open(card).check1 = f.result();
         } catch (...) {
             ModelFailure::passedOver(QStringLiteral("previewing the card ") + card);
-            check1_.erase(card);
+            cards_.drop(card, &CardSession::check1);
         }
         announce(Field::check1);
-        checkedAgainst_[card] = {};
-        if (copyPlans_.erase(card)) announce(Field::copyPlans);
+        cards_.open(card).checkedAgainst.emplace();
+        if (cards_.drop(card, &CardSession::copyPlan)) announce(Field::copyPlans);
         trackJob([this, card] { return readCardFacts(card); });
         done->finish();
     });

@@ -50,17 +50,16 @@ AppModel::Task AppModel::eject(const QString& driveId) {
 
 void AppModel::stopAllDriveJobs() {
     onModelThread();
-    for (auto [id, watcher] : watchers_) watcher->stop();
-    watchers_.clear();
-    for (auto [id, job] : verifyJobs_) job.cancel();
-    verifyJobs_.clear();
-    reading_.clear();
-    announce(Field::reading);
-    readingBytes_.clear();
-    announce(Field::readingBytes);
-    for (auto* jobs : {&fingerprintJobs_, &knowJobs_, &settleJobs_, &backupReads_}) {
-        for (auto [id, job] : *jobs) job.cancel();
+    for (auto& [id, session] : driveSessions_) session->stopWatching();
+    for (auto& [id, session] : cards_) {
+        if (session->verifyJob) session->verifyJob->cancel();
     }
+    cards_.clear(&CardSession::verifyJob);
+    cards_.clear(&CardSession::reading);
+    announce(Field::reading);
+    cards_.clear(&CardSession::readingBytes);
+    announce(Field::readingBytes);
+    for (auto& [id, session] : driveSessions_) session->cancelJobs();
 }
 
 void AppModel::rescanVolumes() {

@@ -2,6 +2,20 @@
 
 #include <utility>
 
+namespace {
+
+// The drives whose sessions publish a progress of this kind, with the progress.
+std::map<QString, DriveScanner::KnowProgress> driveProgressOf(
+    const DriveSessions& sessions, std::optional<DriveScanner::KnowProgress> DriveSession::*field) {
+    std::map<QString, DriveScanner::KnowProgress> out;
+    for (const auto& [id, session] : sessions) {
+        if ((*session).*field) out.emplace(id, *((*session).*field));
+    }
+    return out;
+}
+
+}  // namespace
+
 // The model's fields: getters, and the setters of the fields that code outside
 // the model may set (a setter stores, runs the field's observer with the old
 // value, then announces).
@@ -63,9 +77,9 @@ auto AppModel::forwardStack() const -> const std::vector<Place>& {
     return forwardStack_;
 }
 
-auto AppModel::check1() const -> const CardField<Check1Result>& {
+auto AppModel::check1() const -> CardValues<Check1Result> {
     onModelThread();
-    return check1_;
+    return cards_.values(&CardSession::check1);
 }
 
 auto AppModel::busy() const -> const ByDrive<QString>& {
@@ -73,14 +87,14 @@ auto AppModel::busy() const -> const ByDrive<QString>& {
     return busy_;
 }
 
-auto AppModel::reading() const -> const CardField<FileCount>& {
+auto AppModel::reading() const -> CardValues<FileCount> {
     onModelThread();
-    return reading_;
+    return cards_.values(&CardSession::reading);
 }
 
-auto AppModel::readingBytes() const -> const CardField<ByteCount>& {
+auto AppModel::readingBytes() const -> CardValues<ByteCount> {
     onModelThread();
-    return readingBytes_;
+    return cards_.values(&CardSession::readingBytes);
 }
 
 auto AppModel::lastCard() const -> const std::optional<QString>& {
@@ -100,12 +114,12 @@ auto AppModel::backupMarks() const -> const ByDrive<BackupMarks>& {
 
 auto AppModel::settlingBackups() const -> ByDrive<KnowProgress> {
     onModelThread();
-    return settlingBackups_.snapshot();
+    return driveProgressOf(driveSessions_, &DriveSession::settling);
 }
 
 auto AppModel::gettingToKnow() const -> ByDrive<KnowProgress> {
     onModelThread();
-    return gettingToKnow_.snapshot();
+    return driveProgressOf(driveSessions_, &DriveSession::gettingToKnow);
 }
 
 auto AppModel::knowPausedByUser() const -> const IdSet& {
@@ -115,22 +129,22 @@ auto AppModel::knowPausedByUser() const -> const IdSet& {
 
 auto AppModel::fingerprinting() const -> ByDrive<KnowProgress> {
     onModelThread();
-    return fingerprinting_.snapshot();
+    return driveProgressOf(driveSessions_, &DriveSession::fingerprinting);
 }
 
-auto AppModel::copying() const -> const CardField<VerifiedCopy::Progress>& {
+auto AppModel::copying() const -> CardValues<VerifiedCopy::Progress> {
     onModelThread();
-    return copying_;
+    return cards_.values(&CardSession::copying);
 }
 
-auto AppModel::copyWaiting() const -> const CardField<QString>& {
+auto AppModel::copyWaiting() const -> CardValues<QString> {
     onModelThread();
-    return copyWaiting_;
+    return cards_.values(&CardSession::copyWaiting);
 }
 
-auto AppModel::copyPlans() const -> const CardField<VerifiedCopy::Plan>& {
+auto AppModel::copyPlans() const -> CardValues<VerifiedCopy::Plan> {
     onModelThread();
-    return copyPlans_;
+    return cards_.values(&CardSession::copyPlan);
 }
 
 auto AppModel::copyClashes() const -> const std::optional<CopyAsk>& {
@@ -163,9 +177,9 @@ void AppModel::setCopyResult(std::optional<AppModel::CopyResult> value) {
     publish(copyResult_, std::move(value), Field::copyResult);
 }
 
-auto AppModel::uncopyable() const -> const CardField<IdSet>& {
+auto AppModel::uncopyable() const -> CardValues<IdSet> {
     onModelThread();
-    return uncopyable_;
+    return cards_.values(&CardSession::uncopyable);
 }
 
 auto AppModel::ignoreCandidate() const -> const std::optional<IgnoreCandidate>& {
@@ -208,14 +222,15 @@ void AppModel::setAddToShootFor(std::optional<QString> value) {
     publish(addToShootFor_, std::move(value), Field::addToShootFor);
 }
 
-auto AppModel::waitingShoots() const -> const CardField<WaitingShoot>& {
+auto AppModel::waitingShoots() const -> CardValues<WaitingShoot> {
     onModelThread();
-    return waitingShoots_;
+    return cards_.values(&CardSession::waitingShoot);
 }
 
 void AppModel::setWaitingShoots(AppModel::ByDrive<AppModel::WaitingShoot> value) {
     onModelThread();
-    waitingShoots_.assign(value);
+    for (auto& [card, session] : cards_) session->waitingShoot.reset();
+    for (auto& [card, waiting] : value) cards_.open(card).waitingShoot = std::move(waiting);
     announce(Field::waitingShoots);
 }
 
@@ -229,14 +244,14 @@ void AppModel::setAddFolders(std::optional<AppModel::AddFolders> value) {
     publish(addFolders_, std::move(value), Field::addFolders);
 }
 
-auto AppModel::sameDayShoots() const -> const CardField<std::vector<AddToShoot::Shoot>>& {
+auto AppModel::sameDayShoots() const -> CardValues<std::vector<AddToShoot::Shoot>> {
     onModelThread();
-    return sameDayShoots_;
+    return cards_.values(&CardSession::sameDayShoots);
 }
 
-auto AppModel::formDay() const -> const CardField<QString>& {
+auto AppModel::formDay() const -> CardValues<QString> {
     onModelThread();
-    return formDay_;
+    return cards_.values(&CardSession::formDay);
 }
 
 auto AppModel::preferredShoot() const -> const std::optional<AddToShoot::Shoot>& {

@@ -12,13 +12,13 @@ std::optional<QString> AppModel::filingDay(const QString& card, const CardMedia&
     FilingDay::Facts facts;
     facts.mediaDay = media.day;
     facts.days = days;
-    if (const auto same = sameDayShoots_.find(card); same != sameDayShoots_.end()) {
-        facts.sameDayShoot = std::find(same->second.begin(), same->second.end(), shoot) != same->second.end();
+    if (const auto same = cards_.value(card, &CardSession::sameDayShoots); same) {
+        facts.sameDayShoot = std::find(same->begin(), same->end(), shoot) != same->end();
     }
-    if (const auto carried = carriedOnShoots_.find(card); carried != carriedOnShoots_.end()) {
-        facts.carriedOn = carried->second.contains(shoot.path);
+    if (const auto carried = cards_.value(card, &CardSession::carriedOnShoots); carried) {
+        facts.carriedOn = carried->contains(shoot.path);
     }
-    if (const auto check = check1_.find(card); check != check1_.end()) facts.check = &check->second;
+    if (const auto check = cards_.value(card, &CardSession::check1); check) facts.check = check;
     facts.clockLooksWrong = [&] { return clockLooksWrong(card, media.day).has_value(); };
     facts.homelessGroups = [&] { return homelessGroups(card); };
     return FilingDay::day(facts);

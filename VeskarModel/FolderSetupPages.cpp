@@ -150,7 +150,7 @@ void AppModel::setupSave() {
     folderSetup_->step = FolderSetup::Step::done;
     announce(Field::folderSetup);
     // The cards going to the drive learn its layout, and that it is set up.
-    for (const auto& [card, result] : check1_) trackJob([this, card = card] { return readCardFacts(card); });
+    for (const auto& [card, result] : cards_.values(&CardSession::check1)) trackJob([this, card = card] { return readCardFacts(card); });
     // Views that read layouts from the catalog read them again.
     emit modelChanged();
 }
@@ -209,5 +209,5 @@ void AppModel::releaseHeldPopup() {
     const std::vector<DriveRecord> cards = connectedCards();
     const bool connected =
         std::any_of(cards.begin(), cards.end(), [&](const DriveRecord& d) { return d.uuid == card; });
-    if ((check1_.contains(card) && connected) || rolePrompt_) hooks_.windows.needsAttention(card);
+    if ((cards_.has(card, &CardSession::check1) && connected) || rolePrompt_) hooks_.windows.needsAttention(card);
 }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <exception>
 #include <limits>
+#include <utility>
 
 // Getting to know drives: working drives' recent footage (or, once asked, the
 // whole drive) and every file of a backup drive fingerprinted in the
@@ -48,16 +49,14 @@ std::optional<double> secondsLeft(const std::vector<ModelRecords::Sample>& sampl
 
 // Samples the report and stores it as the drive's published progress when due:
 // the first report, a final one, and otherwise at most every 2 s. Whether it did.
-template <class Shown, class Map>
-bool noteProgress(std::vector<ModelRecords::Sample>& samples, Shown& shownAt, Map& published,
-                  const QString& id, Date now, int64_t done, int64_t total) {
-    addSample(samples, now, done);
-    const auto shown = shownAt.find(id);
-    const bool due = !published.contains(id) || done >= total || shown == shownAt.end() ||
-                     now.secondsSince(shown->second) >= publishEvery;
+bool noteProgress(std::optional<DriveSession::Samples>& samples, std::optional<Date>& shownAt,
+                  std::optional<DriveScanner::KnowProgress>& published, Date now, int64_t done, int64_t total) {
+    if (!samples) samples.emplace();
+    addSample(*samples, now, done);
+    const bool due = !published || done >= total || !shownAt || now.secondsSince(*shownAt) >= publishEvery;
     if (!due) return false;
-    shownAt[id] = now;
-    published[id] = DriveScanner::KnowProgress{done, total};
+    shownAt = now;
+    published = DriveScanner::KnowProgress{done, total};
     return true;
 }
 
@@ -67,7 +66,7 @@ bool noteProgress(std::vector<ModelRecords::Sample>& samples, Shown& shownAt, Ma
 
 void AppModel::startBackupFingerprint(const QString& id, const QString& mountPoint) {
     onModelThread();
-    if (fingerprintJobs_.contains(id)) return;
+    if (const DriveSession* running = findDriveSession(id); running && running->fingerprintJob) return;
     const std::optional<DriveRecord> record = drive(id);
     if (!record || record->filesHashed >= record->filesTotal) return;
     const int readers = DriveScanner::readersAtOnce(record->medium);
@@ -75,13 +74,13 @@ void AppModel::startBackupFingerprint(const QString& id, const QString& mountPoi
     for (const DriveRecord& d : drives_) {
         if (d.role == DriveRole::working) working << d.uuid;
     }
-    backupSamples_.erase(id);
+    DriveSession& session = driveSession(id);
+    session.backupSamples.reset();
 
     QPointer<AppModel> self(this);
     Catalog* catalog = catalog_.get();
     const std::shared_ptr<BackgroundGate> gate = gate_;
-    DriveSession& session = driveSession(id);
-    fingerprintJobs_[id] = BackgroundJob::start<bool>(
+    session.fingerprintJob = BackgroundJob::start<bool>(
         &session, background_, QStringLiteral("fingerprinting the backup drive ") + id,
         [catalog, gate, self, id, mountPoint, readers, working](const std::function<bool()>& stopped) {
             QSet<QString> first;
@@ -103,7 +102,9 @@ void AppModel::startBackupFingerprint(const QString& id, const QString& mountPoi
                     stopped,
                     [gate, self, id] {
                         if (!gate->backupWaits()) return false;
-                        BackgroundJob::post<AppModel>(self, [id](AppModel& m) { m.backupSamples_.erase(id); });
+                        BackgroundJob::post<AppModel>(self, [id](AppModel& m) {
+                            if (DriveSession* session = m.findDriveSession(id)) session->backupSamples.reset();
+                        });
                         return true;
                     },
                     [self, id](int64_t done, int64_t total) {
@@ -118,32 +119,32 @@ void AppModel::startBackupFingerprint(const QString& id, const QString& mountPoi
 
 void AppModel::backupProgress(const QString& id, int64_t done, int64_t total) {
     onModelThread();
-    if (!fingerprintJobs_.contains(id)) return;
-    if (noteProgress(backupSamples_[id], backupShownAt_, fingerprinting_, id, now(), done, total))
+    DriveSession* session = findDriveSession(id);
+    if (!session || !session->fingerprintJob) return;
+    if (noteProgress(session->backupSamples, session->backupShownAt, session->fingerprinting, now(), done, total))
         announce(Field::fingerprinting);
     requestCheck2IfDue();
 }
 
 std::optional<double> AppModel::backupKnowTimeLeft(const QString& id) const {
     onModelThread();
-    const auto progress = fingerprinting_.find(id);
-    if (progress == fingerprinting_.end() || cardWork()) return std::nullopt;
-    const auto samples = backupSamples_.find(id);
-    return samples == backupSamples_.end() ? std::nullopt : secondsLeft(samples->second, progress->second);
+    const DriveSession* session = findDriveSession(id);
+    if (!session || !session->fingerprinting || cardWork()) return std::nullopt;
+    return session->backupSamples ? secondsLeft(*session->backupSamples, *session->fingerprinting) : std::nullopt;
 }
 
 std::optional<QString> AppModel::backupKnowLine(const DriveRecord& d) const {
     onModelThread();
-    const auto progress = fingerprinting_.find(d.uuid);
-    if (progress == fingerprinting_.end()) return std::nullopt;
-    return Summary::gettingToKnow(d.name, progress->second, backupKnowTimeLeft(d.uuid), cardWork(), false);
+    const DriveSession* session = findDriveSession(d.uuid);
+    if (!session || !session->fingerprinting) return std::nullopt;
+    return Summary::gettingToKnow(d.name, *session->fingerprinting, backupKnowTimeLeft(d.uuid), cardWork(), false);
 }
 
 AppModel::Readiness AppModel::backupDriveReadiness(const DriveRecord& d) const {
     onModelThread();
     if (busy_.contains(d.uuid)) return {QStringLiteral("Indexing\u2026"), false};
-    if (const auto progress = fingerprinting_.find(d.uuid); progress != fingerprinting_.end())
-        return {QStringLiteral("Fingerprinting \u00b7 %1%").arg(progress->second.percent()), false};
+    if (const DriveSession* session = findDriveSession(d.uuid); session && session->fingerprinting)
+        return {QStringLiteral("Fingerprinting \u00b7 %1%").arg(session->fingerprinting->percent()), false};
     if (d.filesTotal <= 0) return {QStringLiteral("Ready"), true};
     const int64_t percent = d.filesHashed * 100 / d.filesTotal;
     if (percent > 99) return {QStringLiteral("Ready"), true};
@@ -160,7 +161,9 @@ void AppModel::finishBackupSetup() {
 AppModel::Task AppModel::fingerprintingDone() {
     onModelThread();
     std::vector<Task> running;
-    for (const auto& [id, task] : fingerprintJobs_) running.push_back(task);
+    for (const auto& [id, session] : driveSessions_) {
+        if (session->fingerprintJob) running.push_back(*session->fingerprintJob);
+    }
     return whenAllEnded([running] { return running; });
 }
 
@@ -213,13 +216,14 @@ void AppModel::resumeGettingToKnow(const DriveRecord& d) {
 
 bool AppModel::isGettingToKnow(const DriveRecord& d) const {
     onModelThread();
-    return knowJobs_.contains(d.uuid);
+    const DriveSession* session = findDriveSession(d.uuid);
+    return session && session->knowJob;
 }
 
 void AppModel::startGettingToKnow(const QString& id, const QString& mountPoint) {
     onModelThread();
-    if (knowJobs_.contains(id)) {
-        knowAgain_.insert(id);
+    if (DriveSession* running = findDriveSession(id); running && running->knowJob) {
+        running->knowAgain = true;
         return;
     }
     std::optional<Date> since;
@@ -232,13 +236,13 @@ void AppModel::startGettingToKnow(const QString& id, const QString& mountPoint) 
         }
     }
     const int readers = readersFor(id);
-    knowSamples_.erase(id);
+    DriveSession& session = driveSession(id);
+    session.knowSamples.reset();
 
     QPointer<AppModel> self(this);
     Catalog* catalog = catalog_.get();
     const std::shared_ptr<BackgroundGate> gate = gate_;
-    DriveSession& session = driveSession(id);
-    knowJobs_[id] = BackgroundJob::start<KnowEnd>(
+    session.knowJob = BackgroundJob::start<KnowEnd>(
         &session, background_, QStringLiteral("getting to know the drive ") + id,
         [catalog, gate, self, id, mountPoint, readers, since](const std::function<bool()>& stopped) -> KnowEnd {
             // A failure ends the job as not known (KnowEnd{}), logged by the job.
@@ -262,7 +266,9 @@ void AppModel::startGettingToKnow(const QString& id, const QString& mountPoint) 
                     stopped,
                     [gate, self, id] {
                         if (!gate->knowWaits(id)) return false;
-                        BackgroundJob::post<AppModel>(self, [id](AppModel& m) { m.knowSamples_.erase(id); });
+                        BackgroundJob::post<AppModel>(self, [id](AppModel& m) {
+                            if (DriveSession* session = m.findDriveSession(id)) session->knowSamples.reset();
+                        });
                         return true;
                     },
                     [self, id](int64_t done, int64_t total) {
@@ -276,24 +282,29 @@ void AppModel::startGettingToKnow(const QString& id, const QString& mountPoint) 
 
 void AppModel::knowProgress(const QString& id, int64_t done, int64_t total) {
     onModelThread();
-    if (!knowJobs_.contains(id)) return;
-    if (noteProgress(knowSamples_[id], knowShownAt_, gettingToKnow_, id, now(), done, total))
+    DriveSession* session = findDriveSession(id);
+    if (!session || !session->knowJob) return;
+    if (noteProgress(session->knowSamples, session->knowShownAt, session->gettingToKnow, now(), done, total))
         announce(Field::gettingToKnow);
 }
 
 void AppModel::gettingToKnowEnded(const QString& id, bool done, bool whole) {
     onModelThread();
-    knowJobs_.erase(id);
+    DriveSession* session = findDriveSession(id);
+    if (session) session->knowJob.reset();
     syncGate();
-    if (gettingToKnow_.erase(id)) announce(Field::gettingToKnow);
-    knowSamples_.erase(id);
-    knowShownAt_.erase(id);
+    if (session && std::exchange(session->gettingToKnow, std::nullopt)) announce(Field::gettingToKnow);
+    if (session) {
+        session->knowSamples.reset();
+        session->knowShownAt.reset();
+    }
     if (done && whole) {
         changeKept([&](KeptSettings& k) { k.wholeDrives.remove(id); });
         writeSettingsLater([id](Catalog& catalog) { ModelSettings::write(catalog, wholeKey(id), std::nullopt); });
     }
     refresh();
-    if (knowAgain_.remove(id)) {
+    // The refresh may have ended the drive's session.
+    if (DriveSession* after = findDriveSession(id); after && std::exchange(after->knowAgain, false)) {
         if (const auto mount = mounts_.find(id); mount != mounts_.end()) startGettingToKnow(id, mount->second);
     }
 }
@@ -306,8 +317,8 @@ void AppModel::restartGettingToKnow(const std::optional<QString>& only) {
         if (mount == mounts_.end()) continue;
         const QString id = d.uuid;
         const QString mountPoint = mount->second;
-        if (const auto job = knowJobs_.find(id); job != knowJobs_.end()) {
-            Task running = job->second;
+        if (const DriveSession* session = findDriveSession(id); session && session->knowJob) {
+            Task running = *session->knowJob;
             running.cancel();
             // Started again only on the drive still mounted there: a drive
             // pulled meanwhile ended its session, and its job with it.
@@ -323,32 +334,31 @@ void AppModel::restartGettingToKnow(const std::optional<QString>& only) {
 
 std::optional<double> AppModel::knowTimeLeft(const QString& id) const {
     onModelThread();
-    const auto progress = gettingToKnow_.find(id);
-    if (progress == gettingToKnow_.end() || cardWork() || knowPausedByUser_.contains(id)) return std::nullopt;
-    const auto samples = knowSamples_.find(id);
-    return samples == knowSamples_.end() ? std::nullopt : secondsLeft(samples->second, progress->second);
+    const DriveSession* session = findDriveSession(id);
+    if (!session || !session->gettingToKnow || cardWork() || knowPausedByUser_.contains(id)) return std::nullopt;
+    return session->knowSamples ? secondsLeft(*session->knowSamples, *session->gettingToKnow) : std::nullopt;
 }
 
 std::optional<QString> AppModel::gettingToKnowLine(const DriveRecord& d) const {
     onModelThread();
-    const auto progress = gettingToKnow_.find(d.uuid);
-    if (progress == gettingToKnow_.end()) return std::nullopt;
-    return Summary::gettingToKnow(d.name, progress->second, knowTimeLeft(d.uuid), cardWork(),
+    const DriveSession* session = findDriveSession(d.uuid);
+    if (!session || !session->gettingToKnow) return std::nullopt;
+    return Summary::gettingToKnow(d.name, *session->gettingToKnow, knowTimeLeft(d.uuid), cardWork(),
                                   knowPausedByUser_.contains(d.uuid));
 }
 
 QString AppModel::knowState(const DriveRecord& d) {
     onModelThread();
     const bool whole = knowsWholeDrive(d.uuid);
-    const auto progress = gettingToKnow_.find(d.uuid);
-    if (progress == gettingToKnow_.end()) {
+    const DriveSession* session = findDriveSession(d.uuid);
+    if (!session || !session->gettingToKnow) {
         if (whole) return QStringLiteral("Whole drive: carries on next time it's plugged in");
         return QStringLiteral("Knows the last %1 days of footage, and anything Veskar has copied or checked")
             .arg(knowDays());
     }
     QString text = whole ? QStringLiteral("Getting to know the whole drive")
                          : QStringLiteral("Getting to know the last %1 days").arg(knowDays());
-    text += QStringLiteral(" \u00b7 %1%").arg(progress->second.percent());
+    text += QStringLiteral(" \u00b7 %1%").arg(session->gettingToKnow->percent());
     if (knowPausedByUser_.contains(d.uuid)) text += QStringLiteral(" \u00b7 paused");
     return text;
 }
@@ -357,7 +367,9 @@ AppModel::Task AppModel::gettingToKnowDone() {
     onModelThread();
     return whenAllEnded([this] {
         std::vector<Task> running;
-        for (const auto& [id, task] : knowJobs_) running.push_back(task);
+        for (const auto& [id, session] : driveSessions_) {
+            if (session->knowJob) running.push_back(*session->knowJob);
+        }
         return running;
     });
 }

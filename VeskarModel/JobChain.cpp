@@ -47,9 +47,9 @@ AppModel::Task AppModel::addToChain(std::function<Task()> work, const std::optio
 void AppModel::recheckCard(const QString& card) {
     onModelThread();
     stopSettling(card);
-    reading_.erase(card);
+    cards_.drop(card, &CardSession::reading);
     announce(Field::reading);
-    readingBytes_.erase(card);
+    cards_.drop(card, &CardSession::readingBytes);
     announce(Field::readingBytes);
     // A check that fails leaves the card as it was last checked; its error is
     // logged once with its kind and the chain goes on.
@@ -110,9 +110,11 @@ AppModel::Task AppModel::idle() {
         std::vector<Task> tasks;
         if (queue_) tasks.push_back(*queue_);
         if (check2Job_) tasks.push_back(*check2Job_);
-        for (const auto& [id, task] : verifyJobs_) tasks.push_back(task);
+        for (const auto& [id, task] : cards_.values(&CardSession::verifyJob)) tasks.push_back(task);
         for (const auto& [id, task] : refreshing_) tasks.push_back(task);
-        for (const auto& [id, task] : backupReads_) tasks.push_back(task);
+        for (const auto& [id, session] : driveSessions_) {
+            if (session->backupRead) tasks.push_back(*session->backupRead);
+        }
         return tasks;
     });
 }
@@ -122,8 +124,10 @@ AppModel::Task AppModel::backupsSettled() {
     return whenAllEnded([this] {
         std::vector<Task> tasks;
         if (check2Job_) tasks.push_back(*check2Job_);
-        for (const auto* jobs : {&backupReads_, &fingerprintJobs_, &settleJobs_}) {
-            for (const auto& [id, task] : *jobs) tasks.push_back(task);
+        for (const auto& [id, session] : driveSessions_) {
+            for (const std::optional<Task>* job : {&session->backupRead, &session->fingerprintJob, &session->settleJob}) {
+                if (*job) tasks.push_back(**job);
+            }
         }
         return tasks;
     });

@@ -14,11 +14,11 @@ std::optional<AppModel::AddFolders> AppModel::missingDestination(
     const QString& card, const std::optional<Check1Result::Group>& group) const {
     onModelThread();
     const CatalogThreadGuard::Forbid noCatalog;
-    const auto result = check1_.find(card);
-    if (result == check1_.end() || result->second.waiting) return std::nullopt;
+    const auto result = cards_.value(card, &CardSession::check1);
+    if (!result || result->waiting) return std::nullopt;
     const CardFacts* facts = factsNow(card);
     if (!facts) return std::nullopt;
-    const std::vector<Check1Result::Group>& groups = result->second.groups;
+    const std::vector<Check1Result::Group>& groups = result->groups;
     for (const Check1Result::Group& g : groups) {
         if (g.status != Status::red || !g.suggest) continue;
         if (group && g.files != group->files) continue;

@@ -7,11 +7,8 @@
 // folders on this computer again.
 
 void AppModel::copyingChanged() {
-    for (auto clock = copyClocks_.begin(); clock != copyClocks_.end();) {
-        if (copying_.contains(clock->first))
-            ++clock;
-        else
-            clock = copyClocks_.erase(clock);
+    for (auto& [card, session] : cards_) {
+        if (!session->copying) session->copyClock.reset();
     }
 }
 
@@ -22,9 +19,9 @@ void AppModel::popoverFormChanged() {
 
 std::optional<double> AppModel::copyTimeLeft(const QString& card) const {
     onModelThread();
-    const auto clock = copyClocks_.find(card);
-    if (clock == copyClocks_.end()) return std::nullopt;
-    return clock->second.secondsLeft;
+    const auto clock = cards_.value(card, &CardSession::copyClock);
+    if (!clock) return std::nullopt;
+    return clock->secondsLeft;
 }
 
 void AppModel::checkComputerFolders() {

@@ -152,9 +152,7 @@ void AppModel::startDriveWork(const DriveRecord& given, const QString& givenMoun
 
 void AppModel::stopDriveJobs(const QString& drive) {
     onModelThread();
-    for (auto* jobs : {&fingerprintJobs_, &backupReads_, &settleJobs_, &knowJobs_}) {
-        if (const auto job = jobs->find(drive); job != jobs->end()) job->second.cancel();
-    }
+    if (DriveSession* session = findDriveSession(drive)) session->cancelJobs();
 }
 
 void AppModel::setRole(const DriveRecord& given, DriveRole role) {
@@ -225,10 +223,7 @@ void AppModel::removeDrive(const DriveRecord& given) {
     const DriveRecord d = given;  // may be an entry of `drives`, which a refresh replaces
     std::optional<QString> mount;
     if (d.isComputerFolder()) {
-        if (const auto watcher = watchers_.find(d.uuid); watcher != watchers_.end()) {
-            watcher->second->stop();
-            watchers_.erase(watcher);
-        }
+        if (DriveSession* session = findDriveSession(d.uuid)) session->stopWatching();
         try {
             ComputerFolders::forget(d.uuid, *catalog_);
         } catch (const std::exception&) {

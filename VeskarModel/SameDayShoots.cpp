@@ -33,17 +33,18 @@ std::vector<AddToShoot::Shoot> listed(const QString& mount, const QString& day, 
 
 }  // namespace
 
-auto AppModel::carriedOnShoots() const -> const CardField<IdSet>& {
+auto AppModel::carriedOnShoots() const -> CardValues<IdSet> {
     onModelThread();
-    return carriedOnShoots_;
+    return cards_.values(&CardSession::carriedOnShoots);
 }
 
 AppModel::Task AppModel::findSameDayShoots(const QString& card) {
     onModelThread();
     // Every search overtakes the ones still under way for the card.
-    const int64_t generation = ++sameDayGeneration_[card];
+    const int64_t generation = ++cards_.slot(card, &CardSession::sameDayGeneration);
     auto none = [this, &card] {
-        mutate(sameDayShoots_, Field::sameDayShoots, [&](auto& shoots) { shoots[card] = {}; });
+        cards_.open(card).sameDayShoots.emplace();
+        edited(Field::sameDayShoots);
         return Tasks::done();
     };
     const std::vector<Check1Result::Group> groups = homelessGroups(card);
@@ -64,19 +65,19 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
         style = NewShoot::DateStyle::ddmmyy;
     }
     const FolderTemplate layout = FolderTemplate::forDrive(target->uuid, *catalog_);
-    const auto result = check1_.find(card);
+    const auto result = cards_.value(card, &CardSession::check1);
     std::optional<QString> dayBefore;
-    if (day == firstDay && result != check1_.end() &&
-        Check1::startsInTheSmallHours(groups.front(), result->second.files))
+    if (day == firstDay && result &&
+        Check1::startsInTheSmallHours(groups.front(), result->files))
         dayBefore = Check1::dayBefore(day);
     std::optional<Date> earliest;
-    if (result != check1_.end()) {
+    if (result) {
         QSet<QString> paths;
         for (const Check1Result::Group& g : groups) {
             if (g.day != firstDay) continue;
             for (const QString& p : g.files) paths.insert(p);
         }
-        for (const Check1Result::File& f : result->second.files) {
+        for (const Check1Result::File& f : result->files) {
             if (!paths.contains(f.path)) continue;
             if (!earliest || f.capture < *earliest) earliest = f.capture;
         }
@@ -101,7 +102,7 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
     auto done = Tasks::startedPromise();
     Tasks::whenFinished<Found>(this, task, [this, card, generation, done](const QFuture<Found>& f) {
         // An earlier search landing after a later one changes nothing.
-        if (sameDayGeneration_[card] == generation) {
+        if (cards_.slot(card, &CardSession::sameDayGeneration) == generation) {
             Found found;
             try {
                 found = f.result();
@@ -109,9 +110,9 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
                 ModelFailure::passedOver(QStringLiteral("looking for shoots on the day of the card ") + card);
                 found = {};
             }
-            carriedOnShoots_[card] = found.carried;
-            mutate(sameDayShoots_, Field::sameDayShoots,
-                   [&](auto& shoots) { shoots[card] = std::move(found.shoots); });
+            cards_.open(card).carriedOnShoots = found.carried;
+            cards_.open(card).sameDayShoots = std::move(found.shoots);
+            edited(Field::sameDayShoots);
         }
         done->finish();
     });

@@ -26,13 +26,13 @@ void writeSetting(Catalog& catalog, const QString& key, const std::optional<QStr
 
 void AppModel::setAsideSuggestions(const QString& card, const std::optional<QString>& day) {
     onModelThread();
-    const auto found = check1_.find(card);
-    if (found == check1_.end()) return;
-    Check1Result copy = found->second;
+    const auto found = cards_.value(card, &CardSession::check1);
+    if (!found) return;
+    Check1Result copy = *found;
     if (day)
-        formDay_[card] = *day;
+        cards_.open(card).formDay = *day;
     else
-        formDay_.erase(card);
+        cards_.drop(card, &CardSession::formDay);
     const QString& drive = copy.targetUUID;
     std::optional<QString> legacy;
     try {
@@ -56,7 +56,8 @@ void AppModel::setAsideSuggestions(const QString& card, const std::optional<QStr
     if (addFolders_ && addFolders_->card == card) setAddFolders(std::nullopt);
     applyRememberedDestinations(copy);
     fillComputerFolderFacts(copy);
-    mutate(check1_, Field::check1, [&](auto& results) { results[card] = std::move(copy); });
+    cards_.open(card).check1 = std::move(copy);
+    edited(Field::check1);
     trackJob([this, card] { return refreshCopyPlanInBackground(card); });
     // Not awaited: the same-day search publishes its own result.
     QTimer::singleShot(0, this, [this, card] { findSameDayShoots(card); });

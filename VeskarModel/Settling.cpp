@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <utility>
 
 // Settling the files of a card that only look copied: one file at a time is
 // fingerprinted off this thread (never while the card is being copied), the
@@ -92,7 +93,7 @@ QFuture<bool> AppModel::startSettleRun(const QString& card, const QString& cardM
     run->done = std::make_shared<QPromise<void>>();
     run->done->start();
     // The run is the card's settle job from here on, while its files are listed too.
-    verifyJobs_[card] = run->done->future();
+    cards_.open(card).verifyJob = run->done->future();
     auto begun = std::make_shared<QPromise<bool>>();
     begun->start();
     Catalog* catalog = catalog_.get();
@@ -107,11 +108,11 @@ QFuture<bool> AppModel::startSettleRun(const QString& card, const QString& cardM
             ModelFailure::passedOver(QStringLiteral("reading which files of the card ") + run->card +
                                      QStringLiteral(" look copied"));
         }
-        const auto g = verifyGeneration_.find(run->card);
-        const bool current = g != verifyGeneration_.end() && g->second == run->generation && !run->cancelled();
+        const auto g = cards_.value(run->card, &CardSession::verifyGeneration);
+        const bool current = g && *g == run->generation && !run->cancelled();
         if (current && listing.paths.isEmpty()) {
             // Nothing only looks copied: the card has no settle job after all.
-            verifyJobs_.erase(run->card);
+            cards_.drop(run->card, &CardSession::verifyJob);
             run->done->finish();
             settlesEnded();
         } else if (!current) {
@@ -119,7 +120,7 @@ QFuture<bool> AppModel::startSettleRun(const QString& card, const QString& cardM
         } else {
             settleListed(run, std::move(listing.paths), std::move(listing.sizes));
         }
-        begun->addResult(verifyJobs_.contains(run->card));
+        begun->addResult(cards_.has(run->card, &CardSession::verifyJob));
         begun->finish();
     });
     return begun->future();
@@ -133,17 +134,19 @@ void AppModel::settleListed(std::shared_ptr<SettleRun> run, QStringList paths, s
     run->paths = std::move(paths);
     run->sizes = std::move(sizes);
     run->lastRecheck = now();
-    reading_[run->card] = FileCount{0, run->paths.size()};
+    cards_.open(run->card).reading = FileCount{0, run->paths.size()};
     announce(Field::reading);
-    readingBytes_[run->card] = ByteCount{0, total, now()};
+    cards_.open(run->card).readingBytes = ByteCount{0, total, now()};
     announce(Field::readingBytes);
     settleStep(run);
 }
 
 void AppModel::settlesEnded() {
-    if (!verifyJobs_.empty()) return;
-    const QStringList deferred = watchDeferred_.ids();
-    watchDeferred_.clear();
+    if (cards_.any(&CardSession::verifyJob)) return;
+    QStringList deferred;
+    for (const auto& [id, session] : driveSessions_) {
+        if (std::exchange(session->watchDeferred, false)) deferred << id;
+    }
     for (const QString& drive : deferred) driveChanged(drive);
 }
 
@@ -153,7 +156,7 @@ void AppModel::settleStep(std::shared_ptr<SettleRun> run) {
         return;
     }
     // A card is never read by a copy and a settle at once.
-    if (copying_.contains(run->card)) {
+    if (cards_.has(run->card, &CardSession::copying)) {
         QTimer::singleShot(copyPollMs, this, [this, run] { settleStep(run); });
         return;
     }
@@ -199,19 +202,19 @@ void AppModel::settleFile(std::shared_ptr<SettleRun> run) {
         const double sinceRecheck = at.sinceReference - run->lastRecheck.sinceReference;
         const bool recheck = last || sinceRecheck > recheckEvery;
         if (recheck) run->lastRecheck = at;
-        const auto g = verifyGeneration_.find(run->card);
-        if (g == verifyGeneration_.end() || g->second != run->generation) {
+        const auto g = cards_.value(run->card, &CardSession::verifyGeneration);
+        if (!g || *g != run->generation) {
             settleStep(run);
             return;
         }
-        reading_[run->card] = FileCount{run->index, run->paths.size()};
+        cards_.open(run->card).reading = FileCount{run->index, run->paths.size()};
         announce(Field::reading);
-        if (const auto bytes = readingBytes_.find(run->card); bytes != readingBytes_.end()) {
-            bytes->second.done = run->doneBytes;
+        if (const auto bytes = cards_.value(run->card, &CardSession::readingBytes); bytes) {
+            bytes->done = run->doneBytes;
             announce(Field::readingBytes);
         }
-        unreadable_[run->card].unite(run->cardBad);
-        uncheckable_[run->card].unite(run->copyBad);
+        cards_.slot(run->card, &CardSession::unreadable).unite(run->cardBad);
+        cards_.slot(run->card, &CardSession::uncheckable).unite(run->copyBad);
         if (!recheck) {
             settleStep(run);
             return;
@@ -227,8 +230,8 @@ void AppModel::settleEnded(std::shared_ptr<SettleRun> run) {
 AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generation) {
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    const auto g = verifyGeneration_.find(card);
-    if (g == verifyGeneration_.end() || g->second != generation) {
+    const auto g = cards_.value(card, &CardSession::verifyGeneration);
+    if (!g || *g != generation) {
         // The run was cancelled, or the card's session ended while it settled:
         // nothing of it lands, but the drive changes held back for it are
         // looked at once no other settle runs.
@@ -236,26 +239,26 @@ AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generatio
         done->finish();
         return done->future();
     }
-    if (reading_.erase(card)) announce(Field::reading);
-    if (readingBytes_.erase(card)) announce(Field::readingBytes);
-    const bool wasSafe = check1_.contains(card) && CardVerdicts::of(check1_.at(card)) == CardVerdict::safe;
+    if (cards_.drop(card, &CardSession::reading)) announce(Field::reading);
+    if (cards_.drop(card, &CardSession::readingBytes)) announce(Field::readingBytes);
+    const bool wasSafe = cards_.has(card, &CardSession::check1) && CardVerdicts::of(*cards_.value(card, &CardSession::check1)) == CardVerdict::safe;
     // The run stays the card's settle job until the card has been looked at
     // again and a retry decided: whoever waits for the model to be idle waits
     // for that too, and no one reads a check the end step is about to replace.
     Tasks::afterDone(this, refreshCardCheck(card), [this, card, generation, wasSafe, done] {
-        if (const auto g = verifyGeneration_.find(card); g != verifyGeneration_.end() && g->second == generation)
-            verifyJobs_.erase(card);
+        if (const auto g = cards_.value(card, &CardSession::verifyGeneration); g && *g == generation)
+            cards_.drop(card, &CardSession::verifyJob);
         settlesEnded();
-        const auto found = check1_.find(card);
-        if (!mounts_.contains(card) || checkTargets(card).empty() || found == check1_.end()) {
-            announceWhenChecked_.remove(card);
+        const auto found = cards_.value(card, &CardSession::check1);
+        if (!mounts_.contains(card) || checkTargets(card).empty() || !found) {
+            cards_.drop(card, &CardSession::announceWhenChecked);
             done->finish();
             return;
         }
-        const Check1Result result = found->second;
-        if (result.checkingCount() > 0 && !verifyJobs_.contains(card)) {
-            const bool first = !verifyRetried_.contains(card);
-            verifyRetried_.insert(card);
+        const Check1Result result = *found;
+        if (result.checkingCount() > 0 && !cards_.has(card, &CardSession::verifyJob)) {
+            const bool first = !cards_.has(card, &CardSession::verifyRetried);
+            cards_.open(card).verifyRetried = true;
             if (first) {
                 // Retried once; the verdict is told when no run came of it.
                 Tasks::whenFinished<bool>(this, startSettling(card),
@@ -274,13 +277,13 @@ AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generatio
 }
 
 void AppModel::settleVerdict(const QString& card, const Check1Result& result, bool wasSafe) {
-    const bool announced = announceWhenChecked_.remove(card);
+    const bool announced = cards_.drop(card, &CardSession::announceWhenChecked);
     auto notify = [&] {
         const Summary::Notification note = Summary::cardNotification(result);
         hooks_.notifications.notify(note.title, note.body, card);
     };
     if (announced && result.checkingCount() == 0) {
-        if (reopenWhenChecked_.remove(card)) popUpOrHold(card);
+        if (cards_.drop(card, &CardSession::reopenWhenChecked)) popUpOrHold(card);
         notify();
     } else if (!wasSafe && CardVerdicts::of(result) == CardVerdict::safe) {
         notify();
@@ -299,26 +302,27 @@ void AppModel::driveChanged(const QString& id) {
         drivesGone();
         return;
     }
-    if (!mounts_.contains(id) || watchPending_.contains(id) || copyingTo_.contains(id)) return;
-    if (!verifyJobs_.empty()) {
-        watchDeferred_.insert(id);
+    if (!mounts_.contains(id) || copiesWriteTo(id)) return;
+    DriveSession& session = driveSession(id);
+    if (session.watchPending) return;
+    if (cards_.any(&CardSession::verifyJob)) {
+        session.watchDeferred = true;
         return;
     }
-    watchPending_.insert(id);
-    const auto last = lastWatchScan_.find(id);
-    const Date since = last == lastWatchScan_.end() ? distantPast() : last->second;
+    session.watchPending = true;
+    const Date since = session.lastWatchScan.value_or(distantPast());
     const double delay = std::max(0.0, watchMinInterval_ - (now().sinceReference - since.sinceReference));
     rescanAfterWatch(id, delay);
 }
 
 void AppModel::rescanAfterWatch(const QString& id, double delay) {
     QTimer::singleShot(qRound(delay * 1000), this, [this, id] {
-        watchPending_.remove(id);
+        if (DriveSession* session = findDriveSession(id)) session->watchPending = false;
         const auto mount = mounts_.find(id);
         const std::optional<DriveRecord> record = drive(id);
-        if (mount == mounts_.end() || !record || record->role != DriveRole::working || copyingTo_.contains(id))
+        if (mount == mounts_.end() || !record || record->role != DriveRole::working || copiesWriteTo(id))
             return;
-        lastWatchScan_[id] = now();
+        driveSession(id).lastWatchScan = now();
         addToChain([this, id, path = mount->second] { return scanVolume(id, path, DriveRole::working, true); });
     });
 }

@@ -56,15 +56,15 @@ void AppModel::closeShootForms() {
     publish(addFolders_, std::optional<AddFolders>(), Field::addFolders);
     setPopoverForm(std::nullopt);
     publish(preferredShoot_, std::optional<AddToShoot::Shoot>(), Field::preferredShoot);
-    formDay_.clear();
+    cards_.clear(&CardSession::formDay);
 }
 
 std::vector<std::pair<QString, int64_t>> AppModel::headedDays(const QString& card) const {
     onModelThread();
-    const auto result = check1_.find(card);
-    if (result == check1_.end()) return {};
+    const auto result = cards_.value(card, &CardSession::check1);
+    if (!result) return {};
     std::map<QString, int64_t> days;
-    for (const Check1Result::Group& g : result->second.groups) {
+    for (const Check1Result::Group& g : result->groups) {
         if (g.status == Status::red && g.suggest) days[g.day] += g.red;
     }
     return {days.begin(), days.end()};
@@ -72,8 +72,8 @@ std::vector<std::pair<QString, int64_t>> AppModel::headedDays(const QString& car
 
 QFuture<std::optional<CardMedia>> AppModel::cardMedia(const QString& card, const std::optional<QString>& day) {
     onModelThread();
-    const auto result = check1_.find(card);
-    if (result == check1_.end()) return QtFuture::makeReadyFuture(std::optional<CardMedia>());
+    const auto result = cards_.value(card, &CardSession::check1);
+    if (!result) return QtFuture::makeReadyFuture(std::optional<CardMedia>());
     const std::vector<Check1Result::Group> groups = homelessGroups(card);
     if (groups.empty()) return QtFuture::makeReadyFuture(std::optional<CardMedia>());
     auto hasDay = [&](const QString& d) {
@@ -82,12 +82,12 @@ QFuture<std::optional<CardMedia>> AppModel::cardMedia(const QString& card, const
     QString chosen = groups.front().day;
     if (day) {
         chosen = *day;
-    } else if (const auto form = formDay_.find(card); form != formDay_.end() && hasDay(form->second)) {
-        chosen = form->second;
+    } else if (const auto form = cards_.value(card, &CardSession::formDay); form && hasDay(*form)) {
+        chosen = *form;
     }
     if (!hasDay(chosen)) return QtFuture::makeReadyFuture(std::optional<CardMedia>());
     QSet<QString> notGreen;
-    for (const Check1Result::File& f : result->second.files) {
+    for (const Check1Result::File& f : result->files) {
         if (f.status != Status::green) notGreen.insert(f.path);
     }
     std::vector<Check1Result::Group> ofDay;
@@ -98,7 +98,7 @@ QFuture<std::optional<CardMedia>> AppModel::cardMedia(const QString& card, const
     }
     std::optional<QString> cardMount;
     if (const auto mount = mounts_.find(card); mount != mounts_.end()) cardMount = mount->second;
-    return QtConcurrent::run(&userInitiated_, [check = result->second, ofDay, cardMount] {
+    return QtConcurrent::run(&userInitiated_, [check = *result, ofDay, cardMount] {
         return std::optional<CardMedia>(CardMedia::from(check, ofDay, cardMount));
     });
 }
@@ -107,13 +107,14 @@ void AppModel::waitForWorkingDrive(const QString& card, const NewShoot::Request&
     onModelThread();
     WaitingShoot waiting{trimmedOfSpaces(request.client), request.shootName, request.date, day,
                          request.cameraFolders,          request.multiDay};
-    mutate(waitingShoots_, Field::waitingShoots, [&](auto& all) { all[card] = std::move(waiting); });
+    cards_.open(card).waitingShoot = std::move(waiting);
+    edited(Field::waitingShoots);
     closeShootForms();
 }
 
 void AppModel::cancelWaitingShoot(const QString& card) {
     onModelThread();
-    if (waitingShoots_.erase(card)) announce(Field::waitingShoots);
+    if (cards_.drop(card, &CardSession::waitingShoot)) announce(Field::waitingShoots);
 }
 
 void AppModel::createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan,
@@ -136,7 +137,7 @@ void AppModel::createShoot(const NewShoot::Request& request, const NewShoot::Pla
     }
     sortFollowShoot(plan.shootFolder, plan.driveUUID);
     closeShootForms();
-    if (card && waitingShoots_.erase(*card)) announce(Field::waitingShoots);
+    if (card && cards_.drop(*card, &CardSession::waitingShoot)) announce(Field::waitingShoots);
 
     std::map<QString, QString> cameraNames;
     std::map<QString, QString> files;
@@ -218,11 +219,10 @@ void AppModel::addToShoot(const AddToShoot::Plan& plan, const CardMedia& media,
 void AppModel::previewCopyProgress(const QString& card, const std::optional<VerifiedCopy::Progress>& progress,
                                    std::optional<double> secondsLeft) {
     onModelThread();
-    mutate(copying_, Field::copying, [&](auto& all) {
-        if (progress) all[card] = *progress;
-        else all.erase(card);
-    });
-    if (progress && secondsLeft) copyClocks_[card] = CopyClock::preview(*secondsLeft);
+    if (progress) cards_.open(card).copying = *progress;
+    else cards_.drop(card, &CardSession::copying);
+    edited(Field::copying);
+    if (progress && secondsLeft) cards_.open(card).copyClock = CopyClock::preview(*secondsLeft);
 }
 
 void AppModel::previewBusy(const QString& drive, const std::optional<QString>& text) {
@@ -232,19 +232,19 @@ void AppModel::previewBusy(const QString& drive, const std::optional<QString>& t
 
 void AppModel::previewNoAnswer(const QString& card) {
     onModelThread();
-    if (check1_.erase(card)) announce(Field::check1);
+    if (cards_.drop(card, &CardSession::check1)) announce(Field::check1);
 }
 
 void AppModel::previewFingerprinting(const QString& drive, const std::optional<KnowProgress>& progress) {
     onModelThread();
-    if (progress) fingerprinting_[drive] = *progress;
-    else fingerprinting_.erase(drive);
+    if (progress) driveSession(drive).fingerprinting = *progress;
+    else if (DriveSession* session = findDriveSession(drive)) session->fingerprinting.reset();
     announce(Field::fingerprinting);
 }
 
 AppModel::Task AppModel::previewCheck(const QString& card, const Check1Result& result) {
     onModelThread();
-    check1_[card] = result;
+    cards_.open(card).check1 = result;
     announce(Field::check1);
     const Task facts = readCardFacts(card);
     const Task sameDay = findSameDayShoots(card);

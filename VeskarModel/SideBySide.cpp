@@ -60,13 +60,13 @@ void AppModel::chooseFolder(const DriveRecord& card, bool inPopover) {
     const QString mountPoint = mount->second;  // the panel is modal, but the map may change behind it
 
     std::vector<Check1Result::Group> kept = homelessGroups(card.uuid);
-    if (const auto day = formDay_.find(card.uuid); day != formDay_.end()) {
+    if (const auto day = cards_.value(card.uuid, &CardSession::formDay); day) {
         std::vector<Check1Result::Group> ofDay;
         for (const Check1Result::Group& g : kept) {
-            if (g.day == day->second) ofDay.push_back(g);
+            if (g.day == *day) ofDay.push_back(g);
         }
         if (!ofDay.empty()) kept = std::move(ofDay);
-        formDay_.erase(day);
+        cards_.drop(card.uuid, &CardSession::formDay);
     }
 
     std::optional<int> year;
@@ -103,16 +103,16 @@ void AppModel::chooseFolder(const DriveRecord& card, bool inPopover) {
 void AppModel::openBoth(const DriveRecord& card, const std::optional<Check1Result::Group>& group,
                         const QString& screen) {
     onModelThread();
-    const auto result = check1_.find(card.uuid);
+    const auto result = cards_.value(card.uuid, &CardSession::check1);
     const auto cardMount = mounts_.find(card.uuid);
-    if (result == check1_.end() || cardMount == mounts_.end()) return;
+    if (!result || cardMount == mounts_.end()) return;
     if (std::optional<AddFolders> missing = missingDestination(card.uuid, group)) {
         setSelection(card.uuid);
         setAddFolders(std::move(missing));
         hooks_.windows.showWindow();
         return;
     }
-    const Check1Result check = result->second;
+    const Check1Result check = *result;
     std::optional<QString> targetMount;
     if (const auto m = mounts_.find(check.targetUUID); m != mounts_.end()) targetMount = m->second;
     const FolderTemplate layout = drive(check.targetUUID)
@@ -180,7 +180,7 @@ std::optional<DriveRecord> AppModel::shortcutCard() const {
     onModelThread();
     const std::vector<DriveRecord> cards = connectedCards();
     for (const DriveRecord& c : cards) {
-        if (copying_.contains(c.uuid)) return c;
+        if (cards_.has(c.uuid, &CardSession::copying)) return c;
     }
     auto readyNamed = [&](const std::optional<QString>& id) -> std::optional<DriveRecord> {
         if (!id) return std::nullopt;
@@ -201,18 +201,18 @@ std::optional<DriveRecord> AppModel::shortcutCard() const {
 
 bool AppModel::readyForSideBySide(const DriveRecord& card) const {
     onModelThread();
-    if (copying_.contains(card.uuid)) return true;
+    if (cards_.has(card.uuid, &CardSession::copying)) return true;
     if (copyResult_ && copyResult_->card == card.uuid) return true;
-    const auto result = check1_.find(card.uuid);
-    return result != check1_.end() && !result->second.waiting && copyPlan(card.uuid) &&
+    const auto result = cards_.value(card.uuid, &CardSession::check1);
+    return result && !result->waiting && copyPlan(card.uuid) &&
            !missingDestination(card.uuid, std::nullopt);
 }
 
 std::optional<VerifiedCopy::Plan> AppModel::copyPlan(const QString& card) const {
     onModelThread();
-    const auto plan = copyPlans_.find(card);
-    if (plan == copyPlans_.end()) return std::nullopt;
-    return plan->second;
+    const auto plan = cards_.value(card, &CardSession::copyPlan);
+    if (!plan) return std::nullopt;
+    return *plan;
 }
 
 void AppModel::openBothShortcut() {
@@ -250,8 +250,8 @@ void AppModel::openBothShortcut() {
     QStringList cardFiles;
     if (picked) {
         if (const auto m = mounts_.find(picked->uuid); m != mounts_.end()) cardMount = m->second;
-        if (const auto result = check1_.find(picked->uuid); result != check1_.end()) {
-            for (const Check1Result::File& f : result->second.files) cardFiles << f.path;
+        if (const auto result = cards_.value(picked->uuid, &CardSession::check1); result) {
+            for (const Check1Result::File& f : result->files) cardFiles << f.path;
         }
     }
     openSideBySide(OpenBoth::forBrowsing(workingMount->second, FolderTemplate::forDrive(working->uuid, *catalog_),

@@ -105,13 +105,13 @@ bool AppModel::showsSecondCopyNote(const Check1Result& result) {
         ids << d.uuid;
     }
     const QString key = QString::number(result.files.size()) + u'|' + paths.join(QChar(0x0001)) + u'|' + pieces.join(u',');
-    if (const auto known = secondCopyKnown_.find(result.cardUUID);
-        known != secondCopyKnown_.end() && known->second.key == key)
-        return !known->second.onBackup;
+    if (const auto known = cards_.value(result.cardUUID, &CardSession::secondCopyKnown);
+        known && known->key == key)
+        return !known->onBackup;
     // Until the catalog has answered, off this thread, the note shows: the
     // answer hides it when the card is on a backup drive after all.
     const QString card = result.cardUUID;
-    secondCopyKnown_[card] = SecondCopy{key, false};
+    cards_.open(card).secondCopyKnown = SecondCopy{key, false};
     Catalog* catalog = catalog_.get();
     const QFuture<bool> asked = QtConcurrent::run(&utility_, [catalog, card, paths, ids, plugged = backupMounts()] {
         try {
@@ -122,10 +122,10 @@ bool AppModel::showsSecondCopyNote(const Check1Result& result) {
         }
     });
     Tasks::whenFinished<bool>(this, asked, [this, card, key](const QFuture<bool>& f) {
-        const auto known = secondCopyKnown_.find(card);
-        if (known == secondCopyKnown_.end() || known->second.key != key || f.resultCount() == 0) return;
-        if (known->second.onBackup == f.result()) return;
-        known->second.onBackup = f.result();
+        const auto known = cards_.value(card, &CardSession::secondCopyKnown);
+        if (!known || known->key != key || f.resultCount() == 0) return;
+        if (known->onBackup == f.result()) return;
+        known->onBackup = f.result();
         announce(Field::secondCopy);
     });
     return true;

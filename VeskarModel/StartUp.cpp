@@ -54,14 +54,12 @@ AppModel::~AppModel() {
     // A folder set-up's scan stops at its next folder rather than walking the whole drive first.
     if (setupScan_) stopFlags_.stop(StopFlags::folderSetupKey(setupGeneration_));
     // Background fingerprinting stops at its next file (or its next look at the gate).
-    for (auto* jobs : {&knowJobs_, &fingerprintJobs_, &settleJobs_}) {
-        for (auto [id, task] : *jobs) task.cancel();
-    }
+    for (auto& [id, session] : driveSessions_) session->cancelBackgroundJobs();
     background_.waitForDone();
     // The pools' destructors wait for work that still uses the catalog; the
     // tasks that wait on it are children of this object and go with it.
     // Running copies stop at their next report; their threads end before the catalog goes.
-    for (auto [card, work] : copyWork_) work.requestStop();
+    for (auto [card, work] : cards_.values(&CardSession::copyWork)) work.requestStop();
     sorting_->stopCopy();
     copyThreads_.waitForDone();
     userInitiated_.waitForDone();

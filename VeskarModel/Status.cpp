@@ -23,9 +23,9 @@ std::optional<Status> AppModel::status(const DriveRecord& d) {
         return Status::green;
     }
     if (d.role == DriveRole::card) {
-        const auto found = check1_.find(d.uuid);
-        if (found == check1_.end()) return std::nullopt;
-        return cardStatus(found->second);
+        const auto found = cards_.value(d.uuid, &CardSession::check1);
+        if (!found) return std::nullopt;
+        return cardStatus(*found);
     }
     return std::nullopt;
 }
@@ -44,10 +44,10 @@ std::vector<AppModel::CardOnPage> AppModel::cardsOnPage(const DriveRecord& d) co
     std::vector<CardOnPage> page;
     for (const DriveRecord& card : cards) {
         std::optional<Check1Result> result;
-        if (const auto found = check1_.find(card.uuid); found != check1_.end()) result = found->second;
+        if (const auto found = cards_.value(card.uuid, &CardSession::check1); found) result = *found;
         std::optional<Summary::Reading> progress;
-        if (const auto found = reading_.find(card.uuid); found != reading_.end())
-            progress = Summary::Reading{found->second.done, found->second.total};
+        if (const auto found = cards_.value(card.uuid, &CardSession::reading); found)
+            progress = Summary::Reading{found->done, found->total};
         page.push_back(CardOnPage{card.uuid, card.name, Summary::cardCameras(result),
                                   Summary::cardRow(result, progress, d.name)});
     }

@@ -88,18 +88,18 @@ QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, 
     const std::vector<DriveRecord> working = connectedWorking();
     IdSet plugged;
     for (const DriveRecord& d : working) plugged.insert(d.uuid);
-    decidedWith_[card] = plugged;
+    cards_.open(card).decidedWith = plugged;
     // Every decision overtakes the ones still under way for the card.
-    const int64_t generation = ++decideGeneration_[card];
+    const int64_t generation = ++cards_.slot(card, &CardSession::decideGeneration);
 
     auto stopAsking = [this, &card] {
         if (askingTarget_.remove(card)) announce(Field::askingTarget);
     };
     auto pickStands = [this](const QString& card) {
-        const auto chosen = cardTargets_.find(card);
-        if (chosen == cardTargets_.end() || chosen->second.reason.kind != CopyTarget::Reason::Case::picked) return false;
+        const auto chosen = cards_.value(card, &CardSession::cardTarget);
+        if (!chosen || chosen->reason.kind != CopyTarget::Reason::Case::picked) return false;
         const std::vector<DriveRecord> now = connectedWorking();
-        return std::any_of(now.begin(), now.end(), [&](const DriveRecord& d) { return d.uuid == chosen->second.uuid; });
+        return std::any_of(now.begin(), now.end(), [&](const DriveRecord& d) { return d.uuid == chosen->uuid; });
     };
     if (pickStands(card)) {
         stopAsking();
@@ -153,18 +153,18 @@ QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, 
                 decision.reset();
             }
             // A later decision for the card, or the user's pick made meanwhile, wins.
-            if (decideGeneration_[card] != generation || pickStands(card) || !decision) {
+            if (cards_.slot(card, &CardSession::decideGeneration) != generation || pickStands(card) || !decision) {
                 finish(std::nullopt);
                 return;
             }
             if (decision->ask) {
-                if (cardTargets_.erase(card)) announce(Field::cardTargets);
+                if (cards_.drop(card, &CardSession::cardTarget)) announce(Field::cardTargets);
                 askingTarget_.insert(card);
                 announce(Field::askingTarget);
                 finish(std::nullopt);
                 return;
             }
-            cardTargets_[card] = CardTarget{decision->uuid, decision->reason};
+            cards_.open(card).cardTarget = CardTarget{decision->uuid, decision->reason};
             announce(Field::cardTargets);
             if (askingTarget_.remove(card)) announce(Field::askingTarget);
             finish(decision->uuid);

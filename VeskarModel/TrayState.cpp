@@ -34,18 +34,18 @@ MenuBarState AppModel::menuBarState() {
 std::optional<double> AppModel::cardFraction(const DriveRecord& card) {
     onModelThread();
     const QString& id = card.uuid;
-    if (const auto copy = copying_.find(id); copy != copying_.end()) {
-        const VerifiedCopy::Progress& p = copy->second;
+    if (const auto copy = cards_.value(id, &CardSession::copying); copy) {
+        const VerifiedCopy::Progress& p = *copy;
         return p.bytesTotal > 0 ? double(p.bytesDone) / double(p.bytesTotal) : 0.0;
     }
-    if (const auto check = check1_.find(id); check != check1_.end()) {
-        const Check1Result& r = check->second;
+    if (const auto check = cards_.value(id, &CardSession::check1); check) {
+        const Check1Result& r = *check;
         if (r.waiting != Check1Result::Waiting::reading && !r.onlyChecking()) return std::nullopt;
     } else if (busy_.find(id) == busy_.end()) {
         return std::nullopt;
     }
-    if (const auto read = reading_.find(id); read != reading_.end() && read->second.total > 0)
-        return double(read->second.done) / double(read->second.total);
+    if (const auto read = cards_.value(id, &CardSession::reading); read && read->total > 0)
+        return double(read->done) / double(read->total);
     const auto text = busy_.find(id);
     return busyFraction(text == busy_.end() ? QString() : text->second);
 }

@@ -61,7 +61,7 @@ AutoUpdate::Now AppModel::autoUpdateNow(double idle, bool windowOpen) {
     now.idle = idle;
     now.copying = copyRunning();
     now.backingUp = backupRunner_->backingUp();
-    now.checking = !busy_.empty() || !reading_.empty() || !fingerprinting_.empty() || !gettingToKnow_.empty();
+    now.checking = !busy_.empty() || cards_.any(&CardSession::reading) || !fingerprinting().empty() || !gettingToKnow().empty();
     now.cardIn = !connectedCards().empty();
     for (const auto& [id, mountPoint] : mounts_) {
         const auto seen = classifications_.find(id);

@@ -97,7 +97,7 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
     }
 
     auto startCardCheck = [&] {
-        if (!alreadyMounted && check1_.erase(id)) announce(Field::check1);
+        if (!alreadyMounted && cards_.drop(id, &CardSession::check1)) announce(Field::check1);
         busy_[id] = waitingText;
         announce(Field::busy);
         addToChain([this, id, mount = info.mountPoint] { return scanVolume(id, mount, DriveRole::card, false); }, id);
@@ -217,13 +217,13 @@ void AppModel::noteTwinCard(const QString& id, const QString& name, const QStrin
     onModelThread();
     const bool isNew = !twins_.contains(id);
     twins_.insert(id);
-    if (const auto job = verifyJobs_.find(id); job != verifyJobs_.end()) {
-        job->second.cancel();
-        verifyJobs_.erase(job);
-        if (reading_.erase(id)) announce(Field::reading);
-        if (readingBytes_.erase(id)) announce(Field::readingBytes);
+    if (const auto job = cards_.value(id, &CardSession::verifyJob); job) {
+        job->cancel();
+        cards_.drop(id, &CardSession::verifyJob);
+        if (cards_.drop(id, &CardSession::reading)) announce(Field::reading);
+        if (cards_.drop(id, &CardSession::readingBytes)) announce(Field::readingBytes);
     }
-    verifyGeneration_[id] += 1;
+    cards_.slot(id, &CardSession::verifyGeneration) += 1;
     endCardSession(id);
     otherDrives_[QStringLiteral("twin:") + id] =
         OtherDrive{name, mounts.isEmpty() ? QString() : mounts.last(), QStringLiteral("Can't be checked"),

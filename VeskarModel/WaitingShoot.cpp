@@ -16,16 +16,16 @@
 
 AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
     onModelThread();
-    if (!waitingShoots_.contains(card) || waitingInFlight_.contains(card)) return Tasks::done();
+    if (!cards_.has(card, &CardSession::waitingShoot) || cards_.has(card, &CardSession::waitingInFlight)) return Tasks::done();
     const std::optional<DriveRecord> target = this->target(card);
     if (!target || !mounts_.contains(target->uuid)) return Tasks::done();  // it keeps waiting
     // Taken before the media read: a second check meanwhile leaves it alone.
-    waitingInFlight_.insert(card);
-    const QString day = waitingShoots_.at(card).day;
+    cards_.open(card).waitingInFlight = true;
+    const QString day = cards_.value(card, &CardSession::waitingShoot)->day;
     auto done = Tasks::startedPromise();
     Tasks::whenFinished<std::optional<CardMedia>>(
         this, cardMedia(card, day), [this, card, done](const QFuture<std::optional<CardMedia>>& f) {
-            waitingInFlight_.remove(card);
+            cards_.drop(card, &CardSession::waitingInFlight);
             std::optional<CardMedia> media;
             std::exception_ptr failure;
             try {
@@ -35,16 +35,16 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
                 // for one with nothing left to place.
                 failure = std::current_exception();
             }
-            const auto found = waitingShoots_.find(card);
-            if (found == waitingShoots_.end()) {  // cancelled meanwhile
+            const auto found = cards_.value(card, &CardSession::waitingShoot);
+            if (!found) {  // cancelled meanwhile
                 if (failure) ModelFailure::passedOver(failure, QStringLiteral("reading the files of the card ") + card);
                 done->finish();
                 return;
             }
-            const WaitingShoot w = found->second;
+            const WaitingShoot w = *found;
             const std::optional<DriveRecord> target = this->target(card);
             if (!media) {
-                waitingShoots_.erase(found);
+                cards_.drop(card, &CardSession::waitingShoot);
                 announce(Field::waitingShoots);
                 const std::optional<DriveRecord> cardDrive = drive(card);
                 if (failure) {
@@ -85,7 +85,7 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
             const NewShoot::Plan plan =
                 NewShoot::plan(mount->second, request, FolderTemplate::forDrive(target->uuid, *catalog_));
             if (plan.canCreate()) {
-                if (waitingShoots_.erase(card)) announce(Field::waitingShoots);
+                if (cards_.drop(card, &CardSession::waitingShoot)) announce(Field::waitingShoots);
                 createShoot(request, plan, card, media);
                 hooks_.windows.needsAttention(card);
                 done->finish();

@@ -1,9 +1,108 @@
 #pragma once
 #include "VeskarModel/Cards/CardSession.h"
+#include "VeskarModel/Cards/CardValues.h"
 
 #include <QString>
+#include <QStringList>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
-// The card sessions by card id: the model's one container about cards.
-using CardSessions = std::map<QString, std::unique_ptr<CardSession>>;
+// The card sessions by card id: the model's one container about cards. Code
+// reaches a card's state through its session (`session`, or `open` to make
+// it); the field helpers read or change one field of one card's session.
+class CardSessions {
+public:
+    using Map = std::map<QString, std::unique_ptr<CardSession>>;
+    template <class T>
+    using Field = std::optional<T> CardSession::*;
+    using Flag = bool CardSession::*;
+
+    // The card's session, opened when it has none.
+    CardSession& open(const QString& card);
+    // The card's session, or null while it has none.
+    CardSession* session(const QString& card);
+    const CardSession* session(const QString& card) const;
+    // Ends the card's session: its jobs are asked to stop and are waited for.
+    void close(Map::iterator at) { sessions_.erase(at); }
+
+    Map::iterator find(const QString& card) { return sessions_.find(card); }
+    Map::const_iterator find(const QString& card) const { return sessions_.find(card); }
+    Map::iterator begin() { return sessions_.begin(); }
+    Map::iterator end() { return sessions_.end(); }
+    Map::const_iterator begin() const { return sessions_.begin(); }
+    Map::const_iterator end() const { return sessions_.end(); }
+
+    // The card's value of the field, or null while it holds none.
+    template <class T>
+    T* value(const QString& card, Field<T> field) {
+        CardSession* s = session(card);
+        return s && (*s).*field ? &*((*s).*field) : nullptr;
+    }
+    template <class T>
+    const T* value(const QString& card, Field<T> field) const {
+        const CardSession* s = session(card);
+        return s && (*s).*field ? &*((*s).*field) : nullptr;
+    }
+    template <class T>
+    bool has(const QString& card, Field<T> field) const {
+        return value(card, field) != nullptr;
+    }
+    bool has(const QString& card, Flag flag) const {
+        const CardSession* s = session(card);
+        return s && (*s).*flag;
+    }
+    // The card's value of the field, made (value-initialised) when it has none.
+    // A generation counter starts where no earlier session reached, so work of
+    // a card that was pulled and plugged in again never passes for the new
+    // session's.
+    template <class T>
+    T& slot(const QString& card, Field<T> field) {
+        CardSession& s = open(card);
+        std::optional<T>& held = s.*field;
+        if (!held) {
+            if constexpr (std::is_same_v<T, int64_t>)
+                held.emplace(s.firstGeneration());
+            else
+                held.emplace();
+        }
+        return *held;
+    }
+    // Empties the card's field; whether it held a value.
+    template <class T>
+    bool drop(const QString& card, Field<T> field) {
+        CardSession* s = session(card);
+        if (!s || !((*s).*field)) return false;
+        ((*s).*field).reset();
+        return true;
+    }
+    bool drop(const QString& card, Flag flag) {
+        CardSession* s = session(card);
+        if (!s || !((*s).*flag)) return false;
+        (*s).*flag = false;
+        return true;
+    }
+    // The field of every card, as a map from card id to value (read in place).
+    template <class T>
+    CardValues<T> values(Field<T> field) const {
+        return {sessions_, field};
+    }
+    // The cards whose flag is set.
+    QStringList flagged(Flag flag) const;
+    template <class T>
+    bool any(Field<T> field) const {
+        return !values(field).empty();
+    }
+    bool any(Flag flag) const { return !flagged(flag).isEmpty(); }
+    // Empties the field (clears the flag) of every card.
+    template <class T>
+    void clear(Field<T> field) {
+        for (auto& [id, s] : sessions_) ((*s).*field).reset();
+    }
+    void clear(Flag flag);
+
+private:
+    Map sessions_;
+};

@@ -10,12 +10,25 @@ DriveSession::~DriveSession() {
     endWork();
 }
 
-void DriveSession::endWork() {
-    if (watcher && *watcher) (*watcher)->stop();
+void DriveSession::stopWatching() {
+    if (watcher) watcher->stop();
     watcher.reset();
+}
+
+void DriveSession::cancelBackgroundJobs() {
     for (std::optional<Task>* job : {&knowJob, &fingerprintJob, &settleJob}) {
         if (*job) (*job)->cancel();
     }
+}
+
+void DriveSession::cancelJobs() {
+    cancelBackgroundJobs();
+    if (backupRead) backupRead->cancel();
+}
+
+void DriveSession::endWork() {
+    stopWatching();
+    cancelBackgroundJobs();
     work_.stopAndWait();
     lastWatchScan.reset();
     watchDeferred = watchPending = false;

@@ -43,9 +43,15 @@ public:
     // (its scan is never stopped), a copy that writes to the drive or waits
     // for its turn.
     bool endsByItself() const;
+    // Stops watching its files.
+    void stopWatching();
+    // Asks its background jobs (getting to know, fingerprinting, settling) to stop.
+    void cancelBackgroundJobs();
+    // The same, and its backup read: the drive is about to go.
+    void cancelJobs();
 
     // ---- Watching its files ----
-    std::optional<std::unique_ptr<DriveWatcher>> watcher;
+    std::unique_ptr<DriveWatcher> watcher;
     std::optional<Date> lastWatchScan;
     bool watchDeferred = false;  // a change came while a card of it was busy
     bool watchPending = false;   // a re-read after a change is on its way

@@ -8,6 +8,16 @@ DriveSession& AppModel::driveSession(const QString& id) {
     return *session;
 }
 
+DriveSession* AppModel::findDriveSession(const QString& id) {
+    const auto at = driveSessions_.find(id);
+    return at == driveSessions_.end() ? nullptr : at->second.get();
+}
+
+const DriveSession* AppModel::findDriveSession(const QString& id) const {
+    const auto at = driveSessions_.find(id);
+    return at == driveSessions_.end() ? nullptr : at->second.get();
+}
+
 bool AppModel::endDriveSession(const QString& id) {
     onModelThread();
     const auto at = driveSessions_.find(id);

@@ -117,7 +117,7 @@ void SortSession::runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, cons
                    std::optional<VerifiedCopy::Progress>(VerifiedCopy::Progress{0, static_cast<int>(plan.items.size()),
                                                                                  {}, 0, plan.bytes}),
                    AppModel::Field::sortProgress);
-    ++model_.copyingTo_[plan.target.uuid];
+    model_.copyStartedTo(plan.target.uuid);
 
     QPointer<SortSession> self(this);
     const WorkContext work = copyWork_;

@@ -54,6 +54,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -139,31 +140,60 @@ using FakeVolumeEvents = VolumeEvents;
 // The model's private fields, for tests.
 struct ModelProbe {
     static std::vector<DriveRecord>& drives(AppModel& m) { return m.drives_; }
+    // The card sessions; tests read and set a card's fields through them
+    // (cards(m).slot(id, &CardSession::check1) = ...) where no public getter shows them.
+    static CardSessions& cards(AppModel& m) { return m.cards_; }
+    // A drive's session, opened when it has none; tests set its fields to stand for work under way.
+    static DriveSession& driveSession(AppModel& m, const QString& id) { return m.driveSession(id); }
+    // A field of the drive's session (none while it has no session).
+    template <class T>
+    static std::optional<T> driveValue(AppModel& m, const QString& id, std::optional<T> DriveSession::*field) {
+        const DriveSession* session = m.findDriveSession(id);
+        return session ? (*session).*field : std::nullopt;
+    }
+    static bool driveFlag(AppModel& m, const QString& id, bool DriveSession::*flag) {
+        const DriveSession* session = m.findDriveSession(id);
+        return session && (*session).*flag;
+    }
+    // Whether any drive's session holds a value in the field.
+    template <class T>
+    static bool anyDrive(AppModel& m, std::optional<T> DriveSession::*field) {
+        return std::any_of(m.driveSessions_.begin(), m.driveSessions_.end(),
+                           [&](const auto& entry) { return ((*entry.second).*field).has_value(); });
+    }
+    static bool anyDrive(AppModel& m, bool DriveSession::*flag) {
+        return std::any_of(m.driveSessions_.begin(), m.driveSessions_.end(),
+                           [&](const auto& entry) { return (*entry.second).*flag; });
+    }
+    // Empties the field in every drive's session.
+    template <class T>
+    static void clearDrives(AppModel& m, std::optional<T> DriveSession::*field) {
+        for (auto& [id, session] : m.driveSessions_) ((*session).*field).reset();
+    }
+    // Whether the drive's files are watched, and ending that as if the watcher had never started.
+    static bool watched(AppModel& m, const QString& id) {
+        const DriveSession* session = m.findDriveSession(id);
+        return session && session->watcher;
+    }
+    static bool anyWatched(AppModel& m) {
+        return std::any_of(m.driveSessions_.begin(), m.driveSessions_.end(),
+                           [](const auto& entry) { return entry.second->watcher != nullptr; });
+    }
+    static void stopWatching(AppModel& m, const QString& id) {
+        if (DriveSession* session = m.findDriveSession(id)) session->stopWatching();
+    }
     static AppModel::ByDrive<QString>& mounts(AppModel& m) { return m.mounts_; }
     static AppModel::ByDrive<VolumeClassification>& classifications(AppModel& m) { return m.classifications_; }
     static AppModel::ByDrive<AppModel::OtherDrive>& otherDrives(AppModel& m) { return m.otherDrives_; }
-    static auto& check1(AppModel& m) { return m.check1_; }
-    static auto& verifyJobs(AppModel& m) { return m.verifyJobs_; }
-    static auto& reading(AppModel& m) { return m.reading_; }
-    static auto& readingBytes(AppModel& m) { return m.readingBytes_; }
-    static auto& copyWaiting(AppModel& m) { return m.copyWaiting_; }
     static AppModel::ByDrive<AppModel::Task>& refreshing(AppModel& m) { return m.refreshing_; }
     static std::optional<AppModel::Task>& check2Job(AppModel& m) { return m.check2Job_; }
     static bool& check2Again(AppModel& m) { return m.check2Again_; }
     static Date& check2At(AppModel& m) { return m.check2At_; }
     static double& check2Took(AppModel& m) { return m.check2Took_; }
     static std::optional<QString>& copyTargetChoice(AppModel& m) { return m.copyTargetChoice_; }
-    static auto& checkedAgainst(AppModel& m) { return m.checkedAgainst_; }
-    static auto& copyPlans(AppModel& m) { return m.copyPlans_; }
-    // What the catalog and the copy target were read to say about each card.
-    static auto& cardFacts(AppModel& m) { return m.cardFacts_; }
-    static auto& waitingShoots(AppModel& m) { return m.waitingShoots_; }
-    static auto& cardTargets(AppModel& m) { return m.cardTargets_; }
     static AppModel::IdSet& askingTarget(AppModel& m) { return m.askingTarget_; }
     static AppModel::ByDrive<Check2Result>& check2(AppModel& m) { return m.check2_; }
-    static auto& copyClocks(AppModel& m) { return m.copyClocks_; }
-    static auto& copying(AppModel& m) { return m.copying_; }
-    static void copyingEdited(AppModel& m) { m.mutate(m.copying_, AppModel::Field::copying, [](auto&) {}); }
+    static void copyingEdited(AppModel& m) { m.edited(AppModel::Field::copying); }
     static std::vector<AppModel::PendingDrive>& pendingRoles(AppModel& m) { return m.pendingRoles_; }
     static void treeWatchPass(AppModel& m) { m.treeWatchPass(); }
     static QTimer* treeWatch(AppModel& m) { return m.treeWatch_; }
@@ -172,19 +202,15 @@ struct ModelProbe {
     static std::optional<QString>& popoverFocus(AppModel& m) { return m.popoverFocus_; }
     static std::optional<QString>& selection(AppModel& m) { return m.selection_; }
     static std::optional<QString>& lastCard(AppModel& m) { return m.lastCard_; }
-    static auto& uncopyable(AppModel& m) { return m.uncopyable_; }
-    static auto& secondCopyKnown(AppModel& m) { return m.secondCopyKnown_; }
-    static auto& fingerprinting(AppModel& m) { return m.fingerprinting_; }
-    static auto& watchers(AppModel& m) { return m.watchers_; }
-    static auto& fingerprintJobs(AppModel& m) { return m.fingerprintJobs_; }
-    static AppModel::ByDrive<AppModel::TreeKey>& treeBuilding(AppModel& m) { return m.treeBuilding_; }
+    // A build of the drive's tree runs.
+    static bool treeBuilding(AppModel& m, const QString& drive) {
+        const auto upkeep = m.treeUpkeep_.find(drive);
+        return upkeep != m.treeUpkeep_.end() && upkeep->second.building;
+    }
     static AppModel::ByDrive<QString>& busy(AppModel& m) { return m.busy_; }
     static std::vector<AppModel::Place>& backStack(AppModel& m) { return m.backStack_; }
     // Tells the model's observers that a field set through the probe changed.
     static void announce(AppModel& m, AppModel::Field f) { m.announce(f); }
-    static auto& sameDayShoots(AppModel& m) { return m.sameDayShoots_; }
-    static auto& carriedOnShoots(AppModel& m) { return m.carriedOnShoots_; }
-    static auto& gettingToKnow(AppModel& m) { return m.gettingToKnow_; }
     // The settings the model keeps from start-up, as a test that writes the catalog behind its back reads them again.
     static KeptSettings& kept(AppModel& m) { return m.kept_; }
     // The set-up window.
@@ -195,32 +221,27 @@ struct ModelProbe {
     static std::optional<AppModel::IntroStep>& intro(AppModel& m) { return m.intro_; }
     static std::optional<AppModel::FolderSetup>& folderSetup(AppModel& m) { return m.folderSetup_; }
     static std::optional<AppModel::PendingDrive>& rolePrompt(AppModel& m) { return m.rolePrompt_; }
-    static auto& copyingTo(AppModel& m) { return m.copyingTo_; }
-    static auto& copyGeneration(AppModel& m) { return m.copyGeneration_; }
     // How often a card's copy plan was asked for again (0 when never).
     static int64_t copyPlanGeneration(AppModel& m, const QString& card) {
-        const auto found = m.copyPlanGeneration_.find(card);
-        if (found == m.copyPlanGeneration_.end()) return 0;
-        return found->second - m.cards_.at(card)->firstGeneration();
+        const CardSession* session = m.cards_.session(card);
+        if (!session || !session->copyPlanGeneration) return 0;
+        return *session->copyPlanGeneration - session->firstGeneration();
     }
     // Backup reads, settling, getting to know. Card work set here reaches the
     // background jobs' gate at once.
     static void setCardWork(AppModel& m, bool reading) {
-        if (reading) m.readingCards_.insert("CARD-AT-WORK"); else m.readingCards_.remove("CARD-AT-WORK");
+        if (reading) m.cards_.open("CARD-AT-WORK").beingRead = true; else m.cards_.drop("CARD-AT-WORK", &CardSession::beingRead);
         m.syncGate();
     }
-    static auto& backupReads(AppModel& m) { return m.backupReads_; }
-    static auto& backupReadAgain(AppModel& m) { return m.backupReadAgain_; }
-    static auto& settleJobs(AppModel& m) { return m.settleJobs_; }
     // Drive trees and what the browsers read beside them.
     static AppModel::ByDrive<AppModel::DriveTree>& trees(AppModel& m) { return m.trees_; }
-    static AppModel::ByDrive<bool>& treeWanted(AppModel& m) { return m.treeWanted_; }
+    // Whether a browser asked for the drive's tree, and with alsoOn notes (none: not asked).
+    static std::optional<bool> treeWanted(AppModel& m, const QString& drive) {
+        const auto upkeep = m.treeUpkeep_.find(drive);
+        return upkeep == m.treeUpkeep_.end() ? std::nullopt : upkeep->second.wanted;
+    }
     static AppModel::ByDrive<BackupMarks>& backupMarks(AppModel& m) { return m.backupMarks_; }
     static AppModel::ByDrive<QString>& browseFolder(AppModel& m) { return m.browseFolder_; }
-    static auto& settleTried(AppModel& m) { return m.settleTried_; }
-    static auto& knowJobs(AppModel& m) { return m.knowJobs_; }
-    static auto& knowAgain(AppModel& m) { return m.knowAgain_; }
-    static auto& knowSamples(AppModel& m) { return m.knowSamples_; }
     static void knowProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.knowProgress(d, done, total); }
     static void settleProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.settleProgress(d, done, total); }
 };

@@ -108,23 +108,23 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         Check1Result r = result(3, 2);
         r.targetPluggedIn = false;
         r.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 5, 3), QTime(12, 0)));
-        ModelProbe::check1(s.m())["C1"] = r;
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
     });
     shoot("copy", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
-        ModelProbe::check1(s.m())["C1"] = result(3, 0);
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(3, 0);
         VerifiedCopy::Plan plan;
         plan.target = {"Work", "W1", "/media/W1"};
         plan.items = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4")};
         plan.bytes = 6'000'000;
-        ModelProbe::copyPlans(s.m())["C1"] = plan;
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::copyPlan) = plan;
     });
     shoot("target-question", [](PopoverScene& s) {
         // Two working drives plugged in: which one the card's project is for.
         ModelProbe::drives(s.m()).push_back(
             catalogueDrive(s.m().catalog(), "W2", "Studio SSD", DriveRole::working, Date::fromReference(1003)));
         s.plug({"C1", "W1", "W2"});
-        ModelProbe::check1(s.m())["C1"] = result(3, 0);
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(3, 0);
         ModelProbe::askingTarget(s.m()).insert("C1");
     });
     shoot("missing-folders", [](PopoverScene& s) {
@@ -133,7 +133,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         Check1Result r = result(3, 0);
         const Check1Result::Group g = videoGroup(r, "Clients/Acme/2024-05-03 Launch/Video");
         r.groups = {g};
-        ModelProbe::check1(s.m())["C1"] = r;
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
         CardFacts facts;
         facts.working = "W1";
         facts.workingMount = "/media/W1";
@@ -142,18 +142,18 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         missing.destination = *g.suggest;
         missing.create = {missing.destination};
         facts.missing = {CardFacts::Missing{*g.suggest, missing}};
-        ModelProbe::cardFacts(s.m())["C1"] = facts;
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::facts) = facts;
         ModelProbe::announce(s.m(), AppModel::Field::cardFacts);
     });
     shoot("copy-progress", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
-        ModelProbe::check1(s.m())["C1"] = result(3, 0);
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(3, 0);
         VerifiedCopy::Progress p;
         p.file = 2;
         p.files = 3;
         p.bytesDone = 3'000'000;
         p.bytesTotal = 6'000'000;
-        ModelProbe::copying(s.m())["C1"] = p;
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::copying) = p;
     });
     shoot("waiting-project", [](PopoverScene& s) {
         // A new project made on the card's page, waiting for its drive.
@@ -161,13 +161,14 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         Check1Result r = result(3, 0);
         r.targetPluggedIn = false;
         r.waiting = Check1Result::Waiting::workingDrive;
-        ModelProbe::check1(s.m())["C1"] = r;
+        r.workingNames = {"Work"};  // the catalog's working drive, not plugged in
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
         AppModel::WaitingShoot shoot;
         shoot.client = "Acme";
         shoot.shootName = "Launch";
         shoot.day = "2024-05-03";
         shoot.date = Date::fromQDateTime(QDateTime(QDate(2024, 5, 3), QTime(12, 0)));
-        ModelProbe::waitingShoots(s.m())["C1"] = shoot;
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::waitingShoot) = shoot;
         ModelProbe::announce(s.m(), AppModel::Field::waitingShoots);
     });
     shoot("new-project", [](PopoverScene& s) {
@@ -176,11 +177,11 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         Check1Result r = result(3, 0);
         r.waiting = Check1Result::Waiting::reading;
         r.groups = {videoGroup(r, std::nullopt)};
-        ModelProbe::check1(s.m())["C1"] = r;
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
     });
     shoot("copy-result", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
-        ModelProbe::check1(s.m())["C1"] = result(3, 0);
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(3, 0);
         VerifiedCopy::Plan plan;
         plan.target = {"Work", "W1", "/media/W1"};
         plan.items = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4")};
@@ -194,8 +195,8 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         s.plug({"C1", "W1"});
         Check1Result r = result(3, 0);
         for (Check1Result::File& f : r.files) f.checking = true;
-        ModelProbe::check1(s.m())["C1"] = r;
-        ModelProbe::reading(s.m())["C1"] = {1, 3};
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::reading) = {1, 3};
         ModelProbe::announce(s.m(), AppModel::Field::reading);
     });
     shoot("open-both", [](PopoverScene& s) {
@@ -203,18 +204,18 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         s.plug({"C1", "W1"});
         Check1Result r = result(3, 0);
         r.groups = {videoGroup(r, "Clients/Acme/2024-05-03 Launch/Video")};
-        ModelProbe::check1(s.m())["C1"] = r;
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
     });
     shoot("target", [](PopoverScene& s) {
         // Files no project folder is known for yet.
         s.plug({"C1", "W1"});
         Check1Result r = result(3, 0);
         r.groups = {videoGroup(r, std::nullopt)};
-        ModelProbe::check1(s.m())["C1"] = r;
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
     });
     shoot("clashes", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
-        ModelProbe::check1(s.m())["C1"] = result(6, 0);
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(6, 0);
         VerifiedCopy::Plan plan;
         plan.items = {item("C5.MP4")};
         plan.clashes = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4"), item("C3.MP4"), item("C4.MP4")};
@@ -222,17 +223,17 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
     });
     shoot("safe", [](PopoverScene& s) {
         s.plug({"C1", "W1", "B1"});
-        ModelProbe::check1(s.m())["C1"] = result(0, 3);
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(0, 3);
     });
     shoot("only-on-computer", [](PopoverScene& s) {
         s.plug({"C1"});
         Check1Result r = result(0, 3);
         r.onlyOnComputer = true;
-        ModelProbe::check1(s.m())["C1"] = r;
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
     });
     shoot("other-drives", [](PopoverScene& s) {
         s.plug({"C1", "W1", "B1"});
-        ModelProbe::check1(s.m())["C1"] = result(0, 3);
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(0, 3);
         ModelProbe::otherDrives(s.m())["V1"] = {"USB Stick", "/media/stick", "Not a camera card",
                                                QString("Veskar leaves it alone.")};
     });

@@ -132,7 +132,7 @@ void newShoot(const QString& suffix, const std::function<void(QWidget&, const QS
     g.files << f.path;
     g.red = g.total = 1;
     r.groups.push_back(g);
-    ModelProbe::check1(none.m())["CARD"] = r;
+    ModelProbe::cards(none.m()).slot("CARD", &CardSession::check1) = r;
     NewShootSheet clock(none.m(), QString("CARD"), {}, {}, media(f.day), false, true);
     clock.show();
     save(clock, "shoot-new-clock" + suffix);
@@ -179,7 +179,7 @@ void addSheets(const QString& suffix, const std::function<void(QWidget&, const Q
     Model live(true);
     const AddToShoot::Shoot party{"Acme", "2024-05-03 Party", "Clients/Acme/2024-05-03 Party"};
     const AddToShoot::Shoot gala{"Acme", "2024-05-03 Gala", "Clients/Acme/2024-05-03 Gala"};
-    ModelProbe::sameDayShoots(live.m())["CARD"] = {party, gala};
+    ModelProbe::cards(live.m()).slot("CARD", &CardSession::sameDayShoots) = {party, gala};
     live.m().setPreferredShoot(party);
     {
         AddToShootSheet sheet(live.m(), "CARD", media());

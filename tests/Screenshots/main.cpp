@@ -161,9 +161,9 @@ void mainWindowStates(const QString& suffix) {
     {
         Scene scene(everyKind);
         AppModel& m = scene.m();
-        ModelProbe::check1(m)["C1"] = cameras("C1", {"Sony FX3", "Sony A7 IV", "Sony FX3"});
+        ModelProbe::cards(m).slot("C1", &CardSession::check1) = cameras("C1", {"Sony FX3", "Sony A7 IV", "Sony FX3"});
         ModelProbe::announce(m, AppModel::Field::check1);
-        ModelProbe::check1(m)["C2"] = coloured("C2", Status::green);
+        ModelProbe::cards(m).slot("C2", &CardSession::check1) = coloured("C2", Status::green);
         ModelProbe::announce(m, AppModel::Field::check1);
         ModelProbe::busy(m)["B1"] = "Reading…";
         ModelProbe::announce(m, AppModel::Field::busy);
@@ -535,11 +535,11 @@ void shellStates(const QString& suffix) {
     o.endNow = [] {};
     AppDelegate shell(std::move(o));
     shell.launch();
-    ModelProbe::copying(shell.model())["C1"] = {};
+    ModelProbe::cards(shell.model()).slot("C1", &CardSession::copying) = {};
     shell.requestQuit();
     if (shell.quitAlert()) save(*shell.quitAlert(), "quit-alert" + suffix);
     shell.quitAlert()->close();
-    ModelProbe::copying(shell.model()).clear();
+    ModelProbe::cards(shell.model()).clear(&CardSession::copying);
     shell.showUpdateNotesWindow("1.2", {{"star", "Faster card checks", "Cards with thousands of files are checked in half the time."},
                                         {"bolt", "Quit safely", "Quitting during a copy now asks first."}});
     if (shell.notesWindow()) save(*shell.notesWindow(), "update-notes" + suffix);
@@ -644,7 +644,7 @@ void cardPageStates(const QString& suffix) {
     view.show();
     save(view, "card-not-checked" + suffix);
     const auto show = [&](const Check1Result& r, const QString& state) {
-        ModelProbe::check1(m)["C1"] = r;
+        ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
         ModelProbe::announce(m, AppModel::Field::check1);
         save(view, "card-" + state + suffix);
     };
@@ -667,12 +667,12 @@ void cardPageStates(const QString& suffix) {
             plan.bytes += f.size;
         }
         plan.free = 740'000'000'000;
-        ModelProbe::copyPlans(m)["C1"] = plan;
+        ModelProbe::cards(m).slot("C1", &CardSession::copyPlan) = plan;
         ModelProbe::announce(m, AppModel::Field::copyPlans);
         view.resize(1100, 700);
         show(suggested, "plan-ready");
         view.resize(1000, 700);
-        ModelProbe::copyPlans(m).erase("C1");
+        ModelProbe::cards(m).drop("C1", &CardSession::copyPlan);
         ModelProbe::announce(m, AppModel::Field::copyPlans);
     }
     Check1Result offClock = fresh;
@@ -720,8 +720,8 @@ void drivePageStates(const QString& suffix) {
         d.filesHashed = d.role == DriveRole::backup ? 500 : 1200;
     }
     ModelProbe::announce(m, AppModel::Field::drives);
-    ModelProbe::check1(m)["C1"] = cameras("C1", {"Sony FX3"});
-    ModelProbe::check1(m)["C2"] = coloured("C2", Status::green);
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = cameras("C1", {"Sony FX3"});
+    ModelProbe::cards(m).slot("C2", &CardSession::check1) = coloured("C2", Status::green);
     ModelProbe::announce(m, AppModel::Field::check1);
     m.setSelection(QString("W1"));
     MainView view(m);
@@ -855,7 +855,7 @@ Check1Result cardTableCheck() {
 void cardTableStates(const QString& suffix) {
     Scene scene({{"C1", "A001 Sony", DriveRole::card, true}, {"W1", "Studio SSD", DriveRole::working, true}});
     AppModel& m = scene.m();
-    ModelProbe::check1(m)["C1"] = cardTableCheck();
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = cardTableCheck();
     ModelProbe::announce(m, AppModel::Field::check1);
     CardFileTable table(m, *m.drive("C1"));
     table.resize(900, 260);
@@ -866,7 +866,7 @@ void cardTableStates(const QString& suffix) {
     save(table, "card-table-open" + suffix);
     Check1Result waiting = cardTableCheck();
     waiting.waiting = Check1Result::Waiting::workingDrive;
-    ModelProbe::check1(m)["C1"] = waiting;
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = waiting;
     ModelProbe::announce(m, AppModel::Field::check1);
     save(table, "card-table-waiting" + suffix);
 }

@@ -53,7 +53,7 @@ protected:
         f.status = Status::green;
         f.day = "2024-05-03";
         r.files = {f};
-        ModelProbe::check1(m)["C1"] = r;
+        ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
         ModelProbe::announce(m, AppModel::Field::check1);
     }
     static QPoint centreOf(QWidget* w) { return w->mapToGlobal(w->rect().center()); }

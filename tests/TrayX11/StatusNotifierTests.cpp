@@ -38,7 +38,7 @@ protected:
         f.status = status;
         f.day = "2024-05-03";
         r.files = {f};
-        ModelProbe::check1(m)["C1"] = r;
+        ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
         ModelProbe::announce(m, AppModel::Field::check1);
     }
     // The one item the watcher knows, once what it has read of it fits.

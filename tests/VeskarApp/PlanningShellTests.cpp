@@ -66,12 +66,12 @@ TEST_F(PlanningShell, EveryQuitWritesTheBoardsAtOnce) {
             EXPECT_EQ(quits, 1);
             break;
         case Way::sigtermDuringCopy:
-            ModelProbe::copying(d.model())["FAKE-C1"] = {};
+            ModelProbe::cards(d.model()).slot("FAKE-C1", &CardSession::copying) = {};
             d.requestQuit(false);
             EXPECT_EQ(quits, 0) << "the copy is still stopping";
             break;
         case Way::forcedEnd: {
-            ModelProbe::copying(d.model())["FAKE-C1"] = {};
+            ModelProbe::cards(d.model()).slot("FAKE-C1", &CardSession::copying) = {};
             const Date start = clock;
             d.requestQuit(false);
             change(d, "Changed while the copy stops");

@@ -284,7 +284,7 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     introDone(true);
     AppDelegate& d = launch();
     AppModel& m = d.model();
-    ModelProbe::copying(m)["FAKE-C1"] = {};
+    ModelProbe::cards(m).slot("FAKE-C1", &CardSession::copying) = {};
 
     d.requestQuit();
     QMessageBox* alert = d.quitAlert();
@@ -309,7 +309,7 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     EXPECT_TRUE(m.stopFlags().shouldStop("FAKE-C1"));
     runFor(500);
     EXPECT_EQ(quits, 0);
-    ModelProbe::copying(m).erase("FAKE-C1");
+    ModelProbe::cards(m).drop("FAKE-C1", &CardSession::copying);
     QElapsedTimer stopped;
     stopped.start();
     ASSERT_TRUE(runUntil([&] { return quits == 1; }, 2000));
@@ -322,7 +322,7 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
 TEST_F(Shell, ACopyThatNeverStopsEndsTheProcessAfterTwentySeconds) {
     introDone(true);
     AppDelegate& d = launch();
-    ModelProbe::copying(d.model())["FAKE-C1"] = {};
+    ModelProbe::cards(d.model()).slot("FAKE-C1", &CardSession::copying) = {};
     const Date start = clock;
     d.requestQuit(false);
     EXPECT_EQ(d.quitAlert(), nullptr);
@@ -350,11 +350,11 @@ TEST_F(Shell, UpdatesWaitForAQuietMoment) {
 
     int relaunched = 0;
     EXPECT_FALSE(u.postponeRelaunch([&] { ++relaunched; }));
-    ModelProbe::copying(m)["FAKE-C1"] = {};
+    ModelProbe::cards(m).slot("FAKE-C1", &CardSession::copying) = {};
     EXPECT_TRUE(u.postponeRelaunch([&] { ++relaunched; }));
     runFor(200);
     EXPECT_EQ(relaunched, 0);
-    ModelProbe::copying(m).erase("FAKE-C1");
+    ModelProbe::cards(m).drop("FAKE-C1", &CardSession::copying);
     EXPECT_TRUE(runUntil([&] { return relaunched == 1; }, 2000));
 
     EnvironmentValue testMode("VeskarTestMode", "true");

@@ -101,16 +101,13 @@ TEST_F(BackupDrives, APulledDriveTakesItsJobsWithIt) {
         std::function<std::optional<AppModel::Task>()> task;
         std::function<bool()> shown;
     };
-    auto taskOf = [](auto& jobs, const QString& id) -> std::optional<AppModel::Task> {
-        return jobs.contains(id) ? std::optional(jobs.at(id)) : std::nullopt;
-    };
     const Row rows[] = {
         {"getting to know", work.get(), workId, AppModel::Field::gettingToKnow,
-         [&] { return taskOf(ModelProbe::knowJobs(m), workId); }, [&] { return m.gettingToKnow().contains(workId); }},
+         [&] { return ModelProbe::driveValue(m, workId, &DriveSession::knowJob); }, [&] { return m.gettingToKnow().contains(workId); }},
         {"settling", work.get(), workId, AppModel::Field::settlingBackups,
-         [&] { return taskOf(ModelProbe::settleJobs(m), workId); }, [&] { return m.settlingBackups().contains(workId); }},
+         [&] { return ModelProbe::driveValue(m, workId, &DriveSession::settleJob); }, [&] { return m.settlingBackups().contains(workId); }},
         {"fingerprinting", back.get(), backId, AppModel::Field::fingerprinting,
-         [&] { return taskOf(ModelProbe::fingerprintJobs(m), backId); }, [&] { return m.fingerprinting().contains(backId); }},
+         [&] { return ModelProbe::driveValue(m, backId, &DriveSession::fingerprintJob); }, [&] { return m.fingerprinting().contains(backId); }},
     };
     std::vector<std::optional<AppModel::Task>> tasks;
     for (const Row& r : rows) tasks.push_back(r.task());
@@ -154,7 +151,7 @@ TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublish
     AppModel& m = start();
     // Getting to know would fingerprint the working drive's recent files too.
     m.pauseGettingToKnow(*m.drive(workId));
-    ASSERT_TRUE(runUntil([&] { return ModelProbe::backupReads(m).contains(backId); }));
+    ASSERT_TRUE(runUntil([&] { return ModelProbe::driveValue(m, backId, &DriveSession::backupRead).has_value(); }));
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
 
     EXPECT_FALSE(m.busy().contains(backId));
@@ -196,7 +193,7 @@ TEST_F(BackupDrives, APausedGettingToKnowDoesNotHoldSettling) {
     ModelProbe::setCardWork(m, false);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, workId, path)) << path.toStdString();
-    EXPECT_TRUE(ModelProbe::knowJobs(m).contains(workId)) << "the paused job still waits";
+    EXPECT_TRUE(ModelProbe::driveValue(m, workId, &DriveSession::knowJob).has_value()) << "the paused job still waits";
     EXPECT_TRUE(m.settlingBackups().empty());
 }
 
@@ -220,7 +217,7 @@ TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
     m.readBackupDrive(backId, back->mountPoint());
     m.readBackupDrive(backId, back->mountPoint());
     m.readBackupDrive(backId, back->mountPoint());
-    EXPECT_TRUE(ModelProbe::backupReadAgain(m).contains(backId));
+    EXPECT_TRUE(ModelProbe::driveFlag(m, backId, &DriveSession::backupReadAgain));
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(reads, 2);
 
@@ -230,8 +227,8 @@ TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
     m.setRole(*m.drive(backId), DriveRole::ignore);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(reads, 1);
-    EXPECT_TRUE(ModelProbe::backupReadAgain(m).isEmpty());
-    EXPECT_TRUE(ModelProbe::fingerprintJobs(m).empty());
+    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::backupReadAgain));
+    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::fingerprintJob));
 }
 
 // A working file that cannot be fingerprinted (it changed after it was listed)
@@ -243,13 +240,13 @@ TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     // The start-up read listed the drive and settled it. Now the file changes
     // behind the listing (no watch to notice) and loses its fingerprint.
-    ModelProbe::watchers(m).erase(workId);
+    ModelProbe::stopWatching(m, workId);
     m.catalog().clearHash(workId, a);
     touch(work->mountPoint() + "/" + a, 60);
     m.requestCheck2();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
-    ASSERT_TRUE(ModelProbe::settleTried(m).contains(workId));
-    EXPECT_EQ(ModelProbe::settleTried(m).at(workId).paths, QSet<QString>{a});
+    ASSERT_TRUE(ModelProbe::driveValue(m, workId, &DriveSession::settleTried).has_value());
+    EXPECT_EQ(ModelProbe::driveValue(m, workId, &DriveSession::settleTried)->paths, QSet<QString>{a});
     EXPECT_FALSE(hashOf(m, workId, a));
 
     // Another check: the settle job has nothing to ask and ends at once.
@@ -264,7 +261,7 @@ TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
     m.requestCheck2();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_TRUE(hashOf(m, workId, a));
-    EXPECT_TRUE(ModelProbe::settleTried(m).at(workId).paths.isEmpty());
+    EXPECT_TRUE(ModelProbe::driveValue(m, workId, &DriveSession::settleTried)->paths.isEmpty());
 }
 
 // While a card is read, fingerprinting and settling make no progress and say
@@ -361,8 +358,8 @@ TEST_F(BackupDrives, BackupDriveReadiness) {
         if (t.mounted) ModelProbe::mounts(m)["BACK"] = "/back";
         ModelProbe::busy(m).clear();
         if (t.busy) ModelProbe::busy(m)["BACK"] = "Reading";
-        ModelProbe::fingerprinting(m).clear();
-        if (t.fingerprinting) ModelProbe::fingerprinting(m)["BACK"] = {250, 1000};
+        ModelProbe::clearDrives(m, &DriveSession::fingerprinting);
+        if (t.fingerprinting) ModelProbe::driveSession(m, "BACK").fingerprinting = AppModel::KnowProgress{250, 1000};
         EXPECT_EQ(m.backupDriveReadiness(d), (AppModel::Readiness{t.text, t.ready}));
     }
     m.setShowBackupSetup(true);
@@ -378,7 +375,7 @@ TEST_F(BackupDrives, SettleProgressIsThrottledOnTheModelClock) {
     AppModel& m = start([&] { return now; });
     ASSERT_TRUE(finished(m.backupsSettled()));
     HeldJob settling;
-    ModelProbe::settleJobs(m)["W"] = settling.future();
+    ModelProbe::driveSession(m, "W").settleJob = settling.future();
     const struct {
         double at;
         int64_t done;
@@ -393,7 +390,7 @@ TEST_F(BackupDrives, SettleProgressIsThrottledOnTheModelClock) {
         EXPECT_EQ(m.settlingBackups().at("W").doneBytes, r.shown ? r.done : before.at("W").doneBytes);
     }
     // A report for a job that has ended is dropped.
-    ModelProbe::settleJobs(m).clear();
+    ModelProbe::clearDrives(m, &DriveSession::settleJob);
     ModelProbe::settleProgress(m, "X", 1, 2);
     EXPECT_FALSE(m.settlingBackups().contains("X"));
     settling.release();

@@ -303,8 +303,8 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
     m.copy(cards[1], false);
     EXPECT_TRUE(m.copyWaiting().empty()) << "neither waits for the other";
     ASSERT_TRUE(runUntil([&] {
-        const auto& to = ModelProbe::copyingTo(m);
-        return to.contains(works[0]) && to.contains(works[1]);
+        return ModelProbe::driveValue(m, works[0], &DriveSession::copyingTo) &&
+               ModelProbe::driveValue(m, works[1], &DriveSession::copyingTo);
     }, 30000)) << "both write at once";
     ASSERT_TRUE(copyEnds());
     EXPECT_FALSE(m.copyResult());
@@ -329,8 +329,8 @@ TEST_F(CardFaults, ACardCheckThatFailsDuringADriveReadStillLeavesTheDriveWatched
     REQUIRE_VOLUME(card);
     REQUIRE_VOLUME(work);
     const Setup s = ready(card, work);
-    ASSERT_TRUE(ModelProbe::watchers(m()).contains(s.work));
-    ModelProbe::watchers(m()).erase(s.work);
+    ASSERT_TRUE(ModelProbe::watched(m(), s.work));
+    ModelProbe::stopWatching(m(), s.work);
     m().dismissMessage();
 
     // The first refresh after the drive's scan lists the card; its row goes
@@ -347,7 +347,7 @@ TEST_F(CardFaults, ACardCheckThatFailsDuringADriveReadStillLeavesTheDriveWatched
 
     ASSERT_TRUE(m().message());
     EXPECT_TRUE(m().message()->contains(QStringLiteral("hasn't been scanned yet"))) << m().message()->toStdString();
-    EXPECT_TRUE(ModelProbe::watchers(m()).contains(s.work)) << "the drive is watched again";
+    EXPECT_TRUE(ModelProbe::watched(m(), s.work)) << "the drive is watched again";
     EXPECT_FALSE(m().busy().contains(s.work));
     EXPECT_TRUE(finished(m().idle(), 30000));
 }

@@ -145,7 +145,7 @@ TEST_F(CardGroups, TheLaterOfTwoQuickReplansWins) {
         published << (plan == m.copyPlans().end() ? QString("none") : plan->second.folders().join(u','));
     });
     auto suggest = [&](const QString& folder) {
-        for (Check1Result::Group& g : ModelProbe::check1(m).at(cardId).groups) g.suggest = folder;
+        for (Check1Result::Group& g : ModelProbe::cards(m).value(cardId, &CardSession::check1)->groups) g.suggest = folder;
     };
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -159,7 +159,7 @@ TEST_F(CardGroups, TheLaterOfTwoQuickReplansWins) {
         ASSERT_TRUE(m.copyPlans().contains(cardId));
         EXPECT_EQ(m.copyPlans().at(cardId).folders(), QStringList{second});
         EXPECT_EQ(published, QStringList{second}) << "only the later plan is published";
-        ModelProbe::copyPlans(m).erase(cardId);
+        ModelProbe::cards(m).drop(cardId, &CardSession::copyPlan);
     }
 }
 

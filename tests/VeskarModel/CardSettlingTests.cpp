@@ -38,7 +38,7 @@ protected:
         EXPECT_TRUE(finished(m.idle(), 30000));
         EXPECT_TRUE(finished(m.gettingToKnowDone(), 30000));
         EXPECT_TRUE(finished(m.idle(), 30000));
-        ModelProbe::watchers(m).erase(workId);
+        ModelProbe::stopWatching(m, workId);
         return m;
     }
 
@@ -132,7 +132,7 @@ TEST_F(CardSettling, ASettleStoppedWhileItsFilesAreListedPublishesNothing) {
         });
         const QFuture<bool> started = m.startSettling(cardId);
         EXPECT_FALSE(started.isFinished()) << "the files are listed off this thread";
-        EXPECT_TRUE(ModelProbe::verifyJobs(m).contains(cardId)) << "the settle is the card's job while listed";
+        EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId)) << "the settle is the card's job while listed";
         c.meanwhile();
         ASSERT_TRUE(runUntil([&] { return started.isFinished(); }, 30000));
         EXPECT_EQ(started.result(), c.settles);
@@ -140,7 +140,7 @@ TEST_F(CardSettling, ASettleStoppedWhileItsFilesAreListedPublishesNothing) {
         QObject::disconnect(watch);
         EXPECT_EQ(progress > 0, c.settles);
         EXPECT_FALSE(m.reading().contains(cardId));
-        EXPECT_TRUE(ModelProbe::verifyJobs(m).empty());
+        EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).empty());
         if (!m.check1().contains(cardId)) {
             m.recheckCard(cardId);  // the next case starts from a checked card
             ASSERT_TRUE(finished(m.idle(), 30000));

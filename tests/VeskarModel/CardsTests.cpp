@@ -137,7 +137,7 @@ TEST_F(Cards, LookAlikesAreSettledByTheirBytes) {
         EXPECT_EQ(f.status == Status::red, f.path.endsWith("CLIP2.MOV")) << f.path.toStdString();
     EXPECT_NE(Summary::cardHeadline(result), QString("Safe to format"));
     EXPECT_FALSE(m.reading().contains(cardId));
-    EXPECT_TRUE(ModelProbe::verifyJobs(m).empty());
+    EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).empty());
 }
 
 // Turns and stops: two cards to one drive run strictly in turn; a stop asked
@@ -189,8 +189,8 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     EXPECT_EQ(m.copyWaiting().at(cards[2]), QString("FAKE-WORK"));
     m.copy(cards[1], false);  // already accepted: nothing
     EXPECT_EQ(m.copying().size(), 3u);
-    ASSERT_TRUE(runUntil([&] { return ModelProbe::copyingTo(m).contains(workId); }));
-    EXPECT_EQ(ModelProbe::copyingTo(m).at(workId), 1) << "only the first writes";
+    ASSERT_TRUE(runUntil([&] { return ModelProbe::driveValue(m, workId, &DriveSession::copyingTo).has_value(); }));
+    EXPECT_EQ(ModelProbe::driveValue(m, workId, &DriveSession::copyingTo), 1) << "only the first writes";
 
     m.stopCopy(cards[1]);
     EXPECT_FALSE(m.copying().contains(cards[1]));
@@ -208,7 +208,7 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     EXPECT_TRUE(filesUnder(work.mountPoint() + u'/' + dest + "/Card 1").isEmpty()) << "the stopped copy never ran";
     EXPECT_TRUE(m.stopFlags().shouldStop(cards[1])) << "the flag stays until its next copy";
     EXPECT_FALSE(m.copyResult());
-    EXPECT_FALSE(ModelProbe::copyingTo(m).contains(workId));
+    EXPECT_FALSE(ModelProbe::driveValue(m, workId, &DriveSession::copyingTo).has_value());
 }
 
 // A running copy that is stopped ends with its result shown; what it verified

@@ -77,7 +77,9 @@ TEST_F(CheckAgain, PopoverCard) {
     ModelProbe::mounts(m) = {{"A", "/a"}, {"B", "/b"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelProbe::check1(m) = {{"A", result(c.a)}, {"B", result(c.b)}};
+        ModelProbe::cards(m).clear(&CardSession::check1);
+        ModelProbe::cards(m).open("A").check1 = result(c.a);
+        ModelProbe::cards(m).open("B").check1 = result(c.b);
         ModelProbe::popoverFocus(m) = c.focus;
         ModelProbe::lastCard(m) = c.last;
         ASSERT_TRUE(m.popoverCard());
@@ -113,8 +115,8 @@ TEST_F(CheckAgain, HomelessGroupsAndTheCameraClock) {
     group("2026-01-03", Status::red, "fine", "c", tomorrowAndMore);
     group("2026-01-04", Status::grey, std::nullopt, "d", tomorrowAndMore);
     group("2026-01-05", Status::green, std::nullopt, "e", tomorrowAndMore);
-    ModelProbe::check1(m)["C"] = r;
-    ModelProbe::uncopyable(m)["C"] = {"used"};
+    ModelProbe::cards(m).slot("C", &CardSession::check1) = r;
+    ModelProbe::cards(m).slot("C", &CardSession::uncopyable) = {"used"};
 
     QStringList days;
     for (const auto& g : m.homelessGroups("C")) days << g.day;

@@ -85,7 +85,7 @@ TEST_F(SwitchingChecks, RefusedWhileACopyOrABackupRuns) {
         const char* name;
         std::function<void(AppModel&)> busy;
     } cases[] = {
-        {"card copy", [](AppModel& m) { ModelProbe::copying(m)["C1"] = {}; }},
+        {"card copy", [](AppModel& m) { ModelProbe::cards(m).slot("C1", &CardSession::copying) = {}; }},
         {"backup", [](AppModel& m) { BackupRunnerProbe::progress(m.backupRunner())["B1"] = {}; }},
     };
     for (const auto& c : cases) {
@@ -100,7 +100,7 @@ TEST_F(SwitchingChecks, RefusedWhileACopyOrABackupRuns) {
         EXPECT_FALSE(m.asleep());
         EXPECT_EQ(stored(), "(none)");
         EXPECT_TRUE(calls.isEmpty());
-        ModelProbe::copying(m).clear();
+        ModelProbe::cards(m).clear(&CardSession::copying);
         BackupRunnerProbe::progress(m.backupRunner()).clear();
         release();
     }
@@ -180,9 +180,9 @@ TEST_F(SwitchingChecks, SwitchingOnBringsBackDriveWorkAndTheWatchAfterTheIntro) 
             c.setSetting("intro.done", introDone ? std::optional<QString>("yes") : std::nullopt);
         }
         AppModel& m = start(withHome());
-        ASSERT_TRUE(runUntil([&] { return ModelProbe::watchers(m).contains(work.uuid); }));
+        ASSERT_TRUE(runUntil([&] { return ModelProbe::watched(m, work.uuid); }));
         ChecksOff::setChecks(m, false);
-        EXPECT_TRUE(ModelProbe::watchers(m).empty());
+        EXPECT_FALSE(ModelProbe::anyWatched(m));
 
         MountedVolume late(space.volumeRoot(), introDone ? "FAKE-LATE2" : "FAKE-LATE1");
         REQUIRE_VOLUME(late);
@@ -192,7 +192,7 @@ TEST_F(SwitchingChecks, SwitchingOnBringsBackDriveWorkAndTheWatchAfterTheIntro) 
         EXPECT_TRUE(PlugInNotes::all(m.catalog()).last().contains("not looked at"));
 
         ChecksOff::setChecks(m, true);
-        EXPECT_TRUE(runUntil([&] { return ModelProbe::watchers(m).contains(work.uuid); }));
+        EXPECT_TRUE(runUntil([&] { return ModelProbe::watched(m, work.uuid); }));
         EXPECT_EQ(m.watchingDownloads(), introDone);
         ASSERT_TRUE(finished(m.idle()));
         release();

@@ -69,8 +69,8 @@ TEST_F(CopyTargets, ChoicesOverPluggedAndUnpluggedDrives) {
         SCOPED_TRACE(c.name);
         give(m, c.drives);
         ModelProbe::copyTargetChoice(m) = c.choice;
-        ModelProbe::cardTargets(m).clear();
-        if (c.cardTarget) ModelProbe::cardTargets(m)["CARD"] = *c.cardTarget;
+        ModelProbe::cards(m).clear(&CardSession::cardTarget);
+        if (c.cardTarget) ModelProbe::cards(m).slot("CARD", &CardSession::cardTarget) = *c.cardTarget;
         EXPECT_EQ(m.workingDrive() ? m.workingDrive()->uuid : "", c.working);
         EXPECT_EQ(m.target("CARD") ? m.target("CARD")->uuid : "", c.target);
         EXPECT_EQ(m.targetBecause("CARD").value_or(""), c.because);
@@ -101,7 +101,7 @@ TEST_F(CopyTargets, PickingATarget) {
     give(m, {"A a*", "B b*", "C c"});
     ModelProbe::drives(m).push_back(*m.catalog().drive(cardId));
     ModelProbe::mounts(m)[cardId] = card.mountPoint();
-    ModelProbe::cardTargets(m)[cardId] = {"A", Reason::footage(2)};
+    ModelProbe::cards(m).slot(cardId, &CardSession::cardTarget) = {"A", Reason::footage(2)};
     ModelProbe::askingTarget(m) = {cardId};
 
     m.chooseCopyTarget("C", cardId);
@@ -158,7 +158,7 @@ TEST_F(CopyTargets, RoomElsewhereAtItsBoundary) {
     };
     for (const auto& c : cases) {
         plan.bytes = c.bytes;
-        ModelProbe::copyPlans(m)["CARD"] = plan;
+        ModelProbe::cards(m).slot("CARD", &CardSession::copyPlan) = plan;
         const std::optional<DriveRecord> found = m.roomElsewhere("CARD");
         EXPECT_EQ(found ? std::optional(found->uuid) : std::nullopt, c.answer) << c.bytes;
     }

@@ -32,15 +32,15 @@ protected:
     bool wantAndBuild(AppModel& m, const QString& drive, bool alsoOn) {
         m.wantTree(drive, alsoOn);
         if (QTimer* watch = ModelProbe::treeWatch(m)) watch->stop();
-        return runUntil([&] { return m.trees().contains(drive) && !ModelProbe::treeBuilding(m).contains(drive); });
+        return runUntil([&] { return m.trees().contains(drive) && !ModelProbe::treeBuilding(m, drive); });
     }
     // One pass of the watch, `seconds` later; true when it started a build of `drive`.
     bool pass(AppModel& m, const QString& drive, double seconds) {
         clock = clock.addingSeconds(seconds);
         ModelProbe::treeWatchPass(m);
-        const bool started = ModelProbe::treeBuilding(m).contains(drive);
+        const bool started = ModelProbe::treeBuilding(m, drive);
         if (started) {
-            EXPECT_TRUE(runUntil([&] { return !ModelProbe::treeBuilding(m).contains(drive); }));
+            EXPECT_TRUE(runUntil([&] { return !ModelProbe::treeBuilding(m, drive); }));
         }
         return started;
     }
@@ -122,7 +122,7 @@ TEST_F(DriveTrees, TheWatchWakesThePassesAndTheyRestWhenCaughtUp) {
     QObject::connect(&m, &AppModel::catalogChanged,
                      [&](const QString& drive, CatalogChanges what) { told.append({drive, what}); });
     m.wantTree("A", false);
-    ASSERT_TRUE(runUntil([&] { return m.trees().contains("A") && !ModelProbe::treeBuilding(m).contains("A"); }));
+    ASSERT_TRUE(runUntil([&] { return m.trees().contains("A") && !ModelProbe::treeBuilding(m, "A"); }));
     QTimer* watch = ModelProbe::treeWatch(m);
     ASSERT_NE(watch, nullptr);
     ASSERT_TRUE(runUntil([&] { return !watch->isActive(); })) << "caught up: the passes rest";

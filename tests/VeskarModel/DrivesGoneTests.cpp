@@ -80,14 +80,14 @@ TEST_F(DrivesGone, LosingTheWorkingDriveRerunsTheCardsChecks) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_EQ(m.checkTargets(cardId), (std::vector<Check1::Target>{{workId, work.mountPoint()}}));
-    ModelProbe::check1(m)[cardId] = checked(cardId);
-    ModelProbe::checkedAgainst(m)[cardId] = {workId};
+    ModelProbe::cards(m).slot(cardId, &CardSession::check1) = checked(cardId);
+    ModelProbe::cards(m).slot(cardId, &CardSession::checkedAgainst) = {workId};
     HeldJob settling;
-    ModelProbe::verifyJobs(m)[cardId] = settling.future();
-    ModelProbe::reading(m)[cardId] = {1, 2};
+    ModelProbe::cards(m).slot(cardId, &CardSession::verifyJob) = settling.future();
+    ModelProbe::cards(m).slot(cardId, &CardSession::reading) = {1, 2};
 
     m.drivesGone();  // nothing went: the card's check stands
-    EXPECT_TRUE(ModelProbe::verifyJobs(m).contains(cardId));
+    EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId));
     EXPECT_EQ(m.check1().at(cardId), checked(cardId));
 
     const QString point = work.mountPoint();
@@ -99,9 +99,9 @@ TEST_F(DrivesGone, LosingTheWorkingDriveRerunsTheCardsChecks) {
     EXPECT_EQ(m.checkTargets(cardId), (std::vector<Check1::Target>{{workId, std::nullopt}}));
     ASSERT_TRUE(finished(m.idle()));
     // The settle run again lists its files off the GUI thread first: none settle against a drive that went.
-    EXPECT_FALSE(ModelProbe::verifyJobs(m).contains(cardId));
+    EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId));
     // Checked again against what was on the drive.
-    EXPECT_EQ(ModelProbe::checkedAgainst(m).at(cardId), QStringList{workId + "~"});
+    EXPECT_EQ(ModelProbe::cards(m).values(&CardSession::checkedAgainst).at(cardId), QStringList{workId + "~"});
     EXPECT_FALSE(m.check1().at(cardId).targetPluggedIn);
 }
 
@@ -121,18 +121,18 @@ TEST_F(DrivesGone, ACardWithNoTargetsLeftShowsItsPreview) {
     const ComputerFolders::Root root = ComputerFolders::use(folder, m.catalog(), true);
     m.refresh();
     ASSERT_EQ(m.checkTargets(cardId).size(), 1u);
-    ModelProbe::check1(m)[cardId] = checked(cardId);
-    ModelProbe::checkedAgainst(m)[cardId] = {root.id};
-    ModelProbe::copyPlans(m)[cardId] = {};
+    ModelProbe::cards(m).slot(cardId, &CardSession::check1) = checked(cardId);
+    ModelProbe::cards(m).slot(cardId, &CardSession::checkedAgainst) = {root.id};
+    ModelProbe::cards(m).slot(cardId, &CardSession::copyPlan) = {};
 
     ASSERT_TRUE(QDir().rename(folder, AppStorage::testHome() + "/Footage-away"));
     m.drivesGone();
     ASSERT_TRUE(finished(m.idle()));  // the preview is read off the GUI thread
     ASSERT_TRUE(m.check1().contains(cardId));
     EXPECT_EQ(m.check1().at(cardId).waiting, Check1Result::Waiting::computerFolderMissing);
-    EXPECT_EQ(ModelProbe::checkedAgainst(m).at(cardId), QStringList{});
+    EXPECT_EQ(ModelProbe::cards(m).values(&CardSession::checkedAgainst).at(cardId), QStringList{});
     EXPECT_FALSE(m.copyPlans().contains(cardId));
-    EXPECT_FALSE(ModelProbe::verifyJobs(m).contains(cardId));
+    EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId));
 }
 
 // Whatever was unmounted, volumes whose paths vanished leave the other drives,

@@ -17,7 +17,7 @@ namespace {
 
 class Eject : public ModelFixture {
 protected:
-    static bool watched(AppModel& m, const QString& id) { return ModelProbe::watchers(m).contains(id); }
+    static bool watched(AppModel& m, const QString& id) { return ModelProbe::watched(m, id); }
 };
 
 // A volume about to leave while a card file is held open: its jobs are
@@ -42,8 +42,8 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
     AppModel& m = start();
     HeldJob settling, fingerprints;
-    ModelProbe::verifyJobs(m)[id] = settling.future();
-    ModelProbe::fingerprintJobs(m)[id] = fingerprints.future();
+    ModelProbe::cards(m).slot(id, &CardSession::verifyJob) = settling.future();
+    ModelProbe::driveSession(m, id).fingerprintJob = fingerprints.future();
 
     auto reader = std::make_unique<ReadOnlyFile::Reader>(file);
     int ticks = 0;
@@ -113,7 +113,7 @@ TEST_F(Eject, EjectingADrive) {
     ASSERT_TRUE(finished(m.idle()));
     m.watchDrive(id, work.mountPoint());
     HeldJob knowing;
-    ModelProbe::fingerprintJobs(m)[id] = knowing.future();
+    ModelProbe::driveSession(m, id).fingerprintJob = knowing.future();
 
     {
         QFile busy(work.mountPoint() + "/open.MOV");
@@ -174,7 +174,7 @@ TEST_F(Eject, ACardEjectedHereKeepsItsVerdict) {
     EXPECT_TRUE(std::any_of(recent.begin(), recent.end(), [&](const DriveRecord& d) { return d.uuid == cardId; }));
     EXPECT_FALSE(m.copyPlans().contains(cardId));
     EXPECT_FALSE(m.busy().contains(cardId));
-    EXPECT_FALSE(ModelProbe::verifyJobs(m).contains(cardId));
+    EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId));
 }
 
 // A stand-in for udisks2 that answers Unmount on every block device object and

@@ -56,7 +56,7 @@ protected:
         AppModel& m = start();
         EXPECT_TRUE(finished(m.idle(), 30000));
         EXPECT_TRUE(finished(m.gettingToKnowDone(), 30000));
-        ModelProbe::watchers(m).erase(id);
+        ModelProbe::stopWatching(m, id);
         for (FileRecord f : m.catalog().files(id)) {
             m.catalog().clearHash(id, f.path);
             if (!f.path.endsWith(".mts")) continue;
@@ -159,7 +159,7 @@ TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
     m.refresh();
     m.getToKnowWholeDrive(*m.drive("FAKE-GONE"));
     EXPECT_TRUE(m.knowsWholeDrive("FAKE-GONE"));
-    EXPECT_TRUE(ModelProbe::knowJobs(m).empty());
+    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::knowJob));
 }
 
 // The user's pause holds the job (and says so) until resumed.
@@ -196,7 +196,7 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
     m.startGettingToKnow(id, work->mountPoint());
     m.startGettingToKnow(id, work->mountPoint());
-    EXPECT_TRUE(ModelProbe::knowAgain(m).contains(id));
+    EXPECT_TRUE(ModelProbe::driveFlag(m, id, &DriveSession::knowAgain));
 
     int runsEnded = 0;
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
@@ -204,7 +204,7 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     });
     ModelProbe::setCardWork(m, false);
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
-    EXPECT_TRUE(ModelProbe::knowJobs(m).empty());
+    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::knowJob));
     EXPECT_TRUE(row(m, "first.mov")->hash);
     EXPECT_TRUE(row(m, "second.mov")->hash);
     EXPECT_EQ(runsEnded, 2);
@@ -214,13 +214,13 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
     ModelProbe::setCardWork(m, true);
     m.startGettingToKnow(id, work->mountPoint());
-    ASSERT_TRUE(ModelProbe::knowJobs(m).contains(id));
-    AppModel::Task before = ModelProbe::knowJobs(m).at(id);
+    ASSERT_TRUE(ModelProbe::driveValue(m, id, &DriveSession::knowJob).has_value());
+    AppModel::Task before = *ModelProbe::driveValue(m, id, &DriveSession::knowJob);
     m.setKnowDays(30);
     EXPECT_TRUE(before.isCanceled());
     ASSERT_TRUE(finished(before));
-    ASSERT_TRUE(runUntil([&] { return ModelProbe::knowJobs(m).contains(id); }));
-    EXPECT_FALSE(ModelProbe::knowJobs(m).at(id).isCanceled());
+    ASSERT_TRUE(runUntil([&] { return ModelProbe::driveValue(m, id, &DriveSession::knowJob).has_value(); }));
+    EXPECT_FALSE(ModelProbe::driveValue(m, id, &DriveSession::knowJob)->isCanceled());
     EXPECT_EQ(m.knowDays(), 30);
     ModelProbe::setCardWork(m, false);
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
@@ -260,7 +260,7 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     m.refresh();
     const DriveRecord w = *m.drive("W");
     HeldJob job;
-    ModelProbe::knowJobs(m)["W"] = job.future();
+    ModelProbe::driveSession(m, "W").knowJob = job.future();
 
     const struct {
         const char* name;
@@ -282,13 +282,13 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
         SCOPED_TRACE(s.name);
         if (s.whole) m.getToKnowWholeDrive(w);
         ASSERT_EQ(m.knowsWholeDrive("W"), s.whole);
-        ModelProbe::gettingToKnow(m).clear();
-        if (s.progress) ModelProbe::gettingToKnow(m)["W"] = *s.progress;
+        ModelProbe::clearDrives(m, &DriveSession::gettingToKnow);
+        if (s.progress) ModelProbe::driveSession(m, "W").gettingToKnow = *s.progress;
         if (s.paused) m.pauseGettingToKnow(w); else m.resumeGettingToKnow(w);
         EXPECT_EQ(m.knowState(w), s.state);
     }
     m.resumeGettingToKnow(w);
-    ModelProbe::gettingToKnow(m).clear();
+    ModelProbe::clearDrives(m, &DriveSession::gettingToKnow);
 
     // Samples: none until they span 15 s with a gain; only the last 120 s count.
     const double t0 = now.sinceReference;
@@ -316,8 +316,8 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     ModelProbe::setCardWork(m, false);
 
     // A report after the job's end publishes nothing.
-    ModelProbe::knowJobs(m).clear();
-    ModelProbe::gettingToKnow(m).clear();
+    ModelProbe::clearDrives(m, &DriveSession::knowJob);
+    ModelProbe::clearDrives(m, &DriveSession::gettingToKnow);
     ModelProbe::knowProgress(m, "W", 1, 2);
     EXPECT_FALSE(m.gettingToKnow().contains("W"));
     job.release();

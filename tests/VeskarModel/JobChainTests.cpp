@@ -87,14 +87,14 @@ TEST_F(JobChain, CheckingACardAgainCancelsItsCheckAndQueuesANewOne) {
     AppModel& m = start();
     ModelProbe::mounts(m)["CARD"] = "/nowhere/FAKE-CARD";
     HeldJob running, ahead;
-    ModelProbe::verifyJobs(m)["CARD"] = running.future();
-    ModelProbe::reading(m)["CARD"] = {3, 10};
-    ModelProbe::readingBytes(m)["CARD"] = {300, 1000, Date::now()};
+    ModelProbe::cards(m).slot("CARD", &CardSession::verifyJob) = running.future();
+    ModelProbe::cards(m).slot("CARD", &CardSession::reading) = {3, 10};
+    ModelProbe::cards(m).slot("CARD", &CardSession::readingBytes) = {300, 1000, Date::now()};
     m.addToChain([&] { return ahead.future(); });
 
     m.recheckCard("CARD");
     EXPECT_TRUE(running.future().isCanceled());
-    EXPECT_FALSE(ModelProbe::verifyJobs(m).contains("CARD"));
+    EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains("CARD"));
     EXPECT_FALSE(m.reading().contains("CARD"));
     EXPECT_FALSE(m.readingBytes().contains("CARD"));
     runFor(50);
@@ -115,7 +115,7 @@ TEST_F(JobChain, IdleWaitsForEveryKindOfJob) {
     HeldJob chained, tracked, check, later;
     m.addToChain([&] { return chained.future(); });
     m.trackJob([&] { return tracked.future(); });
-    ModelProbe::verifyJobs(m)["CARD"] = check.future();
+    ModelProbe::cards(m).slot("CARD", &CardSession::verifyJob) = check.future();
     const QFuture<void> idle = m.idle();
 
     for (HeldJob* job : {&chained, &tracked}) {

@@ -12,18 +12,18 @@ class Observers : public ModelFixture {};
 // keeps the others.
 TEST_F(Observers, CopyClocksFollowCopying) {
     AppModel& m = start();
-    ModelProbe::copyClocks(m)["A"] = CopyClock::preview(12);
-    ModelProbe::copyClocks(m)["B"] = CopyClock::preview(30);
-    ModelProbe::copying(m)["A"] = {};
-    ModelProbe::copying(m)["B"] = {};
+    ModelProbe::cards(m).slot("A", &CardSession::copyClock) = CopyClock::preview(12);
+    ModelProbe::cards(m).slot("B", &CardSession::copyClock) = CopyClock::preview(30);
+    ModelProbe::cards(m).slot("A", &CardSession::copying) = {};
+    ModelProbe::cards(m).slot("B", &CardSession::copying) = {};
     ModelProbe::copyingEdited(m);
-    EXPECT_EQ(ModelProbe::copyClocks(m).size(), 2u);
+    EXPECT_EQ(ModelProbe::cards(m).values(&CardSession::copyClock).size(), 2u);
 
-    ModelProbe::copying(m).erase("B");
+    ModelProbe::cards(m).drop("B", &CardSession::copying);
     ModelProbe::copyingEdited(m);
     EXPECT_EQ(m.copyTimeLeft("A"), 12.0);
     EXPECT_EQ(m.copyTimeLeft("B"), std::nullopt);
-    EXPECT_FALSE(ModelProbe::copyClocks(m).contains("B"));
+    EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::copyClock).contains("B"));
 }
 
 // A form moves the popover's focus to its card; clearing it leaves the focus.
@@ -49,7 +49,7 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     Date clock = Date::fromReference(1000);
     AppModel& m = start([&] { return clock; });
     ASSERT_TRUE(finished(m.idle()));
-    ModelProbe::check1(m).erase(cardId);
+    ModelProbe::cards(m).drop(cardId, &CardSession::check1);
     m.setPopoverShown(true);  // nothing catalogued on this computer: only the flag
     EXPECT_TRUE(m.popoverShown());
     ASSERT_TRUE(finished(m.idle()));
@@ -71,14 +71,14 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     m.setPopoverShown(true);
     EXPECT_EQ(m.drive(root.id)->lastSeen, Date::fromReference(2000));  // cleaned up once
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_FALSE(ModelProbe::watchers(m).contains(root.id));
+    EXPECT_FALSE(ModelProbe::watched(m, root.id));
 
     ASSERT_TRUE(QDir().rename(away, folder));
     m.setPopoverShown(true);
     ASSERT_TRUE(m.mounts().contains(root.id));
     ASSERT_TRUE(finished(m.idle()));
     // The folder was read as a working drive to its end, and the card checked against it.
-    EXPECT_TRUE(ModelProbe::watchers(m).contains(root.id));
+    EXPECT_TRUE(ModelProbe::watched(m, root.id));
     ASSERT_TRUE(m.check1().contains(cardId));
     EXPECT_EQ(m.check1().at(cardId).targetUUID, root.id);
 }

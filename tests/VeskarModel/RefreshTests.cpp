@@ -69,7 +69,7 @@ TEST_F(Refresh, SelectionFallsBack) {
 // set of mounts changed.
 TEST_F(Refresh, ReplansOnlyWhenMountsChange) {
     AppModel& m = start();
-    ModelProbe::check1(m)["CARD"] = Check1Result{};
+    ModelProbe::cards(m).slot("CARD", &CardSession::check1) = Check1Result{};
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
     // A queued backup whose drive is not known yet waits for the refresh that mounts it.
@@ -108,7 +108,7 @@ TEST_F(Refresh, TheFakeScopeListsAFolderOnThisComputer) {
     m.refresh();
     m.startComputerFolderWork();
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_FALSE(ModelProbe::watchers(m).contains(root.id));
+    EXPECT_FALSE(ModelProbe::watched(m, root.id));
 
     record->asleep = false;
     m.startComputerFolderWork();
@@ -116,7 +116,7 @@ TEST_F(Refresh, TheFakeScopeListsAFolderOnThisComputer) {
     EXPECT_EQ(m.mounts().at(root.id), root.path);
     EXPECT_EQ(names(m.workingDrives()), QStringList{"Footage"});
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_TRUE(ModelProbe::watchers(m).contains(root.id)) << "read as a working drive to the end";
+    EXPECT_TRUE(ModelProbe::watched(m, root.id)) << "read as a working drive to the end";
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     // The start-up read watches the drive and gets to know it: let that end and
     // drop the watch, so the plug-in below is judged on its own.
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
-    ModelProbe::watchers(m).erase(id);
+    ModelProbe::stopWatching(m, id);
     record->calls.clear();
     FileRecord row = m.catalog().files(id).at(0);
     row.hash = QStringLiteral("00112233445566778899aabbccddeeff");
@@ -55,7 +55,7 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_EQ(asked.suggestion, DriveRole::card);
     EXPECT_EQ(asked.present, DriveRole::working);
     EXPECT_TRUE(asked.cardHint && asked.cardHint->contains(AppModel::hasCameraFolders));
-    EXPECT_FALSE(ModelProbe::watchers(m).contains(id));
+    EXPECT_FALSE(ModelProbe::watched(m, id));
 
     m.assign(DriveRole::working, asked);  // keep it
     ASSERT_TRUE(finished(m.idle()));
@@ -63,7 +63,7 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
     EXPECT_EQ(m.catalog().files(id).size(), 1u);
     EXPECT_FALSE(m.message());
-    EXPECT_TRUE(ModelProbe::watchers(m).contains(id)) << "read as a working drive to the end";
+    EXPECT_TRUE(ModelProbe::watched(m, id)) << "read as a working drive to the end";
 
     m.volumeSeen(work.mountPoint(), false);  // its next plug-in
     ASSERT_TRUE(m.rolePrompt());
@@ -89,14 +89,14 @@ TEST_F(Roles, RoleChanges) {
     // The same role: nothing at all.
     m.setRole(*m.drive(id), DriveRole::card);
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_FALSE(ModelProbe::watchers(m).contains(id));
+    EXPECT_FALSE(ModelProbe::watched(m, id));
 
     // A card made a working drive: the answer goes, its work and the folder set-up start.
     m.setRole(*m.drive(id), DriveRole::working);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.drive(id)->role, DriveRole::working);
     EXPECT_FALSE(m.catalog().setting(AppModel::cardAnswerKey(id)));
-    EXPECT_TRUE(ModelProbe::watchers(m).contains(id)) << "read as a working drive to the end";
+    EXPECT_TRUE(ModelProbe::watched(m, id)) << "read as a working drive to the end";
     ASSERT_TRUE(m.folderSetup());
     EXPECT_EQ(m.folderSetup()->drive, id);
     EXPECT_FALSE(m.folderSetup()->fromSettings);

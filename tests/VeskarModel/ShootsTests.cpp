@@ -290,7 +290,7 @@ TEST_F(Targets, NoDecisionIsMadeWhereNoneIsNeededAndThePickStands) {
     AppModel& m = startAndPlug();
     const auto ask = [&] {
         ModelProbe::askingTarget(m).insert(card);
-        ModelProbe::cardTargets(m).erase(card);
+        ModelProbe::cards(m).drop(card, &CardSession::cardTarget);
     };
 
     ask();
@@ -312,7 +312,7 @@ TEST_F(Targets, NoDecisionIsMadeWhereNoneIsNeededAndThePickStands) {
 
     // Picked B; B plugged in: B stays whatever the engine would say.
     project(drives[2]->mountPoint(), cardDay, "Launch");
-    ModelProbe::cardTargets(m)[card] = {ids[1], CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)};
+    ModelProbe::cards(m).slot(card, &CardSession::cardTarget) = {ids[1], CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)};
     answer = decide(m);
     ASSERT_TRUE(landed(answer));
     EXPECT_EQ(answerOf(answer), std::nullopt);

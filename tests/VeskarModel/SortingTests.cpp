@@ -398,7 +398,7 @@ TEST_F(SortingToAProject, StopsOnlyTheCopyUnderWay) {
     EXPECT_LT(m.sortDone()->report.copied().size(), 6u);
     EXPECT_EQ(m.sortDone()->lines().value(0), "You stopped the copy.");
     ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_TRUE(ModelProbe::copyingTo(m).empty());
+    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::copyingTo));
 }
 
 // Checks cannot go off while a sort copy writes: nothing is stored, the shell

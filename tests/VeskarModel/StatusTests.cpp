@@ -64,13 +64,13 @@ TEST_F(Colours, ColoursByRoleAndResult) {
         SCOPED_TRACE((DriveRoles::text(c.role) + " " + c.result).toStdString());
         const DriveRecord d = CatalogRows::drive("C", {}, c.role);
         m.setShowBackups(c.switchOn);
-        ModelProbe::check1(m).clear();
+        ModelProbe::cards(m).clear(&CardSession::check1);
         ModelProbe::check2(m).clear();
         if (!c.result.isEmpty()) {
             if (c.role == DriveRole::working)
                 ModelProbe::check2(m)["C"] = backupResult(c.result);
             else
-                ModelProbe::check1(m)["C"] = cardResult(c.result);
+                ModelProbe::cards(m).slot("C", &CardSession::check1) = cardResult(c.result);
         }
         EXPECT_EQ(m.status(d), c.colour);
     }
@@ -90,8 +90,8 @@ TEST_F(Colours, CardsOnAPageAndTheMenuBar) {
 
     Check1Result red = cardResult("red");
     red.cardUUID = "B";
-    ModelProbe::check1(m)["B"] = red;
-    ModelProbe::reading(m)["A"] = {3, 9};
+    ModelProbe::cards(m).slot("B", &CardSession::check1) = red;
+    ModelProbe::cards(m).slot("A", &CardSession::reading) = {3, 9};
     const std::vector<AppModel::CardOnPage> page = m.cardsOnPage(work);
     ASSERT_EQ(page.size(), 2u);
     EXPECT_EQ(page[0].id, "A");
@@ -162,7 +162,7 @@ TEST_F(Colours, TheSecondCopyNoteAsksAgainWhenABackupDriveComes) {
     EXPECT_TRUE(m.showsSecondCopyNote(result));  // nothing of the card is on the backup drive
     EXPECT_TRUE(m.backupKeyPart(*m.drive(backupId)).endsWith(":"));
 
-    ModelProbe::secondCopyKnown(m)["C"].onBackup = true;  // the answer cached under the same key
+    ModelProbe::cards(m).slot("C", &CardSession::secondCopyKnown).onBackup = true;  // the answer cached under the same key
     EXPECT_FALSE(m.showsSecondCopyNote(result));
 
     ModelProbe::mounts(m)[backupId] = backup.mountPoint();  // plugged in
@@ -183,8 +183,8 @@ TEST_F(Colours, FingerprintingEnded) {
     ASSERT_TRUE(finished(m.idle()));
     HeldJob check2;
     ModelProbe::check2Job(m) = check2.future();
-    ModelProbe::fingerprinting(m)["A"] = {};
-    ModelProbe::fingerprinting(m)["B"] = {};
+    ModelProbe::driveSession(m, "A").fingerprinting = AppModel::KnowProgress{};
+    ModelProbe::driveSession(m, "B").fingerprinting = AppModel::KnowProgress{};
     ModelProbe::drives(m).clear();
     m.fingerprintingEnded("A");
     EXPECT_EQ(m.fingerprinting().size(), 1u);

@@ -77,28 +77,28 @@ TEST_F(TrayState, StateOverThePluggedInCards) {
         SCOPED_TRACE(c.name);
         std::vector<DriveRecord> drives;
         ModelProbe::mounts(m).clear();
-        ModelProbe::check1(m).clear();
-        ModelProbe::copying(m).clear();
-        ModelProbe::reading(m).clear();
+        ModelProbe::cards(m).clear(&CardSession::check1);
+        ModelProbe::cards(m).clear(&CardSession::copying);
+        ModelProbe::cards(m).clear(&CardSession::reading);
         ModelProbe::busy(m).clear();
         for (size_t i = 0; i < c.cards.size(); ++i) {
             const Card& card = c.cards[i];
             const QString id = QStringLiteral("CARD%1").arg(i);
             drives.push_back(CatalogRows::drive(id, id, DriveRole::card));
             ModelProbe::mounts(m)[id] = "/media/" + id;
-            if (!card.result.isEmpty()) ModelProbe::check1(m)[id] = resultOf(card.result, id);
+            if (!card.result.isEmpty()) ModelProbe::cards(m).slot(id, &CardSession::check1) = resultOf(card.result, id);
             if (card.copy) {
                 VerifiedCopy::Progress p;
                 p.bytesDone = card.copy->first;
                 p.bytesTotal = card.copy->second;
-                ModelProbe::copying(m)[id] = p;
+                ModelProbe::cards(m).slot(id, &CardSession::copying) = p;
             }
-            if (card.reading) ModelProbe::reading(m)[id] = {card.reading->first, card.reading->second};
+            if (card.reading) ModelProbe::cards(m).slot(id, &CardSession::reading) = {card.reading->first, card.reading->second};
             if (card.busy) ModelProbe::busy(m)[id] = *card.busy;
         }
         // An unplugged card never counts.
         drives.push_back(CatalogRows::drive("GONE", "Gone", DriveRole::card));
-        ModelProbe::check1(m)["GONE"] = resultOf("red", "GONE");
+        ModelProbe::cards(m).slot("GONE", &CardSession::check1) = resultOf("red", "GONE");
         ModelProbe::drives(m) = drives;
         const MenuBarState got = m.menuBarState();
         EXPECT_EQ(got.kind(), c.state.kind());

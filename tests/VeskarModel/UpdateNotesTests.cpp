@@ -152,14 +152,14 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         std::function<void()> set;
         std::function<void(AutoUpdate::Now&)> expect;
     } cases[] = {
-        {"a copy", [&] { ModelProbe::copying(m)["C1"] = {}; }, [](AutoUpdate::Now& n) { n.copying = true; }},
+        {"a copy", [&] { ModelProbe::cards(m).slot("C1", &CardSession::copying) = {}; }, [](AutoUpdate::Now& n) { n.copying = true; }},
         {"a backup", [&] { BackupRunnerProbe::progress(m.backupRunner())["B1"] = {}; }, [](AutoUpdate::Now& n) { n.backingUp = true; }},
         {"a busy line", [&] { ModelProbe::busy(m)["D1"] = "Waiting…"; }, [](AutoUpdate::Now& n) { n.checking = true; }},
-        {"a card read", [&] { ModelProbe::reading(m)["C1"] = {1, 10}; },
+        {"a card read", [&] { ModelProbe::cards(m).slot("C1", &CardSession::reading) = {1, 10}; },
          [](AutoUpdate::Now& n) { n.checking = true; }},
-        {"fingerprinting", [&] { ModelProbe::fingerprinting(m)["D1"] = {}; },
+        {"fingerprinting", [&] { ModelProbe::driveSession(m, "D1").fingerprinting = AppModel::KnowProgress{}; },
          [](AutoUpdate::Now& n) { n.checking = true; }},
-        {"getting to know", [&] { ModelProbe::gettingToKnow(m)["D1"] = {}; },
+        {"getting to know", [&] { ModelProbe::driveSession(m, "D1").gettingToKnow = AppModel::KnowProgress{}; },
          [](AutoUpdate::Now& n) { n.checking = true; }},
         {"a mounted volume classified as a card, no card connected",
          [&] {
@@ -187,10 +187,10 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         // Each case is the only thing going on.
         *record = Record{};
         ModelProbe::busy(m).clear();
-        ModelProbe::copying(m).clear();
-        ModelProbe::reading(m).clear();
-        ModelProbe::fingerprinting(m).clear();
-        ModelProbe::gettingToKnow(m).clear();
+        ModelProbe::cards(m).clear(&CardSession::copying);
+        ModelProbe::cards(m).clear(&CardSession::reading);
+        ModelProbe::clearDrives(m, &DriveSession::fingerprinting);
+        ModelProbe::clearDrives(m, &DriveSession::gettingToKnow);
         BackupRunnerProbe::progress(m.backupRunner()).clear();
         ModelProbe::mounts(m).clear();
         ModelProbe::classifications(m).clear();

@@ -111,7 +111,7 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
         EXPECT_EQ(m.rolePrompt() && m.rolePrompt()->id == id, c.asked);
         QStringList got = work(id, point);
         // A working drive read to its end is watched.
-        if (!id.isEmpty() && ModelProbe::watchers(m).contains(id)) got << "watched";
+        if (!id.isEmpty() && ModelProbe::watched(m, id)) got << "watched";
         EXPECT_EQ(got, c.work);
         if (c.asleep) { EXPECT_TRUE(m.classifications().empty()); }
         // A card is read and checked to the end: its busy line goes and it is the last card.
@@ -167,12 +167,12 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     record->calls.clear();
 
     HeldJob checking;
-    ModelProbe::verifyJobs(m)[id] = checking.future();
-    ModelProbe::check1(m)[id] = Check1Result{};
+    ModelProbe::cards(m).slot(id, &CardSession::verifyJob) = checking.future();
+    ModelProbe::cards(m).slot(id, &CardSession::check1) = Check1Result{};
     m.volumeSeen(b.mountPoint(), false);
     m.volumeSeen(a.mountPoint(), false);
     EXPECT_TRUE(checking.future().isCanceled());
-    EXPECT_FALSE(ModelProbe::verifyJobs(m).contains(id));
+    EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(id));
     EXPECT_FALSE(m.check1().contains(id)) << "the card's check is forgotten";
     EXPECT_EQ(record->of("needsAttention"), QStringList{"needsAttention twin:" + id});
     ASSERT_TRUE(m.otherDrives().contains("twin:" + id));
@@ -207,12 +207,12 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     ASSERT_TRUE(finished(m.idle()));
     m.watchDrive(id, work.mountPoint());
     HeldJob settling, knowing;
-    ModelProbe::verifyJobs(m)["CARD"] = settling.future();
-    ModelProbe::fingerprintJobs(m)[id] = knowing.future();
-    ModelProbe::reading(m)["CARD"] = {1, 3};
+    ModelProbe::cards(m).slot("CARD", &CardSession::verifyJob) = settling.future();
+    ModelProbe::driveSession(m, id).fingerprintJob = knowing.future();
+    ModelProbe::cards(m).slot("CARD", &CardSession::reading) = {1, 3};
 
     m.stopAllDriveJobs();
-    EXPECT_TRUE(ModelProbe::watchers(m).empty());
+    EXPECT_FALSE(ModelProbe::anyWatched(m));
     EXPECT_TRUE(settling.future().isCanceled());
     EXPECT_TRUE(knowing.future().isCanceled());
     EXPECT_TRUE(m.reading().empty());
@@ -225,7 +225,7 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     ASSERT_TRUE(m.rolePrompt());
     EXPECT_EQ(m.rolePrompt()->mount, fresh->mountPoint());
     EXPECT_TRUE(record->of("needsAttention").isEmpty());
-    EXPECT_TRUE(ModelProbe::watchers(m).contains(id)) << "read as a working drive to the end";
+    EXPECT_TRUE(ModelProbe::watched(m, id)) << "read as a working drive to the end";
 }
 
 }  // namespace

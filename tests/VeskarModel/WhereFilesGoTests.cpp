@@ -85,7 +85,7 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
         group("C", "2024-05-03", {"C.MP4"}, Status::red, launch + "/Video/C", 4),
         group("D", "2024-05-03", {"D.MP4"}, Status::red, std::nullopt),
     };
-    ModelProbe::check1(m)["C1"] = checkOf(groups);
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = checkOf(groups);
     ASSERT_TRUE(finished(m.readCardFacts("C1")));
 
     const struct {
@@ -111,9 +111,9 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
         EXPECT_EQ(offer->files, c.files);
     }
 
-    ModelProbe::check1(m)["C1"].waiting = Check1Result::Waiting::reading;
+    ModelProbe::cards(m).slot("C1", &CardSession::check1).waiting = Check1Result::Waiting::reading;
     EXPECT_FALSE(m.missingDestination("C1", std::nullopt)) << "a check that still waits";
-    ModelProbe::check1(m)["C1"].waiting.reset();
+    ModelProbe::cards(m).slot("C1", &CardSession::check1).waiting.reset();
     ModelProbe::mounts(m).erase(working.uuid);
     EXPECT_FALSE(m.missingDestination("C1", std::nullopt)) << "target not mounted";
 }
@@ -126,7 +126,7 @@ TEST_F(WhereFilesGo, CardFactsAreReadOffTheGuiThreadAndKeptUntilTheNextRead) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
     const QString fx3 = launch + "/Video/FX3";
-    ModelProbe::check1(m)["C1"] = checkOf({group("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)});
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = checkOf({group("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)});
     FileRecord row;
     row.drive = "C1";
     row.path = "F.MP4";
@@ -171,7 +171,7 @@ TEST_F(WhereFilesGo, CardFactsFollowTheModelsOwnChanges) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
     const Check1Result::Group red = group("FX3", "2024-05-02", {"F.MP4"}, Status::red, std::nullopt);
-    ModelProbe::check1(m)["C1"] = checkOf({red});
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = checkOf({red});
     ASSERT_TRUE(finished(m.readCardFacts("C1")));
     EXPECT_FALSE(m.missingDestination("C1", std::nullopt));
 
@@ -198,7 +198,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
     const QString fx3 = launch + "/Video/FX3";
-    ModelProbe::check1(m)["C1"] = checkOf({group("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)});
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = checkOf({group("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)});
     // A card folder holding the clip, so that the plan made afterwards has it to copy.
     const QString card = space.path() + "/card";
     ASSERT_TRUE(QDir().mkpath(card));
@@ -210,7 +210,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     f.size = 4;
     f.status = Status::red;
     f.day = "2024-05-02";
-    ModelProbe::check1(m)["C1"].files = {f};
+    ModelProbe::cards(m).slot("C1", &CardSession::check1).files = {f};
     ModelProbe::mounts(m)["C1"] = card;
     auto offer = [&] {
         ASSERT_TRUE(finished(m.readCardFacts("C1")));
@@ -235,7 +235,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     offer();
     VerifiedCopy::Plan stale;
     stale.items.resize(3);
-    ModelProbe::copyPlans(m)["C1"] = stale;
+    ModelProbe::cards(m).slot("C1", &CardSession::copyPlan) = stale;
     m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addFolders, "C1"});
     record->calls.clear();
     m.confirmAddFolders();
@@ -267,7 +267,7 @@ TEST_F(WhereFilesGo, AskDontCountCountsTheCardsFiles) {
         f.path = QString::fromLatin1(path);
         check.files.push_back(f);
     }
-    ModelProbe::check1(m)["C1"] = check;
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = check;
     const struct {
         QString ext, card;
         int64_t count;
@@ -310,8 +310,10 @@ TEST_F(WhereFilesGo, CopiesXMLReplansOnlyCardsNotCopying) {
     EXPECT_TRUE(m.copiesXML()) << "on unless switched off";
     VerifiedCopy::Plan plan;
     plan.items.resize(1);
-    ModelProbe::copyPlans(m) = {{"COPYING", plan}, {"WAITING", plan}};
-    ModelProbe::copying(m)["COPYING"] = VerifiedCopy::Progress{};
+    ModelProbe::cards(m).clear(&CardSession::copyPlan);
+    ModelProbe::cards(m).open("COPYING").copyPlan = plan;
+    ModelProbe::cards(m).open("WAITING").copyPlan = plan;
+    ModelProbe::cards(m).slot("COPYING", &CardSession::copying) = VerifiedCopy::Progress{};
     m.setCopiesXML(false);
     EXPECT_FALSE(m.copiesXML());
     ASSERT_TRUE(finished(m.idle()));
@@ -378,7 +380,7 @@ TEST_F(WhereFilesGo, SetAsideWritesTheKeysOfRedSuggestedGroups) {
         check.cardUUID = "C1";
         check.targetUUID = "W";
         check.groups = groups;
-        ModelProbe::check1(m)["C1"] = check;
+        ModelProbe::cards(m).slot("C1", &CardSession::check1) = check;
         for (const Check1Result::Group& g : groups) {
             catalog.setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, "C1", "W", g),
                                g.suggest);
@@ -445,7 +447,7 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelProbe::check1(m).clear();
+        ModelProbe::cards(m).clear(&CardSession::check1);
         if (c.firstDay) {
             Check1Result check;
             check.groups = {group("FX3", *c.firstDay, {"A001.MOV"}, Status::red, std::nullopt)};
@@ -456,7 +458,7 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
                 clip.capture = Date::fromQDateTime(QDateTime(QDate::fromString(*c.firstDay, Qt::ISODate), QTime(10, 0)));
                 check.files = {clip};
             }
-            ModelProbe::check1(m)["C1"] = check;
+            ModelProbe::cards(m).slot("C1", &CardSession::check1) = check;
         }
         ASSERT_TRUE(finished(m.readCardFacts("C1")));
         const std::optional<DriveRecord> needs = m.needsFolderSetup("C1");
@@ -465,7 +467,7 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
             EXPECT_EQ(needs->uuid, drive.uuid);
         }
     }
-    ModelProbe::check1(m)["C1"].groups = {group("FX3", "2023-05-02", {}, Status::red, std::nullopt)};
+    ModelProbe::cards(m).slot("C1", &CardSession::check1).groups = {group("FX3", "2023-05-02", {}, Status::red, std::nullopt)};
     FolderTemplate::presets().front().template_.save(drive.uuid, m.catalog());
     ASSERT_TRUE(finished(m.readCardFacts("C1")));
     EXPECT_FALSE(m.needsFolderSetup("C1")) << "a saved layout";
@@ -569,16 +571,16 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
     ModelProbe::mounts(m)["C1"] = "/card";
     const QString a7 = launch + "/Video/A7";
     const QString fx3 = launch + "/Video/FX3";
-    ModelProbe::check1(m)["C1"] = checkOf({group("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7),
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = checkOf({group("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7),
                                            group("FX3", "2024-05-02", {"DCIM/F.MP4"}, Status::red, fx3)});
     for (const char* path : {"DCIM/A.MP4", "DCIM/F.MP4"}) {
         Check1Result::File f;
         f.path = QString::fromLatin1(path);
         f.status = Status::red;
-        ModelProbe::check1(m)["C1"].files.push_back(f);
+        ModelProbe::cards(m).slot("C1", &CardSession::check1).files.push_back(f);
     }
     ASSERT_TRUE(finished(m.readCardFacts("C1")));
-    const Check1Result::Group first = ModelProbe::check1(m)["C1"].groups[0];
+    const Check1Result::Group first = ModelProbe::cards(m).slot("C1", &CardSession::check1).groups[0];
     Openings seen;
     seen.install(m, false);
     std::vector<OpenBoth::Plan> handed;
@@ -626,16 +628,16 @@ TEST_F(WhereFilesGo, ShortcutCardChoice) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelProbe::check1(m).clear();
-        ModelProbe::copyPlans(m).clear();
-        ModelProbe::copying(m).clear();
+        ModelProbe::cards(m).clear(&CardSession::check1);
+        ModelProbe::cards(m).clear(&CardSession::copyPlan);
+        ModelProbe::cards(m).clear(&CardSession::copying);
         for (const QString& id : c.ready) {
-            ModelProbe::check1(m)[id] = Check1Result{};
-            ModelProbe::copyPlans(m)[id] = plan;
+            ModelProbe::cards(m).slot(id, &CardSession::check1) = Check1Result{};
+            ModelProbe::cards(m).slot(id, &CardSession::copyPlan) = plan;
         }
-        ModelProbe::check1(m)["A"];  // a check still waiting is not ready
-        if (!c.ready.contains("A")) ModelProbe::check1(m)["A"].waiting = Check1Result::Waiting::reading;
-        if (c.copying) ModelProbe::copying(m)[*c.copying] = VerifiedCopy::Progress{};
+        ModelProbe::cards(m).slot("A", &CardSession::check1);  // a check still waiting is not ready
+        if (!c.ready.contains("A")) ModelProbe::cards(m).slot("A", &CardSession::check1).waiting = Check1Result::Waiting::reading;
+        if (c.copying) ModelProbe::cards(m).slot(*c.copying, &CardSession::copying) = VerifiedCopy::Progress{};
         m.setCopyResult(c.copyResult ? std::optional(AppModel::CopyResult{*c.copyResult}) : std::nullopt);
         ModelProbe::popoverFocus(m) = c.focus;
         m.setPopoverShown(c.popover);
@@ -680,7 +682,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
     check.groups = {group("FX3", "2024-05-02", {"A.MP4"}, Status::red, std::nullopt, 2),
                     group("FX3", "2024-05-03", {"B.MP4"}, Status::red, std::nullopt, 3),
                     group("A7", "2024-05-03", {"C.MP4"}, Status::green, std::nullopt)};
-    ModelProbe::check1(m)["C1"] = check;
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = check;
     QStringList asked;
     std::optional<QString> answer;
     m.hooks().folderPicking.chooseFolder = [&](const QString& from, const QString& button, const QString& message) {
@@ -712,7 +714,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
         if (c.formDay) {
             // Set the day the way the forms do: by setting the card's suggestions aside.
             m.setAsideSuggestions("C1", c.formDay);
-            ModelProbe::check1(m)["C1"] = check;
+            ModelProbe::cards(m).slot("C1", &CardSession::check1) = check;
         }
         asked.clear();
         answer = c.answer;
@@ -755,7 +757,7 @@ TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
         f.status = Status::red;
         check.files.push_back(f);
     }
-    ModelProbe::check1(m)["C1"] = check;
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = check;
     Openings seen;
     seen.install(m, true);
     m.hooks().windows.builtInScreen = [] { return QStringLiteral("eDP-1"); };
@@ -765,14 +767,14 @@ TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
         << "no card is ready: the projects beside the card's main folder";
 
     seen.lines.clear();
-    ModelProbe::copying(m)["C1"] = VerifiedCopy::Progress{};
+    ModelProbe::cards(m).slot("C1", &CardSession::copying) = VerifiedCopy::Progress{};
     m.openBothShortcut();
     ASSERT_EQ(seen.lines.size(), 1);
     EXPECT_TRUE(seen.lines[0].startsWith("arrange /card/DCIM/100/ 2 ")) << seen.lines[0].toStdString();
     EXPECT_TRUE(seen.lines[0].endsWith(" on 'eDP-1'"));
 
     seen.lines.clear();
-    ModelProbe::copying(m).clear();
+    ModelProbe::cards(m).clear(&CardSession::copying);
     ModelProbe::mounts(m).erase(working.uuid);
     m.openBothShortcut();
     EXPECT_TRUE(seen.lines.isEmpty());

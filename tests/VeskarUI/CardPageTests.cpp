@@ -147,7 +147,7 @@ protected:
         plan.bytes = 1000;
         plan.free = free;
         plan.problems = std::move(problems);
-        ModelProbe::copyPlans(model())["C1"] = plan;
+        ModelProbe::cards(model()).slot("C1", &CardSession::copyPlan) = plan;
         ModelProbe::announce(model(), AppModel::Field::copyPlans);
     }
     static KitButton* button(QWidget* in, const char* name) { return in->findChild<KitButton*>(name); }
@@ -273,9 +273,9 @@ TEST_F(CardPageTest, CopyingCountsFilesFromTheFirstStartedAndFillsFromTheSafeSha
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        if (c.waitingFor) ModelProbe::copyWaiting(m)["C1"] = *c.waitingFor;
-        else ModelProbe::copyWaiting(m).erase("C1");
-        ModelProbe::copyClocks(m).erase("C1");
+        if (c.waitingFor) ModelProbe::cards(m).slot("C1", &CardSession::copyWaiting) = *c.waitingFor;
+        else ModelProbe::cards(m).drop("C1", &CardSession::copyWaiting);
+        ModelProbe::cards(m).drop("C1", &CardSession::copyClock);
         m.previewCopyProgress("C1", VerifiedCopy::Progress{c.file, 3, "A/1.MOV", c.done, 2000}, c.left);
         const CardHeader::Header h = header();
         EXPECT_EQ(h.state, State::copying);
@@ -301,15 +301,15 @@ TEST_F(CardPageTest, CheckingShowsItsProgressBeforeTheCardDetail) {
     Check1Result r = halfCopied();
     r.files[0].checking = true;
     check(r);
-    ModelProbe::reading(m)["C1"] = {1, 4};
-    ModelProbe::readingBytes(m)["C1"] = {300, 1200, m.now()};
+    ModelProbe::cards(m).slot("C1", &CardSession::reading) = {1, 4};
+    ModelProbe::cards(m).slot("C1", &CardSession::readingBytes) = {300, 1200, m.now()};
     const CardHeader::Header h = header();
     EXPECT_EQ(h.content.detail, "Checked " + Summary::checkingProgress(1, 4, 300, 1200, m.now(), m.now()) + ". " +
                                     Summary::cardDetail(r, FolderTemplate::forDrive("W1", m.catalog())));
     ASSERT_EQ(h.pieces.size(), 2u);
     EXPECT_EQ(h.pieces[0].kind, K::progress);
     EXPECT_DOUBLE_EQ(h.pieces[0].value, 0.25) << "bytes, when known";
-    ModelProbe::readingBytes(m).erase("C1");
+    ModelProbe::cards(m).drop("C1", &CardSession::readingBytes);
     EXPECT_DOUBLE_EQ(header().pieces[0].value, 0.25) << "else files";
 }
 
@@ -395,7 +395,7 @@ TEST_F(CardPageTest, HeaderReadsWholeAtTheDefaultWidthAndWider) {
     plan.items = {item};
     plan.bytes = item.size;
     plan.free = 4'000'000'000'000;
-    ModelProbe::copyPlans(m)["C1"] = plan;
+    ModelProbe::cards(m).slot("C1", &CardSession::copyPlan) = plan;
     ModelProbe::announce(m, AppModel::Field::copyPlans);
     CardPage::install(m);
     m.setSelection(QString("C1"));
@@ -459,13 +459,13 @@ TEST_F(CardPageTest, CopyTargetBlockCaseByCaseAndWhatEachButtonDoes) {
     ModelProbe::askingTarget(m).clear();
 
     // No suggestion, a project of that day: the menu and "Add to".
-    ModelProbe::sameDayShoots(m)["C1"] = {AddToShoot::Shoot{"Acme", "Launch", project}};
+    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {AddToShoot::Shoot{"Acme", "Launch", project}};
     auto h = header();
     EXPECT_EQ(pieceNames(h.pieces), QStringList({"menu:otherFolders", "primary:Add to Launch…"}));
     EXPECT_EQ(h.content.detail.left(33), "Acme has a project that day: Laun");
     h.pieces[1].act();
     EXPECT_EQ(m.addToShootFor(), std::optional<QString>("C1")) << "the add-to form opens";
-    ModelProbe::sameDayShoots(m)["C1"] = {};
+    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {};
 
     // No suggestion: "Choose folder…" asks the folder question; "New project…" opens the form.
     std::optional<QString> asked;
@@ -860,7 +860,7 @@ TEST_F(CardPageTest, TargetLineFollowsTheGroupInFocus) {
                                   {group({file("A/1.MOV", Status::red)}, QString("Clients/Acme/Launch/Video")),
                                    group({copied}), group({unmatched})});
     check(r);
-    ModelProbe::sameDayShoots(m)["C1"] = {AddToShoot::Shoot{"Acme", "Launch", "Clients/Acme/Launch"}};
+    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {AddToShoot::Shoot{"Acme", "Launch", "Clients/Acme/Launch"}};
     struct Case {
         const char* what;
         std::optional<Check1Result::Group> focus;
@@ -880,7 +880,7 @@ TEST_F(CardPageTest, TargetLineFollowsTheGroupInFocus) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(CardPage::targetLine(m, "C1", r, c.focus), c.line);
     }
-    ModelProbe::sameDayShoots(m)["C1"] = {};
+    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {};
     EXPECT_EQ(CardPage::targetLine(m, "C1", r, r.groups[0])->emptyText,
               "No match yet. Create a new project or choose a folder.");
 

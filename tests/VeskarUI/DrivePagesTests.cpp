@@ -243,7 +243,7 @@ TEST_F(DrivePagesTest, WorkingHeaderAcrossBackupCheckStates) {
 
     // Getting to know the drive: the progress line ends the sub-detail and the note says why.
     plug("W1");
-    ModelProbe::gettingToKnow(m)["W1"] = {3, 10};
+    ModelProbe::driveSession(m, "W1").gettingToKnow = AppModel::KnowProgress{3, 10};
     ModelProbe::announce(m, AppModel::Field::gettingToKnow);
     const auto line = m.gettingToKnowLine(record("W1"));
     ASSERT_TRUE(line.has_value());
@@ -538,26 +538,26 @@ TEST_F(DrivePagesTest, TheTreeIsWantedOnlyWhileShownAndOtherChangesResetNothing)
     giveTree("W1", workTree());
     {
         DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
-        EXPECT_EQ(ModelProbe::treeWanted(m).count("W1"), 0u);
+        EXPECT_FALSE(ModelProbe::treeWanted(m, "W1"));
         browser.show();
-        ASSERT_EQ(ModelProbe::treeWanted(m).count("W1"), 1u);
-        EXPECT_FALSE(ModelProbe::treeWanted(m).at("W1")) << "a working drive never asks for alsoOn";
+        ASSERT_TRUE(ModelProbe::treeWanted(m, "W1"));
+        EXPECT_FALSE(*ModelProbe::treeWanted(m, "W1")) << "a working drive never asks for alsoOn";
         const int resets = browser.resets();
         ModelProbe::busy(m)["W1"] = "Reading…";
         ModelProbe::announce(m, AppModel::Field::busy);
         ModelProbe::announce(m, AppModel::Field::drives);
         EXPECT_EQ(browser.resets(), resets);
         browser.hide();
-        EXPECT_EQ(ModelProbe::treeWanted(m).count("W1"), 0u);
+        EXPECT_FALSE(ModelProbe::treeWanted(m, "W1"));
         browser.show();
     }
-    EXPECT_EQ(ModelProbe::treeWanted(m).count("W1"), 0u) << "a browser that goes withdraws its request";
+    EXPECT_FALSE(ModelProbe::treeWanted(m, "W1")) << "a browser that goes withdraws its request";
 
     for (const bool on : {false, true}) {
         m.setShowBackups(on);
         DriveBrowser backup(m, record("B1"), 0, {}, nullptr);
         backup.show();
-        EXPECT_EQ(ModelProbe::treeWanted(m).at("B1"), on);
+        EXPECT_EQ(*ModelProbe::treeWanted(m, "B1"), on);
     }
 }
 

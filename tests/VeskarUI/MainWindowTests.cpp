@@ -408,7 +408,7 @@ TEST_F(Window, RowStateEjectAndIndicators) {
     EXPECT_EQ(facts("W1").symbol, "externaldrive");
 
     // Busy goes before the status dot, and a busy backup drive is no longer "not read yet".
-    ModelProbe::check1(m)["C1"] = checked("C1", Status::red);
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = checked("C1", Status::red);
     ModelProbe::announce(m, AppModel::Field::check1);
     EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::dot);
     EXPECT_EQ(facts("C1").status, Status::red);
@@ -465,7 +465,7 @@ TEST_F(Window, HeaderHistorySubtitleAndBackupChecks) {
         EXPECT_EQ(labelText(&header, "headerSubtitle"), c.subtitle) << s(c.id);
         EXPECT_EQ(labelText(&header, "headerTitle"), m.drive(c.id)->name);
     }
-    ModelProbe::check1(m)["C1"] = result;
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = result;
     ModelProbe::announce(m, AppModel::Field::check1);
     m.setSelection(QString("C1"));
     EXPECT_EQ(labelText(&header, "headerSubtitle"), "Alpha + Zed card");
@@ -584,7 +584,7 @@ TEST_F(Window, PluggedInCardVolumeMovesToRecentlyCheckedWhenUnmounted) {
         catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
     }
     AppModel& m = start();
-    ModelProbe::check1(m)[card.uuid] = checked(card.uuid, Status::green);
+    ModelProbe::cards(m).slot(card.uuid, &CardSession::check1) = checked(card.uuid, Status::green);
     ModelProbe::announce(m, AppModel::Field::check1);
     MainView view(m);
     SidebarList* list = view.findChild<SidebarList*>();

@@ -139,7 +139,7 @@ TEST_F(MenuPopover, CallsInOrderAndAFormInPlaceOfTheColumn) {
     r.target = "Work";
     r.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 2, 6), QTime(12, 0)));
     r.files = {file("A.MOV", Status::red)};
-    ModelProbe::check1(m)["C1"] = r;
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
     ModelProbe::announce(m, AppModel::Field::check1);
     settle();
     PopoverActions* actions = view.card()->actions();
@@ -165,7 +165,7 @@ TEST_F(MenuPopover, CallsInOrderAndAFormInPlaceOfTheColumn) {
 TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     AppModel& m = start();
     plugCard(m, "C1", "Card A");
-    ModelProbe::check1(m)["C1"] = safeResult();
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = safeResult();
     ModelProbe::announce(m, AppModel::Field::check1);
     TrayPopoverController::Screens screens;
     screens.all = [] { return QList<TrayPopoverController::Screen>{{"eDP-1", {0, 0, 1920, 1080}, {0, 28, 1920, 1052}}}; };
@@ -194,7 +194,7 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     EXPECT_FALSE(m.popoverShown());
 
     // The copy of another state: its line and bar are updated in place.
-    ModelProbe::check1(m)["C1"] = [] {
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = [] {
         Check1Result r = safeResult();
         r.files = {file("A.MOV", Status::red), file("B.MOV", Status::red)};
         return r;
@@ -203,8 +203,8 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     VerifiedCopy::Progress p;
     p.files = 2;
     p.bytesTotal = 2'000'000;
-    ModelProbe::copyWaiting(m)["C1"] = "Work";
-    ModelProbe::copying(m)["C1"] = p;
+    ModelProbe::cards(m).slot("C1", &CardSession::copyWaiting) = "Work";
+    ModelProbe::cards(m).slot("C1", &CardSession::copying) = p;
     ModelProbe::copyingEdited(m);
     settle();
     ASSERT_EQ(actions->block(), PopoverPresenter::Block::copyProgress);
@@ -216,14 +216,14 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     EXPECT_EQ(bar->value(), 0);
     p.file = 1;
     p.bytesDone = 500'000;
-    ModelProbe::copying(m)["C1"] = p;
+    ModelProbe::cards(m).slot("C1", &CardSession::copying) = p;
     ModelProbe::copyingEdited(m);
     settle();
     EXPECT_EQ(line->text(), "Copying 1 of 2 · 500 kB of 2 MB");
     EXPECT_EQ(bar->value(), 250);
     p.file = 2;
     p.bytesDone = 1'500'000;
-    ModelProbe::copying(m)["C1"] = p;
+    ModelProbe::cards(m).slot("C1", &CardSession::copying) = p;
     ModelProbe::copyingEdited(m);
     settle();
     EXPECT_EQ(actions->findChild<QLabel*>("copyLine"), line);
@@ -235,7 +235,7 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     EXPECT_FALSE(m.copying().contains("C1"));
 
     // Back to safe, opened again: Return closes it, then ejects the card.
-    ModelProbe::check1(m)["C1"] = safeResult();
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = safeResult();
     ModelProbe::announce(m, AppModel::Field::check1);
     settle();
     controller.show(false);
@@ -253,13 +253,13 @@ TEST_F(MenuPopover, ACopyKeepsTheOrbAndItsNoteAtFullWidth) {
     plugCard(m, "C1", "Card A");
     Check1Result r = safeResult();
     r.files = {file("A.MOV", Status::red), file("B.MOV", Status::red)};
-    ModelProbe::check1(m)["C1"] = r;
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
     VerifiedCopy::Progress p;
     p.file = 1;
     p.files = 2;
     p.bytesDone = 500;
     p.bytesTotal = 2000;
-    ModelProbe::copying(m)["C1"] = p;
+    ModelProbe::cards(m).slot("C1", &CardSession::copying) = p;
     ModelProbe::copyingEdited(m);
     MenuPopoverView view(m, [] {});
     view.show();

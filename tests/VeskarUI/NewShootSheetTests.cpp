@@ -286,7 +286,7 @@ TEST_F(NewShootSheets, AWrongCameraClockDatesTheProjectTodayUntilTheCardsDateIsC
     g.files << f.path;
     g.red = g.total = 1;
     r.groups.push_back(g);
-    ModelProbe::check1(m)[cardId] = r;
+    ModelProbe::cards(m).slot(cardId, &CardSession::check1) = r;
     ModelProbe::announce(m, AppModel::Field::check1);
 
     NewShootSheet sheet(m, cardId, {}, {}, cardMedia(day));

@@ -172,7 +172,7 @@ TEST_F(PopoverModel, HeaderFollowsTheCard) {
     r.target = "Work";
     r.targetPluggedIn = true;
     r.files = {file("A.MOV", Status::red), file("B.MOV", Status::green)};
-    ModelProbe::check1(m)["C1"] = r;
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
     h = header(m, card);
     EXPECT_FALSE(h.spinning);
     EXPECT_EQ(h.mood, OrbMood::missing);
@@ -180,22 +180,22 @@ TEST_F(PopoverModel, HeaderFollowsTheCard) {
     EXPECT_TRUE(h.actions);
 
     ModelProbe::busy(m)["C1"] = "Copying";
-    ModelProbe::copying(m)["C1"] = VerifiedCopy::Progress{};
+    ModelProbe::cards(m).slot("C1", &CardSession::copying) = VerifiedCopy::Progress{};
     h = header(m, card);
     EXPECT_TRUE(h.spinning);
     EXPECT_EQ(s(h.statusLine), s(Summary::cardPopoverLine(r)));  // not being checked: the check's line
     EXPECT_TRUE(h.actions);
     ModelProbe::busy(m).erase("C1");
-    ModelProbe::copying(m).erase("C1");
+    ModelProbe::cards(m).drop("C1", &CardSession::copying);
 
     r.waiting = Check1Result::Waiting::workingDrive;
-    ModelProbe::check1(m)["C1"] = r;
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
     h = header(m, card);
     EXPECT_TRUE(h.notChecked);
     EXPECT_EQ(h.mood, OrbMood::waiting);
 
     // A result with no files shows the header alone.
-    ModelProbe::check1(m)["C1"] = Check1Result{};
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = Check1Result{};
     EXPECT_FALSE(header(m, card).actions);
 }
 
@@ -212,15 +212,15 @@ TEST_F(PopoverModel, ShortLinesByRoleStatusAndBackupSwitch) {
     r.target = "Work";
     r.targetPluggedIn = true;
     r.files = {file("A", Status::red), file("B", Status::red), file("C", Status::green)};
-    ModelProbe::check1(m)["C1"] = r;
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
     r.files = {file("A", Status::green)};
-    ModelProbe::check1(m)["C2"] = r;
+    ModelProbe::cards(m).slot("C2", &CardSession::check1) = r;
     Check1Result computerOnly = r;
     computerOnly.onlyOnComputer = true;
-    ModelProbe::check1(m)["C3"] = computerOnly;
+    ModelProbe::cards(m).slot("C3", &CardSession::check1) = computerOnly;
     Check1Result memory = r;
     memory.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 2, 6), QTime(12, 0)));
-    ModelProbe::check1(m)["C4"] = memory;
+    ModelProbe::cards(m).slot("C4", &CardSession::check1) = memory;
 
     m.setShowBackups(false);
     EXPECT_EQ(s(detailLine(m, work, Status::red)), "Working drive");
@@ -260,11 +260,11 @@ TEST_F(PopoverModel, StatusSlotsAndTheRowsListed) {
     EXPECT_EQ(statusSlot(m, other), Slot{});
     Check1Result waiting;
     waiting.waiting = Check1Result::Waiting::workingDrive;
-    ModelProbe::check1(m)["C2"] = waiting;
+    ModelProbe::cards(m).slot("C2", &CardSession::check1) = waiting;
     EXPECT_EQ(statusSlot(m, other), (Slot{"Not checked yet", std::nullopt}));
-    ModelProbe::fingerprinting(m)["B1"] = AppModel::KnowProgress{0, 0};
+    ModelProbe::driveSession(m, "B1").fingerprinting = AppModel::KnowProgress{0, 0};
     EXPECT_EQ(statusSlot(m, backup), (Slot{"Fingerprinting 100%", std::nullopt}));  // nothing to do is all done
-    ModelProbe::fingerprinting(m)["B1"] = AppModel::KnowProgress{333, 1000};
+    ModelProbe::driveSession(m, "B1").fingerprinting = AppModel::KnowProgress{333, 1000};
     EXPECT_EQ(statusSlot(m, backup), (Slot{"Fingerprinting 33%", std::nullopt}));
     ModelProbe::busy(m)["B1"] = "Reading";
     EXPECT_EQ(statusSlot(m, backup), (Slot{"Checking…", std::nullopt}));  // busy wins
@@ -272,7 +272,7 @@ TEST_F(PopoverModel, StatusSlotsAndTheRowsListed) {
     green.target = "Work";
     green.targetPluggedIn = true;
     green.files = {file("A", Status::green)};
-    ModelProbe::check1(m)["C2"] = green;
+    ModelProbe::cards(m).slot("C2", &CardSession::check1) = green;
     EXPECT_EQ(statusSlot(m, other), (Slot{"Safe to format", Status::green}));
 
     // The popover's own card, drives away and drives without a role are not listed.

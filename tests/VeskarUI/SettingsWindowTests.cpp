@@ -405,12 +405,12 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelProbe::knowJobs(m).clear();
-        if (c.job) ModelProbe::knowJobs(m)["W1"] = job.future();
+        ModelProbe::clearDrives(m, &DriveSession::knowJob);
+        if (c.job) ModelProbe::driveSession(m, "W1").knowJob = job.future();
         if (c.whole) m.getToKnowWholeDrive(w);  // the whole-drive cases come last: nothing takes it back
         ASSERT_EQ(m.knowsWholeDrive("W1"), c.whole);
-        ModelProbe::gettingToKnow(m).clear();
-        if (c.progress) ModelProbe::gettingToKnow(m)["W1"] = *c.progress;
+        ModelProbe::clearDrives(m, &DriveSession::gettingToKnow);
+        if (c.progress) ModelProbe::driveSession(m, "W1").gettingToKnow = *c.progress;
         if (c.paused) m.pauseGettingToKnow(w); else m.resumeGettingToKnow(w);
         auto* row = find<KnowRow>("knowRow");
         ASSERT_NE(row, nullptr);
@@ -429,14 +429,14 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     // Clicked, over a running job of the last days, with a model that starts
     // without the whole-drive wish the cases above stored.
     view.reset();
-    ModelProbe::knowJobs(m).clear();
+    ModelProbe::clearDrives(m, &DriveSession::knowJob);
     release();
     Catalog(space.catalogPath()).setSetting("know.whole.W1", std::nullopt);
     AppModel& again = start();
     open(again, SettingsPage::drive("W1"));
     again.resumeGettingToKnow(w);
-    ModelProbe::knowJobs(again)["W1"] = job.future();
-    ModelProbe::gettingToKnow(again)["W1"] = DriveScanner::KnowProgress{500, 1000};
+    ModelProbe::driveSession(again, "W1").knowJob = job.future();
+    ModelProbe::driveSession(again, "W1").gettingToKnow = DriveScanner::KnowProgress{500, 1000};
     click(find<KnowRow>("knowRow")->pauseButton());
     EXPECT_TRUE(again.knowPausedByUser().contains("W1"));
     EXPECT_EQ(find<KnowRow>("knowRow")->pauseButton()->text(), "Resume");
@@ -455,8 +455,8 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     EXPECT_TRUE(row->status().startsWith("Getting to know the whole drive")) << s(row->status());
 
     view.reset();
-    ModelProbe::knowJobs(again).clear();
-    ModelProbe::gettingToKnow(again).clear();
+    ModelProbe::clearDrives(again, &DriveSession::knowJob);
+    ModelProbe::clearDrives(again, &DriveSession::gettingToKnow);
     job.release();
 }
 

@@ -36,7 +36,7 @@ protected:
         VerifiedCopy::Progress p;
         p.bytesDone = done;
         p.bytesTotal = 100;
-        ModelProbe::copying(m)["CARD"] = p;
+        ModelProbe::cards(m).slot("CARD", &CardSession::copying) = p;
         ModelProbe::copyingEdited(m);
     }
 
@@ -46,7 +46,7 @@ protected:
     }
 
     void greenCard(AppModel& m) {
-        ModelProbe::copying(m).erase("CARD");
+        ModelProbe::cards(m).drop("CARD", &CardSession::copying);
         Check1Result r;
         r.cardUUID = "CARD";
         r.targetPluggedIn = true;
@@ -54,7 +54,7 @@ protected:
         f.path = "DCIM/A.MOV";
         f.status = Status::green;
         r.files.push_back(f);
-        ModelProbe::check1(m)["CARD"] = r;
+        ModelProbe::cards(m).slot("CARD", &CardSession::check1) = r;
         ModelProbe::copyingEdited(m);
     }
 
