@@ -96,6 +96,28 @@ LongStrings setLongStringsAside(std::string_view json) {
     return out;
 }
 
+// The text a parsed string stands for: its own, or the one its marker set aside.
+std::string_view asideOr(const std::string& s, const LongStrings& aside) {
+    if (s.size() <= aside.mark.size() || s.compare(0, aside.mark.size(), aside.mark) != 0) return s;
+    return aside.strings.at(std::stoull(s.substr(aside.mark.size())));
+}
+
+// The clip's files decoded straight from the text set aside, with no copy of
+// it put back into the parsed value first; none when a value is not Base64
+// text (as the field's own reader would refuse it).
+std::optional<std::map<QString, QByteArray>> readMediaAside(const Json& v, const LongStrings& aside) {
+    std::map<QString, QByteArray> out;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!it.value().is_string()) return std::nullopt;
+        const std::string_view text = asideOr(it.value().get_ref<const std::string&>(), aside);
+        auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), qsizetype(text.size())),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) return std::nullopt;
+        out[QString::fromStdString(it.key())] = std::move(*decoded);
+    }
+    return out;
+}
+
 void putLongStringsBack(Json& v, const LongStrings& aside) {
     if (v.is_string()) {
         const std::string& s = v.get_ref<const std::string&>();
@@ -126,10 +148,23 @@ std::optional<CardClip> CardClip::decode(const QByteArray& bytes) {
     const LongStrings aside = setLongStringsAside(text);
     auto parsed = JsonKit::parse(aside.strings.empty() ? text : std::string_view(aside.text));
     if (!parsed) return std::nullopt;
+    // The files, the clip's bulk, are read apart, from the text set aside.
+    std::optional<Json> media;
+    Json& root = parsed.value();
+    if (!aside.strings.empty() && root.is_object())
+        if (const auto at = root.find("media"); at != root.end() && at->is_object()) {
+            media = std::move(*at);
+            *at = Json::object();
+        }
     if (!aside.strings.empty()) putLongStringsBack(parsed.value(), aside);
     auto read = JsonKit::read<CardClip>(*parsed, [](const Json& j) { return JsonRecord::read<CardClip>(j, clipFields); });
     if (!read) return std::nullopt;
     CardClip clip = std::move(read).value();
+    if (media) {
+        auto files = readMediaAside(*media, aside);
+        if (!files) return std::nullopt;
+        clip.media = std::move(*files);
+    }
     const std::vector<QString> used = clip.filesUsed();
     std::erase_if(clip.media, [&](const auto& entry) {
         return std::find(used.begin(), used.end(), entry.first) == used.end();
