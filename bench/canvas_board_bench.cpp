@@ -1,14 +1,17 @@
-// The board canvas over a stored board of 5,000 cards, rendered offscreen at
-// 1920 × 1080 at pixel ratios 1 and 2: 60 pan frames at 100 %, then 60 frames
-// zooming from 15 % to 200 %, each frame a camera or zoom write and a full
-// render; against a plain QPainter loop painting the same visible cards (a
-// rounded face and its text) into the same picture in the same run. Prints
-// median, p95 and the ratio to the loop. Goals: p95 at most 16 ms at ratio 1,
-// median at most 1.5 times the loop; a card edit (model update and scene
-// difference) at most 4 ms. Then the same pan over a board of 5,000 cards of
-// every kind against the board of notes, each built anew in this run: the time
-// to make all card items and the pan's p95 (goals: p95 at most 16 ms, faces at
-// most 1.5 times the notes' time). Release build; offscreen.
+// The board canvas over a stored board of 5,000 cards, offscreen at
+// 1920 × 1080: 60 pan frames at 100 %, then 60 frames zooming from 15 % to
+// 200 %, each frame a camera or zoom write and the canvas's own repaint with
+// the event loop running, as the window shows it; against a plain QPainter
+// loop painting the same visible cards (a rounded face and its text) into a
+// picture in the same run. The frames are measured at pixel ratio 1, then by
+// this program run again on a screen scaled by 2. Prints median, p95 and the
+// ratio to the loop. Goals: p95 at most 16 ms at ratio 1, median at most 1.5
+// times the loop; a card edit (model update and scene difference) at most
+// 4 ms. Then the same pan over a board of 5,000 cards of every kind against
+// the board of notes, each built anew in this run and drawn whole: the time to
+// make all card items and the pan's p95 (goals: p95 at most 16 ms, faces at
+// most 1.5 times the notes' time). CANVAS_BENCH_FRAMES=1 also prints each
+// frame. Release build; offscreen.
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -22,6 +25,8 @@
 #include <QTimer>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <cstdlib>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -34,6 +39,8 @@ using namespace wendle;
 namespace {
 
 constexpr int kCards = 5000;
+// Set in the run that measures the frames alone, at the scaled screen's pixel ratio.
+constexpr const char* kFramesOnly = "CANVAS_BENCH_FRAMES_ONLY";
 constexpr int kFrames = 60;
 const QSize kView(1920, 1080);
 
@@ -99,13 +106,42 @@ void paintPlain(QPainter& p, const Board& board, double zoom, Point camera) {
     p.restore();
 }
 
-// The canvas draws its faces straight while the zoom moves and caches them
+// The canvas draws its faces from pictures while the zoom moves and sharp
 // again once it has rested: a pan that follows a zoom waits for that, as a
 // user's pan does, by letting the event loop run past the rest.
 void rest() {
     QEventLoop loop;
     QTimer::singleShot(400, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The viewport's paints, counted.
+class PaintCount final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Each frame: `move(i)`, then the events it leaves until the window has
+// repainted, as the user sees it; ms per frame. `unpainted` counts the frames
+// that left the window as it was.
+std::vector<double> shownFrames(PaintCount& count, const std::function<void(int)>& move, int& unpainted) {
+    std::vector<double> ms;
+    QElapsedTimer clock;
+    for (int i = 0; i < kFrames; ++i) {
+        const int before = count.paints;
+        clock.start();
+        move(i);
+        for (int pass = 0; pass < 4 && count.paints == before; ++pass) QCoreApplication::processEvents();
+        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (count.paints == before) ++unpainted;
+    }
+    return ms;
 }
 
 // Each frame: `move(i)`, then `paint` into the picture; ms per frame.
@@ -159,27 +195,58 @@ int main(int argc, char** argv) {
         model.setZoom(PanZoom::kZoomMin * std::pow(PanZoom::kZoomMax / PanZoom::kZoomMin, double(i) / (kFrames - 1)));
         model.setCamera({6000, 5000});
     };
+    // The window's pixel ratio is the screen's: ratio 2 is measured by this
+    // program run again with the screen scaled, its frames alone.
+    const double dpr = canvas.devicePixelRatioF();
     bool allMet = true;
-    for (const double dpr : {1.0, 2.0}) {
+    {
         QImage image(kView * dpr, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(dpr);
-        const auto renderCanvas = [&](QPainter& p) { canvas.render(&p, QRectF(QPointF(0, 0), kView), canvas.viewport()->rect()); };
         const auto renderPlain = [&](QPainter& p) { paintPlain(p, board, model.zoom(), model.camera()); };
+        PaintCount count;
+        canvas.viewport()->installEventFilter(&count);
+        int unpainted = 0;
         // One warm pass, once the zoom has rested, fills the canvas's caches as a user's first sweep does.
         pan(0);
         rest();
-        frames(image, pan, renderCanvas);
+        shownFrames(count, pan, unpainted);
+        unpainted = 0;
         for (const auto& [name, move] : {std::pair<const char*, std::function<void(int)>>{"pan", pan}, {"zoom", zoomStep}}) {
-            const Stats ours = stats(frames(image, move, renderCanvas));
+            const std::vector<double> shown = shownFrames(count, move, unpainted);
+            const Stats ours = stats(shown);
             const Stats plain = stats(frames(image, move, renderPlain));
             const double ratio = ours.median / plain.median;
             const bool met = (dpr > 1 || ours.p95 <= 16) && ratio <= 1.5;
             allMet = allMet && met;
-            std::printf("%s at ratio %.0f: canvas median %.2f ms, p95 %.2f ms; plain loop median %.2f ms, p95 %.2f ms; "
-                        "ratio %.2f (goal%s median <= 1.5x the loop): %s\n",
+            std::printf("%s at ratio %.0f (the window's repaint): canvas median %.2f ms, p95 %.2f ms; plain loop median "
+                        "%.2f ms, p95 %.2f ms; ratio %.2f (goal%s median <= 1.5x the loop): %s\n",
                         name, dpr, ours.median, ours.p95, plain.median, plain.p95, ratio, dpr > 1 ? "" : " p95 <= 16 ms,",
                         met ? "met" : "NOT MET");
+            if (std::getenv("CANVAS_BENCH_FRAMES"))
+                for (int i = 0; i < kFrames; ++i) {
+                    move(i);
+                    std::printf("  frame %d zoom %.3f: %.2f ms\n", i, model.zoom(), shown[std::size_t(i)]);
+                }
+            // Rested before the next sweep, as a user's hand is.
+            rest();
         }
+        if (unpainted > 0) {
+            std::printf("%d frames left the window unpainted: NOT MET\n", unpainted);
+            allMet = false;
+        }
+    }
+    if (qEnvironmentVariableIsSet(kFramesOnly)) return allMet ? 0 : 1;
+    {
+        QProcess again;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kFramesOnly), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        again.setProcessEnvironment(env);
+        again.setProcessChannelMode(QProcess::ForwardedChannels);
+        std::fflush(stdout);
+        again.start(QCoreApplication::applicationFilePath(), {});
+        again.waitForFinished(-1);
+        allMet = allMet && again.exitStatus() == QProcess::NormalExit && again.exitCode() == 0;
     }
     std::vector<double> edits;
     QElapsedTimer clock;
@@ -239,5 +306,5 @@ int main(int argc, char** argv) {
                 "(goal p95 <= 16 ms, median <= 1.5x the notes): %s\n",
                 facesPan.median, facesPan.p95, notesPan.median, notesPan.p95, facesRatio, facesMet ? "met" : "NOT MET");
     std::printf("goal (all of the above): %s\n", allMet && editMet && facesMet ? "met" : "NOT met");
-    return 0;
+    return allMet && editMet && facesMet ? 0 : 1;
 }

@@ -488,4 +488,52 @@ TEST_F(CanvasTest, TheGridStaysOnItsLatticeAndADarkBackdropDarkensTheContent) {
     EXPECT_NE(lines.pixelColor(24, 12), QColor(0x10, 0x20, 0x30));
 }
 
+// While the zoom moves, faces are drawn otherwise than at rest; once it rests,
+// the window (its backing store, repainted step by step) must show what a
+// fresh drawing of the whole view shows, in and out, into the grey bars and
+// up to the largest zoom.
+TEST_F(CanvasTest, AZoomThatRestsLeavesTheWindowAsAFreshDrawingWouldShowIt) {
+    std::vector<FreeCard> cards;
+    for (int i = 0; i < 12; ++i)
+        cards.push_back(note(20 + i, 40 + (i % 4) * 230, 60 + (i / 4) * 170,
+                             QStringLiteral("Card %1: a line of planning words that wraps").arg(i)));
+    BoardCanvas& c = open(blankBoard(cards));
+    model->setZoom(1);
+    model->setCamera({480, 300});
+    QTest::qWait(400);
+    QWidget* port = canvas->viewport();
+    // Pixels that differ visibly between the window and a fresh drawing of the
+    // view. The view's border pixels are left out: a face cut by the edge is
+    // cached only as far as the view, and its hairline may fall on either side.
+    const auto stale = [&] {
+        const QPoint corner = port->mapTo(window.get(), QPoint(0, 0));
+        const QImage shown =
+            port->screen()->grabWindow(window->winId(), corner.x(), corner.y(), port->width(), port->height()).toImage();
+        const QImage fresh = port->grab().toImage();
+        if (shown.size() != fresh.size()) return -1;
+        const QImage a = shown.convertToFormat(QImage::Format_RGB32), b = fresh.convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 1; y + 1 < a.height(); ++y)
+            for (int x = 1; x + 1 < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 24)
+                    ++count;
+            }
+        return count;
+    };
+    ASSERT_EQ(stale(), 0);
+    // Ctrl+touchpad strokes about a card, each step repainted before the
+    // next: out into grey bars, in to the largest zoom, and back out a little.
+    const QPointF at = c.viewportPoint({300, 150});
+    for (const auto& [pixels, steps] : {std::pair(-60, 6), std::pair(60, 10), std::pair(-60, 3)}) {
+        SCOPED_TRACE(pixels * steps);
+        for (int i = 0; i < steps; ++i) {
+            wheel(at, {0, pixels}, {0, pixels * 2}, Qt::ControlModifier);
+            settle();
+        }
+        QTest::qWait(450);
+        EXPECT_EQ(stale(), 0) << model->zoom();
+    }
+}
+
 }  // namespace
