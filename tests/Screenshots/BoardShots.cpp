@@ -139,7 +139,7 @@ void boardScreenStates(const QString& suffix, const QString& folder,
     const QPointF strip = canvas.viewportPoint({frame.minX() + 40, frame.minY() + 10});
     mouse(canvas, QEvent::MouseButtonPress, strip, Qt::LeftButton);
     mouse(canvas, QEvent::MouseMove, strip + QPointF(60, 90), Qt::LeftButton);
-    settle();
+    settleEasing();
     save(root, "board-section-moving" + suffix);
     mouse(canvas, QEvent::MouseButtonRelease, strip + QPointF(60, 90), Qt::NoButton);
     m.undo();

@@ -92,7 +92,7 @@ void dragStates(const QString& suffix, const std::function<void(QWidget&, const 
     const Point from{900, 450};
     mouse(canvas, QEvent::MouseButtonPress, from);
     for (int step = 1; step <= 4; ++step) mouse(canvas, QEvent::MouseMove, {from.x + step * 10, from.y - step * 32.5});
-    settle();
+    settleEasing();
     save(canvas, "canvas-drag-guides" + suffix);
     mouse(canvas, QEvent::MouseButtonRelease, {from.x + 40, from.y - 130});
     settle();
