@@ -121,7 +121,15 @@ OrbRenderer& OrbRenderer::shared() {
     return renderer;
 }
 
-OrbRenderer::~OrbRenderer() = default;
+namespace {
+// The OpenGL side of a renderer that outlives the application object: the
+// platform it was made on is gone, so it is left as it is.
+OrbGL* leftAtExit = nullptr;
+}  // namespace
+
+OrbRenderer::~OrbRenderer() {
+    if (gl_) leftAtExit = gl_.release();
+}
 
 // The context and its surface go before the platform does.
 void OrbRenderer::dropGL() {
