@@ -85,6 +85,27 @@ void heroVideoStates(const QString& suffix, const std::function<void(QWidget&, c
     sheet(QStringLiteral("video-sheet-reading"));
     frames->open();
     sheet(QStringLiteral("video-sheet"));
+    // The frame search: its progress, then the frames found, some ticked and one picked for a GIF.
+    std::vector<double> sharpness;
+    for (int i = 0; i < 18; ++i) sharpness.push_back(1 + (i * 7) % 11);
+    TestFrames::ScriptedFrames::Report report = TestFrames::ScriptedFrames::report(sharpness);
+    for (std::size_t i = 0; i < report.frames.size(); ++i) {
+        QImage& picture = report.frames[i].image;
+        picture = QImage(320, 180, QImage::Format_RGB32);
+        QPainter paint(&picture);
+        QLinearGradient sky(0, 0, 0, 180);
+        sky.setColorAt(0, QColor::fromHsv(static_cast<int>(200 + i * 7) % 360, 90, 230));
+        sky.setColorAt(1, QColor::fromHsv(static_cast<int>(30 + i * 11) % 360, 120, 120));
+        paint.fillRect(picture.rect(), sky);
+    }
+    frames->scriptReport("Harbour.mov", report);
+    frames->hold();
+    m.findBestFrames();
+    sheet(QStringLiteral("video-sheet-searching"));
+    frames->open();
+    for (int i = 0; i < 20; ++i) settle();
+    m.setVideoLoopPicked({3});
+    sheet(QStringLiteral("video-sheet-frames"));
     m.startVideo(movie("Broken.mov"), empty.id, std::nullopt, true);
     sheet(QStringLiteral("video-sheet-unreadable"));
     m.setVideo(std::nullopt);
