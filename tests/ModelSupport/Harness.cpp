@@ -91,8 +91,16 @@ MountedVolume::MountedVolume(const QString& root, const QString& name, const QSt
 }
 
 void ModelFixture::logVolumeFacts(const std::shared_ptr<Record>& record) {
+    // The model asks for volume facts on its workers too, while the test and
+    // the hooks use the record on the GUI thread: a call from elsewhere is
+    // written down there, ahead of any result the worker posts after it.
     facts->answerVolumes([record](const QString& mount) -> std::optional<ReadOnlyFile::VolumeInfo> {
-        record->calls << "volumeInfo " + mount;
+        const QString call = "volumeInfo " + mount;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (QThread::currentThread() == app->thread())
+            record->calls << call;
+        else
+            QMetaObject::invokeMethod(app, [record, call] { record->calls << call; }, Qt::QueuedConnection);
         return std::nullopt;
     });
 }
