@@ -213,8 +213,14 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
     Tasks::whenFinished<std::exception_ptr>(
         this, scan, [this, drive, mountPoint, quietly, done](const QFuture<std::exception_ptr>& ended) {
             if (const std::exception_ptr error = ended.result()) {
-                tellFailure(error, QStringLiteral("reading the working drive ") + drive,
-                            ModelMessage::failed(error, nameForMessages(drive)));
+                // A drive pulled while it was read is no news to the user: its
+                // read ends quietly, as its other jobs do.
+                const auto mount = mounts_.find(drive);
+                const QString doing = QStringLiteral("reading the working drive ") + drive;
+                if (mount == mounts_.end() || mount->second != mountPoint)
+                    ModelFailure::passedOver(error, doing + QStringLiteral(", pulled out meanwhile"));
+                else
+                    tellFailure(error, doing, ModelMessage::failed(error, nameForMessages(drive)));
                 setBusy(drive, std::nullopt);
                 refresh();
                 done->finish();
