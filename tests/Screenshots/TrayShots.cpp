@@ -40,6 +40,40 @@ QImage panelStrip(const MenuBarState& state, bool dark) {
     return strip;
 }
 
+// One state on a light and a dark panel, as big as panels draw it: the
+// icon at each size the tray item offers, on a strip of panel 28 pixels
+// taller than the largest, in the panel's colour with its glyph colour.
+QImage panelSizes(const MenuBarState& state, bool dark, double markScale = 1.0) {
+    const std::vector<int> sides = {16, 22, 24, 32, 48, 64};
+    QImage strip(12 + 76 * int(sides.size()), 92, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(dark ? QColor(36, 36, 36) : QColor(240, 240, 240));
+    QPainter p(&strip);
+    int x = 12;
+    for (const int side : sides) {
+        p.drawImage(QPoint(x + (64 - side) / 2, (92 - side) / 2), MenuBarIcon::trayImage(state, dark, side, markScale));
+        x += 76;
+    }
+    return strip;
+}
+
+// A still of a 54-point orb at twice the pixels, drawn on the processor.
+QImage processorStill(OrbMood mood, bool dark) {
+    const OrbParams params = orbParams(mood, dark);
+    OrbRenderer::Uniforms u;
+    u.time = params.speed * 2 + 3;
+    u.amp = params.amp;
+    u.px = 1.6f;
+    u.exposure = params.exposure;
+    u.tint = params.tint;
+    u.dark = dark ? 1 : 0;
+    u.angle = 0.24f;
+    for (int i = 0; i < 3; ++i) u.rgb[i] = params.rgb[size_t(i)];
+    QImage image(108, 108, QImage::Format_ARGB32_Premultiplied);
+    OrbRenderer::shared().drawOnProcessor(image, u, orbBeadCount(54));
+    image.setDevicePixelRatio(2);
+    return image;
+}
+
 }  // namespace
 
 void trayStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
@@ -60,6 +94,34 @@ void trayStates(const QString& suffix, const std::function<void(QWidget&, const 
         sheet.show();
         save(sheet, "tray-icons" + suffix);
     }
+    // Each state on its own, light panel above dark, at every size offered.
+    for (const auto& [name, state] : states) {
+        QWidget sheet;
+        auto* column = new QVBoxLayout(&sheet);
+        column->addWidget(new QLabel(name, &sheet));
+        column->addWidget(picture(panelSizes(state, false), &sheet));
+        column->addWidget(picture(panelSizes(state, true), &sheet));
+        sheet.show();
+        save(sheet, "tray-icon-" + name + suffix);
+    }
+    {
+        // The pop of turning backed up: the mark's scale at each of its frames.
+        QWidget sheet;
+        auto* grid = new QGridLayout(&sheet);
+        for (int frame = 0; frame <= MenuBarIcon::popFrames; ++frame) {
+            const double scale = MenuBarIcon::popScale(MenuBarIcon::popSeconds * frame / MenuBarIcon::popFrames);
+            for (const bool darkPanel : {false, true}) {
+                QImage tile(56, 56, QImage::Format_ARGB32_Premultiplied);
+                tile.fill(darkPanel ? QColor(36, 36, 36) : QColor(240, 240, 240));
+                QPainter p(&tile);
+                p.drawImage(QPoint(4, 4), MenuBarIcon::trayImage(MenuBarState::backed(), darkPanel, 48, scale));
+                p.end();
+                grid->addWidget(picture(tile, &sheet), darkPanel ? 1 : 0, frame);
+            }
+        }
+        sheet.show();
+        save(sheet, "tray-icon-pop" + suffix);
+    }
     {
         QWidget sheet;
         auto* column = new QVBoxLayout(&sheet);
@@ -76,10 +138,16 @@ void trayStates(const QString& suffix, const std::function<void(QWidget&, const 
                                                                 {"missing", OrbMood::missing},
                                                                 {"waiting", OrbMood::waiting},
                                                                 {"download", OrbMood::download}};
-        int col = 0;
+        // The top row is drawn as the program draws it (through OpenGL where
+        // a context can be had); the bottom row on the processor, to compare.
+        const OrbRenderer::Path path = OrbRenderer::shared().path();
+        grid->addWidget(new QLabel(path == OrbRenderer::Path::gl ? "OpenGL" : "processor", &sheet), 1, 0);
+        grid->addWidget(new QLabel("processor", &sheet), 2, 0);
+        int col = 1;
         for (const auto& [name, mood] : moods) {
             grid->addWidget(new QLabel(name, &sheet), 0, col);
             grid->addWidget(picture(OrbRenderer::shared().still(mood, dark, 54, 2, 2), &sheet), 1, col);
+            grid->addWidget(picture(processorStill(mood, dark), &sheet), 2, col);
             ++col;
         }
         sheet.show();
