@@ -15,17 +15,12 @@
 
 namespace wendle::PhotoIntake {
 
-std::optional<Photo> photoJPEG(QImageReader& reader) {
-    reader.setAllocationLimit(PictureReading::kAllocationLimitMB);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && std::max(size.width(), size.height()) > kLongestSide)
-        reader.setScaledSize(size.scaled(kLongestSide, kLongestSide, Qt::KeepAspectRatio).expandedTo({1, 1}));
-    QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
+namespace {
+
+// The picture as the board keeps it: no longer than kLongestSide, as a JPEG.
+std::optional<Photo> keptPhoto(QImage image) {
     if (std::max(image.width(), image.height()) > kLongestSide)
         image = image.scaled(kLongestSide, kLongestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
@@ -35,21 +30,25 @@ std::optional<Photo> photoJPEG(QImageReader& reader) {
     return Photo{std::move(image), std::move(jpeg)};
 }
 
+}  // namespace
+
+std::optional<Photo> photoJPEG(QImageReader& reader) {
+    reader.setAllocationLimit(PictureReading::kAllocationLimitMB);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && std::max(size.width(), size.height()) > kLongestSide)
+        reader.setScaledSize(size.scaled(kLongestSide, kLongestSide, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    QImage image = reader.read();
+    if (image.isNull()) return std::nullopt;
+    return keptPhoto(std::move(image));
+}
+
 std::optional<Photo> photoJPEG(const Input& input) {
     if (!input.path.isEmpty() && RawPreviews::isRaw(input.path)) {
         // A camera raw: its preview, or the raw decoded whole, read by the media reader.
         std::optional<QImage> picture = RawPreviews::read(input.path, kLongestSide);
         if (!picture) return std::nullopt;
-        QImage image = std::move(*picture);
-        if (std::max(image.width(), image.height()) > kLongestSide)
-            image = image.scaled(kLongestSide, kLongestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setQuality(kQuality);
-        if (!writer.write(image)) return std::nullopt;
-        return Photo{std::move(image), std::move(jpeg)};
+        return keptPhoto(std::move(*picture));
     }
     if (!input.path.isEmpty()) {
         QImageReader reader(input.path);
