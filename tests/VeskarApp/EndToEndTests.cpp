@@ -5,7 +5,6 @@
 
 #include "Support/FakeNotifications.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
-#include "VeskarCore/Folders/FolderTemplate.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -49,18 +48,9 @@ TEST_F(EndToEnd, CardNotificationClickCopyAndQuit) {
     ASSERT_TRUE(server.start());
     MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, 160);
     REQUIRE_VOLUME(work);
-    QString workId, dest;
-    {
-        Catalog c(space.catalogPath());
-        workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
-        const FolderTemplate layout = FolderTemplate::presets().front().template_;
-        layout.save(workId, c);
-        dest = "Clients/Acme/" +
-               layout.shootFolderName(Date::fromQDateTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0))), "Launch") +
-               "/Video";
-        QDir().mkpath(work.mountPoint() + u'/' + dest);
-        catalogueVolume(c, work.mountPoint(), DriveRole::working);
-    }
+    const WorkingDrive drive = catalogueWorkingDrive(work.mountPoint());
+    const QString workId = drive.id;
+    const QString dest = drive.videoFolder;
     introDone(true);
     popUpGrace = 0.05;
     AppDelegate::Options o = options();

@@ -6,7 +6,6 @@
 #include "ShellFixture.h"
 
 #include "VeskarCore/Checks/DestinationKeys.h"
-#include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/Metadata.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
@@ -70,17 +69,9 @@ protected:
     // The working drive with a saved layout and the project's video folder;
     // the program launched over it with the intro done.
     void launchBesideTheWorkingDrive() {
-        {
-            Catalog c(space.catalogPath());
-            workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
-            const FolderTemplate layout = FolderTemplate::presets().front().template_;
-            layout.save(workId, c);
-            dest = "Clients/Acme/" +
-                   layout.shootFolderName(Date::fromQDateTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0))), "Launch") +
-                   "/Video";
-            QDir().mkpath(work.mountPoint() + u'/' + dest);
-            catalogueVolume(c, work.mountPoint(), DriveRole::working);
-        }
+        const WorkingDrive drive = catalogueWorkingDrive(work.mountPoint());
+        workId = drive.id;
+        dest = drive.videoFolder;
         introDone(true);
         popUpGrace = 0.05;
         AppDelegate::Options o = options();

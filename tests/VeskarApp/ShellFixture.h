@@ -7,6 +7,7 @@
 #include "RecordingStatusItem.h"
 
 #include "VeskarApp/AppDelegate.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +36,28 @@ protected:
         if (!planningRoot.isEmpty()) QDir(planningRoot).removeRecursively();
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         ModelFixture::TearDown();
+    }
+
+    // A working drive as the end-to-end runs find it: catalogued, with the
+    // first preset layout saved for it and the video folder of the project
+    // Acme, Launch, of 2 May 2024 made on it. Its id and that folder, below
+    // the drive's top.
+    struct WorkingDrive {
+        QString id;
+        QString videoFolder;
+    };
+    WorkingDrive catalogueWorkingDrive(const QString& mountPoint) {
+        WorkingDrive out;
+        Catalog c(space.catalogPath());
+        out.id = catalogueVolume(c, mountPoint, DriveRole::working).uuid;
+        const FolderTemplate layout = FolderTemplate::presets().front().template_;
+        layout.save(out.id, c);
+        out.videoFolder = "Clients/Acme/" +
+                          layout.shootFolderName(Date::fromQDateTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0))), "Launch") +
+                          "/Video";
+        QDir().mkpath(mountPoint + u'/' + out.videoFolder);
+        catalogueVolume(c, mountPoint, DriveRole::working);
+        return out;
     }
 
     // The catalog as a user who finished the intro left it (or not).
