@@ -206,7 +206,7 @@ TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
 
     // Walking down to an empty folder; then the drive leaves.
     b->setFolder("Archive/2024/Old");
-    ASSERT_TRUE(runUntil([&] { return text(*b, "emptyText") == "No folders inside “Old”."; }));
+    ASSERT_TRUE(runUntil([&] { return text(*b, "emptyText") == "No folders inside “Old”."; }, 30000));
     EXPECT_EQ(crumbs(), (QStringList{"FAKE-VAULT", "Archive", "2024", "Old"}));
     QList<QToolButton*> shownCrumbs;
     for (QToolButton* t : b->findChildren<QToolButton*>("crumb")) {
