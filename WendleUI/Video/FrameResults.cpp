@@ -38,13 +38,17 @@ FrameResults::FrameResults(WendleModel& model, QWidget* parent) : QWidget(parent
     header->setSpacing(14);
     counts_ = new PlanningLabel(QString(), planningFont(12.5, QFont::DemiBold), Planning::ink(), this);
     header->addWidget(counts_);
+    // The two keys have a row of their own under the counts and buttons, so
+    // neither is cut short on a narrow sheet.
+    auto* keys = new QHBoxLayout;
+    keys->setSpacing(14);
     auto* legend = new QHBoxLayout;
     legend->setSpacing(5);
     auto* tick = new QLabel(this);
     tick->setPixmap(Look::tinted(QStringLiteral("checkmark.circle.fill"), Planning::inkSoft().in(this), 12, devicePixelRatioF()));
     legend->addWidget(tick);
     legend->addWidget(new PlanningLabel(VideoSheetWords::bestTicked(), planningFont(12), Planning::inkSoft(), this));
-    header->addLayout(legend);
+    keys->addLayout(legend);
     auto* gifLegend = new QHBoxLayout;
     gifLegend->setSpacing(5);
     auto* tag = new GifTag(this);
@@ -53,7 +57,8 @@ FrameResults::FrameResults(WendleModel& model, QWidget* parent) : QWidget(parent
     tag->setCursor(Qt::ArrowCursor);
     gifLegend->addWidget(tag);
     gifLegend->addWidget(new PlanningLabel(VideoSheetWords::gifLegend(), planningFont(12), Planning::inkSoft(), this));
-    header->addLayout(gifLegend);
+    keys->addLayout(gifLegend);
+    keys->addStretch(1);
     header->addStretch(1);
     tickAll_ = new QPushButton(this);
     noGifs_ = new QPushButton(VideoSheetWords::noGifs(), this);
@@ -61,6 +66,7 @@ FrameResults::FrameResults(WendleModel& model, QWidget* parent) : QWidget(parent
     header->addWidget(tickAll_);
     header->addWidget(noGifs_);
     column->addLayout(header);
+    column->addLayout(keys);
     connect(tickAll_, &QPushButton::clicked, this, [this] {
         const std::optional<VideoJob>& job = model_.video();
         if (!job || !job->report) return;
