@@ -47,10 +47,17 @@ bool OrbWidget::exposed() const {
 
 void OrbWidget::tick() {
     const double now = clock();
+    // A window is often exposed only after it is shown, and can be covered
+    // while shown: the orb pauses then and the timer keeps asking, so it
+    // moves again once the window is exposed.
     if (!exposed()) {
-        player_.pause(now);
-        timer_->stop();
+        if (!awaitingExposure_) player_.pause(now);
+        awaitingExposure_ = true;
         return;
+    }
+    if (awaitingExposure_) {
+        player_.resume(now);
+        awaitingExposure_ = false;
     }
     const bool dark = Look::isDark(palette());
     picture_ = player_.picture(now, dark, reduceMotion(), side_, devicePixelRatioF());
@@ -75,7 +82,8 @@ void OrbWidget::showEvent(QShowEvent* event) {
 
 void OrbWidget::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    player_.pause(clock());
+    if (!awaitingExposure_) player_.pause(clock());
+    awaitingExposure_ = false;
     timer_->stop();
 }
 

@@ -47,5 +47,6 @@ private:
     QImage picture_;
     int frames_ = 0;
     bool appeared_ = false;
+    bool awaitingExposure_ = false;  // paused while shown but not yet (or no longer) exposed
     QTimer* timer_;
 };
