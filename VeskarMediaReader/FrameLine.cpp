@@ -1,6 +1,6 @@
 #include "VeskarMediaReader/FrameLine.h"
 
-#include "Common/Json.h"
+#include "Common/JsonLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,6 @@
 namespace FrameLine {
 
 namespace {
-
-QByteArray asLine(const Json& j) {
-    QByteArray out = QByteArray::fromStdString(j.dump());
-    out.append('\n');
-    return out;
-}
 
 bool isWhole(const Json& j, int low, int high) {
     if (!j.is_number_integer()) return false;
@@ -38,14 +32,14 @@ QByteArray requestLine(const Request& request) {
     j["path"] = request.path.toStdString();
     j["side"] = request.side;
     if (request.at) j["at"] = *request.at;
-    return asLine(j);
+    return jsonLine(j);
 }
 
 QByteArray answerLine(const std::optional<Answer>& answer) {
     Json j = Json::object();
     if (!answer) {
         j["frame"] = nullptr;
-        return asLine(j);
+        return jsonLine(j);
     }
     Json f = Json::object();
     f["width"] = answer->width;
@@ -55,7 +49,7 @@ QByteArray answerLine(const std::optional<Answer>& answer) {
     f["time"] = std::isfinite(answer->time) ? answer->time : 0.0;
     if (!answer->jpeg.isEmpty()) f["jpeg"] = answer->jpeg.toBase64().toStdString();
     j["frame"] = std::move(f);
-    return asLine(j);
+    return jsonLine(j);
 }
 
 std::optional<Request> parseRequest(const QByteArray& line) {

@@ -1,16 +1,10 @@
 #include "VeskarMediaReader/PreviewLine.h"
 
-#include "Common/Json.h"
+#include "Common/JsonLine.h"
 
 namespace PreviewLine {
 
 namespace {
-
-QByteArray asPreviewLine(const Json& j) {
-    QByteArray out = QByteArray::fromStdString(j.dump());
-    out.append('\n');
-    return out;
-}
 
 bool isSide(const Json& j) { return j.is_number_integer() && j.get<long long>() >= 1 && j.get<long long>() <= 16384; }
 
@@ -22,21 +16,21 @@ QByteArray requestLine(const Request& request) {
     j["path"] = request.path.toStdString();
     j["side"] = request.side;
     j["least"] = request.least;
-    return asPreviewLine(j);
+    return jsonLine(j);
 }
 
 QByteArray answerLine(const std::optional<Answer>& answer) {
     Json j = Json::object();
     if (!answer || answer->jpeg.isEmpty()) {
         j["preview"] = nullptr;
-        return asPreviewLine(j);
+        return jsonLine(j);
     }
     Json p = Json::object();
     p["orientation"] = answer->orientation;
     p["whole"] = answer->whole;
     p["jpeg"] = answer->jpeg.toBase64().toStdString();
     j["preview"] = std::move(p);
-    return asPreviewLine(j);
+    return jsonLine(j);
 }
 
 std::optional<Request> parseRequest(const QByteArray& line) {

@@ -1,6 +1,6 @@
 #include "VeskarMediaReader/SceneLine.h"
 
-#include "Common/Json.h"
+#include "Common/JsonLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,6 @@
 namespace SceneLine {
 
 namespace {
-
-QByteArray asSceneLine(const Json& j) {
-    QByteArray out = QByteArray::fromStdString(j.dump());
-    out.append('\n');
-    return out;
-}
 
 bool isCount(const Json& j, int low, int high) {
     if (!j.is_number_integer()) return false;
@@ -41,7 +35,7 @@ QByteArray requestLine(const ScenesRequest& request) {
     j["path"] = request.path.toStdString();
     j["scenes"] = request.scenes;
     j["side"] = request.side;
-    return asSceneLine(j);
+    return jsonLine(j);
 }
 
 QByteArray requestLine(const LoopRequest& request) {
@@ -52,7 +46,7 @@ QByteArray requestLine(const LoopRequest& request) {
     j["seconds"] = finiteOr0(request.seconds);
     j["fps"] = finiteOr0(request.fps);
     j["side"] = request.side;
-    return asSceneLine(j);
+    return jsonLine(j);
 }
 
 std::optional<Request> parseRequest(const QByteArray& line) {
@@ -82,7 +76,7 @@ std::optional<Request> parseRequest(const QByteArray& line) {
 QByteArray progressLine(double fraction) {
     Json j = Json::object();
     j["progress"] = std::clamp(finiteOr0(fraction), 0.0, 1.0);
-    return asSceneLine(j);
+    return jsonLine(j);
 }
 
 QByteArray foundLine(const Found& found) {
@@ -93,7 +87,7 @@ QByteArray foundLine(const Found& found) {
     f["jpeg"] = found.jpeg.toBase64().toStdString();
     Json j = Json::object();
     j["found"] = std::move(f);
-    return asSceneLine(j);
+    return jsonLine(j);
 }
 
 QByteArray scenesLine(const ScenesEnd& end) {
@@ -112,7 +106,7 @@ QByteArray scenesLine(const ScenesEnd& end) {
     }
     Json j = Json::object();
     j["scenes"] = std::move(s);
-    return asSceneLine(j);
+    return jsonLine(j);
 }
 
 QByteArray loopLine(const LoopEnd& end) {
@@ -125,7 +119,7 @@ QByteArray loopLine(const LoopEnd& end) {
         l["count"] = end.count;
         j["loop"] = std::move(l);
     }
-    return asSceneLine(j);
+    return jsonLine(j);
 }
 
 std::optional<Heard> parse(const QByteArray& line) {

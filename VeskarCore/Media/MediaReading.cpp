@@ -1,5 +1,6 @@
 #include "VeskarCore/Media/MediaReading.h"
 
+#include "Common/JsonLine.h"
 #include "Common/JsonRecord.h"
 #include "Common/JsonText.h"
 
@@ -32,17 +33,11 @@ constexpr auto movieFields = JsonRecord::fields(
     field("duration", &MovieFacts::duration), field("created", &MovieFacts::created), field("make", &MovieFacts::make),
     field("model", &MovieFacts::model));
 
-QByteArray line(const Json& j) {
-    QByteArray out = QByteArray::fromStdString(j.dump());
-    out.append('\n');
-    return out;
-}
-
 }  // namespace
 
 QByteArray readyLine() { return QByteArrayLiteral("{\"ready\":true}\n"); }
 
-QByteArray requestLine(const Request& request) { return line(JsonRecord::write(request, requestFields)); }
+QByteArray requestLine(const Request& request) { return jsonLine(JsonRecord::write(request, requestFields)); }
 
 // {"facts": the facts, or null when the file gave none}
 QByteArray answerLine(const Facts& facts) {
@@ -50,7 +45,7 @@ QByteArray answerLine(const Facts& facts) {
     if (const auto* p = std::get_if<PictureFacts>(&facts)) j["facts"] = JsonRecord::write(*p, pictureFields);
     else if (const auto* m = std::get_if<MovieFacts>(&facts)) j["facts"] = JsonRecord::write(*m, movieFields);
     else j["facts"] = nullptr;
-    return line(j);
+    return jsonLine(j);
 }
 
 std::optional<Request> parseRequest(const QByteArray& text) {
