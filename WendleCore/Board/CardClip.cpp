@@ -1,11 +1,14 @@
 #include "WendleCore/Board/CardClip.h"
 
 #include "Common/JsonRecord.h"
+#include "WendleCore/Board/Base64.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
+#include <array>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <algorithm>
 
 namespace wendle {
@@ -15,7 +18,11 @@ namespace {
 // The clip's files by name, each as Base64 text.
 Json writeMedia(const std::map<QString, QByteArray>& media) {
     Json out = Json::object();
-    for (const auto& [name, bytes] : media) out[name.toStdString()] = bytes.toBase64().toStdString();
+    for (const auto& [name, bytes] : media) {
+        std::string text(Base64::encodedSize(std::size_t(bytes.size())), '\0');
+        Base64::encodeTo(bytes.constData(), std::size_t(bytes.size()), text.data());
+        out[name.toStdString()] = std::move(text);
+    }
     return out;
 }
 
@@ -27,9 +34,7 @@ std::map<QString, QByteArray> readMedia(const Json& v) {
             // Base64 is ASCII: decoded straight from the parsed text, with no
             // round trip of a file's worth of text through UTF-16.
             if (!it.value().is_string()) JsonKit::failExpecting("a string", it.value());
-            const std::string& text = it.value().get_ref<const std::string&>();
-            auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), qsizetype(text.size())),
-                                                          QByteArray::AbortOnBase64DecodingErrors);
+            auto decoded = Base64::decode(it.value().get_ref<const std::string&>());
             if (!decoded) JsonKit::fail("not Base64");
             out[QString::fromStdString(it.key())] = std::move(*decoded);
         } catch (JsonKit::ReadError& e) {
@@ -50,9 +55,15 @@ std::map<QString, QByteArray> readMedia(const Json& v) {
 // gets its string back, wherever it stood.
 constexpr std::size_t kLongClipString = 4096;
 
-bool isBase64Letter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
+// Base64's letters and its padding, by byte.
+constexpr std::array<bool, 256> clipStringLetters() {
+    std::array<bool, 256> letters{};
+    for (int c = 0; c < 256; ++c)
+        letters[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+                     c == '=';
+    return letters;
 }
+constexpr std::array<bool, 256> kClipStringLetters = clipStringLetters();
 
 struct LongStrings {
     std::string text;
@@ -69,14 +80,12 @@ LongStrings setLongStringsAside(std::string_view json) {
         if (json[i] != '"') continue;
         std::size_t end = i + 1;
         bool plain = true;
-        while (end < json.size() && json[end] != '"') {
-            if (json[end] == '\\') {
-                plain = false;
-                end += 2;
-                continue;
-            }
-            plain = plain && isBase64Letter(json[end]);
-            ++end;
+        while (end < json.size()) {
+            // The bulk, a run of letters, in one tight loop.
+            while (end < json.size() && kClipStringLetters[static_cast<unsigned char>(json[end])]) ++end;
+            if (end >= json.size() || json[end] == '"') break;
+            plain = false;
+            end += json[end] == '\\' ? 2 : 1;
         }
         if (end >= json.size()) break;  // unterminated: the parse refuses it
         std::size_t next = end + 1;
@@ -109,9 +118,7 @@ std::optional<std::map<QString, QByteArray>> readMediaAside(const Json& v, const
     std::map<QString, QByteArray> out;
     for (auto it = v.begin(); it != v.end(); ++it) {
         if (!it.value().is_string()) return std::nullopt;
-        const std::string_view text = asideOr(it.value().get_ref<const std::string&>(), aside);
-        auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), qsizetype(text.size())),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded = Base64::decode(asideOr(it.value().get_ref<const std::string&>(), aside));
         if (!decoded) return std::nullopt;
         out[QString::fromStdString(it.key())] = std::move(*decoded);
     }
@@ -129,17 +136,57 @@ void putLongStringsBack(Json& v, const LongStrings& aside) {
     }
 }
 
-constexpr auto clipFields = JsonRecord::fields(
+// Every member but the files, which come last.
+constexpr auto clipHeadFields = JsonRecord::fields(
     JsonRecord::field("board", &CardClip::board), JsonRecord::field("cards", &CardClip::cards),
     JsonRecord::field("lines", &CardClip::lines), JsonRecord::field("pictures", &CardClip::pictures),
-    JsonRecord::field("shots", &CardClip::shots), JsonRecord::field("media", &CardClip::media, writeMedia, readMedia));
+    JsonRecord::field("shots", &CardClip::shots));
+constexpr auto clipFields =
+    std::tuple_cat(clipHeadFields, JsonRecord::fields(JsonRecord::field("media", &CardClip::media, writeMedia, readMedia)));
+
+// The files written after the rest, straight into the clip's buffer: each
+// name through the kit, as the record would have it, and each file's Base64,
+// which needs no escaping, encoded in place.
+void appendMedia(const std::map<QString, QByteArray>& media, QByteArray& out) {
+    out.append('{');
+    bool first = true;
+    for (const auto& [key, bytes] : media) {
+        if (!first) out.append(',');
+        first = false;
+        const std::string name = JsonKit::dump(Json(key.toStdString())).value();  // a string: never refused
+        out.append(name.data(), qsizetype(name.size()));
+        out.append(":\"");
+        const qsizetype at = out.size();
+        out.resize(at + qsizetype(Base64::encodedSize(std::size_t(bytes.size()))));
+        Base64::encodeTo(bytes.constData(), std::size_t(bytes.size()), out.data() + at);
+        out.append('"');
+    }
+    out.append('}');
+}
 
 }  // namespace
 
 std::optional<QByteArray> CardClip::encode() const {
-    const auto text = JsonKit::dump(JsonRecord::write(*this, clipFields), JsonKit::Layout::compact, JsonKit::Keys::asWritten);
-    if (!text) return std::nullopt;
-    return QByteArray::fromStdString(*text);
+    // The record with its files left empty, then the files put in their place:
+    // the same text the kit writes for the whole record, with no file's text
+    // copied on the way.
+    Json record = JsonRecord::write(*this, clipHeadFields);
+    record["media"] = Json::object();
+    auto head = JsonKit::dump(record, JsonKit::Layout::compact, JsonKit::Keys::asWritten);
+    if (!head) return std::nullopt;
+    constexpr std::string_view emptyMedia = "{}}";
+    std::string& text = head.value();
+    if (!text.ends_with(emptyMedia)) return std::nullopt;  // never: "media" is written last
+    text.resize(text.size() - emptyMedia.size());
+    qsizetype size = qsizetype(text.size()) + 2;
+    for (const auto& [name, bytes] : media)
+        size += name.size() * 3 + 8 + qsizetype(Base64::encodedSize(std::size_t(bytes.size())));
+    QByteArray out;
+    out.reserve(size);
+    out.append(text.data(), qsizetype(text.size()));
+    appendMedia(media, out);
+    out.append('}');
+    return out;
 }
 
 std::optional<CardClip> CardClip::decode(const QByteArray& bytes) {

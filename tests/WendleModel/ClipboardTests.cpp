@@ -371,6 +371,38 @@ TEST(CardClipTest, LongStringsComeBackExactlyAndDamageIsStillRefused) {
     }
 }
 
+// The files are written straight into the clip's text, after the rest: the
+// text stays what the JSON kit writes for the whole record (dumped again
+// unchanged), with each file in standard Base64 under its name, names that
+// need escaping and files of every length to 3 mod 3 included.
+TEST(CardClipTest, FilesWrittenInPlaceKeepTheKitsText) {
+    CardClip sample;
+    sample.board = id(1);
+    sample.cards = {note(1, "Title \"quoted\"", "Line\nand \\ more")};
+    const std::vector<QString> names = {"a.jpg", "b \"c\" \\ d.jpg", QString::fromUtf8("\xc3\xa9t\xc3\xa9\t.jpg"), "e.png", "f"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        QByteArray file(int(i * 7 % 5), Qt::Uninitialized);
+        for (int k = 0; k < file.size(); ++k) file[k] = char(200 + k * 13 + int(i));
+        sample.media[names[i]] = file;
+    }
+    for (const bool withFiles : {true, false}) {
+        SCOPED_TRACE(withFiles);
+        CardClip clip = sample;
+        if (!withFiles) clip.media.clear();
+        const std::optional<QByteArray> bytes = clip.encode();
+        ASSERT_TRUE(bytes);
+        const auto json = JsonKit::parse(bytes->toStdString());
+        ASSERT_TRUE(json);
+        EXPECT_EQ(QByteArray::fromStdString(*JsonKit::dump(*json, JsonKit::Layout::compact, JsonKit::Keys::asWritten)),
+                  *bytes);
+        std::map<QString, QByteArray> files;
+        for (auto it = json->at("media").begin(); it != json->at("media").end(); ++it)
+            files[QString::fromStdString(it.key())] = QByteArray::fromStdString(it.value().get<std::string>());
+        for (auto& [name, file] : clip.media) file = file.toBase64();
+        EXPECT_EQ(files, clip.media);
+    }
+}
+
 // Select All: the top-level cards and every line.
 TEST_F(ClipboardTest, SelectAllPicksTopLevelCardsAndLines) {
     Board b = board(1);
