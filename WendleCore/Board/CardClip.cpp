@@ -15,7 +15,8 @@ namespace wendle {
 
 namespace {
 
-// The clip's files by name, each as Base64 text.
+// The clip's files by name, each as Base64 text: the record's own form of
+// them, the text encode writes straight into the clip's buffer instead.
 Json writeMedia(const std::map<QString, QByteArray>& media) {
     Json out = Json::object();
     for (const auto& [name, bytes] : media) {
