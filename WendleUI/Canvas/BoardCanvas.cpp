@@ -9,6 +9,8 @@
 #include "WendleUI/Canvas/CanvasWords.h"
 #include "WendleUI/Canvas/DragState.h"
 #include "WendleUI/Canvas/DropReader.h"
+#include "WendleUI/Canvas/FaceCache.h"
+#include "WendleUI/Canvas/FaceWarmer.h"
 #include "WendleUI/Canvas/GridTile.h"
 #include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Canvas/PictureTile.h"
@@ -27,7 +29,7 @@ namespace {
 
 // The cards' faces are cached in device pixels; a full board at 2× needs room.
 constexpr int kPixmapCacheKiB = 256 * 1024;
-// While the zoom moves the faces are drawn straight; this long after, cached again.
+// While the zoom moves the faces are drawn from pictures; this long after, sharp and cached again.
 constexpr int kZoomRestMs = 300;
 
 bool windowIsDark(const QWidget* widget) { return widget->palette().color(QPalette::Window).lightnessF() < 0.5; }
@@ -63,7 +65,8 @@ BoardCanvas::BoardCanvas(WendleModel& model, QWidget* parent)
     zoomRest_ = new QTimer(this);
     zoomRest_->setSingleShot(true);
     zoomRest_->setInterval(kZoomRestMs);
-    connect(zoomRest_, &QTimer::timeout, this, [this] { scene_->setCaching(true); });
+    connect(zoomRest_, &QTimer::timeout, this, &BoardCanvas::zoomRested);
+    warmer_ = new FaceWarmer(*scene_, this);
 
     Viewport& camera = model_.viewport();
     connect(&camera, &Viewport::zoomChanged, this, &BoardCanvas::followCamera);
@@ -105,6 +108,7 @@ void BoardCanvas::followCamera() {
     const Point camera = model_.camera();
     if (zoom != shownZoom_) {
         shownZoom_ = zoom;
+        warmer_->stop();
         scene_->setCaching(false);
         zoomRest_->start();
     }
@@ -113,6 +117,13 @@ void BoardCanvas::followCamera() {
     // The pictures' reach is three of these screens; it is used from the next pan or zoom on.
     model_.viewport().pictures().setScreen(viewport()->size());
     scene_->setMarquee(marquee_, zoom);
+}
+
+void BoardCanvas::zoomRested() {
+    scene_->setCaching(true);
+    // The faces drawn from pictures while the zoom moved are drawn sharp.
+    viewport()->update();
+    warmer_->start(mapToScene(viewport()->rect()).boundingRect(), model_.zoom() * devicePixelRatioF());
 }
 
 void BoardCanvas::fit(bool move) {
@@ -175,6 +186,7 @@ bool BoardCanvas::viewportEvent(QEvent* event) {
 }
 
 void BoardCanvas::drawBackground(QPainter* painter, const QRectF&) {
+    FaceCache::newFrame();
     const QSize area = viewport()->size();
     if (area.isEmpty()) return;
     const std::optional<QColor>& backdrop = scene_->backdrop();

@@ -26,6 +26,7 @@ class BoardScene;
 class CardItem;
 struct DroppedItems;
 class CaptionPopup;
+class FaceWarmer;
 class PictureTile;
 class WendleModel;
 
@@ -166,6 +167,9 @@ private:
     // The zoom last shown, and the wait after a zoom before faces are cached again.
     double shownZoom_ = 0;
     QTimer* zoomRest_;
+    // Once the zoom rests: the face pictures the next zoom draws first.
+    FaceWarmer* warmer_;
+    void zoomRested();
     bool filtering_ = false;
 
     // Panning.

@@ -74,6 +74,8 @@ bool CardItem::show(const FreeCard& card, std::size_t index, bool picked, const 
         links_ = std::move(links);
         layOut();
     }
+    // The pictures follow the face and its look.
+    faces_.clear();
     setZValue(z);
     setPos(home());
     update();
@@ -88,6 +90,7 @@ void CardItem::setWriting(std::function<double()> textHeight) {
 }
 
 void CardItem::layOut() {
+    faces_.clear();
     noteShown_ = false;
     if (card_.kind == FreeKind::note) layOutNote();
     else face_ = CardFaces::layOut(card_, context_);
@@ -98,6 +101,7 @@ void CardItem::setPhotoDrop(bool hovering) {
     if (hovering == photoDrop_) return;
     photoDrop_ = hovering;
     tintWell();
+    faces_.clear();
     update();
 }
 
@@ -225,6 +229,15 @@ QRectF CardItem::boundingRect() const {
     return QRectF(-2, -2, card_.width + 2 + out, face_.height + 2 + out);
 }
 
+bool CardItem::pictured() const { return !showsPictures() && !context_.editing && !writingHeight_; }
+
+void CardItem::prepareFaces(double devicePerPoint, bool barsOnly) {
+    if (!pictured()) return;
+    const auto face = [this](QPainter& p, bool bars) { paintFace(p, bars, {}); };
+    if (barsOnly) faces_.prepareBars(faceArea(), face);
+    else faces_.prepare(faceArea(), devicePerPoint, face);
+}
+
 void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget) {
     const double dpr = widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
     const double devicePerPoint = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform()) * dpr;
@@ -232,24 +245,12 @@ void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     CardFaces::Pictures pictures;
     if (pictures_)
         pictures = [this, dpr](const MediaItem& item, const QRectF& frame) { return pictures_(item, mapRectToScene(frame), dpr); };
-    CardFaces::paint(*painter, card_, face_, look_, bars, context_.editing, pictures);
-    if (noteShown_) {
-        const QRectF face(0, 0, card_.width, face_.height);
-        const QRectF textArea = face.adjusted(TextFaces::kNotePadding, TextFaces::kNotePadding, -TextFaces::kNotePadding,
-                                              -TextFaces::kNotePadding);
-        if (bars) {
-            // Unreadable at this size: one bar per line of text.
-            const double lines = std::clamp(std::floor(note_.height() / 17), 0.0, std::floor(textArea.height() / 17));
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(CardFaces::contentLook(card_, look_).bars());
-            for (int i = 0; i < int(lines); ++i)
-                painter->drawRect(QRectF(textArea.left(), textArea.top() + i * 17 + 3, textArea.width() * (i % 2 ? 0.7 : 1), 10));
-        } else {
-            painter->save();
-            painter->setClipRect(face, Qt::IntersectClip);
-            note_.paint(*painter, textArea.topLeft(), face);
-            painter->restore();
-        }
+    if (cacheMode() == NoCache && pictured()) {
+        // The zoom moves: a picture scaled into place; until one is made, the bars alone.
+        const auto face = [this](QPainter& p, bool barsOnly) { paintFace(p, barsOnly, {}); };
+        if (!faces_.draw(*painter, faceArea(), devicePerPoint, face)) paintFace(*painter, true, pictures);
+    } else {
+        paintFace(*painter, bars, pictures);
     }
     if (picked_) {
         painter->setRenderHint(QPainter::Antialiasing);
@@ -263,6 +264,29 @@ void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
         painter->setBrush(look_.raised());
         const double half = kHandle / 2;
         painter->drawRect(QRectF(card_.width - half, face_.height - half, kHandle, kHandle).adjusted(0.75, 0.75, -0.75, -0.75));
+    }
+}
+
+void CardItem::paintFace(QPainter& painter, bool bars, const CardFaces::Pictures& pictures) const {
+    CardFaces::paint(painter, card_, face_, look_, bars, context_.editing, pictures);
+    if (!noteShown_) return;
+    const QRectF face(0, 0, card_.width, face_.height);
+    const QRectF textArea = face.adjusted(TextFaces::kNotePadding, TextFaces::kNotePadding, -TextFaces::kNotePadding,
+                                          -TextFaces::kNotePadding);
+    if (bars) {
+        // Unreadable at this size: one bar per line of text.
+        const double lines = std::clamp(std::floor(note_.height() / 17), 0.0, std::floor(textArea.height() / 17));
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(CardFaces::contentLook(card_, look_).bars());
+        for (int i = 0; i < int(lines); ++i)
+            painter.drawRect(QRectF(textArea.left(), textArea.top() + i * 17 + 3, textArea.width() * (i % 2 ? 0.7 : 1), 10));
+        painter.restore();
+    } else {
+        painter.save();
+        painter.setClipRect(face, Qt::IntersectClip);
+        note_.paint(painter, textArea.topLeft(), face);
+        painter.restore();
     }
 }
 

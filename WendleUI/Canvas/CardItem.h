@@ -2,6 +2,7 @@
 #include "WendleCore/Board/FreeCard.h"
 #include "WendleUI/Canvas/CanvasLook.h"
 #include "WendleUI/Canvas/CardFace.h"
+#include "WendleUI/Canvas/FaceCache.h"
 #include "WendleUI/RichText/RichDisplay.h"
 
 #include <QGraphicsItem>
@@ -16,9 +17,11 @@ class LiftEase;
 
 // One free card on the canvas, drawn with the face of its kind and the pick's
 // ring: a top-level card at its own place, or a column's child, an item of
-// the column's item at the place the column's face keeps for it. The face is laid out once per value of what it shows; it is
-// cached in device pixels, and below 0.4 device pixels a point its texts become
-// grey bars.
+// the column's item at the place the column's face keeps for it. The face is
+// laid out once per value of what it shows; it is cached in device pixels, and
+// below 0.4 device pixels a point its texts become grey bars. While it is not
+// cached in device pixels (the zoom moving) the face is drawn from pictures
+// made at fixed scales, scaled into the card.
 class CardItem final : public QGraphicsItem {
 public:
     static constexpr double kLodLimit = 0.4;
@@ -73,6 +76,10 @@ public:
     static constexpr double kHandleReach = 22;
     static constexpr double kLiftLayer = 1'900'000;
 
+    // Makes the pictures a zoom from this many device pixels a point draws
+    // first; `barsOnly`: only the grey bars' picture.
+    void prepareFaces(double devicePerPoint, bool barsOnly);
+
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -120,6 +127,13 @@ private:
     void tintWell();
     CardFaces::PictureSource pictures_;
     std::unique_ptr<LiftEase> ease_;
+    // The face, the note's text included, without the pick's ring and the handle.
+    void paintFace(QPainter& painter, bool bars, const CardFaces::Pictures& pictures) const;
+    // Whether the face may be drawn from pictures: it shows no stored
+    // picture (those sharpen as they arrive) and no field is being typed in.
+    bool pictured() const;
+    QRectF faceArea() const { return QRectF(-2, -2, card_.width + 4, face_.height + 4); }
+    FaceCache faces_;
 };
 
 }  // namespace wendle

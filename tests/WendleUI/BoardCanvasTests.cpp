@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <array>
 #include <cmath>
 
 using namespace wendle;
@@ -502,14 +503,21 @@ TEST_F(CanvasTest, AZoomThatRestsLeavesTheWindowAsAFreshDrawingWouldShowIt) {
     model->setCamera({480, 300});
     QTest::qWait(400);
     QWidget* port = canvas->viewport();
+    // The viewport's part of the window as shown, in device pixels. The
+    // offscreen screen's grab of a window holds as many device pixels as the
+    // window has points: at scale 2, the view's top left quarter.
+    const double dpr = port->devicePixelRatioF();
+    const QRect area(port->mapTo(window.get(), QPoint(0, 0)) * dpr, port->size() * dpr);
+    const QRect seen = area & QRect(QPoint(0, 0), window->size());
+    const auto shownNow = [&] {
+        return port->screen()->grabWindow(window->winId()).toImage().copy(seen).convertToFormat(QImage::Format_RGB32);
+    };
     // Pixels that differ visibly between the window and a fresh drawing of the
     // view. The view's border pixels are left out: a face cut by the edge is
     // cached only as far as the view, and its hairline may fall on either side.
     const auto stale = [&] {
-        const QPoint corner = port->mapTo(window.get(), QPoint(0, 0));
-        const QImage shown =
-            port->screen()->grabWindow(window->winId(), corner.x(), corner.y(), port->width(), port->height()).toImage();
-        const QImage fresh = port->grab().toImage();
+        const QImage shown = shownNow();
+        const QImage fresh = port->grab().toImage().copy(seen.translated(-area.topLeft()));
         if (shown.size() != fresh.size()) return -1;
         const QImage a = shown.convertToFormat(QImage::Format_RGB32), b = fresh.convertToFormat(QImage::Format_RGB32);
         int count = 0;
@@ -522,6 +530,26 @@ TEST_F(CanvasTest, AZoomThatRestsLeavesTheWindowAsAFreshDrawingWouldShowIt) {
         return count;
     };
     ASSERT_EQ(stale(), 0);
+    // While the zoom moves, the faces are pictures scaled into place, less
+    // sharp than at rest: the 8 × 8 blocks of the window whose mean colour
+    // changes visibly at the rest, as a face of the wrong size or place
+    // leaves them, are counted.
+    const auto blocksApart = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int top = 0; top + 8 <= a.height(); top += 8)
+            for (int left = 0; left + 8 <= a.width(); left += 8) {
+                std::array<int, 3> sum{};
+                for (int y = top; y < top + 8; ++y)
+                    for (int x = left; x < left + 8; ++x) {
+                        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                        sum[0] += qRed(p) - qRed(q);
+                        sum[1] += qGreen(p) - qGreen(q);
+                        sum[2] += qBlue(p) - qBlue(q);
+                    }
+                if (std::max({std::abs(sum[0]), std::abs(sum[1]), std::abs(sum[2])}) > 40 * 64) ++count;
+            }
+        return count;
+    };
     // Ctrl+touchpad strokes about a card, each step repainted before the
     // next: out into grey bars, in to the largest zoom, and back out a little.
     const QPointF at = c.viewportPoint({300, 150});
@@ -531,8 +559,10 @@ TEST_F(CanvasTest, AZoomThatRestsLeavesTheWindowAsAFreshDrawingWouldShowIt) {
             wheel(at, {0, pixels}, {0, pixels * 2}, Qt::ControlModifier);
             settle();
         }
+        const QImage moving = shownNow();
         QTest::qWait(450);
         EXPECT_EQ(stale(), 0) << model->zoom();
+        EXPECT_EQ(blocksApart(moving, shownNow()), 0) << model->zoom();
     }
 }
 

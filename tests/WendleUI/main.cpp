@@ -6,7 +6,8 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_SCALE_FACTOR", "1");
+    // Scale 1 unless a run asks for another (the zoom's rest at scale 2 has a ctest entry of its own).
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("VeskarTests"));
