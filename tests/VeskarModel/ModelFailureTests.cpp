@@ -5,6 +5,7 @@
 
 #include "Common/JsonKit.h"
 #include "Support/LogCatcher.h"
+#include "ThrownKinds.h"
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Checks/CheckError.h"
 #include "VeskarCore/Copy/CopyError.h"
@@ -22,26 +23,8 @@
 
 namespace {
 
-struct Thrown {
-    FailureKind kind;
-    std::function<void()> raise;
-};
-
-const Thrown kThrown[] = {
-    {FailureKind::catalog, [] { throw Catalog::CatalogError("no such table: files"); }},
-    {FailureKind::storage,
-     [] { throw AppStorage::StorageError(AppStorage::StorageError::Kind::cannotCreate, "/x", EACCES, "Can't make /x"); }},
-    {FailureKind::cardRead, [] { throw ReadOnlyFile::ReadError::cannotOpen("/media/card/A.MOV", EIO); }},
-    {FailureKind::fingerprint, [] { throw Fingerprint::FingerprintError::wrongLength(10, 20); }},
-    {FailureKind::scan, [] { throw DriveScanner::ScanError::driveGone("FAKE-WORK"); }},
-    {FailureKind::copy,
-     [] { throw VerifiedCopy::CopyError(VerifiedCopy::CopyError::Kind::driveGone, "FAKE-WORK went away."); }},
-    {FailureKind::check, [] { throw Check1::CheckError::notCatalogued("FAKE-CARD"); }},
-    {FailureKind::json, [] { throw JsonKit::ReadError("expected a string"); }},
-    {FailureKind::refused,
-     [] { throw NewShoot::ShootError(NewShoot::ShootError::Kind::changed, "Not created: the project changed."); }},
-    {FailureKind::other, [] { throw std::runtime_error("something else"); }},
-};
+using Thrown = ThrownKind;
+const auto& kThrown = kThrownKinds;
 
 TEST(ModelFailure, EachErrorIsLoggedOnceWithItsKind) {
     for (const Thrown& t : kThrown) {
