@@ -25,9 +25,10 @@
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
-#include "VeskarCore/Status/CardStatus.h"
+#include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModel.h"
 #include "ModelBenchVolumes.h"
+#include "StallProbe.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,37 +88,6 @@ DriveRecord catalogue(Catalog& catalog, const QString& mount, DriveRole role) {
     catalog.setRole(report.drive.uuid, role);
     return *catalog.drive(report.drive.uuid);
 }
-
-// The longest gap between two ticks of a 1 ms timer on this thread, less the 1 ms.
-class StallProbe {
-public:
-    StallProbe() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            longest_ = std::max(longest_, std::chrono::duration<double>(now - last_).count() - 0.001);
-            last_ = now;
-            ++ticks_;
-        });
-    }
-    void start() {
-        longest_ = 0;
-        ticks_ = 0;
-        last_ = Clock::now();
-        timer_.start(1);
-    }
-    double stop() {
-        timer_.stop();
-        return std::max(0.0, longest_);
-    }
-    long ticks() const { return ticks_; }
-
-private:
-    QTimer timer_;
-    Clock::time_point last_;
-    double longest_ = 0;
-    long ticks_ = 0;
-};
 
 // The application, timing each event it hands out on its own thread as one
 // step of the model's thread.
@@ -307,7 +277,7 @@ int main(int argc, char** argv) {
     app.step(QStringLiteral("the Copy click"), [&] { m.copy(cardId, false); });
     const bool safe = waitFor([&] {
         return m.copying().empty() && !m.copyResult() && m.check1().contains(cardId) &&
-               Summary::cardHeadline(m.check1().at(cardId)) == QLatin1String("Safe to format");
+               CardVerdicts::of(m.check1().at(cardId)) == CardVerdict::safe;
     });
     const double withCard = probe.stop();
     app.stop();

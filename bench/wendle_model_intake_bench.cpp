@@ -17,6 +17,7 @@
 #include "WendleModel/PictureReading.h"
 #include "WendleModel/PictureWordReader.h"
 #include "WendleModel/WendleModel.h"
+#include "StallProbe.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -83,28 +84,6 @@ bool waitFor(const std::function<bool()>& done, int ms = 1'800'000) {
     return done() || loop.exec() == 0;
 }
 
-// The longest gap between two ticks of a 1 ms timer on this thread, less the 1 ms.
-class StallProbe {
-public:
-    StallProbe() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            if (ticked_) longest_ = std::max(longest_, std::chrono::duration<double>(now - last_).count() - 0.001);
-            last_ = now;
-            ticked_ = true;
-        });
-        timer_.start(1);
-    }
-    double longestMs() const { return longest_ * 1e3; }
-
-private:
-    QTimer timer_;
-    Clock::time_point last_;
-    bool ticked_ = false;
-    double longest_ = 0;
-};
-
 int option(int argc, char** argv, const char* name, int fallback) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], name) == 0) return std::max(1, std::atoi(argv[i + 1]));
@@ -162,12 +141,13 @@ int main(int argc, char** argv) {
     double stall = 0;
     {
         StallProbe probe;
+        probe.start();
         waitFor([] { return false; }, 200);  // the probe settles
         const auto t0 = Clock::now();
         const auto adding = model.addPhotos(paths, {}, board.id, std::nullopt);
         if (!waitFor([&] { return adding.isFinished(); })) return 1;
         modelTime = secondsSince(t0);
-        stall = probe.longestMs();
+        stall = probe.stop() * 1e3;
     }
     const Board landed = *model.board(board.id);
     std::size_t taken = 0;
