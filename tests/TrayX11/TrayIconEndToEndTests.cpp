@@ -6,14 +6,10 @@
 #include "FakeStatusWatcher.h"
 #include "ShellFixture.h"
 
-#include "VeskarCore/Checks/DestinationKeys.h"
-#include "VeskarCore/Media/Metadata.h"
 #include "VeskarModel/MenuBarState.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QRandomGenerator>
 
 extern QString trayXvfbMissing;
 
@@ -51,9 +47,7 @@ protected:
     // The working drive with a saved layout and the project's video folder;
     // the program launched over it with the desktop's own tray item.
     void launchBesideTheWorkingDrive() {
-        const WorkingDrive drive = catalogueWorkingDrive(work.mountPoint());
-        workId = drive.id;
-        dest = drive.videoFolder;
+        drive = catalogueWorkingDrive(work.mountPoint());
         introDone(true);
         AppDelegate::Options o = options();
         o.statusItem = nullptr;
@@ -66,23 +60,7 @@ protected:
 
     // Clips whose destination was told on an earlier visit; the card plugged in.
     void plugIn(MountedVolume& card, int clips, int size) {
-        for (int i = 1; i <= clips; ++i) {
-            const QString path = card.mountPoint() + QStringLiteral("/DCIM/100TEST/CLIP%1.MOV").arg(i);
-            QDir().mkpath(path.section(u'/', 0, -2));
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            QByteArray bytes(size, Qt::Uninitialized);
-            QRandomGenerator gen{quint32(i)};
-            for (char& b : bytes) b = char(gen.generate() & 0xff);
-            f.write(bytes);
-            ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0)), QFileDevice::FileModificationTime));
-        }
-        Check1Result::Group group;
-        group.camera = Metadata::unknownCamera;
-        group.day = QStringLiteral("2024-05-02");
-        group.kind = MediaKind::video;
-        d->model().catalog().setSetting(
-            DestinationKeys::destinationKey(DestinationKeys::destination, card.uuid, workId, group), dest);
+        ASSERT_NO_FATAL_FAILURE(writeToldClips(card, drive, clips, size));
         emit events->mounted(card.mountPoint());
     }
 
@@ -115,7 +93,7 @@ protected:
     MountedVolume work{space.volumeRoot(), "FAKE-WORK", {}, 160};
     AppDelegate* d = nullptr;
     VolumeEvents* events = nullptr;
-    QString workId, dest;
+    WorkingDrive drive;
 };
 
 bool checking(const QString& toolTip) { return toolTip.startsWith(QStringLiteral("Checking… ")); }

@@ -5,8 +5,6 @@
 // from the tray, Return ejects the card. A second run presses "Stop" halfway.
 #include "ShellFixture.h"
 
-#include "VeskarCore/Checks/DestinationKeys.h"
-#include "VeskarCore/Media/Metadata.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
 #include "VeskarUI/MenuBar/MenuPopoverView.h"
@@ -22,18 +20,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
-#include <QRandomGenerator>
 #include <QStorageInfo>
 #include <QTest>
 
 namespace {
-
-QByteArray cardBytes(int size, quint32 seed) {
-    QByteArray out(size, Qt::Uninitialized);
-    QRandomGenerator gen(seed);
-    for (int i = 0; i < size; ++i) out[i] = char(gen.generate() & 0xff);
-    return out;
-}
 
 QByteArray contentsOf(const QString& path) {
     QFile f(path);
@@ -69,9 +59,7 @@ protected:
     // The working drive with a saved layout and the project's video folder;
     // the program launched over it with the intro done.
     void launchBesideTheWorkingDrive() {
-        const WorkingDrive drive = catalogueWorkingDrive(work.mountPoint());
-        workId = drive.id;
-        dest = drive.videoFolder;
+        drive = catalogueWorkingDrive(work.mountPoint());
         introDone(true);
         popUpGrace = 0.05;
         AppDelegate::Options o = options();
@@ -83,24 +71,11 @@ protected:
         ASSERT_NE(d->trayPopover(), nullptr);
     }
 
-    // Clips shot on 2 May 2024 at noon, whose destination the user gave on
-    // an earlier visit of the card; the card plugged in.
+    // Clips whose destination the user gave on an earlier visit of the
+    // card; the card plugged in.
     void plugIn(MountedVolume& card, int clips, int size) {
-        for (int i = 1; i <= clips; ++i) {
-            const QString path = card.mountPoint() + QStringLiteral("/DCIM/100TEST/CLIP%1.MOV").arg(i);
-            QDir().mkpath(path.section(u'/', 0, -2));
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(cardBytes(size, quint32(i)));
-            ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0)), QFileDevice::FileModificationTime));
-        }
         cardId = card.uuid;
-        Check1Result::Group group;
-        group.camera = Metadata::unknownCamera;
-        group.day = QStringLiteral("2024-05-02");
-        group.kind = MediaKind::video;
-        d->model().catalog().setSetting(
-            DestinationKeys::destinationKey(DestinationKeys::destination, cardId, workId, group), dest);
+        ASSERT_NO_FATAL_FAILURE(writeToldClips(card, drive, clips, size));
         emit events->mounted(card.mountPoint());
     }
 
@@ -122,7 +97,8 @@ protected:
     MountedVolume work{space.volumeRoot(), "FAKE-WORK", {}, 160};
     AppDelegate* d = nullptr;
     VolumeEvents* events = nullptr;
-    QString workId, dest, cardId;
+    WorkingDrive drive;
+    QString cardId;
 };
 
 }  // namespace
@@ -166,7 +142,7 @@ TEST_F(PopoverEndToEnd, FromPlugInToEjectThroughThePopoverAlone) {
     EXPECT_EQ(popover()->view()->defaultButton()->objectName(), "eject");
     for (int i = 1; i <= 3; ++i) {
         const QString name = QStringLiteral("CLIP%1.MOV").arg(i);
-        EXPECT_EQ(contentsOf(work.mountPoint() + u'/' + dest + u'/' + name),
+        EXPECT_EQ(contentsOf(work.mountPoint() + u'/' + drive.videoFolder + u'/' + name),
                   contentsOf(card.mountPoint() + "/DCIM/100TEST/" + name));
     }
 
@@ -211,11 +187,11 @@ TEST_F(PopoverEndToEnd, StopHalfwayLeavesOnlyCheckedCopies) {
     EXPECT_FALSE(shownTexts(popover()).contains(PopoverPresenter::safeText));
     EXPECT_FALSE(m.check1().at(cardId).copiedAndChecked());
 
-    const QStringList there = everyFileUnder(work.mountPoint() + u'/' + dest);
+    const QStringList there = everyFileUnder(work.mountPoint() + u'/' + drive.videoFolder);
     EXPECT_LT(there.size(), 5);
     for (const QString& name : there) {
         EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
-        EXPECT_EQ(contentsOf(work.mountPoint() + u'/' + dest + u'/' + name),
+        EXPECT_EQ(contentsOf(work.mountPoint() + u'/' + drive.videoFolder + u'/' + name),
                   contentsOf(card.mountPoint() + "/DCIM/100TEST/" + name))
             << name.toStdString();
     }

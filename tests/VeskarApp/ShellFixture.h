@@ -7,10 +7,14 @@
 #include "RecordingStatusItem.h"
 
 #include "VeskarApp/AppDelegate.h"
+#include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Media/Metadata.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QUuid>
 #include <QTemporaryDir>
@@ -24,9 +28,6 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         QSettings().remove("veskar main window");
-        AppDelegate::notesDelayMs = 1000;
-        AppDelegate::quietWatchMs = 50;
-        AppDelegate::quitPollMs = 200;
         UpdaterDelegate::relaunchPollMs = 50;
         UpdaterDelegate::quietPollMs = 50;
     }
@@ -60,6 +61,31 @@ protected:
         return out;
     }
 
+    // Clips shot on 2 May 2024 at noon on the card, random bytes of `size`
+    // each, whose destination in the working drive's video folder the user
+    // gave on an earlier visit of the card. Written before the card is
+    // plugged in, once the program is launched.
+    void writeToldClips(const MountedVolume& card, const WorkingDrive& drive, int clips, int size) {
+        for (int i = 1; i <= clips; ++i) {
+            const QString path = card.mountPoint() + QStringLiteral("/DCIM/100TEST/CLIP%1.MOV").arg(i);
+            QDir().mkpath(path.section(u'/', 0, -2));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            QByteArray bytes(size, Qt::Uninitialized);
+            QRandomGenerator gen{quint32(i)};
+            for (char& b : bytes) b = char(gen.generate() & 0xff);
+            ASSERT_EQ(f.write(bytes), bytes.size());
+            ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0)), QFileDevice::FileModificationTime));
+        }
+        Check1Result::Group group;
+        group.camera = Metadata::unknownCamera;
+        group.day = QStringLiteral("2024-05-02");
+        group.kind = MediaKind::video;
+        ASSERT_NE(delegate, nullptr);
+        delegate->model().catalog().setSetting(
+            DestinationKeys::destinationKey(DestinationKeys::destination, card.uuid, drive.id, group), drive.videoFolder);
+    }
+
     // The catalog as a user who finished the intro left it (or not).
     void introDone(bool done) {
         Catalog c(space.catalogPath());
@@ -78,6 +104,9 @@ protected:
         o.idle = [this] { return idle; };
         o.program = "/usr/bin/veskar";
         o.endNow = [this] { ++endedNow; };
+        o.notesDelayMs = 1000;
+        o.quietWatchMs = 50;
+        o.quitPollMs = 200;
         // A planning store of this test alone; its delayed saves never come,
         // so only the quit writes what changed.
         o.planningFolder = QStringLiteral("veskar wendle ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
