@@ -1,6 +1,7 @@
 #include "VeskarUI/CardPage/CardRows.h"
 
 #include "VeskarCore/Checks/Check1Rows.h"
+#include "VeskarCore/Media/Metadata.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarUI/Kit/Texts.h"
 
@@ -12,7 +13,6 @@ namespace CardRows {
 namespace {
 
 const QString groupPrefix = QStringLiteral("group|");
-const QString unknownCamera = QStringLiteral("Unknown camera");
 
 // The folder a copy lies in: its path without the last component (the top
 // folder, empty, for a copy at the top).
@@ -82,7 +82,7 @@ QString groupId(const Check1Result::Group& group) {
 
 QString groupName(const Check1Result::Group& group) {
     const QString day = Texts::shortDayText(group.day);
-    if (group.camera != unknownCamera) return group.camera + QLatin1Char(' ') + kindNameWord(group.kind) + QStringLiteral(" · ") + day;
+    if (group.camera != Metadata::unknownCamera) return group.camera + QLatin1Char(' ') + kindNameWord(group.kind) + QStringLiteral(" · ") + day;
     if (group.kind == MediaKind::other) return QStringLiteral("Other files · ") + day;
     return QStringLiteral("Unknown camera · ") + day;
 }

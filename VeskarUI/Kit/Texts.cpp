@@ -2,6 +2,7 @@
 
 #include "Common/ByteCount.h"
 #include "Common/StatusWords.h"
+#include "VeskarCore/Media/Metadata.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -18,7 +19,7 @@ QString titleText(const QString& text) {
 }
 
 QString clockNoteText(const QString& camera) {
-    if (camera == QStringLiteral("Unknown camera")) return QStringLiteral("This camera's clock looks wrong");
+    if (camera == Metadata::unknownCamera) return QStringLiteral("This camera's clock looks wrong");
     return QStringLiteral("The ") + camera + QStringLiteral("'s clock looks wrong");
 }
 

@@ -4,6 +4,7 @@
 #include "VeskarUI/ChecksOff/ChecksSwitchButton.h"
 
 #include "VeskarCore/Drives/ComputerFolders.h"
+#include "VeskarCore/Media/Metadata.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
@@ -30,7 +31,7 @@ QString driveDescription(AppModel& model, const DriveRecord& drive) {
         std::set<QString> cameras;
         if (const auto it = model.check1().find(drive.uuid); it != model.check1().end()) {
             for (const Check1Result::File& f : it->second.files) {
-                if (f.camera != QStringLiteral("Unknown camera")) cameras.insert(f.camera);
+                if (f.camera != Metadata::unknownCamera) cameras.insert(f.camera);
             }
         }
         if (cameras.empty()) return QStringLiteral("Card");
@@ -143,7 +144,7 @@ HeaderBar::HeaderBar(AppModel& model, QWidget* parent)
     checks_ = new BackupChecksButton(model_, this);
     group->addWidget(checks_);
     // Only where checks can be switched off at all.
-    if (ChecksOff::canSleep) group->addWidget(new ChecksSwitchButton(model_, this));
+    if (model_.canSleep()) group->addWidget(new ChecksSwitchButton(model_, this));
     const QString sortKeys = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B).toString(QKeySequence::NativeText);
     sort_ = headerButton(QStringLiteral("sortDownloads"), QStringLiteral("arrow.down.circle"), QStringLiteral("Sort downloads"),
                          QStringLiteral("Sort downloads (") + sortKeys + QStringLiteral(" from anywhere)"), this);

@@ -33,8 +33,9 @@ static void putOnClipboard(const QString& text) {
 }
 
 void SettingsView::copied(bool& flag, QPushButton* button) {
-    const QString idle = button->text() == copiedText ? button->property("idleText").toString() : button->text();
-    button->setProperty("idleText", idle);
+    // Each copy button is made with its idle text beside it: a click while it
+    // still says "Copied" puts that text back later, as the first click does.
+    const QString idle = button->property("idleText").toString();
     flag = true;
     button->setText(copiedText);
     // Every copy sets its own end; nothing cancels an earlier one.

@@ -285,7 +285,7 @@ void NewShootSheet::refreshCameras() {
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(6);
         auto* icon = new QLabel(row);
-        const QString symbol = camera.body.model == QStringLiteral("Drone") ? QStringLiteral("airplane") : QStringLiteral("video");
+        const QString symbol = camera.body.isDrone() ? QStringLiteral("airplane") : QStringLiteral("video");
         icon->setProperty("symbol", symbol);
         icon->setObjectName(QStringLiteral("cameraIcon"));
         icon->setFixedWidth(14);

@@ -79,7 +79,13 @@ NewShoot::DateStyle NewShootSheet::style() const { return model_.dateStyleForFlo
 
 FolderTemplate NewShootSheet::layout() const {
     const std::optional<DriveRecord> t = target();
-    return t ? model_.templateFor(t->uuid) : FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    if (!t) return FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    // The plugged-in target's layout as the model read it with the card's
+    // facts, off this thread; the catalog only until those have landed.
+    if (card_) {
+        if (std::optional<FolderTemplate> read = model_.pluggedLayout(*card_, t->uuid)) return *read;
+    }
+    return model_.templateFor(t->uuid);
 }
 
 int NewShootSheet::year() const { return NewShootDraft::localDay(draft_.date).year(); }

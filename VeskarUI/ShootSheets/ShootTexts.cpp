@@ -1,6 +1,7 @@
 #include "VeskarUI/ShootSheets/ShootTexts.h"
 
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Media/Metadata.h"
 
 #include <QDate>
 #include <QLocale>
@@ -64,8 +65,8 @@ QString makesTopFolder(const QString& folder) {
 }
 
 QString clockWarning(const CameraClock::Wrong& wrong) {
-    const QString who = wrong.camera == QStringLiteral("Unknown camera") ? QStringLiteral("This camera")
-                                                                          : QStringLiteral("The ") + wrong.camera + QStringLiteral("'s");
+    const QString who = wrong.camera == Metadata::unknownCamera ? QStringLiteral("This camera")
+                                                                : QStringLiteral("The ") + wrong.camera + QStringLiteral("'s");
     const QString says = QLocale().toString(wrong.says.toQDateTime().toLocalTime().date(), QStringLiteral("d MMM yyyy"));
     return who + QStringLiteral(" clock says ") + says +
            QStringLiteral(", so the date is today's. Check it's the day you shot.");
