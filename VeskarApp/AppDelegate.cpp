@@ -77,7 +77,7 @@ AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), op
     // The planning area comes with this program: with it checks can be
     // switched off, which is settled before the model reads the mode and
     // before any view shows.
-    ChecksOff::canSleep = true;
+    options_.model.canSleep = true;
     // The model opens the catalog at its place (or shows the alert and ends
     // the process); the shell does nothing for that case.
     model_ = std::make_unique<AppModel>(std::move(options_.model));
@@ -169,7 +169,7 @@ void AppDelegate::launch() {
     } else {
         m.startIntro(false);
     }
-    QTimer::singleShot(notesDelayMs, this, [this] { model_->checkUpdateNotes(false); });
+    QTimer::singleShot(options_.notesDelayMs, this, [this] { model_->checkUpdateNotes(false); });
 }
 
 void AppDelegate::makeMenuBar() {
@@ -285,7 +285,7 @@ void AppDelegate::wireUpdates() {
 void AppDelegate::startQuietWatch() {
     auto* timer = new QTimer(this);
     quietWatch_ = timer;
-    timer->setInterval(quietWatchMs);
+    timer->setInterval(options_.quietWatchMs);
     connect(timer, &QTimer::timeout, this, [this, timer] {
         if (!AutoUpdate::someoneIsBack(options_.idle())) return;
         timer->stop();
@@ -544,7 +544,7 @@ void AppDelegate::stopCopiesAndQuit() {
     model_->stopAllCopies();
     stopStarted_ = model_->now();
     quitPoll_ = new QTimer(this);
-    quitPoll_->setInterval(quitPollMs);
+    quitPoll_->setInterval(options_.quitPollMs);
     connect(quitPoll_, &QTimer::timeout, this, &AppDelegate::quitTick);
     quitPoll_->start();
 }
@@ -556,7 +556,7 @@ void AppDelegate::quitTick() {
         emit quitNow();
         return;
     }
-    if (model_->now().unixSeconds() - stopStarted_->unixSeconds() > quitLimitSeconds) {
+    if (model_->now().unixSeconds() - stopStarted_->unixSeconds() > options_.quitLimitSeconds) {
         quitPoll_->stop();
         // A copy that does not stop: the process ends now. Threads joined on
         // the way out would keep it alive, so nothing is joined; a cut catalog

@@ -53,13 +53,15 @@ public:
         // The new-downloads prompt as a notification in place of the nudge;
         // none: where no nudge can be placed (a Wayland platform).
         std::optional<bool> promptAsNotification;
+        // Timers, tunable by tests; the program's own values. How often a
+        // quiet relaunch looks whether someone is back; the wait before the
+        // release notes; how often a quit looks whether the copies stopped, and
+        // how long it waits for them before it ends the process.
+        int quietWatchMs = 5000;
+        int notesDelayMs = 1000;
+        int quitPollMs = 200;
+        double quitLimitSeconds = 20;
     };
-
-    // Timers, tunable by tests; the program's own values.
-    static inline int quietWatchMs = 5000;
-    static inline int notesDelayMs = 1000;
-    static inline int quitPollMs = 200;
-    static inline double quitLimitSeconds = 20;
 
     // The quit alert's texts.
     static inline const QString quitMessage = QStringLiteral("A copy is still running");

@@ -38,6 +38,7 @@
 #include "VeskarModel/ModelMessage.h"
 #include "VeskarModel/ModelParts.h"
 #include "VeskarModel/SetupRecords.h"
+#include "VeskarModel/Setup/ModelSetup.h"
 #include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarModel/StopFlags.h"
 #include "Common/Tasks.h"
@@ -71,8 +72,8 @@ struct SortPromptText;
 // assignment, equal or not, with changed(Field) and then modelChanged(); a
 // plain field announces nothing. Fields that code outside the model may set
 // have setters; a setter stores the value, runs the field's observer with the
-// old value, then announces. The subsystems outside the model (the backup
-// runner) have no fields here; theirs arrive with them.
+// old value, then announces. The objects the model owns (the backup runner,
+// the downloads watch, the sort) publish fields of their own.
 //
 // Work: jobs are tasks (Tasks::Task, a QFuture<void> that finishes when the
 // job's body has returned). Work off the GUI thread runs on the model's two
@@ -176,41 +177,11 @@ public:
     // The two pools of work off the GUI thread.
     enum class Pool { userInitiated, utility };
 
-    // The texts of the alert shown when the catalog cannot be opened.
-    struct CatalogAlert {
-        QString message;
-        QString informative;
-        QString quit;  // the first button, the default
-        QString show;  // the second: reveals the application-support folder
-    };
-
-    // Shows the catalog alert and answers whether the second button was chosen.
-    // Empty: the texts go to the standard error and nothing is revealed. The
-    // program sets a critical message box.
-    using CatalogAlertShow = std::function<bool(const CatalogAlert&)>;
-
-    // What start-up may be given besides the catalog path; tests give the rest.
-    struct Setup {
-        std::optional<QString> catalogPath;   // used whatever the scope
-        std::unique_ptr<ModelParts> parts;    // none: the default that does nothing
-        std::unique_ptr<VolumeEvents> events; // none: SystemVolumeEvents (mount table, udisks2)
-        std::function<Date()> clock;          // none: Date::now
-        std::optional<QString> sortHome;      // the home whose Downloads the fake scope sorts and watches
-        std::shared_ptr<const VolumeFacts> facts;  // none: SystemVolumeFacts (mount table, statvfs, sysfs)
-        std::function<Date()> knowToday;           // the day getting to know counts back from; none: Date::now
-        double ejectFollowUpSeconds = 10;          // how long the eject follow-up waits before it takes back a volume that stayed
-        double watchMinInterval = 30;              // the least seconds between two reads of a watched drive
-        CatalogAlertShow catalogAlert;             // none: the alert's texts go to the standard error
-        double popUpGrace = 1.5;                   // seconds a new card's listing waits before the popover shows it
-        // Seconds each copied file (a card's or a sort's) and each file a settle
-        // reads waits, asked as each one starts; none: no wait. Tests slow the
-        // work down to watch it.
-        std::function<double()> copyPace;
-        std::function<double()> settlePace;
-        UpdateNotes::Table updateNotesExtra;        // extra release notes by version
-        std::function<bool()> otherWorkRunning;     // whether the planning area is busy; none: never
-        std::vector<ModelRecords::IntroLastPage> introLastPages;  // extra last pages of the intro
-    };
+    // The catalog alert's texts and how it is shown; what start-up may be
+    // given (VeskarModel/Setup/ModelSetup.h).
+    using CatalogAlert = ::CatalogAlert;
+    using CatalogAlertShow = ::CatalogAlertShow;
+    using Setup = ModelSetup;
 
     // Start-up: chooses the drive scope, opens the catalog (or shows the alert
     // and ends the process with status 1), reads the first state and hands every
@@ -241,6 +212,8 @@ public:
     Date now() const;
     // The wait before each copied file (start-up's copyPace; none: 0).
     double copyPace() const;
+    // Whether checks can be switched off at all (start-up's canSleep).
+    bool canSleep() const;
     // Where the model reads a mount's volume and hardware facts (the computer's
     // own unless start-up was given others).
     const VolumeFacts& volumeFacts() const;
@@ -755,6 +728,9 @@ public:
     QFuture<std::optional<CardMedia>> cardMedia(const QString& card, const std::optional<QString>& day);
     void waitForWorkingDrive(const QString& card, const NewShoot::Request& request, const QString& day);
     void cancelWaitingShoot(const QString& card);
+    // The waiting shoot, planned off the GUI thread, made or its form opened again.
+    void makeWaitingShoot(const QString& card, const std::optional<CardMedia>& media, const NewShoot::Request& request,
+                          const NewShoot::Plan& plan);
     // Makes the project's folders, then remembers its camera folders and where the card's files go.
     void createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan, const std::optional<QString>& card,
                      const std::optional<CardMedia>& media);
@@ -889,13 +865,16 @@ public:
 
     // ---- Release notes, open at login, automatic updates ----
     // Shows the release notes of a version once, after the intro; a first run
-    // only records its version. Does nothing in the fake drive scope unless `inTests`.
-    void checkUpdateNotes(bool inTests);
+    // only records its version. Does nothing in the fake drive scope unless
+    // `inTests`. The catalog is read off the GUI thread; ends once the notes
+    // were shown or found not due.
+    Task checkUpdateNotes(bool inTests);
     // No release notes for the rest of this run.
     void holdUpdateNotes();
     // Switches open at login on once per program identity, after the intro
-    // (again when the older "login.open" setting said "off").
-    void applyOpenAtLoginOnce(const QString& identity);
+    // (again when the older "login.open" setting said "off"). Read and kept off
+    // the GUI thread; ends once the choice is kept and the hook called.
+    Task applyOpenAtLoginOnce(const QString& identity);
     bool openAtLoginChoice() const { return true; }
     // The intro is done but the program does not yet open at login.
     bool openAtLoginWaiting();
@@ -1151,6 +1130,10 @@ private:
     UpdateNotes::Table updateNotesExtra_;
     std::function<bool()> otherWorkRunning_;
     std::vector<IntroLastPage> introLastPages_;
+    bool canSleep_ = false;
+    int downloadsRecheckMs_ = 700;
+    double backupGateSeconds_ = 0.5;
+    std::function<double()> backupPace_;
     Hooks hooks_;
     Scope scope_ = Scope::fake;
     std::unique_ptr<Catalog> catalog_;

@@ -7,7 +7,12 @@ bool AppModel::asleep() const {
     onModelThread();
     // A recorder of the tests may still say so on its own.
     if (parts_->asleep()) return true;
-    return ChecksOff::canSleep && asleepSaved_;
+    return canSleep_ && asleepSaved_;
+}
+
+bool AppModel::canSleep() const {
+    onModelThread();
+    return canSleep_;
 }
 
 bool ChecksOff::readStored(AppModel& model) {
@@ -28,7 +33,7 @@ void ChecksOff::store(AppModel& model, bool off) {
 
 void ChecksOff::setChecks(AppModel& model, bool on) {
     model.onModelThread();
-    if (!canSleep) return;
+    if (!model.canSleep_) return;
     const bool wasOff = model.asleep();
     if (wasOff == !on) return;
     if (!on && !canSwitchChecksOff(model)) return;

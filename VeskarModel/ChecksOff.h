@@ -10,17 +10,13 @@ class AppModel;
 // which announces it as Field::asleep.
 class ChecksOff {
 public:
-    // Whether checks can be switched off at all: false until the planning
-    // area's start-up sets it, for the whole process.
-    static inline bool canSleep = false;
-
     // No card copy, sort copy or backup runs: only then may checks go off, as
     // a backup writes to its drive like a copy does.
     static bool canSwitchChecksOff(AppModel& model);
     // Switches checks on or off: keeps the mode and writes the setting off the
     // GUI thread (a write error still switches for this run), starts or stops
     // the work, then tells the shell (hooks.windows.asleepChanged). Nothing without
-    // canSleep, when the mode is already the one asked for, or when switching
+    // the model's canSleep (AppModel::Setup), when the mode is already the one asked for, or when switching
     // off while something writes.
     static void setChecks(AppModel& model, bool on);
     // Stops everything checks-on runs: drive work, the Downloads watch, the

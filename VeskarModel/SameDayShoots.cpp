@@ -1,6 +1,7 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/ModelFailure.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/Check1Days.h"
 #include "VeskarCore/Folders/DateStyle.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -12,7 +13,9 @@
 
 // The projects a card with files still needing a place may be added to: those
 // of the card's first day on its working drive, then the evening's projects of
-// the day before that a card starting in the small hours carries on.
+// the day before that a card starting in the small hours carries on. The
+// catalog and the drive are read off the GUI thread; the shoots found are
+// published (sameDayShoots) when the search lands.
 
 namespace {
 
@@ -40,6 +43,7 @@ auto AppModel::carriedOnShoots() const -> CardValues<IdSet> {
 
 AppModel::Task AppModel::findSameDayShoots(const QString& card) {
     onModelThread();
+    const CatalogThreadGuard::Forbid noCatalog;
     // Every search overtakes the ones still under way for the card.
     const int64_t generation = ++cards_.slot(card, &CardSession::sameDayGeneration);
     auto none = [this, &card] {
@@ -57,14 +61,6 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
 
     // A card whose camera clock is off is matched against the day it is offloaded.
     const QString day = clockLooksWrong(card, firstDay) ? Metadata::dayKey(now()) : firstDay;
-    NewShoot::DateStyle style = NewShoot::DateStyle::ddmmyy;
-    try {
-        style = NewShoot::dateStyle(*catalog_);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the date style"));
-        style = NewShoot::DateStyle::ddmmyy;
-    }
-    const FolderTemplate layout = FolderTemplate::forDrive(target->uuid, *catalog_);
     const auto result = cards_.value(card, &CardSession::check1);
     std::optional<QString> dayBefore;
     if (day == firstDay && result &&
@@ -85,7 +81,15 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
 
     Catalog* catalog = catalog_.get();
     const QFuture<Found> task = QtConcurrent::run(
-        &userInitiated_, [catalog, drive = target->uuid, mount = mount->second, day, style, layout, dayBefore, earliest] {
+        &userInitiated_, [catalog, drive = target->uuid, mount = mount->second, day, dayBefore, earliest] {
+            NewShoot::DateStyle style = NewShoot::DateStyle::ddmmyy;
+            try {
+                style = NewShoot::dateStyle(*catalog);
+            } catch (const std::exception&) {
+                ModelFailure::passedOver(QStringLiteral("reading the date style"));
+                style = NewShoot::DateStyle::ddmmyy;
+            }
+            const FolderTemplate layout = FolderTemplate::forDrive(drive, *catalog);
             Found found;
             found.shoots = listed(mount, day, style, layout, *catalog, drive);
             if (!dayBefore) return found;
@@ -106,7 +110,7 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
             Found found;
             try {
                 found = f.result();
-            } catch (const std::exception&) {
+            } catch (...) {
                 ModelFailure::passedOver(QStringLiteral("looking for shoots on the day of the card ") + card);
                 found = {};
             }

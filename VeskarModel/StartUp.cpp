@@ -41,6 +41,10 @@ AppModel::AppModel(Setup setup, QObject* parent)
     updateNotesExtra_ = std::move(setup.updateNotesExtra);
     otherWorkRunning_ = std::move(setup.otherWorkRunning);
     introLastPages_ = std::move(setup.introLastPages);
+    canSleep_ = setup.canSleep;
+    downloadsRecheckMs_ = setup.downloadsRecheckMs;
+    backupGateSeconds_ = setup.backupGateSeconds;
+    backupPace_ = std::move(setup.backupPace);
     downloadsWatch_ = std::make_unique<DownloadsWatch>(*this);
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);
@@ -107,7 +111,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     foldedSections();
     // And the settings the settings pages and getting to know ask for.
     kept_ = KeptSettings::read(*catalog_);
-    backupRunner_ = std::make_unique<BackupRunner>();
+    backupRunner_ = std::make_unique<BackupRunner>(backupGateSeconds_, backupPace_);
     backupRunner_->loadJobs(*this);
     // The copy target last chosen, kept from here on as the user chooses.
     copyTargetChoice_ = WorkingDrive::lastCopyTarget(*catalog_);

@@ -1,11 +1,18 @@
 #include "VeskarModel/AppModel.h"
 
+#include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/ModelSettings.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 
+#include <QtConcurrent>
+
 // Release notes once per version, open at login once per identity, and the
-// moment as the quiet-update policy sees it.
+// moment as the quiet-update policy sees it. Which notes were seen and whether
+// open at login was applied are read and kept off the GUI thread; the shell's
+// hooks are called when that lands. The quiet relaunch's mark is written and
+// taken at once: it must be on disk before the installer stops the program,
+// and the start-up waits for it before it shows any window.
 
 namespace {
 
@@ -15,22 +22,43 @@ const QString loginOpen = QStringLiteral("login.open");  // older; read once and
 
 }  // namespace
 
-void AppModel::checkUpdateNotes(bool inTests) {
+AppModel::Task AppModel::checkUpdateNotes(bool inTests) {
     onModelThread();
     const QString version = hooks_.loginAndUpdates.appVersion;
-    if (version == u"?") return;
-    if (!inTests && scope_ == Scope::fake) return;
-    if (updateNotesHeld_) return;
-    const std::optional<QString> seen = ModelSettings::read(*catalog_, notesSeen);
-    // A first run never shows release notes: its version counts as seen.
-    if (!ModelSettings::isIntroDone(*catalog_)) {
-        ModelSettings::write(*catalog_, notesSeen, version);
-        return;
-    }
-    if (seen == version) return;
-    ModelSettings::write(*catalog_, notesSeen, version);
-    const std::vector<UpdateNote> notes = UpdateNotes::notes(version, updateNotesExtra_);
-    if (!notes.empty()) hooks_.loginAndUpdates.showUpdateNotes(version, notes);
+    if (version == u"?") return Tasks::done();
+    if (!inTests && scope_ == Scope::fake) return Tasks::done();
+    if (updateNotesHeld_) return Tasks::done();
+    // Read and written on the queue of setting writes: a second check asked for
+    // meanwhile sees the version this one recorded.
+    Catalog* catalog = catalog_.get();
+    const QFuture<bool> due = QtConcurrent::run(&settingWrites_, [catalog, version] {
+        const std::optional<QString> seen = ModelSettings::read(*catalog, notesSeen);
+        // A first run never shows release notes: its version counts as seen.
+        if (!ModelSettings::isIntroDone(*catalog)) {
+            ModelSettings::write(*catalog, notesSeen, version);
+            return false;
+        }
+        if (seen == version) return false;
+        ModelSettings::write(*catalog, notesSeen, version);
+        return true;
+    });
+    auto done = Tasks::startedPromise();
+    Tasks::whenFinished<bool>(this, due, [this, version, done](const QFuture<bool>& f) {
+        bool show = false;
+        try {
+            show = f.result();
+        } catch (...) {
+            ModelFailure::passedOver(QStringLiteral("reading which release notes were seen"));
+        }
+        const std::vector<UpdateNote> notes = show ? UpdateNotes::notes(version, updateNotesExtra_)
+                                                   : std::vector<UpdateNote>();
+        if (!notes.empty() && hooks_.loginAndUpdates.showUpdateNotes)
+            hooks_.loginAndUpdates.showUpdateNotes(version, notes);
+        done->finish();
+    });
+    const Task landed = done->future();
+    trackJob([landed] { return landed; });
+    return landed;
 }
 
 void AppModel::holdUpdateNotes() {
@@ -38,14 +66,33 @@ void AppModel::holdUpdateNotes() {
     updateNotesHeld_ = true;
 }
 
-void AppModel::applyOpenAtLoginOnce(const QString& identity) {
+AppModel::Task AppModel::applyOpenAtLoginOnce(const QString& identity) {
     onModelThread();
-    const bool wasOff = ModelSettings::read(*catalog_, loginOpen) == QStringLiteral("off");
-    if (!ModelSettings::isIntroDone(*catalog_)) return;
-    if (!wasOff && ModelSettings::read(*catalog_, loginAppliedFor) == identity) return;
-    hooks_.loginAndUpdates.setOpenAtLogin(true);
-    ModelSettings::write(*catalog_, loginOpen, std::nullopt);
-    ModelSettings::write(*catalog_, loginAppliedFor, identity);
+    // Read and written in one step on the queue of setting writes, so a second
+    // call meanwhile finds it applied.
+    Catalog* catalog = catalog_.get();
+    const QFuture<bool> due = QtConcurrent::run(&settingWrites_, [catalog, identity] {
+        const bool wasOff = ModelSettings::read(*catalog, loginOpen) == QStringLiteral("off");
+        if (!ModelSettings::isIntroDone(*catalog)) return false;
+        if (!wasOff && ModelSettings::read(*catalog, loginAppliedFor) == identity) return false;
+        ModelSettings::write(*catalog, loginOpen, std::nullopt);
+        ModelSettings::write(*catalog, loginAppliedFor, identity);
+        return true;
+    });
+    auto done = Tasks::startedPromise();
+    Tasks::whenFinished<bool>(this, due, [this, done](const QFuture<bool>& f) {
+        bool apply = false;
+        try {
+            apply = f.result();
+        } catch (...) {
+            ModelFailure::passedOver(QStringLiteral("reading whether the program opens at login"));
+        }
+        if (apply && hooks_.loginAndUpdates.setOpenAtLogin) hooks_.loginAndUpdates.setOpenAtLogin(true);
+        done->finish();
+    });
+    const Task landed = done->future();
+    trackJob([landed] { return landed; });
+    return landed;
 }
 
 bool AppModel::openAtLoginWaiting() {

@@ -7,12 +7,45 @@
 #include "VeskarCore/Media/CameraNames.h"
 
 #include <QFileInfo>
+#include <QtConcurrent>
 #include <exception>
 
 // A new shoot the user asked for while no working drive was plugged in: after
 // each check of the card it is made once the card's working drive is there,
 // dropped when the card's files of that day already have a place, or its form
-// opens again with what stands in the way.
+// opens again with what stands in the way. The card's files, the catalog and
+// the drive are read off the GUI thread.
+
+namespace {
+
+struct PlannedShoot {
+    NewShoot::Request request;
+    NewShoot::Plan plan;
+};
+
+// The shoot as the user asked for it, planned on the drive mounted there. Runs
+// off the GUI thread.
+PlannedShoot planWaitingShoot(Catalog& catalog, const CardMedia& media, const ModelRecords::WaitingShoot& w,
+                              const QString& drive, const QString& mount) {
+    NewShoot::DateStyle style = NewShoot::DateStyle::ddmmyy;
+    QHash<QString, QString> names;
+    try {
+        style = NewShoot::dateStyle(catalog);
+        names = CameraNames::overrides(catalog);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the date style and camera names"));
+        // The first style and no names of the user's own.
+    }
+    NewShoot::Request request = NewShoot::Request::forCard(media, w.client, w.shootName, w.date, style, names);
+    // The names the user typed win while they still fit the card's cameras.
+    if (request.video && !w.cameraFolders.isEmpty() && size_t(w.cameraFolders.size()) == media.cameras.size())
+        request.cameraFolders = w.cameraFolders;
+    request.multiDay = w.multiDay;
+    NewShoot::Plan plan = NewShoot::plan(mount, request, FolderTemplate::forDrive(drive, catalog));
+    return PlannedShoot{std::move(request), std::move(plan)};
+}
+
+}  // namespace
 
 AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
     onModelThread();
@@ -25,7 +58,6 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
     auto done = Tasks::startedPromise();
     Tasks::whenFinished<std::optional<CardMedia>>(
         this, cardMedia(card, day), [this, card, done](const QFuture<std::optional<CardMedia>>& f) {
-            cards_.drop(card, &CardSession::waitingInFlight);
             std::optional<CardMedia> media;
             std::exception_ptr failure;
             try {
@@ -37,6 +69,7 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
             }
             const auto found = cards_.value(card, &CardSession::waitingShoot);
             if (!found) {  // cancelled meanwhile
+                cards_.drop(card, &CardSession::waitingInFlight);
                 if (failure) ModelFailure::passedOver(failure, QStringLiteral("reading the files of the card ") + card);
                 done->finish();
                 return;
@@ -44,6 +77,7 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
             const WaitingShoot w = *found;
             const std::optional<DriveRecord> target = this->target(card);
             if (!media) {
+                cards_.drop(card, &CardSession::waitingInFlight);
                 cards_.drop(card, &CardSession::waitingShoot);
                 announce(Field::waitingShoots);
                 const std::optional<DriveRecord> cardDrive = drive(card);
@@ -65,40 +99,48 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
             }
             const auto mount = target ? mounts_.find(target->uuid) : mounts_.end();
             if (mount == mounts_.end()) {  // the drive left during the read: it keeps waiting
+                cards_.drop(card, &CardSession::waitingInFlight);
                 done->finish();
                 return;
             }
-            NewShoot::DateStyle style = NewShoot::DateStyle::ddmmyy;
-            QHash<QString, QString> names;
-            try {
-                style = NewShoot::dateStyle(*catalog_);
-                names = CameraNames::overrides(*catalog_);
-            } catch (const std::exception&) {
-                ModelFailure::passedOver(QStringLiteral("reading the date style and camera names"));
-                // The first style and no names of the user's own.
-            }
-            NewShoot::Request request = NewShoot::Request::forCard(*media, w.client, w.shootName, w.date, style, names);
-            // The names the user typed win while they still fit the card's cameras.
-            if (request.video && !w.cameraFolders.isEmpty() && size_t(w.cameraFolders.size()) == media->cameras.size())
-                request.cameraFolders = w.cameraFolders;
-            request.multiDay = w.multiDay;
-            const NewShoot::Plan plan =
-                NewShoot::plan(mount->second, request, FolderTemplate::forDrive(target->uuid, *catalog_));
-            if (plan.canCreate()) {
-                if (cards_.drop(card, &CardSession::waitingShoot)) announce(Field::waitingShoots);
-                createShoot(request, plan, card, media);
-                hooks_.windows.needsAttention(card);
+            Catalog* catalog = catalog_.get();
+            const QFuture<PlannedShoot> planned =
+                QtConcurrent::run(&userInitiated_, [catalog, media = *media, w, drive = target->uuid, at = mount->second] {
+                    return planWaitingShoot(*catalog, media, w, drive, at);
+                });
+            Tasks::whenFinished<PlannedShoot>(this, planned, [this, card, media, done](const QFuture<PlannedShoot>& p) {
+                cards_.drop(card, &CardSession::waitingInFlight);
+                try {
+                    const PlannedShoot made = p.result();
+                    makeWaitingShoot(card, media, made.request, made.plan);
+                } catch (...) {
+                    // The shoot keeps waiting; the next check of the card tries again.
+                    ModelFailure::passedOver(QStringLiteral("planning the waiting project of the card ") + card);
+                }
                 done->finish();
-                return;
-            }
-            setMessage(ModelMessage::notice(sentences(plan.problems).join(u' '), nameForMessages(card)));
-            if (plan.sameDateShoot) {
-                showAddTo(card, AddToShoot::Shoot{plan.client.name, QFileInfo(*plan.sameDateShoot).fileName(),
-                                                  *plan.sameDateShoot});
-            } else {
-                showNewShoot(card);
-            }
-            done->finish();
+            });
         });
     return done->future();
+}
+
+void AppModel::makeWaitingShoot(const QString& card, const std::optional<CardMedia>& media,
+                                const NewShoot::Request& request, const NewShoot::Plan& plan) {
+    onModelThread();
+    // Cancelled, or the drive left, while it was planned: nothing to do now.
+    if (!cards_.has(card, &CardSession::waitingShoot)) return;
+    const std::optional<DriveRecord> target = this->target(card);
+    if (!target || !mounts_.contains(target->uuid)) return;
+    if (plan.canCreate()) {
+        if (cards_.drop(card, &CardSession::waitingShoot)) announce(Field::waitingShoots);
+        createShoot(request, plan, card, media);
+        hooks_.windows.needsAttention(card);
+        return;
+    }
+    setMessage(ModelMessage::notice(sentences(plan.problems).join(u' '), nameForMessages(card)));
+    if (plan.sameDateShoot) {
+        showAddTo(card, AddToShoot::Shoot{plan.client.name, QFileInfo(*plan.sameDateShoot).fileName(),
+                                          *plan.sameDateShoot});
+    } else {
+        showNewShoot(card);
+    }
 }

@@ -236,7 +236,7 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
 bool BackupRunner::waitAtGate(const QString& backup, const QString& label,
                               const std::optional<VerifiedCopy::Progress>& progress,
                               const std::shared_ptr<ProgressThrottle>& throttle) {
-    if (paceForTests > 0) QThread::usleep(static_cast<unsigned long>(paceForTests * 1e6));
+    if (const double pace = pace_ ? pace_() : 0; pace > 0) QThread::usleep(static_cast<unsigned long>(pace * 1e6));
     std::optional<BackupGate::Hold> posted;
     for (;;) {
         if (gone_->load()) return false;
@@ -248,7 +248,7 @@ bool BackupRunner::waitAtGate(const QString& backup, const QString& label,
             QMetaObject::invokeMethod(this, [this, backup, why] { setWaiting(backup, why); }, Qt::QueuedConnection);
             posted = hold;
         }
-        QThread::usleep(static_cast<unsigned long>(gateSeconds * 1e6));
+        QThread::usleep(static_cast<unsigned long>(gateSeconds_ * 1e6));
     }
     if (posted) {
         QMetaObject::invokeMethod(this, [this, backup] { setWaiting(backup, std::nullopt); }, Qt::QueuedConnection);

@@ -9,7 +9,8 @@
 
 // The queue, its saved form, the window flag and the questions views ask.
 
-BackupRunner::BackupRunner(QObject* parent) : QObject(parent) {
+BackupRunner::BackupRunner(double gateSeconds, std::function<double()> pace, QObject* parent)
+    : QObject(parent), gateSeconds_(gateSeconds), pace_(std::move(pace)) {
     // Copies wait at the gate for as long as card work or a pause lasts: a
     // thread per backup drive, never short of one.
     threads_.setMaxThreadCount(64);

@@ -86,13 +86,12 @@ public:
     static inline const QString pausedText = QStringLiteral("Paused");
     static inline const QString waitingForCard = QStringLiteral("waiting for the card");
     static inline const QString waitingTurn = QStringLiteral("Waiting its turn");
-    // Seconds between two looks at the gate while a copy stands still, and
-    // between two refreshes of the card-work flag.
-    static inline double gateSeconds = 0.5;
-    // Seconds each progress report of a backup copy is held (tests slow copies with it).
-    static inline double paceForTests = 0;
-
-    explicit BackupRunner(QObject* parent = nullptr);
+    // `gateSeconds`: between two looks at the gate while a copy stands still,
+    // and between two refreshes of the card-work flag. `pace`: seconds each
+    // progress report of a backup copy is held, asked on the copy's thread as
+    // each one comes (none: no wait; tests slow copies with it). Both come
+    // from the model's start-up (AppModel::Setup).
+    explicit BackupRunner(double gateSeconds = 0.5, std::function<double()> pace = {}, QObject* parent = nullptr);
     ~BackupRunner() override;
 
     // ---- The queue ----
@@ -215,6 +214,8 @@ private:
     std::map<QString, DriveTask> running_;
     std::shared_ptr<BackupGate> gate_ = std::make_shared<BackupGate>();
     QTimer* gateTimer_ = nullptr;
+    const double gateSeconds_;
+    const std::function<double()> pace_;
     std::map<QString, CopyClock> clocks_;
     std::optional<QDBusUnixFileDescriptor> awake_;
     bool askingToStayAwake_ = false;

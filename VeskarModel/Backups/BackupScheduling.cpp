@@ -67,7 +67,7 @@ void BackupRunner::endDrive(const QString& backup) {
 void BackupRunner::startGateTimer() {
     if (!gateTimer_) {
         gateTimer_ = new QTimer(this);
-        gateTimer_->setInterval(static_cast<int>(gateSeconds * 1000));
+        gateTimer_->setInterval(static_cast<int>(gateSeconds_ * 1000));
         connect(gateTimer_, &QTimer::timeout, this, [this] {
             if (running_.empty()) {
                 gateTimer_->stop();

@@ -132,7 +132,7 @@ void DownloadsWatch::landLook(const Look& found, Date now) {
     for (const QString& name : underWay_)
         if (!readyNames.contains(name)) stillUnderWay.insert(name);
     underWay_ = stillUnderWay;
-    if (pending) recheck_->start(recheckMs);
+    if (pending) recheck_->start(model_.downloadsRecheckMs_);
     if (ready.empty()) return;
     for (const SortDownloads::Download& d : ready) seen_.insert(d.path);
     offer(ready);

@@ -34,8 +34,8 @@ struct SortPromptText {
 // this object, a new one replacing the old.
 class DownloadsWatch final : public QObject {
 public:
-    // The second look after a file too young to offer, and the age it must reach.
-    static inline int recheckMs = 700;
+    // The age a file must reach; the second look after a file too young comes
+    // the model's downloadsRecheckMs later (AppModel::Setup).
     static constexpr double settledSeconds = 0.5;
 
     explicit DownloadsWatch(AppModel& model);

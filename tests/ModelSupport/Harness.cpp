@@ -132,7 +132,6 @@ void ModelFixture::TearDown() {
     }
     forbiddenAtStart.reset();
     Tidy::setRealBin({});
-    ChecksOff::canSleep = false;
     ComputerFolders::setHome(homeBefore_);
     Mounts::setAllow(allowBefore_);
 }
@@ -156,6 +155,8 @@ AppModel& ModelFixture::start(std::function<Date()> clock) {
 void ModelFixture::paced(AppModel::Setup& setup) {
     if (!setup.copyPace) setup.copyPace = [this] { return copyPace; };
     if (!setup.settlePace) setup.settlePace = [this] { return settlePace; };
+    if (!setup.backupPace) setup.backupPace = [this] { return backupPace; };
+    if (canSleep) setup.canSleep = true;
     setup.popUpGrace = popUpGrace;
 }
 

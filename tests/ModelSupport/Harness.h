@@ -270,7 +270,8 @@ protected:
     // A Setup without volume facts gets the fixture's stand-in (`facts`);
     // beforeStart, when set, has the last word on the Setup.
     AppModel& start(AppModel::Setup setup);
-    // Gives the Setup the fixture's waits (copyPace, settlePace, popUpGrace).
+    // Gives the Setup the fixture's waits (copyPace, settlePace, backupPace,
+    // popUpGrace) and, when canSleep is set, lets checks be switched off.
     void paced(AppModel::Setup& setup);
     std::function<void(AppModel::Setup&)> beforeStart;
     // What start() gives the model for the waits a test sets: copyPace and
@@ -278,6 +279,9 @@ protected:
     // down while the model runs; popUpGrace before start().
     double copyPace = 0;
     double settlePace = 0;
+    double backupPace = 0;  // each progress report of a backup copy
+    // Whether the models started may switch checks off (as the program does).
+    bool canSleep = false;
     double popUpGrace = 1.5;
     AppModel& model() { return *model_; }
     bool started() const { return model_ != nullptr; }

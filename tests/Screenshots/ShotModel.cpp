@@ -5,6 +5,8 @@ AppModel::Setup shotSetup(const ModelSpace& space, std::shared_ptr<Record> recor
     setup.catalogPath = space.catalogPath();
     setup.parts = std::make_unique<Recorder>(std::move(record));
     setup.events = std::make_unique<VolumeEvents>();
+    // As in the program, where the planning area lets checks be switched off.
+    setup.canSleep = true;
     return setup;
 }
 

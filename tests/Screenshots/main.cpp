@@ -949,8 +949,6 @@ int main(int argc, char** argv) {
     // Every orb as a still picture: a grab right after showing comes before
     // the first frame of an animated one.
     OrbWidget::stillFrames = true;
-    // As in the program, where the planning area lets checks be switched off.
-    ChecksOff::canSleep = true;
     mainWindowStates("");
     drivePageStates("");
     cardPageStates("");

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         Shell::SetUp();
         // The program itself lets checks be switched off.
-        ChecksOff::canSleep = false;
+        canSleep = false;
     }
 };
 

@@ -85,7 +85,7 @@ TEST_F(Shell, WhatEachLaunchShows) {
         }
         // Checks off as the catalog keeps them across launches (the program
         // itself lets them be switched off).
-        ChecksOff::canSleep = false;
+        canSleep = false;
         Catalog(space.catalogPath()).setSetting("checks.asleep", c.checksOff ? std::optional<QString>("on") : std::nullopt);
         record->calls.clear();
         quits = 0;

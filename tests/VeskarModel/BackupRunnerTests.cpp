@@ -69,10 +69,6 @@ protected:
         workId = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
         vaultId = catalogueBackup(c, vault->mountPoint());
     }
-    void TearDown() override {
-        BackupRunner::paceForTests = 0;
-        ModelFixture::TearDown();
-    }
 
     static QString catalogueBackup(Catalog& c, const QString& mount) {
         const QString id = catalogueVolume(c, mount, DriveRole::backup).uuid;
@@ -245,7 +241,7 @@ TEST_F(BackupRunning, TheQueueOutlivesTheModelAndFinishesAfterARestart) {
 // Card work holds a running backup at its next report, with its waiting text;
 // a pause wins over it; when both end the copy goes on and finishes whole.
 TEST_F(BackupRunning, ABackupGivesWayToCardWorkAndResumes) {
-    BackupRunner::paceForTests = 0.3;
+    backupPace = 0.3;
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
@@ -274,7 +270,7 @@ TEST_F(BackupRunning, ABackupGivesWayToCardWorkAndResumes) {
 // A stop while the copy is held drops the job; nothing half-copied keeps a
 // name, and the window closes once nothing runs or waits.
 TEST_F(BackupRunning, AStopWhileHeldDropsTheJobAndLeavesNoHalfFile) {
-    BackupRunner::paceForTests = 0.3;
+    backupPace = 0.3;
     AppModel& m = start();
     int closed = 0;
     m.hooks().windows.closeBackupProgress = [&] { ++closed; };
@@ -308,7 +304,7 @@ TEST_F(BackupRunning, AStopWhileHeldDropsTheJobAndLeavesNoHalfFile) {
 // the drive is unmounted; the job stays, unreported. With the drive back, the
 // job is planned afresh and finishes whole.
 TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
-    BackupRunner::paceForTests = 0.3;
+    backupPace = 0.3;
     for (const bool backupDrive : {true, false}) {
         SCOPED_TRACE(backupDrive ? "the backup drive" : "the working drive");
         AppModel& m = start();
@@ -327,7 +323,7 @@ TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
         EXPECT_EQ(r.jobs().size(), 1u);
         EXPECT_FALSE(r.result());
 
-        BackupRunner::paceForTests = 0;
+        backupPace = 0;
         ASSERT_TRUE(ejected.volume->remount());
         m.refresh();
         ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
@@ -339,7 +335,7 @@ TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
             Catalog c(space.catalogPath());
             catalogueVolume(c, vault->mountPoint(), DriveRole::backup);
         }
-        BackupRunner::paceForTests = 0.3;
+        backupPace = 0.3;
     }
 }
 
@@ -431,7 +427,7 @@ TEST_F(BackupRunning, EachBackupDriveRunsItsOwnJobsInQueueOrder) {
     const QString vault2Id = addSecondVault();
     REQUIRE_VOLUME(*vault2);
     ASSERT_FALSE(vault2Id.isEmpty());
-    BackupRunner::paceForTests = 0.1;
+    backupPace = 0.1;
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
@@ -496,7 +492,7 @@ TEST_F(BackupRunning, JobsThatCannotStartNowArePassedOver) {
 // A job queued for a drive while its task runs is taken by that same task
 // after its current job: the task does not end in between.
 TEST_F(BackupRunning, AJobQueuedWhileItsDriveRunsIsTakenByTheRunningTask) {
-    BackupRunner::paceForTests = 0.1;
+    backupPace = 0.1;
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
@@ -527,7 +523,7 @@ TEST_F(BackupRunning, AJobQueuedWhileItsDriveRunsIsTakenByTheRunningTask) {
 // off goes on to its end; then its drive's task ends and the drive's next job
 // waits, still queued, until checks are on again.
 TEST_F(BackupRunning, NothingRunsWhileChecksAreOff) {
-    ChecksOff::canSleep = true;
+    canSleep = true;
     const BackupJob wed = weddingJob(vaultId), next = launchJob(vaultId);
     {
         Catalog c(space.catalogPath());

@@ -11,7 +11,7 @@ namespace {
 
 class SwitchingChecks : public ModelFixture {
 protected:
-    void SetUp() override { ChecksOff::canSleep = true; }
+    void SetUp() override { canSleep = true; }
     // A model whose Downloads watch looks at a home of the test's own.
     AppModel::Setup withHome() {
         AppModel::Setup setup;
@@ -35,7 +35,7 @@ protected:
 
 // Without canSleep nothing reads or writes the mode, whatever the catalog holds.
 TEST_F(SwitchingChecks, NothingWithoutCanSleep) {
-    ChecksOff::canSleep = false;
+    canSleep = false;
     Catalog(space.catalogPath()).setSetting("checks.asleep", QString("on"));
     AppModel& m = start();
     countHooks(m);
@@ -186,7 +186,7 @@ TEST_F(SwitchingChecks, SwitchingOnBringsBackDriveWorkAndTheWatchAfterTheIntro) 
 
         MountedVolume late(space.volumeRoot(), introDone ? "FAKE-LATE2" : "FAKE-LATE1");
         REQUIRE_VOLUME(late);
-        m.volumeSeen(late.mountPoint(), false);
+        ASSERT_TRUE(finished(m.volumeSeen(late.mountPoint(), false)));
         EXPECT_FALSE(m.mounts().contains(late.uuid));
         EXPECT_FALSE(m.rolePrompt().has_value());
         EXPECT_TRUE(PlugInNotes::all(m.catalog()).last().contains("not looked at"));

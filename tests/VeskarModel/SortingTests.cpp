@@ -405,7 +405,7 @@ TEST_F(SortingToAProject, StopsOnlyTheCopyUnderWay) {
 // hears nothing, the sort window stays and the copy ends whole.
 TEST_F(SortingToAProject, ChecksStayOnWhileASortCopyRuns) {
     for (int i = 0; i < 6; ++i) download(QString("clip%1.wav").arg(i), QByteArray(1000 + i, 'a' + char(i)));
-    ChecksOff::canSleep = true;
+    canSleep = true;
     AppModel& m = openWithAllTicked();
     int told = 0;
     m.hooks().windows.asleepChanged = [&](bool) { ++told; };

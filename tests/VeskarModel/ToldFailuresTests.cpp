@@ -116,7 +116,7 @@ public:
         catchLog();
         m.readBackupDrive("B1", left);
         EXPECT_TRUE(runUntil([&] { return !ModelProbe::driveValue(m, "B1", &DriveSession::backupRead).has_value(); }));
-        EXPECT_FALSE(ModelProbe::busy(m).contains("B1")) << "the drive is not left reading";
+        EXPECT_FALSE(m.busy().contains("B1")) << "the drive is not left reading";
         return {"FAKE-BACKUP", "FAKE-BACKUP: ", "is not the top of a drive", "reading the backup drive B1"};
     }
 

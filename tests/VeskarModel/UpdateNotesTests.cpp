@@ -54,22 +54,23 @@ TEST_F(UpdateNotesAndLogin, ReleaseNotesShowOnceAfterTheIntro) {
     notesExtra = {{"7.1", {extra}}};
     AppModel& m = startWithShell("7.0");
 
-    m.checkUpdateNotes(true);
+    ASSERT_TRUE(finished(m.checkUpdateNotes(true)));
     EXPECT_EQ(setting("notes.seen"), "7.0") << "a first run records its version";
     EXPECT_TRUE(shell->shown.isEmpty());
 
     setSetting("intro.done", "yes");
-    m.checkUpdateNotes(true);
+    ASSERT_TRUE(finished(m.checkUpdateNotes(true)));
     EXPECT_TRUE(shell->shown.isEmpty()) << "the same version again";
 
     m.hooks().loginAndUpdates.appVersion = "7.1";
-    m.checkUpdateNotes(true);
-    m.checkUpdateNotes(true);
+    const AppModel::Task once = m.checkUpdateNotes(true);
+    ASSERT_TRUE(finished(m.checkUpdateNotes(true)));
+    ASSERT_TRUE(finished(once));
     EXPECT_EQ(shell->shown, QStringList{"7.1: Boards"});
     EXPECT_EQ(setting("notes.seen"), "7.1");
 
     m.hooks().loginAndUpdates.appVersion = "7.2";
-    m.checkUpdateNotes(true);
+    ASSERT_TRUE(finished(m.checkUpdateNotes(true)));
     EXPECT_EQ(setting("notes.seen"), "7.2") << "a version without notes is seen too";
     EXPECT_EQ(shell->shown.size(), 1);
 }
@@ -80,45 +81,46 @@ TEST_F(UpdateNotesAndLogin, ReleaseNotesStayAwayWhenTheyMust) {
     setSetting("intro.done", "yes");
     setSetting("notes.seen", "7.0");
 
-    m.checkUpdateNotes(true);
+    ASSERT_TRUE(finished(m.checkUpdateNotes(true)));
     EXPECT_EQ(setting("notes.seen"), "7.0") << "an unknown version writes nothing";
 
     m.hooks().loginAndUpdates.appVersion = "7.1";
-    m.checkUpdateNotes(false);
+    ASSERT_TRUE(finished(m.checkUpdateNotes(false)));
     EXPECT_EQ(setting("notes.seen"), "7.0") << "the fake scope runs it only for tests";
 
     m.holdUpdateNotes();
-    m.checkUpdateNotes(true);
+    ASSERT_TRUE(finished(m.checkUpdateNotes(true)));
     EXPECT_EQ(setting("notes.seen"), "7.0") << "held for the rest of the run";
     EXPECT_TRUE(shell->shown.isEmpty());
     release();
 
     EnvironmentValue drives("VeskarDriveScope", QString("all"));
     AppModel& again = startWithShell("7.1");
-    again.checkUpdateNotes(false);
+    ASSERT_TRUE(finished(again.checkUpdateNotes(false)));
     EXPECT_EQ(shell->shown, QStringList{"7.1: Boards"}) << "outside the fake scope, and no longer held";
 }
 
 TEST_F(UpdateNotesAndLogin, OpenAtLoginOncePerIdentityAfterTheIntro) {
     AppModel& m = startWithShell("7.0");
-    m.applyOpenAtLoginOnce("veskar");
+    ASSERT_TRUE(finished(m.applyOpenAtLoginOnce("veskar")));
     EXPECT_TRUE(shell->openAtLoginSet.empty()) << "never before the intro";
     EXPECT_EQ(setting("login.appliedFor"), std::nullopt);
 
     setSetting("intro.done", "yes");
-    m.applyOpenAtLoginOnce("veskar");
-    m.applyOpenAtLoginOnce("veskar");
+    const AppModel::Task applied = m.applyOpenAtLoginOnce("veskar");
+    ASSERT_TRUE(finished(m.applyOpenAtLoginOnce("veskar")));
+    ASSERT_TRUE(finished(applied));
     EXPECT_EQ(shell->openAtLoginSet, std::vector<bool>{true});
     EXPECT_EQ(setting("login.appliedFor"), "veskar");
 
-    m.applyOpenAtLoginOnce("veskar-beta");
+    ASSERT_TRUE(finished(m.applyOpenAtLoginOnce("veskar-beta")));
     EXPECT_EQ(shell->openAtLoginSet.size(), 2u) << "a new identity";
 
     setSetting("login.open", "off");
-    m.applyOpenAtLoginOnce("veskar-beta");
+    ASSERT_TRUE(finished(m.applyOpenAtLoginOnce("veskar-beta")));
     EXPECT_EQ(shell->openAtLoginSet.size(), 3u) << "the older setting switches it on again";
     EXPECT_EQ(setting("login.open"), std::nullopt) << "and is deleted";
-    m.applyOpenAtLoginOnce("veskar-beta");
+    ASSERT_TRUE(finished(m.applyOpenAtLoginOnce("veskar-beta")));
     EXPECT_EQ(shell->openAtLoginSet.size(), 3u);
 }
 

@@ -390,6 +390,8 @@ TEST_F(WhereFilesGo, SetAsideWritesTheKeysOfRedSuggestedGroups) {
         m.setAddFolders(AppModel::AddFolders{"C1", {}, 1});
 
         m.setAsideSuggestions("C1", c.day);
+        // The catalog is written and the result published off the GUI thread.
+        ASSERT_TRUE(finished(m.idle()));
 
         for (std::size_t i = 0; i < groups.size(); ++i) {
             SCOPED_TRACE((groups[i].camera + " " + groups[i].day).toStdString());
@@ -714,6 +716,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
         if (c.formDay) {
             // Set the day the way the forms do: by setting the card's suggestions aside.
             m.setAsideSuggestions("C1", c.formDay);
+            ASSERT_TRUE(finished(m.idle()));
             ModelProbe::cards(m).slot("C1", &CardSession::check1) = check;
         }
         asked.clear();

@@ -25,10 +25,6 @@ namespace {
 class CardBackupViews : public Cards {
 protected:
     void SetUp() override { ensureApplication(); }
-    void TearDown() override {
-        BackupRunner::paceForTests = 0;
-        Cards::TearDown();
-    }
     // A card beside a working drive, and a backup drive that backups are on for.
     AppModel& ready(int vaultMiB, bool afterCard) {
         card = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-CARD");
@@ -114,7 +110,7 @@ TEST_F(CardBackupViews, TickedCardShowsItsBackupRunningThenDone) {
         }
         return false;
     };
-    BackupRunner::paceForTests = 0.05;
+    backupPace = 0.05;
     std::vector<CardSecondCopy::Shows> seen;
     bool doneEarly = false;
     QObject::connect(&m.backupRunner(), &BackupRunner::changed, line, [&] {

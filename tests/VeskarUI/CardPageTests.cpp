@@ -739,6 +739,8 @@ TEST_F(CardPageTest, OtherFolderMenuByDaysAndWhatEachEntryDoes) {
     EXPECT_FALSE(actions[3]->isEnabled());
     actions[4]->trigger();
     EXPECT_EQ(m.newShootFor(), std::optional<QString>("C1"));
+    // The guess is set aside in the catalog off the GUI thread, then published.
+    ASSERT_TRUE(finished(m.idle()));
     const std::vector<std::pair<QString, int64_t>> left = m.headedDays("C1");
     EXPECT_EQ(left, (std::vector<std::pair<QString, int64_t>>{{"2024-05-03", 1}})) << "only that day's guess went";
 

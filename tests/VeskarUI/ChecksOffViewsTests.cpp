@@ -21,7 +21,7 @@ class ChecksOffViews : public ModelFixture {
 protected:
     void SetUp() override {
         ensureApplication();
-        ChecksOff::canSleep = true;
+        canSleep = true;
     }
 };
 
@@ -65,13 +65,15 @@ TEST_F(ChecksOffViews, TheSwitchFollowsTheModeAndRefusesWhileWriting) {
 // the main window shows the notice, whose button switches checks on again.
 TEST_F(ChecksOffViews, TheNoticeReplacesThePageAndSwitchesOn) {
     AsleepView::install();
-    ChecksOff::canSleep = false;
-    AppModel& m = start();
+    canSleep = false;
     {
-        MainView plain(m);
+        AppModel& plainModel = start();
+        MainView plain(plainModel);
         EXPECT_EQ(plain.findChild<ChecksSwitchButton*>(), nullptr);
     }
-    ChecksOff::canSleep = true;
+    release();
+    canSleep = true;
+    AppModel& m = start();
     MainView view(m);
     view.resize(900, 600);
     view.show();

@@ -669,7 +669,7 @@ TEST_F(DrivePagesTest, CardsBlockListsPluggedCardsScrollsFromFourAndAClickOnlySe
     auto* second = block.scrollArea()->widget()->findChildren<CardRowButton*>()[1];
     QTest::mouseClick(second, Qt::LeftButton);
     EXPECT_EQ(m.selection(), QString("C2"));
-    EXPECT_EQ(ModelProbe::mounts(m).size(), 5u);
+    EXPECT_EQ(m.mounts().size(), 5u);
 }
 
 // ---- End to end ----

@@ -1,0 +1,62 @@
+#pragma once
+#include "Common/Date.h"
+#include "VeskarCore/Status/ReleaseNotes.h"
+#include "VeskarModel/AppModelRecords.h"
+#include "VeskarModel/ModelParts.h"
+#include "VeskarModel/VolumeEvents.h"
+#include "VeskarModel/VolumeFacts.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The texts of the alert shown when the catalog cannot be opened.
+struct CatalogAlert {
+    QString message;
+    QString informative;
+    QString quit;  // the first button, the default
+    QString show;  // the second: reveals the application-support folder
+};
+
+// Shows the catalog alert and answers whether the second button was chosen.
+// Empty: the texts go to the standard error and nothing is revealed. The
+// program sets a critical message box.
+using CatalogAlertShow = std::function<bool(const CatalogAlert&)>;
+
+// What the app model's start-up may be given besides the catalog path
+// (AppModel::Setup); tests give the rest. Every field is read once, as the
+// model starts; the paces are functions the model asks each time.
+struct ModelSetup {
+    std::optional<QString> catalogPath;   // used whatever the scope
+    std::unique_ptr<ModelParts> parts;    // none: the default that does nothing
+    std::unique_ptr<VolumeEvents> events; // none: SystemVolumeEvents (mount table, udisks2)
+    std::function<Date()> clock;          // none: Date::now
+    std::optional<QString> sortHome;      // the home whose Downloads the fake scope sorts and watches
+    std::shared_ptr<const VolumeFacts> facts;  // none: SystemVolumeFacts (mount table, statvfs, sysfs)
+    std::function<Date()> knowToday;           // the day getting to know counts back from; none: Date::now
+    double ejectFollowUpSeconds = 10;          // how long the eject follow-up waits before it takes back a volume that stayed
+    double watchMinInterval = 30;              // the least seconds between two reads of a watched drive
+    CatalogAlertShow catalogAlert;             // none: the alert's texts go to the standard error
+    double popUpGrace = 1.5;                   // seconds a new card's listing waits before the popover shows it
+    // Seconds each copied file (a card's or a sort's) and each file a settle
+    // reads waits, asked as each one starts; none: no wait. Tests slow the
+    // work down to watch it.
+    std::function<double()> copyPace;
+    std::function<double()> settlePace;
+    UpdateNotes::Table updateNotesExtra;        // extra release notes by version
+    std::function<bool()> otherWorkRunning;     // whether the planning area is busy; none: never
+    std::vector<ModelRecords::IntroLastPage> introLastPages;  // extra last pages of the intro
+    // Whether checks can be switched off at all (ChecksOff): the program sets
+    // it, as the planning area comes with it.
+    bool canSleep = false;
+    // The Downloads watch's second look at a file too young to offer.
+    int downloadsRecheckMs = 700;
+    // Seconds between two looks at the backup gate while a backup copy stands
+    // still, and between two refreshes of the card-work flag.
+    double backupGateSeconds = 0.5;
+    // Seconds each progress report of a backup copy is held, asked as each one
+    // comes; none: no wait. Tests slow backups down with it.
+    std::function<double()> backupPace;
+};
