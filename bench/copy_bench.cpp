@@ -29,7 +29,9 @@
 // steps are timed through the copy's seam and printed file by file, and batch
 // by batch where files are finished in batches), --piece MiB
 // (each round also copies with durable pieces of this size in place of the
-// copy's default, right after the default copy, and prints both).
+// copy's default, right after the default copy, and prints both),
+// --without-read-ahead (each round also copies with no small files read ahead
+// of their copy, right after the default copy, and prints both).
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/Private/Engine.h"
 #include "VeskarCore/Copy/Private/Seam.h"
@@ -232,6 +234,33 @@ public:
             for (size_t k = 0; k < std::min(times.size(), found->second.size()); ++k, ++n) lag += found->second[k] - times[k];
         }
         if (n > 0) std::printf("  a chunk waited for the writer %.1f ms on average after it was fingerprinted\n", lag / n * 1e3);
+        // Of files of one chunk: how often the copying thread fingerprints one,
+        // and how long before that its reading from the card began.
+        auto first = [&](int item, int key, bool point) -> std::optional<double> {
+            const auto steps = steps_.find(item);
+            if (steps == steps_.end()) return std::nullopt;
+            const auto found = steps->second.find(std::make_pair(point, key));
+            if (found == steps->second.end()) return std::nullopt;
+            return found->second.first;
+        };
+        double cadence = 0, reading = 0;
+        int gaps = 0, reads = 0;
+        for (int item = 0; item < files; ++item) {
+            const auto hashed = first(item, static_cast<int>(Point::chunk), true);
+            const auto read = first(item, static_cast<int>(Call::readSource), false);
+            if (hashed && read) {
+                reading += *hashed - *read;
+                ++reads;
+            }
+            const auto next = first(item + 1, static_cast<int>(Point::chunk), true);
+            if (hashed && next) {
+                cadence += *next - *hashed;
+                ++gaps;
+            }
+        }
+        if (gaps > 0 && reads > 0)
+            std::printf("  a file fingerprinted every %.2f ms on average; its first card read began %.2f ms before\n",
+                        cadence / gaps * 1e3, reading / reads * 1e3);
     }
 
     // Of files finished in batches (closed as a run closes them), how long a
@@ -295,10 +324,18 @@ private:
 // Seconds of one verified copy of the folder into `folder` on the drive; the
 // peak memory it added and how its copies were read back.
 std::optional<int64_t> otherPiece;  // --piece
+bool otherWithoutReadAhead = false;  // --without-read-ahead
+
+QString otherName() {
+    QStringList ways;
+    if (otherPiece) ways << QString("with %1 MiB pieces").arg(*otherPiece / MiB);
+    if (otherWithoutReadAhead) ways << "without read-ahead";
+    return ways.join(", ");
+}
 
 double verifiedCopy(const LoopVolume& card, const QString& source, const LoopVolume& drive, const QString& folder,
                     int64_t& peakAddedKiB, ReadBackCount& ways, Timeline* timeline = nullptr,
-                    std::optional<int64_t> piece = std::nullopt) {
+                    std::optional<int64_t> piece = std::nullopt, bool readAhead = true) {
     QDir().mkpath(drive.point + "/" + folder);
     const VerifiedCopy::Plan plan = planFor(source, drive.point, folder);
     VerifiedCopy::Rules rules;
@@ -308,6 +345,7 @@ double verifiedCopy(const LoopVolume& card, const QString& source, const LoopVol
     VerifiedCopy::Tuning tuning;
     tuning.skipSpaceCheck = true;
     tuning.piece = piece;
+    if (!readAhead) tuning.readAheadFiles = 0;
     card.dropCache(source);
     const int64_t before = statusKiB("VmRSS:");
     resetPeak();
@@ -382,7 +420,8 @@ Limit ddLimit(const QString& top, int64_t bytes) {
 // One round's figures, in seconds.
 struct Round {
     double verified = 0, write = 0, read = 0, card = 0, plain = 0;
-    double other = 0;  // verified with the other piece (--piece)
+    double other = 0;  // verified the other way (--piece, --without-read-ahead)
+    int64_t otherPeakKiB = 0;
     int64_t peakKiB = 0;
     double limit() const { return write + read; }
     double serial() const { return card + write + read; }
@@ -437,14 +476,14 @@ void measure(const DataSet& set, bool cardOwnDevice, int rounds, bool timed) {
         r.verified = verifiedCopy(card, source, drive, "bench-verified", r.peakKiB, ways);
         QDir(drive.point + "/bench-verified").removeRecursively();
         ::sync();
-        if (otherPiece) {
-            int64_t peakKiB = 0;
+        if (otherPiece || otherWithoutReadAhead) {
             ReadBackCount unused;
-            r.other = verifiedCopy(card, source, drive, "bench-other", peakKiB, unused, nullptr, otherPiece);
+            r.other = verifiedCopy(card, source, drive, "bench-other", r.otherPeakKiB, unused, nullptr, otherPiece,
+                                   !otherWithoutReadAhead);
             QDir(drive.point + "/bench-other").removeRecursively();
             ::sync();
-            std::printf("  round %d: verified with %lld MiB pieces %.2f s (ratio %.2f)\n", k + 1,
-                        static_cast<long long>(*otherPiece / MiB), r.other, r.other / r.limit());
+            std::printf("  round %d: verified %s %.2f s (ratio %.2f), peak added %.1f MiB\n", k + 1, qPrintable(otherName()),
+                        r.other, r.other / r.limit(), static_cast<double>(r.otherPeakKiB) / 1024);
         }
         r.plain = plainCopy(card, source, drive.point + "/bench-plain");
         QDir(drive.point + "/bench-plain").removeRecursively();
@@ -481,10 +520,15 @@ void measure(const DataSet& set, bool cardOwnDevice, int rounds, bool timed) {
     std::printf("  card read alone: %s s\n", qPrintable(spread(all, [](const Round& r) { return r.card; })));
     std::printf("  cp -r + sync:    %s s\n", qPrintable(spread(all, [](const Round& r) { return r.plain; })));
     std::printf("  ratio verified/limit:       %s\n", qPrintable(spread(all, [](const Round& r) { return r.verified / r.limit(); })));
-    if (otherPiece)
-        std::printf("  with %lld MiB pieces: %s s, ratio verified/limit %s\n", static_cast<long long>(*otherPiece / MiB),
+    if (otherPiece || otherWithoutReadAhead) {
+        std::printf("  %s: %s s, ratio verified/limit %s, peak added %s MiB\n", qPrintable(otherName()),
                     qPrintable(spread(all, [](const Round& r) { return r.other; })),
-                    qPrintable(spread(all, [](const Round& r) { return r.other / r.limit(); })));
+                    qPrintable(spread(all, [](const Round& r) { return r.other / r.limit(); })),
+                    qPrintable(spread(all, [](const Round& r) { return r.otherPeakKiB / 1024.0; }, "%.1f")));
+        if (!cardOwnDevice)
+            std::printf("  %s: ratio verified/serial sum %s\n", qPrintable(otherName()),
+                        qPrintable(spread(all, [](const Round& r) { return r.other / r.serial(); })));
+    }
     if (!cardOwnDevice)
         std::printf("  serial sum (card read + drive write + drive read): %s s, ratio verified/serial sum %s\n",
                     qPrintable(spread(all, [](const Round& r) { return r.serial(); })),
@@ -532,6 +576,8 @@ int main(int argc, char** argv) {
         otherPiece = std::max<int64_t>(1, args[at + 1].toLongLong()) * MiB;
         std::printf("each round also copies with durable pieces of %lld MiB\n", static_cast<long long>(*otherPiece / MiB));
     }
+    otherWithoutReadAhead = args.contains("--without-read-ahead");
+    if (otherWithoutReadAhead) std::printf("each round also copies with no small files read ahead\n");
     if (rounds < 3) std::printf("%d round(s): for a look only, the goals are judged on the median of at least 3\n", rounds);
     const DataSet large{"8 x 256 MiB", 8, 256 * MiB, 1.10, 128};
     const DataSet small{"2,000 x 1 MiB", 2000, 1 * MiB, 1.30, 32};

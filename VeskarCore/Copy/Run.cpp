@@ -1,5 +1,7 @@
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/Plans.h"
+#include "VeskarCore/Copy/Private/DriveWriter.h"
+#include "VeskarCore/Copy/Private/ReadAhead.h"
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Copy/Private/Steps.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
@@ -135,6 +137,9 @@ public:
         std::optional<CopyError> stop = refused(userConfirmed, skipClashes);
         if (!stop) {
             stop = items();
+            // The card is let go as soon as nothing more is copied from it.
+            ahead_.reset();
+            driveWriter_.reset();
             if (stop)
                 for (const QString& folder : touched_) syncFolder(plan_.target.mount + u'/' + folder);
             InFlight::shared().release(claims_);
@@ -216,6 +221,15 @@ private:
         const Flush flush = tuning_.flush.value_or(Flush::everyFile);  // fsync reaches the medium either way
         const int64_t piece = tuning_.piece.value_or(defaultPiece);
         const int files = static_cast<int>(plan_.items.size());
+        // Small files are read whole from the card ahead of their copy, and
+        // written on a thread of their own, while the copying thread
+        // fingerprints them one after another. A test that finishes each file
+        // before the next starts sees the card read file by file.
+        if (!tuning_.serial && !tuning_.pace && tuning_.readAheadFiles > 0 &&
+            !(Seam::active() && Seam::finishEachBeforeNext())) {
+            driveWriter_.emplace();
+            ahead_.emplace(plan_, tuning_.directFrom, tuning_.readAheadFiles, tuning_.readAheadBytes);
+        }
 
         for (int i = 0; i < files; ++i) {
             const Item& item = plan_.items[i];
@@ -252,7 +266,7 @@ private:
             };
 
             // The reading of the next small files from the card starts while this one is copied.
-            if (!tuning_.serial && !tuning_.pace)
+            if (!tuning_.serial && !tuning_.pace && !ahead_)
                 for (int ahead = i == 0 ? 1 : prefetchFiles; ahead <= prefetchFiles && i + ahead < files; ++ahead)
                     prefetch(plan_.items[i + ahead], plan_);
 
@@ -261,9 +275,11 @@ private:
                 writing_.front()->written();
                 writing_.pop_front();
             }
+            ReadAlready already;
+            if (ahead_) already = {ahead_->take(i), &*driveWriter_};
             std::optional<Written> written;
             try {
-                written = copyOne(i, item, plan_, rules_, tuning_, flush, piece, onChunk);
+                written = copyOne(i, item, plan_, rules_, tuning_, flush, piece, onChunk, already);
             } catch (const CopyError& error) {
                 if (auto failure = settle()) {
                     if (error.leftover) leftovers_ << *error.leftover;
@@ -281,7 +297,9 @@ private:
                 return failItem(i, error);
             }
 
-            if (written->writing) writing_.push_back(written->writing);
+            // A file read ahead is written by the drive writer, whose memory the
+            // read-ahead bounds; other small files are written by threads of their own.
+            if (written->writing && !already.file) writing_.push_back(written->writing);
             bytesDone_ += item.size;
             if (!open_) open_ = std::make_shared<Batch>();
             open_->members.push_back({i, std::move(*written), item, lastIndex[item.folder] == i, std::nullopt, std::nullopt});
@@ -387,6 +405,8 @@ private:
     std::shared_ptr<Batch> open_;     // copied files waiting to be finished together
     std::shared_ptr<Batch> pending_;  // the batch being finished
     std::deque<std::shared_ptr<Writing>> writing_;  // small files written behind, oldest first
+    std::optional<DriveWriter> driveWriter_;        // writes the files read ahead
+    std::optional<ReadAhead> ahead_;                // reads small files ahead of their copy
 };
 
 }  // namespace

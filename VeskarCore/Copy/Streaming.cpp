@@ -1,4 +1,5 @@
 #include "VeskarCore/Files/Fingerprint.h"
+#include "VeskarCore/Copy/Private/ReadAhead.h"
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Copy/Private/Steps.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
@@ -386,7 +387,7 @@ void prefetch(const Item& item, const Plan& plan) {
 }
 
 Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rules, const Tuning& tuning, Flush flush,
-                int64_t piece, const std::function<bool(int64_t)>& onChunk) {
+                int64_t piece, const std::function<bool(int64_t)>& onChunk, const ReadAlready& ahead) {
     using K = CopyError::Kind;
     const QString dir = plan.target.mount + u'/' + item.folder;
     const QString final = dir + u'/' + item.name;
@@ -415,6 +416,13 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
     if (!plan.from<CardSource>() && (!facts.regular || (item.fileID && *item.fileID != facts.fileID)))
         throw CopyError(K::cardChanged, QStringLiteral("%1 isn't the file that was listed").arg(item.source), std::nullopt,
                         {.path = source, .drive = plan.sourceName()});
+
+    // What was read ahead is used when it is the file found now, read whole
+    // (or stopped by an error, which is the card's answer either way).
+    if (ahead.file && ahead.writer && piece >= facts.size && !tuning.serial &&
+        (ahead.file->error != 0 || (ahead.file->opened && ahead.file->size == facts.size &&
+                                    ahead.file->mtimeNs == facts.mtimeNs && ahead.file->fileID == facts.fileID)))
+        return copyReadAhead(index, item, plan, ahead, companionWasThere, onChunk);
 
     std::shared_ptr<ReadOnlyFile::Reader> reader;
     try {

@@ -77,6 +77,11 @@ struct Tuning {
     int batchFiles = 64;
     int64_t batchBytes = 67108864;  // 64 MiB
     int batchThreads = 4;
+    // Small files are read whole from the card ahead of their copy: at most
+    // this many files and bytes ahead (0 files: none), the bytes of each
+    // counted until it is written.
+    int readAheadFiles = 8;
+    int64_t readAheadBytes = 16777216;  // 16 MiB
 };
 
 // What a run checks before it writes, built from the catalog by rules(); tests

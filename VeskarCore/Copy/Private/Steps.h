@@ -111,10 +111,28 @@ inline constexpr int64_t prefetchLimit = 8388608;  // 8 MiB
 inline constexpr int prefetchFiles = 2;             // this many files ahead
 void prefetch(const Item& item, const Plan& plan);
 
+class DriveWriter;
+struct AheadFile;
+
+// A small file already read whole from the card (ReadAhead), and the writer
+// that writes such files behind their copy.
+struct ReadAlready {
+    std::shared_ptr<AheadFile> file;
+    DriveWriter* writer = nullptr;
+};
+
 // Copies item `index` into its hidden temporary file; throws CopyError. A
-// failure to write a file written behind is told by its proof, not here.
+// failure to write a file written behind is told by its proof, not here. With
+// `ahead`, the bytes read ahead are fingerprinted and written, when they are
+// of the file the copy finds on the card now; else the copy reads the card.
 Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rules, const Tuning& tuning, Flush flush,
-                int64_t piece, const std::function<bool(int64_t)>& onChunk);
+                int64_t piece, const std::function<bool(int64_t)>& onChunk, const ReadAlready& ahead = {});
+
+// copyOne of a file read ahead: fingerprints the bytes read and hands them to
+// the writer. A read error is the card's; bytes that are not the planned file
+// whole are a change. Throws CopyError.
+Written copyReadAhead(int index, const Item& item, const Plan& plan, const ReadAlready& ahead, bool companionWasThere,
+                      const std::function<bool(int64_t)>& onChunk);
 
 // A copied file made durable (state 2) and read back equal (state 3), not yet named.
 struct Proven {

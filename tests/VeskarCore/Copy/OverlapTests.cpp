@@ -1,10 +1,13 @@
 #include "CopyFixture.h"
+#include "VeskarCore/Copy/Private/ReadAhead.h"
 
 #include <QFile>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <map>
+#include <set>
+#include <thread>
 #include <condition_variable>
 #include <unistd.h>
 
@@ -139,5 +142,174 @@ TEST(VerifiedCopyOverlap, AByteChangedAfterADurableDirectWriteIsCaught) {
         EXPECT_EQ(r.stopCause->kind, K::mismatch);
         EXPECT_FALSE(QFile::exists(b.target("A.MP4")));
         EXPECT_EQ(b.temporaries(), QStringList());
+    }
+}
+
+// Small files are read whole from the card ahead of their copy. The card
+// pulled while a later file is being read ahead (the copy held at an earlier
+// file): the files copied before the pull keep their names, the first file the
+// copy reaches after it fails as unplugged, the rest stay not started, and no
+// temporary name is left.
+TEST(VerifiedCopyOverlap, ACardPulledWhileAFileIsReadAheadFailsTheRestCleanly) {
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    for (int i = 0; i < 6; ++i) b.addFile(QString("S%1.JPG").arg(i), 1 * MiB + i, i + 1);
+    std::mutex lock;
+    std::condition_variable cond;
+    bool atItem1 = false, pulled = false;
+    TestFaults f;
+    f.batched = true;
+    f.onCall = [&](Call call, int item) {
+        if (call != Call::readSource || item != 3) return 0;
+        // Item 3 is read ahead while the copy holds at item 1's bytes; the card goes mid-read.
+        std::unique_lock l(lock);
+        cond.wait_for(l, std::chrono::seconds(10), [&] { return atItem1; });
+        if (atItem1 && !pulled) pulled = shell("umount", {"-l", b.card});
+        cond.notify_all();
+        return EIO;
+    };
+    f.onStep = [&](Seam::Step& s) {
+        if (s.point != Point::chunk || s.item != 1) return;
+        std::unique_lock l(lock);
+        atItem1 = true;
+        cond.notify_all();
+        cond.wait_for(l, std::chrono::seconds(10), [&] { return pulled; });
+    };
+    const Report r = b.run({}, {}, &f);
+    ASSERT_TRUE(pulled);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(r.outcomes[i].result, Result::copied()) << i;
+        // The card is gone: its fingerprints were taken as it was read.
+        EXPECT_EQ(Fingerprint::ofFile(b.target(r.outcomes[i].item.name), std::nullopt), r.outcomes[i].item.hash) << i;
+    }
+    ASSERT_EQ(r.outcomes[2].result.kind, Result::Case::failed);
+    EXPECT_EQ(r.outcomes[2].result.error->kind, K::cardGone);
+    for (int i = 3; i < 6; ++i) EXPECT_EQ(r.outcomes[i].result.kind, Result::Case::notStarted) << i;
+    for (int i = 2; i < 6; ++i) EXPECT_FALSE(QFile::exists(b.target(r.outcomes[i].item.name))) << i;
+    EXPECT_EQ(r.stopped, "The copy stopped: A7S was unplugged.");
+    EXPECT_EQ(b.temporaries(), QStringList());
+    EXPECT_TRUE(r.leftovers.isEmpty());
+}
+
+// A file read ahead is written behind its copy by the drive writer; a byte of
+// it changed on the drive after it was made durable, before it is read back,
+// is caught: that file is removed, the ones before it keep their names, the
+// ones after it stay not started. On a drive with unnamed temporary files and
+// on one with hidden names.
+TEST(VerifiedCopyOverlap, AByteChangedOnTheDriveAfterAReadAheadFileWasMadeDurableIsCaught) {
+    for (const auto type : {TestVolumes::Volume::Type::ext4, TestVolumes::Volume::Type::exfat}) {
+        SCOPED_TRACE(type == TestVolumes::Volume::Type::ext4 ? "ext4" : "exFAT");
+        CopyBench b(type);
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        for (int i = 0; i < 5; ++i) b.addFile(QString("S%1.JPG").arg(i), 300'000 + i, i + 1);
+        std::mutex lock;
+        bool changed = false;
+        std::thread::id copying, readingItem2;  // the copying thread, and the one that read item 2 from the card
+        TestFaults f;
+        f.batched = true;
+        f.onCall = [&](Call call, int item) {
+            std::lock_guard l(lock);
+            if (call == Call::readSource && item == 2) readingItem2 = std::this_thread::get_id();
+            return 0;
+        };
+        f.onStep = [&](Seam::Step& s) {
+            if (s.point != Point::durable || s.item != 2 || changed) return;
+            const int fd = ::open(QByteArray("/proc/self/fd/" + QByteArray::number(s.fd)).constData(), O_RDWR);
+            if (fd < 0) return;
+            char x = 0;
+            if (::pread(fd, &x, 1, 1000) == 1) {
+                x = static_cast<char>(~x);
+                changed = ::pwrite(fd, &x, 1, 1000) == 1 && ::fsync(fd) == 0;
+            }
+            ::close(fd);
+        };
+        const Report r = b.run(
+            [&](const Progress&) {
+                std::lock_guard l(lock);
+                copying = std::this_thread::get_id();
+                return true;
+            },
+            {}, &f);
+        ASSERT_TRUE(changed);
+        EXPECT_NE(readingItem2, std::thread::id());
+        EXPECT_NE(readingItem2, copying);
+        for (int i : {0, 1}) EXPECT_EQ(r.outcomes[i].result, Result::copied()) << i;
+        EXPECT_EQ(r.outcomes[2].result, Result::failed("The copy of S2.JPG didn't match the card, so Veskar removed it."));
+        EXPECT_EQ(r.stopCause->kind, K::mismatch);
+        for (int i : {3, 4}) EXPECT_EQ(r.outcomes[i].result.kind, Result::Case::notStarted) << i;
+        for (int i = 2; i < 5; ++i) EXPECT_FALSE(QFile::exists(b.target(r.outcomes[i].item.name))) << i;
+        EXPECT_EQ(b.temporaries(), QStringList());
+        EXPECT_TRUE(r.leftovers.isEmpty());
+    }
+}
+
+// The read-ahead holds no more than its files and bytes: a file taken by the
+// copy still counts until it is let go (written), a file the copy moved past
+// is let go, and a file larger than the read-ahead takes, or empty, is left to
+// the copy.
+TEST(VerifiedCopyOverlap, TheReadAheadStaysWithinItsFilesAndBytes) {
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    for (int i = 0; i < 8; ++i) b.addFile(QString("S%1.JPG").arg(i), i == 5 ? 0 : 1 * MiB, i + 1);
+    b.addFile("BIG.MP4", 9 * MiB, 9);
+    b.addFile("LAST.JPG", 1 * MiB, 10);
+    std::mutex lock;
+    std::set<int> read;
+    TestFaults f;
+    f.batched = true;
+    f.onCall = [&](Call call, int item) {
+        std::lock_guard l(lock);
+        if (call == Call::readSource) read.insert(item);
+        return 0;
+    };
+    Seam::Install installed(f);
+    auto readNow = [&] {
+        // Long enough for a read-ahead that is not held back to read a file or two more.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::lock_guard l(lock);
+        return read;
+    };
+    {
+        SCOPED_TRACE("bytes");
+        ReadAhead ahead(b.plan, 64 * MiB, 8, 2 * MiB + MiB / 2);
+        EXPECT_EQ(readNow(), (std::set<int>{0, 1}));
+        auto first = ahead.take(0);
+        ASSERT_TRUE(first);
+        ASSERT_EQ(first->length, 1 * MiB);
+        QFile s0(b.card + "/DCIM/S0.JPG");
+        ASSERT_TRUE(s0.open(QIODevice::ReadOnly));
+        EXPECT_EQ(s0.readAll(), QByteArray(reinterpret_cast<const char*>(first->buffer->data()), 1 * MiB));
+        EXPECT_EQ(readNow(), (std::set<int>{0, 1}));  // item 0 is still held
+        first.reset();
+        EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2}));
+        // Moving past item 1 lets it go; items 3 and 4 fit then.
+        auto third = ahead.take(2);
+        ASSERT_TRUE(third);
+        third.reset();
+        EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2, 3, 4}));
+    }
+    {
+        SCOPED_TRACE("files");
+        {
+            std::lock_guard l(lock);
+            read.clear();
+        }
+        ReadAhead ahead(b.plan, 64 * MiB, 3, 64 * MiB);
+        EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2}));
+        EXPECT_TRUE(ahead.take(0));
+        EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2, 3}));
+        // The empty file and the one larger than a read-ahead takes are the copy's own.
+        EXPECT_FALSE(ahead.covers(5));
+        EXPECT_FALSE(ahead.covers(8));
+        EXPECT_FALSE(ahead.take(5));
+        EXPECT_TRUE(ahead.take(6));
+        EXPECT_TRUE(ahead.take(7));
+        EXPECT_FALSE(ahead.take(8));
+        auto last = ahead.take(9);
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->length, 1 * MiB);
+        EXPECT_FALSE(last->grew);
+        EXPECT_EQ(last->error, 0);
+        EXPECT_EQ(readNow().count(8), 0U);
     }
 }
