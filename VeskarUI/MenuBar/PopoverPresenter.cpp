@@ -87,7 +87,7 @@ Header header(AppModel& model, const DriveRecord& card) {
 BlockFacts blockFacts(AppModel& model, const DriveRecord& card, const Check1Result& result) {
     const QString id = card.uuid;
     BlockFacts f;
-    f.waiting = result.waiting.has_value();
+    f.verdict = CardVerdicts::of(result);
     f.waitingShoot = model.waitingShoots().contains(id);
     f.workingDrive = model.workingDrive().has_value();
     f.homeless = !model.homelessGroups(id).empty();
@@ -97,8 +97,6 @@ BlockFacts blockFacts(AppModel& model, const DriveRecord& card, const Check1Resu
     f.reading = model.reading().contains(id);
     f.copyResult = model.copyResult() && model.copyResult()->card == id;
     f.clashes = model.copyClashes() && model.copyClashes()->card == id;
-    f.copiedAndChecked = result.copiedAndChecked();
-    f.onlyOnComputer = result.onlyOnComputer;
     f.askingTarget = model.askingTarget().contains(id);
     f.redCount = result.redCount();
     f.missingFolders = model.missingDestination(id, std::nullopt).has_value();
@@ -107,18 +105,31 @@ BlockFacts blockFacts(AppModel& model, const DriveRecord& card, const Check1Resu
 }
 
 Block chooseBlock(const BlockFacts& f) {
-    if (f.waiting) {
+    if (CardVerdicts::waits(f.verdict)) {
         if (f.waitingShoot) return Block::waitingProject;
         if (f.workingDrive && f.homeless) return Block::newProject;
         return Block::nothing;
     }
+    // A card without photos or videos has nothing to be done about it.
+    if (f.verdict == CardVerdict::empty) return Block::nothing;
     if (f.fromMemory && !f.copying && !f.allMissingChecking)
         return f.waitingShoot ? Block::waitingProject : Block::plugIn;
     if (f.copying) return Block::copyProgress;
     if (f.allMissingChecking) return f.reading ? Block::readingProgress : Block::nothing;
     if (f.copyResult) return Block::copyResult;
     if (f.clashes) return Block::clashes;
-    if (f.copiedAndChecked) return f.onlyOnComputer ? Block::onlyOnComputer : Block::safe;
+    switch (f.verdict) {
+    case CardVerdict::safe: return Block::safe;
+    case CardVerdict::onlyHere: return Block::onlyOnComputer;
+    case CardVerdict::reading:
+    case CardVerdict::waitingForDrive:
+    case CardVerdict::folderMissing:
+    case CardVerdict::empty:
+    case CardVerdict::toCopy:
+    case CardVerdict::unconfirmed:
+    case CardVerdict::checking:
+    case CardVerdict::remembered: break;
+    }
     if (f.askingTarget && f.redCount > 0) return Block::targetQuestion;
     if (f.missingFolders) return Block::missingFolders;
     if (f.plan) return Block::copy;
@@ -211,7 +222,7 @@ QString detailLine(AppModel& model, const DriveRecord& drive, Status status) {
         const auto found = model.check1().find(drive.uuid);
         const Check1Result* result = found != model.check1().end() ? &found->second : nullptr;
         if (!green) return Summary::number(result ? result->redCount() : 0) + QStringLiteral(" not backed up");
-        if (result && result->copiedAndChecked() && !result->onlyOnComputer) return safeText;
+        if (result && CardVerdicts::of(*result) == CardVerdict::safe) return safeText;
         return QStringLiteral("Backed up") + Summary::dot +
                (result && result->fromMemory ? Summary::asOf(*result->fromMemory) : QStringLiteral("from memory"));
     }

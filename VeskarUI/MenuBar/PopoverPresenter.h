@@ -1,4 +1,5 @@
 #pragma once
+#include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarUI/Orb/OrbMood.h"
 
@@ -71,7 +72,7 @@ enum class Block {
 
 // What the choice of the block reads, taken from the model by blockFacts().
 struct BlockFacts {
-    bool waiting = false;         // the check cannot finish yet
+    CardVerdict verdict = CardVerdict::toCopy;  // where the card stands; a waiting one cannot finish its check yet
     bool waitingShoot = false;    // a new project waits for the working drive
     bool workingDrive = false;    // a working drive is known
     bool homeless = false;        // some files have no destination
@@ -81,8 +82,6 @@ struct BlockFacts {
     bool reading = false;
     bool copyResult = false;
     bool clashes = false;
-    bool copiedAndChecked = false;
-    bool onlyOnComputer = false;
     bool askingTarget = false;
     int redCount = 0;
     bool missingFolders = false;

@@ -40,11 +40,26 @@ TEST(PopoverBlock, PrecedenceOverTheModelsState) {
         Block want;
     } cases[] = {
         {"plan", [](BlockFacts&) {}, Block::copy},
-        {"waiting, project waits", [](BlockFacts& f) { f.waiting = f.waitingShoot = true; }, Block::waitingProject},
-        {"waiting, files without a home", [](BlockFacts& f) { f.waiting = f.homeless = true; }, Block::newProject},
-        {"waiting, no working drive", [](BlockFacts& f) { f.waiting = f.homeless = true; f.workingDrive = false; },
+        {"waiting, project waits",
+         [](BlockFacts& f) { f.verdict = CardVerdict::waitingForDrive; f.waitingShoot = true; }, Block::waitingProject},
+        {"waiting, files without a home",
+         [](BlockFacts& f) { f.verdict = CardVerdict::waitingForDrive; f.homeless = true; }, Block::newProject},
+        {"waiting, no working drive",
+         [](BlockFacts& f) { f.verdict = CardVerdict::waitingForDrive; f.homeless = true; f.workingDrive = false; },
          Block::nothing},
-        {"waiting, nothing to do", [](BlockFacts& f) { f.waiting = true; }, Block::nothing},
+        {"waiting, nothing to do", [](BlockFacts& f) { f.verdict = CardVerdict::waitingForDrive; }, Block::nothing},
+        {"reading, files without a home", [](BlockFacts& f) { f.verdict = CardVerdict::reading; f.homeless = true; },
+         Block::newProject},
+        {"folder missing, project waits",
+         [](BlockFacts& f) { f.verdict = CardVerdict::folderMissing; f.waitingShoot = true; }, Block::waitingProject},
+        // A card without photos or videos offers nothing, whatever else is known of it.
+        {"empty", [](BlockFacts& f) { f.verdict = CardVerdict::empty; f.redCount = 0; }, Block::nothing},
+        {"empty, from memory", [](BlockFacts& f) { f.verdict = CardVerdict::empty; f.fromMemory = true; },
+         Block::nothing},
+        {"empty, files without a home", [](BlockFacts& f) { f.verdict = CardVerdict::empty; f.homeless = true; },
+         Block::nothing},
+        {"remembered", [](BlockFacts& f) { f.verdict = CardVerdict::remembered; f.fromMemory = true; f.redCount = 0; },
+         Block::plugIn},
         {"from memory", [](BlockFacts& f) { f.fromMemory = true; }, Block::plugIn},
         {"from memory, project waits", [](BlockFacts& f) { f.fromMemory = f.waitingShoot = true; }, Block::waitingProject},
         // A running copy wins over the remembered check.
@@ -56,11 +71,14 @@ TEST(PopoverBlock, PrecedenceOverTheModelsState) {
         {"from memory, all checking", [](BlockFacts& f) { f.fromMemory = f.allMissingChecking = f.reading = true; },
          Block::readingProgress},
         // A safe card whose result was not dismissed still shows the result.
-        {"result before safe", [](BlockFacts& f) { f.copyResult = f.copiedAndChecked = true; }, Block::copyResult},
-        {"clashes before safe", [](BlockFacts& f) { f.clashes = f.copiedAndChecked = true; }, Block::clashes},
-        {"safe", [](BlockFacts& f) { f.copiedAndChecked = true; f.redCount = 0; }, Block::safe},
-        {"only on this computer", [](BlockFacts& f) { f.copiedAndChecked = f.onlyOnComputer = true; },
+        {"result before safe", [](BlockFacts& f) { f.copyResult = true; f.verdict = CardVerdict::safe; },
+         Block::copyResult},
+        {"clashes before safe", [](BlockFacts& f) { f.clashes = true; f.verdict = CardVerdict::safe; }, Block::clashes},
+        {"safe", [](BlockFacts& f) { f.verdict = CardVerdict::safe; f.redCount = 0; }, Block::safe},
+        {"only on this computer", [](BlockFacts& f) { f.verdict = CardVerdict::onlyHere; f.redCount = 0; },
          Block::onlyOnComputer},
+        // Nothing missing, yet not every copy is checked: the copy block stays.
+        {"unconfirmed", [](BlockFacts& f) { f.verdict = CardVerdict::unconfirmed; f.redCount = 0; }, Block::copy},
         {"target asked", [](BlockFacts& f) { f.askingTarget = true; }, Block::targetQuestion},
         {"target asked, nothing red", [](BlockFacts& f) { f.askingTarget = true; f.redCount = 0; }, Block::copy},
         {"missing folders before the plan", [](BlockFacts& f) { f.missingFolders = true; }, Block::missingFolders},
@@ -197,6 +215,48 @@ TEST_F(PopoverModel, HeaderFollowsTheCard) {
     // A result with no files shows the header alone.
     ModelProbe::cards(m).slot("C1", &CardSession::check1) = Check1Result{};
     EXPECT_FALSE(header(m, card).actions);
+}
+
+// The block of a checked card follows its verdict: every copy checked on a
+// drive is safe, on this computer only is not, a remembered check asks for the
+// drive, and a card without photos or videos offers nothing.
+TEST_F(PopoverModel, BlockFollowsTheVerdict) {
+    AppModel& m = start();
+    const DriveRecord card = plugged(m, "C1", "Card A", DriveRole::card);
+    Check1Result checked;
+    checked.target = "Work";
+    checked.targetPluggedIn = true;
+    checked.files = {file("A.MOV", Status::green), file("B.MOV", Status::green)};
+    Check1Result computerOnly = checked;
+    computerOnly.onlyOnComputer = true;
+    Check1Result remembered = checked;
+    remembered.targetPluggedIn = false;
+    remembered.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 2, 6), QTime(12, 0)));
+    Check1Result empty = checked;
+    empty.files.clear();
+    Check1Result emptyRemembered = remembered;
+    emptyRemembered.files.clear();
+    const struct {
+        const char* name;
+        Check1Result result;
+        CardVerdict verdict;
+        Block want;
+    } cases[] = {
+        {"safe", checked, CardVerdict::safe, Block::safe},
+        {"only on this computer", computerOnly, CardVerdict::onlyHere, Block::onlyOnComputer},
+        {"remembered", remembered, CardVerdict::remembered, Block::plugIn},
+        {"empty", empty, CardVerdict::empty, Block::nothing},
+        {"empty, remembered", emptyRemembered, CardVerdict::empty, Block::nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelProbe::cards(m).slot("C1", &CardSession::check1) = c.result;
+        const BlockFacts f = blockFacts(m, card, c.result);
+        EXPECT_EQ(CardVerdicts::text(f.verdict).toStdString(), CardVerdicts::text(c.verdict).toStdString());
+        EXPECT_EQ(int(chooseBlock(f)), int(c.want));
+        // No action area at all for a card without files.
+        EXPECT_EQ(header(m, card).actions, c.verdict != CardVerdict::empty);
+    }
 }
 
 TEST_F(PopoverModel, ShortLinesByRoleStatusAndBackupSwitch) {
