@@ -224,7 +224,7 @@ void GroupingPage::presentWords(const AppModel::FolderSetup& f) {
     words_->setVisible(client);
     const QString label = WizardTexts::clientWord(f);
     const WizardTexts::WordChips state = WizardTexts::wordChips(label);
-    for (size_t i = 0; i + 1 < chips_.size(); ++i) chips_[i]->setOn(chips_[i]->text() == state.on);
+    for (size_t i = 0; i + 1 < chips_.size(); ++i) chips_[i]->setOn(state.on == qsizetype(i));
     chips_.back()->setOn(state.otherOn);
     other_->setVisible(state.otherOn);
     // The field shows the word, but keeps what is being typed when that stores the same word.

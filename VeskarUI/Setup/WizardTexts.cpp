@@ -434,8 +434,9 @@ const QStringList& clientWords() {
 }
 
 WordChips wordChips(const QString& label) {
-    if (clientWords().contains(label)) return {label, false};
-    return {{}, true};
+    const qsizetype offered = clientWords().indexOf(label);
+    if (offered >= 0) return {offered, false};
+    return {std::nullopt, true};
 }
 
 std::optional<QString> storedClientWord(const QString& typed) {

@@ -177,7 +177,7 @@ std::optional<QString> topNote(const FolderSetup& f);
 // The words offered for clients, in order, and the word chips' states.
 const QStringList& clientWords();
 struct WordChips {
-    QString on;           // the offered word that is on, or empty when "Other" is
+    std::optional<qsizetype> on;  // which of the offered words is on (its place in clientWords()); none when "Other" is
     bool otherOn = false;
     bool operator==(const WordChips&) const = default;
 };

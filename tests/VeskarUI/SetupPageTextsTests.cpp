@@ -271,8 +271,8 @@ TEST(GroupingTexts, CardsBadgesAndWords) {
         QString label;
         WizardTexts::WordChips want;
     };
-    const Word words[] = {{"Client", {"Client", false}}, {"Couple", {"Couple", false}}, {"Artist", {"", true}},
-                          {"client", {"", true}}};
+    const Word words[] = {{"Client", {0, false}}, {"Couple", {1, false}}, {"Job", {3, false}},
+                          {"Artist", {std::nullopt, true}}, {"client", {std::nullopt, true}}};
     for (const Word& w : words) EXPECT_TRUE(WizardTexts::wordChips(w.label) == w.want) << s(w.label);
     EXPECT_EQ(s(WizardTexts::storedClientWord("  \tArtist ")), "Artist");
     EXPECT_FALSE(WizardTexts::storedClientWord(" \t "));
