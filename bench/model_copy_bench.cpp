@@ -21,7 +21,7 @@
 #include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
-#include "VeskarCore/Status/CardStatus.h"
+#include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModel.h"
 #include "ModelBenchVolumes.h"
 
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
         return alone.complete() ? took : -1;
     };
     // Through the model: from the user's copy until the engine's report has
-    // landed, and until the card reads "Safe to format".
+    // landed, and until the card's verdict is safe.
     double landedIn = 0, copyUpdates = 0, copySeconds = 0;
     auto modelCopy = [&]() -> double {
         updates = 0;
@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
                 landedIn = seconds(t0);
             }
             return landed && m.check1().contains(cardId) &&
-                   Summary::cardHeadline(m.check1().at(cardId)) == QLatin1String("Safe to format");
+                   CardVerdicts::of(m.check1().at(cardId)) == CardVerdict::safe;
         });
         const double took = seconds(t0);
         modelCpu.push_back(cpuSeconds() - cpu0);
