@@ -121,8 +121,6 @@ void BoardCanvas::followCamera() {
 
 void BoardCanvas::zoomRested() {
     scene_->setCaching(true);
-    // The faces drawn from pictures while the zoom moved are drawn sharp.
-    viewport()->update();
     warmer_->start(mapToScene(viewport()->rect()).boundingRect(), model_.zoom() * devicePixelRatioF());
 }
 
@@ -221,6 +219,13 @@ void BoardCanvas::drawBackground(QPainter* painter, const QRectF&) {
 }
 
 void BoardCanvas::drawForeground(QPainter* painter, const QRectF&) {
+    if (FaceCache::frameHadStandIns() && !standInsQueued_) {
+        standInsQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            standInsQueued_ = false;
+            scene_->redrawStandIns();
+        });
+    }
     if (!drawing_) return;
     // The line being drawn, 2 points wide, blue once its end snapped to 45 degrees.
     painter->save();

@@ -170,6 +170,8 @@ private:
     // Once the zoom rests: the face pictures the next zoom draws first.
     FaceWarmer* warmer_;
     void zoomRested();
+    // A frame drew faces without their own pictures: the next draws them again.
+    bool standInsQueued_ = false;
     bool filtering_ = false;
 
     // Panning.

@@ -380,7 +380,15 @@ void BoardScene::setCaching(bool on) {
     if (on == caching_) return;
     caching_ = on;
     for (const auto* items : {&cards_, &children_})
-        for (CardItem* item : *items) item->setCacheMode(on ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);
+        for (CardItem* item : *items) {
+            item->setCacheMode(on ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);
+            if (on) item->sharpen();
+        }
+}
+
+void BoardScene::redrawStandIns() {
+    for (const auto* items : {&cards_, &children_})
+        for (CardItem* item : *items) item->redrawStandIn();
 }
 
 void BoardScene::setMarquee(const std::optional<QRectF>& area, double zoom) {

@@ -96,8 +96,11 @@ public:
     // The lines' ends again, after cards were drawn at a live size.
     void followLinesLive();
     // Cards keep their faces in device pixels unless off (while the zoom moves,
-    // when each step would draw every face anew).
+    // when they draw their faces from pictures); on again, the faces drawn
+    // from pictures are drawn sharp.
     void setCaching(bool on);
+    // The faces a frame drew without their own pictures, drawn again.
+    void redrawStandIns();
 
 signals:
     // The measured card heights, once per change, all at once.

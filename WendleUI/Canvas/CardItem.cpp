@@ -238,6 +238,17 @@ void CardItem::prepareFaces(double devicePerPoint, bool barsOnly) {
     else faces_.prepare(faceArea(), devicePerPoint, face);
 }
 
+void CardItem::sharpen() {
+    if (!std::exchange(drawnFromPicture_, false)) return;
+    update();
+}
+
+bool CardItem::redrawStandIn() {
+    if (!std::exchange(standIn_, false)) return false;
+    update();
+    return true;
+}
+
 void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget) {
     const double dpr = widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
     const double devicePerPoint = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform()) * dpr;
@@ -248,7 +259,10 @@ void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     if (cacheMode() == NoCache && pictured()) {
         // The zoom moves: a picture scaled into place; until one is made, the bars alone.
         const auto face = [this](QPainter& p, bool barsOnly) { paintFace(p, barsOnly, {}); };
-        if (!faces_.draw(*painter, faceArea(), devicePerPoint, face)) paintFace(*painter, true, pictures);
+        const FaceCache::Drawn drawn = faces_.draw(*painter, faceArea(), devicePerPoint, face);
+        if (drawn == FaceCache::Drawn::none) paintFace(*painter, true, pictures);
+        standIn_ = drawn != FaceCache::Drawn::exact;
+        drawnFromPicture_ = true;
     } else {
         paintFace(*painter, bars, pictures);
     }

@@ -79,6 +79,10 @@ public:
     // Makes the pictures a zoom from this many device pixels a point draws
     // first; `barsOnly`: only the grey bars' picture.
     void prepareFaces(double devicePerPoint, bool barsOnly);
+    // The zoom rests: a face drawn from a picture since the last rest is drawn sharp.
+    void sharpen();
+    // A face drawn without its own picture is drawn again; false: it had its own.
+    bool redrawStandIn();
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -134,6 +138,8 @@ private:
     bool pictured() const;
     QRectF faceArea() const { return QRectF(-2, -2, card_.width + 4, face_.height + 4); }
     FaceCache faces_;
+    bool drawnFromPicture_ = false;
+    bool standIn_ = false;
 };
 
 }  // namespace wendle

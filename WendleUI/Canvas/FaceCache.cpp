@@ -10,8 +10,11 @@ namespace wendle {
 
 namespace {
 
-// The time spent making pictures in the frame being painted.
+// The time spent and the pictures made in the frame being painted, and whether
+// a face was drawn without its own.
 double faceCacheSpentMs = 0;
+int faceCacheMade = 0;
+bool faceCacheStandIns = false;
 
 }  // namespace
 
@@ -25,7 +28,13 @@ void FaceCache::clear() {
         }
 }
 
-void FaceCache::newFrame() { faceCacheSpentMs = 0; }
+void FaceCache::newFrame() {
+    faceCacheSpentMs = 0;
+    faceCacheMade = 0;
+    faceCacheStandIns = false;
+}
+
+bool FaceCache::frameHadStandIns() { return faceCacheStandIns; }
 
 int FaceCache::level(double devicePerPoint) {
     if (devicePerPoint < kBarsLimit) return 0;
@@ -57,19 +66,21 @@ void FaceCache::make(int level, const QRectF& area, const Painter& face, QPixmap
     if (key.isValid()) QPixmapCache::remove(key);
     key = QPixmapCache::insert(picture);
     faceCacheSpentMs += double(clock.nsecsElapsed()) / 1e6;
+    ++faceCacheMade;
 }
 
-bool FaceCache::draw(QPainter& painter, const QRectF& area, double devicePerPoint, const Painter& face) {
+FaceCache::Drawn FaceCache::draw(QPainter& painter, const QRectF& area, double devicePerPoint, const Painter& face) {
     const int wanted = level(devicePerPoint);
     QPixmap picture;
     int shown = -1;
     if (held(wanted, picture)) {
         shown = wanted;
-    } else if (faceCacheSpentMs < kBudgetMs) {
+    } else if (faceCacheMade < kAlwaysMade || faceCacheSpentMs < kBudgetMs) {
         make(wanted, area, face, picture);
         shown = wanted;
     } else {
         // Out of time this frame: the nearest scale held stands in until a later frame makes this one.
+        faceCacheStandIns = true;
         for (int step = 1; step < kLevels && shown < 0; ++step)
             for (const int other : {wanted + step, wanted - step})
                 if (other >= 0 && other < kLevels && held(other, picture)) {
@@ -77,7 +88,7 @@ bool FaceCache::draw(QPainter& painter, const QRectF& area, double devicePerPoin
                     break;
                 }
     }
-    if (shown < 0) return false;
+    if (shown < 0) return Drawn::none;
     const double scale = scaleOf(shown);
     // Scaled without smoothing: the raster engine's straight scaling of a
     // picture, where a smoothed one goes through its span filling and, for
@@ -87,7 +98,7 @@ bool FaceCache::draw(QPainter& painter, const QRectF& area, double devicePerPoin
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawPixmap(area, picture, QRectF(0, 0, area.width() * scale, area.height() * scale));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    return true;
+    return shown == wanted ? Drawn::exact : Drawn::standIn;
 }
 
 void FaceCache::prepare(const QRectF& area, double devicePerPoint, const Painter& face) {

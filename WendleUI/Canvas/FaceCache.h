@@ -31,11 +31,14 @@ public:
 
     // The face changed: every picture goes.
     void clear();
+    // How a face was drawn: from the picture of its scale, from one of
+    // another scale standing in for it, or not at all (the caller draws).
+    enum class Drawn { exact, standIn, none };
     // Draws the face over `area` (the card's points, its origin the card's)
     // at `devicePerPoint` device pixels a point, from the picture of the
     // nearest scale, made now when the frame's budget allows, or else from a
-    // picture of another scale. False: none could be had, the caller draws.
-    bool draw(QPainter& painter, const QRectF& area, double devicePerPoint, const Painter& face);
+    // picture of another scale.
+    Drawn draw(QPainter& painter, const QRectF& area, double devicePerPoint, const Painter& face);
     // Makes, when missing, the pictures a zoom from `devicePerPoint` asks for
     // first: its own scale's, the ones below and above, and the bars.
     void prepare(const QRectF& area, double devicePerPoint, const Painter& face);
@@ -44,8 +47,13 @@ public:
 
     // A new frame begins: the time for making pictures starts again.
     static void newFrame();
-    // The milliseconds a frame may spend making pictures.
+    // Whether a face of the frame was drawn without its own picture, which a
+    // later frame makes.
+    static bool frameHadStandIns();
+    // The milliseconds a frame may spend making pictures, once it has made
+    // the few any frame makes: a board of few cards is never drawn in part.
     static constexpr double kBudgetMs = 4;
+    static constexpr int kAlwaysMade = 6;
 
 private:
     static constexpr int kLevels = 5;
