@@ -41,6 +41,7 @@ Written copyReadAhead(int index, const Item& item, const Plan& plan, const ReadA
     }
     // Written behind: the next file is fingerprinted meanwhile.
     w.writing = ahead.writer->write(index, w.file->writer(), ahead.file, read.length);
+    w.readAhead = true;
     return w;
 }
 

@@ -299,7 +299,7 @@ private:
 
             // A file read ahead is written by the drive writer, whose memory the
             // read-ahead bounds; other small files are written by threads of their own.
-            if (written->writing && !already.file) writing_.push_back(written->writing);
+            if (written->writing && !written->readAhead) writing_.push_back(written->writing);
             bytesDone_ += item.size;
             if (!open_) open_ = std::make_shared<Batch>();
             open_->members.push_back({i, std::move(*written), item, lastIndex[item.folder] == i, std::nullopt, std::nullopt});

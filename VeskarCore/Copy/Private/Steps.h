@@ -79,6 +79,7 @@ struct Written {
     QString cardHash;
     std::shared_ptr<ReadBack> check;
     std::shared_ptr<Writing> writing;  // declared after `file`: let go of first
+    bool readAhead = false;            // its bytes were read ahead; the drive writer writes them
 };
 
 // Files up to this size (one chunk) are written behind: their copy returns once

@@ -191,6 +191,43 @@ TEST(VerifiedCopyOverlap, ACardPulledWhileAFileIsReadAheadFailsTheRestCleanly) {
     EXPECT_TRUE(r.leftovers.isEmpty());
 }
 
+// A file the card cannot read, found while it is read ahead, fails alone as
+// unreadable; the files after it are read ahead and copied as usual.
+TEST(VerifiedCopyOverlap, AFileTheCardCannotReadAheadFailsAlone) {
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    for (int i = 0; i < 4; ++i) b.addFile(QString("S%1.JPG").arg(i), 500'000 + i, i + 1);
+    std::mutex lock;
+    std::thread::id copying, readingItem1;
+    TestFaults f;
+    f.batched = true;
+    f.onCall = [&](Call call, int item) {
+        if (call != Call::readSource || item != 1) return 0;
+        std::lock_guard l(lock);
+        readingItem1 = std::this_thread::get_id();
+        return EIO;
+    };
+    const Report r = b.run(
+        [&](const Progress&) {
+            std::lock_guard l(lock);
+            copying = std::this_thread::get_id();
+            return true;
+        },
+        {}, &f);
+    EXPECT_NE(readingItem1, std::thread::id());
+    EXPECT_NE(readingItem1, copying);
+    ASSERT_EQ(r.outcomes[1].result.kind, Result::Case::failed);
+    EXPECT_EQ(r.outcomes[1].result.error->kind, K::cardUnreadable);
+    EXPECT_EQ(r.outcomes[1].result.error->details.errorNumber, EIO);
+    EXPECT_FALSE(QFile::exists(b.target("S1.JPG")));
+    for (int i : {0, 2, 3}) {
+        EXPECT_EQ(r.outcomes[i].result, Result::copied()) << i;
+        EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + r.outcomes[i].item.source, b.target(r.outcomes[i].item.name)), "") << i;
+    }
+    EXPECT_EQ(b.temporaries(), QStringList());
+    EXPECT_TRUE(r.leftovers.isEmpty());
+}
+
 // A file read ahead is written behind its copy by the drive writer; a byte of
 // it changed on the drive after it was made durable, before it is read back,
 // is caught: that file is removed, the ones before it keep their names, the
