@@ -9,6 +9,7 @@
 #include "VeskarCore/Folders/ShootError.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/CopyWork.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include <QMetaObject>
@@ -19,10 +20,11 @@
 #include <mutex>
 #include <optional>
 
-// One queued job from its plan to its end: the plan, the folders it needs, the
-// verified copy with its progress, cataloguing the copies and how it ended. The
-// plan, the folders, the copy and the cataloguing run on the runner's threads,
-// one after another; every decision is made here, on the model's thread.
+// One queued job from its plan to its end, as one flow: the plan, the folders
+// it needs, the verified copy with its progress, cataloguing the copies and how
+// it ended. The plan, the folders, the copy and the cataloguing run on the
+// runner's threads, one after another; every decision is made here, on the
+// model's thread.
 
 namespace {
 
@@ -74,6 +76,69 @@ struct LatestCopyProgress {
     std::optional<VerifiedCopy::Progress> progress;
 };
 
+// Plans the job's backup; runs off the GUI thread.
+PlanRun planBackup(const BackupJob& job, const QStringList& projects, Catalog& catalog, const WorkContext& work) {
+    PlanRun run;
+    try {
+        QStringList files;
+        for (const QString& folder : job.folders) files << BackupTo::files(folder, job.working, catalog);
+        for (const QString& path : job.paths) files << path;
+        DriveScanner scanner(catalog);
+        run.plan = BackupTo::plan(job.working, job.backup, files, catalog, job.keepBoth, std::nullopt, &scanner,
+                                  Date::now(), projects, {}, work);
+    } catch (const WorkContext::Stopped&) {
+        run.outcome = BackupRunner::Outcome::stays;
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("planning the backup of ") + job.label);
+    }
+    return run;
+}
+
+// Makes the plan's folders and copies its files; runs off the GUI thread.
+// `atGate` is asked after every report of the copy's, with its latest
+// progress: whether the copy goes on (it waits there while the gate holds it).
+CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& catalog,
+                   const std::function<bool(const std::optional<VerifiedCopy::Progress>&)>& atGate) {
+    CopyRun run;
+    try {
+        BackupFolders::make(plan, catalog, true, true);
+    } catch (const std::exception&) {
+        run.refusal = ModelFailure::toldNotMade(QStringLiteral("making the backup folders of ") + job.label);
+        return run;
+    }
+    // The context keeps the copy's latest progress; its stop check, asked
+    // after every report of the copy's, is where the copy waits at the gate.
+    auto latest = std::make_shared<LatestCopyProgress>();
+    WorkContext work;
+    work.onProgress([latest](const WorkContext::Progress& p) {
+        if (const std::optional<VerifiedCopy::Progress> shown = CopyWork::progressOf(p)) {
+            const std::lock_guard held(latest->lock);
+            latest->progress = shown;
+        }
+    });
+    work.stopWhen([atGate, latest] {
+        std::optional<VerifiedCopy::Progress> progress;
+        {
+            const std::lock_guard held(latest->lock);
+            progress = latest->progress;
+        }
+        return !atGate(progress);
+    });
+    run.report = VerifiedCopy::run(plan.copy, true, true, catalog, work);
+    run.drivesThere = sameVolume(plan.copy.target.mount, plan.copy.target.uuid) &&
+                      sameVolume(plan.copy.sourceMount(), plan.copy.sourceUUID());
+    return run;
+}
+
+// One job's way through the flow.
+struct JobRun {
+    BackupJob job;
+    std::optional<BackupTo::Plan> plan;
+    CopyRun copied;
+    QString backupMount;  // where the backup drive was once the copy ended
+    BackupRunner::Outcome outcome = BackupRunner::Outcome::stays;
+};
+
 }  // namespace
 
 void BackupRunner::runJob(const Job& job, Then then) {
@@ -86,125 +151,106 @@ void BackupRunner::runJob(const Job& job, Then then) {
         for (const auto& project : check->second.projects) projects << project.path;
     }
     Catalog* catalog = &model_->catalog();
-    WorkContext work;
-    work.stopWhen([gone = gone_, gate = gate_, backup = job.backup] { return gone->load() || gate->stopped(backup); });
-    const QFuture<PlanRun> planning = QtConcurrent::run(&threads_, [job, projects, catalog, work] {
-        PlanRun run;
-        try {
-            QStringList files;
-            for (const QString& folder : job.folders) files << BackupTo::files(folder, job.working, *catalog);
-            for (const QString& path : job.paths) files << path;
-            DriveScanner scanner(*catalog);
-            run.plan = BackupTo::plan(job.working, job.backup, files, *catalog, job.keepBoth, std::nullopt, &scanner,
-                                      Date::now(), projects, {}, work);
-        } catch (const WorkContext::Stopped&) {
-            run.outcome = Outcome::stays;
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("planning the backup of ") + job.label);
-        }
-        return run;
-    });
-    Tasks::whenFinished<PlanRun>(this, planning, [this, job, then](const QFuture<PlanRun>& ended) {
-        const PlanRun run = ended.resultCount() > 0 ? ended.result() : PlanRun{};
-        if (!run.plan) return then(run.outcome);
-        planned(job, *run.plan, then);
-    });
+    // The plan stops once the runner goes or the drive's backup is stopped; the
+    // copy waits at the gate, which says when it stops.
+    WorkContext planWork;
+    planWork.stopWhen([gone = gone_, gate = gate_, backup = job.backup] { return gone->load() || gate->stopped(backup); });
+    auto throttle = std::make_shared<ProgressThrottle>();
+    Flow<JobRun>(this, threads_, QStringLiteral("backing up ") + job.label, JobRun{job})
+        .step([projects, catalog, planWork](JobRun& s, const WorkContext&) {
+                  return planBackup(s.job, projects, *catalog, planWork);
+              },
+              [this](JobRun& s, PlanRun run) {
+                  s.outcome = run.outcome;
+                  if (!run.plan) return FlowNext::end;
+                  s.plan = std::move(run.plan);
+                  if (const std::optional<Outcome> decided = planned(s.job, *s.plan)) {
+                      s.outcome = *decided;
+                      return FlowNext::end;
+                  }
+                  copyStarts(s.job, *s.plan);
+                  return FlowNext::go;
+              })
+        .step([this, catalog, throttle](JobRun& s, const WorkContext&) {
+                  return copyBackup(s.job, *s.plan, *catalog,
+                                    [this, job = s.job, throttle](const std::optional<VerifiedCopy::Progress>& progress) {
+                                        return waitAtGate(job.backup, job.label, progress, throttle);
+                                    });
+              },
+              [this](JobRun& s, CopyRun run) {
+                  s.outcome = Outcome::stays;
+                  if (!model_) return FlowNext::end;
+                  if (run.refusal) {
+                      tell(QStringList{startFailure(s.job, *s.plan), *run.refusal});
+                      s.outcome = Outcome::leaves;
+                      return FlowNext::end;
+                  }
+                  s.copied = std::move(run);
+                  const auto mount = model_->mounts().find(s.job.backup);
+                  if (mount == model_->mounts().end()) return FlowNext::skipNext;  // nothing to catalogue there
+                  s.backupMount = mount->second;
+                  return FlowNext::go;
+              })
+        .step([catalog](JobRun& s, const WorkContext&) {
+            try {
+                VerifiedCopy::catalogueCopies(s.copied.report, s.plan->copy.target.uuid, s.backupMount, *catalog,
+                                              s.plan->copy.sourceUUID());
+            } catch (const std::exception&) {
+                // The copies stand; the backup drive's next read catalogues them.
+                ModelFailure::passedOver(QStringLiteral("cataloguing the backup copies of ") + s.job.label);
+            }
+        })
+        .now([this](JobRun& s) { s.outcome = copyEnded(s.job, *s.plan, s.copied.report, s.copied.drivesThere); })
+        .start([then](JobRun& s, const FlowResult& result) { then(result.done() ? s.outcome : Outcome::stays); });
 }
 
-void BackupRunner::planned(const Job& job, const BackupTo::Plan& plan, const Then& then) {
-    if (!model_) return then(Outcome::stays);
+std::optional<BackupRunner::Outcome> BackupRunner::planned(const Job& job, const BackupTo::Plan& plan) {
+    if (!model_) return Outcome::stays;
     if (!plan.copy.problems.empty()) {
         // A drive that went meanwhile keeps the job for when it is back.
-        if (!mounted(job.working) || !mounted(job.backup)) return then(Outcome::later);
+        if (!mounted(job.working) || !mounted(job.backup)) return Outcome::later;
         tell(QStringList{startFailure(job, plan)} + plan.copy.problemTexts());
-        return then(Outcome::leaves);
+        return Outcome::leaves;
     }
     if (!plan.missingAbove.isEmpty() && !job.aboveOK) {
         needsFolders_[job.id] = std::vector<QString>(plan.missingAbove.begin(), plan.missingAbove.end());
         announce(Field::needsFolders);
-        return then(Outcome::stays);
+        return Outcome::stays;
     }
     // A card's files were copied to the working drive moments ago: its backup
     // waits until they have settled rather than pass over them.
     if (job.card && !plan.notNow.isEmpty() && settleLooks_[job.id]++ < settleLooks) {
         QTimer::singleShot(static_cast<int>(BackupTo::settleSeconds * 1000), this, [this] { pump(); });
-        return then(Outcome::later);
+        return Outcome::later;
     }
     settleLooks_.erase(job.id);
     if (plan.copy.items.empty()) {
         finishJob(job, plan, std::nullopt);
-        return then(Outcome::leaves);
+        return Outcome::leaves;
     }
-    copy(job, plan, then);
+    return std::nullopt;
 }
 
-void BackupRunner::copy(const Job& job, const BackupTo::Plan& plan, const Then& then) {
+void BackupRunner::copyStarts(const Job& job, const BackupTo::Plan& plan) {
     const QString backup = job.backup;
     clocks_[backup] = CopyClock();
     progress_[backup] = Progress{.label = job.label,
                                  .files = static_cast<int64_t>(plan.copy.items.size()),
                                  .bytesTotal = plan.copy.bytes};
     announce(Field::progress);
-    Catalog* catalog = &model_->catalog();
-    auto throttle = std::make_shared<ProgressThrottle>();
-    const QFuture<CopyRun> copying = QtConcurrent::run(&threads_, [this, job, plan, catalog, throttle] {
-        CopyRun run;
-        try {
-            BackupFolders::make(plan, *catalog, true, true);
-        } catch (const std::exception&) {
-            run.refusal = ModelFailure::toldNotMade(QStringLiteral("making the backup folders of ") + job.label);
-            return run;
-        }
-        // The context keeps the copy's latest progress; its stop check, asked
-        // after every report of the copy's, is where the copy waits at the gate.
-        auto latest = std::make_shared<LatestCopyProgress>();
-        WorkContext work;
-        work.onProgress([latest](const WorkContext::Progress& p) {
-            if (const std::optional<VerifiedCopy::Progress> shown = CopyWork::progressOf(p)) {
-                const std::lock_guard held(latest->lock);
-                latest->progress = shown;
-            }
-        });
-        work.stopWhen([this, job, throttle, latest] {
-            std::optional<VerifiedCopy::Progress> progress;
-            {
-                const std::lock_guard held(latest->lock);
-                progress = latest->progress;
-            }
-            return !waitAtGate(job.backup, job.label, progress, throttle);
-        });
-        run.report = VerifiedCopy::run(plan.copy, true, true, *catalog, work);
-        run.drivesThere = sameVolume(plan.copy.target.mount, plan.copy.target.uuid) &&
-                          sameVolume(plan.copy.sourceMount(), plan.copy.sourceUUID());
-        return run;
-    });
-    Tasks::whenFinished<CopyRun>(this, copying, [this, job, plan, then, catalog](const QFuture<CopyRun>& ended) {
-        if (!model_ || ended.resultCount() == 0) return then(Outcome::stays);
-        const CopyRun run = ended.result();
-        if (run.refusal) {
-            tell(QStringList{startFailure(job, plan), *run.refusal});
-            return then(Outcome::leaves);
-        }
-        auto after = [this, job, plan, then, run] {
-            if (!model_) return then(Outcome::stays);
-            model_->requestCheck2();
-            const bool gone = !run.drivesThere || !mounted(job.working) || !mounted(job.backup);
-            // A drive that went keeps the job for later, unreported; a stop that
-            // dropped the job has taken it out of the queue already.
-            if (run.report.stopped && gone) return then(Outcome::later);
-            if (run.report.stopped && gate_->stopped(job.backup)) return then(Outcome::stays);
-            finishJob(job, plan, run.report);
-            then(Outcome::leaves);
-        };
-        const auto mount = model_->mounts().find(job.backup);
-        if (mount == model_->mounts().end()) return after();
-        const QString mountPoint = mount->second;
-        const QFuture<void> cataloguing = QtConcurrent::run(&threads_, [run, plan, mountPoint, catalog] {
-            VerifiedCopy::catalogueCopies(run.report, plan.copy.target.uuid, mountPoint, *catalog,
-                                          plan.copy.sourceUUID());
-        });
-        Tasks::afterDone(this, cataloguing, after);
-    });
+}
+
+BackupRunner::Outcome BackupRunner::copyEnded(const Job& job, const BackupTo::Plan& plan,
+                                              const VerifiedCopy::Report& report, bool drivesThere) {
+    if (!model_) return Outcome::stays;
+    model_->requestCheck2();
+    const bool gone = !drivesThere || !mounted(job.working) || !mounted(job.backup);
+    // A drive that went keeps the job for later, unreported; a stop that
+    // dropped the job has taken it out of the queue already.
+    if (report.stopped && gone) return Outcome::later;
+    if (report.stopped && gate_->stopped(job.backup)) return Outcome::stays;
+    finishJob(job, plan, report);
+    return Outcome::leaves;
 }
 
 void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,

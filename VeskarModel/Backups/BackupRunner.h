@@ -187,8 +187,12 @@ private:
 
     // One job (BackupJobRun.cpp).
     void runJob(const Job& job, Then then);
-    void planned(const Job& job, const BackupTo::Plan& plan, const Then& then);
-    void copy(const Job& job, const BackupTo::Plan& plan, const Then& then);
+    // What a plan decides before any copy: the job's outcome, or none when its copy runs.
+    std::optional<Outcome> planned(const Job& job, const BackupTo::Plan& plan);
+    void copyStarts(const Job& job, const BackupTo::Plan& plan);
+    // After the copy (and its cataloguing): the check asked for, the job finished or kept.
+    Outcome copyEnded(const Job& job, const BackupTo::Plan& plan, const VerifiedCopy::Report& report,
+                      bool drivesThere);
     void finishJob(const Job& job, const BackupTo::Plan& plan, const std::optional<VerifiedCopy::Report>& report);
     // Waits while the gate holds the backup's copy, then shows its progress
     // (none before the copy's first file); whether the copy goes on.
