@@ -57,7 +57,7 @@ int writeWhole(int item, int fd, const std::byte* data, int64_t length) {
 }  // namespace
 
 DriveWriter::DriveWriter() {
-    thread_ = std::jthread([this] { loop(); });
+    for (int t = 0; t < threads; ++t) threads_.emplace_back([this] { loop(); });
 }
 
 DriveWriter::~DriveWriter() {
@@ -66,7 +66,7 @@ DriveWriter::~DriveWriter() {
         stopping_ = true;
     }
     cond_.notify_all();
-    thread_.join();
+    for (auto& t : threads_) t.join();
 }
 
 std::shared_ptr<Writing> DriveWriter::write(int item, int fd, std::shared_ptr<AheadFile> file, int64_t length) {

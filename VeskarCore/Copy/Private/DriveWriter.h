@@ -9,17 +9,20 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace VerifiedCopy {
 
 struct AheadFile;
 
-// Writes whole small files into their temporary files, one after another in
-// the order they were handed over, while the copying thread fingerprints the
-// next. Each writing is a Writing: whatever syncs, times, reads back, closes
+// Writes whole small files into their temporary files, in the order they
+// were handed over, on a few threads at once (a write that waits for the
+// drive does not hold up the next file's), while the copying thread
+// fingerprints the next. Each writing is a Writing: whatever syncs, times, reads back, closes
 // or removes the file waits for it first.
 class DriveWriter {
 public:
+    static constexpr int threads = 3;
     DriveWriter();
     ~DriveWriter();  // writes what was handed over, then stops
     DriveWriter(const DriveWriter&) = delete;
@@ -38,7 +41,7 @@ private:
     std::condition_variable cond_;
     std::deque<std::shared_ptr<Job>> queue_;
     bool stopping_ = false;
-    std::jthread thread_;
+    std::vector<std::jthread> threads_;
 };
 
 }  // namespace VerifiedCopy

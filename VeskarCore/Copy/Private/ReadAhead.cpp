@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <fcntl.h>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -138,6 +139,9 @@ void ReadAhead::readOne(int index, AheadFile& file) {
         file.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
         file.fileID = static_cast<uint64_t>(st.st_ino);
     }
+    // The whole file asked of the card at once: on a disk, a few large reads
+    // in flight rather than one small read after another.
+    ::posix_fadvise(reader->fd(), 0, item.size, POSIX_FADV_WILLNEED);
     // One byte more than planned: a file that grew shows it.
     const int64_t want = item.size + 1;
     try {
