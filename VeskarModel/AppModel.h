@@ -39,6 +39,7 @@
 #include "VeskarModel/ModelParts.h"
 #include "VeskarModel/SetupRecords.h"
 #include "VeskarModel/Setup/ModelSetup.h"
+#include "VeskarModel/Setup/AddToFacts.h"
 #include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarModel/StopFlags.h"
 #include "Common/Tasks.h"
@@ -171,6 +172,8 @@ public:
         backupChoices, driveSpace,
         settings,
         secondCopy,
+        sheetFacts,
+        introOffered,
     };
     Q_ENUM(Field)
 
@@ -435,7 +438,14 @@ public:
     void startIntro(bool force);
     void introNext();
     void introBack();
+    // The volumes the intro offers, read on this thread (the model's own pick).
     std::vector<IntroDrive> introDrives() const;
+    // The same read off this thread and published (Field::introOffered); only
+    // the latest read asked for lands. The drive page asks when it opens and
+    // whenever the mounts or drives change.
+    Task readIntroDrives();
+    // As last read; none before a read landed.
+    const std::optional<std::vector<IntroDrive>>& introOffered() const;
     void introUse(const IntroDrive& drive);
     void introNotNow();
     void introUseComputer();
@@ -503,9 +513,21 @@ public:
     // Rebuilds drives and mounts from the catalog and the mounted volumes,
     // re-plans the cards' copies and pumps the backups when the mounts changed,
     // and keeps the selection on a known drive. Never fails.
+    // It reads the catalog and the mount table on this thread: start-up's first
+    // refresh and the tests that need the result at once use it; everything
+    // else asks for the read off this thread below.
     void refresh();
-    // The same with the drives read off this thread; a refresh meanwhile wins.
-    Task refreshOffThread();
+    // The same with the drives read off this thread. One read runs at a time:
+    // asks while it runs make one more read after it, not one each. The task
+    // ends once drives and mounts read after the ask have landed (a refresh
+    // that read later stands in for it); `then`, when given, runs on this
+    // thread in that same landing, right after they are published.
+    Task refreshOffThread(std::function<void()> then = {});
+    // Asks for a refresh off this thread as a tracked job (idle() waits for it).
+    void refreshSoon();
+    // The same, then runs `then` on this thread with the drives and mounts of
+    // now published; never once the model is gone. The task ends after `then`.
+    Task refreshThen(std::function<void()> then);
     // Sets the folders on this computer that serve as working drives to work.
     void startComputerFolderWork();
 
@@ -522,6 +544,9 @@ public:
     void recheckCards();
     // Asks for a backup check now; while one runs, for one more after it.
     void requestCheck2();
+    // The same once the drives have been read again off this thread; it counts
+    // as the check running until then (backupsSettled() waits for it).
+    void requestCheck2AfterRefresh();
     // The same, asked by the progress of background work: only when no check
     // runs and the last ended longer ago than max(30 s, 10 × its duration).
     void requestCheck2IfDue();
@@ -570,8 +595,9 @@ public:
     // message (if any) is set; our own eject awaits it before unmounting.
     Task volumeWillUnmount(const QString& mountPoint);
     // Something was unmounted (or a folder on this computer vanished): clean up
-    // what the model held for drives that are no longer plugged in.
-    void drivesGone();
+    // what the model held for drives that are no longer plugged in, once the
+    // drives and mounts have been read again off this thread; the task ends then.
+    Task drivesGone();
     // Watches a working drive's files (at most one watcher per drive).
     void watchDrive(const QString& drive, const QString& mountPoint);
     // The end of a drive's fingerprint job.
@@ -624,10 +650,14 @@ public:
     // Judges a mounted volume once: a card to check, a known drive to set to
     // work, a new drive to ask about, or one that cannot count. alreadyMounted
     // for volumes met again (start-up, rescans): no pop-up, earlier results kept.
-    void volumeSeen(const QString& mountPoint, bool alreadyMounted);
-    // A volume without an id, and volumes sharing one: noted, never checked.
-    void noteCardWithoutID(const QString& mountPoint, const QString& name, bool quiet);
+    // The volume is read off this thread; the task ends once what it is has been
+    // decided here (for one not looked at, once its note is written).
+    Task volumeSeen(const QString& mountPoint, bool alreadyMounted);
+    // A volume without an id (classified as read off this thread), and volumes
+    // sharing one: noted, never checked.
+    void noteCardWithoutID(const QString& mountPoint, const QString& name, bool quiet, const VolumeClassification& c);
     void noteTwinCard(const QString& id, const QString& name, const QStringList& mounts, bool quiet);
+    // Looks again, off this thread, at where the volumes sharing an id are mounted.
     void recheckTwins();
     // The answer to the role question; the work a plugged-in drive's role starts.
     void assign(DriveRole role, const PendingDrive& drive);
@@ -928,6 +958,23 @@ public:
     // The folder layout of a working drive that was plugged in when the card's facts were read.
     std::optional<FolderTemplate> pluggedLayout(const QString& card, const QString& drive) const;
 
+    // ---- What the shoot sheets and the intro show (Setup/SheetFacts.cpp) ----
+    // Reads the folder layout of `drive` (saved, else the default) and the
+    // camera folder names the user chose off this thread and publishes them
+    // (Field::sheetFacts). The sheets ask when they open and when their target
+    // changes; the task ends once the read has landed.
+    Task readSheetFacts(const std::optional<QString>& drive);
+    // The folder layout of a drive as last read or saved; none before a read landed.
+    std::optional<FolderTemplate> driveLayout(const QString& drive) const;
+    // The camera folder names the user chose; none before a read landed.
+    const std::optional<QHash<QString, QString>>& cameraNames() const;
+    // Reads what the add-to sheet plans with for `shoot` on `drive`, and the
+    // camera folder names, off this thread and publishes them
+    // (Field::sheetFacts); the task ends once the read has landed.
+    Task readAddToFacts(const QString& drive, const AddToShoot::Shoot& shoot);
+    // As last read for the project's path; none before a read landed.
+    std::optional<AddToFacts> addToFacts(const QString& drive, const AddToShoot::Shoot& shoot) const;
+
     // ---- Don't-count rules and copy options (DontCount.cpp) ----
     void askDontCount(const QString& ext, const QString& card);
     void dontCount(const QString& ext);
@@ -1026,7 +1073,7 @@ private:
     const DriveSession* findDriveSession(const QString& drive) const;
     void syncGate();
     void keepGateInStep();
-    void finishBackupRead(const QString& drive, const std::exception_ptr& error, bool cancelled);
+    Task finishBackupRead(const QString& drive, const std::exception_ptr& error, bool cancelled);
     void settleProgress(const QString& drive, int64_t done, int64_t total);
     void finishSettle(const QString& drive, const QSet<QString>& failed, bool asked);
     void knowProgress(const QString& drive, int64_t done, int64_t total);
@@ -1041,7 +1088,37 @@ private:
     };
     static DrivesNow drivesNow(std::vector<DriveRecord> all);
     void refreshWith(DrivesNow now);
+    void readDrivesOffThread();
+    void drivesGoneSince(const ByDrive<QString>& before);
+    void computerFolderListed(const QString& id);
+    // The rest of a role answer and a role change, once the drives are read again.
+    void assigned(const QString& id, DriveRole role, const std::optional<DriveRecord>& existing,
+                  const QString& mountPoint);
+    void roleSet(const DriveRecord& d, DriveRole role);
+    // A drive's work, with the drives and mounts just read.
+    void startDriveWorkNow(const DriveRecord& drive, const QString& mountPoint);
+    void backupReadLanded(const QString& drive, bool cancelled);
+    // A newly mounted volume as read off this thread (VolumeSeen.cpp), and
+    // what is made of it here. The looks land in the order they were asked for.
+    struct VolumeSighting;
+    // drivesFresh: the drives and mounts were read just before (start-up), so
+    // a known drive's work starts at once.
+    void volumeSighted(const QString& path, bool alreadyMounted, const VolumeSighting& seen, bool drivesFresh);
+    // Start-up's look at the volumes already mounted, on this thread, as the
+    // rest of start-up reads the catalog before the first window shows.
+    void volumeSeenAtStartUp(const QString& path);
+    Task noteVolume(const QString& name, const QString& what, const std::optional<QString>& why);
+    void twinsLanded(const ByDrive<QStringList>& mountsOf);
+    std::optional<Task> volumesSeen_;  // the last look asked for
     int64_t drivesRead_ = 0;  // counts the refreshes, so a read off this thread overtaken by one is dropped
+    int64_t drivesLandedAt_ = 0;        // the count when the drives last landed: reads asked before it are older
+    bool drivesReading_ = false;        // a refresh off this thread runs
+    int goneAsked_ = 0;                 // clean-ups after an unmount asked for and not landed yet
+    struct RefreshAsk {
+        Tasks::Promise done;
+        std::function<void()> then;
+    };
+    std::vector<RefreshAsk> refreshAsked_;  // asks for the next read off this thread
     // The catalog's watch, and what the model has been told of it.
     void listenToCatalog();
     void catalogWatchTold(const QString& drive, CatalogChanges what);
@@ -1079,9 +1156,6 @@ private:
                     const std::optional<QString>& there, std::shared_ptr<QPromise<void>> done);
     void cardRead(const QString& card, const QString& mountPoint, const WorkContext& work,
                   std::shared_ptr<QPromise<void>> done);
-    void cardScanned(const QString& card, const QString& mountPoint, const std::optional<QString>& there,
-                     std::shared_ptr<QPromise<void>> done,
-                     std::function<void(const std::exception_ptr&, const QString&)> fail);
     void workingRead(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
                      std::shared_ptr<QPromise<void>> done);
     void popUpAfterGrace(const QString& card);
@@ -1090,11 +1164,6 @@ private:
     QFuture<Check1Result> previewOffThread(const QString& card);
     // A card's targets went: its preview is read again, and taken while it still has none.
     Task previewAgain(const QString& card);
-    void checkCardLanded(const QString& card, bool quietly, std::vector<Check1::Target> targets, Check1Result result,
-                         std::shared_ptr<QPromise<void>> done);
-    void publishCheck(const QString& card, bool quietly, const std::vector<Check1::Target>& targets,
-                      Check1Result result, std::shared_ptr<QPromise<void>> done);
-    void refreshCardCheckRun(const QString& card, std::shared_ptr<QPromise<void>> done);
     QFuture<bool> startSettleRun(const QString& card, const QString& cardMount,
                                  const std::vector<Check1::Target>& targets, int64_t generation);
     void settleListed(std::shared_ptr<SettleRun> run, QStringList paths, std::map<QString, int64_t> sizes);
@@ -1103,16 +1172,15 @@ private:
     void settleVerdict(const QString& card, const Check1Result& result, bool wasSafe);
     void settleStep(std::shared_ptr<SettleRun> run);
     void settleFile(std::shared_ptr<SettleRun> run);
+    bool settleCounted(const std::shared_ptr<SettleRun>& run, const QString& path);
     void settleEnded(std::shared_ptr<SettleRun> run);
     Task settlingFinished(const QString& card, int64_t generation);
     void rescanAfterWatch(const QString& drive, double delay);
-    // The copy's turn came after another to the same drive: plan again, then run or give up.
-    void replanAfterWait(const QString& card, bool skipClashes, int64_t generation,
-                         std::shared_ptr<QPromise<void>> done);
-    void runCopy(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes,
-                 std::shared_ptr<QPromise<void>> done);
-    void copyFinished(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report,
-                      std::shared_ptr<QPromise<void>> done);
+    // A copy accepted: its turn, the plan made again when it waited for one
+    // before it, the verified copy, then its after-copy job in the chain.
+    Task copyRun(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes, int64_t generation,
+                 const std::optional<Task>& previous);
+    QFuture<VerifiedCopy::Report> startVerifiedCopy(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes);
     Task afterCopy(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
     std::vector<CopyResult> laterCopyResults_;
     int64_t copyTurnsMade_ = 0;
@@ -1247,14 +1315,15 @@ private:
     bool asleepSaved_ = false;  // checks are off: read at start-up, then kept as switched
     KeptSettings kept_;         // read at start-up, then kept as changed
     BackupChoices backupChoices_;
-    // The free space of each plugged-in drive, with the mount it was read at.
-    struct FreeSpace {
-        QString mount;
-        std::optional<int64_t> free;  // none: the volume could not be read
-        bool operator==(const FreeSpace&) const = default;
-    };
-    ByDrive<FreeSpace> freeSpace_;
+    // The free space of each plugged-in drive is kept in its session.
+    void spaceLanded(const ByDrive<DriveSession::FreeSpace>& read);
     int64_t spaceGeneration_ = 0;
+    ByDrive<FolderTemplate> driveLayouts_;
+    std::optional<QHash<QString, QString>> cameraNames_;
+    int64_t layoutsSaved_ = 0;  // a read begun before a save keeps the saved layout
+    std::map<std::pair<QString, QString>, AddToFacts> addToFacts_;  // by drive and project path
+    std::optional<std::vector<IntroDrive>> introOffered_;
+    int64_t introDrivesRead_ = 0;
     std::vector<Tasks::Promise> spaceAsked_;  // the tasks of the reads not landed yet
 
     // Drive trees and copy targets.

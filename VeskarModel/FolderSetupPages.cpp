@@ -146,6 +146,11 @@ void AppModel::setupSave() {
         announce(Field::folderSetup);
         return;
     }
+    // The sheets show the saved layout at once, and as read back once that lands.
+    ++layoutsSaved_;
+    driveLayouts_[folderSetup_->drive] = folderSetup_->draft;
+    announce(Field::sheetFacts);
+    readSheetFacts(folderSetup_->drive);
     folderSetup_->error.reset();
     folderSetup_->step = FolderSetup::Step::done;
     announce(Field::folderSetup);

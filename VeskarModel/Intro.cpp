@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QtConcurrent>
 #include <algorithm>
 #include <exception>
 
@@ -105,47 +106,104 @@ void AppModel::introBack() {
     }
 }
 
-auto AppModel::introDrives() const -> std::vector<IntroDrive> {
-    onModelThread();
-    const QStringList paths = volumeRootEntries();
-    std::vector<IntroDrive> offered;
+namespace {
+
+// One mounted volume the intro may offer, as read off the GUI thread.
+struct IntroVolume {
+    ReadOnlyFile::VolumeInfo info;
+    VolumeHardware hardware;
+    VolumeClassification c;
+};
+
+// The volume roots' entries, their facts, hardware, saved layouts and kinds:
+// everything of the intro's drive list that reads the disk or the catalog.
+std::vector<IntroVolume> readIntroVolumes(const QStringList& paths, const VolumeFacts& facts, Catalog& catalog,
+                                          bool allScope) {
+    std::vector<IntroVolume> out;
     for (const QString& path : paths) {
         if (!Mounts::allow(path)) continue;
-        ReadOnlyFile::VolumeInfo info;
+        IntroVolume v;
         try {
-            info = facts_->volumeInfo(path);
+            v.info = facts.volumeInfo(path);
         } catch (const std::exception&) {
             ModelFailure::passedOver(QStringLiteral("reading the volume at ") + path);
             continue;
         }
-        const VolumeHardware hardware = facts_->hardware(info.mountPoint);
-        const bool allowDiskImages = scope_ != Scope::all || RealDrives::isFake(info.name);
+        v.hardware = facts.hardware(v.info.mountPoint);
+        const bool allowDiskImages = !allScope || RealDrives::isFake(v.info.name);
         std::optional<FolderTemplate> layout;
         try {
-            layout = FolderTemplate::saved(info.uuid, *catalog_);
+            layout = FolderTemplate::saved(v.info.uuid, catalog);
         } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("reading the folder layout of ") + info.uuid);
+            ModelFailure::passedOver(QStringLiteral("reading the folder layout of ") + v.info.uuid);
         }
-        const VolumeClassification c = VolumeClassifier::classify(info.mountPoint, hardware, allowDiskImages, layout);
-        if (c.kind == VolumeKind::ignored) continue;
-        const std::optional<DriveRecord> known = drive(info.uuid);
-        if (c.kind == VolumeKind::card || c.inCardReader || (known && known->role == DriveRole::card)) {
-            offered.push_back({info.uuid, info.name, QStringLiteral("SD card \u00B7 cards aren't working drives"),
-                               info.mountPoint, true, false});
+        v.c = VolumeClassifier::classify(v.info.mountPoint, v.hardware, allowDiskImages, layout);
+        if (v.c.kind == VolumeKind::ignored) continue;
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+// The offered drives from the volumes read and the drives the model knows now.
+std::vector<AppModel::IntroDrive> introDrivesOf(const std::vector<IntroVolume>& volumes, const AppModel& model) {
+    std::vector<AppModel::IntroDrive> offered;
+    for (const IntroVolume& v : volumes) {
+        const std::optional<DriveRecord> known = model.drive(v.info.uuid);
+        if (v.c.kind == VolumeKind::card || v.c.inCardReader || (known && known->role == DriveRole::card)) {
+            offered.push_back({v.info.uuid, v.info.name, QStringLiteral("SD card \u00B7 cards aren't working drives"),
+                               v.info.mountPoint, true, false});
             continue;
         }
         QStringList detail;
-        if (hardware.model && !hardware.model->isEmpty()) detail << *hardware.model;
-        detail << mediumWord(c.medium);
-        offered.push_back({info.uuid, known ? known->name : info.name, detail.join(QStringLiteral(" \u00B7 ")),
-                           info.mountPoint, false, known && known->role == DriveRole::working});
+        if (v.hardware.model && !v.hardware.model->isEmpty()) detail << *v.hardware.model;
+        detail << mediumWord(v.c.medium);
+        offered.push_back({v.info.uuid, known ? known->name : v.info.name, detail.join(QStringLiteral(" \u00B7 ")),
+                           v.info.mountPoint, false, known && known->role == DriveRole::working});
     }
-    std::stable_sort(offered.begin(), offered.end(), [](const IntroDrive& a, const IntroDrive& b) {
+    std::stable_sort(offered.begin(), offered.end(), [](const AppModel::IntroDrive& a, const AppModel::IntroDrive& b) {
         if (a.isCard != b.isCard) return !a.isCard;
         if (a.isWorking != b.isWorking) return a.isWorking;
         return a.name < b.name;
     });
     return offered;
+}
+
+}  // namespace
+
+auto AppModel::introDrives() const -> std::vector<IntroDrive> {
+    onModelThread();
+    return introDrivesOf(readIntroVolumes(volumeRootEntries(), *facts_, *catalog_, scope_ == Scope::all), *this);
+}
+
+AppModel::Task AppModel::readIntroDrives() {
+    onModelThread();
+    const int64_t generation = ++introDrivesRead_;
+    std::shared_ptr<const VolumeFacts> facts = facts_;
+    Catalog* catalog = catalog_.get();
+    const bool allScope = scope_ == Scope::all;
+    const QFuture<std::vector<IntroVolume>> read = QtConcurrent::run(&pool(Pool::userInitiated), [facts, catalog, allScope] {
+        return readIntroVolumes(volumeRootEntries(), *facts, *catalog, allScope);
+    });
+    auto asked = Tasks::startedPromise();
+    Tasks::whenFinished<std::vector<IntroVolume>>(
+        this, read, [this, generation, asked](const QFuture<std::vector<IntroVolume>>& f) {
+            // A later read was asked for: it lands instead.
+            if (generation == introDrivesRead_) {
+                try {
+                    std::optional<std::vector<IntroDrive>> offered = introDrivesOf(f.result(), *this);
+                    if (offered != introOffered_) publish(introOffered_, std::move(offered), Field::introOffered);
+                } catch (const std::exception&) {
+                    ModelFailure::passedOver(QStringLiteral("reading the volumes the intro offers"));
+                }
+            }
+            asked->finish();
+        });
+    return asked->future();
+}
+
+auto AppModel::introOffered() const -> const std::optional<std::vector<IntroDrive>>& {
+    onModelThread();
+    return introOffered_;
 }
 
 void AppModel::introUse(const IntroDrive& given) {
@@ -155,7 +213,10 @@ void AppModel::introUse(const IntroDrive& given) {
     publish(introChosen_, std::optional(chosen.id), Field::introChosen);
     const std::optional<DriveRecord> known = drive(chosen.id);
     if (known && known->role == DriveRole::working) {
-        if (FolderTemplate::saved(chosen.id, *catalog_)) {
+        if (const std::optional<FolderTemplate> saved = FolderTemplate::saved(chosen.id, *catalog_)) {
+            // The all-set page shows it (Field::sheetFacts).
+            driveLayouts_[chosen.id] = *saved;
+            announce(Field::sheetFacts);
             completeIntro(false);
             setIntro(IntroStep::allSet);
             return;

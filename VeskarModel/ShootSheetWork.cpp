@@ -1,8 +1,6 @@
 #include "VeskarModel/ShootSheetWork.h"
 #include "VeskarModel/ModelFailure.h"
 
-#include "VeskarCore/Media/CameraNames.h"
-#include "VeskarCore/Shoots/AddToShootMissing.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 
 #include <QtConcurrent>
@@ -11,17 +9,24 @@
 namespace ShootSheetWork {
 
 namespace {
-FolderTemplate layoutOf(AppModel& model, const std::optional<QString>& drive) {
-    return drive ? model.templateFor(*drive) : FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+// Read on the pool: the saved layout of the drive, else the default one.
+FolderTemplate layoutOf(Catalog& catalog, const std::optional<QString>& drive) {
+    if (!drive) return FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    try {
+        return FolderTemplate::forDrive(*drive, catalog);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the folder layout of ") + *drive);
+        return FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    }
 }
 }  // namespace
 
 QFuture<std::vector<NewShoot::ClientEntry>> clients(AppModel& model, const std::optional<QString>& drive,
                                                     const std::optional<QString>& mount) {
-    const FolderTemplate layout = layoutOf(model, drive);
     Catalog* catalog = &model.catalog();
     return QtConcurrent::run(&model.pool(AppModel::Pool::userInitiated),
-                             [catalog, drive, mount, layout]() -> std::vector<NewShoot::ClientEntry> {
+                             [catalog, drive, mount]() -> std::vector<NewShoot::ClientEntry> {
+                                 const FolderTemplate layout = layoutOf(*catalog, drive);
                                  if (mount) return NewShoot::clients(*mount, layout);
                                  if (!drive) return {};
                                  QStringList folders;
@@ -37,22 +42,23 @@ QFuture<std::vector<NewShoot::ClientEntry>> clients(AppModel& model, const std::
 
 QFuture<std::vector<NewShoot::ProjectEntry>> projects(AppModel& model, const std::optional<QString>& drive,
                                                       const QString& mount, const QString& client, int year) {
-    const FolderTemplate layout = layoutOf(model, drive);
-    const ShootDays::Record recorded = drive ? ShootDays::all(model.catalog(), *drive) : ShootDays::Record{};
-    return QtConcurrent::run(&model.pool(AppModel::Pool::userInitiated), [mount, layout, client, year, recorded] {
+    Catalog* catalog = &model.catalog();
+    return QtConcurrent::run(&model.pool(AppModel::Pool::userInitiated), [catalog, drive, mount, client, year] {
+        const FolderTemplate layout = layoutOf(*catalog, drive);
+        const ShootDays::Record recorded = drive ? ShootDays::all(*catalog, *drive) : ShootDays::Record{};
         return NewShoot::projects(mount, layout, client, year, recorded);
     });
 }
 
 QFuture<NewShoot::Plan> plan(AppModel& model, const std::optional<QString>& drive, const QString& mountPoint,
                              const NewShoot::Request& request) {
-    std::optional<FolderTemplate> layout;
-    if (drive) layout = model.templateFor(*drive);
-    return QtConcurrent::run(&model.pool(AppModel::Pool::userInitiated),
-                             [mountPoint, request, layout] { return NewShoot::plan(mountPoint, request, layout); });
+    Catalog* catalog = &model.catalog();
+    return QtConcurrent::run(&model.pool(AppModel::Pool::userInitiated), [catalog, drive, mountPoint, request] {
+        std::optional<FolderTemplate> layout;
+        if (drive) layout = layoutOf(*catalog, drive);
+        return NewShoot::plan(mountPoint, request, layout);
+    });
 }
-
-QHash<QString, QString> cameraNameOverrides(AppModel& model) { return CameraNames::overrides(model.catalog()); }
 
 std::optional<AddToShoot::Plan> addToPlan(AppModel& model, const QString& card, const AddToShoot::Shoot& shoot,
                                           const CardMedia& media, const std::map<QString, QString>& choices) {
@@ -60,18 +66,13 @@ std::optional<AddToShoot::Plan> addToPlan(AppModel& model, const QString& card, 
     if (!drive) return std::nullopt;
     const auto mount = model.mounts().find(drive->uuid);
     if (mount == model.mounts().end()) return std::nullopt;
-    const FolderTemplate layout = model.templateFor(drive->uuid);
-    std::map<QString, QString> remembered;
-    std::optional<AddToShoot::Days> days;
-    try {
-        remembered = AddToShoot::remembered(model.catalog(), drive->uuid, shoot.path);
-        days = AddToShoot::days(shoot, model.catalog(), drive->uuid, layout);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the days and camera folders of ") + shoot.path);
-    }
-    const std::optional<QString> filing = days ? model.filingDay(card, media, shoot, *days) : std::nullopt;
-    return AddToShoot::plan(mount->second, shoot, media, remembered, choices, CameraNames::overrides(model.catalog()),
-                            layout, filing, days);
+    // What the catalog holds for the project, as the model read it off this thread.
+    const std::optional<AddToFacts> facts = model.addToFacts(drive->uuid, shoot);
+    const std::optional<QHash<QString, QString>>& names = model.cameraNames();
+    if (!facts || !names) return std::nullopt;
+    const std::optional<QString> filing = facts->days ? model.filingDay(card, media, shoot, *facts->days) : std::nullopt;
+    return AddToShoot::plan(mount->second, shoot, media, facts->remembered, choices, *names, facts->layout, filing,
+                            facts->days);
 }
 
 }  // namespace ShootSheetWork

@@ -134,7 +134,9 @@ Follow follows(AppModel::Field field) {
     case F::intro:
     case F::backupChoices:
     case F::driveSpace:
-    case F::secondCopy: return Follow::nothing;
+    case F::secondCopy:
+    case F::sheetFacts:
+    case F::introOffered: return Follow::nothing;
     default: return Follow::page;
     }
 }

@@ -85,9 +85,18 @@ AllSetView::AllSetView(AppModel& model, const std::optional<DriveRecord>& drive,
         panel->setObjectName(QStringLiteral("drivePanel"));
         QLabel* title = inkLabel(QStringLiteral("New projects on ") + drive->name, Look::font(13.5, QFont::DemiBold),
                                  Look::ink(pal), panel);
-        layout_ = inkLabel(WizardTexts::summaryThisYear(model.templateFor(*drive), WizardTexts::yearOf(model.now())),
-                           Look::font(12.5), Look::ink(pal, Look::secondary), panel);
+        layout_ = inkLabel(QString(), Look::font(12.5), Look::ink(pal, Look::secondary), panel);
         layout_->setObjectName(QStringLiteral("layoutWords"));
+        // The layout as the model read it off the GUI thread, read again now.
+        const auto showLayout = [this, &model, uuid = drive->uuid] {
+            if (const std::optional<FolderTemplate> t = model.driveLayout(uuid))
+                layout_->setText(WizardTexts::summaryThisYear(*t, WizardTexts::yearOf(model.now())));
+        };
+        showLayout();
+        model.readSheetFacts(drive->uuid);
+        connect(&model, &AppModel::changed, this, [showLayout](AppModel::Field f) {
+            if (f == AppModel::Field::sheetFacts) showLayout();
+        });
         change_ = new KitButton(KitButton::Kind::secondary, QStringLiteral("Change\u2026"), panel);
         change_->setObjectName(QStringLiteral("change"));
         connect(change_, &QAbstractButton::clicked, this, [&model] { model.allSetChangeFolders(); });

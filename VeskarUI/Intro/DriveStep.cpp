@@ -105,6 +105,7 @@ DriveStep::DriveStep(AppModel& model, QWidget* parent) : IntroPage(parent), mode
     column->addLayout(buttons);
 
     rebuildList();
+    model_.readIntroDrives();
 }
 
 auto DriveStep::forwardFor(bool computerPicked, const std::optional<IntroDrive>& chosenDrive) -> Forward {
@@ -127,15 +128,21 @@ SetupButton* DriveStep::forward() const { return use_->isHidden() ? notNow_ : us
 void DriveStep::refresh(AppModel::Field field) {
     using F = AppModel::Field;
     // Volumes come and go as drives, as cards and as volumes not known yet.
+    // The model reads them off this thread and publishes them.
     if (field == F::mounts || field == F::drives || field == F::otherDrives || field == F::rolePrompt) {
-        if (model_.introDrives() != offered_) rebuildList();
+        model_.readIntroDrives();
+        return;
+    }
+    if (field == F::introOffered) {
+        if (model_.introOffered().value_or(std::vector<IntroDrive>{}) != offered_) rebuildList();
         return;
     }
     if (field == F::introPick || field == F::introComputerPicked) showPicks();
 }
 
 void DriveStep::rebuildList() {
-    offered_ = model_.introDrives();
+    // Until the first read lands the page waits for a drive, as with none plugged in.
+    offered_ = model_.introOffered().value_or(std::vector<IntroDrive>{});
     const bool hadFocus = isAncestorOf(focusWidget());
     while (QLayoutItem* item = listColumn_->takeAt(0)) {
         if (QWidget* w = item->widget()) w->deleteLater();

@@ -110,7 +110,8 @@ AddToShootSheet::AddToShootSheet(AppModel& model, const QString& card, const std
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         using F = AppModel::Field;
         if (noticed(f)) ++notice_;
-        if (noticed(f) || f == F::mounts || f == F::sameDayShoots || f == F::preferredShoot || f == F::cardTargets)
+        if (noticed(f) || f == F::mounts || f == F::sameDayShoots || f == F::preferredShoot || f == F::cardTargets ||
+            f == F::sheetFacts)
             refresh();
     });
     refresh();
@@ -141,11 +142,22 @@ void AddToShootSheet::plan() {
     in.media = media_;
     in.choices = choices_;
     in.notice = notice_;
+    if (in.drive && in.shoot) {
+        // What the catalog holds for the project, read off this thread: again
+        // whenever something the plan rests on was noticed.
+        const std::tuple<QString, QString, int64_t> ask{*in.drive, in.shoot->path, notice_};
+        if (factsAsked_ != ask) {
+            factsAsked_ = ask;
+            model_.readAddToFacts(*in.drive, *in.shoot);
+        }
+        in.facts = model_.addToFacts(*in.drive, *in.shoot);
+    }
+    in.cameraNames = model_.cameraNames();
     if (plannedFor_ == in) return;
     plannedFor_ = in;
     default_.reset();
     current_.reset();
-    if (!in.mount || !in.shoot || !in.media) return;
+    if (!in.mount || !in.shoot || !in.media || !in.facts || !in.cameraNames) return;
     ++plansMade_;
     default_ = ShootSheetWork::addToPlan(model_, card_, *in.shoot, *in.media, {});
     current_ = ShootSheetWork::addToPlan(model_, card_, *in.shoot, *in.media, choices_);

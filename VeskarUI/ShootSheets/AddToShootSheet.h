@@ -16,7 +16,8 @@ class QVBoxLayout;
 // drive: which project, where each camera's clips and the photos go, which
 // day folder, the folders that will be made, the engine's problems, and Add.
 // Both plans (without and with the user's choices) are made on the model's
-// thread and made again only when one of their inputs changed.
+// thread from what the model read for the project off it, and made again only
+// when one of their inputs changed.
 class AddToShootSheet : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +43,8 @@ private:
         std::optional<CardMedia> media;
         std::map<QString, QString> choices;
         int64_t notice = 0;
+        std::optional<AddToFacts> facts;
+        std::optional<QHash<QString, QString>> cameraNames;
         bool operator==(const Inputs&) const = default;
     };
     void plan();
@@ -58,6 +61,7 @@ private:
     bool loaded_ = false;
     int64_t notice_ = 0;
     std::optional<Inputs> plannedFor_;
+    std::optional<std::tuple<QString, QString, int64_t>> factsAsked_;
     std::optional<AddToShoot::Plan> default_, current_;
     int plansMade_ = 0;
 

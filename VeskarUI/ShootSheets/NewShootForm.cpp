@@ -199,6 +199,16 @@ void NewShootSheet::buildTail(QVBoxLayout* column) {
 
 void NewShootSheet::refresh() {
     const std::optional<DriveRecord> drive = target();
+    if (!factsReady()) {
+        // Until the layout and the camera names have landed: the preview waits.
+        previewStack_->setCurrentWidget(spinner_->parentWidget());
+        keepButton_->setVisible(offline());
+        createButton_->setVisible(!offline());
+        if (offline()) keepButton_->setText(ShootTexts::plugInToCreate(drive->name));
+        createButton_->setEnabled(false);
+        keepButton_->setEnabled(false);
+        return;
+    }
     const FolderTemplate t = layout();
     headerLine_->setText(offline() ? ShootTexts::nothingUntilPlugged(drive->name)
                                    : ShootTexts::createsOn(drive ? std::optional(drive->name) : std::nullopt, t, year()));

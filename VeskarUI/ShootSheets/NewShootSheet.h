@@ -86,7 +86,10 @@ private:
     void refreshTail();
     // The tasks (NewShootTasks.cpp).
     void appear();
+    void restoreWhenReady();
     void restoreAndDate();
+    void askFacts();
+    void factsLanded();
     void runTasks();
     void runClients();
     void runProjects();
@@ -96,7 +99,11 @@ private:
     std::optional<QString> mount() const;
     bool offline() const;
     NewShoot::DateStyle style() const;
+    // The target's folder layout; none until the model's read of it landed.
+    std::optional<FolderTemplate> knownLayout() const;
     FolderTemplate layout() const;
+    // The camera names and the layout have landed: the form can be worked out.
+    bool factsReady() const;
     Planned::Key planKey() const;
     QString planMount() const;
     NewShoot::Request currentRequest() const;
@@ -111,6 +118,9 @@ private:
     NewShootDraft draft_;
     std::optional<CardMedia> initialMedia_;
     bool loaded_ = false;
+    bool mediaReady_ = false, restored_ = false;
+    bool factsAsked_ = false;
+    std::optional<QString> factsFor_;
     bool clientMenuOpen_ = false;
     bool projectMenuOpen_ = false;
     std::optional<std::vector<NewShoot::ClientEntry>> allClients_;

@@ -29,7 +29,7 @@ NewShootSheet::NewShootSheet(AppModel& model, const std::optional<QString>& card
     draft_.date = model_.now();
     draft_.media = media;
     draft_.multiDay = multiDay;
-    overrides_ = ShootSheetWork::cameraNameOverrides(model_);
+    if (const auto& names = model_.cameraNames()) overrides_ = *names;
     for (QTimer* t : {projectsWait_, planWait_}) {
         t->setSingleShot(true);
         t->setInterval(waitMs);
@@ -52,6 +52,7 @@ NewShootSheet::NewShootSheet(AppModel& model, const std::optional<QString>& card
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         using F = AppModel::Field;
         if (f == F::mounts || f == F::drives || f == F::cardTargets || f == F::waitingShoots) changed();
+        if (f == F::sheetFacts) factsLanded();
     });
     changed();
     appear();
@@ -77,16 +78,22 @@ NewShootSheet::Situation NewShootSheet::situation() const {
 
 NewShoot::DateStyle NewShootSheet::style() const { return model_.dateStyleForFlow(); }
 
-FolderTemplate NewShootSheet::layout() const {
+std::optional<FolderTemplate> NewShootSheet::knownLayout() const {
     const std::optional<DriveRecord> t = target();
     if (!t) return FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
     // The plugged-in target's layout as the model read it with the card's
-    // facts, off this thread; the catalog only until those have landed.
+    // facts, else as it read it for the sheets; both off this thread.
     if (card_) {
         if (std::optional<FolderTemplate> read = model_.pluggedLayout(*card_, t->uuid)) return *read;
     }
-    return model_.templateFor(t->uuid);
+    return model_.driveLayout(t->uuid);
 }
+
+FolderTemplate NewShootSheet::layout() const {
+    return knownLayout().value_or(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
+}
+
+bool NewShootSheet::factsReady() const { return model_.cameraNames() && knownLayout(); }
 
 int NewShootSheet::year() const { return NewShootDraft::localDay(draft_.date).year(); }
 
@@ -139,8 +146,31 @@ QString NewShootSheet::clientHint() const {
 }
 
 void NewShootSheet::changed() {
+    askFacts();
     runTasks();
     refresh();
+}
+
+void NewShootSheet::askFacts() {
+    const std::optional<DriveRecord> t = target();
+    const std::optional<QString> drive = t ? std::optional(t->uuid) : std::nullopt;
+    if (factsAsked_ && factsFor_ == drive) return;
+    factsAsked_ = true;
+    factsFor_ = drive;
+    model_.readSheetFacts(drive);
+}
+
+void NewShootSheet::factsLanded() {
+    if (const auto& names = model_.cameraNames()) overrides_ = *names;
+    restoreWhenReady();
+    changed();
+}
+
+void NewShootSheet::restoreWhenReady() {
+    // The camera folders are named with the user's names: wait for them.
+    if (restored_ || !mediaReady_ || !model_.cameraNames()) return;
+    restored_ = true;
+    restoreAndDate();
 }
 
 // ---- Tasks ----
@@ -149,7 +179,8 @@ void NewShootSheet::appear() {
     if (loaded_) return;
     loaded_ = true;
     if (draft_.media || !card_) {
-        restoreAndDate();
+        mediaReady_ = true;
+        restoreWhenReady();
         return;
     }
     std::optional<QString> day;
@@ -159,7 +190,8 @@ void NewShootSheet::appear() {
         this, model_.cardMedia(*card_, day), [self](const QFuture<std::optional<CardMedia>>& f) {
             if (!self) return;
             self->draft_.media = f.resultCount() ? f.result() : std::nullopt;
-            self->restoreAndDate();
+            self->mediaReady_ = true;
+            self->restoreWhenReady();
         });
 }
 
@@ -210,6 +242,9 @@ void NewShootSheet::runTasks() {
         if (!card_ || !mount()) projects_.clear();
         else projectsWait_->start();
     }
+    // The plan names the camera folders and lays out the folders: not before
+    // the names and the layout have landed.
+    if (!factsReady()) return;
     const Planned::Key plan = planKey();
     if (planKey_ != plan) {
         planKey_ = plan;

@@ -65,6 +65,8 @@ protected:
     const AddToShoot::Shoot party{"Acme", "2024-05-03 Party", "Clients/Acme/2024-05-03 Party"};
     const AddToShoot::Shoot gala{"Acme", "2024-05-03 Gala", "Clients/Acme/2024-05-03 Gala"};
     const AddToShoot::Shoot loose{"", "Loose", "Loose"};
+    // The plan, once what the catalog holds for the project has landed.
+    static bool planned(AddToShootSheet& s) { return runUntil([&] { return s.currentPlan().has_value(); }, 20000); }
 };
 
 TEST_F(AddToSheets, ThePreferredProjectComesFirstOnceAndASwitchForgetsTheChoices) {
@@ -111,7 +113,7 @@ TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingR
     auto* sheet = new AddToShootSheet(m, cardId, media());
     SheetDialog dialog(sheet, "Add", nullptr);
     dialog.show();
-    ASSERT_TRUE(sheet->currentPlan());
+    ASSERT_TRUE(planned(*sheet));
     const AddToShoot::Plan plan = *sheet->currentPlan();
     EXPECT_EQ(sheet->findChild<QLabel*>("subtitle")->text(),
               "FAKE-WORK \u203A Clients \u203A Acme \u203A 2024-05-03 Party");
@@ -170,7 +172,7 @@ TEST_F(AddToSheets, KeysAloneSwitchTheProjectRefileACameraAndAdd) {
     ASSERT_TRUE(tabTo(picker));
     press(Qt::Key_Down);
     EXPECT_EQ(sheet->findChild<QLabel*>("heading")->text(), "Add to 2024-05-03 Gala");
-    ASSERT_TRUE(sheet->currentPlan());
+    ASSERT_TRUE(planned(*sheet));
     EXPECT_EQ(sheet->currentPlan()->existingCameras, QStringList{"A Cam"});
 
     // The FX3 would get a folder of its own; the arrows send it to A Cam instead.
@@ -253,7 +255,7 @@ TEST_F(AddToSheets, TheCameraQuestionsTwoAnswersFileTheClipsAndSayWhy) {
         m.showAddTo(cardId, c.shoot);
         AddToShootSheet sheet(m, cardId, card);
         sheet.show();
-        ASSERT_TRUE(sheet.currentPlan());
+        ASSERT_TRUE(planned(sheet));
         const QString fx3 = sheet.currentPlan()->cameras.at(0).key, drone = sheet.currentPlan()->cameras.at(1).key;
         QWidget* row = rowFor(&sheet, fx3);
         EXPECT_EQ(row->findChild<QLabel*>("question")->text(),

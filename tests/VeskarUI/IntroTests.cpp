@@ -267,6 +267,8 @@ protected:
         m.startIntro(false);
         m.introNext();
         m.introNext();
+        // The volumes the page offers, once the model's read of them has landed.
+        EXPECT_TRUE(finished(m.readIntroDrives()));
         settle();
         (void)w;
         return page<DriveStep>(w);
@@ -305,7 +307,7 @@ TEST_F(DrivePage, CardsAloneAndThreeCards) {
     m.volumeSeen(c.mountPoint(), true);
     ASSERT_TRUE(finished(m.idle()));
     settle();
-    ASSERT_TRUE(drives->cardsRow());
+    ASSERT_TRUE(runUntil([&] { return drives->cardsRow() != nullptr; })) << "the volumes, read off the GUI thread";
     EXPECT_TRUE(drives->rows().empty());
     EXPECT_TRUE(texts(drives->cardsRow()).contains("3 cards"));
     EXPECT_TRUE(static_cast<PickRow*>(drives->cardsRow())->dimmed());
@@ -558,6 +560,7 @@ TEST_F(IntroPages, AllSetPage) {
                                     "folders."));
         EXPECT_EQ(view.drivePanel() != nullptr, c.drive);
         if (c.drive && view.layoutWords()) {
+            EXPECT_TRUE(runUntil([&] { return !view.layoutWords()->text().isEmpty(); }));
             EXPECT_TRUE(view.layoutWords()->text().startsWith("2026")) << s(view.layoutWords()->text());
         }
         EXPECT_EQ(view.backupHint() != nullptr, !c.backup);
@@ -606,6 +609,7 @@ TEST_F(IntroPages, AFirstRunByClicksAndByKeys) {
     settle();
     DriveStep* drives = page<DriveStep>(w);
     ASSERT_TRUE(drives);
+    ASSERT_TRUE(runUntil([&] { return !drives->rows().empty(); })) << "the volumes, read off the GUI thread";
     EXPECT_EQ(drives->forward()->text(), "Use FAKE-WORK");
     click(drives->forward());
     settle();
@@ -631,6 +635,7 @@ TEST_F(IntroPages, AFirstRunByClicksAndByKeys) {
     w.key(Qt::Key_Return);
     settle();
     ASSERT_TRUE(page<DriveStep>(w));
+    ASSERT_TRUE(runUntil([&] { return !page<DriveStep>(w)->rows().empty(); }));
     // Tab to the computer option and back off it: Space picks, then the drive row.
     page<DriveStep>(w)->rows()[0].second->setFocus(Qt::TabFocusReason);
     w.key(Qt::Key_Tab);

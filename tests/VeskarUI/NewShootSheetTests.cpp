@@ -180,7 +180,7 @@ TEST_F(NewShootSheets, OfflineKeepsTheRequestAndPluggingInReplansWithoutThePlace
     const QString mount = m.mounts().at(uuid);
     // Unplugged for real, so no later look at the mounts can bring it back.
     ASSERT_TRUE(work.volume->unmount());
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(uuid); }, 20000));
 
     auto* sheet = new NewShootSheet(m, cardId, {}, {}, cardMedia());
@@ -219,7 +219,7 @@ TEST_F(NewShootSheets, OfflineKeepsTheRequestAndPluggingInReplansWithoutThePlace
                 sheet->findChild<KitButton*>("mainButton")->isEnabled()};
     });
     ASSERT_TRUE(work.volume->remount());
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_TRUE(runUntil([&] { return back.taken; }, 20000));
     EXPECT_EQ(back.situation, NewShootSheet::Situation::live);
     EXPECT_EQ(back.preview, "spinner");
@@ -231,7 +231,7 @@ TEST_F(NewShootSheets, OfflineKeepsTheRequestAndPluggingInReplansWithoutThePlace
 
     // Unplugged again: the request is kept, with the client as the drive spells it.
     ASSERT_TRUE(work.volume->unmount());
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_TRUE(runUntil([&] { return keep->isEnabled(); }, 20000));
     QTest::mouseClick(keep, Qt::LeftButton);
     ASSERT_TRUE(m.waitingShoots().contains(cardId));
@@ -291,7 +291,8 @@ TEST_F(NewShootSheets, AWrongCameraClockDatesTheProjectTodayUntilTheCardsDateIsC
 
     NewShootSheet sheet(m, cardId, {}, {}, cardMedia(day));
     sheet.show();
-    ASSERT_TRUE(sheet.draft().clock.has_value());
+    // Dated once the camera names the sheet waits for have landed.
+    ASSERT_TRUE(runUntil([&] { return sheet.draft().clock.has_value(); }, 20000));
     EXPECT_EQ(NewShootDraft::localDay(sheet.draft().date), QDate::currentDate());
     EXPECT_EQ(text(sheet, "clockText"), "The FX3's clock says " + QLocale().toString(ahead, "d MMM yyyy") +
                                             ", so the date is today's. Check it's the day you shot.");
