@@ -241,7 +241,6 @@ struct ModelProbe {
         return upkeep == m.treeUpkeep_.end() ? std::nullopt : upkeep->second.wanted;
     }
     static AppModel::ByDrive<BackupMarks>& backupMarks(AppModel& m) { return m.backupMarks_; }
-    static AppModel::ByDrive<QString>& browseFolder(AppModel& m) { return m.browseFolder_; }
     static void knowProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.knowProgress(d, done, total); }
     static void settleProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.settleProgress(d, done, total); }
 };
