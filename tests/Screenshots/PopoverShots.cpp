@@ -231,6 +231,11 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         r.onlyOnComputer = true;
         ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
     });
+    // A checked card without photos or videos: its line and no action.
+    shoot("empty", [](PopoverScene& s) {
+        s.plug({"C1", "W1"});
+        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(0, 0);
+    });
     shoot("other-drives", [](PopoverScene& s) {
         s.plug({"C1", "W1", "B1"});
         ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(0, 3);
