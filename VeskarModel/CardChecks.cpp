@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Check1Preview.h"
@@ -16,24 +17,6 @@
 // settling, the announcement of a fresh card, and forgetting a card that left.
 
 namespace {
-
-using Tasks::Promise;
-using Tasks::startedPromise;
-
-void fail(const Promise& done, std::exception_ptr error) {
-    // A pool hands an error of ours over wrapped, since Qt carries only its own
-    // exceptions between threads: the task carries the error itself, so its
-    // sentence reaches the user and not the wrapper's "std::exception".
-    try {
-        std::rethrow_exception(error);
-    } catch (const QUnhandledException& wrapped) {
-        if (wrapped.exception()) error = wrapped.exception();
-    } catch (...) {
-        // Any other error is passed on as it is.
-    }
-    done->setException(error);
-    done->finish();
-}
 
 // Per target, its uuid, with "~" when it is not plugged in.
 QStringList keyOf(const std::vector<Check1::Target>& targets) {
@@ -66,41 +49,51 @@ QFuture<Check1Result> AppModel::previewOffThread(const QString& card) {
     });
 }
 
+namespace {
+
+// What a card's check carries from step to step.
+struct CheckRun {
+    std::vector<Check1::Target> targets;
+    Check1Result result;
+    bool busyCleared = false;
+};
+
+// What the quiet re-run carries: what it was made for, and its result.
+struct QuietRun {
+    std::vector<Check1::Target> targets;
+    std::optional<int64_t> generation;
+    QStringList key;
+    Check1Result result;
+};
+
+}  // namespace
+
 AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
     onModelThread();
-    const Promise done = startedPromise();
-    if (twins_.contains(card)) {
-        done->finish();
-        return done->future();
-    }
+    if (twins_.contains(card)) return Tasks::done();
     const std::vector<Check1::Target> targets = checkTargets(card);
     const std::optional<DriveRecord> copyTarget = target(card);
     if (!copyTarget || targets.empty()) {
-        Tasks::whenFinished<Check1Result>(this, previewOffThread(card), [this, card, done](const QFuture<Check1Result>& f) {
-            Check1Result result;
-            try {
-                result = f.result();
-            } catch (...) {
-                fail(done, std::current_exception());
-                return;
-            }
-            // A card that left meanwhile keeps no preview, and one whose
-            // targets came meanwhile is checked against them by the next run.
-            if (twins_.contains(card) || !mounts_.contains(card) || (target(card) && !checkTargets(card).empty())) {
-                done->finish();
-                return;
-            }
-            cards_.open(card).check1 = std::move(result);
-            announce(Field::check1);
-            cards_.open(card).checkedAgainst.emplace();
-            cards_.open(card).sameDayShoots.emplace();
-            edited(Field::sameDayShoots);
-            if (cards_.drop(card, &CardSession::copyPlan)) announce(Field::copyPlans);
-            if (askingTarget_.remove(card)) announce(Field::askingTarget);
-            trackJob([this, card] { return readCardFacts(card); });
-            done->finish();
-        });
-        return done->future();
+        // No copy target yet: the card is previewed.
+        return Flow<Check1Result>(this, userInitiated_, QStringLiteral("previewing the card ") + card)
+            .passFailureUp()
+            .await([this, card](Check1Result&) { return previewOffThread(card); },
+                   [this, card](Check1Result& result, const QFuture<Check1Result>& f) {
+                       result = f.result();
+                       // A card that left meanwhile keeps no preview, and one whose
+                       // targets came meanwhile is checked against them by the next run.
+                       if (twins_.contains(card) || !mounts_.contains(card) || (target(card) && !checkTargets(card).empty()))
+                           return;
+                       cards_.open(card).check1 = std::move(result);
+                       announce(Field::check1);
+                       cards_.open(card).checkedAgainst.emplace();
+                       cards_.open(card).sameDayShoots.emplace();
+                       edited(Field::sameDayShoots);
+                       if (cards_.drop(card, &CardSession::copyPlan)) announce(Field::copyPlans);
+                       if (askingTarget_.remove(card)) announce(Field::askingTarget);
+                       trackJob([this, card] { return readCardFacts(card); });
+                   })
+            .start();
     }
     if (!quietly) {
         QString text;
@@ -112,140 +105,94 @@ AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
             text = QStringLiteral("Checking against your working drives\u2026");
         setBusy(card, text);
     }
-    const QFuture<Check1Result> first = quickOffThread(card, targets);
-    Tasks::whenFinished<Check1Result>(this, first, [this, card, quietly, targets, done](const QFuture<Check1Result>& f) {
-        Check1Result result;
-        try {
-            result = f.result();
-        } catch (...) {
-            if (!quietly) setBusy(card, std::nullopt);
-            fail(done, std::current_exception());
-            return;
-        }
-        Tasks::whenFinished<std::optional<QString>>(
-            this, decideCopyTarget(card, result),
-            [this, card, quietly, targets, result, done](const QFuture<std::optional<QString>>& d) {
-                const std::optional<QString> decided = d.resultCount() > 0 ? d.result() : std::nullopt;
-                if (!decided || *decided == targets.front().uuid) {
-                    checkCardLanded(card, quietly, targets, result, done);
-                    return;
-                }
-                // The decision chose another drive: one more run, against the targets now.
-                const std::vector<Check1::Target> again = checkTargets(card);
-                if (again.empty()) {
-                    checkCardLanded(card, quietly, targets, result, done);
-                    return;
-                }
-                Tasks::whenFinished<Check1Result>(this, quickOffThread(card, again),
-                                                  [this, card, quietly, again, done](const QFuture<Check1Result>& g) {
-                                                      try {
-                                                          checkCardLanded(card, quietly, again, g.result(), done);
-                                                      } catch (...) {
-                                                          if (!quietly) setBusy(card, std::nullopt);
-                                                          fail(done, std::current_exception());
-                                                      }
-                                                  });
-            });
-    });
-    return done->future();
-}
-
-void AppModel::checkCardLanded(const QString& card, bool quietly, std::vector<Check1::Target> targets,
-                               Check1Result result, Promise done) {
-    if (twins_.contains(card) || !mounts_.contains(card)) {
-        if (!quietly) setBusy(card, std::nullopt);
-        done->finish();
-        return;
-    }
-    Tasks::whenFinished<Check1Result>(
-        this, finishGroupsOffThread(std::move(result)),
-        [this, card, quietly, targets = std::move(targets), done](const QFuture<Check1Result>& f) {
-            Check1Result finished;
-            try {
-                finished = f.result();
-            } catch (...) {
-                if (!quietly) setBusy(card, std::nullopt);
-                fail(done, std::current_exception());
-                return;
-            }
-            if (twins_.contains(card) || !mounts_.contains(card)) {
-                if (!quietly) setBusy(card, std::nullopt);
-                done->finish();
-                return;
-            }
-            publishCheck(card, quietly, targets, std::move(finished), done);
-        });
-}
-
-void AppModel::publishCheck(const QString& card, bool quietly, const std::vector<Check1::Target>& targets,
-                            Check1Result result, Promise done) {
-    cards_.open(card).check1 = std::move(result);
-    announce(Field::check1);
-    cards_.open(card).checkedAgainst = keyOf(targets);
-    Tasks::afterDone(this, refreshCopyPlanInBackground(card), [this, card, quietly, done] {
-        Tasks::afterDone(this, findSameDayShoots(card), [this, card, quietly, done] {
-            if (!quietly) setBusy(card, std::nullopt);
+    // A card that left or turned out a twin meanwhile ends the check unpublished.
+    const auto stillHere = [this, card](CheckRun&) {
+        return twins_.contains(card) || !mounts_.contains(card) ? FlowNext::end : FlowNext::go;
+    };
+    const auto clearBusy = [this, card, quietly](CheckRun& run) {
+        if (!quietly && !run.busyCleared) setBusy(card, std::nullopt);
+        run.busyCleared = true;
+    };
+    // Its failure is the caller's to log or tell: the task carries it.
+    return Flow<CheckRun>(this, userInitiated_, QStringLiteral("checking the card ") + card, CheckRun{targets})
+        .passFailureUp()
+        .await([this, card](CheckRun& run) { return quickOffThread(card, run.targets); },
+               [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); })
+        .await([this, card](CheckRun& run) { return decideCopyTarget(card, run.result); },
+               [this, card](CheckRun& run, const QFuture<std::optional<QString>>& d) {
+                   const std::optional<QString> decided = d.resultCount() > 0 ? d.result() : std::nullopt;
+                   if (!decided || *decided == run.targets.front().uuid) return FlowNext::skipNext;
+                   // The decision chose another drive: one more run, against the targets now.
+                   std::vector<Check1::Target> again = checkTargets(card);
+                   if (again.empty()) return FlowNext::skipNext;
+                   run.targets = std::move(again);
+                   return FlowNext::go;
+               })
+        .await([this, card](CheckRun& run) { return quickOffThread(card, run.targets); },
+               [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); })
+        .now(stillHere)
+        .await([this](CheckRun& run) { return finishGroupsOffThread(std::move(run.result)); },
+               [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); })
+        .now(stillHere)
+        .now([this, card](CheckRun& run) {
+            cards_.open(card).check1 = std::move(run.result);
+            announce(Field::check1);
+            cards_.open(card).checkedAgainst = keyOf(run.targets);
+        })
+        .await([this, card](CheckRun&) { return refreshCopyPlanInBackground(card); })
+        .await([this, card](CheckRun&) { return findSameDayShoots(card); })
+        .now([this, card, clearBusy](CheckRun& run) {
+            clearBusy(run);
             startSettling(card);
-            Tasks::afterDone(this, resumeWaitingShoot(card), [done] { done->finish(); });
-        });
-    });
+        })
+        .await([this, card](CheckRun&) { return resumeWaitingShoot(card); })
+        .start([clearBusy](CheckRun& run, const FlowResult&) { clearBusy(run); });
 }
 
 AppModel::Task AppModel::refreshCardCheck(const QString& card) {
     onModelThread();
-    const Promise done = startedPromise();
-    if (const auto with = cards_.value(card, &CardSession::decidedWith); with && cards_.has(card, &CardSession::check1)) {
-        IdSet connected;
-        for (const DriveRecord& d : connectedWorking()) connected.insert(d.uuid);
-        if (*with != connected) {
+    // Failures are passed over, logged once: the card keeps its last check.
+    return Flow<QuietRun>(this, userInitiated_, QStringLiteral("checking the card ") + card + QStringLiteral(" again quietly"))
+        .now([this, card](QuietRun&) {
+            const auto with = cards_.value(card, &CardSession::decidedWith);
+            if (!with || !cards_.has(card, &CardSession::check1)) return FlowNext::skipNext;
+            IdSet connected;
+            for (const DriveRecord& d : connectedWorking()) connected.insert(d.uuid);
             // The plugged-in working drives changed: decide again first.
-            Tasks::whenFinished<std::optional<QString>>(this, decideCopyTarget(card, *cards_.value(card, &CardSession::check1)),
-                                                        [this, card, done](const auto&) { refreshCardCheckRun(card, done); });
-            return done->future();
-        }
-    }
-    refreshCardCheckRun(card, done);
-    return done->future();
-}
-
-void AppModel::refreshCardCheckRun(const QString& card, Promise done) {
-    const std::vector<Check1::Target> targets = checkTargets(card);
-    if (targets.empty() || !mounts_.contains(card) || twins_.contains(card)) {
-        done->finish();
-        return;
-    }
-    std::optional<int64_t> generation;
-    if (const auto g = cards_.value(card, &CardSession::verifyGeneration); g) generation = *g;
-    const QStringList key = keyOf(targets);
-    // The quiet run finishes the groups in the same job as the check.
-    Catalog* catalog = catalog_.get();
-    const QFuture<Check1Result> checked = quickOffThread(card, targets).then(
-        QtFuture::Launch::Inherit, [catalog, facts = groupFactsNow()](Check1Result result) {
-            facts.finish(result, *catalog);
-            return result;
-        });
-    Tasks::whenFinished<Check1Result>(
-        this, checked, [this, card, generation, key, done](const QFuture<Check1Result>& f) {
-            Check1Result result;
-            try {
-                result = f.result();
-            } catch (...) {
-                ModelFailure::passedOver(QStringLiteral("checking the card ") + card + QStringLiteral(" again quietly"));
-                done->finish();
-                return;
-            }
-            std::optional<int64_t> nowGeneration;
-            if (const auto g = cards_.value(card, &CardSession::verifyGeneration); g) nowGeneration = *g;
-            if (nowGeneration != generation || !mounts_.contains(card) || twins_.contains(card) ||
-                keyOf(checkTargets(card)) != key) {
-                done->finish();
-                return;
-            }
-            cards_.open(card).check1 = std::move(result);
-            announce(Field::check1);
-            cards_.open(card).checkedAgainst = key;
-            Tasks::afterDone(this, refreshCopyPlanInBackground(card), [done] { done->finish(); });
-        });
+            return *with != connected ? FlowNext::go : FlowNext::skipNext;
+        })
+        .await([this, card](QuietRun&) { return decideCopyTarget(card, *cards_.value(card, &CardSession::check1)); })
+        .now([this, card](QuietRun& run) {
+            run.targets = checkTargets(card);
+            if (run.targets.empty() || !mounts_.contains(card) || twins_.contains(card)) return FlowNext::end;
+            if (const auto g = cards_.value(card, &CardSession::verifyGeneration); g) run.generation = *g;
+            run.key = keyOf(run.targets);
+            return FlowNext::go;
+        })
+        .await(
+            [this, card](QuietRun& run) {
+                // The quiet run finishes the groups in the same job as the check.
+                Catalog* catalog = catalog_.get();
+                return quickOffThread(card, run.targets)
+                    .then(QtFuture::Launch::Inherit, [catalog, facts = groupFactsNow()](Check1Result result) {
+                        facts.finish(result, *catalog);
+                        return result;
+                    });
+            },
+            [this, card](QuietRun& run, const QFuture<Check1Result>& f) {
+                run.result = f.result();
+                std::optional<int64_t> nowGeneration;
+                if (const auto g = cards_.value(card, &CardSession::verifyGeneration); g) nowGeneration = *g;
+                if (nowGeneration != run.generation || !mounts_.contains(card) || twins_.contains(card) ||
+                    keyOf(checkTargets(card)) != run.key)
+                    return FlowNext::end;
+                cards_.open(card).check1 = std::move(run.result);
+                announce(Field::check1);
+                cards_.open(card).checkedAgainst = run.key;
+                return FlowNext::go;
+            })
+        .await([this, card](QuietRun&) { return refreshCopyPlanInBackground(card); })
+        .start();
 }
 
 void AppModel::announceCard(const QString& card) {

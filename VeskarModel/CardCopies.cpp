@@ -1,5 +1,6 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/CopyWork.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/RunReport.h"
 
@@ -25,8 +26,6 @@
 
 namespace {
 
-using Tasks::Promise;
-using Tasks::startedPromise;
 
 VerifiedCopy::Progress startOf(const VerifiedCopy::Plan& plan) {
     VerifiedCopy::Progress p;
@@ -49,26 +48,23 @@ void AppModel::copy(const QString& card, bool skipClashes) {
     // The card changed since its plan was made: plan again off this thread and
     // copy once the plan lands, if nothing it was made from changed meanwhile.
     cards_.open(card).copyPlanning = true;
-    QPointer<AppModel> self(this);
-    trackJob([self, card, skipClashes, inputs = *inputs]() -> Task {
-        if (!self) return Tasks::done();
-        const Promise done = startedPromise();
-        Tasks::whenFinished<std::optional<VerifiedCopy::Plan>>(
-            self, self->planOffThread(inputs), [self, card, skipClashes, inputs, done](const auto& f) {
-                self->cards_.drop(card, &CardSession::copyPlanning);
-                std::optional<VerifiedCopy::Plan> plan;
-                try {
-                    plan = f.result();
-                } catch (const std::exception&) {
-                    ModelFailure::passedOver(QStringLiteral("planning the copy of the card ") + card);
-                }
-                if (plan && self->planInputsNow(card) == inputs) self->holdPlan(card, *plan, inputs);
-                if (plan && self->planInputsNow(card) == inputs && !self->asleep() &&
-                    !self->cards_.has(card, &CardSession::copying) && !self->askingTarget_.contains(card))
-                    self->startCopy(card, *plan, skipClashes);
-                done->finish();
-            });
-        return done->future();
+    trackJob([this, card, skipClashes, inputs = *inputs]() -> Task {
+        struct Planned {
+            std::optional<VerifiedCopy::Plan> plan;
+        };
+        return Flow<Planned>(this, userInitiated_, QStringLiteral("planning the copy of the card ") + card)
+            .await([this, inputs](Planned&) { return planOffThread(inputs); },
+                   [this, card](Planned& planned, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
+                       cards_.drop(card, &CardSession::copyPlanning);
+                       planned.plan = f.result();
+                   })
+            .now([this, card, skipClashes, inputs](Planned& planned) {
+                if (!planned.plan || planInputsNow(card) != inputs) return;
+                holdPlan(card, *planned.plan, inputs);
+                if (!asleep() && !cards_.has(card, &CardSession::copying) && !askingTarget_.contains(card))
+                    startCopy(card, *planned.plan, skipClashes);
+            })
+            .start();
     });
 }
 
@@ -99,19 +95,12 @@ void AppModel::startCopy(const QString& card, const VerifiedCopy::Plan& plan, bo
         cards_.open(card).copyWaiting = record ? record->name : plan.target.name;
         announce(Field::copyWaiting);
     }
-    const Promise done = startedPromise();
-    const bool waited = previous.has_value();
-    Tasks::afterDone(this, previous.value_or(Tasks::done()), [this, card, plan, skipClashes, waited, generation, done] {
-        if (waited)
-            replanAfterWait(card, skipClashes, generation, done);
-        else
-            runCopy(card, plan, skipClashes, done);
-    });
+    const Task done = copyRun(card, plan, skipClashes, generation, previous);
     const int64_t turnId = ++copyTurnsMade_;
     DriveSession& target = driveSession(working);
-    target.copyTurn = done->future();
+    target.copyTurn = done;
     target.copyTurnId = turnId;
-    Tasks::afterDone(this, done->future(), [this, working, turnId] {
+    Tasks::afterDone(this, done, [this, working, turnId] {
         if (DriveSession* now = findDriveSession(working); now && now->copyTurnId == turnId) {
             now->copyTurn.reset();
             now->copyTurnId.reset();
@@ -119,54 +108,98 @@ void AppModel::startCopy(const QString& card, const VerifiedCopy::Plan& plan, bo
     });
 }
 
-void AppModel::replanAfterWait(const QString& card, bool skipClashes, int64_t generation, Promise done) {
-    if (!cards_.has(card, &CardSession::copyGeneration) || *cards_.value(card, &CardSession::copyGeneration) != generation) {
-        done->finish();
-        return;
+namespace {
+
+// What a card's copy carries from step to step: the plan it runs (made again
+// when it waited for an earlier copy to the same drive) and its report.
+struct CopyRun {
+    VerifiedCopy::Plan plan;
+    std::optional<PlanInputs> inputs;
+    std::optional<VerifiedCopy::Plan> again;
+    VerifiedCopy::Report report;
+};
+
+}  // namespace
+
+AppModel::Task AppModel::copyRun(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes,
+                                 int64_t generation, const std::optional<Task>& previous) {
+    Flow<CopyRun> flow(this, copyThreads_, QStringLiteral("copying the card ") + card, CopyRun{plan});
+    // Its turn: after the copy before it to the same drive.
+    flow.await([previous](CopyRun&) { return previous.value_or(Tasks::done()); });
+    if (previous) {
+        // The copy before this one changed the drive: what clashes and what fits
+        // is judged again, off this thread.
+        const auto abandon = [this, card] {
+            cards_.drop(card, &CardSession::copyWork);
+            cards_.drop(card, &CardSession::copying);
+            edited(Field::copying);
+            cards_.drop(card, &CardSession::copyInFlight);
+            trackJob([this, card] { return refreshCopyPlanInBackground(card); });
+            return FlowNext::end;
+        };
+        flow.now([this, card, generation, abandon](CopyRun& run) {
+                if (!cards_.has(card, &CardSession::copyGeneration) ||
+                    *cards_.value(card, &CardSession::copyGeneration) != generation)
+                    return FlowNext::end;
+                if (cards_.drop(card, &CardSession::copyWaiting)) announce(Field::copyWaiting);
+                run.inputs = planInputsNow(card);
+                return run.inputs ? FlowNext::go : abandon();
+            })
+            .await([this](CopyRun& run) { return planOffThread(*run.inputs); },
+                   [card](CopyRun& run, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
+                       try {
+                           run.again = f.result();
+                       } catch (const std::exception&) {
+                           ModelFailure::passedOver(QStringLiteral("planning the copy of the card ") + card +
+                                                    QStringLiteral(" again"));
+                       }
+                   })
+            .now([this, card, skipClashes, abandon](CopyRun& run) {
+                const std::optional<VerifiedCopy::Plan>& again = run.again;
+                if (again && again->problems.empty() && (again->clashes.empty() || skipClashes) &&
+                    planInputsNow(card) == run.inputs) {
+                    holdPlan(card, *again, *run.inputs);
+                    cards_.open(card).copying = startOf(*again);
+                    edited(Field::copying);
+                    run.plan = *again;
+                    return FlowNext::go;
+                }
+                if (again && !again->problems.empty()) {
+                    setMessage(ModelMessage::notice(again->problemTexts().join(u' '), nameForMessages(card)));
+                } else if (again) {
+                    holdPlan(card, *again, *run.inputs);
+                    setCopyClashes(CopyAsk{card, *again});
+                }
+                return abandon();
+            });
     }
-    if (cards_.drop(card, &CardSession::copyWaiting)) announce(Field::copyWaiting);
-    // The copy before this one changed the drive: what clashes and what fits is
-    // judged again, off this thread.
-    const std::optional<PlanInputs> inputs = planInputsNow(card);
-    const auto abandon = [this, card, done] {
-        cards_.drop(card, &CardSession::copyWork);
-        cards_.drop(card, &CardSession::copying);
-        edited(Field::copying);
-        cards_.drop(card, &CardSession::copyInFlight);
-        trackJob([this, card] { return refreshCopyPlanInBackground(card); });
-        done->finish();
-    };
-    if (!inputs) {
-        abandon();
-        return;
-    }
-    Tasks::whenFinished<std::optional<VerifiedCopy::Plan>>(
-        this, planOffThread(*inputs), [this, card, skipClashes, inputs = *inputs, done, abandon](const auto& f) {
-            std::optional<VerifiedCopy::Plan> again;
-            try {
-                again = f.result();
-            } catch (const std::exception&) {
-                ModelFailure::passedOver(QStringLiteral("planning the copy of the card ") + card + QStringLiteral(" again"));
-            }
-            if (again && again->problems.empty() && (again->clashes.empty() || skipClashes) &&
-                planInputsNow(card) == inputs) {
-                holdPlan(card, *again, inputs);
-                cards_.open(card).copying = startOf(*again);
-                edited(Field::copying);
-                runCopy(card, *again, skipClashes, done);
-                return;
-            }
-            if (again && !again->problems.empty()) {
-                setMessage(ModelMessage::notice(again->problemTexts().join(u' '), nameForMessages(card)));
-            } else if (again) {
-                holdPlan(card, *again, inputs);
-                setCopyClashes(CopyAsk{card, *again});
-            }
-            abandon();
-        });
+    return flow
+        .await([this, card, skipClashes](CopyRun& run) { return startVerifiedCopy(card, run.plan, skipClashes); },
+               [card](CopyRun& run, const QFuture<VerifiedCopy::Report>& f) {
+                   run.report = runReport(f, QStringLiteral("copying the card ") + card);
+               })
+        .now([this, card](CopyRun& run) {
+            cards_.drop(card, &CardSession::copyWork);
+            cards_.drop(card, &CardSession::copying);
+            edited(Field::copying);
+            const VerifiedCopy::Report& report = run.report;
+            const bool skipped =
+                std::any_of(report.outcomes.begin(), report.outcomes.end(), [](const VerifiedCopy::Outcome& o) {
+                    return o.result.kind == VerifiedCopy::Result::Case::skipped;
+                });
+            if (skipped || !report.complete() || !report.leftovers.isEmpty()) setCopyResult(CopyResult{card, run.plan, report});
+            const std::optional<DriveRecord> record = drive(run.plan.target.uuid);
+            const QString name = record ? record->name : QStringLiteral("the working drive");
+            if (mounts_.contains(card)) setBusy(card, QStringLiteral("Adding the copied files to ") + name + u'\u2026');
+        })
+        .await([this, card](CopyRun& run) {
+            return addToChain([this, card, plan = run.plan, report = run.report] { return afterCopy(card, plan, report); });
+        })
+        .start();
 }
 
-void AppModel::runCopy(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes, Promise done) {
+QFuture<VerifiedCopy::Report> AppModel::startVerifiedCopy(const QString& card, const VerifiedCopy::Plan& plan,
+                                                          bool skipClashes) {
     copyStartedTo(plan.target.uuid);
     // Accepted with the copy: a stop asked while it waited for its turn holds.
     const WorkContext work = cards_.slot(card, &CardSession::copyWork);
@@ -185,87 +218,66 @@ void AppModel::runCopy(const QString& card, const VerifiedCopy::Plan& plan, bool
             Qt::QueuedConnection);
     });
     Catalog* catalog = catalog_.get();
-    QFuture<VerifiedCopy::Report> ran = QtConcurrent::run(&copyThreads_, [plan, skipClashes, catalog, work] {
+    return QtConcurrent::run(&copyThreads_, [plan, skipClashes, catalog, work] {
         return VerifiedCopy::run(plan, true, skipClashes, *catalog, work);
     });
-    Tasks::whenFinished<VerifiedCopy::Report>(this, ran, [this, card, plan, done](const QFuture<VerifiedCopy::Report>& f) {
-        copyFinished(card, plan, runReport(f, QStringLiteral("copying the card ") + card), done);
-    });
-}
-
-void AppModel::copyFinished(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report,
-                            Promise done) {
-    cards_.drop(card, &CardSession::copyWork);
-    cards_.drop(card, &CardSession::copying);
-    edited(Field::copying);
-    const bool skipped = std::any_of(report.outcomes.begin(), report.outcomes.end(), [](const VerifiedCopy::Outcome& o) {
-        return o.result.kind == VerifiedCopy::Result::Case::skipped;
-    });
-    if (skipped || !report.complete() || !report.leftovers.isEmpty()) setCopyResult(CopyResult{card, plan, report});
-    const std::optional<DriveRecord> record = drive(plan.target.uuid);
-    const QString name = record ? record->name : QStringLiteral("the working drive");
-    if (mounts_.contains(card)) setBusy(card, QStringLiteral("Adding the copied files to ") + name + u'\u2026');
-    const Task job = addToChain([this, card, plan, report] { return afterCopy(card, plan, report); });
-    Tasks::afterDone(this, job, [done] { done->finish(); });
 }
 
 AppModel::Task AppModel::afterCopy(const QString& card, const VerifiedCopy::Plan& plan,
                                    const VerifiedCopy::Report& report) {
-    const Promise done = startedPromise();
     const QString working = plan.target.uuid;
-    auto rest = [this, card, plan, report, working, done] {
-        copyEnded(working);
-        backupRunner_->cardCopied(card, plan, report);
-        try {
-            const FolderTemplate layout = FolderTemplate::forDrive(working, *catalog_);
-            QSet<QString> projects;
-            for (const QString& folder : plan.folders()) {
-                if (const std::optional<QString> project = AddToShoot::shootFolder(folder, layout))
-                    projects.insert(*project);
+    struct AfterCopy {};
+    Flow<AfterCopy> flow(this, userInitiated_, QStringLiteral("adding the copies of the card ") + card);
+    if (const auto mount = mounts_.find(working); mount != mounts_.end()) {
+        setBusy(working, QStringLiteral("Adding the files just copied from ") + plan.sourceName() + u'\u2026');
+        Catalog* catalog = catalog_.get();
+        flow.await(
+            [this, report, working, path = mount->second, catalog, from = plan.sourceUUID()](AfterCopy&) {
+                return QtConcurrent::run(&userInitiated_, [report, working, path, catalog, from] {
+                    VerifiedCopy::catalogueCopies(report, working, path, *catalog, from);
+                });
+            },
+            [this, card, working](AfterCopy&, const QFuture<void>& written) {
+                // The copies stand whether or not they were catalogued; the drive's next read adds them.
+                if (const std::exception_ptr error = ModelFailure::carried(written))
+                    ModelFailure::passedOver(error, QStringLiteral("adding the copies of the card ") + card);
+                setBusy(working, std::nullopt);
+            });
+    }
+    return flow
+        .now([this, card, plan, report, working](AfterCopy&) {
+            copyEnded(working);
+            backupRunner_->cardCopied(card, plan, report);
+            try {
+                const FolderTemplate layout = FolderTemplate::forDrive(working, *catalog_);
+                QSet<QString> projects;
+                for (const QString& folder : plan.folders()) {
+                    if (const std::optional<QString> project = AddToShoot::shootFolder(folder, layout))
+                        projects.insert(*project);
+                }
+                const Date at = now();
+                for (const QString& project : projects) ShootHistory::touch(project, *catalog_, working, at);
+            } catch (const std::exception&) {
+                ModelFailure::passedOver(QStringLiteral("noting the projects the copy of ") + card + QStringLiteral(" worked on"));
+                // Which projects were worked on is a convenience; the copy stands.
             }
-            const Date at = now();
-            for (const QString& project : projects) ShootHistory::touch(project, *catalog_, working, at);
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("noting the projects the copy of ") + card + QStringLiteral(" worked on"));
-            // Which projects were worked on is a convenience; the copy stands.
-        }
-        refresh();
-        requestCheck2();
-        cards_.drop(card, &CardSession::copyInFlight);
-        auto last = [this, card, working, done] {
+            refresh();
+            requestCheck2();
+            cards_.drop(card, &CardSession::copyInFlight);
+            return mounts_.contains(card) ? FlowNext::go : FlowNext::skipNext;
+        })
+        .await([this, card](AfterCopy&) { return checkCard(card, true); },
+               [card](AfterCopy&, const QFuture<void>& check) {
+                   // A check that fails leaves the card as last checked: logged once, the copy stands.
+                   if (const std::exception_ptr error = ModelFailure::carried(check))
+                       ModelFailure::passedOver(error, QStringLiteral("checking the card ") + card +
+                                                           QStringLiteral(" after its copy"));
+               })
+        .now([this, card, working](AfterCopy&) {
             setBusy(card, std::nullopt);
             rescanAfterCopies(working);
-            done->finish();
-        };
-        if (mounts_.contains(card)) {
-            // A check that fails leaves the card as last checked: logged once, the copy stands.
-            const Task check = checkCard(card, true);
-            Tasks::afterDone(this, check, [card, check, last] {
-                if (const std::exception_ptr error = ModelFailure::carried(check))
-                    ModelFailure::passedOver(error, QStringLiteral("checking the card ") + card +
-                                                        QStringLiteral(" after its copy"));
-                last();
-            });
-        } else {
-            last();
-        }
-    };
-    const auto mount = mounts_.find(working);
-    if (mount == mounts_.end()) {
-        rest();
-        return done->future();
-    }
-    setBusy(working, QStringLiteral("Adding the files just copied from ") + plan.sourceName() + u'\u2026');
-    Catalog* catalog = catalog_.get();
-    QFuture<void> written = QtConcurrent::run(&userInitiated_, [report, working, path = mount->second, catalog,
-                                                                 from = plan.sourceUUID()] {
-        VerifiedCopy::catalogueCopies(report, working, path, *catalog, from);
-    });
-    Tasks::afterDone(this, written, [this, working, rest] {
-        setBusy(working, std::nullopt);
-        rest();
-    });
-    return done->future();
+        })
+        .start();
 }
 
 void AppModel::copyEnded(const QString& drive) {

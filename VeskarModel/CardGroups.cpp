@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 #include "Platform/Volumes.h"
 
@@ -94,22 +95,25 @@ AppModel::Task AppModel::refreshCopyPlanInBackground(const QString& card) {
         return facts;
     }
     Catalog* catalog = catalog_.get();
-    QFuture<SuggestedPlan> planned = QtConcurrent::run(&userInitiated_, [catalog, inputs = *inputs] {
-        return planWithSuggestions(inputs.check, inputs.cardMount, inputs.workingMount, *catalog);
-    });
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    Tasks::whenFinished<SuggestedPlan>(
-        this, planned, [this, card, generation, done, facts, inputs = *inputs](const QFuture<SuggestedPlan>& f) {
-            try {
-                if (f.resultCount() > 0 && cards_.slot(card, &CardSession::copyPlanGeneration) == generation)
-                    keepPlan(card, f.result().plan, f.result().unusable, inputs);
-            } catch (const std::exception&) {
-                ModelFailure::passedOver(QStringLiteral("planning the copy of the card ") + card);
-            }
-            Tasks::afterDone(this, facts, [done] { done->finish(); });
-        });
-    return done->future();
+    struct Planning {};
+    return Flow<Planning>(this, userInitiated_, QStringLiteral("planning the copy of the card ") + card)
+        .await(
+            [this, catalog, inputs = *inputs](Planning&) {
+                return QtConcurrent::run(&userInitiated_, [catalog, inputs] {
+                    return planWithSuggestions(inputs.check, inputs.cardMount, inputs.workingMount, *catalog);
+                });
+            },
+            [this, card, generation, inputs = *inputs](Planning&, const QFuture<SuggestedPlan>& f) {
+                // A plan that could not be made leaves the one held; the facts are still waited for.
+                try {
+                    if (f.resultCount() > 0 && cards_.slot(card, &CardSession::copyPlanGeneration) == generation)
+                        keepPlan(card, f.result().plan, f.result().unusable, inputs);
+                } catch (const std::exception&) {
+                    ModelFailure::passedOver(QStringLiteral("planning the copy of the card ") + card);
+                }
+            })
+        .await([facts](Planning&) { return facts; })
+        .start();
 }
 
 void AppModel::keepPlan(const QString& card, const std::optional<VerifiedCopy::Plan>& plan, const IdSet& unusable,

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include <QMetaObject>
@@ -139,6 +140,30 @@ QFuture<std::exception_ptr> AppModel::scanOffThread(const QString& mountPoint, c
     });
 }
 
+namespace {
+
+// The answer a step that lands through a callback gives, as a future, so a
+// flow can wait for it. Never answered once the model is gone: the future
+// then ends cancelled.
+template <class Answer>
+QFuture<Answer> answered(const std::function<void(std::function<void(Answer)>)>& ask) {
+    auto promise = std::make_shared<QPromise<Answer>>();
+    promise->start();
+    ask([promise](Answer answer) {
+        promise->addResult(std::move(answer));
+        promise->finish();
+    });
+    return promise->future();
+}
+
+struct CardReadRun {};
+
+struct WorkingReadRun {
+    QStringList cards;  // the plugged-in cards to check against the drive again
+};
+
+}  // namespace
+
 void AppModel::cardRead(const QString& card, const QString& mountPoint, const WorkContext& work, Promise done) {
     cards_.open(card).beingRead = true;
     QPointer<AppModel> self(this);
@@ -148,58 +173,59 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
     options.fingerprintCard = false;
     options.parallelReads = 6;
     options.listed = [self, card](int) { post(self, [card](AppModel& m) { m.cardListed(card); }); };
-    QFuture<std::exception_ptr> scan = scanOffThread(mountPoint, options, work);
-    auto fail = [this, card, done](const std::exception_ptr& error, const QString& doing) {
+    const auto fail = [this, card](const std::exception_ptr& error, const QString& doing) {
         cards_.drop(card, &CardSession::beingRead);
         tellFailure(error, doing + card, ModelMessage::failed(error, nameForMessages(card)));
         setBusy(card, std::nullopt);
         refresh();
-        done->finish();
+        return FlowNext::end;
     };
-    Tasks::whenFinished<std::exception_ptr>(
-        this, scan, [this, card, mountPoint, done, fail](const QFuture<std::exception_ptr>& ended) {
-            if (const std::exception_ptr error = ended.result()) {
-                fail(error, QStringLiteral("reading the card "));
-                return;
-            }
-            // The drives and the volume there now are read off this thread.
-            lookAtVolume(mountPoint, true, [this, card, mountPoint, done, fail](VolumeLook look) {
-                if (look.drives) refreshWith(std::move(*look.drives));
-                cardScanned(card, mountPoint, look.there, done, fail);
-            });
+    // The drives and the volume there now are read off this thread.
+    const auto look = [this, mountPoint](CardReadRun&) {
+        return answered<VolumeLook>([this, mountPoint](std::function<void(VolumeLook)> land) {
+            lookAtVolume(mountPoint, true, std::move(land));
         });
-}
-
-void AppModel::cardScanned(const QString& card, const QString& mountPoint, const std::optional<QString>& there,
-                           Promise done, std::function<void(const std::exception_ptr&, const QString&)> fail) {
-    if (!there || *there != card) {
-        endCardSession(card);
-        cards_.drop(card, &CardSession::beingRead);
-        setBusy(card, std::nullopt);
-        refresh();
-        done->finish();
-        return;
-    }
-    publish(lastCard_, std::optional(card), Field::lastCard);
-    cards_.drop(card, &CardSession::unreadable);
-    cards_.drop(card, &CardSession::uncheckable);
-    cards_.drop(card, &CardSession::verifyRetried);
-    const Task check = checkCard(card, false);
-    Tasks::afterDone(this, check, [this, card, mountPoint, done, fail, check] {
-        if (const std::exception_ptr error = ModelFailure::carried(check)) {
-            fail(error, QStringLiteral("checking the card "));
-            return;
-        }
-        lookAtVolume(mountPoint, true, [this, card, done](VolumeLook look) {
-            const bool same = look.there && *look.there == card;
-            const bool wasFresh = freshMounts_.remove(card);
-            if (wasFresh && same) announceCard(card);
-            cards_.drop(card, &CardSession::beingRead);
-            setBusy(card, std::nullopt);
-            if (look.drives) refreshWith(std::move(*look.drives));
-            done->finish();
-        });
-    });
+    };
+    // The scan's and the check's failures are told to the user (tellFailure logs them once).
+    Flow<CardReadRun>(this, userInitiated_, QStringLiteral("reading the card ") + card)
+        .await([this, mountPoint, options, work](CardReadRun&) { return scanOffThread(mountPoint, options, work); },
+               [fail](CardReadRun&, const QFuture<std::exception_ptr>& ended) {
+                   const std::exception_ptr error = ended.result();
+                   return error ? fail(error, QStringLiteral("reading the card ")) : FlowNext::go;
+               })
+        .await(look,
+               [this, card](CardReadRun&, const QFuture<VolumeLook>& f) {
+                   VolumeLook looked = f.result();
+                   if (looked.drives) refreshWith(std::move(*looked.drives));
+                   if (!looked.there || *looked.there != card) {
+                       endCardSession(card);
+                       cards_.drop(card, &CardSession::beingRead);
+                       setBusy(card, std::nullopt);
+                       refresh();
+                       return FlowNext::end;
+                   }
+                   publish(lastCard_, std::optional(card), Field::lastCard);
+                   cards_.drop(card, &CardSession::unreadable);
+                   cards_.drop(card, &CardSession::uncheckable);
+                   cards_.drop(card, &CardSession::verifyRetried);
+                   return FlowNext::go;
+               })
+        .await([this, card](CardReadRun&) { return checkCard(card, false); },
+               [fail](CardReadRun&, const QFuture<void>& check) {
+                   const std::exception_ptr error = ModelFailure::carried(check);
+                   return error ? fail(error, QStringLiteral("checking the card ")) : FlowNext::go;
+               })
+        .await(look,
+               [this, card](CardReadRun&, const QFuture<VolumeLook>& f) {
+                   VolumeLook looked = f.result();
+                   const bool same = looked.there && *looked.there == card;
+                   const bool wasFresh = freshMounts_.remove(card);
+                   if (wasFresh && same) announceCard(card);
+                   cards_.drop(card, &CardSession::beingRead);
+                   setBusy(card, std::nullopt);
+                   if (looked.drives) refreshWith(std::move(*looked.drives));
+               })
+        .start([done](CardReadRun&, const FlowResult&) { done->finish(); });
 }
 
 void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
@@ -209,66 +235,63 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
     options.fingerprintAll = false;
     options.fingerprintCard = true;
     options.parallelReads = 6;
-    QFuture<std::exception_ptr> scan = scanOffThread(mountPoint, options, work);
-    Tasks::whenFinished<std::exception_ptr>(
-        this, scan, [this, drive, mountPoint, quietly, done](const QFuture<std::exception_ptr>& ended) {
-            if (const std::exception_ptr error = ended.result()) {
-                // A drive pulled while it was read is no news to the user: its
-                // read ends quietly, as its other jobs do.
-                const auto mount = mounts_.find(drive);
-                const QString doing = QStringLiteral("reading the working drive ") + drive;
-                if (mount == mounts_.end() || mount->second != mountPoint)
-                    ModelFailure::passedOver(error, doing + QStringLiteral(", pulled out meanwhile"));
-                else
-                    tellFailure(error, doing, ModelMessage::failed(error, nameForMessages(drive)));
-                setBusy(drive, std::nullopt);
-                refresh();
-                done->finish();
-                return;
-            }
-            refresh();
-            freshMounts_.remove(drive);
-            cards_.clear(&CardSession::uncheckable);
-            cards_.clear(&CardSession::verifyRetried);
-            QStringList cards;
-            for (const DriveRecord& d : drives_) {
-                if (d.role == DriveRole::card && mounts_.contains(d.uuid) && !cards_.has(d.uuid, &CardSession::copyInFlight))
-                    cards << d.uuid;
-            }
+    Flow<WorkingReadRun>(this, userInitiated_, QStringLiteral("reading the working drive ") + drive)
+        .await([this, mountPoint, options, work](WorkingReadRun&) { return scanOffThread(mountPoint, options, work); },
+               [this, drive, mountPoint](WorkingReadRun& run, const QFuture<std::exception_ptr>& ended) {
+                   if (const std::exception_ptr error = ended.result()) {
+                       // A drive pulled while it was read is no news to the user: its
+                       // read ends quietly, as its other jobs do.
+                       const auto mount = mounts_.find(drive);
+                       const QString doing = QStringLiteral("reading the working drive ") + drive;
+                       if (mount == mounts_.end() || mount->second != mountPoint)
+                           ModelFailure::passedOver(error, doing + QStringLiteral(", pulled out meanwhile"));
+                       else
+                           tellFailure(error, doing, ModelMessage::failed(error, nameForMessages(drive)));
+                       setBusy(drive, std::nullopt);
+                       refresh();
+                       return FlowNext::end;
+                   }
+                   refresh();
+                   freshMounts_.remove(drive);
+                   cards_.clear(&CardSession::uncheckable);
+                   cards_.clear(&CardSession::verifyRetried);
+                   for (const DriveRecord& d : drives_) {
+                       if (d.role == DriveRole::card && mounts_.contains(d.uuid) &&
+                           !cards_.has(d.uuid, &CardSession::copyInFlight))
+                           run.cards << d.uuid;
+                   }
+                   return FlowNext::go;
+               })
+        .await([this, drive, quietly](WorkingReadRun& run) {
             // The cards are checked one after another. A check that fails is
             // shown, and the drive is still watched, got to know and backup
             // checked: otherwise its later changes would go unseen and a card
             // could keep a verdict the drive no longer backs.
-            auto next = std::make_shared<std::function<void()>>();
-            *next = [this, drive, mountPoint, quietly, done, cards, weakNext = std::weak_ptr(next)]() mutable {
-                if (!cards.isEmpty()) {
-                    const QString card = cards.takeFirst();
-                    const Task check = checkCard(card, quietly);
-                    const auto again = weakNext.lock();
-                    Tasks::afterDone(this, check, [this, drive, card, check, again] {
-                        if (const std::exception_ptr error = ModelFailure::carried(check))
-                            tellFailure(error,
-                                        QStringLiteral("checking the card ") + card + QStringLiteral(" against ") + drive,
-                                        ModelMessage::failed(error, nameForMessages(drive)));
-                        if (again) (*again)();
-                    });
-                    return;
-                }
-                requestCheck2();
-                if (const auto mount = mounts_.find(drive); mount != mounts_.end() && mount->second == mountPoint) {
-                    driveSession(drive).lastWatchScan = now();
-                    watchDrive(drive, mountPoint);
-                    startGettingToKnow(drive, mountPoint);
-                }
-                setBusy(drive, std::nullopt);
-                refresh();
-                done->finish();
-            };
-            // The step keeps itself alive until the last card's check has ended.
-            auto keep = next;
-            (*next)();
-            Tasks::afterDone(this, done->future(), [keep] {});
-        });
+            struct Turn {};
+            Flow<Turn> checks(this, userInitiated_, QStringLiteral("checking the cards against ") + drive);
+            for (const QString& card : run.cards) {
+                checks.await([this, card, quietly](Turn&) { return checkCard(card, quietly); },
+                             [this, card, drive](Turn&, const QFuture<void>& check) {
+                                 if (const std::exception_ptr error = ModelFailure::carried(check))
+                                     tellFailure(error,
+                                                 QStringLiteral("checking the card ") + card +
+                                                     QStringLiteral(" against ") + drive,
+                                                 ModelMessage::failed(error, nameForMessages(drive)));
+                             });
+            }
+            return checks.start();
+        })
+        .now([this, drive, mountPoint](WorkingReadRun&) {
+            requestCheck2();
+            if (const auto mount = mounts_.find(drive); mount != mounts_.end() && mount->second == mountPoint) {
+                driveSession(drive).lastWatchScan = now();
+                watchDrive(drive, mountPoint);
+                startGettingToKnow(drive, mountPoint);
+            }
+            setBusy(drive, std::nullopt);
+            refresh();
+        })
+        .start([done](WorkingReadRun&, const FlowResult&) { done->finish(); });
 }
 
 void AppModel::cardListed(const QString& card) {

@@ -80,8 +80,10 @@ struct ResultOf<QFuture<T>> {
 //   once under `veskar.model` with its kind and what the flow was doing, or,
 //   with `passFailureUp`, carried by the task for its caller to tell or log.
 //
-// The task finishes after the end step ran, so whoever waits for it sees the
-// end step's effects. Steps are added before `start`, on the owner's thread.
+// The first step starts within `start`, in the caller's turn; every landing
+// comes on a later turn of the owner's thread. The task finishes after the end
+// step ran, so whoever waits for it sees the end step's effects. Steps are
+// added before `start`, on the owner's thread.
 template <class S>
 class Flow {
 public:
@@ -154,17 +156,16 @@ public:
         return await(std::move(start), [](S&, const auto&) {});
     }
 
-    // Starts the first step once the caller's turn on the owner's thread is
-    // over; `end` runs on the owner's thread with the result.
+    // Starts the first step now; `end` runs on the owner's thread with the
+    // result. A flow whose steps all run on the owner's thread (or that ends
+    // at its first step) has ended when this returns.
     Task start(End end = {}) {
         const std::shared_ptr<Run> run = std::move(run_);
         run->end = std::move(end);
         run->promise->start();
         const Task task = run->promise->future();
         if (run->ownContext) run->work.stopWhen([task] { return task.isCanceled(); });
-        // A finished task lands through the owner's queue, so the first step
-        // runs after this call returns and never once the owner is gone.
-        Tasks::afterDone(run->owner, Tasks::done(), [run] { run->proceed(FlowNext::go); });
+        run->proceed(FlowNext::go);
         return task;
     }
 

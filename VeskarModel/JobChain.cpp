@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include <QMetaObject>
@@ -29,18 +30,17 @@ Tasks::Task started(const std::function<Tasks::Task()>& work) {
 AppModel::Task AppModel::addToChain(std::function<Task()> work, const std::optional<QString>& stopKey) {
     onModelThread();
     if (stopKey) stopFlags_.clear(*stopKey);
-    const Promise promise = startedPromise();
     const Task previous = queue_.value_or(Tasks::done());
-    // The step belongs to this model: once it is gone the step never runs, and
-    // the job's future ends cancelled.
-    Tasks::afterDone(this, previous, [this, promise, work = std::move(work), stopKey] {
-        if (stopKey && stopFlags_.shouldStop(*stopKey)) {
-            promise->finish();
-            return;
-        }
-        Tasks::afterDone(this, started(work), [promise] { promise->finish(); });
-    });
-    queue_ = promise->future();
+    // The steps belong to this model: once it is gone none runs, and the job's
+    // future ends cancelled.
+    struct Turn {};
+    queue_ = Flow<Turn>(this, userInitiated_, QStringLiteral("a job of the chain"))
+                 .await([previous](Turn&) { return previous; })
+                 .now([this, stopKey](Turn&) {
+                     return stopKey && stopFlags_.shouldStop(*stopKey) ? FlowNext::end : FlowNext::go;
+                 })
+                 .await([work = std::move(work)](Turn&) { return started(work); })
+                 .start();
     return *queue_;
 }
 
@@ -85,23 +85,33 @@ QString AppModel::trackJob(std::function<Task()> job) {
     return id;
 }
 
-AppModel::Task AppModel::whenAllEnded(std::function<std::vector<Task>()> running) {
-    const Promise promise = startedPromise();
-    // Waits for one unfinished task at a time and looks again: jobs started
-    // meanwhile are waited for too.
-    auto next = std::make_shared<std::function<void()>>();
-    *next = [this, promise, running = std::move(running), weakNext = std::weak_ptr(next)] {
-        for (const Task& task : running()) {
+namespace {
+
+// Waits for one unfinished task at a time and looks again, so that jobs
+// started meanwhile are waited for too; ends once every task asked for has.
+struct AllEnded : std::enable_shared_from_this<AllEnded> {
+    QObject* owner;
+    std::function<std::vector<Tasks::Task>()> running;
+    Promise promise = startedPromise();
+
+    AllEnded(QObject* o, std::function<std::vector<Tasks::Task>()> r) : owner(o), running(std::move(r)) {}
+
+    void look() {
+        for (const Tasks::Task& task : running()) {
             if (task.isFinished()) continue;
-            if (const auto again = weakNext.lock()) {
-                Tasks::afterDone(this, task, [again] { (*again)(); });
-                return;
-            }
+            Tasks::afterDone(owner, task, [self = shared_from_this()] { self->look(); });
+            return;
         }
         promise->finish();
-    };
-    QMetaObject::invokeMethod(this, [next] { (*next)(); }, Qt::QueuedConnection);
-    return promise->future();
+    }
+};
+
+}  // namespace
+
+AppModel::Task AppModel::whenAllEnded(std::function<std::vector<Task>()> running) {
+    const auto all = std::make_shared<AllEnded>(this, std::move(running));
+    QMetaObject::invokeMethod(this, [all] { all->look(); }, Qt::QueuedConnection);
+    return all->promise->future();
 }
 
 AppModel::Task AppModel::idle() {

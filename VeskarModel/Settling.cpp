@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Check1Settle.h"
@@ -178,49 +179,56 @@ void AppModel::settleFile(std::shared_ptr<SettleRun> run) {
     }
     const QString path = run->paths.at(run->index);
     Catalog* catalog = catalog_.get();
-    QFuture<Check1::SettleOutcome> outcome = QtConcurrent::run(&userInitiated_, [run, path, catalog] {
-        return Check1::settleOutcome(path, *catalog, run->card, run->cardMount, run->targets, *run->scanner);
-    });
-    Tasks::whenFinished<Check1::SettleOutcome>(this, outcome, [this, run, path](const QFuture<Check1::SettleOutcome>& f) {
-        if (!run->cancelled() && f.resultCount() > 0) {
-            if (f.result() == Check1::SettleOutcome::cardUnreadable) run->cardBad.insert(path);
-            if (f.result() == Check1::SettleOutcome::copyUnreadable) run->copyBad.insert(path);
-        } else if (const std::exception_ptr error = ModelFailure::carried(QFuture<void>(f))) {
-            // Neither side is marked unreadable: the file stays to be settled by a later check.
-            ModelFailure::passedOver(error, QStringLiteral("settling the file ") + path + QStringLiteral(" of the card ") +
-                                                run->card);
-        }
-        if (const auto size = run->sizes.find(path); size != run->sizes.end()) run->doneBytes += size->second;
-        const bool last = run->index + 1 == run->paths.size();
-        const Date at = now();
-        ++run->index;
-        if (!last && at.sinceReference - run->lastReport.sinceReference <= reportEvery) {
-            settleStep(run);
-            return;
-        }
-        run->lastReport = at;
-        const double sinceRecheck = at.sinceReference - run->lastRecheck.sinceReference;
-        const bool recheck = last || sinceRecheck > recheckEvery;
-        if (recheck) run->lastRecheck = at;
-        const auto g = cards_.value(run->card, &CardSession::verifyGeneration);
-        if (!g || *g != run->generation) {
-            settleStep(run);
-            return;
-        }
-        cards_.open(run->card).reading = FileCount{run->index, run->paths.size()};
-        announce(Field::reading);
-        if (const auto bytes = cards_.value(run->card, &CardSession::readingBytes); bytes) {
-            bytes->done = run->doneBytes;
-            announce(Field::readingBytes);
-        }
-        cards_.slot(run->card, &CardSession::unreadable).unite(run->cardBad);
-        cards_.slot(run->card, &CardSession::uncheckable).unite(run->copyBad);
-        if (!recheck) {
-            settleStep(run);
-            return;
-        }
-        Tasks::afterDone(this, refreshCardCheck(run->card), [this, run] { settleStep(run); });
-    });
+    struct FileRun {
+        bool recheck = false;
+    };
+    Flow<FileRun>(this, userInitiated_, QStringLiteral("settling the file ") + path + QStringLiteral(" of the card ") + run->card)
+        .await(
+            [this, run, path, catalog](FileRun&) {
+                return QtConcurrent::run(&userInitiated_, [run, path, catalog] {
+                    return Check1::settleOutcome(path, *catalog, run->card, run->cardMount, run->targets, *run->scanner);
+                });
+            },
+            [this, run, path](FileRun& file, const QFuture<Check1::SettleOutcome>& f) {
+                if (!run->cancelled() && f.resultCount() > 0) {
+                    if (f.result() == Check1::SettleOutcome::cardUnreadable) run->cardBad.insert(path);
+                    if (f.result() == Check1::SettleOutcome::copyUnreadable) run->copyBad.insert(path);
+                } else if (const std::exception_ptr error = ModelFailure::carried(QFuture<void>(f))) {
+                    // Neither side is marked unreadable: the file stays to be settled by a later check.
+                    ModelFailure::passedOver(error, QStringLiteral("settling the file ") + path +
+                                                        QStringLiteral(" of the card ") + run->card);
+                }
+                file.recheck = settleCounted(run, path);
+                return file.recheck ? FlowNext::go : FlowNext::skipNext;
+            })
+        .await([this, run](FileRun&) { return refreshCardCheck(run->card); })
+        .now([this, run](FileRun&) { settleStep(run); })
+        .start();
+}
+
+// Counts the file just settled and publishes the progress when it is time;
+// true when the card is to be checked again before the next file.
+bool AppModel::settleCounted(const std::shared_ptr<SettleRun>& run, const QString& path) {
+    if (const auto size = run->sizes.find(path); size != run->sizes.end()) run->doneBytes += size->second;
+    const bool last = run->index + 1 == run->paths.size();
+    const Date at = now();
+    ++run->index;
+    if (!last && at.sinceReference - run->lastReport.sinceReference <= reportEvery) return false;
+    run->lastReport = at;
+    const double sinceRecheck = at.sinceReference - run->lastRecheck.sinceReference;
+    const bool recheck = last || sinceRecheck > recheckEvery;
+    if (recheck) run->lastRecheck = at;
+    const auto g = cards_.value(run->card, &CardSession::verifyGeneration);
+    if (!g || *g != run->generation) return false;
+    cards_.open(run->card).reading = FileCount{run->index, run->paths.size()};
+    announce(Field::reading);
+    if (const auto bytes = cards_.value(run->card, &CardSession::readingBytes); bytes) {
+        bytes->done = run->doneBytes;
+        announce(Field::readingBytes);
+    }
+    cards_.slot(run->card, &CardSession::unreadable).unite(run->cardBad);
+    cards_.slot(run->card, &CardSession::uncheckable).unite(run->copyBad);
+    return recheck;
 }
 
 void AppModel::settleEnded(std::shared_ptr<SettleRun> run) {
@@ -228,52 +236,49 @@ void AppModel::settleEnded(std::shared_ptr<SettleRun> run) {
 }
 
 AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generation) {
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
     const auto g = cards_.value(card, &CardSession::verifyGeneration);
     if (!g || *g != generation) {
         // The run was cancelled, or the card's session ended while it settled:
         // nothing of it lands, but the drive changes held back for it are
         // looked at once no other settle runs.
         settlesEnded();
-        done->finish();
-        return done->future();
+        return Tasks::done();
     }
     if (cards_.drop(card, &CardSession::reading)) announce(Field::reading);
     if (cards_.drop(card, &CardSession::readingBytes)) announce(Field::readingBytes);
     const bool wasSafe = cards_.has(card, &CardSession::check1) && CardVerdicts::of(*cards_.value(card, &CardSession::check1)) == CardVerdict::safe;
+    struct SettleEnd {
+        Check1Result result;
+    };
     // The run stays the card's settle job until the card has been looked at
     // again and a retry decided: whoever waits for the model to be idle waits
     // for that too, and no one reads a check the end step is about to replace.
-    Tasks::afterDone(this, refreshCardCheck(card), [this, card, generation, wasSafe, done] {
-        if (const auto g = cards_.value(card, &CardSession::verifyGeneration); g && *g == generation)
-            cards_.drop(card, &CardSession::verifyJob);
-        settlesEnded();
-        const auto found = cards_.value(card, &CardSession::check1);
-        if (!mounts_.contains(card) || checkTargets(card).empty() || !found) {
-            cards_.drop(card, &CardSession::announceWhenChecked);
-            done->finish();
-            return;
-        }
-        const Check1Result result = *found;
-        if (result.checkingCount() > 0 && !cards_.has(card, &CardSession::verifyJob)) {
-            const bool first = !cards_.has(card, &CardSession::verifyRetried);
-            cards_.open(card).verifyRetried = true;
-            if (first) {
-                // Retried once; the verdict is told when no run came of it.
-                Tasks::whenFinished<bool>(this, startSettling(card),
-                                          [this, card, result, wasSafe, done](const QFuture<bool>& again) {
-                                              if (again.resultCount() == 0 || !again.result())
-                                                  settleVerdict(card, result, wasSafe);
-                                              done->finish();
-                                          });
-                return;
+    return Flow<SettleEnd>(this, userInitiated_, QStringLiteral("ending the settle of the card ") + card)
+        .await([this, card](SettleEnd&) { return refreshCardCheck(card); })
+        .now([this, card, generation, wasSafe](SettleEnd& end) {
+            if (const auto g = cards_.value(card, &CardSession::verifyGeneration); g && *g == generation)
+                cards_.drop(card, &CardSession::verifyJob);
+            settlesEnded();
+            const auto found = cards_.value(card, &CardSession::check1);
+            if (!mounts_.contains(card) || checkTargets(card).empty() || !found) {
+                cards_.drop(card, &CardSession::announceWhenChecked);
+                return FlowNext::end;
             }
-        }
-        settleVerdict(card, result, wasSafe);
-        done->finish();
-    });
-    return done->future();
+            end.result = *found;
+            if (end.result.checkingCount() > 0 && !cards_.has(card, &CardSession::verifyJob)) {
+                const bool first = !cards_.has(card, &CardSession::verifyRetried);
+                cards_.open(card).verifyRetried = true;
+                // Retried once; the verdict is told when no run came of it.
+                if (first) return FlowNext::go;
+            }
+            settleVerdict(card, end.result, wasSafe);
+            return FlowNext::end;
+        })
+        .await([this, card](SettleEnd&) { return startSettling(card); },
+               [this, card, wasSafe](SettleEnd& end, const QFuture<bool>& again) {
+                   if (again.resultCount() == 0 || !again.result()) settleVerdict(card, end.result, wasSafe);
+               })
+        .start();
 }
 
 void AppModel::settleVerdict(const QString& card, const Check1Result& result, bool wasSafe) {

@@ -100,7 +100,7 @@ TEST_F(FlowSteps, RunsItsStepsInTurnHandingTheValueOnAndLandingOnTheOwnersThread
     Watched watched;
     LogCatcher log;
     const Tasks::Task task = threeSteps(owner, pool, {}, watched);
-    // Nothing runs before the caller's turn is over.
+    // Nothing lands before the caller's turn is over.
     EXPECT_FALSE(watched.result);
     ASSERT_TRUE(finished(task));
     ASSERT_TRUE(watched.result);
