@@ -80,6 +80,26 @@ void AppModel::requestCheck2() {
     startCheck2(working, now());
 }
 
+void AppModel::requestCheck2AfterRefresh() {
+    onModelThread();
+    if (check2Job_) {
+        // The check running reads the drives of before: one more after it.
+        check2Again_ = true;
+        refreshSoon();
+        return;
+    }
+    // Held as the running check until the drives have landed; asks meanwhile
+    // are answered by the check it starts then.
+    const Tasks::Promise held = Tasks::startedPromise();
+    check2Job_ = held->future();
+    refreshThen([this, held] {
+        check2Job_.reset();
+        check2Again_ = false;
+        requestCheck2();
+        held->finish();
+    });
+}
+
 void AppModel::requestCheck2IfDue() {
     onModelThread();
     if (check2Job_) return;

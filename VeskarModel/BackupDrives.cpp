@@ -121,12 +121,12 @@ void AppModel::readBackupDrive(const QString& id, const QString& mountPoint) {
     });
     Tasks::whenFinished<ReadEnd>(this, scan, [this, id, promise](const QFuture<ReadEnd>& done) {
         const ReadEnd end = done.resultCount() > 0 ? done.result() : ReadEnd{};
-        finishBackupRead(id, end.error, promise->isCanceled());
-        promise->finish();
+        // The read counts as running until the drives read after it have landed.
+        Tasks::afterDone(this, finishBackupRead(id, end.error, promise->isCanceled()), [promise] { promise->finish(); });
     });
 }
 
-void AppModel::finishBackupRead(const QString& id, const std::exception_ptr& error, bool cancelled) {
+AppModel::Task AppModel::finishBackupRead(const QString& id, const std::exception_ptr& error, bool cancelled) {
     const QString doing = QStringLiteral("reading the backup drive ") + id;
     if (error && mounts_.contains(id)) {
         const std::optional<DriveRecord> record = drive(id);
@@ -135,15 +135,16 @@ void AppModel::finishBackupRead(const QString& id, const std::exception_ptr& err
         ModelFailure::passedOver(error, doing);  // the drive went meanwhile: nobody to tell
     }
     if (busy_.erase(id)) announce(Field::busy);
-    DriveSession* session = findDriveSession(id);
-    if (session) session->backupRead.reset();
     freshMounts_.remove(id);
-    refresh();
-    requestCheck2();
+    return refreshThen([this, id, cancelled] { backupReadLanded(id, cancelled); });
+}
 
+void AppModel::backupReadLanded(const QString& id, bool cancelled) {
+    if (DriveSession* session = findDriveSession(id)) session->backupRead.reset();
+    requestCheck2();
     const std::optional<DriveRecord> record = drive(id);
-    // The refresh above may have ended the drive's session.
-    session = findDriveSession(id);
+    // The drive's session may have ended meanwhile.
+    DriveSession* session = findDriveSession(id);
     const bool again = session && std::exchange(session->backupReadAgain, false);
     if (cancelled || !record || record->role != DriveRole::backup) return;
     const auto mount = mounts_.find(id);
@@ -265,8 +266,7 @@ void AppModel::finishSettle(const QString& id, const QSet<QString>& failed, bool
     }
     if (!asked || cancelled) return;
     if (session && session->settleTried) session->settleTried->paths.unite(failed);
-    refresh();
-    requestCheck2();
+    requestCheck2AfterRefresh();
 }
 
 std::optional<QString> AppModel::settleLine(const DriveRecord& d) const {

@@ -90,11 +90,14 @@ std::optional<std::pair<int64_t, int64_t>> AppModel::computerSpace() const {
 
 void AppModel::computerFolderMade(const QString& given) {
     onModelThread();
-    const QString id = given;
-    refresh();
+    // The folder's drive is published once the drives are read again off this thread.
+    refreshThen([this, id = given] { computerFolderListed(id); });
+}
+
+void AppModel::computerFolderListed(const QString& id) {
     const std::optional<DriveRecord> record = drive(id);
     if (!record) return;
-    if (const auto mount = mounts_.find(id); mount != mounts_.end()) startDriveWork(*record, mount->second);
+    if (const auto mount = mounts_.find(id); mount != mounts_.end()) startDriveWorkNow(*record, mount->second);
     recheckCards();
     setSelection(id);
     const bool duringIntro = intro_.has_value();

@@ -127,10 +127,20 @@ QStringList AppModel::targetKey(const QString& card) const {
     return key;
 }
 
-void AppModel::drivesGone() {
+AppModel::Task AppModel::drivesGone() {
     onModelThread();
-    const ByDrive<QString> before = mounts_;
-    refresh();
+    // A refresh that sees drives gone cleans up after them as it lands; this
+    // one then looks at what is left (volumes whose paths vanished, checks
+    // whose targets changed).
+    ++goneAsked_;
+    return refreshThen([this] {
+        --goneAsked_;
+        const ByDrive<QString> now = mounts_;
+        drivesGoneSince(now);
+    });
+}
+
+void AppModel::drivesGoneSince(const ByDrive<QString>& before) {
     QStringList gone;
     for (const auto& [id, mount] : before) {
         if (!mounts_.contains(id)) gone << id;
@@ -154,9 +164,15 @@ void AppModel::drivesGone() {
         } catch (const std::exception&) {
             ModelFailure::passedOver(QStringLiteral("stamping when ") + id + QStringLiteral(" was last seen"));
             // The moment is only shown; the next unplugging stamps it again.
+            continue;
         }
+        // Shown at once, as the refresh below reads it.
+        for (DriveRecord& d : drives_) {
+            if (d.uuid == id) d.lastSeen = seen;
+        }
+        announce(Field::drives);
     }
-    if (!gone.isEmpty()) refresh();
+    if (!gone.isEmpty()) refreshSoon();
     if (!twins_.isEmpty()) recheckTwins();
 
     for (auto other = otherDrives_.begin(); other != otherDrives_.end();) {
@@ -186,7 +202,7 @@ void AppModel::drivesGone() {
     }
     bool jobsEnded = false;
     for (const QString& id : ended) jobsEnded = endDriveSession(id) || jobsEnded;
-    if (jobsEnded) refresh();
+    if (jobsEnded) refreshSoon();
     if (std::any_of(gone.begin(), gone.end(), [&](const QString& id) { return roleOf(id) == DriveRole::backup; }))
         requestCheck2();
 
@@ -241,8 +257,7 @@ void AppModel::fingerprintingEnded(const QString& drive) {
         session->backupShownAt.reset();
     }
     announce(Field::fingerprinting);
-    refresh();
-    requestCheck2();
+    requestCheck2AfterRefresh();
 }
 
 AppModel::Task AppModel::previewAgain(const QString& card) {

@@ -40,8 +40,7 @@ AppModel::Task AppModel::eject(const QString& driveId) {
                         card->second->ejecting = false;
                     // The clean-up after drives went away, whichever of it and the
                     // unmount's own notice comes first.
-                    drivesGone();
-                    done->finish();
+                    Tasks::afterDone(this, drivesGone(), [done] { done->finish(); });
                 });
         });
     });
@@ -64,7 +63,8 @@ void AppModel::stopAllDriveJobs() {
 
 void AppModel::rescanVolumes() {
     onModelThread();
-    refresh();
-    firstPassOverVolumes();
-    startComputerFolderWork();
+    refreshThen([this] {
+        firstPassOverVolumes();
+        startComputerFolderWork();
+    });
 }

@@ -302,11 +302,16 @@ void AppModel::gettingToKnowEnded(const QString& id, bool done, bool whole) {
         changeKept([&](KeptSettings& k) { k.wholeDrives.remove(id); });
         writeSettingsLater([id](Catalog& catalog) { ModelSettings::write(catalog, wholeKey(id), std::nullopt); });
     }
-    refresh();
-    // The refresh may have ended the drive's session.
-    if (DriveSession* after = findDriveSession(id); after && std::exchange(after->knowAgain, false)) {
-        if (const auto mount = mounts_.find(id); mount != mounts_.end()) startGettingToKnow(id, mount->second);
-    }
+    const Task landing = refreshThen([this, id] {
+        // The drive's session may have ended meanwhile.
+        DriveSession* after = findDriveSession(id);
+        if (!after) return;
+        after->knowLanding.reset();
+        if (std::exchange(after->knowAgain, false)) {
+            if (const auto mount = mounts_.find(id); mount != mounts_.end()) startGettingToKnow(id, mount->second);
+        }
+    });
+    if (session) session->knowLanding = landing;
 }
 
 void AppModel::restartGettingToKnow(const std::optional<QString>& only) {
@@ -369,6 +374,7 @@ AppModel::Task AppModel::gettingToKnowDone() {
         std::vector<Task> running;
         for (const auto& [id, session] : driveSessions_) {
             if (session->knowJob) running.push_back(*session->knowJob);
+            if (session->knowLanding) running.push_back(*session->knowLanding);
         }
         return running;
     });

@@ -37,12 +37,18 @@ void AppModel::checkComputerFolders() {
             break;
         }
     }
+    std::vector<DriveRecord> away;
     for (const DriveRecord& d : folders) {
-        if (mounts_.contains(d.uuid)) continue;
-        refresh();
-        const auto mount = mounts_.find(d.uuid);
-        if (mount == mounts_.end()) continue;
-        startDriveWork(d, mount->second);
-        recheckCards();
+        if (!mounts_.contains(d.uuid)) away.push_back(d);
     }
+    if (away.empty()) return;
+    // The folders not there before are looked for with the drives read off this thread.
+    refreshThen([this, away] {
+        for (const DriveRecord& d : away) {
+            const auto mount = mounts_.find(d.uuid);
+            if (mount == mounts_.end()) continue;
+            startDriveWorkNow(d, mount->second);
+            recheckCards();
+        }
+    });
 }

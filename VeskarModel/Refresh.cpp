@@ -6,8 +6,10 @@
 #include "VeskarCore/Files/WorkContext.h"
 
 #include <QtConcurrent>
+#include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
 
 // Refresh of drives and mounts, and the folders on this computer set to work.
 
@@ -36,8 +38,35 @@ void AppModel::refresh() {
     refreshWith(drivesNow(std::move(all)));
 }
 
-AppModel::Task AppModel::refreshOffThread() {
+AppModel::Task AppModel::refreshOffThread(std::function<void()> then) {
     onModelThread();
+    const Tasks::Promise done = Tasks::startedPromise();
+    refreshAsked_.push_back(RefreshAsk{done, std::move(then)});
+    // While a read runs, the asks wait for one more read after it.
+    if (!drivesReading_) readDrivesOffThread();
+    return done->future();
+}
+
+void AppModel::refreshSoon() {
+    onModelThread();
+    trackJob([this] { return refreshOffThread(); });
+}
+
+AppModel::Task AppModel::refreshThen(std::function<void()> then) {
+    onModelThread();
+    const Tasks::Promise done = Tasks::startedPromise();
+    trackJob([this, then = std::move(then), done] {
+        return refreshOffThread([then, done] {
+            then();
+            done->finish();
+        });
+    });
+    return done->future();
+}
+
+void AppModel::readDrivesOffThread() {
+    drivesReading_ = true;
+    std::vector<RefreshAsk> covered = std::exchange(refreshAsked_, {});
     const int64_t asked = ++drivesRead_;
     Catalog* catalog = catalog_.get();
     // The mount table and the volumes' facts are read there too, with this
@@ -56,17 +85,21 @@ AppModel::Task AppModel::refreshOffThread() {
             }
             return drivesNow(std::move(all));
         });
-    const Tasks::Promise done = Tasks::startedPromise();
-    Tasks::whenFinished<std::optional<DrivesNow>>(this, read, [this, asked, done](const auto& f) {
-        // A refresh since this read was asked has read them later: it stands.
-        if (asked == drivesRead_ && f.resultCount() > 0 && f.result()) refreshWith(std::move(*f.result()));
-        done->finish();
+    Tasks::whenFinished<std::optional<DrivesNow>>(this, read, [this, asked, covered](const auto& f) {
+        drivesReading_ = false;
+        // Drives read after this one was asked and landed already stand.
+        if (asked > drivesLandedAt_ && f.resultCount() > 0 && f.result()) refreshWith(std::move(*f.result()));
+        for (const RefreshAsk& ask : covered) {
+            if (ask.then) ask.then();
+            ask.done->finish();
+        }
+        if (!refreshAsked_.empty()) readDrivesOffThread();
     });
-    return done->future();
 }
 
 void AppModel::refreshWith(DrivesNow now) {
-    ++drivesRead_;
+    drivesLandedAt_ = ++drivesRead_;
+    const ByDrive<QString> before = mounts_;
     publish(drives_, std::move(now.drives), Field::drives);
 
     ByDrive<QString>& nowMounted = now.mounts;
@@ -88,21 +121,28 @@ void AppModel::refreshWith(DrivesNow now) {
         backupRunner_->pump();
     }
 
-    if (drive(selection_)) return;
-    std::optional<QString> chosen;
-    const std::vector<DriveRecord> plugged = pluggedIn();
-    for (const DriveRecord& d : plugged) {
-        if (d.role == DriveRole::card) {
-            chosen = d.uuid;
-            break;
+    if (!drive(selection_)) {
+        std::optional<QString> chosen;
+        const std::vector<DriveRecord> plugged = pluggedIn();
+        for (const DriveRecord& d : plugged) {
+            if (d.role == DriveRole::card) {
+                chosen = d.uuid;
+                break;
+            }
         }
+        if (!chosen && !plugged.empty()) chosen = plugged.front().uuid;
+        if (!chosen) {
+            const std::vector<DriveRecord> backupDrives = backups();
+            if (!backupDrives.empty()) chosen = backupDrives.front().uuid;
+        }
+        setSelection(chosen);
     }
-    if (!chosen && !plugged.empty()) chosen = plugged.front().uuid;
-    if (!chosen) {
-        const std::vector<DriveRecord> backupDrives = backups();
-        if (!backupDrives.empty()) chosen = backupDrives.front().uuid;
-    }
-    setSelection(chosen);
+
+    // While a clean-up after an unmount is asked for, drives no longer mounted
+    // take their sessions and checks with them in this same landing, whichever
+    // refresh saw them go first.
+    if (goneAsked_ > 0 && std::any_of(before.begin(), before.end(), [this](const auto& entry) { return !mounts_.contains(entry.first); }))
+        drivesGoneSince(before);
 }
 
 void AppModel::startComputerFolderWork() {
@@ -111,6 +151,6 @@ void AppModel::startComputerFolderWork() {
     for (const DriveRecord& d : workingDrives()) {
         if (!d.isComputerFolder()) continue;
         const auto mount = mounts_.find(d.uuid);
-        if (mount != mounts_.end()) startDriveWork(d, mount->second);
+        if (mount != mounts_.end()) startDriveWorkNow(d, mount->second);
     }
 }

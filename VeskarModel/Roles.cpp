@@ -42,10 +42,11 @@ void AppModel::assign(DriveRole role, const PendingDrive& given) {
 
     // A known drive that looks like a card, kept in its role: its usual work, nothing rewritten.
     if (pending.present && *pending.present == role) {
-        refresh();
-        const auto mount = mounts_.find(pending.id);
-        if (const std::optional<DriveRecord> stored = drive(pending.id); stored && mount != mounts_.end())
-            startDriveWork(*stored, mount->second);
+        refreshThen([this, id = pending.id] {
+            const auto mount = mounts_.find(id);
+            if (const std::optional<DriveRecord> stored = drive(id); stored && mount != mounts_.end())
+                startDriveWorkNow(*stored, mount->second);
+        });
         return;
     }
     if (role == DriveRole::unassigned) {
@@ -59,11 +60,11 @@ void AppModel::assign(DriveRole role, const PendingDrive& given) {
         info = ReadOnlyFile::volumeInfo(pending.mount);
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the volume at ") + pending.mount);
-        refresh();
+        refreshSoon();
         return;
     }
     if (info.uuid != pending.id) {
-        refresh();
+        refreshSoon();
         return;
     }
     if (role == DriveRole::working || role == DriveRole::backup) {
@@ -113,24 +114,35 @@ void AppModel::assign(DriveRole role, const PendingDrive& given) {
             // The rows stay as they were; the drive's work reads it again.
         }
     }
+    // Read at once on this thread: the intro goes on with the drive's folder
+    // set-up as soon as the answer returns.
     refresh();
-    const std::optional<DriveRecord> stored = drive(pending.id);
-    if (stored) startDriveWork(*stored, info.mountPoint);
+    assigned(pending.id, role, existing, info.mountPoint);
+}
+
+void AppModel::assigned(const QString& id, DriveRole role, const std::optional<DriveRecord>& existing,
+                        const QString& mountPoint) {
+    const std::optional<DriveRecord> stored = drive(id);
+    if (stored) startDriveWorkNow(*stored, mountPoint);
     if (role == DriveRole::working) {
-        setSelection(pending.id);
+        setSelection(id);
         const bool wasWorking = existing && existing->role == DriveRole::working;
-        if (!wasWorking && stored && !FolderTemplate::saved(pending.id, *catalog_)) startFolderSetup(*stored, false);
+        if (!wasWorking && stored && !FolderTemplate::saved(id, *catalog_)) startFolderSetup(*stored, false);
     } else if (role == DriveRole::backup) {
-        if (!existing || existing->role != DriveRole::backup) offerBackupSetup(pending.id);
+        if (!existing || existing->role != DriveRole::backup) offerBackupSetup(id);
     }
 }
 
 void AppModel::startDriveWork(const DriveRecord& given, const QString& givenMount) {
     onModelThread();
-    // Copies first: callers pass entries of `drives` and `mounts`, which the refresh replaces.
+    // Copies: callers pass entries of `drives` and `mounts`, which the refresh replaces.
+    refreshThen([this, record = given, mountPoint = givenMount] { startDriveWorkNow(record, mountPoint); });
+}
+
+void AppModel::startDriveWorkNow(const DriveRecord& given, const QString& givenMount) {
+    // Copies first: callers pass entries of `drives` and `mounts`, which a refresh replaces.
     const DriveRecord record = given;
     const QString mountPoint = givenMount;
-    refresh();
     switch (record.role) {
     case DriveRole::card:
     case DriveRole::working: {
@@ -180,10 +192,13 @@ void AppModel::setRole(const DriveRecord& given, DriveRole role) {
         ModelFailure::passedOver(QStringLiteral("storing the role of ") + d.uuid);
     }
     if (otherDrives_.erase(d.uuid)) announce(Field::otherDrives);
-    refresh();
+    refreshThen([this, d, role] { roleSet(d, role); });
+}
+
+void AppModel::roleSet(const DriveRecord& d, DriveRole role) {
     const auto mount = mounts_.find(d.uuid);
     const std::optional<DriveRecord> stored = drive(d.uuid);
-    if (mount != mounts_.end() && stored) startDriveWork(*stored, mount->second);
+    if (mount != mounts_.end() && stored) startDriveWorkNow(*stored, mount->second);
     recheckCards();
     if (role == DriveRole::backup) {
         offerBackupSetup(d.uuid);
@@ -209,13 +224,14 @@ void AppModel::changeRole(const DriveRecord& given, DriveRole role) {
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("storing the card role of ") + d.uuid);
     }
-    refresh();
-    if (const auto mount = mounts_.find(d.uuid); mount != mounts_.end()) {
-        busy_[d.uuid] = waiting;
-        announce(Field::busy);
-        addToChain([this, id = d.uuid, point = mount->second] { return scanVolume(id, point, DriveRole::card, false); }, d.uuid);
-    }
-    requestCheck2();
+    refreshThen([this, id = d.uuid] {
+        if (const auto mount = mounts_.find(id); mount != mounts_.end()) {
+            busy_[id] = waiting;
+            announce(Field::busy);
+            addToChain([this, id, point = mount->second] { return scanVolume(id, point, DriveRole::card, false); }, id);
+        }
+        requestCheck2();
+    });
 }
 
 void AppModel::removeDrive(const DriveRecord& given) {
@@ -249,10 +265,11 @@ void AppModel::removeDrive(const DriveRecord& given) {
         copyTargetChoice_.reset();
     }
     if (otherDrives_.erase(d.uuid)) announce(Field::otherDrives);
-    refresh();
-    if (mount) volumeSeen(*mount, true);
-    recheckCards();
-    requestCheck2();
+    refreshThen([this, mount] {
+        if (mount) volumeSeen(*mount, true);
+        recheckCards();
+        requestCheck2();
+    });
 }
 
 std::vector<DriveRecord> AppModel::catalogueDrives() const {

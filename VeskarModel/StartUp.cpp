@@ -117,7 +117,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     copyTargetChoice_ = WorkingDrive::lastCopyTarget(*catalog_);
     refresh();
     listenToVolumes();
-    firstPassOverVolumes();
+    for (const QString& path : volumeRootEntries()) volumeSeenAtStartUp(path);
     startComputerFolderWork();
     if (hasBackupDrives()) requestCheck2();
 }
@@ -130,7 +130,7 @@ void AppModel::listenToVolumes() {
             [this](const QString& mountPoint) { volumeSeen(mountPoint, false); }, Qt::QueuedConnection);
     connect(events_.get(), &VolumeEvents::unmounted, this, [this](const QString& mountPoint) {
         ReadOnlyFile::volumeReleased(mountPoint);
-        QMetaObject::invokeMethod(this, &AppModel::drivesGone, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { drivesGone(); }, Qt::QueuedConnection);
     });
     connect(events_.get(), &VolumeEvents::aboutToUnmount, this,
             [this](const QString& mountPoint) { volumeWillUnmount(mountPoint); });

@@ -5,8 +5,10 @@
 #include "VeskarCore/Drives/PlugInNotes.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Files/WorkContext.h"
 
 #include <QFileInfo>
+#include <QtConcurrent>
 #include <exception>
 
 // A newly mounted volume, judged once: a card to check, a known drive to set
@@ -32,44 +34,142 @@ auto AppModel::twins() const -> const IdSet& {
     return twins_;
 }
 
-void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
-    onModelThread();
-    if (!Mounts::allow(path)) return;
-    const QString name = QFileInfo(path).fileName();
-    auto note = [this](const QString& who, const QString& what, const std::optional<QString>& why) {
-        PlugInNotes::add(who, what, why, *catalog_, now());
-    };
-    if (asleep()) {
-        note(name, QStringLiteral("not looked at"), QStringLiteral("Veskar checks is off"));
-        return;
-    }
-
+// What a look at a newly mounted volume reads off the GUI thread: its facts,
+// its hardware and classification, every mount of its id and, for a volume
+// that counts, its record, the card answer and the old copy target choice.
+struct AppModel::VolumeSighting {
+    enum class Read { whole, noID, notWhole };
+    Read read = Read::whole;
     ReadOnlyFile::VolumeInfo info;
+    VolumeHardware hardware;
+    VolumeClassification c;
+    QStringList all;
+    std::optional<DriveRecord> record;
+    std::optional<QString> answered;
+    std::optional<QString> legacy;
+
+    static VolumeSighting look(const QString& path, const VolumeFacts& facts, Catalog& catalog, bool anyVolume);
+};
+
+AppModel::VolumeSighting AppModel::VolumeSighting::look(const QString& path, const VolumeFacts& facts,
+                                                        Catalog& catalog, bool anyVolume) {
+    VolumeSighting seen;
     try {
-        info = facts_->volumeInfo(path);
+        seen.info = facts.volumeInfo(path);
     } catch (const ReadOnlyFile::ReadError& error) {
-        if (error.kind() == ReadOnlyFile::ReadError::Kind::noVolumeUUID) {
-            noteCardWithoutID(path, name, alreadyMounted);
-            return;
+        if (error.kind() != ReadOnlyFile::ReadError::Kind::noVolumeUUID) {
+            seen.read = Read::notWhole;
+            return seen;
         }
-        note(name, QStringLiteral("not looked at"), QStringLiteral("not a whole drive"));
-        return;
+        // A volume without an id: classified as it is, without a saved layout.
+        seen.read = Read::noID;
+        seen.hardware = facts.hardware(path);
+        seen.c = VolumeClassifier::classify(path, seen.hardware, anyVolume || RealDrives::isFake(path), std::nullopt);
+        return seen;
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the volume at ") + path);
-        note(name, QStringLiteral("not looked at"), QStringLiteral("not a whole drive"));
-        return;
+        seen.read = Read::notWhole;
+        return seen;
     }
-    const QString id = info.uuid;
-
-    const VolumeHardware hardware = facts_->hardware(info.mountPoint);
-    const bool allowDiskImages = scope_ != Scope::all || RealDrives::isFake(info.mountPoint);
+    const QString& id = seen.info.uuid;
+    const QString& mount = seen.info.mountPoint;
+    seen.hardware = facts.hardware(mount);
     std::optional<FolderTemplate> layout;
     try {
-        layout = FolderTemplate::saved(id, *catalog_);
+        layout = FolderTemplate::saved(id, catalog);
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the folder layout of ") + id);
     }
-    const VolumeClassification c = VolumeClassifier::classify(info.mountPoint, hardware, allowDiskImages, layout);
+    seen.c = VolumeClassifier::classify(mount, seen.hardware, anyVolume || RealDrives::isFake(mount), layout);
+    if (seen.c.kind == VolumeKind::ignored) return seen;
+    seen.all = Mounts::allMounts(id);
+    if (seen.all.size() >= 2) return seen;
+    try {
+        seen.record = catalog.drive(id);
+        if (seen.record) catalog.setMedium(id, seen.c.medium);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the record of ") + id);
+    }
+    const std::optional<DriveRole> role = seen.record ? std::optional(seen.record->role) : std::nullopt;
+    if (seen.c.kind != VolumeKind::drive) return seen;
+    if (role == DriveRole::card) {
+        try {
+            seen.answered = catalog.setting(cardAnswerKey(id));
+        } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("reading the card answer for ") + id);
+        }
+    }
+    if (!seen.record) {
+        try {
+            seen.legacy = WorkingDrive::legacyChoice(catalog);
+        } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("reading the old copy target choice"));
+        }
+    }
+    return seen;
+}
+
+AppModel::Task AppModel::noteVolume(const QString& name, const QString& what, const std::optional<QString>& why) {
+    // The notes are read, changed and written one at a time, on the settings' queue.
+    return writeSettingsLater([name, what, why, at = now()](Catalog& catalog) { PlugInNotes::add(name, what, why, catalog, at); });
+}
+
+AppModel::Task AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
+    onModelThread();
+    if (!Mounts::allow(path)) return Tasks::done();
+    if (asleep())
+        return noteVolume(QFileInfo(path).fileName(), QStringLiteral("not looked at"), QStringLiteral("Veskar checks is off"));
+    // The volume is read off this thread; each look lands after the one asked before it.
+    const Task before = volumesSeen_.value_or(Tasks::done());
+    const Tasks::Promise done = Tasks::startedPromise();
+    volumesSeen_ = done->future();
+    std::shared_ptr<const VolumeFacts> facts = facts_;
+    Catalog* catalog = catalog_.get();
+    const bool anyVolume = scope_ != Scope::all;
+    const WorkContext settings;
+    const QFuture<VolumeSighting> read = QtConcurrent::run(&userInitiated_, [path, facts, catalog, anyVolume, settings] {
+        const WorkContext::Binding bound(settings);
+        return VolumeSighting::look(path, *facts, *catalog, anyVolume);
+    });
+    trackJob([this, before, read, path, alreadyMounted, done] {
+        Tasks::afterDone(this, before, [this, read, path, alreadyMounted, done] {
+            Tasks::whenFinished<VolumeSighting>(this, read, [this, path, alreadyMounted, done](const auto& f) {
+                if (f.resultCount() > 0) volumeSighted(path, alreadyMounted, f.result(), false);
+                done->finish();
+            });
+        });
+        return done->future();
+    });
+    return done->future();
+}
+
+void AppModel::volumeSeenAtStartUp(const QString& path) {
+    onModelThread();
+    if (!Mounts::allow(path)) return;
+    if (asleep()) {
+        noteVolume(QFileInfo(path).fileName(), QStringLiteral("not looked at"), QStringLiteral("Veskar checks is off"));
+        return;
+    }
+    volumeSighted(path, true, VolumeSighting::look(path, *facts_, *catalog_, scope_ != Scope::all), true);
+}
+
+void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const VolumeSighting& seen, bool drivesFresh) {
+    const QString name = QFileInfo(path).fileName();
+    if (seen.read == VolumeSighting::Read::noID) {
+        noteCardWithoutID(path, name, alreadyMounted, seen.c);
+        return;
+    }
+    if (seen.read == VolumeSighting::Read::notWhole) {
+        noteVolume(name, QStringLiteral("not looked at"), QStringLiteral("not a whole drive"));
+        return;
+    }
+    auto note = [this](const QString& who, const QString& what, const std::optional<QString>& why) {
+        noteVolume(who, what, why);
+    };
+    const ReadOnlyFile::VolumeInfo& info = seen.info;
+    const QString id = info.uuid;
+    const VolumeHardware& hardware = seen.hardware;
+    const VolumeClassification& c = seen.c;
 
     if (c.kind == VolumeKind::ignored) {
         if (c.ignoredAs == IgnoreReason::systemBackup) {
@@ -80,21 +180,14 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
         note(info.name, QStringLiteral("ignored"), c.reason);
         return;
     }
-    const QStringList all = Mounts::allMounts(id);
-    if (all.size() >= 2) {
-        noteTwinCard(id, info.name, all, alreadyMounted);
+    if (seen.all.size() >= 2) {
+        noteTwinCard(id, info.name, seen.all, alreadyMounted);
         return;
     }
     classifications_[id] = c;
     if (!alreadyMounted) freshMounts_.insert(id);
 
-    std::optional<DriveRecord> record;
-    try {
-        record = catalog_->drive(id);
-        if (record) catalog_->setMedium(id, c.medium);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the record of ") + id);
-    }
+    const std::optional<DriveRecord>& record = seen.record;
 
     auto startCardCheck = [&] {
         if (!alreadyMounted && cards_.drop(id, &CardSession::check1)) announce(Field::check1);
@@ -140,15 +233,7 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
             ask(role, record->name + u' ' + inCardReader);
             return;
         }
-        std::optional<QString> answered;
-        if (role == DriveRole::card) {
-            try {
-                answered = catalog_->setting(cardAnswerKey(id));
-            } catch (const std::exception&) {
-                ModelFailure::passedOver(QStringLiteral("reading the card answer for ") + id);
-            }
-        }
-        if (answered) {
+        if (seen.answered) {
             note(info.name, QStringLiteral("card, checked"), QStringLiteral("you said it's a camera card"));
             startCardCheck();
             return;
@@ -159,16 +244,10 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
                  : role == DriveRole::backup ? QStringLiteral("backup drive")
                                              : QStringLiteral("set to Ignore"),
                  std::nullopt);
-            startDriveWork(*record, info.mountPoint);
+            drivesFresh ? startDriveWorkNow(*record, info.mountPoint) : startDriveWork(*record, info.mountPoint);
             return;
         }
-        std::optional<QString> legacy;
-        try {
-            legacy = WorkingDrive::legacyChoice(*catalog_);
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("reading the old copy target choice"));
-        }
-        if (!record && legacy == id) {
+        if (!record && seen.legacy == id) {
             note(info.name, QStringLiteral("working drive"), std::nullopt);
             PendingDrive pending;
             pending.id = id;
@@ -189,23 +268,21 @@ void AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
     }
     if (role == DriveRole::ignore) {
         note(info.name, QStringLiteral("card, set to Ignore"), std::nullopt);
-        startDriveWork(*record, info.mountPoint);
+        drivesFresh ? startDriveWorkNow(*record, info.mountPoint) : startDriveWork(*record, info.mountPoint);
         return;
     }
     note(info.name, QStringLiteral("card, checked"), c.reason);
     startCardCheck();
 }
 
-void AppModel::noteCardWithoutID(const QString& mountPoint, const QString& name, bool quiet) {
+void AppModel::noteCardWithoutID(const QString& mountPoint, const QString& name, bool quiet,
+                                 const VolumeClassification& c) {
     onModelThread();
-    const VolumeHardware hardware = facts_->hardware(mountPoint);
-    const bool allowDiskImages = scope_ != Scope::all || RealDrives::isFake(mountPoint);
-    const VolumeClassification c = VolumeClassifier::classify(mountPoint, hardware, allowDiskImages, std::nullopt);
     if (c.kind == VolumeKind::ignored) {
-        PlugInNotes::add(name, QStringLiteral("ignored"), c.reason, *catalog_, now());
+        noteVolume(name, QStringLiteral("ignored"), c.reason);
         return;
     }
-    PlugInNotes::add(name, QStringLiteral("not checked"), PlugInNotes::noIDWhy(), *catalog_, now());
+    noteVolume(name, QStringLiteral("not checked"), PlugInNotes::noIDWhy());
     const QString key = QStringLiteral("noid:") + mountPoint;
     const PlugInNotes::CardLine line = PlugInNotes::noIDLine(name);
     otherDrives_[key] = OtherDrive{name, mountPoint, line.note, line.detail};
@@ -230,16 +307,36 @@ void AppModel::noteTwinCard(const QString& id, const QString& name, const QStrin
                    QStringLiteral("Another card with the same ID number is plugged in, so Veskar can't tell them "
                                   "apart. Take one out and Veskar checks the other.")};
     announce(Field::otherDrives);
-    PlugInNotes::add(name, QStringLiteral("not checked"), PlugInNotes::twinWhy(), *catalog_, now());
+    noteVolume(name, QStringLiteral("not checked"), PlugInNotes::twinWhy());
     if (isNew && !quiet) popUpOrHold(QStringLiteral("twin:") + id);
 }
 
 void AppModel::recheckTwins() {
     onModelThread();
-    QStringList again;
+    // Where each is mounted now is read off this thread.
     const IdSet known = twins_;
-    for (const QString& id : known) {
-        const QStringList mounts = Mounts::allMounts(id);
+    const WorkContext settings;
+    const QFuture<ByDrive<QStringList>> read = QtConcurrent::run(&userInitiated_, [known, settings] {
+        const WorkContext::Binding bound(settings);
+        ByDrive<QStringList> mountsOf;
+        for (const QString& id : known) mountsOf[id] = Mounts::allMounts(id);
+        return mountsOf;
+    });
+    trackJob([this, read] {
+        const Tasks::Promise done = Tasks::startedPromise();
+        Tasks::whenFinished<ByDrive<QStringList>>(this, read, [this, done](const auto& f) {
+            if (f.resultCount() > 0) twinsLanded(f.result());
+            done->finish();
+        });
+        return done->future();
+    });
+}
+
+void AppModel::twinsLanded(const ByDrive<QStringList>& mountsOf) {
+    QStringList again;
+    for (const auto& [id, mounts] : mountsOf) {
+        // A twin seen again meanwhile was looked at then.
+        if (!twins_.contains(id)) continue;
         const QString key = QStringLiteral("twin:") + id;
         if (mounts.size() < 2) {
             twins_.remove(id);

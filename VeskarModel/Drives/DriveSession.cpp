@@ -41,10 +41,12 @@ void DriveSession::endWork() {
     knowSamples.reset();
     knowShownAt.reset();
     knowAgain = false;
+    knowLanding.reset();
     fingerprinting.reset();
     fingerprintJob.reset();
     backupSamples.reset();
     backupShownAt.reset();
+    freeSpace.reset();
 }
 
 bool DriveSession::endsByItself() const { return backupRead || copyTurn || copyingTo; }

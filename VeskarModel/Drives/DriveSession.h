@@ -72,12 +72,21 @@ public:
     std::optional<Samples> knowSamples;
     std::optional<Date> knowShownAt;
     bool knowAgain = false;
+    std::optional<Task> knowLanding;  // the refresh after a run, before a run asked meanwhile starts
 
     // ---- Fingerprinting a backup drive ----
     std::optional<KnowProgress> fingerprinting;
     std::optional<Task> fingerprintJob;
     std::optional<Samples> backupSamples;
     std::optional<Date> backupShownAt;
+
+    // ---- Room on it, read off the GUI thread after each refresh ----
+    struct FreeSpace {
+        QString mount;                // where it was read
+        std::optional<int64_t> free;  // none: the volume could not be read
+        bool operator==(const FreeSpace&) const = default;
+    };
+    std::optional<FreeSpace> freeSpace;
 
     // ---- Copies to it, one at a time ----
     std::optional<Task> copyTurn;

@@ -32,18 +32,19 @@ AppModel::Task AppModel::readDriveSpace() {
         if (const auto mount = mounts_.find(d.uuid); mount != mounts_.end()) plugged.emplace_back(d.uuid, mount->second);
     }
     const int64_t generation = ++spaceGeneration_;
-    const QFuture<ByDrive<FreeSpace>> read = QtConcurrent::run(&utility_, [plugged] {
-        ByDrive<FreeSpace> out;
-        for (const auto& [id, mount] : plugged) out[id] = FreeSpace{mount, freeAt(mount)};
+    using Space = DriveSession::FreeSpace;
+    const QFuture<ByDrive<Space>> read = QtConcurrent::run(&utility_, [plugged] {
+        ByDrive<Space> out;
+        for (const auto& [id, mount] : plugged) out[id] = Space{mount, freeAt(mount)};
         return out;
     });
     spaceAsked_.push_back(Tasks::startedPromise());
     const Task asked = spaceAsked_.back()->future();
-    Tasks::whenFinished<ByDrive<FreeSpace>>(this, read, [this, generation](const QFuture<ByDrive<FreeSpace>>& f) {
+    Tasks::whenFinished<ByDrive<Space>>(this, read, [this, generation](const QFuture<ByDrive<Space>>& f) {
         // A later read was asked for: it lands instead, and ends the tasks of the reads it overtook.
         if (generation != spaceGeneration_) return;
         try {
-            if (f.result() != freeSpace_) publish(freeSpace_, f.result(), Field::driveSpace);
+            spaceLanded(f.result());
         } catch (const std::exception&) {
             ModelFailure::passedOver(QStringLiteral("reading the free space of the drives"));
         }
@@ -52,11 +53,34 @@ AppModel::Task AppModel::readDriveSpace() {
     return asked;
 }
 
+// Each drive's session keeps what was read of it; it is announced once when any changed.
+void AppModel::spaceLanded(const ByDrive<DriveSession::FreeSpace>& read) {
+    bool changed = false;
+    for (auto& [id, session] : driveSessions_) {
+        const auto found = read.find(id);
+        const std::optional<DriveSession::FreeSpace> now =
+            found == read.end() ? std::nullopt : std::optional(found->second);
+        if (session->freeSpace != now) {
+            session->freeSpace = now;
+            changed = true;
+        }
+    }
+    for (const auto& [id, space] : read) {
+        if (findDriveSession(id)) continue;
+        // A drive gone meanwhile gets no session for it.
+        const auto mount = mounts_.find(id);
+        if (mount == mounts_.end() || mount->second != space.mount) continue;
+        driveSession(id).freeSpace = space;
+        changed = true;
+    }
+    if (changed) announce(Field::driveSpace);
+}
+
 std::optional<int64_t> AppModel::freeSpace(const QString& drive) const {
     onModelThread();
     const auto mount = mounts_.find(drive);
-    const auto space = freeSpace_.find(drive);
-    if (mount == mounts_.end() || space == freeSpace_.end() || space->second.mount != mount->second)
+    const DriveSession* session = findDriveSession(drive);
+    if (mount == mounts_.end() || !session || !session->freeSpace || session->freeSpace->mount != mount->second)
         return std::nullopt;
-    return space->second.free;
+    return session->freeSpace->free;
 }

@@ -139,7 +139,7 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
         studio.lastMount = scene.space.volumeRoot() + "/Studio SSD";
         m.catalog().upsertDrive(studio);
         FolderTemplate::presets().front().template_.save(studio.uuid, m.catalog());
-        m.refresh();
+        finished(m.refreshOffThread());
         m.startIntro(true);
         m.introNext();
         m.introNext();

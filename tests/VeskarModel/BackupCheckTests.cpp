@@ -53,7 +53,7 @@ TEST_F(BackupCheck, OnlyRealChangesArePublishedAndFormerWorkingDrivesDropOut) {
     EXPECT_EQ(m.check2().at("WORK").checkedAt, firstCheckedAt);
 
     m.catalog().setRole("WORK", DriveRole::card);
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     m.requestCheck2();
     ASSERT_TRUE(checkEnded(m));
     EXPECT_EQ(announced(AppModel::Field::check2), 1);
@@ -66,7 +66,7 @@ TEST_F(BackupCheck, NoBackupDrivesClearsTheResults) {
     AppModel& m = start();
     ASSERT_TRUE(checkEnded(m));
     m.catalog().setRole("BACK", DriveRole::ignore);
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     m.requestCheck2();
     EXPECT_FALSE(ModelProbe::check2Job(m));
     EXPECT_TRUE(m.check2().empty());

@@ -325,7 +325,7 @@ TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
 
         backupPace = 0;
         ASSERT_TRUE(ejected.volume->remount());
-        m.refresh();
+        ASSERT_TRUE(finished(m.refreshOffThread()));
         ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
         EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
         expectWeddingBackedUp(vault->mountPoint());

@@ -29,6 +29,7 @@ TEST_F(ComputerFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading)
     EXPECT_EQ(record->of("showSetup").size(), 1);
 
     m.createComputerFolder();
+    ASSERT_TRUE(finished(m.idle()));  // the drives are read again off the GUI thread
     EXPECT_FALSE(m.computerError());
     const QString path = AppStorage::testHome() + "/Pictures/Footage";
     ASSERT_TRUE(QDir(path).exists());
@@ -78,6 +79,7 @@ TEST_F(ComputerFolderSetup, MakingOneDuringTheIntroCompletesIt) {
     m.setComputerPlace(ComputerFolders::Place::desktop);
     m.setComputerName("Shoots");
     m.createComputerFolder();
+    ASSERT_TRUE(finished(m.idle()));
     ASSERT_FALSE(m.computerError());
     const std::optional<ComputerFolders::Root> root = ComputerFolders::rootAt(AppStorage::testHome() + "/Desktop/Shoots");
     ASSERT_TRUE(root);
@@ -128,6 +130,7 @@ TEST_F(ComputerFolderSetup, FailuresShowInTheForm) {
     m.setComputerName("Footage");
     EXPECT_FALSE(m.computerNameProblem());
     m.createComputerFolder();
+    ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(m.computerError());
     EXPECT_EQ(m.drives().size(), 1u);
     m.setComputerName("Footage");
@@ -155,6 +158,7 @@ TEST_F(ComputerFolderSetup, AnExistingFolderIsChosenThroughThePicker) {
     ASSERT_TRUE(QDir().mkpath(folder));  // the test home was made before the picker showed
     answer = folder;
     m.chooseExistingComputerFolder();
+    ASSERT_TRUE(finished(m.idle()));
     ASSERT_FALSE(m.computerError());
     const std::optional<ComputerFolders::Root> root = ComputerFolders::rootAt(folder);
     ASSERT_TRUE(root);

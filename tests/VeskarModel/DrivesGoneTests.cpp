@@ -86,7 +86,7 @@ TEST_F(DrivesGone, LosingTheWorkingDriveRerunsTheCardsChecks) {
     ModelProbe::cards(m).slot(cardId, &CardSession::verifyJob) = settling.future();
     ModelProbe::cards(m).slot(cardId, &CardSession::reading) = {1, 2};
 
-    m.drivesGone();  // nothing went: the card's check stands
+    ASSERT_TRUE(finished(m.drivesGone()));  // nothing went: the card's check stands
     EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId));
     EXPECT_EQ(m.check1().at(cardId), checked(cardId));
 
@@ -119,14 +119,14 @@ TEST_F(DrivesGone, ACardWithNoTargetsLeftShowsItsPreview) {
     const QString folder = AppStorage::testHome() + "/Pictures/Footage";
     ASSERT_TRUE(QDir().mkpath(folder));
     const ComputerFolders::Root root = ComputerFolders::use(folder, m.catalog(), true);
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_EQ(m.checkTargets(cardId).size(), 1u);
     ModelProbe::cards(m).slot(cardId, &CardSession::check1) = checked(cardId);
     ModelProbe::cards(m).slot(cardId, &CardSession::checkedAgainst) = {root.id};
     ModelProbe::cards(m).slot(cardId, &CardSession::copyPlan) = {};
 
     ASSERT_TRUE(QDir().rename(folder, AppStorage::testHome() + "/Footage-away"));
-    m.drivesGone();
+    ASSERT_TRUE(finished(m.drivesGone()));
     ASSERT_TRUE(finished(m.idle()));  // the preview is read off the GUI thread
     ASSERT_TRUE(m.check1().contains(cardId));
     EXPECT_EQ(m.check1().at(cardId).waiting, Check1Result::Waiting::computerFolderMissing);
@@ -154,7 +154,7 @@ TEST_F(DrivesGone, VanishedVolumesLeaveTheQuestionsAndOtherDrives) {
     ModelProbe::otherDrives(m)["O2"] = {"Two", gone, "Ignored", {}};
     for (const char* id : {"O1", "O2", "P1", "P2", "P3", "X"}) ModelProbe::classifications(m)[id] = {};
 
-    m.drivesGone();
+    ASSERT_TRUE(finished(m.drivesGone()));
     ASSERT_TRUE(m.rolePrompt());
     EXPECT_EQ(m.rolePrompt()->id, "P2");
     QStringList left;
@@ -169,7 +169,7 @@ TEST_F(DrivesGone, VanishedVolumesLeaveTheQuestionsAndOtherDrives) {
     };
     // Pruned before the questions moved on; the next clean-up drops theirs too.
     EXPECT_EQ(classified(), (QStringList{"O1", "P1", "P2", "P3"}));
-    m.drivesGone();
+    ASSERT_TRUE(finished(m.drivesGone()));
     EXPECT_EQ(classified(), (QStringList{"O1", "P2"}));
 }
 

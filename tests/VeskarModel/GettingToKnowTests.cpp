@@ -156,7 +156,7 @@ TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
 
     // Asked for a drive that is not a plugged-in working drive: stored, nothing starts.
     catalogueDrive(m.catalog(), "FAKE-GONE", "FAKE Gone", DriveRole::working);
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     m.getToKnowWholeDrive(*m.drive("FAKE-GONE"));
     EXPECT_TRUE(m.knowsWholeDrive("FAKE-GONE"));
     EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::knowJob));
@@ -257,7 +257,7 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     Date now = Date::fromReference(5000);
     AppModel& m = start([&] { return now; });
     catalogueDrive(m.catalog(), "W", "FAKE Work", DriveRole::working);
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     const DriveRecord w = *m.drive("W");
     HeldJob job;
     ModelProbe::driveSession(m, "W").knowJob = job.future();

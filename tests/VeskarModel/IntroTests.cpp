@@ -120,6 +120,7 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
     EXPECT_TRUE(record->calls.isEmpty());
 
     m.introUse(expected[1]);
+    ASSERT_TRUE(runUntil([&] { return m.folderSetup().has_value(); }));  // once the drives are read again
     const std::optional<DriveRecord> taken = m.catalog().drive(fresh.uuid);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->role, DriveRole::working);
@@ -155,7 +156,7 @@ TEST_F(Intro, ACardTakenFromAStaleListGetsNoFolderSetup) {
     REQUIRE_VOLUME(cam);
     AppModel& m = started();
     ASSERT_TRUE(makeTree(cam.mountPoint(), {"DCIM/100CANON/IMG_0001.JPG"}));
-    m.volumeSeen(cam.mountPoint(), true);
+    ASSERT_TRUE(finished(m.volumeSeen(cam.mountPoint(), true)));
     m.startIntro(false);
     m.introUse({cam.uuid, "FAKE-CAM", "Drive", cam.mountPoint(), false, false});
     EXPECT_EQ(m.catalog().drive(cam.uuid)->role, DriveRole::card);

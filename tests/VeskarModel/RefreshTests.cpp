@@ -51,17 +51,17 @@ TEST_F(Refresh, SelectionFallsBack) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
     const DriveRecord w = catalogueVolume(m.catalog(), work.mountPoint(), DriveRole::working);
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     EXPECT_EQ(m.selection(), QString("B2"));  // still a known drive
     m.setSelection(QString("GONE"));
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     EXPECT_EQ(m.selection(), w.uuid);
 
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     REQUIRE_VOLUME(card);
     const DriveRecord c = catalogueVolume(m.catalog(), card.mountPoint(), DriveRole::card);
     m.setSelection(std::nullopt);
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     EXPECT_EQ(m.selection(), c.uuid);
 }
 
@@ -76,20 +76,20 @@ TEST_F(Refresh, ReplansOnlyWhenMountsChange) {
     const QString workId = ReadOnlyFile::volumeInfo(work.mountPoint()).uuid;
     m.backupRunner().start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = workId, .label = "all"},
                            false);
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(ModelProbe::copyPlanGeneration(m, "CARD"), 0);
     EXPECT_FALSE(m.backupRunner().isRunning(workId));
 
     catalogueVolume(m.catalog(), work.mountPoint(), DriveRole::working);
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     EXPECT_TRUE(m.backupRunner().isRunning(workId)) << "pumped by the refresh";
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(ModelProbe::copyPlanGeneration(m, "CARD"), 1);
     EXPECT_EQ(m.mounts().size(), 1u);
     ASSERT_TRUE(runUntil([&] { return !m.backupRunner().isRunning(workId); }));
 
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(ModelProbe::copyPlanGeneration(m, "CARD"), 1);
 }
@@ -105,7 +105,7 @@ TEST_F(Refresh, TheFakeScopeListsAFolderOnThisComputer) {
     const ComputerFolders::Root root = ComputerFolders::use(folder, m.catalog(), true);
 
     record->asleep = true;
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     m.startComputerFolderWork();
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(ModelProbe::watched(m, root.id));

@@ -65,7 +65,7 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_FALSE(m.message());
     EXPECT_TRUE(ModelProbe::watched(m, id)) << "read as a working drive to the end";
 
-    m.volumeSeen(work.mountPoint(), false);  // its next plug-in
+    ASSERT_TRUE(finished(m.volumeSeen(work.mountPoint(), false)));  // its next plug-in
     ASSERT_TRUE(m.rolePrompt());
     m.assign(DriveRole::card, *m.rolePrompt());
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card);
@@ -150,6 +150,7 @@ TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
     record->calls.clear();
 
     m.removeDrive(*m.drive(id));
+    ASSERT_TRUE(runUntil([&] { return m.rolePrompt().has_value(); }));  // read again and met again off the GUI thread
     EXPECT_FALSE(m.drive(id));
     EXPECT_FALSE(m.copyTargetChoice());
     EXPECT_FALSE(WorkingDrive::lastCopyTarget(m.catalog()));

@@ -321,7 +321,7 @@ TEST_F(Targets, NoDecisionIsMadeWhereNoneIsNeededAndThePickStands) {
     // Only one working drive left plugged in.
     drives[1].reset();
     drives[2].reset();
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     ask();
     answer = decide(m);
     ASSERT_TRUE(landed(answer));

@@ -63,6 +63,7 @@ TEST_F(StartUp, VolumesBeforeStartAreAlreadyMountedLaterOnesFresh) {
     setup.parts = std::make_unique<Recorder>(record);  // no events: the system's own
     start(std::move(setup));
     AppModel& m = model();
+    ASSERT_TRUE(finished(m.idle()));  // the volumes are looked at off the GUI thread
     // A new drive either way: asked about; only the later one is a fresh mount.
     ASSERT_TRUE(m.rolePrompt());
     EXPECT_EQ(m.rolePrompt()->mount, before.mountPoint());
@@ -80,7 +81,7 @@ TEST_F(StartUp, VolumesBeforeStartAreAlreadyMountedLaterOnesFresh) {
         Catalog c(space.catalogPath());
         id = catalogueVolume(c, point, DriveRole::card).uuid;
     }
-    model().refresh();
+    ASSERT_TRUE(finished(model().refreshOffThread()));
     ASSERT_TRUE(model().mounts().contains(id));
     later.reset();
     EXPECT_TRUE(runUntil([&] { return !model().mounts().contains(id); }));

@@ -187,6 +187,7 @@ TEST_F(Colours, FingerprintingEnded) {
     ModelProbe::driveSession(m, "B").fingerprinting = AppModel::KnowProgress{};
     ModelProbe::drives(m).clear();
     m.fingerprintingEnded("A");
+    ASSERT_TRUE(runUntil([&] { return !m.drives().empty(); }));  // read again off the GUI thread
     EXPECT_EQ(m.fingerprinting().size(), 1u);
     EXPECT_TRUE(m.fingerprinting().contains("B"));
     EXPECT_EQ(m.drives().size(), 1u);  // refreshed

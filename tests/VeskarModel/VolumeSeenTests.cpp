@@ -95,9 +95,15 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
             s.replace("ID", id);
             m.catalog().setSetting(s.section('=', 0, 0), s.section('=', 1));
         }
+        // The drive's first busy line, as the model published it.
+        std::optional<QString> busyWhenSeen;
+        const QMetaObject::Connection seenBusy = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+            if (f == AppModel::Field::busy && !busyWhenSeen && !id.isEmpty() && m.busy().contains(id))
+                busyWhenSeen = m.busy().at(id);
+        });
         m.volumeSeen(point, !c.fresh);
-        const auto busyWhenSeen = m.busy();
         ASSERT_TRUE(finished(m.idle()));
+        QObject::disconnect(seenBusy);
 
         EXPECT_TRUE(lastNote(m.catalog()).contains(c.note)) << lastNote(m.catalog()).toStdString();
         const QString key = c.tmpfs ? "noid:" + point : id;
@@ -121,7 +127,7 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
         }
         // A backup drive is read at once, outside the chain; the read takes it off the fresh mounts.
         const bool backupRead = c.note == "backup drive";
-        if (backupRead) { EXPECT_EQ(busyWhenSeen.at(id), "Reading " + name + u'\u2026'); }
+        if (backupRead) { EXPECT_EQ(busyWhenSeen, "Reading " + name + u'\u2026'); }
         if (c.settings.contains("working.uuid=ID")) { EXPECT_EQ(m.drive(id)->role, DriveRole::working); }
         // A drive stays fresh until its read has ended.
         const bool read = c.note == "card, checked" || c.note == "working drive";
@@ -140,7 +146,7 @@ TEST_F(VolumeSeen, ASecondNewDriveWaitsItsTurnOnce) {
     if (!first->ok() || !second->ok()) GTEST_SKIP() << first->skipReason().toStdString();
     m.volumeSeen(first->mountPoint(), false);
     m.volumeSeen(second->mountPoint(), false);
-    m.volumeSeen(second->mountPoint(), true);
+    ASSERT_TRUE(finished(m.volumeSeen(second->mountPoint(), true)));  // the looks land in order
     ASSERT_TRUE(m.rolePrompt());
     EXPECT_EQ(m.rolePrompt()->mount, first->mountPoint());
     ASSERT_EQ(ModelProbe::pendingRoles(m).size(), 1u);
@@ -161,6 +167,7 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     ASSERT_TRUE(QDir().mkpath(a.mountPoint() + "/DCIM"));
     ASSERT_TRUE(QDir().mkpath(b.mountPoint() + "/DCIM"));
     AppModel& m = start();  // both seen at start-up: quietly
+    ASSERT_TRUE(finished(m.idle()));
     ASSERT_TRUE(m.twins().contains(id));
     EXPECT_TRUE(record->of("needsAttention").isEmpty());
     ModelProbe::twins(m).clear();
@@ -170,7 +177,7 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     ModelProbe::cards(m).slot(id, &CardSession::verifyJob) = checking.future();
     ModelProbe::cards(m).slot(id, &CardSession::check1) = Check1Result{};
     m.volumeSeen(b.mountPoint(), false);
-    m.volumeSeen(a.mountPoint(), false);
+    ASSERT_TRUE(finished(m.volumeSeen(a.mountPoint(), false)));
     EXPECT_TRUE(checking.future().isCanceled());
     EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(id));
     EXPECT_FALSE(m.check1().contains(id)) << "the card's check is forgotten";

@@ -598,7 +598,7 @@ TEST_F(Window, PluggedInCardVolumeMovesToRecentlyCheckedWhenUnmounted) {
     EXPECT_EQ(facts.status, Status::green);
 
     ASSERT_TRUE(card.volume->unmount());
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     EXPECT_EQ(rows(list, "Plugged in"), QStringList{"Nothing plugged in"});
     EXPECT_EQ(rows(list, "Recently checked"), QStringList{"FAKE-CARD"});
 }

@@ -217,7 +217,7 @@ TEST_F(Settings, DriveRowsAndTheBackupsButtonFollowTheCatalog) {
                                         "Footage / Folder on this computer"}));
     EXPECT_EQ(find<LinkButton>("backupsButton"), nullptr);
     catalogueDrive(m.catalog(), "B1", "FAKE Vault", DriveRole::backup);
-    m.refresh();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_NE(find<LinkButton>("backupsButton"), nullptr);
     EXPECT_EQ(find<LinkButton>("backupsButton")->text(), "Back up to backup drives…");
     EXPECT_TRUE(driveRows().contains("FAKE Vault / Backup"));
