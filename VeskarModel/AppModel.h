@@ -40,6 +40,7 @@
 #include "VeskarModel/SetupRecords.h"
 #include "VeskarModel/Setup/ModelSetup.h"
 #include "VeskarModel/Setup/AddToFacts.h"
+#include "VeskarModel/Setup/SetupStart.h"
 #include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarModel/StopFlags.h"
 #include "Common/Tasks.h"
@@ -396,7 +397,7 @@ public:
     // Opening a folder set-up, its starting points and the choices (FolderSetup.cpp).
     const std::optional<FolderSetup>& folderSetup() const;
     void startFolderSetup(const DriveRecord& drive, bool edit);
-    std::vector<FolderTemplate::Preset> setupStarts() const;
+    std::vector<SetupStart> setupStarts() const;
     void setupStart(const QString& name);
     void setupUseRead();
     void setupBackToBuilding();

@@ -81,32 +81,38 @@ void AppModel::startFolderSetup(const DriveRecord& given, bool edit) {
     hooks_.windows.showSetup();
 }
 
-std::vector<FolderTemplate::Preset> AppModel::setupStarts() const {
+std::vector<SetupStart> AppModel::setupStarts() const {
     onModelThread();
-    if (folderSetup_ && folderSetup_->isComputer) return FolderTemplate::presets();
+    std::vector<SetupStart> starts;
+    const auto addPresets = [&starts] {
+        for (const FolderTemplate::Preset& p : FolderTemplate::presets()) starts.push_back({p, SetupStart::Kind::preset, {}});
+    };
+    if (folderSetup_ && folderSetup_->isComputer) {
+        addPresets();
+        return starts;
+    }
     std::vector<DriveRecord> others;
     for (const DriveRecord& d : workingDrives()) {
         if (!folderSetup_ || d.uuid != folderSetup_->drive) others.push_back(d);
     }
     std::stable_sort(others.begin(), others.end(),
                      [](const DriveRecord& a, const DriveRecord& b) { return a.name < b.name; });
-    std::vector<FolderTemplate::Preset> starts;
     if (!others.empty()) {
         FolderTemplate t = templateFor(others.front().uuid);
         t.source = sameAs + others.front().name;
-        starts.push_back({t.source, t.summary(), t});
+        starts.push_back({{t.source, t.summary(), t}, SetupStart::Kind::sameAsDrive, others.front().name});
     }
-    for (const FolderTemplate::Preset& p : FolderTemplate::presets()) starts.push_back(p);
+    addPresets();
     return starts;
 }
 
 void AppModel::setupStart(const QString& name) {
     onModelThread();
     if (!folderSetup_) return;
-    const std::vector<FolderTemplate::Preset> starts = setupStarts();
+    const std::vector<SetupStart> starts = setupStarts();
     const auto found = std::find_if(starts.begin(), starts.end(), [&](const auto& p) { return p.name == name; });
     if (found == starts.end()) return;
-    const bool whole = name.startsWith(sameAs);
+    const bool whole = found->kind == SetupStart::Kind::sameAsDrive;
     if (whole) {
         setupKeepBefore();
     } else {
@@ -117,6 +123,7 @@ void AppModel::setupStart(const QString& name) {
     FolderSetup& s = *folderSetup_;
     s.draft = std::move(t);
     s.start = name;
+    s.startDrive = whole ? std::optional(found->drive) : std::nullopt;
     s.edited = false;
     s.learned = false;
     s.error.reset();
@@ -136,6 +143,7 @@ void AppModel::setupUseRead() {
     FolderSetup& s = *folderSetup_;
     s.draft = *found;
     s.start = QStringLiteral("From ") + s.name;
+    s.startDrive.reset();
     s.edited = false;
     s.learned = true;
     setupFromDraft();
@@ -148,7 +156,7 @@ void AppModel::setupKeepBefore() {
     FolderSetup& s = *folderSetup_;
     if (s.before) return;
     s.before = FolderSetup::Before{s.draft, s.start, s.edited, s.place, s.grouping, s.yearFolders, s.page,
-                                   s.customGrouping};
+                                   s.customGrouping, s.startDrive};
 }
 
 void AppModel::setupBackToBuilding() {
@@ -159,6 +167,7 @@ void AppModel::setupBackToBuilding() {
         const FolderSetup::Before& b = *s.before;
         s.draft = b.draft;
         s.start = b.start;
+        s.startDrive = b.startDrive;
         s.edited = b.edited;
         s.place = b.place;
         s.grouping = b.grouping;

@@ -46,6 +46,7 @@ struct FolderSetup {
         bool yearFolders = true;
         Page page = Page::place;
         bool custom = false;
+        std::optional<QString> startDrive;
         bool operator==(const Before&) const = default;
     };
 
@@ -70,6 +71,8 @@ struct FolderSetup {
     bool fromSettings = false;
     bool fromIntro = false;
     std::optional<QString> start;
+    // The other working drive whose layout the draft started from, taken whole.
+    std::optional<QString> startDrive;
     bool edited = false;
     std::optional<Before> before;
     bool learned = false;

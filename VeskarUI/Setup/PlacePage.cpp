@@ -22,12 +22,6 @@
 using Place = AppModel::FolderSetup::Place;
 using ScanBlock = WizardTexts::ScanBlock;
 
-namespace {
-
-const QString sameAs = QStringLiteral("Same as ");
-
-}  // namespace
-
 PlacePage::PlacePage(AppModel& model, QWidget* parent) : SetupPage(parent), model_(model) {
     setObjectName(QStringLiteral("placePage"));
 }
@@ -159,8 +153,8 @@ void PlacePage::presentScan(const AppModel::FolderSetup& f) {
 
 void PlacePage::presentSameLayout() {
     std::optional<FolderTemplate::Preset> same;
-    for (const FolderTemplate::Preset& p : model_.setupStarts()) {
-        if (p.name.startsWith(sameAs)) {
+    for (const SetupStart& p : model_.setupStarts()) {
+        if (p.kind == SetupStart::Kind::sameAsDrive) {
             same = p;
             break;
         }

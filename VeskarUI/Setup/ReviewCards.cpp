@@ -13,7 +13,6 @@ using Level = FolderTemplate::Level;
 using Folder = FolderTemplate::Folder;
 
 const QString arrow = QStringLiteral(" \u203A ");
-const QString sameAs = QStringLiteral("Same as ");
 
 QString quoted(const QString& name) { return QStringLiteral("\u201C") + name + QStringLiteral("\u201D"); }
 
@@ -76,7 +75,7 @@ std::optional<QString> filledInNote(const FolderSetup& f) {
         return note + u'.';
     }
     QString other = QStringLiteral("another drive");
-    if (f.start) other = f.start->startsWith(sameAs) ? f.start->mid(sameAs.size()) : *f.start;
+    if (f.start) other = f.startDrive.value_or(*f.start);
     return QStringLiteral("Filled in from ") + other + u'.';
 }
 

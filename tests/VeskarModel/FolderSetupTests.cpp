@@ -164,6 +164,10 @@ TEST_F(FolderSetup, StartingPointsKeepAndRestoreTheUsersChoices) {
     for (const auto& p : m.setupStarts()) names << p.name;
     EXPECT_EQ(names, (QStringList{"Same as FAKE-A", "Simple"}));
     EXPECT_EQ(m.setupStarts().front().template_.source, "Same as FAKE-A");
+    // The model says which start is another drive's layout, and whose.
+    EXPECT_EQ(m.setupStarts().front().kind, SetupStart::Kind::sameAsDrive);
+    EXPECT_EQ(m.setupStarts().front().drive, "FAKE-A");
+    EXPECT_EQ(m.setupStarts().back().kind, SetupStart::Kind::preset);
     const NewShoot::DateStyle ownStyle = setup().draft.date;
     ASSERT_NE(ownStyle, NewShoot::DateStyle::iso);
 
@@ -181,6 +185,7 @@ TEST_F(FolderSetup, StartingPointsKeepAndRestoreTheUsersChoices) {
     EXPECT_EQ(setup().place, SetupPlace::newFolder("Jobs"));
     ASSERT_TRUE(setup().before);
     EXPECT_EQ(setup().before->draft, mine.draft);
+    EXPECT_EQ(setup().startDrive, "FAKE-A");
 
     m.setupBackToBuilding();
     EXPECT_FALSE(setup().before);
@@ -188,6 +193,7 @@ TEST_F(FolderSetup, StartingPointsKeepAndRestoreTheUsersChoices) {
     EXPECT_EQ(setup().grouping, mine.grouping);
     EXPECT_EQ(setup().page, Page::grouping);
     EXPECT_EQ(setup().start, mine.start);
+    EXPECT_EQ(setup().startDrive, mine.startDrive);
     EXPECT_EQ(setup().edited, mine.edited);
 
     m.setupStart("Same as FAKE-A");
@@ -195,6 +201,7 @@ TEST_F(FolderSetup, StartingPointsKeepAndRestoreTheUsersChoices) {
     EXPECT_FALSE(setup().before);
     EXPECT_EQ(setup().draft.date, NewShoot::DateStyle::iso);
     EXPECT_EQ(setup().start, "Simple");
+    EXPECT_FALSE(setup().startDrive);
     const AppModel::FolderSetup afterPreset = setup();
     m.setupBackToBuilding();
     EXPECT_EQ(setup().draft, afterPreset.draft);

@@ -266,9 +266,12 @@ TEST(ReviewCards, HeadingAndFilledInNote) {
     f.result = result;
     EXPECT_EQ(s(ReviewCards::filledInNote(f)), "Filled in from how Studio SSD is organised (3 of 4 projects).");
     f.learned = false;
+    // Another drive's layout taken whole: the model says which drive.
     f.start = QString("Same as Archive 2023");
+    f.startDrive = QString("Archive 2023");
     EXPECT_EQ(s(ReviewCards::filledInNote(f)), "Filled in from Archive 2023.");
     f.start = QString("Simple");
+    f.startDrive.reset();
     EXPECT_EQ(s(ReviewCards::filledInNote(f)), "Filled in from Simple.");
     f.start.reset();
     EXPECT_EQ(s(ReviewCards::filledInNote(f)), "Filled in from another drive.");

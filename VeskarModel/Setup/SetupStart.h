@@ -1,0 +1,13 @@
+#pragma once
+#include "VeskarCore/Folders/FolderTemplate.h"
+
+#include <QString>
+
+// One starting point the folder set-up offers: a preset, or the layout of
+// another working drive taken whole. The model says which when it makes the
+// list; the views switch on `kind`.
+struct SetupStart : FolderTemplate::Preset {
+    enum class Kind { preset, sameAsDrive };
+    Kind kind = Kind::preset;
+    QString drive;  // sameAsDrive: the other drive's name
+};
