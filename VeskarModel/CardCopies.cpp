@@ -112,7 +112,7 @@ namespace {
 
 // What a card's copy carries from step to step: the plan it runs (made again
 // when it waited for an earlier copy to the same drive) and its report.
-struct CopyRun {
+struct CardCopyRun {
     VerifiedCopy::Plan plan;
     std::optional<PlanInputs> inputs;
     std::optional<VerifiedCopy::Plan> again;
@@ -123,9 +123,9 @@ struct CopyRun {
 
 AppModel::Task AppModel::copyRun(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes,
                                  int64_t generation, const std::optional<Task>& previous) {
-    Flow<CopyRun> flow(this, copyThreads_, QStringLiteral("copying the card ") + card, CopyRun{plan});
+    Flow<CardCopyRun> flow(this, copyThreads_, QStringLiteral("copying the card ") + card, CardCopyRun{plan});
     // Its turn: after the copy before it to the same drive.
-    flow.await([previous](CopyRun&) { return previous.value_or(Tasks::done()); });
+    flow.await([previous](CardCopyRun&) { return previous.value_or(Tasks::done()); });
     if (previous) {
         // The copy before this one changed the drive: what clashes and what fits
         // is judged again, off this thread.
@@ -137,7 +137,7 @@ AppModel::Task AppModel::copyRun(const QString& card, const VerifiedCopy::Plan& 
             trackJob([this, card] { return refreshCopyPlanInBackground(card); });
             return FlowNext::end;
         };
-        flow.now([this, card, generation, abandon](CopyRun& run) {
+        flow.now([this, card, generation, abandon](CardCopyRun& run) {
                 if (!cards_.has(card, &CardSession::copyGeneration) ||
                     *cards_.value(card, &CardSession::copyGeneration) != generation)
                     return FlowNext::end;
@@ -145,8 +145,8 @@ AppModel::Task AppModel::copyRun(const QString& card, const VerifiedCopy::Plan& 
                 run.inputs = planInputsNow(card);
                 return run.inputs ? FlowNext::go : abandon();
             })
-            .await([this](CopyRun& run) { return planOffThread(*run.inputs); },
-                   [card](CopyRun& run, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
+            .await([this](CardCopyRun& run) { return planOffThread(*run.inputs); },
+                   [card](CardCopyRun& run, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
                        try {
                            run.again = f.result();
                        } catch (const std::exception&) {
@@ -154,7 +154,7 @@ AppModel::Task AppModel::copyRun(const QString& card, const VerifiedCopy::Plan& 
                                                     QStringLiteral(" again"));
                        }
                    })
-            .now([this, card, skipClashes, abandon](CopyRun& run) {
+            .now([this, card, skipClashes, abandon](CardCopyRun& run) {
                 const std::optional<VerifiedCopy::Plan>& again = run.again;
                 if (again && again->problems.empty() && (again->clashes.empty() || skipClashes) &&
                     planInputsNow(card) == run.inputs) {
@@ -174,11 +174,11 @@ AppModel::Task AppModel::copyRun(const QString& card, const VerifiedCopy::Plan& 
             });
     }
     return flow
-        .await([this, card, skipClashes](CopyRun& run) { return startVerifiedCopy(card, run.plan, skipClashes); },
-               [card](CopyRun& run, const QFuture<VerifiedCopy::Report>& f) {
+        .await([this, card, skipClashes](CardCopyRun& run) { return startVerifiedCopy(card, run.plan, skipClashes); },
+               [card](CardCopyRun& run, const QFuture<VerifiedCopy::Report>& f) {
                    run.report = runReport(f, QStringLiteral("copying the card ") + card);
                })
-        .now([this, card](CopyRun& run) {
+        .now([this, card](CardCopyRun& run) {
             cards_.drop(card, &CardSession::copyWork);
             cards_.drop(card, &CardSession::copying);
             edited(Field::copying);
@@ -192,7 +192,7 @@ AppModel::Task AppModel::copyRun(const QString& card, const VerifiedCopy::Plan& 
             const QString name = record ? record->name : QStringLiteral("the working drive");
             if (mounts_.contains(card)) setBusy(card, QStringLiteral("Adding the copied files to ") + name + u'\u2026');
         })
-        .await([this, card](CopyRun& run) {
+        .await([this, card](CardCopyRun& run) {
             return addToChain([this, card, plan = run.plan, report = run.report] { return afterCopy(card, plan, report); });
         })
         .start();
