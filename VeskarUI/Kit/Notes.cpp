@@ -175,5 +175,7 @@ PopUpAnswer::PopUpAnswer(const QString& text, const QString& symbol, bool safe, 
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, c);
     l->setPalette(pal);
+    // A long answer beside a button wraps instead of running under it.
+    l->setWordWrap(true);
     row->addWidget(l, 1);
 }

@@ -136,11 +136,10 @@ void PopoverActions::safe(const DriveRecord& card, bool onlyOnComputer) {
     row->setContentsMargins(0, 0, 0, 0);
     if (onlyOnComputer) {
         row->addWidget(new PopUpAnswer(PopoverPresenter::onlyOnComputerText(), QStringLiteral("exclamationmark.circle.fill"),
-                                       false, this));
+                                       false, this), 1);
     } else {
-        row->addWidget(new PopUpAnswer(PopoverPresenter::safeText, QStringLiteral("checkmark.circle.fill"), true, this));
+        row->addWidget(new PopUpAnswer(PopoverPresenter::safeText, QStringLiteral("checkmark.circle.fill"), true, this), 1);
     }
-    row->addStretch(1);
     AppModel* m = &model_;
     const QString id = card.uuid;
     const std::function<void()> close = close_;

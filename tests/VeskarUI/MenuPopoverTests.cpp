@@ -279,6 +279,37 @@ TEST_F(MenuPopover, ACopyKeepsTheOrbAndItsNoteAtFullWidth) {
     EXPECT_LE(note->height(), 2 * note->fontMetrics().lineSpacing() + 2);
 }
 
+// A card only on this computer: the long answer wraps beside Eject and the
+// note under it gets the height of all its lines, so nothing is cut.
+TEST_F(MenuPopover, TheOnlyOnComputerAnswerAndNoteShowWhole) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    Check1Result r = safeResult();
+    r.onlyOnComputer = true;
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
+    ModelProbe::announce(m, AppModel::Field::check1);
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    settle();
+    PopoverActions* actions = popover.view()->card()->actions();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::onlyOnComputer);
+    QWidget* answer = actions->findChild<QWidget*>("popUpAnswer");
+    QWidget* note = actions->findChild<QWidget*>("onlyOnComputerNote");
+    QWidget* eject = actions->findChild<QWidget*>("eject");
+    ASSERT_TRUE(answer && note && eject);
+    EXPECT_LT(answer->mapTo(&popover, QPoint(answer->width(), 0)).x(), eject->mapTo(&popover, QPoint(0, 0)).x());
+    for (QWidget* part : {answer, note}) {
+        for (QLabel* label : part->findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue;
+            SCOPED_TRACE(label->text().toStdString());
+            ASSERT_TRUE(label->wordWrap());
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            EXPECT_TRUE(popover.rect().contains(QRect(label->mapTo(&popover, QPoint(0, 0)), label->size())));
+        }
+    }
+}
+
 // Shown so that the window manager neither activates nor focuses it (the
 // offscreen platform activates every window it shows, so the window's own
 // marks are what is checked here).
