@@ -146,6 +146,13 @@ void DriveStep::rebuildList() {
     const bool hadFocus = isAncestorOf(focusWidget());
     while (QLayoutItem* item = listColumn_->takeAt(0)) {
         if (QWidget* w = item->widget()) w->deleteLater();
+        // The "or" row is a layout: its divider and word go with it.
+        if (QLayout* row = item->layout()) {
+            while (QLayoutItem* inner = row->takeAt(0)) {
+                if (QWidget* w = inner->widget()) w->deleteLater();
+                delete inner;
+            }
+        }
         delete item;
     }
     rows_.clear();

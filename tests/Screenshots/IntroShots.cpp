@@ -82,6 +82,7 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
         m.introNext();
         shot(view, "intro-access");
         m.introNext();
+        finished(m.readIntroDrives());  // the volumes the page offers, read off the GUI thread
         shot(view, "intro-drive");
         m.setIntroComputerPicked(true);
         shot(view, "intro-drive-computer");
@@ -91,6 +92,7 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
         shot(view, "intro-folder-problem");
         m.setComputerName("Footage");
         m.introNotNow();
+        if (const std::optional<DriveRecord> d = m.allSetDrive()) finished(m.readSheetFacts(d->uuid));
         shot(view, "intro-allset");
         m.finishIntro();
         m.startComputerFolderSetup();
@@ -123,6 +125,7 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
         IntroExtras::news.reset();
         m.introNext();
         m.introNext();
+        finished(m.readIntroDrives());
         shot(view, "intro-drive-cards");
     }
     {

@@ -112,6 +112,8 @@ void newShoot(const QString& suffix, const std::function<void(QWidget&, const QS
     Model none(false);
     NewShootSheet noDrive(none.m(), QString("CARD"), "Acme", "Launch", media());
     noDrive.show();
+    // The camera names the sheet waits for, read off the GUI thread.
+    runUntil([&] { return none.m().cameraNames().has_value(); }, 20000);
     save(noDrive, "shoot-new-no-drive" + suffix);
 
     // A camera clock that is off: the date is today's and the card's is offered.
@@ -135,6 +137,7 @@ void newShoot(const QString& suffix, const std::function<void(QWidget&, const QS
     ModelProbe::cards(none.m()).slot("CARD", &CardSession::check1) = r;
     NewShootSheet clock(none.m(), QString("CARD"), {}, {}, media(f.day), false, true);
     clock.show();
+    runUntil([&] { return clock.draft().clock.has_value(); }, 20000);
     save(clock, "shoot-new-clock" + suffix);
 }
 
@@ -184,6 +187,8 @@ void addSheets(const QString& suffix, const std::function<void(QWidget&, const Q
     {
         AddToShootSheet sheet(live.m(), "CARD", media());
         sheet.show();
+        // The plan, once what the catalog holds for the project has landed.
+        if (live.work) runUntil([&] { return sheet.currentPlan().has_value(); }, 20000);
         save(sheet, "shoot-add-to" + suffix);
     }
     if (live.work) {

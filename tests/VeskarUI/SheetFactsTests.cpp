@@ -132,6 +132,8 @@ TEST_F(SheetFacts, TheIntroPagesShowTheVolumesAndTheLayoutOnceRead) {
     EXPECT_FALSE(drives->waitingRow());
     EXPECT_EQ(drives->rows().front().first, uuid);
     EXPECT_TRUE(labelTextsUnder(drives->rows().front().second).contains("Drive \u00B7 your working drive"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(labelTextsUnder(drives.get()).count("or"), 1) << "the list rebuilt on landing leaves no word of the old one";
 
     const std::optional<DriveRecord> drive = m.drive(uuid);
     ASSERT_TRUE(drive);
