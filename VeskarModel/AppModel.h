@@ -1115,6 +1115,7 @@ private:
     int64_t drivesLandedAt_ = 0;        // the count when the drives last landed: reads asked before it are older
     bool drivesReading_ = false;        // a refresh off this thread runs
     int goneAsked_ = 0;                 // clean-ups after an unmount asked for and not landed yet
+    IdSet goneCleaned_;                 // drives a landing cleaned up after while those were asked
     struct RefreshAsk {
         Tasks::Promise done;
         std::function<void()> then;

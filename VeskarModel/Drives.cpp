@@ -130,13 +130,16 @@ QStringList AppModel::targetKey(const QString& card) const {
 AppModel::Task AppModel::drivesGone() {
     onModelThread();
     // A refresh that sees drives gone cleans up after them as it lands; this
-    // one then looks at what is left (volumes whose paths vanished, checks
-    // whose targets changed).
+    // one then looks again at the drives mounted when it was asked (what is
+    // cleaned up already is left as it is), at volumes whose paths vanished
+    // and at checks whose targets changed.
     ++goneAsked_;
-    return refreshThen([this] {
+    return refreshThen([this, asked = mounts_] {
         --goneAsked_;
-        const ByDrive<QString> now = mounts_;
-        drivesGoneSince(now);
+        ByDrive<QString> before = asked;
+        for (const QString& id : goneCleaned_) before.erase(id);
+        if (goneAsked_ == 0) goneCleaned_.clear();
+        drivesGoneSince(before);
     });
 }
 

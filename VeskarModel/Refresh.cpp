@@ -141,8 +141,12 @@ void AppModel::refreshWith(DrivesNow now) {
     // While a clean-up after an unmount is asked for, drives no longer mounted
     // take their sessions and checks with them in this same landing, whichever
     // refresh saw them go first.
-    if (goneAsked_ > 0 && std::any_of(before.begin(), before.end(), [this](const auto& entry) { return !mounts_.contains(entry.first); }))
+    if (goneAsked_ > 0 && std::any_of(before.begin(), before.end(), [this](const auto& entry) { return !mounts_.contains(entry.first); })) {
+        for (const auto& [id, mount] : before) {
+            if (!mounts_.contains(id)) goneCleaned_.insert(id);
+        }
         drivesGoneSince(before);
+    }
 }
 
 void AppModel::startComputerFolderWork() {

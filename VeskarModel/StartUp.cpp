@@ -130,7 +130,8 @@ void AppModel::listenToVolumes() {
             [this](const QString& mountPoint) { volumeSeen(mountPoint, false); }, Qt::QueuedConnection);
     connect(events_.get(), &VolumeEvents::unmounted, this, [this](const QString& mountPoint) {
         ReadOnlyFile::volumeReleased(mountPoint);
-        QMetaObject::invokeMethod(this, [this] { drivesGone(); }, Qt::QueuedConnection);
+        // The clean-up itself runs once the drives are read again, after whatever runs now.
+        drivesGone();
     });
     connect(events_.get(), &VolumeEvents::aboutToUnmount, this,
             [this](const QString& mountPoint) { volumeWillUnmount(mountPoint); });

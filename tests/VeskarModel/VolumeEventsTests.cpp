@@ -102,6 +102,7 @@ TEST_F(VolumeNotices, EventsReachTheModel) {
     emit events().unmounted("/media/x/FAKE-A");
     EXPECT_FALSE(m.mounts().empty());
     ASSERT_TRUE(runUntil([&] { return m.mounts().empty(); }));  // the clean-up refreshed
+    ASSERT_TRUE(finished(m.idle()));  // the mount is looked at and noted off the GUI thread
     const QStringList notes = PlugInNotes::all(m.catalog());  // seen: nothing mounted there to read
     ASSERT_EQ(notes.size(), 1);
     EXPECT_TRUE(notes[0].contains("FAKE-A") && notes[0].contains("not a whole drive")) << notes[0].toStdString();

@@ -490,6 +490,7 @@ TEST_F(FolderPage, CreatingAndFailing) {
     EXPECT_TRUE(QDir(made).isEmpty());
     EXPECT_EQ(QDir(AppStorage::testHome() + "/Pictures").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList{"Footage"});
+    ASSERT_TRUE(runUntil([&] { return m.folderSetup().has_value(); }));  // once the drives are read again
     ASSERT_TRUE(m.folderSetup());
     EXPECT_TRUE(m.folderSetup()->fromIntro);
     EXPECT_FALSE(m.intro());
@@ -668,6 +669,8 @@ TEST_F(FolderPage, ARunThroughTheComputerFolder) {
     settle();
     ASSERT_TRUE(page<ComputerFolderStep>(w));
     click(page<ComputerFolderStep>(w)->create());
+    settle();
+    ASSERT_TRUE(runUntil([&] { return m.folderSetup().has_value(); }));  // once the drives are read again
     settle();
     ASSERT_TRUE(m.folderSetup());
     ASSERT_TRUE(w.wizard());

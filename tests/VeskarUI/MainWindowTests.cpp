@@ -386,6 +386,7 @@ TEST_F(Window, RoleMenusByHowTheDriveLooks) {
     ASSERT_TRUE(runUntil([&] { return !record->of("volumeInfo").isEmpty(); }));
     EXPECT_EQ(record->of("volumeInfo"), QStringList{"volumeInfo " + space.volumeRoot() + "/W2"});
     menu->actions()[0]->menu()->actions()[2]->trigger();  // a backup drive from now on
+    ASSERT_TRUE(runUntil([&] { return m.drive(QString("W2"))->role != DriveRole::working; }));  // read again off the GUI thread
     EXPECT_EQ(m.drive(QString("W2"))->role, DriveRole::backup);
 }
 

@@ -482,6 +482,7 @@ TEST_F(Settings, RoleChangeAndRemovalByKeyboard) {
     auto* picker = find<QComboBox>("rolePicker");
     picker->setFocus();
     QTest::keyClick(picker, Qt::Key_Down);  // Working → Backup
+    ASSERT_TRUE(runUntil([&] { return m.drive("W1") && m.drive("W1")->role != DriveRole::working; }));  // read again off the GUI thread
     v.refreshNow();
     EXPECT_EQ(m.catalog().drive("W1")->role, DriveRole::backup);
     EXPECT_EQ(find<QComboBox>("rolePicker")->currentText(), "Backup");
@@ -504,6 +505,7 @@ TEST_F(Settings, RoleChangeAndRemovalByKeyboard) {
     auto* confirm = question->findChild<QPushButton*>("confirmRemove");
     confirm->setFocus();
     QTest::keyClick(confirm, Qt::Key_Space);
+    ASSERT_TRUE(runUntil([&] { return !m.drive("W1"); }));  // read again off the GUI thread
     v.refreshNow();
     EXPECT_FALSE(m.catalog().drive("W1").has_value());
     EXPECT_EQ(v.shownPage(), SettingsPage::main());
@@ -521,6 +523,7 @@ TEST_F(Settings, ADrivePageWhoseDriveIsGoneShowsTheMainPage) {
     SettingsView& v = open(m, SettingsPage::drive("W1"));
     EXPECT_EQ(v.shownPage(), SettingsPage::drive("W1"));
     m.removeDrive(*m.catalog().drive("W1"));
+    ASSERT_TRUE(runUntil([&] { return !m.drive("W1"); }));  // read again off the GUI thread
     v.refreshNow();
     EXPECT_EQ(v.shownPage(), SettingsPage::main());
     EXPECT_EQ(v.page(), SettingsPage::drive("W1"));
