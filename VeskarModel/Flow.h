@@ -38,8 +38,6 @@ enum class FlowNext {
 };
 
 namespace FlowParts {
-// The error itself, unwrapped from the pool's wrapper.
-std::exception_ptr unwrapped(const std::exception_ptr& error);
 // True for an error that says the work stopped at a stop request.
 bool isStop(const std::exception_ptr& error);
 template <class F>
@@ -279,7 +277,7 @@ private:
         }
 
         void fail(const std::exception_ptr& thrown) {
-            const std::exception_ptr error = FlowParts::unwrapped(thrown);
+            const std::exception_ptr error = ModelFailure::unwrapped(thrown);
             if (FlowParts::isStop(error)) return finish(cancelledResult());
             finish(FlowResult{FlowResult::Outcome::failed, ModelFailure::of(error), error});
         }

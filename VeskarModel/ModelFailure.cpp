@@ -18,6 +18,23 @@
 
 Q_LOGGING_CATEGORY(modelLog, "veskar.model")
 
+namespace ModelFailure {
+
+// A pool hands an error of ours over wrapped, since Qt carries only its own
+// exceptions between threads: the error itself is what counts.
+std::exception_ptr unwrapped(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const QUnhandledException& wrapped) {
+        if (wrapped.exception()) return wrapped.exception();
+    } catch (...) {
+        // Not wrapped: the error as it is.
+    }
+    return error;
+}
+
+}  // namespace ModelFailure
+
 namespace {
 
 constexpr auto kTexts = enumTexts<FailureKind>("failure kind", {
@@ -33,22 +50,10 @@ constexpr auto kTexts = enumTexts<FailureKind>("failure kind", {
     {FailureKind::other, u"other"},
 });
 
-// A pool hands an error of ours over wrapped, since Qt carries only its own
-// exceptions between threads: the error itself is what counts.
-std::exception_ptr unwrapped(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const QUnhandledException& wrapped) {
-        if (wrapped.exception()) return wrapped.exception();
-    } catch (...) {
-        // Not wrapped: the error as it is.
-    }
-    return error;
-}
 
 QString whatOf(const std::exception_ptr& error) {
     try {
-        std::rethrow_exception(unwrapped(error));
+        std::rethrow_exception(ModelFailure::unwrapped(error));
     } catch (...) {
         return Log::currentError();
     }
@@ -68,7 +73,7 @@ namespace ModelFailure {
 FailureKind of(const std::exception_ptr& error) {
     if (!error) return FailureKind::other;
     try {
-        std::rethrow_exception(unwrapped(error));
+        std::rethrow_exception(ModelFailure::unwrapped(error));
     } catch (const Catalog::CatalogError&) {
         return FailureKind::catalog;
     } catch (const AppStorage::StorageError&) {
@@ -115,7 +120,7 @@ QString toldNotMade(const QString& doing) {
 QString detail(const std::exception_ptr& error) {
     if (!error) return {};
     try {
-        std::rethrow_exception(unwrapped(error));
+        std::rethrow_exception(ModelFailure::unwrapped(error));
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
@@ -128,7 +133,7 @@ std::exception_ptr carried(const QFuture<void>& task) {
         QFuture<void> copy = task;
         copy.waitForFinished();
     } catch (...) {
-        return unwrapped(std::current_exception());
+        return ModelFailure::unwrapped(std::current_exception());
     }
     return nullptr;
 }

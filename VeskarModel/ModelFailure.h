@@ -50,6 +50,9 @@ QString toldNotMade(const QString& doing);
 // unwrapped from a pool's wrapper; empty for an error that carries no text.
 QString detail(const std::exception_ptr& error);
 
+// The error itself, unwrapped from the wrapper a pool hands ours over in.
+std::exception_ptr unwrapped(const std::exception_ptr& error);
+
 // The error a finished task carries; none when it ended well (or was cancelled).
 std::exception_ptr carried(const QFuture<void>& task);
 
