@@ -214,6 +214,11 @@ void DriveStep::rebuildList() {
     connect(computer_, &QAbstractButton::clicked, this, [this] { model_.setIntroComputerPicked(true); });
     listColumn_->addWidget(computer_);
     listColumn_->addStretch(1);
+    // A list rebuilt while shown (the volumes landed) takes the height of its
+    // rows, up to the most the page gives it: the scroll area keeps the hint
+    // of the first list otherwise.
+    scroll_->setMinimumHeight(std::min(scroll_->maximumHeight(), list->sizeHint().height()));
+    scroll_->updateGeometry();
     showPicks();
     if (hadFocus && !focusWidget()) forward()->setFocus(Qt::OtherFocusReason);
 }
