@@ -14,6 +14,8 @@
 #include "VeskarUI/Kit/Shapes.h"
 
 #include <QHBoxLayout>
+#include <QMetaObject>
+#include <QPointer>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -143,7 +145,7 @@ void DriveStep::refresh(AppModel::Field field) {
 void DriveStep::rebuildList() {
     // Until the first read lands the page waits for a drive, as with none plugged in.
     offered_ = model_.introOffered().value_or(std::vector<IntroDrive>{});
-    const bool hadFocus = isAncestorOf(focusWidget());
+    const ListFocus focus = listFocus();
     while (QLayoutItem* item = listColumn_->takeAt(0)) {
         if (QWidget* w = item->widget()) w->deleteLater();
         // The "or" row is a layout: its divider and word go with it.
@@ -220,7 +222,37 @@ void DriveStep::rebuildList() {
     scroll_->setMinimumHeight(std::min(scroll_->maximumHeight(), list->sizeHint().height()));
     scroll_->updateGeometry();
     showPicks();
-    if (hadFocus && !focusWidget()) forward()->setFocus(Qt::OtherFocusReason);
+    restoreFocus(focus);
+}
+
+auto DriveStep::listFocus() const -> ListFocus {
+    ListFocus focus;
+    QWidget* focused = window()->focusWidget();
+    if (!focused || !scroll_->widget()->isAncestorOf(focused)) return focus;
+    focus.inList = true;
+    const auto holds = [focused](QWidget* w) { return w && (w == focused || w->isAncestorOf(focused)); };
+    focus.computer = holds(computer_);
+    for (const auto& [id, row] : rows_) {
+        if (holds(row)) focus.drive = id;
+    }
+    return focus;
+}
+
+// The old rows go once control returns to the event loop, and the keyboard
+// with them: it moves to the new row of the same volume, else to the button
+// that goes forward.
+void DriveStep::restoreFocus(const ListFocus& focus) {
+    if (!focus.inList) return;
+    QWidget* next = focus.computer ? static_cast<QWidget*>(computer_) : nullptr;
+    for (const auto& [id, row] : rows_) {
+        if (focus.drive == id) next = row;
+    }
+    // New rows show once their layout has placed them, a turn of the event
+    // loop later; a hidden row takes no focus.
+    QPointer<QWidget> target = next ? next : forward();
+    QMetaObject::invokeMethod(this, [target] {
+        if (target) target->setFocus(Qt::OtherFocusReason);
+    }, Qt::QueuedConnection);
 }
 
 void DriveStep::showPicks() {

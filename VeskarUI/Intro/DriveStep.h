@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarUI/Intro/IntroPage.h"
 
+#include <optional>
 #include <vector>
 
 class PickRow;
@@ -39,6 +40,14 @@ public:
     SetupButton* forward() const;
 
 private:
+    // Where the keyboard is in the list, so a list built again keeps it on the same row.
+    struct ListFocus {
+        bool inList = false;
+        bool computer = false;
+        std::optional<QString> drive;
+    };
+    ListFocus listFocus() const;
+    void restoreFocus(const ListFocus& focus);
     void rebuildList();
     void showPicks();
 

@@ -189,7 +189,7 @@ TEST_F(FirstRun, ByClicksOntoTheWorkingDrive) {
 
     auto* drives = page<DriveStep>(d);
     ASSERT_TRUE(drives);
-    ASSERT_FALSE(drives->rows().empty());
+    ASSERT_TRUE(runUntil([&] { return !drives->rows().empty(); }, 10000)) << "the volumes, read off the GUI thread";
     EXPECT_TRUE(texts(drives->rows().front().second).contains("Drive \u00B7 your working drive"));
     EXPECT_EQ(drives->forward()->text(), "Use Studio SSD");
     press(drives->forward());
@@ -249,6 +249,8 @@ TEST_F(FirstRun, ByKeysAloneOntoTheWorkingDrive) {
 
     auto* drives = page<DriveStep>(d);
     ASSERT_TRUE(drives);
+    // The volumes the page offers are read off the GUI thread: a user tabs once they show.
+    ASSERT_TRUE(runUntil([&] { return !drives->rows().empty(); }, 10000));
     ASSERT_EQ(m.introPick(), std::optional<QString>(studio.uuid));
     tabTo(drives->computerRow());
     key(Qt::Key_Space);

@@ -302,12 +302,17 @@ TEST_F(DrivePage, CardsAloneAndThreeCards) {
     EXPECT_EQ(drives->forward()->text(), "Not now");
     EXPECT_FALSE(drives->forward()->isDefault());
 
+    // The keyboard on the computer option stays on it when the list is built again.
+    drives->computerRow()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(w.window.focusWidget(), drives->computerRow());
     MountedVolume c(space.volumeRoot(), "FAKE-CARD-C");
     REQUIRE_VOLUME(c);
     m.volumeSeen(c.mountPoint(), true);
     ASSERT_TRUE(finished(m.idle()));
     settle();
     ASSERT_TRUE(runUntil([&] { return drives->cardsRow() != nullptr; })) << "the volumes, read off the GUI thread";
+    settle();
+    EXPECT_EQ(w.window.focusWidget(), drives->computerRow());
     EXPECT_TRUE(drives->rows().empty());
     EXPECT_TRUE(texts(drives->cardsRow()).contains("3 cards"));
     EXPECT_TRUE(static_cast<PickRow*>(drives->cardsRow())->dimmed());
