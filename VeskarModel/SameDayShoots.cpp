@@ -1,5 +1,6 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/StoredDateStyle.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/Check1Days.h"
@@ -82,13 +83,7 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
     Catalog* catalog = catalog_.get();
     const QFuture<Found> task = QtConcurrent::run(
         &userInitiated_, [catalog, drive = target->uuid, mount = mount->second, day, dayBefore, earliest] {
-            NewShoot::DateStyle style = NewShoot::DateStyle::ddmmyy;
-            try {
-                style = NewShoot::dateStyle(*catalog);
-            } catch (const std::exception&) {
-                ModelFailure::passedOver(QStringLiteral("reading the date style"));
-                style = NewShoot::DateStyle::ddmmyy;
-            }
+            const NewShoot::DateStyle style = storedDateStyle(*catalog, QStringLiteral("reading the date style"));
             const FolderTemplate layout = FolderTemplate::forDrive(drive, *catalog);
             Found found;
             found.shoots = listed(mount, day, style, layout, *catalog, drive);

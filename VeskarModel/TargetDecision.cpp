@@ -1,5 +1,6 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/StoredDateStyle.h"
 
 #include "VeskarCore/Copy/CopyTarget.h"
 #include "VeskarCore/Folders/DateStyle.h"
@@ -134,13 +135,7 @@ QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, 
                                             facts = facts_]() mutable {
             // The drives' layouts and the date style are read here, with the rest of the decision.
             for (Candidate& d : drives) d.layout = FolderTemplate::forDrive(d.uuid, *catalog);
-            NewShoot::DateStyle style = NewShoot::DateStyle::ddmmyy;
-            try {
-                style = NewShoot::dateStyle(*catalog);
-            } catch (const std::exception&) {
-                ModelFailure::passedOver(QStringLiteral("reading the date style"));
-                style = NewShoot::DateStyle::ddmmyy;
-            }
+            const NewShoot::DateStyle style = storedDateStyle(*catalog, QStringLiteral("reading the date style"));
             return decideOffThread(*catalog, card, drives, days, style, needs, last, *facts);
         });
     Tasks::whenFinished<std::optional<CopyTarget::Decision>>(

@@ -9,6 +9,7 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/StoredDateStyle.h"
 
 #include <QDir>
 #include <algorithm>
@@ -37,15 +38,6 @@ struct SortSession::Loaded {
 namespace {
 
 constexpr int recentDays = 14;
-
-NewShoot::DateStyle dateStyle(Catalog& catalog) {
-    try {
-        return NewShoot::dateStyle(catalog);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the date style for the sort"));
-        return NewShoot::DateStyle::ddmmyy;
-    }
-}
 
 QStringList cataloguedFolders(Catalog& catalog, const QString& drive) {
     try {
@@ -184,8 +176,10 @@ void SortSession::load(bool keepPicks, std::optional<QString> drive, std::option
             if (in.folder) out.downloads = SortDownloads::recent(*in.folder, recentDays, in.everything, in.now);
             if (!in.drive) return out;
             const FolderTemplate layout = FolderTemplate::forDrive(*in.drive, *catalog);
+            const NewShoot::DateStyle style =
+                storedDateStyle(*catalog, QStringLiteral("reading the date style for the sort"));
             out.shoots = SortDownloads::shoots(in.mount, cataloguedFolders(*catalog, *in.drive), layout,
-                                               ShootHistory::worked(*catalog, *in.drive), dateStyle(*catalog));
+                                               ShootHistory::worked(*catalog, *in.drive), style);
             out.assetsName = layout.downloadsFolder();
             out.shoot = in.shoot;
             const bool offered = in.shoot && std::any_of(out.shoots.begin(), out.shoots.end(), [&](const auto& s) {
