@@ -2,6 +2,8 @@
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
+#include "VeskarCore/Drives/DriveScanner.h"
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
@@ -27,6 +29,17 @@ std::optional<QString> volumeThere(const VolumeFacts& facts, const QString& moun
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the volume mounted at ") + mountPoint);
         return std::nullopt;
+    }
+}
+
+// True for a scan that ended because its drive went away under it.
+bool scanSawDriveGo(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(ModelFailure::unwrapped(error));
+    } catch (const DriveScanner::ScanError& e) {
+        return e.kind() == DriveScanner::ScanError::Kind::driveGone;
+    } catch (...) {
+        return false;
     }
 }
 
@@ -241,9 +254,10 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
                    if (const std::exception_ptr error = ended.result()) {
                        // A drive pulled while it was read is no news to the user: its
                        // read ends quietly, as its other jobs do.
+                       // The scanner may see it go before the drives read again have landed.
                        const auto mount = mounts_.find(drive);
                        const QString doing = QStringLiteral("reading the working drive ") + drive;
-                       if (mount == mounts_.end() || mount->second != mountPoint)
+                       if (mount == mounts_.end() || mount->second != mountPoint || scanSawDriveGo(error))
                            ModelFailure::passedOver(error, doing + QStringLiteral(", pulled out meanwhile"));
                        else
                            tellFailure(error, doing, ModelMessage::failed(error, nameForMessages(drive)));
