@@ -240,6 +240,9 @@ public:
 
     // ---- Card checks ----
     CardValues<Check1Result> check1() const;
+    // Where the card stands, judged once from its check when the check was
+    // published (Field::check1); none while it has no check.
+    std::optional<CardVerdict> cardVerdict(const QString& card) const;
     const ByDrive<QString>& busy() const;
     CardValues<FileCount> reading() const;
     CardValues<ByteCount> readingBytes() const;
@@ -266,7 +269,8 @@ public:
     CardValues<IdSet> uncopyable() const;
     const std::optional<IgnoreCandidate>& ignoreCandidate() const;
     void setIgnoreCandidate(std::optional<IgnoreCandidate> value);
-    const IdSet& askingTarget() const;
+    // The cards whose user is asked which working drive they copy to.
+    IdSet askingTarget() const;
     const std::optional<QString>& copyTargetChoice() const;
 
     // ---- Shoot forms ----
@@ -634,7 +638,6 @@ public:
     bool showsSecondCopyNote(const Check1Result& result);
     QString backupKeyPart(const DriveRecord& drive) const;
     // Status colours.
-    static std::optional<Status> cardStatus(const Check1Result& result);
     std::optional<Status> status(const DriveRecord& drive);
     bool menuBarRed();
     // The system tray item's summary of the plugged-in cards (TrayState.cpp):
@@ -1160,6 +1163,8 @@ private:
                   std::shared_ptr<QPromise<void>> done);
     void workingRead(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
                      std::shared_ptr<QPromise<void>> done);
+    // Ends a read's job (`done`), once the drives were read again off this thread when asked to.
+    void endAfterRefresh(bool refreshFirst, std::shared_ptr<QPromise<void>> done);
     void popUpAfterGrace(const QString& card);
     QFuture<Check1Result> quickOffThread(const QString& card, const std::vector<Check1::Target>& targets);
     // The check of a card with no target to check against, read off this thread.
@@ -1171,7 +1176,7 @@ private:
     void settleListed(std::shared_ptr<SettleRun> run, QStringList paths, std::map<QString, int64_t> sizes);
     // No card settles any more: the drive changes held back meanwhile are looked at.
     void settlesEnded();
-    void settleVerdict(const QString& card, const Check1Result& result, bool wasSafe);
+    void settleVerdict(const QString& card, const Check1Result& result, bool wasSafe, bool nowSafe);
     void settleStep(std::shared_ptr<SettleRun> run);
     void settleFile(std::shared_ptr<SettleRun> run);
     bool settleCounted(const std::shared_ptr<SettleRun>& run, const QString& path);
@@ -1265,7 +1270,6 @@ private:
     std::optional<IgnoreCandidate> ignoreCandidate_;
 
     // Copy targets.
-    IdSet askingTarget_;
     std::optional<QString> copyTargetChoice_;
 
     // Shoot forms.

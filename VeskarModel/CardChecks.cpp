@@ -90,7 +90,7 @@ AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
                        cards_.open(card).sameDayShoots.emplace();
                        edited(Field::sameDayShoots);
                        if (cards_.drop(card, &CardSession::copyPlan)) announce(Field::copyPlans);
-                       if (askingTarget_.remove(card)) announce(Field::askingTarget);
+                       if (cards_.drop(card, &CardSession::askingTarget)) announce(Field::askingTarget);
                        trackJob([this, card] { return readCardFacts(card); });
                    })
             .start();
@@ -226,6 +226,7 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
         const bool uncopyable = session.uncopyable.has_value();
         const bool counted = session.reading.has_value();
         const bool weighed = session.readingBytes.has_value();
+        const bool asking = session.askingTarget;
         if (session.copyUnderWay() || session.waitingShoot || session.waitingInFlight) {
             if (session.verifyJob) session.verifyJob->cancel();
             session.verifyJob.reset();
@@ -237,7 +238,9 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
         }
         // Held by a session of its own, so no work of the one that ended lands on it.
         if (verdict) {
-            cards_.open(card).check1 = std::move(*verdict);
+            CardSession& kept = cards_.open(card);
+            kept.check1 = std::move(*verdict);
+            kept.askingTarget = asking;
             // The kept verdict still names its drive's layout.
             trackJob([this, card] { return readCardFacts(card); });
         }
@@ -246,6 +249,7 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
         if (uncopyable) announce(Field::uncopyable);
         if (counted) announce(Field::reading);
         if (weighed) announce(Field::readingBytes);
+        if (asking && !cards_.has(card, &CardSession::askingTarget)) announce(Field::askingTarget);
     }
     if (!cards_.has(card, &CardSession::copying)) setBusy(card, std::nullopt);
     freshMounts_.remove(card);

@@ -38,7 +38,7 @@ VerifiedCopy::Progress startOf(const VerifiedCopy::Plan& plan) {
 
 void AppModel::copy(const QString& card, bool skipClashes) {
     onModelThread();
-    if (asleep() || cards_.has(card, &CardSession::copying) || askingTarget_.contains(card) || cards_.has(card, &CardSession::copyPlanning)) return;
+    if (asleep() || cards_.has(card, &CardSession::copying) || cards_.has(card, &CardSession::askingTarget) || cards_.has(card, &CardSession::copyPlanning)) return;
     const std::optional<PlanInputs> inputs = planInputsNow(card);
     if (!inputs) return;
     if (const std::optional<VerifiedCopy::Plan> held = heldPlan(card, *inputs)) {
@@ -61,7 +61,7 @@ void AppModel::copy(const QString& card, bool skipClashes) {
             .now([this, card, skipClashes, inputs](Planned& planned) {
                 if (!planned.plan || planInputsNow(card) != inputs) return;
                 holdPlan(card, *planned.plan, inputs);
-                if (!asleep() && !cards_.has(card, &CardSession::copying) && !askingTarget_.contains(card))
+                if (!asleep() && !cards_.has(card, &CardSession::copying) && !cards_.has(card, &CardSession::askingTarget))
                     startCopy(card, *planned.plan, skipClashes);
             })
             .start();
@@ -261,7 +261,11 @@ AppModel::Task AppModel::afterCopy(const QString& card, const VerifiedCopy::Plan
                 ModelFailure::passedOver(QStringLiteral("noting the projects the copy of ") + card + QStringLiteral(" worked on"));
                 // Which projects were worked on is a convenience; the copy stands.
             }
-            refresh();
+        })
+        // The drives are read again off this thread: whether the card is still
+        // plugged in, and the drive's new counts, are known once they land.
+        .await([this](AfterCopy&) { return refreshOffThread(); })
+        .now([this, card](AfterCopy&) {
             requestCheck2();
             cards_.drop(card, &CardSession::copyInFlight);
             return mounts_.contains(card) ? FlowNext::go : FlowNext::skipNext;

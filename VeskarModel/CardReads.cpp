@@ -133,8 +133,7 @@ void AppModel::readVolume(const QString& drive, const QString& mountPoint, Drive
     case DriveRole::working: workingRead(drive, mountPoint, quietly, work, done); break;
     default:
         setBusy(drive, std::nullopt);
-        refresh();
-        done->finish();
+        Tasks::afterDone(this, refreshOffThread(), [done] { done->finish(); });
     }
 }
 
@@ -169,10 +168,13 @@ QFuture<Answer> answered(const std::function<void(std::function<void(Answer)>)>&
     return promise->future();
 }
 
-struct CardReadRun {};
+struct CardReadRun {
+    bool refreshAfter = false;  // the read ends once the drives were read again
+};
 
 struct WorkingReadRun {
     QStringList cards;  // the plugged-in cards to check against the drive again
+    bool refreshAfter = false;
 };
 
 }  // namespace
@@ -186,11 +188,11 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
     options.fingerprintCard = false;
     options.parallelReads = 6;
     options.listed = [self, card](int) { post(self, [card](AppModel& m) { m.cardListed(card); }); };
-    const auto fail = [this, card](const std::exception_ptr& error, const QString& doing) {
+    const auto fail = [this, card](CardReadRun& run, const std::exception_ptr& error, const QString& doing) {
         cards_.drop(card, &CardSession::beingRead);
         tellFailure(error, doing + card, ModelMessage::failed(error, nameForMessages(card)));
         setBusy(card, std::nullopt);
-        refresh();
+        run.refreshAfter = true;
         return FlowNext::end;
     };
     // The drives and the volume there now are read off this thread.
@@ -202,19 +204,19 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
     // The scan's and the check's failures are told to the user (tellFailure logs them once).
     Flow<CardReadRun>(this, userInitiated_, QStringLiteral("reading the card ") + card)
         .await([this, mountPoint, options, work](CardReadRun&) { return scanOffThread(mountPoint, options, work); },
-               [fail](CardReadRun&, const QFuture<std::exception_ptr>& ended) {
+               [fail](CardReadRun& run, const QFuture<std::exception_ptr>& ended) {
                    const std::exception_ptr error = ended.result();
-                   return error ? fail(error, QStringLiteral("reading the card ")) : FlowNext::go;
+                   return error ? fail(run, error, QStringLiteral("reading the card ")) : FlowNext::go;
                })
         .await(look,
-               [this, card](CardReadRun&, const QFuture<VolumeLook>& f) {
+               [this, card](CardReadRun& run, const QFuture<VolumeLook>& f) {
                    VolumeLook looked = f.result();
                    if (looked.drives) refreshWith(std::move(*looked.drives));
                    if (!looked.there || *looked.there != card) {
                        endCardSession(card);
                        cards_.drop(card, &CardSession::beingRead);
                        setBusy(card, std::nullopt);
-                       refresh();
+                       run.refreshAfter = true;
                        return FlowNext::end;
                    }
                    publish(lastCard_, std::optional(card), Field::lastCard);
@@ -224,9 +226,9 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
                    return FlowNext::go;
                })
         .await([this, card](CardReadRun&) { return checkCard(card, false); },
-               [fail](CardReadRun&, const QFuture<void>& check) {
+               [fail](CardReadRun& run, const QFuture<void>& check) {
                    const std::exception_ptr error = ModelFailure::carried(check);
-                   return error ? fail(error, QStringLiteral("checking the card ")) : FlowNext::go;
+                   return error ? fail(run, error, QStringLiteral("checking the card ")) : FlowNext::go;
                })
         .await(look,
                [this, card](CardReadRun&, const QFuture<VolumeLook>& f) {
@@ -238,7 +240,7 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
                    setBusy(card, std::nullopt);
                    if (looked.drives) refreshWith(std::move(*looked.drives));
                })
-        .start([done](CardReadRun&, const FlowResult&) { done->finish(); });
+        .start([this, done](CardReadRun& run, const FlowResult&) { endAfterRefresh(run.refreshAfter, done); });
 }
 
 void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
@@ -251,21 +253,24 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
     Flow<WorkingReadRun>(this, userInitiated_, QStringLiteral("reading the working drive ") + drive)
         .await([this, mountPoint, options, work](WorkingReadRun&) { return scanOffThread(mountPoint, options, work); },
                [this, drive, mountPoint](WorkingReadRun& run, const QFuture<std::exception_ptr>& ended) {
-                   if (const std::exception_ptr error = ended.result()) {
-                       // A drive pulled while it was read is no news to the user: its
-                       // read ends quietly, as its other jobs do.
-                       // The scanner may see it go before the drives read again have landed.
-                       const auto mount = mounts_.find(drive);
-                       const QString doing = QStringLiteral("reading the working drive ") + drive;
-                       if (mount == mounts_.end() || mount->second != mountPoint || scanSawDriveGo(error))
-                           ModelFailure::passedOver(error, doing + QStringLiteral(", pulled out meanwhile"));
-                       else
-                           tellFailure(error, doing, ModelMessage::failed(error, nameForMessages(drive)));
-                       setBusy(drive, std::nullopt);
-                       refresh();
-                       return FlowNext::end;
-                   }
-                   refresh();
+                   if (!ended.result()) return FlowNext::go;
+                   // A drive pulled while it was read is no news to the user: its
+                   // read ends quietly, as its other jobs do.
+                   // The scanner may see it go before the drives read again have landed.
+                   const std::exception_ptr error = ended.result();
+                   const auto mount = mounts_.find(drive);
+                   const QString doing = QStringLiteral("reading the working drive ") + drive;
+                   if (mount == mounts_.end() || mount->second != mountPoint || scanSawDriveGo(error))
+                       ModelFailure::passedOver(error, doing + QStringLiteral(", pulled out meanwhile"));
+                   else
+                       tellFailure(error, doing, ModelMessage::failed(error, nameForMessages(drive)));
+                   setBusy(drive, std::nullopt);
+                   run.refreshAfter = true;
+                   return FlowNext::end;
+               })
+        // The drives read again off this thread say which cards are plugged in now.
+        .await([this](WorkingReadRun&) { return refreshOffThread(); },
+               [this, drive](WorkingReadRun& run, const QFuture<void>&) {
                    freshMounts_.remove(drive);
                    cards_.clear(&CardSession::uncheckable);
                    cards_.clear(&CardSession::verifyRetried);
@@ -295,7 +300,7 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
             }
             return checks.start();
         })
-        .now([this, drive, mountPoint](WorkingReadRun&) {
+        .now([this, drive, mountPoint](WorkingReadRun& run) {
             requestCheck2();
             if (const auto mount = mounts_.find(drive); mount != mounts_.end() && mount->second == mountPoint) {
                 driveSession(drive).lastWatchScan = now();
@@ -303,9 +308,14 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
                 startGettingToKnow(drive, mountPoint);
             }
             setBusy(drive, std::nullopt);
-            refresh();
+            run.refreshAfter = true;
         })
-        .start([done](WorkingReadRun&, const FlowResult&) { done->finish(); });
+        .start([this, done](WorkingReadRun& run, const FlowResult&) { endAfterRefresh(run.refreshAfter, done); });
+}
+
+void AppModel::endAfterRefresh(bool refreshFirst, Promise done) {
+    if (!refreshFirst) return done->finish();
+    Tasks::afterDone(this, refreshOffThread(), [done] { done->finish(); });
 }
 
 void AppModel::cardListed(const QString& card) {

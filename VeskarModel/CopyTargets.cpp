@@ -96,7 +96,7 @@ void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QStr
     const bool same = before && before->uuid == driveId;
     cards_.open(*card).cardTarget = CardTarget{driveId, CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)};
     announce(Field::cardTargets);
-    if (askingTarget_.remove(*card)) announce(Field::askingTarget);
+    if (cards_.drop(*card, &CardSession::askingTarget)) announce(Field::askingTarget);
     emit modelChanged();
     if (!same) recheckCard(*card);
 }

@@ -192,9 +192,10 @@ void AppModel::setIgnoreCandidate(std::optional<AppModel::IgnoreCandidate> value
     publish(ignoreCandidate_, std::move(value), Field::ignoreCandidate);
 }
 
-auto AppModel::askingTarget() const -> const IdSet& {
+auto AppModel::askingTarget() const -> IdSet {
     onModelThread();
-    return askingTarget_;
+    const QStringList asking = cards_.flagged(&CardSession::askingTarget);
+    return IdSet(asking.begin(), asking.end());
 }
 
 auto AppModel::copyTargetChoice() const -> const std::optional<QString>& {

@@ -246,9 +246,10 @@ AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generatio
     }
     if (cards_.drop(card, &CardSession::reading)) announce(Field::reading);
     if (cards_.drop(card, &CardSession::readingBytes)) announce(Field::readingBytes);
-    const bool wasSafe = cards_.has(card, &CardSession::check1) && CardVerdicts::of(*cards_.value(card, &CardSession::check1)) == CardVerdict::safe;
+    const bool wasSafe = cardVerdict(card) == CardVerdict::safe;
     struct SettleEnd {
         Check1Result result;
+        bool safe = false;  // the verdict of that check
     };
     // The run stays the card's settle job until the card has been looked at
     // again and a retry decided: whoever waits for the model to be idle waits
@@ -265,23 +266,24 @@ AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generatio
                 return FlowNext::end;
             }
             end.result = *found;
+            end.safe = cardVerdict(card) == CardVerdict::safe;
             if (end.result.checkingCount() > 0 && !cards_.has(card, &CardSession::verifyJob)) {
                 const bool first = !cards_.has(card, &CardSession::verifyRetried);
                 cards_.open(card).verifyRetried = true;
                 // Retried once; the verdict is told when no run came of it.
                 if (first) return FlowNext::go;
             }
-            settleVerdict(card, end.result, wasSafe);
+            settleVerdict(card, end.result, wasSafe, end.safe);
             return FlowNext::end;
         })
         .await([this, card](SettleEnd&) { return startSettling(card); },
                [this, card, wasSafe](SettleEnd& end, const QFuture<bool>& again) {
-                   if (again.resultCount() == 0 || !again.result()) settleVerdict(card, end.result, wasSafe);
+                   if (again.resultCount() == 0 || !again.result()) settleVerdict(card, end.result, wasSafe, end.safe);
                })
         .start();
 }
 
-void AppModel::settleVerdict(const QString& card, const Check1Result& result, bool wasSafe) {
+void AppModel::settleVerdict(const QString& card, const Check1Result& result, bool wasSafe, bool nowSafe) {
     const bool announced = cards_.drop(card, &CardSession::announceWhenChecked);
     auto notify = [&] {
         const Summary::Notification note = Summary::cardNotification(result);
@@ -290,7 +292,7 @@ void AppModel::settleVerdict(const QString& card, const Check1Result& result, bo
     if (announced && result.checkingCount() == 0) {
         if (cards_.drop(card, &CardSession::reopenWhenChecked)) popUpOrHold(card);
         notify();
-    } else if (!wasSafe && CardVerdicts::of(result) == CardVerdict::safe) {
+    } else if (!wasSafe && nowSafe) {
         notify();
     }
 }

@@ -77,6 +77,8 @@ void AppModel::onModelThread() const {
 }
 
 void AppModel::announce(Field field) {
+    // A new check is judged here, once, before anyone hears of it.
+    if (field == Field::check1) cards_.judge();
     emit changed(field);
     emit modelChanged();
 }

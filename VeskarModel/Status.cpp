@@ -8,8 +8,10 @@
 // The traffic-light colour of each drive and card, and the cards a working
 // drive's page lists.
 
-std::optional<Status> AppModel::cardStatus(const Check1Result& result) {
-    return CardVerdicts::light(CardVerdicts::of(result));
+std::optional<CardVerdict> AppModel::cardVerdict(const QString& card) const {
+    onModelThread();
+    const CardSession* session = cards_.session(card);
+    return session ? session->verdict() : std::nullopt;
 }
 
 std::optional<Status> AppModel::status(const DriveRecord& d) {
@@ -23,9 +25,9 @@ std::optional<Status> AppModel::status(const DriveRecord& d) {
         return Status::green;
     }
     if (d.role == DriveRole::card) {
-        const auto found = cards_.value(d.uuid, &CardSession::check1);
-        if (!found) return std::nullopt;
-        return cardStatus(*found);
+        const std::optional<CardVerdict> verdict = cardVerdict(d.uuid);
+        if (!verdict) return std::nullopt;
+        return CardVerdicts::light(*verdict);
     }
     return std::nullopt;
 }

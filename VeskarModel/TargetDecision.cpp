@@ -94,7 +94,7 @@ QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, 
     const int64_t generation = ++cards_.slot(card, &CardSession::decideGeneration);
 
     auto stopAsking = [this, &card] {
-        if (askingTarget_.remove(card)) announce(Field::askingTarget);
+        if (cards_.drop(card, &CardSession::askingTarget)) announce(Field::askingTarget);
     };
     auto pickStands = [this](const QString& card) {
         const auto chosen = cards_.value(card, &CardSession::cardTarget);
@@ -154,14 +154,14 @@ QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, 
             }
             if (decision->ask) {
                 if (cards_.drop(card, &CardSession::cardTarget)) announce(Field::cardTargets);
-                askingTarget_.insert(card);
+                cards_.open(card).askingTarget = true;
                 announce(Field::askingTarget);
                 finish(std::nullopt);
                 return;
             }
             cards_.open(card).cardTarget = CardTarget{decision->uuid, decision->reason};
             announce(Field::cardTargets);
-            if (askingTarget_.remove(card)) announce(Field::askingTarget);
+            if (cards_.drop(card, &CardSession::askingTarget)) announce(Field::askingTarget);
             finish(decision->uuid);
         });
     return answer->future();

@@ -28,6 +28,7 @@ void CardSession::holdWork(const QFuture<void>& work) { work_.hold(work); }
 
 void CardSession::forgetCheck() {
     check1.reset();
+    verdict_.reset();
     formDay.reset();
     copyPlan.reset();
     planMadeFrom.reset();
@@ -39,6 +40,13 @@ void CardSession::forgetCheck() {
     verifyRetried = false;
     announceWhenChecked = false;
     reopenWhenChecked = false;
+}
+
+void CardSession::judge() {
+    if (check1)
+        verdict_ = CardVerdicts::of(*check1);
+    else
+        verdict_.reset();
 }
 
 bool CardSession::copyUnderWay() const { return copyInFlight || copying.has_value() || copyWaiting.has_value(); }

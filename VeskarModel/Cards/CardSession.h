@@ -5,6 +5,7 @@
 #include "VeskarCore/Files/WorkContext.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Shoots/AddToShootPlan.h"
+#include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Cards/CardFacts.h"
 #include "VeskarModel/Cards/CardTarget.h"
@@ -51,6 +52,12 @@ public:
     void forgetCheck();
     // A copy of the card runs or waits for its turn.
     bool copyUnderWay() const;
+
+    // Where the card stands, judged once from its check each time the model
+    // announces a new check (judge()); none while it holds no check. Views and
+    // words switch on it and never judge the check again.
+    const std::optional<CardVerdict>& verdict() const { return verdict_; }
+    void judge();
 
     // ---- The check and the settle job ----
     std::optional<Check1Result> check1;
@@ -99,9 +106,11 @@ public:
     std::optional<int64_t> decideGeneration;
     std::optional<int64_t> sameDayGeneration;
     bool waitingInFlight = false;  // its waiting shoot is being made
+    bool askingTarget = false;     // the user is asked which working drive it copies to
 
 private:
     QString id_;
     int64_t firstGeneration_;
+    std::optional<CardVerdict> verdict_;
     HeldWork work_;
 };

@@ -27,3 +27,7 @@ QStringList CardSessions::flagged(Flag flag) const {
 void CardSessions::clear(Flag flag) {
     for (auto& [id, s] : sessions_) (*s).*flag = false;
 }
+
+void CardSessions::judge() {
+    for (auto& [id, s] : sessions_) s->judge();
+}

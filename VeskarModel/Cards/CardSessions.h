@@ -102,6 +102,8 @@ public:
         for (auto& [id, s] : sessions_) ((*s).*field).reset();
     }
     void clear(Flag flag);
+    // Judges every card's verdict again from its check (CardSession::judge).
+    void judge();
 
 private:
     Map sessions_;

@@ -152,14 +152,16 @@ Tasks::Task SortSession::finishCopy(const VerifiedCopy::Plan& plan, const Verifi
         AppModel& m = self->model_;
         const QString working = plan.target.uuid;
         const Tasks::Promise done = Tasks::startedPromise();
+        // The drives are read again off the model's thread; the drive is read
+        // again once they have landed.
         auto rest = [self, working, done] {
-            if (self) {
-                AppModel& model = self->model_;
-                model.copyEnded(working);
-                model.refresh();
-                model.rescanAfterCopies(working);
-            }
-            done->finish();
+            if (!self) return done->finish();
+            AppModel& model = self->model_;
+            model.copyEnded(working);
+            Tasks::afterDone(self, model.refreshOffThread(), [self, working, done] {
+                if (self) self->model_.rescanAfterCopies(working);
+                done->finish();
+            });
         };
         const auto mount = m.mounts().find(working);
         if (mount == m.mounts().end()) {

@@ -33,7 +33,7 @@ void CardSecondCopy::refresh() {
     const auto result = model_.check1().find(card_);
     // Only a card whose every file has a checked copy on a drive, and that is
     // neither being copied nor read, has a second copy to speak of.
-    const bool copied = result != model_.check1().end() && CardVerdicts::of(result->second) == CardVerdict::safe &&
+    const bool copied = result != model_.check1().end() && model_.cardVerdict(card_) == CardVerdict::safe &&
                         !model_.copying().contains(card_) && !model_.busy().contains(card_);
     const std::optional<BackupRunner::CardState> state =
         copied ? model_.backupRunner().cardState(card_) : std::nullopt;

@@ -34,9 +34,11 @@ QString stateName(State state) {
     return {};
 }
 
-State chooseState(AppModel& model, const QString& card, const Check1Result& r) {
+State chooseState(AppModel& model, const QString& card) {
     if (model.copying().contains(card)) return State::copying;
-    const CardVerdict verdict = CardVerdicts::of(r);
+    // Judged by the model when the check was published; a check not judged yet waits.
+    const std::optional<CardVerdict> judged = model.cardVerdict(card);
+    const CardVerdict verdict = judged.value_or(CardVerdict::reading);
     if (CardVerdicts::waits(verdict)) return State::waiting;
     if (model.busy().contains(card)) return State::busy;
     switch (verdict) {
@@ -149,7 +151,7 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
     AppModel* m = &model;
     const bool plugged = model.isMounted(card);
     Header h;
-    h.state = chooseState(model, u, r);
+    h.state = chooseState(model, u);
     StatusHeader::Content& c = h.content;
     const QString headline = Summary::cardHeadline(r);
     // The drive's folder setup as the model last read it: worked out only by the

@@ -17,7 +17,7 @@ enum class State { copying, waiting, busy, remembered, checking, safe, empty, to
 QString stateName(State state);
 
 // The first state that holds, in order of precedence.
-State chooseState(AppModel& model, const QString& card, const Check1Result& r);
+State chooseState(AppModel& model, const QString& card);
 
 struct Header {
     State state = State::empty;

@@ -29,7 +29,7 @@ Notes notes(AppModel& model, const QString& card, const Check1Result& r) {
     const bool copying = model.copying().contains(card);
     const bool busy = model.busy().contains(card);
     Notes n;
-    n.onlyOnComputer = CardVerdicts::of(r) == CardVerdict::onlyHere && !copying && !busy;
+    n.onlyOnComputer = model.cardVerdict(card) == CardVerdict::onlyHere && !copying && !busy;
     // The second-copy note's place, under this one, is the backups' to fill.
     n.targetQuestion =
         model.askingTarget().contains(card) && !r.waiting && !r.fromMemory && r.redCount() >= 1 && !copying;

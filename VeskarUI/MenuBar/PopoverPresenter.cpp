@@ -87,7 +87,7 @@ Header header(AppModel& model, const DriveRecord& card) {
 BlockFacts blockFacts(AppModel& model, const DriveRecord& card, const Check1Result& result) {
     const QString id = card.uuid;
     BlockFacts f;
-    f.verdict = CardVerdicts::of(result);
+    f.verdict = model.cardVerdict(id).value_or(CardVerdict::reading);
     f.waitingShoot = model.waitingShoots().contains(id);
     f.workingDrive = model.workingDrive().has_value();
     f.homeless = !model.homelessGroups(id).empty();
@@ -222,7 +222,7 @@ QString detailLine(AppModel& model, const DriveRecord& drive, Status status) {
         const auto found = model.check1().find(drive.uuid);
         const Check1Result* result = found != model.check1().end() ? &found->second : nullptr;
         if (!green) return Summary::number(result ? result->redCount() : 0) + QStringLiteral(" not backed up");
-        if (result && CardVerdicts::of(*result) == CardVerdict::safe) return safeText;
+        if (result && model.cardVerdict(drive.uuid) == CardVerdict::safe) return safeText;
         return QStringLiteral("Backed up") + Summary::dot +
                (result && result->fromMemory ? Summary::asOf(*result->fromMemory) : QStringLiteral("from memory"));
     }

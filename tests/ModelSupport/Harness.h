@@ -191,7 +191,6 @@ struct ModelProbe {
     static Date& check2At(AppModel& m) { return m.check2At_; }
     static double& check2Took(AppModel& m) { return m.check2Took_; }
     static std::optional<QString>& copyTargetChoice(AppModel& m) { return m.copyTargetChoice_; }
-    static AppModel::IdSet& askingTarget(AppModel& m) { return m.askingTarget_; }
     static AppModel::ByDrive<Check2Result>& check2(AppModel& m) { return m.check2_; }
     static void copyingEdited(AppModel& m) { m.edited(AppModel::Field::copying); }
     static std::vector<AppModel::PendingDrive>& pendingRoles(AppModel& m) { return m.pendingRoles_; }
@@ -211,6 +210,11 @@ struct ModelProbe {
     static std::vector<AppModel::Place>& backStack(AppModel& m) { return m.backStack_; }
     // Tells the model's observers that a field set through the probe changed.
     static void announce(AppModel& m, AppModel::Field f) { m.announce(f); }
+    // Gives the card a check as the model's own landings do: published, so it is judged (cardVerdict).
+    static void setCheck(AppModel& m, const QString& card, Check1Result result) {
+        m.cards_.slot(card, &CardSession::check1) = std::move(result);
+        m.announce(AppModel::Field::check1);
+    }
     // The settings the model keeps from start-up, as a test that writes the catalog behind its back reads them again.
     static KeptSettings& kept(AppModel& m) { return m.kept_; }
     // The set-up window.

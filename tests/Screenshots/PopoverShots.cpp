@@ -108,11 +108,11 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         Check1Result r = result(3, 2);
         r.targetPluggedIn = false;
         r.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 5, 3), QTime(12, 0)));
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
+        ModelProbe::setCheck(s.m(), "C1", r);
     });
     shoot("copy", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(3, 0);
+        ModelProbe::setCheck(s.m(), "C1", result(3, 0));
         VerifiedCopy::Plan plan;
         plan.target = {"Work", "W1", "/media/W1"};
         plan.items = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4")};
@@ -124,8 +124,8 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         ModelProbe::drives(s.m()).push_back(
             catalogueDrive(s.m().catalog(), "W2", "Studio SSD", DriveRole::working, Date::fromReference(1003)));
         s.plug({"C1", "W1", "W2"});
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(3, 0);
-        ModelProbe::askingTarget(s.m()).insert("C1");
+        ModelProbe::setCheck(s.m(), "C1", result(3, 0));
+        ModelProbe::cards(s.m()).open("C1").askingTarget = true;
     });
     shoot("missing-folders", [](PopoverScene& s) {
         // The project is on the working drive, but its Video folder is gone.
@@ -133,7 +133,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         Check1Result r = result(3, 0);
         const Check1Result::Group g = videoGroup(r, "Clients/Acme/2024-05-03 Launch/Video");
         r.groups = {g};
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
+        ModelProbe::setCheck(s.m(), "C1", r);
         CardFacts facts;
         facts.working = "W1";
         facts.workingMount = "/media/W1";
@@ -147,7 +147,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
     });
     shoot("copy-progress", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(3, 0);
+        ModelProbe::setCheck(s.m(), "C1", result(3, 0));
         VerifiedCopy::Progress p;
         p.file = 2;
         p.files = 3;
@@ -162,7 +162,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         r.targetPluggedIn = false;
         r.waiting = Check1Result::Waiting::workingDrive;
         r.workingNames = {"Work"};  // the catalog's working drive, not plugged in
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
+        ModelProbe::setCheck(s.m(), "C1", r);
         AppModel::WaitingShoot shoot;
         shoot.client = "Acme";
         shoot.shootName = "Launch";
@@ -177,11 +177,11 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         Check1Result r = result(3, 0);
         r.waiting = Check1Result::Waiting::reading;
         r.groups = {videoGroup(r, std::nullopt)};
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
+        ModelProbe::setCheck(s.m(), "C1", r);
     });
     shoot("copy-result", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(3, 0);
+        ModelProbe::setCheck(s.m(), "C1", result(3, 0));
         VerifiedCopy::Plan plan;
         plan.target = {"Work", "W1", "/media/W1"};
         plan.items = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4")};
@@ -195,7 +195,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         s.plug({"C1", "W1"});
         Check1Result r = result(3, 0);
         for (Check1Result::File& f : r.files) f.checking = true;
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
+        ModelProbe::setCheck(s.m(), "C1", r);
         ModelProbe::cards(s.m()).slot("C1", &CardSession::reading) = {1, 3};
         ModelProbe::announce(s.m(), AppModel::Field::reading);
     });
@@ -204,18 +204,18 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         s.plug({"C1", "W1"});
         Check1Result r = result(3, 0);
         r.groups = {videoGroup(r, "Clients/Acme/2024-05-03 Launch/Video")};
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
+        ModelProbe::setCheck(s.m(), "C1", r);
     });
     shoot("target", [](PopoverScene& s) {
         // Files no project folder is known for yet.
         s.plug({"C1", "W1"});
         Check1Result r = result(3, 0);
         r.groups = {videoGroup(r, std::nullopt)};
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
+        ModelProbe::setCheck(s.m(), "C1", r);
     });
     shoot("clashes", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(6, 0);
+        ModelProbe::setCheck(s.m(), "C1", result(6, 0));
         VerifiedCopy::Plan plan;
         plan.items = {item("C5.MP4")};
         plan.clashes = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4"), item("C3.MP4"), item("C4.MP4")};
@@ -223,22 +223,22 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
     });
     shoot("safe", [](PopoverScene& s) {
         s.plug({"C1", "W1", "B1"});
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(0, 3);
+        ModelProbe::setCheck(s.m(), "C1", result(0, 3));
     });
     shoot("only-on-computer", [](PopoverScene& s) {
         s.plug({"C1"});
         Check1Result r = result(0, 3);
         r.onlyOnComputer = true;
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = r;
+        ModelProbe::setCheck(s.m(), "C1", r);
     });
     // A checked card without photos or videos: its line and no action.
     shoot("empty", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(0, 0);
+        ModelProbe::setCheck(s.m(), "C1", result(0, 0));
     });
     shoot("other-drives", [](PopoverScene& s) {
         s.plug({"C1", "W1", "B1"});
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::check1) = result(0, 3);
+        ModelProbe::setCheck(s.m(), "C1", result(0, 3));
         ModelProbe::otherDrives(s.m())["V1"] = {"USB Stick", "/media/stick", "Not a camera card",
                                                QString("Veskar leaves it alone.")};
     });

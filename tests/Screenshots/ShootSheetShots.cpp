@@ -134,7 +134,7 @@ void newShoot(const QString& suffix, const std::function<void(QWidget&, const QS
     g.files << f.path;
     g.red = g.total = 1;
     r.groups.push_back(g);
-    ModelProbe::cards(none.m()).slot("CARD", &CardSession::check1) = r;
+    ModelProbe::setCheck(none.m(), "CARD", r);
     NewShootSheet clock(none.m(), QString("CARD"), {}, {}, media(f.day), false, true);
     clock.show();
     runUntil([&] { return clock.draft().clock.has_value(); }, 20000);

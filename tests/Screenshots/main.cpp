@@ -161,10 +161,8 @@ void mainWindowStates(const QString& suffix) {
     {
         Scene scene(everyKind);
         AppModel& m = scene.m();
-        ModelProbe::cards(m).slot("C1", &CardSession::check1) = cameras("C1", {"Sony FX3", "Sony A7 IV", "Sony FX3"});
-        ModelProbe::announce(m, AppModel::Field::check1);
-        ModelProbe::cards(m).slot("C2", &CardSession::check1) = coloured("C2", Status::green);
-        ModelProbe::announce(m, AppModel::Field::check1);
+        ModelProbe::setCheck(m, "C1", cameras("C1", {"Sony FX3", "Sony A7 IV", "Sony FX3"}));
+        ModelProbe::setCheck(m, "C2", coloured("C2", Status::green));
         ModelProbe::busy(m)["B1"] = "Reading…";
         ModelProbe::announce(m, AppModel::Field::busy);
         m.setSelection(QString("C1"));
@@ -644,8 +642,7 @@ void cardPageStates(const QString& suffix) {
     view.show();
     save(view, "card-not-checked" + suffix);
     const auto show = [&](const Check1Result& r, const QString& state) {
-        ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
-        ModelProbe::announce(m, AppModel::Field::check1);
+        ModelProbe::setCheck(m, "C1", r);
         save(view, "card-" + state + suffix);
     };
     const Check1Result fresh = cardOfFive();
@@ -720,9 +717,8 @@ void drivePageStates(const QString& suffix) {
         d.filesHashed = d.role == DriveRole::backup ? 500 : 1200;
     }
     ModelProbe::announce(m, AppModel::Field::drives);
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = cameras("C1", {"Sony FX3"});
-    ModelProbe::cards(m).slot("C2", &CardSession::check1) = coloured("C2", Status::green);
-    ModelProbe::announce(m, AppModel::Field::check1);
+    ModelProbe::setCheck(m, "C1", cameras("C1", {"Sony FX3"}));
+    ModelProbe::setCheck(m, "C2", coloured("C2", Status::green));
     m.setSelection(QString("W1"));
     MainView view(m);
     view.resize(1000, 700);
@@ -855,8 +851,7 @@ Check1Result cardTableCheck() {
 void cardTableStates(const QString& suffix) {
     Scene scene({{"C1", "A001 Sony", DriveRole::card, true}, {"W1", "Studio SSD", DriveRole::working, true}});
     AppModel& m = scene.m();
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = cardTableCheck();
-    ModelProbe::announce(m, AppModel::Field::check1);
+    ModelProbe::setCheck(m, "C1", cardTableCheck());
     CardFileTable table(m, *m.drive("C1"));
     table.resize(900, 260);
     table.show();
@@ -866,8 +861,7 @@ void cardTableStates(const QString& suffix) {
     save(table, "card-table-open" + suffix);
     Check1Result waiting = cardTableCheck();
     waiting.waiting = Check1Result::Waiting::workingDrive;
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = waiting;
-    ModelProbe::announce(m, AppModel::Field::check1);
+    ModelProbe::setCheck(m, "C1", waiting);
     save(table, "card-table-waiting" + suffix);
 }
 

@@ -53,8 +53,7 @@ protected:
         f.status = Status::green;
         f.day = "2024-05-03";
         r.files = {f};
-        ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
-        ModelProbe::announce(m, AppModel::Field::check1);
+        ModelProbe::setCheck(m, "C1", r);
     }
     static QPoint centreOf(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 

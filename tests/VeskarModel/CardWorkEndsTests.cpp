@@ -5,11 +5,14 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSemaphore>
+#include <QtConcurrent>
 #include <sys/stat.h>
 #include <unistd.h>
 
 // A card's work ended half-way, at each of its long steps (the copy, the
-// settle of the look-alike files on the working drive), by the card pulled
+// check against the working drive, the settle of the look-alike files on the
+// working drive), by the card pulled
 // out, the working drive pulled out or the model going. Whatever ends it:
 // nothing of the work outlives the end (no file of either volume stays open),
 // its progress and busy texts are withdrawn, nothing about a card that left is
@@ -20,7 +23,7 @@ namespace {
 
 constexpr int endsClipSize = 2000000;
 
-enum class LongStep { copy, settle };
+enum class LongStep { copy, check, settle };
 enum class HowItEnds { cardPulled, drivePulled, modelGone };
 
 struct WorkEnd {
@@ -81,6 +84,36 @@ protected:
                              30000));
     }
 
+    // Copies the card to the end (it is safe to format), then checks it again
+    // with every thread of the model's pool for such reads held: the check
+    // has begun (its busy text shows) and waits for its read of the catalog.
+    void checkHeldHalfWay() {
+        m().copy(s.card, false);
+        ASSERT_TRUE(runUntil([&] { return m().copying().empty(); }, 60000));
+        ASSERT_TRUE(finished(m().idle(), 60000));
+        ASSERT_EQ(Summary::cardHeadline(m().check1().at(s.card)), QString("Safe to format"));
+        QThreadPool& pool = m().pool(AppModel::Pool::userInitiated);
+        held = pool.maxThreadCount();
+        QSemaphore holding;
+        for (int i = 0; i < held; ++i) {
+            (void)QtConcurrent::run(&pool, [this, &holding] {
+                holding.release();
+                gate.acquire();
+            });
+        }
+        holding.acquire(held);
+        m().recheckCard(s.card);
+        ASSERT_TRUE(runUntil([&] { return m().busy().contains(s.card) && m().busy().at(s.card).startsWith("Checking against"); },
+                             30000));
+        ASSERT_FALSE(m().reading().contains(s.card));
+    }
+    // Lets the held threads go (the check's read runs then).
+    void letThePoolGo() { gate.release(std::exchange(held, 0)); }
+    void TearDown() override {
+        letThePoolGo();
+        Cards::TearDown();
+    }
+
     // Copies the card to the end, forgets every fingerprint of the card and of
     // its copies, and checks it again, slowed: it settles its clips against
     // the copies; waits until the first is settled.
@@ -122,6 +155,8 @@ protected:
 
     std::unique_ptr<MountedVolume> card, work;
     CardBeside s;
+    QSemaphore gate;
+    int held = 0;
 };
 
 TEST_P(CardWorkEnds, NothingOutlivesItAndNoFileIsLeftHalfNamed) {
@@ -135,6 +170,8 @@ TEST_P(CardWorkEnds, NothingOutlivesItAndNoFileIsLeftHalfNamed) {
     ready();
     if (c.step == LongStep::copy)
         copyUntilSecondClip();
+    else if (c.step == LongStep::check)
+        checkHeldHalfWay();
     else
         settleUntilFirstClip();
     if (HasFatalFailure()) return;
@@ -142,6 +179,7 @@ TEST_P(CardWorkEnds, NothingOutlivesItAndNoFileIsLeftHalfNamed) {
     if (c.end == HowItEnds::modelGone) {
         QElapsedTimer took;
         took.start();
+        letThePoolGo();
         release();
         // The copy still had most of a clip to go and the settle two clips, a
         // good part of a second each at this pace: they stopped rather than ran on.
@@ -161,6 +199,7 @@ TEST_P(CardWorkEnds, NothingOutlivesItAndNoFileIsLeftHalfNamed) {
     const QString gone = (cardPulled ? card : work)->mountPoint();
     ASSERT_TRUE(pullVolumeOut(gone));
     emit events().unmounted(gone);
+    letThePoolGo();
     ASSERT_TRUE(runUntil([&] { return m().copying().empty() && !m().reading().contains(s.card); }, 60000));
     ASSERT_TRUE(finished(m().idle(), 60000));
     EXPECT_EQ(openOn(cardPulled ? cardDevice : workDevice), QStringList()) << "the work let go of the volume that went";
@@ -190,6 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WorkEnd{"CopyCardPulled", LongStep::copy, HowItEnds::cardPulled},
                       WorkEnd{"CopyDrivePulled", LongStep::copy, HowItEnds::drivePulled},
                       WorkEnd{"CopyModelGone", LongStep::copy, HowItEnds::modelGone},
+                      WorkEnd{"CheckCardPulled", LongStep::check, HowItEnds::cardPulled},
+                      WorkEnd{"CheckDrivePulled", LongStep::check, HowItEnds::drivePulled},
+                      WorkEnd{"CheckModelGone", LongStep::check, HowItEnds::modelGone},
                       WorkEnd{"SettleCardPulled", LongStep::settle, HowItEnds::cardPulled},
                       WorkEnd{"SettleDrivePulled", LongStep::settle, HowItEnds::drivePulled},
                       WorkEnd{"SettleModelGone", LongStep::settle, HowItEnds::modelGone}),

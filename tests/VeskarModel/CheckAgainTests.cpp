@@ -78,8 +78,8 @@ TEST_F(CheckAgain, PopoverCard) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ModelProbe::cards(m).clear(&CardSession::check1);
-        ModelProbe::cards(m).open("A").check1 = result(c.a);
-        ModelProbe::cards(m).open("B").check1 = result(c.b);
+        ModelProbe::setCheck(m, "A", result(c.a));
+        ModelProbe::setCheck(m, "B", result(c.b));
         ModelProbe::popoverFocus(m) = c.focus;
         ModelProbe::lastCard(m) = c.last;
         ASSERT_TRUE(m.popoverCard());
@@ -115,7 +115,7 @@ TEST_F(CheckAgain, HomelessGroupsAndTheCameraClock) {
     group("2026-01-03", Status::red, "fine", "c", tomorrowAndMore);
     group("2026-01-04", Status::grey, std::nullopt, "d", tomorrowAndMore);
     group("2026-01-05", Status::green, std::nullopt, "e", tomorrowAndMore);
-    ModelProbe::cards(m).slot("C", &CardSession::check1) = r;
+    ModelProbe::setCheck(m, "C", r);
     ModelProbe::cards(m).slot("C", &CardSession::uncopyable) = {"used"};
 
     QStringList days;

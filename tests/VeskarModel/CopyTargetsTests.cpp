@@ -102,7 +102,7 @@ TEST_F(CopyTargets, PickingATarget) {
     ModelProbe::drives(m).push_back(*m.catalog().drive(cardId));
     ModelProbe::mounts(m)[cardId] = card.mountPoint();
     ModelProbe::cards(m).slot(cardId, &CardSession::cardTarget) = {"A", Reason::footage(2)};
-    ModelProbe::askingTarget(m) = {cardId};
+    ModelProbe::cards(m).open(cardId).askingTarget = true;
 
     m.chooseCopyTarget("C", cardId);
     EXPECT_EQ(m.cardTargets().at(cardId), (AppModel::CardTarget{"A", Reason::footage(2)}));

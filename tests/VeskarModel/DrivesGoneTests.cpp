@@ -80,7 +80,7 @@ TEST_F(DrivesGone, LosingTheWorkingDriveRerunsTheCardsChecks) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_EQ(m.checkTargets(cardId), (std::vector<Check1::Target>{{workId, work.mountPoint()}}));
-    ModelProbe::cards(m).slot(cardId, &CardSession::check1) = checked(cardId);
+    ModelProbe::setCheck(m, cardId, checked(cardId));
     ModelProbe::cards(m).slot(cardId, &CardSession::checkedAgainst) = {workId};
     HeldJob settling;
     ModelProbe::cards(m).slot(cardId, &CardSession::verifyJob) = settling.future();
@@ -121,7 +121,7 @@ TEST_F(DrivesGone, ACardWithNoTargetsLeftShowsItsPreview) {
     const ComputerFolders::Root root = ComputerFolders::use(folder, m.catalog(), true);
     ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_EQ(m.checkTargets(cardId).size(), 1u);
-    ModelProbe::cards(m).slot(cardId, &CardSession::check1) = checked(cardId);
+    ModelProbe::setCheck(m, cardId, checked(cardId));
     ModelProbe::cards(m).slot(cardId, &CardSession::checkedAgainst) = {root.id};
     ModelProbe::cards(m).slot(cardId, &CardSession::copyPlan) = {};
 

@@ -52,7 +52,7 @@ TEST_F(Filing, FilingDayReadsWhatTheModelKnowsOfTheCard) {
     late.day = "2024-05-02";
     check.files = {late};
     check.groups = {group("FX3", "2024-05-02", {late.path})};  // red with no destination: homeless
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = check;
+    ModelProbe::setCheck(m, "C1", check);
 
     CardMedia media;
     media.day = "2024-05-02";
@@ -149,7 +149,7 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     Check1Result check;
     check.groups = {group("FX3", "2024-05-01", {"b.mp4", "a.mp4"}), group("FX3", "2024-05-02", {"c.mp4"}),
                     group("A7", "2024-05-02", {"d.jpg"})};
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = check;
+    ModelProbe::setCheck(m, "C1", check);
     const std::map<QString, QString> chosen = {
         {"a.mp4", "Clients/Acme/Launch/A"}, {"b.mp4", "Clients/Acme/Launch/B"}, {"c.mp4", "Clients/Acme/Launch/C"}};
 

@@ -249,7 +249,7 @@ TEST_F(Intro, OnlyTheLatestPopUpIsHeldAndReleasedWhenItStillMatters) {
     }
     AppModel& m = started();
     ASSERT_TRUE(finished(m.idle()));
-    ModelProbe::cards(m).slot(card.uuid, &CardSession::check1) = Check1Result{};
+    ModelProbe::setCheck(m, card.uuid, Check1Result{});
 
     m.popUpOrHold("now");
     EXPECT_EQ(record->of("needsAttention"), QStringList{"needsAttention now"});

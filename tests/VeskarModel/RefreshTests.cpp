@@ -69,7 +69,7 @@ TEST_F(Refresh, SelectionFallsBack) {
 // set of mounts changed.
 TEST_F(Refresh, ReplansOnlyWhenMountsChange) {
     AppModel& m = start();
-    ModelProbe::cards(m).slot("CARD", &CardSession::check1) = Check1Result{};
+    ModelProbe::setCheck(m, "CARD", Check1Result{});
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
     // A queued backup whose drive is not known yet waits for the refresh that mounts it.

@@ -289,7 +289,7 @@ TEST_F(Targets, TheDriveHoldingTheCardsFilesWinsAndTheCardIsCheckedAgainstIt) {
 TEST_F(Targets, NoDecisionIsMadeWhereNoneIsNeededAndThePickStands) {
     AppModel& m = startAndPlug();
     const auto ask = [&] {
-        ModelProbe::askingTarget(m).insert(card);
+        ModelProbe::cards(m).open(card).askingTarget = true;
         ModelProbe::cards(m).drop(card, &CardSession::cardTarget);
     };
 

@@ -70,7 +70,7 @@ TEST_F(Colours, ColoursByRoleAndResult) {
             if (c.role == DriveRole::working)
                 ModelProbe::check2(m)["C"] = backupResult(c.result);
             else
-                ModelProbe::cards(m).slot("C", &CardSession::check1) = cardResult(c.result);
+                ModelProbe::setCheck(m, "C", cardResult(c.result));
         }
         EXPECT_EQ(m.status(d), c.colour);
     }
@@ -90,7 +90,7 @@ TEST_F(Colours, CardsOnAPageAndTheMenuBar) {
 
     Check1Result red = cardResult("red");
     red.cardUUID = "B";
-    ModelProbe::cards(m).slot("B", &CardSession::check1) = red;
+    ModelProbe::setCheck(m, "B", red);
     ModelProbe::cards(m).slot("A", &CardSession::reading) = {3, 9};
     const std::vector<AppModel::CardOnPage> page = m.cardsOnPage(work);
     ASSERT_EQ(page.size(), 2u);

@@ -86,7 +86,7 @@ TEST_F(TrayState, StateOverThePluggedInCards) {
             const QString id = QStringLiteral("CARD%1").arg(i);
             drives.push_back(CatalogRows::drive(id, id, DriveRole::card));
             ModelProbe::mounts(m)[id] = "/media/" + id;
-            if (!card.result.isEmpty()) ModelProbe::cards(m).slot(id, &CardSession::check1) = resultOf(card.result, id);
+            if (!card.result.isEmpty()) ModelProbe::setCheck(m, id, resultOf(card.result, id));
             if (card.copy) {
                 VerifiedCopy::Progress p;
                 p.bytesDone = card.copy->first;
@@ -98,7 +98,7 @@ TEST_F(TrayState, StateOverThePluggedInCards) {
         }
         // An unplugged card never counts.
         drives.push_back(CatalogRows::drive("GONE", "Gone", DriveRole::card));
-        ModelProbe::cards(m).slot("GONE", &CardSession::check1) = resultOf("red", "GONE");
+        ModelProbe::setCheck(m, "GONE", resultOf("red", "GONE"));
         ModelProbe::drives(m) = drives;
         const MenuBarState got = m.menuBarState();
         EXPECT_EQ(got.kind(), c.state.kind());

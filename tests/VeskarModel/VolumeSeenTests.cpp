@@ -175,7 +175,7 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
 
     HeldJob checking;
     ModelProbe::cards(m).slot(id, &CardSession::verifyJob) = checking.future();
-    ModelProbe::cards(m).slot(id, &CardSession::check1) = Check1Result{};
+    ModelProbe::setCheck(m, id, Check1Result{});
     m.volumeSeen(b.mountPoint(), false);
     ASSERT_TRUE(finished(m.volumeSeen(a.mountPoint(), false)));
     EXPECT_TRUE(checking.future().isCanceled());

@@ -85,7 +85,7 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
         group("C", "2024-05-03", {"C.MP4"}, Status::red, launch + "/Video/C", 4),
         group("D", "2024-05-03", {"D.MP4"}, Status::red, std::nullopt),
     };
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = checkOf(groups);
+    ModelProbe::setCheck(m, "C1", checkOf(groups));
     ASSERT_TRUE(finished(m.readCardFacts("C1")));
 
     const struct {
@@ -126,7 +126,7 @@ TEST_F(WhereFilesGo, CardFactsAreReadOffTheGuiThreadAndKeptUntilTheNextRead) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
     const QString fx3 = launch + "/Video/FX3";
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = checkOf({group("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)});
+    ModelProbe::setCheck(m, "C1", checkOf({group("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)}));
     FileRecord row;
     row.drive = "C1";
     row.path = "F.MP4";
@@ -171,7 +171,7 @@ TEST_F(WhereFilesGo, CardFactsFollowTheModelsOwnChanges) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
     const Check1Result::Group red = group("FX3", "2024-05-02", {"F.MP4"}, Status::red, std::nullopt);
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = checkOf({red});
+    ModelProbe::setCheck(m, "C1", checkOf({red}));
     ASSERT_TRUE(finished(m.readCardFacts("C1")));
     EXPECT_FALSE(m.missingDestination("C1", std::nullopt));
 
@@ -198,7 +198,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
     const QString fx3 = launch + "/Video/FX3";
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = checkOf({group("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)});
+    ModelProbe::setCheck(m, "C1", checkOf({group("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)}));
     // A card folder holding the clip, so that the plan made afterwards has it to copy.
     const QString card = space.path() + "/card";
     ASSERT_TRUE(QDir().mkpath(card));
@@ -267,7 +267,7 @@ TEST_F(WhereFilesGo, AskDontCountCountsTheCardsFiles) {
         f.path = QString::fromLatin1(path);
         check.files.push_back(f);
     }
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = check;
+    ModelProbe::setCheck(m, "C1", check);
     const struct {
         QString ext, card;
         int64_t count;
@@ -380,7 +380,7 @@ TEST_F(WhereFilesGo, SetAsideWritesTheKeysOfRedSuggestedGroups) {
         check.cardUUID = "C1";
         check.targetUUID = "W";
         check.groups = groups;
-        ModelProbe::cards(m).slot("C1", &CardSession::check1) = check;
+        ModelProbe::setCheck(m, "C1", check);
         for (const Check1Result::Group& g : groups) {
             catalog.setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, "C1", "W", g),
                                g.suggest);
@@ -460,7 +460,7 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
                 clip.capture = Date::fromQDateTime(QDateTime(QDate::fromString(*c.firstDay, Qt::ISODate), QTime(10, 0)));
                 check.files = {clip};
             }
-            ModelProbe::cards(m).slot("C1", &CardSession::check1) = check;
+            ModelProbe::setCheck(m, "C1", check);
         }
         ASSERT_TRUE(finished(m.readCardFacts("C1")));
         const std::optional<DriveRecord> needs = m.needsFolderSetup("C1");
@@ -634,7 +634,7 @@ TEST_F(WhereFilesGo, ShortcutCardChoice) {
         ModelProbe::cards(m).clear(&CardSession::copyPlan);
         ModelProbe::cards(m).clear(&CardSession::copying);
         for (const QString& id : c.ready) {
-            ModelProbe::cards(m).slot(id, &CardSession::check1) = Check1Result{};
+            ModelProbe::setCheck(m, id, Check1Result{});
             ModelProbe::cards(m).slot(id, &CardSession::copyPlan) = plan;
         }
         ModelProbe::cards(m).slot("A", &CardSession::check1);  // a check still waiting is not ready
@@ -684,7 +684,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
     check.groups = {group("FX3", "2024-05-02", {"A.MP4"}, Status::red, std::nullopt, 2),
                     group("FX3", "2024-05-03", {"B.MP4"}, Status::red, std::nullopt, 3),
                     group("A7", "2024-05-03", {"C.MP4"}, Status::green, std::nullopt)};
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = check;
+    ModelProbe::setCheck(m, "C1", check);
     QStringList asked;
     std::optional<QString> answer;
     m.hooks().folderPicking.chooseFolder = [&](const QString& from, const QString& button, const QString& message) {
@@ -717,7 +717,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
             // Set the day the way the forms do: by setting the card's suggestions aside.
             m.setAsideSuggestions("C1", c.formDay);
             ASSERT_TRUE(finished(m.idle()));
-            ModelProbe::cards(m).slot("C1", &CardSession::check1) = check;
+            ModelProbe::setCheck(m, "C1", check);
         }
         asked.clear();
         answer = c.answer;
@@ -760,7 +760,7 @@ TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
         f.status = Status::red;
         check.files.push_back(f);
     }
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = check;
+    ModelProbe::setCheck(m, "C1", check);
     Openings seen;
     seen.install(m, true);
     m.hooks().windows.builtInScreen = [] { return QStringLiteral("eDP-1"); };

@@ -453,10 +453,10 @@ TEST_F(CardPageTest, CopyTargetBlockCaseByCaseAndWhatEachButtonDoes) {
 
     // Asking for the target: a caption and nothing to press.
     check(halfCopied());
-    ModelProbe::askingTarget(m).insert("C1");
+    ModelProbe::cards(m).open("C1").askingTarget = true;
     ModelProbe::announce(m, AppModel::Field::askingTarget);
     EXPECT_EQ(pieceNames(header().pieces), QStringList{"caption:Pick a drive below"});
-    ModelProbe::askingTarget(m).clear();
+    ModelProbe::cards(m).clear(&CardSession::askingTarget);
 
     // No suggestion, a project of that day: the menu and "Add to".
     ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {AddToShoot::Shoot{"Acme", "Launch", project}};
@@ -830,7 +830,7 @@ TEST_F(CardPageTest, NotesStandUnderTheHeaderOnlyWhenTheirConditionsHold) {
     m.previewBusy("C1", std::nullopt);
 
     check(halfCopied());
-    ModelProbe::askingTarget(m).insert("C1");
+    ModelProbe::cards(m).open("C1").askingTarget = true;
     ModelProbe::announce(m, AppModel::Field::askingTarget);
     CardView page(m, card());
     EXPECT_NE(page.findChild<TargetQuestion*>(), nullptr);

@@ -601,7 +601,7 @@ TEST_F(IntroPages, AFirstRunByClicksAndByKeys) {
     AppModel& m = started();
     FolderTemplate::classic(NewShoot::DateStyle::iso).save(work.uuid, m.catalog());
     ASSERT_TRUE(finished(m.idle()));
-    ModelProbe::cards(m).slot(card.uuid, &CardSession::check1) = Check1Result{};
+    ModelProbe::setCheck(m, card.uuid, Check1Result{});
     m.startIntro(false);
     EXPECT_EQ(record->of("showSetup").size(), 1);
     SetupWindow w(m);

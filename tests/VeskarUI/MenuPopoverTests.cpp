@@ -139,8 +139,7 @@ TEST_F(MenuPopover, CallsInOrderAndAFormInPlaceOfTheColumn) {
     r.target = "Work";
     r.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 2, 6), QTime(12, 0)));
     r.files = {file("A.MOV", Status::red)};
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
-    ModelProbe::announce(m, AppModel::Field::check1);
+    ModelProbe::setCheck(m, "C1", r);
     settle();
     PopoverActions* actions = view.card()->actions();
     EXPECT_EQ(actions->block(), PopoverPresenter::Block::plugIn);
@@ -165,8 +164,7 @@ TEST_F(MenuPopover, CallsInOrderAndAFormInPlaceOfTheColumn) {
 TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     AppModel& m = start();
     plugCard(m, "C1", "Card A");
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = safeResult();
-    ModelProbe::announce(m, AppModel::Field::check1);
+    ModelProbe::setCheck(m, "C1", safeResult());
     TrayPopoverController::Screens screens;
     screens.all = [] { return QList<TrayPopoverController::Screen>{{"eDP-1", {0, 0, 1920, 1080}, {0, 28, 1920, 1052}}}; };
     screens.primary = [] { return 0; };
@@ -235,8 +233,7 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     EXPECT_FALSE(m.copying().contains("C1"));
 
     // Back to safe, opened again: Return closes it, then ejects the card.
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = safeResult();
-    ModelProbe::announce(m, AppModel::Field::check1);
+    ModelProbe::setCheck(m, "C1", safeResult());
     settle();
     controller.show(false);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -253,7 +250,7 @@ TEST_F(MenuPopover, ACopyKeepsTheOrbAndItsNoteAtFullWidth) {
     plugCard(m, "C1", "Card A");
     Check1Result r = safeResult();
     r.files = {file("A.MOV", Status::red), file("B.MOV", Status::red)};
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
+    ModelProbe::setCheck(m, "C1", r);
     VerifiedCopy::Progress p;
     p.file = 1;
     p.files = 2;
@@ -286,8 +283,7 @@ TEST_F(MenuPopover, TheOnlyOnComputerAnswerAndNoteShowWhole) {
     plugCard(m, "C1", "Card A");
     Check1Result r = safeResult();
     r.onlyOnComputer = true;
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
-    ModelProbe::announce(m, AppModel::Field::check1);
+    ModelProbe::setCheck(m, "C1", r);
     TrayPopover popover(m);
     popover.open(QPoint(0, 0), false, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));

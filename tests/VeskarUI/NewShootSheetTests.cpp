@@ -286,8 +286,7 @@ TEST_F(NewShootSheets, AWrongCameraClockDatesTheProjectTodayUntilTheCardsDateIsC
     g.files << f.path;
     g.red = g.total = 1;
     r.groups.push_back(g);
-    ModelProbe::cards(m).slot(cardId, &CardSession::check1) = r;
-    ModelProbe::announce(m, AppModel::Field::check1);
+    ModelProbe::setCheck(m, cardId, r);
 
     NewShootSheet sheet(m, cardId, {}, {}, cardMedia(day));
     sheet.show();

@@ -190,7 +190,7 @@ TEST_F(PopoverModel, HeaderFollowsTheCard) {
     r.target = "Work";
     r.targetPluggedIn = true;
     r.files = {file("A.MOV", Status::red), file("B.MOV", Status::green)};
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
+    ModelProbe::setCheck(m, "C1", r);
     h = header(m, card);
     EXPECT_FALSE(h.spinning);
     EXPECT_EQ(h.mood, OrbMood::missing);
@@ -207,13 +207,13 @@ TEST_F(PopoverModel, HeaderFollowsTheCard) {
     ModelProbe::cards(m).drop("C1", &CardSession::copying);
 
     r.waiting = Check1Result::Waiting::workingDrive;
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
+    ModelProbe::setCheck(m, "C1", r);
     h = header(m, card);
     EXPECT_TRUE(h.notChecked);
     EXPECT_EQ(h.mood, OrbMood::waiting);
 
     // A result with no files shows the header alone.
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = Check1Result{};
+    ModelProbe::setCheck(m, "C1", Check1Result{});
     EXPECT_FALSE(header(m, card).actions);
 }
 
@@ -250,7 +250,7 @@ TEST_F(PopoverModel, BlockFollowsTheVerdict) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelProbe::cards(m).slot("C1", &CardSession::check1) = c.result;
+        ModelProbe::setCheck(m, "C1", c.result);
         const BlockFacts f = blockFacts(m, card, c.result);
         EXPECT_EQ(CardVerdicts::text(f.verdict).toStdString(), CardVerdicts::text(c.verdict).toStdString());
         EXPECT_EQ(int(chooseBlock(f)), int(c.want));
@@ -272,15 +272,15 @@ TEST_F(PopoverModel, ShortLinesByRoleStatusAndBackupSwitch) {
     r.target = "Work";
     r.targetPluggedIn = true;
     r.files = {file("A", Status::red), file("B", Status::red), file("C", Status::green)};
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = r;
+    ModelProbe::setCheck(m, "C1", r);
     r.files = {file("A", Status::green)};
-    ModelProbe::cards(m).slot("C2", &CardSession::check1) = r;
+    ModelProbe::setCheck(m, "C2", r);
     Check1Result computerOnly = r;
     computerOnly.onlyOnComputer = true;
-    ModelProbe::cards(m).slot("C3", &CardSession::check1) = computerOnly;
+    ModelProbe::setCheck(m, "C3", computerOnly);
     Check1Result memory = r;
     memory.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 2, 6), QTime(12, 0)));
-    ModelProbe::cards(m).slot("C4", &CardSession::check1) = memory;
+    ModelProbe::setCheck(m, "C4", memory);
 
     m.setShowBackups(false);
     EXPECT_EQ(s(detailLine(m, work, Status::red)), "Working drive");
@@ -320,7 +320,7 @@ TEST_F(PopoverModel, StatusSlotsAndTheRowsListed) {
     EXPECT_EQ(statusSlot(m, other), Slot{});
     Check1Result waiting;
     waiting.waiting = Check1Result::Waiting::workingDrive;
-    ModelProbe::cards(m).slot("C2", &CardSession::check1) = waiting;
+    ModelProbe::setCheck(m, "C2", waiting);
     EXPECT_EQ(statusSlot(m, other), (Slot{"Not checked yet", std::nullopt}));
     ModelProbe::driveSession(m, "B1").fingerprinting = AppModel::KnowProgress{0, 0};
     EXPECT_EQ(statusSlot(m, backup), (Slot{"Fingerprinting 100%", std::nullopt}));  // nothing to do is all done
@@ -332,7 +332,7 @@ TEST_F(PopoverModel, StatusSlotsAndTheRowsListed) {
     green.target = "Work";
     green.targetPluggedIn = true;
     green.files = {file("A", Status::green)};
-    ModelProbe::cards(m).slot("C2", &CardSession::check1) = green;
+    ModelProbe::setCheck(m, "C2", green);
     EXPECT_EQ(statusSlot(m, other), (Slot{"Safe to format", Status::green}));
 
     // The popover's own card, drives away and drives without a role are not listed.

@@ -54,7 +54,7 @@ protected:
         f.path = "DCIM/A.MOV";
         f.status = Status::green;
         r.files.push_back(f);
-        ModelProbe::cards(m).slot("CARD", &CardSession::check1) = r;
+        ModelProbe::setCheck(m, "CARD", r);
         ModelProbe::copyingEdited(m);
     }
 
