@@ -15,7 +15,9 @@ Written copyReadAhead(int index, const Item& item, const Plan& plan, const ReadA
 
     // State 1 begins: the temporary file exists, and every failure from here on
     // removes it (or names it as a leftover).
-    Written w{index, TempFile::create(index, item, plan.target.mount + u'/' + item.folder, plan), companionWasThere, {}, nullptr};
+    std::shared_ptr<TempFile> temp = ahead.temp;
+    if (!temp) temp = TempFile::create(index, item, plan.target.mount + u'/' + item.folder, plan);
+    Written w{index, std::move(temp), companionWasThere, {}, nullptr};
     auto fail = [&](CopyError error) -> CopyError {
         if (auto left = discard(w)) error.leftover = left;
         return error;

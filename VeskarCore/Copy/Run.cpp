@@ -4,6 +4,7 @@
 #include "VeskarCore/Copy/Private/ReadAhead.h"
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Copy/Private/Steps.h"
+#include "VeskarCore/Copy/Private/TempFilesAhead.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QHash>
@@ -138,6 +139,7 @@ public:
         if (!stop) {
             stop = items();
             // The card is let go as soon as nothing more is copied from it.
+            tempsAhead_.reset();
             ahead_.reset();
             driveWriter_.reset();
             if (stop)
@@ -228,7 +230,11 @@ private:
         if (!tuning_.serial && !tuning_.pace && tuning_.readAheadFiles > 0 &&
             !(Seam::active() && Seam::finishEachBeforeNext())) {
             driveWriter_.emplace();
-            ahead_.emplace(plan_, tuning_.directFrom, tuning_.readAheadFiles, tuning_.readAheadBytes);
+            ahead_.emplace(plan_, tuning_.directFrom, tuning_.readAheadFiles, tuning_.readAheadBytes,
+                           tuning_.readAheadThreads);
+            // Their temporary files are made ahead too, off the copying thread.
+            if (tuning_.tempFilesAhead)
+                tempsAhead_.emplace(plan_, [this](int index) { return ahead_->covers(index); }, tuning_.readAheadFiles);
         }
 
         for (int i = 0; i < files; ++i) {
@@ -276,7 +282,7 @@ private:
                 writing_.pop_front();
             }
             ReadAlready already;
-            if (ahead_) already = {ahead_->take(i), &*driveWriter_};
+            if (ahead_) already = {ahead_->take(i), &*driveWriter_, tempsAhead_ ? tempsAhead_->take(i) : nullptr};
             std::optional<Written> written;
             try {
                 written = copyOne(i, item, plan_, rules_, tuning_, flush, piece, onChunk, already);
@@ -407,6 +413,7 @@ private:
     std::deque<std::shared_ptr<Writing>> writing_;  // small files written behind, oldest first
     std::optional<DriveWriter> driveWriter_;        // writes the files read ahead
     std::optional<ReadAhead> ahead_;                // reads small files ahead of their copy
+    std::optional<TempFilesAhead> tempsAhead_;      // makes their temporary files ahead (uses ahead_)
 };
 
 }  // namespace

@@ -82,6 +82,12 @@ struct Tuning {
     // counted until it is written.
     int readAheadFiles = 8;
     int64_t readAheadBytes = 16777216;  // 16 MiB
+    // This many of them are read at once: a card, or a disk that is being
+    // written too, answers several reads in flight faster than one at a time.
+    int readAheadThreads = 2;
+    // The unnamed temporary files of the files read ahead are made ahead of
+    // their copy too, as many files ahead, off the copying thread.
+    bool tempFilesAhead = true;
 };
 
 // What a run checks before it writes, built from the catalog by rules(); tests

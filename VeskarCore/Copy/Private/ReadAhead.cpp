@@ -20,6 +20,7 @@ struct AheadState {
     int64_t limit = 0;
     int64_t held = 0;     // bytes of files being read, read, or being written
     int wanted = 0;       // the copy takes this item next
+    int next = 0;         // the next item a reading thread looks at
     bool stopped = false;
     std::map<int, std::shared_ptr<AheadFile>> ready;  // read, not yet taken
 };
@@ -35,14 +36,15 @@ AheadFile::~AheadFile() {
     state_->cond.notify_all();
 }
 
-ReadAhead::ReadAhead(const Plan& plan, int64_t directFrom, int files, int64_t bytes)
+ReadAhead::ReadAhead(const Plan& plan, int64_t directFrom, int files, int64_t bytes, int threads)
     : plan_(plan), directFrom_(directFrom), files_(files), state_(std::make_shared<AheadState>()) {
     state_->limit = bytes;
     auto log = ReadOnlyFile::readLog();
-    thread_ = std::jthread([this, log] {
-        ReadOnlyFile::ReadLogBinding binding(log);
-        loop();
-    });
+    for (int t = 0; t < std::max(1, threads); ++t)
+        threads_.emplace_back([this, log] {
+            ReadOnlyFile::ReadLogBinding binding(log);
+            loop();
+        });
 }
 
 ReadAhead::~ReadAhead() {
@@ -51,7 +53,7 @@ ReadAhead::~ReadAhead() {
         state_->stopped = true;
     }
     state_->cond.notify_all();
-    thread_.join();
+    for (auto& t : threads_) t.join();
     // Let go outside the lock: each file gives its bytes back under it.
     std::map<int, std::shared_ptr<AheadFile>> left;
     {
@@ -96,12 +98,16 @@ std::shared_ptr<AheadFile> ReadAhead::take(int index) {
 
 void ReadAhead::loop() {
     const int items = static_cast<int>(plan_.items.size());
-    for (int k = 0; k < items; ++k) {
-        if (!covers(k)) continue;
-        const int64_t size = plan_.items[static_cast<size_t>(k)].size;
+    for (;;) {
+        int k = 0;
         std::shared_ptr<AheadFile> file;
         {
             std::unique_lock l(state_->lock);
+            // The threads take the files in plan order, one each.
+            while (state_->next < items && !covers(state_->next)) ++state_->next;
+            if (state_->next >= items) return;
+            k = state_->next;
+            const int64_t size = plan_.items[static_cast<size_t>(k)].size;
             // No further ahead than the window, and within the bytes allowed;
             // a file the copy has already moved past is not read at all.
             state_->cond.wait(l, [&] {
@@ -109,6 +115,9 @@ void ReadAhead::loop() {
                        (k < state_->wanted + files_ && (state_->held == 0 || state_->held + size <= state_->limit));
             });
             if (state_->stopped) return;
+            if (state_->next != k) continue;  // another thread took it meanwhile
+            state_->next = k + 1;
+            state_->cond.notify_all();
             if (k < state_->wanted) continue;
             state_->held += size;
             file = std::make_shared<AheadFile>(state_, size);

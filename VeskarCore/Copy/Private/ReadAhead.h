@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace ReadOnlyFile { class AlignedBuffer; }
 
@@ -39,7 +40,7 @@ private:
     int64_t held_;
 };
 
-// Reads the plan's small files from the card on a thread of its own, in plan
+// Reads the plan's small files from the card on threads of its own, in plan
 // order and ahead of the copy, so that the copying thread only fingerprints
 // them: at most `files` files and `bytes` bytes ahead (the bytes stay counted
 // until each file's copy lets them go). Nothing is checked or kept here: the
@@ -50,7 +51,8 @@ public:
     static constexpr int64_t fileLimit = 8388608;  // 8 MiB
 
     // Files written past memory (from `directFrom` on) are left to the copy.
-    ReadAhead(const Plan& plan, int64_t directFrom, int files, int64_t bytes);
+    // `threads` files are read at once.
+    ReadAhead(const Plan& plan, int64_t directFrom, int files, int64_t bytes, int threads = 1);
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -69,7 +71,7 @@ private:
     const int64_t directFrom_;
     const int files_;
     std::shared_ptr<AheadState> state_;
-    std::jthread thread_;
+    std::vector<std::jthread> threads_;
 };
 
 }  // namespace VerifiedCopy

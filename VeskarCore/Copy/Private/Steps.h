@@ -120,6 +120,7 @@ struct AheadFile;
 struct ReadAlready {
     std::shared_ptr<AheadFile> file;
     DriveWriter* writer = nullptr;
+    std::shared_ptr<TempFile> temp;  // its unnamed temporary file, made ahead (TempFilesAhead), if any
 };
 
 // Copies item `index` into its hidden temporary file; throws CopyError. A

@@ -350,3 +350,96 @@ TEST(VerifiedCopyOverlap, TheReadAheadStaysWithinItsFilesAndBytes) {
         EXPECT_EQ(readNow().count(8), 0U);
     }
 }
+
+namespace {
+
+// Descriptors this process still holds on files or folders of the drive: an
+// unnamed temporary file held open keeps its blocks.
+QStringList openOnDrive(const QString& drive) {
+    QStringList open;
+    const QDir fds("/proc/self/fd");
+    for (const QString& fd : fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.startsWith(drive + "/") || target == drive) open << target;
+    }
+    return open;
+}
+
+}  // namespace
+
+// The unnamed temporary files of the next small files are made on a thread of
+// their own, ahead of their copy. One made ahead is only ever its own file's:
+// a run stopped while later ones are made leaves no name, no hidden copy and
+// no descriptor on the drive; a file that could not be made ahead is made by
+// its copy, which meets the failure itself when it fails there too.
+TEST(VerifiedCopyOverlap, TemporaryFilesMadeAheadOfTheirCopy) {
+    struct Case {
+        const char* what;
+        bool stopAtThird;      // the user stops the copy when it takes up the third file
+        bool failAheadOnly;    // making the third file's temporary file fails off the copying thread only
+        bool failEverywhere;   // and on the copying thread too
+    };
+    for (const Case& c : {Case{"stopped while later files are made ahead", true, false, false},
+                          Case{"making one ahead fails", false, true, false},
+                          Case{"making it fails for its copy too", false, false, true}}) {
+        SCOPED_TRACE(c.what);
+        CopyBench b;
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        for (int i = 0; i < 8; ++i) b.addFile(QString("S%1.JPG").arg(i), 300'000 + i, i + 1);
+        std::mutex lock;
+        std::condition_variable cond;
+        std::thread::id copying;
+        std::set<int> madeAhead;  // items whose temporary file was made off the copying thread
+        TestFaults f;
+        f.batched = true;
+        f.onCall = [&](Call call, int item) {
+            if (call != Call::create) return 0;
+            std::lock_guard l(lock);
+            const bool ahead = std::this_thread::get_id() != copying;
+            if (ahead) madeAhead.insert(item);
+            cond.notify_all();
+            if (item == 2 && (c.failEverywhere || (c.failAheadOnly && ahead))) return EROFS;
+            return 0;
+        };
+        const Report r = b.run(
+            [&](const Progress& p) {
+                std::unique_lock l(lock);
+                copying = std::this_thread::get_id();
+                // The first file is copied once the fourth's temporary file was made ahead.
+                if (p.file == 1) {
+                    EXPECT_TRUE(cond.wait_for(l, std::chrono::seconds(10), [&] { return madeAhead.contains(3); }));
+                }
+                if (!c.stopAtThird || p.file != 3) return true;
+                // Stopped once files past the third were made ahead.
+                EXPECT_TRUE(cond.wait_for(l, std::chrono::seconds(10), [&] { return madeAhead.contains(5); }));
+                return false;
+            },
+            {}, &f);
+        EXPECT_TRUE(madeAhead.contains(3));
+        for (int i : {0, 1}) {
+            EXPECT_EQ(r.outcomes[i].result, Result::copied()) << i;
+            EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + r.outcomes[i].item.source, b.target(r.outcomes[i].item.name)), "") << i;
+        }
+        if (c.failAheadOnly) {
+            for (int i = 2; i < 8; ++i) {
+                EXPECT_EQ(r.outcomes[i].result, Result::copied()) << i;
+                EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + r.outcomes[i].item.source, b.target(r.outcomes[i].item.name)), "")
+                    << i;
+            }
+            EXPECT_TRUE(r.complete());
+        } else {
+            if (c.stopAtThird) {
+                EXPECT_EQ(r.stopped, "You stopped the copy.");
+                EXPECT_EQ(r.outcomes[2].result.kind, Result::Case::notStarted);
+            } else {
+                EXPECT_EQ(r.outcomes[2].result, Result::failed("Read-only file system"));
+                EXPECT_EQ(r.stopped, "The copy stopped: Read-only file system");
+            }
+            for (int i = 3; i < 8; ++i) EXPECT_EQ(r.outcomes[i].result.kind, Result::Case::notStarted) << i;
+            for (int i = 2; i < 8; ++i) EXPECT_FALSE(QFile::exists(b.target(r.outcomes[i].item.name))) << i;
+        }
+        EXPECT_EQ(b.temporaries(), QStringList());
+        EXPECT_TRUE(r.leftovers.isEmpty());
+        EXPECT_EQ(openOnDrive(b.drive), QStringList());
+    }
+}
