@@ -31,7 +31,9 @@
 // (each round also copies with durable pieces of this size in place of the
 // copy's default, right after the default copy, and prints both),
 // --without-read-ahead (each round also copies with no small files read ahead
-// of their copy, right after the default copy, and prints both).
+// of their copy, right after the default copy, and prints both),
+// --without-temp-files-ahead (the same, with no temporary files made ahead of
+// their copy), --read-ahead-threads N (the same, with N threads reading ahead).
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/Private/Engine.h"
 #include "VeskarCore/Copy/Private/Seam.h"
@@ -51,8 +53,10 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -194,9 +198,26 @@ public:
     bool finishEachBeforeNext() const override { return false; }  // batches, as a normal run
     int fail(Call call, int item) override {
         if (call == Call::write || call == Call::sync || call == Call::readBack || call == Call::readSource ||
-            call == Call::name)
+            call == Call::name || call == Call::create)
             note(item, static_cast<int>(call), false);
+        if (call == Call::syncVolume) {
+            std::lock_guard l(lock_);
+            volumeSyncs_.push_back(since(start_));
+        }
+        if (call == Call::create) {
+            std::lock_guard l(lock_);
+            (std::this_thread::get_id() == copying_ ? madeByCopy_ : madeAhead_) += 1;
+        }
         return 0;
+    }
+    // The run's progress, on the copying thread: its first call for a file is
+    // where the copying thread takes that file up.
+    bool progress(const VerifiedCopy::Progress& p) {
+        const double t = since(start_);
+        std::lock_guard l(lock_);
+        taken_.try_emplace(p.file - 1, t);
+        copying_ = std::this_thread::get_id();
+        return true;
     }
     void at(VerifiedCopy::Seam::Step& step) override {
         if (step.point != Point::beforeItem && step.point != Point::spaceCheck) note(step.item, static_cast<int>(step.point), true);
@@ -263,6 +284,62 @@ public:
                         cadence / gaps * 1e3, reading / reads * 1e3);
     }
 
+    // Where the copying thread's time goes, file by file: from taking a file up
+    // to having fingerprinted it (the look-ups, the card's bytes awaited, its
+    // temporary file made unless it was made ahead, the fingerprint), and from
+    // there to taking up the next (handing the bytes to a writer, and at the
+    // end of a batch waiting for the batch before it to be finished). The card
+    // is waited for when the last read of a file (its end) began after the
+    // copy took the file up.
+    void printCopyingThread(const std::vector<int64_t>& sizes) const {
+        auto step = [&](int item, int key, bool point, bool firstTime) -> std::optional<double> {
+            const auto steps = steps_.find(item);
+            if (steps == steps_.end()) return std::nullopt;
+            const auto found = steps->second.find(std::make_pair(point, key));
+            if (found == steps->second.end()) return std::nullopt;
+            return firstTime ? found->second.first : found->second.second;
+        };
+        const VerifiedCopy::Tuning tuning;
+        std::set<int> closing;  // files that close a batch
+        int inBatch = 0;
+        int64_t bytes = 0;
+        for (int i = 0; i < static_cast<int>(sizes.size()); ++i) {
+            ++inBatch;
+            bytes += sizes[i];
+            if (inBatch >= tuning.batchFiles || bytes >= tuning.batchBytes) {
+                closing.insert(i);
+                inBatch = 0;
+                bytes = 0;
+            }
+        }
+        double copying = 0, after = 0, afterClosing = 0, card = 0;
+        int files = 0, closed = 0;
+        for (int i = 0; i + 1 < static_cast<int>(sizes.size()); ++i) {
+            const auto taken = taken_.find(i), next = taken_.find(i + 1);
+            const auto hashed = step(i, static_cast<int>(Point::chunk), true, true);
+            if (taken == taken_.end() || next == taken_.end() || !hashed) continue;
+            copying += *hashed - taken->second;
+            if (closing.contains(i)) {
+                afterClosing += next->second - *hashed;
+                ++closed;
+            } else {
+                after += next->second - *hashed;
+            }
+            if (const auto read = step(i, static_cast<int>(Call::readSource), false, false))
+                card += std::max(0.0, *read - taken->second);
+            ++files;
+        }
+        if (files == 0) return;
+        std::printf("  the copying thread, per file on average: %.2f ms from taking it up to its fingerprint (of which "
+                    "about %.2f ms waiting for the card's bytes), %.2f ms handing it over; %.1f ms at the end of each "
+                    "of %d batches (waiting for the batch before)\n",
+                    copying / files * 1e3, card / files * 1e3, after / std::max(1, files - closed) * 1e3,
+                    closed ? afterClosing / closed * 1e3 : 0.0, closed);
+        std::printf("  copying thread total: %.2f s to the fingerprints (%.2f s waiting for the card) + %.2f s handing "
+                    "over + %.2f s at batch ends; temporary files: %d made ahead, %d by the copying thread; %zu volume syncs\n",
+                    copying, card, after, afterClosing, madeAhead_, madeByCopy_, volumeSyncs_.size());
+    }
+
     // Of files finished in batches (closed as a run closes them), how long a
     // batch took on average: to copy (first card read to last write begun), to
     // be made durable (last write begun to synced), to be read back, to be named.
@@ -319,23 +396,33 @@ private:
     std::mutex lock_;
     std::map<int, std::map<std::pair<bool, int>, std::pair<double, double>>> steps_;
     std::map<int, std::vector<double>> hashed_, writes_;
+    std::map<int, double> taken_;       // when the copying thread took each file up
+    std::thread::id copying_;
+    int madeAhead_ = 0, madeByCopy_ = 0;  // temporary files made off and on the copying thread
+    std::vector<double> volumeSyncs_;   // when each sync of the whole volume began
 };
 
 // Seconds of one verified copy of the folder into `folder` on the drive; the
 // peak memory it added and how its copies were read back.
 std::optional<int64_t> otherPiece;  // --piece
 bool otherWithoutReadAhead = false;  // --without-read-ahead
+bool otherWithoutTempsAhead = false;  // --without-temp-files-ahead
+std::optional<int> otherReaders;      // --read-ahead-threads N
+bool otherCopy() { return otherPiece || otherWithoutReadAhead || otherWithoutTempsAhead || otherReaders; }
 
 QString otherName() {
     QStringList ways;
     if (otherPiece) ways << QString("with %1 MiB pieces").arg(*otherPiece / MiB);
     if (otherWithoutReadAhead) ways << "without read-ahead";
+    if (otherWithoutTempsAhead) ways << "without temporary files made ahead";
+    if (otherReaders) ways << QString("with %1 read-ahead thread(s)").arg(*otherReaders);
     return ways.join(", ");
 }
 
 double verifiedCopy(const LoopVolume& card, const QString& source, const LoopVolume& drive, const QString& folder,
                     int64_t& peakAddedKiB, ReadBackCount& ways, Timeline* timeline = nullptr,
-                    std::optional<int64_t> piece = std::nullopt, bool readAhead = true) {
+                    std::optional<int64_t> piece = std::nullopt, bool readAhead = true, bool tempsAhead = true,
+                    std::optional<int> readers = std::nullopt) {
     QDir().mkpath(drive.point + "/" + folder);
     const VerifiedCopy::Plan plan = planFor(source, drive.point, folder);
     VerifiedCopy::Rules rules;
@@ -346,14 +433,17 @@ double verifiedCopy(const LoopVolume& card, const QString& source, const LoopVol
     tuning.skipSpaceCheck = true;
     tuning.piece = piece;
     if (!readAhead) tuning.readAheadFiles = 0;
+    tuning.tempFilesAhead = tempsAhead;
+    if (readers) tuning.readAheadThreads = *readers;
     card.dropCache(source);
     const int64_t before = statusKiB("VmRSS:");
     resetPeak();
     std::optional<VerifiedCopy::Seam::Install> timed;
     if (timeline) timed.emplace(*timeline);
     const auto start = Clock::now();
-    const VerifiedCopy::Report r =
-        VerifiedCopy::runWith(plan, true, false, rules, [](const VerifiedCopy::Progress&) { return true; }, tuning);
+    const VerifiedCopy::Report r = VerifiedCopy::runWith(
+        plan, true, false, rules,
+        [timeline](const VerifiedCopy::Progress& p) { return timeline ? timeline->progress(p) : true; }, tuning);
     const double seconds = since(start);
     peakAddedKiB = statusKiB("VmHWM:") - before;
     if (!r.complete() || r.copied().size() != plan.items.size())
@@ -473,18 +563,24 @@ void measure(const DataSet& set, bool cardOwnDevice, int rounds, bool timed) {
         r.write = l.write;
         r.read = l.read;
         r.card = cardRead(card, source);
-        r.verified = verifiedCopy(card, source, drive, "bench-verified", r.peakKiB, ways);
-        QDir(drive.point + "/bench-verified").removeRecursively();
-        ::sync();
-        if (otherPiece || otherWithoutReadAhead) {
+        auto usual = [&] {
+            r.verified = verifiedCopy(card, source, drive, "bench-verified", r.peakKiB, ways);
+            QDir(drive.point + "/bench-verified").removeRecursively();
+            ::sync();
+        };
+        auto other = [&] {
             ReadBackCount unused;
             r.other = verifiedCopy(card, source, drive, "bench-other", r.otherPeakKiB, unused, nullptr, otherPiece,
-                                   !otherWithoutReadAhead);
+                                   !otherWithoutReadAhead, !otherWithoutTempsAhead, otherReaders);
             QDir(drive.point + "/bench-other").removeRecursively();
             ::sync();
             std::printf("  round %d: verified %s %.2f s (ratio %.2f), peak added %.1f MiB\n", k + 1, qPrintable(otherName()),
                         r.other, r.other / r.limit(), static_cast<double>(r.otherPeakKiB) / 1024);
-        }
+        };
+        // The two ways take turns going first, so neither always meets the disk the other left.
+        if (otherCopy() && k % 2 == 1) other();
+        usual();
+        if (otherCopy() && k % 2 == 0) other();
         r.plain = plainCopy(card, source, drive.point + "/bench-plain");
         QDir(drive.point + "/bench-plain").removeRecursively();
         ::sync();
@@ -520,7 +616,7 @@ void measure(const DataSet& set, bool cardOwnDevice, int rounds, bool timed) {
     std::printf("  card read alone: %s s\n", qPrintable(spread(all, [](const Round& r) { return r.card; })));
     std::printf("  cp -r + sync:    %s s\n", qPrintable(spread(all, [](const Round& r) { return r.plain; })));
     std::printf("  ratio verified/limit:       %s\n", qPrintable(spread(all, [](const Round& r) { return r.verified / r.limit(); })));
-    if (otherPiece || otherWithoutReadAhead) {
+    if (otherCopy()) {
         std::printf("  %s: %s s, ratio verified/limit %s, peak added %s MiB\n", qPrintable(otherName()),
                     qPrintable(spread(all, [](const Round& r) { return r.other; })),
                     qPrintable(spread(all, [](const Round& r) { return r.other / r.limit(); })),
@@ -560,6 +656,7 @@ void measure(const DataSet& set, bool cardOwnDevice, int rounds, bool timed) {
         timeline.print();
         std::vector<int64_t> sizes(static_cast<size_t>(set.count), set.size);
         timeline.printBatches(sizes);
+        timeline.printCopyingThread(sizes);
         QDir(drive.point + "/bench-timed").removeRecursively();
         ::sync();
     }
@@ -578,6 +675,12 @@ int main(int argc, char** argv) {
     }
     otherWithoutReadAhead = args.contains("--without-read-ahead");
     if (otherWithoutReadAhead) std::printf("each round also copies with no small files read ahead\n");
+    otherWithoutTempsAhead = args.contains("--without-temp-files-ahead");
+    if (otherWithoutTempsAhead) std::printf("each round also copies with no temporary files made ahead\n");
+    if (const auto at = args.indexOf("--read-ahead-threads"); at >= 0 && at + 1 < args.size()) {
+        otherReaders = std::max(1, args[at + 1].toInt());
+        std::printf("each round also copies with %d read-ahead thread(s)\n", *otherReaders);
+    }
     if (rounds < 3) std::printf("%d round(s): for a look only, the goals are judged on the median of at least 3\n", rounds);
     const DataSet large{"8 x 256 MiB", 8, 256 * MiB, 1.10, 128};
     const DataSet small{"2,000 x 1 MiB", 2000, 1 * MiB, 1.30, 32};
