@@ -214,43 +214,15 @@ void AppModel::announceCard(const QString& card) {
 
 void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     onModelThread();
-    if (const auto found = cards_.find(card); found != cards_.end()) {
-        CardSession& session = *found->second;
-        const bool checked = session.check1.has_value();
-        // A finished check's verdict stays with a card that left; a check that
-        // still waited or compared files has none to keep.
-        std::optional<Check1Result> verdict;
-        if (keepVerdict && checked && !session.check1->waiting && session.check1->checkingCount() == 0)
-            verdict = session.check1;
-        const bool planned = session.copyPlan.has_value();
-        const bool uncopyable = session.uncopyable.has_value();
-        const bool counted = session.reading.has_value();
-        const bool weighed = session.readingBytes.has_value();
-        const bool asking = session.askingTarget;
-        if (session.copyUnderWay() || session.waitingShoot || session.waitingInFlight) {
-            if (session.verifyJob) session.verifyJob->cancel();
-            session.verifyJob.reset();
-            session.reading.reset();
-            session.readingBytes.reset();
-            session.forgetCheck();
-        } else {
-            cards_.close(found);
-        }
-        // Held by a session of its own, so no work of the one that ended lands on it.
-        if (verdict) {
-            CardSession& kept = cards_.open(card);
-            kept.check1 = std::move(*verdict);
-            kept.askingTarget = asking;
-            // The kept verdict still names its drive's layout.
-            trackJob([this, card] { return readCardFacts(card); });
-        }
-        if (checked) announce(Field::check1);
-        if (planned) announce(Field::copyPlans);
-        if (uncopyable) announce(Field::uncopyable);
-        if (counted) announce(Field::reading);
-        if (weighed) announce(Field::readingBytes);
-        if (asking && !cards_.has(card, &CardSession::askingTarget)) announce(Field::askingTarget);
-    }
+    const CardSessions::Ended ended = cards_.endSession(card, keepVerdict);
+    // The kept verdict still names its drive's layout.
+    if (ended.keptVerdict) trackJob([this, card] { return readCardFacts(card); });
+    if (ended.check) announce(Field::check1);
+    if (ended.plan) announce(Field::copyPlans);
+    if (ended.uncopyable) announce(Field::uncopyable);
+    if (ended.reading) announce(Field::reading);
+    if (ended.readingBytes) announce(Field::readingBytes);
+    if (ended.askingTarget) announce(Field::askingTarget);
     if (!cards_.has(card, &CardSession::copying)) setBusy(card, std::nullopt);
     freshMounts_.remove(card);
     cards_.drop(card, &CardSession::announceWhenChecked);
@@ -260,12 +232,8 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
 }
 
 void AppModel::stopSettling(const QString& card) {
-    const auto job = cards_.value(card, &CardSession::verifyJob);
-    if (!job) return;
-    job->cancel();
-    cards_.drop(card, &CardSession::verifyJob);
-    // The cancelled run is spent: its end step must neither retry nor notify.
-    ++cards_.slot(card, &CardSession::verifyGeneration);
+    CardSession* session = cards_.session(card);
+    if (!session || !session->stopSettling()) return;
     if (cards_.drop(card, &CardSession::reading)) announce(Field::reading);
     if (cards_.drop(card, &CardSession::readingBytes)) announce(Field::readingBytes);
 }

@@ -49,4 +49,12 @@ void CardSession::judge() {
         verdict_.reset();
 }
 
+bool CardSession::stopSettling() {
+    if (!verifyJob) return false;
+    verifyJob->cancel();
+    verifyJob.reset();
+    verifyGeneration = verifyGeneration.value_or(firstGeneration_) + 1;
+    return true;
+}
+
 bool CardSession::copyUnderWay() const { return copyInFlight || copying.has_value() || copyWaiting.has_value(); }

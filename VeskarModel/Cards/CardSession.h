@@ -52,6 +52,9 @@ public:
     void forgetCheck();
     // A copy of the card runs or waits for its turn.
     bool copyUnderWay() const;
+    // Cancels the running settle job, if any, and spends its run: its end step
+    // then neither retries nor notifies. Whether there was one.
+    bool stopSettling();
 
     // Where the card stands, judged once from its check each time the model
     // announces a new check (judge()); none while it holds no check. Views and

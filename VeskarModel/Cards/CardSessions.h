@@ -27,6 +27,21 @@ public:
     const CardSession* session(const QString& card) const;
     // Ends the card's session: its jobs are asked to stop and are waited for.
     void close(Map::iterator at) { sessions_.erase(at); }
+    // What ending a card's session took away, for the model to announce.
+    struct Ended {
+        bool check = false;
+        bool plan = false;
+        bool uncopyable = false;
+        bool reading = false;
+        bool readingBytes = false;
+        bool askingTarget = false;
+        bool keptVerdict = false;  // a finished check stays, on a session of its own
+    };
+    // The card has left: its session goes, or, while a copy or a waiting shoot
+    // still needs it, stays without its settle job and what was known of the
+    // check. With keepVerdict, a finished check's result stays on a new session
+    // (no work of the old one lands there).
+    Ended endSession(const QString& card, bool keepVerdict);
 
     Map::iterator find(const QString& card) { return sessions_.find(card); }
     Map::const_iterator find(const QString& card) const { return sessions_.find(card); }
