@@ -306,48 +306,56 @@ TEST(VerifiedCopyOverlap, TheReadAheadStaysWithinItsFilesAndBytes) {
         std::lock_guard l(lock);
         return read;
     };
-    {
-        SCOPED_TRACE("bytes");
-        ReadAhead ahead(b.plan, 64 * MiB, 8, 2 * MiB + MiB / 2);
-        EXPECT_EQ(readNow(), (std::set<int>{0, 1}));
-        auto first = ahead.take(0);
-        ASSERT_TRUE(first);
-        ASSERT_EQ(first->length, 1 * MiB);
-        QFile s0(b.card + "/DCIM/S0.JPG");
-        ASSERT_TRUE(s0.open(QIODevice::ReadOnly));
-        EXPECT_EQ(s0.readAll(), QByteArray(reinterpret_cast<const char*>(first->buffer->data()), 1 * MiB));
-        EXPECT_EQ(readNow(), (std::set<int>{0, 1}));  // item 0 is still held
-        first.reset();
-        EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2}));
-        // Moving past item 1 lets it go; items 3 and 4 fit then.
-        auto third = ahead.take(2);
-        ASSERT_TRUE(third);
-        third.reset();
-        EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2, 3, 4}));
-    }
-    {
-        SCOPED_TRACE("files");
+    // One thread reading ahead, and two reading at once: the same files, never more.
+    for (const int threads : {1, 2}) {
+        SCOPED_TRACE(threads == 1 ? "one thread" : "two threads");
         {
             std::lock_guard l(lock);
             read.clear();
         }
-        ReadAhead ahead(b.plan, 64 * MiB, 3, 64 * MiB);
-        EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2}));
-        EXPECT_TRUE(ahead.take(0));
-        EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2, 3}));
-        // The empty file and the one larger than a read-ahead takes are the copy's own.
-        EXPECT_FALSE(ahead.covers(5));
-        EXPECT_FALSE(ahead.covers(8));
-        EXPECT_FALSE(ahead.take(5));
-        EXPECT_TRUE(ahead.take(6));
-        EXPECT_TRUE(ahead.take(7));
-        EXPECT_FALSE(ahead.take(8));
-        auto last = ahead.take(9);
-        ASSERT_TRUE(last);
-        EXPECT_EQ(last->length, 1 * MiB);
-        EXPECT_FALSE(last->grew);
-        EXPECT_EQ(last->error, 0);
-        EXPECT_EQ(readNow().count(8), 0U);
+        {
+            SCOPED_TRACE("bytes");
+            ReadAhead ahead(b.plan, 64 * MiB, 8, 2 * MiB + MiB / 2, threads);
+            EXPECT_EQ(readNow(), (std::set<int>{0, 1}));
+            auto first = ahead.take(0);
+            ASSERT_TRUE(first);
+            ASSERT_EQ(first->length, 1 * MiB);
+            QFile s0(b.card + "/DCIM/S0.JPG");
+            ASSERT_TRUE(s0.open(QIODevice::ReadOnly));
+            EXPECT_EQ(s0.readAll(), QByteArray(reinterpret_cast<const char*>(first->buffer->data()), 1 * MiB));
+            EXPECT_EQ(readNow(), (std::set<int>{0, 1}));  // item 0 is still held
+            first.reset();
+            EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2}));
+            // Moving past item 1 lets it go; items 3 and 4 fit then.
+            auto third = ahead.take(2);
+            ASSERT_TRUE(third);
+            third.reset();
+            EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2, 3, 4}));
+        }
+        {
+            SCOPED_TRACE("files");
+            {
+                std::lock_guard l(lock);
+                read.clear();
+            }
+            ReadAhead ahead(b.plan, 64 * MiB, 3, 64 * MiB, threads);
+            EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2}));
+            EXPECT_TRUE(ahead.take(0));
+            EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2, 3}));
+            // The empty file and the one larger than a read-ahead takes are the copy's own.
+            EXPECT_FALSE(ahead.covers(5));
+            EXPECT_FALSE(ahead.covers(8));
+            EXPECT_FALSE(ahead.take(5));
+            EXPECT_TRUE(ahead.take(6));
+            EXPECT_TRUE(ahead.take(7));
+            EXPECT_FALSE(ahead.take(8));
+            auto last = ahead.take(9);
+            ASSERT_TRUE(last);
+            EXPECT_EQ(last->length, 1 * MiB);
+            EXPECT_FALSE(last->grew);
+            EXPECT_EQ(last->error, 0);
+            EXPECT_EQ(readNow().count(8), 0U);
+        }
     }
 }
 
