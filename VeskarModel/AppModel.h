@@ -33,6 +33,7 @@
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Drives/DriveSessions.h"
+#include "VeskarModel/Drives/KnownDrives.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/MenuBarState.h"
 #include "VeskarModel/ModelMessage.h"
@@ -120,20 +121,9 @@ public:
     using KnowProgress = DriveScanner::KnowProgress;
 
     // ---- Drive records: trees, copy targets, cards on a page ----
-    // Which change counters a drive's tree was built from.
-    struct TreeKey {
-        int64_t listing = 0;
-        int64_t others = 0;  // the catalog-wide counter when the tree carries alsoOn notes, else 0
-        bool operator==(const TreeKey&) const = default;
-    };
-    // The last folder tree built for a drive.
-    struct DriveTree {
-        std::vector<BrowseNode> nodes;
-        int64_t items = 0;
-        Date built;
-        TreeKey key;
-        bool operator==(const DriveTree&) const = default;
-    };
+    // Which change counters a drive's tree was built from; the last tree built for a drive.
+    using TreeKey = DriveTreeKey;
+    using DriveTree = ::DriveTree;
     // The working drive chosen for a card, and why.
     using CardTarget = ::CardTarget;
     // One plugged-in card as a working drive's page lists it.
@@ -147,6 +137,9 @@ public:
 
     template <class V>
     using ByDrive = std::map<QString, V>;  // keyed by drive (or card) id
+    // One field of the known drives, read in place (KnownDrive).
+    template <class V>
+    using KnownValues = DriveValues<V, KnownDrive>;
     using IdSet = QSet<QString>;
 
     // The published fields.
@@ -234,7 +227,7 @@ public:
     // ---- Where the user is ----
     const std::optional<QString>& selection() const;
     void setSelection(std::optional<QString> value);
-    const ByDrive<QString>& browseFolder() const;
+    KnownValues<QString> browseFolder() const;
     const std::vector<Place>& backStack() const;
     const std::vector<Place>& forwardStack() const;
 
@@ -249,13 +242,13 @@ public:
     const std::optional<QString>& lastCard() const;
 
     // ---- Backup check and backup marks ----
-    const ByDrive<Check2Result>& check2() const;
-    const ByDrive<BackupMarks>& backupMarks() const;
+    KnownValues<Check2Result> check2() const;
+    KnownValues<BackupMarks> backupMarks() const;
     ByDrive<KnowProgress> settlingBackups() const;
 
     // ---- Getting to know drives, fingerprinting ----
     ByDrive<KnowProgress> gettingToKnow() const;
-    const IdSet& knowPausedByUser() const;
+    IdSet knowPausedByUser() const;
     ByDrive<KnowProgress> fingerprinting() const;
 
     // ---- Copying ----
@@ -608,7 +601,7 @@ public:
     // The end of a drive's fingerprint job.
     void fingerprintingEnded(const QString& drive);
     // Folder trees of catalogued drives, built off this thread and rebuilt when the catalog's counters move.
-    const ByDrive<DriveTree>& trees() const;
+    KnownValues<DriveTree> trees() const;
     void wantTree(const QString& drive, bool alsoOn);
     void unwantTree(const QString& drive);
     void buildTree(const QString& drive);
@@ -1223,6 +1216,10 @@ private:
     // The plugged-in drives' sessions by drive id: what each drive's own work holds.
     DriveSessions driveSessions_;
 
+    // The drive's work that outlasts its session: what is kept of each
+    // catalogued drive, plugged in or not, by drive id (KnownDrive).
+    KnownDrives knownDrives_;
+
     // Drives and mounts. mounts_, classifications_ and otherDrives_ are
     // published snapshots of the whole: each refresh reads the mount table and
     // the volumes at once and replaces them, for drives with a session or not.
@@ -1238,7 +1235,6 @@ private:
 
     // Where the user is.
     std::optional<QString> selection_;
-    ByDrive<QString> browseFolder_;
     std::vector<Place> backStack_;
     std::vector<Place> forwardStack_;
     bool navigating_ = false;
@@ -1248,18 +1244,14 @@ private:
     ByDrive<QString> busy_;
     std::optional<QString> lastCard_;
 
-    // Backup check, backup marks and backup reads. check2_ and backupMarks_
-    // are published snapshots of the whole: one backup check over the catalog
-    // answers for every drive at once, plugged in or not.
-    ByDrive<Check2Result> check2_;
+    // Backup check and backup reads. Its results and marks are kept with each
+    // working drive (KnownDrive), plugged in or not.
     std::optional<Task> check2Job_;
     bool check2Again_ = false;
     Date check2At_ = distantPast();
     double check2Took_ = 0;
-    ByDrive<BackupMarks> backupMarks_;
 
     // Getting to know whole drives and fingerprinting.
-    IdSet knowPausedByUser_;  // the user's pause outlasts the drive's session
     // What the background readers ask before each file; kept in step by syncGate().
     std::shared_ptr<BackgroundGate> gate_ = std::make_shared<BackgroundGate>();
     QTimer* gateWatch_ = nullptr;
@@ -1324,7 +1316,6 @@ private:
     // The free space of each plugged-in drive is kept in its session.
     void spaceLanded(const ByDrive<DriveSession::FreeSpace>& read);
     int64_t spaceGeneration_ = 0;
-    ByDrive<FolderTemplate> driveLayouts_;
     std::optional<QHash<QString, QString>> cameraNames_;
     int64_t layoutsSaved_ = 0;  // a read begun before a save keeps the saved layout
     std::map<std::pair<QString, QString>, AddToFacts> addToFacts_;  // by drive and project path
@@ -1332,21 +1323,8 @@ private:
     int64_t introDrivesRead_ = 0;
     std::vector<Tasks::Promise> spaceAsked_;  // the tasks of the reads not landed yet
 
-    // Drive trees and copy targets.
-    // The built trees, published as one snapshot of every catalogued drive's
-    // tree (the browsers read them as a whole); each drive's upkeep beside it.
-    // Trees are of catalogued drives, plugged in or not, so they are not part
-    // of a drive's session.
-    ByDrive<DriveTree> trees_;
-    struct TreeUpkeep {
-        std::optional<bool> wanted;         // a browser shows it; with alsoOn notes when true
-        std::optional<TreeKey> building;    // what the watch had told when the running build began
-        std::optional<TreeKey> builtFrom;   // the same, for the tree built
-        std::optional<TreeKey> lastKey;     // what the watch had told at the last pass
-        int64_t listingSeen = 0;            // reports of listing changes, as the watch told them
-        std::optional<Date> builtAt;
-    };
-    ByDrive<TreeUpkeep> treeUpkeep_;
+    // Drive trees: each catalogued drive's tree and its upkeep are kept with
+    // the drive (KnownDrive), plugged in or not.
     int64_t changesSeen_ = 0;  // reports of any file, folder or fingerprint change
     QTimer* treeWatch_ = nullptr;
 

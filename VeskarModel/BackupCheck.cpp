@@ -1,11 +1,10 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include "Common/JsonKit.h"
 #include "VeskarCore/Checks/Check2.h"
 
-#include <QPromise>
-#include <QtConcurrent>
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -64,8 +63,10 @@ std::vector<Output> checkAll(Catalog& catalog, const QStringList& working,
 void AppModel::requestCheck2() {
     onModelThread();
     if (!hasBackupDrives()) {
-        publish(check2_, {}, Field::check2);
-        publish(backupMarks_, {}, Field::backupMarks);
+        knownDrives_.dropAll(&KnownDrive::check2);
+        announce(Field::check2);
+        knownDrives_.dropAll(&KnownDrive::backupMarks);
+        announce(Field::backupMarks);
         refreshOnlyOnComputer();
         return;
     }
@@ -107,34 +108,35 @@ void AppModel::requestCheck2IfDue() {
 }
 
 void AppModel::startCheck2(const QStringList& working, Date requested) {
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    check2Job_ = promise->future();
-
-    Catalog* catalog = catalog_.get();
-    const QFuture<std::vector<Output>> work =
-        QtConcurrent::run(&utility_, [catalog, working, previous = check2_] { return checkAll(*catalog, working, previous); });
-
-    Tasks::whenFinished<std::vector<Output>>(this, work, [this, promise, requested](const QFuture<std::vector<Output>>& done) {
-        const std::vector<Output> out = done.resultCount() > 0 ? done.result() : std::vector<Output>{};
+    // One flow: the check off this thread, then its results kept with each
+    // working drive here. A check that fails as a whole is logged once with
+    // its kind (by the flow) and lands as one that checked no drive.
+    struct Run {
+        QStringList working;
+        ByDrive<Check2Result> previous;
+        Date requested;
+        bool landed = false;
+    };
+    const auto land = [this](const std::vector<Output>& out, Date asked) {
         bool changedAny = false;
         QSet<QString> checked;
         for (const Output& o : out) {
             checked.insert(o.id);
             if (!o.marks) continue;
-            backupMarks_[o.id] = *o.marks;
-            check2_[o.id] = o.result;
+            KnownDrive& known = knownDrives_.open(o.id);
+            known.backupMarks = *o.marks;
+            known.check2 = o.result;
             changedAny = true;
         }
         // No longer a working drive, or its check failed.
-        changedAny |= std::erase_if(check2_, [&](const auto& entry) { return !checked.contains(entry.first); }) > 0;
-        changedAny |= std::erase_if(backupMarks_, [&](const auto& entry) { return !checked.contains(entry.first); }) > 0;
+        changedAny |= knownDrives_.dropAll(&KnownDrive::check2, checked);
+        changedAny |= knownDrives_.dropAll(&KnownDrive::backupMarks, checked);
         if (changedAny) {
             announce(Field::backupMarks);
             announce(Field::check2);
         }
         check2At_ = now();
-        check2Took_ = check2At_.secondsSince(requested);
+        check2Took_ = check2At_.secondsSince(asked);
         check2Job_.reset();
         refreshOnlyOnComputer();
         if (check2Again_) {
@@ -142,6 +144,16 @@ void AppModel::startCheck2(const QStringList& working, Date requested) {
             requestCheck2();
         }
         settleBackups();
-        promise->finish();
-    });
+    };
+    Catalog* catalog = catalog_.get();
+    check2Job_ =
+        Flow<Run>(this, utility_, QStringLiteral("checking the backups"), Run{working, check2().snapshot(), requested})
+            .step([catalog](Run& run, const WorkContext&) { return checkAll(*catalog, run.working, run.previous); },
+                  [land](Run& run, const std::vector<Output>& out) {
+                      run.landed = true;
+                      land(out, run.requested);
+                  })
+            .start([land](Run& run, const FlowResult&) {
+                if (!run.landed) land({}, run.requested);
+            });
 }

@@ -42,12 +42,12 @@ bool AppModel::cardWork() const {
 void AppModel::syncGate() {
     BackgroundGate::State state;
     state.cardWork = cardWork();
-    state.userPaused = knowPausedByUser_;
+    state.userPaused = knownDrives_.flagged(&KnownDrive::knowPaused);
     // Settling waits for a drive's getting to know while that runs; one the user
     // paused is not running, and would otherwise hold the backup marks back until
     // the user resumes it.
     for (const auto& [id, session] : driveSessions_) {
-        if (session->knowJob && !knowPausedByUser_.contains(id)) state.knowing.insert(id);
+        if (session->knowJob && !state.userPaused.contains(id)) state.knowing.insert(id);
     }
     gate_->set(std::move(state));
 }

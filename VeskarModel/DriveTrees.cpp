@@ -13,7 +13,8 @@
 // changes to the listing. A drive being catalogued is rebuilt at most every 3
 // seconds or once its changes stood still for a pass; changes on other drives
 // refresh a tree's alsoOn notes at most once a minute. The passes run every
-// 500 ms only while a wanted tree has changes it does not show.
+// 500 ms only while a wanted tree has changes it does not show. A drive's tree
+// and its upkeep are kept with the drive (KnownDrive), plugged in or not.
 
 namespace {
 
@@ -30,9 +31,9 @@ struct Built {
 
 }  // namespace
 
-auto AppModel::trees() const -> const ByDrive<DriveTree>& {
+auto AppModel::trees() const -> KnownValues<DriveTree> {
     onModelThread();
-    return trees_;
+    return knownDrives_.values(&KnownDrive::tree);
 }
 
 int64_t AppModel::nodeCount(const std::vector<BrowseNode>& nodes) {
@@ -51,19 +52,20 @@ void AppModel::listenToCatalog() {
 
 void AppModel::catalogWatchTold(const QString& drive, CatalogChanges what) {
     onModelThread();
-    if (what & (CatalogChange::files | CatalogChange::folders)) ++treeUpkeep_[drive].listingSeen;
+    if (what & (CatalogChange::files | CatalogChange::folders)) ++knownDrives_.open(drive).treeUpkeep.listingSeen;
     if (what & (CatalogChange::files | CatalogChange::folders | CatalogChange::fingerprints)) ++changesSeen_;
     emit catalogChanged(drive, what);
     if (treeWatch_ && !treeWatch_->isActive() && treesBehind()) treeWatch_->start();
 }
 
 AppModel::TreeKey AppModel::treeSeen(const QString& drive, bool alsoOn) const {
-    const auto upkeep = treeUpkeep_.find(drive);
-    return TreeKey{upkeep == treeUpkeep_.end() ? 0 : upkeep->second.listingSeen, alsoOn ? changesSeen_ : 0};
+    const KnownDrive* known = knownDrives_.find(drive);
+    return TreeKey{known ? known->treeUpkeep.listingSeen : 0, alsoOn ? changesSeen_ : 0};
 }
 
 bool AppModel::treesBehind() const {
-    for (const auto& [drive, upkeep] : treeUpkeep_) {
+    for (const auto& [drive, known] : knownDrives_) {
+        const DriveTreeUpkeep& upkeep = known->treeUpkeep;
         if (upkeep.wanted && upkeep.builtFrom != treeSeen(drive, *upkeep.wanted)) return true;
     }
     return false;
@@ -71,10 +73,10 @@ bool AppModel::treesBehind() const {
 
 void AppModel::wantTree(const QString& drive, bool alsoOn) {
     onModelThread();
-    TreeUpkeep& upkeep = treeUpkeep_[drive];
+    KnownDrive& known = knownDrives_.open(drive);
+    DriveTreeUpkeep& upkeep = known.treeUpkeep;
     upkeep.wanted = alsoOn;
-    const auto tree = trees_.find(drive);
-    if (tree != trees_.end() && tree->second.key == countersOf(*catalog_, drive, alsoOn)) {
+    if (known.tree && known.tree->key == countersOf(*catalog_, drive, alsoOn)) {
         // Current as it stands: the passes measure later changes from here.
         if (!upkeep.building) upkeep.builtFrom = treeSeen(drive, alsoOn);
     } else {
@@ -90,16 +92,16 @@ void AppModel::wantTree(const QString& drive, bool alsoOn) {
 
 void AppModel::unwantTree(const QString& drive) {
     onModelThread();
-    if (const auto upkeep = treeUpkeep_.find(drive); upkeep != treeUpkeep_.end()) upkeep->second.wanted.reset();
+    if (KnownDrive* known = knownDrives_.find(drive)) known->treeUpkeep.wanted.reset();
 }
 
 void AppModel::buildTree(const QString& drive) {
     onModelThread();
-    const auto upkeep = treeUpkeep_.find(drive);
-    if (upkeep == treeUpkeep_.end() || upkeep->second.building || !upkeep->second.wanted) return;
-    const bool alsoOn = *upkeep->second.wanted;
+    KnownDrive* known = knownDrives_.find(drive);
+    if (!known || known->treeUpkeep.building || !known->treeUpkeep.wanted) return;
+    const bool alsoOn = *known->treeUpkeep.wanted;
     const TreeKey seen = treeSeen(drive, alsoOn);
-    upkeep->second.building = seen;
+    known->treeUpkeep.building = seen;
     Catalog* catalog = catalog_.get();
     QFuture<Built> build = QtConcurrent::run(&userInitiated_, [catalog, drive, alsoOn] {
         Built built;
@@ -118,8 +120,9 @@ void AppModel::buildTree(const QString& drive) {
     Tasks::whenFinished<Built>(this, build, [this, drive, seen](const QFuture<Built>& ended) {
         Built built = ended.resultCount() > 0 ? ended.result() : Built{};
         const Date at = now();
-        trees_[drive] = DriveTree{std::move(built.nodes), built.items, at, built.key};
-        TreeUpkeep& upkeep = treeUpkeep_[drive];
+        KnownDrive& known = knownDrives_.open(drive);
+        known.tree = DriveTree{std::move(built.nodes), built.items, at, built.key};
+        DriveTreeUpkeep& upkeep = known.treeUpkeep;
         upkeep.building.reset();
         upkeep.builtFrom = seen;
         upkeep.builtAt = at;
@@ -129,14 +132,15 @@ void AppModel::buildTree(const QString& drive) {
 
 void AppModel::treeWatchPass() {
     ByDrive<bool> wanted;
-    for (const auto& [drive, upkeep] : treeUpkeep_) {
-        if (upkeep.wanted) wanted.emplace(drive, *upkeep.wanted);
+    for (const auto& [drive, known] : knownDrives_) {
+        if (known->treeUpkeep.wanted) wanted.emplace(drive, *known->treeUpkeep.wanted);
     }
     for (const auto& [drive, alsoOn] : wanted) {
         const TreeKey key = treeSeen(drive, alsoOn);
-        const TreeUpkeep& upkeep = treeUpkeep_[drive];
+        const KnownDrive& known = knownDrives_.open(drive);
+        const DriveTreeUpkeep& upkeep = known.treeUpkeep;
         const std::optional<TreeKey> from = upkeep.builtFrom;
-        if (trees_.contains(drive) && from && *from != key && !upkeep.building) {
+        if (known.tree && from && *from != key && !upkeep.building) {
             const double since = now().secondsSince(upkeep.builtAt.value_or(distantPast()));
             if (key.listing == from->listing) {
                 if (since > 60) buildTree(drive);
@@ -145,10 +149,10 @@ void AppModel::treeWatchPass() {
                 if (stoodStill || since > 3) buildTree(drive);
             }
         }
-        treeUpkeep_[drive].lastKey = key;
+        knownDrives_.open(drive).treeUpkeep.lastKey = key;
     }
     // Nothing left to catch up with: the passes wait for the next change.
-    const bool building = std::any_of(treeUpkeep_.begin(), treeUpkeep_.end(),
-                                      [](const auto& entry) { return entry.second.building.has_value(); });
+    const bool building = std::any_of(knownDrives_.begin(), knownDrives_.end(),
+                                      [](const auto& entry) { return entry.second->treeUpkeep.building.has_value(); });
     if (treeWatch_ && !building && !treesBehind()) treeWatch_->stop();
 }

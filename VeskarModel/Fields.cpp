@@ -62,9 +62,9 @@ void AppModel::setSelection(std::optional<QString> value) {
     announce(Field::selection);
 }
 
-auto AppModel::browseFolder() const -> const ByDrive<QString>& {
+auto AppModel::browseFolder() const -> KnownValues<QString> {
     onModelThread();
-    return browseFolder_;
+    return knownDrives_.values(&KnownDrive::browseFolder);
 }
 
 auto AppModel::backStack() const -> const std::vector<Place>& {
@@ -102,14 +102,14 @@ auto AppModel::lastCard() const -> const std::optional<QString>& {
     return lastCard_;
 }
 
-auto AppModel::check2() const -> const ByDrive<Check2Result>& {
+auto AppModel::check2() const -> KnownValues<Check2Result> {
     onModelThread();
-    return check2_;
+    return knownDrives_.values(&KnownDrive::check2);
 }
 
-auto AppModel::backupMarks() const -> const ByDrive<BackupMarks>& {
+auto AppModel::backupMarks() const -> KnownValues<BackupMarks> {
     onModelThread();
-    return backupMarks_;
+    return knownDrives_.values(&KnownDrive::backupMarks);
 }
 
 auto AppModel::settlingBackups() const -> ByDrive<KnowProgress> {
@@ -122,9 +122,9 @@ auto AppModel::gettingToKnow() const -> ByDrive<KnowProgress> {
     return driveProgressOf(driveSessions_, &DriveSession::gettingToKnow);
 }
 
-auto AppModel::knowPausedByUser() const -> const IdSet& {
+auto AppModel::knowPausedByUser() const -> IdSet {
     onModelThread();
-    return knowPausedByUser_;
+    return knownDrives_.flagged(&KnownDrive::knowPaused);
 }
 
 auto AppModel::fingerprinting() const -> ByDrive<KnowProgress> {

@@ -148,7 +148,7 @@ void AppModel::setupSave() {
     }
     // The sheets show the saved layout at once, and as read back once that lands.
     ++layoutsSaved_;
-    driveLayouts_[folderSetup_->drive] = folderSetup_->draft;
+    knownDrives_.open(folderSetup_->drive).layout = folderSetup_->draft;
     announce(Field::sheetFacts);
     readSheetFacts(folderSetup_->drive);
     folderSetup_->error.reset();

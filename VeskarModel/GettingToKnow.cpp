@@ -193,7 +193,7 @@ void AppModel::getToKnowWholeDrive(const DriveRecord& d) {
     const QString id = d.uuid;
     changeKept([&](KeptSettings& k) { k.wholeDrives.insert(id); });
     writeSettingsLater([id](Catalog& catalog) { ModelSettings::write(catalog, wholeKey(id), QStringLiteral("on")); });
-    if (knowPausedByUser_.remove(id)) {
+    if (knownDrives_.drop(id, &KnownDrive::knowPaused)) {
         syncGate();
         announce(Field::knowPausedByUser);
     }
@@ -202,14 +202,14 @@ void AppModel::getToKnowWholeDrive(const DriveRecord& d) {
 
 void AppModel::pauseGettingToKnow(const DriveRecord& d) {
     onModelThread();
-    knowPausedByUser_.insert(d.uuid);
+    knownDrives_.open(d.uuid).knowPaused = true;
     syncGate();
     announce(Field::knowPausedByUser);
 }
 
 void AppModel::resumeGettingToKnow(const DriveRecord& d) {
     onModelThread();
-    knowPausedByUser_.remove(d.uuid);
+    knownDrives_.drop(d.uuid, &KnownDrive::knowPaused);
     syncGate();
     announce(Field::knowPausedByUser);
 }
@@ -340,7 +340,7 @@ void AppModel::restartGettingToKnow(const std::optional<QString>& only) {
 std::optional<double> AppModel::knowTimeLeft(const QString& id) const {
     onModelThread();
     const DriveSession* session = findDriveSession(id);
-    if (!session || !session->gettingToKnow || cardWork() || knowPausedByUser_.contains(id)) return std::nullopt;
+    if (!session || !session->gettingToKnow || cardWork() || knownDrives_.has(id, &KnownDrive::knowPaused)) return std::nullopt;
     return session->knowSamples ? secondsLeft(*session->knowSamples, *session->gettingToKnow) : std::nullopt;
 }
 
@@ -349,7 +349,7 @@ std::optional<QString> AppModel::gettingToKnowLine(const DriveRecord& d) const {
     const DriveSession* session = findDriveSession(d.uuid);
     if (!session || !session->gettingToKnow) return std::nullopt;
     return Summary::gettingToKnow(d.name, *session->gettingToKnow, knowTimeLeft(d.uuid), cardWork(),
-                                  knowPausedByUser_.contains(d.uuid));
+                                  knownDrives_.has(d.uuid, &KnownDrive::knowPaused));
 }
 
 QString AppModel::knowState(const DriveRecord& d) {
@@ -364,7 +364,7 @@ QString AppModel::knowState(const DriveRecord& d) {
     QString text = whole ? QStringLiteral("Getting to know the whole drive")
                          : QStringLiteral("Getting to know the last %1 days").arg(knowDays());
     text += QStringLiteral(" \u00b7 %1%").arg(session->gettingToKnow->percent());
-    if (knowPausedByUser_.contains(d.uuid)) text += QStringLiteral(" \u00b7 paused");
+    if (knownDrives_.has(d.uuid, &KnownDrive::knowPaused)) text += QStringLiteral(" \u00b7 paused");
     return text;
 }
 

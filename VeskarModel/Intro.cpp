@@ -215,7 +215,7 @@ void AppModel::introUse(const IntroDrive& given) {
     if (known && known->role == DriveRole::working) {
         if (const std::optional<FolderTemplate> saved = FolderTemplate::saved(chosen.id, *catalog_)) {
             // The all-set page shows it (Field::sheetFacts).
-            driveLayouts_[chosen.id] = *saved;
+            knownDrives_.open(chosen.id).layout = *saved;
             announce(Field::sheetFacts);
             completeIntro(false);
             setIntro(IntroStep::allSet);

@@ -2,19 +2,20 @@
 
 // Where the user has been: a place is a drive with the folder its browser
 // showed ("" is the top). The back and forward steps work as a web browser's.
+// The folder each drive's browser shows is kept with the drive (KnownDrive).
 
 namespace {
 
-QString folderOf(const AppModel::ByDrive<QString>& folders, const QString& drive) {
-    const auto found = folders.find(drive);
-    return found == folders.end() ? QString() : found->second;
+QString folderOf(const KnownDrives& known, const QString& drive) {
+    const QString* folder = known.value(drive, &KnownDrive::browseFolder);
+    return folder ? *folder : QString();
 }
 
-void storeFolder(AppModel::ByDrive<QString>& folders, const QString& drive, const QString& path) {
+void storeFolder(KnownDrives& known, const QString& drive, const QString& path) {
     if (path.isEmpty())
-        folders.erase(drive);
+        known.drop(drive, &KnownDrive::browseFolder);
     else
-        folders[drive] = path;
+        known.open(drive).browseFolder = path;
 }
 
 }  // namespace
@@ -22,11 +23,11 @@ void storeFolder(AppModel::ByDrive<QString>& folders, const QString& drive, cons
 void AppModel::selectionChanged(const std::optional<QString>& previous) {
     if (!previous || navigating_) return;
     if (selection_ == previous) return;
-    backStack_.push_back(Place{*previous, folderOf(browseFolder_, *previous)});
+    backStack_.push_back(Place{*previous, folderOf(knownDrives_, *previous)});
     forwardStack_.clear();
     announce(Field::backStack);
     announce(Field::forwardStack);
-    if (selection_ && browseFolder_.erase(*selection_)) announce(Field::browseFolder);
+    if (selection_ && knownDrives_.drop(*selection_, &KnownDrive::browseFolder)) announce(Field::browseFolder);
 }
 
 namespace {
@@ -34,15 +35,15 @@ namespace {
 // One step: takes the last place of `from`, records where the user is on `to`.
 template <class Select>
 void step(std::vector<AppModel::Place>& from, std::vector<AppModel::Place>& to, const std::optional<QString>& selection,
-          AppModel::ByDrive<QString>& folders, bool& navigating, Select select) {
+          KnownDrives& known, bool& navigating, Select select) {
     if (from.empty()) return;
     const AppModel::Place target = from.back();
     from.pop_back();
-    if (selection) to.push_back(AppModel::Place{*selection, folderOf(folders, *selection)});
+    if (selection) to.push_back(AppModel::Place{*selection, folderOf(known, *selection)});
     navigating = true;
     select(target.id);
     navigating = false;
-    storeFolder(folders, target.id, target.folder);
+    storeFolder(known, target.id, target.folder);
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ void step(std::vector<AppModel::Place>& from, std::vector<AppModel::Place>& to, 
 void AppModel::goBack() {
     onModelThread();
     if (backStack_.empty()) return;
-    step(backStack_, forwardStack_, selection_, browseFolder_, navigating_,
+    step(backStack_, forwardStack_, selection_, knownDrives_, navigating_,
          [this](const QString& id) { setSelection(id); });
     announce(Field::backStack);
     announce(Field::forwardStack);
@@ -60,7 +61,7 @@ void AppModel::goBack() {
 void AppModel::goForward() {
     onModelThread();
     if (forwardStack_.empty()) return;
-    step(forwardStack_, backStack_, selection_, browseFolder_, navigating_,
+    step(forwardStack_, backStack_, selection_, knownDrives_, navigating_,
          [this](const QString& id) { setSelection(id); });
     announce(Field::backStack);
     announce(Field::forwardStack);
@@ -69,22 +70,22 @@ void AppModel::goForward() {
 
 void AppModel::openFolder(const QString& path, const QString& drive) {
     onModelThread();
-    if (path == folderOf(browseFolder_, drive)) return;
+    if (path == folderOf(knownDrives_, drive)) return;
     if (selection_ == drive) {
-        backStack_.push_back(Place{drive, folderOf(browseFolder_, drive)});
+        backStack_.push_back(Place{drive, folderOf(knownDrives_, drive)});
         forwardStack_.clear();
         announce(Field::backStack);
         announce(Field::forwardStack);
     }
-    storeFolder(browseFolder_, drive, path);
+    storeFolder(knownDrives_, drive, path);
     announce(Field::browseFolder);
 }
 
 void AppModel::openEnclosingFolder(const QString& drive) {
     onModelThread();
-    const auto found = browseFolder_.find(drive);
-    if (found == browseFolder_.end()) return;
-    const QString folder = found->second;
+    const QString* found = knownDrives_.value(drive, &KnownDrive::browseFolder);
+    if (!found) return;
+    const QString folder = *found;
     const qsizetype slash = folder.lastIndexOf(u'/');
     openFolder(slash < 0 ? QString() : folder.left(slash), drive);
 }

@@ -153,8 +153,8 @@ void AppModel::openSideBySide(const OpenBoth::Plan& plan, const QString& screen)
 
 void AppModel::openBoth(const QString& projectPath, const QString& drive) {
     onModelThread();
-    if (const auto check = check2_.find(drive); check != check2_.end()) {
-        for (const Check2Result::Project& project : check->second.projects) {
+    if (const Check2Result* check = knownDrives_.value(drive, &KnownDrive::check2)) {
+        for (const Check2Result::Project& project : check->projects) {
             if (project.path == projectPath) {
                 openBoth(project, drive);
                 return;

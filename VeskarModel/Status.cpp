@@ -18,10 +18,10 @@ std::optional<Status> AppModel::status(const DriveRecord& d) {
     onModelThread();
     if (d.role == DriveRole::working) {
         if (!showBackups()) return std::nullopt;
-        const auto found = check2_.find(d.uuid);
-        if (found == check2_.end() || !found->second.ready()) return std::nullopt;
-        if (found->second.missingCount() > 0) return Status::red;
-        if (found->second.redCount() > 0) return std::nullopt;
+        const Check2Result* found = knownDrives_.value(d.uuid, &KnownDrive::check2);
+        if (!found || !found->ready()) return std::nullopt;
+        if (found->missingCount() > 0) return Status::red;
+        if (found->redCount() > 0) return std::nullopt;
         return Status::green;
     }
     if (d.role == DriveRole::card) {

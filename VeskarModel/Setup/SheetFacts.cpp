@@ -56,9 +56,9 @@ AppModel::Task AppModel::readSheetFacts(const std::optional<QString>& drive) {
             }
             // A layout saved since the read began is newer than what it read.
             if (drive && r.layout && saved == layoutsSaved_) {
-                const auto known = driveLayouts_.find(*drive);
-                if (known == driveLayouts_.end() || !(known->second == *r.layout)) {
-                    driveLayouts_[*drive] = *r.layout;
+                const FolderTemplate* known = knownDrives_.value(*drive, &KnownDrive::layout);
+                if (!known || !(*known == *r.layout)) {
+                    knownDrives_.open(*drive).layout = *r.layout;
                     news = true;
                 }
             }
@@ -73,8 +73,8 @@ AppModel::Task AppModel::readSheetFacts(const std::optional<QString>& drive) {
 
 std::optional<FolderTemplate> AppModel::driveLayout(const QString& drive) const {
     onModelThread();
-    const auto found = driveLayouts_.find(drive);
-    return found == driveLayouts_.end() ? std::nullopt : std::optional(found->second);
+    const FolderTemplate* found = knownDrives_.value(drive, &KnownDrive::layout);
+    return found ? std::optional(*found) : std::nullopt;
 }
 
 auto AppModel::cameraNames() const -> const std::optional<QHash<QString, QString>>& {

@@ -137,6 +137,42 @@ private:
 // thread like real ones.
 using FakeVolumeEvents = VolumeEvents;
 
+// One field of the model's known drives (KnownDrive), edited as a map is:
+// a drive's value made on first use, taken away, or taken from every drive.
+template <class T>
+struct KnownEdit {
+    KnownDrives& known;
+    std::optional<T> KnownDrive::*field;
+    T& operator[](const QString& drive) {
+        std::optional<T>& value = known.open(drive).*field;
+        if (!value) value.emplace();
+        return *value;
+    }
+    void erase(const QString& drive) { known.drop(drive, field); }
+    void clear() { known.dropAll(field); }
+};
+
+// One field of the model's drive sessions, edited as a map is: a drive's
+// value made on first use (with its session), taken away, or taken from every drive.
+template <class T>
+struct SessionEdit {
+    DriveSessions& sessions;
+    std::optional<T> DriveSession::*field;
+    T& operator[](const QString& drive) {
+        std::unique_ptr<DriveSession>& session = sessions[drive];
+        if (!session) session = std::make_unique<DriveSession>(drive);
+        std::optional<T>& value = (*session).*field;
+        if (!value) value.emplace();
+        return *value;
+    }
+    void erase(const QString& drive) {
+        if (const auto at = sessions.find(drive); at != sessions.end()) ((*at->second).*field).reset();
+    }
+    void clear() {
+        for (auto& [id, session] : sessions) ((*session).*field).reset();
+    }
+};
+
 // The model's private fields, for tests.
 struct ModelProbe {
     static std::vector<DriveRecord>& drives(AppModel& m) { return m.drives_; }
@@ -191,7 +227,7 @@ struct ModelProbe {
     static Date& check2At(AppModel& m) { return m.check2At_; }
     static double& check2Took(AppModel& m) { return m.check2Took_; }
     static std::optional<QString>& copyTargetChoice(AppModel& m) { return m.copyTargetChoice_; }
-    static AppModel::ByDrive<Check2Result>& check2(AppModel& m) { return m.check2_; }
+    static KnownEdit<Check2Result> check2(AppModel& m) { return {m.knownDrives_, &KnownDrive::check2}; }
     static void copyingEdited(AppModel& m) { m.edited(AppModel::Field::copying); }
     static std::vector<AppModel::PendingDrive>& pendingRoles(AppModel& m) { return m.pendingRoles_; }
     static void treeWatchPass(AppModel& m) { m.treeWatchPass(); }
@@ -203,8 +239,8 @@ struct ModelProbe {
     static std::optional<QString>& lastCard(AppModel& m) { return m.lastCard_; }
     // A build of the drive's tree runs.
     static bool treeBuilding(AppModel& m, const QString& drive) {
-        const auto upkeep = m.treeUpkeep_.find(drive);
-        return upkeep != m.treeUpkeep_.end() && upkeep->second.building;
+        const KnownDrive* known = m.knownDrives_.find(drive);
+        return known && known->treeUpkeep.building;
     }
     static AppModel::ByDrive<QString>& busy(AppModel& m) { return m.busy_; }
     static std::vector<AppModel::Place>& backStack(AppModel& m) { return m.backStack_; }
@@ -238,13 +274,13 @@ struct ModelProbe {
         m.syncGate();
     }
     // Drive trees and what the browsers read beside them.
-    static AppModel::ByDrive<AppModel::DriveTree>& trees(AppModel& m) { return m.trees_; }
+    static KnownEdit<AppModel::DriveTree> trees(AppModel& m) { return {m.knownDrives_, &KnownDrive::tree}; }
     // Whether a browser asked for the drive's tree, and with alsoOn notes (none: not asked).
     static std::optional<bool> treeWanted(AppModel& m, const QString& drive) {
-        const auto upkeep = m.treeUpkeep_.find(drive);
-        return upkeep == m.treeUpkeep_.end() ? std::nullopt : upkeep->second.wanted;
+        const KnownDrive* known = m.knownDrives_.find(drive);
+        return known ? known->treeUpkeep.wanted : std::nullopt;
     }
-    static AppModel::ByDrive<BackupMarks>& backupMarks(AppModel& m) { return m.backupMarks_; }
+    static KnownEdit<BackupMarks> backupMarks(AppModel& m) { return {m.knownDrives_, &KnownDrive::backupMarks}; }
     static void knowProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.knowProgress(d, done, total); }
     static void settleProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.settleProgress(d, done, total); }
 };

@@ -68,10 +68,11 @@ TEST_F(BackUpButtons, FaceFollowsThePickAndTheDrives) {
     }
 
     // Without the tree a picked folder counts as a file: its project, else its parent.
-    auto tree = ModelProbe::trees(m).extract(workId);
+    const AppModel::DriveTree tree = ModelProbe::trees(m)[workId];
+    ModelProbe::trees(m).erase(workId);
     EXPECT_EQ(BackUpButton::face(m, workId, client + "/Acme").folder, client);
     EXPECT_EQ(BackUpButton::face(m, workId, wedding + "/Video").folder, wedding);
-    ModelProbe::trees(m).insert(std::move(tree));
+    ModelProbe::trees(m)[workId] = tree;
 
     // With a place stored, the preview asks for the missing projects.
     placeInside("Backups");
