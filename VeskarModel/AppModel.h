@@ -58,6 +58,7 @@
 #include <QTimer>
 #include <atomic>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -218,9 +219,12 @@ public:
 
     // ---- Drives and mounts ----
     const std::vector<DriveRecord>& drives() const;
-    const ByDrive<QString>& mounts() const;
-    const ByDrive<VolumeClassification>& classifications() const;
-    const ByDrive<OtherDrive>& otherDrives() const;
+    // What the latest reads found, kept in each volume's session: where each
+    // catalogued drive is mounted, how each volume was judged, and the volumes
+    // listed as other drives (keyed as DriveSession::other says).
+    DriveValues<QString, DriveSession> mounts() const;
+    DriveValues<VolumeClassification, DriveSession> classifications() const;
+    DriveValues<OtherDrive, DriveSession> otherDrives() const;
     const std::optional<PendingDrive>& rolePrompt() const;
     void setRolePrompt(std::optional<PendingDrive> value);
 
@@ -548,8 +552,8 @@ public:
     // The same, asked by the progress of background work: only when no check
     // runs and the last ended longer ago than max(30 s, 10 × its duration).
     void requestCheck2IfDue();
-    // Runs a job as a tracked task (filed in `refreshing` until it ends); the id it is filed under.
-    QString trackJob(std::function<Task()> job);
+    // Runs a job as a tracked task (idle() waits for it); a task that ends with it.
+    Task trackJob(std::function<Task()> job);
     // Ends once the chain, the card checks, the tracked jobs, the backup reads
     // and the backup check have all ended.
     Task idle();
@@ -676,7 +680,7 @@ public:
     // Ejects a plugged-in drive: stops its work and reads first, then unmounts it.
     Task eject(const QString& drive);
     // The volumes that share one id.
-    const IdSet& twins() const;
+    IdSet twins() const;
     // "Check again": a card's target is read before the card; a backup drive gets a backup read.
     void checkAgain(const DriveRecord& drive);
     // A card's red groups with no usable destination, in order; the camera clock behind them.
@@ -1086,7 +1090,8 @@ private:
     static DrivesNow drivesNow(std::vector<DriveRecord> all);
     void refreshWith(DrivesNow now);
     void readDrivesOffThread();
-    void drivesGoneSince(const ByDrive<QString>& before);
+    // The clean-up after the drives of `before` (ids in id order) that are no longer mounted.
+    void drivesGoneSince(const QStringList& before);
     void computerFolderListed(const QString& id);
     // The rest of a role answer and a role change, once the drives are read again.
     void assigned(const QString& id, DriveRole role, const std::optional<DriveRecord>& existing,
@@ -1106,17 +1111,28 @@ private:
     void volumeSeenAtStartUp(const QString& path);
     Task noteVolume(const QString& name, const QString& what, const std::optional<QString>& why);
     void twinsLanded(const ByDrive<QStringList>& mountsOf);
+    // What the drives' sessions say of a volume's latest read.
+    bool isTwin(const QString& id) const;
+    bool isFreshMount(const QString& id) const;
+    bool dropFreshMount(const QString& id);  // whether it was
+    bool dropOtherDrive(const QString& key);  // whether it was listed
     std::optional<Task> volumesSeen_;  // the last look asked for
     int64_t drivesRead_ = 0;  // counts the refreshes, so a read off this thread overtaken by one is dropped
     int64_t drivesLandedAt_ = 0;        // the count when the drives last landed: reads asked before it are older
     bool drivesReading_ = false;        // a refresh off this thread runs
-    int goneAsked_ = 0;                 // clean-ups after an unmount asked for and not landed yet
-    IdSet goneCleaned_;                 // drives a landing cleaned up after while those were asked
+    // A clean-up after an unmount asked for and not landed yet: the drives
+    // mounted when it was asked (in id order) that no landing has cleaned up
+    // after since.
+    struct GoneAsk {
+        QStringList mounted;
+    };
+    std::vector<std::shared_ptr<GoneAsk>> goneAsks_;
     struct RefreshAsk {
         Tasks::Promise done;
         std::function<void()> then;
     };
     std::vector<RefreshAsk> refreshAsked_;  // asks for the next read off this thread
+    std::list<Task> tracked_;  // the tracked jobs and setting writes not ended yet (idle() waits for them)
     // The catalog's watch, and what the model has been told of it.
     void listenToCatalog();
     void catalogWatchTold(const QString& drive, CatalogChanges what);
@@ -1220,18 +1236,12 @@ private:
     // catalogued drive, plugged in or not, by drive id (KnownDrive).
     KnownDrives knownDrives_;
 
-    // Drives and mounts. mounts_, classifications_ and otherDrives_ are
-    // published snapshots of the whole: each refresh reads the mount table and
-    // the volumes at once and replaces them, for drives with a session or not.
+    // Drives. Where each is mounted, and the rest the latest read of a volume
+    // found, is in its session: each refresh reads the mount table at once and
+    // sets every session's mount.
     std::vector<DriveRecord> drives_;
-    ByDrive<QString> mounts_;
-    ByDrive<VolumeClassification> classifications_;
-    ByDrive<OtherDrive> otherDrives_;
     std::vector<PendingDrive> pendingRoles_;
     std::optional<PendingDrive> rolePrompt_;
-    IdSet freshMounts_;
-    IdSet twins_;
-    ByDrive<Task> refreshing_;
 
     // Where the user is.
     std::optional<QString> selection_;

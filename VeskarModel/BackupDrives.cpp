@@ -128,14 +128,14 @@ void AppModel::readBackupDrive(const QString& id, const QString& mountPoint) {
 
 AppModel::Task AppModel::finishBackupRead(const QString& id, const std::exception_ptr& error, bool cancelled) {
     const QString doing = QStringLiteral("reading the backup drive ") + id;
-    if (error && mounts_.contains(id)) {
+    if (error && mounts().contains(id)) {
         const std::optional<DriveRecord> record = drive(id);
         tellFailure(error, doing, ModelMessage::failed(error, record ? record->name : QStringLiteral("Backup drive")));
     } else if (error) {
         ModelFailure::passedOver(error, doing);  // the drive went meanwhile: nobody to tell
     }
     if (busy_.erase(id)) announce(Field::busy);
-    freshMounts_.remove(id);
+    dropFreshMount(id);
     return refreshThen([this, id, cancelled] { backupReadLanded(id, cancelled); });
 }
 
@@ -147,12 +147,12 @@ void AppModel::backupReadLanded(const QString& id, bool cancelled) {
     DriveSession* session = findDriveSession(id);
     const bool again = session && std::exchange(session->backupReadAgain, false);
     if (cancelled || !record || record->role != DriveRole::backup) return;
-    const auto mount = mounts_.find(id);
+    const auto mount = mounts().find(id);
     if (again) {
-        if (mount != mounts_.end()) readBackupDrive(id, mount->second);
+        if (mount != mounts().end()) readBackupDrive(id, mount->second);
         return;
     }
-    if (mount != mounts_.end()) startBackupFingerprint(id, mount->second);
+    if (mount != mounts().end()) startBackupFingerprint(id, mount->second);
 }
 
 // ---- Only on this computer ----
@@ -179,8 +179,8 @@ void AppModel::settleBackups() {
     if (!hasBackupDrives()) return;
     for (const DriveRecord& d : connectedWorking()) {
         const QString id = d.uuid;
-        const auto mount = mounts_.find(id);
-        if (const DriveSession* s = findDriveSession(id); (s && s->settleJob) || mount == mounts_.end()) continue;
+        const auto mount = mounts().find(id);
+        if (const DriveSession* s = findDriveSession(id); (s && s->settleJob) || mount == mounts().end()) continue;
         const QString mountPoint = mount->second;
         const int readers = DriveScanner::readersAtOnce(d.medium);
 

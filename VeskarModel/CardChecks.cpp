@@ -70,7 +70,7 @@ struct QuietRun {
 
 AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
     onModelThread();
-    if (twins_.contains(card)) return Tasks::done();
+    if (isTwin(card)) return Tasks::done();
     const std::vector<Check1::Target> targets = checkTargets(card);
     const std::optional<DriveRecord> copyTarget = target(card);
     if (!copyTarget || targets.empty()) {
@@ -82,7 +82,7 @@ AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
                        result = f.result();
                        // A card that left meanwhile keeps no preview, and one whose
                        // targets came meanwhile is checked against them by the next run.
-                       if (twins_.contains(card) || !mounts_.contains(card) || (target(card) && !checkTargets(card).empty()))
+                       if (isTwin(card) || !mounts().contains(card) || (target(card) && !checkTargets(card).empty()))
                            return;
                        cards_.open(card).check1 = std::move(result);
                        announce(Field::check1);
@@ -107,7 +107,7 @@ AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
     }
     // A card that left or turned out a twin meanwhile ends the check unpublished.
     const auto stillHere = [this, card](CheckRun&) {
-        return twins_.contains(card) || !mounts_.contains(card) ? FlowNext::end : FlowNext::go;
+        return isTwin(card) || !mounts().contains(card) ? FlowNext::end : FlowNext::go;
     };
     const auto clearBusy = [this, card, quietly](CheckRun& run) {
         if (!quietly && !run.busyCleared) setBusy(card, std::nullopt);
@@ -164,7 +164,7 @@ AppModel::Task AppModel::refreshCardCheck(const QString& card) {
         .await([this, card](QuietRun&) { return decideCopyTarget(card, *cards_.value(card, &CardSession::check1)); })
         .now([this, card](QuietRun& run) {
             run.targets = checkTargets(card);
-            if (run.targets.empty() || !mounts_.contains(card) || twins_.contains(card)) return FlowNext::end;
+            if (run.targets.empty() || !mounts().contains(card) || isTwin(card)) return FlowNext::end;
             if (const auto g = cards_.value(card, &CardSession::verifyGeneration); g) run.generation = *g;
             run.key = keyOf(run.targets);
             return FlowNext::go;
@@ -183,7 +183,7 @@ AppModel::Task AppModel::refreshCardCheck(const QString& card) {
                 run.result = f.result();
                 std::optional<int64_t> nowGeneration;
                 if (const auto g = cards_.value(card, &CardSession::verifyGeneration); g) nowGeneration = *g;
-                if (nowGeneration != run.generation || !mounts_.contains(card) || twins_.contains(card) ||
+                if (nowGeneration != run.generation || !mounts().contains(card) || isTwin(card) ||
                     keyOf(checkTargets(card)) != run.key)
                     return FlowNext::end;
                 cards_.open(card).check1 = std::move(run.result);
@@ -198,7 +198,7 @@ AppModel::Task AppModel::refreshCardCheck(const QString& card) {
 void AppModel::announceCard(const QString& card) {
     onModelThread();
     const auto found = cards_.value(card, &CardSession::check1);
-    if (!found || !mounts_.contains(card)) return;
+    if (!found || !mounts().contains(card)) return;
     setSelection(card);
     setPopoverFocus(card);
     popUpOrHold(card);
@@ -224,7 +224,7 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     if (ended.readingBytes) announce(Field::readingBytes);
     if (ended.askingTarget) announce(Field::askingTarget);
     if (!cards_.has(card, &CardSession::copying)) setBusy(card, std::nullopt);
-    freshMounts_.remove(card);
+    dropFreshMount(card);
     cards_.drop(card, &CardSession::announceWhenChecked);
     cards_.drop(card, &CardSession::reopenWhenChecked);
     if (popoverFocus_ == card) setPopoverFocus(std::nullopt);
@@ -240,15 +240,15 @@ void AppModel::stopSettling(const QString& card) {
 
 QFuture<bool> AppModel::startSettling(const QString& card) {
     onModelThread();
-    if (twins_.contains(card)) return QtFuture::makeReadyFuture(false);
+    if (isTwin(card)) return QtFuture::makeReadyFuture(false);
     const std::vector<Check1::Target> targets = checkTargets(card);
     const QStringList sorted = sortedKeyOf(targets);
     if (cards_.has(card, &CardSession::verifyJob)) {
         if (cards_.has(card, &CardSession::verifyingAgainst) && *cards_.value(card, &CardSession::verifyingAgainst) == sorted) return QtFuture::makeReadyFuture(true);
         stopSettling(card);
     }
-    const auto mount = mounts_.find(card);
-    if (targets.empty() || mount == mounts_.end()) return QtFuture::makeReadyFuture(false);
+    const auto mount = mounts().find(card);
+    if (targets.empty() || mount == mounts().end()) return QtFuture::makeReadyFuture(false);
     cards_.open(card).verifyingAgainst = sorted;
     const int64_t generation = ++cards_.slot(card, &CardSession::verifyGeneration);
     return startSettleRun(card, mount->second, targets, generation);

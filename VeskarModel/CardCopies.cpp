@@ -190,7 +190,7 @@ AppModel::Task AppModel::copyRun(const QString& card, const VerifiedCopy::Plan& 
             if (skipped || !report.complete() || !report.leftovers.isEmpty()) setCopyResult(CopyResult{card, run.plan, report});
             const std::optional<DriveRecord> record = drive(run.plan.target.uuid);
             const QString name = record ? record->name : QStringLiteral("the working drive");
-            if (mounts_.contains(card)) setBusy(card, QStringLiteral("Adding the copied files to ") + name + u'\u2026');
+            if (mounts().contains(card)) setBusy(card, QStringLiteral("Adding the copied files to ") + name + u'\u2026');
         })
         .await([this, card](CardCopyRun& run) {
             return addToChain([this, card, plan = run.plan, report = run.report] { return afterCopy(card, plan, report); });
@@ -228,7 +228,7 @@ AppModel::Task AppModel::afterCopy(const QString& card, const VerifiedCopy::Plan
     const QString working = plan.target.uuid;
     struct AfterCopy {};
     Flow<AfterCopy> flow(this, userInitiated_, QStringLiteral("adding the copies of the card ") + card);
-    if (const auto mount = mounts_.find(working); mount != mounts_.end()) {
+    if (const auto mount = mounts().find(working); mount != mounts().end()) {
         setBusy(working, QStringLiteral("Adding the files just copied from ") + plan.sourceName() + u'\u2026');
         Catalog* catalog = catalog_.get();
         flow.await(
@@ -268,7 +268,7 @@ AppModel::Task AppModel::afterCopy(const QString& card, const VerifiedCopy::Plan
         .now([this, card](AfterCopy&) {
             requestCheck2();
             cards_.drop(card, &CardSession::copyInFlight);
-            return mounts_.contains(card) ? FlowNext::go : FlowNext::skipNext;
+            return mounts().contains(card) ? FlowNext::go : FlowNext::skipNext;
         })
         .await([this, card](AfterCopy&) { return checkCard(card, true); },
                [card](AfterCopy&, const QFuture<void>& check) {
@@ -307,9 +307,9 @@ bool AppModel::copiesWriteTo(const QString& drive) const {
 void AppModel::rescanAfterCopies(const QString& id) {
     onModelThread();
     if (copiesWriteTo(id)) return;
-    const auto mount = mounts_.find(id);
+    const auto mount = mounts().find(id);
     const std::optional<DriveRecord> record = drive(id);
-    if (mount == mounts_.end() || !record || record->role != DriveRole::working) return;
+    if (mount == mounts().end() || !record || record->role != DriveRole::working) return;
     driveSession(id).lastWatchScan = now();
     addToChain([this, id, path = mount->second] { return scanVolume(id, path, DriveRole::working, true); });
 }

@@ -44,12 +44,12 @@ CardFacts::Inputs AppModel::factsInputsNow(const QString& card) const {
     }
     in.setupYear = year.value_or(now().toQDateTime().toLocalTime().date().year());
     for (const DriveRecord& d : connectedWorking()) {
-        if (const auto mount = mounts_.find(d.uuid); mount != mounts_.end()) in.plugged.emplace_back(d.uuid, mount->second);
+        if (const auto mount = mounts().find(d.uuid); mount != mounts().end()) in.plugged.emplace_back(d.uuid, mount->second);
     }
     in.working = target(card);
     if (in.working) {
-        const auto mount = mounts_.find(in.working->uuid);
-        if (mount != mounts_.end())
+        const auto mount = mounts().find(in.working->uuid);
+        if (mount != mounts().end())
             in.workingMount = mount->second;
         else
             in.working.reset();
@@ -71,8 +71,8 @@ const CardFacts* AppModel::factsNow(const QString& card) const {
     const auto facts = cards_.value(card, &CardSession::facts);
     if (!facts) return nullptr;
     const std::optional<DriveRecord> working = target(card);
-    const auto mount = working ? mounts_.find(working->uuid) : mounts_.end();
-    if (mount == mounts_.end()) return nullptr;
+    const auto mount = working ? mounts().find(working->uuid) : mounts().end();
+    if (mount == mounts().end()) return nullptr;
     if (facts->working != working->uuid || facts->workingMount != mount->second) return nullptr;
     return facts;
 }
@@ -98,9 +98,9 @@ std::optional<FolderTemplate> AppModel::pluggedLayout(const QString& card, const
     onModelThread();
     const auto facts = cards_.value(card, &CardSession::facts);
     if (!facts) return std::nullopt;
-    const auto mount = mounts_.find(drive);
+    const auto mount = mounts().find(drive);
     for (const CardFacts::Room& room : facts->room) {
-        if (room.drive == drive && mount != mounts_.end() && room.mount == mount->second) return room.layout;
+        if (room.drive == drive && mount != mounts().end() && room.mount == mount->second) return room.layout;
     }
     return std::nullopt;
 }

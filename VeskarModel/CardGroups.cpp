@@ -16,7 +16,7 @@
 CardGroupFacts AppModel::groupFactsNow() const {
     onModelThread();
     CardGroupFacts facts;
-    facts.mounts = std::map<QString, QString>(mounts_.begin(), mounts_.end());
+    facts.mounts = mounts().snapshot();
     for (const DriveRecord& d : drives_) facts.known.insert(d.uuid);
     facts.working = workingDrives();
     for (const DriveRecord& d : backups()) facts.backups << d.uuid;
@@ -46,13 +46,13 @@ void AppModel::fillComputerFolderFacts(Check1Result& result) {
 std::optional<AppModel::PlanInputs> AppModel::planInputsNow(const QString& card) const {
     onModelThread();
     const auto result = cards_.value(card, &CardSession::check1);
-    const auto cardMount = mounts_.find(card);
+    const auto cardMount = mounts().find(card);
     const std::optional<DriveRecord> working = target(card);
-    if (!result || result->waiting || cardMount == mounts_.end() || !working ||
+    if (!result || result->waiting || cardMount == mounts().end() || !working ||
         working->uuid != result->targetUUID)
         return std::nullopt;
-    const auto workingMount = mounts_.find(working->uuid);
-    if (workingMount == mounts_.end()) return std::nullopt;
+    const auto workingMount = mounts().find(working->uuid);
+    if (workingMount == mounts().end()) return std::nullopt;
     return PlanInputs{*result, cardMount->second, working->uuid, workingMount->second};
 }
 

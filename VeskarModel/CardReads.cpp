@@ -114,9 +114,9 @@ AppModel::Task AppModel::scanVolume(const QString& drive, const QString& mountPo
 
 void AppModel::readVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly,
                           const std::optional<QString>& there, Promise done) {
-    if (!there || *there != drive || twins_.contains(drive)) {
+    if (!there || *there != drive || isTwin(drive)) {
         setBusy(drive, std::nullopt);
-        freshMounts_.remove(drive);
+        dropFreshMount(drive);
         done->finish();
         return;
     }
@@ -234,7 +234,7 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
                [this, card](CardReadRun&, const QFuture<VolumeLook>& f) {
                    VolumeLook looked = f.result();
                    const bool same = looked.there && *looked.there == card;
-                   const bool wasFresh = freshMounts_.remove(card);
+                   const bool wasFresh = dropFreshMount(card);
                    if (wasFresh && same) announceCard(card);
                    cards_.drop(card, &CardSession::beingRead);
                    setBusy(card, std::nullopt);
@@ -258,9 +258,9 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
                    // read ends quietly, as its other jobs do.
                    // The scanner may see it go before the drives read again have landed.
                    const std::exception_ptr error = ended.result();
-                   const auto mount = mounts_.find(drive);
+                   const auto mount = mounts().find(drive);
                    const QString doing = QStringLiteral("reading the working drive ") + drive;
-                   if (mount == mounts_.end() || mount->second != mountPoint || scanSawDriveGo(error))
+                   if (mount == mounts().end() || mount->second != mountPoint || scanSawDriveGo(error))
                        ModelFailure::passedOver(error, doing + QStringLiteral(", pulled out meanwhile"));
                    else
                        tellFailure(error, doing, ModelMessage::failed(error, nameForMessages(drive)));
@@ -271,11 +271,11 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
         // The drives read again off this thread say which cards are plugged in now.
         .await([this](WorkingReadRun&) { return refreshOffThread(); },
                [this, drive](WorkingReadRun& run, const QFuture<void>&) {
-                   freshMounts_.remove(drive);
+                   dropFreshMount(drive);
                    cards_.clear(&CardSession::uncheckable);
                    cards_.clear(&CardSession::verifyRetried);
                    for (const DriveRecord& d : drives_) {
-                       if (d.role == DriveRole::card && mounts_.contains(d.uuid) &&
+                       if (d.role == DriveRole::card && mounts().contains(d.uuid) &&
                            !cards_.has(d.uuid, &CardSession::copyInFlight))
                            run.cards << d.uuid;
                    }
@@ -302,7 +302,7 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
         })
         .now([this, drive, mountPoint](WorkingReadRun& run) {
             requestCheck2();
-            if (const auto mount = mounts_.find(drive); mount != mounts_.end() && mount->second == mountPoint) {
+            if (const auto mount = mounts().find(drive); mount != mounts().end() && mount->second == mountPoint) {
                 driveSession(drive).lastWatchScan = now();
                 watchDrive(drive, mountPoint);
                 startGettingToKnow(drive, mountPoint);
@@ -324,7 +324,7 @@ void AppModel::cardListed(const QString& card) {
     trackJob([this, card] {
         const Promise done = startedPromise();
         Tasks::afterDone(this, refreshOffThread(), [this, card, done] {
-            if (freshMounts_.contains(card) && !cards_.has(card, &CardSession::check1) && mounts_.contains(card)) {
+            if (isFreshMount(card) && !cards_.has(card, &CardSession::check1) && mounts().contains(card)) {
                 setSelection(card);
                 setPopoverFocus(card);
                 popUpAfterGrace(card);
@@ -337,6 +337,6 @@ void AppModel::cardListed(const QString& card) {
 
 void AppModel::popUpAfterGrace(const QString& card) {
     QTimer::singleShot(qMax(0, qRound(popUpGrace_ * 1000)), this, [this, card] {
-        if (freshMounts_.contains(card) && mounts_.contains(card)) popUpOrHold(card);
+        if (isFreshMount(card) && mounts().contains(card)) popUpOrHold(card);
     });
 }

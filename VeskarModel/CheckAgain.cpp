@@ -9,8 +9,8 @@
 
 void AppModel::checkAgain(const DriveRecord& d) {
     onModelThread();
-    const auto mount = mounts_.find(d.uuid);
-    if (mount == mounts_.end()) return;
+    const auto mount = mounts().find(d.uuid);
+    if (mount == mounts().end()) return;
     if (d.role == DriveRole::backup) {
         readBackupDrive(d.uuid, mount->second);
         return;
@@ -23,7 +23,7 @@ void AppModel::checkAgain(const DriveRecord& d) {
     if (d.role == DriveRole::card) {
         // The target first, so the card is checked against a fresh listing of it.
         if (const std::optional<DriveRecord> t = target(d.uuid)) {
-            if (const auto at = mounts_.find(t->uuid); at != mounts_.end()) read(t->uuid, at->second, true);
+            if (const auto at = mounts().find(t->uuid); at != mounts().end()) read(t->uuid, at->second, true);
         }
     }
     read(d.uuid, mount->second, d.role == DriveRole::working);

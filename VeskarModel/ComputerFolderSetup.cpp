@@ -97,7 +97,7 @@ void AppModel::computerFolderMade(const QString& given) {
 void AppModel::computerFolderListed(const QString& id) {
     const std::optional<DriveRecord> record = drive(id);
     if (!record) return;
-    if (const auto mount = mounts_.find(id); mount != mounts_.end()) startDriveWorkNow(*record, mount->second);
+    if (const auto mount = mounts().find(id); mount != mounts().end()) startDriveWorkNow(*record, mount->second);
     recheckCards();
     setSelection(id);
     const bool duringIntro = intro_.has_value();

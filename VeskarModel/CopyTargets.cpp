@@ -52,8 +52,8 @@ std::optional<QString> AppModel::workingMount() const {
     onModelThread();
     const std::optional<DriveRecord> d = workingDrive();
     if (!d) return std::nullopt;
-    const auto mount = mounts_.find(d->uuid);
-    if (mount == mounts_.end()) return std::nullopt;
+    const auto mount = mounts().find(d->uuid);
+    if (mount == mounts().end()) return std::nullopt;
     return mount->second;
 }
 
@@ -112,8 +112,8 @@ std::optional<DriveRecord> AppModel::roomElsewhere(const QString& card) const {
     // The room each drive had when the card's facts were read last.
     for (const DriveRecord& d : connectedWorking()) {
         if (d.uuid == plan->target.uuid) continue;
-        const auto mount = mounts_.find(d.uuid);
-        if (mount == mounts_.end()) continue;
+        const auto mount = mounts().find(d.uuid);
+        if (mount == mounts().end()) continue;
         for (const CardFacts::Room& room : facts->room) {
             if (room.drive == d.uuid && room.mount == mount->second && room.free >= needed) return d;
         }
@@ -125,12 +125,12 @@ std::vector<Check1::Target> AppModel::pluggedTargets(const QString& card) const 
     onModelThread();
     const std::optional<DriveRecord> t = target(card);
     if (!t) return {};
-    const auto mount = mounts_.find(t->uuid);
-    if (mount == mounts_.end()) return {};
+    const auto mount = mounts().find(t->uuid);
+    if (mount == mounts().end()) return {};
     std::vector<Check1::Target> list{{t->uuid, mount->second}};
     for (const DriveRecord& d : connectedWorking()) {
         if (d.uuid == t->uuid) continue;
-        if (const auto m = mounts_.find(d.uuid); m != mounts_.end()) list.push_back({d.uuid, m->second});
+        if (const auto m = mounts().find(d.uuid); m != mounts().end()) list.push_back({d.uuid, m->second});
     }
     return list;
 }
@@ -161,7 +161,7 @@ Check1Result::Waiting AppModel::previewWaiting() const {
     const std::vector<DriveRecord> all = workingDrives();
     if (all.empty()) return Check1Result::Waiting::noWorkingDrive;
     const bool reachable = std::any_of(all.begin(), all.end(), [this](const DriveRecord& d) {
-        return !d.isComputerFolder() || mounts_.contains(d.uuid);
+        return !d.isComputerFolder() || mounts().contains(d.uuid);
     });
     return reachable ? Check1Result::Waiting::workingDrive : Check1Result::Waiting::computerFolderMissing;
 }

@@ -50,8 +50,8 @@ void AppModel::rememberDestinations(const std::optional<QString>& card, const st
     }
     const std::optional<DriveRecord> working = target(card);
     if (!working) return;
-    const auto mount = mounts_.find(working->uuid);
-    if (mount == mounts_.end()) return;
+    const auto mount = mounts().find(working->uuid);
+    if (mount == mounts().end()) return;
     addToChain([this, drive = working->uuid, path = mount->second] {
         return scanVolume(drive, path, DriveRole::working, true);
     });

@@ -88,8 +88,8 @@ QStringList AppModel::ignoredExtensions() const {
 void AppModel::recountCards() {
     onModelThread();
     for (const DriveRecord& card : connectedCards()) {
-        const auto mount = mounts_.find(card.uuid);
-        if (mount == mounts_.end()) continue;
+        const auto mount = mounts().find(card.uuid);
+        if (mount == mounts().end()) continue;
         setBusy(card.uuid, QStringLiteral("Waiting…"));
         addToChain([this, id = card.uuid, path = mount->second] {
             return scanVolume(id, path, DriveRole::card, false);

@@ -86,7 +86,7 @@ AppModel::ByDrive<QString> AppModel::backupMounts() const {
     ByDrive<QString> found;
     for (const DriveRecord& d : drives_) {
         if (d.role != DriveRole::backup) continue;
-        if (const auto mount = mounts_.find(d.uuid); mount != mounts_.end()) found[d.uuid] = mount->second;
+        if (const auto mount = mounts().find(d.uuid); mount != mounts().end()) found[d.uuid] = mount->second;
     }
     return found;
 }
@@ -111,22 +111,22 @@ std::optional<QString> AppModel::drivesNamed(const QString& name) const {
 
 bool AppModel::isMounted(const DriveRecord& drive) const {
     onModelThread();
-    return mounts_.contains(drive.uuid);
+    return mounts().contains(drive.uuid);
 }
 
 bool AppModel::isCameraCard(const DriveRecord& drive) const { return looksLikeCardBecause(drive.uuid).has_value(); }
 
 std::optional<QString> AppModel::looksLikeCardBecause(const QString& id) const {
     onModelThread();
-    if (const auto known = classifications_.find(id); known != classifications_.end()) {
+    if (const auto known = classifications().find(id); known != classifications().end()) {
         if (known->second.inCardReader) return inCardReader;
         if (known->second.kind == VolumeKind::card) return hasCameraFolders;
         return std::nullopt;
     }
     std::optional<QString> mount;
-    if (const auto m = mounts_.find(id); m != mounts_.end()) {
+    if (const auto m = mounts().find(id); m != mounts().end()) {
         mount = m->second;
-    } else if (const auto other = otherDrives_.find(id); other != otherDrives_.end()) {
+    } else if (const auto other = otherDrives().find(id); other != otherDrives().end()) {
         mount = other->second.mount;
     }
     if (!mount) return std::nullopt;

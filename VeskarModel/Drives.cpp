@@ -35,7 +35,7 @@ void runInTurn(QObject* owner, QStringList cards, std::shared_ptr<QPromise<void>
 AppModel::Task AppModel::volumeWillUnmount(const QString& mountPoint) {
     onModelThread();
     QStringList ids;
-    for (const auto& [id, mount] : mounts_) {
+    for (const auto& [id, mount] : mounts()) {
         if (mount == mountPoint) ids << id;
     }
     for (const QString& id : ids) {
@@ -85,12 +85,12 @@ void AppModel::ejectFollowUp(const QString& mountPoint, const QStringList& drive
         // release, and a volume of that name must be readable when it comes back.
         ReadOnlyFile::volumeReleased(mountPoint);
         if (!stillThere(mountPoint)) return;
-        const bool listed = std::any_of(mounts_.begin(), mounts_.end(),
+        const bool listed = std::any_of(mounts().begin(), mounts().end(),
                                         [&](const auto& entry) { return entry.second == mountPoint; });
         if (!listed) return;
         for (const QString& id : drives) {
-            const auto mount = mounts_.find(id);
-            if (mount == mounts_.end() || mount->second != mountPoint) continue;
+            const auto mount = mounts().find(id);
+            if (mount == mounts().end() || mount->second != mountPoint) continue;
             stopFlags_.clear(id);
             // A copy of the card still waiting for its turn runs after all.
             if (cards_.has(id, &CardSession::copyWaiting)) cards_.open(id).copyWork = WorkContext();
@@ -133,20 +133,19 @@ AppModel::Task AppModel::drivesGone() {
     // one then looks again at the drives mounted when it was asked (what is
     // cleaned up already is left as it is), at volumes whose paths vanished
     // and at checks whose targets changed.
-    ++goneAsked_;
-    return refreshThen([this, asked = mounts_] {
-        --goneAsked_;
-        ByDrive<QString> before = asked;
-        for (const QString& id : goneCleaned_) before.erase(id);
-        if (goneAsked_ == 0) goneCleaned_.clear();
-        drivesGoneSince(before);
+    const auto ask = std::make_shared<GoneAsk>();
+    for (const auto& [id, mount] : mounts()) ask->mounted << id;
+    goneAsks_.push_back(ask);
+    return refreshThen([this, ask] {
+        std::erase(goneAsks_, ask);
+        drivesGoneSince(ask->mounted);
     });
 }
 
-void AppModel::drivesGoneSince(const ByDrive<QString>& before) {
+void AppModel::drivesGoneSince(const QStringList& before) {
     QStringList gone;
-    for (const auto& [id, mount] : before) {
-        if (!mounts_.contains(id)) gone << id;
+    for (const QString& id : before) {
+        if (!mounts().contains(id)) gone << id;
     }
     auto roleOf = [this](const QString& id) -> std::optional<DriveRole> {
         const std::optional<DriveRecord> d = drive(id);
@@ -176,22 +175,24 @@ void AppModel::drivesGoneSince(const ByDrive<QString>& before) {
         announce(Field::drives);
     }
     if (!gone.isEmpty()) refreshSoon();
-    if (!twins_.isEmpty()) recheckTwins();
+    if (!twins().isEmpty()) recheckTwins();
 
-    for (auto other = otherDrives_.begin(); other != otherDrives_.end();) {
-        if (stillThere(other->second.mount)) {
-            ++other;
-            continue;
-        }
-        other = otherDrives_.erase(other);
+    // A volume listed as another drive goes once its mount point has; how a
+    // volume was judged goes once nothing of it is left to hold it.
+    QStringList vanished;
+    for (const auto& [key, session] : driveSessions_) {
+        if (session->other && !stillThere(session->other->mount)) vanished << key;
+    }
+    for (const QString& key : vanished) {
+        dropOtherDrive(key);
         announce(Field::otherDrives);
     }
-    for (auto known = classifications_.begin(); known != classifications_.end();) {
-        const QString& id = known->first;
-        const bool held = mounts_.contains(id) || otherDrives_.contains(id) || (rolePrompt_ && rolePrompt_->id == id) ||
+    for (const auto& [id, session] : driveSessions_) {
+        if (!session->classification) continue;
+        const bool held = session->mount || session->other || (rolePrompt_ && rolePrompt_->id == id) ||
                           std::any_of(pendingRoles_.begin(), pendingRoles_.end(),
                                       [&](const PendingDrive& p) { return p.id == id; });
-        known = held ? std::next(known) : classifications_.erase(known);
+        if (!held) session->classification.reset();
     }
 
     // The drives' sessions go with them: their watchers stop and their jobs
@@ -201,7 +202,7 @@ void AppModel::drivesGoneSince(const ByDrive<QString>& before) {
     QStringList ended = gone;
     for (const auto& [id, session] : driveSessions_) {
         const bool working = session->watcher || session->knowJob || session->fingerprintJob || session->settleJob;
-        if (working && !mounts_.contains(id) && !ended.contains(id)) ended << id;
+        if (working && !mounts().contains(id) && !ended.contains(id)) ended << id;
     }
     bool jobsEnded = false;
     for (const QString& id : ended) jobsEnded = endDriveSession(id) || jobsEnded;
@@ -223,14 +224,14 @@ void AppModel::drivesGoneSince(const ByDrive<QString>& before) {
     QStringList stale;
     for (const auto& [card, job] : cards_.values(&CardSession::verifyJob)) {
         const auto against = cards_.value(card, &CardSession::checkedAgainst);
-        if (!mounts_.contains(card) || !against || *against != targetKey(card)) stale << card;
+        if (!mounts().contains(card) || !against || *against != targetKey(card)) stale << card;
     }
     for (const QString& card : stale) stopSettling(card);
     QStringList again;
     const ByDrive<Check1Result> results = cards_.values(&CardSession::check1).snapshot();
     for (const auto& [card, result] : results) {
-        if (result.waiting || !mounts_.contains(card)) continue;
-        if (twins_.contains(card)) continue;
+        if (result.waiting || !mounts().contains(card)) continue;
+        if (isTwin(card)) continue;
         if (const auto against = cards_.value(card, &CardSession::checkedAgainst);
             against && *against == targetKey(card))
             continue;
@@ -268,7 +269,7 @@ AppModel::Task AppModel::previewAgain(const QString& card) {
     const Tasks::Promise done = Tasks::startedPromise();
     Tasks::whenFinished<Check1Result>(this, previewOffThread(card), [this, card, done](const QFuture<Check1Result>& f) {
         // Only a card still plugged in with no target to check against takes it.
-        if (twins_.contains(card) || !mounts_.contains(card) || !checkTargets(card).empty()) {
+        if (isTwin(card) || !mounts().contains(card) || !checkTargets(card).empty()) {
             done->finish();
             return;
         }

@@ -10,8 +10,8 @@
 
 AppModel::Task AppModel::eject(const QString& driveId) {
     onModelThread();
-    const auto mount = mounts_.find(driveId);
-    if (mount == mounts_.end()) return Tasks::done();
+    const auto mount = mounts().find(driveId);
+    if (mount == mounts().end()) return Tasks::done();
     const QString mountPoint = mount->second;
     const QString name = drive(driveId) ? drive(driveId)->name : QFileInfo(mountPoint).fileName();
     // A card ejected from here keeps its finished check once it has gone.

@@ -25,21 +25,6 @@ auto AppModel::drives() const -> const std::vector<DriveRecord>& {
     return drives_;
 }
 
-auto AppModel::mounts() const -> const ByDrive<QString>& {
-    onModelThread();
-    return mounts_;
-}
-
-auto AppModel::classifications() const -> const ByDrive<VolumeClassification>& {
-    onModelThread();
-    return classifications_;
-}
-
-auto AppModel::otherDrives() const -> const ByDrive<OtherDrive>& {
-    onModelThread();
-    return otherDrives_;
-}
-
 auto AppModel::rolePrompt() const -> const std::optional<PendingDrive>& {
     onModelThread();
     return rolePrompt_;

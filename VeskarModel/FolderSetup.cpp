@@ -210,8 +210,8 @@ void AppModel::setupFromDraft() {
         s.place = SetupPlace::top();
     } else if (k == 1 && levels[0].kind == Level::Kind::fixed) {
         const QString& name = levels[0].name;
-        const auto mount = mounts_.find(s.drive);
-        if (s.isComputer || (mount != mounts_.end() && !NewShoot::existingName(name, mount->second))) {
+        const auto mount = mounts().find(s.drive);
+        if (s.isComputer || (mount != mounts().end() && !NewShoot::existingName(name, mount->second))) {
             s.place = SetupPlace::newFolder(name);
         } else {
             s.place = SetupPlace::existing({name});

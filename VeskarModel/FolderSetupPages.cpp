@@ -38,7 +38,7 @@ std::optional<QString> AppModel::setupPlaceProblem() const {
     if (s.isComputer) return std::nullopt;
     if (FolderTemplate::reservedAtTop(name))
         return quoted(name) + QStringLiteral(" is a camera's or the drive's own folder name. Pick another.");
-    if (const auto mount = mounts_.find(s.drive); mount != mounts_.end()) {
+    if (const auto mount = mounts().find(s.drive); mount != mounts().end()) {
         if (const std::optional<QString> there = NewShoot::existingName(name, mount->second)) {
             return QStringLiteral("There's already a ") + quoted(*there) + QStringLiteral(" folder on ") + s.name +
                    QStringLiteral(". Pick it in \u201CA folder already on ") + s.name + QStringLiteral("\u201D instead.");
@@ -124,9 +124,9 @@ void AppModel::setupUse() {
         return;
     }
     if (!folderSetup_->isComputer) {
-        const auto mount = mounts_.find(folderSetup_->drive);
+        const auto mount = mounts().find(folderSetup_->drive);
         if (const std::optional<QString> top = folderSetup_->draft.topFolder();
-            top && mount != mounts_.end() && !NewShoot::existingName(*top, mount->second)) {
+            top && mount != mounts().end() && !NewShoot::existingName(*top, mount->second)) {
             folderSetup_->step = FolderSetup::Step::createTop;
             announce(Field::folderSetup);
             return;
@@ -163,8 +163,8 @@ void AppModel::setupSave() {
 void AppModel::setupCreateTop() {
     onModelThread();
     if (!folderSetup_) return;
-    const auto mount = mounts_.find(folderSetup_->drive);
-    if (mount == mounts_.end()) return;
+    const auto mount = mounts().find(folderSetup_->drive);
+    if (mount == mounts().end()) return;
     try {
         NewShoot::createTopFolder(folderSetup_->draft, mount->second, folderSetup_->drive, *catalog_, true);
     } catch (const std::exception&) {

@@ -308,7 +308,7 @@ void AppModel::gettingToKnowEnded(const QString& id, bool done, bool whole) {
         if (!after) return;
         after->knowLanding.reset();
         if (std::exchange(after->knowAgain, false)) {
-            if (const auto mount = mounts_.find(id); mount != mounts_.end()) startGettingToKnow(id, mount->second);
+            if (const auto mount = mounts().find(id); mount != mounts().end()) startGettingToKnow(id, mount->second);
         }
     });
     if (session) session->knowLanding = landing;
@@ -318,8 +318,8 @@ void AppModel::restartGettingToKnow(const std::optional<QString>& only) {
     onModelThread();
     for (const DriveRecord& d : connectedWorking()) {
         if (only && d.uuid != *only) continue;
-        const auto mount = mounts_.find(d.uuid);
-        if (mount == mounts_.end()) continue;
+        const auto mount = mounts().find(d.uuid);
+        if (mount == mounts().end()) continue;
         const QString id = d.uuid;
         const QString mountPoint = mount->second;
         if (const DriveSession* session = findDriveSession(id); session && session->knowJob) {
@@ -328,7 +328,7 @@ void AppModel::restartGettingToKnow(const std::optional<QString>& only) {
             // Started again only on the drive still mounted there: a drive
             // pulled meanwhile ended its session, and its job with it.
             Tasks::afterDone(this, running, [this, id, mountPoint] {
-                if (const auto now = mounts_.find(id); now != mounts_.end() && now->second == mountPoint)
+                if (const auto now = mounts().find(id); now != mounts().end() && now->second == mountPoint)
                     startGettingToKnow(id, mountPoint);
             });
         } else {

@@ -4,7 +4,6 @@
 
 #include <QMetaObject>
 #include <QPromise>
-#include <QUuid>
 #include <exception>
 #include <memory>
 
@@ -68,21 +67,20 @@ void AppModel::recheckCards() {
     for (const DriveRecord& card : connectedCards()) recheckCard(card.uuid);
 }
 
-QString AppModel::trackJob(std::function<Task()> job) {
+AppModel::Task AppModel::trackJob(std::function<Task()> job) {
     onModelThread();
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const Promise promise = startedPromise();
-    refreshing_[id] = promise->future();
+    const auto filed = tracked_.insert(tracked_.end(), promise->future());
     QMetaObject::invokeMethod(
         this,
-        [this, id, promise, job = std::move(job)] {
-            Tasks::afterDone(this, started(job), [this, id, promise] {
-                refreshing_.erase(id);
+        [this, filed, promise, job = std::move(job)] {
+            Tasks::afterDone(this, started(job), [this, filed, promise] {
+                tracked_.erase(filed);
                 promise->finish();
             });
         },
         Qt::QueuedConnection);
-    return id;
+    return promise->future();
 }
 
 namespace {
@@ -121,7 +119,7 @@ AppModel::Task AppModel::idle() {
         if (queue_) tasks.push_back(*queue_);
         if (check2Job_) tasks.push_back(*check2Job_);
         for (const auto& [id, task] : cards_.values(&CardSession::verifyJob)) tasks.push_back(task);
-        for (const auto& [id, task] : refreshing_) tasks.push_back(task);
+        tasks.insert(tasks.end(), tracked_.begin(), tracked_.end());
         for (const auto& [id, session] : driveSessions_) {
             if (session->backupRead) tasks.push_back(*session->backupRead);
         }

@@ -41,8 +41,8 @@ void AppModel::confirmAddFolders() {
     setAddFolders(std::nullopt);
     if (popoverForm_ && popoverForm_->kind == PopoverForm::Kind::addFolders) setPopoverForm(std::nullopt);
     const std::optional<DriveRecord> working = target(request.card);
-    const auto mount = working ? mounts_.find(working->uuid) : mounts_.end();
-    if (mount == mounts_.end()) {
+    const auto mount = working ? mounts().find(working->uuid) : mounts().end();
+    if (mount == mounts().end()) {
         setMessage(QStringLiteral("Plug in your working drive first."));
         return;
     }

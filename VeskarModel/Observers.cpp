@@ -32,21 +32,21 @@ void AppModel::checkComputerFolders() {
     }
     if (folders.empty()) return;
     for (const DriveRecord& d : folders) {
-        if (mounts_.contains(d.uuid) && !Mounts::currentMount(d)) {
+        if (mounts().contains(d.uuid) && !Mounts::currentMount(d)) {
             drivesGone();
             break;
         }
     }
     std::vector<DriveRecord> away;
     for (const DriveRecord& d : folders) {
-        if (!mounts_.contains(d.uuid)) away.push_back(d);
+        if (!mounts().contains(d.uuid)) away.push_back(d);
     }
     if (away.empty()) return;
     // The folders not there before are looked for with the drives read off this thread.
     refreshThen([this, away] {
         for (const DriveRecord& d : away) {
-            const auto mount = mounts_.find(d.uuid);
-            if (mount == mounts_.end()) continue;
+            const auto mount = mounts().find(d.uuid);
+            if (mount == mounts().end()) continue;
             startDriveWorkNow(d, mount->second);
             recheckCards();
         }

@@ -99,18 +99,23 @@ void AppModel::readDrivesOffThread() {
 
 void AppModel::refreshWith(DrivesNow now) {
     drivesLandedAt_ = ++drivesRead_;
-    const ByDrive<QString> before = mounts_;
+    const ByDrive<QString> before = mounts().snapshot();
     publish(drives_, std::move(now.drives), Field::drives);
 
-    ByDrive<QString>& nowMounted = now.mounts;
-    const bool mountsChanged = nowMounted != mounts_;
+    const ByDrive<QString>& nowMounted = now.mounts;
+    const bool mountsChanged = nowMounted != before;
     // A volume that has come (back) at a mount point is readable there, even
     // while the follow-up of an eject of what was mounted there before waits.
     for (const auto& [id, mount] : nowMounted) {
-        const auto before = mounts_.find(id);
-        if (before == mounts_.end() || before->second != mount) ReadOnlyFile::volumeReleased(mount);
+        const auto was = before.find(id);
+        if (was == before.end() || was->second != mount) ReadOnlyFile::volumeReleased(mount);
     }
-    publish(mounts_, std::move(nowMounted), Field::mounts);
+    // Each drive's session keeps where it is mounted now.
+    for (const auto& [id, session] : driveSessions_) {
+        if (!nowMounted.contains(id)) session->mount.reset();
+    }
+    for (const auto& [id, mount] : nowMounted) driveSession(id).mount = mount;
+    announce(Field::mounts);
     trackJob([this] { return readDriveSpace(); });
     trackJob([this] { return readBackupChoices(); });
 
@@ -141,12 +146,17 @@ void AppModel::refreshWith(DrivesNow now) {
     // While a clean-up after an unmount is asked for, drives no longer mounted
     // take their sessions and checks with them in this same landing, whichever
     // refresh saw them go first.
-    if (goneAsked_ > 0 && std::any_of(before.begin(), before.end(), [this](const auto& entry) { return !mounts_.contains(entry.first); })) {
-        for (const auto& [id, mount] : before) {
-            if (!mounts_.contains(id)) goneCleaned_.insert(id);
-        }
-        drivesGoneSince(before);
+    if (goneAsks_.empty()) return;
+    QStringList went;
+    for (const auto& [id, mount] : before) {
+        if (!mounts().contains(id)) went << id;
     }
+    if (went.isEmpty()) return;
+    // The clean-ups asked for leave these to this landing.
+    for (const std::shared_ptr<GoneAsk>& ask : goneAsks_) {
+        for (const QString& id : went) ask->mounted.removeAll(id);
+    }
+    drivesGoneSince(went);
 }
 
 void AppModel::startComputerFolderWork() {
@@ -154,7 +164,7 @@ void AppModel::startComputerFolderWork() {
     if (asleep()) return;
     for (const DriveRecord& d : workingDrives()) {
         if (!d.isComputerFolder()) continue;
-        const auto mount = mounts_.find(d.uuid);
-        if (mount != mounts_.end()) startDriveWorkNow(d, mount->second);
+        const auto mount = mounts().find(d.uuid);
+        if (mount != mounts().end()) startDriveWorkNow(d, mount->second);
     }
 }

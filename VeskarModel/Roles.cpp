@@ -43,18 +43,18 @@ void AppModel::assign(DriveRole role, const PendingDrive& given) {
     // A known drive that looks like a card, kept in its role: its usual work, nothing rewritten.
     if (pending.present && *pending.present == role) {
         refreshThen([this, id = pending.id] {
-            const auto mount = mounts_.find(id);
-            if (const std::optional<DriveRecord> stored = drive(id); stored && mount != mounts_.end())
+            const auto mount = mounts().find(id);
+            if (const std::optional<DriveRecord> stored = drive(id); stored && mount != mounts().end())
                 startDriveWorkNow(*stored, mount->second);
         });
         return;
     }
     if (role == DriveRole::unassigned) {
-        otherDrives_[pending.id] = OtherDrive{pending.name, pending.mount, QStringLiteral("Not set up"), std::nullopt};
+        driveSession(pending.id).other = OtherDrive{pending.name, pending.mount, QStringLiteral("Not set up"), std::nullopt};
         announce(Field::otherDrives);
         return;
     }
-    if (otherDrives_.erase(pending.id)) announce(Field::otherDrives);
+    if (dropOtherDrive(pending.id)) announce(Field::otherDrives);
     ReadOnlyFile::VolumeInfo info;
     try {
         info = ReadOnlyFile::volumeInfo(pending.mount);
@@ -156,7 +156,7 @@ void AppModel::startDriveWorkNow(const DriveRecord& given, const QString& givenM
     case DriveRole::backup: readBackupDrive(record.uuid, mountPoint); break;
     case DriveRole::ignore:
     case DriveRole::unassigned:
-        otherDrives_[record.uuid] = OtherDrive{record.name, mountPoint, QStringLiteral("Ignored"), std::nullopt};
+        driveSession(record.uuid).other = OtherDrive{record.name, mountPoint, QStringLiteral("Ignored"), std::nullopt};
         announce(Field::otherDrives);
         break;
     }
@@ -191,21 +191,21 @@ void AppModel::setRole(const DriveRecord& given, DriveRole role) {
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("storing the role of ") + d.uuid);
     }
-    if (otherDrives_.erase(d.uuid)) announce(Field::otherDrives);
+    if (dropOtherDrive(d.uuid)) announce(Field::otherDrives);
     refreshThen([this, d, role] { roleSet(d, role); });
 }
 
 void AppModel::roleSet(const DriveRecord& d, DriveRole role) {
-    const auto mount = mounts_.find(d.uuid);
+    const auto mount = mounts().find(d.uuid);
     const std::optional<DriveRecord> stored = drive(d.uuid);
-    if (mount != mounts_.end() && stored) startDriveWorkNow(*stored, mount->second);
+    if (mount != mounts().end() && stored) startDriveWorkNow(*stored, mount->second);
     recheckCards();
     if (role == DriveRole::backup) {
         offerBackupSetup(d.uuid);
         requestCheck2();
     } else if (role == DriveRole::working || d.role == DriveRole::working || d.role == DriveRole::backup) {
         requestCheck2();
-        if (role == DriveRole::working && mounts_.contains(d.uuid) && stored &&
+        if (role == DriveRole::working && mounts().contains(d.uuid) && stored &&
             !FolderTemplate::saved(d.uuid, *catalog_))
             startFolderSetup(*stored, false);
     }
@@ -225,7 +225,7 @@ void AppModel::changeRole(const DriveRecord& given, DriveRole role) {
         ModelFailure::passedOver(QStringLiteral("storing the card role of ") + d.uuid);
     }
     refreshThen([this, id = d.uuid] {
-        if (const auto mount = mounts_.find(id); mount != mounts_.end()) {
+        if (const auto mount = mounts().find(id); mount != mounts().end()) {
             busy_[id] = waiting;
             announce(Field::busy);
             addToChain([this, id, point = mount->second] { return scanVolume(id, point, DriveRole::card, false); }, id);
@@ -245,9 +245,9 @@ void AppModel::removeDrive(const DriveRecord& given) {
         } catch (const std::exception&) {
             ModelFailure::passedOver(QStringLiteral("forgetting the folder ") + d.uuid);
         }
-    } else if (const auto m = mounts_.find(d.uuid); m != mounts_.end()) {
+    } else if (const auto m = mounts().find(d.uuid); m != mounts().end()) {
         mount = m->second;
-    } else if (const auto other = otherDrives_.find(d.uuid); other != otherDrives_.end()) {
+    } else if (const auto other = otherDrives().find(d.uuid); other != otherDrives().end()) {
         mount = other->second.mount;
     }
     stopDriveJobs(d.uuid);
@@ -264,7 +264,7 @@ void AppModel::removeDrive(const DriveRecord& given) {
         }
         copyTargetChoice_.reset();
     }
-    if (otherDrives_.erase(d.uuid)) announce(Field::otherDrives);
+    if (dropOtherDrive(d.uuid)) announce(Field::otherDrives);
     refreshThen([this, mount] {
         if (mount) volumeSeen(*mount, true);
         recheckCards();
@@ -304,7 +304,7 @@ void AppModel::offerBackupSetup(const QString& drive) {
 
 bool AppModel::isUnpluggedBackup(const QString& drive) const {
     onModelThread();
-    if (mounts_.contains(drive)) return false;
+    if (mounts().contains(drive)) return false;
     const std::optional<DriveRecord> d = this->drive(drive);
     return d && d->role == DriveRole::backup;
 }

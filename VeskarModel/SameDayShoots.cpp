@@ -57,8 +57,8 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
     const QString firstDay = groups.front().day;
     const std::optional<DriveRecord> target = this->target(card);
     if (!target) return none();
-    const auto mount = mounts_.find(target->uuid);
-    if (mount == mounts_.end()) return none();
+    const auto mount = mounts().find(target->uuid);
+    if (mount == mounts().end()) return none();
 
     // A card whose camera clock is off is matched against the day it is offloaded.
     const QString day = clockLooksWrong(card, firstDay) ? Metadata::dayKey(now()) : firstDay;

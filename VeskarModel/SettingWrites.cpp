@@ -3,7 +3,6 @@
 
 #include "VeskarCore/Drives/PlugInNotes.h"
 
-#include <QUuid>
 #include <QtConcurrent>
 
 // The one queue of setting writes off the GUI thread (settingWrites_, one
@@ -21,9 +20,8 @@ AppModel::Task AppModel::writeSettingsLater(std::function<void(Catalog&)> write)
             ModelFailure::passedOver(QStringLiteral("writing a setting to the catalog"));
         }
     });
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    refreshing_[id] = written;
-    Tasks::afterDone(this, written, [this, id] { refreshing_.erase(id); });
+    const auto filed = tracked_.insert(tracked_.end(), written);
+    Tasks::afterDone(this, written, [this, filed] { tracked_.erase(filed); });
     return written;
 }
 

@@ -261,7 +261,7 @@ AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generatio
                 cards_.drop(card, &CardSession::verifyJob);
             settlesEnded();
             const auto found = cards_.value(card, &CardSession::check1);
-            if (!mounts_.contains(card) || checkTargets(card).empty() || !found) {
+            if (!mounts().contains(card) || checkTargets(card).empty() || !found) {
                 cards_.drop(card, &CardSession::announceWhenChecked);
                 return FlowNext::end;
             }
@@ -305,11 +305,11 @@ void AppModel::watchEventArrived(const QString& drive) {
 void AppModel::driveChanged(const QString& id) {
     onModelThread();
     const std::optional<DriveRecord> record = drive(id);
-    if (record && record->isComputerFolder() && mounts_.contains(id) && !Mounts::currentMount(*record)) {
+    if (record && record->isComputerFolder() && mounts().contains(id) && !Mounts::currentMount(*record)) {
         drivesGone();
         return;
     }
-    if (!mounts_.contains(id) || copiesWriteTo(id)) return;
+    if (!mounts().contains(id) || copiesWriteTo(id)) return;
     DriveSession& session = driveSession(id);
     if (session.watchPending) return;
     if (cards_.any(&CardSession::verifyJob)) {
@@ -325,9 +325,9 @@ void AppModel::driveChanged(const QString& id) {
 void AppModel::rescanAfterWatch(const QString& id, double delay) {
     QTimer::singleShot(qRound(delay * 1000), this, [this, id] {
         if (DriveSession* session = findDriveSession(id)) session->watchPending = false;
-        const auto mount = mounts_.find(id);
+        const auto mount = mounts().find(id);
         const std::optional<DriveRecord> record = drive(id);
-        if (mount == mounts_.end() || !record || record->role != DriveRole::working || copiesWriteTo(id))
+        if (mount == mounts().end() || !record || record->role != DriveRole::working || copiesWriteTo(id))
             return;
         driveSession(id).lastWatchScan = now();
         addToChain([this, id, path = mount->second] { return scanVolume(id, path, DriveRole::working, true); });

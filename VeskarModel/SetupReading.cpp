@@ -14,8 +14,8 @@
 void AppModel::setupRead() {
     onModelThread();
     if (!folderSetup_ || folderSetup_->isComputer) return;
-    const auto mount = mounts_.find(folderSetup_->drive);
-    if (mount == mounts_.end()) return;
+    const auto mount = mounts().find(folderSetup_->drive);
+    if (mount == mounts().end()) return;
     cancelSetupScan();
     folderSetup_->progress.reset();
     folderSetup_->result.reset();
@@ -76,8 +76,8 @@ void AppModel::setupBrowse(const QStringList& path) {
     const QStringList asked = path;
     folderSetup_->browse = asked;
     folderSetup_->folders.reset();
-    const auto mount = mounts_.find(folderSetup_->drive);
-    if (mount == mounts_.end()) {
+    const auto mount = mounts().find(folderSetup_->drive);
+    if (mount == mounts().end()) {
         folderSetup_->folders = std::vector<SetupFolders::Entry>{};
         announce(Field::folderSetup);
         return;
@@ -114,8 +114,8 @@ void AppModel::setupLook(const QStringList& path) {
     folderSetup_->matched = false;
     folderSetup_->ownWay = false;
     announce(Field::folderSetup);
-    const auto mount = mounts_.find(folderSetup_->drive);
-    if (mount == mounts_.end()) return;
+    const auto mount = mounts().find(folderSetup_->drive);
+    if (mount == mounts().end()) return;
     const QFuture<SetupFolders::Look> reading = QtConcurrent::run(
         &pool(Pool::userInitiated), [mountPoint = mount->second, asked] { return SetupFolders::look(mountPoint, asked); });
     Tasks::whenFinished<SetupFolders::Look>(

@@ -97,7 +97,7 @@ QFuture<std::optional<CardMedia>> AppModel::cardMedia(const QString& card, const
         ofDay.push_back(std::move(g));
     }
     std::optional<QString> cardMount;
-    if (const auto mount = mounts_.find(card); mount != mounts_.end()) cardMount = mount->second;
+    if (const auto mount = mounts().find(card); mount != mounts().end()) cardMount = mount->second;
     return QtConcurrent::run(&userInitiated_, [check = *result, ofDay, cardMount] {
         return std::optional<CardMedia>(CardMedia::from(check, ofDay, cardMount));
     });

@@ -52,8 +52,8 @@ int thisYear(Date now) { return now.toQDateTime().toLocalTime().date().year(); }
 void AppModel::chooseFolder(const DriveRecord& card, bool inPopover) {
     onModelThread();
     const std::optional<DriveRecord> working = target(card.uuid);
-    const auto mount = working ? mounts_.find(working->uuid) : mounts_.end();
-    if (mount == mounts_.end()) {
+    const auto mount = working ? mounts().find(working->uuid) : mounts().end();
+    if (mount == mounts().end()) {
         setMessage(plugInWorkingDrive);
         return;
     }
@@ -104,8 +104,8 @@ void AppModel::openBoth(const DriveRecord& card, const std::optional<Check1Resul
                         const QString& screen) {
     onModelThread();
     const auto result = cards_.value(card.uuid, &CardSession::check1);
-    const auto cardMount = mounts_.find(card.uuid);
-    if (!result || cardMount == mounts_.end()) return;
+    const auto cardMount = mounts().find(card.uuid);
+    if (!result || cardMount == mounts().end()) return;
     if (std::optional<AddFolders> missing = missingDestination(card.uuid, group)) {
         setSelection(card.uuid);
         setAddFolders(std::move(missing));
@@ -114,7 +114,7 @@ void AppModel::openBoth(const DriveRecord& card, const std::optional<Check1Resul
     }
     const Check1Result check = *result;
     std::optional<QString> targetMount;
-    if (const auto m = mounts_.find(check.targetUUID); m != mounts_.end()) targetMount = m->second;
+    if (const auto m = mounts().find(check.targetUUID); m != mounts().end()) targetMount = m->second;
     const FolderTemplate layout = drive(check.targetUUID)
                                       ? FolderTemplate::forDrive(check.targetUUID, *catalog_)
                                       : FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
@@ -166,11 +166,11 @@ void AppModel::openBoth(const QString& projectPath, const QString& drive) {
 
 void AppModel::openBoth(const Check2Result::Project& project, const QString& drive) {
     onModelThread();
-    const auto working = mounts_.find(drive);
-    if (working == mounts_.end()) return;
+    const auto working = mounts().find(drive);
+    if (working == mounts().end()) return;
     std::map<QString, QString> backupsByName;
     for (const DriveRecord& backup : backups()) {
-        if (const auto mount = mounts_.find(backup.uuid); mount != mounts_.end())
+        if (const auto mount = mounts().find(backup.uuid); mount != mounts().end())
             backupsByName[backup.name] = mount->second;
     }
     openSideBySide(OpenBoth::forProject(project, working->second, backupsByName));
@@ -233,8 +233,8 @@ void AppModel::openBothShortcut() {
     }
     const std::optional<DriveRecord> working = workingDrive();
     if (!working) return;
-    const auto workingMount = mounts_.find(working->uuid);
-    if (workingMount == mounts_.end()) return;
+    const auto workingMount = mounts().find(working->uuid);
+    if (workingMount == mounts().end()) return;
     const std::vector<DriveRecord> cards = connectedCards();
     auto named = [&](const std::optional<QString>& id) -> std::optional<DriveRecord> {
         if (!id) return std::nullopt;
@@ -249,7 +249,7 @@ void AppModel::openBothShortcut() {
     std::optional<QString> cardMount;
     QStringList cardFiles;
     if (picked) {
-        if (const auto m = mounts_.find(picked->uuid); m != mounts_.end()) cardMount = m->second;
+        if (const auto m = mounts().find(picked->uuid); m != mounts().end()) cardMount = m->second;
         if (const auto result = cards_.value(picked->uuid, &CardSession::check1); result) {
             for (const Check1Result::File& f : result->files) cardFiles << f.path;
         }
@@ -261,8 +261,8 @@ void AppModel::openBothShortcut() {
 
 void AppModel::openNearestFolder(const QString& path, const DriveRecord& drive) {
     onModelThread();
-    const auto mount = mounts_.find(drive.uuid);
-    if (mount == mounts_.end()) {
+    const auto mount = mounts().find(drive.uuid);
+    if (mount == mounts().end()) {
         setMessage(ModelMessage::notice(QStringLiteral("Plug in %1 to open it.").arg(drive.name), drive.name));
         return;
     }

@@ -85,13 +85,13 @@ void AppModel::setSectionOpen(const QString& section, bool open) {
 
 QString AppModel::backupKeyPart(const DriveRecord& d) const {
     onModelThread();
-    const auto mount = mounts_.find(d.uuid);
+    const auto mount = mounts().find(d.uuid);
     return QStringLiteral("%1:%2:%3:%4:%5")
         .arg(d.uuid)
         .arg(d.filesTotal)
         .arg(d.filesHashed)
         .arg(QString::number(d.lastSeen.unixSeconds(), 'g', 17))
-        .arg(mount == mounts_.end() ? QString() : mount->second);
+        .arg(mount == mounts().end() ? QString() : mount->second);
 }
 
 bool AppModel::showsSecondCopyNote(const Check1Result& result) {

@@ -125,8 +125,8 @@ QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, 
     std::sort(days.begin(), days.end());
     std::vector<Candidate> drives;
     for (const DriveRecord& d : working) {
-        const auto mount = mounts_.find(d.uuid);
-        if (mount == mounts_.end()) continue;
+        const auto mount = mounts().find(d.uuid);
+        if (mount == mounts().end()) continue;
         drives.push_back({d.uuid, d.name, mount->second, {}});
     }
     Catalog* catalog = catalog_.get();

@@ -110,9 +110,9 @@ AutoUpdate::Now AppModel::autoUpdateNow(double idle, bool windowOpen) {
     now.backingUp = backupRunner_->backingUp();
     now.checking = !busy_.empty() || cards_.any(&CardSession::reading) || !fingerprinting().empty() || !gettingToKnow().empty();
     now.cardIn = !connectedCards().empty();
-    for (const auto& [id, mountPoint] : mounts_) {
-        const auto seen = classifications_.find(id);
-        if (seen != classifications_.end() && seen->second.kind == VolumeKind::card) now.cardIn = true;
+    for (const auto& [id, mountPoint] : mounts()) {
+        const auto seen = classifications().find(id);
+        if (seen != classifications().end() && seen->second.kind == VolumeKind::card) now.cardIn = true;
     }
     now.windowOpen = windowOpen;
     now.asleep = asleep();

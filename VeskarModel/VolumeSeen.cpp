@@ -29,11 +29,6 @@ const QString waitingText = QStringLiteral("Waiting\u2026");
 
 }  // namespace
 
-auto AppModel::twins() const -> const IdSet& {
-    onModelThread();
-    return twins_;
-}
-
 // What a look at a newly mounted volume reads off the GUI thread: its facts,
 // its hardware and classification, every mount of its id and, for a volume
 // that counts, its record, the card answer and the old copy target choice.
@@ -173,7 +168,7 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
 
     if (c.kind == VolumeKind::ignored) {
         if (c.ignoredAs == IgnoreReason::systemBackup) {
-            otherDrives_[id] = OtherDrive{info.name, info.mountPoint, QStringLiteral("System backup drive"),
+            driveSession(id).other = OtherDrive{info.name, info.mountPoint, QStringLiteral("System backup drive"),
                                           QStringLiteral("Veskar can't see inside it, so it doesn't count as a backup.")};
             announce(Field::otherDrives);
         }
@@ -184,8 +179,8 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
         noteTwinCard(id, info.name, seen.all, alreadyMounted);
         return;
     }
-    classifications_[id] = c;
-    if (!alreadyMounted) freshMounts_.insert(id);
+    driveSession(id).classification = c;
+    if (!alreadyMounted) driveSession(id).freshMount = true;
 
     const std::optional<DriveRecord>& record = seen.record;
 
@@ -209,7 +204,7 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
         pending.cardHint = hint ? hint : c.cardHint;
         pending.present = present;
         if (!present) {
-            otherDrives_[id] = OtherDrive{info.name, info.mountPoint,
+            driveSession(id).other = OtherDrive{info.name, info.mountPoint,
                                           looksLikeCard ? QStringLiteral("New card?") : QStringLiteral("New drive"),
                                           std::nullopt};
             announce(Field::otherDrives);
@@ -285,15 +280,15 @@ void AppModel::noteCardWithoutID(const QString& mountPoint, const QString& name,
     noteVolume(name, QStringLiteral("not checked"), PlugInNotes::noIDWhy());
     const QString key = QStringLiteral("noid:") + mountPoint;
     const PlugInNotes::CardLine line = PlugInNotes::noIDLine(name);
-    otherDrives_[key] = OtherDrive{name, mountPoint, line.note, line.detail};
+    driveSession(key).other = OtherDrive{name, mountPoint, line.note, line.detail};
     announce(Field::otherDrives);
     if (!quiet) popUpOrHold(key);
 }
 
 void AppModel::noteTwinCard(const QString& id, const QString& name, const QStringList& mounts, bool quiet) {
     onModelThread();
-    const bool isNew = !twins_.contains(id);
-    twins_.insert(id);
+    const bool isNew = !isTwin(id);
+    driveSession(id).twin = true;
     if (const auto job = cards_.value(id, &CardSession::verifyJob); job) {
         job->cancel();
         cards_.drop(id, &CardSession::verifyJob);
@@ -302,7 +297,7 @@ void AppModel::noteTwinCard(const QString& id, const QString& name, const QStrin
     }
     cards_.slot(id, &CardSession::verifyGeneration) += 1;
     endCardSession(id);
-    otherDrives_[QStringLiteral("twin:") + id] =
+    driveSession(QStringLiteral("twin:") + id).other =
         OtherDrive{name, mounts.isEmpty() ? QString() : mounts.last(), QStringLiteral("Can't be checked"),
                    QStringLiteral("Another card with the same ID number is plugged in, so Veskar can't tell them "
                                   "apart. Take one out and Veskar checks the other.")};
@@ -314,7 +309,7 @@ void AppModel::noteTwinCard(const QString& id, const QString& name, const QStrin
 void AppModel::recheckTwins() {
     onModelThread();
     // Where each is mounted now is read off this thread.
-    const IdSet known = twins_;
+    const IdSet known = twins();
     const WorkContext settings;
     const QFuture<ByDrive<QStringList>> read = QtConcurrent::run(&userInitiated_, [known, settings] {
         const WorkContext::Binding bound(settings);
@@ -336,15 +331,15 @@ void AppModel::twinsLanded(const ByDrive<QStringList>& mountsOf) {
     QStringList again;
     for (const auto& [id, mounts] : mountsOf) {
         // A twin seen again meanwhile was looked at then.
-        if (!twins_.contains(id)) continue;
+        if (!isTwin(id)) continue;
         const QString key = QStringLiteral("twin:") + id;
         if (mounts.size() < 2) {
-            twins_.remove(id);
-            if (otherDrives_.erase(key)) announce(Field::otherDrives);
+            driveSession(id).twin = false;
+            if (dropOtherDrive(key)) announce(Field::otherDrives);
             endCardSession(id);
             if (mounts.size() == 1) again << mounts.first();
-        } else if (const auto entry = otherDrives_.find(key); entry != otherDrives_.end()) {
-            entry->second.mount = mounts.last();
+        } else if (DriveSession* line = findDriveSession(key); line && line->other) {
+            line->other->mount = mounts.last();
             announce(Field::otherDrives);
         }
     }

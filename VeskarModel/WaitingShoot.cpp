@@ -51,7 +51,7 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
     onModelThread();
     if (!cards_.has(card, &CardSession::waitingShoot) || cards_.has(card, &CardSession::waitingInFlight)) return Tasks::done();
     const std::optional<DriveRecord> target = this->target(card);
-    if (!target || !mounts_.contains(target->uuid)) return Tasks::done();  // it keeps waiting
+    if (!target || !mounts().contains(target->uuid)) return Tasks::done();  // it keeps waiting
     // Taken before the media read: a second check meanwhile leaves it alone.
     cards_.open(card).waitingInFlight = true;
     const QString day = cards_.value(card, &CardSession::waitingShoot)->day;
@@ -97,8 +97,8 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
                 done->finish();
                 return;
             }
-            const auto mount = target ? mounts_.find(target->uuid) : mounts_.end();
-            if (mount == mounts_.end()) {  // the drive left during the read: it keeps waiting
+            const auto mount = target ? mounts().find(target->uuid) : mounts().end();
+            if (mount == mounts().end()) {  // the drive left during the read: it keeps waiting
                 cards_.drop(card, &CardSession::waitingInFlight);
                 done->finish();
                 return;
@@ -129,7 +129,7 @@ void AppModel::makeWaitingShoot(const QString& card, const std::optional<CardMed
     // Cancelled, or the drive left, while it was planned: nothing to do now.
     if (!cards_.has(card, &CardSession::waitingShoot)) return;
     const std::optional<DriveRecord> target = this->target(card);
-    if (!target || !mounts_.contains(target->uuid)) return;
+    if (!target || !mounts().contains(target->uuid)) return;
     if (plan.canCreate()) {
         if (cards_.drop(card, &CardSession::waitingShoot)) announce(Field::waitingShoots);
         createShoot(request, plan, card, media);

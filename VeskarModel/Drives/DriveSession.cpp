@@ -47,6 +47,14 @@ void DriveSession::endWork() {
     backupSamples.reset();
     backupShownAt.reset();
     freeSpace.reset();
+    forgetSeen();
+}
+
+void DriveSession::forgetSeen() {
+    mount.reset();
+    classification.reset();
+    other.reset();
+    freshMount = twin = false;
 }
 
 bool DriveSession::endsByItself() const { return backupRead || copyTurn || copyingTo; }

@@ -3,6 +3,7 @@
 #include "Common/Tasks.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Drives/DriveWatcher.h"
+#include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/HeldWork.h"
 
@@ -13,11 +14,13 @@
 #include <optional>
 #include <vector>
 
-// Everything the model holds about one plugged-in drive's own work: its
-// watcher, the backup read, getting to know it, fingerprinting it, settling
-// what the backup check asks of it, and the copies that write to it. The model
-// keeps one per drive id (AppModel::driveSessions_) and reads its fields from
-// them.
+// Everything the model holds about one plugged-in drive: what the latest read
+// of it found (where it is mounted, how the volume was judged, how it is
+// listed when it is no drive to work with), and its own work: its watcher, the
+// backup read, getting to know it, fingerprinting it, settling what the backup
+// check asks of it, and the copies that write to it. The model keeps one per
+// drive id (AppModel::driveSessions_) and reads its fields from them; one goes
+// with its drive when the drive is plugged out.
 //
 // The background jobs the session starts are owned by it: once it is
 // destroyed none of their steps lands on the GUI thread. Destroying it ends
@@ -49,6 +52,22 @@ public:
     void cancelBackgroundJobs();
     // The same, and its backup read: the drive is about to go.
     void cancelJobs();
+
+    // ---- What the latest read found ----
+    // Where it is mounted, as the last read of the drives found it (none: not
+    // mounted, or not a catalogued drive).
+    std::optional<QString> mount;
+    // How the volume was judged when it was last seen plugged in.
+    std::optional<VolumeClassification> classification;
+    // The volume as the lists of other drives show it: no role to work by, or
+    // it cannot count. A volume without an id has a session of its own keyed
+    // "noid:" and its mount point, the line of two volumes sharing an id one
+    // keyed "twin:" and the id.
+    std::optional<ModelRecords::OtherDrive> other;
+    bool freshMount = false;  // mounted while the model runs (not met again); until its first read ends
+    bool twin = false;        // another plugged-in volume has its id, so neither is checked
+    // Drops what the latest read found (the drive went).
+    void forgetSeen();
 
     // ---- Watching its files ----
     std::unique_ptr<DriveWatcher> watcher;

@@ -1,5 +1,7 @@
 #include "VeskarModel/AppModel.h"
 
+#include <utility>
+
 // Opening and ending a drive's session.
 
 DriveSession& AppModel::driveSession(const QString& id) {
@@ -27,11 +29,63 @@ bool AppModel::endDriveSession(const QString& id) {
     const bool settling = session.settling.has_value();
     const bool knowing = session.gettingToKnow.has_value();
     const bool fingerprinting = session.fingerprinting.has_value();
+    const bool listed = session.other.has_value();
     session.endWork();
     if (!session.endsByItself()) driveSessions_.erase(at);
     syncGate();
     if (settling) announce(Field::settlingBackups);
     if (knowing) announce(Field::gettingToKnow);
     if (fingerprinting) announce(Field::fingerprinting);
+    if (listed) announce(Field::otherDrives);
     return hadJobs;
+}
+
+// What the latest reads found of each volume.
+
+auto AppModel::mounts() const -> DriveValues<QString, DriveSession> {
+    onModelThread();
+    return {driveSessions_, &DriveSession::mount};
+}
+
+auto AppModel::classifications() const -> DriveValues<VolumeClassification, DriveSession> {
+    onModelThread();
+    return {driveSessions_, &DriveSession::classification};
+}
+
+auto AppModel::otherDrives() const -> DriveValues<OtherDrive, DriveSession> {
+    onModelThread();
+    return {driveSessions_, &DriveSession::other};
+}
+
+auto AppModel::twins() const -> IdSet {
+    onModelThread();
+    IdSet out;
+    for (const auto& [id, session] : driveSessions_) {
+        if (session->twin) out.insert(id);
+    }
+    return out;
+}
+
+bool AppModel::isTwin(const QString& id) const {
+    const DriveSession* session = findDriveSession(id);
+    return session && session->twin;
+}
+
+bool AppModel::isFreshMount(const QString& id) const {
+    const DriveSession* session = findDriveSession(id);
+    return session && session->freshMount;
+}
+
+bool AppModel::dropFreshMount(const QString& id) {
+    DriveSession* session = findDriveSession(id);
+    return session && std::exchange(session->freshMount, false);
+}
+
+bool AppModel::dropOtherDrive(const QString& key) {
+    const auto at = driveSessions_.find(key);
+    if (at == driveSessions_.end() || !at->second->other) return false;
+    at->second->other.reset();
+    // A volume without an id, or the line of two sharing one, has nothing else.
+    if (key.startsWith(QStringLiteral("noid:")) || key.startsWith(QStringLiteral("twin:"))) driveSessions_.erase(at);
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "VeskarModel/Drives/DriveSession.h"
+#include "VeskarModel/Drives/DriveValues.h"
 
 #include <QString>
 #include <map>

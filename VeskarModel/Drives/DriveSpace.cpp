@@ -29,7 +29,7 @@ AppModel::Task AppModel::readDriveSpace() {
     std::vector<std::pair<QString, QString>> plugged;
     for (const DriveRecord& d : drives_) {
         if (d.role != DriveRole::working && d.role != DriveRole::backup) continue;
-        if (const auto mount = mounts_.find(d.uuid); mount != mounts_.end()) plugged.emplace_back(d.uuid, mount->second);
+        if (const auto mount = mounts().find(d.uuid); mount != mounts().end()) plugged.emplace_back(d.uuid, mount->second);
     }
     const int64_t generation = ++spaceGeneration_;
     using Space = DriveSession::FreeSpace;
@@ -65,22 +65,16 @@ void AppModel::spaceLanded(const ByDrive<DriveSession::FreeSpace>& read) {
             changed = true;
         }
     }
-    for (const auto& [id, space] : read) {
-        if (findDriveSession(id)) continue;
-        // A drive gone meanwhile gets no session for it.
-        const auto mount = mounts_.find(id);
-        if (mount == mounts_.end() || mount->second != space.mount) continue;
-        driveSession(id).freeSpace = space;
-        changed = true;
-    }
+    // Every drive mounted has a session (it keeps the mount); one gone
+    // meanwhile has none, or one whose mount no longer matches what was read.
     if (changed) announce(Field::driveSpace);
 }
 
 std::optional<int64_t> AppModel::freeSpace(const QString& drive) const {
     onModelThread();
-    const auto mount = mounts_.find(drive);
+    const auto mount = mounts().find(drive);
     const DriveSession* session = findDriveSession(drive);
-    if (mount == mounts_.end() || !session || !session->freeSpace || session->freeSpace->mount != mount->second)
+    if (mount == mounts().end() || !session || !session->freeSpace || session->freeSpace->mount != mount->second)
         return std::nullopt;
     return session->freeSpace->free;
 }

@@ -218,10 +218,55 @@ struct ModelProbe {
     static void stopWatching(AppModel& m, const QString& id) {
         if (DriveSession* session = m.findDriveSession(id)) session->stopWatching();
     }
-    static AppModel::ByDrive<QString>& mounts(AppModel& m) { return m.mounts_; }
-    static AppModel::ByDrive<VolumeClassification>& classifications(AppModel& m) { return m.classifications_; }
-    static AppModel::ByDrive<AppModel::OtherDrive>& otherDrives(AppModel& m) { return m.otherDrives_; }
-    static AppModel::ByDrive<AppModel::Task>& refreshing(AppModel& m) { return m.refreshing_; }
+    // One field of what the latest read found, set and read like a map by
+    // drive id: setting a value opens the drive's session.
+    template <class V>
+    class SeenField {
+    public:
+        using Member = std::optional<V> DriveSession::*;
+        SeenField(AppModel& m, Member field) : m_(m), field_(field) {}
+        SeenField& operator=(const SeenField&) = delete;
+        V& operator[](const QString& id) {
+            std::optional<V>& slot = ModelProbe::driveSession(m_, id).*field_;
+            if (!slot) slot.emplace();
+            return *slot;
+        }
+        const V& at(const QString& id) const { return values().at(id); }
+        void erase(const QString& id) {
+            if (DriveSession* session = ModelProbe::findDriveSession(m_, id)) (session->*field_).reset();
+        }
+        void clear() { ModelProbe::clearDrives(m_, field_); }
+        SeenField& operator=(const std::map<QString, V>& all) {
+            clear();
+            for (const auto& [id, value] : all) (*this)[id] = value;
+            return *this;
+        }
+
+    private:
+        DriveValues<V, DriveSession> values() const { return {ModelProbe::driveSessions(m_), field_}; }
+        AppModel& m_;
+        Member field_;
+    };
+    // The same for a flag of what the latest read found.
+    class SeenFlag {
+    public:
+        SeenFlag(AppModel& m, bool DriveSession::*flag) : m_(m), flag_(flag) {}
+        bool contains(const QString& id) const { return ModelProbe::driveFlag(m_, id, flag_); }
+        void insert(const QString& id) { ModelProbe::driveSession(m_, id).*flag_ = true; }
+        void clear() {
+            for (auto& [id, session] : ModelProbe::driveSessions(m_)) (*session).*flag_ = false;
+        }
+
+    private:
+        AppModel& m_;
+        bool DriveSession::*flag_;
+    };
+    static DriveSession* findDriveSession(AppModel& m, const QString& id) { return m.findDriveSession(id); }
+    static DriveSessions& driveSessions(AppModel& m) { return m.driveSessions_; }
+    static SeenField<QString> mounts(AppModel& m) { return {m, &DriveSession::mount}; }
+    static SeenField<VolumeClassification> classifications(AppModel& m) { return {m, &DriveSession::classification}; }
+    static SeenField<AppModel::OtherDrive> otherDrives(AppModel& m) { return {m, &DriveSession::other}; }
+    static const std::list<AppModel::Task>& trackedJobs(AppModel& m) { return m.tracked_; }
     static std::optional<AppModel::Task>& check2Job(AppModel& m) { return m.check2Job_; }
     static bool& check2Again(AppModel& m) { return m.check2Again_; }
     static Date& check2At(AppModel& m) { return m.check2At_; }
@@ -232,8 +277,8 @@ struct ModelProbe {
     static std::vector<AppModel::PendingDrive>& pendingRoles(AppModel& m) { return m.pendingRoles_; }
     static void treeWatchPass(AppModel& m) { m.treeWatchPass(); }
     static QTimer* treeWatch(AppModel& m) { return m.treeWatch_; }
-    static AppModel::IdSet& freshMounts(AppModel& m) { return m.freshMounts_; }
-    static AppModel::IdSet& twins(AppModel& m) { return m.twins_; }
+    static SeenFlag freshMounts(AppModel& m) { return {m, &DriveSession::freshMount}; }
+    static SeenFlag twins(AppModel& m) { return {m, &DriveSession::twin}; }
     static std::optional<QString>& popoverFocus(AppModel& m) { return m.popoverFocus_; }
     static std::optional<QString>& selection(AppModel& m) { return m.selection_; }
     static std::optional<QString>& lastCard(AppModel& m) { return m.lastCard_; }

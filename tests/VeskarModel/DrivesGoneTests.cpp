@@ -22,7 +22,8 @@ protected:
 
 // Unplugging, one drive at a time: a card has its check forgotten once and no
 // last-seen moment; working and backup drives get theirs stamped and shown in
-// `drives`; only the backup drive asks for the backup check.
+// `drives`; only the backup drive asks for the backup check. Each drive's
+// session goes with it, and with it what the latest read found of it.
 TEST_F(DrivesGone, UnpluggingStampsForgetsAndAsksForTheBackupCheck) {
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
@@ -54,9 +55,12 @@ TEST_F(DrivesGone, UnpluggingStampsForgetsAndAsksForTheBackupCheck) {
         clock = clock.addingSeconds(60);
         const Date seenBefore = m.drive(s.id)->lastSeen;
         const QString point = s.volume->mountPoint();
+        ASSERT_TRUE(m.classifications().contains(s.id));
         ASSERT_TRUE(s.volume->volume->unmount());
         emit events().unmounted(point);
         ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(s.id); }));
+        EXPECT_TRUE(runUntil([&] { return !ModelProbe::findDriveSession(m, s.id); }));
+        EXPECT_FALSE(m.classifications().contains(s.id));
         EXPECT_EQ(m.drive(s.id)->lastSeen, s.stamped ? clock : seenBefore);
         EXPECT_EQ(ModelProbe::check2Again(m), s.asksCheck);
     }

@@ -130,5 +130,5 @@ TEST_F(JobChain, IdleWaitsForEveryKindOfJob) {
     EXPECT_FALSE(idle.isFinished());
     later.release();
     EXPECT_TRUE(finished(idle));
-    EXPECT_TRUE(ModelProbe::refreshing(m).empty());
+    EXPECT_TRUE(ModelProbe::trackedJobs(m).empty());
 }

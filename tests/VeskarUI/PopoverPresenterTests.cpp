@@ -343,7 +343,7 @@ TEST_F(PopoverModel, StatusSlotsAndTheRowsListed) {
 
 TEST_F(PopoverModel, OtherVolumesByNameButTheOneAskedAbout) {
     AppModel& m = start();
-    auto& others = ModelProbe::otherDrives(m);
+    auto others = ModelProbe::otherDrives(m);
     others["k1"] = {"b", "/m/1", "Unreadable", std::nullopt};
     others["k2"] = {"B", "/m/2", "Too small", "A detail"};
     others["k3"] = {"A", "/m/3", "Note", std::nullopt};
