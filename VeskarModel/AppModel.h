@@ -440,11 +440,13 @@ public:
     void startIntro(bool force);
     void introNext();
     void introBack();
-    // The volumes the intro offers, read on this thread (the model's own pick).
+    // The volumes the intro offers, read on this thread.
     std::vector<IntroDrive> introDrives() const;
     // The same read off this thread and published (Field::introOffered); only
     // the latest read asked for lands. The drive page asks when it opens and
-    // whenever the mounts or drives change.
+    // whenever the mounts or drives change. Coming to the drive page asks too,
+    // and its first pick (the working drive, else the first drive) is made
+    // when a read lands, unless a pick was made meanwhile.
     Task readIntroDrives();
     // As last read; none before a read landed.
     const std::optional<std::vector<IntroDrive>>& introOffered() const;
@@ -473,8 +475,13 @@ public:
     void useExistingComputerFolder(const QString& path);
     std::optional<QString> computerNameProblem() const;
     QString computerPathWords() const;
-    // Free and total bytes of the disk that holds the home of these folders.
+    // Free and total bytes of the disk that holds the home of these folders,
+    // as last read; none before a read landed or when it could not be read.
     std::optional<std::pair<int64_t, int64_t>> computerSpace() const;
+    // Reads them off this thread and publishes them (Field::introOffered, as
+    // the intro offers this computer beside the volumes); only the latest read
+    // asked for lands. The pages that show the room ask when they open.
+    Task readComputerSpace();
     void computerFolderMade(const QString& id);
 
     // ---- Backups, settings ----
@@ -1331,6 +1338,9 @@ private:
     std::map<std::pair<QString, QString>, AddToFacts> addToFacts_;  // by drive and project path
     std::optional<std::vector<IntroDrive>> introOffered_;
     int64_t introDrivesRead_ = 0;
+    bool introPickDue_ = false;  // the drive page's first pick waits for the volumes read
+    std::optional<std::pair<int64_t, int64_t>> computerSpace_;
+    int64_t computerSpaceRead_ = 0;
     std::vector<Tasks::Promise> spaceAsked_;  // the tasks of the reads not landed yet
 
     // Drive trees: each catalogued drive's tree and its upkeep are kept with

@@ -5,6 +5,7 @@
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Shoots/ComputerFolderCreate.h"
 
+#include <QtConcurrent>
 #include <exception>
 
 // Folders on this computer as working drives: the small form that makes a new
@@ -83,9 +84,27 @@ QString AppModel::computerPathWords() const {
 
 std::optional<std::pair<int64_t, int64_t>> AppModel::computerSpace() const {
     onModelThread();
-    const std::optional<Platform::VolumeSpace> space = Platform::volumeSpace(ComputerFolders::home());
-    if (!space) return std::nullopt;
-    return std::pair(space->available, space->capacity);
+    return computerSpace_;
+}
+
+AppModel::Task AppModel::readComputerSpace() {
+    onModelThread();
+    const int64_t generation = ++computerSpaceRead_;
+    const QString home = ComputerFolders::home();
+    using Room = std::optional<std::pair<int64_t, int64_t>>;
+    const QFuture<Room> read = QtConcurrent::run(&pool(Pool::userInitiated), [home]() -> Room {
+        const std::optional<Platform::VolumeSpace> space = Platform::volumeSpace(home);
+        if (!space) return std::nullopt;
+        return std::pair(space->available, space->capacity);
+    });
+    auto asked = Tasks::startedPromise();
+    Tasks::whenFinished<Room>(this, read, [this, generation, asked](const QFuture<Room>& f) {
+        // A later read was asked for: it lands instead.
+        if (generation == computerSpaceRead_ && f.resultCount() > 0 && f.result() != computerSpace_)
+            publish(computerSpace_, f.result(), Field::introOffered);
+        asked->finish();
+    });
+    return asked->future();
 }
 
 void AppModel::computerFolderMade(const QString& given) {

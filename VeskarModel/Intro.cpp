@@ -37,7 +37,10 @@ auto AppModel::intro() const -> const std::optional<IntroStep>& {
     return intro_;
 }
 
-void AppModel::setIntro(std::optional<IntroStep> value) { publish(intro_, value, Field::intro); }
+void AppModel::setIntro(std::optional<IntroStep> value) {
+    if (value != IntroStep::drive) introPickDue_ = false;
+    publish(intro_, value, Field::intro);
+}
 
 auto AppModel::introLastPages() const -> const std::vector<IntroLastPage>& {
     onModelThread();
@@ -87,11 +90,10 @@ void AppModel::introNext() {
         setIntro(IntroStep::access);
     } else if (intro_ == IntroStep::access) {
         setIntro(IntroStep::drive);
-        const std::vector<IntroDrive> offered = introDrives();
-        auto pick = std::find_if(offered.begin(), offered.end(), [](const IntroDrive& d) { return !d.isCard && d.isWorking; });
-        if (pick == offered.end())
-            pick = std::find_if(offered.begin(), offered.end(), [](const IntroDrive& d) { return !d.isCard; });
-        setIntroPick(pick == offered.end() ? std::nullopt : std::optional(pick->id));
+        // The volumes are read off this thread; the first pick is made when they land.
+        setIntroPick(std::nullopt);
+        introPickDue_ = true;
+        readIntroDrives();
     }
 }
 
@@ -144,6 +146,15 @@ std::vector<IntroVolume> readIntroVolumes(const QStringList& paths, const Volume
     return out;
 }
 
+// The drive page's first pick: the working drive, else the first drive that is no card.
+std::optional<QString> firstIntroPick(const std::vector<AppModel::IntroDrive>& offered) {
+    auto pick = std::find_if(offered.begin(), offered.end(),
+                             [](const AppModel::IntroDrive& d) { return !d.isCard && d.isWorking; });
+    if (pick == offered.end())
+        pick = std::find_if(offered.begin(), offered.end(), [](const AppModel::IntroDrive& d) { return !d.isCard; });
+    return pick == offered.end() ? std::nullopt : std::optional(pick->id);
+}
+
 // The offered drives from the volumes read and the drives the model knows now.
 std::vector<AppModel::IntroDrive> introDrivesOf(const std::vector<IntroVolume>& volumes, const AppModel& model) {
     std::vector<AppModel::IntroDrive> offered;
@@ -191,6 +202,12 @@ AppModel::Task AppModel::readIntroDrives() {
             if (generation == introDrivesRead_) {
                 try {
                     std::optional<std::vector<IntroDrive>> offered = introDrivesOf(f.result(), *this);
+                    // Picked first, so the list the page builds shows the pick;
+                    // a drive the user picked meanwhile stands.
+                    if (introPickDue_ && intro_ == IntroStep::drive) {
+                        introPickDue_ = false;
+                        if (!introPick_) setIntroPick(firstIntroPick(*offered));
+                    }
                     if (offered != introOffered_) publish(introOffered_, std::move(offered), Field::introOffered);
                 } catch (const std::exception&) {
                     ModelFailure::passedOver(QStringLiteral("reading the volumes the intro offers"));

@@ -120,15 +120,8 @@ ComputerFolderStep::ComputerFolderStep(AppModel& model, bool fromIntro, QWidget*
         inkLabel(IntroTexts::spaceNote(ComputerFolders::reserve()), Look::font(12), Look::ink(pal, Look::secondary), panel));
     panel->rows()->addStretch(1);
     column->addWidget(panel);
-    if (const std::optional<std::pair<int64_t, int64_t>> room = model_.computerSpace()) {
-        space_->setText(IntroTexts::freeOf(room->first, room->second));
-        if (room->second >= 1)
-            bar_->setValue(static_cast<int>(1000.0 * static_cast<double>(room->second - room->first) /
-                                            static_cast<double>(room->second)));
-        bar_->setVisible(room->second >= 1);
-    } else {
-        bar_->hide();
-    }
+    showSpace();
+    model_.readComputerSpace();
 
     auto* existing = new QHBoxLayout;
     existing->setSpacing(4);
@@ -180,6 +173,21 @@ void ComputerFolderStep::refresh(AppModel::Field field) {
         showName();
     }
     if (field == F::computerError) error_->setText(model_.computerError());
+    if (field == F::introOffered) showSpace();
+}
+
+void ComputerFolderStep::showSpace() {
+    // Read off this thread: until it lands (or when it cannot be read) the line is empty and the bar hidden.
+    if (const std::optional<std::pair<int64_t, int64_t>> room = model_.computerSpace()) {
+        space_->setText(IntroTexts::freeOf(room->first, room->second));
+        if (room->second >= 1)
+            bar_->setValue(static_cast<int>(1000.0 * static_cast<double>(room->second - room->first) /
+                                            static_cast<double>(room->second)));
+        bar_->setVisible(room->second >= 1);
+    } else {
+        space_->clear();
+        bar_->hide();
+    }
 }
 
 bool ComputerFolderStep::eventFilter(QObject* watched, QEvent* event) {

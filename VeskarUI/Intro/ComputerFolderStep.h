@@ -37,6 +37,7 @@ protected:
 private:
     void showName();
     void showPlace();
+    void showSpace();
     void tryCreate();
 
     AppModel& model_;

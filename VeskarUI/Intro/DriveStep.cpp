@@ -108,6 +108,7 @@ DriveStep::DriveStep(AppModel& model, QWidget* parent) : IntroPage(parent), mode
 
     rebuildList();
     model_.readIntroDrives();
+    model_.readComputerSpace();
 }
 
 auto DriveStep::forwardFor(bool computerPicked, const std::optional<IntroDrive>& chosenDrive) -> Forward {
@@ -136,7 +137,10 @@ void DriveStep::refresh(AppModel::Field field) {
         return;
     }
     if (field == F::introOffered) {
-        if (model_.introOffered().value_or(std::vector<IntroDrive>{}) != offered_) rebuildList();
+        if (model_.introOffered().value_or(std::vector<IntroDrive>{}) != offered_)
+            rebuildList();
+        else
+            showComputerSpace();
         return;
     }
     if (field == F::introPick || field == F::introComputerPicked) showPicks();
@@ -209,10 +213,9 @@ void DriveStep::rebuildList() {
     computer_->setObjectName(QStringLiteral("computerRow"));
     const QString title = QStringLiteral("No external drive? Use this ") + PlatformWords::computer;
     computer_->setAccessibleName(title);
-    const std::optional<std::pair<int64_t, int64_t>> space = model_.computerSpace();
-    computerDetail_ = fillRow(computer_->body(), computer_, QStringLiteral("laptopcomputer"), false, title,
-                              IntroTexts::computerOptionDetail(space ? std::optional(space->first) : std::nullopt));
+    computerDetail_ = fillRow(computer_->body(), computer_, QStringLiteral("laptopcomputer"), false, title, QString());
     computerDetail_->setObjectName(QStringLiteral("computerDetail"));
+    showComputerSpace();
     connect(computer_, &QAbstractButton::clicked, this, [this] { model_.setIntroComputerPicked(true); });
     listColumn_->addWidget(computer_);
     listColumn_->addStretch(1);
@@ -223,6 +226,12 @@ void DriveStep::rebuildList() {
     scroll_->updateGeometry();
     showPicks();
     restoreFocus(focus);
+}
+
+void DriveStep::showComputerSpace() {
+    if (!computerDetail_) return;
+    const std::optional<std::pair<int64_t, int64_t>> space = model_.computerSpace();
+    computerDetail_->setText(IntroTexts::computerOptionDetail(space ? std::optional(space->first) : std::nullopt));
 }
 
 auto DriveStep::listFocus() const -> ListFocus {

@@ -32,6 +32,8 @@ public:
     // The drive rows shown (cards too, when fewer than three), by drive id.
     const std::vector<std::pair<QString, PickRow*>>& rows() const { return rows_; }
     PickRow* computerRow() const { return computer_; }
+    // The line under the computer option, with the free space once it was read.
+    QLabel* computerDetail() const { return computerDetail_; }
     QWidget* waitingRow() const { return waiting_; }
     QWidget* cardsRow() const { return cards_; }
     QScrollArea* list() const { return scroll_; }
@@ -50,6 +52,7 @@ private:
     void restoreFocus(const ListFocus& focus);
     void rebuildList();
     void showPicks();
+    void showComputerSpace();
 
     AppModel& model_;
     std::vector<AppModel::IntroDrive> offered_;

@@ -83,6 +83,7 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
         shot(view, "intro-access");
         m.introNext();
         finished(m.readIntroDrives());  // the volumes the page offers, read off the GUI thread
+        finished(m.readComputerSpace());  // and the room on this computer
         shot(view, "intro-drive");
         m.setIntroComputerPicked(true);
         shot(view, "intro-drive-computer");

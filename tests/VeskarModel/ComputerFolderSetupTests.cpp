@@ -185,12 +185,17 @@ TEST_F(ComputerFolderSetup, PathWordsAndSpace) {
         EXPECT_EQ(m.computerPathWords(), c.words);
     }
     AppStorage::ensureTestHome();
+    // Read off the GUI thread: none until a read has landed, then the last read.
+    EXPECT_FALSE(m.computerSpace());
+    ASSERT_TRUE(finished(m.readComputerSpace()));
     const auto space = m.computerSpace();
     ASSERT_TRUE(space);
     EXPECT_GT(space->second, 0);
     EXPECT_GE(space->first, 0);
     EXPECT_LE(space->first, space->second);
     ComputerFolders::setHome(this->space.path() + "/no such home");
+    EXPECT_EQ(m.computerSpace(), space) << "the getter answers from the read, never the disk";
+    ASSERT_TRUE(finished(m.readComputerSpace()));
     EXPECT_FALSE(m.computerSpace());
 }
 

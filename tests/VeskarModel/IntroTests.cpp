@@ -1,6 +1,8 @@
 #include "Harness.h"
 #include "SetupTree.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
+
 #include <thread>
 
 namespace {
@@ -110,8 +112,24 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
 
     m.startIntro(false);
     m.introNext();
-    m.introNext();
+    {
+        // Coming to the drive page reads the volumes off the GUI thread; the pick lands with them.
+        const int64_t before = CatalogThreadGuard::forbiddenUses();
+        {
+            const CatalogThreadGuard::Forbid noCatalog;
+            m.introNext();
+        }
+        EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the drive page's pick read the catalog";
+    }
+    EXPECT_FALSE(m.introPick());
+    ASSERT_TRUE(runUntil([&] { return m.introPick().has_value(); }));
     EXPECT_EQ(m.introPick(), work.uuid);
+    // A pick made before the volumes land stands.
+    m.introBack();
+    m.introNext();
+    m.setIntroPick(fresh.uuid);
+    ASSERT_TRUE(finished(m.readIntroDrives()));
+    EXPECT_EQ(m.introPick(), fresh.uuid);
 
     record->calls.clear();
     m.introUse(expected[2]);

@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -459,6 +460,31 @@ TEST_F(FolderPage, NamesDecideTheLineAndTheButton) {
     EXPECT_FALSE(folder->placeCard(Place::pictures)->picked());
     click(folder->leave());
     EXPECT_EQ(m.intro(), Step::drive);
+}
+
+// The room on this computer is read off the GUI thread: the drive page's
+// computer option and the folder page show it once the read has landed.
+TEST_F(FolderPage, TheRoomOnThisComputerShowsOnceRead) {
+    AppStorage::ensureTestHome();
+    AppModel& m = started();
+    SetupWindow w(m);
+    m.startIntro(false);
+    m.introNext();
+    m.introNext();
+    settle();
+    DriveStep* drives = page<DriveStep>(w);
+    ASSERT_TRUE(drives);
+    ASSERT_TRUE(runUntil([&] { return m.computerSpace().has_value(); }));
+    settle();
+    EXPECT_EQ(drives->computerDetail()->text(), IntroTexts::computerOptionDetail(m.computerSpace()->first));
+    m.setIntroComputerPicked(true);
+    settle();
+    click(drives->forward());
+    settle();
+    ComputerFolderStep* folder = page<ComputerFolderStep>(w);
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->spaceLine()->text(), IntroTexts::freeOf(m.computerSpace()->first, m.computerSpace()->second));
+    EXPECT_TRUE(folder->spaceBar()->isVisibleTo(folder));
 }
 
 // "Create folder" makes one empty folder in Pictures and opens its folder
