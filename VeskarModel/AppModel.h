@@ -668,7 +668,10 @@ public:
     // Looks again, off this thread, at where the volumes sharing an id are mounted.
     void recheckTwins();
     // The answer to the role question; the work a plugged-in drive's role starts.
-    void assign(DriveRole role, const PendingDrive& drive);
+    // The volume is read and the drive's record written off this thread; the
+    // task ends once the drives are read again and the drive's work (and its
+    // folder set-up or backup offer) has started. idle() waits for it.
+    Task assign(DriveRole role, const PendingDrive& drive);
     void startDriveWork(const DriveRecord& drive, const QString& mountPoint);
     // Role changes of known drives (refused as working or backup while it looks like a card).
     void setRole(const DriveRecord& drive, DriveRole role);
@@ -678,7 +681,8 @@ public:
     std::vector<DriveRecord> catalogueDrives() const;
     static QString cardAnswerKey(const QString& drive);
     // Deletes every file row of a drive; throws the catalog's first error.
-    void forgetCatalogFiles(const QString& drive);
+    // Uses no model state: runs off the GUI thread.
+    static void forgetCatalogFiles(const QString& drive, Catalog& catalog);
     void offerBackupSetup(const QString& drive);
     bool isUnpluggedBackup(const QString& drive) const;
     // Checks switched off: every watcher and drive job stops. On again: every volume is met again quietly.
@@ -1101,8 +1105,13 @@ private:
     void drivesGoneSince(const QStringList& before);
     void computerFolderListed(const QString& id);
     // The rest of a role answer and a role change, once the drives are read again.
+    // assign(), and the intro's pick named as its volume is (nameFromVolume);
+    // `then` runs on this thread once it ended, taken up or not.
+    Task takeUp(DriveRole role, const PendingDrive& drive, bool nameFromVolume, std::function<void()> then = {});
+    // `layout`: a working drive's layout as read with its record (saved, else
+    // the default), and whether it was saved.
     void assigned(const QString& id, DriveRole role, const std::optional<DriveRecord>& existing,
-                  const QString& mountPoint);
+                  const QString& mountPoint, const std::optional<FolderTemplate>& layout, bool hasLayout);
     void roleSet(const DriveRecord& d, DriveRole role);
     // A drive's work, with the drives and mounts just read.
     void startDriveWorkNow(const DriveRecord& drive, const QString& mountPoint);
@@ -1148,11 +1157,15 @@ private:
     void treeWatchPass();
 
     // The set-up window (private half).
+    // startFolderSetup with the drive's layout (saved, else the default) read already.
+    void openFolderSetup(const DriveRecord& drive, bool edit, FolderTemplate draft);
     void publishSetup(FolderSetup value);
     void setupFromDraft();
     void setupKeepBefore();
     void setupRedraft();
     void completeIntro(bool firstTime);
+    // The intro's drive taken up: on to its folder set-up, else the all-set page.
+    void introTookUp();
     void setIntro(std::optional<IntroStep> value);
     void ensureTestHomeIfUsed();
     std::optional<FolderSetup> folderSetup_;

@@ -56,11 +56,16 @@ FolderTemplate AppModel::templateFor(const QString& uuid) const {
 void AppModel::startFolderSetup(const DriveRecord& given, bool edit) {
     onModelThread();
     const DriveRecord d = given;  // may be an entry of `drives`
+    openFolderSetup(d, edit, templateFor(d.uuid));
+}
+
+void AppModel::openFolderSetup(const DriveRecord& given, bool edit, FolderTemplate draft) {
+    const DriveRecord d = given;  // may be an entry of `drives`
     cancelSetupScan();
     FolderSetup setup;
     setup.drive = d.uuid;
     setup.name = d.name;
-    setup.draft = templateFor(d.uuid);
+    setup.draft = std::move(draft);
     setup.fromSettings = edit;
     setup.isComputer = d.isComputerFolder();
     if (edit) {

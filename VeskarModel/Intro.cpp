@@ -239,27 +239,26 @@ void AppModel::introUse(const IntroDrive& given) {
             return;
         }
         startFolderSetup(*known, false);
-    } else {
-        PendingDrive pending;
-        pending.id = chosen.id;
-        pending.mount = chosen.mount;
-        pending.suggestion = DriveRole::working;
-        try {
-            const ReadOnlyFile::VolumeInfo info = ReadOnlyFile::volumeInfo(chosen.mount);
-            pending.name = info.name;
-            pending.capacity = info.capacity.value_or(0);
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("reading the volume at ") + chosen.mount);
-            pending.name = chosen.name;
-            pending.capacity = 0;
-        }
-        assign(DriveRole::working, pending);
+        introTookUp();
+        return;
+    }
+    PendingDrive pending;
+    pending.id = chosen.id;
+    pending.mount = chosen.mount;
+    pending.suggestion = DriveRole::working;
+    // Named as its volume is once that is read, off this thread with the rest of taking it up.
+    pending.name = chosen.name;
+    takeUp(DriveRole::working, pending, true, [this, id = chosen.id] {
         // A drive that the assignment refused (it looks like a card) gets no folder set-up.
         if (!folderSetup_) {
-            if (const std::optional<DriveRecord> stored = drive(chosen.id); stored && stored->role == DriveRole::working)
+            if (const std::optional<DriveRecord> stored = drive(id); stored && stored->role == DriveRole::working)
                 startFolderSetup(*stored, false);
         }
-    }
+        introTookUp();
+    });
+}
+
+void AppModel::introTookUp() {
     if (folderSetup_) {
         folderSetup_->fromIntro = true;
         announce(Field::folderSetup);

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include "Common/Text.h"
@@ -27,7 +28,96 @@ QString refusalText(const QString& name, const QString& reason, DriveRole role) 
 
 QString AppModel::cardAnswerKey(const QString& drive) { return QStringLiteral("card.answered.") + drive; }
 
-void AppModel::assign(DriveRole role, const PendingDrive& given) {
+AppModel::Task AppModel::assign(DriveRole role, const PendingDrive& given) { return takeUp(role, given, false); }
+
+namespace {
+
+// What taking up a drive in a role reads and writes off the GUI thread.
+struct TakeUp {
+    AppModel::PendingDrive pending;
+    DriveRole role = DriveRole::unassigned;
+    Date seen;
+    std::optional<ReadOnlyFile::VolumeInfo> info;  // none: the volume could not be read
+    std::optional<DriveRecord> existing;
+    std::optional<FolderTemplate> layout;  // a working drive's folder layout: saved, else the default
+    bool hasLayout = false;                 // it was saved
+};
+
+void readTakenVolume(TakeUp& t, bool nameFromVolume) {
+    try {
+        t.info = ReadOnlyFile::volumeInfo(t.pending.mount);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the volume at ") + t.pending.mount);
+        // The drive is not taken up; the drives are read again.
+        return;
+    }
+    if (nameFromVolume) {
+        t.pending.name = t.info->name;
+        t.pending.capacity = t.info->capacity.value_or(0);
+    }
+}
+
+// Writes the drive's record in its role and forgets its card files when a card becomes a drive.
+void keepTakenUp(TakeUp& t, Catalog& catalog) {
+    const AppModel::PendingDrive& pending = t.pending;
+    const ReadOnlyFile::VolumeInfo& info = *t.info;
+    try {
+        t.existing = catalog.drive(pending.id);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the record of ") + pending.id);
+    }
+    const std::optional<DriveRecord>& existing = t.existing;
+    try {
+        catalog.setSetting(AppModel::cardAnswerKey(pending.id),
+                           t.role == DriveRole::card ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("keeping the card answer for ") + pending.id);
+    }
+    DriveRecord record;
+    record.uuid = pending.id;
+    record.name = pending.name;
+    record.role = t.role;
+    record.fileSystem = info.fileSystem;
+    // Space that could not be read keeps what the catalog knew.
+    record.capacity = info.capacity.value_or(existing ? existing->capacity : 0);
+    record.free = info.free.value_or(existing ? existing->free : 0);
+    record.lastSeen = t.seen;
+    record.lastMount = info.mountPoint;
+    record.filesTotal = existing ? existing->filesTotal : 0;
+    record.filesHashed = existing ? existing->filesHashed : 0;
+    record.medium = pending.medium;
+    record.added = existing ? existing->added : std::nullopt;
+    try {
+        catalog.upsertDrive(record);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("storing the drive ") + pending.id);
+    }
+    if (existing && (existing->role == DriveRole::card || existing->role == DriveRole::unassigned) &&
+        t.role != DriveRole::card) {
+        try {
+            catalog.transaction([&] { AppModel::forgetCatalogFiles(pending.id, catalog); });
+            catalog.refreshCounts(pending.id);
+        } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("forgetting the card files of ") + pending.id);
+            // The rows stay as they were; the drive's work reads it again.
+        }
+    }
+    if (t.role == DriveRole::working) {
+        try {
+            const std::optional<FolderTemplate> saved = FolderTemplate::saved(pending.id, catalog);
+            t.hasLayout = saved.has_value();
+            t.layout = saved ? *saved : FolderTemplate::forDrive(pending.id, catalog);
+        } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("reading the folder layout of ") + pending.id);
+            // Taken as none: its folder set-up opens and reads it again.
+        }
+    }
+}
+
+}  // namespace
+
+AppModel::Task AppModel::takeUp(DriveRole role, const PendingDrive& given, bool nameFromVolume,
+                                std::function<void()> then) {
     onModelThread();
     const PendingDrive pending = given;  // the caller may pass the question itself, which moves on below
     if (!rolePrompt_ || rolePrompt_->id == pending.id) {
@@ -42,92 +132,69 @@ void AppModel::assign(DriveRole role, const PendingDrive& given) {
 
     // A known drive that looks like a card, kept in its role: its usual work, nothing rewritten.
     if (pending.present && *pending.present == role) {
-        refreshThen([this, id = pending.id] {
+        return refreshThen([this, id = pending.id, then] {
             const auto mount = mounts().find(id);
             if (const std::optional<DriveRecord> stored = drive(id); stored && mount != mounts().end())
                 startDriveWorkNow(*stored, mount->second);
+            if (then) then();
         });
-        return;
     }
     if (role == DriveRole::unassigned) {
         driveSession(pending.id).other = OtherDrive{pending.name, pending.mount, QStringLiteral("Not set up"), std::nullopt};
         announce(Field::otherDrives);
-        return;
+        if (then) then();
+        return Tasks::done();
     }
     if (dropOtherDrive(pending.id)) announce(Field::otherDrives);
-    ReadOnlyFile::VolumeInfo info;
-    try {
-        info = ReadOnlyFile::volumeInfo(pending.mount);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the volume at ") + pending.mount);
-        refreshSoon();
-        return;
-    }
-    if (info.uuid != pending.id) {
-        refreshSoon();
-        return;
-    }
-    if (role == DriveRole::working || role == DriveRole::backup) {
-        if (const std::optional<QString> reason = looksLikeCardBecause(pending.id)) {
-            setMessage(ModelMessage::notice(refusalText(pending.name, *reason, role), pending.name));
-            role = DriveRole::card;
-        }
-    }
-    std::optional<DriveRecord> existing;
-    try {
-        existing = catalog_->drive(pending.id);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the record of ") + pending.id);
-    }
-    try {
-        catalog_->setSetting(cardAnswerKey(pending.id),
-                             role == DriveRole::card ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("keeping the card answer for ") + pending.id);
-    }
-    DriveRecord record;
-    record.uuid = pending.id;
-    record.name = pending.name;
-    record.role = role;
-    record.fileSystem = info.fileSystem;
-    // Space that could not be read keeps what the catalog knew.
-    record.capacity = info.capacity.value_or(existing ? existing->capacity : 0);
-    record.free = info.free.value_or(existing ? existing->free : 0);
-    record.lastSeen = now();
-    record.lastMount = info.mountPoint;
-    record.filesTotal = existing ? existing->filesTotal : 0;
-    record.filesHashed = existing ? existing->filesHashed : 0;
-    record.medium = pending.medium;
-    record.added = existing ? existing->added : std::nullopt;
-    try {
-        catalog_->upsertDrive(record);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("storing the drive ") + pending.id);
-    }
-    if (existing && (existing->role == DriveRole::card || existing->role == DriveRole::unassigned) &&
-        role != DriveRole::card) {
-        try {
-            catalog_->transaction([&] { forgetCatalogFiles(pending.id); });
-            catalog_->refreshCounts(pending.id);
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("forgetting the card files of ") + pending.id);
-            // The rows stay as they were; the drive's work reads it again.
-        }
-    }
-    // Read at once on this thread: the intro goes on with the drive's folder
-    // set-up as soon as the answer returns.
-    refresh();
-    assigned(pending.id, role, existing, info.mountPoint);
+    TakeUp start;
+    start.pending = pending;
+    start.role = role;
+    start.seen = now();
+    Catalog* catalog = catalog_.get();
+    // The volume and the catalog are read and written off this thread; the
+    // drive's work and its folder set-up start once the drives are read again.
+    const Task task =
+        Flow<TakeUp>(this, userInitiated_, QStringLiteral("taking up the drive ") + pending.id, std::move(start))
+            .step([nameFromVolume](TakeUp& t, const WorkContext&) { readTakenVolume(t, nameFromVolume); },
+                  [this](TakeUp& t) {
+                      if (!t.info || t.info->uuid != t.pending.id) {
+                          refreshSoon();
+                          return FlowNext::end;
+                      }
+                      if (t.role == DriveRole::working || t.role == DriveRole::backup) {
+                          if (const std::optional<QString> reason = looksLikeCardBecause(t.pending.id)) {
+                              setMessage(ModelMessage::notice(refusalText(t.pending.name, *reason, t.role), t.pending.name));
+                              t.role = DriveRole::card;
+                          }
+                      }
+                      return FlowNext::go;
+                  })
+            .step([catalog](TakeUp& t, const WorkContext&) { keepTakenUp(t, *catalog); })
+            .await([this](TakeUp&) { return refreshOffThread(); })
+            .now([this](TakeUp& t) {
+                assigned(t.pending.id, t.role, t.existing, t.info->mountPoint, t.layout, t.hasLayout);
+            })
+            .start([then = std::move(then)](TakeUp&, const FlowResult&) {
+                if (then) then();
+            });
+    trackJob([task] { return task; });
+    return task;
 }
 
 void AppModel::assigned(const QString& id, DriveRole role, const std::optional<DriveRecord>& existing,
-                        const QString& mountPoint) {
+                        const QString& mountPoint, const std::optional<FolderTemplate>& layout,
+                        bool hasLayout) {
     const std::optional<DriveRecord> stored = drive(id);
     if (stored) startDriveWorkNow(*stored, mountPoint);
     if (role == DriveRole::working) {
         setSelection(id);
         const bool wasWorking = existing && existing->role == DriveRole::working;
-        if (!wasWorking && stored && !FolderTemplate::saved(id, *catalog_)) startFolderSetup(*stored, false);
+        if (!wasWorking && stored && !hasLayout) {
+            if (layout)
+                openFolderSetup(*stored, false, *layout);
+            else
+                startFolderSetup(*stored, false);
+        }
     } else if (role == DriveRole::backup) {
         if (!existing || existing->role != DriveRole::backup) offerBackupSetup(id);
     }
@@ -146,8 +213,7 @@ void AppModel::startDriveWorkNow(const DriveRecord& given, const QString& givenM
     switch (record.role) {
     case DriveRole::card:
     case DriveRole::working: {
-        busy_[record.uuid] = waiting;
-        announce(Field::busy);
+        setBusy(record.uuid, waiting);
         const bool working = record.role == DriveRole::working;
         addToChain([this, id = record.uuid, mountPoint, working] { return scanVolume(id, mountPoint, working ? DriveRole::working : DriveRole::card, false); },
                    record.uuid);
@@ -226,8 +292,7 @@ void AppModel::changeRole(const DriveRecord& given, DriveRole role) {
     }
     refreshThen([this, id = d.uuid] {
         if (const auto mount = mounts().find(id); mount != mounts().end()) {
-            busy_[id] = waiting;
-            announce(Field::busy);
+            setBusy(id, waiting);
             addToChain([this, id, point = mount->second] { return scanVolume(id, point, DriveRole::card, false); }, id);
         }
         requestCheck2();
@@ -286,8 +351,8 @@ std::vector<DriveRecord> AppModel::catalogueDrives() const {
     return list;
 }
 
-void AppModel::forgetCatalogFiles(const QString& drive) {
-    for (const FileRecord& f : catalog_->files(drive)) catalog_->deleteFile(drive, f.path);
+void AppModel::forgetCatalogFiles(const QString& drive, Catalog& catalog) {
+    for (const FileRecord& f : catalog.files(drive)) catalog.deleteFile(drive, f.path);
 }
 
 void AppModel::offerBackupSetup(const QString& drive) {

@@ -177,6 +177,7 @@ TEST_F(Intro, ACardTakenFromAStaleListGetsNoFolderSetup) {
     ASSERT_TRUE(finished(m.volumeSeen(cam.mountPoint(), true)));
     m.startIntro(false);
     m.introUse({cam.uuid, "FAKE-CAM", "Drive", cam.mountPoint(), false, false});
+    ASSERT_TRUE(finished(m.idle()));  // taken up off the GUI thread
     EXPECT_EQ(m.catalog().drive(cam.uuid)->role, DriveRole::card);
     ASSERT_TRUE(m.message());
     EXPECT_TRUE(m.message()->endsWith("it can't be a working drive."));

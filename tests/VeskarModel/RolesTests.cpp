@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 
 #include <QDir>
@@ -67,9 +68,52 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
 
     ASSERT_TRUE(finished(m.volumeSeen(work.mountPoint(), false)));  // its next plug-in
     ASSERT_TRUE(m.rolePrompt());
-    m.assign(DriveRole::card, *m.rolePrompt());
+    ASSERT_TRUE(finished(m.assign(DriveRole::card, *m.rolePrompt())));  // written off the GUI thread
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card);
     EXPECT_EQ(m.catalog().setting(AppModel::cardAnswerKey(id)), QString("1"));
+}
+
+// A card answered as a working drive: its card rows and card answer go, its
+// record is written in the new role and its folder set-up opens, all with the
+// catalog and the volume read off the GUI thread.
+TEST_F(Roles, ACardAnsweredAsAWorkingDriveIsTakenUpOffTheGuiThread) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    put(drive.mountPoint() + "/clip.mov");
+    QString id;
+    const QString cardHash = QStringLiteral("00112233445566778899aabbccddeeff");
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, drive.mountPoint(), DriveRole::card).uuid;
+        ASSERT_FALSE(c.files(id).empty());
+        FileRecord row = c.files(id).at(0);
+        row.hash = cardHash;
+        c.upsertFile(row);
+        c.setSetting(AppModel::cardAnswerKey(id), "1");
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    AppModel::PendingDrive pending;
+    pending.id = id;
+    pending.name = "FAKE-DRIVE";
+    pending.mount = drive.mountPoint();
+    pending.suggestion = DriveRole::working;
+
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        const AppModel::Task taken = m.assign(DriveRole::working, pending);
+        EXPECT_EQ(m.drive(id)->role, DriveRole::card) << "nothing is published before the work lands";
+        ASSERT_TRUE(finished(taken));
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "taking the drive up read the catalog on the GUI thread";
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
+    EXPECT_FALSE(m.catalog().setting(AppModel::cardAnswerKey(id)));
+    for (const FileRecord& f : m.catalog().files(id)) EXPECT_NE(f.hash, cardHash) << "the card's rows were forgotten";
+    ASSERT_TRUE(m.folderSetup());
+    EXPECT_EQ(m.folderSetup()->drive, id);
+    EXPECT_EQ(m.selection(), id);
 }
 
 // Role changes of a known, plugged-in drive.
