@@ -240,7 +240,8 @@ public:
     // Where the card stands, judged once from its check when the check was
     // published (Field::check1); none while it has no check.
     std::optional<CardVerdict> cardVerdict(const QString& card) const;
-    const ByDrive<QString>& busy() const;
+    // The line of every drive and card at work (its session's).
+    DriveValues<QString, DriveSession> busy() const;
     CardValues<FileCount> reading() const;
     CardValues<ByteCount> readingBytes() const;
     const std::optional<QString>& lastCard() const;
@@ -1269,9 +1270,8 @@ private:
     std::vector<Place> forwardStack_;
     bool navigating_ = false;
 
-    // Card checks and reading. busy_ is the published line of every drive and
-    // card at work, read by the views as one snapshot.
-    ByDrive<QString> busy_;
+    // Card checks and reading. The line of every drive and card at work is
+    // kept in its drive session (DriveSession::busy).
     std::optional<QString> lastCard_;
 
     // Backup check and backup reads. Its results and marks are kept with each

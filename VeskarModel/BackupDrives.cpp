@@ -86,8 +86,7 @@ void AppModel::readBackupDrive(const QString& id, const QString& mountPoint) {
         return;
     }
     const std::optional<DriveRecord> record = drive(id);
-    busy_[id] = QStringLiteral("Reading ") + (record ? record->name : QStringLiteral("the drive")) + u'\u2026';
-    announce(Field::busy);
+    setBusy(id, QStringLiteral("Reading ") + (record ? record->name : QStringLiteral("the drive")) + u'\u2026');
 
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
@@ -103,8 +102,7 @@ void AppModel::readBackupDrive(const QString& id, const QString& mountPoint) {
         work.onStatus([self, id](const QString& text) {
             BackgroundJob::post<AppModel>(self, [id, text](AppModel& m) {
                 if (const DriveSession* s = m.findDriveSession(id); !s || !s->backupRead) return;
-                m.busy_[id] = text;
-                m.announce(Field::busy);
+                m.setBusy(id, text);
             });
         });
         DriveScanner::Options options;
@@ -134,7 +132,7 @@ AppModel::Task AppModel::finishBackupRead(const QString& id, const std::exceptio
     } else if (error) {
         ModelFailure::passedOver(error, doing);  // the drive went meanwhile: nobody to tell
     }
-    if (busy_.erase(id)) announce(Field::busy);
+    setBusy(id, std::nullopt);
     dropFreshMount(id);
     return refreshThen([this, id, cancelled] { backupReadLanded(id, cancelled); });
 }

@@ -66,9 +66,10 @@ QString AppModel::nameForMessages(const QString& id) const {
 
 void AppModel::setBusy(const QString& drive, const std::optional<QString>& text) {
     if (text) {
-        busy_[drive] = *text;
-    } else if (!busy_.erase(drive)) {
-        return;
+        driveSession(drive).busy = *text;
+    } else {
+        DriveSession* session = findDriveSession(drive);
+        if (!session || !std::exchange(session->busy, std::nullopt)) return;
     }
     announce(Field::busy);
 }

@@ -16,8 +16,7 @@ void AppModel::checkAgain(const DriveRecord& d) {
         return;
     }
     auto read = [this](const QString& id, const QString& point, bool working) {
-        busy_[id] = QStringLiteral("Waiting\u2026");
-        announce(Field::busy);
+        setBusy(id, QStringLiteral("Waiting\u2026"));
         addToChain([this, id, point, working] { return scanVolume(id, point, working ? DriveRole::working : DriveRole::card, false); });
     };
     if (d.role == DriveRole::card) {

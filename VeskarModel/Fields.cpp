@@ -67,9 +67,9 @@ auto AppModel::check1() const -> CardValues<Check1Result> {
     return cards_.values(&CardSession::check1);
 }
 
-auto AppModel::busy() const -> const ByDrive<QString>& {
+auto AppModel::busy() const -> DriveValues<QString, DriveSession> {
     onModelThread();
-    return busy_;
+    return {driveSessions_, &DriveSession::busy};
 }
 
 auto AppModel::reading() const -> CardValues<FileCount> {

@@ -41,13 +41,14 @@ std::optional<double> AppModel::cardFraction(const DriveRecord& card) {
     if (const auto check = cards_.value(id, &CardSession::check1); check) {
         const Check1Result& r = *check;
         if (r.waiting != Check1Result::Waiting::reading && !r.onlyChecking()) return std::nullopt;
-    } else if (busy_.find(id) == busy_.end()) {
+    } else if (!busy().contains(id)) {
         return std::nullopt;
     }
     if (const auto read = cards_.value(id, &CardSession::reading); read && read->total > 0)
         return double(read->done) / double(read->total);
-    const auto text = busy_.find(id);
-    return busyFraction(text == busy_.end() ? QString() : text->second);
+    const auto line = busy();
+    const auto text = line.find(id);
+    return busyFraction(text == line.end() ? QString() : text->second);
 }
 
 double AppModel::busyFraction(const QString& text) {

@@ -108,7 +108,7 @@ AutoUpdate::Now AppModel::autoUpdateNow(double idle, bool windowOpen) {
     now.idle = idle;
     now.copying = copyRunning();
     now.backingUp = backupRunner_->backingUp();
-    now.checking = !busy_.empty() || cards_.any(&CardSession::reading) || !fingerprinting().empty() || !gettingToKnow().empty();
+    now.checking = !busy().empty() || cards_.any(&CardSession::reading) || !fingerprinting().empty() || !gettingToKnow().empty();
     now.cardIn = !connectedCards().empty();
     for (const auto& [id, mountPoint] : mounts()) {
         const auto seen = classifications().find(id);

@@ -186,8 +186,7 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
 
     auto startCardCheck = [&] {
         if (!alreadyMounted && cards_.drop(id, &CardSession::check1)) announce(Field::check1);
-        busy_[id] = waitingText;
-        announce(Field::busy);
+        setBusy(id, waitingText);
         addToChain([this, id, mount = info.mountPoint] { return scanVolume(id, mount, DriveRole::card, false); }, id);
     };
     auto ask = [&](const std::optional<DriveRole>& present, const std::optional<QString>& hint) {

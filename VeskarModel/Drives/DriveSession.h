@@ -69,6 +69,11 @@ public:
     // Drops what the latest read found (the drive went).
     void forgetSeen();
 
+    // ---- The drive's work under way ----
+    // The line of its read or check under way (or waiting for its turn), as
+    // the views show it; it goes with the session when the drive is plugged out.
+    std::optional<QString> busy;
+
     // ---- Watching its files ----
     std::unique_ptr<DriveWatcher> watcher;
     std::optional<Date> lastWatchScan;

@@ -287,7 +287,7 @@ struct ModelProbe {
         const KnownDrive* known = m.knownDrives_.find(drive);
         return known && known->treeUpkeep.building;
     }
-    static AppModel::ByDrive<QString>& busy(AppModel& m) { return m.busy_; }
+    static SessionEdit<QString> busy(AppModel& m) { return {m.driveSessions_, &DriveSession::busy}; }
     static std::vector<AppModel::Place>& backStack(AppModel& m) { return m.backStack_; }
     // Tells the model's observers that a field set through the probe changed.
     static void announce(AppModel& m, AppModel::Field f) { m.announce(f); }
