@@ -4,6 +4,7 @@
 #include "VeskarModel/HeldWork.h"
 #include "VeskarModel/ModelFailure.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPromise>
 #include <QString>
@@ -142,7 +143,7 @@ public:
         run_->steps.push_back([start = std::move(start), land = std::move(land)](const std::shared_ptr<Run>& run) mutable {
             auto future = start(run->state);
             using F = decltype(future);
-            Tasks::whenFinished<typename FlowParts::ResultOf<F>::type>(run->owner, future, [run, land](const F& finished) mutable {
+            run->template whenLanded<typename FlowParts::ResultOf<F>::type>(future, [run, land](const F& finished) mutable {
                 if (run->stopped()) return run->finish(cancelledResult());
                 run->landWith([&] { return land(run->state, finished); });
             });
@@ -240,7 +241,7 @@ private:
                 }
             });
             if (held) held->hold(QFuture<void>(ran));
-            Tasks::whenFinished<Carried>(owner, ran, [self, land](const QFuture<Carried>& finished) mutable {
+            whenLanded<Carried>(ran, [self, land](const QFuture<Carried>& finished) mutable {
                 if (self->stopped()) return self->finish(cancelledResult());
                 if (finished.resultCount() == 0) return self->finish(cancelledResult());
                 Carried carried = finished.result();
@@ -254,6 +255,20 @@ private:
                         return land(self->state);
                 });
             });
+        }
+
+        // As Tasks::whenFinished, through a watcher named after the flow and
+        // the step that waits, so that a slow landing can be told by its name
+        // (the landing is the event the watcher gets).
+        template <class T, class Land>
+        void whenLanded(const QFuture<T>& future, Land land) {
+            auto* watcher = new QFutureWatcher<T>(owner);
+            watcher->setObjectName(doing + QStringLiteral(", step %1 of %2").arg(at).arg(steps.size()));
+            QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, land = std::move(land)]() mutable {
+                watcher->deleteLater();
+                land(watcher->future());
+            });
+            watcher->setFuture(future);
         }
 
         std::shared_ptr<Run> shared() {

@@ -45,7 +45,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -90,10 +92,18 @@ DriveRecord catalogue(Catalog& catalog, const QString& mount, DriveRole role) {
 }
 
 // The application, timing each event it hands out on its own thread as one
-// step of the model's thread.
+// step of the model's thread. It keeps the longest steps with their names and
+// when they came (seconds since the card was mounted).
 class StepClock final : public QCoreApplication {
 public:
     using QCoreApplication::QCoreApplication;
+
+    struct Step {
+        double took = 0;
+        double at = 0;
+        QString name;
+    };
+    static constexpr size_t kept = 8;
 
     bool notify(QObject* receiver, QEvent* event) override {
         if (!timing_ || ++depth_ > 1) {
@@ -102,11 +112,16 @@ public:
             return handled;
         }
         fields_.clear();
+        // What the event is and what it goes to are taken first: handling it may
+        // delete both (a watcher deleted later, say). The name is made only for
+        // a step that joins the longest.
+        const Target target{event->type(), receiver->metaObject()->className(), receiver->objectName()};
         const auto t0 = Clock::now();
         const bool handled = QCoreApplication::notify(receiver, event);
         const double took = seconds(t0);
         --depth_;
-        note(took, took > longest_ ? nameOf(receiver, event) : QString());
+        if (joins(took)) note(took, t0, nameOf(target));
+        count(took);
         return handled;
     }
     // Runs a call the user's click makes as a step of its own.
@@ -116,30 +131,39 @@ public:
         ++depth_;
         call();
         --depth_;
-        note(seconds(t0), name);
+        const double took = seconds(t0);
+        if (joins(took)) note(took, t0, name);
+        count(took);
     }
     // Called with each field the model announces during a step.
     void announced(AppModel::Field f) { fields_.insert(f); }
     void start() {
         timing_ = true;
         depth_ = 0;
-        longest_ = 0;
         overFrame_ = 0;
         steps_ = 0;
-        name_.clear();
+        longest_.clear();
+        from_ = Clock::now();
     }
     void stop() { timing_ = false; }
-    double longest() const { return longest_; }
-    const QString& name() const { return name_; }
+    // Seconds since start().
+    double now() const { return seconds(from_); }
+    double longest() const { return longest_.empty() ? 0 : longest_.front().took; }
+    // The longest steps, longest first.
+    const std::vector<Step>& longestSteps() const { return longest_; }
     long overFrame() const { return overFrame_; }
     long steps() const { return steps_; }
 
 private:
-    void note(double took, const QString& name) {
-        if (took > longest_) {
-            longest_ = took;
-            name_ = name + said();
-        }
+    bool joins(double took) const { return longest_.size() < kept || took > longest_.back().took; }
+    void note(double took, Clock::time_point began, const QString& name) {
+        Step step{took, std::chrono::duration<double>(began - from_).count(), name + said()};
+        const auto at = std::upper_bound(longest_.begin(), longest_.end(), took,
+                                         [](double t, const Step& s) { return t > s.took; });
+        longest_.insert(at, std::move(step));
+        if (longest_.size() > kept) longest_.pop_back();
+    }
+    void count(double took) {
         if (took > 0.016) ++overFrame_;
         ++steps_;
     }
@@ -150,21 +174,28 @@ private:
         for (AppModel::Field f : fields_) fields << QString::fromLatin1(names.valueToKey(int(f)));
         return QStringLiteral(", announcing ") + fields.join(QStringLiteral(", "));
     }
-    QString nameOf(QObject* receiver, QEvent* event) const {
+    struct Target {
+        int type;
+        const char* className;
+        QString objectName;
+    };
+    // The event's kind and what it was sent to, with that object's name: a
+    // flow's landing is sent to a watcher named after the flow and its step.
+    static QString nameOf(const Target& target) {
         const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
-        const char* type = types.valueToKey(event->type());
-        QString name = QStringLiteral("%1 to %2").arg(type ? QString::fromLatin1(type) : QString::number(event->type()),
-                                                     QString::fromLatin1(receiver->metaObject()->className()));
-        if (!receiver->objectName().isEmpty()) name += u' ' + receiver->objectName();
+        const char* type = types.valueToKey(target.type);
+        QString name = QStringLiteral("%1 to %2").arg(type ? QString::fromLatin1(type) : QString::number(target.type),
+                                                     QString::fromLatin1(target.className));
+        if (!target.objectName.isEmpty()) name += QStringLiteral(" \"") + target.objectName + u'"';
         return name;
     }
 
     bool timing_ = false;
     int depth_ = 0;
-    double longest_ = 0;
     long overFrame_ = 0;
     long steps_ = 0;
-    QString name_;
+    Clock::time_point from_;
+    std::vector<Step> longest_;
     std::set<AppModel::Field> fields_;
 };
 
@@ -275,7 +306,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     app.step(QStringLiteral("the Copy click"), [&] { m.copy(cardId, false); });
+    // When the copy was seen to run and to end, to place the steps in the trip.
+    std::optional<double> copyFrom, copyTo;
     const bool safe = waitFor([&] {
+        if (!copyFrom && !m.copying().empty()) copyFrom = app.now();
+        if (copyFrom && !copyTo && m.copying().empty()) copyTo = app.now();
         return m.copying().empty() && !m.copyResult() && m.check1().contains(cardId) &&
                CardVerdicts::of(m.check1().at(cardId)) == CardVerdict::safe;
     });
@@ -298,14 +333,21 @@ int main(int argc, char** argv) {
     const double without = probe.stop();
     model.reset();
 
-    std::printf("card of %d files (%d KiB each) mounted, checked against a catalog of %d more rows (plan after %.1f s), "
+    std::printf("card of %d files (%d KiB each) mounted, checked against a catalog of %d more rows, "
                 "copied and checked again: %.1f s, %ld probe ticks\n",
-                files, fileKiB, rows, checkedIn, took, ticksWith);
+                files, fileKiB, rows, took, ticksWith);
+    std::printf("the trip, in seconds after the mount: plan made %.1f, copy running %.1f to %.1f, safe to format %.1f\n",
+                checkedIn, copyFrom.value_or(-1), copyTo.value_or(-1), took);
     std::printf("model thread's longest stall: with the card %.1f ms (goal <= 50 ms)%s; with no card, as long: %.1f ms\n",
                 withCard * 1e3, withCard <= 0.05 ? "" : "  ABOVE GOAL", without * 1e3);
-    std::printf("longest step of the card's trip on the model's thread: %.1f ms (goal <= 16 ms)%s: %s; "
+    const std::vector<StepClock::Step>& longest = app.longestSteps();
+    std::printf("longest step of the card's trip on the model's thread: %.1f ms (goal <= 16 ms)%s, at %.2f s: %s; "
                 "%ld of %ld steps above 16 ms\n",
-                app.longest() * 1e3, app.longest() <= 0.016 ? "" : "  ABOVE GOAL", qPrintable(app.name()),
+                app.longest() * 1e3, app.longest() <= 0.016 ? "" : "  ABOVE GOAL",
+                longest.empty() ? 0.0 : longest.front().at, longest.empty() ? "" : qPrintable(longest.front().name),
                 app.overFrame(), app.steps());
+    std::printf("the %zu longest steps:\n", longest.size());
+    for (const StepClock::Step& step : longest)
+        std::printf("  %6.1f ms at %6.2f s: %s\n", step.took * 1e3, step.at, qPrintable(step.name));
     return 0;
 }
