@@ -1218,7 +1218,9 @@ private:
     Task copyRun(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes, int64_t generation,
                  const std::optional<Task>& previous);
     QFuture<VerifiedCopy::Report> startVerifiedCopy(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes);
-    Task afterCopy(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
+    // The plan and the report are shared, not copied: each holds a line per file.
+    Task afterCopy(const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
+                   std::shared_ptr<const VerifiedCopy::Report> report);
     std::vector<CopyResult> laterCopyResults_;
     int64_t copyTurnsMade_ = 0;
 

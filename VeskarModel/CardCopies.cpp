@@ -193,7 +193,10 @@ AppModel::Task AppModel::copyRun(const QString& card, const VerifiedCopy::Plan& 
             if (mounts().contains(card)) setBusy(card, QStringLiteral("Adding the copied files to ") + name + u'\u2026');
         })
         .await([this, card](CardCopyRun& run) {
-            return addToChain([this, card, plan = run.plan, report = run.report] { return afterCopy(card, plan, report); });
+            // Shared from here on, never copied: both hold a line per file of the card.
+            auto plan = std::make_shared<const VerifiedCopy::Plan>(std::move(run.plan));
+            auto report = std::make_shared<const VerifiedCopy::Report>(std::move(run.report));
+            return addToChain([this, card, plan, report] { return afterCopy(card, plan, report); });
         })
         .start();
 }
@@ -223,18 +226,18 @@ QFuture<VerifiedCopy::Report> AppModel::startVerifiedCopy(const QString& card, c
     });
 }
 
-AppModel::Task AppModel::afterCopy(const QString& card, const VerifiedCopy::Plan& plan,
-                                   const VerifiedCopy::Report& report) {
-    const QString working = plan.target.uuid;
+AppModel::Task AppModel::afterCopy(const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
+                                   std::shared_ptr<const VerifiedCopy::Report> report) {
+    const QString working = plan->target.uuid;
     struct AfterCopy {};
     Flow<AfterCopy> flow(this, userInitiated_, QStringLiteral("adding the copies of the card ") + card);
     if (const auto mount = mounts().find(working); mount != mounts().end()) {
-        setBusy(working, QStringLiteral("Adding the files just copied from ") + plan.sourceName() + u'\u2026');
+        setBusy(working, QStringLiteral("Adding the files just copied from ") + plan->sourceName() + u'\u2026');
         Catalog* catalog = catalog_.get();
         flow.await(
-            [this, report, working, path = mount->second, catalog, from = plan.sourceUUID()](AfterCopy&) {
+            [this, report, working, path = mount->second, catalog, from = plan->sourceUUID()](AfterCopy&) {
                 return QtConcurrent::run(&userInitiated_, [report, working, path, catalog, from] {
-                    VerifiedCopy::catalogueCopies(report, working, path, *catalog, from);
+                    VerifiedCopy::catalogueCopies(*report, working, path, *catalog, from);
                 });
             },
             [this, card, working](AfterCopy&, const QFuture<void>& written) {
@@ -247,11 +250,11 @@ AppModel::Task AppModel::afterCopy(const QString& card, const VerifiedCopy::Plan
     return flow
         .now([this, card, plan, report, working](AfterCopy&) {
             copyEnded(working);
-            backupRunner_->cardCopied(card, plan, report);
+            backupRunner_->cardCopied(card, *plan, *report);
             try {
                 const FolderTemplate layout = FolderTemplate::forDrive(working, *catalog_);
                 QSet<QString> projects;
-                for (const QString& folder : plan.folders()) {
+                for (const QString& folder : plan->folders()) {
                     if (const std::optional<QString> project = AddToShoot::shootFolder(folder, layout))
                         projects.insert(*project);
                 }

@@ -89,25 +89,29 @@ AppModel::Task AppModel::refreshCopyPlanInBackground(const QString& card) {
     const int64_t generation = ++cards_.slot(card, &CardSession::copyPlanGeneration);
     // What the catalog and the target say about the card is read beside the plan.
     const Task facts = readCardFacts(card);
-    const std::optional<PlanInputs> inputs = planInputsNow(card);
+    std::optional<PlanInputs> inputs = planInputsNow(card);
     if (!inputs) {
         if (cards_.drop(card, &CardSession::copyPlan)) announce(Field::copyPlans);
         return facts;
     }
     Catalog* catalog = catalog_.get();
+    // Shared by the work and its landing, never copied: the check holds a line per file of the card.
+    const auto shared = std::make_shared<const PlanInputs>(std::move(*inputs));
     struct Planning {};
     return Flow<Planning>(this, userInitiated_, QStringLiteral("planning the copy of the card ") + card)
         .await(
-            [this, catalog, inputs = *inputs](Planning&) {
-                return QtConcurrent::run(&userInitiated_, [catalog, inputs] {
-                    return planWithSuggestions(inputs.check, inputs.cardMount, inputs.workingMount, *catalog);
+            [this, catalog, shared](Planning&) {
+                return QtConcurrent::run(&userInitiated_, [catalog, shared] {
+                    return planWithSuggestions(shared->check, shared->cardMount, shared->workingMount, *catalog);
                 });
             },
-            [this, card, generation, inputs = *inputs](Planning&, const QFuture<SuggestedPlan>& f) {
+            [this, card, generation, shared](Planning&, const QFuture<SuggestedPlan>& f) {
                 // A plan that could not be made leaves the one held; the facts are still waited for.
                 try {
-                    if (f.resultCount() > 0 && cards_.slot(card, &CardSession::copyPlanGeneration) == generation)
-                        keepPlan(card, f.result().plan, f.result().unusable, inputs);
+                    if (f.resultCount() > 0 && cards_.slot(card, &CardSession::copyPlanGeneration) == generation) {
+                        const SuggestedPlan made = f.result();  // one copy of the result, not one per field
+                        keepPlan(card, made.plan, made.unusable, *shared);
+                    }
                 } catch (const std::exception&) {
                     ModelFailure::passedOver(QStringLiteral("planning the copy of the card ") + card);
                 }
