@@ -31,8 +31,11 @@ bool AppModel::endDriveSession(const QString& id) {
     const bool fingerprinting = session.fingerprinting.has_value();
     const bool listed = session.other.has_value();
     session.endWork();
+    // Its busy line goes with it: the work that set it no longer finds it to clear.
+    const bool lineGone = session.busy && !session.endsByItself();
     if (!session.endsByItself()) driveSessions_.erase(at);
     syncGate();
+    if (lineGone) announce(Field::busy);
     if (settling) announce(Field::settlingBackups);
     if (knowing) announce(Field::gettingToKnow);
     if (fingerprinting) announce(Field::fingerprinting);
