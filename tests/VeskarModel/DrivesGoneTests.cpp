@@ -139,6 +139,27 @@ TEST_F(DrivesGone, ACardWithNoTargetsLeftShowsItsPreview) {
     EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId));
 }
 
+// A drive that goes takes the line of its work with its session, and the
+// views are told: the work that set the line no longer finds it to clear.
+TEST_F(DrivesGone, ADriveThatGoesTakesItsBusyLineAndSaysSo) {
+    AppModel& m = start();
+    const QString folder = AppStorage::testHome() + "/Pictures/Footage";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const ComputerFolders::Root root = ComputerFolders::use(folder, m.catalog(), true);
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    ASSERT_TRUE(m.mounts().contains(root.id));
+    ASSERT_TRUE(finished(m.idle()));
+    ModelProbe::busy(m)[root.id] = "Reading Footage\u2026";
+    int told = 0;
+    QObject::connect(&m, &AppModel::changed, &m, [&](AppModel::Field f) { told += f == AppModel::Field::busy; });
+
+    ASSERT_TRUE(QDir().rename(folder, AppStorage::testHome() + "/Footage-away"));
+    ASSERT_TRUE(finished(m.drivesGone()));
+    EXPECT_FALSE(m.mounts().contains(root.id));
+    EXPECT_FALSE(m.busy().contains(root.id));
+    EXPECT_EQ(told, 1) << "the views are told once that the line went";
+}
+
 // Whatever was unmounted, volumes whose paths vanished leave the other drives,
 // their classifications and the role questions; the question shown moves on to
 // the next one waiting.
