@@ -4,6 +4,7 @@
 #include "VeskarCore/Checks/Check2.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/Drives/FingerprintWork.h"
+#include "VeskarModel/Flow.h"
 
 #include <QPointer>
 #include <QPromise>
@@ -20,10 +21,6 @@
 // fingerprinting job asks before it reads on.
 
 namespace {
-
-struct ReadEnd {
-    std::exception_ptr error;  // the scan's failure, told on the model's thread
-};
 
 struct SettleEnd {
     bool asked = false;     // the scanner was asked for paths
@@ -92,36 +89,45 @@ void AppModel::readBackupDrive(const QString& id, const QString& mountPoint) {
     promise->start();
     session.backupRead = promise->future();
 
+    // One flow: the scan off this thread, then what follows it here; the read
+    // counts as running until the drives read after it have landed. The scan
+    // is not stopped by stopping the read: it ends by itself, and a stopped
+    // read only does nothing afterwards. Its error is told or logged once by
+    // finishBackupRead.
     QPointer<AppModel> self(this);
     Catalog* catalog = catalog_.get();
-    // The scan is not stopped by stopping the read: it ends by itself, and a
-    // stopped read only does nothing afterwards.
-    const QFuture<ReadEnd> scan = QtConcurrent::run(&utility_, [catalog, mountPoint, self, id]() -> ReadEnd {
-        DriveScanner scanner(*catalog);
-        WorkContext work;
-        work.onStatus([self, id](const QString& text) {
-            BackgroundJob::post<AppModel>(self, [id, text](AppModel& m) {
-                if (const DriveSession* s = m.findDriveSession(id); !s || !s->backupRead) return;
-                m.setBusy(id, text);
-            });
+    WorkContext work;
+    work.onStatus([self, id](const QString& text) {
+        BackgroundJob::post<AppModel>(self, [id, text](AppModel& m) {
+            if (const DriveSession* s = m.findDriveSession(id); !s || !s->backupRead) return;
+            m.setBusy(id, text);
         });
-        DriveScanner::Options options;
-        options.role = DriveRole::backup;
-        options.fingerprintAll = false;
-        options.fingerprintCard = true;
-        options.parallelReads = 6;
-        try {
-            scanner.scan(mountPoint, options, work);
-            return {};
-        } catch (...) {
-            return {std::current_exception()};
-        }
     });
-    Tasks::whenFinished<ReadEnd>(this, scan, [this, id, promise](const QFuture<ReadEnd>& done) {
-        const ReadEnd end = done.resultCount() > 0 ? done.result() : ReadEnd{};
-        // The read counts as running until the drives read after it have landed.
-        Tasks::afterDone(this, finishBackupRead(id, end.error, promise->isCanceled()), [promise] { promise->finish(); });
-    });
+    struct Run {
+        QString id;
+        QString mountPoint;
+        std::exception_ptr error;
+    };
+    Flow<Run>(this, utility_, QStringLiteral("reading the backup drive ") + id, Run{id, mountPoint, nullptr})
+        .stopWith(work)
+        .step(
+            [catalog](Run& run, const WorkContext& context) {
+                DriveScanner scanner(*catalog);
+                DriveScanner::Options options;
+                options.role = DriveRole::backup;
+                options.fingerprintAll = false;
+                options.fingerprintCard = true;
+                options.parallelReads = 6;
+                try {
+                    scanner.scan(run.mountPoint, options, context);
+                    return std::exception_ptr();
+                } catch (...) {
+                    return std::current_exception();  // told or logged once the scan has landed
+                }
+            },
+            [](Run& run, std::exception_ptr error) { run.error = std::move(error); })
+        .await([this, promise](Run& run) { return finishBackupRead(run.id, run.error, promise->isCanceled()); })
+        .start([promise](Run&, const FlowResult&) { promise->finish(); });
 }
 
 AppModel::Task AppModel::finishBackupRead(const QString& id, const std::exception_ptr& error, bool cancelled) {
