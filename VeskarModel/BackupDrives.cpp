@@ -115,6 +115,8 @@ void AppModel::readBackupDrive(const QString& id, const QString& mountPoint) {
                 DriveScanner scanner(*catalog);
                 DriveScanner::Options options;
                 options.role = DriveRole::backup;
+                // A drive forgotten before its read began is not written back.
+                options.onlyRecorded = true;
                 options.fingerprintAll = false;
                 options.fingerprintCard = true;
                 options.parallelReads = 6;

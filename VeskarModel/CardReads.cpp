@@ -248,6 +248,8 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
                            Promise done) {
     DriveScanner::Options options;
     options.role = DriveRole::working;
+    // A drive forgotten before its read began is not written back.
+    options.onlyRecorded = true;
     options.fingerprintAll = false;
     options.fingerprintCard = true;
     options.parallelReads = 6;

@@ -432,6 +432,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     const QString& uuid = volume.uuid;
 
     const std::optional<DriveRecord> startRow = catalog.drive(uuid);
+    if (options.onlyRecorded && !startRow) throw Cancelled(volume.name);
     const DriveRole role = options.role ? *options.role
                            : startRow   ? startRow->role
                                         : guessRole(mountPoint, false);

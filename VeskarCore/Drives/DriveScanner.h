@@ -32,6 +32,9 @@ public:
         int parallelReads = 6;
         // Called once after the walk; an exception it throws ends the scan.
         std::function<void()> walked;
+        // Only a drive the catalog records when the scan starts: one forgotten
+        // before the scan began is not written back (Cancelled).
+        bool onlyRecorded = false;
     };
 
     struct Report {

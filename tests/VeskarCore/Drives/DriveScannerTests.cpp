@@ -209,6 +209,13 @@ TEST(DriveScanner, WorkingDriveCountsEverythingAndFingerprints) {
         EXPECT_EQ(e.description(), "The drive was removed from Veskar while it was being scanned; nothing was written.");
     }
     EXPECT_EQ(s.catalog->drive(uuid), std::nullopt);
+
+    // A read of a drive the catalog must record, started after it was forgotten, writes nothing back.
+    DriveScanner::Options recorded = as(DriveRole::working);
+    recorded.onlyRecorded = true;
+    EXPECT_THROW(s.scan(mp, recorded), DriveScanner::Cancelled);
+    EXPECT_EQ(s.catalog->drive(uuid), std::nullopt);
+    EXPECT_TRUE(s.catalog->files(uuid).empty());
 }
 
 // Bytes changed in place with the times put back keep a file's size, times and
