@@ -1206,7 +1206,7 @@ private:
     void settleListed(std::shared_ptr<SettleRun> run, QStringList paths, std::map<QString, int64_t> sizes);
     // No card settles any more: the drive changes held back meanwhile are looked at.
     void settlesEnded();
-    void settleVerdict(const QString& card, const Check1Result& result, bool wasSafe, bool nowSafe);
+    void settleVerdict(const QString& card, const Check1Result& result, CardVerdict verdict, bool wasSafe);
     void settleStep(std::shared_ptr<SettleRun> run);
     void settleFile(std::shared_ptr<SettleRun> run);
     bool settleCounted(const std::shared_ptr<SettleRun>& run, const QString& path);

@@ -203,12 +203,14 @@ void AppModel::announceCard(const QString& card) {
     setPopoverFocus(card);
     popUpOrHold(card);
     const Check1Result& result = *cards_.value(card, &CardSession::check1);
+    const CardVerdict verdict = cardVerdict(card).value_or(CardVerdict::reading);
     if (!result.waiting && result.checkingCount() > 0) {
         cards_.open(card).announceWhenChecked = true;
-        if (result.checkingCount() == result.redCount()) cards_.open(card).reopenWhenChecked = true;
+        // Every missing file is being checked: the card page opens again once it is done.
+        if (verdict == CardVerdict::checking) cards_.open(card).reopenWhenChecked = true;
         return;
     }
-    const Summary::Notification note = Summary::cardNotification(result);
+    const Summary::Notification note = Summary::cardNotification(verdict, result);
     hooks_.notifications.notify(note.title, note.body, card);
 }
 

@@ -249,7 +249,7 @@ AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generatio
     const bool wasSafe = cardVerdict(card) == CardVerdict::safe;
     struct SettleEnd {
         Check1Result result;
-        bool safe = false;  // the verdict of that check
+        CardVerdict verdict = CardVerdict::reading;  // the verdict of that check
     };
     // The run stays the card's settle job until the card has been looked at
     // again and a retry decided: whoever waits for the model to be idle waits
@@ -266,27 +266,28 @@ AppModel::Task AppModel::settlingFinished(const QString& card, int64_t generatio
                 return FlowNext::end;
             }
             end.result = *found;
-            end.safe = cardVerdict(card) == CardVerdict::safe;
+            end.verdict = cardVerdict(card).value_or(CardVerdict::reading);
             if (end.result.checkingCount() > 0 && !cards_.has(card, &CardSession::verifyJob)) {
                 const bool first = !cards_.has(card, &CardSession::verifyRetried);
                 cards_.open(card).verifyRetried = true;
                 // Retried once; the verdict is told when no run came of it.
                 if (first) return FlowNext::go;
             }
-            settleVerdict(card, end.result, wasSafe, end.safe);
+            settleVerdict(card, end.result, end.verdict, wasSafe);
             return FlowNext::end;
         })
         .await([this, card](SettleEnd&) { return startSettling(card); },
                [this, card, wasSafe](SettleEnd& end, const QFuture<bool>& again) {
-                   if (again.resultCount() == 0 || !again.result()) settleVerdict(card, end.result, wasSafe, end.safe);
+                   if (again.resultCount() == 0 || !again.result()) settleVerdict(card, end.result, end.verdict, wasSafe);
                })
         .start();
 }
 
-void AppModel::settleVerdict(const QString& card, const Check1Result& result, bool wasSafe, bool nowSafe) {
+void AppModel::settleVerdict(const QString& card, const Check1Result& result, CardVerdict verdict, bool wasSafe) {
     const bool announced = cards_.drop(card, &CardSession::announceWhenChecked);
+    const bool nowSafe = verdict == CardVerdict::safe;
     auto notify = [&] {
-        const Summary::Notification note = Summary::cardNotification(result);
+        const Summary::Notification note = Summary::cardNotification(verdict, result);
         hooks_.notifications.notify(note.title, note.body, card);
     };
     if (announced && result.checkingCount() == 0) {

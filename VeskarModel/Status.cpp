@@ -51,7 +51,7 @@ std::vector<AppModel::CardOnPage> AppModel::cardsOnPage(const DriveRecord& d) co
         if (const auto found = cards_.value(card.uuid, &CardSession::reading); found)
             progress = Summary::Reading{found->done, found->total};
         page.push_back(CardOnPage{card.uuid, card.name, Summary::cardCameras(result),
-                                  Summary::cardRow(result, progress, d.name)});
+                                  Summary::cardRow(cardVerdict(card.uuid), result, progress, d.name)});
     }
     return page;
 }

@@ -198,6 +198,24 @@ GreenCopies greenCopies(const Check1Result& result, const std::optional<FolderTe
     return green;
 }
 
+// Files of the card are not on the target yet (some may look copied and be
+// being checked): a remembered check of such a card still says so.
+bool leftToCopy(CardVerdict verdict) {
+    switch (verdict) {
+    case CardVerdict::toCopy:
+    case CardVerdict::checking: return true;
+    case CardVerdict::reading:
+    case CardVerdict::waitingForDrive:
+    case CardVerdict::folderMissing:
+    case CardVerdict::empty:
+    case CardVerdict::unconfirmed:
+    case CardVerdict::remembered:
+    case CardVerdict::onlyHere:
+    case CardVerdict::safe: return false;
+    }
+    return false;
+}
+
 QString checkingDetail(const Check1Result& result) {
     const int64_t files = static_cast<int64_t>(result.files.size());
     const int checking = result.checkingCount();
@@ -248,8 +266,7 @@ QString toCopyDetail(const Check1Result& result, const std::optional<FolderTempl
 
 }  // namespace
 
-QString cardHeadline(const Check1Result& result) {
-    const CardVerdict verdict = CardVerdicts::of(result);
+QString cardHeadline(CardVerdict verdict, const Check1Result& result) {
     switch (verdict) {
     case CardVerdict::reading:
     case CardVerdict::waitingForDrive:
@@ -267,8 +284,8 @@ QString cardHeadline(const Check1Result& result) {
     return counted(result.redCount(), QStringLiteral("file")) + QStringLiteral(" to copy");
 }
 
-QString cardDetail(const Check1Result& result, const std::optional<FolderTemplate>& layout) {
-    switch (CardVerdicts::of(result)) {
+QString cardDetail(CardVerdict verdict, const Check1Result& result, const std::optional<FolderTemplate>& layout) {
+    switch (verdict) {
     case CardVerdict::reading:
     case CardVerdict::waitingForDrive:
     case CardVerdict::folderMissing: {
@@ -291,11 +308,11 @@ QString cardDetail(const Check1Result& result, const std::optional<FolderTemplat
     return toCopyDetail(result, layout) + stillCheckingNote(result) + memorySuffix(result);
 }
 
-Notification cardNotification(const Check1Result& result) {
+Notification cardNotification(CardVerdict verdict, const Check1Result& result) {
     Notification n{result.card, {}};
     const QString onWhat = result.onWhat();
     const int red = result.redCount();
-    switch (CardVerdicts::of(result)) {
+    switch (verdict) {
     case CardVerdict::reading:
     case CardVerdict::waitingForDrive:
     case CardVerdict::folderMissing:
@@ -330,8 +347,7 @@ Notification cardNotification(const Check1Result& result) {
     return n;
 }
 
-QString cardPopoverLine(const Check1Result& result) {
-    const CardVerdict verdict = CardVerdicts::of(result);
+QString cardPopoverLine(CardVerdict verdict, const Check1Result& result) {
     const int64_t files = static_cast<int64_t>(result.files.size());
     const QString onWhat = result.onWhat();
     switch (verdict) {
@@ -349,7 +365,7 @@ QString cardPopoverLine(const Check1Result& result) {
     case CardVerdict::toCopy:
     case CardVerdict::unconfirmed: break;
     }
-    if (auto memory = memoryLine(result)) return cardHeadline(result) + kLineBreak + *memory;
+    if (auto memory = memoryLine(result)) return cardHeadline(verdict, result) + kLineBreak + *memory;
     if (verdict == CardVerdict::checking) {
         const int checking = result.checkingCount();
         return checkingCard(result) + u' ' + counted(checking, QStringLiteral("file")) + u' ' +
@@ -361,8 +377,8 @@ QString cardPopoverLine(const Check1Result& result) {
            plural(files, "isn't", "aren't") + QStringLiteral(" on ") + onWhat + QStringLiteral(" yet. Don't format.");
 }
 
-CardRow cardRow(const Check1Result& result, const std::optional<Reading>& reading, const QString& drive) {
-    const CardVerdict verdict = CardVerdicts::of(result);
+CardRow cardRow(CardVerdict verdict, const Check1Result& result, const std::optional<Reading>& reading,
+                const QString& drive) {
     QString checkingTitle = QStringLiteral("Checking") + ellipsis;
     if (reading && reading->total >= 1)
         checkingTitle += u' ' + number(reading->done * 100 / reading->total) + u'%';
@@ -399,30 +415,30 @@ CardRow cardRow(const Check1Result& result, const std::optional<Reading>& readin
     const QString toCopy = counted(red, QStringLiteral("file")) + QStringLiteral(" to copy");
     const QString onCard = number(files - red) + QStringLiteral(" of ") + number(files) + QStringLiteral(" on ") + onWhat;
     // A remembered check cannot confirm what is being checked: its row counts what was missing then.
-    if (result.fromMemory && red > 0) return row(Status::red, toCopy, onCard + u' ' + asOf(*result.fromMemory), checking);
+    if (result.fromMemory && leftToCopy(verdict)) return row(Status::red, toCopy, onCard + u' ' + asOf(*result.fromMemory), checking);
     if (verdict == CardVerdict::checking)
         return row(Status::red, checkingTitle,
                    QStringLiteral("Looks copied to ") + onWhat + dot + QStringLiteral("not confirmed yet"), true);
     return row(Status::red, toCopy, onCard + dot + QStringLiteral("don't format yet"), checking);
 }
 
-CardRow cardRow(const std::optional<Check1Result>& result, const std::optional<Reading>& reading,
-                const QString& drive) {
-    if (!result) return {std::nullopt, QStringLiteral("Reading the card") + ellipsis, std::nullopt, true};
-    return cardRow(*result, reading, drive);
+CardRow cardRow(const std::optional<CardVerdict>& verdict, const std::optional<Check1Result>& result,
+                const std::optional<Reading>& reading, const QString& drive) {
+    if (!result || !verdict) return {std::nullopt, QStringLiteral("Reading the card") + ellipsis, std::nullopt, true};
+    return cardRow(*verdict, *result, reading, drive);
 }
 
-QString cardStatusBar(const Check1Result& result, int64_t itemsOnCard) {
+QString cardStatusBar(CardVerdict verdict, const Check1Result& result, int64_t itemsOnCard) {
     // "items" stays plural for every count.
     const QString items = number(itemsOnCard) + QStringLiteral(" items, ");
-    if (CardVerdicts::waits(CardVerdicts::of(result)))
+    if (CardVerdicts::waits(verdict))
         return items + number(static_cast<int64_t>(result.files.size())) +
                QStringLiteral(" photos and videos, not checked yet");
     return items + number(result.redCount()) + QStringLiteral(" not on ") + result.onWhat();
 }
 
-int cardPercent(const Check1Result& result) {
-    switch (CardVerdicts::of(result)) {
+int cardPercent(CardVerdict verdict, const Check1Result& result) {
+    switch (verdict) {
     case CardVerdict::reading:
     case CardVerdict::waitingForDrive:
     case CardVerdict::folderMissing: return 0;
@@ -433,9 +449,9 @@ int cardPercent(const Check1Result& result) {
     return static_cast<int>((files - result.redCount()) * 100 / files);
 }
 
-QString cardBanner(const Check1Result& result) {
+QString cardBanner(CardVerdict verdict, const Check1Result& result) {
     const QString onWhat = result.onWhat();
-    switch (CardVerdicts::of(result)) {
+    switch (verdict) {
     case CardVerdict::reading:
     case CardVerdict::waitingForDrive:
     case CardVerdict::folderMissing:
@@ -452,8 +468,8 @@ QString cardBanner(const Check1Result& result) {
     }
     const int red = result.redCount();
     if (auto memory = memoryLine(result))
-        return cardHeadline(result) + QStringLiteral(". ") + *memory +
-               (red >= 1 ? QStringLiteral(" Don't format this card yet.") : QString());
+        return cardHeadline(verdict, result) + QStringLiteral(". ") + *memory +
+               (leftToCopy(verdict) ? QStringLiteral(" Don't format this card yet.") : QString());
     return counted(red, QStringLiteral("file")) + u' ' + plural(red, "isn't", "aren't") + QStringLiteral(" on ") +
            onWhat + QStringLiteral(". Don't format this card yet.");
 }

@@ -57,33 +57,37 @@ QString cardContents(const Check1Result& result, int maxCameras);
 std::optional<QString> cardCameras(const std::optional<Check1Result>& result);
 std::optional<QString> cardCameras(const Check1Result& result);
 
-// --- The verdict (CardVerdicts::of), in the words of each place that shows it
+// --- The verdict, in the words of each place that shows it
+//
+// Each takes the card's verdict as the model judged it once (CardVerdicts::of
+// of the same result) and switches on it; the result gives the names and counts.
 
-QString cardHeadline(const Check1Result& result);
-QString cardBanner(const Check1Result& result);
-QString cardDetail(const Check1Result& result, const std::optional<FolderTemplate>& layout);
+QString cardHeadline(CardVerdict verdict, const Check1Result& result);
+QString cardBanner(CardVerdict verdict, const Check1Result& result);
+QString cardDetail(CardVerdict verdict, const Check1Result& result, const std::optional<FolderTemplate>& layout);
 
 struct Notification {
     QString title;
     QString body;
     bool operator==(const Notification&) const = default;
 };
-Notification cardNotification(const Check1Result& result);
+Notification cardNotification(CardVerdict verdict, const Check1Result& result);
 
-QString cardPopoverLine(const Check1Result& result);
+QString cardPopoverLine(CardVerdict verdict, const Check1Result& result);
 
-// The row of a card plugged in beside a working drive. `result` is none before the
-// first check; `drive` names the drive the check needs.
-CardRow cardRow(const std::optional<Check1Result>& result, const std::optional<Reading>& reading,
+// The row of a card plugged in beside a working drive. `result` and `verdict`
+// are none before the first check; `drive` names the drive the check needs.
+CardRow cardRow(const std::optional<CardVerdict>& verdict, const std::optional<Check1Result>& result,
+                const std::optional<Reading>& reading, const QString& drive);
+CardRow cardRow(CardVerdict verdict, const Check1Result& result, const std::optional<Reading>& reading,
                 const QString& drive);
-CardRow cardRow(const Check1Result& result, const std::optional<Reading>& reading, const QString& drive);
 
 // "<items> items, <red> not on <where>"; while the check waits, "<items> items,
 // <files> photos and videos, not checked yet".
-QString cardStatusBar(const Check1Result& result, int64_t itemsOnCard);
+QString cardStatusBar(CardVerdict verdict, const Check1Result& result, int64_t itemsOnCard);
 // The whole percent of the card's files that are safely elsewhere: 0 while the
 // check waits, 100 for a card without files.
-int cardPercent(const Check1Result& result);
+int cardPercent(CardVerdict verdict, const Check1Result& result);
 
 // --- Folders in words
 

@@ -153,10 +153,12 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
     Header h;
     h.state = chooseState(model, u);
     StatusHeader::Content& c = h.content;
-    const QString headline = Summary::cardHeadline(r);
+    // Judged by the model when the check was published, as chooseState reads it.
+    const CardVerdict verdict = model.cardVerdict(u).value_or(CardVerdict::reading);
+    const QString headline = Summary::cardHeadline(verdict, r);
     // The drive's folder setup as the model last read it: worked out only by the
     // states that show it, never on a copy's progress ticks.
-    const auto cardDetail = [&] { return Summary::cardDetail(r, templateOf(model, r)); };
+    const auto cardDetail = [&] { return Summary::cardDetail(verdict, r, templateOf(model, r)); };
 
     const auto showButton = [&](bool atBuild) {
         std::function<void()> act;

@@ -143,7 +143,8 @@ Follow follows(AppModel::Field field) {
 
 QString statusBarText(AppModel& model, const QString& card, const Check1Result& r) {
     // Until the catalog's count is read (or when it cannot be), the result's own files are counted.
-    return Summary::cardStatusBar(r, model.cataloguedFiles(card).value_or(int64_t(r.files.size())));
+    return Summary::cardStatusBar(model.cardVerdict(card).value_or(CardVerdict::reading), r,
+                                  model.cataloguedFiles(card).value_or(int64_t(r.files.size())));
 }
 
 void install(AppModel&) {

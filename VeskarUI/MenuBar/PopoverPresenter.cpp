@@ -67,7 +67,8 @@ Header header(AppModel& model, const DriveRecord& card) {
         result && result->checkingCount() >= 1 && result->checkingCount() == result->redCount();
     h.spinning = !result || result->waiting == Check1Result::Waiting::reading || allMissingChecking || busy || copying;
     h.notChecked = result && result->waiting.has_value();
-    h.percent = result ? Summary::cardPercent(*result) : 0;
+    const CardVerdict verdict = model.cardVerdict(id).value_or(CardVerdict::reading);
+    h.percent = result ? Summary::cardPercent(verdict, *result) : 0;
     h.status = model.status(card);
     h.mood = mood(h.spinning, h.notChecked, h.status);
     if (!result || beingChecked) {
@@ -75,7 +76,7 @@ Header header(AppModel& model, const DriveRecord& card) {
         h.statusLine = busy ? model.busy().at(id) : QString();
         if (h.statusLine.isEmpty()) h.statusLine = QStringLiteral("Checking…");
     } else {
-        h.statusLine = Summary::cardPopoverLine(*result);
+        h.statusLine = Summary::cardPopoverLine(verdict, *result);
     }
     h.actions = result && !result->files.empty() && !beingChecked;
     h.clock = model.clockLooksWrong(id, std::nullopt);

@@ -89,19 +89,19 @@ void cardTexts(Texts& texts) {
     const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::iso);
     for (const auto& [state, r] : CardStates::states()) {
         const QString s = QString::fromStdString(state) + QStringLiteral(": ");
-        texts.add(s + "headline", Summary::cardHeadline(r));
-        texts.add(s + "banner", Summary::cardBanner(r));
-        texts.add(s + "detail", Summary::cardDetail(r, std::nullopt));
-        texts.add(s + "detail with layout", Summary::cardDetail(r, layout));
-        const Summary::Notification n = Summary::cardNotification(r);
+        texts.add(s + "headline", Summary::cardHeadline(CardVerdicts::of(r), r));
+        texts.add(s + "banner", Summary::cardBanner(CardVerdicts::of(r), r));
+        texts.add(s + "detail", Summary::cardDetail(CardVerdicts::of(r), r, std::nullopt));
+        texts.add(s + "detail with layout", Summary::cardDetail(CardVerdicts::of(r), r, layout));
+        const Summary::Notification n = Summary::cardNotification(CardVerdicts::of(r), r);
         texts.add(s + "notification", QStringList{n.title, n.body});
-        texts.add(s + "popover", Summary::cardPopoverLine(r));
+        texts.add(s + "popover", Summary::cardPopoverLine(CardVerdicts::of(r), r));
         for (const auto& reading : {std::optional<Summary::Reading>(), std::optional(Summary::Reading{1, 2})}) {
-            const Summary::CardRow row = Summary::cardRow(r, reading, "Travel");
+            const Summary::CardRow row = Summary::cardRow(CardVerdicts::of(r), r, reading, "Travel");
             texts.add(s + "row", row.title);
             texts.add(s + "row", row.detail);
         }
-        texts.add(s + "status bar", Summary::cardStatusBar(r, 9));
+        texts.add(s + "status bar", Summary::cardStatusBar(CardVerdicts::of(r), r, 9));
         texts.add(s + "waiting", Summary::waitingHeadline(r));
         texts.add(s + "waiting drives", Summary::waitingDrives(r));
         texts.add(s + "memory", Summary::memoryLine(r));
@@ -117,7 +117,7 @@ void cardTexts(Texts& texts) {
         const OpenBoth::Plan both = OpenBoth::forCard(r, "/card", std::nullopt, std::nullopt, layout);
         texts.add(s + "open both", both.note);
     }
-    texts.add("card row before the check", Summary::cardRow(std::nullopt, std::nullopt, "Working").title);
+    texts.add("card row before the check", Summary::cardRow(std::nullopt, std::nullopt, std::nullopt, "Working").title);
     texts.add("left over", Summary::leftOver(3));
     texts.add("second copy", Summary::secondCopyAsk());
     texts.add("not a project", Summary::notAProject("2024/Misc", "Working", layout));
@@ -173,7 +173,7 @@ void driveTexts(Texts& texts) {
 
     std::vector<std::pair<QString, Summary::CardRow>> cards;
     for (const auto& [state, r] : CardStates::states()) {
-        cards.push_back({"Card A", Summary::cardRow(r, std::nullopt, "Working")});
+        cards.push_back({"Card A", Summary::cardRow(CardVerdicts::of(r), r, std::nullopt, "Working")});
         texts.add("cards line", Summary::workingCardsLine({cards.back()}));
     }
     texts.add("cards line", Summary::workingCardsLine(cards));

@@ -141,7 +141,7 @@ public:
         m.copy(s.card, false);
         ASSERT_TRUE(t.copyEnds());
         EXPECT_FALSE(m.copyResult());
-        EXPECT_EQ(Summary::cardHeadline(m.check1().at(s.card)), QString("Safe to format"));
+        EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(s.card).value(), m.check1().at(s.card)), QString("Safe to format"));
         EXPECT_EQ(onlyWholeClips(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
     }
 
@@ -151,7 +151,7 @@ public:
         const Setup& s = t.setup;
         AppModel& m = t.m();
         ASSERT_TRUE(m.check1().contains(s.card)) << "the card is checked again";
-        EXPECT_NE(Summary::cardHeadline(m.check1().at(s.card)), QString("Safe to format"));
+        EXPECT_NE(Summary::cardHeadline(m.cardVerdict(s.card).value(), m.check1().at(s.card)), QString("Safe to format"));
         EXPECT_GT(m.check1().at(s.card).redCount(), 0);
         EXPECT_FALSE(m.busy().contains(s.card));
 
@@ -210,7 +210,7 @@ TEST_F(CardFaults, ADriveTooFullForTheCopyStartsNothing) {
     ASSERT_TRUE(m().message());
     EXPECT_FALSE(m().message()->isEmpty());
     EXPECT_FALSE(m().copyResult());
-    EXPECT_NE(Summary::cardHeadline(m().check1().at(s.card)), QString("Safe to format"));
+    EXPECT_NE(Summary::cardHeadline(m().cardVerdict(s.card).value(), m().check1().at(s.card)), QString("Safe to format"));
     EXPECT_TRUE(onlyWholeClips(work.mountPoint() + u'/' + s.dest).isEmpty());
 }
 
@@ -256,7 +256,7 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
         EXPECT_TRUE(row->hash && !row->hash->isEmpty()) << name.toStdString();
     }
     const Check1Result& result = m().check1().at(s.card);
-    EXPECT_NE(Summary::cardHeadline(result), QString("Safe to format"));
+    EXPECT_NE(Summary::cardHeadline(m().cardVerdict(s.card).value(), result), QString("Safe to format"));
     EXPECT_EQ(result.redCount(), 3 - there.size()) << "only what did not fit is red";
     EXPECT_NE(m().status(*m().drive(s.card)), Status::green);
 }
@@ -309,7 +309,7 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
     ASSERT_TRUE(copyEnds());
     EXPECT_FALSE(m.copyResult());
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(Summary::cardHeadline(m.check1().at(cards[i])), QString("Safe to format"));
+        EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cards[i]).value(), m.check1().at(cards[i])), QString("Safe to format"));
         const QString folder = workVolumes[i]->mountPoint() + u'/' + dests[i];
         EXPECT_EQ(filesUnder(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
         for (int n = 1; n <= 3; ++n) {

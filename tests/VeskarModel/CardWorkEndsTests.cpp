@@ -91,7 +91,7 @@ protected:
         m().copy(s.card, false);
         ASSERT_TRUE(runUntil([&] { return m().copying().empty(); }, 60000));
         ASSERT_TRUE(finished(m().idle(), 60000));
-        ASSERT_EQ(Summary::cardHeadline(m().check1().at(s.card)), QString("Safe to format"));
+        ASSERT_EQ(Summary::cardHeadline(m().cardVerdict(s.card).value(), m().check1().at(s.card)), QString("Safe to format"));
         QThreadPool& pool = m().pool(AppModel::Pool::userInitiated);
         held = pool.maxThreadCount();
         QSemaphore holding;
@@ -121,7 +121,7 @@ protected:
         m().copy(s.card, false);
         ASSERT_TRUE(runUntil([&] { return m().copying().empty(); }, 60000));
         ASSERT_TRUE(finished(m().idle(), 60000));
-        ASSERT_EQ(Summary::cardHeadline(m().check1().at(s.card)), QString("Safe to format"));
+        ASSERT_EQ(Summary::cardHeadline(m().cardVerdict(s.card).value(), m().check1().at(s.card)), QString("Safe to format"));
         for (const QString& drive : {s.card, s.work})
             for (const FileRecord& f : m().catalog().files(drive)) m().catalog().clearHash(drive, f.path);
         settlePace = 0.4;
@@ -146,7 +146,7 @@ protected:
     // What the model publishes about the card: its check, progress and busy text.
     QStringList aboutTheCard() {
         QStringList out;
-        if (m().check1().contains(s.card)) out << "check: " + Summary::cardHeadline(m().check1().at(s.card));
+        if (m().check1().contains(s.card)) out << "check: " + Summary::cardHeadline(m().cardVerdict(s.card).value(), m().check1().at(s.card));
         if (m().copying().contains(s.card)) out << "copying";
         if (m().reading().contains(s.card)) out << "settling";
         if (m().busy().contains(s.card)) out << "busy: " + m().busy().at(s.card);

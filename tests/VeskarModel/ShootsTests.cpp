@@ -161,7 +161,7 @@ TEST_F(Shoots, ANewProjectFromTheFormTakesTheCardToSafeToFormat) {
     m.copy(cardId, false);
     ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_EQ(Summary::cardHeadline(m.check1().at(cardId)), QString("Safe to format"));
+    EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cardId).value(), m.check1().at(cardId)), QString("Safe to format"));
     EXPECT_EQ(filesUnder(work.mountPoint() + u'/' + folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
 }
 

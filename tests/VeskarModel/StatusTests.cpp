@@ -95,9 +95,9 @@ TEST_F(Colours, CardsOnAPageAndTheMenuBar) {
     const std::vector<AppModel::CardOnPage> page = m.cardsOnPage(work);
     ASSERT_EQ(page.size(), 2u);
     EXPECT_EQ(page[0].id, "A");
-    EXPECT_EQ(page[0].row, Summary::cardRow(std::nullopt, Summary::Reading{3, 9}, "Work"));
+    EXPECT_EQ(page[0].row, Summary::cardRow(std::nullopt, std::nullopt, Summary::Reading{3, 9}, "Work"));
     EXPECT_EQ(page[1].id, "B");
-    EXPECT_EQ(page[1].row, Summary::cardRow(red, std::nullopt, "Work"));
+    EXPECT_EQ(page[1].row, Summary::cardRow(CardVerdicts::of(red), red, std::nullopt, "Work"));
     EXPECT_EQ(page[1].cameras, Summary::cardCameras(red));
     EXPECT_TRUE(m.menuBarRed());
 

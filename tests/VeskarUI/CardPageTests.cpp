@@ -189,18 +189,18 @@ TEST_F(CardPageTest, HeaderStatesFollowTheirPrecedenceWithRingTitleDetailAndButt
     const Case cases[] = {
         {"safe, plugged in", allGreen, {}, State::safe, "Safe to format",
          {"secondary:Show in File Manager", "primary:Eject card"}},
-        {"only on this computer", onlyOnComputer, {}, State::onlyOnComputer, Summary::cardHeadline(onlyOnComputer),
+        {"only on this computer", onlyOnComputer, {}, State::onlyOnComputer, Summary::cardHeadline(CardVerdicts::of(onlyOnComputer), onlyOnComputer),
          {"secondary:Show in File Manager", "secondary:Eject card"}},
-        {"remembered and green", remembered, {}, State::remembered, Summary::cardHeadline(remembered),
+        {"remembered and green", remembered, {}, State::remembered, Summary::cardHeadline(CardVerdicts::of(remembered), remembered),
          {"secondary:Show in File Manager"}},
-        {"every red file being checked", checking, {}, State::checking, Summary::cardHeadline(checking),
+        {"every red file being checked", checking, {}, State::checking, Summary::cardHeadline(CardVerdicts::of(checking), checking),
          {"secondary:Open both in File Manager"}},
         {"empty", empty, {}, State::empty, "No photos or videos", {}},
         {"to copy", halfCopied(), {}, State::toCopy, "1 file to copy",
          {"secondary:Choose folder…", "primary:New project…"}},
         {"busy beats the result", halfCopied(), QString("Reading FAKE Card…"), State::busy, "Updating…",
          {"spinner:spinner"}},
-        {"waiting beats busy", waiting, QString("Reading FAKE Card…"), State::waiting, Summary::cardHeadline(waiting),
+        {"waiting beats busy", waiting, QString("Reading FAKE Card…"), State::waiting, Summary::cardHeadline(CardVerdicts::of(waiting), waiting),
          {"primary:New project…"}},
     };
     for (const Case& c : cases) {
@@ -221,7 +221,7 @@ TEST_F(CardPageTest, HeaderStatesFollowTheirPrecedenceWithRingTitleDetailAndButt
     ASSERT_TRUE(std::holds_alternative<HeaderRing::ToCopy>(h.content.ring));
     EXPECT_EQ(std::get<HeaderRing::ToCopy>(h.content.ring).remaining, 1);
     EXPECT_DOUBLE_EQ(std::get<HeaderRing::ToCopy>(h.content.ring).onDrive, 0.5);
-    const QString detail = Summary::cardDetail(halfCopied(), FolderTemplate::forDrive("W1", m.catalog()));
+    const QString detail = Summary::cardDetail(CardVerdicts::of(halfCopied()), halfCopied(), FolderTemplate::forDrive("W1", m.catalog()));
     EXPECT_EQ(h.content.detail, "Looks like a new project. " + detail);
     m.previewBusy("C1", QString("Reading FAKE Card…"));
     EXPECT_EQ(header().content.detail, "Reading FAKE Card…");
@@ -305,7 +305,7 @@ TEST_F(CardPageTest, CheckingShowsItsProgressBeforeTheCardDetail) {
     ModelProbe::cards(m).slot("C1", &CardSession::readingBytes) = {300, 1200, m.now()};
     const CardHeader::Header h = header();
     EXPECT_EQ(h.content.detail, "Checked " + Summary::checkingProgress(1, 4, 300, 1200, m.now(), m.now()) + ". " +
-                                    Summary::cardDetail(r, FolderTemplate::forDrive("W1", m.catalog())));
+                                    Summary::cardDetail(CardVerdicts::of(r), r, FolderTemplate::forDrive("W1", m.catalog())));
     ASSERT_EQ(h.pieces.size(), 2u);
     EXPECT_EQ(h.pieces[0].kind, K::progress);
     EXPECT_DOUBLE_EQ(h.pieces[0].value, 0.25) << "bytes, when known";
@@ -558,7 +558,7 @@ TEST_F(CardPageTest, RememberedCardsOfferTheWaitingProjectOrThePlugIn) {
     check(r);
     m.setWaitingShoots({{"C1", AppModel::WaitingShoot{"Acme", "Launch", {}, "2024-05-03", {}, false}}});
     auto h = header();
-    EXPECT_EQ(h.content.detail, Summary::cardDetail(r, FolderTemplate::forDrive("W1", m.catalog())))
+    EXPECT_EQ(h.content.detail, Summary::cardDetail(CardVerdicts::of(r), r, FolderTemplate::forDrive("W1", m.catalog())))
         << "a remembered result shows the card detail alone";
     EXPECT_EQ(pieceNames(h.pieces), QStringList({"caption:New project Acme is ready for FAKE Work",
                                                  "secondary:Cancel new project"}));
@@ -783,7 +783,7 @@ TEST_F(CardPageTest, FallbacksBeforeAnyResult) {
     QApplication::processEvents();
     EXPECT_EQ(page.header()->shown().state, State::toCopy);
     EXPECT_EQ(page.findChild<StatusBar*>("cardStatusBar")->text(),
-              Summary::cardStatusBar(halfCopied(), 0)) << "the card's catalogued files: none yet";
+              Summary::cardStatusBar(CardVerdicts::of(halfCopied()), halfCopied(), 0)) << "the card's catalogued files: none yet";
 }
 
 // The status bar counts the card's catalogued files when a check result
@@ -803,14 +803,14 @@ TEST_F(CardPageTest, StatusBarCountsTheCatalogOncePerCheckResult) {
     check(halfCopied());
     CardView page(m, card());
     auto* bar = page.findChild<StatusBar*>("cardStatusBar");
-    EXPECT_EQ(bar->text(), Summary::cardStatusBar(halfCopied(), 1));
+    EXPECT_EQ(bar->text(), Summary::cardStatusBar(CardVerdicts::of(halfCopied()), halfCopied(), 1));
     catalogue("A/2.MOV");
     catalogue("A/3.XML");
     for (int64_t done : {10, 500, 900}) m.previewCopyProgress("C1", VerifiedCopy::Progress{1, 1, "A/1.MOV", done, 1000});
-    EXPECT_EQ(bar->text(), Summary::cardStatusBar(halfCopied(), 1)) << "no recount on a progress tick";
+    EXPECT_EQ(bar->text(), Summary::cardStatusBar(CardVerdicts::of(halfCopied()), halfCopied(), 1)) << "no recount on a progress tick";
     m.previewCopyProgress("C1", std::nullopt);
     check(halfCopied());
-    EXPECT_EQ(bar->text(), Summary::cardStatusBar(halfCopied(), 3)) << "a new check result is counted";
+    EXPECT_EQ(bar->text(), Summary::cardStatusBar(CardVerdicts::of(halfCopied()), halfCopied(), 3)) << "a new check result is counted";
 }
 
 TEST_F(CardPageTest, NotesStandUnderTheHeaderOnlyWhenTheirConditionsHold) {
@@ -970,7 +970,7 @@ TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
     ASSERT_EQ(rows[0].children.size(), 3u);
     for (const CardRows::Row& r : rows[0].children) EXPECT_EQ(r.status, std::optional<Status>(Status::red));
     EXPECT_EQ(page->findChild<StatusBar*>("cardStatusBar")->text(),
-              Summary::cardStatusBar(m.check1().at(s.card), int64_t(m.catalog().files(s.card).size())));
+              Summary::cardStatusBar(m.cardVerdict(s.card).value(), m.check1().at(s.card), int64_t(m.catalog().files(s.card).size())));
 
     KitButton* copy = chooseFolder(*page, work.mountPoint() + "/" + s.dest);
     ASSERT_NE(copy, nullptr) << "the chosen folder brings the plan's copy button";

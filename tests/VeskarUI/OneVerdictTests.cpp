@@ -28,7 +28,7 @@ TEST_F(OneVerdict, WhileCheckingTheTableSaysCheckingAsTheHeaderDoes) {
         SCOPED_TRACE(state);
         const Check1Result& r = all.at(state);
         ASSERT_EQ(CardVerdicts::of(r), CardVerdict::checking);
-        EXPECT_TRUE(Summary::cardHeadline(r).startsWith("Checking"));
+        EXPECT_TRUE(Summary::cardHeadline(CardVerdicts::of(r), r).startsWith("Checking"));
         for (const CardRows::Row& row : CardRows::rows(r)) {
             if (row.status != Status::red) continue;
             EXPECT_FALSE(row.statusText.contains("to copy")) << row.statusText.toStdString();

@@ -194,14 +194,14 @@ TEST_F(PopoverModel, HeaderFollowsTheCard) {
     h = header(m, card);
     EXPECT_FALSE(h.spinning);
     EXPECT_EQ(h.mood, OrbMood::missing);
-    EXPECT_EQ(s(h.statusLine), s(Summary::cardPopoverLine(r)));
+    EXPECT_EQ(s(h.statusLine), s(Summary::cardPopoverLine(CardVerdicts::of(r), r)));
     EXPECT_TRUE(h.actions);
 
     ModelProbe::busy(m)["C1"] = "Copying";
     ModelProbe::cards(m).slot("C1", &CardSession::copying) = VerifiedCopy::Progress{};
     h = header(m, card);
     EXPECT_TRUE(h.spinning);
-    EXPECT_EQ(s(h.statusLine), s(Summary::cardPopoverLine(r)));  // not being checked: the check's line
+    EXPECT_EQ(s(h.statusLine), s(Summary::cardPopoverLine(CardVerdicts::of(r), r)));  // not being checked: the check's line
     EXPECT_TRUE(h.actions);
     ModelProbe::busy(m).erase("C1");
     ModelProbe::cards(m).drop("C1", &CardSession::copying);

@@ -139,11 +139,11 @@ TEST_F(CardStatus, EveryStateInEachPlacesWords) {
     for (const Words& w : kWords) {
         SCOPED_TRACE(w.state);
         const Check1Result& r = all.at(w.state);
-        EXPECT_EQ(Summary::cardHeadline(r), u8(w.headline));
-        EXPECT_EQ(Summary::cardDetail(r, std::nullopt), u8(w.detail));
-        EXPECT_EQ(Summary::cardNotification(r), (Summary::Notification{"Card A", u8(w.notification)}));
-        EXPECT_EQ(Summary::cardPopoverLine(r), u8(w.popover));
-        EXPECT_EQ(Summary::cardBanner(r), u8(w.banner));
+        EXPECT_EQ(Summary::cardHeadline(CardVerdicts::of(r), r), u8(w.headline));
+        EXPECT_EQ(Summary::cardDetail(CardVerdicts::of(r), r, std::nullopt), u8(w.detail));
+        EXPECT_EQ(Summary::cardNotification(CardVerdicts::of(r), r), (Summary::Notification{"Card A", u8(w.notification)}));
+        EXPECT_EQ(Summary::cardPopoverLine(CardVerdicts::of(r), r), u8(w.popover));
+        EXPECT_EQ(Summary::cardBanner(CardVerdicts::of(r), r), u8(w.banner));
     }
 }
 
@@ -192,17 +192,17 @@ TEST_F(CardStatus, RowsStatusBarAndPercentOfEveryState) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         const Check1Result& r = all.at(c.state);
-        EXPECT_EQ(Summary::cardRow(r, std::nullopt, "Travel"), c.row);
-        EXPECT_EQ(Summary::cardStatusBar(r, 9), u8(c.statusBar));
-        EXPECT_EQ(Summary::cardPercent(r), c.percent);
+        EXPECT_EQ(Summary::cardRow(CardVerdicts::of(r), r, std::nullopt, "Travel"), c.row);
+        EXPECT_EQ(Summary::cardStatusBar(CardVerdicts::of(r), r, 9), u8(c.statusBar));
+        EXPECT_EQ(Summary::cardPercent(CardVerdicts::of(r), r), c.percent);
     }
-    EXPECT_EQ(Summary::cardStatusBar(all.at("one red clip"), 1), "1 items, 1 not on Working");
+    EXPECT_EQ(Summary::cardStatusBar(CardVerdicts::of(all.at("one red clip")), all.at("one red clip"), 1), "1 items, 1 not on Working");
 }
 
 TEST_F(CardStatus, RowTitleShowsHowFarReadingAndCheckingHaveCome) {
     const auto all = states();
     const std::optional<Check1Result> noResult;
-    EXPECT_EQ(Summary::cardRow(noResult, Summary::Reading{5, 10}, "Working"),
+    EXPECT_EQ(Summary::cardRow(std::nullopt, noResult, Summary::Reading{5, 10}, "Working"),
               (Summary::CardRow{std::nullopt, u8("Reading the card…"), std::nullopt, true}));
     const struct {
         std::optional<Summary::Reading> reading;
@@ -218,11 +218,11 @@ TEST_F(CardStatus, RowTitleShowsHowFarReadingAndCheckingHaveCome) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        const auto reading = Summary::cardRow(std::optional(all.at("reading")), c.reading, "Working");
+        const auto reading = Summary::cardRow(CardVerdicts::of(all.at("reading")), std::optional(all.at("reading")), c.reading, "Working");
         EXPECT_EQ(reading.title, u8(c.title));
         EXPECT_TRUE(reading.busy);
         EXPECT_EQ(reading.status, std::nullopt);
-        const auto checking = Summary::cardRow(all.at("checking all"), c.reading, "Working");
+        const auto checking = Summary::cardRow(CardVerdicts::of(all.at("checking all")), all.at("checking all"), c.reading, "Working");
         EXPECT_EQ(checking.title, u8(c.title));
         EXPECT_EQ(checking.status, Status::red);
         EXPECT_TRUE(checking.busy);
@@ -306,15 +306,15 @@ TEST_F(CardStatus, DetailNamesTheCopiesFolderThroughTheLayout) {
     card.add("C1.MP4", "FX3", "2024-05-04", MediaKind::video, Status::green,
              {"Projects/2024-05-03 Launch/Footage/FX3/C1.MP4"});
     const Check1Result r = card.done();
-    EXPECT_EQ(Summary::cardDetail(r, layout), "All 1 files have a checked copy in 2024-05-03 Launch on Working.");
-    EXPECT_EQ(Summary::cardDetail(r, std::nullopt), "All 1 files have a checked copy in Projects on Working.");
+    EXPECT_EQ(Summary::cardDetail(CardVerdicts::of(r), r, layout), "All 1 files have a checked copy in 2024-05-03 Launch on Working.");
+    EXPECT_EQ(Summary::cardDetail(CardVerdicts::of(r), r, std::nullopt), "All 1 files have a checked copy in Projects on Working.");
 }
 
 TEST_F(CardStatus, DetailListsUpToThreeRedDaysThenARange) {
     Card card;
     for (const char* day : {"2024-05-01", "2024-05-02", "2024-05-03", "2024-05-04"})
         card.add(QString(day) + ".MP4", "FX3", day, MediaKind::video, Status::red);
-    EXPECT_EQ(Summary::cardDetail(card.done(), std::nullopt), u8("4 clips from 1 – 4 May 2024."));
+    EXPECT_EQ(Summary::cardDetail(CardVerdicts::of(card.done()), card.done(), std::nullopt), u8("4 clips from 1 – 4 May 2024."));
     card.r.files.pop_back();
-    EXPECT_EQ(Summary::cardDetail(card.done(), std::nullopt), u8("3 clips from 1 May, 2 May and 3 May."));
+    EXPECT_EQ(Summary::cardDetail(CardVerdicts::of(card.done()), card.done(), std::nullopt), u8("3 clips from 1 May, 2 May and 3 May."));
 }

@@ -50,7 +50,7 @@ TEST_F(CardVerdictOf, EveryCheckResultHasOneVerdictAndItsLight) {
         const V verdict = CardVerdicts::of(all.at(c.state));
         EXPECT_EQ(CardVerdicts::text(verdict), CardVerdicts::text(c.verdict));
         EXPECT_EQ(CardVerdicts::light(verdict), c.light);
-        EXPECT_EQ(Summary::cardRow(all.at(c.state), std::nullopt, "Working").verdict, c.verdict);
+        EXPECT_EQ(Summary::cardRow(CardVerdicts::of(all.at(c.state)), all.at(c.state), std::nullopt, "Working").verdict, c.verdict);
         seen.insert(verdict);
     }
     // The wording tables word every verdict but the one no check makes today.
@@ -77,7 +77,7 @@ TEST_F(CardVerdictOf, WaitingComesFirstAndUnconfirmedHasNoLight) {
     for (const Check1Result& r : {grey, unplugged}) {
         EXPECT_EQ(CardVerdicts::of(r), V::unconfirmed);
         EXPECT_EQ(CardVerdicts::light(CardVerdicts::of(r)), std::nullopt);
-        EXPECT_EQ(Summary::cardHeadline(r), "0 files to copy");
+        EXPECT_EQ(Summary::cardHeadline(CardVerdicts::of(r), r), "0 files to copy");
     }
 }
 
@@ -87,7 +87,7 @@ TEST_F(CardVerdictOf, AGroupBeingCheckedSaysSoNotToCopy) {
     const auto all = states();
     const Check1Result checking = all.at("checking all");
     ASSERT_EQ(checking.groups.size(), 1u);
-    EXPECT_EQ(Summary::cardHeadline(checking), u("Checking Card A…"));
+    EXPECT_EQ(Summary::cardHeadline(CardVerdicts::of(checking), checking), u("Checking Card A…"));
     EXPECT_EQ(Summary::groupStatus(checking, checking.groups[0], std::nullopt),
               u("2 files look copied · checking fingerprints"));
 
