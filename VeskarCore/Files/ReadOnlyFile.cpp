@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -281,11 +283,15 @@ bool Claim::leaving() const { return isLeaving(key_); }
 
 namespace {
 
-// Freed mapped buffers by the length of their pages. Never destroyed: buffers
-// may be freed while the program's statics are being torn down.
+// Freed mapped buffers with the length of their pages, oldest first. Never
+// destroyed: buffers may be freed while the program's statics are being torn
+// down. A freed buffer always finds room: the ones freed longest ago go back
+// to the system first, so the pool holds the sizes in use now. (Kept by size
+// alone, buffers of a copy of large files filled it for good, and every
+// buffer of the next copy's small files was mapped and faulted in afresh.)
 struct BufferPool {
     std::mutex lock;
-    std::map<size_t, std::vector<std::byte*>> idle;
+    std::deque<std::pair<size_t, std::byte*>> idle;
     size_t bytes = 0;
 };
 
@@ -307,9 +313,12 @@ AlignedBuffer::AlignedBuffer(size_t size) {
     {
         BufferPool& pool = bufferPool();
         std::lock_guard l(pool.lock);
-        if (auto it = pool.idle.find(mapped_); it != pool.idle.end() && !it->second.empty()) {
-            data_ = it->second.back();
-            it->second.pop_back();
+        // The one of its class freed last: its pages are the likeliest still cached.
+        const auto it = std::find_if(pool.idle.rbegin(), pool.idle.rend(),
+                                     [&](const auto& idle) { return idle.first == mapped_; });
+        if (it != pool.idle.rend()) {
+            data_ = it->second;
+            pool.idle.erase(std::next(it).base());
             pool.bytes -= mapped_;
         }
     }
@@ -329,18 +338,25 @@ AlignedBuffer::~AlignedBuffer() {
         std::free(data_);
         return;
     }
-    {
+    std::vector<std::pair<size_t, std::byte*>> released;  // unmapped once the lock is let go
+    if (mapped_ > poolLimit) {
+        released.emplace_back(mapped_, data_);
+    } else {
         BufferPool& pool = bufferPool();
         std::lock_guard l(pool.lock);
-        if (pool.bytes + mapped_ <= poolLimit) {
-            ASAN_POISON_MEMORY_REGION(data_, mapped_);
-            pool.idle[mapped_].push_back(data_);
-            pool.bytes += mapped_;
-            return;
+        while (pool.bytes + mapped_ > poolLimit) {
+            released.push_back(pool.idle.front());
+            pool.bytes -= pool.idle.front().first;
+            pool.idle.pop_front();
         }
+        ASAN_POISON_MEMORY_REGION(data_, mapped_);
+        pool.idle.emplace_back(mapped_, data_);
+        pool.bytes += mapped_;
     }
-    ASAN_UNPOISON_MEMORY_REGION(data_, mapped_);
-    ::munmap(data_, mapped_);
+    for (const auto& [length, pages] : released) {
+        ASAN_UNPOISON_MEMORY_REGION(pages, length);
+        ::munmap(pages, length);
+    }
 }
 
 size_t AlignedBuffer::pooledBytes() {

@@ -174,7 +174,8 @@ private:
 // size rounded up to a multiple of 4096. Buffers of `pooledFrom` bytes and
 // more are pages mapped for them alone; once freed, they wait in a pool shared
 // by all threads for the next buffer of their size class (a power of two), up
-// to `poolLimit` bytes in all, and beyond that go straight back to the system.
+// to `poolLimit` bytes in all: beyond that the ones freed longest ago go back
+// to the system, whatever their size, so the pool follows the sizes in use.
 // Many threads making and freeing large buffers (a card of small files being
 // finished) so leave no memory behind in the heap's per-thread areas.
 class AlignedBuffer {

@@ -226,6 +226,29 @@ TEST(ReadOnlyFileAlignedBuffer, LargeBuffersAreReusedAndTheIdleOnesBounded) {
     EXPECT_GT(AlignedBuffer::pooledBytes(), AlignedBuffer::poolLimit - 2 * MiB);
 }
 
+// A copy of large files fills the pool with its 8 MiB buffers; the small
+// files copied next must still find theirs there, not map fresh pages each.
+TEST(ReadOnlyFileAlignedBuffer, ThePoolFollowsTheSizeInUse) {
+    using ReadOnlyFile::AlignedBuffer;
+    constexpr size_t MiB = 1 << 20;
+    auto cycle = [](size_t size, size_t count) {
+        std::vector<std::unique_ptr<AlignedBuffer>> held;
+        for (size_t i = 0; i < count; ++i) held.push_back(std::make_unique<AlignedBuffer>(size));
+    };
+    cycle(8 * MiB, AlignedBuffer::poolLimit / (8 * MiB) + 1);
+    const size_t smallCount = AlignedBuffer::poolLimit / (2 * MiB);
+    cycle(MiB + 1, smallCount);  // 2 MiB each
+    EXPECT_EQ(AlignedBuffer::pooledBytes(), AlignedBuffer::poolLimit);
+    {
+        std::vector<std::unique_ptr<AlignedBuffer>> again;
+        for (size_t i = 0; i < smallCount; ++i) again.push_back(std::make_unique<AlignedBuffer>(MiB + 1));
+        EXPECT_EQ(AlignedBuffer::pooledBytes(), 0u) << "every small buffer came from the pool";
+    }
+    // A buffer larger than the whole pool is never kept.
+    cycle(2 * AlignedBuffer::poolLimit, 1);
+    EXPECT_EQ(AlignedBuffer::pooledBytes(), AlignedBuffer::poolLimit);
+}
+
 TEST(ReadOnlyFileReadLog, CountsOpenedReadersUnderAMountPointOnTheBoundThread) {
     QTemporaryDir dir;
     const QString card = dir.filePath("CARD");
