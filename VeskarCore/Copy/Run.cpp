@@ -41,7 +41,9 @@ namespace {
 // threads at once (their syncs and reads in flight together), then named one
 // by one in plan order. The first failure stops the naming: the files after it
 // are discarded and stay not started, as a file copied after a failed one
-// always was.
+// always was. A batch is made durable and read back while the batch before it
+// is still being named; its own naming waits for that one's, and does not
+// happen at all when that one failed.
 struct Batch {
     struct Member {
         int index;
@@ -55,7 +57,9 @@ struct Batch {
     std::vector<Member> members;
     int64_t bytes = 0;
     std::atomic<bool> failed{false};
-    std::binary_semaphore finished{0};
+    std::shared_ptr<Batch> before;      // still being finished when this one started; let go once it is
+    std::binary_semaphore proven{0};    // every member made durable and read back, or failed
+    std::binary_semaphore finished{0};  // every member named, failed or discarded
     std::jthread worker;
 
     bool failedAlready() const { return failed.load(); }
@@ -97,7 +101,16 @@ struct Batch {
                 });
             prove();
         }
+        proven.release();
+        // Named in plan order: after the batch before, and only when it did not fail.
         bool stopped = false;
+        if (before) {
+            before->finished.acquire();
+            before->finished.release();
+            stopped = before->failedAlready();
+            before.reset();
+            if (stopped) failed = true;
+        }
         for (size_t k = 0; k < n; ++k) {
             Member& m = members[k];
             auto& proof = *proofs[k];
@@ -318,18 +331,30 @@ private:
         return settle();
     }
 
-    // Starts finishing the open batch once the one before it has settled. When
-    // that one failed, the open batch is discarded: its files stay not started.
+    // Starts finishing the open batch once the one before it is durable and
+    // read back (its naming goes on meanwhile) and the one before that is
+    // settled. When any of them failed, the open batch is discarded: its files
+    // stay not started.
     Stop startFinish() {
         if (!open_) return std::nullopt;
         auto batch = std::move(open_);
         open_.reset();
-        if (auto failure = settlePending()) {
+        Stop failure;
+        while (finishing_.size() > 1 && !failure) failure = settleOldest();
+        if (!failure && !finishing_.empty()) {
+            Batch& last = *finishing_.back();
+            last.proven.acquire();
+            last.proven.release();
+            if (last.failedAlready()) failure = settleOldest();
+        }
+        if (failure) {
+            settlePending();  // what is left is discarded by its own finish; its leftovers are gathered
             for (Batch::Member& m : batch->members)
                 if (auto left = discard(m.written)) leftovers_ << *left;
             return failure;
         }
-        pending_ = batch;
+        batch->before = finishing_.empty() ? nullptr : finishing_.back();
+        finishing_.push_back(batch);
         auto work = [batch, plan = plan_, tuning = tuning_]() mutable {
             batch->finish(plan, tuning);
             batch->finished.release();
@@ -346,20 +371,31 @@ private:
         return std::nullopt;
     }
 
-    // Finishes every copied file: the open batch and the one before it. The
+    // Finishes every copied file: the open batch and the ones before it. The
     // first failure, if any failed.
     Stop settle() {
         if (auto failure = startFinish()) return failure;
         return settlePending();
     }
 
-    bool failedAlready() const { return pending_ && pending_->failedAlready(); }
+    bool failedAlready() const {
+        return std::any_of(finishing_.begin(), finishing_.end(), [](const auto& b) { return b->failedAlready(); });
+    }
 
-    // Waits for the batch being finished; the failure of its first failed file.
+    // Waits for every batch being finished, in plan order; the failure of the first failed file.
     Stop settlePending() {
-        if (!pending_) return std::nullopt;
-        auto batch = std::move(pending_);
-        pending_.reset();
+        Stop failure;
+        while (!finishing_.empty())
+            if (Stop f = settleOldest(); f && !failure) failure = std::move(f);
+        return failure;
+    }
+
+    // Waits for the oldest batch being finished and takes its outcomes; the
+    // failure of its first failed file. A batch after a failed one has no
+    // failure of its own: its files were discarded and stay not started.
+    Stop settleOldest() {
+        auto batch = std::move(finishing_.front());
+        finishing_.pop_front();
         batch->finished.acquire();
         batch->finished.release();
         if (batch->worker.joinable()) batch->worker.join();
@@ -409,7 +445,7 @@ private:
     QStringList leftovers_;
     int64_t bytesDone_ = 0;
     std::shared_ptr<Batch> open_;     // copied files waiting to be finished together
-    std::shared_ptr<Batch> pending_;  // the batch being finished
+    std::deque<std::shared_ptr<Batch>> finishing_;  // batches being finished, oldest first (at most two)
     std::deque<std::shared_ptr<Writing>> writing_;  // small files written behind, oldest first
     std::optional<DriveWriter> driveWriter_;        // writes the files read ahead
     std::optional<ReadAhead> ahead_;                // reads small files ahead of their copy

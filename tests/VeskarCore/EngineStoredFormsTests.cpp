@@ -29,8 +29,6 @@
 
 namespace {
 
-using namespace VerifiedCopy;
-
 QString recordedPath(const std::string& name) {
     return QStringLiteral(VESKAR_TEST_FIXTURES "/stored-forms/") + QString::fromStdString(name);
 }
@@ -80,8 +78,8 @@ std::string outcomes(const Reader& read, const std::vector<std::string>& documen
     return out;
 }
 
-Item item(const QString& source) {
-    Item i;
+VerifiedCopy::Item item(const QString& source) {
+    VerifiedCopy::Item i;
     i.source = source;
     i.name = QStringLiteral("C0001 \"é\".MP4");
     i.size = 4'000'000'123;
@@ -91,45 +89,45 @@ Item item(const QString& source) {
     return i;
 }
 
-Plan cardPlan() {
-    Plan p;
-    p.source = CardSource{{QStringLiteral("CARD A"), QStringLiteral("6F1C2E7A-0B4D-4C1E-9A3B-5D2F8E7C6A10"),
+VerifiedCopy::Plan cardPlan() {
+    VerifiedCopy::Plan p;
+    p.source = VerifiedCopy::CardSource{{QStringLiteral("CARD A"), QStringLiteral("6F1C2E7A-0B4D-4C1E-9A3B-5D2F8E7C6A10"),
                            QStringLiteral("/media/ana/CARD A")}};
-    p.target = Drive{QStringLiteral("WORK"), QStringLiteral("0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9"),
+    p.target = VerifiedCopy::Drive{QStringLiteral("WORK"), QStringLiteral("0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9"),
                      QStringLiteral("/media/ana/WORK")};
-    Item xml = item(QStringLiteral("PRIVATE/M4ROOT/CLIP/C0001M01.XML"));
+    VerifiedCopy::Item xml = item(QStringLiteral("PRIVATE/M4ROOT/CLIP/C0001M01.XML"));
     xml.hash.reset();
     xml.xmlFor = QStringLiteral("PRIVATE/M4ROOT/CLIP/C0001.MP4");
     p.items = {item(QStringLiteral("PRIVATE/M4ROOT/CLIP/C0001.MP4")), xml};
     p.clashes = {item(QStringLiteral("DCIM/100/A.JPG"))};
     p.bytes = 8'000'000'246;
     p.free = 900'000'000'000;
-    p.problems = {PlanProblem{PlanProblem::Kind::notEnoughSpace, {}, QStringLiteral("Not enough space.")}};
+    p.problems = {VerifiedCopy::PlanProblem{VerifiedCopy::PlanProblem::Kind::notEnoughSpace, {}, QStringLiteral("Not enough space.")}};
     return p;
 }
 
-Plan folderPlan() {
-    Plan p = cardPlan();
-    p.source = FolderSource{QStringLiteral("Downloads"), QStringLiteral("/home/ana/Downloads")};
+VerifiedCopy::Plan folderPlan() {
+    VerifiedCopy::Plan p = cardPlan();
+    p.source = VerifiedCopy::FolderSource{QStringLiteral("Downloads"), QStringLiteral("/home/ana/Downloads")};
     p.items[0].fileID = 18'446'744'073'709'551'000ULL;
     p.problems.clear();
     return p;
 }
 
-Plan backupPlan() {
-    Plan p = cardPlan();
-    p.source = BackupSource{p.target, QStringLiteral("Backups"), {QStringLiteral("Clients"), QStringLiteral("Own")}};
-    p.target = Drive{QStringLiteral("SAFE"), QStringLiteral("11111111-2222-4333-8444-555555555555"),
+VerifiedCopy::Plan backupPlan() {
+    VerifiedCopy::Plan p = cardPlan();
+    p.source = VerifiedCopy::BackupSource{p.target, QStringLiteral("Backups"), {QStringLiteral("Clients"), QStringLiteral("Own")}};
+    p.target = VerifiedCopy::Drive{QStringLiteral("SAFE"), QStringLiteral("11111111-2222-4333-8444-555555555555"),
                      QStringLiteral("/media/ana/SAFE")};
     return p;
 }
 
-Report report() {
-    Report r;
-    r.outcomes = {Outcome{item(QStringLiteral("a.MP4")), Result::copied(), 1'700'000'001'000'000'000LL, {}},
-                  Outcome{item(QStringLiteral("b.MP4")), Result::skipped(QStringLiteral("Already there.")), {}, {}},
-                  Outcome{item(QStringLiteral("c.MP4")), Result::failed(QStringLiteral("The card went away.")), {}, {}},
-                  Outcome{item(QStringLiteral("d.MP4")), Result::notStarted(), {}, {}}};
+VerifiedCopy::Report report() {
+    VerifiedCopy::Report r;
+    r.outcomes = {VerifiedCopy::Outcome{item(QStringLiteral("a.MP4")), VerifiedCopy::Result::copied(), 1'700'000'001'000'000'000LL, {}},
+                  VerifiedCopy::Outcome{item(QStringLiteral("b.MP4")), VerifiedCopy::Result::skipped(QStringLiteral("Already there.")), {}, {}},
+                  VerifiedCopy::Outcome{item(QStringLiteral("c.MP4")), VerifiedCopy::Result::failed(QStringLiteral("The card went away.")), {}, {}},
+                  VerifiedCopy::Outcome{item(QStringLiteral("d.MP4")), VerifiedCopy::Result::notStarted(), {}, {}}};
     r.stopped = QStringLiteral("The card went away.");
     r.leftovers = {QStringLiteral("/media/ana/WORK/.veskar-1.tmp")};
     return r;
@@ -195,10 +193,10 @@ TEST(EngineStoredForms, CopyRecordsKeepTheirBytes) {
         std::function<Json()> make;
         Reader again;
     } rows[] = {
-        {"copy-plan-card.json", [] { return Json(cardPlan()); }, viaJson<Plan>()},
-        {"copy-plan-folder.json", [] { return Json(folderPlan()); }, viaJson<Plan>()},
-        {"copy-plan-backup.json", [] { return Json(backupPlan()); }, viaJson<Plan>()},
-        {"copy-report.json", [] { return Json(report()); }, viaJson<Report>()},
+        {"copy-plan-card.json", [] { return Json(cardPlan()); }, viaJson<VerifiedCopy::Plan>()},
+        {"copy-plan-folder.json", [] { return Json(folderPlan()); }, viaJson<VerifiedCopy::Plan>()},
+        {"copy-plan-backup.json", [] { return Json(backupPlan()); }, viaJson<VerifiedCopy::Plan>()},
+        {"copy-report.json", [] { return Json(report()); }, viaJson<VerifiedCopy::Report>()},
         {"backup-places.json",
          [] { return Json::array({Json(BackupTo::Place::inside(QStringLiteral("Backups/Ana"))), Json(BackupTo::Place::sameFolders())}); },
          [](const std::string& text) {
@@ -242,7 +240,7 @@ TEST(EngineStoredForms, CopyRecordReadersKeepTheirOutcomesOnOddDocuments) {
         Reader read;
         std::vector<std::string> documents;
     } rows[] = {
-        {"copy-item.odd", viaJson<Item>(),
+        {"copy-item.odd", viaJson<VerifiedCopy::Item>(),
          {"{" + item + "}", "{" + item + R"(,"hash":null,"fileID":null,"xmlFor":null})", "{" + item + R"(,"fileID":-1})",
           "{" + item + R"(,"fileID":18446744073709551615})", "{" + item + R"(,"fileID":1.5})", "{" + item + R"(,"hash":7})",
           R"({"source":"a","name":"b","size":1.0,"mtimeNs":2,"folder":"f"})",
@@ -250,7 +248,7 @@ TEST(EngineStoredForms, CopyRecordReadersKeepTheirOutcomesOnOddDocuments) {
           R"({"source":"a","name":"b","size":1,"mtimeNs":2})", R"({"source":null,"name":"b","size":1,"mtimeNs":2,"folder":"f"})",
           R"({"source":"a","name":"b","size":9223372036854775808,"mtimeNs":2,"folder":"f"})",
           "{" + item + R"(,"unknown":[1,2]})", "[]", "null"}},
-        {"copy-plan.odd", viaJson<Plan>(),
+        {"copy-plan.odd", viaJson<VerifiedCopy::Plan>(),
          {"{" + card + "," + lists + "}", "{" + card + "," + lists + R"(,"toBackup":"B"})",
           "{" + card + R"(,"items":[],"clashes":[],"bytes":0,"free":0,"problems":[],"toBackupRoots":["R"],"toBackup":"B"})",
           "{" + card + R"(,"items":[],"clashes":[],"bytes":0,"free":0,"problems":[],"toBackupRoots":["R"]})",
@@ -262,18 +260,18 @@ TEST(EngineStoredForms, CopyRecordReadersKeepTheirOutcomesOnOddDocuments) {
           "{" + card + R"(,"items":[],"clashes":[],"bytes":0,"free":0,"problems":[1],"toBackupRoots":[]})",
           "{" + card + R"(,"items":[{}],"clashes":[],"bytes":0,"free":0,"problems":[],"toBackupRoots":[]})",
           "{" + card + R"(,"items":[],"clashes":[],"bytes":-5,"free":1e3,"problems":[],"toBackupRoots":[]})", "{}"}},
-        {"copy-result.odd", viaJson<Result>(),
+        {"copy-result.odd", viaJson<VerifiedCopy::Result>(),
          {R"({"copied":{}})", R"({"copied":{"_0":"x"}})", R"({"skipped":{"_0":"why"}})", R"({"failed":{"_0":"why"}})",
           R"({"notStarted":{}})", R"({"skipped":{}})", R"({"failed":{"_0":3}})", R"({"copied":[]})", R"({"copied":null})",
           R"({"copied":{},"failed":{"_0":"x"}})", R"({"stopped":{}})", R"({})", R"("copied")", R"({"copied":{},"other":1})"}},
-        {"copy-outcome.odd", viaJson<Outcome>(),
+        {"copy-outcome.odd", viaJson<VerifiedCopy::Outcome>(),
          {"{\"item\":{" + item + R"(},"result":{"copied":{}}})",
           "{\"item\":{" + item + R"(},"result":{"copied":{}},"writtenMtimeNs":5})",
           "{\"item\":{" + item + R"(},"result":{"copied":{}},"writtenMtimeNs":null})",
           "{\"item\":{" + item + R"(},"result":{"copied":{}},"writtenMtimeNs":5.5})",
           "{\"item\":{" + item + R"(},"result":{"copied":{}},"writtenMtimeNs":"5"})",
           "{\"item\":{" + item + R"(}})", R"({"item":null,"result":{"copied":{}}})"}},
-        {"copy-report.odd", viaJson<Report>(),
+        {"copy-report.odd", viaJson<VerifiedCopy::Report>(),
          {R"({"outcomes":[],"leftovers":[]})", R"({"outcomes":[],"leftovers":[],"stopped":null})",
           R"({"outcomes":[],"leftovers":[],"stopped":"Stopped."})", R"({"outcomes":[],"leftovers":[1]})",
           R"({"outcomes":[],"stopped":"x"})", R"({"leftovers":[]})", R"({"outcomes":{},"leftovers":[]})",
@@ -339,8 +337,8 @@ TEST(EngineStoredForms, MediaReaderLinesKeepTheirBytesAndOutcomes) {
     PictureFacts picture{6000, 4000, QStringLiteral("2026:03:14 09:26:53"), QStringLiteral("Canon"),
                          QStringLiteral("EOS \"R5\""), QStringLiteral("012345")};
     MovieFacts movie{3840, 2160, 61.5, QStringLiteral("2026-03-14T09:26:53Z"), std::nullopt, QStringLiteral("ILCE-7SM3")};
-    const QByteArray lines = readyLine() + requestLine({Kind::picture, QStringLiteral("/media/ana/CARD/DCIM/Ä \"1\".JPG")}) +
-                             requestLine({Kind::movie, QStringLiteral("/m/C0001.MP4")}) + answerLine(Facts{picture}) +
+    const QByteArray lines = readyLine() + requestLine({MediaReading::Kind::picture, QStringLiteral("/media/ana/CARD/DCIM/Ä \"1\".JPG")}) +
+                             requestLine({MediaReading::Kind::movie, QStringLiteral("/m/C0001.MP4")}) + answerLine(Facts{picture}) +
                              answerLine(Facts{PictureFacts{1, 2, {}, {}, {}, {}}}) + answerLine(Facts{movie}) +
                              answerLine(Facts{});
     expectRecorded("media-reader-lines.txt", lines.toStdString());
@@ -355,8 +353,8 @@ TEST(EngineStoredForms, MediaReaderLinesKeepTheirBytesAndOutcomes) {
         if (!r) return "refused";
         return requestLine(*r).trimmed().toStdString();
     };
-    const Reader picturAnswer = [&](const std::string& text) { return factsText(parseAnswer(QByteArray::fromStdString(text), Kind::picture)); };
-    const Reader movieAnswer = [&](const std::string& text) { return factsText(parseAnswer(QByteArray::fromStdString(text), Kind::movie)); };
+    const Reader picturAnswer = [&](const std::string& text) { return factsText(parseAnswer(QByteArray::fromStdString(text), MediaReading::Kind::picture)); };
+    const Reader movieAnswer = [&](const std::string& text) { return factsText(parseAnswer(QByteArray::fromStdString(text), MediaReading::Kind::movie)); };
     const std::vector<std::string> answers = {
         R"({"facts":null})", R"({"facts":{"width":1,"height":2}})", R"({"facts":{"width":1,"height":2,"duration":3}})",
         R"({"facts":{"width":1,"height":2,"duration":"3"}})", R"({"facts":{"width":1,"height":2,"duration":null}})",

@@ -40,7 +40,7 @@ FileRecord file() {
     return f;
 }
 
-NewShoot::Plan plan() {
+NewShoot::Plan storedPlan() {
     NewShoot::Plan p;
     p.mountPoint = QStringLiteral("/media/ana/WORK");
     p.driveUUID = QStringLiteral("0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9");
@@ -66,7 +66,7 @@ TEST(StoredForms, CatalogRecordsLayoutsAndPlansKeepTheirBytes) {
         {"file-record.json", [] { return Json(file()); }, [](const Json& j) { return Json(j.get<FileRecord>()); }},
         {"folder-template.json", [] { return Json(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy)); },
          [](const Json& j) { return Json(j.get<FolderTemplate>()); }},
-        {"new-shoot-plan.json", [] { return Json(plan()); }, [](const Json& j) { return Json(j.get<NewShoot::Plan>()); }},
+        {"new-shoot-plan.json", [] { return Json(storedPlan()); }, [](const Json& j) { return Json(j.get<NewShoot::Plan>()); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -8,7 +8,7 @@ using Mark = BackupMarks::Mark;
 
 namespace {
 
-Check2Result::Project project(const QString& path, QStringList notBackedUp = {}, QStringList notConfirmed = {},
+Check2Result::Project markedProject(const QString& path, QStringList notBackedUp = {}, QStringList notConfirmed = {},
                               QStringList backedUpTo = {}) {
     Check2Result::Project p;
     p.path = path;
@@ -45,10 +45,10 @@ struct DefaultLocale {
 
 TEST(BackupMarks, CountsAddUpTheFolders) {
     const BackupMarks m(result({
-        project("2024/A", {"2024/A/x.mov", "2024/A/y.mov"}),
-        project("2024/B", {"2024/B/z.mov"}, {"2024/B/z.mov"}),
+        markedProject("2024/A", {"2024/A/x.mov", "2024/A/y.mov"}),
+        markedProject("2024/B", {"2024/B/z.mov"}, {"2024/B/z.mov"}),
         // Listed as unconfirmed only: counted nowhere.
-        project("2024/C", {}, {"2024/C/w.mov"}),
+        markedProject("2024/C", {}, {"2024/C/w.mov"}),
     }));
     EXPECT_EQ(m.missing, (QHash<QString, int>{{"2024/A/x.mov", 1}, {"2024/A/y.mov", 1}, {"2024/A", 2}, {"2024", 2}, {"", 2}}));
     EXPECT_EQ(m.waiting, (QHash<QString, int>{{"2024/B/z.mov", 1}, {"2024/B", 1}, {"2024", 1}, {"", 1}}));
@@ -75,7 +75,7 @@ TEST(BackupMarks, CountsAddUpTheFolders) {
 }
 
 TEST(BackupMarks, LargeCountsUseTheLocalesGrouping) {
-    std::vector<Check2Result::Project> projects{project("Big")};
+    std::vector<Check2Result::Project> projects{markedProject("Big")};
     for (int i = 0; i < 1234; ++i) projects[0].notBackedUp << QString("Big/f%1.mov").arg(i);
     const BackupMarks m(result(projects));
     {
@@ -88,11 +88,11 @@ TEST(BackupMarks, LargeCountsUseTheLocalesGrouping) {
 
 TEST(BackupMarks, ProjectsOnBackupDrives) {
     const BackupMarks m(result({
-        project("One", {}, {}, {"Vault"}),
-        project("Two", {}, {}, {"Vault", "Attic"}),
-        project("Three", {}, {}, {"A", "B", "C"}),
-        project("None"),
-        project("Half", {"Half/x.mov"}, {}, {"Vault"}),
+        markedProject("One", {}, {}, {"Vault"}),
+        markedProject("Two", {}, {}, {"Vault", "Attic"}),
+        markedProject("Three", {}, {}, {"A", "B", "C"}),
+        markedProject("None"),
+        markedProject("Half", {"Half/x.mov"}, {}, {"Vault"}),
     }));
     EXPECT_EQ(mark(m, "One", true), (Mark{State::backedUp, "On Vault"}));
     EXPECT_EQ(mark(m, "Two", true), (Mark{State::backedUp, "On Vault and Attic"}));
@@ -110,7 +110,7 @@ TEST(BackupMarks, EqualityAndAResultWithoutProjects) {
     EXPECT_EQ(mark(empty, "a.mov", false), (Mark{State::backedUp, "Backed up"}));
     EXPECT_EQ(empty, BackupMarks());
 
-    const auto r = result({project("Two", {"Two/x.mov"}, {}, {"Vault", "Attic"})});
+    const auto r = result({markedProject("Two", {"Two/x.mov"}, {}, {"Vault", "Attic"})});
     EXPECT_EQ(BackupMarks(r), BackupMarks(r));
     auto swapped = r;
     swapped.projects[0].backedUpTo = {"Attic", "Vault"};

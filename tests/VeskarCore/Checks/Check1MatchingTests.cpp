@@ -39,11 +39,11 @@ struct Matching : CheckCatalog {
     }
 };
 
-using K = Check1Result::NoteKind;
+using NoteKind = Check1Result::NoteKind;
 
 // A note: its kind and its exact sentence.
 struct Note {
-    K kind;
+    NoteKind kind;
     QString sentence;
 };
 
@@ -101,7 +101,7 @@ TEST(Check1Matching, CardFilesAgainstCatalogStates) {
              m.copy("W", copied, 1000, T + 5, H, false);
              writeFile(m.workDisk.path(), copied, 1000, T + 999);
          },
-         {Status::red, Note{K::changedSince, "Was on Work, but changed or removed there since it was checked"}}},
+         {Status::red, Note{NoteKind::changedSince, "Was on Work, but changed or removed there since it was checked"}}},
         {"fingerprint copies changed on both plugged-in drives",
          [&](Matching& m) {
              m.workPlugged = m.sparePlugged = true;
@@ -110,7 +110,7 @@ TEST(Check1Matching, CardFilesAgainstCatalogStates) {
              writeFile(m.workDisk.path(), copied, 1000, T + 999);
              m.copy("S", "Keep/C0001.MP4", 1000, T, H, false);  // gone from disk
          },
-         {Status::red, Note{K::changedSince, "Was on Work and Spare, but changed or removed there since it was checked"}}},
+         {Status::red, Note{NoteKind::changedSince, "Was on Work and Spare, but changed or removed there since it was checked"}}},
         {"fingerprint copy gone from the plugged-in target, kept on the unplugged spare",
          [&](Matching& m) {
              m.workPlugged = true;
@@ -118,7 +118,7 @@ TEST(Check1Matching, CardFilesAgainstCatalogStates) {
              m.copy("W", copied, 1000, T + 5, H, false);
              m.copy("S", "Keep/C0001.MP4", 1000, T, H, false);
          },
-         {Status::green, Note{K::onOtherDrive, "On Spare"}, {}, {}, {"Spare"}}},
+         {Status::green, Note{NoteKind::onOtherDrive, "On Spare"}, {}, {}, {"Spare"}}},
         {"fingerprint copy on the target and the spare",
          [&](Matching& m) {
              m.file("C", cardPath, 1000, T, H);
@@ -137,32 +137,32 @@ TEST(Check1Matching, CardFilesAgainstCatalogStates) {
              m.file("C", cardPath, 1000, T);
              m.copy("W", copied, 1000, T + 90'000'000'000LL, H, false);
          },
-         {Status::red, Note{K::checking, "Looks copied — checking fingerprints"}, {}, {copied}, {}, true}},
+         {Status::red, Note{NoteKind::checking, "Looks copied — checking fingerprints"}, {}, {copied}, {}, true}},
         {"both unfingerprinted, target unplugged",
          [&](Matching& m) {
              m.file("C", cardPath, 1000, T);
              m.copy("W", copied, 1000, T, {}, false);
          },
-         {Status::red, Note{K::waitsForDrive, "Looks copied, not confirmed — plug in Work to check"}, {}, {copied}, {}, false, true}},
+         {Status::red, Note{NoteKind::waitsForDrive, "Looks copied, not confirmed — plug in Work to check"}, {}, {copied}, {}, false, true}},
         {"both unfingerprinted, target plugged in",
          [&](Matching& m) {
              m.workPlugged = true;
              m.file("C", cardPath, 1000, T);
              m.copy("W", copied, 1000, T, {});
          },
-         {Status::red, Note{K::checking, "Looks copied — checking fingerprints"}, {}, {copied}, {}, true}},
+         {Status::red, Note{NoteKind::checking, "Looks copied — checking fingerprints"}, {}, {copied}, {}, true}},
         {"same name and size, both fingerprinted and different",
          [&](Matching& m) {
              m.file("C", cardPath, 1000, T, H);
              m.copy("W", copied, 1000, T, H2, false);
          },
-         {Status::red, Note{K::sameNameDifferentFile, "Same name on Work, but a different file"}}},
+         {Status::red, Note{NoteKind::sameNameDifferentFile, "Same name on Work, but a different file"}}},
         {"same name, another size",
          [&](Matching& m) {
              m.file("C", cardPath, 1000, T);
              m.copy("W", "2024/Shoot/c0001.mp4", 1001, T, {}, false);
          },
-         {Status::red, Note{K::sameNameDifferentFile, "Same name on Work, but a different file"}}},
+         {Status::red, Note{NoteKind::sameNameDifferentFile, "Same name on Work, but a different file"}}},
         {"another name exactly two seconds away",
          [&](Matching& m) {
              m.file("C", cardPath, 1000, T);
@@ -176,28 +176,28 @@ TEST(Check1Matching, CardFilesAgainstCatalogStates) {
              m.copy("W", "2024/Shoot/Renamed.MP4", 1000, T + 1'999'999'999LL, {}, false);
              m.copy("W", "2024/Shoot/Earlier.MP4", 1000, T - 1'999'999'999LL, {}, false);
          },
-         {Status::red, Note{K::waitsForDrive, "Looks copied, not confirmed — plug in Work to check"}, {},
+         {Status::red, Note{NoteKind::waitsForDrive, "Looks copied, not confirmed — plug in Work to check"}, {},
           {"2024/Shoot/Earlier.MP4", "2024/Shoot/Renamed.MP4"}, {}, false, true}},
         {"look-alike only on the unplugged spare names the target",
          [&](Matching& m) {
              m.file("C", cardPath, 1000, T);
              m.copy("S", "Keep/C0001.MP4", 1000, T, {}, false);
          },
-         {Status::red, Note{K::waitsForDrive, "Looks copied, not confirmed — plug in Work to check"}, {}, {}, {"Spare"}, false, true}},
+         {Status::red, Note{NoteKind::waitsForDrive, "Looks copied, not confirmed — plug in Work to check"}, {}, {}, {"Spare"}, false, true}},
         {"look-alike on the plugged-in spare can be checked",
          [&](Matching& m) {
              m.sparePlugged = true;
              m.file("C", cardPath, 1000, T, H);
              m.copy("S", "Keep/C0001.MP4", 1000, T, {});
          },
-         {Status::red, Note{K::checking, "Looks copied — checking fingerprints"}, {}, {}, {"Spare"}, true}},
+         {Status::red, Note{NoteKind::checking, "Looks copied — checking fingerprints"}, {}, {}, {"Spare"}, true}},
         {"the copy could not be read when settling",
          [&](Matching& m) {
              m.workPlugged = true;
              m.file("C", cardPath, 1000, T, H);
              m.copy("W", copied, 1000, T, {});
          },
-         {Status::red, Note{K::unreadableCopy, "Looks copied, but Veskar couldn't read the copy on Work to check it"}, {}, {copied}},
+         {Status::red, Note{NoteKind::unreadableCopy, "Looks copied, but Veskar couldn't read the copy on Work to check it"}, {}, {copied}},
          {},
          {cardPath}},
         {"the card file could not be read when settling",
@@ -205,27 +205,27 @@ TEST(Check1Matching, CardFilesAgainstCatalogStates) {
              m.file("C", cardPath, 1000, T);
              m.copy("W", copied, 1000, T, {}, false);
          },
-         {Status::red, Note{K::unreadableFile, "Couldn't read this file on CARD"}, {}, {copied}},
+         {Status::red, Note{NoteKind::unreadableFile, "Couldn't read this file on CARD"}, {}, {copied}},
          {cardPath}},
         {"the card scan could not read the file",
          [&](Matching& m) {
              FileRecord f{"C", cardPath, 1000, T, MediaKind::video, true, "Couldn't read this file on the card"};
              m.catalog->upsertFile(f);
          },
-         {Status::red, Note{K::unreadableFile, "Couldn't read this file on CARD"}}},
+         {Status::red, Note{NoteKind::unreadableFile, "Couldn't read this file on CARD"}}},
         {"the card scan could not read the folder",
          [&](Matching& m) {
              FileRecord f{"C", cardPath, 0, T, MediaKind::other, true, "Couldn't read this folder on the card"};
              m.catalog->upsertFile(f);
          },
-         {Status::red, Note{K::unreadableFolder, "Couldn't read this folder on CARD: what's in it can't be checked or copied"}}},
+         {Status::red, Note{NoteKind::unreadableFolder, "Couldn't read this folder on CARD: what's in it can't be checked or copied"}}},
         {"a sidecar found nowhere",
          [&](Matching& m) { m.file("C", cardPath, 1000, T, {}, MediaKind::sidecar); },
          {}},
         {"an unknown kind of file found nowhere",
          [&](Matching& m) { m.file("C", cardPath, 1000, T, {}, MediaKind::other); },
          {Status::red,
-          Note{K::unknownType, "Not on Work · Veskar doesn't know this type of file, so it counts it to be safe"}}},
+          Note{NoteKind::unknownType, "Not on Work · Veskar doesn't know this type of file, so it counts it to be safe"}}},
     };
     for (const Case& c : cases) {
         Matching m;

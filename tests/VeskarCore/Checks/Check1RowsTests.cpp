@@ -21,11 +21,11 @@ struct F {
 
 // A result holding the given files, all in one group in the given order, with
 // "Work" as the target (so its place name is "Work").
-struct Card {
+struct RowsCard {
     Check1Result result;
     Check1Result::Group group;
 
-    explicit Card(std::initializer_list<F> files) {
+    explicit RowsCard(std::initializer_list<F> files) {
         result.target = "Work";
         for (const F& f : files) {
             File file;
@@ -43,7 +43,7 @@ struct Card {
     std::vector<Row> rows() const { return result.rows(group); }
 };
 
-QStringList names(const std::vector<Row>& rows) {
+QStringList rowNames(const std::vector<Row>& rows) {
     QStringList out;
     for (const Row& r : rows) out << r.name;
     return out;
@@ -52,7 +52,7 @@ QStringList names(const std::vector<Row>& rows) {
 }  // namespace
 
 TEST(Check1Rows, RawAndJpegOfOneNameShareARow) {
-    const Card card({{"DCIM/A001.ARW", Status::green, {}, 30, 200}, {"DCIM/A001.JPG", Status::green, {}, 5, 150}});
+    const RowsCard card({{"DCIM/A001.ARW", Status::green, {}, 30, 200}, {"DCIM/A001.JPG", Status::green, {}, 5, 150}});
     const std::vector<Row> rows = card.rows();
     ASSERT_EQ(rows.size(), 1u);
     const Row expected{"A001.ARW + JPG",
@@ -84,7 +84,7 @@ TEST(Check1Rows, PairNotesSayWhichSideIsMissing) {
         {{"A.ARW", Status::red, QString("N")}, {"A.JPG", Status::red}, Status::red, QString("Neither file is on Work")},
     };
     for (const Case& c : cases) {
-        const std::vector<Row> rows = Card({c.raw, c.jpeg}).rows();
+        const std::vector<Row> rows = RowsCard({c.raw, c.jpeg}).rows();
         ASSERT_EQ(rows.size(), 1u) << c.jpeg.path;
         EXPECT_EQ(rows[0].status, c.status) << c.raw.path;
         EXPECT_EQ(rows[0].note, c.note) << rows[0].note.value_or("<none>").toStdString();
@@ -93,13 +93,13 @@ TEST(Check1Rows, PairNotesSayWhichSideIsMissing) {
 
 TEST(Check1Rows, PairingIgnoresCaseAndFollowsTheFirstFile) {
     // Stems and extensions compare without case; the name keeps them as written.
-    EXPECT_EQ(names(Card({{"IMG_7.CR3"}, {"img_7.heic"}}).rows()), QStringList{"IMG_7.CR3 + heic"});
+    EXPECT_EQ(rowNames(RowsCard({{"IMG_7.CR3"}, {"img_7.heic"}}).rows()), QStringList{"IMG_7.CR3 + heic"});
     // The pair stands where its first file stood, and is still named after the raw file.
-    const std::vector<Row> rows = Card({{"B.NEF"}, {"A001.JPG"}, {"C.DNG"}, {"A001.ARW"}}).rows();
-    EXPECT_EQ(names(rows), (QStringList{"B.NEF", "A001.ARW + JPG", "C.DNG"}));
+    const std::vector<Row> rows = RowsCard({{"B.NEF"}, {"A001.JPG"}, {"C.DNG"}, {"A001.ARW"}}).rows();
+    EXPECT_EQ(rowNames(rows), (QStringList{"B.NEF", "A001.ARW + JPG", "C.DNG"}));
     EXPECT_EQ(rows[1].paths, (QStringList{"A001.ARW", "A001.JPG"}));
     // Same stem in another folder is another stem.
-    EXPECT_EQ(names(Card({{"100/A.ARW"}, {"101/A.JPG"}}).rows()), (QStringList{"A.ARW", "A.JPG"}));
+    EXPECT_EQ(rowNames(RowsCard({{"100/A.ARW"}, {"101/A.JPG"}}).rows()), (QStringList{"A.ARW", "A.JPG"}));
 }
 
 TEST(Check1Rows, OnlyARawAndAJpegAlonePair) {
@@ -118,7 +118,7 @@ TEST(Check1Rows, OnlyARawAndAJpegAlonePair) {
         {{{"A001"}, {"A001.JPG"}}, {"A001", "A001.JPG"}},
     };
     for (const Case& c : cases) {
-        Card card({});
+        RowsCard card({});
         for (const F& f : c.files) {
             File file;
             file.path = f.path;
@@ -127,12 +127,12 @@ TEST(Check1Rows, OnlyARawAndAJpegAlonePair) {
             card.result.files.push_back(file);
             card.group.files << file.path;
         }
-        EXPECT_EQ(names(card.rows()), c.names) << c.names.join(", ").toStdString();
+        EXPECT_EQ(rowNames(card.rows()), c.names) << c.names.join(", ").toStdString();
     }
 }
 
 TEST(Check1Rows, SingleRowsAndWhatAGroupLeavesOut) {
-    Card card({{"a.mov", Status::red, {}, 7, 1, MediaKind::video},
+    RowsCard card({{"a.mov", Status::red, {}, 7, 1, MediaKind::video},
                {"b.mov", Status::red, QString("Looks copied"), 8, 2, MediaKind::video},
                {"c.mov", Status::green, {}, 9, 3, MediaKind::video}});
     card.result.others = {"Spare"};

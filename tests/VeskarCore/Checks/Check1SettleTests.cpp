@@ -29,8 +29,8 @@ inline void PrintTo(SettleOutcome o, std::ostream* os) {
 
 namespace {
 
-constexpr int64_t second = 1'000'000'000;
-constexpr int64_t shot = 1'700'000'000 * second;
+constexpr int64_t settleSecond = 1'000'000'000;
+constexpr int64_t settleShot = 1'700'000'000 * settleSecond;
 
 // A card and two drives as folders of real files, catalogued in a private catalog.
 class Settling : public ::testing::Test {
@@ -59,7 +59,7 @@ protected:
     QString mountOf(const QString& drive) const { return drive == "CARD" ? card : drive == "WORK" ? work : spare; }
 
     // Writes the file and catalogues it as it is on disk now.
-    FileRecord put(const QString& drive, const QString& path, const QByteArray& bytes, int64_t mtimeNs = shot,
+    FileRecord put(const QString& drive, const QString& path, const QByteArray& bytes, int64_t mtimeNs = settleShot,
                    bool counts = true) {
         EXPECT_TRUE(writeBytes(mountOf(drive) + "/" + path, bytes, mtimeNs));
         FileRecord r;
@@ -78,7 +78,7 @@ protected:
     }
     // Catalogued at `mtimeNs`, but changed on disk since.
     void changedSinceCatalogued(const QString& drive, const QString& path, const QByteArray& bytes, int64_t mtimeNs) {
-        put(drive, path, bytes, mtimeNs + 5 * second);
+        put(drive, path, bytes, mtimeNs + 5 * settleSecond);
         FileRecord stale = *catalog->file(drive, path);
         stale.mtimeNs = mtimeNs;
         catalog->upsertFile(stale);
@@ -98,8 +98,8 @@ protected:
     std::vector<Target> plugged() const { return {Target{"WORK", work}, Target{"SPARE", spare}}; }
 };
 
-const QByteArray clip(2'000'000, 'c');
-QByteArray other(char fill = 'x') { return QByteArray(clip.size(), fill); }
+const QByteArray settleClip(2'000'000, 'c');
+QByteArray other(char fill = 'x') { return QByteArray(settleClip.size(), fill); }
 
 }  // namespace
 
@@ -107,7 +107,7 @@ QByteArray other(char fill = 'x') { return QByteArray(clip.size(), fill); }
 // sides get their fingerprints; the card file is not listed again, and no
 // fingerprint of the card is found on the drive.
 TEST_F(Settling, LookAlikeWithOtherBytesStaysNotCopied) {
-    put("CARD", "DCIM/A001.MOV", clip);
+    put("CARD", "DCIM/A001.MOV", settleClip);
     put("WORK", "2025/Shoot/A001.MOV", other());
     EXPECT_EQ(Check1::toSettle(*catalog, "CARD", plugged()), QStringList{"DCIM/A001.MOV"});
     const Check1Result before = Check1::quick(*catalog, "CARD", plugged());
@@ -119,12 +119,12 @@ TEST_F(Settling, LookAlikeWithOtherBytesStaysNotCopied) {
         ReadOnlyFile::ReadLogBinding bind(log);
         EXPECT_EQ(settle("DCIM/A001.MOV", plugged()), SettleOutcome::settled);
     }
-    EXPECT_EQ(hash("CARD", "DCIM/A001.MOV"), Fingerprint::of(clip));
+    EXPECT_EQ(hash("CARD", "DCIM/A001.MOV"), Fingerprint::of(settleClip));
     EXPECT_EQ(hash("WORK", "2025/Shoot/A001.MOV"), Fingerprint::of(other()));
     // The copy was read on the early reader's thread and counted in this thread's log.
     EXPECT_EQ(log->counts(work), (std::map<QString, int>{{work + "/2025/Shoot/A001.MOV", 1}}));
     EXPECT_EQ(log->counts(card), (std::map<QString, int>{{card + "/DCIM/A001.MOV", 1}}));
-    EXPECT_TRUE(catalog->filesWithHash("WORK", Fingerprint::of(clip)).empty());
+    EXPECT_TRUE(catalog->filesWithHash("WORK", Fingerprint::of(settleClip)).empty());
     EXPECT_TRUE(Check1::toSettle(*catalog, "CARD", plugged()).isEmpty());
 
     const Check1Result after = Check1::quick(*catalog, "CARD", plugged());
@@ -139,11 +139,11 @@ TEST_F(Settling, LookAlikeWithOtherBytesStaysNotCopied) {
 // Every fingerprint the settling stores (the card's, read by the scanner; the
 // copies', read early beside it) is counted in the drive's record at once.
 TEST_F(Settling, FingerprintsItLearnsAreCountedInTheDriveRecords) {
-    put("CARD", "DCIM/A001.MOV", clip);
+    put("CARD", "DCIM/A001.MOV", settleClip);
     put("WORK", "2025/Shoot/A001.MOV", other());
     put("CARD", "DCIM/A002.MOV", other('y'));
     put("WORK", "2025/Shoot/A002.MOV", other('y'));
-    put("WORK", "2025/Shoot/A002.XML", "<xml/>", shot, false);
+    put("WORK", "2025/Shoot/A002.XML", "<xml/>", settleShot, false);
     fingerprinted("WORK", "2025/Shoot/A002.XML", "<xml/>");
     for (const char* drive : {"CARD", "WORK"}) catalog->refreshCounts(drive);  // as a scan leaves them
 
@@ -161,11 +161,11 @@ TEST_F(Settling, FingerprintsItLearnsAreCountedInTheDriveRecords) {
 // Settling stops at the first copy that matches: a look-alike on the next
 // target is never read.
 TEST_F(Settling, StopsAtTheFirstMatchingCopy) {
-    put("CARD", "DCIM/A001.MOV", clip);
-    put("WORK", "Shoot/A001.MOV", clip);
-    put("SPARE", "Old/renamed.mov", other(), shot + 1);  // same size, nearly the same time
+    put("CARD", "DCIM/A001.MOV", settleClip);
+    put("WORK", "Shoot/A001.MOV", settleClip);
+    put("SPARE", "Old/renamed.mov", other(), settleShot + 1);  // same size, nearly the same time
     EXPECT_EQ(settle("DCIM/A001.MOV", plugged()), SettleOutcome::settled);
-    EXPECT_EQ(hash("WORK", "Shoot/A001.MOV"), Fingerprint::of(clip));
+    EXPECT_EQ(hash("WORK", "Shoot/A001.MOV"), Fingerprint::of(settleClip));
     EXPECT_EQ(hash("SPARE", "Old/renamed.mov"), std::nullopt);
     const Check1Result checked = Check1::quick(*catalog, "CARD", {Target{"WORK", work}});
     ASSERT_EQ(checked.files.size(), 1u);
@@ -173,7 +173,7 @@ TEST_F(Settling, StopsAtTheFirstMatchingCopy) {
     EXPECT_TRUE(checked.safeToFormat());
 
     // The card already fingerprinted: only copies are read, one at a time.
-    const int64_t later = shot + 1000 * second;
+    const int64_t later = settleShot + 1000 * settleSecond;
     put("CARD", "DCIM/A002.MOV", other('2'), later);
     fingerprinted("CARD", "DCIM/A002.MOV", other('2'));
     put("WORK", "Shoot/A002.MOV", other('9'), later);
@@ -187,19 +187,19 @@ TEST_F(Settling, StopsAtTheFirstMatchingCopy) {
 }
 
 TEST_F(Settling, CardFilesThatCannotBeRead) {
-    put("WORK", "Shoot/A.MOV", clip);
-    put("WORK", "Shoot/C.MOV", clip, shot + 2000 * second);
+    put("WORK", "Shoot/A.MOV", settleClip);
+    put("WORK", "Shoot/C.MOV", settleClip, settleShot + 2000 * settleSecond);
 
-    put("CARD", "A.MOV", clip);
+    put("CARD", "A.MOV", settleClip);
     ASSERT_TRUE(QFile::remove(card + "/A.MOV"));  // gone since it was catalogued
     EXPECT_EQ(settle("A.MOV", plugged()), SettleOutcome::cardUnreadable);
 
-    put("WORK", "Shoot/B.MOV", clip, shot + 1000 * second);
-    changedSinceCatalogued("CARD", "B.MOV", clip, shot + 1000 * second);
+    put("WORK", "Shoot/B.MOV", settleClip, settleShot + 1000 * settleSecond);
+    changedSinceCatalogued("CARD", "B.MOV", settleClip, settleShot + 1000 * settleSecond);
     EXPECT_EQ(settle("B.MOV", plugged()), SettleOutcome::cardUnreadable);
     EXPECT_FALSE(Check1::settle("B.MOV", *catalog, "CARD", card, "WORK", work, *scanner));
 
-    put("CARD", "C.MOV", clip, shot + 2000 * second);
+    put("CARD", "C.MOV", settleClip, settleShot + 2000 * settleSecond);
     EXPECT_EQ(settleWhileLeaving(card, "C.MOV", plugged()), SettleOutcome::cardUnreadable);
     EXPECT_EQ(hash("CARD", "C.MOV"), std::nullopt);
     // The early read of the copy still finished, and its fingerprint was not stored.
@@ -207,34 +207,34 @@ TEST_F(Settling, CardFilesThatCannotBeRead) {
 }
 
 TEST_F(Settling, CopiesThatCannotBeRead) {
-    put("CARD", "A.MOV", clip);
-    changedSinceCatalogued("WORK", "A.MOV", clip, shot);
+    put("CARD", "A.MOV", settleClip);
+    changedSinceCatalogued("WORK", "A.MOV", settleClip, settleShot);
     EXPECT_EQ(settle("A.MOV", plugged()), SettleOutcome::copyUnreadable);
-    EXPECT_EQ(hash("CARD", "A.MOV"), Fingerprint::of(clip));  // the card side is learnt anyway
+    EXPECT_EQ(hash("CARD", "A.MOV"), Fingerprint::of(settleClip));  // the card side is learnt anyway
     EXPECT_TRUE(Check1::settle("A.MOV", *catalog, "CARD", card, plugged(), *scanner));
 
     // One unreadable copy and one that matches: settled.
-    const int64_t b = shot + 1000 * second;
-    put("CARD", "B.MOV", clip, b);
-    put("WORK", "B.MOV", clip, b);
-    put("SPARE", "b.mov", clip, b);
+    const int64_t b = settleShot + 1000 * settleSecond;
+    put("CARD", "B.MOV", settleClip, b);
+    put("WORK", "B.MOV", settleClip, b);
+    put("SPARE", "b.mov", settleClip, b);
     ASSERT_TRUE(QFile::remove(work + "/B.MOV"));
     EXPECT_EQ(settle("B.MOV", plugged()), SettleOutcome::settled);
-    EXPECT_EQ(hash("SPARE", "b.mov"), Fingerprint::of(clip));
+    EXPECT_EQ(hash("SPARE", "b.mov"), Fingerprint::of(settleClip));
 
     // A drive being let go: its copies cannot be read, early or late.
-    const int64_t c = shot + 2000 * second;
-    put("CARD", "C.MOV", clip, c);
+    const int64_t c = settleShot + 2000 * settleSecond;
+    put("CARD", "C.MOV", settleClip, c);
     put("WORK", "C1.MOV", other(), c);
-    put("WORK", "c.mov", other('y'), c + 100 * second);
+    put("WORK", "c.mov", other('y'), c + 100 * settleSecond);
     EXPECT_EQ(settleWhileLeaving(work, "C.MOV", {Target{"WORK", work}}), SettleOutcome::copyUnreadable);
     EXPECT_EQ(hash("WORK", "C1.MOV"), std::nullopt);
     EXPECT_EQ(hash("WORK", "c.mov"), std::nullopt);
 }
 
 TEST_F(Settling, SettledWithoutReadingWhereNothingCanBeLearnt) {
-    put("CARD", "A.MOV", clip);
-    put("WORK", "A.MOV", clip);
+    put("CARD", "A.MOV", settleClip);
+    put("WORK", "A.MOV", settleClip);
     auto log = std::make_shared<ReadOnlyFile::ReadLog>();
     ReadOnlyFile::ReadLogBinding bind(log);
 
@@ -246,12 +246,12 @@ TEST_F(Settling, SettledWithoutReadingWhereNothingCanBeLearnt) {
 
     // No target plugged in: the card file alone is fingerprinted.
     EXPECT_EQ(settle("A.MOV", {Target{"WORK", std::nullopt}}), SettleOutcome::settled);
-    EXPECT_EQ(hash("CARD", "A.MOV"), Fingerprint::of(clip));
+    EXPECT_EQ(hash("CARD", "A.MOV"), Fingerprint::of(settleClip));
     EXPECT_EQ(hash("WORK", "A.MOV"), std::nullopt);
 
     // A same-size file of any name with the card's fingerprint settles it unread.
-    put("WORK", "Elsewhere/renamed.bin", clip, shot + 1000 * second);
-    fingerprinted("WORK", "Elsewhere/renamed.bin", clip);
+    put("WORK", "Elsewhere/renamed.bin", settleClip, settleShot + 1000 * settleSecond);
+    fingerprinted("WORK", "Elsewhere/renamed.bin", settleClip);
     ASSERT_TRUE(QFile::remove(work + "/A.MOV"));  // would make it copyUnreadable if read
     EXPECT_EQ(settle("A.MOV", plugged()), SettleOutcome::settled);
     EXPECT_TRUE(log->counts(work).empty());
@@ -259,10 +259,10 @@ TEST_F(Settling, SettledWithoutReadingWhereNothingCanBeLearnt) {
 
 // Another name counts as a likely copy only when less than two seconds apart.
 TEST_F(Settling, TwoSecondsApartIsNotALikelyCopy) {
-    put("CARD", "A.MOV", clip);
-    fingerprinted("CARD", "A.MOV", clip);
-    put("WORK", "far.mov", other(), shot + 2 * second);
-    put("WORK", "near.mov", other('n'), shot - (2 * second - 1));
+    put("CARD", "A.MOV", settleClip);
+    fingerprinted("CARD", "A.MOV", settleClip);
+    put("WORK", "far.mov", other(), settleShot + 2 * settleSecond);
+    put("WORK", "near.mov", other('n'), settleShot - (2 * settleSecond - 1));
     EXPECT_EQ(settle("A.MOV", plugged()), SettleOutcome::settled);
     EXPECT_EQ(hash("WORK", "far.mov"), std::nullopt);
     EXPECT_EQ(hash("WORK", "near.mov"), Fingerprint::of(other('n')));
@@ -270,8 +270,8 @@ TEST_F(Settling, TwoSecondsApartIsNotALikelyCopy) {
 
 TEST_F(Settling, ListsWhatAFingerprintCanStillDecide) {
     // Every case at a time of its own, so look-alikes are found by name alone.
-    int64_t at = shot;
-    const auto next = [&] { return at += 100 * second; };
+    int64_t at = settleShot;
+    const auto next = [&] { return at += 100 * settleSecond; };
     put("CARD", "none.MOV", other('a'), next());            // no look-alike anywhere
     put("CARD", "fresh.MOV", other('b'), next());           // no fingerprint, a look-alike on the drive
     put("WORK", "fresh.MOV", other('b'), next());

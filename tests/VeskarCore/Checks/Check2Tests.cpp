@@ -14,7 +14,6 @@
 namespace {
 
 using Kind = Check2Result::Project::Kind;
-using TestVolumes::Volume;
 
 using namespace Check2TestFiles;
 
@@ -35,17 +34,17 @@ QStringList paths(const Check2Result& r) {
 struct BackupBench {
     QTemporaryDir tmp;
     std::unique_ptr<Catalog> catalog;
-    std::unique_ptr<Volume> work, a, b;
+    std::unique_ptr<TestVolumes::Volume> work, a, b;
     QString skip;
 
     explicit BackupBench(int backups = 2) {
-        std::vector<std::pair<std::unique_ptr<Volume>*, const char*>> wanted{{&work, "FAKE_WORK"}};
+        std::vector<std::pair<std::unique_ptr<TestVolumes::Volume>*, const char*>> wanted{{&work, "FAKE_WORK"}};
         if (backups >= 1) wanted.push_back({&a, "FAKE_BACKUP_A"});
         if (backups >= 2) wanted.push_back({&b, "FAKE_BACKUP_B"});
         for (auto& [volume, name] : wanted) {
-            Volume::Options o;
+            TestVolumes::Volume::Options o;
             o.name = name;
-            *volume = std::make_unique<Volume>(Volume::Type::ext4, o);
+            *volume = std::make_unique<TestVolumes::Volume>(TestVolumes::Volume::Type::ext4, o);
             if (!(*volume)->ok()) {
                 skip = (*volume)->skipReason();
                 return;
@@ -55,7 +54,7 @@ struct BackupBench {
     }
 
     // Reads the volume into the catalog in the role, fingerprinting every file when asked.
-    QString scan(const Volume& v, DriveRole role, bool fingerprints) {
+    QString scan(const TestVolumes::Volume& v, DriveRole role, bool fingerprints) {
         DriveScanner scanner(*catalog);
         DriveScanner::Options o;
         o.role = role;

@@ -4,7 +4,7 @@
 
 namespace {
 
-Check2Result::Project project(const QString& path, Status status = Status::green, QStringList backedUpTo = {},
+Check2Result::Project treeProject(const QString& path, Status status = Status::green, QStringList backedUpTo = {},
                               std::optional<double> changed = std::nullopt, std::optional<QString> why = std::nullopt) {
     Check2Result::Project p;
     p.path = path;
@@ -24,19 +24,19 @@ std::vector<Check2Node> treeOf(std::vector<Check2Result::Project> projects) {
     return Check2Tree::tree(r);
 }
 
-QStringList names(const std::vector<Check2Node>& nodes) {
+QStringList treeNames(const std::vector<Check2Node>& nodes) {
     QStringList out;
     for (const Check2Node& n : nodes) out << n.name;
     return out;
 }
 
-QStringList names(const std::optional<std::vector<Check2Node>>& nodes) { return nodes ? names(*nodes) : QStringList(); }
+QStringList treeNames(const std::optional<std::vector<Check2Node>>& nodes) { return nodes ? treeNames(*nodes) : QStringList(); }
 
 }  // namespace
 
 TEST(Check2Tree, EmptyAndOnlyTheTopLevel) {
     EXPECT_TRUE(treeOf({}).empty());
-    const auto top = project("", Status::grey, {"B", "A", "B"}, 5.0, QString("Veskar hasn't read this yet."));
+    const auto top = treeProject("", Status::grey, {"B", "A", "B"}, 5.0, QString("Veskar hasn't read this yet."));
     const auto nodes = treeOf({top});
     ASSERT_EQ(nodes.size(), 1u);
     const Check2Node& n = nodes[0];
@@ -52,25 +52,25 @@ TEST(Check2Tree, EmptyAndOnlyTheTopLevel) {
 
 TEST(Check2Tree, YearsFirstNewestFirstThenNamesCaseBlind) {
     const auto nodes = treeOf({
-        project("2023/Spring catalog"),
-        project("Client work/Bakery/Launch", Status::red, {}, std::nullopt, QString("2 new files")),
-        project("2024/Harbour wedding"),
-        project("assets"),
-        project("2024 Archive"),
-        project("24"),
-        project("20245"),
-        project("\uFF12\uFF10\uFF12\uFF14"),  // full-width digits: not a year
-        project("", Status::red, {}, std::nullopt, std::nullopt),
+        treeProject("2023/Spring catalog"),
+        treeProject("Client work/Bakery/Launch", Status::red, {}, std::nullopt, QString("2 new files")),
+        treeProject("2024/Harbour wedding"),
+        treeProject("assets"),
+        treeProject("2024 Archive"),
+        treeProject("24"),
+        treeProject("20245"),
+        treeProject("\uFF12\uFF10\uFF12\uFF14"),  // full-width digits: not a year
+        treeProject("", Status::red, {}, std::nullopt, std::nullopt),
     });
-    EXPECT_EQ(names(nodes), (QStringList{"2024", "2023", "2024 Archive", "20245", "24", "assets", "Client work",
+    EXPECT_EQ(treeNames(nodes), (QStringList{"2024", "2023", "2024 Archive", "20245", "24", "assets", "Client work",
                                          "\uFF12\uFF10\uFF12\uFF14", "(top level)"}));
     const Check2Node& client = nodes[6];
     EXPECT_FALSE(client.project);
-    ASSERT_EQ(names(client.children), QStringList{"Bakery"});
+    ASSERT_EQ(treeNames(client.children), QStringList{"Bakery"});
     const Check2Node& bakery = (*client.children)[0];
     EXPECT_EQ(bakery.path, "Client work/Bakery");
     EXPECT_FALSE(bakery.project);
-    ASSERT_EQ(names(bakery.children), QStringList{"Launch"});
+    ASSERT_EQ(treeNames(bakery.children), QStringList{"Launch"});
     EXPECT_EQ((*bakery.children)[0].project->path, "Client work/Bakery/Launch");
     EXPECT_FALSE((*bakery.children)[0].children);
     EXPECT_EQ(client.status, Status::red);
@@ -80,22 +80,22 @@ TEST(Check2Tree, YearsFirstNewestFirstThenNamesCaseBlind) {
     EXPECT_FALSE(nodes.back().why);
     EXPECT_FALSE(nodes.back().children);
 
-    const auto siblings = treeOf({project("x/cherry"), project("x/Banana"), project("x/apple")});
-    EXPECT_EQ(names(siblings[0].children), (QStringList{"apple", "Banana", "cherry"}));
+    const auto siblings = treeOf({treeProject("x/cherry"), treeProject("x/Banana"), treeProject("x/apple")});
+    EXPECT_EQ(treeNames(siblings[0].children), (QStringList{"apple", "Banana", "cherry"}));
 }
 
 TEST(Check2Tree, FoldersSumUpWhatIsBelow) {
     const auto nodes = treeOf({
-        project("Clients/Acme/One", Status::red, {"Vault"}, 10.0, QString("1 new file")),
-        project("Clients/Acme/Two", Status::red, {"Attic", "Vault"}, 30.0, QString("3 new files")),
-        project("Clients/Acme/Three", Status::green, {"Vault"}),
-        project("Clients/Calm/Grey", Status::grey, {}, 20.0),
-        project("Clients/Calm/Fine", Status::green, {}, std::nullopt, QString("ignored on green")),
-        project("Undated/Only", Status::green),
+        treeProject("Clients/Acme/One", Status::red, {"Vault"}, 10.0, QString("1 new file")),
+        treeProject("Clients/Acme/Two", Status::red, {"Attic", "Vault"}, 30.0, QString("3 new files")),
+        treeProject("Clients/Acme/Three", Status::green, {"Vault"}),
+        treeProject("Clients/Calm/Grey", Status::grey, {}, 20.0),
+        treeProject("Clients/Calm/Fine", Status::green, {}, std::nullopt, QString("ignored on green")),
+        treeProject("Undated/Only", Status::green),
     });
-    ASSERT_EQ(names(nodes), (QStringList{"Clients", "Undated"}));
+    ASSERT_EQ(treeNames(nodes), (QStringList{"Clients", "Undated"}));
     const Check2Node& clients = nodes[0];
-    EXPECT_EQ(names(clients.children), (QStringList{"Acme", "Calm"}));
+    EXPECT_EQ(treeNames(clients.children), (QStringList{"Acme", "Calm"}));
     const Check2Node& acme = (*clients.children)[0];
     EXPECT_EQ(acme.status, Status::red);
     EXPECT_EQ(acme.why, "2 not backed up");
@@ -116,15 +116,15 @@ TEST(Check2Tree, FoldersSumUpWhatIsBelow) {
 }
 
 TEST(Check2Tree, AProjectInsideAProject) {
-    auto nodes = treeOf({project("Clients/Bakery", Status::green, {"Vault"}, std::nullopt, QString("own")),
-                         project("Clients/Bakery/Launch", Status::red, {}, std::nullopt, QString("4 new files"))});
+    auto nodes = treeOf({treeProject("Clients/Bakery", Status::green, {"Vault"}, std::nullopt, QString("own")),
+                         treeProject("Clients/Bakery/Launch", Status::red, {}, std::nullopt, QString("4 new files"))});
     const Check2Node& bakery = (*nodes[0].children)[0];
     EXPECT_EQ(bakery.project->path, "Clients/Bakery");
-    EXPECT_EQ(names(bakery.children), QStringList{"Launch"});
+    EXPECT_EQ(treeNames(bakery.children), QStringList{"Launch"});
     EXPECT_EQ(bakery.status, Status::red);
     EXPECT_EQ(bakery.why, "own");  // its own project's why, not the count
 
-    nodes = treeOf({project("Clients/Bakery", Status::red), project("Clients/Bakery/Launch", Status::red)});
+    nodes = treeOf({treeProject("Clients/Bakery", Status::red), treeProject("Clients/Bakery/Launch", Status::red)});
     EXPECT_EQ((*nodes[0].children)[0].why, "1 not backed up");
     // A red leaf without a why has none.
     EXPECT_FALSE((*(*nodes[0].children)[0].children)[0].why);

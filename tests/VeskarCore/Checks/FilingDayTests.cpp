@@ -25,7 +25,7 @@ struct Shot {
     const char* time;
 };
 
-struct Case {
+struct FilingCase {
     const char* what;
     QString media;
     bool sameDay = false;
@@ -45,7 +45,7 @@ TEST(FilingDay, DecidesTheDayFromTheShootAndTheCard) {
     ScopedEnvironment tz("TZ", "Europe/Berlin");
     tzset();
     const std::vector<Shot> at0130 = {{"2024-05-02", "01:30"}};
-    const std::vector<Case> cases = {
+    const std::vector<FilingCase> cases = {
         {"late end of yesterday's shoot", "2024-05-02", false, false, "2024-04-30", {"2024-05-01"}, false, at0130,
          "2024-05-01", true},
         {"started in the morning", "2024-05-02", false, false, "2024-04-30", {"2024-05-01"}, false,
@@ -83,7 +83,7 @@ TEST(FilingDay, DecidesTheDayFromTheShootAndTheCard) {
         {"not a day, carried on, clock wrong", "2024-13-40", true, true, "2024-05-01", {}, true, at0130,
          "2024-05-01"},
     };
-    for (const Case& c : cases) {
+    for (const FilingCase& c : cases) {
         SCOPED_TRACE(c.what);
         Check1Result check;
         std::vector<Check1Result::Group> homeless;

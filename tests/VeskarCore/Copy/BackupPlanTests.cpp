@@ -20,7 +20,7 @@ using BackupTo::Place;
 
 namespace {
 
-const QString project = "2025/Client work/Acme/31.05.25 Wedding";
+const QString backupProject = "2025/Client work/Acme/31.05.25 Wedding";
 
 // A working drive and a backup drive, each a private ext4 volume, catalogued.
 class BackupPlanning : public ::testing::Test {
@@ -63,7 +63,7 @@ protected:
     }
 
     BackupTo::Plan plan(const QStringList& paths, bool keepBoth = false, std::optional<Place> place = Place::sameFolders(),
-                        bool withScanner = true, Date now = Date::now(), QStringList projects = {project},
+                        bool withScanner = true, Date now = Date::now(), QStringList projects = {backupProject},
                         const std::function<void(const BackupTo::Progress&)>& progress = {}) {
         DriveScanner scanner(*catalog);
         return BackupTo::plan(workUUID, vaultUUID, paths, *catalog, keepBoth, place, withScanner ? &scanner : nullptr,
@@ -102,9 +102,9 @@ TEST(BackupPlanNames, DatedNamesForKeptBothCopies) {
 
 // The plan counts the paths it judges, naming each; a stop ends it at the next path.
 TEST_F(BackupPlanning, AStopEndsJudgingAtTheNextPathWithProgressInOrder) {
-    write(work + "/" + project + "/Footage/A001.mov", 3000, 'a');
-    write(work + "/" + project + "/Footage/A002.mov", 5000, 'b');
-    write(work + "/" + project + "/Photos/IMG_1.jpg", 700, 'c');
+    write(work + "/" + backupProject + "/Footage/A001.mov", 3000, 'a');
+    write(work + "/" + backupProject + "/Footage/A002.mov", 5000, 'b');
+    write(work + "/" + backupProject + "/Photos/IMG_1.jpg", 700, 'c');
     scan();
     const QStringList paths = everything();
     ASSERT_EQ(paths.size(), 3);
@@ -113,14 +113,14 @@ TEST_F(BackupPlanning, AStopEndsJudgingAtTheNextPathWithProgressInOrder) {
     WorkLog stopped;
     stopped.stopAfter(1);
     EXPECT_THROW(BackupTo::plan(workUUID, vaultUUID, paths, *catalog, false, Place::sameFolders(), &scanner,
-                                Date::now(), {project}, {}, stopped.work),
+                                Date::now(), {backupProject}, {}, stopped.work),
                  WorkContext::Stopped);
     EXPECT_TRUE(stopped.inOrder());
     EXPECT_EQ(stopped.names(), QStringList{paths[0]});
 
     WorkLog log;
     const BackupTo::Plan done = BackupTo::plan(workUUID, vaultUUID, paths, *catalog, false, Place::sameFolders(),
-                                               &scanner, Date::now(), {project}, {}, log.work);
+                                               &scanner, Date::now(), {backupProject}, {}, log.work);
     EXPECT_TRUE(done.canBackUp()) << done.copy.problemTexts().join(" ").toStdString();
     EXPECT_TRUE(log.inOrder());
     EXPECT_EQ(log.names(), paths);
@@ -128,9 +128,9 @@ TEST_F(BackupPlanning, AStopEndsJudgingAtTheNextPathWithProgressInOrder) {
 }
 
 TEST_F(BackupPlanning, AProjectBackedUpCheckedAndReported) {
-    write(work + "/" + project + "/Footage/A001.mov", 3000, 'a');
-    write(work + "/" + project + "/Footage/A002.mov", 5000, 'b');
-    write(work + "/" + project + "/Photos/IMG_1.jpg", 700, 'c');
+    write(work + "/" + backupProject + "/Footage/A001.mov", 3000, 'a');
+    write(work + "/" + backupProject + "/Footage/A002.mov", 5000, 'b');
+    write(work + "/" + backupProject + "/Photos/IMG_1.jpg", 700, 'c');
     write(work + "/loose.mov", 10, 'd');
     scan();
 
@@ -145,12 +145,12 @@ TEST_F(BackupPlanning, AProjectBackedUpCheckedAndReported) {
     EXPECT_EQ(source->base, "");
     EXPECT_EQ(first.atTop, QStringList{"loose.mov"});
     EXPECT_EQ(destinations(first.copy.items),
-              (QStringList{project + "/Footage/A001.mov", project + "/Footage/A002.mov", project + "/Photos/IMG_1.jpg"}));
+              (QStringList{backupProject + "/Footage/A001.mov", backupProject + "/Footage/A002.mov", backupProject + "/Photos/IMG_1.jpg"}));
     EXPECT_EQ(first.copy.bytes, 8700);
     // Parents first; the year and fixed folders are the ones above the client.
     EXPECT_EQ(first.missing, (QStringList{"2025", "2025/Client work", "2025/Client work/Acme",
-                                          "2025/Client work/Acme/31.05.25 Wedding", project + "/Footage",
-                                          project + "/Photos"}));
+                                          "2025/Client work/Acme/31.05.25 Wedding", backupProject + "/Footage",
+                                          backupProject + "/Photos"}));
     EXPECT_EQ(first.missingAbove, (QStringList{"2025", "2025/Client work"}));
 
     EXPECT_EQ(BackupFolders::make(first, *catalog, true, true), first.missing);
@@ -167,20 +167,20 @@ TEST_F(BackupPlanning, AProjectBackedUpCheckedAndReported) {
     EXPECT_TRUE(second.copy.items.empty());
     EXPECT_FALSE(second.canBackUp());
     EXPECT_TRUE(second.missing.isEmpty());
-    EXPECT_EQ(second.followed, (std::map<QString, QString>{{project, project}}));
+    EXPECT_EQ(second.followed, (std::map<QString, QString>{{backupProject, backupProject}}));
 }
 
 TEST_F(BackupPlanning, ACopyWithOtherBytesIsNoBackup) {
-    write(work + "/" + project + "/Footage/A001.mov", 3000, 'a');
-    write(vault + "/" + project + "/Footage/A001.MOV", 3000, 'z');  // same size and name, other bytes
-    write(work + "/" + project + "/Footage/A002.mov", 4000, 'b');
-    write(vault + "/" + project + "/Footage/A002.mov", 4000, 'b');  // identical
+    write(work + "/" + backupProject + "/Footage/A001.mov", 3000, 'a');
+    write(vault + "/" + backupProject + "/Footage/A001.MOV", 3000, 'z');  // same size and name, other bytes
+    write(work + "/" + backupProject + "/Footage/A002.mov", 4000, 'b');
+    write(vault + "/" + backupProject + "/Footage/A002.mov", 4000, 'b');  // identical
     scan();
 
     const BackupTo::Plan kept = plan(everything());
     EXPECT_EQ(kept.already, 1);
     EXPECT_TRUE(kept.copy.items.empty());
-    EXPECT_EQ(sources(kept.changed), QStringList{project + "/Footage/A001.mov"});
+    EXPECT_EQ(sources(kept.changed), QStringList{backupProject + "/Footage/A001.mov"});
     EXPECT_EQ(kept.copy.clashes, kept.changed);
     EXPECT_FALSE(kept.canBackUp());
 
@@ -188,63 +188,63 @@ TEST_F(BackupPlanning, ACopyWithOtherBytesIsNoBackup) {
     ASSERT_EQ(both.copy.items.size(), 1u);
     EXPECT_EQ(both.copy.items[0].name, BackupTo::datedName("A001.mov", Date::now()));
     EXPECT_TRUE(both.copy.clashes.empty());
-    EXPECT_EQ(sources(both.changed), QStringList{project + "/Footage/A001.mov"});
+    EXPECT_EQ(sources(both.changed), QStringList{backupProject + "/Footage/A001.mov"});
 
     // The dated name taken too: the next number.
-    write(vault + "/" + project + "/Footage/" + BackupTo::datedName("A001.mov", Date::now()), 1, 'q');
+    write(vault + "/" + backupProject + "/Footage/" + BackupTo::datedName("A001.mov", Date::now()), 1, 'q');
     const BackupTo::Plan again = plan(everything(), true);
     ASSERT_EQ(again.copy.items.size(), 1u);
     EXPECT_TRUE(again.copy.items[0].name.endsWith(" 2).mov")) << again.copy.items[0].name.toStdString();
 }
 
 TEST_F(BackupPlanning, AnIdenticalCopyTouchedSinceItWasCataloguedDoesNotCount) {
-    write(work + "/" + project + "/A001.mov", 3000, 'a');
-    write(vault + "/" + project + "/A001.mov", 3000, 'a');
+    write(work + "/" + backupProject + "/A001.mov", 3000, 'a');
+    write(vault + "/" + backupProject + "/A001.mov", 3000, 'a');
     scan();
     EXPECT_EQ(plan(everything()).already, 1);
-    QFile f(vault + "/" + project + "/A001.mov");
+    QFile f(vault + "/" + backupProject + "/A001.mov");
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime);
     f.close();
     const BackupTo::Plan p = plan(everything());
     EXPECT_EQ(p.already, 0);
-    EXPECT_EQ(sources(p.changed), QStringList{project + "/A001.mov"});
+    EXPECT_EQ(sources(p.changed), QStringList{backupProject + "/A001.mov"});
 }
 
 TEST_F(BackupPlanning, FilesThatCannotBeJudgedOrChangedMomentsAgo) {
-    write(work + "/" + project + "/A001.mov", 3000, 'a');   // a same-size file is on the vault
-    write(work + "/" + project + "/A002.mov", 4444, 'b');   // nothing of its size there
+    write(work + "/" + backupProject + "/A001.mov", 3000, 'a');   // a same-size file is on the vault
+    write(work + "/" + backupProject + "/A002.mov", 4444, 'b');   // nothing of its size there
     write(vault + "/Other/B001.mov", 3000, 'x');
     scan(false, false);
 
     // Without a scanner nothing is fingerprinted.
     const BackupTo::Plan preview = plan(everything(), false, Place::sameFolders(), false);
-    EXPECT_EQ(preview.unsure, QStringList{project + "/A001.mov"});
-    EXPECT_EQ(sources(preview.copy.items), QStringList{project + "/A002.mov"});
+    EXPECT_EQ(preview.unsure, QStringList{backupProject + "/A001.mov"});
+    EXPECT_EQ(sources(preview.copy.items), QStringList{backupProject + "/A002.mov"});
     // With one, the same-size file is told apart.
     const BackupTo::Plan real = plan(everything());
     EXPECT_TRUE(real.unsure.isEmpty());
-    EXPECT_EQ(sources(real.copy.items), (QStringList{project + "/A001.mov", project + "/A002.mov"}));
+    EXPECT_EQ(sources(real.copy.items), (QStringList{backupProject + "/A001.mov", backupProject + "/A002.mov"}));
 
     // Settling: 2 seconds after its change a file waits; at 3 it is planned.
-    const auto facts = ReadOnlyFile::info(work + "/" + project + "/A002.mov");
+    const auto facts = ReadOnlyFile::info(work + "/" + backupProject + "/A002.mov");
     const Date changed = facts->mtime();
     EXPECT_TRUE(plan(everything(), false, Place::sameFolders(), true, changed.addingSeconds(2))
-                    .notNow.contains(project + "/A002.mov"));
+                    .notNow.contains(backupProject + "/A002.mov"));
     EXPECT_FALSE(plan(everything(), false, Place::sameFolders(), true, changed.addingSeconds(3))
-                     .notNow.contains(project + "/A002.mov"));
+                     .notNow.contains(backupProject + "/A002.mov"));
     // A file that no longer matches its record.
-    write(work + "/" + project + "/A002.mov", 4445, 'b');
-    EXPECT_EQ(plan(everything()).notNow, QStringList{project + "/A002.mov"});
+    write(work + "/" + backupProject + "/A002.mov", 4445, 'b');
+    EXPECT_EQ(plan(everything()).notNow, QStringList{backupProject + "/A002.mov"});
 }
 
 TEST_F(BackupPlanning, DriveProblemsStopEverything) {
-    write(work + "/" + project + "/A001.mov", 3000, 'a');
+    write(work + "/" + backupProject + "/A001.mov", 3000, 'a');
     scan();
     int calls = 0;
     auto counted = [&](const BackupTo::Progress&) { ++calls; };
 
-    BackupTo::Plan p = plan(everything(), false, Place::inside("Backups"), true, Date::now(), {project}, counted);
+    BackupTo::Plan p = plan(everything(), false, Place::inside("Backups"), true, Date::now(), {backupProject}, counted);
     EXPECT_EQ(p.copy.problemTexts(), QStringList{"The folder chosen for backups on FAKE_VAULT, Backups, isn't there any more. "
                                            "Choose where backups go again."});
     EXPECT_TRUE(p.copy.items.empty());
@@ -252,7 +252,7 @@ TEST_F(BackupPlanning, DriveProblemsStopEverything) {
 
     catalog->setRole(vaultUUID, DriveRole::working);
     catalog->removeDrive(workUUID);
-    p = plan(everything(), false, Place::sameFolders(), true, Date::now(), {project}, counted);
+    p = plan(everything(), false, Place::sameFolders(), true, Date::now(), {backupProject}, counted);
     EXPECT_EQ(p.copy.problemTexts(), (QStringList{"The working drive isn't plugged in.",
                                             "FAKE_VAULT isn't plugged in as a backup drive."}));
     EXPECT_EQ(p.copy.problems.at(0).kind, VerifiedCopy::PlanProblem::Kind::sourceNotThere);
@@ -261,7 +261,7 @@ TEST_F(BackupPlanning, DriveProblemsStopEverything) {
     EXPECT_EQ(p.already, 0);
     EXPECT_EQ(calls, 0);
     catalog->removeDrive(vaultUUID);
-    p = plan({}, false, Place::sameFolders(), true, Date::now(), {project}, counted);
+    p = plan({}, false, Place::sameFolders(), true, Date::now(), {backupProject}, counted);
     EXPECT_EQ(p.copy.problemTexts()[1], "The backup drive isn't plugged in as a backup drive.");
     EXPECT_EQ(p.copy.target.name, "the backup drive");
 }
@@ -269,13 +269,13 @@ TEST_F(BackupPlanning, DriveProblemsStopEverything) {
 TEST_F(BackupPlanning, ProgressEveryTwentyFiveAndPathsJudgedOnce) {
     QStringList paths;
     for (int i = 0; i < 27; ++i) {
-        write(work + QString("/%1/F%2.mov").arg(project).arg(i), 100 + i, 'a');
-        paths << QString("%1/F%2.mov").arg(project).arg(i);
+        write(work + QString("/%1/F%2.mov").arg(backupProject).arg(i), 100 + i, 'a');
+        paths << QString("%1/F%2.mov").arg(backupProject).arg(i);
     }
     scan();
     paths << paths[0] << paths[1] << paths[2];  // given twice: judged once, counted in progress
     std::vector<BackupTo::Progress> seen;
-    const BackupTo::Plan p = plan(paths, false, Place::sameFolders(), true, Date::now(), {project},
+    const BackupTo::Plan p = plan(paths, false, Place::sameFolders(), true, Date::now(), {backupProject},
                                   [&](const BackupTo::Progress& pr) { seen.push_back(pr); });
     using S = BackupTo::Progress::Step;
     EXPECT_EQ(seen, (std::vector<BackupTo::Progress>{{S::checking, 0, 30}, {S::checking, 25, 30}, {S::checking, 30, 30},
@@ -285,20 +285,20 @@ TEST_F(BackupPlanning, ProgressEveryTwentyFiveAndPathsJudgedOnce) {
 
 TEST_F(BackupPlanning, ProjectsAreFollowedWhereTheyAlreadyAre) {
     // The project lives on the vault under another parent, with its name in other letters.
-    write(work + "/" + project + "/Footage/A001.mov", 3000, 'a');
+    write(work + "/" + backupProject + "/Footage/A001.mov", 3000, 'a');
     write(vault + "/Archive/31.05.25 WEDDING/Footage/A001.mov", 3000, 'a');
     // Another project whose only copy sits in a folder of another name: never followed.
     const QString other = "2025/Client work/Acme/01.06.25 Launch";
     write(work + "/" + other + "/B001.mov", 5000, 'b');
     write(vault + "/Elsewhere/B001.mov", 5000, 'b');
     scan();
-    write(work + "/" + project + "/Footage/A002.mov", 4000, 'c');
+    write(work + "/" + backupProject + "/Footage/A002.mov", 4000, 'c');
     write(work + "/" + other + "/B002.mov", 6000, 'd');
     scan();
 
-    const QStringList fresh{project + "/Footage/A002.mov", other + "/B002.mov"};
-    const BackupTo::Plan p = plan(fresh, false, Place::sameFolders(), true, Date::now(), {project, other});
-    EXPECT_EQ(p.followed, (std::map<QString, QString>{{project, "Archive/31.05.25 WEDDING"}}));
+    const QStringList fresh{backupProject + "/Footage/A002.mov", other + "/B002.mov"};
+    const BackupTo::Plan p = plan(fresh, false, Place::sameFolders(), true, Date::now(), {backupProject, other});
+    EXPECT_EQ(p.followed, (std::map<QString, QString>{{backupProject, "Archive/31.05.25 WEDDING"}}));
     EXPECT_EQ(p.copy.from<VerifiedCopy::BackupSource>()->roots, QStringList{"Archive/31.05.25 WEDDING"});
     EXPECT_EQ(destinations(p.copy.items),
               (QStringList{"Archive/31.05.25 WEDDING/Footage/A002.mov", other + "/B002.mov"}));
@@ -315,13 +315,13 @@ TEST_F(BackupPlanning, ProjectsAreFollowedWhereTheyAlreadyAre) {
 }
 
 TEST_F(BackupPlanning, SpaceForTheFilesAndTheSpare) {
-    write(work + "/" + project + "/A001.mov", 10, 'a');
+    write(work + "/" + backupProject + "/A001.mov", 10, 'a');
     scan();
     const int64_t free = plan(everything()).copy.free;
     ASSERT_GT(free, VerifiedCopy::spare + 20);
     // A sparse file of exactly what fits: its size is all the plan reads.
     auto sized = [&](int64_t size) {
-        QFile f(work + "/" + project + "/big.mov");
+        QFile f(work + "/" + backupProject + "/big.mov");
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.resize(size));
         f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime);

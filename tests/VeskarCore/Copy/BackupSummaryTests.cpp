@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace VerifiedCopy;
-
 namespace {
 
-Item item(const QString& name, int64_t size = 1) {
-    return Item{.source = "2025/Shoot/" + name, .name = name, .size = size, .folder = "2025/Shoot"};
+VerifiedCopy::Item summaryItem(const QString& name, int64_t size = 1) {
+    return VerifiedCopy::Item{.source = "2025/Shoot/" + name, .name = name, .size = size, .folder = "2025/Shoot"};
 }
 
 BackupTo::Plan planFor(const QString& working = "Work SSD", const QString& backup = "Vault") {
@@ -17,7 +15,7 @@ BackupTo::Plan planFor(const QString& working = "Work SSD", const QString& backu
     return p;
 }
 
-QStringList lines(const Report& report, const BackupTo::Plan& plan = planFor()) {
+QStringList lines(const VerifiedCopy::Report& report, const BackupTo::Plan& plan = planFor()) {
     return BackupTo::summary(report, plan);
 }
 
@@ -27,26 +25,26 @@ TEST(BackupSummary, NothingHappenedIsTwoLines) {
     EXPECT_EQ(lines({}), (QStringList{"Nothing was backed up.",
                                       "Nothing on Work SSD or Vault was replaced, moved or deleted."}));
     // A skipped file is named nowhere.
-    Report skipped{.outcomes = {{item("a.mov"), Result::skipped("A file called a.mov is already there.")}}};
+    VerifiedCopy::Report skipped{.outcomes = {{summaryItem("a.mov"), VerifiedCopy::Result::skipped("A file called a.mov is already there.")}}};
     EXPECT_EQ(lines(skipped).size(), 2);
 }
 
 TEST(BackupSummary, CopiedFilesCountedInTheSingularAndPlural) {
-    Report one{.outcomes = {{item("a.mov", 1500), Result::copied()}, {item("b.mov", 7), Result::skipped("x")}}};
+    VerifiedCopy::Report one{.outcomes = {{summaryItem("a.mov", 1500), VerifiedCopy::Result::copied()}, {summaryItem("b.mov", 7), VerifiedCopy::Result::skipped("x")}}};
     EXPECT_EQ(lines(one)[0], "Backed up and checked: 1 file (2 kB) on Vault.");
-    Report two{.outcomes = {{item("a.mov", 100000000), Result::copied()}, {item("b.mov", 100000000), Result::copied()}}};
+    VerifiedCopy::Report two{.outcomes = {{summaryItem("a.mov", 100000000), VerifiedCopy::Result::copied()}, {summaryItem("b.mov", 100000000), VerifiedCopy::Result::copied()}}};
     EXPECT_EQ(lines(two)[0], "Backed up and checked: 2 files (200 MB) on Vault.");
 }
 
 TEST(BackupSummary, EveryLineInOrder) {
-    Report report;
+    VerifiedCopy::Report report;
     report.stopped = "The copy stopped because Vault was unplugged. The copy stopped early.";
-    report.outcomes = {{item("a.mov", 10), Result::copied()},
-                       {item("b.mov"), Result::failed("The copy didn't match.")},
-                       {item("c.mov"), Result::notStarted()}};
+    report.outcomes = {{summaryItem("a.mov", 10), VerifiedCopy::Result::copied()},
+                       {summaryItem("b.mov"), VerifiedCopy::Result::failed("The copy didn't match.")},
+                       {summaryItem("c.mov"), VerifiedCopy::Result::notStarted()}};
     report.leftovers = {"/media/Vault/2025/Shoot/.b.mov.veskar-copy"};
     BackupTo::Plan plan = planFor();
-    plan.copy.clashes = {item("d.mov"), item("e.mov")};
+    plan.copy.clashes = {summaryItem("d.mov"), summaryItem("e.mov")};
     EXPECT_EQ(lines(report, plan),
               (QStringList{"The backup stopped because Vault was unplugged. The backup stopped early.",
                            "Backed up and checked: 1 file (10 bytes) on Vault.",
@@ -56,14 +54,14 @@ TEST(BackupSummary, EveryLineInOrder) {
                            "Nothing on Work SSD or Vault was replaced, moved or deleted."}));
 
     // A stop text without the copy wording stands as it is.
-    Report other{.stopped = QString("Vault is full.")};
+    VerifiedCopy::Report other{.stopped = QString("Vault is full.")};
     EXPECT_EQ(lines(other)[0], "Vault is full.");
 }
 
 TEST(BackupSummary, AtMostEightUnfinishedNamed) {
     for (int n : {8, 9, 1234}) {
-        Report report;
-        for (int i = 1; i <= n; ++i) report.outcomes.push_back({item(QString("f%1.mov").arg(i)), Result::notStarted()});
+        VerifiedCopy::Report report;
+        for (int i = 1; i <= n; ++i) report.outcomes.push_back({summaryItem(QString("f%1.mov").arg(i)), VerifiedCopy::Result::notStarted()});
         const QString line = lines(report)[1];
         EXPECT_TRUE(line.startsWith(QString("Not backed up (%1): f1.mov; f2.mov; ").arg(n))) << line.toStdString();
         EXPECT_EQ(line.contains("f8.mov"), true);
@@ -73,7 +71,7 @@ TEST(BackupSummary, AtMostEightUnfinishedNamed) {
 }
 
 TEST(BackupSummary, NamesAreNotReadAsPlaceholders) {
-    Report report{.outcomes = {{item("a.mov", 10), Result::copied()}}};
+    VerifiedCopy::Report report{.outcomes = {{summaryItem("a.mov", 10), VerifiedCopy::Result::copied()}}};
     EXPECT_EQ(lines(report, planFor("Work %2", "Vault %1")),
               (QStringList{"Backed up and checked: 1 file (10 bytes) on Vault %1.",
                            "Nothing on Work %2 or Vault %1 was replaced, moved or deleted."}));

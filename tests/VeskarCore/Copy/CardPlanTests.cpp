@@ -5,8 +5,6 @@
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Media/MediaRules.h"
 
-using namespace VerifiedCopy;
-
 namespace {
 
 struct CardPlan : CardAndDrive {
@@ -31,16 +29,16 @@ struct CardPlan : CardAndDrive {
         result.groups.push_back(Check1Result::Group{.camera = "A7S", .day = "2025-03-12", .kind = MediaKind::video,
                                                     .status = status, .suggest = suggest, .files = files});
     }
-    Plan make(std::optional<bool> xml = std::nullopt) { return plan(result, card, drive.mount, drive.catalog, std::nullopt, xml); }
+    VerifiedCopy::Plan make(std::optional<bool> xml = std::nullopt) { return VerifiedCopy::plan(result, card, drive.mount, drive.catalog, std::nullopt, xml); }
 
-    static QStringList sources(const std::vector<Item>& items) { return column(items, &Item::source); }
+    static QStringList sources(const std::vector<VerifiedCopy::Item>& items) { return column(items, &VerifiedCopy::Item::source); }
 };
 
 }  // namespace
 
 TEST_F(CardPlan, OnlyRedReadableFilesOfCopyableGroups) {
     const QString a7s = folder;
-    writeFile(drive.mount + "/" + a7s + "/taken.mp4", "there");
+    writePlanFile(drive.mount + "/" + a7s + "/taken.mp4", "there");
     judged("DCIM/C0001.MP4", Status::red, "first");
     judged("DCIM/C0002.MP4", Status::green);
     judged("DCIM/C0003.MP4", Status::red, "x", true);
@@ -62,11 +60,11 @@ TEST_F(CardPlan, OnlyRedReadableFilesOfCopyableGroups) {
     group({"OTHER/O1.MP4"}, a7s, Status::green);                           // nothing to copy
     group({"DCIM/101/C0001.MP4"}, a7s);
 
-    const Plan p = make();
+    const VerifiedCopy::Plan p = make();
     EXPECT_TRUE(p.problems.empty()) << p.problemTexts().join('|');
     EXPECT_EQ(sources(p.items), (QStringList{"DCIM/C0001.MP4", "DCIM/C0006.MP4"}));
     EXPECT_EQ(sources(p.clashes), (QStringList{"DCIM/TAKEN.MP4", "DCIM/101/C0001.MP4"}));
-    const Item& first = p.items[0];
+    const VerifiedCopy::Item& first = p.items[0];
     EXPECT_EQ(first.name, "C0001.MP4");
     EXPECT_EQ(first.folder, a7s);
     EXPECT_EQ(first.size, 5);
@@ -75,12 +73,12 @@ TEST_F(CardPlan, OnlyRedReadableFilesOfCopyableGroups) {
     EXPECT_FALSE(first.xmlFor);
     EXPECT_EQ(p.bytes, 10);
     EXPECT_GT(p.free, 0);
-    EXPECT_EQ(p.source, Source(CardSource{{"A7S", cardUUID, card}}));
-    EXPECT_EQ(p.target, (Drive{"Work", drive.uuid, drive.mount}));
+    EXPECT_EQ(p.source, VerifiedCopy::Source(VerifiedCopy::CardSource{{"A7S", cardUUID, card}}));
+    EXPECT_EQ(p.target, (VerifiedCopy::Drive{"Work", drive.uuid, drive.mount}));
     EXPECT_TRUE(p.canCopy());
 
     // Only the groups asked for, in their order.
-    const Plan some = plan(result, card, drive.mount, drive.catalog, std::vector{result.groups.back()}, std::nullopt);
+    const VerifiedCopy::Plan some = VerifiedCopy::plan(result, card, drive.mount, drive.catalog, std::vector{result.groups.back()}, std::nullopt);
     EXPECT_EQ(sources(some.items), QStringList{"DCIM/101/C0001.MP4"});
 }
 
@@ -91,12 +89,12 @@ TEST_F(CardPlan, CameraXMLCompanions) {
         cardFile(clip + n + "M01.XML", QByteArray("<xml ") + n + "/>");
     }
     // C0002's XML is already there with the same bytes, C0003's with other bytes, C0004 itself is taken.
-    writeFile(drive.mount + "/" + folder + "/C0002M01.XML", "<xml C0002/>");
-    writeFile(drive.mount + "/" + folder + "/C0003M01.XML", "<xml other/>");
-    writeFile(drive.mount + "/" + folder + "/C0004.MP4", "older");
+    writePlanFile(drive.mount + "/" + folder + "/C0002M01.XML", "<xml C0002/>");
+    writePlanFile(drive.mount + "/" + folder + "/C0003M01.XML", "<xml other/>");
+    writePlanFile(drive.mount + "/" + folder + "/C0004.MP4", "older");
     group({clip + "C0001.MP4", clip + "C0002.MP4", clip + "C0003.MP4", clip + "C0004.MP4"}, folder);
 
-    Plan p = make();
+    VerifiedCopy::Plan p = make();
     EXPECT_EQ(sources(p.items), (QStringList{clip + "C0001.MP4", clip + "C0001M01.XML", clip + "C0002.MP4", clip + "C0003.MP4"}));
     EXPECT_EQ(sources(p.clashes), (QStringList{clip + "C0003M01.XML", clip + "C0004.MP4"}));
     EXPECT_EQ(p.items[1].xmlFor, clip + "C0001.MP4");
@@ -105,7 +103,7 @@ TEST_F(CardPlan, CameraXMLCompanions) {
     EXPECT_EQ(p.xmlCount(), 2);
     EXPECT_EQ(p.fileCount(), 4);
 
-    for (const Plan& off : {make(false), (setCopiesXML(false, drive.catalog), make())}) {
+    for (const VerifiedCopy::Plan& off : {make(false), (VerifiedCopy::setCopiesXML(false, drive.catalog), make())}) {
         EXPECT_EQ(sources(off.items), (QStringList{clip + "C0001.MP4", clip + "C0002.MP4", clip + "C0003.MP4"}));
         EXPECT_EQ(sources(off.clashes), QStringList{clip + "C0004.MP4"});
     }
@@ -114,13 +112,13 @@ TEST_F(CardPlan, CameraXMLCompanions) {
 }
 
 TEST_F(CardPlan, XMLSetting) {
-    EXPECT_TRUE(copiesXML(drive.catalog));
+    EXPECT_TRUE(VerifiedCopy::copiesXML(drive.catalog));
     for (const auto& [stored, on] : std::vector<std::pair<QString, bool>>{{"off", false}, {"on", true}, {"Off", true}, {"", true}}) {
-        drive.catalog.setSetting(xmlSetting, stored);
-        EXPECT_EQ(copiesXML(drive.catalog), on) << stored.toStdString();
+        drive.catalog.setSetting(VerifiedCopy::xmlSetting, stored);
+        EXPECT_EQ(VerifiedCopy::copiesXML(drive.catalog), on) << stored.toStdString();
     }
-    setCopiesXML(true, drive.catalog);
-    EXPECT_EQ(drive.catalog.setting(xmlSetting), "on");
+    VerifiedCopy::setCopiesXML(true, drive.catalog);
+    EXPECT_EQ(drive.catalog.setting(VerifiedCopy::xmlSetting), "on");
 }
 
 TEST_F(CardPlan, ProblemsCardFirstAndTheSpareBoundary) {
@@ -129,33 +127,33 @@ TEST_F(CardPlan, ProblemsCardFirstAndTheSpareBoundary) {
     // Sizes come from the catalog: make the card file as large as the drive can just take.
     FileRecord row = *drive.catalog.file(cardUUID, "DCIM/C0001.MP4");
     const int64_t free = drive.free();
-    row.size = free - spare;
+    row.size = free - VerifiedCopy::spare;
     drive.catalog.upsertFile(row);
     EXPECT_TRUE(make().problems.empty()) << make().problemTexts().join('|');
     row.size += 1;
     drive.catalog.upsertFile(row);
-    const Plan full = make();
+    const VerifiedCopy::Plan full = make();
     EXPECT_EQ(full.problemTexts(), QStringList{"Not enough space on Work: these files need " + ByteCount::fileStyle(row.size) +
                                          " plus 100 MB to spare, and it has " + ByteCount::fileStyle(free) +
                                          " free. Nothing was copied."});
-    EXPECT_EQ(problemKinds(full), std::vector{PlanProblem::Kind::notEnoughSpace});
-    EXPECT_EQ(full.problems[0].details, (Details{.drive = "Work", .bytes = row.size, .free = free}));
+    EXPECT_EQ(problemKinds(full), std::vector{VerifiedCopy::PlanProblem::Kind::notEnoughSpace});
+    EXPECT_EQ(full.problems[0].details, (VerifiedCopy::Details{.drive = "Work", .bytes = row.size, .free = free}));
     EXPECT_EQ(full.items.size(), 1u);
 
     // Neither drive where the plan looks: both problems, the card's first; items still worked out.
     setRole(drive.uuid, "Work", DriveRole::backup);
-    const Plan p = plan(result, drive.mount, drive.mount, drive.catalog, std::nullopt, std::nullopt);
+    const VerifiedCopy::Plan p = VerifiedCopy::plan(result, drive.mount, drive.mount, drive.catalog, std::nullopt, std::nullopt);
     EXPECT_EQ(p.problemTexts().mid(0, 2), (QStringList{"A7S isn't plugged in as a card.", "Work isn't plugged in as your working drive."}));
-    EXPECT_EQ(problemKinds(p).at(0), PlanProblem::Kind::sourceNotThere);
-    EXPECT_EQ(problemKinds(p).at(1), PlanProblem::Kind::targetNotThere);
+    EXPECT_EQ(problemKinds(p).at(0), VerifiedCopy::PlanProblem::Kind::sourceNotThere);
+    EXPECT_EQ(problemKinds(p).at(1), VerifiedCopy::PlanProblem::Kind::targetNotThere);
     EXPECT_EQ(p.items.size(), 1u);
-    EXPECT_EQ(plan(result, card, "/nowhere", drive.catalog, std::nullopt, std::nullopt).free, 0);
+    EXPECT_EQ(VerifiedCopy::plan(result, card, "/nowhere", drive.catalog, std::nullopt, std::nullopt).free, 0);
 }
 
 TEST_F(CardPlan, AllGreenIsAnEmptyPlan) {
     judged("DCIM/C0001.MP4", Status::green);
     group({"DCIM/C0001.MP4"}, folder, Status::green);
-    const Plan p = make();
+    const VerifiedCopy::Plan p = make();
     EXPECT_TRUE(p.items.empty());
     EXPECT_TRUE(p.clashes.empty());
     EXPECT_TRUE(p.problems.empty());
@@ -168,11 +166,11 @@ TEST_F(CardPlan, PlannedCardCopiedToTheWorkingDrive) {
     judged("DCIM/C0001.MP4", Status::red, QByteArray(3 << 20, 'v'));
     judged("DCIM/C0002.MP4", Status::red, "short clip");
     group({"DCIM/C0001.MP4", "DCIM/C0002.MP4"}, folder);
-    const Plan p = make();
+    const VerifiedCopy::Plan p = make();
     ASSERT_TRUE(p.canCopy()) << p.problemTexts().join('|');
 
-    std::vector<Progress> seen;
-    const Report r = runWith(p, true, false, rules(drive.catalog), [&](const Progress& pr) {
+    std::vector<VerifiedCopy::Progress> seen;
+    const VerifiedCopy::Report r = runWith(p, true, false, VerifiedCopy::rules(drive.catalog), [&](const VerifiedCopy::Progress& pr) {
         seen.push_back(pr);
         return true;
     });
@@ -181,8 +179,8 @@ TEST_F(CardPlan, PlannedCardCopiedToTheWorkingDrive) {
     EXPECT_EQ(seen.front().file, 1);
     EXPECT_EQ(seen.back().file, 2);
     EXPECT_EQ(seen.back().bytesTotal, p.bytes);
-    catalogueCopies(r, p.target.uuid, p.target.mount, drive.catalog, p.sourceUUID());
-    for (const Outcome& o : r.outcomes) {
+    VerifiedCopy::catalogueCopies(r, p.target.uuid, p.target.mount, drive.catalog, p.sourceUUID());
+    for (const VerifiedCopy::Outcome& o : r.outcomes) {
         const QString copy = drive.mount + "/" + folder + "/" + o.item.name;
         EXPECT_EQ(CopyBench::sameBytes(card + "/" + o.item.source, copy), "");
         const auto row = drive.catalog.file(drive.uuid, folder + "/" + o.item.name);
@@ -191,7 +189,7 @@ TEST_F(CardPlan, PlannedCardCopiedToTheWorkingDrive) {
         EXPECT_EQ(drive.catalog.file(cardUUID, o.item.source)->hash, row->hash);
     }
     // Planned again, every name is now taken.
-    const Plan again = make();
+    const VerifiedCopy::Plan again = make();
     EXPECT_TRUE(again.items.empty());
     EXPECT_EQ(again.clashes.size(), 2u);
 }

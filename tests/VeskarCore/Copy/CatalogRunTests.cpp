@@ -5,33 +5,31 @@
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Files/WorkLog.h"
 
-using namespace VerifiedCopy;
-
 namespace {
 
 // A card plan from the card to the working drive's project folder "A7S".
 struct CatalogRun : CardAndDrive {
-    Plan plan;
+    VerifiedCopy::Plan plan;
 
     void SetUp() override {
         CardAndDrive::SetUp();
         if (IsSkipped()) return;
-        plan.source = CardSource{{"A7S", cardUUID, card}};
-        plan.target = Drive{"Work", drive.uuid, drive.mount};
+        plan.source = VerifiedCopy::CardSource{{"A7S", cardUUID, card}};
+        plan.target = VerifiedCopy::Drive{"Work", drive.uuid, drive.mount};
     }
 
-    void add(const Item& item) {
+    void add(const VerifiedCopy::Item& item) {
         plan.items.push_back(item);
         plan.bytes += item.size;
     }
 
-    Report go(bool confirmed = true, bool skipClashes = false) {
+    VerifiedCopy::Report go(bool confirmed = true, bool skipClashes = false) {
         return run(plan, confirmed, skipClashes, drive.catalog, WorkContext());
     }
 
     // The sentence and the kind of a refused run.
-    std::pair<std::optional<QString>, std::optional<CopyError::Kind>> refusal(bool confirmed = true) {
-        const Report r = go(confirmed);
+    std::pair<std::optional<QString>, std::optional<VerifiedCopy::CopyError::Kind>> refusal(bool confirmed = true) {
+        const VerifiedCopy::Report r = go(confirmed);
         EXPECT_TRUE(r.stopCause) << r.stopped.value_or("went through").toStdString();
         EXPECT_EQ(r.stopped, r.stopCause ? std::optional(r.stopCause->reason) : std::nullopt);
         return {r.stopped, r.stopCause ? std::optional(r.stopCause->kind) : std::nullopt};
@@ -50,13 +48,13 @@ struct CatalogRun : CardAndDrive {
 // run touches nothing.
 TEST_F(CatalogRun, RefusalsInOrderWithTheirTexts) {
     add(cardFile("DCIM/C0001.MP4", "clip"));
-    Item clash = plan.items[0];
+    VerifiedCopy::Item clash = plan.items[0];
     clash.name = "C0002.MP4";
 
-    Plan base = plan;
-    plan.problems = {{PlanProblem::Kind::sourceNotThere, {}, "First problem."}, {PlanProblem::Kind::notEnoughSpace, {}, "Second problem."}};
+    VerifiedCopy::Plan base = plan;
+    plan.problems = {{VerifiedCopy::PlanProblem::Kind::sourceNotThere, {}, "First problem."}, {VerifiedCopy::PlanProblem::Kind::notEnoughSpace, {}, "Second problem."}};
     plan.clashes = {clash};
-    using K = CopyError::Kind;
+    using K = VerifiedCopy::CopyError::Kind;
     EXPECT_EQ(refusal(false), std::pair(std::optional<QString>("Not copied: you haven't clicked Copy."), std::optional(K::notConfirmed)));
     EXPECT_EQ(refusal(), std::pair(std::optional<QString>("First problem. Second problem."), std::optional(K::planProblems)));
     plan.problems.clear();
@@ -65,18 +63,18 @@ TEST_F(CatalogRun, RefusalsInOrderWithTheirTexts) {
                                    std::optional(K::clashes)));
     plan.clashes = {clash, clash};
     EXPECT_EQ(go().stopped, "2 files have the same name as a file already in the folder. Nothing was copied.");
-    const Report skipped = go(true, false);
+    const VerifiedCopy::Report skipped = go(true, false);
     EXPECT_EQ(skipped.outcomes.back().result,
-              Result::skipped("A file called C0002.MP4 is already in A7S. Veskar never overwrites."));
+              VerifiedCopy::Result::skipped("A file called C0002.MP4 is already in A7S. Veskar never overwrites."));
 
     // The card must be the catalog's card, mounted where the plan says.
     plan = base;
     setRole(cardUUID, "A7S", DriveRole::working);
     EXPECT_EQ(refusal(), std::pair(std::optional<QString>("A7S isn't plugged in. Nothing was copied."), std::optional(K::sourceRefused)));
     setRole(cardUUID, "A7S", DriveRole::card);
-    plan.source = CardSource{{"A7S", cardUUID, drive.mount}};
+    plan.source = VerifiedCopy::CardSource{{"A7S", cardUUID, drive.mount}};
     EXPECT_EQ(go().stopped, "A7S isn't plugged in. Nothing was copied.");
-    plan.source = CardSource{{"A7S", "0000", card}};
+    plan.source = VerifiedCopy::CardSource{{"A7S", "0000", card}};
     EXPECT_EQ(go().stopped, "A7S isn't plugged in. Nothing was copied.");
 
     // The target must be the working drive, mounted where the plan says.
@@ -92,38 +90,38 @@ TEST_F(CatalogRun, RefusalsInOrderWithTheirTexts) {
     plan = base;
     plan.items.clear();
     const int64_t free = drive.free();
-    plan.bytes = free - spare + 1;
-    const Report tooBig = go();
+    plan.bytes = free - VerifiedCopy::spare + 1;
+    const VerifiedCopy::Report tooBig = go();
     EXPECT_EQ(tooBig.stopped, "Not enough space on Work: these files need " + ByteCount::fileStyle(plan.bytes) +
                                   " plus 100 MB to spare, and it has " + ByteCount::fileStyle(free) + " free. Nothing was copied.");
     ASSERT_TRUE(tooBig.stopCause);
     EXPECT_EQ(tooBig.stopCause->kind, K::notEnoughSpace);
     EXPECT_EQ(tooBig.stopCause->details.bytes, plan.bytes);
     EXPECT_EQ(tooBig.stopCause->details.free, free);
-    plan.bytes = free - spare;
-    const Report empty = go();
+    plan.bytes = free - VerifiedCopy::spare;
+    const VerifiedCopy::Report empty = go();
     EXPECT_FALSE(empty.stopped) << *empty.stopped;
     EXPECT_TRUE(empty.outcomes.empty());
 
     // A destination folder removed after planning.
     plan = base;
     plan.items[0].folder = drive.project + "/B-Cam";
-    const Report missing = go();
+    const VerifiedCopy::Report missing = go();
     EXPECT_TRUE(missing.stopped && missing.stopped->startsWith("The copy stopped: ")) << missing.stopped.value_or("none");
     EXPECT_EQ(missing.stopCause->details.path, drive.mount + "/" + drive.project + "/B-Cam");
-    EXPECT_EQ(missing.outcomes[0].result, Result::notStarted());
+    EXPECT_EQ(missing.outcomes[0].result, VerifiedCopy::Result::notStarted());
 
     EXPECT_EQ(onDrive(), QStringList());
 }
 
 // The catalog's layout decides where a card's copy may land: never in a level folder.
 TEST_F(CatalogRun, ACardCopyOnlyLandsInsideAProject) {
-    Item item = cardFile("DCIM/C0001.MP4", "clip");
+    VerifiedCopy::Item item = cardFile("DCIM/C0001.MP4", "clip");
     item.folder = "2025/Client work/Acme";
     add(item);
-    const Report r = go();
+    const VerifiedCopy::Report r = go();
     EXPECT_EQ(r.stopped, "The copy stopped: refused: 2025/Client work/Acme/C0001.MP4 isn't inside a project folder");
-    EXPECT_EQ(r.outcomes[0].result.kind, Result::Case::failed);
+    EXPECT_EQ(r.outcomes[0].result.kind, VerifiedCopy::Result::Case::failed);
     EXPECT_FALSE(QFile::exists(drive.mount + "/2025/Client work/Acme/C0001.MP4"));
     EXPECT_TRUE(QDir(drive.mount + "/2025/Client work/Acme").entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
@@ -133,26 +131,26 @@ TEST_F(CatalogRun, ACardCopyOnlyLandsInsideAProject) {
 TEST_F(CatalogRun, CardCopyEndToEndRecordedInTheCatalog) {
     const QString stale = "0123456789abcdef0123456789abcdef";
     add(cardFile("DCIM/C0001.MP4", QByteArray(300000, 'a')));
-    Item changed = cardFile("DCIM/C0002.MP4", "second", stale);
+    VerifiedCopy::Item changed = cardFile("DCIM/C0002.MP4", "second", stale);
     changed.mtimeNs -= 5'000'000'000;
     add(changed);
     add(cardFile("DCIM/C0003.MP4", QByteArray(5 << 20, 'c')));
 
-    const Report r = go();
+    const VerifiedCopy::Report r = go();
     EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
     ASSERT_EQ(r.outcomes.size(), 3u);
-    EXPECT_EQ(r.outcomes[0].result, Result::copied());
-    EXPECT_EQ(r.outcomes[1].result.kind, Result::Case::failed);
+    EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
+    EXPECT_EQ(r.outcomes[1].result.kind, VerifiedCopy::Result::Case::failed);
     ASSERT_TRUE(r.outcomes[1].result.error);
-    EXPECT_EQ(r.outcomes[1].result.error->kind, CopyError::Kind::cardChanged);  // passed over, and still typed
-    EXPECT_EQ(r.outcomes[2].result, Result::copied());
+    EXPECT_EQ(r.outcomes[1].result.error->kind, VerifiedCopy::CopyError::Kind::cardChanged);  // passed over, and still typed
+    EXPECT_EQ(r.outcomes[2].result, VerifiedCopy::Result::copied());
     EXPECT_EQ(onDrive(), (QStringList{"C0001.MP4", "C0003.MP4"}));
     EXPECT_EQ(CopyBench::sameBytes(card + "/DCIM/C0003.MP4", drive.mount + "/" + folder + "/C0003.MP4"), "");
     EXPECT_EQ(drive.catalog.file(cardUUID, "DCIM/C0002.MP4")->hash, std::nullopt);
 
     catalogueCopies(r, drive.uuid, drive.mount, drive.catalog, cardUUID);
     for (const int i : {0, 2}) {
-        const Outcome& o = r.outcomes[i];
+        const VerifiedCopy::Outcome& o = r.outcomes[i];
         const auto row = drive.catalog.file(drive.uuid, folder + "/" + o.item.name);
         ASSERT_TRUE(row) << o.item.name.toStdString();
         EXPECT_EQ(row->hash, o.item.hash);
@@ -172,9 +170,9 @@ TEST_F(CatalogRun, AWorkContextStopsTheCopyAndHearsItsProgressInOrder) {
 
     WorkLog stopped;
     stopped.stopAfter(1);
-    const Report r = run(plan, true, false, drive.catalog, stopped.work);
+    const VerifiedCopy::Report r = run(plan, true, false, drive.catalog, stopped.work);
     EXPECT_EQ(r.stopped, "You stopped the copy.");
-    EXPECT_EQ(r.outcomes[0].result, Result::copied());
+    EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
     EXPECT_EQ(onDrive(), QStringList{"C0001.MP4"});
     EXPECT_TRUE(stopped.inOrder());
     EXPECT_EQ(stopped.work.progress().done, 1);
@@ -182,7 +180,7 @@ TEST_F(CatalogRun, AWorkContextStopsTheCopyAndHearsItsProgressInOrder) {
 
     ASSERT_TRUE(QFile::remove(drive.mount + "/" + folder + "/C0001.MP4"));
     WorkLog log;
-    const Report all = run(plan, true, false, drive.catalog, log.work);
+    const VerifiedCopy::Report all = run(plan, true, false, drive.catalog, log.work);
     EXPECT_TRUE(all.complete()) << all.stopped.value_or("").toStdString();
     EXPECT_TRUE(log.inOrder());
     EXPECT_EQ(log.reports.front(), (WorkContext::Progress{0, 3, 0, 300000, QString()}));
@@ -194,9 +192,9 @@ TEST_F(CatalogRun, AWorkContextStopsTheCopyAndHearsItsProgressInOrder) {
 TEST_F(CatalogRun, CopyFromAFolderOnThisComputer) {
     QTemporaryDir home;
     const QString downloads = home.path() + "/Downloads";
-    writeFile(downloads + "/brief.pdf", "the brief", 1'600'000'000);
+    writePlanFile(downloads + "/brief.pdf", "the brief", 1'600'000'000);
     const QString assets = drive.project + "/Assets";
-    Plan computer = planFromComputer({downloads + "/brief.pdf"}, downloads, {downloads}, assets, drive.uuid, drive.mount,
+    VerifiedCopy::Plan computer = VerifiedCopy::planFromComputer({downloads + "/brief.pdf"}, downloads, {downloads}, assets, drive.uuid, drive.mount,
                            drive.catalog, Date::now());
     ASSERT_TRUE(computer.canCopy()) << computer.problemTexts().join('|');
     const WorkContext work;
@@ -205,21 +203,21 @@ TEST_F(CatalogRun, CopyFromAFolderOnThisComputer) {
     // from anywhere else, not even one read back from its stored form.
     Json moved = computer;
     moved["cardMount"] = home.path();
-    EXPECT_THROW((void)moved.get<Plan>(), nlohmann::json::exception);
-    Plan elsewhere = computer;
+    EXPECT_THROW((void)moved.get<VerifiedCopy::Plan>(), nlohmann::json::exception);
+    VerifiedCopy::Plan elsewhere = computer;
     elsewhere.items[0].folder = drive.project + "/Footage";
     EXPECT_EQ(run(elsewhere, true, false, drive.catalog, work).stopped,
               "Downloads or the Assets folder isn't where it was. Nothing was copied.");
-    Plan onADrive = computer;
-    onADrive.source = FolderSource{"A7S", card};
+    VerifiedCopy::Plan onADrive = computer;
+    onADrive.source = VerifiedCopy::FolderSource{"A7S", card};
     onADrive.items[0].source = "DCIM/C0001.MP4";
-    writeFile(card + "/DCIM/C0001.MP4", "clip");
+    writePlanFile(card + "/DCIM/C0001.MP4", "clip");
     EXPECT_EQ(run(onADrive, true, false, drive.catalog, work).stopped,
               "A7S or the Assets folder isn't where it was. Nothing was copied.");
 
-    const Report r = run(computer, true, false, drive.catalog, work);
+    const VerifiedCopy::Report r = run(computer, true, false, drive.catalog, work);
     EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
-    EXPECT_EQ(r.outcomes.at(0).result, Result::copied());
+    EXPECT_EQ(r.outcomes.at(0).result, VerifiedCopy::Result::copied());
     EXPECT_EQ(CopyBench::sameBytes(downloads + "/brief.pdf", drive.mount + "/" + assets + "/brief.pdf"), "");
 
     QDir(downloads).removeRecursively();
@@ -231,18 +229,18 @@ TEST_F(CatalogRun, CopyFromAFolderOnThisComputer) {
 TEST_F(CatalogRun, BackupChecksBothDrives) {
     setRole(cardUUID, "Studio", DriveRole::working);
     setRole(drive.uuid, "Vault", DriveRole::backup);
-    writeFile(card + "/2025/Acme/clip.mov", "footage");
+    writePlanFile(card + "/2025/Acme/clip.mov", "footage");
     const auto facts = ReadOnlyFile::info(card + "/2025/Acme/clip.mov");
     QDir().mkpath(drive.mount + "/Backups/2025/Acme");
-    Plan backup = plan;
-    backup.source = BackupSource{{"Studio", cardUUID, card}, "Backups", {}};
+    VerifiedCopy::Plan backup = plan;
+    backup.source = VerifiedCopy::BackupSource{{"Studio", cardUUID, card}, "Backups", {}};
     backup.target.name = "Vault";
-    backup.items = {Item{.source = "2025/Acme/clip.mov", .name = "clip.mov", .size = facts->size, .mtimeNs = facts->mtimeNs,
+    backup.items = {VerifiedCopy::Item{.source = "2025/Acme/clip.mov", .name = "clip.mov", .size = facts->size, .mtimeNs = facts->mtimeNs,
                          .folder = "Backups/2025/Acme"}};
     backup.bytes = facts->size;
     const WorkContext work;
 
-    Plan outside = backup;
+    VerifiedCopy::Plan outside = backup;
     outside.items[0].folder = "Elsewhere";
     EXPECT_EQ(run(outside, true, false, drive.catalog, work).stopped,
               "Studio isn't plugged in as a working drive. Nothing was backed up.");
@@ -255,7 +253,7 @@ TEST_F(CatalogRun, BackupChecksBothDrives) {
               "Studio isn't plugged in as a working drive. Nothing was backed up.");
     setRole(cardUUID, "Studio", DriveRole::working);
 
-    const Report r = run(backup, true, false, drive.catalog, work);
+    const VerifiedCopy::Report r = run(backup, true, false, drive.catalog, work);
     EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
     EXPECT_EQ(CopyBench::sameBytes(card + "/2025/Acme/clip.mov", drive.mount + "/Backups/2025/Acme/clip.mov"), "");
 }

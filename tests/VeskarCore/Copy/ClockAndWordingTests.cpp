@@ -10,8 +10,8 @@ using namespace std::chrono_literals;
 using VerifiedCopy::CopyError;
 
 namespace {
-const CopyClock::Time t0{};
-CopyClock::Time at(double s) { return t0 + std::chrono::duration_cast<CopyClock::Time::duration>(std::chrono::duration<double>(s)); }
+const CopyClock::Time wordingT0{};
+CopyClock::Time at(double s) { return wordingT0 + std::chrono::duration_cast<CopyClock::Time::duration>(std::chrono::duration<double>(s)); }
 }  // namespace
 
 TEST(CopyClock, NeedsFiveSecondsOfSamplesThenRefreshesEveryTwo) {

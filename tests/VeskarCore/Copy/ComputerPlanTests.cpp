@@ -3,12 +3,10 @@
 #include "Common/ByteCount.h"
 #include "VeskarCore/Copy/Plans.h"
 
-using namespace VerifiedCopy;
-
 namespace {
 
-const double kNow = 1'700'000'000.5;  // the planner's "now", seconds since 1970
-const double kOld = kNow - 3600;
+const double kPlanNow = 1'700'000'000.5;  // the planner's "now", seconds since 1970
+const double kPlanOld = kPlanNow - 3600;
 
 struct ComputerPlan : ::testing::Test {
     PlanDrive drive;
@@ -20,25 +18,25 @@ struct ComputerPlan : ::testing::Test {
         if (!drive.skip.isEmpty()) GTEST_SKIP() << drive.skip;
         QDir().mkpath(downloads);
     }
-    Plan plan(const QStringList& names, const QString& to) {
+    VerifiedCopy::Plan plan(const QStringList& names, const QString& to) {
         QStringList paths;
         for (const QString& n : names) paths << downloads + "/" + n;
-        return planFromComputer(paths, downloads, {downloads}, to, drive.uuid, drive.mount, drive.catalog, Date::fromUnix(kNow));
+        return VerifiedCopy::planFromComputer(paths, downloads, {downloads}, to, drive.uuid, drive.mount, drive.catalog, Date::fromUnix(kPlanNow));
     }
-    static QStringList names(const std::vector<Item>& items) { return column(items, &Item::name); }
+    static QStringList names(const std::vector<VerifiedCopy::Item>& items) { return column(items, &VerifiedCopy::Item::name); }
 };
 
 }  // namespace
 
 TEST_F(ComputerPlan, PlansPlainFilesIntoTheAssetsFolder) {
-    writeFile(downloads + "/brief.pdf", "12345", kOld);
-    writeFile(downloads + "/logo.png", "abc", kOld);
-    const Plan p = plan({"brief.pdf", "logo.png"}, assets);
+    writePlanFile(downloads + "/brief.pdf", "12345", kPlanOld);
+    writePlanFile(downloads + "/logo.png", "abc", kPlanOld);
+    const VerifiedCopy::Plan p = plan({"brief.pdf", "logo.png"}, assets);
 
     EXPECT_TRUE(p.problems.empty()) << p.problemTexts().join('|');
     EXPECT_TRUE(p.canCopy());
     ASSERT_EQ(p.items.size(), 2u);
-    const Item& first = p.items[0];
+    const VerifiedCopy::Item& first = p.items[0];
     EXPECT_EQ(first.source, "brief.pdf");
     EXPECT_EQ(first.name, "brief.pdf");
     EXPECT_EQ(first.folder, assets);
@@ -49,28 +47,28 @@ TEST_F(ComputerPlan, PlansPlainFilesIntoTheAssetsFolder) {
     EXPECT_FALSE(first.xmlFor);
     EXPECT_EQ(p.bytes, 8);
     EXPECT_GT(p.free, 0);
-    EXPECT_EQ(p.source, Source(FolderSource{"Downloads", downloads}));
+    EXPECT_EQ(p.source, VerifiedCopy::Source(VerifiedCopy::FolderSource{"Downloads", downloads}));
     EXPECT_EQ(p.sourceUUID(), "");
     EXPECT_EQ(p.sourceMount(), downloads);
-    EXPECT_EQ(p.target, (Drive{"Work", drive.uuid, drive.mount}));
+    EXPECT_EQ(p.target, (VerifiedCopy::Drive{"Work", drive.uuid, drive.mount}));
 }
 
 // Every file that can't go gets its own sentence, in file order; names taken
 // in the folder, or earlier in the plan, are clashes whatever their letter case.
 TEST_F(ComputerPlan, EachBadFileSaysWhyAndTakenNamesClash) {
-    writeFile(downloads + "/ok.jpg", "x", kOld);
-    writeFile(downloads + "/Clip.MOV.CRDownload", "x", kOld);
-    writeFile(downloads + "/.secret", "x", kOld);
-    writeFile(downloads + "/sub/inner.jpg", "x", kOld);
-    writeFile(downloads + "/almost.jpg", "x", kNow - 2.9);
-    writeFile(downloads + "/settled.jpg", "x", kNow - 3);
-    writeFile(downloads + "/future.jpg", "x", kNow + 60);
-    writeFile(downloads + "/Taken.JPG", "x", kOld);
-    writeFile(drive.mount + "/" + assets + "/taken.jpg", "y");
+    writePlanFile(downloads + "/ok.jpg", "x", kPlanOld);
+    writePlanFile(downloads + "/Clip.MOV.CRDownload", "x", kPlanOld);
+    writePlanFile(downloads + "/.secret", "x", kPlanOld);
+    writePlanFile(downloads + "/sub/inner.jpg", "x", kPlanOld);
+    writePlanFile(downloads + "/almost.jpg", "x", kPlanNow - 2.9);
+    writePlanFile(downloads + "/settled.jpg", "x", kPlanNow - 3);
+    writePlanFile(downloads + "/future.jpg", "x", kPlanNow + 60);
+    writePlanFile(downloads + "/Taken.JPG", "x", kPlanOld);
+    writePlanFile(drive.mount + "/" + assets + "/taken.jpg", "y");
     QDir().mkpath(downloads + "/folder.jpg");
     QFile::link(downloads + "/ok.jpg", downloads + "/link.jpg");
 
-    const Plan p = plan({"ok.jpg", "Clip.MOV.CRDownload", ".secret", "sub/inner.jpg", "almost.jpg", "settled.jpg",
+    const VerifiedCopy::Plan p = plan({"ok.jpg", "Clip.MOV.CRDownload", ".secret", "sub/inner.jpg", "almost.jpg", "settled.jpg",
                          "future.jpg", "Taken.JPG", "gone.jpg", "folder.jpg", "link.jpg", "OK.jpg", "./ok.jpg"},
                         assets);
     EXPECT_EQ(p.problemTexts(), (QStringList{
@@ -84,7 +82,7 @@ TEST_F(ComputerPlan, EachBadFileSaysWhyAndTakenNamesClash) {
                               "link.jpg isn't a plain file (or isn't there any more).",
                               "OK.jpg isn't a plain file (or isn't there any more).",
                           }));
-    using K = PlanProblem::Kind;
+    using K = VerifiedCopy::PlanProblem::Kind;
     EXPECT_EQ(problemKinds(p), (std::vector<K>{K::stillDownloading, K::notDirectlyInFolder, K::notDirectlyInFolder,
                                                K::stillBeingWritten, K::stillBeingWritten, K::notAPlainFile,
                                                K::notAPlainFile, K::notAPlainFile, K::notAPlainFile}));
@@ -98,20 +96,20 @@ TEST_F(ComputerPlan, EachBadFileSaysWhyAndTakenNamesClash) {
 TEST_F(ComputerPlan, UnfinishedDownloadExtensions) {
     for (const char* ext : {"crdownload", "download", "part", "partial", "opdownload", "tmp", "TMP", "Part"}) {
         const QString name = QString("file.") + ext;
-        writeFile(downloads + "/" + name, "x", kOld);
+        writePlanFile(downloads + "/" + name, "x", kPlanOld);
         EXPECT_EQ(plan({name}, assets).problemTexts(), QStringList{name + " is still downloading."});
     }
-    writeFile(downloads + "/tmp", "x", kOld);  // no extension at all
+    writePlanFile(downloads + "/tmp", "x", kPlanOld);  // no extension at all
     EXPECT_TRUE(plan({"tmp"}, assets).problems.empty());
 }
 
 TEST_F(ComputerPlan, RefusedSourcesDrivesAndFolders) {
-    writeFile(downloads + "/a.jpg", "x", kOld);
+    writePlanFile(downloads + "/a.jpg", "x", kPlanOld);
     const QString a = downloads + "/a.jpg";
-    const Date now = Date::fromUnix(kNow);
+    const Date now = Date::fromUnix(kPlanNow);
 
     // Not one of the allowed folders: the other checks still run.
-    Plan p = planFromComputer({a}, downloads, {home.path() + "/Documents"}, assets, drive.uuid, drive.mount, drive.catalog, now);
+    VerifiedCopy::Plan p = VerifiedCopy::planFromComputer({a}, downloads, {home.path() + "/Documents"}, assets, drive.uuid, drive.mount, drive.catalog, now);
     EXPECT_EQ(p.problemTexts(), QStringList{"Veskar only copies from your Downloads, Documents or Desktop."});
     EXPECT_EQ(p.items.size(), 1u);
 
@@ -124,12 +122,12 @@ TEST_F(ComputerPlan, RefusedSourcesDrivesAndFolders) {
               QStringList{drive.project + "/assets isn't a project's Assets folder on Work."});
 
     // A drive the catalog doesn't know, and one that isn't mounted where the plan says.
-    p = planFromComputer({a}, downloads, {downloads}, assets, "NOPE", drive.mount, drive.catalog, now);
+    p = VerifiedCopy::planFromComputer({a}, downloads, {downloads}, assets, "NOPE", drive.mount, drive.catalog, now);
     EXPECT_EQ(p.problemTexts(), QStringList{"The drive isn't plugged in as your working drive."});
     EXPECT_EQ(p.target.name, "");
-    p = planFromComputer({a}, downloads, {downloads}, "Elsewhere/Assets", "NOPE", drive.mount, drive.catalog, now);
+    p = VerifiedCopy::planFromComputer({a}, downloads, {downloads}, "Elsewhere/Assets", "NOPE", drive.mount, drive.catalog, now);
     EXPECT_EQ(p.problemTexts().value(1), "Elsewhere/Assets isn't a project's Assets folder on the drive.");
-    p = planFromComputer({a}, downloads, {downloads}, assets, drive.uuid, drive.mount + "/2025", drive.catalog, now);
+    p = VerifiedCopy::planFromComputer({a}, downloads, {downloads}, assets, drive.uuid, drive.mount + "/2025", drive.catalog, now);
     EXPECT_EQ(p.problemTexts().value(0), "Work isn't plugged in as your working drive.");
     EXPECT_EQ(p.free, 0);
 }
@@ -139,8 +137,8 @@ TEST_F(ComputerPlan, SpareSpaceBoundary) {
     const int64_t free = drive.free();
     for (const int64_t extra : {0, 1}) {
         const QString name = QString("big%1.mov").arg(extra);
-        writeFile(downloads + "/" + name, {}, kOld, free - spare + extra);  // sparse: takes no room
-        const Plan p = plan({name}, assets);
+        writePlanFile(downloads + "/" + name, {}, kPlanOld, free - VerifiedCopy::spare + extra);  // sparse: takes no room
+        const VerifiedCopy::Plan p = plan({name}, assets);
         ASSERT_EQ(p.free, free) << "the working volume changed under the test";
         if (extra == 0) {
             EXPECT_TRUE(p.problems.empty()) << p.problemTexts().join('|');

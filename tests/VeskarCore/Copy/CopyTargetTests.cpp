@@ -12,16 +12,15 @@ inline void PrintTo(const Decision& d, std::ostream* os) {
 }
 }  // namespace CopyTarget
 
-using namespace CopyTarget;
-using C = Reason::Case;
+using C = CopyTarget::Reason::Case;
 
 namespace {
 constexpr int64_t GB = 1'000'000'000;
 const FolderTemplate plain = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
 
-Candidate drive(const char* uuid, const char* title, int64_t free, int onDrive = 0,
+CopyTarget::Candidate drive(const char* uuid, const char* title, int64_t free, int onDrive = 0,
                 std::optional<QString> shoot = std::nullopt, FolderTemplate t = plain) {
-    return Candidate{uuid, title, free, onDrive, shoot, t};
+    return CopyTarget::Candidate{uuid, title, free, onDrive, shoot, t};
 }
 }  // namespace
 
@@ -32,45 +31,45 @@ TEST(CopyTarget, RulesInOrder) {
     renamed.source = "learnt";
     struct Case {
         const char* what;
-        std::vector<Candidate> candidates;
+        std::vector<CopyTarget::Candidate> candidates;
         int64_t needs;
         std::optional<QString> picked, lastPick;
-        std::optional<Decision> expected;
+        std::optional<CopyTarget::Decision> expected;
     };
     const std::vector<Case> cases = {
         {"none", {}, GB, {}, {}, std::nullopt},
-        {"only, even when full", {drive("a", "A", 0)}, GB, {}, {}, Decision::use("a", Reason::of(C::only))},
-        {"picked", {drive("a", "A", 10 * GB, 5), drive("b", "B", 10 * GB)}, GB, QString("b"), {}, Decision::use("b", Reason::of(C::picked))},
+        {"only, even when full", {drive("a", "A", 0)}, GB, {}, {}, CopyTarget::Decision::use("a", CopyTarget::Reason::of(C::only))},
+        {"picked", {drive("a", "A", 10 * GB, 5), drive("b", "B", 10 * GB)}, GB, QString("b"), {}, CopyTarget::Decision::use("b", CopyTarget::Reason::of(C::picked))},
         {"picked but unknown falls through", {drive("a", "A", 10 * GB, 5), drive("b", "B", 10 * GB)}, GB, QString("z"), {},
-         Decision::use("a", Reason::footage(5))},
+         CopyTarget::Decision::use("a", CopyTarget::Reason::footage(5))},
         {"footage beats a shoot", {drive("a", "A", 10 * GB, 40, "Shoot"), drive("b", "B", 10 * GB, 41)}, GB, {}, {},
-         Decision::use("b", Reason::footage(41))},
+         CopyTarget::Decision::use("b", CopyTarget::Reason::footage(41))},
         {"tie on footage goes to the shoot", {drive("a", "A", 10 * GB, 40), drive("b", "B", 10 * GB, 40, "Wedding")}, GB, {}, {},
-         Decision::use("b", Reason::shoot("Wedding"))},
+         CopyTarget::Decision::use("b", CopyTarget::Reason::shoot("Wedding"))},
         {"only one with room", {drive("a", "A", GB), drive("b", "B", 5 * GB), drive("c", "C", 0)}, 2 * GB, {}, {},
-         Decision::use("b", Reason::of(C::room))},
+         CopyTarget::Decision::use("b", CopyTarget::Reason::of(C::room))},
         {"room needs a positive need", {drive("a", "A", 0), drive("b", "B", 200'000'000)}, 0, {}, {},
-         Decision::use("b", Reason::of(C::firstByName))},
+         CopyTarget::Decision::use("b", CopyTarget::Reason::of(C::firstByName))},
         {"different layouts: ask, even with a last pick", {drive("a", "A", 10 * GB), drive("b", "B", 10 * GB, 0, {}, other)}, GB, {},
-         QString("b"), Decision::askUser()},
+         QString("b"), CopyTarget::Decision::askUser()},
         {"layouts differing only by source are the same", {drive("a", "A", 10 * GB), drive("b", "B", 10 * GB, 0, {}, renamed)}, GB, {},
-         QString("b"), Decision::use("b", Reason::of(C::lastPick))},
+         QString("b"), CopyTarget::Decision::use("b", CopyTarget::Reason::of(C::lastPick))},
         {"last pick without room is passed over", {drive("a", "A", 10 * GB), drive("b", "B", 10 * GB), drive("c", "C", 0)}, GB, {},
-         QString("c"), Decision::use("a", Reason::of(C::firstByName))},
+         QString("c"), CopyTarget::Decision::use("a", CopyTarget::Reason::of(C::firstByName))},
         {"upper case sorts first", {drive("l", "archive", 10 * GB), drive("u", "Zed", 10 * GB)}, GB, {}, {},
-         Decision::use("u", Reason::of(C::firstByName))},
+         CopyTarget::Decision::use("u", CopyTarget::Reason::of(C::firstByName))},
     };
-    for (const Case& c : cases) EXPECT_EQ(decide(c.candidates, c.needs, c.picked, c.lastPick), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(CopyTarget::decide(c.candidates, c.needs, c.picked, c.lastPick), c.expected) << c.what;
 }
 
 TEST(CopyTarget, ReasonLines) {
-    EXPECT_EQ(because(Reason::footage(1)), "1 of this card's files is already there");
-    EXPECT_EQ(because(Reason::footage(0)), "0 of this card's files are already there");
-    EXPECT_EQ(because(Reason::footage(12)), "12 of this card's files are already there");
-    EXPECT_EQ(because(Reason::shoot("0312 Launch")), "0312 Launch is there");
-    EXPECT_EQ(because(Reason::of(C::room)), "the only one with room");
-    EXPECT_EQ(because(Reason::of(C::lastPick)), "picked last time");
-    for (C c : {C::picked, C::firstByName, C::only}) EXPECT_EQ(because(Reason::of(c)), std::nullopt);
+    EXPECT_EQ(CopyTarget::because(CopyTarget::Reason::footage(1)), "1 of this card's files is already there");
+    EXPECT_EQ(CopyTarget::because(CopyTarget::Reason::footage(0)), "0 of this card's files are already there");
+    EXPECT_EQ(CopyTarget::because(CopyTarget::Reason::footage(12)), "12 of this card's files are already there");
+    EXPECT_EQ(CopyTarget::because(CopyTarget::Reason::shoot("0312 Launch")), "0312 Launch is there");
+    EXPECT_EQ(CopyTarget::because(CopyTarget::Reason::of(C::room)), "the only one with room");
+    EXPECT_EQ(CopyTarget::because(CopyTarget::Reason::of(C::lastPick)), "picked last time");
+    for (C c : {C::picked, C::firstByName, C::only}) EXPECT_EQ(CopyTarget::because(CopyTarget::Reason::of(c)), std::nullopt);
 }
 
 // The card's counted files each drive holds: by fingerprint and size, or
@@ -97,6 +96,6 @@ TEST(CopyTarget, CardFilesAlreadyOnEachDrive) {
     file("CARD", "DCIM/f.mp4", 50, "h5");              // nowhere
     file("D2", "DCIM/f.mp4", 51, std::nullopt);
 
-    EXPECT_EQ(onDrive(catalog, "CARD", {"D1", "D2", "NONE"}), (std::map<QString, int>{{"D1", 3}, {"D2", 0}, {"NONE", 0}}));
-    EXPECT_EQ(onDrive(catalog, "CARD", {}), (std::map<QString, int>{}));
+    EXPECT_EQ(CopyTarget::onDrive(catalog, "CARD", {"D1", "D2", "NONE"}), (std::map<QString, int>{{"D1", 3}, {"D2", 0}, {"NONE", 0}}));
+    EXPECT_EQ(CopyTarget::onDrive(catalog, "CARD", {}), (std::map<QString, int>{}));
 }

@@ -14,9 +14,8 @@
 // with the drive-gone kind and sentence, and every hidden file on the drive
 // once it is mounted again is one the report names.
 
-using namespace VerifiedCopy;
-using Call = Seam::Call;
-using K = CopyError::Kind;
+using Call = VerifiedCopy::Seam::Call;
+using K = VerifiedCopy::CopyError::Kind;
 using Type = TestVolumes::Volume::Type;
 
 namespace {
@@ -53,18 +52,18 @@ bool killDaemon(int daemon, const QString& mount) {
 // Runs one file's copy onto the exFAT drive with `faults` in its way, mounts
 // the drive again, and checks what the report says against what is on it.
 void expectReportedAsGone(CopyBench& b, const DyingPoint& p, TestFaults& faults, bool killed) {
-    const Report r = b.run(faults);
+    const VerifiedCopy::Report r = b.run(faults);
     ASSERT_TRUE(r.stopCause) << p.where;
     EXPECT_EQ(r.stopCause->kind, K::driveGone) << p.where << ": " << r.stopCause->reason.toStdString();
     EXPECT_EQ(r.stopped, "The copy stopped: Work was unplugged.") << p.where;
     if (p.copies) {
-        ASSERT_EQ(r.outcomes[0].result.kind, Result::Case::failed) << p.where;
+        ASSERT_EQ(r.outcomes[0].result.kind, VerifiedCopy::Result::Case::failed) << p.where;
         EXPECT_EQ(r.outcomes[0].result.error->kind, K::driveGone) << p.where;
         const QString reason = r.outcomes[0].result.text;
         EXPECT_TRUE(reason == "Work was unplugged." || reason == "Work stopped responding (unplugged?).")
             << p.where << ": " << reason.toStdString();
     } else {
-        EXPECT_EQ(r.outcomes[0].result.kind, Result::Case::notStarted) << p.where;
+        EXPECT_EQ(r.outcomes[0].result.kind, VerifiedCopy::Result::Case::notStarted) << p.where;
     }
 
     if (killed) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <map>
+#include <numeric>
 #include <set>
 #include <thread>
 #include <condition_variable>
@@ -448,6 +449,76 @@ TEST(VerifiedCopyOverlap, TemporaryFilesMadeAheadOfTheirCopy) {
         }
         EXPECT_EQ(b.temporaries(), QStringList());
         EXPECT_TRUE(r.leftovers.isEmpty());
+        EXPECT_EQ(openOnDrive(b.drive), QStringList());
+    }
+}
+
+// A batch is made durable and read back while the batch before it is still
+// being named, and its files are named after that batch's, in plan order. The
+// batch before failing at its last name stops the copy there: the later batch,
+// read back by then, gets no name at all. A file of the later batch failing
+// its read-back meanwhile fails alone, after every file before it is named.
+TEST(VerifiedCopyOverlap, ABatchIsReadBackWhileTheOneBeforeIsNamed) {
+    struct Case {
+        const char* what;
+        Call call;       // fails for `item` with `error` (0: nothing fails)
+        int item, error;
+        int copied;      // the files before this one are copied, this one fails, the rest stay not started
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"nothing fails", Call::name, 2, 0, 9, ""},
+        {"the batch before fails its last name", Call::name, 2, EACCES, 2, "Permission denied"},
+        {"the later batch fails a read-back", Call::readBack, 4, EIO, 4, "Work stopped responding (unplugged?)."},
+    };
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    for (int i = 0; i < 9; ++i) b.addFile(QString("S%1.JPG").arg(i), 200'000 + i, i + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mutex lock;
+        std::condition_variable cond;
+        bool laterReadBack = false, seenWhileNaming = false;
+        std::vector<int> named;
+        TestFaults f;
+        f.batched = true;
+        f.onCall = [&](Call call, int item) {
+            std::unique_lock l(lock);
+            if (call == Call::readBack && item >= 3 && item < 6) {
+                laterReadBack = true;
+                cond.notify_all();
+            }
+            // The last name of the first batch (items 0 to 2) waits for the second batch's read-back.
+            if (call == Call::name && item == 2) {
+                seenWhileNaming = cond.wait_for(l, std::chrono::seconds(10), [&] { return laterReadBack; });
+            }
+            const int error = call == c.call && item == c.item ? c.error : 0;
+            if (call == Call::name && error == 0) named.push_back(item);
+            return error;
+        };
+        VerifiedCopy::Tuning t;
+        t.batchFiles = 3;
+        const VerifiedCopy::Report r = b.run({}, t, &f);
+        EXPECT_TRUE(seenWhileNaming);
+        std::vector<int> inOrder(static_cast<size_t>(c.copied));
+        std::iota(inOrder.begin(), inOrder.end(), 0);
+        EXPECT_EQ(named, inOrder);
+        for (int i = 0; i < 9; ++i) {
+            SCOPED_TRACE(i);
+            const VerifiedCopy::Outcome& o = r.outcomes[i];
+            if (i < c.copied) {
+                EXPECT_EQ(o.result, VerifiedCopy::Result::copied());
+                EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + o.item.source, b.target(o.item.name)), "");
+                QFile::remove(b.target(o.item.name));
+                continue;
+            }
+            if (i == c.copied) EXPECT_EQ(o.result, VerifiedCopy::Result::failed(c.reason));
+            else EXPECT_EQ(o.result.kind, VerifiedCopy::Result::Case::notStarted);
+            EXPECT_FALSE(QFile::exists(b.target(o.item.name)));
+        }
+        EXPECT_EQ(r.complete(), c.error == 0);
+        EXPECT_EQ(b.temporaries(), QStringList());
+        EXPECT_TRUE(r.leftovers.isEmpty()) << r.leftovers.join(", ").toStdString();
         EXPECT_EQ(openOnDrive(b.drive), QStringList());
     }
 }

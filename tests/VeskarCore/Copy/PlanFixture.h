@@ -61,7 +61,7 @@ struct PlanDrive {
     int64_t free() const { return ReadOnlyFile::volumeInfo(mount).free.value_or(-1); }
 };
 
-inline void writeFile(const QString& path, const QByteArray& bytes, std::optional<double> mtime = std::nullopt,
+inline void writePlanFile(const QString& path, const QByteArray& bytes, std::optional<double> mtime = std::nullopt,
                       int64_t size = 0);
 
 // A card (a private ext4 volume catalogued as the card "A7S") next to the
@@ -90,7 +90,7 @@ struct CardAndDrive : ::testing::Test {
     // A file written on the card and catalogued there; its plan item into the "A7S" folder.
     VerifiedCopy::Item cardFile(const QString& path, const QByteArray& bytes, const std::optional<QString>& hash = std::nullopt,
                                 const std::optional<QString>& reason = std::nullopt) {
-        writeFile(card + "/" + path, bytes);
+        writePlanFile(card + "/" + path, bytes);
         const auto facts = ReadOnlyFile::info(card + "/" + path);
         drive.catalog.upsertFile(FileRecord{.drive = cardUUID, .path = path, .size = facts->size, .mtimeNs = facts->mtimeNs,
                                             .kind = MediaKind::video, .counts = true, .reason = reason, .hash = hash});
@@ -107,7 +107,7 @@ struct CardAndDrive : ::testing::Test {
 
 // Writes a file (folders made as needed), sparse up to `size` when that is
 // larger, and gives it the modification time, in seconds since 1970, when one is given.
-inline void writeFile(const QString& path, const QByteArray& bytes, std::optional<double> mtime, int64_t size) {
+inline void writePlanFile(const QString& path, const QByteArray& bytes, std::optional<double> mtime, int64_t size) {
     QDir().mkpath(path.section('/', 0, -2));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();

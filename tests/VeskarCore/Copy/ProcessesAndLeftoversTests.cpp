@@ -14,13 +14,12 @@
 #error "VESKAR_COPY_HELPER must name the helper program"
 #endif
 
-using namespace VerifiedCopy;
-using K = CopyError::Kind;
+using K = VerifiedCopy::CopyError::Kind;
 using Type = TestVolumes::Volume::Type;
 
 namespace {
 
-constexpr int64_t MiB = 1 << 20;
+constexpr int64_t leftoverMiB = 1 << 20;
 
 const char* nameOf(Type type) { return type == Type::ext4 ? "ext4" : "exFAT"; }
 
@@ -50,7 +49,7 @@ public:
         EXPECT_TRUE(go.open(QIODevice::WriteOnly));
     }
     // Its report, once it ended.
-    Report report() {
+    VerifiedCopy::Report report() {
         if (process_.state() != QProcess::NotRunning) {
             EXPECT_TRUE(process_.waitForFinished(120000));
         }
@@ -59,7 +58,7 @@ public:
             ADD_FAILURE() << "no report from " << tag_.toStdString() << ": " << process_.readAllStandardError().toStdString();
             return {};
         }
-        return Json::parse(lines[0].toStdString()).get<Report>();
+        return Json::parse(lines[0].toStdString()).get<VerifiedCopy::Report>();
     }
     // As a crash would: the process ends at once, without cleaning up.
     void kill() {
@@ -106,11 +105,11 @@ TEST(CopyProcesses, TwoProcessesCopyingOneFileLeaveOneWholeCopy) {
             SCOPED_TRACE(std::string(nameOf(type)) + (laterFinishesFirst ? ", the later one finishes first" : ", in turn"));
             CopyBench b(type, 160);
             if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-            b.addFile("C0001.MP4", 32 * MiB, 7);
+            b.addFile("C0001.MP4", 32 * leftoverMiB, 7);
             QTemporaryDir handshake;
             OtherProcess first("first", handshake.path(), b, "DCIM/C0001.MP4", "write:8388608");
             ASSERT_TRUE(first.paused());
-            Report earlier, later;
+            VerifiedCopy::Report earlier, later;
             if (laterFinishesFirst) {
                 OtherProcess second("second", handshake.path(), b, "DCIM/C0001.MP4", "none");
                 later = second.report();
@@ -127,14 +126,14 @@ TEST(CopyProcesses, TwoProcessesCopyingOneFileLeaveOneWholeCopy) {
             ASSERT_EQ(earlier.outcomes.size(), 1u);
             ASSERT_EQ(later.outcomes.size(), 1u);
             if (type == Type::exfat) {
-                EXPECT_EQ(earlier.outcomes[0].result, Result::copied());
-                EXPECT_EQ(later.outcomes[0].result, Result::failed(busy));
+                EXPECT_EQ(earlier.outcomes[0].result, VerifiedCopy::Result::copied());
+                EXPECT_EQ(later.outcomes[0].result, VerifiedCopy::Result::failed(busy));
             } else if (laterFinishesFirst) {
-                EXPECT_EQ(later.outcomes[0].result, Result::copied());
-                EXPECT_EQ(earlier.outcomes[0].result, Result::failed(appeared));
+                EXPECT_EQ(later.outcomes[0].result, VerifiedCopy::Result::copied());
+                EXPECT_EQ(earlier.outcomes[0].result, VerifiedCopy::Result::failed(appeared));
             } else {
-                EXPECT_EQ(earlier.outcomes[0].result, Result::copied());
-                EXPECT_EQ(later.outcomes[0].result, Result::failed(appeared));
+                EXPECT_EQ(earlier.outcomes[0].result, VerifiedCopy::Result::copied());
+                EXPECT_EQ(later.outcomes[0].result, VerifiedCopy::Result::failed(appeared));
             }
             EXPECT_EQ(CopyBench::sameBytes(b.card + "/DCIM/C0001.MP4", b.target("C0001.MP4")), "");
             EXPECT_EQ(b.temporaries(), QStringList());
@@ -151,7 +150,7 @@ TEST(CopyProcesses, AScanRemovesWhatAKilledRunLeftAndNothingALiveCopyHolds) {
         SCOPED_TRACE(nameOf(type));
         CopyBench b(type, 160);
         if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-        b.addFile("A.MP4", 32 * MiB, 3);
+        b.addFile("A.MP4", 32 * leftoverMiB, 3);
         QTemporaryDir home;
         Catalog catalog(home.path() + "/catalog.sqlite");
         catalog.upsertDrive(DriveRecord{b.plan.target.uuid, "Work", DriveRole::working});
@@ -196,11 +195,11 @@ TEST(CopyProcesses, AHeldHiddenFileIsAnotherCopysAndAnUnheldOneGoes) {
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
-    const Report r = b.run();
+    const VerifiedCopy::Report r = b.run();
     ::close(held);
-    EXPECT_EQ(r.outcomes[0].result, Result::copied());
+    EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
     EXPECT_EQ(r.outcomes[1].result,
-              Result::failed("Another copy is putting a file called B.MP4 into that folder right now."));
+              VerifiedCopy::Result::failed("Another copy is putting a file called B.MP4 into that folder right now."));
     EXPECT_EQ(r.outcomes[1].result.error->kind, K::nameBusy);
     EXPECT_FALSE(QFile::exists(staleA));
     QFile theirs(heldB);
@@ -214,16 +213,16 @@ TEST(CopyProcesses, AHeldHiddenFileIsAnotherCopysAndAnUnheldOneGoes) {
 TEST(CopyProcesses, AFuseDriveWhoseDaemonDiesLeavesNoUnreportedLeftover) {
     CopyBench b(Type::exfat);
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-    b.addFile("A.MP4", 20 * MiB, 1);
+    b.addFile("A.MP4", 20 * leftoverMiB, 1);
     const int daemon = b.driveVolume->fuseDaemon();
     ASSERT_GT(daemon, 0);
     bool killed = false;
-    const Report r = b.run([&](const Progress& p) {
-        if (p.bytesDone > 4 * MiB && !killed) killed = ::kill(daemon, SIGKILL) == 0;
+    const VerifiedCopy::Report r = b.run([&](const VerifiedCopy::Progress& p) {
+        if (p.bytesDone > 4 * leftoverMiB && !killed) killed = ::kill(daemon, SIGKILL) == 0;
         return true;
     });
     ASSERT_TRUE(killed);
-    ASSERT_EQ(r.outcomes[0].result.kind, Result::Case::failed);
+    ASSERT_EQ(r.outcomes[0].result.kind, VerifiedCopy::Result::Case::failed);
     EXPECT_EQ(r.outcomes[0].result.error->kind, K::driveGone);
     EXPECT_EQ(r.stopped, "The copy stopped: Work was unplugged.");
     ASSERT_TRUE(b.driveVolume->remount());
@@ -239,20 +238,20 @@ TEST(CopyProcesses, ACardThatGoesAwayNeverLosesItsFingerprints) {
         SCOPED_TRACE(betweenFiles ? "between files" : "while a file is read");
         CopyBench b(Type::ext4, 96, 96, Type::exfat);
         if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-        b.addFile("A.MP4", 20 * MiB, 1);
-        b.addFile("B.MP4", MiB, 2);
+        b.addFile("A.MP4", 20 * leftoverMiB, 1);
+        b.addFile("B.MP4", leftoverMiB, 2);
         QStringList cleared;
         b.checks.clearHash = [&](const QString&, const QString& path) { cleared << path; };
         const int daemon = b.cardVolume->fuseDaemon();
         ASSERT_GT(daemon, 0);
         bool killed = false;
         TestFaults f;
-        f.onStep = [&](Seam::Step& s) {
-            if (betweenFiles && s.point == Seam::Point::beforeItem && s.item == 1) killed = ::kill(daemon, SIGKILL) == 0;
+        f.onStep = [&](VerifiedCopy::Seam::Step& s) {
+            if (betweenFiles && s.point == VerifiedCopy::Seam::Point::beforeItem && s.item == 1) killed = ::kill(daemon, SIGKILL) == 0;
         };
-        const Report r = b.run(
-            [&](const Progress& p) {
-                if (!betweenFiles && p.bytesDone > 4 * MiB && !killed) killed = ::kill(daemon, SIGKILL) == 0;
+        const VerifiedCopy::Report r = b.run(
+            [&](const VerifiedCopy::Progress& p) {
+                if (!betweenFiles && p.bytesDone > 4 * leftoverMiB && !killed) killed = ::kill(daemon, SIGKILL) == 0;
                 return true;
             },
             {}, &f);
@@ -268,23 +267,23 @@ TEST(CopyProcesses, ACardThatGoesAwayNeverLosesItsFingerprints) {
 // Bytes changed on the device after they were made durable and before they
 // were read back: the read-back sees them, the copy is removed and never named.
 TEST(CopyProcesses, BytesChangedBeforeTheReadBackAreCaught) {
-    for (const int64_t size : {3 * MiB, 20 * MiB}) {  // read back after the write, and piece by piece during it
+    for (const int64_t size : {3 * leftoverMiB, 20 * leftoverMiB}) {  // read back after the write, and piece by piece during it
         SCOPED_TRACE(size);
         CopyBench b;
         if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
         b.addFile("A.MP4", size, 1);
         bool changed = false;
         TestFaults f;
-        f.onStep = [&](Seam::Step& s) {
-            if (s.point != Seam::Point::durable || changed) return;
+        f.onStep = [&](VerifiedCopy::Seam::Step& s) {
+            if (s.point != VerifiedCopy::Seam::Point::durable || changed) return;
             const char x = 'x';
             changed = ::pwrite(s.fd, &x, 1, 4096) == 1 && ::fsync(s.fd) == 0;
         };
-        Tuning t;
-        t.piece = 8 * MiB;
-        const Report r = b.run({}, t, &f);
+        VerifiedCopy::Tuning t;
+        t.piece = 8 * leftoverMiB;
+        const VerifiedCopy::Report r = b.run({}, t, &f);
         ASSERT_TRUE(changed);
-        EXPECT_EQ(r.outcomes[0].result, Result::failed("The copy of A.MP4 didn't match the card, so Veskar removed it."));
+        EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::failed("The copy of A.MP4 didn't match the card, so Veskar removed it."));
         EXPECT_EQ(r.stopCause->kind, K::mismatch);
         EXPECT_FALSE(QFile::exists(b.target("A.MP4")));
         EXPECT_EQ(b.temporaries(), QStringList());

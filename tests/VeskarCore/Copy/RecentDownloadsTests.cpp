@@ -7,16 +7,14 @@
 #include <algorithm>
 #include <sys/xattr.h>
 
-using namespace SortDownloads;
-
 namespace {
 
-const double kNow = 1'750'000'000.0;  // the listing's "now", seconds since 1970
-const Date now = Date::fromUnix(kNow);
+const double kDownloadsNow = 1'750'000'000.0;  // the listing's "now", seconds since 1970
+const Date now = Date::fromUnix(kDownloadsNow);
 
-QStringList namesOf(const std::vector<Download>& list) {
+QStringList namesOf(const std::vector<SortDownloads::Download>& list) {
     QStringList out;
-    for (const Download& d : list) out << d.name;
+    for (const SortDownloads::Download& d : list) out << d.name;
     return out;
 }
 
@@ -30,7 +28,7 @@ struct RecentDownloads : ::testing::Test {
     QString folder = home.path() + "/Downloads";
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(folder)); }
     QString file(const QString& name, double age = 60, const QByteArray& bytes = "x") {
-        writeFile(folder + "/" + name, bytes, kNow - age);
+        writePlanFile(folder + "/" + name, bytes, kDownloadsNow - age);
         return folder + "/" + name;
     }
 };
@@ -38,37 +36,37 @@ struct RecentDownloads : ::testing::Test {
 }  // namespace
 
 TEST(DownloadKinds, ByExtensionIgnoringCase) {
-    const std::pair<const char*, Kind> cases[] = {
-        {"Track.MP3", Kind::audio},        {"mix.wav", Kind::audio},          {"clip.MoV", Kind::video},
-        {"photo.dng", Kind::template_},    {"look.xmp", Kind::template_},     {"grade.cube", Kind::lut},
-        {"font.woff2", Kind::font},        {"pack.7z", Kind::archive},        {"archive.tar.gz", Kind::other},
-        {"README", Kind::other},           {"/a.b/notes", Kind::other},       {"/x/y/logo.SVG", Kind::image},
-        {"brief.pdf", Kind::other},        {"title.mogrt", Kind::template_},  {".wav", Kind::audio},
+    const std::pair<const char*, SortDownloads::Kind> cases[] = {
+        {"Track.MP3", SortDownloads::Kind::audio},        {"mix.wav", SortDownloads::Kind::audio},          {"clip.MoV", SortDownloads::Kind::video},
+        {"photo.dng", SortDownloads::Kind::template_},    {"look.xmp", SortDownloads::Kind::template_},     {"grade.cube", SortDownloads::Kind::lut},
+        {"font.woff2", SortDownloads::Kind::font},        {"pack.7z", SortDownloads::Kind::archive},        {"archive.tar.gz", SortDownloads::Kind::other},
+        {"README", SortDownloads::Kind::other},           {"/a.b/notes", SortDownloads::Kind::other},       {"/x/y/logo.SVG", SortDownloads::Kind::image},
+        {"brief.pdf", SortDownloads::Kind::other},        {"title.mogrt", SortDownloads::Kind::template_},  {".wav", SortDownloads::Kind::audio},
     };
-    for (const auto& [name, expected] : cases) EXPECT_EQ(kind(name), expected) << name;
-    EXPECT_EQ(kindByExtension().size(), 48);
-    EXPECT_EQ(rawValue(Kind::template_), "template");
-    EXPECT_EQ(symbol(Kind::lut), "camera.filters");
-    for (const Source s : allSources) EXPECT_EQ(sourceFrom(id(s)), s);
-    EXPECT_EQ(sourceFrom("downloads"), std::nullopt);
-    EXPECT_TRUE(canBin(Source::downloads));
-    EXPECT_FALSE(canBin(Source::documents));
-    EXPECT_FALSE(canBin(Source::desktop));
+    for (const auto& [name, expected] : cases) EXPECT_EQ(SortDownloads::kind(name), expected) << name;
+    EXPECT_EQ(SortDownloads::kindByExtension().size(), 48);
+    EXPECT_EQ(SortDownloads::rawValue(SortDownloads::Kind::template_), "template");
+    EXPECT_EQ(SortDownloads::symbol(SortDownloads::Kind::lut), "camera.filters");
+    for (const SortDownloads::Source s : SortDownloads::allSources) EXPECT_EQ(SortDownloads::sourceFrom(id(s)), s);
+    EXPECT_EQ(SortDownloads::sourceFrom("downloads"), std::nullopt);
+    EXPECT_TRUE(SortDownloads::canBin(SortDownloads::Source::downloads));
+    EXPECT_FALSE(SortDownloads::canBin(SortDownloads::Source::documents));
+    EXPECT_FALSE(SortDownloads::canBin(SortDownloads::Source::desktop));
 }
 
 TEST(DownloadSites, TableIsUnambiguous) {
-    const auto& rows = siteDomains();
+    const auto& rows = SortDownloads::siteDomains();
     EXPECT_EQ(rows.size(), 18u);
-    EXPECT_EQ(knownSites().size(), 16);
-    for (const SiteDomain& a : rows) {
+    EXPECT_EQ(SortDownloads::knownSites().size(), 16);
+    for (const SortDownloads::SiteDomain& a : rows) {
         EXPECT_EQ(a.domain, a.domain.toLower());
-        for (const SiteDomain& b : rows) {
+        for (const SortDownloads::SiteDomain& b : rows) {
             if (&a == &b) continue;
             EXPECT_NE(a.domain, b.domain);
             EXPECT_FALSE(a.domain.endsWith("." + b.domain)) << a.domain.toStdString() << " under " << b.domain.toStdString();
         }
     }
-    for (const QString& s : audioSites()) EXPECT_TRUE(knownSites().contains(s)) << s.toStdString();
+    for (const QString& s : SortDownloads::audioSites()) EXPECT_TRUE(SortDownloads::knownSites().contains(s)) << s.toStdString();
 }
 
 TEST(DownloadSites, HostsTriedInOrderThenTheFirstHostsName) {
@@ -89,7 +87,7 @@ TEST(DownloadSites, HostsTriedInOrderThenTheFirstHostsName) {
         {{"not a url", "mailto:someone@example.org", "file:///home/a"}, std::nullopt},
         {{}, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(site(c.whereFrom), c.site) << c.whereFrom.join(" ").toStdString();
+    for (const Case& c : cases) EXPECT_EQ(SortDownloads::site(c.whereFrom), c.site) << c.whereFrom.join(" ").toStdString();
 }
 
 TEST_F(RecentDownloads, UnfinishedCompanionsHideBothNamesUntilRenamed) {
@@ -99,14 +97,14 @@ TEST_F(RecentDownloads, UnfinishedCompanionsHideBothNamesUntilRenamed) {
     file("clip.mp4.part");
     file("notes.part");
     file("notes", 120);
-    EXPECT_EQ(inProgress(folder), (QSet<QString>{"mix.wav", "clip.mp4", "notes"}));
-    EXPECT_TRUE(recent(folder, 14, true, now).empty());
+    EXPECT_EQ(SortDownloads::inProgress(folder), (QSet<QString>{"mix.wav", "clip.mp4", "notes"}));
+    EXPECT_TRUE(SortDownloads::recent(folder, 14, true, now).empty());
 
     ASSERT_TRUE(QFile::remove(folder + "/mix.wav"));
     ASSERT_TRUE(QFile::rename(folder + "/mix.wav.crdownload", folder + "/mix.wav"));
-    EXPECT_EQ(namesOf(recent(folder, 14, true, now)), QStringList{"mix.wav"});
+    EXPECT_EQ(namesOf(SortDownloads::recent(folder, 14, true, now)), QStringList{"mix.wav"});
     ASSERT_TRUE(QFile::remove(folder + "/notes.part"));
-    EXPECT_EQ(namesOf(recent(folder, 14, true, now)), (QStringList{"mix.wav", "notes"}));
+    EXPECT_EQ(namesOf(SortDownloads::recent(folder, 14, true, now)), (QStringList{"mix.wav", "notes"}));
 }
 
 TEST_F(RecentDownloads, OnlyVisibleNonEmptyRegularFilesOfTheLastDays) {
@@ -118,17 +116,17 @@ TEST_F(RecentDownloads, OnlyVisibleNonEmptyRegularFilesOfTheLastDays) {
     QDir().mkpath(folder + "/folder.wav");
     QFile::link(folder + "/edge.wav", folder + "/link.wav");
     file("brief.pdf", 120);
-    EXPECT_EQ(namesOf(recent(folder, 14, false, now)), (QStringList{"future.wav", "edge.wav"}));
-    EXPECT_EQ(namesOf(recent(folder, 14, true, now)), (QStringList{"future.wav", "brief.pdf", "edge.wav"}));
-    EXPECT_EQ(namesOf(recent(folder, 0, true, now)), QStringList{"future.wav"});
-    EXPECT_TRUE(recent(home.path() + "/Missing", 14, true, now).empty());
-    EXPECT_TRUE(inProgress(home.path() + "/Missing").empty());
+    EXPECT_EQ(namesOf(SortDownloads::recent(folder, 14, false, now)), (QStringList{"future.wav", "edge.wav"}));
+    EXPECT_EQ(namesOf(SortDownloads::recent(folder, 14, true, now)), (QStringList{"future.wav", "brief.pdf", "edge.wav"}));
+    EXPECT_EQ(namesOf(SortDownloads::recent(folder, 0, true, now)), QStringList{"future.wav"});
+    EXPECT_TRUE(SortDownloads::recent(home.path() + "/Missing", 14, true, now).empty());
+    EXPECT_TRUE(SortDownloads::inProgress(home.path() + "/Missing").empty());
 
-    const Download pdf = recent(folder, 14, true, now)[1];
+    const SortDownloads::Download pdf = SortDownloads::recent(folder, 14, true, now)[1];
     EXPECT_EQ(pdf.path, folder + "/brief.pdf");
     EXPECT_EQ(pdf.size, 1);
-    EXPECT_EQ(pdf.kind, Kind::other);
-    EXPECT_DOUBLE_EQ(pdf.modified.unixSeconds(), kNow - 120);
+    EXPECT_EQ(pdf.kind, SortDownloads::Kind::other);
+    EXPECT_DOUBLE_EQ(pdf.modified.unixSeconds(), kDownloadsNow - 120);
 }
 
 // Newest first; files of the same time keep the folder's listing order.
@@ -137,7 +135,7 @@ TEST_F(RecentDownloads, NewestFirstTiesInListingOrder) {
     file("new.png", 10);
     QStringList listing = ReadOnlyFile::list(folder);
     listing.removeAll("new.png");
-    EXPECT_EQ(namesOf(recent(folder, 14, false, now)), QStringList{"new.png"} + listing);
+    EXPECT_EQ(namesOf(SortDownloads::recent(folder, 14, false, now)), QStringList{"new.png"} + listing);
 }
 
 TEST_F(RecentDownloads, SiteAndSuggestionFromTheOriginAttributes) {
@@ -151,7 +149,7 @@ TEST_F(RecentDownloads, SiteAndSuggestionFromTheOriginAttributes) {
     setOrigin(file("bare.wav"), "user.xdg.origin.url", "artlist.io/download/3");  // no scheme, so no host
     file("plain.wav");
     std::map<QString, std::pair<std::optional<QString>, bool>> got;
-    for (const Download& d : recent(folder, 14, true, now)) got[d.name] = {d.site, d.suggested};
+    for (const SortDownloads::Download& d : SortDownloads::recent(folder, 14, true, now)) got[d.name] = {d.site, d.suggested};
     const std::map<QString, std::pair<std::optional<QString>, bool>> expected{
         {"song.wav", {"Artlist", true}},   {"video.mp4", {"Artlist", false}}, {"tube.wav", {"YouTube", false}},
         {"pond.wav", {"Pond5", true}},     {"odd.wav", {std::nullopt, false}},

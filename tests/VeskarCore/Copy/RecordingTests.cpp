@@ -4,17 +4,15 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-using namespace VerifiedCopy;
-
 namespace {
-Outcome done(const QString& name, int64_t size, Result r, std::optional<QString> xmlFor = std::nullopt) {
-    Item i;
+VerifiedCopy::Outcome done(const QString& name, int64_t size, VerifiedCopy::Result r, std::optional<QString> xmlFor = std::nullopt) {
+    VerifiedCopy::Item i;
     i.source = "DCIM/" + name;
     i.name = name;
     i.size = size;
     i.folder = "2025/Shoot/Cam";
     i.xmlFor = xmlFor;
-    return Outcome{i, r};
+    return VerifiedCopy::Outcome{i, r};
 }
 }  // namespace
 
@@ -27,12 +25,12 @@ TEST(CopyRecording, CatalogueKnowsTheCopiesTheirFoldersAndTheCardsFingerprints) 
     catalog.upsertDrive(DriveRecord{b.plan.sourceUUID(), "A7S", DriveRole::card});
     catalog.replaceFolders(b.plan.target.uuid, {"2025"});
 
-    const Item clip = b.addFile("C0001.MP4", 3000, 1);
-    Item xml = b.addFile("C0001M01.XML", 200, 2);
+    const VerifiedCopy::Item clip = b.addFile("C0001.MP4", 3000, 1);
+    VerifiedCopy::Item xml = b.addFile("C0001M01.XML", 200, 2);
     b.plan.items.back().xmlFor = clip.source;
-    const Item known = b.addFile("C0002.MP4", 100, 3);
-    const Item changed = b.addFile("C0003.MP4", 100, 4);
-    auto cardRow = [&](const Item& i, std::optional<QString> hash, int64_t mtimeNs) {
+    const VerifiedCopy::Item known = b.addFile("C0002.MP4", 100, 3);
+    const VerifiedCopy::Item changed = b.addFile("C0003.MP4", 100, 4);
+    auto cardRow = [&](const VerifiedCopy::Item& i, std::optional<QString> hash, int64_t mtimeNs) {
         FileRecord r{b.plan.sourceUUID(), i.source, i.size, mtimeNs, MediaKind::video, true};
         r.hash = hash;
         catalog.upsertFile(r);
@@ -42,9 +40,9 @@ TEST(CopyRecording, CatalogueKnowsTheCopiesTheirFoldersAndTheCardsFingerprints) 
     cardRow(changed, std::nullopt, changed.mtimeNs + 1);  // another version of the file
     catalog.refreshCounts(b.plan.sourceUUID());  // as the card's scan leaves it
 
-    const Report r = b.run();
+    const VerifiedCopy::Report r = b.run();
     ASSERT_TRUE(r.complete()) << r.stopped.value_or("");
-    catalogueCopies(r, b.plan.target.uuid, b.drive, catalog, b.plan.sourceUUID());
+    VerifiedCopy::catalogueCopies(r, b.plan.target.uuid, b.drive, catalog, b.plan.sourceUUID());
 
     const auto copy = catalog.file(b.plan.target.uuid, "2025/Shoot/Cam/C0001.MP4");
     ASSERT_TRUE(copy);
@@ -82,7 +80,7 @@ TEST(CopyRecording, ACopyChangedAfterTheRunIsNotRecorded) {
     Catalog catalog(dir.path() + "/catalog.sqlite");
     catalog.upsertDrive(DriveRecord{b.plan.target.uuid, "Work", DriveRole::working});
     b.addFile("A.MP4", 1000, 1);
-    const Report r = b.run();
+    const VerifiedCopy::Report r = b.run();
     ASSERT_TRUE(r.complete());
 
     QFile f(b.target("A.MP4"));
@@ -92,7 +90,7 @@ TEST(CopyRecording, ACopyChangedAfterTheRunIsNotRecorded) {
     const auto now = ReadOnlyFile::info(b.target("A.MP4"));
     catalog.upsertFile(FileRecord{b.plan.target.uuid, "2025/Shoot/Cam/A.MP4", now->size, now->mtimeNs, MediaKind::video, true});
 
-    catalogueCopies(r, b.plan.target.uuid, b.drive, catalog, std::nullopt);
+    VerifiedCopy::catalogueCopies(r, b.plan.target.uuid, b.drive, catalog, std::nullopt);
     const auto row = catalog.file(b.plan.target.uuid, "2025/Shoot/Cam/A.MP4");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->size, now->size);
@@ -105,34 +103,34 @@ TEST(CopyRecording, ACopyChangedAfterTheRunIsNotRecorded) {
 }
 
 TEST(CopyRecording, SummaryLines) {
-    Plan card;
-    card.source = CardSource{{.name = "A7S"}};
+    VerifiedCopy::Plan card;
+    card.source = VerifiedCopy::CardSource{{.name = "A7S"}};
     card.target.name = "Work";
-    Report r;
+    VerifiedCopy::Report r;
     r.stopped = "The copy stopped: Work is full.";
-    r.outcomes = {done("A.JPG", 1'500'000, Result::copied()), done("A.XML", 500'000, Result::copied(), QString("DCIM/A.JPG")),
-                  done("B.MP4", 10, Result::failed("Work is full.")), done("C.MP4", 10, Result::notStarted()),
-                  done("D.MP4", 10, Result::skipped("x"))};
+    r.outcomes = {done("A.JPG", 1'500'000, VerifiedCopy::Result::copied()), done("A.XML", 500'000, VerifiedCopy::Result::copied(), QString("DCIM/A.JPG")),
+                  done("B.MP4", 10, VerifiedCopy::Result::failed("Work is full.")), done("C.MP4", 10, VerifiedCopy::Result::notStarted()),
+                  done("D.MP4", 10, VerifiedCopy::Result::skipped("x"))};
     r.leftovers << "/m/2025/.B.MP4.veskar-copy";
-    EXPECT_EQ(summary(r, card),
+    EXPECT_EQ(VerifiedCopy::summary(r, card),
               (QStringList{"The copy stopped: Work is full.", "Copied and checked: 1 file and 1 XML file (2 MB).",
                            "Not copied (2): B.MP4 — Work is full.; C.MP4",
                            "Left alone, name already in the folder (1): D.MP4",
                            "An unfinished hidden copy may be left on Work (/m/2025/.B.MP4.veskar-copy); Veskar removes it next time.",
                            "Nothing on A7S was changed."}));
 
-    Plan computer = card;
-    computer.source = FolderSource{"Downloads", "/home/u/Downloads"};
-    Report none;
-    for (int i = 0; i < 8; ++i) none.outcomes.push_back(done(QString("F%1").arg(i), 1, Result::notStarted()));
-    QStringList lines = summary(none, computer);
+    VerifiedCopy::Plan computer = card;
+    computer.source = VerifiedCopy::FolderSource{"Downloads", "/home/u/Downloads"};
+    VerifiedCopy::Report none;
+    for (int i = 0; i < 8; ++i) none.outcomes.push_back(done(QString("F%1").arg(i), 1, VerifiedCopy::Result::notStarted()));
+    QStringList lines = VerifiedCopy::summary(none, computer);
     EXPECT_EQ(lines[0], "Nothing was copied.");
     EXPECT_EQ(lines[1], "Not copied (8): F0; F1; F2; F3; F4; F5; F6; F7");
     EXPECT_EQ(lines.last(), "Nothing in Downloads was changed.");
-    for (int i = 8; i < 10; ++i) none.outcomes.push_back(done(QString("F%1").arg(i), 1, Result::notStarted()));
-    EXPECT_EQ(summary(none, computer)[1], "Not copied (10): F0; F1; F2; F3; F4; F5; F6; F7; …");
+    for (int i = 8; i < 10; ++i) none.outcomes.push_back(done(QString("F%1").arg(i), 1, VerifiedCopy::Result::notStarted()));
+    EXPECT_EQ(VerifiedCopy::summary(none, computer)[1], "Not copied (10): F0; F1; F2; F3; F4; F5; F6; F7; …");
 
-    Report two;
-    two.outcomes = {done("A", 1, Result::copied()), done("B", 1, Result::copied())};
+    VerifiedCopy::Report two;
+    two.outcomes = {done("A", 1, VerifiedCopy::Result::copied()), done("B", 1, VerifiedCopy::Result::copied())};
     EXPECT_EQ(summary(two, card)[0], "Copied and checked: 2 files (2 bytes).");
 }

@@ -10,15 +10,14 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-using namespace SortDownloads;
 using Level = FolderTemplate::Level;
 using NewShoot::DateStyle;
 
 namespace {
 
-Date day(int y, int m, int d) { return Date::fromQDateTime(QDateTime(QDate(y, m, d), QTime(0, 0))); }
+Date offeredDay(int y, int m, int d) { return Date::fromQDateTime(QDateTime(QDate(y, m, d), QTime(0, 0))); }
 
-FolderTemplate layout(std::vector<Level> levels, bool dated = true) {
+FolderTemplate offeredLayout(std::vector<Level> levels, bool dated = true) {
     FolderTemplate t = FolderTemplate::presets().front().template_;
     t.levels = std::move(levels);
     t.date = DateStyle::ddmmyy;
@@ -26,11 +25,11 @@ FolderTemplate layout(std::vector<Level> levels, bool dated = true) {
     return t;
 }
 
-const FolderTemplate clientWork = layout({Level::year(), Level::fixed("Client work"), Level::client()});
+const FolderTemplate clientWork = offeredLayout({Level::year(), Level::fixed("Client work"), Level::client()});
 
-QStringList pathsOf(const std::vector<Shoot>& list) {
+QStringList pathsOf(const std::vector<SortDownloads::Shoot>& list) {
     QStringList out;
-    for (const Shoot& s : list) out << s.path;
+    for (const SortDownloads::Shoot& s : list) out << s.path;
     return out;
 }
 
@@ -57,24 +56,24 @@ TEST_F(OfferedShoots, PluggedInWalkFollowsTheLayout) {
     file("2025/CLIENT WORK/Beta/06.03.25 Notes.txt");
     ASSERT_TRUE(QFile::link(mount + "/2025/CLIENT WORK/Acme/01.03.25 Launch",
                             mount + "/2025/CLIENT WORK/Beta/07.03.25 Link"));
-    const std::vector<Shoot> got = shoots(mount, {"2025/Client work/Zed/09.09.25 Catalogued"}, clientWork, {}, DateStyle::ddmmyy);
+    const std::vector<SortDownloads::Shoot> got = SortDownloads::shoots(mount, {"2025/Client work/Zed/09.09.25 Catalogued"}, clientWork, {}, DateStyle::ddmmyy);
     EXPECT_EQ(pathsOf(got), (QStringList{"2025/CLIENT WORK/Acme/01.03.25 Launch", "2024/CLIENT WORK/Gamma/05.05.24 Old"}));
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0].client, "Acme");
     EXPECT_EQ(got[0].name, "01.03.25 Launch");
-    EXPECT_EQ(got[0].date, day(2025, 3, 1));
+    EXPECT_EQ(got[0].date, offeredDay(2025, 3, 1));
     EXPECT_EQ(got[0].worked, std::nullopt);
     EXPECT_EQ(got[0].assets(), "2025/CLIENT WORK/Acme/01.03.25 Launch/Assets");
 }
 
 TEST_F(OfferedShoots, ClientsAtTheTopAndNoLevels) {
     folders({"Acme/01.03.25 Launch", "Beta/02.03.25 Demo", ".Trash/03.03.25 Bin"});
-    EXPECT_EQ(pathsOf(shoots(mount, {}, layout({Level::client()}), {}, DateStyle::ddmmyy)),
+    EXPECT_EQ(pathsOf(SortDownloads::shoots(mount, {}, offeredLayout({Level::client()}), {}, DateStyle::ddmmyy)),
               (QStringList{"Beta/02.03.25 Demo", "Acme/01.03.25 Launch"}));
     QTemporaryDir flat;
     QDir().mkpath(flat.path() + "/01.03.25 Launch");
     QDir().mkpath(flat.path() + "/Not a project");
-    EXPECT_EQ(pathsOf(shoots(flat.path(), {}, layout({}), {}, DateStyle::ddmmyy)), QStringList{"01.03.25 Launch"});
+    EXPECT_EQ(pathsOf(SortDownloads::shoots(flat.path(), {}, offeredLayout({}), {}, DateStyle::ddmmyy)), QStringList{"01.03.25 Launch"});
 }
 
 // Unplugged: only catalogued paths at exactly the project depth that the layout describes.
@@ -82,32 +81,32 @@ TEST_F(OfferedShoots, UnpluggedUsesTheCataloguedFolders) {
     const QStringList catalogued{"2025/Client work/Acme/01.03.25 Launch", "2025/Client work/Acme",
                                  "2025/Client work/Acme/01.03.25 Launch/Assets", "2025/Other/Acme/02.03.25 Wrong",
                                  "2025/Client work/Beta/04.03.25 Demo"};
-    const std::vector<Shoot> got = shoots(std::nullopt, catalogued, clientWork, {}, DateStyle::ddmmyy);
+    const std::vector<SortDownloads::Shoot> got = SortDownloads::shoots(std::nullopt, catalogued, clientWork, {}, DateStyle::ddmmyy);
     EXPECT_EQ(pathsOf(got), (QStringList{"2025/Client work/Beta/04.03.25 Demo", "2025/Client work/Acme/01.03.25 Launch"}));
 }
 
 // Most recent first by the later of the name's date and the time last worked on;
 // ties (no date, no time) by path, descending.
 TEST_F(OfferedShoots, OrderByDateAndWorkedThenPath) {
-    const FolderTemplate undated = layout({Level::client()}, false);
+    const FolderTemplate undated = offeredLayout({Level::client()}, false);
     const QStringList catalogued{"Acme/Alpha", "Acme/Zulu", "Acme/Mike"};
-    EXPECT_EQ(pathsOf(shoots(std::nullopt, catalogued, undated, {}, DateStyle::ddmmyy)),
+    EXPECT_EQ(pathsOf(SortDownloads::shoots(std::nullopt, catalogued, undated, {}, DateStyle::ddmmyy)),
               (QStringList{"Acme/Zulu", "Acme/Mike", "Acme/Alpha"}));
-    const std::map<QString, Date> worked{{"Acme/Alpha", day(2025, 1, 1)}};
-    EXPECT_EQ(pathsOf(shoots(std::nullopt, catalogued, undated, worked, DateStyle::ddmmyy)).first(), "Acme/Alpha");
+    const std::map<QString, Date> worked{{"Acme/Alpha", offeredDay(2025, 1, 1)}};
+    EXPECT_EQ(pathsOf(SortDownloads::shoots(std::nullopt, catalogued, undated, worked, DateStyle::ddmmyy)).first(), "Acme/Alpha");
 
-    const FolderTemplate dated = layout({Level::client()});
+    const FolderTemplate dated = offeredLayout({Level::client()});
     const QStringList projects{"Acme/10.06.25 Later", "Acme/01.06.25 Earlier"};
     // Worked on before the later date: the date decides; after it: the work does.
-    EXPECT_EQ(pathsOf(shoots(std::nullopt, projects, dated, {{"Acme/01.06.25 Earlier", day(2025, 6, 5)}}, DateStyle::ddmmyy)),
+    EXPECT_EQ(pathsOf(SortDownloads::shoots(std::nullopt, projects, dated, {{"Acme/01.06.25 Earlier", offeredDay(2025, 6, 5)}}, DateStyle::ddmmyy)),
               projects);
-    const std::vector<Shoot> got =
-        shoots(std::nullopt, projects, dated, {{"Acme/01.06.25 Earlier", day(2025, 6, 11)}}, DateStyle::ddmmyy);
+    const std::vector<SortDownloads::Shoot> got =
+        SortDownloads::shoots(std::nullopt, projects, dated, {{"Acme/01.06.25 Earlier", offeredDay(2025, 6, 11)}}, DateStyle::ddmmyy);
     EXPECT_EQ(pathsOf(got), (QStringList{"Acme/01.06.25 Earlier", "Acme/10.06.25 Later"}));
-    EXPECT_EQ(got[0].worked, day(2025, 6, 11));
-    EXPECT_EQ(got[0].recent(), day(2025, 6, 11));
-    EXPECT_EQ(date("2025-06-10 Later", DateStyle::iso), day(2025, 6, 10));
-    EXPECT_EQ(date("Later", DateStyle::iso), std::nullopt);
+    EXPECT_EQ(got[0].worked, offeredDay(2025, 6, 11));
+    EXPECT_EQ(got[0].recent(), offeredDay(2025, 6, 11));
+    EXPECT_EQ(SortDownloads::date("2025-06-10 Later", DateStyle::iso), offeredDay(2025, 6, 10));
+    EXPECT_EQ(SortDownloads::date("Later", DateStyle::iso), std::nullopt);
 }
 
 TEST(ShootHistory, TouchKeepsTheLatestTwoHundredAndReplacesUnreadableValues) {

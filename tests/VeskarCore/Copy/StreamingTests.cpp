@@ -6,39 +6,38 @@
 #include <thread>
 #include <unistd.h>
 
-using namespace VerifiedCopy;
-using K = CopyError::Kind;
-using Seam::Point;
+using K = VerifiedCopy::CopyError::Kind;
+using VerifiedCopy::Seam::Point;
 
 namespace {
-constexpr int64_t MiB = 1 << 20;
+constexpr int64_t streamMiB = 1 << 20;
 }
 
 // Every size boundary of the ring, in each way of running, ends byte for byte
 // on the drive under its own name, with the card's time and a verified fingerprint.
 TEST(VerifiedCopyStream, CopiesEverySizeInEveryModeAndVerifies) {
-    struct Mode { const char* name; Tuning tuning; };
-    Tuning serial;
+    struct Mode { const char* name; VerifiedCopy::Tuning tuning; };
+    VerifiedCopy::Tuning serial;
     serial.serial = true;
-    Tuning pieces;
-    pieces.piece = 8 * MiB;  // durable pieces read back while the rest is written
+    VerifiedCopy::Tuning pieces;
+    pieces.piece = 8 * streamMiB;  // durable pieces read back while the rest is written
     for (const Mode& mode : {Mode{"default", {}}, Mode{"serial", serial}, Mode{"pieces", pieces}}) {
         SCOPED_TRACE(mode.name);
         CopyBench b;
         if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-        const int64_t sizes[] = {0, 1, 8 * MiB, 8 * MiB + 1, 20 * MiB + 3};
+        const int64_t sizes[] = {0, 1, 8 * streamMiB, 8 * streamMiB + 1, 20 * streamMiB + 3};
         for (int i = 0; i < 5; ++i) b.addFile(QString("C%1.MP4").arg(i), sizes[i], i + 1);
         // Each item's durable points: the pieces made durable during the write, then the whole file.
         std::mutex lock;
         std::map<int, std::vector<int64_t>> durable;
         TestFaults faults;
-        faults.onStep = [&](Seam::Step& s) {
+        faults.onStep = [&](VerifiedCopy::Seam::Step& s) {
             std::lock_guard l(lock);
             if (s.point == Point::durable) durable[s.item].push_back(s.offset);
         };
         int64_t lastDone = -1;
         bool monotonic = true;
-        const Report r = b.run([&](const Progress& p) {
+        const VerifiedCopy::Report r = b.run([&](const VerifiedCopy::Progress& p) {
             monotonic = monotonic && p.bytesDone >= lastDone && p.bytesTotal == b.plan.bytes;
             lastDone = p.bytesDone;
             return true;
@@ -47,9 +46,9 @@ TEST(VerifiedCopyStream, CopiesEverySizeInEveryModeAndVerifies) {
         EXPECT_TRUE(r.complete());
         EXPECT_TRUE(monotonic);
         ASSERT_EQ(r.outcomes.size(), 5u);
-        for (const Outcome& o : r.outcomes) {
+        for (const VerifiedCopy::Outcome& o : r.outcomes) {
             const QString copy = b.target(o.item.name);
-            ASSERT_EQ(o.result, Result::copied()) << o.item.name.toStdString() << " " << o.result.text.toStdString();
+            ASSERT_EQ(o.result, VerifiedCopy::Result::copied()) << o.item.name.toStdString() << " " << o.result.text.toStdString();
             EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + o.item.source, copy), "");
             EXPECT_EQ(o.item.hash, Fingerprint::ofFile(copy, std::nullopt));
             const auto facts = ReadOnlyFile::info(copy);
@@ -60,8 +59,8 @@ TEST(VerifiedCopyStream, CopiesEverySizeInEveryModeAndVerifies) {
         // With pieces, a file larger than one is made durable piece by piece while it is written.
         for (int i = 0; i < 5; ++i) {
             std::vector<int64_t> expected{sizes[i]};
-            if (mode.tuning.piece && i == 3) expected = {8 * MiB, sizes[3]};
-            if (mode.tuning.piece && i == 4) expected = {8 * MiB, 16 * MiB, sizes[4]};
+            if (mode.tuning.piece && i == 3) expected = {8 * streamMiB, sizes[3]};
+            if (mode.tuning.piece && i == 4) expected = {8 * streamMiB, 16 * streamMiB, sizes[4]};
             EXPECT_EQ(durable[i], expected) << i;
         }
         EXPECT_EQ(b.temporaries(), QStringList());
@@ -69,7 +68,7 @@ TEST(VerifiedCopyStream, CopiesEverySizeInEveryModeAndVerifies) {
 }
 
 TEST(VerifiedCopyStream, FlippedByteOnTheDriveIsAMismatchAndNeverGetsTheName) {
-    for (int64_t size : {int64_t{5000}, 20 * MiB}) {  // read back after the write, and during it
+    for (int64_t size : {int64_t{5000}, 20 * streamMiB}) {  // read back after the write, and during it
         CopyBench b;
         if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
         b.addFile("A.MP4", 1000, 1);
@@ -77,16 +76,16 @@ TEST(VerifiedCopyStream, FlippedByteOnTheDriveIsAMismatchAndNeverGetsTheName) {
         b.addFile("C.MP4", 1000, 3);
         // The first byte of B, inverted after it was fingerprinted.
         TestFaults f;
-        f.onStep = [](Seam::Step& s) {
+        f.onStep = [](VerifiedCopy::Seam::Step& s) {
             if (s.point == Point::chunk && s.item == 1 && s.offset == 0) s.data[0] = ~s.data[0];
         };
-        Tuning t;
-        t.piece = 8 * MiB;
-        const Report r = b.run({}, t, &f);
+        VerifiedCopy::Tuning t;
+        t.piece = 8 * streamMiB;
+        const VerifiedCopy::Report r = b.run({}, t, &f);
         EXPECT_EQ(r.stopped, "The copy stopped: a copy didn't match the card, so Veskar removed it.");
-        EXPECT_EQ(r.outcomes[0].result, Result::copied());
-        EXPECT_EQ(r.outcomes[1].result, Result::failed("The copy of B.MP4 didn't match the card, so Veskar removed it."));
-        EXPECT_EQ(r.outcomes[2].result.kind, Result::Case::notStarted);
+        EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
+        EXPECT_EQ(r.outcomes[1].result, VerifiedCopy::Result::failed("The copy of B.MP4 didn't match the card, so Veskar removed it."));
+        EXPECT_EQ(r.outcomes[2].result.kind, VerifiedCopy::Result::Case::notStarted);
         EXPECT_FALSE(QFile::exists(b.target("B.MP4")));
         EXPECT_FALSE(QFile::exists(b.target("C.MP4")));  // its copy began, and was removed
         EXPECT_EQ(b.temporaries(), QStringList());
@@ -97,12 +96,12 @@ TEST(VerifiedCopyStream, FlippedByteOnTheDriveIsAMismatchAndNeverGetsTheName) {
 TEST(VerifiedCopyStream, NeverOverwritesANameTakenBeforeOrDuringTheCopy) {
     CopyBench b;
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-    b.addFile("A.MP4", 3 * MiB, 1);
-    b.addFile("B.MP4", 20 * MiB, 2);
+    b.addFile("A.MP4", 3 * streamMiB, 1);
+    b.addFile("B.MP4", 20 * streamMiB, 2);
     // B's name is taken while B streams: the rename must refuse.
     bool planted = false;
-    const Report r = b.run([&](const Progress& p) {
-        if (p.file == 2 && p.bytesDone > 3 * MiB && !planted) {
+    const VerifiedCopy::Report r = b.run([&](const VerifiedCopy::Progress& p) {
+        if (p.file == 2 && p.bytesDone > 3 * streamMiB && !planted) {
             QFile f(b.target("B.MP4"));
             planted = f.open(QIODevice::WriteOnly) && f.write("theirs") == 6;
         }
@@ -110,7 +109,7 @@ TEST(VerifiedCopyStream, NeverOverwritesANameTakenBeforeOrDuringTheCopy) {
     });
     ASSERT_TRUE(planted);
     EXPECT_EQ(r.stopped, "The copy stopped: a file with the same name appeared in the folder. Veskar never overwrites.");
-    EXPECT_EQ(r.outcomes[1].result, Result::failed("A file called B.MP4 appeared in the folder."));
+    EXPECT_EQ(r.outcomes[1].result, VerifiedCopy::Result::failed("A file called B.MP4 appeared in the folder."));
     QFile theirs(b.target("B.MP4"));
     ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
     EXPECT_EQ(theirs.readAll(), "theirs");
@@ -121,25 +120,25 @@ TEST(VerifiedCopyStream, NeverOverwritesANameTakenBeforeOrDuringTheCopy) {
     c.addFile("A.MP4", 10, 1);
     c.addFile("B.MP4", 10, 2);
     TestFaults f;
-    f.onStep = [&](Seam::Step& s) {
+    f.onStep = [&](VerifiedCopy::Seam::Step& s) {
         if (s.point == Point::beforeItem && s.item == 1) QFile(c.target("B.MP4")).open(QIODevice::WriteOnly);
     };
-    const Report r2 = c.run(f);
-    EXPECT_EQ(r2.outcomes[1].result, Result::failed("A file called B.MP4 is already in the folder."));
+    const VerifiedCopy::Report r2 = c.run(f);
+    EXPECT_EQ(r2.outcomes[1].result, VerifiedCopy::Result::failed("A file called B.MP4 is already in the folder."));
     EXPECT_EQ(ReadOnlyFile::info(c.target("B.MP4"))->size, 0);
 }
 
 TEST(VerifiedCopyStream, StoppingPartWayLeavesNoTemporaryFile) {
     CopyBench b;
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-    b.addFile("A.MP4", 2 * MiB, 1);
-    b.addFile("B.MP4", 30 * MiB, 2);
-    b.addFile("C.MP4", 2 * MiB, 3);
-    const Report r = b.run([&](const Progress& p) { return !(p.file == 2 && p.bytesDone > 10 * MiB); });
+    b.addFile("A.MP4", 2 * streamMiB, 1);
+    b.addFile("B.MP4", 30 * streamMiB, 2);
+    b.addFile("C.MP4", 2 * streamMiB, 3);
+    const VerifiedCopy::Report r = b.run([&](const VerifiedCopy::Progress& p) { return !(p.file == 2 && p.bytesDone > 10 * streamMiB); });
     EXPECT_EQ(r.stopped, "You stopped the copy.");
-    EXPECT_EQ(r.outcomes[0].result, Result::copied());
-    EXPECT_EQ(r.outcomes[1].result, Result::failed("You stopped the copy."));
-    EXPECT_EQ(r.outcomes[2].result.kind, Result::Case::notStarted);
+    EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
+    EXPECT_EQ(r.outcomes[1].result, VerifiedCopy::Result::failed("You stopped the copy."));
+    EXPECT_EQ(r.outcomes[2].result.kind, VerifiedCopy::Result::Case::notStarted);
     EXPECT_FALSE(QFile::exists(b.target("B.MP4")));
     EXPECT_EQ(b.temporaries(), QStringList());
     EXPECT_TRUE(r.leftovers.isEmpty());
@@ -148,21 +147,21 @@ TEST(VerifiedCopyStream, StoppingPartWayLeavesNoTemporaryFile) {
     CopyBench c;
     c.addFile("A.MP4", 10, 1);
     c.addFile("B.MP4", 10, 2);
-    const Report r2 = c.run([](const Progress& p) { return p.file < 2; });
+    const VerifiedCopy::Report r2 = c.run([](const VerifiedCopy::Progress& p) { return p.file < 2; });
     EXPECT_EQ(r2.stopped, "You stopped the copy.");
-    EXPECT_EQ(r2.outcomes[0].result, Result::copied());
-    EXPECT_EQ(r2.outcomes[1].result.kind, Result::Case::notStarted);
+    EXPECT_EQ(r2.outcomes[0].result, VerifiedCopy::Result::copied());
+    EXPECT_EQ(r2.outcomes[1].result.kind, VerifiedCopy::Result::Case::notStarted);
 }
 
 TEST(VerifiedCopyStream, AFullDriveStopsWithNothingHalfWrittenLeft) {
     CopyBench b(TestVolumes::Volume::Type::ext4, 16);
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-    b.addFile("A.MP4", 1 * MiB, 1);
-    b.addFile("BIG.MP4", 40 * MiB, 2);
-    const Report r = b.run();
+    b.addFile("A.MP4", 1 * streamMiB, 1);
+    b.addFile("BIG.MP4", 40 * streamMiB, 2);
+    const VerifiedCopy::Report r = b.run();
     EXPECT_EQ(r.stopped, "The copy stopped: Work is full.");
-    EXPECT_EQ(r.outcomes[0].result, Result::copied());
-    EXPECT_EQ(r.outcomes[1].result, Result::failed("Work is full."));
+    EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
+    EXPECT_EQ(r.outcomes[1].result, VerifiedCopy::Result::failed("Work is full."));
     EXPECT_FALSE(QFile::exists(b.target("BIG.MP4")));
     EXPECT_EQ(b.temporaries(), QStringList());
     EXPECT_TRUE(r.leftovers.isEmpty());
@@ -171,17 +170,17 @@ TEST(VerifiedCopyStream, AFullDriveStopsWithNothingHalfWrittenLeft) {
 TEST(VerifiedCopyStream, CardUnpluggedMidCopy) {
     CopyBench b;
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-    b.addFile("A.MP4", 20 * MiB, 1);
-    b.addFile("B.MP4", 1 * MiB, 2);
+    b.addFile("A.MP4", 20 * streamMiB, 1);
+    b.addFile("B.MP4", 1 * streamMiB, 2);
     bool pulled = false;
-    const Report r = b.run([&](const Progress& p) {
+    const VerifiedCopy::Report r = b.run([&](const VerifiedCopy::Progress& p) {
         if (p.file == 1 && p.bytesDone > 0 && !pulled) pulled = shell("umount", {"-l", b.card});
         return true;
     });
     ASSERT_TRUE(pulled);
     // The file already open keeps reading whole; it is proven like any other.
-    EXPECT_EQ(r.outcomes[0].result, Result::copied());
-    EXPECT_EQ(r.outcomes[1].result, Result::failed("The card was unplugged."));
+    EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
+    EXPECT_EQ(r.outcomes[1].result, VerifiedCopy::Result::failed("The card was unplugged."));
     EXPECT_EQ(r.stopped, "The copy stopped: A7S was unplugged.");
     EXPECT_EQ(b.temporaries(), QStringList());
 }
@@ -195,15 +194,15 @@ TEST(VerifiedCopyStream, DriveUnpluggedMidCopyLeavesNothingUnreported) {
         SCOPED_TRACE(type == TestVolumes::Volume::Type::ext4 ? "ext4" : "exFAT");
         CopyBench b(type);
         if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-        b.addFile("A.MP4", 20 * MiB, 1);
+        b.addFile("A.MP4", 20 * streamMiB, 1);
         bool pulled = false;
-        const Report r = b.run([&](const Progress& p) {
+        const VerifiedCopy::Report r = b.run([&](const VerifiedCopy::Progress& p) {
             if (p.bytesDone > 0 && !pulled) pulled = shell("umount", {"-l", b.drive});
             return true;
         });
         ASSERT_TRUE(pulled);
         EXPECT_EQ(r.stopped, "The copy stopped: Work was unplugged.");
-        EXPECT_EQ(r.outcomes[0].result, Result::failed("Work was unplugged."));
+        EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::failed("Work was unplugged."));
         EXPECT_EQ(r.leftovers, QStringList());
         ASSERT_TRUE(b.driveVolume->remount());
         EXPECT_EQ(b.temporaries(), QStringList());
@@ -217,15 +216,15 @@ TEST(VerifiedCopyStream, AVolumeMountedInsideTheTargetIsRefused) {
     b.addFile("A.MP4", 1000, 1);
     std::unique_ptr<TestVolumes::Volume> inner;
     TestFaults f;
-    f.onStep = [&](Seam::Step& s) {
+    f.onStep = [&](VerifiedCopy::Seam::Step& s) {
         if (s.point != Point::beforeItem) return;
         TestVolumes::Volume::Options o;
         o.at = b.drive + "/2025/Shoot/Cam";
         inner = std::make_unique<TestVolumes::Volume>(TestVolumes::Volume::Type::tmpfs, o);
     };
-    const Report r = b.run(f);
+    const VerifiedCopy::Report r = b.run(f);
     if (!inner || !inner->ok()) GTEST_SKIP() << (inner ? inner->skipReason() : QString()).toStdString();
-    EXPECT_EQ(r.outcomes[0].result, Result::failed("2025/Shoot/Cam isn't on Work any more"));
+    EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::failed("2025/Shoot/Cam isn't on Work any more"));
     EXPECT_EQ(r.stopped, "The copy stopped: 2025/Shoot/Cam isn't on Work any more");
     EXPECT_EQ(QDir(inner->mountPoint()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
@@ -233,27 +232,27 @@ TEST(VerifiedCopyStream, AVolumeMountedInsideTheTargetIsRefused) {
 TEST(VerifiedCopyStream, ExfatThroughFuseRenamesWithoutReplacingAndKeepsItsCoarseTime) {
     CopyBench b(TestVolumes::Volume::Type::exfat);
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-    b.addFile("A.MP4", 3 * MiB, 1);
+    b.addFile("A.MP4", 3 * streamMiB, 1);
     b.addFile("B.MP4", 1000, 2);
     b.addFile("C.MP4", 1000, 3);
     // Give the card files times with nanoseconds, which exFAT cannot keep.
-    for (Item& i : b.plan.items) {
+    for (VerifiedCopy::Item& i : b.plan.items) {
         const QByteArray p = QFile::encodeName(b.card + "/" + i.source);
         timespec t[2] = {{1'700'000'001, 123'456'789}, {1'700'000'001, 123'456'789}};
         ASSERT_EQ(::utimensat(AT_FDCWD, p.constData(), t, 0), 0);
         i.mtimeNs = ReadOnlyFile::info(b.card + "/" + i.source)->mtimeNs;
     }
     bool planted = false;
-    const Report r = b.run([&](const Progress& p) {
-        if (p.file == 3 && p.bytesDone > 3 * MiB + 1000 && !planted) {  // while C streams
+    const VerifiedCopy::Report r = b.run([&](const VerifiedCopy::Progress& p) {
+        if (p.file == 3 && p.bytesDone > 3 * streamMiB + 1000 && !planted) {  // while C streams
             QFile f(b.target("C.MP4"));
             planted = f.open(QIODevice::WriteOnly) && f.write("theirs") == 6;
         }
         return true;
     });
     for (int i : {0, 1}) {
-        const Outcome& o = r.outcomes[i];
-        ASSERT_EQ(o.result, Result::copied()) << o.result.text.toStdString();
+        const VerifiedCopy::Outcome& o = r.outcomes[i];
+        ASSERT_EQ(o.result, VerifiedCopy::Result::copied()) << o.result.text.toStdString();
         EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + o.item.source, b.target(o.item.name)), "");
         const auto facts = ReadOnlyFile::info(b.target(o.item.name));
         ASSERT_TRUE(o.writtenMtimeNs);
@@ -261,7 +260,7 @@ TEST(VerifiedCopyStream, ExfatThroughFuseRenamesWithoutReplacingAndKeepsItsCoars
         EXPECT_LE(std::llabs(*o.writtenMtimeNs - o.item.mtimeNs), 2'000'000'000LL);  // close to the card's
     }
     ASSERT_TRUE(planted);
-    EXPECT_EQ(r.outcomes[2].result, Result::failed("A file called C.MP4 appeared in the folder."));
+    EXPECT_EQ(r.outcomes[2].result, VerifiedCopy::Result::failed("A file called C.MP4 appeared in the folder."));
     QFile theirs(b.target("C.MP4"));
     ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
     EXPECT_EQ(theirs.readAll(), "theirs");
@@ -271,7 +270,7 @@ TEST(VerifiedCopyStream, ExfatThroughFuseRenamesWithoutReplacingAndKeepsItsCoars
 // However an item fails, the report keeps what kind of failure it was (with its
 // details) beside the sentence, on the item and as the cause of the stop.
 TEST(VerifiedCopyStream, AFailedItemKeepsItsKindInTheReport) {
-    using Seam::Call;
+    using VerifiedCopy::Seam::Call;
     struct Case {
         const char* what;
         Call call;
@@ -290,15 +289,15 @@ TEST(VerifiedCopyStream, AFailedItemKeepsItsKindInTheReport) {
     CopyBench b;
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
     b.addFile("A.MP4", 1000, 1);
-    b.addFile("B.MP4", 3 * MiB, 2);
+    b.addFile("B.MP4", 3 * streamMiB, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestFaults f;
         f.onCall = [&](Call call, int item) { return call == c.call && item == 1 ? c.error : 0; };
-        const Report r = b.run(f);
-        EXPECT_EQ(r.outcomes[0].result, Result::copied());
+        const VerifiedCopy::Report r = b.run(f);
+        EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
         QFile::remove(b.target("A.MP4"));
-        ASSERT_EQ(r.outcomes[1].result.kind, Result::Case::failed);
+        ASSERT_EQ(r.outcomes[1].result.kind, VerifiedCopy::Result::Case::failed);
         ASSERT_TRUE(r.outcomes[1].result.error);
         EXPECT_EQ(r.outcomes[1].result.error->kind, c.kind);
         EXPECT_EQ(r.outcomes[1].result.text, c.reason);
@@ -310,7 +309,7 @@ TEST(VerifiedCopyStream, AFailedItemKeepsItsKindInTheReport) {
         EXPECT_EQ(b.temporaries(), QStringList());
     }
     // Stopped is a kind of its own, on the item and on the run.
-    const Report r = b.run([](const Progress& p) { return !(p.file == 2 && p.bytesDone > 1000); });
+    const VerifiedCopy::Report r = b.run([](const VerifiedCopy::Progress& p) { return !(p.file == 2 && p.bytesDone > 1000); });
     EXPECT_EQ(r.outcomes[1].result.error->kind, K::stopped);
     EXPECT_EQ(r.stopCause->kind, K::stopped);
     EXPECT_EQ(r.stopped, "You stopped the copy.");
@@ -320,27 +319,27 @@ TEST(VerifiedCopyStream, AFailedItemKeepsItsKindInTheReport) {
 // device, after its pages were seen dropped from memory, or possibly from
 // memory, which the report and the summary then say.
 TEST(VerifiedCopyStream, TheReportSaysHowEachCopyWasReadBack) {
-    using Seam::Call;
+    using VerifiedCopy::Seam::Call;
     struct Case {
         const char* what;
         bool refuseDirect;
         bool failDrop;
         bool pinPages;
-        ReadBackWay way;
+        VerifiedCopy::ReadBackWay way;
         const char* detail;
     };
     const Case cases[] = {
-        {"direct", false, false, false, ReadBackWay::fromDevice, ""},
-        {"dropped", true, false, false, ReadBackWay::afterDropping, ""},
-        {"drop refused", true, true, false, ReadBackWay::maybeFromMemory, "its pages couldn't be dropped from memory (Input/output error)"},
-        {"pages pinned", true, false, true, ReadBackWay::maybeFromMemory, "of its pages stayed in memory"},
+        {"direct", false, false, false, VerifiedCopy::ReadBackWay::fromDevice, ""},
+        {"dropped", true, false, false, VerifiedCopy::ReadBackWay::afterDropping, ""},
+        {"drop refused", true, true, false, VerifiedCopy::ReadBackWay::maybeFromMemory, "its pages couldn't be dropped from memory (Input/output error)"},
+        {"pages pinned", true, false, true, VerifiedCopy::ReadBackWay::maybeFromMemory, "of its pages stayed in memory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CopyBench b;
         if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-        b.addFile("A.MP4", 3 * MiB, 1);
-        b.addFile("B.MP4", 20 * MiB, 2);  // read back piece by piece while it is written
+        b.addFile("A.MP4", 3 * streamMiB, 1);
+        b.addFile("B.MP4", 20 * streamMiB, 2);  // read back piece by piece while it is written
         std::mutex lock;
         std::vector<std::pair<void*, size_t>> pinned;
         TestFaults f;
@@ -349,7 +348,7 @@ TEST(VerifiedCopyStream, TheReportSaysHowEachCopyWasReadBack) {
             if (call == Call::dropPages && c.failDrop) return EIO;
             return 0;
         };
-        f.onStep = [&](Seam::Step& s) {
+        f.onStep = [&](VerifiedCopy::Seam::Step& s) {
             if (!c.pinPages || s.point != Point::durable) return;
             // Another mapping of the file, its pages faulted in, keeps them in memory whatever the copy asks.
             const int fd = ::open(QByteArray("/proc/self/fd/" + QByteArray::number(s.fd)).constData(), O_RDONLY);
@@ -360,20 +359,20 @@ TEST(VerifiedCopyStream, TheReportSaysHowEachCopyWasReadBack) {
             std::lock_guard l(lock);
             pinned.emplace_back(map, static_cast<size_t>(s.offset));
         };
-        Tuning t;
-        t.piece = 8 * MiB;
-        const Report r = b.run({}, t, &f);
+        VerifiedCopy::Tuning t;
+        t.piece = 8 * streamMiB;
+        const VerifiedCopy::Report r = b.run({}, t, &f);
         for (auto [map, length] : pinned) ::munmap(map, length);
         ASSERT_TRUE(r.complete()) << r.stopped.value_or("").toStdString();
-        for (const Outcome& o : r.outcomes) EXPECT_EQ(o.readBack, c.way) << o.item.name.toStdString();
+        for (const VerifiedCopy::Outcome& o : r.outcomes) EXPECT_EQ(o.readBack, c.way) << o.item.name.toStdString();
         const QStringList lines = summary(r, b.plan);
-        if (c.way != ReadBackWay::maybeFromMemory) {
+        if (c.way != VerifiedCopy::ReadBackWay::maybeFromMemory) {
             EXPECT_TRUE(r.notices.empty());
             EXPECT_EQ(lines.filter("memory"), QStringList());
             continue;
         }
         ASSERT_EQ(r.notices.size(), 2u);
-        EXPECT_EQ(r.notices[0].kind, Notice::Kind::readBackFromMemory);
+        EXPECT_EQ(r.notices[0].kind, VerifiedCopy::Notice::Kind::readBackFromMemory);
         EXPECT_EQ(r.notices[0].details.path, "2025/Shoot/Cam/A.MP4");
         EXPECT_TRUE(r.notices[0].sentence.startsWith("A.MP4 may have been checked against memory rather than read back from Work: "))
             << r.notices[0].sentence.toStdString();
@@ -402,16 +401,16 @@ TEST(VerifiedCopyBatch, EachFileIsDurableAndReadBackBeforeItIsNamed) {
     };
     TestFaults f;
     f.batched = true;
-    f.onCall = [&](Seam::Call call, int item) {
-        if (call == Seam::Call::write && (item == 1 || item == 3))
+    f.onCall = [&](VerifiedCopy::Seam::Call call, int item) {
+        if (call == VerifiedCopy::Seam::Call::write && (item == 1 || item == 3))
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        if (call == Seam::Call::write) note(item, "write");
-        if (call == Seam::Call::setTimes) note(item, "time");
-        if (call == Seam::Call::readBack) note(item, "read");
-        if (call == Seam::Call::name) note(item, "name");
+        if (call == VerifiedCopy::Seam::Call::write) note(item, "write");
+        if (call == VerifiedCopy::Seam::Call::setTimes) note(item, "time");
+        if (call == VerifiedCopy::Seam::Call::readBack) note(item, "read");
+        if (call == VerifiedCopy::Seam::Call::name) note(item, "name");
         return 0;
     };
-    f.onStep = [&](Seam::Step& s) {
+    f.onStep = [&](VerifiedCopy::Seam::Step& s) {
         if (s.point == Point::durable) {
             struct stat st {};
             EXPECT_EQ(::fstat(s.fd, &st), 0);
@@ -423,13 +422,13 @@ TEST(VerifiedCopyBatch, EachFileIsDurableAndReadBackBeforeItIsNamed) {
             note(s.item, "verified");
         }
     };
-    Tuning t;
+    VerifiedCopy::Tuning t;
     t.batchFiles = 4;
-    const Report r = b.run({}, t, &f);
+    const VerifiedCopy::Report r = b.run({}, t, &f);
     ASSERT_TRUE(r.complete()) << r.stopped.value_or("").toStdString();
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(r.outcomes[i].result, Result::copied());
+        EXPECT_EQ(r.outcomes[i].result, VerifiedCopy::Result::copied());
         EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + r.outcomes[i].item.source, b.target(r.outcomes[i].item.name)), "");
         // Reads may be split; what matters is the order of the steps.
         std::vector<std::string> steps;
@@ -449,7 +448,7 @@ TEST(VerifiedCopyBatch, EachFileIsDurableAndReadBackBeforeItIsNamed) {
 // names, the ones after it are removed and left not started, and nothing
 // hidden stays behind, on a drive with unnamed temporary files or hidden ones.
 TEST(VerifiedCopyBatch, AFailureInsideABatchStopsAtThatFile) {
-    using Seam::Call;
+    using VerifiedCopy::Seam::Call;
     struct Case {
         const char* what;
         std::optional<Call> call;  // fails for item 2; none: a byte of item 2 changes after it was fingerprinted
@@ -473,21 +472,21 @@ TEST(VerifiedCopyBatch, AFailureInsideABatchStopsAtThatFile) {
             TestFaults f;
             f.batched = true;
             f.onCall = [&](Call call, int item) { return c.call && call == *c.call && item == 2 ? c.error : 0; };
-            f.onStep = [&](Seam::Step& s) {
+            f.onStep = [&](VerifiedCopy::Seam::Step& s) {
                 if (!c.call && s.point == Point::chunk && s.item == 2 && s.offset == 0) s.data[7] = ~s.data[7];
             };
-            const Report r = b.run({}, {}, &f);
+            const VerifiedCopy::Report r = b.run({}, {}, &f);
             ASSERT_TRUE(r.stopped);
             for (int i : {0, 1}) {
-                EXPECT_EQ(r.outcomes[i].result, Result::copied()) << i;
+                EXPECT_EQ(r.outcomes[i].result, VerifiedCopy::Result::copied()) << i;
                 EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + r.outcomes[i].item.source, b.target(r.outcomes[i].item.name)), "");
                 QFile::remove(b.target(r.outcomes[i].item.name));
             }
-            EXPECT_EQ(r.outcomes[2].result.kind, Result::Case::failed);
+            EXPECT_EQ(r.outcomes[2].result.kind, VerifiedCopy::Result::Case::failed);
             EXPECT_EQ(r.outcomes[2].result.text, c.reason);
             for (int i = 2; i < 6; ++i) {
                 if (i > 2) {
-                    EXPECT_EQ(r.outcomes[i].result.kind, Result::Case::notStarted) << i;
+                    EXPECT_EQ(r.outcomes[i].result.kind, VerifiedCopy::Result::Case::notStarted) << i;
                 }
                 EXPECT_FALSE(QFile::exists(b.target(r.outcomes[i].item.name))) << i;
             }
@@ -503,7 +502,7 @@ TEST(VerifiedCopyBatch, AFailureInsideABatchStopsAtThatFile) {
 // When the volume's sync fails, each file is synced on its own, and only a file
 // whose own sync fails fails, as in any batch.
 TEST(VerifiedCopyBatch, ABatchIsMadeDurableByOneVolumeSyncOrFileByFile) {
-    using Seam::Call;
+    using VerifiedCopy::Seam::Call;
     using Type = TestVolumes::Volume::Type;
     struct Case {
         const char* what;
@@ -537,17 +536,17 @@ TEST(VerifiedCopyBatch, ABatchIsMadeDurableByOneVolumeSyncOrFileByFile) {
             }
             return call == Call::sync && item == 4 && c.failOwnSync ? EIO : 0;
         };
-        Tuning t;
+        VerifiedCopy::Tuning t;
         t.batchFiles = 3;
-        const Report r = b.run({}, t, &f);
+        const VerifiedCopy::Report r = b.run({}, t, &f);
         const int failed = c.failOwnSync ? 4 : 6;
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(i);
             if (i < failed) {
-                EXPECT_EQ(r.outcomes[i].result, Result::copied());
+                EXPECT_EQ(r.outcomes[i].result, VerifiedCopy::Result::copied());
                 EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + r.outcomes[i].item.source, b.target(r.outcomes[i].item.name)), "");
             } else {
-                EXPECT_EQ(r.outcomes[i].result.kind, i == failed ? Result::Case::failed : Result::Case::notStarted);
+                EXPECT_EQ(r.outcomes[i].result.kind, i == failed ? VerifiedCopy::Result::Case::failed : VerifiedCopy::Result::Case::notStarted);
                 EXPECT_FALSE(QFile::exists(b.target(r.outcomes[i].item.name)));
             }
         }

@@ -10,8 +10,6 @@
 #include <QTemporaryDir>
 #include <mutex>
 
-using namespace VerifiedCopy;
-
 namespace {
 
 const double kOld = 1'700'000'000.0;
@@ -40,8 +38,8 @@ struct BinOriginals : ::testing::Test {
     QString downloads = home.path() + "/Downloads";
     QString assets = drive.project + "/Assets";
     QString homeBefore = ComputerFolders::home();
-    Plan plan;
-    Report report;
+    VerifiedCopy::Plan plan;
+    VerifiedCopy::Report report;
     RecordingBin recorder;
 
     void SetUp() override {
@@ -55,16 +53,16 @@ struct BinOriginals : ::testing::Test {
     void copy(const std::vector<std::pair<QString, QByteArray>>& files) {
         QStringList paths;
         for (const auto& [name, bytes] : files) {
-            writeFile(downloads + "/" + name, bytes, kOld);
+            writePlanFile(downloads + "/" + name, bytes, kOld);
             paths << downloads + "/" + name;
         }
-        plan = planFromComputer(paths, downloads, {downloads}, assets, drive.uuid, drive.mount, drive.catalog,
+        plan = VerifiedCopy::planFromComputer(paths, downloads, {downloads}, assets, drive.uuid, drive.mount, drive.catalog,
                                 Date::fromUnix(kOld + 3600));
         ASSERT_TRUE(plan.canCopy()) << plan.problemTexts().join('|').toStdString();
         report = run(plan, true, false, drive.catalog, WorkContext());
         ASSERT_EQ(report.copied().size(), files.size());
     }
-    std::vector<Tidy::Outcome> bin(const QString& folder, const Plan& p, bool confirmed = true) {
+    std::vector<Tidy::Outcome> bin(const QString& folder, const VerifiedCopy::Plan& p, bool confirmed = true) {
         return Tidy::binOriginals(report, p, folder, confirmed, drive.catalog, recorder.bin());
     }
     std::vector<Tidy::Outcome> bin() { return bin(downloads, plan); }
@@ -99,25 +97,25 @@ TEST_F(BinOriginals, BatchRefusalsMoveNothing) {
     const QString linked = other.path() + "/Downloads";
     ASSERT_TRUE(QFile::link(downloads, linked));
     const QString missing = home.path() + "/Gone/Downloads";
-    Plan card = plan;
-    card.source = CardSource{Drive{"A7S", "CARD", "/somewhere"}};
+    VerifiedCopy::Plan card = plan;
+    card.source = VerifiedCopy::CardSource{VerifiedCopy::Drive{"A7S", "CARD", "/somewhere"}};
 
     auto from = [&](const QString& folder) {
-        Plan p = plan;
-        p.source = FolderSource{folder.section('/', -1), folder};
+        VerifiedCopy::Plan p = plan;
+        p.source = VerifiedCopy::FolderSource{folder.section('/', -1), folder};
         return p;
     };
     // Another working drive record mounted... where this one is: not the drive the plan copied to.
     drive.catalog.upsertDrive(DriveRecord{.uuid = "OTHER-UUID", .name = "Work", .role = DriveRole::working, .fileSystem = "ext4"});
-    Plan replaced = plan;
+    VerifiedCopy::Plan replaced = plan;
     replaced.target.uuid = "OTHER-UUID";
-    Plan unplugged = plan;
+    VerifiedCopy::Plan unplugged = plan;
     unplugged.target.mount = home.path() + "/NotMounted";
 
     struct Case {
         const char* what;
         QString folder;
-        Plan plan;
+        VerifiedCopy::Plan plan;
         bool confirmed;
         QString reason;
     };
@@ -144,19 +142,19 @@ TEST_F(BinOriginals, EachFileKeepsItsOriginalForItsOwnReason) {
     copy({{"saved.wav", "11111"},   {"replaced.wav", "22222"}, {"deleted.wav", "33333"}, {"copygone.wav", "44444"},
           {"truncated.wav", "55555"}, {"altered.wav", "66666"},  {"refused.wav", "77777"}, {"fine.wav", "88888"}});
     // Saved again: same size, a new time.
-    writeFile(downloads + "/saved.wav", "11111", kOld + 10);
+    writePlanFile(downloads + "/saved.wav", "11111", kOld + 10);
     // Replaced by a new file of the same name, size and time (another inode).
-    writeFile(downloads + "/replaced.new", "22222", kOld);
+    writePlanFile(downloads + "/replaced.new", "22222", kOld);
     ASSERT_EQ(::rename(QFile::encodeName(downloads + "/replaced.new").constData(),
                        QFile::encodeName(downloads + "/replaced.wav").constData()), 0);
     ASSERT_TRUE(QFile::remove(downloads + "/deleted.wav"));
     ASSERT_TRUE(QFile::remove(copyOf("copygone.wav")));
     ASSERT_TRUE(QFile::resize(copyOf("truncated.wav"), 2));
-    writeFile(copyOf("altered.wav"), "6666X");
+    writePlanFile(copyOf("altered.wav"), "6666X");
     recorder.refuse = {"refused.wav"};
 
     // A report that also names files not copied, and items that aren't this copy's.
-    Report r = report;
+    VerifiedCopy::Report r = report;
     VerifiedCopy::Outcome failed = r.outcomes[0];
     failed.result = VerifiedCopy::Result::failed("The drive was full.");
     r.outcomes.insert(r.outcomes.begin() + 1, failed);

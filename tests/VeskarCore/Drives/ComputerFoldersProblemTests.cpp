@@ -10,17 +10,17 @@
 #include <sys/mount.h>
 
 using ComputerFolders::FolderProblem;
-using Kind = ComputerFolders::ProblemKind;
+using FolderProblemKind = ComputerFolders::ProblemKind;
 
 namespace {
 
 // A private home folder for the rules, put back to the old one afterwards.
-struct TestHome {
+struct FoldersTestHome {
     QTemporaryDir dir;
     QString old = ComputerFolders::home();
     QString path = *ComputerFolders::resolved(dir.path());
-    TestHome() { ComputerFolders::setHome(dir.path()); }
-    ~TestHome() { ComputerFolders::setHome(old); }
+    FoldersTestHome() { ComputerFolders::setHome(dir.path()); }
+    ~FoldersTestHome() { ComputerFolders::setHome(old); }
     QString make(const QString& relative) const {
         const QString p = path + "/" + relative;
         EXPECT_TRUE(QDir().mkpath(p)) << p.toStdString();
@@ -44,7 +44,7 @@ std::optional<ComputerFolders::ProblemKind> kindOf(const std::optional<ComputerF
 }  // namespace
 
 TEST(ComputerFolderChoice, FoldersBelowHome) {
-    TestHome home;
+    FoldersTestHome home;
     const QString cloud =
         " Files there can be kept online only, so Veskar couldn't check them. Pick a folder that stays on this computer.";
     const std::vector<ProblemCase> cases{
@@ -53,21 +53,21 @@ TEST(ComputerFolderChoice, FoldersBelowHome) {
         {"Documents/Downloads", std::nullopt},
         {"Boxes/x", std::nullopt},
         {"Downloads/a/b",
-         "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else.", Kind::downloads},
+         "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else.", FolderProblemKind::downloads},
         {"downloads/x",
-         "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else.", Kind::downloads},
+         "Veskar can't work from inside Downloads: Sort downloads tidies that folder. Pick a folder somewhere else.", FolderProblemKind::downloads},
         {"Library/Caches", std::nullopt},  // no system folder of that name here
-        {"APPLICATIONS/x", "That's inside Applications. Pick an ordinary folder.", Kind::systemFolder},
-        {".Trash/old", "That folder is in the Bin.", Kind::bin},
-        {"Documents", "Pick a folder inside Documents, not Documents itself. You can make one in your file manager first.", Kind::standardFolder},
-        {"movies", "Pick a folder inside movies, not movies itself. You can make one in your file manager first.", Kind::standardFolder},
-        {"Movies/.cache/x", "That folder is hidden. Pick one you can see in your file manager.", Kind::hidden},
-        {"Dropbox/x", "That's in Dropbox." + cloud, Kind::cloud},
-        {"Dropbox (Personal)/x", "That's in Dropbox (Personal)." + cloud, Kind::cloud},
-        {"OneDrive - Studio/x", "That's in OneDrive - Studio." + cloud, Kind::cloud},
-        {"Google Drive/x", "That's in Google Drive." + cloud, Kind::cloud},
+        {"APPLICATIONS/x", "That's inside Applications. Pick an ordinary folder.", FolderProblemKind::systemFolder},
+        {".Trash/old", "That folder is in the Bin.", FolderProblemKind::bin},
+        {"Documents", "Pick a folder inside Documents, not Documents itself. You can make one in your file manager first.", FolderProblemKind::standardFolder},
+        {"movies", "Pick a folder inside movies, not movies itself. You can make one in your file manager first.", FolderProblemKind::standardFolder},
+        {"Movies/.cache/x", "That folder is hidden. Pick one you can see in your file manager.", FolderProblemKind::hidden},
+        {"Dropbox/x", "That's in Dropbox." + cloud, FolderProblemKind::cloud},
+        {"Dropbox (Personal)/x", "That's in Dropbox (Personal)." + cloud, FolderProblemKind::cloud},
+        {"OneDrive - Studio/x", "That's in OneDrive - Studio." + cloud, FolderProblemKind::cloud},
+        {"Google Drive/x", "That's in Google Drive." + cloud, FolderProblemKind::cloud},
         {"Pictures/Family.PhotosLibrary/originals",
-         "That's inside Family.PhotosLibrary, an app or library file. Pick an ordinary folder.", Kind::library},
+         "That's inside Family.PhotosLibrary, an app or library file. Pick an ordinary folder.", FolderProblemKind::library},
     };
     for (const auto& c : cases) {
         const auto problem = ComputerFolders::chosenProblem(home.make(c.folder));
@@ -75,11 +75,11 @@ TEST(ComputerFolderChoice, FoldersBelowHome) {
         EXPECT_EQ(kindOf(problem), c.kind) << c.folder.toStdString();
     }
     const QString itself = "Pick a folder inside your home folder, not the home folder itself.";
-    EXPECT_EQ(ComputerFolders::chosenProblem(home.path), (FolderProblem{Kind::homeItself, home.path, itself}));
+    EXPECT_EQ(ComputerFolders::chosenProblem(home.path), (FolderProblem{FolderProblemKind::homeItself, home.path, itself}));
     EXPECT_EQ(sentenceOf(ComputerFolders::chosenProblem(home.path + "/")), itself);
     EXPECT_EQ(ComputerFolders::chosenProblem(home.path + "/Documents/Shoots/../Shoots/"), std::nullopt);
     EXPECT_EQ(ComputerFolders::chosenProblem(home.path + "/Missing"),
-              (FolderProblem{Kind::cantFind, home.path + "/Missing", "Veskar can't find that folder."}));
+              (FolderProblem{FolderProblemKind::cantFind, home.path + "/Missing", "Veskar can't find that folder."}));
     QFile file(home.path + "/notes.txt");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -87,7 +87,7 @@ TEST(ComputerFolderChoice, FoldersBelowHome) {
 }
 
 TEST(ComputerFolderChoice, FoldersOutsideHomeAndOnDrives) {
-    TestHome home;
+    FoldersTestHome home;
     QTemporaryDir elsewhere;  // same disk as the home, outside it
     QTemporaryDir volumes;
     ScopedEnvironment roots("VESKAR_VOLUME_ROOTS", volumes.path().toLocal8Bit().constData());
@@ -97,9 +97,9 @@ TEST(ComputerFolderChoice, FoldersOutsideHomeAndOnDrives) {
         "That folder is on a drive. To work from a drive, plug it in and choose it as your working drive.";
 
     EXPECT_EQ(ComputerFolders::chosenProblem(elsewhere.path()),
-              (FolderProblem{Kind::outsideHome, *ComputerFolders::resolved(elsewhere.path()),
+              (FolderProblem{FolderProblemKind::outsideHome, *ComputerFolders::resolved(elsewhere.path()),
                              "Pick a folder in your home folder on this computer, in Documents or Movies for example."}));
-    EXPECT_EQ(ComputerFolders::chosenProblem(onDrive), (FolderProblem{Kind::onDrive, *ComputerFolders::resolved(onDrive), driveMessage}));
+    EXPECT_EQ(ComputerFolders::chosenProblem(onDrive), (FolderProblem{FolderProblemKind::onDrive, *ComputerFolders::resolved(onDrive), driveMessage}));
     // A link in home is judged by where it leads.
     ASSERT_TRUE(QFile::link(onDrive, home.path + "/Shoots"));
     EXPECT_EQ(sentenceOf(ComputerFolders::chosenProblem(home.path + "/Shoots")), driveMessage);
@@ -112,7 +112,7 @@ TEST(ComputerFolderChoice, FoldersOutsideHomeAndOnDrives) {
 }
 
 TEST(ComputerFolderChoice, AnotherDiskMountedInsideHome) {
-    TestHome home;
+    FoldersTestHome home;
     const QString mountPoint = home.make("Footage");
     if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=1m") != 0) {
         GTEST_SKIP() << "mounting a tmpfs was refused: " << std::strerror(errno);
@@ -121,28 +121,28 @@ TEST(ComputerFolderChoice, AnotherDiskMountedInsideHome) {
     const auto problem = ComputerFolders::chosenProblem(mountPoint + "/Day 1");
     ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
     EXPECT_EQ(sentenceOf(problem), "That folder is on another disk. Pick a folder on this computer's own disk.");
-    EXPECT_EQ(kindOf(problem), Kind::otherDisk);
+    EXPECT_EQ(kindOf(problem), FolderProblemKind::otherDisk);
 }
 
 TEST(ComputerFolderChoice, NewFolderNames) {
-    TestHome home;
+    FoldersTestHome home;
     home.make("Pictures/Wedding");
     const QString hundred(100, u'a');
     const std::vector<ProblemCase> cases{
-        {"   ", "Give your folder a name.", Kind::noName},
-        {"\t", "Give your folder a name.", Kind::noName},
-        {"a/b", "A folder name can't have \"/\" or \":\" in it.", Kind::badCharacters},
-        {"a:b", "A folder name can't have \"/\" or \":\" in it.", Kind::badCharacters},
-        {" .hidden", "A name starting with a dot would be hidden in your file manager.", Kind::dotName},
+        {"   ", "Give your folder a name.", FolderProblemKind::noName},
+        {"\t", "Give your folder a name.", FolderProblemKind::noName},
+        {"a/b", "A folder name can't have \"/\" or \":\" in it.", FolderProblemKind::badCharacters},
+        {"a:b", "A folder name can't have \"/\" or \":\" in it.", FolderProblemKind::badCharacters},
+        {" .hidden", "A name starting with a dot would be hidden in your file manager.", FolderProblemKind::dotName},
         {hundred, std::nullopt},
-        {hundred + "a", "That name is too long.", Kind::tooLong},
+        {hundred + "a", "That name is too long.", FolderProblemKind::tooLong},
         // 100 user-perceived characters, each two code points.
         {QString(100, u'e').replace("e", QString::fromUtf8("e\xCC\x81")), std::nullopt},
-        {" DCIM", "\u201CDCIM\u201D is a camera's or the computer's own folder name. Pick another.", Kind::reservedName},
+        {" DCIM", "\u201CDCIM\u201D is a camera's or the computer's own folder name. Pick another.", FolderProblemKind::reservedName},
         {"private", "\u201Cprivate\u201D is a camera's or the computer's own folder name. Pick another.",
-         Kind::reservedName},
+         FolderProblemKind::reservedName},
         {" Wedding ", "There's already a folder called \u201CWedding\u201D in Pictures. Pick another name.",
-         Kind::nameTaken},
+         FolderProblemKind::nameTaken},
         {"Wedding 2", std::nullopt},
         {"Line\n", std::nullopt},
     };
@@ -191,7 +191,7 @@ TEST(ComputerFolderRecords, PlacesRootsAndPseudoDrives) {
 }
 
 TEST(ComputerFolderRecords, PlaceInWords) {
-    TestHome home;
+    FoldersTestHome home;
     const auto words = [](const QString& path, ComputerFolders::Place place) {
         return ComputerFolders::Root{"X", path, 1, place}.placeWords();
     };

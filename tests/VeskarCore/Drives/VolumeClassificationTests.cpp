@@ -93,7 +93,7 @@ VolumeHardware with(VolumeHardware h, F change) {
 const QString dcim = "DCIM at the top (most stills cameras, phones, GoPro, DJI)";
 const QString sonyXavc = QString::fromUtf8("PRIVATE/M4ROOT at the top (Sony XAVC S: A7S III, A7 IV, FX3, FX30\u2026)");
 
-struct Case {
+struct VolumeCase {
     const char* name;
     VolumeHardware hardware;
     Tree tree;
@@ -112,7 +112,7 @@ TEST(VolumeClassification, EveryReasonAndHintFromFactsAndListings) {
         t.levels = {FolderTemplate::Level::fixed("Jobs"), FolderTemplate::Level::client()};
         return t;
     }();
-    const std::vector<Case> cases = {
+    const std::vector<VolumeCase> cases = {
         {"network", with(reader(), [](auto& h) { h.isNetwork = true; }), Tree{{"DCIM/"}}, VolumeKind::ignored,
          "a network volume"},
         {"system", with(fixedExternal(), [](auto& h) { h.isSystem = true; }), Tree{}, VolumeKind::ignored,
@@ -169,7 +169,7 @@ TEST(VolumeClassification, EveryReasonAndHintFromFactsAndListings) {
         {"fixed disk with nothing", fixedExternal(), Tree{{"Edits/"}}, VolumeKind::drive,
          "no camera folders at the top"},
     };
-    for (const Case& c : cases) {
+    for (const VolumeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const VolumeClassification got =
             VolumeClassifier::classify(c.hardware, c.allowDiskImages, c.layout, c.tree.list(), c.tree.isFolder());

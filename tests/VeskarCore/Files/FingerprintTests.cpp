@@ -7,7 +7,7 @@
 
 namespace {
 
-QString writeFile(const QString& path, const QByteArray& bytes) {
+QString writeFingerprintFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) ADD_FAILURE() << "cannot write " << path.toStdString();
     return path;
@@ -47,7 +47,7 @@ TEST(Fingerprint, FilesMatchTheReferenceToolOnBothSidesOfTheChunk) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = writeFile(dir.filePath(c.name), c.bytes);
+        const QString path = writeFingerprintFile(dir.filePath(c.name), c.bytes);
         const QString expected = xxh128sum(path);
         ASSERT_EQ(expected.size(), 32) << expected.toStdString();
         EXPECT_EQ(Fingerprint::ofFile(path, c.bytes.size()), expected);
@@ -68,7 +68,7 @@ TEST(Fingerprint, KnownTextsKeepLeadingZerosAndHighHalfFirst) {
 
 TEST(Fingerprint, WrongLengthCarriesBothNumbersAndItsText) {
     QTemporaryDir dir;
-    const QString path = writeFile(dir.filePath("short"), QByteArray(99, 'x'));
+    const QString path = writeFingerprintFile(dir.filePath("short"), QByteArray(99, 'x'));
     try {
         Fingerprint::ofFile(path, 100);
         FAIL() << "no error";

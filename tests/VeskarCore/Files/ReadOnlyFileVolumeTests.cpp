@@ -10,7 +10,7 @@ using ReadOnlyFile::VolumeInfo;
 
 namespace {
 
-std::optional<ReadError> errorOf(const QString& path) {
+std::optional<ReadError> volumeErrorOf(const QString& path) {
     try {
         ReadOnlyFile::volumeInfo(path);
     } catch (const ReadError& e) {
@@ -64,18 +64,18 @@ TEST(VolumeInfo, RefusesWhatIsNotTheTopOfAVolumeWithAUUID) {
     const QString inside = TestVolumes::privateFolder(TestVolumes::card);
     ASSERT_TRUE(QDir().mkpath(inside + "/DCIM"));
     const QString dcim = inside + "/DCIM";
-    auto e = errorOf(dcim);
+    auto e = volumeErrorOf(dcim);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->kind(), ReadError::Kind::notAVolume);
     EXPECT_EQ(e->description(), dcim + " is not the top of a drive (expected a mount point such as /media/USER/NAME)");
 
-    e = errorOf(card + "/missing/");
+    e = volumeErrorOf(card + "/missing/");
     ASSERT_TRUE(e);
     EXPECT_EQ(e->kind(), ReadError::Kind::cannotOpen);
     EXPECT_EQ(e->path(), card + "/missing/");
 
     NEED_VOLUME(tmp, TestVolumes::tmpfs);
-    e = errorOf(tmp + "/");
+    e = volumeErrorOf(tmp + "/");
     ASSERT_TRUE(e);
     EXPECT_EQ(e->kind(), ReadError::Kind::noVolumeUUID);
     EXPECT_EQ(e->description(), tmp + "/ has no volume UUID");
@@ -93,9 +93,9 @@ TEST(VolumeInfo, FoldersStandingInForDrivesAnswerFirst) {
         return std::nullopt;
     });
     EXPECT_EQ(ReadOnlyFile::volumeInfo(folder + "/").uuid, "MAC-1");
-    EXPECT_EQ(errorOf(dir.filePath("gone"))->kind(), ReadError::Kind::notAVolume);
-    EXPECT_EQ(errorOf(dir.path())->kind(), ReadError::Kind::notAVolume);  // the hook said no; the volume query answers
+    EXPECT_EQ(volumeErrorOf(dir.filePath("gone"))->kind(), ReadError::Kind::notAVolume);
+    EXPECT_EQ(volumeErrorOf(dir.path())->kind(), ReadError::Kind::notAVolume);  // the hook said no; the volume query answers
     ReadOnlyFile::setFolderVolumeHook({});
     EXPECT_EQ(asked, (std::vector<QString>{folder, dir.filePath("gone"), dir.path()}));
-    EXPECT_EQ(errorOf(folder)->kind(), ReadError::Kind::notAVolume);
+    EXPECT_EQ(volumeErrorOf(folder)->kind(), ReadError::Kind::notAVolume);
 }

@@ -13,8 +13,8 @@ using FolderScan::Result;
 using NewShoot::DateStyle;
 
 namespace {
-const Date kNow = Date::fromQDateTime(QDateTime(QDate(2025, 6, 15), QTime(12, 0)));
-Date day(int y, int m, int d) { return Date::fromQDateTime(QDate(y, m, d).startOfDay()); }
+const Date kScanNow = Date::fromQDateTime(QDateTime(QDate(2025, 6, 15), QTime(12, 0)));
+Date scanDay(int y, int m, int d) { return Date::fromQDateTime(QDate(y, m, d).startOfDay()); }
 
 struct Scan {
     Result result;
@@ -25,7 +25,7 @@ Scan scan(const QString& mount, int maxDepth = 8, std::function<bool()> cancelle
     Scan s;
     WorkContext work;
     work.stopWhen(cancelled);
-    s.result = FolderScan::scan(mount, maxDepth, kNow, [&](const Progress& p) { s.reports.push_back(p); }, work);
+    s.result = FolderScan::scan(mount, maxDepth, kScanNow, [&](const Progress& p) { s.reports.push_back(p); }, work);
     return s;
 }
 
@@ -79,7 +79,7 @@ TEST(FolderScan, LearnsTheClassicLayoutFromADrive) {
     // Walk order: siblings in ascending order.
     EXPECT_EQ(paths(r).first(), "2023/Client work/Acme/2023-02-01 Old one");
     const auto& oldOne = r.shoots.front();
-    EXPECT_EQ(oldOne.date, day(2023, 2, 1));
+    EXPECT_EQ(oldOne.date, scanDay(2023, 2, 1));
     EXPECT_EQ(oldOne.children, (QStringList{"Footage", "Photo", "Project", "Selects"}));
 
     ASSERT_GE(s.reports.size(), 2u);
@@ -120,7 +120,7 @@ TEST(FolderScan, AStopEndsTheWalkAtTheNextFolderWithProgressInOrder) {
     QTemporaryDir drive;
     makeTree(drive.path(), {"A/2025-01-01 One/a.MP4", "B/inner/b.txt", "C/c.txt"});
     WorkLog full;
-    const Result all = FolderScan::scan(drive.path(), 8, kNow, {}, full.work);
+    const Result all = FolderScan::scan(drive.path(), 8, kScanNow, {}, full.work);
     EXPECT_EQ(all.folders, 5);  // the top, A, B, B/inner, C
     EXPECT_TRUE(full.inOrder());
     EXPECT_EQ(full.work.progress().done, 5);
@@ -128,7 +128,7 @@ TEST(FolderScan, AStopEndsTheWalkAtTheNextFolderWithProgressInOrder) {
 
     WorkLog stopped;
     stopped.stopAfter(2);
-    const Result some = FolderScan::scan(drive.path(), 8, kNow, {}, stopped.work);
+    const Result some = FolderScan::scan(drive.path(), 8, kScanNow, {}, stopped.work);
     EXPECT_EQ(some.folders, 2);
     EXPECT_EQ(paths(some), QStringList{"A/2025-01-01 One"});
     EXPECT_TRUE(stopped.inOrder());
@@ -163,7 +163,7 @@ TEST(FolderScan, WhatCountsAsAProjectFolder) {
         return it == r.shoots.end() ? FolderScan::Shoot{} : *it;
     };
     EXPECT_EQ(shootAt("Stuff/05.12.24 DayFirst").style, DateStyle::ddmmyy);
-    EXPECT_EQ(shootAt("Stuff/05.12.24 DayFirst").date, day(2024, 12, 5));
+    EXPECT_EQ(shootAt("Stuff/05.12.24 DayFirst").date, scanDay(2024, 12, 5));
     EXPECT_EQ(shootAt("Stuff/250110 Compact").style, DateStyle::compact);
     EXPECT_TRUE(shootAt("Stuff/250110 Compact").hasName);
     EXPECT_FALSE(shootAt("Stuff/2025-01-08Wedding/2025-01-09").hasName);
@@ -183,7 +183,7 @@ TEST(FolderScan, TwoDigitYearsReadTheOtherWayOnlyWhenMorePlausible) {
     Result r = scan(drive.path()).result;
     ASSERT_EQ(r.shoots.size(), 3u);
     for (const auto& s : r.shoots) EXPECT_EQ(s.style, DateStyle::yymmdd) << s.path.toStdString();
-    EXPECT_EQ(r.shoots[0].date, day(2001, 5, 30));
+    EXPECT_EQ(r.shoots[0].date, scanDay(2001, 5, 30));
 
     QTemporaryDir tie;
     // A reads better year first, B day first (year first it lies in 2031): a tie keeps day first.
@@ -221,9 +221,9 @@ TEST(FolderScan, FindsUndatedProjectsBySharedSubfolders) {
 TEST(FolderScan, LeadingDate) {
     struct Case { const char* name; std::optional<Date> date; };
     const Case cases[] = {
-        {"31.05.25 Wedding", day(2025, 5, 31)},  {"2025-05-31_Shoot", day(2025, 5, 31)},
-        {"250531 Shoot", day(2025, 5, 31)},      {"05.31.25 Shoot", day(2025, 5, 31)},
-        {"31-05-25", day(2025, 5, 31)},          {"2024-05-01Wedding", day(2024, 5, 1)},
+        {"31.05.25 Wedding", scanDay(2025, 5, 31)},  {"2025-05-31_Shoot", scanDay(2025, 5, 31)},
+        {"250531 Shoot", scanDay(2025, 5, 31)},      {"05.31.25 Shoot", scanDay(2025, 5, 31)},
+        {"31-05-25", scanDay(2025, 5, 31)},          {"2024-05-01Wedding", scanDay(2024, 5, 1)},
         {"Shoot 2025-05-31", std::nullopt},      {"2024-04-31 Shoot", std::nullopt},
         {"2025-05", std::nullopt},
     };

@@ -11,8 +11,8 @@ using Role = Folder::Role;
 using NewShoot::DateStyle;
 
 namespace {
-const QString kArrow = QString::fromUtf8(" \u203a ");
-Date noon(int y, int m, int d) { return Date::fromQDateTime(QDateTime(QDate(y, m, d), QTime(12, 0))); }
+const QString kLevelsArrow = QString::fromUtf8(" \u203a ");
+Date levelNoon(int y, int m, int d) { return Date::fromQDateTime(QDateTime(QDate(y, m, d), QTime(12, 0))); }
 FolderTemplate withLevels(std::vector<Level> levels, DateStyle style = DateStyle::ddmmyy) {
     FolderTemplate t = FolderTemplate::classic(style);
     t.levels = std::move(levels);
@@ -25,7 +25,7 @@ TEST(FolderTemplateLevels, LevelQueriesAndPaths) {
     EXPECT_EQ(classic.baseCount(), 2);
     EXPECT_EQ(classic.clientIndex(), 2);
     EXPECT_EQ(classic.base(2025), "2025/Client work");
-    EXPECT_EQ(classic.baseWords(2025), "2025" + kArrow + "Client work");
+    EXPECT_EQ(classic.baseWords(2025), "2025" + kLevelsArrow + "Client work");
     EXPECT_EQ(classic.parent(2025, QString("Acme")), "2025/Client work/Acme");
     EXPECT_EQ(classic.parent(2025, std::nullopt), "2025/Client work/");
     EXPECT_EQ(classic.topFolder(), std::nullopt);
@@ -77,7 +77,7 @@ TEST(FolderTemplateLevels, SeparatorAndProjectFolderNames) {
     t.setBetween("~");
     EXPECT_EQ(t.separator, std::nullopt);
 
-    const Date may31 = noon(2025, 5, 31);
+    const Date may31 = levelNoon(2025, 5, 31);
     EXPECT_EQ(FolderTemplate::classic(DateStyle::ddmmyy).shootFolderName(may31, " Wedding "), "31.05.25 Wedding");
     EXPECT_EQ(FolderTemplate::presets().front().template_.shootFolderName(may31, "Wedding"), "2025-05-31 Wedding");
     FolderTemplate nameFirst = FolderTemplate::classic(DateStyle::iso);

@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using MediaFixtures::writeFile;
 using MediaFixtures::writeJpeg;
 
 namespace {
@@ -83,7 +82,7 @@ TEST(CameraBodies, RealSerials) {
 TEST(CameraBodies, CompanionSerialModelAndSpan) {
     QTemporaryDir dir;
     const QString folder = dir.path();
-    ASSERT_TRUE(writeFile(folder + "/c0001m01.xml",
+    ASSERT_TRUE(MediaFixtures::writeFile(folder + "/c0001m01.xml",
                           companionXml(R"(<Device manufacturer="Sony" modelName="ILME-FX3" serialNo="5512345"/>)",
                                        R"(<Duration value="1500"/><CreationDate value="2024-05-01T12:00:00+09:00"/>)"
                                        R"(<VideoFrame captureFps="50p" formatFps="50p"/>)")));
@@ -128,12 +127,12 @@ TEST(CameraBodies, SerialRulesAndTheirFallbacks) {
     const QString folder = dir.path();
     ASSERT_TRUE(writeJpeg(folder + "/DSC00001.JPG", 600, 400, {{"Exif.Photo.BodySerialNumber", "3344"}}));
     ASSERT_TRUE(writeJpeg(folder + "/DSC00002.JPG", 600, 400, {{"Exif.Photo.BodySerialNumber", "3344"}}));
-    ASSERT_TRUE(writeFile(folder + "/DSC00002M01.XML", companionXml(R"(<Device serialNo="  "/>)", "")));
-    ASSERT_TRUE(writeFile(folder + "/C0003.MP4", "not read"));
+    ASSERT_TRUE(MediaFixtures::writeFile(folder + "/DSC00002M01.XML", companionXml(R"(<Device serialNo="  "/>)", "")));
+    ASSERT_TRUE(MediaFixtures::writeFile(folder + "/C0003.MP4", "not read"));
     QByteArray big = companionXml(R"(<Device modelName="ILCE-7M4" serialNo="777"/>)",
                                   R"(<CreationDate value="2024-05-01T12:00:00Z"/>)");
     big.append(QByteArray(2 * 1024 * 1024, ' '));
-    ASSERT_TRUE(writeFile(folder + "/C0004M01.XML", big));
+    ASSERT_TRUE(MediaFixtures::writeFile(folder + "/C0004M01.XML", big));
     const QStringList names{"DSC00001.JPG", "DSC00002.JPG", "DSC00002M01.XML", "C0003.MP4", "C0004.MP4", "C0004M01.XML"};
 
     // A photo without a companion falls back on its own properties.

@@ -22,8 +22,6 @@
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
 
-using namespace MediaFixtures;
-
 namespace {
 
 const QString kFixtures = QStringLiteral(VESKAR_TEST_FIXTURES "/camera/");
@@ -94,7 +92,7 @@ TEST(CameraFiles, CaptureTimesMakesModelsAndSerialsAsExiftoolReadsThem) {
     for (const Picture& p : kPictures) paths << copy(p.file);
     const QString movie = copy("QuickTime.mov");
     for (const char* zone : kZones) {
-        ScopedZone scoped(zone);
+        MediaFixtures::ScopedZone scoped(zone);
         auto read = exiftool(paths + QStringList{movie});
         for (const Picture& p : kPictures) {
             SCOPED_TRACE(std::string(p.file) + " in " + zone);
@@ -132,7 +130,7 @@ TEST(CameraFiles, ALegacyCanonRawKeepsTheCameraClockInEveryZone) {
     const QString raw = copy("CanonRaw.crw");
     const QString jpeg = copy("Canon.jpg");
     for (const char* zone : kZones) {
-        ScopedZone scoped(zone);
+        MediaFixtures::ScopedZone scoped(zone);
         const auto info = ReadOnlyFile::imageInfo(raw);
         ASSERT_TRUE(info && info->dateOriginal) << zone;
         EXPECT_EQ(*info->dateOriginal, local(2003, 11, 10, 17, 39, 26)) << zone;

@@ -9,7 +9,7 @@
 
 namespace {
 
-Date utc(int y, int mo, int d, int h, int mi, int s) {
+Date namingUtc(int y, int mo, int d, int h, int mi, int s) {
     return Date::fromQDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc()));
 }
 
@@ -83,7 +83,7 @@ TEST(CameraList, MakesModelsAndFolders) {
 }
 
 TEST(DayKeys, FollowTheCurrentZone) {
-    const Date lateEvening = utc(2024, 5, 1, 23, 30, 0);
+    const Date lateEvening = namingUtc(2024, 5, 1, 23, 30, 0);
     {
         MediaFixtures::ScopedZone zone("UTC");
         EXPECT_EQ(Metadata::dayKey(lateEvening), "2024-05-01");
@@ -94,19 +94,19 @@ TEST(DayKeys, FollowTheCurrentZone) {
     }
     {
         MediaFixtures::ScopedZone zone("America/New_York");
-        EXPECT_EQ(Metadata::dayKey(utc(2024, 5, 2, 3, 0, 0)), "2024-05-01");
+        EXPECT_EQ(Metadata::dayKey(namingUtc(2024, 5, 2, 3, 0, 0)), "2024-05-01");
     }
-    EXPECT_EQ(Metadata::dayKey(utc(987, 1, 2, 12, 0, 0), QTimeZone::utc()), "0987-01-02");
+    EXPECT_EQ(Metadata::dayKey(namingUtc(987, 1, 2, 12, 0, 0), QTimeZone::utc()), "0987-01-02");
 }
 
 TEST(CaptureDates, InternetDateTimes) {
     struct Case { const char* text; std::optional<Date> date; };
     const Case cases[] = {
-        {"2024-05-01T10:20:30+02:00", utc(2024, 5, 1, 8, 20, 30)},
-        {"2024-05-01T12:00:00+09:00", utc(2024, 5, 1, 3, 0, 0)},
-        {"2024-05-01T10:20:30Z", utc(2024, 5, 1, 10, 20, 30)},
-        {"2024-05-01T10:20:30.5Z", utc(2024, 5, 1, 10, 20, 30).addingSeconds(0.5)},
-        {"2024-05-01T00:30:00-05:30", utc(2024, 5, 1, 6, 0, 0)},
+        {"2024-05-01T10:20:30+02:00", namingUtc(2024, 5, 1, 8, 20, 30)},
+        {"2024-05-01T12:00:00+09:00", namingUtc(2024, 5, 1, 3, 0, 0)},
+        {"2024-05-01T10:20:30Z", namingUtc(2024, 5, 1, 10, 20, 30)},
+        {"2024-05-01T10:20:30.5Z", namingUtc(2024, 5, 1, 10, 20, 30).addingSeconds(0.5)},
+        {"2024-05-01T00:30:00-05:30", namingUtc(2024, 5, 1, 6, 0, 0)},
         {"2024-05-01T10:20:30", std::nullopt},  // no zone
         {"2024-05-01 10:20:30Z", std::nullopt},
         {"2024-02-30T10:20:30Z", std::nullopt},
@@ -118,10 +118,10 @@ TEST(CaptureDates, InternetDateTimes) {
 
 TEST(CaptureDates, CameraWrittenLocalTimes) {
     MediaFixtures::ScopedZone zone("Asia/Tokyo");
-    EXPECT_EQ(Metadata::parseDJIDigits("20240501123045"), utc(2024, 5, 1, 3, 30, 45));
+    EXPECT_EQ(Metadata::parseDJIDigits("20240501123045"), namingUtc(2024, 5, 1, 3, 30, 45));
     EXPECT_EQ(Metadata::parseDJIDigits("20241301123045"), std::nullopt);
     EXPECT_EQ(Metadata::parseDJIDigits("2024050112304"), std::nullopt);
-    EXPECT_EQ(Metadata::parseExifDate("2024:05:01 10:30:00"), utc(2024, 5, 1, 1, 30, 0));
+    EXPECT_EQ(Metadata::parseExifDate("2024:05:01 10:30:00"), namingUtc(2024, 5, 1, 1, 30, 0));
     EXPECT_EQ(Metadata::parseExifDate("2024:05:01 10:30:00 "), std::nullopt);
     EXPECT_EQ(Metadata::parseExifDate("2024-05-01 10:30:00"), std::nullopt);
 }

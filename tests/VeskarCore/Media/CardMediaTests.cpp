@@ -8,8 +8,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace MediaFixtures;
-
 namespace {
 
 Date at(int seconds) { return Date::fromQDateTime(QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc())).addingSeconds(seconds); }
@@ -31,7 +29,7 @@ Check1Result::Group groupOf(const Check1Result& r, const QString& day = "2024-05
     return g;
 }
 
-QByteArray companion(const QString& serial, const QString& extra = {}) {
+QByteArray cardCompanion(const QString& serial, const QString& extra = {}) {
     return ("<NonRealTimeMeta><Device manufacturer=\"Sony\" modelName=\"ILME-FX3\" serialNo=\"" + serial + "\"/>" +
             extra + "</NonRealTimeMeta>")
         .toUtf8();
@@ -72,11 +70,11 @@ TEST(CardMedia, ChoiceOrderAndKinds) {
 
 TEST(CardMedia, BodiesToldApartBySerialAndSpansFromCompanions) {
     QTemporaryDir card;
-    ASSERT_TRUE(writeFile(card.filePath("CLIP/C0001M01.XML"),
-                          companion("111", R"(<Duration value="250"/><CreationDate value="2024-05-01T10:00:00Z"/>)"
+    ASSERT_TRUE(MediaFixtures::writeFile(card.filePath("CLIP/C0001M01.XML"),
+                          cardCompanion("111", R"(<Duration value="250"/><CreationDate value="2024-05-01T10:00:00Z"/>)"
                                            R"(<VideoFrame captureFps="25.00p"/>)")));
-    ASSERT_TRUE(writeFile(card.filePath("CLIP/C0002M01.XML"), companion("222")));
-    ASSERT_TRUE(writeFile(card.filePath("DJI/DJI_0001M01.XML"), companion("999")));
+    ASSERT_TRUE(MediaFixtures::writeFile(card.filePath("CLIP/C0002M01.XML"), cardCompanion("222")));
+    ASSERT_TRUE(MediaFixtures::writeFile(card.filePath("DJI/DJI_0001M01.XML"), cardCompanion("999")));
     Check1Result r;
     r.files = {file("CLIP/C0001.MP4", 0, "FX3", MediaKind::video), file("CLIP/C0002.MP4", 60, "FX3", MediaKind::video),
                file("DJI/DJI_0001.MP4", 120, "Drone", MediaKind::video),
@@ -103,7 +101,7 @@ TEST(CardMedia, NumberedPhotosShareOneSerialLookUp) {
     const std::map<std::string, std::string> serial{{"Exif.Photo.BodySerialNumber", "7001"}};
     for (const char* name : {"DCIM/DSC00010.JPG", "DCIM/DSC00010.ARW", "DCIM/DSC00011.JPG", "DCIM/DSC00013.JPG",
                              "OTHER/DSC00014.JPG", "DCIM/DSC00015.JPG"}) {
-        ASSERT_TRUE(writeJpeg(card.filePath(name), 600, 400, serial)) << name;
+        ASSERT_TRUE(MediaFixtures::writeJpeg(card.filePath(name), 600, 400, serial)) << name;
     }
     Check1Result r;
     r.files = {file("DCIM/DSC00010.ARW", 0, "A7 IV", MediaKind::photo),

@@ -22,8 +22,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-using namespace MediaFixtures;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -32,18 +30,18 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-Date utc(int y, int mo, int d, int h, int mi, int s) {
+Date hostileUtc(int y, int mo, int d, int h, int mi, int s) {
     return Date::fromQDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc()));
 }
-Date local(int y, int mo, int d, int h, int mi, int s) {
+Date hostileLocal(int y, int mo, int d, int h, int mi, int s) {
     return Date::fromQDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::systemTimeZone()));
 }
 
-const Date kMtime = utc(2030, 3, 3, 3, 3, 3);
+const Date kHostileMtime = hostileUtc(2030, 3, 3, 3, 3, 3);
 
 QByteArray goodMovie(const QTemporaryDir& dir) {
     const QString path = dir.filePath("source.mp4");
-    if (!writeMovie(path, 640, 360, 50, {{"creation_time", "2024-05-01T08:20:30.000000Z"}, {"model", "ILCE-7M4"}})) {
+    if (!MediaFixtures::writeMovie(path, 640, 360, 50, {{"creation_time", "2024-05-01T08:20:30.000000Z"}, {"model", "ILCE-7M4"}})) {
         return {};
     }
     QFile f(path);
@@ -52,8 +50,8 @@ QByteArray goodMovie(const QTemporaryDir& dir) {
 
 // Writes the file and gives it the modification time kMtime.
 bool put(const QString& path, const QByteArray& bytes) {
-    if (!writeFile(path, bytes)) return false;
-    const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(kMtime.unixSeconds()), 0}};
+    if (!MediaFixtures::writeFile(path, bytes)) return false;
+    const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(kHostileMtime.unixSeconds()), 0}};
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
@@ -85,7 +83,7 @@ TEST(HostileFiles, NoneGivesFactsAndNoneStalls) {
     EXPECT_EQ(ReadOnlyFile::openFiles(dir.path()), 0);
 
     // The readers that read them are still of use.
-    ASSERT_TRUE(writeJpeg(dir.filePath("IMG_9999.JPG"), 320, 200, {{"Exif.Image.Model", "ILCE-7M4"}}));
+    ASSERT_TRUE(MediaFixtures::writeJpeg(dir.filePath("IMG_9999.JPG"), 320, 200, {{"Exif.Image.Model", "ILCE-7M4"}}));
     EXPECT_EQ(ReadOnlyFile::imageInfo(dir.filePath("IMG_9999.JPG"))->model, "ILCE-7M4");
 }
 
@@ -95,8 +93,8 @@ TEST(HostileFiles, APictureWithoutAFrameOfItsOwnHasNoSize) {
     const std::map<std::string, std::string> exif{{"Exif.Photo.PixelXDimension", "2147483647"},
                                                   {"Exif.Photo.PixelYDimension", "2147483647"},
                                                   {"Exif.Image.Model", "ILCE-7M4"}};
-    ASSERT_TRUE(writeJpeg(dir.filePath("ZERO.JPG"), 0, 0, exif));
-    ASSERT_TRUE(writeJpeg(dir.filePath("FRAMED.JPG"), 320, 200, exif));
+    ASSERT_TRUE(MediaFixtures::writeJpeg(dir.filePath("ZERO.JPG"), 0, 0, exif));
+    ASSERT_TRUE(MediaFixtures::writeJpeg(dir.filePath("FRAMED.JPG"), 320, 200, exif));
     // The same file with its frame header (marker, length 11 and its 9 bytes) cut out.
     QFile zero(dir.filePath("ZERO.JPG"));
     ASSERT_TRUE(zero.open(QIODevice::ReadOnly));
@@ -104,7 +102,7 @@ TEST(HostileFiles, APictureWithoutAFrameOfItsOwnHasNoSize) {
     const qsizetype frame = frameless.indexOf(QByteArray("\xff\xc0\x00\x0b", 4));
     ASSERT_GT(frame, 0);
     frameless.remove(frame, 13);
-    ASSERT_TRUE(writeFile(dir.filePath("NOFRAME.JPG"), frameless));
+    ASSERT_TRUE(MediaFixtures::writeFile(dir.filePath("NOFRAME.JPG"), frameless));
 
     // Through the real reader process.
     EXPECT_EQ(ReadOnlyFile::imageInfo(dir.filePath("ZERO.JPG")), std::nullopt);
@@ -129,7 +127,7 @@ TEST(HostileFiles, ACardOfThemIsScannedAndTheGoodFilesKeepTheirFacts) {
         ASSERT_TRUE(put(mp + "/" + f.path, f.bytes)) << f.path.toStdString();
         hostile << f.path;
     }
-    ASSERT_TRUE(writeJpeg(mp + "/DCIM/100GOOD/IMG_1000.JPG", 6000, 4000,
+    ASSERT_TRUE(MediaFixtures::writeJpeg(mp + "/DCIM/100GOOD/IMG_1000.JPG", 6000, 4000,
                           {{"Exif.Image.Model", "Canon EOS R5"}, {"Exif.Photo.DateTimeOriginal", "2024:05:01 10:30:00"}}));
     ASSERT_TRUE(put(mp + "/DCIM/100GOOD/C1000.MP4", movie));
     QFile real(VESKAR_TEST_FIXTURES "/camera/Canon.jpg");
@@ -153,13 +151,13 @@ TEST(HostileFiles, ACardOfThemIsScannedAndTheGoodFilesKeepTheirFacts) {
 
     const auto& photo = rows.at("DCIM/100GOOD/IMG_1000.JPG");
     EXPECT_EQ(photo.camera, "Canon EOS R5");
-    EXPECT_EQ(photo.capture, local(2024, 5, 1, 10, 30, 0));
+    EXPECT_EQ(photo.capture, hostileLocal(2024, 5, 1, 10, 30, 0));
     const auto& clip = rows.at("DCIM/100GOOD/C1000.MP4");
     EXPECT_EQ(clip.camera, "A7 IV");
-    EXPECT_EQ(clip.capture, utc(2024, 5, 1, 8, 20, 30));
+    EXPECT_EQ(clip.capture, hostileUtc(2024, 5, 1, 8, 20, 30));
     const auto& camera = rows.at("DCIM/100GOOD/IMG_2000.JPG");
     EXPECT_EQ(camera.camera, "Canon EOS DIGITAL REBEL");
-    EXPECT_EQ(camera.capture, local(2003, 12, 4, 6, 46, 52));
+    EXPECT_EQ(camera.capture, hostileLocal(2003, 12, 4, 6, 46, 52));
 
     // The bad files are all there, those that count still count, and what they
     // would have told is simply missing: the modification time and no camera.
@@ -169,7 +167,7 @@ TEST(HostileFiles, ACardOfThemIsScannedAndTheGoodFilesKeepTheirFacts) {
         if (!row.counts) continue;
         ++read;
         EXPECT_EQ(row.camera, "Unknown camera") << path.toStdString();
-        EXPECT_EQ(row.capture, kMtime) << path.toStdString();
+        EXPECT_EQ(row.capture, kHostileMtime) << path.toStdString();
     }
     EXPECT_GE(read, 12);
 }

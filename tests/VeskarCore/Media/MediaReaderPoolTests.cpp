@@ -14,7 +14,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
+double poolSecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -82,7 +82,7 @@ TEST(MediaReaderPool, ACrashOrAHangCostsOneFileAndTheNextFileIsRead) {
 
     const auto start = Clock::now();
     EXPECT_EQ(ReadOnlyFile::videoInfo(hang, pool), std::nullopt);
-    const double waited = secondsSince(start);
+    const double waited = poolSecondsSince(start);
     EXPECT_GE(waited, 0.9);
     EXPECT_LT(waited, 3.0) << "the time limit is 1 s";
     EXPECT_TRUE(ReadOnlyFile::imageInfo(good, pool));
@@ -98,7 +98,7 @@ TEST(MediaReaderPool, TheTimeLimitStartsWhenTheReaderIsReady) {
     MediaReaderPool pool(fake.program, 1.0, 1);
     const auto start = Clock::now();
     EXPECT_TRUE(ReadOnlyFile::imageInfo(card.add("IMG_0001.JPG"), pool));
-    EXPECT_GE(secondsSince(start), 1.4);
+    EXPECT_GE(poolSecondsSince(start), 1.4);
     EXPECT_EQ(pool.started(), 1);
 }
 
@@ -145,7 +145,7 @@ TEST(MediaReaderPool, AVolumeBeingLetGoIsRefusedAndItsReadStopped) {
     // The eject does not wait for the reader's time limit.
     const auto start = Clock::now();
     EXPECT_TRUE(ReadOnlyFile::letGo(card.dir.path(), 10));
-    EXPECT_LT(secondsSince(start), 1.0);
+    EXPECT_LT(poolSecondsSince(start), 1.0);
     EXPECT_EQ(reading.get(), std::nullopt);
     EXPECT_EQ(log->counts(card.dir.path()), (std::map<QString, int>{{hang, 1}}));
 

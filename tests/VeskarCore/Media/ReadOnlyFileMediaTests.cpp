@@ -8,21 +8,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace MediaFixtures;
-
 namespace {
 
-Date local(int y, int mo, int d, int h, int mi, int s) {
+Date readOnlyLocal(int y, int mo, int d, int h, int mi, int s) {
     return Date::fromQDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::systemTimeZone()));
 }
 
 }  // namespace
 
 TEST(PictureFacts, SizeDateMakeModelAndSerial) {
-    ScopedZone zone("Asia/Tokyo");
+    MediaFixtures::ScopedZone zone("Asia/Tokyo");
     QTemporaryDir dir;
     const QString path = dir.filePath("DSC00001.JPG");
-    ASSERT_TRUE(writeJpeg(path, 6000, 4000,
+    ASSERT_TRUE(MediaFixtures::writeJpeg(path, 6000, 4000,
                           {{"Exif.Image.Make", "  SONY\t"},
                            {"Exif.Image.Model", "ILCE-7M4 "},
                            {"Exif.Image.DateTime", "2020:01:01 00:00:00"},
@@ -32,7 +30,7 @@ TEST(PictureFacts, SizeDateMakeModelAndSerial) {
     ASSERT_TRUE(info);
     EXPECT_EQ(info->width, 6000);
     EXPECT_EQ(info->height, 4000);
-    EXPECT_EQ(info->dateOriginal, local(2024, 5, 1, 10, 30, 0));
+    EXPECT_EQ(info->dateOriginal, readOnlyLocal(2024, 5, 1, 10, 30, 0));
     EXPECT_EQ(info->dateOriginal->unixSeconds(), QDateTime(QDate(2024, 5, 1), QTime(1, 30), QTimeZone::utc()).toSecsSinceEpoch());
     EXPECT_EQ(info->make, "SONY");
     EXPECT_EQ(info->model, "ILCE-7M4");
@@ -49,7 +47,7 @@ TEST(PictureFacts, FallbacksAndBlanks) {
         std::optional<QString> serial;
     };
     const std::vector<Case> cases{
-        {"TIFF date only", {{"Exif.Image.DateTime", "2024:05:01 10:30:00"}}, local(2024, 5, 1, 10, 30, 0)},
+        {"TIFF date only", {{"Exif.Image.DateTime", "2024:05:01 10:30:00"}}, readOnlyLocal(2024, 5, 1, 10, 30, 0)},
         {"EXIF date that does not parse hides the TIFF date",
          {{"Exif.Photo.DateTimeOriginal", "2024:13:01 10:30:00"}, {"Exif.Image.DateTime", "2024:05:01 10:30:00"}}},
         {"blank date", {{"Exif.Photo.DateTimeOriginal", "0000:00:00 00:00:00"}}},
@@ -62,7 +60,7 @@ TEST(PictureFacts, FallbacksAndBlanks) {
     int n = 0;
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString("P%1.JPG").arg(n++));
-        ASSERT_TRUE(writeJpeg(path, 160, 120, c.exif)) << c.what;
+        ASSERT_TRUE(MediaFixtures::writeJpeg(path, 160, 120, c.exif)) << c.what;
         const auto info = ReadOnlyFile::imageInfo(path);
         ASSERT_TRUE(info) << c.what;
         EXPECT_EQ(info->width, 160) << c.what;
@@ -75,14 +73,14 @@ TEST(PictureFacts, FallbacksAndBlanks) {
 
 TEST(PictureFacts, NothingForWhatIsNoPicture) {
     QTemporaryDir dir;
-    ASSERT_TRUE(writeFile(dir.filePath("fake.JPG"), "this is text, not a picture"));
-    ASSERT_TRUE(writeFile(dir.filePath("empty.JPG"), ""));
+    ASSERT_TRUE(MediaFixtures::writeFile(dir.filePath("fake.JPG"), "this is text, not a picture"));
+    ASSERT_TRUE(MediaFixtures::writeFile(dir.filePath("empty.JPG"), ""));
     EXPECT_EQ(ReadOnlyFile::imageInfo(dir.filePath("fake.JPG")), std::nullopt);
     EXPECT_EQ(ReadOnlyFile::imageInfo(dir.filePath("empty.JPG")), std::nullopt);
     EXPECT_EQ(ReadOnlyFile::imageInfo(dir.filePath("missing.JPG")), std::nullopt);
     EXPECT_EQ(ReadOnlyFile::imageInfo(dir.path()), std::nullopt);
     // The picture is recognised by its contents, not its name.
-    ASSERT_TRUE(writeJpeg(dir.filePath("renamed.TIF"), 320, 200));
+    ASSERT_TRUE(MediaFixtures::writeJpeg(dir.filePath("renamed.TIF"), 320, 200));
     const auto info = ReadOnlyFile::imageInfo(dir.filePath("renamed.TIF"));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->width, 320);
@@ -91,7 +89,7 @@ TEST(PictureFacts, NothingForWhatIsNoPicture) {
 TEST(VideoFacts, SizeDurationCreationDateMakeAndModel) {
     QTemporaryDir dir;
     const QString path = dir.filePath("C0001.MP4");
-    ASSERT_TRUE(writeMovie(path, 1920, 1080, 50,
+    ASSERT_TRUE(MediaFixtures::writeMovie(path, 1920, 1080, 50,
                            {{"creation_time", "2024-05-01T08:20:30.000000Z"},
                             {"com.apple.quicktime.model", " \t"},
                             {"model", "ILCE-7M4\n"},
@@ -108,7 +106,7 @@ TEST(VideoFacts, SizeDurationCreationDateMakeAndModel) {
     EXPECT_EQ(info->make, "Sony");
 
     const QString plain = dir.filePath("plain.mov");
-    ASSERT_TRUE(writeMovie(plain, 640, 360, 25));
+    ASSERT_TRUE(MediaFixtures::writeMovie(plain, 640, 360, 25));
     const auto bare = ReadOnlyFile::videoInfo(plain);
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->width, 640);
@@ -119,16 +117,16 @@ TEST(VideoFacts, SizeDurationCreationDateMakeAndModel) {
 
 TEST(VideoFacts, NothingForSoundOnlyOrBrokenFiles) {
     QTemporaryDir dir;
-    ASSERT_TRUE(writeWav(dir.filePath("ZOOM0001.WAV")));
-    ASSERT_TRUE(writeFile(dir.filePath("junk.MP4"), QByteArray(4096, 'x')));
+    ASSERT_TRUE(MediaFixtures::writeWav(dir.filePath("ZOOM0001.WAV")));
+    ASSERT_TRUE(MediaFixtures::writeFile(dir.filePath("junk.MP4"), QByteArray(4096, 'x')));
     QByteArray cut;
-    ASSERT_TRUE(writeMovie(dir.filePath("whole.MP4"), 320, 240, 10));
+    ASSERT_TRUE(MediaFixtures::writeMovie(dir.filePath("whole.MP4"), 320, 240, 10));
     {
         QFile f(dir.filePath("whole.MP4"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         cut = f.read(24);
     }
-    ASSERT_TRUE(writeFile(dir.filePath("cut.MP4"), cut));
+    ASSERT_TRUE(MediaFixtures::writeFile(dir.filePath("cut.MP4"), cut));
     for (const char* name : {"ZOOM0001.WAV", "junk.MP4", "cut.MP4", "missing.MP4"}) {
         EXPECT_EQ(ReadOnlyFile::videoInfo(dir.filePath(name)), std::nullopt) << name;
     }
@@ -139,8 +137,8 @@ TEST(MediaFactsReads, GoThroughTheReadOnlyReader) {
     QTemporaryDir dir;
     const QString movie = dir.filePath("C0001.MP4");
     const QString picture = dir.filePath("DSC00001.JPG");
-    ASSERT_TRUE(writeMovie(movie, 320, 240, 10));
-    ASSERT_TRUE(writeJpeg(picture, 320, 240, {{"Exif.Image.Model", "ILCE-7M4"}}));
+    ASSERT_TRUE(MediaFixtures::writeMovie(movie, 320, 240, 10));
+    ASSERT_TRUE(MediaFixtures::writeJpeg(picture, 320, 240, {{"Exif.Image.Model", "ILCE-7M4"}}));
 
     auto log = std::make_shared<ReadOnlyFile::ReadLog>();
     {

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace AddToShoot;
 using ShootTest::makeFile;
 using ShootTest::makeFolders;
 
@@ -27,9 +26,9 @@ CardMedia::Camera body(const QString& model, std::optional<QString> serial, std:
     return c;
 }
 
-CameraFolder folder(const QString& name, std::optional<QString> model, int64_t lastClip, QSet<QString> bodies = {},
+AddToShoot::CameraFolder folder(const QString& name, std::optional<QString> model, int64_t lastClip, QSet<QString> bodies = {},
                     std::vector<CameraBody::Span> recordings = {}) {
-    CameraFolder f;
+    AddToShoot::CameraFolder f;
     f.name = name;
     f.model = std::move(model);
     f.bodies = std::move(bodies);
@@ -49,32 +48,32 @@ const std::optional<FolderTemplate::Folder> noCameraFolder;
 TEST(CameraVerdicts, JudgingACardBodyAgainstAFolder) {
     struct Row {
         CardMedia::Camera body;
-        CameraFolder folder;
-        Verdict verdict;
+        AddToShoot::CameraFolder folder;
+        AddToShoot::Verdict verdict;
         std::optional<QString> reason;
     };
-    const CameraFolder fx3 = folder("FX3", QString("FX3"), 10, {"FX3|111"});
-    const CameraFolder fx3NoSerials = folder("FX3", QString("FX3"), 10, {}, {{t0, t0.addingSeconds(60)}});
+    const AddToShoot::CameraFolder fx3 = folder("FX3", QString("FX3"), 10, {"FX3|111"});
+    const AddToShoot::CameraFolder fx3NoSerials = folder("FX3", QString("FX3"), 10, {}, {{t0, t0.addingSeconds(60)}});
     for (const Row& r : {
-             Row{body("FX3", "111", {1}), fx3, Verdict::same,
+             Row{body("FX3", "111", {1}), fx3, AddToShoot::Verdict::same,
                  QString("same camera — the serial number matches the clips in FX3")},
-             Row{body("FX3", "222", {11}), fx3, Verdict::different,
+             Row{body("FX3", "222", {11}), fx3, AddToShoot::Verdict::different,
                  QString("a different serial number from the clips in FX3")},
-             Row{body("FX3", {}, {12, 11}), fx3NoSerials, Verdict::same,
+             Row{body("FX3", {}, {12, 11}), fx3NoSerials, AddToShoot::Verdict::same,
                  QString("same camera — clip numbers carry on from C0010")},
-             Row{body("FX3", {}, {210}), fx3NoSerials, Verdict::same,
+             Row{body("FX3", {}, {210}), fx3NoSerials, AddToShoot::Verdict::same,
                  QString("same camera — clip numbers carry on from C0010")},
-             Row{body("FX3", {}, {211}), fx3NoSerials, Verdict::unsure,
+             Row{body("FX3", {}, {211}), fx3NoSerials, AddToShoot::Verdict::unsure,
                  QString("same clip names as FX3, but the numbers don't carry on")},
              Row{body("FX3", {}, {11}, {{t0.addingSeconds(60), t0.addingSeconds(90)}}), fx3NoSerials,
-                 Verdict::different, QString("it was recording at the same time as clips in FX3")},
-             Row{body("FX3", {}, {5}), folder("FX3 B", QString("FX3"), 0), Verdict::unsure,
+                 AddToShoot::Verdict::different, QString("it was recording at the same time as clips in FX3")},
+             Row{body("FX3", {}, {5}), folder("FX3 B", QString("FX3"), 0), AddToShoot::Verdict::unsure,
                  QString("FX3 B has no clips to compare with")},
-             Row{body("A7", {}, {11}), fx3NoSerials, Verdict::unrelated, std::nullopt},
+             Row{body("A7", {}, {11}), fx3NoSerials, AddToShoot::Verdict::unrelated, std::nullopt},
              // A folder whose model cannot be told takes a body only when the numbers carry on.
-             Row{body("FX3", {}, {11}), folder("Misc cam", std::nullopt, 10), Verdict::same,
+             Row{body("FX3", {}, {11}), folder("Misc cam", std::nullopt, 10), AddToShoot::Verdict::same,
                  QString("same camera — clip numbers carry on from C0010")},
-             Row{body("FX3", {}, {400}), folder("Misc cam", std::nullopt, 10), Verdict::unrelated, std::nullopt},
+             Row{body("FX3", {}, {400}), folder("Misc cam", std::nullopt, 10), AddToShoot::Verdict::unrelated, std::nullopt},
          }) {
         const auto [reason, v] = verdict(r.body, r.folder, "clip", noCameraFolder, {});
         EXPECT_EQ(v, r.verdict) << r.reason.value_or("-").toStdString();
@@ -82,7 +81,7 @@ TEST(CameraVerdicts, JudgingACardBodyAgainstAFolder) {
     }
     CardMedia::Camera otherNames = body("FX3", {}, {});
     otherNames.clips.push_back(*CameraBody::clipNumber("A001C002.MP4"));
-    EXPECT_EQ(verdict(otherNames, fx3NoSerials, "clip", noCameraFolder, {}).second, Verdict::different);
+    EXPECT_EQ(verdict(otherNames, fx3NoSerials, "clip", noCameraFolder, {}).second, AddToShoot::Verdict::different);
 }
 
 TEST(CameraVerdicts, ReadingACameraFolderWithItsDayFolders) {
@@ -91,14 +90,14 @@ TEST(CameraVerdicts, ReadingACameraFolderWithItsDayFolders) {
     for (const char* f : {"FX3/C0003.MP4", "FX3/C0007.MP4", "FX3/notes.txt", "FX3/Day 2/C0012.MP4",
                           "FX3/Day 02/C0099.MP4", "FX3/.hidden/C0100.MP4"})
         makeFile(dir.path() + "/" + f);
-    const CameraFolder read = cameraFolder("FX3", dir.path());
+    const AddToShoot::CameraFolder read = AddToShoot::cameraFolder("FX3", dir.path());
     EXPECT_EQ(read.name, "FX3");
     EXPECT_EQ(read.lastClip.at(clip(1).prefix), 12);
     EXPECT_EQ(read.lastName.at(clip(1).prefix), "C0012");
     EXPECT_EQ(read.recordings.size(), 3u);  // by modification time, one per video file
     EXPECT_FALSE(read.model.has_value());
     Json j = read;
-    EXPECT_EQ(j.get<CameraFolder>(), read);
+    EXPECT_EQ(j.get<AddToShoot::CameraFolder>(), read);
 }
 
 TEST(CameraAssignments, NewFoldersChoicesMemoryAndQuestions) {
@@ -110,7 +109,7 @@ TEST(CameraAssignments, NewFoldersChoicesMemoryAndQuestions) {
     std::vector<NewShoot::PlanProblem> problems;
     // Two bodies of a model the project lacks get lettered folders; a body of a
     // model whose folder cannot tell it apart gets a question.
-    const auto got = assign({body("A7S III", "1", {1}), body("A7S III", "2", {1}), body("Drone", {}, {}),
+    const auto got = AddToShoot::assign({body("A7S III", "1", {1}), body("A7S III", "2", {1}), body("Drone", {}, {}),
                              body("FX3", {}, {1})},
                             "P/Footage", existing, "", mount, layout, {{"FX3", "FX3"}}, {}, {}, problems);
     ASSERT_EQ(got.size(), 4u);
@@ -130,7 +129,7 @@ TEST(CameraAssignments, NewFoldersChoicesMemoryAndQuestions) {
 
     // The user's choice wins, a remembered folder that still exists comes next.
     problems.clear();
-    const auto chosen = assign({body("FX3", {}, {1}), body("R5 C", "9", {})}, "P/Footage", existing, "", mount,
+    const auto chosen = AddToShoot::assign({body("FX3", {}, {1}), body("R5 C", "9", {})}, "P/Footage", existing, "", mount,
                                layout, {}, {{"FX3", "fx3"}}, {{"R5 C|9", "R5C"}, {"FX3", "Gone"}}, problems);
     EXPECT_EQ(chosen[0].folder, "FX3");
     EXPECT_EQ(chosen[0].reason, "your choice");
@@ -140,7 +139,7 @@ TEST(CameraAssignments, NewFoldersChoicesMemoryAndQuestions) {
 
     // A chosen name that breaks the folder-name rules is a problem.
     problems.clear();
-    assign({body("FX3", {}, {1})}, "P/Footage", existing, "", mount, layout, {}, {{"FX3", "A/B"}}, {}, problems);
+    AddToShoot::assign({body("FX3", {}, {1})}, "P/Footage", existing, "", mount, layout, {}, {{"FX3", "A/B"}}, {}, problems);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_TRUE(problems[0].sentence.startsWith("Camera folder “A/B”: ")) << problems[0].sentence.toStdString();
     EXPECT_EQ(problems[0].kind, NewShoot::PlanProblemKind::badName);
@@ -153,7 +152,7 @@ TEST(CameraAssignments, LettersStopAtZWithAProblemAndNoFolder) {
     QStringList existing;
     for (int i = 0; i < 26; ++i) existing << QString("Cam X %1").arg(QChar('A' + i));
     std::vector<NewShoot::PlanProblem> problems;
-    const auto got = assign({body("Cam X", {}, {}), body("Cam X", "2", {})}, "P/Footage", existing, "", dir.path(),
+    const auto got = AddToShoot::assign({body("Cam X", {}, {}), body("Cam X", "2", {})}, "P/Footage", existing, "", dir.path(),
                             layout, {}, {}, {}, problems);
     ASSERT_EQ(got.size(), 2u);
     for (const auto& a : got) {
@@ -164,6 +163,6 @@ TEST(CameraAssignments, LettersStopAtZWithAProblemAndNoFolder) {
     EXPECT_EQ(problems[0].sentence, "No new camera folder for this Cam X: Cam X A to Cam X Z are all taken. Pick one "
                                     "of them for it.");
     EXPECT_EQ(problems[0].kind, NewShoot::PlanProblemKind::noFreeCameraFolder);
-    EXPECT_EQ(letter(0), "A");
-    EXPECT_EQ(letter(30), "Z");
+    EXPECT_EQ(AddToShoot::letter(0), "A");
+    EXPECT_EQ(AddToShoot::letter(30), "Z");
 }

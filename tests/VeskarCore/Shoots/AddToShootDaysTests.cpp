@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace AddToShoot;
 using ShootTest::makeFile;
 using ShootTest::makeFolders;
 using NewShoot::DateStyle;
@@ -39,15 +38,15 @@ TEST(ProjectDayFolder, DaysOfAProjectFromTheRecordOrItsName) {
     QTemporaryDir dir;
     Catalog catalog(dir.filePath("catalog.sqlite"));
     const FolderTemplate classic = FolderTemplate::classic(DateStyle::ddmmyy);
-    const Shoot dated{"Acme", "31.05.25 Wedding", "2025/Client work/Acme/31.05.25 Wedding"};
-    const Shoot undated{"Acme", "Launch", "2025/Client work/Acme/Launch"};
-    EXPECT_EQ(days(dated, catalog, "D", classic), (Days{QString("2025-05-31"), {}}));
-    EXPECT_EQ(days(undated, catalog, "D", classic), (Days{std::nullopt, {}}));
+    const AddToShoot::Shoot dated{"Acme", "31.05.25 Wedding", "2025/Client work/Acme/31.05.25 Wedding"};
+    const AddToShoot::Shoot undated{"Acme", "Launch", "2025/Client work/Acme/Launch"};
+    EXPECT_EQ(AddToShoot::days(dated, catalog, "D", classic), (AddToShoot::Days{QString("2025-05-31"), {}}));
+    EXPECT_EQ(AddToShoot::days(undated, catalog, "D", classic), (AddToShoot::Days{std::nullopt, {}}));
     ShootDays::record(undated.path, "2025-04-02", catalog, "D");
     ProjectDays::Record numbers;
     ProjectDays::put(numbers, undated.path, "2025-04-03", 2);
     catalog.setSetting("shoots.days.D", ProjectDays::encode(numbers));
-    EXPECT_EQ(days(undated, catalog, "D", classic), (Days{QString("2025-04-02"), {{"2025-04-03", 2}}}));
+    EXPECT_EQ(AddToShoot::days(undated, catalog, "D", classic), (AddToShoot::Days{QString("2025-04-02"), {{"2025-04-03", 2}}}));
 }
 
 TEST(ProjectsOfADay, ByNameByWhatWasShotAndByRecord) {
@@ -64,12 +63,12 @@ TEST(ProjectsOfADay, ByNameByWhatWasShotAndByRecord) {
                                               {"2025/Beta/Gone", "2025-05-31"},
                                               {"2025/Beta/Other", "2025-05-30"}};
     QStringList asked;
-    const auto found = shoots(root, "2025-05-31", DateStyle::iso, layout, recorded, [&](const QString& path) {
+    const auto found = AddToShoot::shoots(root, "2025-05-31", DateStyle::iso, layout, recorded, [&](const QString& path) {
         asked << path;
         return path == "2025/Beta/Undated";
     });
     QStringList got;
-    for (const Shoot& s : found) got << s.client + ":" + s.path;
+    for (const AddToShoot::Shoot& s : found) got << s.client + ":" + s.path;
     EXPECT_EQ(got, (QStringList{"Acme:2025/Acme/31.05.25_Beach", "Acme:2025/Acme/Wedding 2025-05-31",
                                 "Beta:2025/Beta/Undated", "Beta:2025/Beta/Made"}));
     // Folders named with the day cost no catalog query, nor do other years' folders.
@@ -77,6 +76,6 @@ TEST(ProjectsOfADay, ByNameByWhatWasShotAndByRecord) {
     EXPECT_TRUE(asked.contains("2025/Acme/2025-05-31-Party"));  // a hyphen does not set the day apart
     EXPECT_TRUE(std::none_of(asked.begin(), asked.end(), [](const QString& p) { return p.startsWith("2024"); }));
 
-    EXPECT_EQ(shoots(root, "2025-05-31", DateStyle::iso, layout, {}).size(), 2u);  // without the test, by name only
-    EXPECT_TRUE(shoots(root, "31.05.2025", DateStyle::iso, layout, recorded).empty());
+    EXPECT_EQ(AddToShoot::shoots(root, "2025-05-31", DateStyle::iso, layout, {}).size(), 2u);  // without the test, by name only
+    EXPECT_TRUE(AddToShoot::shoots(root, "31.05.2025", DateStyle::iso, layout, recorded).empty());
 }

@@ -5,11 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace AddToShoot;
 using ShootTest::foldersUnder;
 using ShootTest::makeFile;
 using ShootTest::makeFolders;
-using Case = DestinationState::Case;
+using Case = AddToShoot::DestinationState::Case;
 
 namespace {
 
@@ -18,10 +17,10 @@ const QString shoot = "2025/Client work/Acme/31.05.25 Wedding";
 
 using MissingDestinations = ShootTest::WorkingDrive;
 
-QString missingError(const MissingFolders& m, const QString& mount, const QString& uuid, Catalog& catalog,
+QString missingError(const AddToShoot::MissingFolders& m, const QString& mount, const QString& uuid, Catalog& catalog,
                      bool confirmed = true) {
     try {
-        createMissing(m, mount, uuid, catalog, confirmed);
+        AddToShoot::createMissing(m, mount, uuid, catalog, confirmed);
     } catch (const NewShoot::ShootError& e) {
         return e.description;
     }
@@ -37,7 +36,7 @@ TEST(DestinationStates, WhatIsMissingOfADestination) {
     makeFile(root + "/" + shoot + "/Footage/file");
     struct Row {
         QString destination;
-        DestinationState expected;
+        AddToShoot::DestinationState expected;
     };
     for (const Row& r : {
              Row{shoot + "/Footage", {Case::exists, {}}},
@@ -48,36 +47,36 @@ TEST(DestinationStates, WhatIsMissingOfADestination) {
              Row{"2025/Client work/Beta", {Case::outsideClientWork, {}}},
              Row{"2025/Client work/Acme/../Acme/Footage", {Case::outsideClientWork, {}}},
          }) {
-        const DestinationState s = state(r.destination, root, classic, {});
+        const AddToShoot::DestinationState s = AddToShoot::state(r.destination, root, classic, {});
         EXPECT_EQ(s, r.expected) << r.destination.toStdString();
     }
-    const auto two = state(shoot + "/Footage/FX3/Day 2", root, classic, {}).missing;
+    const auto two = AddToShoot::state(shoot + "/Footage/FX3/Day 2", root, classic, {}).missing;
     EXPECT_EQ(two.label(), "FX3 › Day 2");
     EXPECT_EQ(two.shootName(), "31.05.25 Wedding");
     makeFolders(root, {shoot + "/Footage/FX3"});
-    EXPECT_EQ(state(shoot + "/Footage/FX3/Day 2", root, classic, {}).missing.label(), "Day 2");
+    EXPECT_EQ(AddToShoot::state(shoot + "/Footage/FX3/Day 2", root, classic, {}).missing.label(), "Day 2");
 }
 
 TEST(DestinationStates, ProjectsWithoutADateNeedARecordOrALayoutFolder) {
     FolderTemplate undated = classic;
     undated.setUsesDate(false);
-    EXPECT_TRUE(looksLikeProject("2025/Client work/Acme/31.05.25 Wedding", classic, {}, {}));
-    EXPECT_FALSE(looksLikeProject("2025/Client work/Acme/Misc", undated, {}, {"Old stuff"}));
-    EXPECT_TRUE(looksLikeProject("2025/Client work/Acme/Misc", undated, {}, {"footage"}));
-    EXPECT_TRUE(looksLikeProject("2025/Client work/Acme/Misc", undated, {{"2025/client work/acme/misc", "x"}}, {}));
+    EXPECT_TRUE(AddToShoot::looksLikeProject("2025/Client work/Acme/31.05.25 Wedding", classic, {}, {}));
+    EXPECT_FALSE(AddToShoot::looksLikeProject("2025/Client work/Acme/Misc", undated, {}, {"Old stuff"}));
+    EXPECT_TRUE(AddToShoot::looksLikeProject("2025/Client work/Acme/Misc", undated, {}, {"footage"}));
+    EXPECT_TRUE(AddToShoot::looksLikeProject("2025/Client work/Acme/Misc", undated, {{"2025/client work/acme/misc", "x"}}, {}));
     const QStringList paths{"2025/Client work/Acme/Misc", "2025/Client work/Acme/Misc/Photo/RAW",
                             "2025/Client work/Acme/Miscellany/Footage"};
-    EXPECT_FALSE(looksLikeProjectInPaths("2025/Client work/Acme/Misc", undated, {}, paths.mid(0, 1) << paths[2]));
-    EXPECT_TRUE(looksLikeProjectInPaths("2025/Client work/Acme/MISC", undated, {},
+    EXPECT_FALSE(AddToShoot::looksLikeProjectInPaths("2025/Client work/Acme/Misc", undated, {}, paths.mid(0, 1) << paths[2]));
+    EXPECT_TRUE(AddToShoot::looksLikeProjectInPaths("2025/Client work/Acme/MISC", undated, {},
                                         paths + QStringList{"2025/Client work/Acme/Misc/Photo"}));
 }
 
 TEST_F(MissingDestinations, MakesTheMissingFoldersAgainOnlyAsShown) {
     makeFolders(mount, {shoot + "/Footage"});
-    const DestinationState s = state(shoot + "/Footage/FX3/Day 2", mount, classic, {});
+    const AddToShoot::DestinationState s = AddToShoot::state(shoot + "/Footage/FX3/Day 2", mount, classic, {});
     ASSERT_EQ(s.state, Case::missing);
     EXPECT_EQ(missingError(s.missing, mount, uuid, *catalog, false), "Not created: the user hasn't confirmed.");
-    EXPECT_EQ(createMissing(s.missing, mount, uuid, *catalog, true), s.missing.create);
+    EXPECT_EQ(AddToShoot::createMissing(s.missing, mount, uuid, *catalog, true), s.missing.create);
     EXPECT_TRUE(QFileInfo(mount + "/" + shoot + "/Footage/FX3/Day 2").isDir());
     // Made since: the shown list no longer holds.
     EXPECT_EQ(missingError(s.missing, mount, uuid, *catalog),
@@ -102,7 +101,7 @@ TEST_F(MissingDestinations, PerFolderStepsStopWithWhatWasMade) {
         const QStringList before = foldersUnder(mount);
         QString error;
         try {
-            makeInsideProject(r.paths, mount, shoot, "2025/Client work");
+            AddToShoot::makeInsideProject(r.paths, mount, shoot, "2025/Client work");
         } catch (const NewShoot::ShootError& e) {
             error = e.description;
         }
@@ -112,12 +111,12 @@ TEST_F(MissingDestinations, PerFolderStepsStopWithWhatWasMade) {
 }
 
 TEST_F(MissingDestinations, RememberedCameraFoldersPerProject) {
-    EXPECT_TRUE(remembered(*catalog, uuid, shoot).empty());
-    remember({{"FX3|123", "FX3 A"}, {"photo|R5", "R5"}}, *catalog, uuid, shoot);
-    remember({{"FX3|123", "FX3 B"}}, *catalog, uuid, shoot);
+    EXPECT_TRUE(AddToShoot::remembered(*catalog, uuid, shoot).empty());
+    AddToShoot::remember({{"FX3|123", "FX3 A"}, {"photo|R5", "R5"}}, *catalog, uuid, shoot);
+    AddToShoot::remember({{"FX3|123", "FX3 B"}}, *catalog, uuid, shoot);
     const std::map<QString, QString> expected{{"FX3|123", "FX3 B"}, {"photo|R5", "R5"}};
-    EXPECT_EQ(remembered(*catalog, uuid, shoot), expected);
-    EXPECT_TRUE(remembered(*catalog, uuid, shoot + " 2").empty());
+    EXPECT_EQ(AddToShoot::remembered(*catalog, uuid, shoot), expected);
+    EXPECT_TRUE(AddToShoot::remembered(*catalog, uuid, shoot + " 2").empty());
     catalog->setSetting("shootCameras." + uuid + "." + shoot, QString("[1]"));
-    EXPECT_TRUE(remembered(*catalog, uuid, shoot).empty());
+    EXPECT_TRUE(AddToShoot::remembered(*catalog, uuid, shoot).empty());
 }

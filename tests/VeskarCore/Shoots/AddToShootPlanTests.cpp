@@ -13,7 +13,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-using namespace AddToShoot;
 using ShootTest::foldersUnder;
 using ShootTest::makeFile;
 using ShootTest::makeFolders;
@@ -21,8 +20,8 @@ using ShootTest::makeFolders;
 namespace {
 
 const QString shootPath = "2025/Client work/Acme/31.05.25 Wedding";
-const Shoot wedding{"Acme", "31.05.25 Wedding", shootPath};
-const QHash<QString, QString> names{{"FX3", "FX3"}, {"A7 IV", "A7"}};
+const AddToShoot::Shoot wedding{"Acme", "31.05.25 Wedding", shootPath};
+const QHash<QString, QString> shootNames{{"FX3", "FX3"}, {"A7 IV", "A7"}};
 
 CardMedia::Camera camera(const QString& model, const QString& file) {
     CardMedia::Camera c;
@@ -34,9 +33,9 @@ CardMedia::Camera camera(const QString& model, const QString& file) {
 
 using AddingToAProject = ShootTest::WorkingDrive;
 
-QString createError(const Plan& p, const CardMedia& media, Catalog& catalog) {
+QString createError(const AddToShoot::Plan& p, const CardMedia& media, Catalog& catalog) {
     try {
-        create(p, media, {}, {}, names, catalog, true);
+        AddToShoot::create(p, media, {}, {}, shootNames, catalog, true);
     } catch (const NewShoot::ShootError& e) {
         return e.description;
     }
@@ -51,14 +50,14 @@ TEST_F(AddingToAProject, PlanPreviewAndCreateOnTheProjectsSecondDay) {
     const CardMedia media("2025-06-01", {}, {camera("FX3", "C0011.MP4"), camera("A7 IV", "C0001.MP4")}, {});
     const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
 
-    const Plan first = plan(mount, wedding, media, {}, {}, names, layout, QString("2025-05-31"), std::nullopt);
+    const AddToShoot::Plan first = AddToShoot::plan(mount, wedding, media, {}, {}, shootNames, layout, QString("2025-05-31"), std::nullopt);
     ASSERT_TRUE(first.canAdd()) << sentences(first.problems).join(" | ").toStdString();
     EXPECT_EQ(first.driveUUID, uuid);
     EXPECT_EQ(first.clientWork, "2025/Client work");
     EXPECT_EQ(first.footageFolder, shootPath + "/Footage");
     EXPECT_EQ(first.existingCameras, QStringList{"FX3"});
     EXPECT_FALSE(first.dayFolder.has_value());
-    EXPECT_EQ(preview(first), "Acme › 31.05.25 Wedding\n"
+    EXPECT_EQ(AddToShoot::preview(first), "Acme › 31.05.25 Wedding\n"
                               "  FX3 → FX3  — same camera — clip numbers carry on from C0010  [1 file]\n"
                               "  A7 IV → A7 (new folder)  — first A7 IV in this project  [1 file]\n"
                               "  Would create 1 empty folder:\n"
@@ -67,20 +66,20 @@ TEST_F(AddingToAProject, PlanPreviewAndCreateOnTheProjectsSecondDay) {
     EXPECT_EQ(first.destinations.at("/card/C0011.MP4"), shootPath + "/Footage/FX3");
 
     // The next day gets day folders.
-    const Plan second = plan(mount, wedding, media, {}, {}, names, layout, QString("2025-06-01"), std::nullopt);
+    const AddToShoot::Plan second = AddToShoot::plan(mount, wedding, media, {}, {}, shootNames, layout, QString("2025-06-01"), std::nullopt);
     ASSERT_TRUE(second.canAdd());
     EXPECT_EQ(second.dayFolder, QString("Day 2"));
     EXPECT_EQ(second.create, (QStringList{shootPath + "/Footage/A7",
                                           shootPath + "/Footage/FX3/Day 2", shootPath + "/Footage/A7/Day 2"}))
         << second.create.join(" | ").toStdString();
-    EXPECT_EQ(Json(second).get<Plan>(), second);
+    EXPECT_EQ(Json(second).get<AddToShoot::Plan>(), second);
     // A preview whose folder list no longer matches the drive is refused, and nothing is made.
-    Plan stale = second;
+    AddToShoot::Plan stale = second;
     stale.create.removeLast();
     EXPECT_EQ(createError(stale, media, *catalog), "Not created: the project changed. Check the preview and try again.");
     EXPECT_FALSE(QFileInfo::exists(mount + "/" + shootPath + "/Footage/A7"));
 
-    const QStringList made = create(second, media, {}, {}, names, *catalog, true);
+    const QStringList made = AddToShoot::create(second, media, {}, {}, shootNames, *catalog, true);
     EXPECT_EQ(made, second.create);
     for (const QString& p : second.create) EXPECT_TRUE(QFileInfo(mount + "/" + p).isDir()) << p.toStdString();
     EXPECT_EQ(ProjectDays::known(*catalog, uuid, shootPath).at("2025-06-01"), 2);
@@ -110,35 +109,35 @@ TEST_F(AddingToAProject, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
         ASSERT_TRUE(QDir(mount + "/2025").removeRecursively());
         makeFolders(mount, {shootPath + "/Footage/FX3", shootPath + "/Footage/B"});
         makeFile(footage + "/FX3/C0010.MP4");
-        const Plan p = plan(mount, wedding, media, {}, {}, names, layout, std::nullopt, std::nullopt);
+        const AddToShoot::Plan p = AddToShoot::plan(mount, wedding, media, {}, {}, shootNames, layout, std::nullopt, std::nullopt);
         ASSERT_TRUE(p.canAdd()) << sentences(p.problems).join(" | ").toStdString();
         c.change(footage);
         const QStringList before = foldersUnder(mount);
-        EXPECT_EQ(createError(Json(p).get<Plan>(), media, *catalog),
+        EXPECT_EQ(createError(Json(p).get<AddToShoot::Plan>(), media, *catalog),
                   "Not created: the project changed. Check the preview and try again.");
         EXPECT_EQ(foldersUnder(mount), before);
     }
     // Nothing changed: the kept plan goes through.
-    const Plan p = plan(mount, wedding, media, {}, {}, names, layout, std::nullopt, std::nullopt);
+    const AddToShoot::Plan p = AddToShoot::plan(mount, wedding, media, {}, {}, shootNames, layout, std::nullopt, std::nullopt);
     ASSERT_TRUE(p.canAdd()) << sentences(p.problems).join(" | ").toStdString();
-    EXPECT_EQ(create(Json(p).get<Plan>(), media, {}, {}, names, *catalog, true), p.create);
+    EXPECT_EQ(AddToShoot::create(Json(p).get<AddToShoot::Plan>(), media, {}, {}, shootNames, *catalog, true), p.create);
 }
 
 TEST_F(AddingToAProject, ProblemsOfAProjectThatIsGoneOrEmptyCard) {
     const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
-    const Plan p = plan(mount, wedding, CardMedia("2025-05-31", {}, {}, {}), {}, {}, names, layout, std::nullopt,
+    const AddToShoot::Plan p = AddToShoot::plan(mount, wedding, CardMedia("2025-05-31", {}, {}, {}), {}, {}, shootNames, layout, std::nullopt,
                         std::nullopt);
     EXPECT_EQ(p.problems, (std::vector<NewShoot::PlanProblem>{
                               {NewShoot::PlanProblemKind::projectGone, "31.05.25 Wedding",
                                "31.05.25 Wedding isn't on the drive any more."},
                               {NewShoot::PlanProblemKind::nothingToFile, "", "Nothing on this card needs adding."}}));
-    const Plan wrong = plan(mount, {"Acme", "Wedding", "2025/Acme/Wedding"}, CardMedia("2025-05-31", {}, {}, {"/c/a.wav"}),
-                            {}, {}, names, layout, std::nullopt, std::nullopt);
+    const AddToShoot::Plan wrong = AddToShoot::plan(mount, {"Acme", "Wedding", "2025/Acme/Wedding"}, CardMedia("2025-05-31", {}, {}, {"/c/a.wav"}),
+                            {}, {}, shootNames, layout, std::nullopt, std::nullopt);
     ASSERT_GE(wrong.problems.size(), 2u);
     EXPECT_EQ(wrong.problems[1].kind, NewShoot::PlanProblemKind::notAProject);
     EXPECT_EQ(wrong.problems[1].sentence, "2025/Acme/Wedding isn't a project folder in this drive's folder setup (" +
                                      layout.summary() + ").");
-    EXPECT_EQ(preview(Plan{.shoot = wedding}), "Acme › 31.05.25 Wedding\n  Nothing new to create.");
+    EXPECT_EQ(AddToShoot::preview(AddToShoot::Plan{.shoot = wedding}), "Acme › 31.05.25 Wedding\n  Nothing new to create.");
 }
 
 // The camera folder a body went to earlier in the project takes it back, by
@@ -150,11 +149,11 @@ TEST_F(AddingToAProject, RememberedCameraFoldersTakeABodyBack) {
     const CardMedia media("2025-05-31", {}, {fx3}, {});
     const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
     const auto planned = [&] {
-        return plan(mount, wedding, media, remembered(*catalog, uuid, shootPath), {}, names, layout, std::nullopt,
+        return AddToShoot::plan(mount, wedding, media, AddToShoot::remembered(*catalog, uuid, shootPath), {}, shootNames, layout, std::nullopt,
                     std::nullopt);
     };
-    remember({{"FX3|4711", "fx3 b"}}, *catalog, uuid, shootPath);
-    Plan p = planned();
+    AddToShoot::remember({{"FX3|4711", "fx3 b"}}, *catalog, uuid, shootPath);
+    AddToShoot::Plan p = planned();
     ASSERT_TRUE(p.canAdd()) << sentences(p.problems).join(" | ").toStdString();
     ASSERT_EQ(p.cameras.size(), 1u);
     EXPECT_EQ(p.destinations.at("/card/C0011.MP4"), shootPath + "/Footage/FX3 B");
@@ -202,9 +201,9 @@ TEST_F(AddingToAProject, SameDayProjectsByCataloguedFiles) {
     ShootDays::record("2025/Beta/Made that day", "2025-05-31", *catalog, uuid);
 
     QStringList found;
-    for (const Shoot& s : sameDay(mount, "2025-05-31", NewShoot::DateStyle::iso, layout, *catalog, uuid))
+    for (const AddToShoot::Shoot& s : AddToShoot::sameDay(mount, "2025-05-31", NewShoot::DateStyle::iso, layout, *catalog, uuid))
         found << s.client + ":" + s.path;
     EXPECT_EQ(found, (QStringList{"Acme:2025/Acme/2025-05-31 Wedding", "Acme:2025/Acme/Shot that day",
                                   "Beta:2025/Beta/Made that day"}));
-    EXPECT_TRUE(sameDay(mount, "2025-5-31", NewShoot::DateStyle::iso, layout, *catalog, uuid).empty());
+    EXPECT_TRUE(AddToShoot::sameDay(mount, "2025-5-31", NewShoot::DateStyle::iso, layout, *catalog, uuid).empty());
 }

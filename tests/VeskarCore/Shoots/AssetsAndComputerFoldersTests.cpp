@@ -17,7 +17,7 @@ using ShootTest::makeFolders;
 
 namespace {
 
-const QString shoot = "2025/Client work/Acme/31.05.25 Wedding";
+const QString assetsShoot = "2025/Client work/Acme/31.05.25 Wedding";
 
 // The sentence of a refusal, or "(no error)".
 QString refusal(const std::function<void()>& call) {
@@ -34,12 +34,12 @@ using AssetsFolders = ShootTest::WorkingDrive;
 }  // namespace
 
 TEST_F(AssetsFolders, FoundOrMadeInsideTheProject) {
-    makeFolders(mount, {shoot + "/Footage", "2025/Client work/Beta/01.06.25 Launch/assets"});
-    const QString made = AssetsFolder::make(shoot, mount, uuid, *catalog, true);
-    EXPECT_EQ(made, mount + "/" + shoot + "/Assets");
+    makeFolders(mount, {assetsShoot + "/Footage", "2025/Client work/Beta/01.06.25 Launch/assets"});
+    const QString made = AssetsFolder::make(assetsShoot, mount, uuid, *catalog, true);
+    EXPECT_EQ(made, mount + "/" + assetsShoot + "/Assets");
     EXPECT_TRUE(QFileInfo(made).isDir());
     // Found again, nothing more made.
-    EXPECT_EQ(AssetsFolder::make(shoot, mount, uuid, *catalog, true), made);
+    EXPECT_EQ(AssetsFolder::make(assetsShoot, mount, uuid, *catalog, true), made);
     // Another letter case is the same folder, kept as it is.
     const QString beta = "2025/Client work/Beta/01.06.25 Launch";
     EXPECT_EQ(AssetsFolder::make(beta, mount, uuid, *catalog, true), mount + "/" + beta + "/assets");
@@ -47,7 +47,7 @@ TEST_F(AssetsFolders, FoundOrMadeInsideTheProject) {
 }
 
 TEST_F(AssetsFolders, Refusals) {
-    makeFolders(mount, {shoot, "2025/Client work/Acme/01.06.25 Filed"});
+    makeFolders(mount, {assetsShoot, "2025/Client work/Acme/01.06.25 Filed"});
     makeFile(mount + "/2025/Client work/Acme/01.06.25 Filed/Assets");
     const QString drive = mount.section('/', -1);
     using Kind = NewShoot::ShootError::Kind;
@@ -59,8 +59,8 @@ TEST_F(AssetsFolders, Refusals) {
         Kind kind;
     };
     for (const Case& c : {
-             Case{shoot, false, uuid, "Not made: the user hasn't clicked.", Kind::notConfirmed},
-             Case{shoot, true, "OTHER", "Not made: Assets folders only go on your working drive.", Kind::wrongDrive},
+             Case{assetsShoot, false, uuid, "Not made: the user hasn't clicked.", Kind::notConfirmed},
+             Case{assetsShoot, true, "OTHER", "Not made: Assets folders only go on your working drive.", Kind::wrongDrive},
              Case{"2025/Client work/Acme", true, uuid, "Refused: 2025/Client work/Acme isn't a project on " + drive + "'s folder setup.", Kind::outside},
              Case{"2025/Client work//Acme/x", true, uuid, "Refused: 2025/Client work//Acme/x isn't a project on " + drive + "'s folder setup.", Kind::outside},
              Case{"/2025/Client work/Acme", true, uuid, "Refused: /2025/Client work/Acme isn't a project on " + drive + "'s folder setup.", Kind::outside},
@@ -77,23 +77,23 @@ TEST_F(AssetsFolders, Refusals) {
             EXPECT_EQ(e.kind, c.kind) << c.shoot.toStdString();
         }
     }
-    EXPECT_EQ(foldersUnder(mount + "/" + shoot), QStringList{});
+    EXPECT_EQ(foldersUnder(mount + "/" + assetsShoot), QStringList{});
 }
 
 TEST_F(AssetsFolders, ThroughTheWriteFenceWithTheLayoutsOwnName) {
-    makeFolders(mount, {shoot});
+    makeFolders(mount, {assetsShoot});
     // A name the layout may not use falls back to Assets.
     FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
     layout.downloads = ".hidden";
     catalog->setSetting("template." + uuid, layout.encoded());
-    EXPECT_EQ(AssetsFolder::make(shoot, mount, uuid, *catalog, true), mount + "/" + shoot + "/Assets");
+    EXPECT_EQ(AssetsFolder::make(assetsShoot, mount, uuid, *catalog, true), mount + "/" + assetsShoot + "/Assets");
 
     layout.downloads = "Downloads";
     catalog->setSetting("template." + uuid, layout.encoded());
-    EXPECT_EQ(AssetsFolder::make(shoot, mount, uuid, *catalog, true), mount + "/" + shoot + "/Downloads");
+    EXPECT_EQ(AssetsFolder::make(assetsShoot, mount, uuid, *catalog, true), mount + "/" + assetsShoot + "/Downloads");
 
     // A project folder reached through a symbolic link is not the project.
-    ASSERT_TRUE(QFile::link(mount + "/" + shoot, mount + "/2025/Client work/Acme/03.06.25 Linked"));
+    ASSERT_TRUE(QFile::link(mount + "/" + assetsShoot, mount + "/2025/Client work/Acme/03.06.25 Linked"));
     EXPECT_EQ(refusal([&] { AssetsFolder::make("2025/Client work/Acme/03.06.25 Linked", mount, uuid, *catalog, true); }),
               "Stopped: the project folder 2025/Client work/Acme/03.06.25 Linked isn't there.");
 

@@ -12,7 +12,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-using namespace NewShoot;
 using ShootTest::foldersUnder;
 using ShootTest::localNoon;
 using ShootTest::makeFile;
@@ -24,20 +23,20 @@ namespace {
 
 const Date may31 = localNoon(2025, 5, 31);
 
-Request videoRequest(const QString& client, const QString& name, QStringList cameras = {"FX3", "A7"}) {
-    return Request(client, name, may31, false, true, std::move(cameras), DateStyle::ddmmyy);
+NewShoot::Request videoRequest(const QString& client, const QString& name, QStringList cameras = {"FX3", "A7"}) {
+    return NewShoot::Request(client, name, may31, false, true, std::move(cameras), NewShoot::DateStyle::ddmmyy);
 }
 
-QString createError(const Plan& p, const Request& r, Catalog& catalog, bool confirmed = true) {
+QString createError(const NewShoot::Plan& p, const NewShoot::Request& r, Catalog& catalog, bool confirmed = true) {
     try {
         create(p, r, catalog, confirmed);
-    } catch (const ShootError& e) {
+    } catch (const NewShoot::ShootError& e) {
         return e.description;
     }
     return "(no error)";
 }
 
-QStringList paths(const std::vector<Plan::Folder>& folders, bool onlyNew) {
+QStringList paths(const std::vector<NewShoot::Plan::Folder>& folders, bool onlyNew) {
     QStringList out;
     for (const auto& f : folders)
         if (!onlyNew || !f.exists) out << f.path;
@@ -50,14 +49,14 @@ using ShootFolders = ShootTest::WorkingDrive;
 
 TEST_F(ShootFolders, PlanPreviewAndCreateMakeExactlyThePreviewedFolders) {
     makeFolders(mount, {"2025/Client work/Acme"});
-    const Request request = videoRequest("acme", "Wedding");
-    const Plan p = plan(mount, request, std::nullopt);
+    const NewShoot::Request request = videoRequest("acme", "Wedding");
+    const NewShoot::Plan p = plan(mount, request, std::nullopt);
     ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     EXPECT_EQ(p.driveUUID, uuid);
     EXPECT_EQ(p.clientWork, "2025/Client work");
     EXPECT_EQ(p.clientFolder, "2025/Client work/Acme");
     EXPECT_EQ(p.shootFolder, "2025/Client work/Acme/31.05.25 Wedding");
-    EXPECT_EQ(p.client.kind, ClientMatch::Kind::existing);
+    EXPECT_EQ(p.client.kind, NewShoot::ClientMatch::Kind::existing);
     EXPECT_EQ(p.cameraDestinations.at("FX3"), "2025/Client work/Acme/31.05.25 Wedding/Footage/FX3");
     EXPECT_EQ(p.madeAbove, std::nullopt);
     EXPECT_EQ(preview(p), "2025/Client work\n"
@@ -68,9 +67,9 @@ TEST_F(ShootFolders, PlanPreviewAndCreateMakeExactlyThePreviewedFolders) {
                           "                + A7\n"
                           "            + Project");
     // The app keeps the plan as JSON between preview and create.
-    EXPECT_EQ(Json(p).get<Plan>(), p);
+    EXPECT_EQ(Json(p).get<NewShoot::Plan>(), p);
 
-    const QStringList made = create(Json(p).get<Plan>(), request, *catalog, true);
+    const QStringList made = create(Json(p).get<NewShoot::Plan>(), request, *catalog, true);
     EXPECT_EQ(made, paths(p.folders, true));
     QStringList expected = paths(p.folders, false) << "2025" << "2025/Client work";
     expected.sort();
@@ -85,19 +84,19 @@ TEST_F(ShootFolders, PlanPreviewAndCreateMakeExactlyThePreviewedFolders) {
 
 TEST_F(ShootFolders, RefusalsComeFirstAndMakeNothing) {
     makeFolders(mount, {"2025/Client work/Acme"});
-    const Request request = videoRequest("Acme", "Wedding");
-    const Plan p = plan(mount, request, std::nullopt);
+    const NewShoot::Request request = videoRequest("Acme", "Wedding");
+    const NewShoot::Plan p = plan(mount, request, std::nullopt);
     ASSERT_TRUE(p.canCreate());
     const QStringList before = foldersUnder(mount);
 
     EXPECT_EQ(createError(p, request, *catalog, false), "Not created: the user hasn't confirmed.");
 
-    Plan elsewhere = p;
+    NewShoot::Plan elsewhere = p;
     elsewhere.driveUUID = "not-this-drive";
     EXPECT_EQ(createError(elsewhere, request, *catalog),
               "Not created: folders can only be made on your working drive.");
 
-    FolderTemplate changed = FolderTemplate::classic(DateStyle::ddmmyy);
+    FolderTemplate changed = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
     changed.inside[1].name = "Video";
     catalog->setSetting("template." + uuid, changed.encoded());
     EXPECT_EQ(createError(p, request, *catalog),
@@ -133,12 +132,12 @@ TEST_F(ShootFolders, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QDir(mount + "/2025").removeRecursively());
         makeFolders(mount, {"2025/Client work/Acme"});
-        const Request request = videoRequest(c.client, "Wedding");
-        const Plan p = plan(mount, request, std::nullopt);
+        const NewShoot::Request request = videoRequest(c.client, "Wedding");
+        const NewShoot::Plan p = plan(mount, request, std::nullopt);
         ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
         c.change(mount);
         const QStringList before = foldersUnder(mount);
-        EXPECT_EQ(createError(Json(p).get<Plan>(), request, *catalog),
+        EXPECT_EQ(createError(Json(p).get<NewShoot::Plan>(), request, *catalog),
                   "Not created: the plan changed. Check the preview and try again.");
         EXPECT_EQ(foldersUnder(mount), before);
         EXPECT_TRUE(ShootDays::all(*catalog, uuid).empty());
@@ -146,10 +145,10 @@ TEST_F(ShootFolders, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
 
     // A year folder made on the way of a layout that would have made it.
     ASSERT_TRUE(QDir(mount + "/2025").removeRecursively());
-    const FolderTemplate byYear({Level::year(), Level::client()}, DateStyle::iso, true,
+    const FolderTemplate byYear({Level::year(), Level::client()}, NewShoot::DateStyle::iso, true,
                                 {Folder("Video", Folder::When::video, Folder::Role::cameras)}, "test");
-    const Request request = videoRequest("Acme", "Launch");
-    const Plan p = plan(mount, request, byYear);
+    const NewShoot::Request request = videoRequest("Acme", "Launch");
+    const NewShoot::Plan p = plan(mount, request, byYear);
     ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     makeFolders(mount, {"2025"});
     EXPECT_EQ(createError(p, request, *catalog), "Not created: the plan changed. Check the preview and try again.");
@@ -159,8 +158,8 @@ TEST_F(ShootFolders, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
 TEST_F(ShootFolders, AFileWhereALevelGoesStopsBeforeAnythingIsMade) {
     makeFolders(mount, {"2025/Client work"});
     makeFile(mount + "/2025/Client work/Acme");
-    const Request request = videoRequest("Acme", "Wedding");
-    const Plan p = plan(mount, request, std::nullopt);
+    const NewShoot::Request request = videoRequest("Acme", "Wedding");
+    const NewShoot::Plan p = plan(mount, request, std::nullopt);
     ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     EXPECT_FALSE(p.folders.front().exists);
     EXPECT_EQ(createError(p, request, *catalog),
@@ -173,8 +172,8 @@ TEST_F(ShootFolders, ASymbolicLinkOnTheWayStopsAtTheFence) {
     makeFolders(mount, {"2025/Client work"});
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QFile::link(elsewhere.path(), mount + "/2025/Client work/Acme"));
-    const Request request = videoRequest("Acme", "Wedding");
-    const Plan p = plan(mount, request, std::nullopt);
+    const NewShoot::Request request = videoRequest("Acme", "Wedding");
+    const NewShoot::Plan p = plan(mount, request, std::nullopt);
     ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     const QString error = createError(p, request, *catalog);
     EXPECT_TRUE(error.startsWith("Stopped: ")) << error.toStdString();
@@ -184,10 +183,10 @@ TEST_F(ShootFolders, ASymbolicLinkOnTheWayStopsAtTheFence) {
 }
 
 TEST_F(ShootFolders, MissingLevelsAboveTheClientAreMadeFromTheTop) {
-    const FolderTemplate byYear({Level::year(), Level::client()}, DateStyle::iso, true,
+    const FolderTemplate byYear({Level::year(), Level::client()}, NewShoot::DateStyle::iso, true,
                                 {Folder("Video", Folder::When::video, Folder::Role::cameras)}, "test");
-    Request request("Acme", "Launch", may31, true, true, {"FX3"}, DateStyle::iso, false, {}, true);
-    const Plan p = plan(mount, request, byYear);
+    NewShoot::Request request("Acme", "Launch", may31, true, true, {"FX3"}, NewShoot::DateStyle::iso, false, {}, true);
+    const NewShoot::Plan p = plan(mount, request, byYear);
     ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     EXPECT_EQ(p.madeAbove, QString(""));
     // The photos have no folder of their own: they go to the project's first day folder.
@@ -210,27 +209,27 @@ TEST_F(ShootFolders, MissingLevelsAboveTheClientAreMadeFromTheTop) {
 TEST(NewShootPlan, ProblemsAreSentencesAndPlanningGoesOn) {
     QTemporaryDir dir;
     const QString root = dir.path();
-    const Plan p = plan(root, Request("Acme", "Wedding", may31, false, true, {"A7", "a7", "A/B"},
-                                      DateStyle::ddmmyy), std::nullopt);
-    using enum PlanProblemKind;
-    const std::vector<PlanProblem> expected{
+    const NewShoot::Plan p = plan(root, NewShoot::Request("Acme", "Wedding", may31, false, true, {"A7", "a7", "A/B"},
+                                      NewShoot::DateStyle::ddmmyy), std::nullopt);
+    using enum NewShoot::PlanProblemKind;
+    const std::vector<NewShoot::PlanProblem> expected{
         {notPluggedIn, root, root + " isn't a plugged-in drive."},
         {missingKeptFolder, "2025/Client work",
          "There's no 2025/Client work folder on this drive. Make it in your file manager first."},
-        {badName, "A/B", "Camera folder “A/B”: " + nameProblem("A/B").value_or("(fine?)")},
+        {badName, "A/B", "Camera folder “A/B”: " + NewShoot::nameProblem("A/B").value_or("(fine?)")},
         {sameCameraFolders, "", "Two camera folders have the same name."}};
     EXPECT_EQ(p.problems, expected);
     // The JSON form keeps the sentences; creating re-plans, so nothing needs the kinds back.
-    EXPECT_EQ(sentences(Json(p).get<Plan>().problems), sentences(expected));
+    EXPECT_EQ(sentences(Json(p).get<NewShoot::Plan>().problems), sentences(expected));
     EXPECT_FALSE(p.canCreate());
     EXPECT_TRUE(p.driveUUID.isEmpty());
     EXPECT_EQ(p.shootFolder, "2025/Client work/Acme/31.05.25 Wedding");
 
-    const Plan nothing = plan(root, Request("Acme", "", may31, false, false, {"A7"}, DateStyle::ddmmyy, true),
+    const NewShoot::Plan nothing = plan(root, NewShoot::Request("Acme", "", may31, false, false, {"A7"}, NewShoot::DateStyle::ddmmyy, true),
                               std::nullopt);
     EXPECT_TRUE(sentences(nothing.problems).contains("Nothing on this card needs a project folder."));
     EXPECT_TRUE(hasKind(nothing.problems, nothingToFile));
-    EXPECT_EQ(Request("A", "", may31, false, false, {"A7"}, DateStyle::ddmmyy, false, {"R5"}).cameraFolders,
+    EXPECT_EQ(NewShoot::Request("A", "", may31, false, false, {"A7"}, NewShoot::DateStyle::ddmmyy, false, {"R5"}).cameraFolders,
               QStringList());
 }
 
@@ -241,14 +240,14 @@ TEST(NewShootPlan, ProjectsBesideTheNewOne) {
     makeFolders(root, {"2025/Client work/Beta"});
     makeFile(root + "/2025/Client work/Beta/31.05.25 Party");  // a file is no project
     auto problemsOf = [&](const QString& name) {
-        Plan p = plan(root, videoRequest("Acme", name), std::nullopt);
+        NewShoot::Plan p = plan(root, videoRequest("Acme", name), std::nullopt);
         p.problems.erase(p.problems.begin());  // not a plugged-in drive
         return std::make_pair(p.sameDateShoot, p.problems);
     };
     const auto unnamed = problemsOf("");
     EXPECT_EQ(unnamed.first, QString("2025/Client work/Acme/31.05.25_Beach"));
     EXPECT_EQ(unnamed.second,
-              (std::vector<PlanProblem>{{PlanProblemKind::sameDateProject, "2025/Client work/Acme/31.05.25_Beach",
+              (std::vector<NewShoot::PlanProblem>{{NewShoot::PlanProblemKind::sameDateProject, "2025/Client work/Acme/31.05.25_Beach",
                                          "Acme already has a project on that date: 31.05.25_Beach. Give this one a "
                                          "name to tell them apart, or add to it."}}));
     EXPECT_FALSE(plan(root, videoRequest("Beta", ""), std::nullopt).sameDateShoot.has_value());
@@ -258,14 +257,14 @@ TEST(NewShootPlan, ProjectsBesideTheNewOne) {
 
     makeFolders(root, {"2025/Client work/Acme/31.05.25 WEDDING"});
     EXPECT_EQ(problemsOf("Wedding").second,
-              (std::vector<PlanProblem>{
-                  {PlanProblemKind::projectExists, "31.05.25 Wedding",
+              (std::vector<NewShoot::PlanProblem>{
+                  {NewShoot::PlanProblemKind::projectExists, "31.05.25 Wedding",
                    "“31.05.25 Wedding” already exists for Acme. Pick another name, or use Add to project."}}));
 
     // Without levels the project sits at the top, and names kept there are refused.
-    FolderTemplate flat({}, DateStyle::iso, true, {}, "test");
+    FolderTemplate flat({}, NewShoot::DateStyle::iso, true, {}, "test");
     flat.setUsesDate(false);
-    Plan top = plan(root, videoRequest("", "DCIM"), flat);
+    NewShoot::Plan top = plan(root, videoRequest("", "DCIM"), flat);
     EXPECT_TRUE(sentences(top.problems).contains("Project “DCIM”: that name is kept for cameras or the drive itself at "
                                                  "the top of a drive. Pick another name."));
     EXPECT_EQ(top.shootFolder, "DCIM");
@@ -276,15 +275,15 @@ TEST(NewShootPlan, ProjectsBesideTheNewOne) {
 TEST_F(ShootFolders, TopFolderOfALayout) {
     auto createError = [&](const FolderTemplate& layout, bool confirmed) -> QString {
         try {
-            createTopFolder(layout, mount, uuid, *catalog, confirmed);
-        } catch (const ShootError& e) {
+            NewShoot::createTopFolder(layout, mount, uuid, *catalog, confirmed);
+        } catch (const NewShoot::ShootError& e) {
             return e.description;
         }
         return "(no error)";
     };
-    const FolderTemplate clients({Level::fixed("Clients"), Level::client()}, DateStyle::iso, true, {}, "test");
+    const FolderTemplate clients({Level::fixed("Clients"), Level::client()}, NewShoot::DateStyle::iso, true, {}, "test");
     EXPECT_EQ(createError(clients, false), "Not created: the user hasn't confirmed.");
-    EXPECT_EQ(createTopFolder(clients, mount + "/", uuid, *catalog, true), "Clients");
+    EXPECT_EQ(NewShoot::createTopFolder(clients, mount + "/", uuid, *catalog, true), "Clients");
     EXPECT_TRUE(QFileInfo(mount + "/Clients").isDir());
     EXPECT_EQ(createError(clients, true), "“Clients” is already on the drive.");
     ASSERT_TRUE(QDir(mount).rmdir("Clients"));
@@ -292,16 +291,16 @@ TEST_F(ShootFolders, TopFolderOfALayout) {
     EXPECT_EQ(createError(clients, true), "“Clients” is already on the drive.");
 
     for (const FolderTemplate& none :
-         {FolderTemplate::classic(DateStyle::iso), FolderTemplate({Level::client()}, DateStyle::iso, true, {}, "t"),
-          FolderTemplate({}, DateStyle::iso, true, {}, "t"),
-          FolderTemplate({Level::fixed("Clients/"), Level::client()}, DateStyle::iso, true, {}, "t"),
-          FolderTemplate({Level::fixed(".Clients"), Level::client()}, DateStyle::iso, true, {}, "t")})
+         {FolderTemplate::classic(NewShoot::DateStyle::iso), FolderTemplate({Level::client()}, NewShoot::DateStyle::iso, true, {}, "t"),
+          FolderTemplate({}, NewShoot::DateStyle::iso, true, {}, "t"),
+          FolderTemplate({Level::fixed("Clients/"), Level::client()}, NewShoot::DateStyle::iso, true, {}, "t"),
+          FolderTemplate({Level::fixed(".Clients"), Level::client()}, NewShoot::DateStyle::iso, true, {}, "t")})
         EXPECT_EQ(createError(none, true), "Not created: this setup has no top folder to make.");
 
     DriveRecord backup = *catalog->drive(uuid);
     backup.role = DriveRole::backup;
     catalog->upsertDrive(backup);
-    const FolderTemplate other({Level::fixed("Work"), Level::client()}, DateStyle::iso, true, {}, "test");
+    const FolderTemplate other({Level::fixed("Work"), Level::client()}, NewShoot::DateStyle::iso, true, {}, "test");
     EXPECT_EQ(createError(other, true), "Not created: folders can only be made on your working drive.");
     EXPECT_FALSE(QFileInfo::exists(mount + "/Work"));
 }
@@ -334,10 +333,10 @@ TEST(NewShootPlan, ARequestFromACard) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Request r = Request::forCard(c.media, "Acme", "Wedding", may31, DateStyle::iso, names);
+        const NewShoot::Request r = NewShoot::Request::forCard(c.media, "Acme", "Wedding", may31, NewShoot::DateStyle::iso, names);
         EXPECT_EQ(r.client, "Acme");
         EXPECT_EQ(r.shootName, "Wedding");
-        EXPECT_EQ(r.style, DateStyle::iso);
+        EXPECT_EQ(r.style, NewShoot::DateStyle::iso);
         EXPECT_EQ(r.photo, c.photo);
         EXPECT_EQ(r.video, c.video);
         EXPECT_EQ(r.audio, c.audio);
@@ -354,11 +353,11 @@ TEST_F(ShootFolders, ACardsProjectOnTheWorkingDrive) {
     fx3.body = {"FX3", QString("1")};
     fx3.files << "/card/C0001.MP4";
     const CardMedia media("2025-05-31", {}, {fx3}, {"/card/ZOOM0001.WAV"});
-    const Request request = Request::forCard(media, "Acme", "", may31, DateStyle::ddmmyy, {});
-    const Plan p = plan(mount, request, std::nullopt);
+    const NewShoot::Request request = NewShoot::Request::forCard(media, "Acme", "", may31, NewShoot::DateStyle::ddmmyy, {});
+    const NewShoot::Plan p = plan(mount, request, std::nullopt);
     ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     EXPECT_EQ(p.shootFolder, "2025/Client work/Acme/31.05.25");
-    EXPECT_EQ(p.client.kind, ClientMatch::Kind::new_);
+    EXPECT_EQ(p.client.kind, NewShoot::ClientMatch::Kind::new_);
     EXPECT_EQ(p.cameraDestinations.at("FX3"), "2025/Client work/Acme/31.05.25/Footage/FX3");
     const QStringList made = create(p, request, *catalog, true);
     EXPECT_EQ(made, paths(p.folders, true));
@@ -378,16 +377,16 @@ TEST(NewShootPlan, OnAFolderStandingInForADrive) {
     makeFolders(home, {"Documents/Shoots/2025"});
     const ComputerFolders::Root root = ComputerFolders::use(home + "/Documents/Shoots", catalog, true);
 
-    const Request request = videoRequest("Acme", "Wedding", {"FX3"});
-    const Plan p = plan(root.path, request, std::nullopt);
+    const NewShoot::Request request = videoRequest("Acme", "Wedding", {"FX3"});
+    const NewShoot::Plan p = plan(root.path, request, std::nullopt);
     ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     EXPECT_EQ(p.driveUUID, root.id);
     EXPECT_TRUE(p.makesBase);
     EXPECT_EQ(p.madeAbove, QString(""));
     ASSERT_GE(p.folders.size(), 3u);
-    EXPECT_EQ(p.folders[0], (Plan::Folder{"2025", true}));
-    EXPECT_EQ(p.folders[1], (Plan::Folder{"2025/Client work", false}));
-    EXPECT_EQ(p.folders[2], (Plan::Folder{"2025/Client work/Acme", false}));
+    EXPECT_EQ(p.folders[0], (NewShoot::Plan::Folder{"2025", true}));
+    EXPECT_EQ(p.folders[1], (NewShoot::Plan::Folder{"2025/Client work", false}));
+    EXPECT_EQ(p.folders[2], (NewShoot::Plan::Folder{"2025/Client work/Acme", false}));
 
     const QStringList made = create(p, request, catalog, true);
     EXPECT_EQ(made, paths(p.folders, true));

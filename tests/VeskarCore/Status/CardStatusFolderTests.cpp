@@ -7,7 +7,7 @@
 
 namespace {
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+QString folderU8(const char* s) { return QString::fromUtf8(s); }
 
 class CardStatusFolders : public WordingTest {};
 
@@ -62,7 +62,7 @@ TEST_F(CardStatusFolders, FolderWordsNameClientProjectAndLastFolder) {
         {"2024/Client work/Acme", none, "Acme"},
         {"2024/Client work", none, "Client work"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Summary::folderWords(c.path, c.layout), u8(c.words)) << c.path.toStdString();
+    for (const auto& c : cases) EXPECT_EQ(Summary::folderWords(c.path, c.layout), folderU8(c.words)) << c.path.toStdString();
 }
 
 TEST_F(CardStatusFolders, CopiesFolderIsTheFolderMostCopiesLieIn) {
@@ -124,7 +124,7 @@ TEST_F(CardStatusFolders, GroupStatusLines) {
         {grey, 0, 0, QString("Top/Home"), true, "0 files to copy · Top › Home"},  // grey reads the home folder
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Summary::groupStatus(c.group, c.red, c.total, "Working", c.home, c.checked), u8(c.line)) << c.line;
+        EXPECT_EQ(Summary::groupStatus(c.group, c.red, c.total, "Working", c.home, c.checked), folderU8(c.line)) << c.line;
     Check1Result::Group redWithoutSuggestion;
     redWithoutSuggestion.status = Status::red;
     EXPECT_EQ(Summary::groupStatus(redWithoutSuggestion, 2, 5, "Working", QString("Has/Home"), true), "2 of 5 to copy");
@@ -139,45 +139,45 @@ TEST_F(CardStatusFolders, CopyButtonCountsClipsFilesAndXmlCompanions) {
     const QString bytes = Summary::bytes(twoClips.bytes);
     EXPECT_EQ(bytes, "45.2 GB");
     EXPECT_EQ(Summary::copyButton(twoClips),
-              u8("Copy 2 clips and their XML files · 45.2 GB to Acme › 2024-05-03 Launch › FX3 on Working"));
+              folderU8("Copy 2 clips and their XML files · 45.2 GB to Acme › 2024-05-03 Launch › FX3 on Working"));
     EXPECT_EQ(Summary::copyButton(twoClips, classicLayout()),
-              u8("Copy 2 clips and their XML files · 45.2 GB to Acme › 2024-05-03 Launch › FX3 on Working"));
+              folderU8("Copy 2 clips and their XML files · 45.2 GB to Acme › 2024-05-03 Launch › FX3 on Working"));
 
     VerifiedCopy::Plan oneClip = twoClips;
     oneClip.items.resize(2);
-    EXPECT_EQ(Summary::copyButton(oneClip).section(u8(" · "), 0, 0), "Copy 1 clip and its XML file");
+    EXPECT_EQ(Summary::copyButton(oneClip).section(folderU8(" · "), 0, 0), "Copy 1 clip and its XML file");
 
     // A clip whose name is taken still counts, and so does its companion.
     VerifiedCopy::Plan withClash = oneClip;
     withClash.clashes = {item("CLIP/C0009.MP4", kFootage)};
-    EXPECT_EQ(Summary::copyButton(withClash).section(u8(" · "), 0, 0), "Copy 2 clips and their XML files");
+    EXPECT_EQ(Summary::copyButton(withClash).section(folderU8(" · "), 0, 0), "Copy 2 clips and their XML files");
 
     VerifiedCopy::Plan mixed;
     mixed.target.name = "Working";
     mixed.items = {item("DCIM/100/A001.JPG", "2024/Client work/Acme/2024-05-03 Launch/Photo/RAW"),
                    item("CLIP/C0001.MP4", kFootage), item("CLIP/C0001M01.XML", kFootage, "CLIP/C0001.MP4")};
     mixed.bytes = 1'500'000;
-    EXPECT_EQ(Summary::copyButton(mixed), u8("Copy 2 files and the clips' XML files · 1.5 MB to 2 folders on Working"));
+    EXPECT_EQ(Summary::copyButton(mixed), folderU8("Copy 2 files and the clips' XML files · 1.5 MB to 2 folders on Working"));
 
     VerifiedCopy::Plan photos;
     photos.target.name = "Working";
     photos.items = {item("DCIM/100/A001.ARW", "Footage")};
     photos.bytes = 999;
-    EXPECT_EQ(Summary::copyButton(photos), u8("Copy 1 file · 999 bytes to Footage on Working"));
+    EXPECT_EQ(Summary::copyButton(photos), folderU8("Copy 1 file · 999 bytes to Footage on Working"));
     photos.items.push_back(item("DCIM/100/A002.ARW", "Footage"));
-    EXPECT_EQ(Summary::copyButton(photos).section(u8(" · "), 0, 0), "Copy 2 files");
+    EXPECT_EQ(Summary::copyButton(photos).section(folderU8(" · "), 0, 0), "Copy 2 files");
 
     // Clips alone but no companions: plain files.
     VerifiedCopy::Plan clipsOnly;
     clipsOnly.target.name = "W";
     clipsOnly.items = {item("CLIP/C0001.MP4", "F")};
-    EXPECT_EQ(Summary::copyButton(clipsOnly).section(u8(" · "), 0, 0), "Copy 1 file");
+    EXPECT_EQ(Summary::copyButton(clipsOnly).section(folderU8(" · "), 0, 0), "Copy 1 file");
 
     // Nothing to copy but a clash: no folder of items, still "1 folders".
     VerifiedCopy::Plan onlyClash;
     onlyClash.target.name = "W";
     onlyClash.clashes = {item("DCIM/100/A001.JPG", "F")};
-    EXPECT_EQ(Summary::copyButton(onlyClash), u8("Copy 1 file · 0 bytes to 1 folders on W"));
+    EXPECT_EQ(Summary::copyButton(onlyClash), folderU8("Copy 1 file · 0 bytes to 1 folders on W"));
 }
 
 TEST_F(CardStatusFolders, LeftOverNotAProjectAndTheSecondCopyAsk) {
@@ -188,9 +188,9 @@ TEST_F(CardStatusFolders, LeftOverNotAProjectAndTheSecondCopyAsk) {
 
     const FolderTemplate layout = classicLayout();
     EXPECT_EQ(Summary::notAProject("Misc", "Working", layout),
-              u8("“Misc” isn't a project on Working, so Veskar can't copy into it. On Working, projects go in ") +
+              folderU8("“Misc” isn't a project on Working, so Veskar can't copy into it. On Working, projects go in ") +
                   layout.summary() +
-                  u8(". Pick a project's folder (or one inside it), make a new project for this card, or change how "
+                  folderU8(". Pick a project's folder (or one inside it), make a new project for this card, or change how "
                      "Working's folders are set up in Settings › Drives › Folder setup…"));
     EXPECT_EQ(Summary::secondCopyAsk(),
               "copy it to a backup drive or an SSD too. Veskar says Safe to format once it sees it there.");
