@@ -17,13 +17,12 @@
 // rest is written. What each guarantees stays: a copy is named only when what
 // the drive holds was read back equal, and a failure leaves no named copy.
 
-using namespace VerifiedCopy;
-using K = CopyError::Kind;
-using Seam::Call;
-using Seam::Point;
+using K = VerifiedCopy::CopyError::Kind;
+using VerifiedCopy::Seam::Call;
+using VerifiedCopy::Seam::Point;
 
 namespace {
-constexpr int64_t MiB = 1 << 20;
+constexpr int64_t overlapMiB = 1 << 20;
 }
 
 // The card pulled while two of its reads are in flight: the file fails as
@@ -31,8 +30,8 @@ constexpr int64_t MiB = 1 << 20;
 TEST(VerifiedCopyOverlap, ACardPulledWithTwoReadsInFlightFailsTheFileCleanly) {
     CopyBench b;
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-    b.addFile("A.MP4", 1 * MiB, 1);
-    b.addFile("B.MP4", 60 * MiB, 2);
+    b.addFile("A.MP4", 1 * overlapMiB, 1);
+    b.addFile("B.MP4", 60 * overlapMiB, 2);
     std::mutex lock;
     std::condition_variable cond;
     int inFlight = 0, mostInFlight = 0;
@@ -53,11 +52,11 @@ TEST(VerifiedCopyOverlap, ACardPulledWithTwoReadsInFlightFailsTheFileCleanly) {
         cond.notify_all();
         return pulled ? EIO : 0;
     };
-    const Report r = b.run({}, {}, &f);
+    const VerifiedCopy::Report r = b.run({}, {}, &f);
     ASSERT_TRUE(pulled);
     EXPECT_GE(mostInFlight, 2);
-    EXPECT_EQ(r.outcomes[0].result, Result::copied());
-    ASSERT_EQ(r.outcomes[1].result.kind, Result::Case::failed);
+    EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
+    ASSERT_EQ(r.outcomes[1].result.kind, VerifiedCopy::Result::Case::failed);
     EXPECT_EQ(r.outcomes[1].result.error->kind, K::cardGone);
     EXPECT_EQ(r.stopped, "The copy stopped: A7S was unplugged.");
     EXPECT_FALSE(QFile::exists(b.target("B.MP4")));
@@ -69,10 +68,10 @@ TEST(VerifiedCopyOverlap, ACardPulledWithTwoReadsInFlightFailsTheFileCleanly) {
 namespace {
 
 // Writes past memory from the first byte, in durable pieces of 8 MiB read back while the rest is written.
-Tuning directPieces() {
-    Tuning t;
+VerifiedCopy::Tuning directPieces() {
+    VerifiedCopy::Tuning t;
     t.directFrom = 0;
-    t.piece = 8 * MiB;
+    t.piece = 8 * overlapMiB;
     return t;
 }
 
@@ -84,25 +83,25 @@ Tuning directPieces() {
 TEST(VerifiedCopyOverlap, DirectWritesInPiecesCopyEverySize) {
     CopyBench b;
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-    const int64_t sizes[] = {100, 8 * MiB, 8 * MiB + 1, 20 * MiB + 3};
+    const int64_t sizes[] = {100, 8 * overlapMiB, 8 * overlapMiB + 1, 20 * overlapMiB + 3};
     for (int i = 0; i < 4; ++i) b.addFile(QString("D%1.MP4").arg(i), sizes[i], i + 1);
     std::mutex lock;
     std::map<int, std::vector<int64_t>> durable;
     TestFaults f;
     f.batched = true;
-    f.onStep = [&](Seam::Step& s) {
+    f.onStep = [&](VerifiedCopy::Seam::Step& s) {
         std::lock_guard l(lock);
         if (s.point == Point::durable) durable[s.item].push_back(s.offset);
     };
-    const Report r = b.run({}, directPieces(), &f);
+    const VerifiedCopy::Report r = b.run({}, directPieces(), &f);
     ASSERT_TRUE(r.complete()) << r.stopped.value_or("").toStdString();
     for (int i = 0; i < 4; ++i) {
-        const Outcome& o = r.outcomes[i];
-        EXPECT_EQ(o.result, Result::copied()) << i;
+        const VerifiedCopy::Outcome& o = r.outcomes[i];
+        EXPECT_EQ(o.result, VerifiedCopy::Result::copied()) << i;
         EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + o.item.source, b.target(o.item.name)), "") << i;
-        EXPECT_EQ(o.readBack, ReadBackWay::fromDevice) << i;
+        EXPECT_EQ(o.readBack, VerifiedCopy::ReadBackWay::fromDevice) << i;
     }
-    EXPECT_EQ(durable[3], (std::vector<int64_t>{8 * MiB, 16 * MiB, sizes[3]}));
+    EXPECT_EQ(durable[3], (std::vector<int64_t>{8 * overlapMiB, 16 * overlapMiB, sizes[3]}));
     EXPECT_EQ(b.temporaries(), QStringList());
 }
 
@@ -111,13 +110,13 @@ TEST(VerifiedCopyOverlap, DirectWritesInPiecesCopyEverySize) {
 // still written, and in the short last chunk read back at the finish. The
 // copy is removed and never named.
 TEST(VerifiedCopyOverlap, AByteChangedAfterADurableDirectWriteIsCaught) {
-    constexpr int64_t size = 20 * MiB + 3;
+    constexpr int64_t size = 20 * overlapMiB + 3;
     struct Case {
         const char* where;
         int64_t durableAt;  // the durable point at which the byte is changed
         int64_t byte;
     };
-    for (const Case& c : {Case{"a piece read back during the write", 8 * MiB, 4096},
+    for (const Case& c : {Case{"a piece read back during the write", 8 * overlapMiB, 4096},
                           Case{"the last chunk, read back at the finish", size, size - 2}}) {
         SCOPED_TRACE(c.where);
         CopyBench b;
@@ -125,7 +124,7 @@ TEST(VerifiedCopyOverlap, AByteChangedAfterADurableDirectWriteIsCaught) {
         b.addFile("A.MP4", size, 1);
         bool changed = false;
         TestFaults f;
-        f.onStep = [&](Seam::Step& s) {
+        f.onStep = [&](VerifiedCopy::Seam::Step& s) {
             if (s.point != Point::durable || s.offset != c.durableAt || changed) return;
             // Another descriptor of the file, through memory, then made durable.
             const int fd = ::open(QByteArray("/proc/self/fd/" + QByteArray::number(s.fd)).constData(), O_RDWR);
@@ -137,9 +136,9 @@ TEST(VerifiedCopyOverlap, AByteChangedAfterADurableDirectWriteIsCaught) {
             }
             ::close(fd);
         };
-        const Report r = b.run({}, directPieces(), &f);
+        const VerifiedCopy::Report r = b.run({}, directPieces(), &f);
         ASSERT_TRUE(changed);
-        EXPECT_EQ(r.outcomes[0].result, Result::failed("The copy of A.MP4 didn't match the card, so Veskar removed it."));
+        EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::failed("The copy of A.MP4 didn't match the card, so Veskar removed it."));
         EXPECT_EQ(r.stopCause->kind, K::mismatch);
         EXPECT_FALSE(QFile::exists(b.target("A.MP4")));
         EXPECT_EQ(b.temporaries(), QStringList());
@@ -154,7 +153,7 @@ TEST(VerifiedCopyOverlap, AByteChangedAfterADurableDirectWriteIsCaught) {
 TEST(VerifiedCopyOverlap, ACardPulledWhileAFileIsReadAheadFailsTheRestCleanly) {
     CopyBench b;
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-    for (int i = 0; i < 6; ++i) b.addFile(QString("S%1.JPG").arg(i), 1 * MiB + i, i + 1);
+    for (int i = 0; i < 6; ++i) b.addFile(QString("S%1.JPG").arg(i), 1 * overlapMiB + i, i + 1);
     std::mutex lock;
     std::condition_variable cond;
     bool atItem1 = false, pulled = false;
@@ -169,23 +168,23 @@ TEST(VerifiedCopyOverlap, ACardPulledWhileAFileIsReadAheadFailsTheRestCleanly) {
         cond.notify_all();
         return EIO;
     };
-    f.onStep = [&](Seam::Step& s) {
+    f.onStep = [&](VerifiedCopy::Seam::Step& s) {
         if (s.point != Point::chunk || s.item != 1) return;
         std::unique_lock l(lock);
         atItem1 = true;
         cond.notify_all();
         cond.wait_for(l, std::chrono::seconds(10), [&] { return pulled; });
     };
-    const Report r = b.run({}, {}, &f);
+    const VerifiedCopy::Report r = b.run({}, {}, &f);
     ASSERT_TRUE(pulled);
     for (int i : {0, 1}) {
-        EXPECT_EQ(r.outcomes[i].result, Result::copied()) << i;
+        EXPECT_EQ(r.outcomes[i].result, VerifiedCopy::Result::copied()) << i;
         // The card is gone: its fingerprints were taken as it was read.
         EXPECT_EQ(Fingerprint::ofFile(b.target(r.outcomes[i].item.name), std::nullopt), r.outcomes[i].item.hash) << i;
     }
-    ASSERT_EQ(r.outcomes[2].result.kind, Result::Case::failed);
+    ASSERT_EQ(r.outcomes[2].result.kind, VerifiedCopy::Result::Case::failed);
     EXPECT_EQ(r.outcomes[2].result.error->kind, K::cardGone);
-    for (int i = 3; i < 6; ++i) EXPECT_EQ(r.outcomes[i].result.kind, Result::Case::notStarted) << i;
+    for (int i = 3; i < 6; ++i) EXPECT_EQ(r.outcomes[i].result.kind, VerifiedCopy::Result::Case::notStarted) << i;
     for (int i = 2; i < 6; ++i) EXPECT_FALSE(QFile::exists(b.target(r.outcomes[i].item.name))) << i;
     EXPECT_EQ(r.stopped, "The copy stopped: A7S was unplugged.");
     EXPECT_EQ(b.temporaries(), QStringList());
@@ -208,8 +207,8 @@ TEST(VerifiedCopyOverlap, AFileTheCardCannotReadAheadFailsAlone) {
         readingItem1 = std::this_thread::get_id();
         return EIO;
     };
-    const Report r = b.run(
-        [&](const Progress&) {
+    const VerifiedCopy::Report r = b.run(
+        [&](const VerifiedCopy::Progress&) {
             std::lock_guard l(lock);
             copying = std::this_thread::get_id();
             return true;
@@ -217,12 +216,12 @@ TEST(VerifiedCopyOverlap, AFileTheCardCannotReadAheadFailsAlone) {
         {}, &f);
     EXPECT_NE(readingItem1, std::thread::id());
     EXPECT_NE(readingItem1, copying);
-    ASSERT_EQ(r.outcomes[1].result.kind, Result::Case::failed);
+    ASSERT_EQ(r.outcomes[1].result.kind, VerifiedCopy::Result::Case::failed);
     EXPECT_EQ(r.outcomes[1].result.error->kind, K::cardUnreadable);
     EXPECT_EQ(r.outcomes[1].result.error->details.errorNumber, EIO);
     EXPECT_FALSE(QFile::exists(b.target("S1.JPG")));
     for (int i : {0, 2, 3}) {
-        EXPECT_EQ(r.outcomes[i].result, Result::copied()) << i;
+        EXPECT_EQ(r.outcomes[i].result, VerifiedCopy::Result::copied()) << i;
         EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + r.outcomes[i].item.source, b.target(r.outcomes[i].item.name)), "") << i;
     }
     EXPECT_EQ(b.temporaries(), QStringList());
@@ -250,7 +249,7 @@ TEST(VerifiedCopyOverlap, AByteChangedOnTheDriveAfterAReadAheadFileWasMadeDurabl
             if (call == Call::readSource && item == 2) readingItem2 = std::this_thread::get_id();
             return 0;
         };
-        f.onStep = [&](Seam::Step& s) {
+        f.onStep = [&](VerifiedCopy::Seam::Step& s) {
             if (s.point != Point::durable || s.item != 2 || changed) return;
             const int fd = ::open(QByteArray("/proc/self/fd/" + QByteArray::number(s.fd)).constData(), O_RDWR);
             if (fd < 0) return;
@@ -261,8 +260,8 @@ TEST(VerifiedCopyOverlap, AByteChangedOnTheDriveAfterAReadAheadFileWasMadeDurabl
             }
             ::close(fd);
         };
-        const Report r = b.run(
-            [&](const Progress&) {
+        const VerifiedCopy::Report r = b.run(
+            [&](const VerifiedCopy::Progress&) {
                 std::lock_guard l(lock);
                 copying = std::this_thread::get_id();
                 return true;
@@ -271,10 +270,10 @@ TEST(VerifiedCopyOverlap, AByteChangedOnTheDriveAfterAReadAheadFileWasMadeDurabl
         ASSERT_TRUE(changed);
         EXPECT_NE(readingItem2, std::thread::id());
         EXPECT_NE(readingItem2, copying);
-        for (int i : {0, 1}) EXPECT_EQ(r.outcomes[i].result, Result::copied()) << i;
-        EXPECT_EQ(r.outcomes[2].result, Result::failed("The copy of S2.JPG didn't match the card, so Veskar removed it."));
+        for (int i : {0, 1}) EXPECT_EQ(r.outcomes[i].result, VerifiedCopy::Result::copied()) << i;
+        EXPECT_EQ(r.outcomes[2].result, VerifiedCopy::Result::failed("The copy of S2.JPG didn't match the card, so Veskar removed it."));
         EXPECT_EQ(r.stopCause->kind, K::mismatch);
-        for (int i : {3, 4}) EXPECT_EQ(r.outcomes[i].result.kind, Result::Case::notStarted) << i;
+        for (int i : {3, 4}) EXPECT_EQ(r.outcomes[i].result.kind, VerifiedCopy::Result::Case::notStarted) << i;
         for (int i = 2; i < 5; ++i) EXPECT_FALSE(QFile::exists(b.target(r.outcomes[i].item.name))) << i;
         EXPECT_EQ(b.temporaries(), QStringList());
         EXPECT_TRUE(r.leftovers.isEmpty());
@@ -288,9 +287,9 @@ TEST(VerifiedCopyOverlap, AByteChangedOnTheDriveAfterAReadAheadFileWasMadeDurabl
 TEST(VerifiedCopyOverlap, TheReadAheadStaysWithinItsFilesAndBytes) {
     CopyBench b;
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-    for (int i = 0; i < 8; ++i) b.addFile(QString("S%1.JPG").arg(i), i == 5 ? 0 : 1 * MiB, i + 1);
-    b.addFile("BIG.MP4", 9 * MiB, 9);
-    b.addFile("LAST.JPG", 1 * MiB, 10);
+    for (int i = 0; i < 8; ++i) b.addFile(QString("S%1.JPG").arg(i), i == 5 ? 0 : 1 * overlapMiB, i + 1);
+    b.addFile("BIG.MP4", 9 * overlapMiB, 9);
+    b.addFile("LAST.JPG", 1 * overlapMiB, 10);
     std::mutex lock;
     std::set<int> read;
     TestFaults f;
@@ -300,7 +299,7 @@ TEST(VerifiedCopyOverlap, TheReadAheadStaysWithinItsFilesAndBytes) {
         if (call == Call::readSource) read.insert(item);
         return 0;
     };
-    Seam::Install installed(f);
+    VerifiedCopy::Seam::Install installed(f);
     auto readNow = [&] {
         // Long enough for a read-ahead that is not held back to read a file or two more.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -316,14 +315,14 @@ TEST(VerifiedCopyOverlap, TheReadAheadStaysWithinItsFilesAndBytes) {
         }
         {
             SCOPED_TRACE("bytes");
-            ReadAhead ahead(b.plan, 64 * MiB, 8, 2 * MiB + MiB / 2, threads);
+            VerifiedCopy::ReadAhead ahead(b.plan, 64 * overlapMiB, 8, 2 * overlapMiB + overlapMiB / 2, threads);
             EXPECT_EQ(readNow(), (std::set<int>{0, 1}));
             auto first = ahead.take(0);
             ASSERT_TRUE(first);
-            ASSERT_EQ(first->length, 1 * MiB);
+            ASSERT_EQ(first->length, 1 * overlapMiB);
             QFile s0(b.card + "/DCIM/S0.JPG");
             ASSERT_TRUE(s0.open(QIODevice::ReadOnly));
-            EXPECT_EQ(s0.readAll(), QByteArray(reinterpret_cast<const char*>(first->buffer->data()), 1 * MiB));
+            EXPECT_EQ(s0.readAll(), QByteArray(reinterpret_cast<const char*>(first->buffer->data()), 1 * overlapMiB));
             EXPECT_EQ(readNow(), (std::set<int>{0, 1}));  // item 0 is still held
             first.reset();
             EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2}));
@@ -339,7 +338,7 @@ TEST(VerifiedCopyOverlap, TheReadAheadStaysWithinItsFilesAndBytes) {
                 std::lock_guard l(lock);
                 read.clear();
             }
-            ReadAhead ahead(b.plan, 64 * MiB, 3, 64 * MiB, threads);
+            VerifiedCopy::ReadAhead ahead(b.plan, 64 * overlapMiB, 3, 64 * overlapMiB, threads);
             EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2}));
             EXPECT_TRUE(ahead.take(0));
             EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2, 3}));
@@ -352,7 +351,7 @@ TEST(VerifiedCopyOverlap, TheReadAheadStaysWithinItsFilesAndBytes) {
             EXPECT_FALSE(ahead.take(8));
             auto last = ahead.take(9);
             ASSERT_TRUE(last);
-            EXPECT_EQ(last->length, 1 * MiB);
+            EXPECT_EQ(last->length, 1 * overlapMiB);
             EXPECT_FALSE(last->grew);
             EXPECT_EQ(last->error, 0);
             EXPECT_EQ(readNow().count(8), 0U);
@@ -410,8 +409,8 @@ TEST(VerifiedCopyOverlap, TemporaryFilesMadeAheadOfTheirCopy) {
             if (item == 2 && (c.failEverywhere || (c.failAheadOnly && ahead))) return EROFS;
             return 0;
         };
-        const Report r = b.run(
-            [&](const Progress& p) {
+        const VerifiedCopy::Report r = b.run(
+            [&](const VerifiedCopy::Progress& p) {
                 std::unique_lock l(lock);
                 copying = std::this_thread::get_id();
                 // The first file is copied once the fourth's temporary file was made ahead.
@@ -426,12 +425,12 @@ TEST(VerifiedCopyOverlap, TemporaryFilesMadeAheadOfTheirCopy) {
             {}, &f);
         EXPECT_TRUE(madeAhead.contains(3));
         for (int i : {0, 1}) {
-            EXPECT_EQ(r.outcomes[i].result, Result::copied()) << i;
+            EXPECT_EQ(r.outcomes[i].result, VerifiedCopy::Result::copied()) << i;
             EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + r.outcomes[i].item.source, b.target(r.outcomes[i].item.name)), "") << i;
         }
         if (c.failAheadOnly) {
             for (int i = 2; i < 8; ++i) {
-                EXPECT_EQ(r.outcomes[i].result, Result::copied()) << i;
+                EXPECT_EQ(r.outcomes[i].result, VerifiedCopy::Result::copied()) << i;
                 EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + r.outcomes[i].item.source, b.target(r.outcomes[i].item.name)), "")
                     << i;
             }
@@ -439,12 +438,12 @@ TEST(VerifiedCopyOverlap, TemporaryFilesMadeAheadOfTheirCopy) {
         } else {
             if (c.stopAtThird) {
                 EXPECT_EQ(r.stopped, "You stopped the copy.");
-                EXPECT_EQ(r.outcomes[2].result.kind, Result::Case::notStarted);
+                EXPECT_EQ(r.outcomes[2].result.kind, VerifiedCopy::Result::Case::notStarted);
             } else {
-                EXPECT_EQ(r.outcomes[2].result, Result::failed("Read-only file system"));
+                EXPECT_EQ(r.outcomes[2].result, VerifiedCopy::Result::failed("Read-only file system"));
                 EXPECT_EQ(r.stopped, "The copy stopped: Read-only file system");
             }
-            for (int i = 3; i < 8; ++i) EXPECT_EQ(r.outcomes[i].result.kind, Result::Case::notStarted) << i;
+            for (int i = 3; i < 8; ++i) EXPECT_EQ(r.outcomes[i].result.kind, VerifiedCopy::Result::Case::notStarted) << i;
             for (int i = 2; i < 8; ++i) EXPECT_FALSE(QFile::exists(b.target(r.outcomes[i].item.name))) << i;
         }
         EXPECT_EQ(b.temporaries(), QStringList());
