@@ -14,7 +14,7 @@ using BoardSample::id;
 
 namespace {
 
-std::set<std::string> keysOf(const Json& j) {
+std::set<std::string> boardKeysOf(const Json& j) {
     std::set<std::string> keys;
     for (const auto& [k, v] : j.items()) keys.insert(k);
     return keys;
@@ -105,7 +105,7 @@ TEST(Board, NewBoardsFollowTheirLayout) {
         EXPECT_EQ(b.created, kNow);
         EXPECT_EQ(b.edited, kNow);
         const Json j = b.toJson();
-        EXPECT_EQ(keysOf(j), (std::set<std::string>{"id", "title", "client", "layout", "sections", "free", "lines",
+        EXPECT_EQ(boardKeysOf(j), (std::set<std::string>{"id", "title", "client", "layout", "sections", "free", "lines",
                                                     "scenes", "created", "edited"}));
         EXPECT_EQ(j["id"], "00000000-0000-4000-8000-000000000001");
         EXPECT_EQ(roundTrip(b), b);
@@ -128,7 +128,7 @@ TEST(Board, TheFullSampleWritesAndReadsBackEqual) {
     // Written again, the text is the same byte for byte.
     EXPECT_EQ(*JsonKit::dump(back.toJson()), *JsonKit::dump(b.toJson()));
     // Every field of the sample is present, so nothing was left out on the way.
-    EXPECT_EQ(keysOf(b.toJson()).size(), 24u);
+    EXPECT_EQ(boardKeysOf(b.toJson()).size(), 24u);
     EXPECT_EQ(back.heroList->size(), 2u);
     EXPECT_EQ(back.hero, back.heroList->front());
 }

@@ -14,7 +14,7 @@ namespace {
 
 const QUuid kId("{0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9}");
 
-std::set<std::string> keysOf(const Json& j) {
+std::set<std::string> mediaKeysOf(const Json& j) {
     std::set<std::string> keys;
     for (const auto& [k, v] : j.items()) keys.insert(k);
     return keys;
@@ -112,7 +112,7 @@ TEST(MediaItem, RoundTripsWithExactlyItsPresentKeys) {
     for (const Row& row : rows) {
         const Json j = row.item.toJson();
         SCOPED_TRACE(j.dump());
-        EXPECT_EQ(keysOf(j), row.keys);
+        EXPECT_EQ(mediaKeysOf(j), row.keys);
         EXPECT_EQ(j["id"], Json("0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9"));
         const auto text = JsonKit::dump(j);
         ASSERT_TRUE(text);
@@ -120,8 +120,8 @@ TEST(MediaItem, RoundTripsWithExactlyItsPresentKeys) {
         ASSERT_TRUE(back) << back.problem().text().toStdString();
         EXPECT_EQ(*back, row.item);
     }
-    EXPECT_EQ(keysOf(loop.toJson()["edits"]), (std::set<std::string>{"turns", "flipped", "crop"}));
-    EXPECT_EQ(keysOf(PictureEdits(1, false, std::nullopt).toJson()), (std::set<std::string>{"turns", "flipped"}));
+    EXPECT_EQ(mediaKeysOf(loop.toJson()["edits"]), (std::set<std::string>{"turns", "flipped", "crop"}));
+    EXPECT_EQ(mediaKeysOf(PictureEdits(1, false, std::nullopt).toJson()), (std::set<std::string>{"turns", "flipped"}));
 }
 
 TEST(MediaItem, ReaderIsStrictAndKeepsTurnsAsRead) {

@@ -6,7 +6,7 @@ using namespace wendle;
 using TextRun = RichText::Run;
 using Para = RichText::Para;
 using Size = RichText::Para::Size;
-using Kind = RichEdit::Kind;
+using EditKind = RichEdit::Kind;
 
 namespace {
 
@@ -29,9 +29,9 @@ TEST(RichEdit, OnAWholeText) {
         RichText after;
     };
     const std::vector<Case> cases{
-        {"bold on a mixed text makes all bold, merged", RichEdit::of(Kind::bold),
+        {"bold on a mixed text makes all bold, merged", RichEdit::of(EditKind::bold),
          RichText({para({bold("a"), plain("b")})}), RichText({para({bold("ab")})})},
-        {"bold on an all-bold text takes it off", RichEdit::of(Kind::bold),
+        {"bold on an all-bold text takes it off", RichEdit::of(EditKind::bold),
          RichText({para({bold("a")}), para({bold("b")})}), RichText({para({plain("a")}), para({plain("b")})})},
         {"the highlight every run has comes off", RichEdit::mark("yellow"),
          RichText({para({marked("a", "yellow")})}), RichText({para({plain("a")})})},
@@ -39,13 +39,13 @@ TEST(RichEdit, OnAWholeText) {
          RichText({para({marked("a", "pink"), plain("b")})}), RichText({para({marked("ab", "yellow")})})},
         {"body size is stored absent", RichEdit::sized(Size::body),
          RichText({para({plain("a")}, Size::title)}), RichText({para({plain("a")})})},
-        {"centre on part of the paragraphs centres all", RichEdit::of(Kind::centre),
+        {"centre on part of the paragraphs centres all", RichEdit::of(EditKind::centre),
          RichText({para({plain("a")}, {}, true), para({plain("b")})}),
          RichText({para({plain("a")}, {}, true), para({plain("b")}, {}, true)})},
-        {"numbers count every paragraph, keep lists and skip empty lines", RichEdit::of(Kind::numbers),
+        {"numbers count every paragraph, keep lists and skip empty lines", RichEdit::of(EditKind::numbers),
          RichText({para({plain("milk")}), para({}), para({plain("\u2022 eggs")}), para({bold("flour")})}),
          RichText({para({plain("1. milk")}), para({}), para({plain("\u2022 eggs")}), para({bold("4. flour")})})},
-        {"ticks go before the first run", RichEdit::of(Kind::ticks),
+        {"ticks go before the first run", RichEdit::of(EditKind::ticks),
          RichText({para({bold("call"), plain(" time")})}), RichText({para({bold("\u2610 call"), plain(" time")})})},
         {"no colour key removes the colour", RichEdit::colour(std::nullopt),
          RichText({para({TextRun("a", {}, {}, {}, {}, QString("rust"), {})})}), RichText({para({plain("a")})})},

@@ -21,13 +21,13 @@ TextRun coloured(const char* t, const char* colour, std::optional<QString> mark 
     return TextRun(QString::fromUtf8(t), {}, {}, {}, {}, QString::fromUtf8(colour), std::move(mark));
 }
 
-std::set<std::string> keysOf(const Json& j) {
+std::set<std::string> richKeysOf(const Json& j) {
     std::set<std::string> keys;
     for (const auto& [k, v] : j.items()) keys.insert(k);
     return keys;
 }
 
-Json sampleJson() {
+Json richSampleJson() {
     return Json{{"paras",
                  {{{"size", "heading"}, {"centred", false}, {"runs", {{{"text", "Day one"}, {"b", true}, {"i", false}}}}},
                   {{"runs", Json::array()}},
@@ -69,11 +69,11 @@ TEST(RichText, UnsetAndFalseLookAlikeButStayApart) {
     EXPECT_TRUE(off.sameLook(unset));
     EXPECT_NE(off, unset);
     EXPECT_TRUE(RichText({Para({}, {}, {off})}).isPlain());
-    EXPECT_EQ(keysOf(off.toJson()), (std::set<std::string>{"text", "b"}));
+    EXPECT_EQ(richKeysOf(off.toJson()), (std::set<std::string>{"text", "b"}));
     EXPECT_EQ(off.toJson()["b"], Json(false));
-    EXPECT_EQ(keysOf(unset.toJson()), (std::set<std::string>{"text"}));
-    EXPECT_EQ(keysOf(Para().toJson()), (std::set<std::string>{"runs"}));
-    EXPECT_EQ(keysOf(Para(Size::small, false, {}).toJson()), (std::set<std::string>{"size", "centred", "runs"}));
+    EXPECT_EQ(richKeysOf(unset.toJson()), (std::set<std::string>{"text"}));
+    EXPECT_EQ(richKeysOf(Para().toJson()), (std::set<std::string>{"runs"}));
+    EXPECT_EQ(richKeysOf(Para(Size::small, false, {}).toJson()), (std::set<std::string>{"size", "centred", "runs"}));
 
     struct Row {
         const char* what;
@@ -210,7 +210,7 @@ TEST(RichText, ReaderIsStrictWithinTheWholeText) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.change);
-        Json j = sampleJson();
+        Json j = richSampleJson();
         row.edit(j);
         const auto r = JsonKit::read<RichText>(j);
         if (row.failsAt) {
@@ -220,7 +220,7 @@ TEST(RichText, ReaderIsStrictWithinTheWholeText) {
             EXPECT_TRUE(r) << r.problem().text().toStdString();
         }
     }
-    Json centredNull = sampleJson();
+    Json centredNull = richSampleJson();
     centredNull["paras"][0]["centred"] = nullptr;
     EXPECT_FALSE(JsonKit::read<RichText>(centredNull)->paras[0].centred);
     const auto empty = JsonKit::read<RichText>(Json{{"paras", Json::array()}});
@@ -230,7 +230,7 @@ TEST(RichText, ReaderIsStrictWithinTheWholeText) {
 
 TEST(RichText, SurvivesHostileInput) {
     HostileJson::checkReader<RichText>(
-        sampleJson(), HostileJson::nullableAt({"paras[].size", "paras[].centred", "paras[].runs[].b", "paras[].runs[].i",
+        richSampleJson(), HostileJson::nullableAt({"paras[].size", "paras[].centred", "paras[].runs[].b", "paras[].runs[].i",
                                                "paras[].runs[].u", "paras[].runs[].s", "paras[].runs[].colour",
                                                "paras[].runs[].mark"}));
 }

@@ -9,12 +9,11 @@
 #include <gtest/gtest.h>
 
 using namespace wendle;
-using namespace BoardParts;
 
 namespace {
 
 const FreeCard& cardOf(const Board& b, int n) {
-    const auto it = std::find_if(b.free.begin(), b.free.end(), [&](const FreeCard& c) { return c.id == uid(n); });
+    const auto it = std::find_if(b.free.begin(), b.free.end(), [&](const FreeCard& c) { return c.id == BoardParts::uid(n); });
     if (it == b.free.end()) throw std::runtime_error("no such card");
     return *it;
 }
@@ -26,13 +25,13 @@ Point placeOf(const Board& b, int n) { return {cardOf(b, n).x, cardOf(b, n).y}; 
 class CanvasShiftTest : public StoredBoardTest {};
 
 TEST_F(CanvasShiftTest, ContentLeftOfZeroShiftsByWholePoints) {
-    Board b = board(1);
-    b.sections = {section(1, SectionKind::idea), section(2, SectionKind::words)};
+    Board b = BoardParts::board(1);
+    b.sections = {BoardParts::section(1, SectionKind::idea), BoardParts::section(2, SectionKind::words)};
     b.sections[1].x = 900;
     b.sections[1].y = 50;
-    b.free = {card(1, FreeKind::note, -0.5, 300), card(2, FreeKind::column, 400, 400), card(3, FreeKind::note, -90, -90)};
-    b.free[2].parent = uid(2);
-    b.lines = {Line(uid(50), std::nullopt, std::nullopt, 10, 20, 30, 40)};
+    b.free = {BoardParts::card(1, FreeKind::note, -0.5, 300), BoardParts::card(2, FreeKind::column, 400, 400), BoardParts::card(3, FreeKind::note, -90, -90)};
+    b.free[2].parent = BoardParts::uid(2);
+    b.lines = {Line(BoardParts::uid(50), std::nullopt, std::nullopt, 10, 20, 30, 40)};
     b = stored(b);
 
     Board shifted = b;
@@ -59,13 +58,13 @@ TEST_F(CanvasShiftTest, ContentLeftOfZeroShiftsByWholePoints) {
 }
 
 TEST_F(CanvasShiftTest, AbsurdCoordinatesFromAFileLeaveTheBoardAsItWas) {
-    Board b = board(1);
-    b.sections = {section(1, SectionKind::idea)};
-    b.free = {card(1, FreeKind::note, 10, 10), card(2, FreeKind::note, 20, 20)};
+    Board b = BoardParts::board(1);
+    b.sections = {BoardParts::section(1, SectionKind::idea)};
+    b.free = {BoardParts::card(1, FreeKind::note, 10, 10), BoardParts::card(2, FreeKind::note, 20, 20)};
     JsonKit::Json far = b.toJson();
     far["free"][0]["x"] = -1e308;
     JsonKit::Json infinite = b.toJson();
-    infinite["id"] = JsonKit::uuid(uid(1002));
+    infinite["id"] = JsonKit::uuid(BoardParts::uid(1002));
     infinite["free"][1]["x"] = -0.5;
     infinite["sections"][0]["x"] = 1e308;
     infinite["sections"][0]["boxes"] = {{"body", {{"x", 1e308}, {"y", 0}, {"width", 10}, {"height", 10}}}};
@@ -86,27 +85,27 @@ TEST_F(CanvasShiftTest, AbsurdCoordinatesFromAFileLeaveTheBoardAsItWas) {
 class BoardTidyTest : public StoredBoardTest {};
 
 TEST_F(BoardTidyTest, LoosePicturesBecomeSectionPicturesAndCardsGoInRows) {
-    Board b = board(1);
-    FreeCard photo = card(1, FreeKind::image, 500, 100);
-    photo.media = picture(1, 1.5);
+    Board b = BoardParts::board(1);
+    FreeCard photo = BoardParts::card(1, FreeKind::image, 500, 100);
+    photo.media = BoardParts::picture(1, 1.5);
     photo.title = QStringLiteral("  Sea  ");
-    FreeCard still = card(2, FreeKind::image, 100, 100);
-    still.media = picture(2, 1.78, 12.5);
-    FreeCard captioned = card(3, FreeKind::image, 0, 900);
-    captioned.media = picture(3, 1);
+    FreeCard still = BoardParts::card(2, FreeKind::image, 100, 100);
+    still.media = BoardParts::picture(2, 1.78, 12.5);
+    FreeCard captioned = BoardParts::card(3, FreeKind::image, 0, 900);
+    captioned.media = BoardParts::picture(3, 1);
     captioned.media->caption = QStringLiteral("Kept");
     captioned.title = QStringLiteral("Not this");
-    FreeCard spaces = card(4, FreeKind::image, 0, 100);
-    spaces.media = picture(4, 1);
+    FreeCard spaces = BoardParts::card(4, FreeKind::image, 0, 100);
+    spaces.media = BoardParts::picture(4, 1);
     spaces.title = QStringLiteral("   ");
-    FreeCard column = card(5, FreeKind::column, 3000, 3000, 260);
-    FreeCard inColumn = card(6, FreeKind::image, 3010, 3010);
-    inColumn.media = picture(6, 1);
+    FreeCard column = BoardParts::card(5, FreeKind::column, 3000, 3000, 260);
+    FreeCard inColumn = BoardParts::card(6, FreeKind::image, 3010, 3010);
+    inColumn.media = BoardParts::picture(6, 1);
     inColumn.parent = column.id;
-    FreeCard bare = card(7, FreeKind::image, 20, 20);
-    FreeCard note = card(8, FreeKind::note, 800, 800);
+    FreeCard bare = BoardParts::card(7, FreeKind::image, 20, 20);
+    FreeCard note = BoardParts::card(8, FreeKind::note, 800, 800);
     b.free = {photo, still, captioned, spaces, column, inColumn, bare, note};
-    b.lines = {Line(uid(40), photo.id, note.id, 0, 0, 1, 1), Line(uid(41), column.id, note.id, 0, 0, 1, 1)};
+    b.lines = {Line(BoardParts::uid(40), photo.id, note.id, 0, 0, 1, 1), Line(BoardParts::uid(41), column.id, note.id, 0, 0, 1, 1)};
     b = stored(b);
 
     Board tidy = b;
@@ -127,7 +126,7 @@ TEST_F(BoardTidyTest, LoosePicturesBecomeSectionPicturesAndCardsGoInRows) {
     for (const FreeCard& c : tidy.free) left.push_back(c.id);
     EXPECT_EQ(left, (std::vector<QUuid>{column.id, inColumn.id, bare.id, note.id}));
     ASSERT_EQ(tidy.lines.size(), 1u) << "the photo's line goes with it";
-    EXPECT_EQ(tidy.lines[0].id, uid(41));
+    EXPECT_EQ(tidy.lines[0].id, BoardParts::uid(41));
 
     const double top = unionOfFrames(sectionFrames(tidy.sections, tidy)).maxY() + 70;
     EXPECT_EQ(placeOf(tidy, 7), (Point{160, top})) << "reading order: the bare image is first";
@@ -137,11 +136,11 @@ TEST_F(BoardTidyTest, LoosePicturesBecomeSectionPicturesAndCardsGoInRows) {
 }
 
 TEST_F(BoardTidyTest, RowsWrapAt2100AndTakeTheTallestCard) {
-    Board b = board(1);
+    Board b = BoardParts::board(1);
     CardHeights heights;
     for (int i = 0; i < 8; ++i) {
-        b.free.push_back(card(i + 1, i == 3 ? FreeKind::talent : FreeKind::note, 1000 - 10.0 * i, 0, 260));
-        if (i != 3) heights.insert(uid(i + 1), 100);
+        b.free.push_back(BoardParts::card(i + 1, i == 3 ? FreeKind::talent : FreeKind::note, 1000 - 10.0 * i, 0, 260));
+        if (i != 3) heights.insert(BoardParts::uid(i + 1), 100);
     }
     b = stored(b);
     tidyBoardChange(b, heights);
@@ -152,8 +151,8 @@ TEST_F(BoardTidyTest, RowsWrapAt2100AndTakeTheTallestCard) {
 }
 
 TEST_F(BoardTidyTest, StrayBoxesReturnClearOfTheBoxesThatStayed) {
-    Board b = board(1);
-    BoardSection brief = section(1, SectionKind::brief);
+    Board b = BoardParts::board(1);
+    BoardSection brief = BoardParts::section(1, SectionKind::brief);
     brief.width = 600;
     brief.height = 434;  // a box area of 600 × 400
     brief.boxes = std::map<QString, BoxFrame>{
@@ -162,7 +161,7 @@ TEST_F(BoardTidyTest, StrayBoxesReturnClearOfTheBoxesThatStayed) {
         {QStringLiteral("wants"), BoxFrame{0, 273.33, 600, 126.67, std::nullopt}},
     };
     b.sections = {brief};
-    b.free = {card(1, FreeKind::note, 0, 0)};
+    b.free = {BoardParts::card(1, FreeKind::note, 0, 0)};
     b = stored(b);
     tidyBoardChange(b, {});
     const auto& boxes = *b.sections[0].boxes;
@@ -177,9 +176,9 @@ TEST_F(BoardTidyTest, StrayBoxesReturnClearOfTheBoxesThatStayed) {
 }
 
 TEST_F(BoardTidyTest, BesideAPortraitHeroVideoStraysArePushedRight) {
-    Board b = board(1);
-    b.setHeroVideos({video(QStringLiteral("/v/tall.mov"), 0.5)});
-    BoardSection hero = section(1, SectionKind::hero);
+    Board b = BoardParts::board(1);
+    b.setHeroVideos({BoardParts::video(QStringLiteral("/v/tall.mov"), 0.5)});
+    BoardSection hero = BoardParts::section(1, SectionKind::hero);
     hero.width = 900;
     hero.height = 594;  // a box area of 900 × 560: the video 280 wide
     hero.boxes = std::map<QString, BoxFrame>{
@@ -200,38 +199,38 @@ TEST_F(BoardTidyTest, BesideAPortraitHeroVideoStraysArePushedRight) {
 }
 
 TEST(CardArrange, NudgesStopAtZeroAndLeaveColumnsAlone) {
-    Board b = board(1);
-    b.free = {card(1, FreeKind::note, 0.5, 40), card(2, FreeKind::column, 300, 300), card(3, FreeKind::note, 310, 310)};
-    b.free[2].parent = uid(2);
-    EXPECT_FALSE(canNudge(b, {uid(3)})) << "every picked card sits in a column";
+    Board b = BoardParts::board(1);
+    b.free = {BoardParts::card(1, FreeKind::note, 0.5, 40), BoardParts::card(2, FreeKind::column, 300, 300), BoardParts::card(3, FreeKind::note, 310, 310)};
+    b.free[2].parent = BoardParts::uid(2);
+    EXPECT_FALSE(canNudge(b, {BoardParts::uid(3)})) << "every picked card sits in a column";
     EXPECT_FALSE(canNudge(b, {}));
-    EXPECT_TRUE(canNudge(b, {uid(1), uid(3)}));
-    nudgeCards(b, {uid(1), uid(3)}, -1, -50);
+    EXPECT_TRUE(canNudge(b, {BoardParts::uid(1), BoardParts::uid(3)}));
+    nudgeCards(b, {BoardParts::uid(1), BoardParts::uid(3)}, -1, -50);
     EXPECT_EQ(placeOf(b, 1), (Point{0, 0}));
     EXPECT_EQ(placeOf(b, 3), (Point{310, 310}));
-    nudgeCards(b, {uid(1)}, 10, 1);
+    nudgeCards(b, {BoardParts::uid(1)}, 10, 1);
     EXPECT_EQ(placeOf(b, 1), (Point{10, 1}));
 }
 
 TEST(CardArrange, AlignAndDistributeThePickedCards) {
-    Board b = board(1);
-    b.free = {card(1, FreeKind::note, 100, 10, 50), card(2, FreeKind::note, 0, 20, 400),
-              card(3, FreeKind::talent, 0, 500, 100), card(4, FreeKind::note, 5, 5)};
-    b.free[3].parent = uid(1);
-    const CardHeights heights{{uid(1), 100}, {uid(2), 100}};
+    Board b = BoardParts::board(1);
+    b.free = {BoardParts::card(1, FreeKind::note, 100, 10, 50), BoardParts::card(2, FreeKind::note, 0, 20, 400),
+              BoardParts::card(3, FreeKind::talent, 0, 500, 100), BoardParts::card(4, FreeKind::note, 5, 5)};
+    b.free[3].parent = BoardParts::uid(1);
+    const CardHeights heights{{BoardParts::uid(1), 100}, {BoardParts::uid(2), 100}};
 
-    EXPECT_FALSE(alignMoves(b, {uid(1), uid(4)}, heights, CardSnap::Edge::left)) << "one top-level card";
-    const auto centres = alignMoves(b, {uid(1), uid(2)}, heights, CardSnap::Edge::centre);
+    EXPECT_FALSE(alignMoves(b, {BoardParts::uid(1), BoardParts::uid(4)}, heights, CardSnap::Edge::left)) << "one top-level card";
+    const auto centres = alignMoves(b, {BoardParts::uid(1), BoardParts::uid(2)}, heights, CardSnap::Edge::centre);
     ASSERT_TRUE(centres);
     Board centred = b;
     moveCards(centred, *centres);
     EXPECT_EQ(placeOf(centred, 1), (Point{175, 10}));
     EXPECT_EQ(placeOf(centred, 2), (Point{0, 20}));
-    const auto bottoms = alignMoves(b, {uid(1), uid(3)}, heights, CardSnap::Edge::bottom);
+    const auto bottoms = alignMoves(b, {BoardParts::uid(1), BoardParts::uid(3)}, heights, CardSnap::Edge::bottom);
     ASSERT_TRUE(bottoms);
-    EXPECT_EQ(bottoms->at(uid(1)).y, 700) << "the talent card counts 300 high";
+    EXPECT_EQ(bottoms->at(BoardParts::uid(1)).y, 700) << "the talent card counts 300 high";
 
-    const auto two = distributeMoves(b, {uid(1), uid(2)}, heights, true);
+    const auto two = distributeMoves(b, {BoardParts::uid(1), BoardParts::uid(2)}, heights, true);
     ASSERT_TRUE(two);
     EXPECT_TRUE(two->empty());
 
@@ -247,11 +246,11 @@ TEST(CardArrange, AlignAndDistributeThePickedCards) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        Board d = board(2);
+        Board d = BoardParts::board(2);
         std::set<QUuid> picked;
         for (std::size_t i = 0; i < row.cards.size(); ++i) {
-            d.free.push_back(card(int(i) + 1, FreeKind::note, row.cards[i].first, 7, row.cards[i].second));
-            picked.insert(uid(int(i) + 1));
+            d.free.push_back(BoardParts::card(int(i) + 1, FreeKind::note, row.cards[i].first, 7, row.cards[i].second));
+            picked.insert(BoardParts::uid(int(i) + 1));
         }
         const auto moves = distributeMoves(d, picked, {}, true);
         ASSERT_TRUE(moves);

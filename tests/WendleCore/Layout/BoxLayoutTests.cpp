@@ -9,7 +9,6 @@
 #include <cmath>
 
 using namespace wendle;
-using namespace BoardParts;
 
 namespace {
 
@@ -34,16 +33,16 @@ const QString deliverables = QStringLiteral("deliverables");
 class BoxLayoutTest : public StoredBoardTest {};
 
 TEST_F(BoxLayoutTest, DefaultFramesByKindAndVideos) {
-    Board plain = board(1);
-    plain.sections = {section(1, SectionKind::hero), section(2, SectionKind::brief), section(3, SectionKind::cover)};
-    Board noBrief = board(2);
-    noBrief.sections = {section(1, SectionKind::hero)};
+    Board plain = BoardParts::board(1);
+    plain.sections = {BoardParts::section(1, SectionKind::hero), BoardParts::section(2, SectionKind::brief), BoardParts::section(3, SectionKind::cover)};
+    Board noBrief = BoardParts::board(2);
+    noBrief.sections = {BoardParts::section(1, SectionKind::hero)};
     Board portrait = noBrief;
-    portrait.id = uid(1003);
-    portrait.setHeroVideos({video(QStringLiteral("/v/tall.mov"), 0.5625)});
+    portrait.id = BoardParts::uid(1003);
+    portrait.setHeroVideos({BoardParts::video(QStringLiteral("/v/tall.mov"), 0.5625)});
     Board two = noBrief;
-    two.id = uid(1004);
-    two.setHeroVideos({video(QStringLiteral("/v/a.mov"), 16.0 / 9), video(QStringLiteral("/v/b.mov"), 1)});
+    two.id = BoardParts::uid(1004);
+    two.setHeroVideos({BoardParts::video(QStringLiteral("/v/a.mov"), 16.0 / 9), BoardParts::video(QStringLiteral("/v/b.mov"), 1)});
     const auto back = stored(std::vector<Board>{plain, noBrief, portrait, two});
     const Board &briefed = back[0], &bare = back[1], &tall = back[2], &pair = back[3];
 
@@ -67,12 +66,12 @@ TEST_F(BoxLayoutTest, DefaultFramesByKindAndVideos) {
     expectFrames(heroVideoFrames(pair, Rect(0, 0, 600, 310)),
                  {{QStringLiteral("video:/v/a.mov"), Rect(0, 0, 378.88, 213.12)},
                   {QStringLiteral("video:/v/b.mov"), Rect(386.88, 0, 213.12, 213.12)}});
-    EXPECT_TRUE(defaultBoxFrames(section(9, SectionKind::idea), bare, 600, 500).empty());
+    EXPECT_TRUE(defaultBoxFrames(BoardParts::section(9, SectionKind::idea), bare, 600, 500).empty());
 
     // A video whose size could not be read (aspect 0) is laid out in the row,
     // never beside the boxes with frames of no number.
     Board unread = tall;
-    unread.setHeroVideos({video(QStringLiteral("/v/tall.mov"), 0)});
+    unread.setHeroVideos({BoardParts::video(QStringLiteral("/v/tall.mov"), 0)});
     EXPECT_FALSE(portraitHeroVideo(unread));
     for (const auto& [key, r] : defaultBoxFrames(unread.sections[0], unread, 900, 560))
         EXPECT_TRUE(std::isfinite(r.x + r.y + r.width + r.height)) << key.toStdString();
@@ -80,16 +79,16 @@ TEST_F(BoxLayoutTest, DefaultFramesByKindAndVideos) {
     EXPECT_EQ(boxKeys(briefed.sections[0], briefed), std::vector<QString>{QStringLiteral("video")});
     EXPECT_EQ(boxKeys(pair.sections[0], pair),
               (std::vector<QString>{QStringLiteral("video:/v/a.mov"), QStringLiteral("video:/v/b.mov"), goal, deliverables}));
-    EXPECT_EQ(boxKeys(section(9, SectionKind::logistics), pair), std::nullopt);
+    EXPECT_EQ(boxKeys(BoardParts::section(9, SectionKind::logistics), pair), std::nullopt);
     ASSERT_TRUE(heroVideoOfBox(pair, QStringLiteral("video:/v/b.mov")));
     EXPECT_EQ(heroVideoOfBox(pair, QStringLiteral("video:/v/b.mov"))->second, 1u);
     EXPECT_FALSE(heroVideoOfBox(pair, QStringLiteral("video")));
 }
 
 TEST_F(BoxLayoutTest, StoredFramesLieOverTheDefaults) {
-    Board b = board(1);
-    b.setHeroVideos({video(QStringLiteral("/v/a.mov"), 1), video(QStringLiteral("/v/new.mov"), 2)});
-    BoardSection hero = section(1, SectionKind::hero);
+    Board b = BoardParts::board(1);
+    b.setHeroVideos({BoardParts::video(QStringLiteral("/v/a.mov"), 1), BoardParts::video(QStringLiteral("/v/new.mov"), 2)});
+    BoardSection hero = BoardParts::section(1, SectionKind::hero);
     hero.boxes = std::map<QString, BoxFrame>{
         {QStringLiteral("video:/v/a.mov"), BoxFrame{20, 30, 100, 100, 7}},
         {QStringLiteral("video:/v/lost.mov"), BoxFrame{500, 0, 100, 100, 8}},
@@ -109,7 +108,7 @@ TEST_F(BoxLayoutTest, StoredFramesLieOverTheDefaults) {
     for (const PlacedBox& p : placed) keys << p.key;
     EXPECT_EQ(keys, (QStringList{"video:/v/a.mov", "video:/v/new.mov", "goal", "deliverables"}))
         << "the lost video's stored place is never drawn";
-    const Rect frame = frames.value(uid(1));
+    const Rect frame = frames.value(BoardParts::uid(1));
     EXPECT_EQ(placed[0].frame, Rect(frame.x + 20, frame.y + 34 + 30, 100, 100));
     EXPECT_EQ(placed[0].z, 7);
     EXPECT_EQ(placed[2].z, -1);
@@ -117,13 +116,13 @@ TEST_F(BoxLayoutTest, StoredFramesLieOverTheDefaults) {
 }
 
 TEST_F(BoxLayoutTest, PagesForClientsFillNeverPlacedSections) {
-    Board b = board(1);
-    b.sections = {section(1, SectionKind::hero), section(2, SectionKind::logistics)};
+    Board b = BoardParts::board(1);
+    b.sections = {BoardParts::section(1, SectionKind::hero), BoardParts::section(2, SectionKind::logistics)};
     const Board back = stored(b);
     const auto frames = sectionFrames(back.sections, back);
     const auto placed = placedBoxes(back.sections, frames, back, true);
     ASSERT_EQ(placed.size(), 3u);
-    const double h = frames.value(uid(1)).height - 34, w = frames.value(uid(1)).width;
+    const double h = frames.value(BoardParts::uid(1)).height - 34, w = frames.value(BoardParts::uid(1)).width;
     const double g = (h - 10) * 0.6;
     EXPECT_EQ(placed[0].key, QStringLiteral("video"));
     EXPECT_NEAR(placed[1].frame.height, g, 0.01);
@@ -131,10 +130,10 @@ TEST_F(BoxLayoutTest, PagesForClientsFillNeverPlacedSections) {
     EXPECT_NEAR(placed[2].frame.y - placed[2].origin.y, g + 10, 0.01);
 
     Board briefed = back;
-    briefed.sections.push_back(section(3, SectionKind::brief));
+    briefed.sections.push_back(BoardParts::section(3, SectionKind::brief));
     const auto briefFrames = sectionFrames(briefed.sections, briefed);
     for (const PlacedBox& p : placedBoxes(briefed.sections, briefFrames, briefed, true))
-        EXPECT_NE(p.section, uid(3)) << "a never-placed brief section is left out for clients";
+        EXPECT_NE(p.section, BoardParts::uid(3)) << "a never-placed brief section is left out for clients";
     EXPECT_EQ(placedBoxes(briefed.sections, briefFrames, briefed, false).size(), 4u);
 }
 
@@ -170,13 +169,13 @@ TEST(BoxLayout, PushingBoxesClear) {
 }
 
 TEST_F(BoxLayoutTest, PlacingAndResettingBoxes) {
-    Board b = board(1);
-    b.sections = {section(1, SectionKind::hero, {{goal, QStringLiteral("Keep me")}})};
+    Board b = BoardParts::board(1);
+    b.sections = {BoardParts::section(1, SectionKind::hero, {{goal, QStringLiteral("Keep me")}})};
     b = stored(b);
     const Board before = b;
 
     Board placed = b;
-    placeBox(placed, goal, uid(1), Rect(40, 50, 100, 50), true, 3);
+    placeBox(placed, goal, BoardParts::uid(1), Rect(40, 50, 100, 50), true, 3);
     ASSERT_TRUE(placed.sections[0].boxes);
     const auto& boxes = *placed.sections[0].boxes;
     EXPECT_EQ(boxes.at(goal), (BoxFrame{40, 50, 140, 80, 3}));
@@ -187,16 +186,16 @@ TEST_F(BoxLayoutTest, PlacingAndResettingBoxes) {
         EXPECT_EQ(boxes.at(key), (BoxFrame{r.x, r.y, r.width, r.height, std::nullopt})) << "stays where it was shown";
     }
     placed = stored(placed);
-    placeBox(placed, goal, uid(1), Rect(5, 6, 10, 10), false, 4);
+    placeBox(placed, goal, BoardParts::uid(1), Rect(5, 6, 10, 10), false, 4);
     EXPECT_EQ(placed.sections[0].boxes->at(goal), (BoxFrame{5, 6, 140, 80, 4})) << "a move keeps the stored size";
-    placeBox(placed, QStringLiteral("video:/new.mov"), uid(1), Rect(1, 2, 10, 10), false, 5);
+    placeBox(placed, QStringLiteral("video:/new.mov"), BoardParts::uid(1), Rect(1, 2, 10, 10), false, 5);
     EXPECT_EQ(placed.sections[0].boxes->at(QStringLiteral("video:/new.mov")), (BoxFrame{1, 2, 10, 10, 5}));
 
     Board missing = b;
-    placeBox(missing, goal, uid(77), Rect(0, 0, 200, 200), true, 9);
+    placeBox(missing, goal, BoardParts::uid(77), Rect(0, 0, 200, 200), true, 9);
     EXPECT_EQ(missing, before);
 
-    resetBoxes(placed, uid(1));
+    resetBoxes(placed, BoardParts::uid(1));
     EXPECT_FALSE(placed.sections[0].boxes);
     EXPECT_EQ(placed.sections[0].text, before.sections[0].text);
 }

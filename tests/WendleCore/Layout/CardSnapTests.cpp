@@ -9,20 +9,20 @@ using namespace wendle;
 
 namespace {
 
-QUuid uid(int n) { return QUuid(QStringLiteral("{00000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
+QUuid snapUid(int n) { return QUuid(QStringLiteral("{00000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
 
-FreeCard card(int n, FreeKind kind, double x, double y, double width = 100) {
-    return FreeCard(uid(n), kind, x, y, width);
+FreeCard snapCard(int n, FreeKind kind, double x, double y, double width = 100) {
+    return FreeCard(snapUid(n), kind, x, y, width);
 }
 
 }  // namespace
 
 TEST(FreeLayout, HitTestTakesTheLastTopLevelCardWithHalfOpenEdges) {
-    std::vector<FreeCard> cards{card(1, FreeKind::note, 0, 0), card(2, FreeKind::talent, 50, 0),
-                                card(3, FreeKind::column, 60, 10), card(4, FreeKind::note, 0, 0)};
+    std::vector<FreeCard> cards{snapCard(1, FreeKind::note, 0, 0), snapCard(2, FreeKind::talent, 50, 0),
+                                snapCard(3, FreeKind::column, 60, 10), snapCard(4, FreeKind::note, 0, 0)};
     cards[0].z = 99;           // stacking plays no part
-    cards[3].parent = uid(3);  // inside a column: never hit
-    const CardHeights heights{{uid(1), 40}};
+    cards[3].parent = snapUid(3);  // inside a column: never hit
+    const CardHeights heights{{snapUid(1), 40}};
     struct Row {
         Point p;
         std::optional<QUuid> excluding;
@@ -30,14 +30,14 @@ TEST(FreeLayout, HitTestTakesTheLastTopLevelCardWithHalfOpenEdges) {
         std::optional<QUuid> hit;
     };
     const std::vector<Row> rows{
-        {{0, 0}, {}, {}, uid(1)},                 // left and top edges belong to the card
-        {{100, 20}, {}, {}, uid(3)},              // right edge of 1 and 2? 2 spans 50..150: later 3 wins
-        {{49.9, 39.9}, {}, {}, uid(1)},
+        {{0, 0}, {}, {}, snapUid(1)},                 // left and top edges belong to the card
+        {{100, 20}, {}, {}, snapUid(3)},              // right edge of 1 and 2? 2 spans 50..150: later 3 wins
+        {{49.9, 39.9}, {}, {}, snapUid(1)},
         {{10, 40}, {}, {}, std::nullopt},         // bottom edge of the measured height
-        {{55, 299}, {}, {}, uid(2)},              // a talent card is 300 high when not measured
+        {{55, 299}, {}, {}, snapUid(2)},              // a talent card is 300 high when not measured
         {{55, 300}, {}, {}, std::nullopt},
-        {{70, 20}, uid(3), {}, uid(2)},
-        {{70, 20}, {}, std::set<FreeKind>{FreeKind::column}, uid(3)},
+        {{70, 20}, snapUid(3), {}, snapUid(2)},
+        {{70, 20}, {}, std::set<FreeKind>{FreeKind::column}, snapUid(3)},
         {{55, 5}, {}, std::set<FreeKind>{FreeKind::column}, std::nullopt},
         {{70, 20}, {}, std::set<FreeKind>{}, std::nullopt},
     };
@@ -134,8 +134,8 @@ TEST(CardSnap, RandomLayoutsNeverSnapFartherThanTheThreshold) {
 }
 
 TEST(CardSnap, AlignAndDistribute) {
-    const CardSnap::Placed three{{uid(1), Rect(0, 0, 100, 50)}, {uid(2), Rect(300, 100, 50, 20)},
-                                 {uid(3), Rect(120, 40, 60, 100)}};
+    const CardSnap::Placed three{{snapUid(1), Rect(0, 0, 100, 50)}, {snapUid(2), Rect(300, 100, 50, 20)},
+                                 {snapUid(3), Rect(120, 40, 60, 100)}};
     using E = CardSnap::Edge;
     struct Row {
         E edge;
@@ -145,7 +145,7 @@ TEST(CardSnap, AlignAndDistribute) {
                                            {E::top, {300, 0}}, {E::middle, {300, 60}}, {E::bottom, {300, 120}}}) {
         const auto m = CardSnap::align(three, row.edge);
         ASSERT_EQ(m.size(), 3u);
-        EXPECT_EQ(m.at(uid(2)), row.second);
+        EXPECT_EQ(m.at(snapUid(2)), row.second);
     }
     EXPECT_TRUE(CardSnap::align({three[0]}, E::left).empty());
     EXPECT_EQ(CardSnap::edgeFromName("left"), E::left);
@@ -154,19 +154,19 @@ TEST(CardSnap, AlignAndDistribute) {
     EXPECT_TRUE(CardSnap::distribute({three[0], three[1]}, true).empty());
     auto d = CardSnap::distribute(three, true);
     // Span 0..350, sizes 210: gaps of 70.
-    EXPECT_EQ(d.at(uid(1)), (Point{0, 0}));
-    EXPECT_EQ(d.at(uid(3)), (Point{170, 40}));
-    EXPECT_EQ(d.at(uid(2)), (Point{300, 100}));
+    EXPECT_EQ(d.at(snapUid(1)), (Point{0, 0}));
+    EXPECT_EQ(d.at(snapUid(3)), (Point{170, 40}));
+    EXPECT_EQ(d.at(snapUid(2)), (Point{300, 100}));
     // Equal starts keep the input order.
-    const CardSnap::Placed ties{{uid(1), Rect(0, 0, 10, 10)}, {uid(2), Rect(50, 0, 30, 10)},
-                                {uid(3), Rect(50, 0, 10, 10)}, {uid(4), Rect(200, 0, 10, 10)}};
+    const CardSnap::Placed ties{{snapUid(1), Rect(0, 0, 10, 10)}, {snapUid(2), Rect(50, 0, 30, 10)},
+                                {snapUid(3), Rect(50, 0, 10, 10)}, {snapUid(4), Rect(200, 0, 10, 10)}};
     d = CardSnap::distribute(ties, true);
-    EXPECT_LT(d.at(uid(2)).x, d.at(uid(3)).x);
+    EXPECT_LT(d.at(snapUid(2)).x, d.at(snapUid(3)).x);
     // Overlapping cards longer than the span: a negative gap, applied.
-    d = CardSnap::distribute({{uid(1), Rect(0, 0, 100, 10)}, {uid(2), Rect(50, 0, 100, 10)}, {uid(3), Rect(60, 0, 10, 10)}},
+    d = CardSnap::distribute({{snapUid(1), Rect(0, 0, 100, 10)}, {snapUid(2), Rect(50, 0, 100, 10)}, {snapUid(3), Rect(60, 0, 10, 10)}},
                              true);
-    EXPECT_EQ(d.at(uid(2)).x, 30) << "gap (70 - 210) / 2 = -70";
-    EXPECT_EQ(d.at(uid(3)).x, 60);
+    EXPECT_EQ(d.at(snapUid(2)).x, 30) << "gap (70 - 210) / 2 = -70";
+    EXPECT_EQ(d.at(snapUid(3)).x, 60);
 }
 
 TEST(CardSnap, DistributeKeepsBothEndsOnRandomLayouts) {
@@ -175,7 +175,7 @@ TEST(CardSnap, DistributeKeepsBothEndsOnRandomLayouts) {
     for (int round = 0; round < 200; ++round) {
         CardSnap::Placed rects;
         const int n = 3 + round % 9;
-        for (int i = 0; i < n; ++i) rects.push_back({uid(i), Rect(pos(random), pos(random), size(random), size(random))});
+        for (int i = 0; i < n; ++i) rects.push_back({snapUid(i), Rect(pos(random), pos(random), size(random), size(random))});
         for (bool across : {true, false}) {
             const auto d = CardSnap::distribute(rects, across);
             ASSERT_EQ(d.size(), rects.size());

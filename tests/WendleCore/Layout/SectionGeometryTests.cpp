@@ -9,12 +9,11 @@
 #include <gtest/gtest.h>
 
 using namespace wendle;
-using namespace BoardParts;
 
 namespace {
 
 BoardSection sized(int n, SectionKind kind, std::optional<double> width, std::optional<double> height = std::nullopt) {
-    BoardSection s = section(n, kind);
+    BoardSection s = BoardParts::section(n, kind);
     s.width = width;
     s.height = height;
     return s;
@@ -45,7 +44,7 @@ TEST_F(SectionFramesTest, FramesOfStoredBoards) {
     };
     std::vector<Expect> expects;
 
-    Board row = board(1);
+    Board row = BoardParts::board(1);
     row.sections = {sized(1, SectionKind::idea, 400), sized(2, SectionKind::approach, 300),
                     sized(3, SectionKind::words, 500)};
     boards.push_back(row);
@@ -53,7 +52,7 @@ TEST_F(SectionFramesTest, FramesOfStoredBoards) {
     expects.push_back({"second: 160 + 400 + 28", 0, 2, Rect(588, 236, 300, 800)});
     expects.push_back({"third: 588 + 300 + 28", 0, 3, Rect(916, 236, 500, 800)});
 
-    Board small = board(2);
+    Board small = BoardParts::board(2);
     small.sections = {sized(4, SectionKind::idea, 100, 200), sized(5, SectionKind::budget, 400)};
     small.sections.push_back(sized(6, SectionKind::budget, 400, 1000));
     small.sections.back().budget = bareBudget(20);  // 30 + 20 × 34 + 60 + 12 + 32 = 814, + 34
@@ -65,26 +64,26 @@ TEST_F(SectionFramesTest, FramesOfStoredBoards) {
     expects.push_back({"budget content below a stored height", 1, 6, Rect(856, 236, 400, 1000)});
     expects.push_back({"budget content above a small stored height", 1, 7, Rect(1284, 236, 400, 848)});
 
-    Board portrait = board(3);
-    portrait.setHeroVideos({video(QStringLiteral("/v/tall.mov"), 0.5)});
-    portrait.sections = {section(8, SectionKind::hero)};
+    Board portrait = BoardParts::board(3);
+    portrait.setHeroVideos({BoardParts::video(QStringLiteral("/v/tall.mov"), 0.5)});
+    portrait.sections = {BoardParts::section(8, SectionKind::hero)};
     boards.push_back(portrait);
     expects.push_back({"portrait hero beside its boxes: 0.5 × 766 + 330", 2, 8, Rect(160, 236, 713, 800)});
 
     Board briefed = portrait;
-    briefed.id = uid(1004);
-    briefed.sections.push_back(section(9, SectionKind::brief));
+    briefed.id = BoardParts::uid(1004);
+    briefed.sections.push_back(BoardParts::section(9, SectionKind::brief));
     boards.push_back(briefed);
     expects.push_back({"with a brief section: 700 × 0.5 raised to 400", 3, 8, Rect(160, 236, 400, 800)});
 
-    Board wide = board(5);
-    wide.setHeroVideos({video(QStringLiteral("/v/a.mov"), 1.78), video(QStringLiteral("/v/b.mov"), 1.78)});
-    wide.sections = {section(10, SectionKind::hero), section(11, SectionKind::cover)};
+    Board wide = BoardParts::board(5);
+    wide.setHeroVideos({BoardParts::video(QStringLiteral("/v/a.mov"), 1.78), BoardParts::video(QStringLiteral("/v/b.mov"), 1.78)});
+    wide.sections = {BoardParts::section(10, SectionKind::hero), BoardParts::section(11, SectionKind::cover)};
     boards.push_back(wide);
     expects.push_back({"two wide videos capped at 1100", 4, 10, Rect(160, 236, 1100, 800)});
     expects.push_back({"a cover takes the row rule too", 4, 11, Rect(1288, 236, 1100, 800)});
 
-    Board placed = board(6);
+    Board placed = BoardParts::board(6);
     placed.sections = {sized(12, SectionKind::idea, 400), sized(13, SectionKind::idea, 300)};
     placed.sections[0].x = 1000;
     placed.sections[0].y = 50;
@@ -92,9 +91,9 @@ TEST_F(SectionFramesTest, FramesOfStoredBoards) {
     expects.push_back({"placed section", 5, 12, Rect(1000, 50, 400, 800)});
     expects.push_back({"unplaced after a placed one keeps its slot", 5, 13, Rect(588, 236, 300, 800)});
 
-    Board mosaic = board(7);
-    mosaic.sections = {section(14, SectionKind::moodboard), sized(15, SectionKind::references, 100, 200)};
-    mosaic.sections[0].items = {picture(1, 1.5), picture(2, 0.75)};
+    Board mosaic = BoardParts::board(7);
+    mosaic.sections = {BoardParts::section(14, SectionKind::moodboard), sized(15, SectionKind::references, 100, 200)};
+    mosaic.sections[0].items = {BoardParts::picture(1, 1.5), BoardParts::picture(2, 0.75)};
     boards.push_back(mosaic);
     const double moodboardWidth = Layouts::width(LayoutKind::blank, SectionKind::moodboard);
     expects.push_back({"pictures that fit: layout width, 800 high", 6, 14, Rect(160, 236, moodboardWidth, 800)});
@@ -105,32 +104,32 @@ TEST_F(SectionFramesTest, FramesOfStoredBoards) {
         SCOPED_TRACE(e.what);
         const Board& b = back.at(e.board);
         const SectionFrameMap frames = sectionFrames(b.sections, b);
-        ASSERT_TRUE(frames.contains(uid(e.section)));
-        EXPECT_EQ(frames.value(uid(e.section)), e.frame);
+        ASSERT_TRUE(frames.contains(BoardParts::uid(e.section)));
+        EXPECT_EQ(frames.value(BoardParts::uid(e.section)), e.frame);
     }
     EXPECT_EQ(unionOfFrames(sectionFrames(back[0].sections, back[0])), Rect(160, 236, 1256, 800));
 }
 
 TEST_F(SectionFramesTest, EmptyBoardsAndWhatCountsAsArranged) {
-    const Board empty = stored(board(1));
+    const Board empty = stored(BoardParts::board(1));
     EXPECT_TRUE(sectionFrames(empty.sections, empty).isEmpty());
     EXPECT_FALSE(sectionsArePlaced(empty.sections));
     EXPECT_TRUE(unionOfFrames({}).isNull());
 
-    BoardSection onlyY = section(1, SectionKind::idea);
+    BoardSection onlyY = BoardParts::section(1, SectionKind::idea);
     onlyY.y = 40;
-    EXPECT_FALSE(sectionsArePlaced({onlyY, section(2, SectionKind::words)}));
-    BoardSection onlyBoxes = section(3, SectionKind::brief);
+    EXPECT_FALSE(sectionsArePlaced({onlyY, BoardParts::section(2, SectionKind::words)}));
+    BoardSection onlyBoxes = BoardParts::section(3, SectionKind::brief);
     onlyBoxes.boxes = std::map<QString, BoxFrame>{};
     EXPECT_TRUE(sectionsArePlaced({onlyY, onlyBoxes}));
     EXPECT_TRUE(sectionsArePlaced({sized(4, SectionKind::idea, std::nullopt, 300)}));
 }
 
 TEST(SectionSize, PictureSectionsGrowToTheirPictures) {
-    Board b = board(1);
-    BoardSection refs = section(1, SectionKind::references);
+    Board b = BoardParts::board(1);
+    BoardSection refs = BoardParts::section(1, SectionKind::references);
     // 40 wide pictures do not fit four rows of the layout width: five rows.
-    for (int i = 0; i < 40; ++i) refs.items.push_back(picture(i, 1.78));
+    for (int i = 0; i < 40; ++i) refs.items.push_back(BoardParts::picture(i, 1.78));
     const double base = Layouts::width(b.layout, SectionKind::references);
     const double width = defaultSectionWidth(refs, b);
     EXPECT_EQ(width, Mosaic::width(std::vector<double>(40, 1.78), 5, 766, std::max(base, 420.0), 3600));
@@ -212,7 +211,7 @@ TEST(BudgetMeasures, ShownColumnsAndWidths) {
 }
 
 TEST(ContentTest, SectionsByKind) {
-    Board b = board(1);
+    Board b = BoardParts::board(1);
     StudioSettings days;
     StudioSettings noDays;
     noDays.showShootDays = false;
@@ -226,41 +225,41 @@ TEST(ContentTest, SectionsByKind) {
         StudioSettings settings;
         bool content;
     };
-    BoardSection withPicture = section(1, SectionKind::moodboard);
-    withPicture.items = {picture(1, 1)};
+    BoardSection withPicture = BoardParts::section(1, SectionKind::moodboard);
+    withPicture.items = {BoardParts::picture(1, 1)};
     const std::vector<Row> rows{
-        {"hero with a goal", section(1, SectionKind::hero, goal), false, false, days, true},
-        {"hero goal only spaces", section(1, SectionKind::hero, blankGoal), false, false, days, false},
-        {"hero goal beside a brief", section(1, SectionKind::hero, goal), true, false, days, false},
-        {"hero video", section(1, SectionKind::hero), true, true, days, true},
-        {"cover with its video", section(1, SectionKind::cover), false, true, days, true},
-        {"cover title", section(1, SectionKind::cover, {{QStringLiteral("cover"), QStringLiteral("T")}}), false,
+        {"hero with a goal", BoardParts::section(1, SectionKind::hero, goal), false, false, days, true},
+        {"hero goal only spaces", BoardParts::section(1, SectionKind::hero, blankGoal), false, false, days, false},
+        {"hero goal beside a brief", BoardParts::section(1, SectionKind::hero, goal), true, false, days, false},
+        {"hero video", BoardParts::section(1, SectionKind::hero), true, true, days, true},
+        {"cover with its video", BoardParts::section(1, SectionKind::cover), false, true, days, true},
+        {"cover title", BoardParts::section(1, SectionKind::cover, {{QStringLiteral("cover"), QStringLiteral("T")}}), false,
          false, days, true},
-        {"brief wants", section(1, SectionKind::brief, {{QStringLiteral("wants"), QStringLiteral("Sun")}}), false,
+        {"brief wants", BoardParts::section(1, SectionKind::brief, {{QStringLiteral("wants"), QStringLiteral("Sun")}}), false,
          false, days, true},
-        {"brief empty", section(1, SectionKind::brief), false, false, days, false},
-        {"days shown", section(1, SectionKind::logistics, onlyDays), false, false, days, true},
-        {"days hidden", section(1, SectionKind::logistics, onlyDays), false, false, noDays, false},
-        {"kit", section(1, SectionKind::logistics, {{QStringLiteral("kit"), QStringLiteral("C")}}), false, false,
+        {"brief empty", BoardParts::section(1, SectionKind::brief), false, false, days, false},
+        {"days shown", BoardParts::section(1, SectionKind::logistics, onlyDays), false, false, days, true},
+        {"days hidden", BoardParts::section(1, SectionKind::logistics, onlyDays), false, false, noDays, false},
+        {"kit", BoardParts::section(1, SectionKind::logistics, {{QStringLiteral("kit"), QStringLiteral("C")}}), false, false,
          noDays, true},
         {"pictures", withPicture, false, false, days, true},
-        {"no pictures", section(1, SectionKind::cutdowns), false, false, days, false},
-        {"body", section(1, SectionKind::hooks, {{QStringLiteral("body"), QStringLiteral("x")}}), false, false,
+        {"no pictures", BoardParts::section(1, SectionKind::cutdowns), false, false, days, false},
+        {"body", BoardParts::section(1, SectionKind::hooks, {{QStringLiteral("body"), QStringLiteral("x")}}), false, false,
          days, true},
-        {"goal is not a body", section(1, SectionKind::idea, goal), false, false, days, false},
+        {"goal is not a body", BoardParts::section(1, SectionKind::idea, goal), false, false, days, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Board with = b;
-        if (row.withBrief) with.sections.push_back(section(2, SectionKind::brief));
-        if (row.withHero) with.setHeroVideos({video(QStringLiteral("/v.mov"), 1.5)});
+        if (row.withBrief) with.sections.push_back(BoardParts::section(2, SectionKind::brief));
+        if (row.withHero) with.setHeroVideos({BoardParts::video(QStringLiteral("/v.mov"), 1.5)});
         EXPECT_EQ(sectionHasContent(row.section, with, row.settings), row.content);
     }
 }
 
 TEST(ContentTest, ShotListAndBudgetNeedTheirSwitches) {
-    Board b(uid(1), QStringLiteral("B"), QString(), LayoutKind::production, Date::fromReference(790000000));
-    const BoardSection shots = section(1, SectionKind::shots);
+    Board b(BoardParts::uid(1), QStringLiteral("B"), QString(), LayoutKind::production, Date::fromReference(790000000));
+    const BoardSection shots = BoardParts::section(1, SectionKind::shots);
     ASSERT_FALSE(b.scenes.empty());
     b.scenes[0].shots[0].summary = QStringLiteral("Wide of the bay");
     EXPECT_FALSE(sectionHasContent(shots, b, {})) << "shot list not switched on";
@@ -268,10 +267,10 @@ TEST(ContentTest, ShotListAndBudgetNeedTheirSwitches) {
     EXPECT_TRUE(sectionHasContent(shots, b, {}));
     b.scenes[0].shots[0].summary = QStringLiteral("  ");
     EXPECT_FALSE(sectionHasContent(shots, b, {}));
-    b.scenes[0].shots.back().frame = picture(1, 1);
+    b.scenes[0].shots.back().frame = BoardParts::picture(1, 1);
     EXPECT_TRUE(sectionHasContent(shots, b, {}));
 
-    BoardSection budget = section(2, SectionKind::budget);
+    BoardSection budget = BoardParts::section(2, SectionKind::budget);
     budget.budget = Budget::starting();
     budget.budget->lines[0].amount = 100;
     EXPECT_FALSE(sectionHasContent(budget, b, {})) << "not shared";
@@ -282,35 +281,35 @@ TEST(ContentTest, ShotListAndBudgetNeedTheirSwitches) {
 }
 
 TEST(ContentTest, CardsByKind) {
-    Board b(uid(1), QStringLiteral("B"), QString(), LayoutKind::production, Date::fromReference(790000000));
-    FreeCard note = card(1, FreeKind::note, 0, 0);
+    Board b(BoardParts::uid(1), QStringLiteral("B"), QString(), LayoutKind::production, Date::fromReference(790000000));
+    FreeCard note = BoardParts::card(1, FreeKind::note, 0, 0);
     note.text = QStringLiteral(" \n ");
-    FreeCard heading = card(2, FreeKind::heading, 0, 0);
+    FreeCard heading = BoardParts::card(2, FreeKind::heading, 0, 0);
     heading.text = QStringLiteral("Day one");
-    FreeCard outer = card(3, FreeKind::column, 0, 0);
-    FreeCard inner = card(4, FreeKind::column, 0, 0);
+    FreeCard outer = BoardParts::card(3, FreeKind::column, 0, 0);
+    FreeCard inner = BoardParts::card(4, FreeKind::column, 0, 0);
     inner.parent = outer.id;
-    FreeCard deep = card(5, FreeKind::link, 0, 0);
+    FreeCard deep = BoardParts::card(5, FreeKind::link, 0, 0);
     deep.parent = inner.id;
-    FreeCard emptyColumn = card(6, FreeKind::column, 0, 0);
+    FreeCard emptyColumn = BoardParts::card(6, FreeKind::column, 0, 0);
     FreeCard blankInEmpty = note;
-    blankInEmpty.id = uid(7);
+    blankInEmpty.id = BoardParts::uid(7);
     blankInEmpty.parent = emptyColumn.id;
-    FreeCard list = card(8, FreeKind::list, 0, 0);
+    FreeCard list = BoardParts::card(8, FreeKind::list, 0, 0);
     list.items = {ListItem{QStringLiteral(" "), false}};
-    FreeCard swatch = card(9, FreeKind::swatch, 0, 0);
+    FreeCard swatch = BoardParts::card(9, FreeKind::swatch, 0, 0);
     swatch.text = QStringLiteral("#12AB9F");
     FreeCard badSwatch = swatch;
     badSwatch.text = QStringLiteral("teal");
-    FreeCard shot = card(10, FreeKind::shot, 0, 0);
+    FreeCard shot = BoardParts::card(10, FreeKind::shot, 0, 0);
     shot.text = QStringLiteral("own text");
     shot.shot = b.scenes[0].shots[0].id;
     FreeCard lostShot = shot;
-    lostShot.shot = uid(99);
-    FreeCard place = card(11, FreeKind::place, 0, 0);
-    place.media = picture(1, 1);
-    FreeCard loopA = card(12, FreeKind::column, 0, 0);
-    FreeCard loopB = card(13, FreeKind::column, 0, 0);
+    lostShot.shot = BoardParts::uid(99);
+    FreeCard place = BoardParts::card(11, FreeKind::place, 0, 0);
+    place.media = BoardParts::picture(1, 1);
+    FreeCard loopA = BoardParts::card(12, FreeKind::column, 0, 0);
+    FreeCard loopB = BoardParts::card(13, FreeKind::column, 0, 0);
     loopA.parent = loopB.id;
     loopB.parent = loopA.id;
     b.free = {note, heading, outer, inner, deep, emptyColumn, blankInEmpty, list, swatch, shot, place, loopA, loopB};
@@ -325,8 +324,8 @@ TEST(ContentTest, CardsByKind) {
         {"heading", heading, true},
         {"empty link", deep, false},
         {"column of empty cards", emptyColumn, false},
-        {"board card", card(20, FreeKind::board, 0, 0), false},
-        {"file card", card(21, FreeKind::file, 0, 0), false},
+        {"board card", BoardParts::card(20, FreeKind::board, 0, 0), false},
+        {"file card", BoardParts::card(21, FreeKind::file, 0, 0), false},
         {"list of blank items", list, false},
         {"swatch colour", swatch, true},
         {"swatch that is not a colour", badSwatch, false},
@@ -334,7 +333,7 @@ TEST(ContentTest, CardsByKind) {
         {"shot gone: its own text", lostShot, true},
         {"place with a picture", place, true},
         {"columns whose parents loop", loopA, false},
-        {"image without a picture", card(22, FreeKind::image, 0, 0), false},
+        {"image without a picture", BoardParts::card(22, FreeKind::image, 0, 0), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -10,7 +10,7 @@ using namespace wendle;
 
 namespace {
 
-QUuid uid(int n) { return QUuid(QStringLiteral("{00000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
+QUuid tidyUid(int n) { return QUuid(QStringLiteral("{00000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
 
 void expectNear(Point a, Point b) {
     EXPECT_NEAR(a.x, b.x, 0.01);
@@ -68,38 +68,38 @@ TEST(LineSnap, ConnectorsStandClearOfBothCards) {
 TEST(Tidy, RowsFollowReadingOrderAndWrap) {
     EXPECT_TRUE(Tidy::rows({}, {160, 0}, 2100, 24, 28).empty());
     // Tops within 40 read left to right; 41 apart, top first.
-    const std::vector<Tidy::Card> cards{{uid(1), Rect(500, 40, 200, 100)}, {uid(2), Rect(0, 0, 300, 50)},
-                                        {uid(3), Rect(0, 81, 100, 30)}, {uid(4), Rect(900, 0, 1000, 10)}};
+    const std::vector<Tidy::Card> cards{{tidyUid(1), Rect(500, 40, 200, 100)}, {tidyUid(2), Rect(0, 0, 300, 50)},
+                                        {tidyUid(3), Rect(0, 81, 100, 30)}, {tidyUid(4), Rect(900, 0, 1000, 10)}};
     const auto order = Tidy::readingOrder(cards);
     std::vector<QUuid> ids;
     for (const auto& c : order) ids.push_back(c.id);
-    EXPECT_EQ(ids, (std::vector<QUuid>{uid(2), uid(1), uid(4), uid(3)}));
+    EXPECT_EQ(ids, (std::vector<QUuid>{tidyUid(2), tidyUid(1), tidyUid(4), tidyUid(3)}));
     const auto p = Tidy::rows(cards, {160, 10}, 1400, 24, 28);
-    EXPECT_EQ(p.at(uid(2)), (Point{160, 10}));
-    EXPECT_EQ(p.at(uid(1)), (Point{484, 10}));
-    EXPECT_EQ(p.at(uid(4)), (Point{160, 10 + 100 + 28})) << "wraps: 708 + 1000 is past 1560";
-    EXPECT_EQ(p.at(uid(3)), (Point{1184, 138}));
+    EXPECT_EQ(p.at(tidyUid(2)), (Point{160, 10}));
+    EXPECT_EQ(p.at(tidyUid(1)), (Point{484, 10}));
+    EXPECT_EQ(p.at(tidyUid(4)), (Point{160, 10 + 100 + 28})) << "wraps: 708 + 1000 is past 1560";
+    EXPECT_EQ(p.at(tidyUid(3)), (Point{1184, 138}));
     // A card wider than the row stays at the origin and the next one wraps.
-    const auto wide = Tidy::rows({{uid(1), Rect(0, 0, 5000, 10)}, {uid(2), Rect(9, 0, 10, 10)}}, {0, 0}, 100, 5, 5);
-    EXPECT_EQ(wide.at(uid(1)), (Point{0, 0}));
-    EXPECT_EQ(wide.at(uid(2)), (Point{0, 15}));
+    const auto wide = Tidy::rows({{tidyUid(1), Rect(0, 0, 5000, 10)}, {tidyUid(2), Rect(9, 0, 10, 10)}}, {0, 0}, 100, 5, 5);
+    EXPECT_EQ(wide.at(tidyUid(1)), (Point{0, 0}));
+    EXPECT_EQ(wide.at(tidyUid(2)), (Point{0, 15}));
 }
 
 TEST(Tidy, RandomAndNonTransitiveInputsKeepEveryCardOnce) {
     // Tops 0, 30, 60: each pair of neighbours is one line, the outer two are not.
-    const std::vector<Tidy::Card> chain{{uid(1), Rect(200, 60, 10, 10)}, {uid(2), Rect(100, 30, 10, 10)},
-                                        {uid(3), Rect(0, 0, 10, 10)}};
+    const std::vector<Tidy::Card> chain{{tidyUid(1), Rect(200, 60, 10, 10)}, {tidyUid(2), Rect(100, 30, 10, 10)},
+                                        {tidyUid(3), Rect(0, 0, 10, 10)}};
     EXPECT_EQ(Tidy::readingOrder(chain).size(), 3u);
     // Equal positions keep the input order.
-    const auto ties = Tidy::readingOrder({{uid(5), Rect(0, 0, 1, 1)}, {uid(6), Rect(0, 0, 1, 1)}, {uid(7), Rect(0, 0, 1, 1)}});
-    EXPECT_EQ(ties[0].id, uid(5));
-    EXPECT_EQ(ties[2].id, uid(7));
+    const auto ties = Tidy::readingOrder({{tidyUid(5), Rect(0, 0, 1, 1)}, {tidyUid(6), Rect(0, 0, 1, 1)}, {tidyUid(7), Rect(0, 0, 1, 1)}});
+    EXPECT_EQ(ties[0].id, tidyUid(5));
+    EXPECT_EQ(ties[2].id, tidyUid(7));
 
     std::mt19937 random(3);
     std::uniform_real_distribution<double> pos(0, 400), size(1, 300);
     for (int round = 0; round < 200; ++round) {
         std::vector<Tidy::Card> cards;
-        for (int i = 0; i < 40; ++i) cards.push_back({uid(i), Rect(pos(random), pos(random), size(random), size(random))});
+        for (int i = 0; i < 40; ++i) cards.push_back({tidyUid(i), Rect(pos(random), pos(random), size(random), size(random))});
         const double maxWidth = 200 + pos(random) * 3;
         const auto placed = Tidy::rows(cards, {160, 0}, maxWidth, 24, 28);
         ASSERT_EQ(placed.size(), cards.size());

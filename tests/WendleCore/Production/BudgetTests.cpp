@@ -8,7 +8,7 @@
 
 using namespace wendle;
 using JsonKit::Json;
-using Kind = BudgetColumn::Kind;
+using ColumnKind = BudgetColumn::Kind;
 
 namespace {
 
@@ -31,7 +31,7 @@ Json sampleJson() {
     b.hiddenBoxes = std::set<BudgetBox>{BudgetBox::left};
     b.currency = "EUR";
     b.cents = true;
-    b.addColumn(Kind::tax);
+    b.addColumn(ColumnKind::tax);
     b.lines = {BudgetLine(QUuid("{5E1A2B3C-4D5E-4F60-8172-839405A6B7C8}"), {{"item", "Van hire"}, {"group", "Transport"}},
                           120.75, 20.5, receipt("A1B2.pdf")),
                BudgetLine(QUuid("{6E1A2B3C-4D5E-4F60-8172-839405A6B7C8}"), {{"item", "Lunch"}}, std::nullopt,
@@ -57,7 +57,7 @@ TEST(Budget, StartingBudget) {
     EXPECT_FALSE(b.cents);
     EXPECT_TRUE(b.filledLines().empty());
     EXPECT_FALSE(b.hasContent());
-    EXPECT_EQ(b.addable(), (std::vector<Kind>{Kind::tax, Kind::text}));
+    EXPECT_EQ(b.addable(), (std::vector<ColumnKind>{ColumnKind::tax, ColumnKind::text}));
 }
 
 TEST(Budget, TotalsWithAndWithoutABudgetToSpend) {
@@ -159,15 +159,15 @@ TEST(Budget, ColumnsKeepTheirRulesUnderAddAndRemove) {
         l.tax = 3;
         l.text["notes"] = "x";
     }
-    const auto tax = b.addColumn(Kind::tax);
+    const auto tax = b.addColumn(ColumnKind::tax);
     ASSERT_TRUE(tax);
     EXPECT_EQ(titles(b), (std::vector<QString>{"Item", "Group", "Amount", "Tax", "Receipt"}));
     EXPECT_EQ(*tax, b.columns[3].id);
     EXPECT_FALSE(QUuid::fromString(*tax).isNull());
     EXPECT_EQ(*tax, tax->toUpper());
-    EXPECT_FALSE(b.addColumn(Kind::tax));
-    const auto notes1 = b.addColumn(Kind::text);
-    const auto notes2 = b.addColumn(Kind::text, QString(""));
+    EXPECT_FALSE(b.addColumn(ColumnKind::tax));
+    const auto notes1 = b.addColumn(ColumnKind::text);
+    const auto notes2 = b.addColumn(ColumnKind::text, QString(""));
     ASSERT_TRUE(notes1 && notes2);
     EXPECT_EQ(titles(b), (std::vector<QString>{"Item", "Group", "Amount", "Tax", "Notes", "", "Receipt"}));
 
@@ -189,9 +189,9 @@ TEST(Budget, ColumnsKeepTheirRulesUnderAddAndRemove) {
     EXPECT_EQ(b.receiptFiles(), std::vector<QString>{"scan.PDF"});
     b.removeColumn("group");
     b.removeColumn(*notes2);
-    EXPECT_EQ(b.addable(), (std::vector<Kind>{Kind::group, Kind::tax, Kind::receipt, Kind::text}));
-    b.addColumn(Kind::receipt, QString("Bills"));
-    b.addColumn(Kind::group);
+    EXPECT_EQ(b.addable(), (std::vector<ColumnKind>{ColumnKind::group, ColumnKind::tax, ColumnKind::receipt, ColumnKind::text}));
+    b.addColumn(ColumnKind::receipt, QString("Bills"));
+    b.addColumn(ColumnKind::group);
     EXPECT_EQ(titles(b), (std::vector<QString>{"Item", "Amount", "Group", "Bills"}));
     EXPECT_TRUE(b.lines[1].receiptIsPDF());
 }
@@ -207,24 +207,24 @@ TEST(Budget, RandomColumnEditsKeepTheInvariants) {
             } else if (!b.columns.empty()) {
                 const BudgetColumn victim = b.columns[random() % b.columns.size()];
                 b.removeColumn(victim.id);
-                if (victim.kind == Kind::tax) {
+                if (victim.kind == ColumnKind::tax) {
                     for (const BudgetLine& l : b.lines) ASSERT_FALSE(l.tax);
                 }
             }
-            std::map<Kind, int> kinds;
+            std::map<ColumnKind, int> kinds;
             std::set<QString> ids;
             for (const BudgetColumn& c : b.columns) {
                 ++kinds[c.kind];
                 ids.insert(c.id);
             }
-            ASSERT_EQ(kinds[Kind::item], 1);
-            ASSERT_EQ(kinds[Kind::amount], 1);
-            for (Kind k : {Kind::group, Kind::tax, Kind::receipt}) ASSERT_LE(kinds[k], 1);
+            ASSERT_EQ(kinds[ColumnKind::item], 1);
+            ASSERT_EQ(kinds[ColumnKind::amount], 1);
+            for (ColumnKind k : {ColumnKind::group, ColumnKind::tax, ColumnKind::receipt}) ASSERT_LE(kinds[k], 1);
             ASSERT_EQ(ids.size(), b.columns.size());
-            if (kinds[Kind::receipt]) {
-                ASSERT_EQ(b.columns.back().kind, Kind::receipt);
+            if (kinds[ColumnKind::receipt]) {
+                ASSERT_EQ(b.columns.back().kind, ColumnKind::receipt);
             }
-            ASSERT_EQ(b.addable().back(), Kind::text);
+            ASSERT_EQ(b.addable().back(), ColumnKind::text);
         }
     }
 }

@@ -8,7 +8,7 @@
 #include <limits>
 
 using namespace wendle;
-using Kind = BudgetColumn::Kind;
+using ColumnKind = BudgetColumn::Kind;
 
 namespace {
 
@@ -17,9 +17,9 @@ const QLocale german(QLocale::German, QLocale::Germany);
 const QLocale french(QLocale::French, QLocale::France);
 const QLocale hindi(QLocale::Hindi, QLocale::India);
 const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
-const QLocale plain = QLocale::c();
+const QLocale plainLocale = QLocale::c();
 const std::vector<std::pair<const char*, QLocale>> kLocales{{"en_US", us},     {"de_DE", german}, {"fr_FR", french},
-                                                            {"hi_IN", hindi}, {"ar_EG", arabic}, {"C", plain}};
+                                                            {"hi_IN", hindi}, {"ar_EG", arabic}, {"C", plainLocale}};
 
 std::optional<double> typed(const char* text, const QLocale& locale) {
     return Budget::amount(QString::fromUtf8(text), locale);
@@ -106,7 +106,7 @@ TEST(BudgetMoney, AnOpenSeparatorFollowsTheLocale) {
     // Four decimals, or a mark at the very end, leave the text open.
     const std::vector<std::tuple<const char*, QLocale, double>> rows{
         {"1.2345", us, 1.2345},   {"1.2345", german, 12345}, {"1.2345", french, 12345}, {"1.2345", hindi, 1.2345},
-        {"1.2345", arabic, 12345}, {"1.2345", plain, 1.2345}, {"1,2345", german, 1.2345}, {"1,2345", us, 12345},
+        {"1.2345", arabic, 12345}, {"1.2345", plainLocale, 1.2345}, {"1,2345", german, 1.2345}, {"1,2345", us, 12345},
         {"12,", german, 12},       {"12,", us, 12},
     };
     for (const auto& [text, locale, value] : rows) EXPECT_DOUBLE_EQ(*typed(text, locale), value) << text;
@@ -120,8 +120,8 @@ TEST(BudgetMoney, EditableTextReadsBackAsShown) {
     EXPECT_EQ(Budget::editable(0.125, us), "0.12");  // halves to even
     EXPECT_EQ(Budget::editable(std::nullopt, us), "");
     for (double v : {0.0, 1234.5, -1234.56, 0.005, 1e9 + 0.25, 12.345, 2.675, -0.004, 987654321.99}) {
-        const QString shown = Budget::editable(v, plain);
-        const double expected = *Budget::amount(shown, plain);
+        const QString shown = Budget::editable(v, plainLocale);
+        const double expected = *Budget::amount(shown, plainLocale);
         EXPECT_NEAR(expected, v, 0.005 + 1e-9) << v;
         for (const auto& [name, locale] : kLocales) {
             const QString text = Budget::editable(v, locale);
@@ -201,8 +201,8 @@ TEST(BudgetCsv, ExactBytes) {
     // Amount first: the summary rows carry their numbers there and no label;
     // a tax column adds its row, with the label where the tax column is not first.
     Budget first;
-    first.columns = {BudgetColumn("amount", Kind::amount), BudgetColumn("item", Kind::item),
-                     BudgetColumn("tax", Kind::tax), BudgetColumn("receipt", Kind::receipt)};
+    first.columns = {BudgetColumn("amount", ColumnKind::amount), BudgetColumn("item", ColumnKind::item),
+                     BudgetColumn("tax", ColumnKind::tax), BudgetColumn("receipt", ColumnKind::receipt)};
     first.lines = {line({{"item", "Lens"}}, 80, 16)};
     first.total = 100;
     EXPECT_EQ(first.csv(us), "Amount,Item,Tax\n80,Lens,16\n80,,\nTax in total,,16\n100,,\n20,,\n");
@@ -218,7 +218,7 @@ TEST(BudgetCsv, ExactBytes) {
 
 TEST(BudgetCsv, EveryTextFieldParsesBack) {
     Budget b = Budget::starting();
-    b.addColumn(Kind::text, QString("Notes, \"quoted\""));
+    b.addColumn(ColumnKind::text, QString("Notes, \"quoted\""));
     const QString notes = b.columns[3].id;
     const std::vector<QString> texts{"say \"cheese\", then leave", "two\nlines", "a\r\nwindows line", "bare\rreturn",
                                      "semi;colon\tand tab", "",  "\"", ",", "plain"};

@@ -19,7 +19,7 @@ Date localTime(int y, int m, int d, int h, const QTimeZone& zone) {
 
 Date dayStart(QDate d, const QTimeZone& zone) { return Date::fromQDateTime(d.startOfDay(zone)); }
 
-QUuid uid(int n) { return QUuid(QStringLiteral("{00000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
+QUuid dayUid(int n) { return QUuid(QStringLiteral("{00000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
 
 }  // namespace
 
@@ -105,16 +105,16 @@ TEST(ShootDays, TextSplitsAtEveryLineBreakAndAbsurdDatesGiveNothing) {
 TEST(ShootDays, EntriesPreferTheDaysBoxAndSortByDateThenTitle) {
     const QTimeZone zone("America/Los_Angeles");
     const Date created = localTime(2025, 2, 20, 10, zone);
-    Board untitled(uid(1), "", "", LayoutKind::production, created);
+    Board untitled(dayUid(1), "", "", LayoutKind::production, created);
     untitled.sections[2].text["days"] = QStringLiteral("Mon 3 March, call 7am\nTue 4 March\nno date here\n3/3 again");
     untitled.scenes[0].day = QStringLiteral("3/3");
     untitled.scenes[0].location = QStringLiteral("Beach");
-    ShotScene second{uid(9), "Scene 2", "Studio", "5 March", {}};
+    ShotScene second{dayUid(9), "Scene 2", "Studio", "5 March", {}};
     untitled.scenes.push_back(second);
-    Board zebra(uid(2), "Zebra", "", LayoutKind::blank, created);
-    zebra.scenes.push_back(ShotScene{uid(10), "S", "Dock", "4 March 7pm", {}});
-    Board apple(uid(3), "apple", "", LayoutKind::blank, created);
-    apple.scenes.push_back(ShotScene{uid(11), "S", "Hill", "4 March", {}});
+    Board zebra(dayUid(2), "Zebra", "", LayoutKind::blank, created);
+    zebra.scenes.push_back(ShotScene{dayUid(10), "S", "Dock", "4 March 7pm", {}});
+    Board apple(dayUid(3), "apple", "", LayoutKind::blank, created);
+    apple.scenes.push_back(ShotScene{dayUid(11), "S", "Hill", "4 March", {}});
 
     const auto entries = ShootDays::entries({apple, untitled, zebra}, zone);
     std::vector<std::pair<QString, QDate>> got;
@@ -128,11 +128,11 @@ TEST(ShootDays, EntriesPreferTheDaysBoxAndSortByDateThenTitle) {
     EXPECT_EQ(entries[0].note, "") << "the days box wins over the scene on the Beach";
     EXPECT_EQ(entries[4].note, "Studio");
     EXPECT_EQ(entries[2].call, "7 pm");
-    EXPECT_EQ(entries[0].board, uid(1));
+    EXPECT_EQ(entries[0].board, dayUid(1));
     // 3 March 2025 00:00 in Los Angeles is 08:00 UTC.
     EXPECT_EQ(entries[0].id(), "00000000-0000-4000-8000-000000000001-1740988800.0-7 am");
     EXPECT_EQ(entries[1].id(), "00000000-0000-4000-8000-000000000001-1741075200.0-");
-    ShootDays::Entry fraction{uid(1), "t", Date::fromUnix(1.5), std::nullopt, ""};
+    ShootDays::Entry fraction{dayUid(1), "t", Date::fromUnix(1.5), std::nullopt, ""};
     EXPECT_EQ(fraction.id(), "00000000-0000-4000-8000-000000000001-1.5-");
 }
 

@@ -11,7 +11,7 @@ using JsonKit::Json;
 
 namespace {
 
-std::set<std::string> keysOf(const Json& j) {
+std::set<std::string> studioKeysOf(const Json& j) {
     std::set<std::string> keys;
     for (const auto& [k, v] : j.items()) keys.insert(k);
     return keys;
@@ -79,7 +79,7 @@ TEST(StudioSettings, WritesEveryFieldAndDropsUnknownKeys) {
     const auto empty = JsonKit::read<StudioSettings>(Json::object());
     ASSERT_TRUE(empty);
     EXPECT_EQ(*empty, StudioSettings());
-    EXPECT_EQ(keysOf(empty->toJson()),
+    EXPECT_EQ(studioKeysOf(empty->toJson()),
               (std::set<std::string>{"studioName", "askToApprove", "allowPDF", "showShootDays", "showTalentSizes",
                                      "passwordNewLinks", "voiceSamples", "learnFromBoards", "avoidWords",
                                      "showStudioName"}));

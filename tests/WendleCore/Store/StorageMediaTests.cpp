@@ -6,14 +6,14 @@
 
 using namespace wendle;
 using namespace StoreFiles;
-using Kind = Storage::Problem::Kind;
+using StorageProblemKind = Storage::Problem::Kind;
 
 namespace {
 
 const QString kUuid = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
 
 template <class F>
-std::optional<Storage::Problem> problemOf(F&& f) {
+std::optional<Storage::Problem> mediaProblemOf(F&& f) {
     try {
         f();
     } catch (const Storage::Problem& p) {
@@ -58,10 +58,10 @@ TEST_F(StoreTest, RemovingMediaStaysInTheMediaFolder) {
     store->removeMedia(QStringLiteral("a/b.jpg"));
     EXPECT_FALSE(exists(store->mediaFolder() + "/b.jpg"));
     EXPECT_NO_THROW(store->removeMedia(QStringLiteral("gone.jpg")));
-    EXPECT_EQ(problemOf([&] { store->removeMedia(QStringLiteral(".")); }),
-              Storage::Problem(Kind::outsideFolder, store->mediaFolder()));
-    EXPECT_EQ(problemOf([&] { store->removeMedia(QStringLiteral("..")); }),
-              Storage::Problem(Kind::outsideFolder, rootPath));
+    EXPECT_EQ(mediaProblemOf([&] { store->removeMedia(QStringLiteral(".")); }),
+              Storage::Problem(StorageProblemKind::outsideFolder, store->mediaFolder()));
+    EXPECT_EQ(mediaProblemOf([&] { store->removeMedia(QStringLiteral("..")); }),
+              Storage::Problem(StorageProblemKind::outsideFolder, rootPath));
     EXPECT_TRUE(exists(rootPath + "/boards.json"));
     EXPECT_EQ(store->mediaData(QStringLiteral("..")), std::nullopt);
 }
@@ -90,10 +90,10 @@ TEST_F(StoreTest, VideoCopyKeepsTheSpareRoomAndTheExtension) {
     store->removeVideoCopy(copy);
     EXPECT_FALSE(exists(copy));
     EXPECT_NO_THROW(store->removeVideoCopy(copy));
-    EXPECT_EQ(problemOf([&] { store->removeVideoCopy(store->videosFolder()); }),
-              Storage::Problem(Kind::outsideFolder, store->videosFolder()));
-    EXPECT_EQ(problemOf([&] { store->removeVideoCopy(store->mediaFolder() + "/x.mov"); }),
-              Storage::Problem(Kind::outsideFolder, store->mediaFolder() + "/x.mov"));
+    EXPECT_EQ(mediaProblemOf([&] { store->removeVideoCopy(store->videosFolder()); }),
+              Storage::Problem(StorageProblemKind::outsideFolder, store->videosFolder()));
+    EXPECT_EQ(mediaProblemOf([&] { store->removeVideoCopy(store->mediaFolder() + "/x.mov"); }),
+              Storage::Problem(StorageProblemKind::outsideFolder, store->mediaFolder() + "/x.mov"));
     EXPECT_EQ(store->videoCopySize(store->mediaFolder() + "/x.mov"), std::nullopt);
 }
 
@@ -163,7 +163,7 @@ TEST(StorageNames, ReceivedPictureNames) {
 TEST_F(StoreTest, ReceivingRefusesNamesFromElsewhere) {
     auto store = open();
     for (const QString& name : {QStringLiteral("x.jpg"), kUuid, "../" + kUuid + ".jpg"})
-        EXPECT_EQ(problemOf([&] { store->receivePicture(name); }), Storage::Problem(Kind::outsideFolder, name));
+        EXPECT_EQ(mediaProblemOf([&] { store->receivePicture(name); }), Storage::Problem(StorageProblemKind::outsideFolder, name));
     EXPECT_TRUE(names(store->mediaFolder()).isEmpty());
 }
 

@@ -11,7 +11,7 @@
 
 using namespace wendle;
 using namespace StoreFiles;
-using Kind = Storage::Problem::Kind;
+using StorageProblemKind = Storage::Problem::Kind;
 
 namespace {
 
@@ -57,22 +57,22 @@ TEST_F(StoreTest, NamedStoreLivesInTheDataFolderAndRefusesOtherNames) {
 
     for (const QString& name : {QStringLiteral("Veskar Wendle"), QStringLiteral("veskar wendle/../x"),
                                QStringLiteral("wendle"), QString()}) {
-        EXPECT_EQ(problemOf([&] { Storage::named(name, seal); }), Storage::Problem(Kind::refusedFolder, name))
+        EXPECT_EQ(problemOf([&] { Storage::named(name, seal); }), Storage::Problem(StorageProblemKind::refusedFolder, name))
             << name.toStdString();
     }
     EXPECT_FALSE(exists(parent + "/data/x"));
 }
 
 TEST_F(StoreTest, FolderMustBeADirectChildOfItsParent) {
-    EXPECT_EQ(problemOf([&] { Storage(parent + "/a/b", parent, seal); }), Storage::Problem(Kind::refusedFolder, parent + "/a/b"));
+    EXPECT_EQ(problemOf([&] { Storage(parent + "/a/b", parent, seal); }), Storage::Problem(StorageProblemKind::refusedFolder, parent + "/a/b"));
     EXPECT_EQ(problemOf([&] { Storage(parent + "/a/../../b", parent, seal); }),
-              Storage::Problem(Kind::refusedFolder, QDir::cleanPath(parent + "/../b")));
+              Storage::Problem(StorageProblemKind::refusedFolder, QDir::cleanPath(parent + "/../b")));
     EXPECT_FALSE(exists(parent + "/a"));
     // A missing parent is the file system's error; a link in the store's place is refused.
     EXPECT_THROW(Storage(parent + "/none/store", parent + "/none", seal), std::system_error);
     ASSERT_TRUE(QDir().rmdir(rootPath));
     ASSERT_EQ(::symlink(QFile::encodeName(parent).constData(), QFile::encodeName(rootPath).constData()), 0);
-    EXPECT_EQ(problemOf([&] { open(); }), Storage::Problem(Kind::outsideFolder, rootPath));
+    EXPECT_EQ(problemOf([&] { open(); }), Storage::Problem(StorageProblemKind::outsideFolder, rootPath));
 }
 
 TEST_F(StoreTest, TemporaryStoreIsPrivateAndFresh) {
@@ -111,7 +111,7 @@ TEST_F(StoreTest, CheckInsideWorksOnThePathsText) {
             EXPECT_EQ(store->checkInside(c.path), *c.accepted);
         } else {
             EXPECT_EQ(problemOf([&] { store->checkInside(c.path); }),
-                      Storage::Problem(Kind::outsideFolder, QDir::cleanPath(c.path)));
+                      Storage::Problem(StorageProblemKind::outsideFolder, QDir::cleanPath(c.path)));
         }
     }
 }
@@ -127,7 +127,7 @@ TEST_F(StoreTest, LinksInPlaceOfItsFoldersAreNeverWrittenOrRemovedThrough) {
 
     QTemporaryDir src;
     write(src.path() + "/clip.mov", "video");
-    const auto outside = [](const std::optional<Storage::Problem>& p) { return p && p->kind == Kind::outsideFolder; };
+    const auto outside = [](const std::optional<Storage::Problem>& p) { return p && p->kind == StorageProblemKind::outsideFolder; };
     EXPECT_TRUE(outside(problemOf([&] { store->saveMedia("x", "jpg"); })));
     EXPECT_TRUE(outside(problemOf([&] { store->removeMedia("keep.jpg"); })));
     EXPECT_TRUE(outside(problemOf([&] { store->receivePicture("6F9619FF-8B86-D011-B42D-00C04FC964FF.jpg"); })));
@@ -257,7 +257,7 @@ TEST_F(StoreTest, SecondUnreadableLoadInOneSecondFailsAndSavingIsRefused) {
     for (qint64 s = now; s <= now + 2; ++s) write(at(setAsideName(s)), "earlier");  // the second is always taken
     EXPECT_THROW(store->loadBoards(), std::system_error);
     EXPECT_EQ(store->loadProblem(), std::nullopt);
-    EXPECT_EQ(problemOf([&] { store->saveBoards({board(1)}); }), Storage::Problem(Kind::boardsNotRead, at("boards.json")));
+    EXPECT_EQ(problemOf([&] { store->saveBoards({board(1)}); }), Storage::Problem(StorageProblemKind::boardsNotRead, at("boards.json")));
     EXPECT_EQ(read(at("boards.json")), "not json");
     for (qint64 s = now; s <= now + 2; ++s) EXPECT_EQ(read(at(setAsideName(s))), "earlier");
 }
@@ -267,7 +267,7 @@ TEST_F(StoreTest, BoardFileThatCannotBeReadAsBytesBlocksSavingUntilALoadSucceeds
     QDir().mkdir(at("boards.json"));
     write(at("boards.json/inside"), "the user's");
     EXPECT_THROW(store->loadBoards(), std::system_error);
-    EXPECT_EQ(problemOf([&] { store->saveBoards({board(1)}); }), Storage::Problem(Kind::boardsNotRead, at("boards.json")));
+    EXPECT_EQ(problemOf([&] { store->saveBoards({board(1)}); }), Storage::Problem(StorageProblemKind::boardsNotRead, at("boards.json")));
     EXPECT_EQ(read(at("boards.json/inside")), "the user's");
 
     ASSERT_TRUE(QDir(at("boards.json")).removeRecursively());

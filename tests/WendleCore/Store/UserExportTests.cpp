@@ -6,11 +6,11 @@
 
 using namespace wendle;
 using namespace StoreFiles;
-using Kind = UserExport::Problem::Kind;
+using ExportProblemKind = UserExport::Problem::Kind;
 
 namespace {
 
-std::optional<Kind> problemOf(const QByteArray& bytes, const QUrl& target) {
+std::optional<ExportProblemKind> problemOf(const QByteArray& bytes, const QUrl& target) {
     try {
         UserExport::savePDF(bytes, target);
     } catch (const UserExport::Problem& p) {
@@ -28,10 +28,10 @@ TEST(UserExport, WritesANewPdfOnly) {
     EXPECT_EQ(read(dir.path() + "/Board.PDF"), "%PDF-1.7 a");
     EXPECT_EQ(problemOf("b", file("Board.Pdf")), std::nullopt);
 
-    EXPECT_EQ(problemOf("x", file("Board.pdf.txt")), Kind::notAPDF);
-    EXPECT_EQ(problemOf("x", file("Board")), Kind::notAPDF);
-    EXPECT_EQ(problemOf("x", QUrl("https://example.com/Board.pdf")), Kind::notAPDF);
-    EXPECT_EQ(problemOf("new", file("Board.PDF")), Kind::alreadyThere);
+    EXPECT_EQ(problemOf("x", file("Board.pdf.txt")), ExportProblemKind::notAPDF);
+    EXPECT_EQ(problemOf("x", file("Board")), ExportProblemKind::notAPDF);
+    EXPECT_EQ(problemOf("x", QUrl("https://example.com/Board.pdf")), ExportProblemKind::notAPDF);
+    EXPECT_EQ(problemOf("new", file("Board.PDF")), ExportProblemKind::alreadyThere);
     EXPECT_EQ(read(dir.path() + "/Board.PDF"), "%PDF-1.7 a");
     EXPECT_EQ(names(dir.path()), (QStringList{"Board.PDF", "Board.Pdf"}));
 
