@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 using SafeFiles::Links;
-using SpecialFiles::Kind;
 
 namespace {
 
@@ -25,18 +24,18 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 TEST(SafeFilesOpenForReading, OnlyARegularFileIsOpenedAndNothingElseIsWaitedOn) {
     QTemporaryDir dir;
     struct Case {
-        Kind kind;
+        SpecialFiles::Kind kind;
         SafeFiles::ReadOpen how;
         int error;
     };
     const std::vector<Case> cases{
-        {Kind::fifo, {}, EINVAL},
-        {Kind::fifo, {.links = Links::follow, .folders = true}, EINVAL},
-        {Kind::socket, {}, EINVAL},
-        {Kind::folder, {}, EISDIR},
-        {Kind::folder, {.folders = true}, 0},
-        {Kind::link, {}, ELOOP},
-        {Kind::link, {.links = Links::follow}, 0},
+        {SpecialFiles::Kind::fifo, {}, EINVAL},
+        {SpecialFiles::Kind::fifo, {.links = Links::follow, .folders = true}, EINVAL},
+        {SpecialFiles::Kind::socket, {}, EINVAL},
+        {SpecialFiles::Kind::folder, {}, EISDIR},
+        {SpecialFiles::Kind::folder, {.folders = true}, 0},
+        {SpecialFiles::Kind::link, {}, ELOOP},
+        {SpecialFiles::Kind::link, {.links = Links::follow}, 0},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -8,8 +8,8 @@ using namespace WendleHarness;
 
 namespace {
 
-FreeCard note(int n, double x = 100, double y = 100) { return FreeCard(id(600 + n), FreeKind::note, x, y); }
-MediaItem picture(int n, double aspect = 1) {
+FreeCard deletingNote(int n, double x = 100, double y = 100) { return FreeCard(id(600 + n), FreeKind::note, x, y); }
+MediaItem deletingPicture(int n, double aspect = 1) {
     return MediaItem(id(500 + n), QStringLiteral("P%1.jpg").arg(n), aspect, std::nullopt, false);
 }
 Shot shot(int n, QString summary = {}) {
@@ -47,7 +47,7 @@ TEST_F(DeletingTest, DeleteActsOnTheFirstKindOfPickThatApplies) {
     BoardSection logistics(id(701), SectionKind::logistics, "Logistics");
     logistics.text["kit"] = "";
     b.sections.push_back(logistics);
-    b.free.push_back(note(1));
+    b.free.push_back(deletingNote(1));
     b.scenes.push_back(ShotScene{id(950), "Scene 1", {}, {}, {shot(1, "Wide")}});
     struct Case {
         const char* what;
@@ -120,7 +120,7 @@ TEST_F(DeletingTest, DeleteActsOnTheFirstKindOfPickThatApplies) {
 // Nothing picked: no change, no undo step, the card being edited stays edited.
 TEST_F(DeletingTest, DeleteWithNothingPickedChangesNothing) {
     Board b = board(1);
-    b.free.push_back(note(1));
+    b.free.push_back(deletingNote(1));
     start({b});
     model->setEditing(id(601));
     model->setSelection(std::nullopt);
@@ -135,9 +135,9 @@ TEST_F(DeletingTest, DeleteWithNothingPickedChangesNothing) {
 TEST_F(DeletingTest, DeletingAColumnReleasesItsChildrenAndKeepsItsLines) {
     Board b = board(1);
     FreeCard column(id(610), FreeKind::column, 300, 400);
-    FreeCard a = note(1, 10, 10), c = note(2, 50, 50);
+    FreeCard a = deletingNote(1, 10, 10), c = deletingNote(2, 50, 50);
     a.parent = c.parent = column.id;
-    b.free = {column, a, c, note(3, 800, 800)};
+    b.free = {column, a, c, deletingNote(3, 800, 800)};
     b.lines = {Line(id(700), column.id, id(603), 0, 0, 1, 1), Line(id(701), id(603), column.id, 0, 0, 1, 1),
                Line(id(702), std::nullopt, std::nullopt, 0, 0, 5, 5)};
     start({b});
@@ -172,7 +172,7 @@ TEST_F(DeletingTest, CardsOfOneShotAreAllTrashedAndComeBack) {
                 ShotScene{id(951), "Scene 2", {}, {}, {shot(2, "Close"), shot(3)}}};
     FreeCard first(id(620), FreeKind::shot, 0, 0), second(id(621), FreeKind::shot, 400, 0);
     first.shot = second.shot = id(902);
-    b.free = {first, note(1), second};
+    b.free = {first, deletingNote(1), second};
     b.lines = {Line(id(700), second.id, id(601), 0, 0, 1, 1)};
     start({b});
     model->setSelection(second.id);  // picking the later card still gives the shot to the first
@@ -216,16 +216,16 @@ TEST_F(DeletingTest, ShotlessCardsBoardLinksAndTheCover) {
     FreeCard opener(id(621), FreeKind::board, 0, 0);
     opener.link = id(2);
     b.free = {lost, opener};
-    b.sections.push_back(BoardSection(id(700), SectionKind::moodboard, "Mood", {picture(1), picture(2)}));
-    b.cover = picture(2).id;
+    b.sections.push_back(BoardSection(id(700), SectionKind::moodboard, "Mood", {deletingPicture(1), deletingPicture(2)}));
+    b.cover = deletingPicture(2).id;
     start({b, board(2, 1)});
-    model->setMarked({lost.id, opener.id, picture(2).id});
+    model->setMarked({lost.id, opener.id, deletingPicture(2).id});
     model->deleteSelection(id(1));
     const Board after = one();
     EXPECT_TRUE(after.free.empty());
     EXPECT_FALSE(after.cover);
     ASSERT_EQ(after.trash->size(), 3u);
-    EXPECT_EQ((*after.trash)[0].picture, picture(2));
+    EXPECT_EQ((*after.trash)[0].picture, deletingPicture(2));
     EXPECT_EQ((*after.trash)[0].section, id(700));
     EXPECT_EQ((*after.trash)[0].index, 1);
     EXPECT_FALSE((*after.trash)[1].shot);
@@ -264,7 +264,7 @@ TEST_F(DeletingTest, SectionQuestionsNameWhatGoes) {
         model.reset();
         Board b = board(1);
         BoardSection s(id(700), c.kind, "S");
-        for (int i = 0; i < c.pictures; ++i) s.items.push_back(picture(i));
+        for (int i = 0; i < c.pictures; ++i) s.items.push_back(deletingPicture(i));
         if (!c.text.isNull()) s.text["body"] = c.text;
         b.sections.push_back(s);
         if (c.otherHero) b.sections.push_back(BoardSection(id(701), SectionKind::hero, "Other"));
@@ -292,7 +292,7 @@ TEST_F(DeletingTest, SectionQuestionsNameWhatGoes) {
 // Undo brings all of it back.
 TEST_F(DeletingTest, RemovingASectionIsOneUndoStep) {
     Board b = board(1);
-    b.sections.push_back(BoardSection(id(700), SectionKind::hero, "Hero", {picture(1)}));
+    b.sections.push_back(BoardSection(id(700), SectionKind::hero, "Hero", {deletingPicture(1)}));
     b.setHeroVideos({HeroVideo{"/v/a.mov", "a", 1, 1, {}}});
     start({b});
     const Board before = one();
@@ -344,13 +344,13 @@ TEST_F(DeletingTest, TheMarqueePicksWhatItMeets) {
     Board b = board(1);
     FreeCard talent(id(610), FreeKind::talent, 1000, 1000);  // 200 wide, 300 tall unmeasured
     FreeCard column(id(611), FreeKind::column, 2000, 1000);
-    FreeCard inside = note(1, 2000, 1000);
+    FreeCard inside = deletingNote(1, 2000, 1000);
     inside.parent = column.id;
     b.free = {talent, column, inside};
     b.lines = {Line(id(700), std::nullopt, std::nullopt, 3000, 1000, 3050, 1050),
                Line(id(701), talent.id, std::nullopt, 3000, 1000, 3050, 1050),
                Line(id(702), std::nullopt, std::nullopt, 3000, 1000, 3500, 1050)};
-    BoardSection mood(id(720), SectionKind::moodboard, "Mood", {picture(1), picture(2)});
+    BoardSection mood(id(720), SectionKind::moodboard, "Mood", {deletingPicture(1), deletingPicture(2)});
     mood.x = 0, mood.y = 0, mood.width = 600, mood.height = 434;
     b.sections = {mood};
     // The middle of the first tile, as the section view lays the mosaic out.
@@ -370,7 +370,7 @@ TEST_F(DeletingTest, TheMarqueePicksWhatItMeets) {
         {"a measured height wins", Rect(1100, 1290, 5, 5), {{talent.id, 100}}, {}, {}},
         {"a column, not what is in it", Rect(2010, 1010, 5, 5), {}, column.id, {}},
         {"a free line inside", Rect(2990, 990, 100, 100), {}, id(700), {}},
-        {"a picture tile", firstTile, {}, picture(1).id, {}},
+        {"a picture tile", firstTile, {}, deletingPicture(1).id, {}},
         {"several", Rect(900, 900, 1200, 200), {}, {}, {talent.id, column.id}},
     };
     start({b});
@@ -389,9 +389,9 @@ TEST_F(DeletingTest, TheMarqueePicksWhatItMeets) {
 
 TEST_F(DeletingTest, ShiftClickAndMovingTheMarked) {
     Board b = board(1);
-    FreeCard inside = note(3, 10, 10);
+    FreeCard inside = deletingNote(3, 10, 10);
     inside.parent = id(601);
-    b.free = {note(1), note(2), inside};
+    b.free = {deletingNote(1), deletingNote(2), inside};
     b.lines = {Line(id(700), id(601), std::nullopt, 50, 50, 60, 60)};
     start({b});
     model->setSelection(id(601));

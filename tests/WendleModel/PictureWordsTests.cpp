@@ -16,7 +16,7 @@ using namespace WendleHarness;
 
 namespace {
 
-QByteArray encoded(const QImage& image, const char* format) {
+QByteArray wordsEncoded(const QImage& image, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -46,8 +46,8 @@ quint32 crc32(const QByteArray& bytes) {
 }
 
 // A small PNG whose header claims 60000 × 60000 pixels.
-QByteArray decompressionBomb() {
-    QByteArray png = encoded(QImage(1, 1, QImage::Format_RGB32), "PNG");
+QByteArray wordsDecompressionBomb() {
+    QByteArray png = wordsEncoded(QImage(1, 1, QImage::Format_RGB32), "PNG");
     // Signature (8), then the IHDR chunk: length (4), "IHDR" (4), width, height, ...
     qToBigEndian<quint32>(60000, png.data() + 16);
     qToBigEndian<quint32>(60000, png.data() + 20);
@@ -135,11 +135,11 @@ protected:
 
 TEST_F(PictureWordsTest, TheHelperReadsWordsAndNothingFromBadPictures) {
     const QImage invoice = drawnWords(QStringLiteral("INVOICE 2025"));
-    const QByteArray jpeg = encoded(invoice, "JPEG");
-    const auto names = storeBoard({{QStringLiteral("invoice.png"), encoded(invoice, "PNG")},
-                                   {QStringLiteral("loop.gif"), encoded(invoice, "GIF")},
+    const QByteArray jpeg = wordsEncoded(invoice, "JPEG");
+    const auto names = storeBoard({{QStringLiteral("invoice.png"), wordsEncoded(invoice, "PNG")},
+                                   {QStringLiteral("loop.gif"), wordsEncoded(invoice, "GIF")},
                                    {QStringLiteral("truncated.jpg"), jpeg.left(400)},
-                                   {QStringLiteral("bomb.png"), decompressionBomb()}},
+                                   {QStringLiteral("bomb.png"), wordsDecompressionBomb()}},
                                   {QStringLiteral("gone.jpg")});
     WendleModel& m = modelReadingWith(std::make_shared<HelperWordReader>(HelperWordReader::programPath(), 60));
     m.readPictureWords(id(1));

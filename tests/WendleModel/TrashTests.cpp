@@ -7,7 +7,7 @@ using namespace WendleHarness;
 
 namespace {
 
-MediaItem picture(int n) { return MediaItem(id(500 + n), QStringLiteral("P%1.jpg").arg(n), 1.5, std::nullopt, false); }
+MediaItem trashPicture(int n) { return MediaItem(id(500 + n), QStringLiteral("P%1.jpg").arg(n), 1.5, std::nullopt, false); }
 
 FreeCard card(int n, double z = 0) {
     FreeCard c(id(600 + n), FreeKind::note, 10, 20);
@@ -22,7 +22,7 @@ protected:
         for (TrashItem& t : trash)
             if (t.deleted == Date()) t.deleted = time.now;
         b.trash = std::move(trash);
-        b.sections.push_back(BoardSection(id(700), SectionKind::moodboard, "Mood", {picture(1), picture(2)}));
+        b.sections.push_back(BoardSection(id(700), SectionKind::moodboard, "Mood", {trashPicture(1), trashPicture(2)}));
         storeBoards({b, board(2)});
         return makeModel();
     }
@@ -58,7 +58,7 @@ TEST_F(TrashTest, APictureGoesBackIntoItsSectionOrAsACard) {
         SCOPED_TRACE(c.what);
         model.reset();
         TrashItem t = item(1);
-        t.picture = picture(9);
+        t.picture = trashPicture(9);
         if (c.section) t.section = id(*c.section);
         t.index = c.index;
         start(board(1), {t});
@@ -75,7 +75,7 @@ TEST_F(TrashTest, APictureGoesBackIntoItsSectionOrAsACard) {
             EXPECT_EQ(b.free[0].x, 850);
             EXPECT_EQ(b.free[0].y, 400);
             EXPECT_EQ(b.free[0].width, 300);
-            EXPECT_EQ(b.free[0].media, picture(9));
+            EXPECT_EQ(b.free[0].media, trashPicture(9));
             EXPECT_FALSE(b.free[0].z);
         }
         EXPECT_EQ(storedBoards()[0], b);
@@ -146,10 +146,10 @@ TEST_F(TrashTest, ACardComesBackWithWhatWentWithIt) {
 // brings a purged item back. An unknown item changes nothing.
 TEST_F(TrashTest, EmptyingIsUndoableAndThePurgeIsNot) {
     TrashItem a = item(1);
-    a.picture = picture(7);
+    a.picture = trashPicture(7);
     TrashItem b = item(2);
     b.card = card(1);
-    b.card->media = picture(8);
+    b.card->media = trashPicture(8);
     b.deleted = time.now.addingSeconds(10);
     start(board(1), {a, b});
     for (const QString& name : {QStringLiteral("P7.jpg"), QStringLiteral("P8.jpg")}) writeFile("media/" + name, "x");

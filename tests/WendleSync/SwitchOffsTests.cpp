@@ -23,7 +23,7 @@ using K = PendingSwitchOff::Kind;
 
 namespace {
 
-std::string upper(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper().toStdString(); }
+std::string upperId(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper().toStdString(); }
 
 // Runs the event loop until `done` holds (or ten seconds pass).
 bool waitUntil(const std::function<bool()>& done) {
@@ -147,14 +147,14 @@ PendingSwitchOff phone(const QUuid& board, double since = 800'000'000) {
 TEST(SwitchOffs, OneDeleteThenTheEntryIsRemovedAndTheFileRewritten) {
     Rig rig;
     const QUuid link = QUuid::createUuid(), board = QUuid::createUuid();
-    rig.service.putLinkState(upper(link), "digest");
+    rig.service.putLinkState(upperId(link), "digest");
     rig.start();
     rig.offs->queueSwitchOff(client(link, board));
     EXPECT_EQ(rig.file.load(), std::vector{client(link, board)});
     EXPECT_TRUE(rig.offs->isSwitchingOff(K::clientLink, board));
     ASSERT_TRUE(waitUntil([&] { return rig.offs->switchingOff().empty(); }));
-    EXPECT_EQ(rig.calls(), std::vector<std::string>{"DELETE /api/links/" + upper(link)});
-    EXPECT_FALSE(rig.service.linkTokenHash(upper(link)));
+    EXPECT_EQ(rig.calls(), std::vector<std::string>{"DELETE /api/links/" + upperId(link)});
+    EXPECT_FALSE(rig.service.linkTokenHash(upperId(link)));
     EXPECT_EQ(rig.file.saves, 2);
     EXPECT_TRUE(rig.file.load().empty());
     EXPECT_TRUE(rig.waits.empty());
@@ -166,9 +166,9 @@ TEST(SwitchOffs, OneDeleteThenTheEntryIsRemovedAndTheFileRewritten) {
 TEST(SwitchOffs, BackOffWhileTheServiceIsDownAndA404CountsAsDone) {
     Rig rig;
     const QUuid link = QUuid::createUuid(), board = QUuid::createUuid();
-    const std::string path = "/api/links/" + upper(link);
+    const std::string path = "/api/links/" + upperId(link);
     rig.service.script("DELETE", path, Scripted{503, "", {}}, 7);
-    rig.service.putLinkState(upper(link), "digest");
+    rig.service.putLinkState(upperId(link), "digest");
     rig.start();
     rig.offs->queueSwitchOff(client(link, board));
     ASSERT_TRUE(waitUntil([&] { return bool(rig.wake); }));
@@ -190,7 +190,7 @@ TEST(SwitchOffs, BackOffWhileTheServiceIsDownAndA404CountsAsDone) {
 
     // A new failure starts from 30 again.
     const QUuid stuck = QUuid::createUuid();
-    rig.service.script("DELETE", "/api/links/" + upper(stuck), Scripted{429, "", {}});
+    rig.service.script("DELETE", "/api/links/" + upperId(stuck), Scripted{429, "", {}});
     rig.offs->queueSwitchOff(client(stuck, board));
     ASSERT_TRUE(waitUntil([&] { return rig.waits.size() == 8; }));
     EXPECT_EQ(rig.waits.back(), 30);
@@ -215,14 +215,14 @@ TEST(SwitchOffs, APhoneEntryIsDroppedOnlyWhenANewerLinkWasSent) {
         SCOPED_TRACE(row.what);
         Rig rig;
         const QUuid board = QUuid::createUuid();
-        rig.service.putShootDayState(upper(board), "old digest");
+        rig.service.putShootDayState(upperId(board), "old digest");
         if (row.link) rig.phones[board] = *row.link;
         rig.start();
         rig.offs->queueSwitchOff(phone(board));
         ASSERT_TRUE(waitUntil([&] { return rig.offs->switchingOff().empty(); }));
-        EXPECT_EQ(rig.calls(), row.deletes ? std::vector<std::string>{"DELETE /api/shootdays/" + upper(board)}
+        EXPECT_EQ(rig.calls(), row.deletes ? std::vector<std::string>{"DELETE /api/shootdays/" + upperId(board)}
                                            : std::vector<std::string>{});
-        EXPECT_EQ(rig.service.shootDayTokenHash(upper(board)).has_value(), !row.deletes);
+        EXPECT_EQ(rig.service.shootDayTokenHash(upperId(board)).has_value(), !row.deletes);
     }
 }
 
@@ -250,12 +250,12 @@ TEST(SwitchOffs, TheListIsWorkedOffAfterARestart) {
     Rig rig;
     const QUuid failing = QUuid::createUuid(), fine = QUuid::createUuid(), board = QUuid::createUuid();
     rig.file.save({client(failing, board), phone(fine)});
-    rig.service.script("DELETE", "/api/links/" + upper(failing), Scripted{500, "", {}});
-    rig.service.putShootDayState(upper(fine), "digest");
+    rig.service.script("DELETE", "/api/links/" + upperId(failing), Scripted{500, "", {}});
+    rig.service.putShootDayState(upperId(fine), "digest");
     rig.start(rig.file.load());
     rig.pass();
-    EXPECT_EQ(rig.calls(), (std::vector<std::string>{"DELETE /api/links/" + upper(failing),
-                                                      "DELETE /api/shootdays/" + upper(fine)}));
+    EXPECT_EQ(rig.calls(), (std::vector<std::string>{"DELETE /api/links/" + upperId(failing),
+                                                      "DELETE /api/shootdays/" + upperId(fine)}));
     EXPECT_EQ(rig.offs->switchingOff(), std::vector{client(failing, board)});
     EXPECT_EQ(rig.file.load(), std::vector{client(failing, board)});
     EXPECT_EQ(rig.waits, std::vector<double>{30});
@@ -267,7 +267,7 @@ TEST(SwitchOffs, NoTimerOffTheLiveModelAndAFailedSaveIsShown) {
     Rig rig;
     rig.file.failing = true;
     const QUuid link = QUuid::createUuid(), board = QUuid::createUuid();
-    rig.service.script("DELETE", "/api/links/" + upper(link), Scripted{503, "", {}});
+    rig.service.script("DELETE", "/api/links/" + upperId(link), Scripted{503, "", {}});
     rig.start({}, false);
     rig.offs->queueSwitchOff(client(link, board));
     ASSERT_TRUE(waitUntil([&] { return rig.service.requests().size() == 1; }));
@@ -284,8 +284,8 @@ TEST(SwitchOffs, TheStoresFileIsReadAndRewritten) {
     Rig rig;
     const QUuid done = QUuid::createUuid(), down = QUuid::createUuid(), board = QUuid::createUuid();
     rig.file.store->saveSwitchOffs({client(done, board), client(down, board)});
-    rig.service.putLinkState(upper(done), "digest");
-    rig.service.script("DELETE", "/api/links/" + upper(down), Scripted{503, "", {}});
+    rig.service.putLinkState(upperId(done), "digest");
+    rig.service.script("DELETE", "/api/links/" + upperId(down), Scripted{503, "", {}});
     rig.startFromStore();
     EXPECT_EQ(rig.offs->switchingOff().size(), 2u);
     rig.pass();

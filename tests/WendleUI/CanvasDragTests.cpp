@@ -88,7 +88,7 @@ protected:
     Point last;
 };
 
-FreeCard note(int n, double x, double y) { return FreeCard(id(n), FreeKind::note, x, y, 220); }
+FreeCard dragNote(int n, double x, double y) { return FreeCard(id(n), FreeKind::note, x, y, 220); }
 
 // Triggers the item with the text in the menu or its submenus; false when there is none.
 bool choose(QMenu& menu, const QString& text) {
@@ -111,7 +111,7 @@ QStringList texts(QMenu& menu) {
 
 TEST_F(CardDragTest, SnappingReachesThreeScreenPointsAndCtrlTurnsItOff) {
     // A's right edge at 320; B's left edge is dragged to 320 + miss.
-    open({note(1, 100, 100), note(2, 500, 130)});
+    open({dragNote(1, 100, 100), dragNote(2, 500, 130)});
     struct Case {
         const char* name;
         double zoom, miss;
@@ -147,7 +147,7 @@ TEST_F(CardDragTest, SnappingReachesThreeScreenPointsAndCtrlTurnsItOff) {
 }
 
 TEST_F(CardDragTest, ThreePointsAreAClickAndFourAMoveFarFromEverything) {
-    open({note(1, 100, 100), note(2, 900, 500)});
+    open({dragNote(1, 100, 100), dragNote(2, 900, 500)});
     drag({950, 550}, 3, 0);
     EXPECT_DOUBLE_EQ(card(id(2))->x, 900);
     EXPECT_EQ(model->selection(), id(2));
@@ -165,7 +165,7 @@ TEST_F(CardDragTest, ThreePointsAreAClickAndFourAMoveFarFromEverything) {
 // repainted step by step) must be what a fresh drawing of the whole view
 // gives, with two guides far apart, after they have gone and after the drop.
 TEST_F(CardDragTest, EachStepLeavesTheWindowAsAFreshDrawingWouldShowIt) {
-    open({note(1, 100, 100), note(2, 1100, 700), note(3, 500, 350)});
+    open({dragNote(1, 100, 100), dragNote(2, 1100, 700), dragNote(3, 500, 350)});
     const auto differences = [&](const char* when) {
         SCOPED_TRACE(when);
         // The lift eases on the animation clock: compare once it rests.
@@ -200,7 +200,7 @@ TEST_F(CardDragTest, EachStepLeavesTheWindowAsAFreshDrawingWouldShowIt) {
 // few frames in it lies between rest and lifted. A card of a dragged group is
 // lifted only while the group stands away from where it started; at rest, neither.
 TEST_F(CardDragTest, ADraggedCardIsLiftedAndAGroupOnlyAwayFromItsStart) {
-    open({note(1, 100, 100), note(2, 900, 500)});
+    open({dragNote(1, 100, 100), dragNote(2, 900, 500)});
     const CardItem& item = *canvas->boardScene().cardItem(id(2));
     const auto lifted = [&] { return item.scale() == 1.025; };
     const auto atRest = [&] { return item.scale() == 1 && !DragLift::shadowOf(item); };
@@ -260,7 +260,7 @@ TEST_F(CardDragTest, ADraggedCardIsLiftedAndAGroupOnlyAwayFromItsStart) {
 TEST_F(CardDragTest, AltAndShiftDragsCopyOneCardOrTheMarkedGroup) {
     for (const Qt::KeyboardModifier key : {Qt::AltModifier, Qt::ShiftModifier}) {
         SCOPED_TRACE(key == Qt::AltModifier ? "Alt" : "Shift");
-        open({note(1, 100, 100), note(2, 600, 500), note(3, 900, 500)});
+        open({dragNote(1, 100, 100), dragNote(2, 600, 500), dragNote(3, 900, 500)});
         // One card: it stays, its copy lands at the offset.
         drag({650, 550}, 0, 130, key);
         ASSERT_EQ(shown().free.size(), 4u);
@@ -285,10 +285,10 @@ TEST_F(CardDragTest, AltAndShiftDragsCopyOneCardOrTheMarkedGroup) {
 
 TEST_F(CardDragTest, CardsGoIntoAColumnAndComeOutAtThePointer) {
     FreeCard column(id(5), FreeKind::column, 100, 100, 260);
-    FreeCard inside = note(6, 0, 0);
+    FreeCard inside = dragNote(6, 0, 0);
     inside.parent = id(5);
     inside.text = QStringLiteral("Wide shot");
-    open({column, inside, note(7, 700, 100)});
+    open({column, inside, dragNote(7, 700, 100)});
     // The child's face inside the column drags it out: top left 40 left of and 20 above the pointer.
     const CardItem* item = canvas->boardScene().cardItem(id(5));
     QPointF childAt;
@@ -351,7 +351,7 @@ TEST_F(CardDragTest, AGroupLetGoOnTheBoardMovesAndLiftsItsPictures) {
     FreeCard image(id(3), FreeKind::image, 2200, 100, 300);
     image.media = MediaItem(id(23), QStringLiteral("c.jpg"), 1.5, std::nullopt, false);
     const BoardSection moodboard(id(40), SectionKind::moodboard, QStringLiteral("Moodboard"), {a, b});
-    open({note(1, 2200, 600), note(2, 2600, 600), image}, {moodboard},
+    open({dragNote(1, 2200, 600), dragNote(2, 2600, 600), image}, {moodboard},
          {Line(id(30), std::nullopt, std::nullopt, 2200, 900, 2400, 950)});
     {
         Board withCover = shown();
@@ -422,7 +422,7 @@ class LineTest : public CardDragTest {
 protected:
     void SetUp() override {
         CardDragTest::SetUp();
-        open({note(1, 100, 100), note(2, 500, 120), note(3, 100, 600)}, {},
+        open({dragNote(1, 100, 100), dragNote(2, 500, 120), dragNote(3, 100, 600)}, {},
              {Line(id(30), id(1), id(2), 0, 0, 0, 0), Line(id(31), id(1), std::nullopt, 0, 0, 600, 500),
               Line(id(32), std::nullopt, std::nullopt, 900, 600, 1100, 700)});
     }

@@ -13,7 +13,7 @@ using Size = RichText::Para::Size;
 
 namespace {
 
-TextRun plain(const QString& t) { return TextRun(t, {}, {}, {}, {}, {}, {}); }
+TextRun plainRun(const QString& t) { return TextRun(t, {}, {}, {}, {}, {}, {}); }
 TextRun styled(const QString& t, std::optional<bool> b, std::optional<bool> i, std::optional<bool> u, std::optional<bool> s,
            std::optional<QString> colour = {}, std::optional<QString> mark = {}) {
     return TextRun(t, b, i, u, s, std::move(colour), std::move(mark));
@@ -34,15 +34,15 @@ RichText roundTrip(const RichText& text) {
 // they were, except for what the document cannot say.
 TEST(RichDocument, RoundTrips) {
     const RichText every({
-        para({plain("Call sheet")}, Size::title, true),
-        para({plain("Morning")}, Size::heading),
+        para({plainRun("Call sheet")}, Size::title, true),
+        para({plainRun("Morning")}, Size::heading),
         para({styled("bold", true, {}, {}, {}), styled(" italic", {}, true, {}, {}), styled(" under", {}, {}, true, {}),
               styled(" struck", {}, {}, {}, true), styled(" rust", {}, {}, {}, {}, QString("rust")),
               styled(" own", {}, {}, {}, {}, QString("#12AB34")), styled(" marked", {}, {}, {}, {}, {}, QString("yellow")),
               styled(" all", true, true, true, true, QString("teal"), QString("blue"))}),
         para({}),
-        para({plain("\u2610 gaffer tape")}, Size::small),
-        para({plain("last")}, {}, true),
+        para({plainRun("\u2610 gaffer tape")}, Size::small),
+        para({plainRun("last")}, {}, true),
     });
     struct Case {
         const char* what;
@@ -53,18 +53,18 @@ TEST(RichDocument, RoundTrips) {
         {"every look and size", every, every},
         {"bold dropped in titles and headings",
          RichText({para({styled("Big", true, true, {}, {})}, Size::title), para({styled("Mid", true, {}, {}, {})}, Size::heading)}),
-         RichText({para({styled("Big", {}, true, {}, {})}, Size::title), para({plain("Mid")}, Size::heading)})},
+         RichText({para({styled("Big", {}, true, {}, {})}, Size::title), para({plainRun("Mid")}, Size::heading)})},
         {"a body paragraph without size, false flags absent",
-         RichText({para({styled("a", false, false, {}, {})}, Size::body, false)}), RichText({para({plain("a")})})},
+         RichText({para({styled("a", false, false, {}, {})}, Size::body, false)}), RichText({para({plainRun("a")})})},
         {"unknown colour kept, unknown mark lost",
          RichText({para({styled("x", {}, {}, {}, {}, QString("mauve"), QString("orange"))})}),
          RichText({para({styled("x", {}, {}, {}, {}, QString("mauve"))})})},
         {"an empty last paragraph loses its size and centring",
-         RichText({para({plain("a")}, Size::small, true), para({}, Size::heading, true)}),
-         RichText({para({plain("a")}, Size::small, true), para({})})},
+         RichText({para({plainRun("a")}, Size::small, true), para({}, Size::heading, true)}),
+         RichText({para({plainRun("a")}, Size::small, true), para({})})},
         {"an empty paragraph before the last keeps its size",
-         RichText({para({}, Size::heading, true), para({plain("a")})}),
-         RichText({para({}, Size::heading, true), para({plain("a")})})},
+         RichText({para({}, Size::heading, true), para({plainRun("a")})}),
+         RichText({para({}, Size::heading, true), para({plainRun("a")})})},
         {"an empty note in title size reads back plain", RichText({para({}, Size::title, true)}), RichText()},
     };
     for (const Case& c : cases) {
@@ -82,8 +82,8 @@ TEST(RichDocument, ReadsPlainDocuments) {
     };
     const std::vector<Case> cases{
         {"the empty document is one empty paragraph", "", RichText({para({})})},
-        {"a letter and a line feed are two", "a\n", RichText({para({plain("a")}), para({})})},
-        {"a blank line between two", "a\n\nb", RichText({para({plain("a")}), para({}), para({plain("b")})})},
+        {"a letter and a line feed are two", "a\n", RichText({para({plainRun("a")}), para({})})},
+        {"a blank line between two", "a\n\nb", RichText({para({plainRun("a")}), para({}), para({plainRun("b")})})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,11 +94,11 @@ TEST(RichDocument, ReadsPlainDocuments) {
 
     // A paragraph takes its size from its first character.
     QTextDocument document;
-    RichDocument::write(document, RichText({para({plain("head")}, Size::heading)}), RichInk::forAppearance(false));
+    RichDocument::write(document, RichText({para({plainRun("head")}, Size::heading)}), RichInk::forAppearance(false));
     QTextCursor end(&document);
     end.movePosition(QTextCursor::End);
-    end.insertText(" tail", RichDocument::runFormat(plain(""), Size::small, false, RichInk::forAppearance(false)));
-    EXPECT_EQ(RichDocument::read(document), RichText({para({plain("head tail")}, Size::heading)}));
+    end.insertText(" tail", RichDocument::runFormat(plainRun(""), Size::small, false, RichInk::forAppearance(false)));
+    EXPECT_EQ(RichDocument::read(document), RichText({para({plainRun("head tail")}, Size::heading)}));
 }
 
 // Sizes in board points, one point a pixel, and three points between lines.
@@ -107,7 +107,7 @@ TEST(RichDocument, SizesAndLooks) {
     for (const auto& [size, pixels] : sizes) {
         SCOPED_TRACE(Para::name(size).toStdString());
         QTextDocument document;
-        RichDocument::write(document, RichText({para({plain("Mg")}, size)}), RichInk::forAppearance(false));
+        RichDocument::write(document, RichText({para({plainRun("Mg")}, size)}), RichInk::forAppearance(false));
         const QTextCharFormat f = document.begin().begin().fragment().charFormat();
         EXPECT_NEAR(QFontInfo(f.font()).pixelSize(), pixels, 0.51);
         EXPECT_EQ(f.fontWeight() >= QFont::DemiBold, size == Size::title || size == Size::heading);
@@ -115,8 +115,8 @@ TEST(RichDocument, SizesAndLooks) {
     }
     const RichInk ink = RichInk::forAppearance(true);
     const auto colourOf = [&](const TextRun& run, Size size) { return RichDocument::runFormat(run, size, false, ink).foreground().color(); };
-    EXPECT_EQ(colourOf(plain("a"), Size::body), ink.ink);
-    EXPECT_EQ(colourOf(plain("a"), Size::small), ink.soft);
+    EXPECT_EQ(colourOf(plainRun("a"), Size::body), ink.ink);
+    EXPECT_EQ(colourOf(plainRun("a"), Size::small), ink.soft);
     EXPECT_EQ(colourOf(styled("a", {}, {}, {}, {}, QString("mauve")), Size::body), ink.ink) << "unknown colours show the ink";
     EXPECT_EQ(colourOf(styled("a", {}, {}, {}, {}, QString("#FF0000")), Size::body), QColor(255, 0, 0));
     EXPECT_EQ(colourOf(styled("a", {}, {}, {}, {}, {}, QString("yellow")), Size::body), QColor(0x1D, 0x1D, 0x1F))
