@@ -3,6 +3,7 @@
 #include "Common/StatusWords.h"
 #include "VeskarCore/Checks/Check2.h"
 #include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/Drives/DriveReadOptions.h"
 #include "VeskarModel/Drives/FingerprintWork.h"
 #include "VeskarModel/Flow.h"
 
@@ -113,15 +114,8 @@ void AppModel::readBackupDrive(const QString& id, const QString& mountPoint) {
         .step(
             [catalog](Run& run, const WorkContext& context) {
                 DriveScanner scanner(*catalog);
-                DriveScanner::Options options;
-                options.role = DriveRole::backup;
-                // A drive forgotten before its read began is not written back.
-                options.onlyRecorded = true;
-                options.fingerprintAll = false;
-                options.fingerprintCard = true;
-                options.parallelReads = 6;
                 try {
-                    scanner.scan(run.mountPoint, options, context);
+                    scanner.scan(run.mountPoint, driveReadOptions(DriveRole::backup), context);
                     return std::exception_ptr();
                 } catch (...) {
                     return std::current_exception();  // told or logged once the scan has landed

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/DriveReadOptions.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
@@ -246,13 +247,7 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
 
 void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
                            Promise done) {
-    DriveScanner::Options options;
-    options.role = DriveRole::working;
-    // A drive forgotten before its read began is not written back.
-    options.onlyRecorded = true;
-    options.fingerprintAll = false;
-    options.fingerprintCard = true;
-    options.parallelReads = 6;
+    const DriveScanner::Options options = driveReadOptions(DriveRole::working);
     Flow<WorkingReadRun>(this, userInitiated_, QStringLiteral("reading the working drive ") + drive)
         .await([this, mountPoint, options, work](WorkingReadRun&) { return scanOffThread(mountPoint, options, work); },
                [this, drive, mountPoint](WorkingReadRun& run, const QFuture<std::exception_ptr>& ended) {
