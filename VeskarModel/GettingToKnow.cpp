@@ -154,7 +154,10 @@ AppModel::Readiness AppModel::backupDriveReadiness(const DriveRecord& d) const {
 
 void AppModel::finishBackupSetup() {
     onModelThread();
-    ModelSettings::write(*catalog_, QStringLiteral("setup.backupsOffered"), QStringLiteral("yes"));
+    changeKept([](KeptSettings& k) { k.backupsOffered = true; });
+    writeSettingsLater([](Catalog& catalog) {
+        ModelSettings::write(catalog, KeptSettings::backupsOfferedKey, QStringLiteral("yes"));
+    });
     setShowBackupSetup(false);
 }
 

@@ -23,6 +23,7 @@ KeptSettings KeptSettings::read(Catalog& catalog) {
     kept.copiesXML = VerifiedCopy::copiesXML(catalog);
     kept.sortPopsUp = ModelSettings::read(catalog, QStringLiteral("sort.popup")) != QStringLiteral("off");
     kept.knowDays = knowDaysOf(ModelSettings::read(catalog, QStringLiteral("know.days")));
+    kept.backupsOffered = ModelSettings::read(catalog, backupsOfferedKey).has_value();
     try {
         kept.dateStyle = NewShoot::dateStyle(catalog);
     } catch (const std::exception&) {

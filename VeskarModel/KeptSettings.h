@@ -12,10 +12,12 @@ class Catalog;
 // whether the first-run intro is done, whether camera XML companions are
 // copied, whether the Sort pop-up shows, the kinds of file not counted on
 // cards, how many days back getting to know reaches, which drives are to be
-// known whole and the date style of new projects. The model reads them once with start-up and keeps them;
+// known whole, the date style of new projects and whether backups were offered
+// once. The model reads them once with start-up and keeps them;
 // each change is kept at once and its setting written off the GUI thread.
 struct KeptSettings {
     static constexpr int defaultKnowDays = 14;
+    static inline const QString backupsOfferedKey = QStringLiteral("setup.backupsOffered");
 
     bool introDone = false;         // "intro.done" reads "yes"
     bool copiesXML = true;          // as the copy plans read it
@@ -24,6 +26,7 @@ struct KeptSettings {
     int knowDays = defaultKnowDays; // "know.days" when it is a whole number
     QSet<QString> wholeDrives;      // the drives whose "know.whole." + id reads "on"
     NewShoot::DateStyle dateStyle = NewShoot::DateStyle::ddmmyy;  // "dateStyle", the style of new projects
+    bool backupsOffered = false;    // "setup.backupsOffered" is stored: the backup set-up was shown and closed
 
     bool operator==(const KeptSettings&) const = default;
 

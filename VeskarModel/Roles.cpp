@@ -358,13 +358,7 @@ void AppModel::forgetCatalogFiles(const QString& drive, Catalog& catalog) {
 void AppModel::offerBackupSetup(const QString& drive) {
     onModelThread();
     setSelection(drive);
-    std::optional<QString> offered;
-    try {
-        offered = catalog_->setting(QStringLiteral("setup.backupsOffered"));
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading whether backups were offered"));
-    }
-    if (!offered) publish(showBackupSetup_, true, Field::showBackupSetup);
+    if (!kept_.backupsOffered) publish(showBackupSetup_, true, Field::showBackupSetup);
 }
 
 bool AppModel::isUnpluggedBackup(const QString& drive) const {

@@ -365,6 +365,7 @@ TEST_F(BackupDrives, BackupDriveReadiness) {
     m.setShowBackupSetup(true);
     m.finishBackupSetup();
     EXPECT_FALSE(m.showBackupSetup());
+    ASSERT_TRUE(finished(m.idle()));  // written off the GUI thread
     EXPECT_EQ(m.catalog().setting("setup.backupsOffered"), QString("yes"));
 }
 

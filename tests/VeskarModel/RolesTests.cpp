@@ -162,6 +162,35 @@ TEST_F(Roles, RoleChanges) {
     EXPECT_FALSE(m.showBackupSetup());
 }
 
+// The backup set-up is offered until it was closed once: offering it and
+// closing it read and write no catalog on the GUI thread, and a model started
+// again keeps the closing.
+TEST_F(Roles, TheBackupSetUpIsOfferedUntilClosedOnce) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "B1", "FAKE-Back", DriveRole::backup);
+    }
+    AppModel& m = start();
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        m.offerBackupSetup("B1");
+        EXPECT_TRUE(m.showBackupSetup());
+        m.finishBackupSetup();
+        EXPECT_FALSE(m.showBackupSetup());
+        m.offerBackupSetup("B1");
+        EXPECT_FALSE(m.showBackupSetup()) << "closed once, it is not offered again";
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the offer read or wrote the catalog on the GUI thread";
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(m.catalog().setting("setup.backupsOffered"), QString("yes"));
+
+    release();
+    AppModel& again = start();
+    again.offerBackupSetup("B1");
+    EXPECT_FALSE(again.showBackupSetup()) << "the closing outlasts a start";
+}
+
 // The settings' list: backup, then ignored, then working drives, each by name in plain order.
 TEST_F(Roles, TheSettingsDriveListOrder) {
     {

@@ -127,6 +127,7 @@ TEST_F(BackupSetup, RowsAndButtonFollowTheModel) {
     QTest::keyClick(&sheet, Qt::Key_Return);
     ASSERT_TRUE(runUntil([&] { return view.presented() == nullptr; }));
     EXPECT_FALSE(m.showBackupSetup());
+    ASSERT_TRUE(finished(m.idle()));  // written off the GUI thread
     EXPECT_EQ(m.catalog().setting("setup.backupsOffered"), QString("yes"));
 }
 
