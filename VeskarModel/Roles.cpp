@@ -299,41 +299,69 @@ void AppModel::changeRole(const DriveRecord& given, DriveRole role) {
     });
 }
 
+namespace {
+
+// What forgetting a drive writes off the GUI thread.
+struct Removal {
+    QString id;
+    bool computerFolder = false;
+    bool wasCopyTarget = false;
+    std::optional<QString> mount;  // where it is plugged in, to be met again as new
+};
+
+void forgetDrive(const Removal& r, Catalog& catalog) {
+    if (r.computerFolder) {
+        try {
+            ComputerFolders::forget(r.id, catalog);
+        } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("forgetting the folder ") + r.id);
+        }
+    }
+    try {
+        catalog.removeDrive(r.id);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("removing the drive ") + r.id);
+    }
+    if (!r.wasCopyTarget) return;
+    try {
+        catalog.setSetting(QStringLiteral("copy.target"), std::nullopt);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("forgetting the copy target"));
+    }
+}
+
+}  // namespace
+
 void AppModel::removeDrive(const DriveRecord& given) {
     onModelThread();
-    const DriveRecord d = given;  // may be an entry of `drives`, which a refresh replaces
-    std::optional<QString> mount;
-    if (d.isComputerFolder()) {
-        if (DriveSession* session = findDriveSession(d.uuid)) session->stopWatching();
-        try {
-            ComputerFolders::forget(d.uuid, *catalog_);
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("forgetting the folder ") + d.uuid);
-        }
-    } else if (const auto m = mounts().find(d.uuid); m != mounts().end()) {
-        mount = m->second;
-    } else if (const auto other = otherDrives().find(d.uuid); other != otherDrives().end()) {
-        mount = other->second.mount;
+    Removal r;
+    r.id = given.uuid;  // `given` may be an entry of `drives`, which a refresh replaces
+    r.computerFolder = given.isComputerFolder();
+    if (r.computerFolder) {
+        if (DriveSession* session = findDriveSession(r.id)) session->stopWatching();
+    } else if (const auto m = mounts().find(r.id); m != mounts().end()) {
+        r.mount = m->second;
+    } else if (const auto other = otherDrives().find(r.id); other != otherDrives().end()) {
+        r.mount = other->second.mount;
     }
-    stopDriveJobs(d.uuid);
-    try {
-        catalog_->removeDrive(d.uuid);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("removing the drive ") + d.uuid);
-    }
-    if (copyTargetChoice_ == d.uuid) {
-        try {
-            catalog_->setSetting(QStringLiteral("copy.target"), std::nullopt);
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("forgetting the copy target"));
-        }
-        copyTargetChoice_.reset();
-    }
-    if (dropOtherDrive(d.uuid)) announce(Field::otherDrives);
-    refreshThen([this, mount] {
-        if (mount) volumeSeen(*mount, true);
-        recheckCards();
-        requestCheck2();
+    stopDriveJobs(r.id);
+    r.wasCopyTarget = copyTargetChoice_ == r.id;
+    if (r.wasCopyTarget) copyTargetChoice_.reset();
+    if (dropOtherDrive(r.id)) announce(Field::otherDrives);
+    Catalog* catalog = catalog_.get();
+    // The catalog is written off this thread; the drive is met again once the
+    // drives are read again.
+    trackJob([this, catalog, r]() -> Task {
+        const QString doing = QStringLiteral("forgetting the drive ") + r.id;
+        return Flow<Removal>(this, userInitiated_, doing, r)
+            .step([catalog](Removal& removal, const WorkContext&) { forgetDrive(removal, *catalog); })
+            .await([this](Removal&) { return refreshOffThread(); })
+            .now([this](Removal& removal) {
+                if (removal.mount) volumeSeen(*removal.mount, true);
+                recheckCards();
+                requestCheck2();
+            })
+            .start();
     });
 }
 

@@ -222,7 +222,13 @@ TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
     ASSERT_EQ(m.copyTargetChoice(), id);
     record->calls.clear();
 
-    m.removeDrive(*m.drive(id));
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        m.removeDrive(*m.drive(id));
+        EXPECT_FALSE(m.copyTargetChoice()) << "forgotten at once";
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "forgetting the drive wrote the catalog on the GUI thread";
     ASSERT_TRUE(runUntil([&] { return m.rolePrompt().has_value(); }));  // read again and met again off the GUI thread
     EXPECT_FALSE(m.drive(id));
     EXPECT_FALSE(m.copyTargetChoice());
