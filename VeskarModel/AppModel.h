@@ -515,6 +515,9 @@ public:
     // thread and publishes it (Field::driveSpace); each refresh() asks for it.
     // Only the latest read asked for lands; the task ends once it has.
     Task readDriveSpace();
+    // Reads off this thread whether the plugged-in volumes without a
+    // classification look like cards, for looksLikeCardBecause; each refresh asks.
+    Task readCardLooks();
     // The free bytes of a plugged-in drive, read at the mount it has now; none
     // before a read landed, when its volume could not be read, or unplugged.
     std::optional<int64_t> freeSpace(const QString& drive) const;
@@ -586,6 +589,13 @@ public:
     std::optional<QString> looksLikeCardBecause(const QString& id) const;
     static inline const QString inCardReader = QStringLiteral("is in a card reader");
     static inline const QString hasCameraFolders = QStringLiteral("has a camera's folders at the top");
+    static std::optional<QString> cardReasonOf(const VolumeClassification& c);
+    // The same read from the volume itself (its hardware, its top folders and
+    // saved layout); runs off the GUI thread.
+    static std::optional<QString> cardReasonAt(const QString& id, const QString& mount, const VolumeFacts& facts,
+                                               Catalog& catalog);
+    // Where the volume is plugged in: as a drive, else as another drive.
+    std::optional<QString> pluggedAt(const QString& id) const;
 
     // ---- Drives coming and going, navigation, messages, trees, copy targets, colours ----
     // Navigation history: back and forward over the drives and folders shown.
@@ -1113,7 +1123,8 @@ private:
     // the default), and whether it was saved.
     void assigned(const QString& id, DriveRole role, const std::optional<DriveRecord>& existing,
                   const QString& mountPoint, const std::optional<FolderTemplate>& layout, bool hasLayout);
-    void roleSet(const DriveRecord& d, DriveRole role);
+    // A working drive without a saved layout opens its folder set-up from `setUpFrom` (read off the GUI thread).
+    void roleSet(const DriveRecord& d, DriveRole role, const std::optional<FolderTemplate>& setUpFrom);
     // A drive's work, with the drives and mounts just read.
     void startDriveWorkNow(const DriveRecord& drive, const QString& mountPoint);
     void backupReadLanded(const QString& drive, bool cancelled);

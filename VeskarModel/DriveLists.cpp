@@ -118,22 +118,32 @@ bool AppModel::isCameraCard(const DriveRecord& drive) const { return looksLikeCa
 
 std::optional<QString> AppModel::looksLikeCardBecause(const QString& id) const {
     onModelThread();
-    if (const auto known = classifications().find(id); known != classifications().end()) {
-        if (known->second.inCardReader) return inCardReader;
-        if (known->second.kind == VolumeKind::card) return hasCameraFolders;
-        return std::nullopt;
-    }
-    std::optional<QString> mount;
-    if (const auto m = mounts().find(id); m != mounts().end()) {
-        mount = m->second;
-    } else if (const auto other = otherDrives().find(id); other != otherDrives().end()) {
-        mount = other->second.mount;
-    }
-    if (!mount) return std::nullopt;
+    if (const auto known = classifications().find(id); known != classifications().end()) return cardReasonOf(known->second);
+    // A volume not judged when it was seen: as it was read off this thread
+    // after the drives were read (readCardLooks), at the mount it has now.
+    const std::optional<QString> mount = pluggedAt(id);
+    const DriveSession* session = findDriveSession(id);
+    if (!mount || !session || !session->cardLook || session->cardLook->mount != *mount) return std::nullopt;
+    return session->cardLook->reason;
+}
 
-    const VolumeHardware hardware = facts_->hardware(*mount);
+std::optional<QString> AppModel::cardReasonOf(const VolumeClassification& c) {
+    if (c.inCardReader) return inCardReader;
+    if (c.kind == VolumeKind::card) return hasCameraFolders;
+    return std::nullopt;
+}
+
+std::optional<QString> AppModel::pluggedAt(const QString& id) const {
+    if (const auto m = mounts().find(id); m != mounts().end()) return m->second;
+    if (const auto other = otherDrives().find(id); other != otherDrives().end()) return other->second.mount;
+    return std::nullopt;
+}
+
+std::optional<QString> AppModel::cardReasonAt(const QString& id, const QString& mount, const VolumeFacts& facts,
+                                              Catalog& catalog) {
+    const VolumeHardware hardware = facts.hardware(mount);
     if (hardware.isCardReader()) return inCardReader;
-    const std::optional<FolderTemplate> layout = FolderTemplate::saved(id, *catalog_);
-    if (VolumeClassifier::cardReason(*mount, layout, hardware)) return hasCameraFolders;
+    // A layout that cannot be read counts as none (FolderTemplate::saved logs it).
+    if (VolumeClassifier::cardReason(mount, FolderTemplate::saved(id, catalog), hardware)) return hasCameraFolders;
     return std::nullopt;
 }

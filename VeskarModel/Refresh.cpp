@@ -117,6 +117,7 @@ void AppModel::refreshWith(DrivesNow now) {
     for (const auto& [id, mount] : nowMounted) driveSession(id).mount = mount;
     announce(Field::mounts);
     trackJob([this] { return readDriveSpace(); });
+    trackJob([this] { return readCardLooks(); });
     trackJob([this] { return readBackupChoices(); });
 
     if (mountsChanged) {

@@ -41,6 +41,8 @@ struct TakeUp {
     std::optional<DriveRecord> existing;
     std::optional<FolderTemplate> layout;  // a working drive's folder layout: saved, else the default
     bool hasLayout = false;                 // it was saved
+    std::optional<VolumeClassification> judged;  // how the volume was judged when it was seen
+    std::optional<QString> cardReason;           // why it looks like a card (asked as working or backup)
 };
 
 void readTakenVolume(TakeUp& t, bool nameFromVolume) {
@@ -150,22 +152,27 @@ AppModel::Task AppModel::takeUp(DriveRole role, const PendingDrive& given, bool 
     start.pending = pending;
     start.role = role;
     start.seen = now();
+    if (const auto known = classifications().find(pending.id); known != classifications().end()) start.judged = known->second;
     Catalog* catalog = catalog_.get();
+    std::shared_ptr<const VolumeFacts> facts = facts_;
     // The volume and the catalog are read and written off this thread; the
     // drive's work and its folder set-up start once the drives are read again.
     const Task task =
         Flow<TakeUp>(this, userInitiated_, QStringLiteral("taking up the drive ") + pending.id, std::move(start))
-            .step([nameFromVolume](TakeUp& t, const WorkContext&) { readTakenVolume(t, nameFromVolume); },
+            .step([nameFromVolume, facts, catalog](TakeUp& t, const WorkContext&) {
+                      readTakenVolume(t, nameFromVolume);
+                      if (!t.info || (t.role != DriveRole::working && t.role != DriveRole::backup)) return;
+                      t.cardReason = t.judged ? cardReasonOf(*t.judged)
+                                              : cardReasonAt(t.pending.id, t.pending.mount, *facts, *catalog);
+                  },
                   [this](TakeUp& t) {
                       if (!t.info || t.info->uuid != t.pending.id) {
                           refreshSoon();
                           return FlowNext::end;
                       }
-                      if (t.role == DriveRole::working || t.role == DriveRole::backup) {
-                          if (const std::optional<QString> reason = looksLikeCardBecause(t.pending.id)) {
-                              setMessage(ModelMessage::notice(refusalText(t.pending.name, *reason, t.role), t.pending.name));
-                              t.role = DriveRole::card;
-                          }
+                      if (t.cardReason) {
+                          setMessage(ModelMessage::notice(refusalText(t.pending.name, *t.cardReason, t.role), t.pending.name));
+                          t.role = DriveRole::card;
                       }
                       return FlowNext::go;
                   })
@@ -233,35 +240,91 @@ void AppModel::stopDriveJobs(const QString& drive) {
     if (DriveSession* session = findDriveSession(drive)) session->cancelJobs();
 }
 
-void AppModel::setRole(const DriveRecord& given, DriveRole role) {
-    onModelThread();
-    const DriveRecord d = given;  // may be an entry of `drives`, which a refresh replaces
-    if (d.role == role) return;
-    if (role == DriveRole::working || role == DriveRole::backup) {
-        if (const std::optional<QString> reason = looksLikeCardBecause(d.uuid)) {
-            setMessage(ModelMessage::notice(refusalText(d.name, *reason, role), d.name));
-            changeRole(d, DriveRole::card);
-            return;
-        }
-    }
-    stopDriveJobs(d.uuid);
-    if (role != DriveRole::card) {
+namespace {
+
+// What a role change of a known drive reads and writes off the GUI thread.
+struct RoleChange {
+    DriveRecord drive;
+    DriveRole role = DriveRole::unassigned;
+    std::optional<VolumeClassification> judged;  // how the volume was judged when it was seen
+    std::optional<QString> mount;                // where it is plugged in
+    std::optional<QString> cardReason;           // why it looks like a card
+    std::optional<FolderTemplate> layout;        // a working drive's folder layout: saved, else the default
+    bool hasLayout = false;                      // it was saved
+};
+
+void storeRole(const RoleChange& r, Catalog& catalog) {
+    const QString& id = r.drive.uuid;
+    if (r.role != DriveRole::card) {
         try {
-            catalog_->setSetting(cardAnswerKey(d.uuid), std::nullopt);
+            catalog.setSetting(AppModel::cardAnswerKey(id), std::nullopt);
         } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("forgetting the card answer for ") + d.uuid);
+            ModelFailure::passedOver(QStringLiteral("forgetting the card answer for ") + id);
         }
     }
     try {
-        catalog_->setRole(d.uuid, role);
+        catalog.setRole(id, r.role);
     } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("storing the role of ") + d.uuid);
+        ModelFailure::passedOver(QStringLiteral("storing the role of ") + id);
     }
-    if (dropOtherDrive(d.uuid)) announce(Field::otherDrives);
-    refreshThen([this, d, role] { roleSet(d, role); });
 }
 
-void AppModel::roleSet(const DriveRecord& d, DriveRole role) {
+// A working drive's layout, read beside its role for its folder set-up.
+void readRoleLayout(RoleChange& r, Catalog& catalog) {
+    if (r.role != DriveRole::working) return;
+    const std::optional<FolderTemplate> saved = FolderTemplate::saved(r.drive.uuid, catalog);
+    r.hasLayout = saved.has_value();
+    r.layout = saved ? *saved : FolderTemplate::forDrive(r.drive.uuid, catalog);
+}
+
+}  // namespace
+
+void AppModel::setRole(const DriveRecord& given, DriveRole role) {
+    onModelThread();
+    if (given.role == role) return;
+    RoleChange change;
+    change.drive = given;  // may be an entry of `drives`, which a refresh replaces
+    change.role = role;
+    if (const auto known = classifications().find(given.uuid); known != classifications().end()) change.judged = known->second;
+    change.mount = pluggedAt(given.uuid);
+    // Its jobs stop at once, in its new role as in the card role a refusal gives it.
+    stopDriveJobs(given.uuid);
+    std::shared_ptr<const VolumeFacts> facts = facts_;
+    Catalog* catalog = catalog_.get();
+    // Whether it looks like a card is read from the volume, and the role
+    // stored, off this thread; its work starts once the drives are read again.
+    trackJob([this, change, facts, catalog]() -> Task {
+        return Flow<RoleChange>(this, userInitiated_, QStringLiteral("changing the role of ") + change.drive.uuid, change)
+            .step(
+                [facts, catalog](RoleChange& r, const WorkContext&) {
+                    if (r.role != DriveRole::working && r.role != DriveRole::backup) return;
+                    if (r.judged)
+                        r.cardReason = cardReasonOf(*r.judged);
+                    else if (r.mount)
+                        r.cardReason = cardReasonAt(r.drive.uuid, *r.mount, *facts, *catalog);
+                },
+                [this](RoleChange& r) {
+                    if (r.cardReason) {
+                        setMessage(ModelMessage::notice(refusalText(r.drive.name, *r.cardReason, r.role), r.drive.name));
+                        changeRole(r.drive, DriveRole::card);
+                        return FlowNext::end;
+                    }
+                    return FlowNext::go;
+                })
+            .step([catalog](RoleChange& r, const WorkContext&) {
+                storeRole(r, *catalog);
+                readRoleLayout(r, *catalog);
+            })
+            .now([this](RoleChange& r) {
+                if (dropOtherDrive(r.drive.uuid)) announce(Field::otherDrives);
+            })
+            .await([this](RoleChange&) { return refreshOffThread(); })
+            .now([this](RoleChange& r) { roleSet(r.drive, r.role, r.hasLayout ? std::nullopt : r.layout); })
+            .start();
+    });
+}
+
+void AppModel::roleSet(const DriveRecord& d, DriveRole role, const std::optional<FolderTemplate>& setUpFrom) {
     const auto mount = mounts().find(d.uuid);
     const std::optional<DriveRecord> stored = drive(d.uuid);
     if (mount != mounts().end() && stored) startDriveWorkNow(*stored, mount->second);
@@ -271,9 +334,8 @@ void AppModel::roleSet(const DriveRecord& d, DriveRole role) {
         requestCheck2();
     } else if (role == DriveRole::working || d.role == DriveRole::working || d.role == DriveRole::backup) {
         requestCheck2();
-        if (role == DriveRole::working && mounts().contains(d.uuid) && stored &&
-            !FolderTemplate::saved(d.uuid, *catalog_))
-            startFolderSetup(*stored, false);
+        if (role == DriveRole::working && mounts().contains(d.uuid) && stored && setUpFrom)
+            openFolderSetup(*stored, false, *setUpFrom);
     }
 }
 

@@ -53,6 +53,7 @@ void DriveSession::endWork() {
 void DriveSession::forgetSeen() {
     mount.reset();
     classification.reset();
+    cardLook.reset();
     other.reset();
     freshMount = twin = false;
 }

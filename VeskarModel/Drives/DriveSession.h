@@ -59,6 +59,14 @@ public:
     std::optional<QString> mount;
     // How the volume was judged when it was last seen plugged in.
     std::optional<VolumeClassification> classification;
+    // Whether it looks like a card, read off the GUI thread after a refresh
+    // when it has no classification (AppModel::readCardLooks).
+    struct CardLook {
+        QString mount;                 // where it was read
+        std::optional<QString> reason; // AppModel::inCardReader, hasCameraFolders, or none
+        bool operator==(const CardLook&) const = default;
+    };
+    std::optional<CardLook> cardLook;
     // The volume as the lists of other drives show it: no role to work by, or
     // it cannot count. A volume without an id has a session of its own keyed
     // "noid:" and its mount point, the line of two volumes sharing an id one

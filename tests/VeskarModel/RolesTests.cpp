@@ -136,7 +136,14 @@ TEST_F(Roles, RoleChanges) {
     EXPECT_FALSE(ModelProbe::watched(m, id));
 
     // A card made a working drive: the answer goes, its work and the folder set-up start.
-    m.setRole(*m.drive(id), DriveRole::working);
+    // The volume and the catalog are read and written off the GUI thread.
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        m.setRole(*m.drive(id), DriveRole::working);
+        EXPECT_EQ(m.drive(id)->role, DriveRole::card) << "nothing is published before the work lands";
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the role change read the catalog on the GUI thread";
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.drive(id)->role, DriveRole::working);
     EXPECT_FALSE(m.catalog().setting(AppModel::cardAnswerKey(id)));
@@ -160,6 +167,38 @@ TEST_F(Roles, RoleChanges) {
     EXPECT_EQ(m.drive(id)->role, DriveRole::card);
     EXPECT_EQ(m.lastCard(), id) << "read again as a card";
     EXPECT_FALSE(m.showBackupSetup());
+}
+
+// A plugged-in volume that was never judged (no classification) and has a
+// camera's folders at its top: the drive menus learn it from a look taken off
+// the GUI thread once the drives were read again, not from the volume itself.
+TEST_F(Roles, AnUnjudgedVolumeIsLookedAtOffTheGUIThread) {
+    MountedVolume volume(space.volumeRoot(), "FAKE-ODD");
+    REQUIRE_VOLUME(volume);
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, volume.mountPoint(), DriveRole::ignore).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(m.isMounted(*m.drive(id)));
+    EXPECT_FALSE(m.looksLikeCardBecause(id));
+    ModelProbe::classifications(m).erase(id);
+    ASSERT_TRUE(QDir().mkpath(volume.mountPoint() + "/DCIM/100CANON"));
+
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        EXPECT_FALSE(m.looksLikeCardBecause(id)) << "not looked at yet";
+    }
+    m.refreshSoon();
+    ASSERT_TRUE(finished(m.idle()));
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        EXPECT_EQ(m.looksLikeCardBecause(id), AppModel::hasCameraFolders);
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the menus' question read the catalog on the GUI thread";
 }
 
 // The backup set-up is offered until it was closed once: offering it and

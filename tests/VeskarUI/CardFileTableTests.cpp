@@ -62,7 +62,7 @@ Group group(const QString& camera, const QString& day, MediaKind kind, Status st
     return g;
 }
 
-const QString launch = "Clients/Acme/2024-05-03 Launch";
+const QString tableLaunch = "Clients/Acme/2024-05-03 Launch";
 
 // A card checked against "FAKE Work": Cam A's photos (a raw file with its JPEG
 // twin, both red, and a green JPEG), an unknown camera's red clip with a note,
@@ -77,17 +77,17 @@ Check1Result smallCheck() {
         file("DCIM/100/IMG_0001.CR3", "Cam A", "2024-05-03", MediaKind::photo, Status::red, 2000000, at(3, 14, 5)),
         file("DCIM/100/IMG_0001.JPG", "Cam A", "2024-05-03", MediaKind::photo, Status::red, 500000, at(3, 14, 5)),
         file("DCIM/100/IMG_0002.jpg", "Cam A", "2024-05-03", MediaKind::photo, Status::green, 500000, at(3, 14, 6),
-             {launch + "/Photos/IMG_0002.jpg"}),
+             {tableLaunch + "/Photos/IMG_0002.jpg"}),
         file("PRIVATE/A001.MOV", "Unknown camera", "2024-05-03", MediaKind::video, Status::red, 3000000, at(3, 9, 0),
              {}, QString("Same name on FAKE Work, but a different file")),
         file("CLIPS/C0001.XML", "Cam B", "2024-05-03", MediaKind::sidecar, Status::green, 1000, at(3, 10, 0),
-             {launch + "/Video/C0001.XML"}),
+             {tableLaunch + "/Video/C0001.XML"}),
         file("MISC/README", "Unknown camera", "2024-05-04", MediaKind::other, Status::green, 1000, at(4, 8, 0),
              {"Other/README"}),
     };
     r.groups = {
         group("Cam A", "2024-05-03", MediaKind::photo, Status::red,
-              {"DCIM/100/IMG_0001.CR3", "DCIM/100/IMG_0001.JPG", "DCIM/100/IMG_0002.jpg"}, 2, launch + "/Photos"),
+              {"DCIM/100/IMG_0001.CR3", "DCIM/100/IMG_0001.JPG", "DCIM/100/IMG_0002.jpg"}, 2, tableLaunch + "/Photos"),
         group("Unknown camera", "2024-05-03", MediaKind::video, Status::red, {"PRIVATE/A001.MOV"}, 1),
         group("Cam B", "2024-05-03", MediaKind::sidecar, Status::green, {"CLIPS/C0001.XML"}, 0),
         group("Unknown camera", "2024-05-04", MediaKind::other, Status::green, {"MISC/README"}, 0),
@@ -128,7 +128,7 @@ TEST(CardRows, GroupAndFileRowsFromACheck) {
          Summary::groupStatus(check.groups[1], 1, 1, "FAKE Work", std::nullopt, true)},
         // The home folder is the first row's copy's folder.
         {"group|Cam B|2024-05-03|sidecar", "Cam B video · 3 May", 1, "1 kB", Status::green,
-         Summary::groupStatus(check.groups[2], 0, 1, "FAKE Work", launch + "/Video", true)},
+         Summary::groupStatus(check.groups[2], 0, 1, "FAKE Work", tableLaunch + "/Video", true)},
         {"group|Unknown camera|2024-05-04|other", "Other files · 4 May", 1, "1 kB", Status::green,
          Summary::groupStatus(check.groups[3], 0, 1, "FAKE Work", QString("Other"), true)},
     };
@@ -159,12 +159,12 @@ TEST(CardRows, GroupAndFileRowsFromACheck) {
         {0, 0, "DCIM/100/IMG_0001.CR3", "IMG_0001.CR3 + JPG", "photo", "3 May, 2:05 PM", "2.5 MB", Status::red,
          "Not on FAKE Work", std::nullopt},
         {0, 1, "DCIM/100/IMG_0002.jpg", "IMG_0002.jpg", "photo", "3 May, 2:06 PM", "500 kB", Status::green,
-         "On FAKE Work", launch + "/Photos/IMG_0002.jpg"},
+         "On FAKE Work", tableLaunch + "/Photos/IMG_0002.jpg"},
         {1, 0, "PRIVATE/A001.MOV", "A001.MOV", "film", "3 May, 9:00 AM", "3 MB", Status::red,
          "Same name on FAKE Work, but a different file", std::nullopt},
         // A sidecar's file gets the film symbol, by its group's kind.
         {2, 0, "CLIPS/C0001.XML", "C0001.XML", "film", "3 May, 10:00 AM", "1 kB", Status::green, "On FAKE Work",
-         launch + "/Video/C0001.XML"},
+         tableLaunch + "/Video/C0001.XML"},
         {3, 0, "MISC/README", "README", "doc", "4 May, 8:00 AM", "1 kB", Status::green, "On FAKE Work",
          QString("Other/README")},
     };
@@ -371,7 +371,7 @@ TEST_F(CardFileTableTest, OpenGroupsAndTheSelectionOutlastProgressAndNewChecks) 
     // A new check with the same groups: rows built again, the group still open,
     // the row still selected, and the view shows the new statuses.
     Check1Result copied = smallCheck();
-    for (Check1Result::File& f : copied.files) f.status = Status::green, f.matches = {launch + "/" + f.path};
+    for (Check1Result::File& f : copied.files) f.status = Status::green, f.matches = {tableLaunch + "/" + f.path};
     for (Group& g : copied.groups) g.status = Status::green, g.red = 0;
     check("C1", copied);
     EXPECT_EQ(table.rebuilds(), built + 1);
@@ -635,7 +635,7 @@ DrawnCell drawnCell(const std::vector<TextRecorder::Run>& runs, QTreeView* t, co
     return cell;
 }
 
-QPalette schemePalette(bool dark) {
+QPalette fileTablePalette(bool dark) {
     QPalette p = QApplication::palette();
     const QColor window = dark ? QColor(30, 30, 30) : QColor(236, 236, 236);
     const QColor ink = dark ? QColor(235, 235, 235) : QColor(20, 20, 20);
@@ -724,7 +724,7 @@ TEST_F(CardTableInWindow, LongNamesAreDrawnEndingInAnEllipsis) {
     const QString groupName = camera + " photos · 3 May";
 
     for (const bool dark : {false, true}) {
-        QApplication::setPalette(schemePalette(dark));
+        QApplication::setPalette(fileTablePalette(dark));
         for (const int width : {1100, 1600}) {
             SCOPED_TRACE(std::to_string(width) + (dark ? " dark" : " light"));
             MainView view(m);

@@ -2,6 +2,7 @@
 // side-by-side arrangement, over a real model and catalog (offscreen, clicked
 // and typed at for real).
 #include "Application.h"
+#include "VeskarUI/StdText.h"
 #include "Harness.h"
 #include "Support/FakeFileManager.h"
 
@@ -28,8 +29,6 @@
 #include <QFileInfo>
 
 namespace {
-
-std::string s(const QString& t) { return t.toStdString(); }
 
 BrowseNode fileNode(const QString& path, int64_t size) {
     BrowseNode n;

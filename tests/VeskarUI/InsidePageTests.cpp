@@ -2,6 +2,7 @@
 // question pages, over a real model and catalog, clicked and typed at for real
 // (offscreen); the whole road on a real ext4 working drive.
 #include "Application.h"
+#include "VeskarUI/StdText.h"
 #include "Harness.h"
 #include "SetupWindow.h"
 #include "VeskarModel/SetupTree.h"
@@ -39,8 +40,6 @@ using Chip = InsideEdits::Chip;
 using Folder = FolderTemplate::Folder;
 using When = Folder::When;
 using Role = Folder::Role;
-
-std::string s(const QString& t) { return t.toStdString(); }
 
 Date june2026() { return Date::fromQDateTime(QDateTime(QDate(2026, 6, 1), QTime(12, 0))); }
 

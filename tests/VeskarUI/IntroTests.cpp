@@ -4,6 +4,7 @@
 // folder on this computer in the test home, the all-set page, and whole runs
 // from the welcome page to the end.
 #include "SetupWindowHarness.h"
+#include "VeskarUI/StdText.h"
 #include "VeskarModel/IntroExtras.h"
 #include "Support/FakeNotifications.h"
 #include "VeskarCore/Catalog/AppStorage.h"
@@ -40,12 +41,12 @@
 #include <QScrollBar>
 
 namespace {
+// A namespace of its own: its fixture DrivePage is not the view of that name.
+namespace intro_view_tests {
 
-using Step = AppModel::IntroStep;
-using Page = IntroView::Page;
-using Place = ComputerFolders::Place;
-
-std::string s(const QString& t) { return t.toStdString(); }
+using TourStep = AppModel::IntroStep;
+using TourPage = IntroView::Page;
+using TourPlace = ComputerFolders::Place;
 
 class IntroPages : public ModelFixture {
 protected:
@@ -86,23 +87,23 @@ protected:
 // The page shown follows the step, the extra page and the number of extra pages.
 TEST_F(IntroPages, ThePageFollowsTheStep) {
     struct Case {
-        std::optional<Step> step;
+        std::optional<TourStep> step;
         int64_t more;
         size_t pages;
-        Page page;
+        TourPage page;
     };
     const Case cases[] = {
-        {std::nullopt, 0, 0, Page::welcome},
-        {Step::welcome, 0, 0, Page::welcome},
-        {Step::access, 0, 0, Page::access},
-        {Step::drive, 0, 0, Page::drive},
-        {Step::computerFolder, 0, 0, Page::computerFolder},
-        {Step::allSet, 0, 2, Page::allSet},
-        {Step::more, 0, 2, Page::last},
-        {Step::more, 1, 2, Page::last},
-        {Step::more, 2, 2, Page::allSet},
-        {Step::more, -1, 2, Page::allSet},
-        {Step::more, 0, 0, Page::allSet},
+        {std::nullopt, 0, 0, TourPage::welcome},
+        {TourStep::welcome, 0, 0, TourPage::welcome},
+        {TourStep::access, 0, 0, TourPage::access},
+        {TourStep::drive, 0, 0, TourPage::drive},
+        {TourStep::computerFolder, 0, 0, TourPage::computerFolder},
+        {TourStep::allSet, 0, 2, TourPage::allSet},
+        {TourStep::more, 0, 2, TourPage::last},
+        {TourStep::more, 1, 2, TourPage::last},
+        {TourStep::more, 2, 2, TourPage::allSet},
+        {TourStep::more, -1, 2, TourPage::allSet},
+        {TourStep::more, 0, 0, TourPage::allSet},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IntroView::pageFor(c.step, c.more, c.pages), c.page)
@@ -133,7 +134,7 @@ TEST_F(IntroPages, ExtraPagesDotsAndTheLastAction) {
     EXPECT_EQ(dots->total(), 5);
     EXPECT_EQ(dots->accessibleName(), "Step 1 of 5");
 
-    ModelProbe::intro(m) = Step::allSet;
+    ModelProbe::intro(m) = TourStep::allSet;
     ModelProbe::announce(m, AppModel::Field::intro);
     settle();
     auto* allSet = page<AllSetView>(w);
@@ -177,7 +178,7 @@ TEST_F(IntroPages, WelcomeNewsMarkAndReturn) {
         EXPECT_FALSE(VeskarMark::bitmap().isNull());
         w.key(Qt::Key_Return);
         settle();
-        EXPECT_EQ(m.intro(), Step::access);
+        EXPECT_EQ(m.intro(), TourStep::access);
         EXPECT_TRUE(page<AccessStep>(w));
     }
     m.introBack();
@@ -243,7 +244,7 @@ TEST_F(IntroPages, AccessNotificationsSwitchAndLockLine) {
         EXPECT_TRUE(access->sortSwitch()->isChecked());
         EXPECT_EQ(access->lockLine()->text(), "Cards are only ever read. Nothing leaves your computer.");
         w.key(Qt::Key_Return);
-        EXPECT_EQ(m.intro(), Step::drive);
+        EXPECT_EQ(m.intro(), TourStep::drive);
         m.introBack();
     }
     IntroExtras::online = QString("Planning goes online in June.");
@@ -251,7 +252,7 @@ TEST_F(IntroPages, AccessNotificationsSwitchAndLockLine) {
     ASSERT_TRUE(page<AccessStep>(w));
     EXPECT_EQ(page<AccessStep>(w)->lockLine()->text(), "Cards are only ever read. Your footage never leaves this computer.");
     click(page<AccessStep>(w)->buttons()->back());
-    EXPECT_EQ(m.intro(), Step::welcome);
+    EXPECT_EQ(m.intro(), TourStep::welcome);
 }
 
 class DrivePage : public IntroPages {
@@ -318,7 +319,7 @@ TEST_F(DrivePage, CardsAloneAndThreeCards) {
     EXPECT_TRUE(texts(drives->cardsRow()).contains("3 cards"));
     EXPECT_TRUE(static_cast<PickRow*>(drives->cardsRow())->dimmed());
     click(drives->forward());
-    EXPECT_EQ(m.intro(), Step::allSet);
+    EXPECT_EQ(m.intro(), TourStep::allSet);
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
 }
@@ -451,15 +452,15 @@ TEST_F(FolderPage, NamesDecideTheLineAndTheButton) {
             EXPECT_EQ(QDir(AppStorage::testHome() + "/Pictures").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                       QStringList{"Taken"})
                 << s(c.typed);
-            EXPECT_EQ(m.intro(), Step::computerFolder);
+            EXPECT_EQ(m.intro(), TourStep::computerFolder);
         }
     }
-    click(folder->placeCard(Place::desktop));
-    EXPECT_EQ(m.computerPlace(), Place::desktop);
-    EXPECT_TRUE(folder->placeCard(Place::desktop)->picked());
-    EXPECT_FALSE(folder->placeCard(Place::pictures)->picked());
+    click(folder->placeCard(TourPlace::desktop));
+    EXPECT_EQ(m.computerPlace(), TourPlace::desktop);
+    EXPECT_TRUE(folder->placeCard(TourPlace::desktop)->picked());
+    EXPECT_FALSE(folder->placeCard(TourPlace::pictures)->picked());
     click(folder->leave());
-    EXPECT_EQ(m.intro(), Step::drive);
+    EXPECT_EQ(m.intro(), TourStep::drive);
 }
 
 // The room on this computer is read off the GUI thread: the drive page's
@@ -509,7 +510,7 @@ TEST_F(FolderPage, CreatingAndFailing) {
     ASSERT_EQ(page<ComputerFolderStep>(w), folder);
     EXPECT_TRUE(m.computerError());
     EXPECT_EQ(folder->errorLine()->text(), m.computerError());
-    EXPECT_EQ(m.intro(), Step::computerFolder);
+    EXPECT_EQ(m.intro(), TourStep::computerFolder);
     EXPECT_FALSE(m.folderSetup());
     ASSERT_TRUE(QFile::remove(pictures));
     ASSERT_TRUE(QDir().mkpath(pictures));
@@ -555,7 +556,7 @@ TEST_F(FolderPage, OutsideTheIntroCancelAndEscape) {
     ASSERT_TRUE(page<ComputerFolderStep>(w));
     EXPECT_FALSE(page<ComputerFolderStep>(w)->leave()->isCancel());
     w.key(Qt::Key_Escape);
-    EXPECT_EQ(m.intro(), Step::computerFolder);
+    EXPECT_EQ(m.intro(), TourStep::computerFolder);
 }
 
 // The all-set page with and without a drive, with no tray, with a backup drive,
@@ -718,4 +719,5 @@ TEST_F(FolderPage, ARunThroughTheComputerFolder) {
     EXPECT_FALSE(m.folderSetup());
 }
 
+}  // namespace intro_view_tests
 }  // namespace

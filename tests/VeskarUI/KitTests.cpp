@@ -1,6 +1,7 @@
 // The shared pieces of the main window: texts, window placement, the ring, the
 // dots and the two bars, drawn and clicked for real.
 #include "Application.h"
+#include "VeskarUI/StdText.h"
 
 #include "VeskarUI/Centring.h"
 #include "VeskarUI/Kit/Blocks.h"
@@ -29,8 +30,6 @@ class Kit : public ::testing::Test {
 protected:
     void SetUp() override { ensureApplication(); }
 };
-
-std::string s(const QString& t) { return t.toStdString(); }
 
 TEST(KitTexts, SmallTextFunctions) {
     struct Case {
@@ -114,13 +113,13 @@ TEST(KitCentring, ScreenUnderThePointerFirst) {
 }
 
 // The colour of the ring's stroke at a clock position (fraction of a turn from twelve).
-QColor ringAt(const QImage& image, double turn) {
+QColor kitRingAt(const QImage& image, double turn) {
     const double a = turn * 2 * M_PI;
     const double r = 26 - 2.5;
     return image.pixelColor(qRound(26 + std::sin(a) * r - 0.5), qRound(26 - std::cos(a) * r - 0.5));
 }
 
-bool near(const QColor& a, const QColor& b) {
+bool kitNear(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40 &&
            a.alpha() > 200;
 }
@@ -128,21 +127,21 @@ bool near(const QColor& a, const QColor& b) {
 TEST_F(Kit, RingArcsRunClockwiseFromTwelve) {
     HeaderRing ring(HeaderRing::ToCopy{12, 0.25});
     QImage image = ring.grab().toImage();
-    EXPECT_TRUE(near(ringAt(image, 0.125), Look::statusGreen()));  // half past one: green
-    EXPECT_TRUE(near(ringAt(image, 0.5), Look::statusRed()));      // six o'clock: red
-    EXPECT_TRUE(near(ringAt(image, 0.875), Look::statusRed()));    // half past ten: red (not counter-clockwise)
+    EXPECT_TRUE(kitNear(kitRingAt(image, 0.125), Look::statusGreen()));  // half past one: green
+    EXPECT_TRUE(kitNear(kitRingAt(image, 0.5), Look::statusRed()));      // six o'clock: red
+    EXPECT_TRUE(kitNear(kitRingAt(image, 0.875), Look::statusRed()));    // half past ten: red (not counter-clockwise)
     EXPECT_EQ(ring.accessibleName(), "12 files to copy");
 
     ring.setKind(HeaderRing::ToCopy{3, 0});
     image = ring.grab().toImage();
-    EXPECT_TRUE(near(ringAt(image, 0.05), Look::statusRed()));
+    EXPECT_TRUE(kitNear(kitRingAt(image, 0.05), Look::statusRed()));
     ring.setKind(HeaderRing::ToCopy{0, 1});
     image = ring.grab().toImage();
-    EXPECT_TRUE(near(ringAt(image, 0.95), Look::statusGreen()));
+    EXPECT_TRUE(kitNear(kitRingAt(image, 0.95), Look::statusGreen()));
 
     ring.setKind(HeaderRing::Safe{});
     image = ring.grab().toImage();
-    for (double t : {0.0, 0.3, 0.7}) EXPECT_TRUE(near(ringAt(image, t), Look::statusGreen())) << t;
+    for (double t : {0.0, 0.3, 0.7}) EXPECT_TRUE(kitNear(kitRingAt(image, t), Look::statusGreen())) << t;
 }
 
 TEST_F(Kit, RingSpokenLabels) {
@@ -168,14 +167,14 @@ TEST_F(Kit, RingSpokenLabels) {
 TEST_F(Kit, GreyDotIsGreyButTheHeaderDotIsRed) {
     StatusDot dot(Status::grey);
     const QColor grey = dot.grab().toImage().pixelColor(3, 3);
-    EXPECT_FALSE(near(grey, Look::statusRed()));
+    EXPECT_FALSE(kitNear(grey, Look::statusRed()));
     EXPECT_EQ(dot.accessibleName(), "Not checked yet");
 
     StatusHeader header({HeaderRing::Empty{}, "Card", "2 files to copy", Status::grey, {}, {}});
     auto* headerDot = header.findChild<StatusDot*>("headerDot");
     ASSERT_NE(headerDot, nullptr);
     EXPECT_EQ(headerDot->status(), Status::red);
-    EXPECT_TRUE(near(headerDot->grab().toImage().pixelColor(3, 3), Look::statusRed()));
+    EXPECT_TRUE(kitNear(headerDot->grab().toImage().pixelColor(3, 3), Look::statusRed()));
 
     // No dot, no sub-detail, no note: two lines of text.
     header.setContent({HeaderRing::Empty{}, "Card", "detail", std::nullopt, std::nullopt, std::nullopt});

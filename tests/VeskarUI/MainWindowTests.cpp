@@ -2,6 +2,7 @@
 // presenter of sheets and alerts, the sidebar and the header bar, clicked and
 // typed at for real (offscreen, fixed locale, scale 1).
 #include "Application.h"
+#include "VeskarUI/StdText.h"
 #include "Harness.h"
 
 #include "VeskarUI/Backups/BackupSetupSheetRow.h"
@@ -24,7 +25,6 @@
 namespace {
 
 using Kind = MainView::PageChoice::Kind;
-std::string s(const QString& t) { return t.toStdString(); }
 
 struct Drive {
     QString id;

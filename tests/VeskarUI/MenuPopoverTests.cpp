@@ -30,7 +30,7 @@
 
 namespace {
 
-Check1Result::File file(const QString& path, Status status) {
+Check1Result::File popoverFile(const QString& path, Status status) {
     Check1Result::File f;
     f.path = path;
     f.size = 1000;
@@ -57,7 +57,7 @@ protected:
         Check1Result r;
         r.target = "Work";
         r.targetPluggedIn = true;
-        r.files = {file("A.MOV", Status::green)};
+        r.files = {popoverFile("A.MOV", Status::green)};
         return r;
     }
     static void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
@@ -138,7 +138,7 @@ TEST_F(MenuPopover, CallsInOrderAndAFormInPlaceOfTheColumn) {
     Check1Result r;
     r.target = "Work";
     r.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 2, 6), QTime(12, 0)));
-    r.files = {file("A.MOV", Status::red)};
+    r.files = {popoverFile("A.MOV", Status::red)};
     ModelProbe::setCheck(m, "C1", r);
     settle();
     PopoverActions* actions = view.card()->actions();
@@ -194,7 +194,7 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     // The copy of another state: its line and bar are updated in place.
     ModelProbe::cards(m).slot("C1", &CardSession::check1) = [] {
         Check1Result r = safeResult();
-        r.files = {file("A.MOV", Status::red), file("B.MOV", Status::red)};
+        r.files = {popoverFile("A.MOV", Status::red), popoverFile("B.MOV", Status::red)};
         return r;
     }();
     // Behind another copy on the same drive, then under way.
@@ -249,7 +249,7 @@ TEST_F(MenuPopover, ACopyKeepsTheOrbAndItsNoteAtFullWidth) {
     AppModel& m = start();
     plugCard(m, "C1", "Card A");
     Check1Result r = safeResult();
-    r.files = {file("A.MOV", Status::red), file("B.MOV", Status::red)};
+    r.files = {popoverFile("A.MOV", Status::red), popoverFile("B.MOV", Status::red)};
     ModelProbe::setCheck(m, "C1", r);
     VerifiedCopy::Progress p;
     p.file = 1;

@@ -31,7 +31,7 @@ CardMedia cardMedia(const QString& day = "2024-05-03") {
 }
 
 // Tab, where the keyboard's focus is, until the widget holds it.
-bool tabTo(const QWidget* target, int most = 16) {
+bool newShootTabTo(const QWidget* target, int most = 16) {
     for (int i = 0; i < most && QApplication::focusWidget() != target; ++i) {
         QWidget* at = QApplication::focusWidget();
         QTest::keyClick(at ? at : QApplication::activeWindow(), Qt::Key_Tab);
@@ -84,7 +84,7 @@ TEST_F(NewShootSheets, TypedAndPickedNamesCreateExactlyThePreviewedFolders) {
 
     // The client from the drive's folders, by keys alone.
     auto* client = sheet->findChild<ClientField*>();
-    ASSERT_TRUE(tabTo(client->edit()));
+    ASSERT_TRUE(newShootTabTo(client->edit()));
     QTest::keyClicks(client->edit(), "acme");
     ASSERT_TRUE(client->menu()->isVisible());
     EXPECT_EQ(client->menu()->rows().front().text, "Acme");
@@ -100,7 +100,7 @@ TEST_F(NewShootSheets, TypedAndPickedNamesCreateExactlyThePreviewedFolders) {
     const QList<QComboBox*> pickers = sheet->findChildren<QComboBox*>("cameraFolder");
     ASSERT_EQ(pickers.size(), 2);
     EXPECT_EQ(pickers[1]->currentText(), "Drone");
-    ASSERT_TRUE(tabTo(pickers[1])) << "the camera folders are reached by Tab";
+    ASSERT_TRUE(newShootTabTo(pickers[1])) << "the camera folders are reached by Tab";
     QTest::keyClick(pickers[1], Qt::Key_Down);
     EXPECT_EQ(sheet->draft().names.value(1), "Drone A");
     EXPECT_EQ(sheet->findChildren<QLabel*>("clipCount").at(0)->text(), "3 clips");

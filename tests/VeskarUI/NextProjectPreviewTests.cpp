@@ -2,6 +2,7 @@
 // panel beside the question pages; the inside page's whole road on a real
 // ext4 working drive, from a new set-up to the saved layout.
 #include "Application.h"
+#include "VeskarUI/StdText.h"
 #include "Harness.h"
 #include "SetupWindow.h"
 #include "VeskarModel/SetupTree.h"
@@ -40,9 +41,7 @@ using When = Folder::When;
 using Role = Folder::Role;
 using Line = PreviewLines::Line;
 
-std::string s(const QString& t) { return t.toStdString(); }
-
-Date june2026() { return Date::fromQDateTime(QDateTime(QDate(2026, 6, 1), QTime(12, 0))); }
+Date previewJune2026() { return Date::fromQDateTime(QDateTime(QDate(2026, 6, 1), QTime(12, 0))); }
 
 AppModel::FolderSetup record(Place place, std::vector<Level> grouping = {}) {
     AppModel::FolderSetup f;
@@ -107,7 +106,7 @@ TEST(PreviewLines, PlaceAndGroupingLines) {
          "Studio SSD \u203A 2026 \u203A Brand name \u203A untitled \u203A 2026-06-01 Project name"},
     };
     for (const Case& c : cases) {
-        const std::vector<Line> lines = PreviewLines::lines(c.f, {}, june2026());
+        const std::vector<Line> lines = PreviewLines::lines(c.f, {}, previewJune2026());
         EXPECT_EQ(shown(lines), c.lines);
         for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].id, static_cast<int>(i));
         EXPECT_TRUE(lines.front().disk);
@@ -119,12 +118,12 @@ TEST(PreviewLines, PlaceAndGroupingLines) {
         EXPECT_EQ(path ? std::optional(names.join(" \u203A ")) : std::nullopt, c.footer);
     }
     // The pieces: the client level is one slot; the project name is the slot "Project name".
-    const std::vector<Line> lines = PreviewLines::lines(brand, {}, june2026());
+    const std::vector<Line> lines = PreviewLines::lines(brand, {}, previewJune2026());
     EXPECT_EQ(lines[2].pieces, std::optional(std::vector<NamePiece>{{"Brand name", true}}));
     EXPECT_EQ(lines[4].pieces, std::optional(std::vector<NamePiece>{{"2026-06-01 ", false}, {"Project name", true}}));
     EXPECT_TRUE(lines[4].isNew);
     brand.draft.shootName = false;
-    EXPECT_EQ(PreviewLines::lines(brand, {}, june2026())[4].pieces,
+    EXPECT_EQ(PreviewLines::lines(brand, {}, previewJune2026())[4].pieces,
               std::optional(std::vector<NamePiece>{{"2026-06-01", false}}));
 }
 
@@ -144,8 +143,8 @@ TEST(PreviewLines, InsideLinesForTheSampleCard) {
         {2, "Project", "only if card has video", true}, {2, "Edit", "", true},
         {3, "Cuts", "empty", true},
     };
-    EXPECT_EQ(shown(PreviewLines::lines(f, {true, true, false}, june2026()), Page::inside), withoutAudio);
-    const std::vector<Line> audioOnly = PreviewLines::lines(f, {false, false, true}, june2026());
+    EXPECT_EQ(shown(PreviewLines::lines(f, {true, true, false}, previewJune2026()), Page::inside), withoutAudio);
+    const std::vector<Line> audioOnly = PreviewLines::lines(f, {false, false, true}, previewJune2026());
     const std::vector<Shown> lines = shown(audioOnly, Page::inside);
     EXPECT_EQ(lines[0], (Shown{2, "Video", "not made: no video", false}));
     EXPECT_EQ(lines[1], (Shown{3, "A7 IV", "", false}));
@@ -156,7 +155,7 @@ TEST(PreviewLines, InsideLinesForTheSampleCard) {
     f.draft.inside = {Folder("Media", When::always, Role::plain,
                              {Folder("Clips", When::always, Role::footage), Folder("Stills", When::always, Role::photosInOne),
                               Folder("Sound", When::always, Role::audio)})};
-    EXPECT_EQ(shown(PreviewLines::lines(f, {true, true, true}, june2026()), Page::inside),
+    EXPECT_EQ(shown(PreviewLines::lines(f, {true, true, true}, previewJune2026()), Page::inside),
               (std::vector<Shown>{{2, "Media", "", true},
                                   {3, "Clips", "clips go here", true},
                                   {3, "Stills", "photos go here", true},
@@ -168,18 +167,18 @@ TEST(PreviewLines, InsideLinesForTheSampleCard) {
     f.result = FolderScan::Result{};
     f.result->cameras = {"R5", "C70", "X-T5"};
     QStringList names;
-    for (const Line& l : PreviewLines::lines(f, {}, june2026())) names << l.name;
+    for (const Line& l : PreviewLines::lines(f, {}, previewJune2026())) names << l.name;
     EXPECT_EQ(names.mid(2), QStringList({"Video", "R5", "C70", "Photo", "R5"}));
     f.result->cameras.clear();
     names.clear();
-    for (const Line& l : PreviewLines::lines(f, {}, june2026())) names << l.name;
+    for (const Line& l : PreviewLines::lines(f, {}, previewJune2026())) names << l.name;
     EXPECT_EQ(names.mid(2), QStringList({"Video", "A7 IV", "FX3", "Photo", "A7 IV"}));
     f.draft.inside.clear();
-    EXPECT_EQ(PreviewLines::lines(f, {}, june2026()).back().page, Page::name) << "nothing inside ends at the project";
+    EXPECT_EQ(PreviewLines::lines(f, {}, previewJune2026()).back().page, Page::name) << "nothing inside ends at the project";
 }
 
 // The set-up window and its preview.
-struct Window : SetupWindow {
+struct PreviewWindow : SetupWindow {
     using SetupWindow::SetupWindow;
     NextProjectPreview* preview() const { return questions()->preview(); }
     QStringList highlighted() const {
@@ -207,14 +206,14 @@ TEST_F(PreviewPanel, TheHighlightFollowsThePageAndTheSampleCardOutlivesIt) {
         Catalog c(space.catalogPath());
         catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
     }
-    AppModel& m = start(&june2026);
+    AppModel& m = start(&previewJune2026);
     m.startFolderSetup(*m.drive("W1"), false);
     m.setupPlace(Place::newFolder("Clients"));
     FolderTemplate t = m.folderSetup()->draft;
     t.inside.push_back(Folder("Audio", When::audio, Role::audio));
     m.setupChange(t);
     const FolderTemplate settled = m.folderSetup()->draft;
-    Window w(m);
+    PreviewWindow w(m);
     NextProjectPreview* preview = w.preview();
     EXPECT_EQ(s(preview->findChild<QLabel*>("previewHeading")->text()), "Your next project on FAKE-SSD");
     EXPECT_EQ(w.highlighted(), QStringList({"Clients"}));
@@ -270,10 +269,10 @@ TEST_F(PreviewPanel, ANewSetupSavesTheFoldersThePreviewShowed) {
         Catalog c(space.catalogPath());
         d = catalogueVolume(c, work.mountPoint(), DriveRole::working);
     }
-    AppModel& m = start(&june2026);
+    AppModel& m = start(&previewJune2026);
     m.startFolderSetup(d, false);
     m.setupPick({"Clients"});
-    Window w(m);
+    PreviewWindow w(m);
     const QStringList top = topNames(work.mountPoint());
     QTest::mouseClick(w.questions()->stepsBar()->buttons()[3], Qt::LeftButton);
     auto* page = qobject_cast<InsidePage*>(w.questions()->page());

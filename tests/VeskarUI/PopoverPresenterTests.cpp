@@ -3,6 +3,7 @@
 // the blocks, the other drives' short lines and status slots, and the other
 // volumes' order.
 #include "Application.h"
+#include "VeskarUI/StdText.h"
 #include "Harness.h"
 
 #include "Common/StatusWords.h"
@@ -13,10 +14,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace popover_presenter_tests {
 
+// Inside a namespace of its own, so the presenter's names reach no other test file
+// compiled in the same batch.
 using namespace PopoverPresenter;
-
-std::string s(const QString& t) { return t.toStdString(); }
+using PopoverPresenter::Slot;  // not the kit's Slot, which another file may bring in
 
 Check1Result::File file(const QString& path, Status status, bool checking = false) {
     Check1Result::File f;
@@ -364,4 +367,5 @@ TEST_F(PopoverModel, OtherVolumesByNameButTheOneAskedAbout) {
     EXPECT_EQ(keys(), (QStringList{"k3", "k2", "k4", "k1"}));
 }
 
+}  // namespace popover_presenter_tests
 }  // namespace

@@ -2,6 +2,7 @@
 // drive-notes header from the kernel's version, the web-mail link, the page
 // it opens on, and the wording of a drive's row, line, note and removal.
 #include "Harness.h"
+#include "VeskarUI/StdText.h"
 
 #include "Common/StatusWords.h"
 #include "VeskarUI/Settings/SettingsTexts.h"
@@ -10,8 +11,6 @@
 #include <QUrlQuery>
 
 namespace {
-
-std::string s(const QString& t) { return t.toStdString(); }
 
 DriveRecord record(const QString& name, DriveRole role, const QString& fileSystem = "ext4") {
     DriveRecord d = CatalogRows::drive("D1", name, role);

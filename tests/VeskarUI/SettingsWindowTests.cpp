@@ -2,6 +2,7 @@
 // switches, drive rows and drive pages, the removal question, the help page's
 // copies and links, clicked and typed at for real (offscreen).
 #include "Application.h"
+#include "VeskarUI/StdText.h"
 #include "Harness.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
@@ -28,8 +29,6 @@
 #include <QToolButton>
 
 namespace {
-
-std::string s(const QString& t) { return t.toStdString(); }
 
 class Settings : public ModelFixture {
 protected:
@@ -548,6 +547,7 @@ TEST_F(Settings, ACardLookingDriveIsRefusedAsWorking) {
     ASSERT_NE(picker, nullptr);
     picker->setCurrentIndex(0);
     emit picker->activated(0);
+    ASSERT_TRUE(finished(m.idle()));  // the volume is read off the GUI thread
     v.refreshNow();
     EXPECT_NE(m.catalog().drive(d.uuid)->role, DriveRole::working);
     if (auto* still = find<QComboBox>("rolePicker")) {

@@ -2,6 +2,7 @@
 // model and catalog, clicked and typed at for real (offscreen); the whole way
 // from the place page to the saved layout on a real ext4 working drive.
 #include "SetupWindowHarness.h"
+#include "VeskarUI/StdText.h"
 #include "VeskarModel/SetupTree.h"
 
 #include "VeskarUI/Kit/AddButton.h"
@@ -39,8 +40,6 @@ using Page = AppModel::FolderSetup::Page;
 using Place = AppModel::FolderSetup::Place;
 using Level = FolderTemplate::Level;
 using Levels = std::vector<Level>;
-
-std::string s(const QString& t) { return t.toStdString(); }
 
 class WizardPages : public ModelFixture {
 protected:

@@ -2,6 +2,7 @@
 // wrapping row, the capsule menu, the row's symbol buttons and the name field,
 // drawn, clicked and typed at for real (offscreen).
 #include "Application.h"
+#include "VeskarUI/StdText.h"
 
 #include "VeskarUI/Kit/AddButton.h"
 #include "VeskarUI/Kit/BuilderRow.h"
@@ -29,9 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string s(const QString& t) { return t.toStdString(); }
-std::string s(const std::optional<QString>& t) { return t ? t->toStdString() : "<none>"; }
 
 class SetupKit : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // What the place, grouping and name pages say and choose, worked out from
 // set-up records alone.
 #include "VeskarUI/Setup/NamePieces.h"
+#include "VeskarUI/StdText.h"
 #include "VeskarUI/Setup/WizardTexts.h"
 
 #include <QDateTime>
@@ -11,15 +12,12 @@ namespace {
 using FolderSetup = ModelRecords::FolderSetup;
 using Place = FolderSetup::Place;
 using Level = FolderTemplate::Level;
-using Look = SetupFolders::Look;
+using FoldersLook = SetupFolders::Look;
 using ScanBlock = WizardTexts::ScanBlock;
 using PickerList = WizardTexts::PickerList;
 using SummaryNote = WizardTexts::SummaryNote;
 
-std::string s(const QString& t) { return t.toStdString(); }
-std::string s(const std::optional<QString>& t) { return t ? t->toStdString() : "<none>"; }
-
-Date june2026() { return Date::fromQDateTime(QDateTime(QDate(2026, 6, 1), QTime(12, 0))); }
+Date textsJune2026() { return Date::fromQDateTime(QDateTime(QDate(2026, 6, 1), QTime(12, 0))); }
 
 FolderSetup drive(const QString& name = "Studio SSD") {
     FolderSetup f;
@@ -149,13 +147,13 @@ TEST(GroupingTexts, PlaceNameFollowsThePlaceAndTheYearSwitch) {
         FolderSetup f = drive();
         f.place = c.place;
         f.yearFolders = c.yearFolders;
-        EXPECT_EQ(s(WizardTexts::placeName(f, june2026())), s(c.want));
+        EXPECT_EQ(s(WizardTexts::placeName(f, textsJune2026())), s(c.want));
     }
 }
 
 TEST(GroupingTexts, SummaryNoteAgainstTheLook) {
-    const auto look = [](Look::Kind kind, int64_t folders) {
-        Look l;
+    const auto look = [](FoldersLook::Kind kind, int64_t folders) {
+        FoldersLook l;
         l.kind = kind;
         l.folders = folders;
         l.examples = {"Acme", "Brandt"};
@@ -163,35 +161,35 @@ TEST(GroupingTexts, SummaryNoteAgainstTheLook) {
         return l;
     };
     struct Case {
-        Look look;
+        FoldersLook look;
         bool matched, ownWay;
         std::optional<SummaryNote> want;
     };
     const QString lead = "Veskar looked inside Clients. ";
     const Case cases[] = {
-        {look(Look::Kind::empty, 0), false, false,
+        {look(FoldersLook::Kind::empty, 0), false, false,
          SummaryNote{SummaryNote::Tone::grey, "Clients is empty, so it'll look however you choose.", SummaryNote::Offer::none}},
-        {look(Look::Kind::noPattern, 1), false, false,
+        {look(FoldersLook::Kind::noPattern, 1), false, false,
          SummaryNote{SummaryNote::Tone::grey,
                      "Veskar couldn't spot a pattern inside Clients. Choose how you'd like new projects grouped: the 1 "
                      "folder already there stay exactly as they are.",
                      SummaryNote::Offer::none}},
-        {look(Look::Kind::noPattern, 4), false, false,
+        {look(FoldersLook::Kind::noPattern, 4), false, false,
          SummaryNote{SummaryNote::Tone::grey,
                      "Veskar couldn't spot a pattern inside Clients. Choose how you'd like new projects grouped: the 4 "
                      "folders already there stay exactly as they are.",
                      SummaryNote::Offer::none}},
-        {look(Look::Kind::clients, 2), false, false,
+        {look(FoldersLook::Kind::clients, 2), false, false,
          SummaryNote{SummaryNote::Tone::blue,
                      lead + "It has 2 client folders (Acme, Brandt\u2026) with projects inside named like \u201C2026-05-01 "
                             "Launch\u201D. Set up new projects the same way?",
                      SummaryNote::Offer::matchOrOwn}},
-        {look(Look::Kind::years, 2), true, false,
+        {look(FoldersLook::Kind::years, 2), true, false,
          SummaryNote{SummaryNote::Tone::green,
                      "Matching Clients. It holds year folders (Acme, Brandt). New projects can go in each year's "
                      "folder, by client. You can still change anything.",
                      SummaryNote::Offer::ownOnly}},
-        {look(Look::Kind::years, 2), false, true,
+        {look(FoldersLook::Kind::years, 2), false, true,
          SummaryNote{SummaryNote::Tone::grey, "Set up your own way. What's already in Clients stays as it is.",
                      SummaryNote::Offer::matchInstead}},
     };
@@ -213,7 +211,7 @@ TEST(GroupingTexts, SummaryNoteAgainstTheLook) {
     f.place = Place::existing({"Clients"});
     f.lookPath = QStringList{"Clients"};
     EXPECT_FALSE(WizardTexts::summaryNote(f, "Clients"));
-    f.look = look(Look::Kind::empty, 0);
+    f.look = look(FoldersLook::Kind::empty, 0);
     f.lookPath = QStringList{"Jobs"};
     EXPECT_FALSE(WizardTexts::summaryNote(f, "Clients"));
     f.place = Place::top();
@@ -320,7 +318,7 @@ TEST(NameTexts, EnablingPreviewAndBetween) {
         t.separator = c.separator;
         EXPECT_TRUE(WizardTexts::nameControls(t) == c.want) << c.shootName << " " << c.withoutDate.value_or(false);
         if (!c.want.pickOne) {
-            EXPECT_EQ(NamePieces::projectPieces(t, june2026()), c.pieces);
+            EXPECT_EQ(NamePieces::projectPieces(t, textsJune2026()), c.pieces);
         }
     }
     FolderSetup f = drive();

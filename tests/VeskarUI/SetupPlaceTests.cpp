@@ -1,6 +1,7 @@
 // The place page and its folder picker over a real model, catalog and ext4
 // working drive, clicked and typed at for real (offscreen).
 #include "SetupWindowHarness.h"
+#include "VeskarUI/StdText.h"
 #include "VeskarModel/SetupTree.h"
 
 #include "VeskarUI/Kit/ChoiceCard.h"
@@ -26,8 +27,6 @@ namespace {
 using Page = AppModel::FolderSetup::Page;
 using Place = AppModel::FolderSetup::Place;
 using Level = FolderTemplate::Level;
-
-std::string s(const QString& t) { return t.toStdString(); }
 
 // A working drive with a Clients folder of dated projects by client, a year
 // folder with clients inside, a camera folder at the top and a folder of no pattern.

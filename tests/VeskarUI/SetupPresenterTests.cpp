@@ -1,5 +1,6 @@
 // What the folder set-up's views say, worked out from set-up records alone.
 #include "VeskarUI/Setup/NamePieces.h"
+#include "VeskarUI/StdText.h"
 #include "VeskarUI/Setup/ReviewCards.h"
 #include "VeskarUI/Setup/WizardTexts.h"
 
@@ -13,12 +14,9 @@ using Page = FolderSetup::Page;
 using Place = FolderSetup::Place;
 using Level = FolderTemplate::Level;
 using Folder = FolderTemplate::Folder;
-using State = WizardTexts::StepItem::State;
+using ItemState = WizardTexts::StepItem::State;
 
-std::string s(const QString& t) { return t.toStdString(); }
-std::string s(const std::optional<QString>& t) { return t ? t->toStdString() : "<none>"; }
-
-FolderSetup drive(const QString& name) {
+FolderSetup presenterDrive(const QString& name) {
     FolderSetup f;
     f.drive = "W1";
     f.name = name;
@@ -34,23 +32,23 @@ TEST(WizardTexts, StepItemsFollowThePageTheVisitedAndTheReachable) {
         WizardTexts::StepItem want;
     };
     const Case cases[] = {
-        {Page::place, Page::place, {}, Page::review, {State::current, true}},
-        {Page::grouping, Page::place, {}, Page::review, {State::ahead, true}},
+        {Page::place, Page::place, {}, Page::review, {ItemState::current, true}},
+        {Page::grouping, Page::place, {}, Page::review, {ItemState::ahead, true}},
         // Beyond both the current page and the first page with a problem.
-        {Page::name, Page::place, {}, Page::grouping, {State::ahead, false}},
-        {Page::grouping, Page::place, {}, Page::grouping, {State::ahead, true}},
+        {Page::name, Page::place, {}, Page::grouping, {ItemState::ahead, false}},
+        {Page::grouping, Page::place, {}, Page::grouping, {ItemState::ahead, true}},
         // Earlier pages are always open, visited or not.
-        {Page::place, Page::inside, {Page::place}, Page::place, {State::done, true}},
-        {Page::grouping, Page::inside, {Page::place}, Page::place, {State::ahead, true}},
+        {Page::place, Page::inside, {Page::place}, Page::place, {ItemState::done, true}},
+        {Page::grouping, Page::inside, {Page::place}, Page::place, {ItemState::ahead, true}},
         // The page shown is never drawn as done.
-        {Page::review, Page::review, {Page::review, Page::place}, Page::review, {State::current, true}},
-        {Page::review, Page::inside, {Page::review}, Page::grouping, {State::done, false}},
+        {Page::review, Page::review, {Page::review, Page::place}, Page::review, {ItemState::current, true}},
+        {Page::review, Page::inside, {Page::review}, Page::grouping, {ItemState::done, false}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WizardTexts::stepItem(c.page, c.current, c.visited, c.reachable), c.want)
             << FolderSetup::title(c.page).toStdString() << " on " << FolderSetup::title(c.current).toStdString();
     }
-    EXPECT_EQ(s(WizardTexts::stepSpoken(Page::grouping, {State::done, true})), "Step 2 of 5, Grouping, done");
+    EXPECT_EQ(s(WizardTexts::stepSpoken(Page::grouping, {ItemState::done, true})), "Step 2 of 5, Grouping, done");
 }
 
 TEST(WizardTexts, FrameTitleButtonsAndPromise) {
@@ -67,13 +65,13 @@ TEST(WizardTexts, FrameTitleButtonsAndPromise) {
         {false, Page::review, L::back, "Save"},       {true, Page::review, L::back, "Save setup"},
     };
     for (const Case& c : cases) {
-        FolderSetup f = drive("Studio SSD");
+        FolderSetup f = presenterDrive("Studio SSD");
         f.fromSettings = c.edit;
         f.page = c.page;
         EXPECT_EQ(WizardTexts::leadingButton(f), c.leading);
         EXPECT_EQ(s(WizardTexts::trailingTitle(f)), s(c.trailing));
     }
-    FolderSetup f = drive("Studio SSD");
+    FolderSetup f = presenterDrive("Studio SSD");
     EXPECT_EQ(s(WizardTexts::frameTitle(f)), "Set up Studio SSD");
     EXPECT_EQ(s(WizardTexts::safetyText(f)), "Veskar only reads folder names. Nothing changes until you save.");
     f.fromSettings = true;
@@ -147,7 +145,7 @@ TEST(ReviewCards, WhereProjectsGo) {
         {Place::existing({}), true, false, {}, "Studio SSD", "Already on Studio SSD."},
     };
     for (const Case& c : cases) {
-        FolderSetup f = drive("Studio SSD");
+        FolderSetup f = presenterDrive("Studio SSD");
         f.place = c.place;
         f.yearFolders = c.yearFolders;
         f.isComputer = c.computer;
@@ -171,7 +169,7 @@ TEST(ReviewCards, GroupingUsesTheClientWord) {
         {{Level::fixed("Jobs"), Level::year()}, "Brand", "\u201CJobs\u201D \u203A Year", std::nullopt},
     };
     for (const Case& c : cases) {
-        FolderSetup f = drive("Studio SSD");
+        FolderSetup f = presenterDrive("Studio SSD");
         f.grouping = c.grouping;
         f.draft.clientLabel = c.label;
         EXPECT_EQ(s(ReviewCards::groupingValue(f)), s(c.value));
@@ -195,7 +193,7 @@ TEST(ReviewCards, ProjectFolderNameAndHowItIsBuilt) {
     };
     const Date today = Date::fromQDateTime(QDateTime(QDate(2026, 3, 7), QTime(12, 0)));
     for (const Case& c : cases) {
-        FolderSetup f = drive("Studio SSD");
+        FolderSetup f = presenterDrive("Studio SSD");
         f.draft.date = c.date;
         f.draft.shootName = c.named;
         f.draft.nameFirst = c.nameFirst;
@@ -250,7 +248,7 @@ TEST(ReviewCards, InsideTreeWithRolesConditionsAndDownloads) {
 }
 
 TEST(ReviewCards, HeadingAndFilledInNote) {
-    FolderSetup f = drive("Studio SSD");
+    FolderSetup f = presenterDrive("Studio SSD");
     EXPECT_EQ(s(ReviewCards::title(f)), "Check it, then save");
     EXPECT_EQ(s(ReviewCards::detail(f)), "Only new projects use this. Projects already on Studio SSD stay exactly as they are.");
     f.fromSettings = true;

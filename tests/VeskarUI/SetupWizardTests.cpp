@@ -2,6 +2,7 @@
 // folder and done steps over a real model and catalog, clicked and typed at
 // for real (offscreen); the top folder on a real ext4 volume.
 #include "SetupWindowHarness.h"
+#include "VeskarUI/StdText.h"
 #include "VeskarModel/SetupTree.h"
 
 #include "VeskarUI/Kit/ButtonKeys.h"
@@ -38,8 +39,6 @@ using Page = AppModel::FolderSetup::Page;
 using Step = AppModel::FolderSetup::Step;
 using Content = SetupWindowView::Content;
 using Level = FolderTemplate::Level;
-
-std::string s(const QString& t) { return t.toStdString(); }
 
 class SetupWizard : public ModelFixture {
 protected:

@@ -18,7 +18,7 @@ namespace {
 using Call = FakeFileManager::Call;
 using OpenBoth::directoryURL;
 
-QString uri(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
+QString sideBySideUri(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
 
 class SideBySideTest : public ::testing::Test {
 protected:
@@ -96,8 +96,8 @@ TEST_F(SideBySideTest, OnX11TheWindowsOpenOnceAndLandOnTheTwoHalves) {
               std::nullopt);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(fake.calls(), (std::vector<Call>{
-                                {"ShowItems", {uri(card + "/DCIM/100CANON/A 1.MOV")}, ""},
-                                {"ShowFolders", {uri(work + "/Clients/Ann & Bo")}, ""},
+                                {"ShowItems", {sideBySideUri(card + "/DCIM/100CANON/A 1.MOV")}, ""},
+                                {"ShowFolders", {sideBySideUri(work + "/Clients/Ann & Bo")}, ""},
                             }));
     const TestX11::Geometry left = maker.geometry(opened[0]), right = maker.geometry(opened[1]);
     EXPECT_EQ(left.x, visible.x());
@@ -114,8 +114,8 @@ TEST_F(SideBySideTest, OnX11TheWindowsOpenOnceAndLandOnTheTwoHalves) {
     EXPECT_EQ(SideBySide::arrangeFileManagerWindows(std::nullopt, directoryURL(work + "/Clients"), screen), std::nullopt);
     fake.stop();
     ASSERT_EQ(opened.size(), 5u);
-    EXPECT_EQ(fake.calls()[2], (Call{"ShowFolders", {uri(work + "/Clients")}, ""}));
-    EXPECT_EQ(fake.calls()[3], (Call{"ShowFolders", {uri(card + "/DCIM")}, ""}));
-    EXPECT_EQ(fake.calls()[4], (Call{"ShowFolders", {uri(work + "/Clients")}, ""}));
+    EXPECT_EQ(fake.calls()[2], (Call{"ShowFolders", {sideBySideUri(work + "/Clients")}, ""}));
+    EXPECT_EQ(fake.calls()[3], (Call{"ShowFolders", {sideBySideUri(card + "/DCIM")}, ""}));
+    EXPECT_EQ(fake.calls()[4], (Call{"ShowFolders", {sideBySideUri(work + "/Clients")}, ""}));
     EXPECT_NEAR(maker.geometry(opened[4]).x, mid, 1) << "the right folder alone still takes the right half";
 }

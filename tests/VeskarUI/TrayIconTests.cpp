@@ -23,7 +23,7 @@ QColor at(const QImage& image, double gx, double gy, double pixelsPerUnit, QPoin
     return image.pixelColor(int(origin.x() + gx * pixelsPerUnit), int(origin.y() + gy * pixelsPerUnit));
 }
 
-bool near(const QColor& got, const QColor& want, int slack = 40) {
+bool trayNear(const QColor& got, const QColor& want, int slack = 40) {
     return std::abs(got.red() - want.red()) <= slack && std::abs(got.green() - want.green()) <= slack &&
            std::abs(got.blue() - want.blue()) <= slack && std::abs(got.alpha() - want.alpha()) <= slack;
 }
@@ -61,11 +61,11 @@ TEST_F(TrayIcon, MarkPixelsPerStateAndGlyphColour) {
             const QImage image = MenuBarIcon::trayImage(c.state, white, 216);
             const double k = 2.0;
             const QPointF origin(0, (216 - 200) / 2.0);
-            EXPECT_TRUE(near(at(image, 26, 30, k, origin), glyph)) << name(at(image, 26, 30, k, origin));
-            EXPECT_TRUE(near(at(image, 93, 74.5, k, origin), c.top)) << name(at(image, 93, 74.5, k, origin));
-            EXPECT_TRUE(near(at(image, 100.5, 82, k, origin), c.right)) << name(at(image, 100.5, 82, k, origin));
-            EXPECT_TRUE(near(at(image, 85.5, 82, k, origin), c.left)) << name(at(image, 85.5, 82, k, origin));
-            EXPECT_TRUE(near(at(image, 93, 82, k, origin), c.centre)) << name(at(image, 93, 82, k, origin));
+            EXPECT_TRUE(trayNear(at(image, 26, 30, k, origin), glyph)) << name(at(image, 26, 30, k, origin));
+            EXPECT_TRUE(trayNear(at(image, 93, 74.5, k, origin), c.top)) << name(at(image, 93, 74.5, k, origin));
+            EXPECT_TRUE(trayNear(at(image, 100.5, 82, k, origin), c.right)) << name(at(image, 100.5, 82, k, origin));
+            EXPECT_TRUE(trayNear(at(image, 85.5, 82, k, origin), c.left)) << name(at(image, 85.5, 82, k, origin));
+            EXPECT_TRUE(trayNear(at(image, 93, 82, k, origin), c.centre)) << name(at(image, 93, 82, k, origin));
         }
     }
 }
@@ -76,22 +76,22 @@ TEST_F(TrayIcon, TemplateAndPreview) {
     const QImage tpl = MenuBarIcon::templateImage(MenuBarState::backed(), 10);
     EXPECT_EQ(tpl.size(), QSize(173, 160));
     EXPECT_EQ(at(tpl, 93, 82, 1.6).alpha(), 0);           // no green dot
-    EXPECT_TRUE(near(at(tpl, 26, 30, 1.6), Qt::black));  // the stem
+    EXPECT_TRUE(trayNear(at(tpl, 26, 30, 1.6), Qt::black));  // the stem
 
     const QImage dark = MenuBarIcon::preview(MenuBarState::missing(), true, 10, 1);
     const QImage light = MenuBarIcon::preview(MenuBarState::missing(), false, 10, 1);
     const QImage big = MenuBarIcon::preview(MenuBarState::missing(), true, 10, 2);
     ASSERT_EQ(dark.size(), QSize(280, 240));
     const QPointF origin((280 - 172.8) / 2, (240 - 160) / 2.0);
-    EXPECT_TRUE(near(dark.pixelColor(2, 2), QColor::fromRgbF(0.16f, 0.16f, 0.16f), 3));
-    EXPECT_TRUE(near(light.pixelColor(2, 2), QColor::fromRgbF(0.93f, 0.93f, 0.93f), 3));
-    EXPECT_TRUE(near(at(dark, 26, 30, 1.6, origin), Qt::white));
-    EXPECT_TRUE(near(at(light, 26, 30, 1.6, origin), Qt::black));
+    EXPECT_TRUE(trayNear(dark.pixelColor(2, 2), QColor::fromRgbF(0.16f, 0.16f, 0.16f), 3));
+    EXPECT_TRUE(trayNear(light.pixelColor(2, 2), QColor::fromRgbF(0.93f, 0.93f, 0.93f), 3));
+    EXPECT_TRUE(trayNear(at(dark, 26, 30, 1.6, origin), Qt::white));
+    EXPECT_TRUE(trayNear(at(light, 26, 30, 1.6, origin), Qt::black));
     // Scale 2: the ring at twice the radius (15 units) around the same centre;
     // the normal ring's place is inside it, on the patch.
-    EXPECT_TRUE(near(at(big, 93, 67, 1.6, origin), Look::trayRed()));
-    EXPECT_TRUE(near(at(big, 93, 74.5, 1.6, origin), dark.pixelColor(2, 2), 3));
-    EXPECT_TRUE(near(at(dark, 93, 74.5, 1.6, origin), Look::trayRed()));
+    EXPECT_TRUE(trayNear(at(big, 93, 67, 1.6, origin), Look::trayRed()));
+    EXPECT_TRUE(trayNear(at(big, 93, 74.5, 1.6, origin), dark.pixelColor(2, 2), 3));
+    EXPECT_TRUE(trayNear(at(dark, 93, 74.5, 1.6, origin), Look::trayRed()));
 }
 
 // The application icon: transparent corners, the white tile, the dark glyph
@@ -101,10 +101,10 @@ TEST_F(TrayIcon, ApplicationIcon) {
     const QImage icon = MenuBarIcon::appIcon(1024);
     ASSERT_EQ(icon.size(), QSize(1024, 1024));
     EXPECT_EQ(icon.pixelColor(5, 5).alpha(), 0);
-    EXPECT_TRUE(near(icon.pixelColor(512, 150), Qt::white, 8));
+    EXPECT_TRUE(trayNear(icon.pixelColor(512, 150), Qt::white, 8));
     // Grid point (x, y) lands at 209.5 + 5x, 272 + 5y.
-    EXPECT_TRUE(near(icon.pixelColor(int(209.5 + 5 * 26), 272 + 5 * 30), QColor::fromRgbF(0.11f, 0.11f, 0.12f), 8));
-    EXPECT_TRUE(near(icon.pixelColor(int(209.5 + 5 * 93), 272 + 5 * 82), Look::trayGreen(), 8));
+    EXPECT_TRUE(trayNear(icon.pixelColor(int(209.5 + 5 * 26), 272 + 5 * 30), QColor::fromRgbF(0.11f, 0.11f, 0.12f), 8));
+    EXPECT_TRUE(trayNear(icon.pixelColor(int(209.5 + 5 * 93), 272 + 5 * 82), Look::trayGreen(), 8));
     // A shadow below the tile, none far above it.
     EXPECT_GT(icon.pixelColor(512, 930).alpha(), 0);
     EXPECT_EQ(icon.pixelColor(512, 60).alpha(), 0);
@@ -163,12 +163,12 @@ TEST_F(TrayIcon, SnippetInLightAndDark) {
             return image.pixelColor(int((glyph.x() + gx * MenuBarIcon::unit) * 10),
                                     int((glyph.y() + gy * MenuBarIcon::unit) * 10));
         };
-        EXPECT_TRUE(near(pixel(26, 30), dark ? Qt::white : Qt::black)) << name(pixel(26, 30));
-        EXPECT_TRUE(near(pixel(93, 82), Look::trayGreen())) << name(pixel(93, 82));
+        EXPECT_TRUE(trayNear(pixel(26, 30), dark ? Qt::white : Qt::black)) << name(pixel(26, 30));
+        EXPECT_TRUE(trayNear(pixel(93, 82), Look::trayGreen())) << name(pixel(93, 82));
         snippet.setState(MenuBarState::progress(0));
         image.fill(palette.color(QPalette::Window));
         snippet.render(&image);
-        EXPECT_FALSE(near(pixel(93, 82), Look::trayGreen()));
+        EXPECT_FALSE(trayNear(pixel(93, 82), Look::trayGreen()));
     }
 }
 
