@@ -12,7 +12,7 @@ namespace {
 
 using namespace BackupScene;
 
-class BackupPreviews : public BackupDrives {
+class BackupPreviews : public ::BackupDrives {
 protected:
     AppModel& ready() {
         placeInside("Backups");

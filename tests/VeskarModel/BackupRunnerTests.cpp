@@ -17,8 +17,8 @@
 
 namespace {
 
-const QString wedding = "2025/Client work/Acme/31.05.25 Wedding";
-const QString launch = "2025/Client work/Acme/01.06.25 Launch";
+const QString runnerWedding = "2025/Client work/Acme/31.05.25 Wedding";
+const QString runnerLaunch = "2025/Client work/Acme/01.06.25 Launch";
 // Where the wedding's files land inside the backup drive's "Backups" folder.
 const QString weddingThere = "Backups/Acme/31.05.25 Wedding";
 const QString launchThere = "Backups/Acme/01.06.25 Launch";
@@ -45,7 +45,7 @@ QByteArray digest(const QString& path) {
 }
 
 // Every file under the folder, relative to it, sorted; hidden ones included.
-QStringList filesUnder(const QString& folder) {
+QStringList runnerFilesUnder(const QString& folder) {
     QStringList out;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) out << QDir(folder).relativeFilePath(it.next());
@@ -61,9 +61,9 @@ protected:
         if (!work->volume->ok()) GTEST_SKIP() << work->volume->skipReason().toStdString();
         if (!vault->volume->ok()) GTEST_SKIP() << vault->volume->skipReason().toStdString();
         for (int i = 1; i <= 4; ++i) {
-            writeFile(work->mountPoint() + QStringLiteral("/%1/Footage/A00%2.MOV").arg(wedding).arg(i), 300000 + i, 'a' + i);
+            writeFile(work->mountPoint() + QStringLiteral("/%1/Footage/A00%2.MOV").arg(runnerWedding).arg(i), 300000 + i, 'a' + i);
         }
-        writeFile(work->mountPoint() + "/" + launch + "/B001.MOV", 200000, 'z');
+        writeFile(work->mountPoint() + "/" + runnerLaunch + "/B001.MOV", 200000, 'z');
         ASSERT_TRUE(QDir().mkpath(vault->mountPoint() + "/Backups"));
         Catalog c(space.catalogPath());
         workId = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
@@ -78,12 +78,12 @@ protected:
     }
 
     BackupJob weddingJob(const QString& backup) const {
-        return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = backup, .folders = {wedding},
+        return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = backup, .folders = {runnerWedding},
                          .label = "31.05.25 Wedding"};
     }
 
     BackupJob launchJob(const QString& backup) const {
-        return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = backup, .folders = {launch},
+        return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = backup, .folders = {runnerLaunch},
                          .label = "01.06.25 Launch"};
     }
 
@@ -106,8 +106,8 @@ protected:
 
     // The launch's one file is on the backup drive, byte for byte.
     void expectLaunchBackedUp(const QString& mount) {
-        EXPECT_EQ(filesUnder(mount + "/" + launchThere), QStringList{"B001.MOV"});
-        EXPECT_EQ(digest(mount + "/" + launchThere + "/B001.MOV"), digest(work->mountPoint() + "/" + launch + "/B001.MOV"));
+        EXPECT_EQ(runnerFilesUnder(mount + "/" + launchThere), QStringList{"B001.MOV"});
+        EXPECT_EQ(digest(mount + "/" + launchThere + "/B001.MOV"), digest(work->mountPoint() + "/" + runnerLaunch + "/B001.MOV"));
     }
 
     // What the runner's drives showed while the test ran: each drive's job
@@ -136,9 +136,9 @@ protected:
     void expectWeddingBackedUp(const QString& mount) {
         QStringList expected;
         for (int i = 1; i <= 4; ++i) expected << QStringLiteral("Footage/A00%1.MOV").arg(i);
-        EXPECT_EQ(filesUnder(mount + "/" + weddingThere), expected) << "no temporary or half-named file";
+        EXPECT_EQ(runnerFilesUnder(mount + "/" + weddingThere), expected) << "no temporary or half-named file";
         for (const QString& f : expected) {
-            EXPECT_EQ(digest(mount + "/" + weddingThere + "/" + f), digest(work->mountPoint() + "/" + wedding + "/" + f))
+            EXPECT_EQ(digest(mount + "/" + weddingThere + "/" + f), digest(work->mountPoint() + "/" + runnerWedding + "/" + f))
                 << f.toStdString();
         }
     }
@@ -223,7 +223,7 @@ TEST_F(BackupRunning, TheQueueOutlivesTheModelAndFinishesAfterARestart) {
         EXPECT_EQ(r.rows().size(), 1u);
         release();
     }
-    EXPECT_EQ(filesUnder(vault->mountPoint() + "/" + weddingThere), QStringList{})
+    EXPECT_EQ(runnerFilesUnder(vault->mountPoint() + "/" + weddingThere), QStringList{})
         << "the copy held before its first file left nothing behind";
 
     AppModel& m = start();
@@ -290,12 +290,12 @@ TEST_F(BackupRunning, AStopWhileHeldDropsTheJobAndLeavesNoHalfFile) {
     EXPECT_FALSE(r.result()) << "a stop by hand is not reported";
     EXPECT_FALSE(r.window().shown);
     EXPECT_GE(closed, 1);
-    const QStringList left = filesUnder(vault->mountPoint() + "/" + weddingThere);
+    const QStringList left = runnerFilesUnder(vault->mountPoint() + "/" + weddingThere);
     EXPECT_FALSE(left.isEmpty()) << "the stop came after the first file";
     for (const QString& f : left) {
         EXPECT_FALSE(QFileInfo(f).fileName().startsWith('.')) << f.toStdString();
         EXPECT_EQ(digest(vault->mountPoint() + "/" + weddingThere + "/" + f),
-                  digest(work->mountPoint() + "/" + wedding + "/" + f))
+                  digest(work->mountPoint() + "/" + runnerWedding + "/" + f))
             << f.toStdString();
     }
 }
@@ -377,7 +377,7 @@ TEST_F(BackupRunning, ABackupDriveWithoutRoomSaysWhyItDidNotStart) {
 // bytes keeps the card from reading as backed up.
 TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     std::vector<QString> paths;
-    for (int i = 1; i <= 4; ++i) paths.push_back(QStringLiteral("%1/Footage/A00%2.MOV").arg(wedding).arg(i));
+    for (int i = 1; i <= 4; ++i) paths.push_back(QStringLiteral("%1/Footage/A00%2.MOV").arg(runnerWedding).arg(i));
     const auto cardJob = [&] {
         return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = paths,
                          .label = "FAKE-CARD", .card = "CARD-1"};
@@ -541,7 +541,7 @@ TEST_F(BackupRunning, NothingRunsWhileChecksAreOff) {
     r.pump();
     runFor(1000);
     EXPECT_FALSE(r.backingUp());
-    EXPECT_EQ(filesUnder(vault->mountPoint() + "/Backups"), QStringList{});
+    EXPECT_EQ(runnerFilesUnder(vault->mountPoint() + "/Backups"), QStringList{});
 
     // On again: the first job starts, and a pause holds it mid-copy.
     r.togglePause();

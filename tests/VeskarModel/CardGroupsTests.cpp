@@ -12,7 +12,7 @@
 namespace {
 
 // The working drive's project folders used below (relative to the drive).
-const QString launch = QStringLiteral("Clients/Acme/2024-05-02 Launch/Video");
+const QString groupsLaunch = QStringLiteral("Clients/Acme/2024-05-02 Launch/Video");
 const QString other = QStringLiteral("Clients/Acme/2024-05-02 Launch/Stills");
 const QString gone = QStringLiteral("Clients/Acme/2024-04-01 Gone/Video");
 
@@ -47,7 +47,7 @@ class CardGroups : public Cards {};
 TEST_F(CardGroups, RememberedFoldersOverTheSettingsStates) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
-    ASSERT_TRUE(QDir().mkpath(work.mountPoint() + u'/' + launch));
+    ASSERT_TRUE(QDir().mkpath(work.mountPoint() + u'/' + groupsLaunch));
     ASSERT_TRUE(QDir().mkpath(work.mountPoint() + u'/' + other));
     QString workId;
     {
@@ -75,15 +75,15 @@ TEST_F(CardGroups, RememberedFoldersOverTheSettingsStates) {
         bool keyKept;
     } cases[] = {
         {"nothing remembered", other, Key::none, {}, false, false, {}, other, false, true},
-        {"remembered", other, Key::destination, launch, false, false, {}, launch, true, true},
+        {"remembered", other, Key::destination, groupsLaunch, false, false, {}, groupsLaunch, true, true},
         {"set aside", other, Key::none, {}, true, false, {}, std::nullopt, false, true},
-        {"set aside, then chosen", other, Key::destination, launch, true, false, {}, launch, true, true},
-        {"old key, one working drive", std::nullopt, Key::legacy, launch, false, false, {}, launch, true, true},
-        {"old key, two drives, chosen before: this", std::nullopt, Key::legacy, launch, false, true, "WORK", launch,
+        {"set aside, then chosen", other, Key::destination, groupsLaunch, true, false, {}, groupsLaunch, true, true},
+        {"old key, one working drive", std::nullopt, Key::legacy, groupsLaunch, false, false, {}, groupsLaunch, true, true},
+        {"old key, two drives, chosen before: this", std::nullopt, Key::legacy, groupsLaunch, false, true, "WORK", groupsLaunch,
          true, true},
-        {"old key, two drives, chosen before: the other", std::nullopt, Key::legacy, launch, false, true, "W2",
+        {"old key, two drives, chosen before: the other", std::nullopt, Key::legacy, groupsLaunch, false, true, "W2",
          std::nullopt, false, true},
-        {"old key, two drives, none chosen before", other, Key::legacy, launch, false, true, {}, other, false, true},
+        {"old key, two drives, none chosen before", other, Key::legacy, groupsLaunch, false, true, {}, other, false, true},
         {"project gone", other, Key::destination, gone, false, false, {}, other, false, false},
         {"old key, project gone", std::nullopt, Key::legacy, gone, false, false, {}, std::nullopt, false, false},
     };
@@ -96,7 +96,7 @@ TEST_F(CardGroups, RememberedFoldersOverTheSettingsStates) {
         const QString aside = DestinationKeys::destinationKey(DestinationKeys::setAside, "C1", workId, g);
         catalog.setSetting(destination, c.key == Key::destination ? c.remembered : std::nullopt);
         catalog.setSetting(legacy, c.key == Key::legacy ? c.remembered : std::nullopt);
-        catalog.setSetting(aside, c.setAside ? std::optional<QString>(c.guess.value_or(launch)) : std::nullopt);
+        catalog.setSetting(aside, c.setAside ? std::optional<QString>(c.guess.value_or(groupsLaunch)) : std::nullopt);
         catalog.setSetting("working.uuid", c.olderChoice == QString("WORK") ? std::optional(workId) : c.olderChoice);
         ModelProbe::drives(m) = drives;
         if (c.secondWorking) ModelProbe::drives(m).push_back(row("W2", DriveRole::working));

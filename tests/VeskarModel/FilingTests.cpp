@@ -19,7 +19,7 @@ Date localTime(const char* day, const char* time) {
                                          QTimeZone::systemTimeZone()));
 }
 
-Check1Result::Group group(const QString& camera, const QString& day, QStringList files = {},
+Check1Result::Group filingGroup(const QString& camera, const QString& day, QStringList files = {},
                           Status status = Status::red, std::optional<QString> suggest = std::nullopt) {
     Check1Result::Group g;
     g.camera = camera;
@@ -51,7 +51,7 @@ TEST_F(Filing, FilingDayReadsWhatTheModelKnowsOfTheCard) {
     late.capture = localTime("2024-05-02", "01:30");
     late.day = "2024-05-02";
     check.files = {late};
-    check.groups = {group("FX3", "2024-05-02", {late.path})};  // red with no destination: homeless
+    check.groups = {filingGroup("FX3", "2024-05-02", {late.path})};  // red with no destination: homeless
     ModelProbe::setCheck(m, "C1", check);
 
     CardMedia media;
@@ -70,8 +70,8 @@ TEST_F(Filing, FilingDayReadsWhatTheModelKnowsOfTheCard) {
 }
 
 TEST(GroupsByDay, EachDayKeepsTheInputOrder) {
-    const std::vector<Check1Result::Group> groups = {group("A", "2024-05-01"), group("B", "2024-05-02"),
-                                                     group("C", "2024-05-01"), group("D", "")};
+    const std::vector<Check1Result::Group> groups = {filingGroup("A", "2024-05-01"), filingGroup("B", "2024-05-02"),
+                                                     filingGroup("C", "2024-05-01"), filingGroup("D", "")};
     const auto byDay = AppModel::groupsByDay(groups);
     ASSERT_EQ(byDay.size(), 3u);
     EXPECT_EQ(byDay.at("2024-05-01"), (std::vector{groups[0], groups[2]}));
@@ -116,13 +116,13 @@ TEST_F(Filing, PlanWithSuggestionsNamesTheFoldersThatCannotTakeTheCopy) {
     f.day = "2024-05-02";
     result.files = {f};
     result.groups = {
-        group("FX3", "2024-05-02", {f.path}, Status::red, launch + "/Video/FX3"),
-        group("A7", "2024-04-01", {}, Status::red, gone + "/Video/A7"),
-        group("A7", "2024-04-02", {}, Status::red, gone + "/Video/A7"),
-        group("ZV", "2024-05-02", {}, Status::red, QString("Stuff/Elsewhere")),
-        group("ZV", "2024-05-03", {}, Status::red),
-        group("R5", "2024-05-02", {}, Status::green, QString("Not/A/Project")),
-        group("R6", "2024-05-02", {}, Status::grey, gone + "/Video/R6"),
+        filingGroup("FX3", "2024-05-02", {f.path}, Status::red, launch + "/Video/FX3"),
+        filingGroup("A7", "2024-04-01", {}, Status::red, gone + "/Video/A7"),
+        filingGroup("A7", "2024-04-02", {}, Status::red, gone + "/Video/A7"),
+        filingGroup("ZV", "2024-05-02", {}, Status::red, QString("Stuff/Elsewhere")),
+        filingGroup("ZV", "2024-05-03", {}, Status::red),
+        filingGroup("R5", "2024-05-02", {}, Status::green, QString("Not/A/Project")),
+        filingGroup("R6", "2024-05-02", {}, Status::grey, gone + "/Video/R6"),
     };
 
     const AppModel::SuggestedPlan planned = AppModel::planWithSuggestions(result, card.mountPoint(), w, catalog);
@@ -147,8 +147,8 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {shoot};
     ModelProbe::cards(m).slot("C2", &CardSession::sameDayShoots) = {shoot};
     Check1Result check;
-    check.groups = {group("FX3", "2024-05-01", {"b.mp4", "a.mp4"}), group("FX3", "2024-05-02", {"c.mp4"}),
-                    group("A7", "2024-05-02", {"d.jpg"})};
+    check.groups = {filingGroup("FX3", "2024-05-01", {"b.mp4", "a.mp4"}), filingGroup("FX3", "2024-05-02", {"c.mp4"}),
+                    filingGroup("A7", "2024-05-02", {"d.jpg"})};
     ModelProbe::setCheck(m, "C1", check);
     const std::map<QString, QString> chosen = {
         {"a.mp4", "Clients/Acme/Launch/A"}, {"b.mp4", "Clients/Acme/Launch/B"}, {"c.mp4", "Clients/Acme/Launch/C"}};

@@ -7,7 +7,7 @@
 
 namespace {
 
-using Step = AppModel::IntroStep;
+using IntroStage = AppModel::IntroStep;
 
 class Intro : public ModelFixture {
 protected:
@@ -33,31 +33,31 @@ TEST_F(Intro, StepsMoveAsTheTableSays) {
     struct Move {
         const char* what;
         std::function<void()> act;
-        std::optional<Step> step;
+        std::optional<IntroStage> step;
         int64_t page = 0;
     };
     const std::vector<Move> moves{
-        {"start", [&] { m.startIntro(false); }, Step::welcome},
-        {"back on welcome", [&] { m.introBack(); }, Step::welcome},
-        {"next", [&] { m.introNext(); }, Step::access},
-        {"back", [&] { m.introBack(); }, Step::welcome},
-        {"next", [&] { m.introNext(); }, Step::access},
-        {"next", [&] { m.introNext(); }, Step::drive},
-        {"back", [&] { m.introBack(); }, Step::access},
-        {"next", [&] { m.introNext(); }, Step::drive},
-        {"next on drive", [&] { m.introNext(); }, Step::drive},
-        {"folder on this computer", [&] { m.introUseComputer(); }, Step::computerFolder},
-        {"back from the folder", [&] { m.introBack(); }, Step::drive},
-        {"folder again", [&] { m.introUseComputer(); }, Step::computerFolder},
-        {"not now", [&] { m.introNotNow(); }, Step::allSet},
-        {"last pages", [&] { m.introShowLastPage(); }, Step::more, 0},
-        {"next page", [&] { m.introNextPage(); }, Step::more, 1},
-        {"next on the last page", [&] { m.introNextPage(); }, Step::more, 1},
-        {"previous page", [&] { m.introPreviousPage(); }, Step::more, 0},
-        {"previous on the first page", [&] { m.introPreviousPage(); }, Step::allSet, 0},
+        {"start", [&] { m.startIntro(false); }, IntroStage::welcome},
+        {"back on welcome", [&] { m.introBack(); }, IntroStage::welcome},
+        {"next", [&] { m.introNext(); }, IntroStage::access},
+        {"back", [&] { m.introBack(); }, IntroStage::welcome},
+        {"next", [&] { m.introNext(); }, IntroStage::access},
+        {"next", [&] { m.introNext(); }, IntroStage::drive},
+        {"back", [&] { m.introBack(); }, IntroStage::access},
+        {"next", [&] { m.introNext(); }, IntroStage::drive},
+        {"next on drive", [&] { m.introNext(); }, IntroStage::drive},
+        {"folder on this computer", [&] { m.introUseComputer(); }, IntroStage::computerFolder},
+        {"back from the folder", [&] { m.introBack(); }, IntroStage::drive},
+        {"folder again", [&] { m.introUseComputer(); }, IntroStage::computerFolder},
+        {"not now", [&] { m.introNotNow(); }, IntroStage::allSet},
+        {"last pages", [&] { m.introShowLastPage(); }, IntroStage::more, 0},
+        {"next page", [&] { m.introNextPage(); }, IntroStage::more, 1},
+        {"next on the last page", [&] { m.introNextPage(); }, IntroStage::more, 1},
+        {"previous page", [&] { m.introPreviousPage(); }, IntroStage::more, 0},
+        {"previous on the first page", [&] { m.introPreviousPage(); }, IntroStage::allSet, 0},
         {"finish", [&] { m.finishIntro(); }, std::nullopt},
         {"start once done", [&] { m.startIntro(false); }, std::nullopt},
-        {"start forced", [&] { m.startIntro(true); }, Step::welcome},
+        {"start forced", [&] { m.startIntro(true); }, IntroStage::welcome},
     };
     for (const Move& move : moves) {
         move.act();
@@ -67,7 +67,7 @@ TEST_F(Intro, StepsMoveAsTheTableSays) {
     EXPECT_EQ(record->of("showSetup").size(), 2);
     EXPECT_EQ(ModelRecords::introStep(0), std::nullopt);
     EXPECT_EQ(ModelRecords::introStep(7), std::nullopt);
-    EXPECT_EQ(ModelRecords::introStep(4), Step::computerFolder);
+    EXPECT_EQ(ModelRecords::introStep(4), IntroStage::computerFolder);
 }
 
 // The drives offered: working drives first (under the catalog's name), other
@@ -133,7 +133,7 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
 
     record->calls.clear();
     m.introUse(expected[2]);
-    EXPECT_EQ(m.intro(), Step::drive);
+    EXPECT_EQ(m.intro(), IntroStage::drive);
     EXPECT_FALSE(m.introChosen());
     EXPECT_TRUE(record->calls.isEmpty());
 
@@ -158,7 +158,7 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
     FolderTemplate::classic(NewShoot::DateStyle::iso).save(work.uuid, m.catalog());
     m.startIntro(true);
     m.introUse(expected[0]);
-    EXPECT_EQ(m.intro(), Step::allSet);
+    EXPECT_EQ(m.intro(), IntroStage::allSet);
     EXPECT_FALSE(m.folderSetup());
     EXPECT_EQ(m.allSetDrive()->uuid, work.uuid);
     m.allSetChangeFolders();
@@ -182,7 +182,7 @@ TEST_F(Intro, ACardTakenFromAStaleListGetsNoFolderSetup) {
     ASSERT_TRUE(m.message());
     EXPECT_TRUE(m.message()->endsWith("it can't be a working drive."));
     EXPECT_FALSE(m.folderSetup());
-    EXPECT_EQ(m.intro(), Step::allSet);
+    EXPECT_EQ(m.intro(), IntroStage::allSet);
     ASSERT_TRUE(finished(m.idle()));
 }
 
@@ -194,15 +194,15 @@ TEST_F(Intro, CompletionFormsAndClosingTheWindow) {
         std::optional<QString> before;  // stored when the model starts
         std::function<void(AppModel&)> act;
         bool completes;
-        std::optional<Step> step;
+        std::optional<IntroStage> step;
     };
     const std::vector<Case> cases{
         {"finish, never done", std::nullopt, [](AppModel& m) { m.finishIntro(); }, true, std::nullopt},
         {"finish, done", "yes", [](AppModel& m) { m.finishIntro(); }, false, std::nullopt},
         {"finish, another value", "no", [](AppModel& m) { m.finishIntro(); }, true, std::nullopt},
         {"no last pages, done", "yes", [](AppModel& m) { m.introShowLastPage(); }, false, std::nullopt},
-        {"not now, done", "yes", [](AppModel& m) { m.introNotNow(); }, true, Step::allSet},
-        {"not now, never done", std::nullopt, [](AppModel& m) { m.introNotNow(); }, true, Step::allSet},
+        {"not now, done", "yes", [](AppModel& m) { m.introNotNow(); }, true, IntroStage::allSet},
+        {"not now, never done", std::nullopt, [](AppModel& m) { m.introNotNow(); }, true, IntroStage::allSet},
     };
     for (const Case& c : cases) {
         release();

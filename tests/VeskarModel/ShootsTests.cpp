@@ -41,7 +41,7 @@ void clip(const QString& path, Date when, int size = 200000) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.toUtf8().constData(), times, 0), 0);
 }
 
-QStringList filesUnder(const QString& top) {
+QStringList shootFilesUnder(const QString& top) {
     QStringList out;
     QDirIterator it(top, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) out << it.next().mid(top.size() + 1);
@@ -162,7 +162,7 @@ TEST_F(Shoots, ANewProjectFromTheFormTakesTheCardToSafeToFormat) {
     ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cardId).value(), m.check1().at(cardId)), QString("Safe to format"));
-    EXPECT_EQ(filesUnder(work.mountPoint() + u'/' + folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+    EXPECT_EQ(shootFilesUnder(work.mountPoint() + u'/' + folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
 }
 
 // ---- Copy target decision ----

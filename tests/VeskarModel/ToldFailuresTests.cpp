@@ -128,17 +128,17 @@ protected:
     std::unique_ptr<MountedVolume> card, work;
 };
 
-struct Flow {
+struct ToldFlow {
     const char* name;
     FailureKind kind;
     bool needsVolumes;
     Told (ToldFailures::*run)();
 };
 
-class ToldFailure : public ToldFailures, public ::testing::WithParamInterface<Flow> {};
+class ToldFailure : public ToldFailures, public ::testing::WithParamInterface<ToldFlow> {};
 
 TEST_P(ToldFailure, IsLoggedOnceAndShownWithItsKindSubjectAndSentence) {
-    const Flow& flow = GetParam();
+    const ToldFlow& flow = GetParam();
     const Told told = (this->*flow.run)();
     if (flow.needsVolumes) {
         for (const auto* v : {card.get(), work.get()}) {
@@ -164,13 +164,13 @@ TEST_P(ToldFailure, IsLoggedOnceAndShownWithItsKindSubjectAndSentence) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flows, ToldFailure,
-    ::testing::Values(Flow{"ADontCountRuleTheCatalogCantStore", FailureKind::catalog, false,
+    ::testing::Values(ToldFlow{"ADontCountRuleTheCatalogCantStore", FailureKind::catalog, false,
                            &ToldFailures::dontCountUnstored},
-                      Flow{"ANewProjectTheDriveRefuses", FailureKind::refused, true, &ToldFailures::newProjectRefused},
-                      Flow{"ACardCheckThatFailsDuringADriveRead", FailureKind::check, true,
+                      ToldFlow{"ANewProjectTheDriveRefuses", FailureKind::refused, true, &ToldFailures::newProjectRefused},
+                      ToldFlow{"ACardCheckThatFailsDuringADriveRead", FailureKind::check, true,
                            &ToldFailures::cardCheckFailsDuringADriveRead},
-                      Flow{"ABackupReadThatFindsNoDrive", FailureKind::cardRead, false,
+                      ToldFlow{"ABackupReadThatFindsNoDrive", FailureKind::cardRead, false,
                            &ToldFailures::backupReadFindsNoDrive}),
-    [](const ::testing::TestParamInfo<Flow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ToldFlow>& info) { return std::string(info.param.name); });
 
 }  // namespace

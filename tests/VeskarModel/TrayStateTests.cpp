@@ -5,7 +5,7 @@ namespace {
 class TrayState : public ModelFixture {};
 
 // One plugged-in card's situation, as the table below writes it.
-struct Card {
+struct TrayCard {
     QString result;  // "" none, "green", "red", "grey", "reading", "checking", "checking+red"
     std::optional<std::pair<int64_t, int64_t>> copy;     // bytes done, total
     std::optional<std::pair<int64_t, int64_t>> reading;  // files done, total
@@ -51,7 +51,7 @@ TEST_F(TrayState, StateOverThePluggedInCards) {
     AppModel& m = start();
     const struct {
         const char* name;
-        std::vector<Card> cards;
+        std::vector<TrayCard> cards;
         MenuBarState state;
     } cases[] = {
         {"no card", {}, MenuBarState::plain()},
@@ -82,7 +82,7 @@ TEST_F(TrayState, StateOverThePluggedInCards) {
         ModelProbe::cards(m).clear(&CardSession::reading);
         ModelProbe::busy(m).clear();
         for (size_t i = 0; i < c.cards.size(); ++i) {
-            const Card& card = c.cards[i];
+            const TrayCard& card = c.cards[i];
             const QString id = QStringLiteral("CARD%1").arg(i);
             drives.push_back(CatalogRows::drive(id, id, DriveRole::card));
             ModelProbe::mounts(m)[id] = "/media/" + id;

@@ -14,9 +14,9 @@
 
 namespace {
 
-const QString launch = QStringLiteral("Clients/Acme/2024-05-02 Launch");
+const QString whereLaunch = QStringLiteral("Clients/Acme/2024-05-02 Launch");
 
-Check1Result::Group group(const QString& camera, const QString& day, QStringList files, Status status,
+Check1Result::Group whereGroup(const QString& camera, const QString& day, QStringList files, Status status,
                           std::optional<QString> suggest, int64_t red = 1) {
     Check1Result::Group g;
     g.camera = camera;
@@ -40,7 +40,7 @@ protected:
     AppModel& startWithWorkingDrive() {
         work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK");
         if (!work->volume->ok()) return start();
-        EXPECT_TRUE(QDir().mkpath(root() + "/" + launch + "/Video/A7"));
+        EXPECT_TRUE(QDir().mkpath(root() + "/" + whereLaunch + "/Video/A7"));
         {
             Catalog c(space.catalogPath());
             working = catalogueVolume(c, root(), DriveRole::working);
@@ -76,14 +76,14 @@ protected:
 TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
-    const QString fx3 = launch + "/Video/FX3";
+    const QString fx3 = whereLaunch + "/Video/FX3";
     const std::vector<Check1Result::Group> groups = {
-        group("FX3", "2024-05-01", {"G.MP4"}, Status::green, launch + "/Video/Green"),
-        group("A7", "2024-05-02", {"A.MP4"}, Status::red, launch + "/Video/A7"),
-        group("FX3", "2024-05-02", {"F1.MP4", "F2.MP4"}, Status::red, fx3, 2),
-        group("FX3", "2024-05-03", {"F3.MP4"}, Status::red, fx3, 3),
-        group("C", "2024-05-03", {"C.MP4"}, Status::red, launch + "/Video/C", 4),
-        group("D", "2024-05-03", {"D.MP4"}, Status::red, std::nullopt),
+        whereGroup("FX3", "2024-05-01", {"G.MP4"}, Status::green, whereLaunch + "/Video/Green"),
+        whereGroup("A7", "2024-05-02", {"A.MP4"}, Status::red, whereLaunch + "/Video/A7"),
+        whereGroup("FX3", "2024-05-02", {"F1.MP4", "F2.MP4"}, Status::red, fx3, 2),
+        whereGroup("FX3", "2024-05-03", {"F3.MP4"}, Status::red, fx3, 3),
+        whereGroup("C", "2024-05-03", {"C.MP4"}, Status::red, whereLaunch + "/Video/C", 4),
+        whereGroup("D", "2024-05-03", {"D.MP4"}, Status::red, std::nullopt),
     };
     ModelProbe::setCheck(m, "C1", checkOf(groups));
     ASSERT_TRUE(finished(m.readCardFacts("C1")));
@@ -95,7 +95,7 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
         int64_t files;
     } cases[] = {
         {"whole card", std::nullopt, fx3, 5},
-        {"one group, an earlier one missing too", groups[4], launch + "/Video/C", 4},
+        {"one group, an earlier one missing too", groups[4], whereLaunch + "/Video/C", 4},
         {"a group whose folder exists", groups[1], std::nullopt, 0},
         {"a green group", groups[0], std::nullopt, 0},
         {"a group without a suggestion", groups[5], std::nullopt, 0},
@@ -125,8 +125,8 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
 TEST_F(WhereFilesGo, CardFactsAreReadOffTheGuiThreadAndKeptUntilTheNextRead) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
-    const QString fx3 = launch + "/Video/FX3";
-    ModelProbe::setCheck(m, "C1", checkOf({group("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)}));
+    const QString fx3 = whereLaunch + "/Video/FX3";
+    ModelProbe::setCheck(m, "C1", checkOf({whereGroup("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)}));
     FileRecord row;
     row.drive = "C1";
     row.path = "F.MP4";
@@ -170,12 +170,12 @@ TEST_F(WhereFilesGo, CardFactsAreReadOffTheGuiThreadAndKeptUntilTheNextRead) {
 TEST_F(WhereFilesGo, CardFactsFollowTheModelsOwnChanges) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
-    const Check1Result::Group red = group("FX3", "2024-05-02", {"F.MP4"}, Status::red, std::nullopt);
+    const Check1Result::Group red = whereGroup("FX3", "2024-05-02", {"F.MP4"}, Status::red, std::nullopt);
     ModelProbe::setCheck(m, "C1", checkOf({red}));
     ASSERT_TRUE(finished(m.readCardFacts("C1")));
     EXPECT_FALSE(m.missingDestination("C1", std::nullopt));
 
-    const QString fx3 = launch + "/Video/FX3";
+    const QString fx3 = whereLaunch + "/Video/FX3";
     m.rememberDestination(fx3, "C1", {red});
     ASSERT_TRUE(finished(m.idle()));
     const std::optional<AppModel::AddFolders> offer = m.missingDestination("C1", std::nullopt);
@@ -197,8 +197,8 @@ TEST_F(WhereFilesGo, CardFactsFollowTheModelsOwnChanges) {
 TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
-    const QString fx3 = launch + "/Video/FX3";
-    ModelProbe::setCheck(m, "C1", checkOf({group("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)}));
+    const QString fx3 = whereLaunch + "/Video/FX3";
+    ModelProbe::setCheck(m, "C1", checkOf({whereGroup("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)}));
     // A card folder holding the clip, so that the plan made afterwards has it to copy.
     const QString card = space.path() + "/card";
     ASSERT_TRUE(QDir().mkpath(card));
@@ -344,12 +344,12 @@ TEST_F(WhereFilesGo, DateStyleReadsOnlyTheSixExactTexts) {
 // Setting suggestions aside: which keys each group leaves behind, what the
 // published result offers, and the form day.
 TEST_F(WhereFilesGo, SetAsideWritesTheKeysOfRedSuggestedGroups) {
-    Check1Result::Group found = group("FX3", "2024-05-02", {"F.MP4"}, Status::red, launch + "/Video/FX3");
-    Check1Result::Group guessed = group("A7", "2024-05-02", {"A.MP4"}, Status::red, launch + "/Video/A7");
+    Check1Result::Group found = whereGroup("FX3", "2024-05-02", {"F.MP4"}, Status::red, whereLaunch + "/Video/FX3");
+    Check1Result::Group guessed = whereGroup("A7", "2024-05-02", {"A.MP4"}, Status::red, whereLaunch + "/Video/A7");
     guessed.suggestWhy = Check1::sameProjectWhy + " FX3";
-    const Check1Result::Group green = group("G", "2024-05-02", {"G.MP4"}, Status::green, launch + "/Video/G");
-    const Check1Result::Group homeless = group("H", "2024-05-02", {"H.MP4"}, Status::red, std::nullopt);
-    const Check1Result::Group nextDay = group("FX3", "2024-05-03", {"N.MP4"}, Status::red, launch + "/Video/N");
+    const Check1Result::Group green = whereGroup("G", "2024-05-02", {"G.MP4"}, Status::green, whereLaunch + "/Video/G");
+    const Check1Result::Group homeless = whereGroup("H", "2024-05-02", {"H.MP4"}, Status::red, std::nullopt);
+    const Check1Result::Group nextDay = whereGroup("FX3", "2024-05-03", {"N.MP4"}, Status::red, whereLaunch + "/Video/N");
     const std::vector<Check1Result::Group> groups = {found, guessed, green, homeless, nextDay};
 
     const struct {
@@ -361,11 +361,11 @@ TEST_F(WhereFilesGo, SetAsideWritesTheKeysOfRedSuggestedGroups) {
         bool legacyKept;
     } cases[] = {
         {"one day, one working drive", "2024-05-02", false,
-         {launch + "/Video/FX3", "1", std::nullopt, std::nullopt, std::nullopt}, false},
-        {"all days", std::nullopt, false, {launch + "/Video/FX3", "1", std::nullopt, std::nullopt, launch + "/Video/N"},
+         {whereLaunch + "/Video/FX3", "1", std::nullopt, std::nullopt, std::nullopt}, false},
+        {"all days", std::nullopt, false, {whereLaunch + "/Video/FX3", "1", std::nullopt, std::nullopt, whereLaunch + "/Video/N"},
          false},
         {"older choice names another drive", "2024-05-02", true,
-         {launch + "/Video/FX3", "1", std::nullopt, std::nullopt, std::nullopt}, true},
+         {whereLaunch + "/Video/FX3", "1", std::nullopt, std::nullopt, std::nullopt}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,7 +452,7 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
         ModelProbe::cards(m).clear(&CardSession::check1);
         if (c.firstDay) {
             Check1Result check;
-            check.groups = {group("FX3", *c.firstDay, {"A001.MOV"}, Status::red, std::nullopt)};
+            check.groups = {whereGroup("FX3", *c.firstDay, {"A001.MOV"}, Status::red, std::nullopt)};
             if (c.clipTakenThatDay) {
                 Check1Result::File clip;
                 clip.path = "A001.MOV";
@@ -469,7 +469,7 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
             EXPECT_EQ(needs->uuid, drive.uuid);
         }
     }
-    ModelProbe::cards(m).slot("C1", &CardSession::check1).groups = {group("FX3", "2023-05-02", {}, Status::red, std::nullopt)};
+    ModelProbe::cards(m).slot("C1", &CardSession::check1).groups = {whereGroup("FX3", "2023-05-02", {}, Status::red, std::nullopt)};
     FolderTemplate::presets().front().template_.save(drive.uuid, m.catalog());
     ASSERT_TRUE(finished(m.readCardFacts("C1")));
     EXPECT_FALSE(m.needsFolderSetup("C1")) << "a saved layout";
@@ -571,10 +571,10 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
     ModelProbe::mounts(m)["C1"] = "/card";
-    const QString a7 = launch + "/Video/A7";
-    const QString fx3 = launch + "/Video/FX3";
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = checkOf({group("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7),
-                                           group("FX3", "2024-05-02", {"DCIM/F.MP4"}, Status::red, fx3)});
+    const QString a7 = whereLaunch + "/Video/A7";
+    const QString fx3 = whereLaunch + "/Video/FX3";
+    ModelProbe::cards(m).slot("C1", &CardSession::check1) = checkOf({whereGroup("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7),
+                                           whereGroup("FX3", "2024-05-02", {"DCIM/F.MP4"}, Status::red, fx3)});
     for (const char* path : {"DCIM/A.MP4", "DCIM/F.MP4"}) {
         Check1Result::File f;
         f.path = QString::fromLatin1(path);
@@ -681,9 +681,9 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
     Check1Result check;
     check.cardUUID = "C1";
     check.targetUUID = drive.uuid;
-    check.groups = {group("FX3", "2024-05-02", {"A.MP4"}, Status::red, std::nullopt, 2),
-                    group("FX3", "2024-05-03", {"B.MP4"}, Status::red, std::nullopt, 3),
-                    group("A7", "2024-05-03", {"C.MP4"}, Status::green, std::nullopt)};
+    check.groups = {whereGroup("FX3", "2024-05-02", {"A.MP4"}, Status::red, std::nullopt, 2),
+                    whereGroup("FX3", "2024-05-03", {"B.MP4"}, Status::red, std::nullopt, 3),
+                    whereGroup("A7", "2024-05-03", {"C.MP4"}, Status::green, std::nullopt)};
     ModelProbe::setCheck(m, "C1", check);
     QStringList asked;
     std::optional<QString> answer;
@@ -794,14 +794,14 @@ TEST_F(WhereFilesGo, NearestFolderAndProjectBesideItsBackup) {
     EXPECT_EQ(seen.lines, QStringList{"open " + root() + "/Clients/Acme/"});
 
     seen.lines.clear();
-    m.openBoth(launch, working.uuid);
+    m.openBoth(whereLaunch, working.uuid);
     EXPECT_EQ(seen.lines, QStringList{"select 2024-05-02 Launch"});
     EXPECT_EQ(m.message(), "Plug in a backup drive to open it alongside.");
 
     m.dismissMessage();
     seen.lines.clear();
     ModelProbe::mounts(m).erase(working.uuid);
-    m.openBoth(launch, working.uuid);
+    m.openBoth(whereLaunch, working.uuid);
     EXPECT_TRUE(seen.lines.isEmpty());
     m.openNearestFolder("Clients", working);
     EXPECT_TRUE(seen.lines.isEmpty());
