@@ -17,11 +17,11 @@
 
 namespace {
 
-struct Model {
+struct BackupViewModel {
     ModelSpace space;
     std::unique_ptr<AppModel> model;
 
-    explicit Model(const std::function<void(Catalog&)>& fill) {
+    explicit BackupViewModel(const std::function<void(Catalog&)>& fill) {
         {
             Catalog c(space.catalogPath());
             fill(c);
@@ -41,12 +41,12 @@ DriveRecord backup(Catalog& c, const QString& id, const QString& name, int64_t t
 
 void setupSheetStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     {
-        Model empty([](Catalog&) {});
+        BackupViewModel empty([](Catalog&) {});
         BackupSetupSheet sheet(empty.m(), nullptr);
         sheet.show();
         save(sheet, "backup-setup-waiting" + suffix);
     }
-    Model drives([](Catalog& c) {
+    BackupViewModel drives([](Catalog& c) {
         backup(c, "B1", "Vault HDD", 1000, 1000);
         backup(c, "B2", "Archive 4TB", 5000, 2000);
         backup(c, "B3", "Offsite SSD", 800, 320);
@@ -73,7 +73,7 @@ Check2Result::Project project(const QString& path, int missing, int unconfirmed)
 }
 
 void drivePageStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
-    Model scene([](Catalog& c) {
+    BackupViewModel scene([](Catalog& c) {
         DriveRecord w = catalogueDrive(c, "W1", "Studio SSD", DriveRole::working);
         w.filesTotal = 1200;
         w.capacity = 2'000'000'000'000;
@@ -136,7 +136,7 @@ void drivePageStates(const QString& suffix, const std::function<void(QWidget&, c
 }
 
 void cardNoteStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
-    Model scene([](Catalog&) {});
+    BackupViewModel scene([](Catalog&) {});
     using Case = BackupRunner::CardState::Case;
     QWidget host;
     host.setAutoFillBackground(true);
@@ -160,7 +160,7 @@ void cardNoteStates(const QString& suffix, const std::function<void(QWidget&, co
     save(host, "card-backup-notes" + suffix);
 }
 
-void settingsStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+void backupSettingsStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     ModelSpace space;
     MountedVolume vault(space.volumeRoot(), "Vault HDD");
     if (!vault.volume->ok()) return;
@@ -204,7 +204,7 @@ void settingsStates(const QString& suffix, const std::function<void(QWidget&, co
 // row's spinner while the backup gets ready, before its total is known, then
 // the ring filled by the share done.
 void sidebarRingStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
-    Model scene([](Catalog& c) {
+    BackupViewModel scene([](Catalog& c) {
         catalogueDrive(c, "W1", "Studio SSD", DriveRole::working);
         backup(c, "B1", "Vault HDD", 1000, 1000);
         backup(c, "B2", "Archive 4TB", 1000, 1000);
@@ -240,6 +240,6 @@ void backupViewStates(const QString& suffix, const std::function<void(QWidget&, 
     setupSheetStates(suffix, save);
     drivePageStates(suffix, save);
     cardNoteStates(suffix, save);
-    settingsStates(suffix, save);
+    backupSettingsStates(suffix, save);
     sidebarRingStates(suffix, save);
 }

@@ -18,9 +18,11 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
-using namespace wendle;
-
 namespace {
+namespace board_shots {
+
+// Wendle's names for this file only: in CI's unity build other files share its unit.
+using namespace wendle;
 
 
 void mouse(BoardCanvas& canvas, QEvent::Type type, QPointF at, Qt::MouseButtons held) {
@@ -101,10 +103,13 @@ void sectionWordsStates(const QString& suffix, const std::function<void(QWidget&
     save(root, "board-screen-narrow" + suffix);
 }
 
+}  // namespace board_shots
 }  // namespace
 
 void boardScreenStates(const QString& suffix, const QString& folder,
                        const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace board_shots;
     Q_UNUSED(folder);
     QTemporaryDir dir;
     auto store = shotStore(dir);

@@ -11,9 +11,11 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
-using namespace wendle;
-
 namespace {
+namespace canvas_shots {
+
+// Wendle's names for this file only: in CI's unity build other files share its unit.
+using namespace wendle;
 
 
 // A board with its production sections and a field of notes, headings and lines below them.
@@ -54,10 +56,13 @@ void mouse(BoardCanvas& canvas, QEvent::Type type, QPointF at, Qt::MouseButton b
     QCoreApplication::sendEvent(canvas.viewport(), &event);
 }
 
+}  // namespace canvas_shots
 }  // namespace
 
 void canvasStates(const QString& suffix, const QString& folder,
                   const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace canvas_shots;
     {
         Board empty(QUuid::createUuid(), QString(), QString(), LayoutKind::blank, Date::now());
         empty.sections.clear();

@@ -13,9 +13,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-using namespace wendle;
-
 namespace {
+namespace card_shots {
+
+// Wendle's names for this file only: in CI's unity build other files share its unit.
+using namespace wendle;
 
 
 // Cards in a grid of 280-point columns under the board's title.
@@ -25,7 +27,7 @@ FreeCard at(FreeKind kind, int column, double y, QString text = {}, QString titl
 }
 
 // Every kind of card, most written in, a few left empty.
-Board everyKind() {
+Board everyCardKind() {
     Board b(QUuid::createUuid(), QStringLiteral("Harbour launch film"), QStringLiteral("Northwind"), LayoutKind::blank,
             Date::now());
     b.sections.clear();
@@ -79,11 +81,14 @@ struct CardScene {
     }
 };
 
+}  // namespace card_shots
 }  // namespace
 
 void freeCardStates(const QString& suffix, const QString&, const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace card_shots;
     for (const bool away : {false, true}) {
-        Board board = everyKind();
+        Board board = everyCardKind();
         if (away) board.away = BoardAway{Date::now()};
         CardScene scene(board);
         BoardCanvas canvas(*scene.model);
@@ -111,7 +116,7 @@ void freeCardStates(const QString& suffix, const QString&, const std::function<v
         settle();
         save(canvas, "cards-picked-in-column" + suffix);
     }
-    Board board = everyKind();
+    Board board = everyCardKind();
     board.sections = {BoardSection(QUuid::createUuid(), SectionKind::shots, QStringLiteral("Shot list"))};
     CardScene scene(board);
     BoardView view(*scene.model);

@@ -17,12 +17,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+namespace {
+namespace crop_shots {
+
+// Wendle's names for this file only: in CI's unity build other files share its unit.
 using namespace wendle;
 
-namespace {
-
 // Lets the picture pool's work land.
-void settleFor(int ms) {
+void settleCropFor(int ms) {
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -77,25 +79,25 @@ void sheetStates(const QString& suffix, const std::function<void(QWidget&, const
     root.resize(1280, 800);
     root.show();
     scene.model->setScreen(WendleModel::Screen::board(scene.board.id));
-    settleFor(100);
+    settleCropFor(100);
     scene.model->cropPicture(scene.picture.id, scene.board.id);
-    settleFor(800);
+    settleCropFor(800);
     auto* sheet = qobject_cast<CropSheet*>(root.presenter().presented());
     if (!sheet) return;
     const auto& choices = CropBox::pictureChoices();
     for (std::size_t i = 0; i < choices.size(); ++i) {
         sheet->choiceButton(i)->click();
-        settleFor(30);
+        settleCropFor(30);
         QString name = choices[i].label.toLower();
         name.replace(u':', u'x');
         save(*sheet, QStringLiteral("crop-sheet-") + name + suffix);
     }
     sheet->turnLeftButton()->click();
     sheet->flipButton()->click();
-    settleFor(30);
+    settleCropFor(30);
     save(*sheet, QStringLiteral("crop-sheet-turned-flipped") + suffix);
     scene.model->setCropJob(std::nullopt);
-    settleFor(100);
+    settleCropFor(100);
 
     CropJob frame;
     frame.boardID = scene.board.id;
@@ -103,10 +105,10 @@ void sheetStates(const QString& suffix, const std::function<void(QWidget&, const
     frame.shot = QUuid::createUuid();
     frame.newFrame = scene.picture;
     scene.model->setCropJob(frame);
-    settleFor(800);
+    settleCropFor(800);
     if (QDialog* shot = root.presenter().presented()) save(*shot, QStringLiteral("crop-sheet-shot-frame") + suffix);
     scene.model->setCropJob(std::nullopt);
-    settleFor(100);
+    settleCropFor(100);
 }
 
 void swatchStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
@@ -118,17 +120,20 @@ void swatchStates(const QString& suffix, const std::function<void(QWidget&, cons
     canvas.showBoard(scene.board.id);
     scene.model->setZoom(1);
     scene.model->setCamera({640, 1330});
-    settleFor(300);
+    settleCropFor(300);
     const WendleModel::Task take = scene.model->takeColours(scene.picture, scene.board.free[0], scene.board.id);
     QDeadlineTimer deadline(5000);
-    while (!take.isFinished() && !deadline.hasExpired()) settleFor(20);
-    settleFor(800);
+    while (!take.isFinished() && !deadline.hasExpired()) settleCropFor(20);
+    settleCropFor(800);
     save(canvas, QStringLiteral("colours-from-a-picture") + suffix);
 }
 
+}  // namespace crop_shots
 }  // namespace
 
 void cropAndColourStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace crop_shots;
     sheetStates(suffix, save);
     swatchStates(suffix, save);
 }

@@ -10,9 +10,11 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
-using namespace wendle;
-
 namespace {
+namespace drag_shots {
+
+// Wendle's names for this file only: in CI's unity build other files share its unit.
+using namespace wendle;
 
 
 FreeCard card(FreeKind kind, double x, double y, const QString& text, std::optional<QString> fill = {}) {
@@ -71,9 +73,12 @@ void mouse(BoardCanvas& canvas, QEvent::Type type, Point at) {
     QCoreApplication::sendEvent(canvas.viewport(), &event);
 }
 
+}  // namespace drag_shots
 }  // namespace
 
 void dragStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace drag_shots;
     QTemporaryDir dir;
     auto store = shotStore(dir);
     const Board board = dragBoard();

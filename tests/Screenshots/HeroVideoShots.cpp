@@ -12,9 +12,11 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-using namespace wendle;
-
 namespace {
+namespace hero_video_shots {
+
+// Wendle's names for this file only: in CI's unity build other files share its unit.
+using namespace wendle;
 
 // A poster that reads as a picture: a sky over a horizon.
 FrameExtractor::Info heroFacts(double seconds, QColor sky, QColor ground) {
@@ -43,9 +45,12 @@ Board heroBoard(const QString& title, std::vector<HeroVideo> videos) {
     return b;
 }
 
+}  // namespace hero_video_shots
 }  // namespace
 
 void heroVideoStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace hero_video_shots;
     QTemporaryDir dir;
     auto store = shotStore(dir);
     const auto movie = [&](const QString& name) {

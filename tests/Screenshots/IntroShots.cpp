@@ -59,7 +59,7 @@ struct IntroScene {
     AppModel& m() { return *model; }
 };
 
-void settle() {
+void settleIntro() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -70,7 +70,7 @@ void settle() {
 
 void introStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     const auto shot = [&](SetupWindowView& view, const QString& name) {
-        settle();
+        settleIntro();
         save(view, name + suffix);
     };
     {

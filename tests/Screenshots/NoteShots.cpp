@@ -13,9 +13,11 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 
-using namespace wendle;
-
 namespace {
+namespace note_shots {
+
+// Wendle's names for this file only: in CI's unity build other files share its unit.
+using namespace wendle;
 
 using Run = RichText::Run;
 using Para = RichText::Para;
@@ -45,9 +47,12 @@ RichText everyLook() {
     });
 }
 
+}  // namespace note_shots
 }  // namespace
 
 void noteStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace note_shots;
     QTemporaryDir dir;
     Board board(QUuid::createUuid(), QStringLiteral("Notes"), QString(), LayoutKind::blank, Date::now());
     board.sections.clear();

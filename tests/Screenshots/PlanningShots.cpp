@@ -24,9 +24,11 @@
 #include <QMouseEvent>
 #include <QThread>
 
-using namespace wendle;
-
 namespace {
+namespace planning_shots {
+
+// Wendle's names for this file only: in CI's unity build other files share its unit.
+using namespace wendle;
 
 
 void wait(int ms) {
@@ -63,12 +65,12 @@ QString storedPicture(Storage& store, int n) {
     return store.saveMedia(bytes, QStringLiteral("jpg"));
 }
 
-struct Scene {
+struct PlanningScene {
     QTemporaryDir dir;
     std::shared_ptr<Storage> store;
     std::unique_ptr<WendleModel> model;
 
-    explicit Scene(bool withBoards) {
+    explicit PlanningScene(bool withBoards) {
         store = shotStore(dir);
         std::vector<Board> boards;
         if (withBoards) {
@@ -125,18 +127,21 @@ void saveScaled(QWidget& w, const QString& path, qreal ratio) {
     pixmap.save(path);
 }
 
+}  // namespace planning_shots
 }  // namespace
 
 void planningStates(const QString& suffix, const QString& folder,
                     const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace planning_shots;
     {
-        Scene scene(false);
+        PlanningScene scene(false);
         WendleRootView root(*scene.model);
         root.resize(1100, 680);
         root.show();
         save(root, "planning-starter" + suffix);
     }
-    Scene scene(true);
+    PlanningScene scene(true);
     {
         WendleRootView root(*scene.model);
         root.resize(1100, 680);
@@ -193,22 +198,22 @@ void planningStates(const QString& suffix, const QString& folder,
             s.studioName = QStringLiteral("North Light Films");
             s.voiceSamples = QStringLiteral("We shoot early and keep it simple.\n\nNothing staged.");
         });
-        SettingsView settings(*scene.model);
+        wendle::SettingsView settings(*scene.model);
         settings.resize(500, 620);
         settings.show();
         wait(200);
         save(settings, "planning-settings-main" + suffix);
-        settings.setPage(SettingsView::Page::studio);
+        settings.setPage(wendle::SettingsView::Page::studio);
         settle();
         save(settings, "planning-settings-studio" + suffix);
-        settings.setPage(SettingsView::Page::writing);
+        settings.setPage(wendle::SettingsView::Page::writing);
         settle();
         save(settings, "planning-settings-writing" + suffix);
     }
     {
         // The planning sidebar alone, and hosted beside the offload area.
         const PlanningHost none{};
-        Sidebar alone(*scene.model, none);
+        wendle::Sidebar alone(*scene.model, none);
         alone.resize(alone.width(), 680);
         alone.show();
         save(alone, "planning-sidebar-alone" + suffix);
@@ -216,7 +221,7 @@ void planningStates(const QString& suffix, const QString& folder,
         host.sidebarWidth = 196;
         host.note = QStringLiteral("Test mode: FAKE drives");
         host.openVeskar = [] {};
-        Sidebar hosted(*scene.model, host);
+        wendle::Sidebar hosted(*scene.model, host);
         hosted.resize(hosted.width(), 680);
         hosted.show();
         save(hosted, "planning-sidebar-hosted" + suffix);

@@ -13,9 +13,8 @@
 #include <QMainWindow>
 #include <QTemporaryDir>
 
-using namespace wendle;
-
 void searchStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
     QTemporaryDir dir;
     auto store = shotStore(dir);
     Board board(QUuid::createUuid(), QStringLiteral("Harbour launch film"), QString(), LayoutKind::production, Date::now());

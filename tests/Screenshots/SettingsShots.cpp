@@ -34,7 +34,7 @@ SettingsView::Options options() {
     return o;
 }
 
-void settle() {
+void settleSettings() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
@@ -44,12 +44,12 @@ void shoot(AppModel& m, const SettingsPage& page, const QString& name, const QSt
     o.fullLength = !fixed;
     SettingsView view(m, page, std::move(o));
     view.show();
-    settle();
+    settleSettings();
     // The whole page, not only what the window's height shows.
     if (!fixed) {
         if (auto* content = view.findChild<QWidget*>("settingsPage")) view.resize(view.width(), content->sizeHint().height());
     }
-    settle();
+    settleSettings();
     save(view, name + suffix);
 }
 
@@ -90,7 +90,7 @@ void settingsStates(const QString& suffix, const std::function<void(QWidget&, co
         if (auto* remove = view.findChild<QWidget*>("removeDrive")) {
             QMetaObject::invokeMethod(remove, "click");
         }
-        settle();
+        settleSettings();
         if (QMessageBox* question = view.removeQuestion()) {
             save(*question, "settings-remove-question" + suffix);
             question->close();

@@ -42,14 +42,14 @@ CardMedia media(const QString& day = "2024-05-03") {
                      {"AUDIO/A1.WAV"});
 }
 
-struct Model {
+struct SheetModel {
     ModelSpace space;
     std::unique_ptr<MountedVolume> work;
     QString uuid;
     std::unique_ptr<AppModel> model;
 
     // With a working drive: a real ext4 volume with the simple layout, clients and projects.
-    explicit Model(bool drive) {
+    explicit SheetModel(bool drive) {
         if (drive) {
             work = std::make_unique<MountedVolume>(space.volumeRoot(), "Studio SSD");
             if (!work->volume->ok()) {
@@ -80,7 +80,7 @@ bool planned(NewShootSheet& s) {
 }
 
 void newShoot(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
-    Model live(true);
+    SheetModel live(true);
     if (live.work) {
         NewShootSheet empty(live.m(), QString("CARD"), {}, {}, media());
         empty.show();
@@ -109,7 +109,7 @@ void newShoot(const QString& suffix, const std::function<void(QWidget&, const QS
         runFor(300);
         save(offline, "shoot-new-offline" + suffix);
     }
-    Model none(false);
+    SheetModel none(false);
     NewShootSheet noDrive(none.m(), QString("CARD"), "Acme", "Launch", media());
     noDrive.show();
     // The camera names the sheet waits for, read off the GUI thread.
@@ -150,7 +150,7 @@ VerifiedCopy::Item item(const QString& name, const QString& folder) {
 }
 
 void copySheets(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
-    Model none(false);
+    SheetModel none(false);
     AppModel& m = none.m();
     VerifiedCopy::Plan plan;
     plan.items = {item("C0001.MP4", "Clients/Acme/2024-05-03 Party/Video/FX3")};
@@ -179,7 +179,7 @@ void copySheets(const QString& suffix, const std::function<void(QWidget&, const 
 }
 
 void addSheets(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
-    Model live(true);
+    SheetModel live(true);
     const AddToShoot::Shoot party{"Acme", "2024-05-03 Party", "Clients/Acme/2024-05-03 Party"};
     const AddToShoot::Shoot gala{"Acme", "2024-05-03 Gala", "Clients/Acme/2024-05-03 Gala"};
     ModelProbe::cards(live.m()).slot("CARD", &CardSession::sameDayShoots) = {party, gala};

@@ -17,9 +17,11 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-using namespace wendle;
-
 namespace {
+namespace spelling_shots {
+
+// Wendle's names for this file only: in CI's unity build other files share its unit.
+using namespace wendle;
 
 
 // A planning page with one note card on it.
@@ -46,9 +48,12 @@ protected:
     }
 };
 
+}  // namespace spelling_shots
 }  // namespace
 
 void spellingStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace spelling_shots;
     QTemporaryDir dir;
     SpellChecker checker({QStringLiteral("/usr/share/hunspell"), {QStringLiteral("en_US")}, dir.path() + QStringLiteral("/words.txt")});
     QDeadlineTimer deadline(5000);

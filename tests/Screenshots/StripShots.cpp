@@ -19,9 +19,11 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 
-using namespace wendle;
-
 namespace {
+namespace strip_shots {
+
+// Wendle's names for this file only: in CI's unity build other files share its unit.
+using namespace wendle;
 
 
 void saveMenu(QMenu& menu, const QString& name, const std::function<void(QWidget&, const QString&)>& save) {
@@ -29,9 +31,12 @@ void saveMenu(QMenu& menu, const QString& name, const std::function<void(QWidget
     save(menu, name);
 }
 
+}  // namespace strip_shots
 }  // namespace
 
 void stripAndMenuStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace strip_shots;
     QTemporaryDir dir;
     auto store = shotStore(dir);
     Board board(QUuid::createUuid(), QStringLiteral("Harbour launch film"), QString(), LayoutKind::production, Date::now());

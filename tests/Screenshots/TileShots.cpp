@@ -19,9 +19,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-using namespace wendle;
-
 namespace {
+namespace tile_shots {
+
+// Wendle's names for this file only: in CI's unity build other files share its unit.
+using namespace wendle;
 
 // Lets the pictures' scaled copies come in.
 void waitForCopies() {
@@ -50,9 +52,12 @@ QByteArray photo(QColor from, QColor to, QSize size) {
     return jpeg;
 }
 
+}  // namespace tile_shots
 }  // namespace
 
 void tileStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace tile_shots;
     QTemporaryDir dir;
     auto store = shotStore(dir);
     const auto item = [&](QColor a, QColor b, QSize size) {

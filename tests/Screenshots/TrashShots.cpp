@@ -18,13 +18,15 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-using namespace wendle;
-
 namespace {
+namespace trash_shots {
+
+// Wendle's names for this file only: in CI's unity build other files share its unit.
+using namespace wendle;
 
 
 // Lets the picture pool's copies land.
-void settleFor(int ms) {
+void settleTrashFor(int ms) {
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -76,9 +78,12 @@ std::vector<TrashItem> fullTrash(Storage& store, const QUuid& mood) {
     return items;
 }
 
+}  // namespace trash_shots
 }  // namespace
 
 void trashAndColourStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace trash_shots;
     QTemporaryDir dir;
     auto store = shotStore(dir);
     Board full(QUuid::createUuid(), QStringLiteral("Harbour launch film"), QString(), LayoutKind::blank, Date::now());
@@ -94,7 +99,7 @@ void trashAndColourStates(const QString& suffix, const std::function<void(QWidge
     settle();
     for (const auto& [board, name] : {std::pair{empty.id, "trash-empty"}, std::pair{full.id, "trash-full"}}) {
         m.setTrashFor(board);
-        settleFor(name == QStringLiteral("trash-full") ? 1500 : 100);
+        settleTrashFor(name == QStringLiteral("trash-full") ? 1500 : 100);
         if (QDialog* sheet = root.presenter().presented()) save(*sheet, name + suffix);
         m.setTrashFor(std::nullopt);
         settle();

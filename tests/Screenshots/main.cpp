@@ -87,12 +87,12 @@ struct Drive {
 };
 
 // One model over a fresh catalog with these drives (plugged ones get a mount).
-struct Scene {
+struct MainScene {
     ModelSpace space;
     std::shared_ptr<Record> record = std::make_shared<Record>();
     std::unique_ptr<AppModel> model;
 
-    explicit Scene(const std::vector<Drive>& drives) {
+    explicit MainScene(const std::vector<Drive>& drives) {
         {
             Catalog c(space.catalogPath());
             int n = 0;
@@ -152,14 +152,14 @@ const std::vector<Drive> everyKind{
 
 void mainWindowStates(const QString& suffix) {
     {
-        Scene scene({});
+        MainScene scene({});
         MainView view(scene.m());
         view.resize(960, 600);
         view.show();
         save(view, "main-empty" + suffix);
     }
     {
-        Scene scene(everyKind);
+        MainScene scene(everyKind);
         AppModel& m = scene.m();
         ModelProbe::setCheck(m, "C1", cameras("C1", {"Sony FX3", "Sony A7 IV", "Sony FX3"}));
         ModelProbe::setCheck(m, "C2", coloured("C2", Status::green));
@@ -190,7 +190,7 @@ void mainWindowStates(const QString& suffix) {
         save(view, "main-working-selected" + suffix);
     }
     {
-        Scene scene(everyKind);
+        MainScene scene(everyKind);
         // Checks off: the notice in place of the page.
         scene.record->asleep = true;
         scene.m().setSelection(QString("C1"));
@@ -202,7 +202,7 @@ void mainWindowStates(const QString& suffix) {
 }
 
 void dialogStates(const QString& suffix) {
-    Scene scene({{"C1", "A001 Sony", DriveRole::card, true}});
+    MainScene scene({{"C1", "A001 Sony", DriveRole::card, true}});
     AppModel& m = scene.m();
     {
         AppModel::PendingDrive p;
@@ -322,7 +322,7 @@ void kitStates(const QString& suffix) {
 void setupStates(const QString& suffix) {
     using Page = AppModel::FolderSetup::Page;
     using Step = AppModel::FolderSetup::Step;
-    Scene scene({{"W1", "Studio SSD", DriveRole::working, true}, {"W2", "Archive 2023", DriveRole::working, false}});
+    MainScene scene({{"W1", "Studio SSD", DriveRole::working, true}, {"W2", "Archive 2023", DriveRole::working, false}});
     AppModel& m = scene.m();
     SetupWindowView view(m);
     view.show();
@@ -368,7 +368,7 @@ void insideStates(const QString& suffix) {
     using Folder = FolderTemplate::Folder;
     using When = Folder::When;
     using Role = Folder::Role;
-    Scene scene({{"W1", "Studio SSD", DriveRole::working, true}});
+    MainScene scene({{"W1", "Studio SSD", DriveRole::working, true}});
     AppModel& m = scene.m();
     SetupWindowView view(m);
     view.show();
@@ -411,7 +411,7 @@ void setupPageStates(const QString& suffix) {
     using Page = AppModel::FolderSetup::Page;
     using Place = AppModel::FolderSetup::Place;
     using Level = FolderTemplate::Level;
-    Scene scene({{"W1", "Studio SSD", DriveRole::working, true}, {"W2", "Archive 2023", DriveRole::working, false}});
+    MainScene scene({{"W1", "Studio SSD", DriveRole::working, true}, {"W2", "Archive 2023", DriveRole::working, false}});
     AppModel& m = scene.m();
     // A real folder stands in for the drive, so the picker lists real folders.
     const QString top = scene.space.path() + "/Studio SSD";
@@ -633,7 +633,7 @@ Check1Result allCopied(Check1Result r) {
 }
 
 void cardPageStates(const QString& suffix) {
-    Scene scene({{"C1", "A001 Sony", DriveRole::card, true}, {"W1", "Studio SSD", DriveRole::working, true}});
+    MainScene scene({{"C1", "A001 Sony", DriveRole::card, true}, {"W1", "Studio SSD", DriveRole::working, true}});
     AppModel& m = scene.m();
     FolderTemplate::presets().front().template_.save("W1", m.catalog());
     m.setSelection(QString("C1"));
@@ -702,7 +702,7 @@ void cardPageStates(const QString& suffix) {
 }
 
 void drivePageStates(const QString& suffix) {
-    Scene scene({{"W1", "Studio SSD", DriveRole::working, true},
+    MainScene scene({{"W1", "Studio SSD", DriveRole::working, true},
                  {"B1", "Backup One", DriveRole::backup, true, 1200},
                  {"C1", "A001 Sony", DriveRole::card, true},
                  {"C2", "B002 Canon", DriveRole::card, true},
@@ -849,7 +849,7 @@ Check1Result cardTableCheck() {
 }
 
 void cardTableStates(const QString& suffix) {
-    Scene scene({{"C1", "A001 Sony", DriveRole::card, true}, {"W1", "Studio SSD", DriveRole::working, true}});
+    MainScene scene({{"C1", "A001 Sony", DriveRole::card, true}, {"W1", "Studio SSD", DriveRole::working, true}});
     AppModel& m = scene.m();
     ModelProbe::setCheck(m, "C1", cardTableCheck());
     CardFileTable table(m, *m.drive("C1"));
@@ -868,7 +868,7 @@ void cardTableStates(const QString& suffix) {
 // The backup progress window: nothing, a running backup, paused, a job
 // waiting for folders; and the backup result alert.
 void backupStates(const QString& suffix) {
-    Scene scene(everyKind);
+    MainScene scene(everyKind);
     BackupRunner& r = scene.m().backupRunner();
     using F = BackupRunner::Field;
     BackupProgressView view(r);
@@ -902,7 +902,7 @@ void backupStates(const QString& suffix) {
 // The one main window with both areas: the offload area with its footer, then the planning area.
 void twoAreaStates(const QString& suffix) {
     qputenv("VeskarDriveScope", "fake");
-    Scene scene({{"C1", "FAKE_CARD", DriveRole::card, true}});
+    MainScene scene({{"C1", "FAKE_CARD", DriveRole::card, true}});
     QTemporaryDir planningDir;
     QDir().mkpath(planningDir.path() + "/store");
     wendle::WendleModel planning(std::make_shared<wendle::Storage>(planningDir.path() + "/store", planningDir.path()));
@@ -1013,7 +1013,7 @@ int main(int argc, char** argv) {
     {
         // The test scope: the note at the foot of the sidebar.
         qputenv("VeskarDriveScope", "fake");
-        Scene scene({{"C1", "FAKE_CARD", DriveRole::card, true}});
+        MainScene scene({{"C1", "FAKE_CARD", DriveRole::card, true}});
         QApplication::setPalette(light);
         MainView view(scene.m());
         view.resize(960, 600);
