@@ -26,7 +26,7 @@ QString extension(const QString& name) {
     return dot < 0 ? QString() : name.mid(dot + 1).toLower();
 }
 
-bool isFolder(const QString& path) {
+bool isDirectoryAt(const QString& path) {
     const auto facts = ReadOnlyFile::info(path);
     return facts && facts->kind == ReadOnlyFile::Info::Kind::directory;
 }
@@ -61,7 +61,7 @@ Plan planFromComputer(const QStringList& files, const QString& folder, const QSt
                                                        workingMount, catalog)
                                      .sentence});
     const QString assetsPath = workingMount + u'/' + assets;
-    if (!isAssetsFolder(assets, workingUUID, catalog) || !isFolder(assetsPath))
+    if (!isAssetsFolder(assets, workingUUID, catalog) || !isDirectoryAt(assetsPath))
         plan.problems.push_back({PlanProblem::Kind::notAssetsFolder, {.path = assets, .drive = record ? record->name : QString()},
                                  QStringLiteral("%1 isn't a project's Assets folder on %2.")
                                      .arg(assets, record ? record->name : QStringLiteral("the drive"))});

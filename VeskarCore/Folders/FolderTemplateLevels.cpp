@@ -8,7 +8,7 @@ using Level = FolderTemplate::Level;
 using Role = Folder::Role;
 
 namespace {
-const QString kArrow = QString::fromUtf8(" \u203a ");
+const QString kLevelArrow = QString::fromUtf8(" \u203a ");
 }
 
 const QStringList& FolderTemplate::separators() {
@@ -56,7 +56,7 @@ int FolderTemplate::keptCount() const {
 QString FolderTemplate::kept(int year) const { return levelPath(keptCount(), year, std::nullopt); }
 
 QString FolderTemplate::baseWords(int year) const {
-    return base(year).split(u'/', Qt::SkipEmptyParts).join(kArrow);
+    return base(year).split(u'/', Qt::SkipEmptyParts).join(kLevelArrow);
 }
 
 QString FolderTemplate::parent(int year, const std::optional<QString>& client) const {

@@ -37,7 +37,7 @@ struct SortSession::Loaded {
 
 namespace {
 
-constexpr int recentDays = 14;
+constexpr int sessionRecentDays = 14;
 
 QStringList cataloguedFolders(Catalog& catalog, const QString& drive) {
     try {
@@ -173,7 +173,7 @@ void SortSession::load(bool keepPicks, std::optional<QString> drive, std::option
             Loaded out;
             out.keepPicks = keepPicks;
             out.drive = in.drive;
-            if (in.folder) out.downloads = SortDownloads::recent(*in.folder, recentDays, in.everything, in.now);
+            if (in.folder) out.downloads = SortDownloads::recent(*in.folder, sessionRecentDays, in.everything, in.now);
             if (!in.drive) return out;
             const FolderTemplate layout = FolderTemplate::forDrive(*in.drive, *catalog);
             const NewShoot::DateStyle style =

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int gap = 6, dot = 6, longDot = 18;
+constexpr int dotGap = 6, dotSide = 6, longDotWidth = 18;
 }  // namespace
 
 StepDots::StepDots(int current, int total, QWidget* parent) : QWidget(parent), current_(current), total_(total) {
@@ -21,7 +21,7 @@ QString StepDots::spoken(int current, int total) {
 
 QSize StepDots::sizeHint() const {
     const int longOnes = current_ >= 1 && current_ <= total_ ? 1 : 0;
-    return {std::max(0, total_ * dot + longOnes * (longDot - dot) + (total_ - 1) * gap), dot};
+    return {std::max(0, total_ * dotSide + longOnes * (longDotWidth - dotSide) + (total_ - 1) * dotGap), dotSide};
 }
 
 void StepDots::paintEvent(QPaintEvent*) {
@@ -32,8 +32,8 @@ void StepDots::paintEvent(QPaintEvent*) {
     for (int n = 1; n <= total_; ++n) {
         const bool now = n == current_;
         p.setBrush(Look::ink(palette(), now ? 1.0 : 0.25));
-        const double w = now ? longDot : dot;
-        p.drawRoundedRect(QRectF(x, 0, w, dot), dot / 2.0, dot / 2.0);
-        x += w + gap;
+        const double w = now ? longDotWidth : dotSide;
+        p.drawRoundedRect(QRectF(x, 0, w, dotSide), dotSide / 2.0, dotSide / 2.0);
+        x += w + dotGap;
     }
 }

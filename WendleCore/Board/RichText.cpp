@@ -12,7 +12,7 @@ namespace wendle {
 
 namespace {
 
-bool on(const std::optional<bool>& flag) { return flag.value_or(false); }
+bool richOn(const std::optional<bool>& flag) { return flag.value_or(false); }
 
 // Whether `text` begins with `prefix`, character by character (canonically
 // equivalent characters match; a space followed by a combining mark does not
@@ -34,8 +34,8 @@ RichText::Run::Run(QString text, std::optional<bool> b, std::optional<bool> i, s
     : text(std::move(text)), b(b), i(i), u(u), s(s), colour(std::move(colour)), mark(std::move(mark)) {}
 
 bool RichText::Run::sameLook(const Run& o) const {
-    return on(b) == on(o.b) && on(i) == on(o.i) && on(u) == on(o.u) && on(s) == on(o.s) && colour == o.colour &&
-           mark == o.mark;
+    return richOn(b) == richOn(o.b) && richOn(i) == richOn(o.i) && richOn(u) == richOn(o.u) && richOn(s) == richOn(o.s) &&
+           colour == o.colour && mark == o.mark;
 }
 
 constexpr auto runFields = JsonRecord::fields(
@@ -112,9 +112,9 @@ QString RichText::plain() const {
 bool RichText::isPlain() const {
     for (const Para& p : paras) {
         if (p.size && *p.size != Para::Size::body) return false;
-        if (on(p.centred)) return false;
+        if (richOn(p.centred)) return false;
         for (const Run& r : p.runs)
-            if (on(r.b) || on(r.i) || on(r.u) || on(r.s) || r.colour || r.mark) return false;
+            if (richOn(r.b) || richOn(r.i) || richOn(r.u) || richOn(r.s) || r.colour || r.mark) return false;
     }
     return true;
 }

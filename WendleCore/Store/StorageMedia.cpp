@@ -24,13 +24,13 @@ namespace wendle {
 
 namespace {
 
-QByteArray encoded(const QString& s) { return QFile::encodeName(s); }
+QByteArray mediaEncoded(const QString& s) { return QFile::encodeName(s); }
 
-[[noreturn]] void failWith(int e, const QString& path) {
+[[noreturn]] void mediaFailWith(int e, const QString& path) {
     throw std::system_error(e, std::generic_category(), path.toStdString());
 }
 
-Storage::Problem outside(const QString& path) { return {Storage::Problem::Kind::outsideFolder, path}; }
+Storage::Problem mediaOutside(const QString& path) { return {Storage::Problem::Kind::outsideFolder, path}; }
 
 QString newUuidText() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
@@ -73,7 +73,7 @@ std::optional<QByteArray> Storage::mediaData(const QString& name) const {
     if (file.isEmpty() || file == QLatin1String(".") || file == QLatin1String("..")) return std::nullopt;
     try {
         SafeFiles::Fd folder = openFolder(mediaFolder(), false);
-        SafeFiles::Opened f = SafeFiles::openForReading(folder.get(), encoded(file).constData());
+        SafeFiles::Opened f = SafeFiles::openForReading(folder.get(), mediaEncoded(file).constData());
         if (f.error != 0) {
             if (f.error != ENOENT) qCWarning(lcStore) << "a stored picture cannot be read:" << file << strerror(f.error);
             return std::nullopt;
@@ -94,9 +94,9 @@ QString Storage::url(const QString& forMedia) const { return mediaFolder() + u'/
 
 void Storage::removeMedia(const QString& name) {
     const QString target = checkInside(mediaFolder() + u'/' + lastComponent(name));
-    if (folderOf(target) != mediaFolder()) throw outside(target);
+    if (folderOf(target) != mediaFolder()) throw mediaOutside(target);
     Place place = placeOf(target, false);
-    if (::unlinkat(place.folder.get(), place.name.constData(), 0) != 0 && errno != ENOENT) failWith(errno, target);
+    if (::unlinkat(place.folder.get(), place.name.constData(), 0) != 0 && errno != ENOENT) mediaFailWith(errno, target);
 }
 
 std::set<QString> Storage::savedThisSession() const {
@@ -108,7 +108,7 @@ std::set<QString> Storage::savedThisSession() const {
 
 QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> freeSpace) {
     using Kind = VideoCopyProblem::Kind;
-    const QByteArray source = encoded(from);
+    const QByteArray source = mediaEncoded(from);
     struct stat st {};
     // Only a regular file has a size to copy: a FIFO or a device in its place would stall the copy.
     if (::stat(source.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
@@ -130,11 +130,11 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
 
     SafeFiles::Opened in = SafeFiles::openForReading(AT_FDCWD, source.constData(), {.links = SafeFiles::Links::follow});
     if (in.error != 0) throw VideoCopyProblem(Kind::unreadable);
-    const QByteArray finalName = encoded(name);
+    const QByteArray finalName = mediaEncoded(name);
     const SafeFiles::Fd hold = holdForWriting();
     const QByteArray temp = HiddenNames::make(finalName, "part");
     SafeFiles::Fd out(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!out.ok()) throw outside(target);
+    if (!out.ok()) throw mediaOutside(target);
 
     constexpr std::size_t chunk = 8'388'608;
     bool ok = true;
@@ -200,7 +200,7 @@ std::optional<std::int64_t> Storage::videoCopySize(const QString& path) const {
 
 void Storage::removeVideoCopy(const QString& path) {
     const QString target = checkInside(path);
-    if (folderOf(target) != videosFolder()) throw outside(target);
+    if (folderOf(target) != videosFolder()) throw mediaOutside(target);
     Place place;
     try {
         place = placeOf(target, false);
@@ -208,7 +208,7 @@ void Storage::removeVideoCopy(const QString& path) {
         if (e.code() == std::errc::no_such_file_or_directory) return;  // no videos folder: nothing to remove
         throw;
     }
-    if (::unlinkat(place.folder.get(), place.name.constData(), 0) != 0 && errno != ENOENT) failWith(errno, target);
+    if (::unlinkat(place.folder.get(), place.name.constData(), 0) != 0 && errno != ENOENT) mediaFailWith(errno, target);
 }
 
 // ---- files from the other computer ----
@@ -225,16 +225,16 @@ bool Storage::isMediaName(const QString& name) {
 }
 
 std::unique_ptr<Storage::IncomingFile> Storage::receivePicture(const QString& name) {
-    if (!isMediaName(name)) throw outside(name);
+    if (!isMediaName(name)) throw mediaOutside(name);
     const QString target = checkInside(mediaFolder() + u'/' + name);
     SafeFiles::Fd folder = openFolder(mediaFolder(), true);
-    const QByteArray finalName = encoded(name);
+    const QByteArray finalName = mediaEncoded(name);
     struct stat st {};
     if (::fstatat(folder.get(), finalName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return nullptr;
     SafeFiles::Fd hold = holdForWriting();
     const QByteArray temp = HiddenNames::make(finalName, "part");
     SafeFiles::Fd fd(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd.ok()) throw outside(target);
+    if (!fd.ok()) throw mediaOutside(target);
     return std::unique_ptr<IncomingFile>(
         new IncomingFile(this, std::move(hold), std::move(folder), std::move(fd), temp, finalName, target, true));
 }
@@ -243,11 +243,11 @@ std::unique_ptr<Storage::IncomingFile> Storage::receiveVideo(const QString& ext)
     SafeFiles::Fd folder = openFolder(videosFolder(), true);
     const QString name = newUuidText() + u'.' + cleanExtension(ext, true, QStringLiteral("mov")).left(8);
     const QString target = checkInside(videosFolder() + u'/' + name);
-    const QByteArray finalName = encoded(name);
+    const QByteArray finalName = mediaEncoded(name);
     SafeFiles::Fd hold = holdForWriting();
     const QByteArray temp = HiddenNames::make(finalName, "part");
     SafeFiles::Fd fd(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd.ok()) throw outside(target);
+    if (!fd.ok()) throw mediaOutside(target);
     return std::unique_ptr<IncomingFile>(
         new IncomingFile(this, std::move(hold), std::move(folder), std::move(fd), temp, finalName, target, false));
 }
@@ -262,14 +262,14 @@ Storage::IncomingFile::~IncomingFile() {
 }
 
 void Storage::IncomingFile::append(const QByteArray& bytes) {
-    if (done_) failWith(EBADF, url_);
+    if (done_) mediaFailWith(EBADF, url_);
     const off_t before = ::lseek(file_.get(), 0, SEEK_END);
     if (const int e = SafeFiles::writeAll(file_.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
         // Back to what was written before this piece; should that fail too, the
         // file's length no longer matches `written` and finish refuses it.
         if (before >= 0 && ::ftruncate(file_.get(), before) != 0)
             qCWarning(lcStore) << "a received file could not be cut back after a failed write:" << url_;
-        failWith(e, url_);
+        mediaFailWith(e, url_);
     }
     written_ += bytes.size();
 }
@@ -318,7 +318,7 @@ int addAllocated(const char*, const struct stat* st, int type, struct FTW*) {
 
 std::int64_t Storage::usedBytes() const {
     walkTotal = 0;
-    if (::nftw(encoded(root_).constData(), addAllocated, 32, FTW_PHYS) != 0) {
+    if (::nftw(mediaEncoded(root_).constData(), addAllocated, 32, FTW_PHYS) != 0) {
         if (walkTotal == 0) return 0;
     }
     return walkTotal;

@@ -17,7 +17,7 @@ namespace wendle {
 
 namespace {
 
-constexpr double kDragStart = 4;
+constexpr double kToolDragStart = 4;
 
 }  // namespace
 
@@ -86,7 +86,7 @@ void ToolButton::mousePressEvent(QMouseEvent* event) {
 void ToolButton::mouseMoveEvent(QMouseEvent* event) {
     if (tag_.isEmpty() || dragging_ || !(event->buttons() & Qt::LeftButton)) return QAbstractButton::mouseMoveEvent(event);
     const QPointF moved = event->position() - pressAt_;
-    if (std::hypot(moved.x(), moved.y()) < kDragStart) return;
+    if (std::hypot(moved.x(), moved.y()) < kToolDragStart) return;
     // From here on it is a drag, never a click.
     dragging_ = true;
     setDown(false);

@@ -27,7 +27,7 @@ namespace {
 // A press must move this far, in board points, before the picture lifts.
 constexpr double kLiftDistance = 4;
 
-Rect rectOf(const QRectF& r) { return Rect(r.x(), r.y(), r.width(), r.height()); }
+Rect tileRectOf(const QRectF& r) { return Rect(r.x(), r.y(), r.width(), r.height()); }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ bool BoardCanvas::pressTile(QMouseEvent* event) {
     // The section's corner handle reaches over its last tile.
     auto* section = dynamic_cast<SectionItem*>(tile->parentItem());
     const Point at = boardPoint(event->position());
-    if (section && SectionDrag::onHandle(rectOf(section->frame()), at)) return false;
+    if (section && SectionDrag::onHandle(tileRectOf(section->frame()), at)) return false;
     const QUuid picture = tile->item().id;
     event->accept();
     if (tile->onRemoveButton(mapToScene(event->position().toPoint()))) {

@@ -10,8 +10,8 @@ namespace wendle {
 
 namespace {
 
-constexpr double kPad = 8, kSpacing = 10, kTextPad = 4, kLineGap = 3;
-QFont titleFont() { return planningFont(14, QFont::DemiBold); }
+constexpr double kCardPad = 8, kCardSpacing = 10, kTextPad = 4, kLineGap = 3;
+QFont cardTitleFont() { return planningFont(14, QFont::DemiBold); }
 QFont subtitleFont() { return planningFont(12); }
 
 double subtitleHeight(const QString& text, double width) {
@@ -33,9 +33,9 @@ LayoutCard::LayoutCard(const QString& title, const QString& subtitle, LayoutDiag
 }
 
 int LayoutCard::heightForWidth(int width) const {
-    const double inner = width - 2 * kPad;
-    const double text = QFontMetricsF(titleFont()).height() + kLineGap + subtitleHeight(subtitle_, inner - 2 * kTextPad);
-    return int(std::ceil(kPad + inner / LayoutDiagram::kAspect + kSpacing + text + kTextPad + kPad));
+    const double inner = width - 2 * kCardPad;
+    const double text = QFontMetricsF(cardTitleFont()).height() + kLineGap + subtitleHeight(subtitle_, inner - 2 * kTextPad);
+    return int(std::ceil(kCardPad + inner / LayoutDiagram::kAspect + kCardSpacing + text + kTextPad + kCardPad));
 }
 
 QSize LayoutCard::sizeHint() const { return {260, heightForWidth(260)}; }
@@ -45,13 +45,13 @@ void LayoutCard::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect();
     p.fillRect(r, Planning::surface().in(this));
-    const QRectF inner = r.adjusted(kPad, kPad, -kPad, -kPad);
+    const QRectF inner = r.adjusted(kCardPad, kCardPad, -kCardPad, -kCardPad);
     const QRectF diagram(inner.left(), inner.top(), inner.width(), inner.width() / LayoutDiagram::kAspect);
     LayoutDiagram::paint(p, diagram, plans_, this);
 
     const double textLeft = inner.left() + kTextPad, textWidth = inner.width() - 2 * kTextPad;
-    double y = diagram.bottom() + kSpacing;
-    const QFont title = titleFont();
+    double y = diagram.bottom() + kCardSpacing;
+    const QFont title = cardTitleFont();
     const double titleHeight = QFontMetricsF(title).height();
     p.setFont(title);
     p.setPen(Planning::ink().in(this));

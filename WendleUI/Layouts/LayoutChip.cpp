@@ -9,8 +9,8 @@
 namespace wendle {
 
 namespace {
-constexpr double kDiagramWidth = 150, kPad = 4, kSpacing = 6;
-QFont titleFont() { return planningFont(11.5, QFont::DemiBold); }
+constexpr double kDiagramWidth = 150, kChipPad = 4, kChipSpacing = 6;
+QFont chipTitleFont() { return planningFont(11.5, QFont::DemiBold); }
 }  // namespace
 
 LayoutChip::LayoutChip(const QString& title, LayoutDiagram::Plans plans, QWidget* parent)
@@ -24,19 +24,19 @@ LayoutChip::LayoutChip(const QString& title, LayoutDiagram::Plans plans, QWidget
 }
 
 QSize LayoutChip::sizeHint() const {
-    const double height = kPad + kDiagramWidth / LayoutDiagram::kAspect + kSpacing + QFontMetricsF(titleFont()).height() + kPad;
-    return {int(kDiagramWidth + 2 * kPad), int(std::ceil(height))};
+    const double height = kChipPad + kDiagramWidth / LayoutDiagram::kAspect + kChipSpacing + QFontMetricsF(chipTitleFont()).height() + kChipPad;
+    return {int(kDiagramWidth + 2 * kChipPad), int(std::ceil(height))};
 }
 
 void LayoutChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF diagram(kPad, kPad, kDiagramWidth, kDiagramWidth / LayoutDiagram::kAspect);
+    const QRectF diagram(kChipPad, kChipPad, kDiagramWidth, kDiagramWidth / LayoutDiagram::kAspect);
     LayoutDiagram::paint(p, diagram, plans_, this);
-    const QFont font = titleFont();
+    const QFont font = chipTitleFont();
     p.setFont(font);
     p.setPen(Planning::ink().in(this));
-    const QRectF title(kPad + 2, diagram.bottom() + kSpacing, kDiagramWidth - 4, QFontMetricsF(font).height());
+    const QRectF title(kChipPad + 2, diagram.bottom() + kChipSpacing, kDiagramWidth - 4, QFontMetricsF(font).height());
     p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(font).elidedText(text(), Qt::ElideRight, title.width()));
     const QRectF edge = rect();
     if (isChecked()) {

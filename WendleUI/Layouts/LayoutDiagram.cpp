@@ -14,28 +14,28 @@ namespace wendle {
 
 namespace {
 
-constexpr double kPad = 7, kGap = 3, kBlockPad = 4, kSpacing = 3, kLine = 3;
+constexpr double kDiagramPad = 7, kDiagramGap = 3, kBlockPad = 4, kDiagramSpacing = 3, kLine = 3;
 
 // One piece of a block's miniature, top to bottom.
-struct Piece {
+struct DiagramPiece {
     enum class Kind { bar, lines, pictures, spacer, callRow } kind;
     double size = 0;  // bar: its height; lines: their count; pictures: how many side by side
     double barWidth = 0;  // bar: its width, 0 for the full width
     bool flexible() const { return kind == Kind::pictures || kind == Kind::spacer || kind == Kind::callRow; }
     double height() const {
         if (kind == Kind::bar) return size;
-        if (kind == Kind::lines) return size * kLine + (size - 1) * kSpacing;
+        if (kind == Kind::lines) return size * kLine + (size - 1) * kDiagramSpacing;
         return 0;
     }
 };
 
-Piece bar(double h, double w = 0) { return {Piece::Kind::bar, h, w}; }
-Piece lines(int n) { return {Piece::Kind::lines, double(n)}; }
-Piece pictures(int n) { return {Piece::Kind::pictures, double(n)}; }
-Piece spacer() { return {Piece::Kind::spacer}; }
-Piece callRow() { return {Piece::Kind::callRow}; }
+DiagramPiece bar(double h, double w = 0) { return {DiagramPiece::Kind::bar, h, w}; }
+DiagramPiece lines(int n) { return {DiagramPiece::Kind::lines, double(n)}; }
+DiagramPiece pictures(int n) { return {DiagramPiece::Kind::pictures, double(n)}; }
+DiagramPiece spacer() { return {DiagramPiece::Kind::spacer}; }
+DiagramPiece callRow() { return {DiagramPiece::Kind::callRow}; }
 
-std::vector<Piece> miniature(SectionKind kind) {
+std::vector<DiagramPiece> miniature(SectionKind kind) {
     switch (kind) {
     case SectionKind::hero: return {pictures(2), bar(4), lines(3), bar(4), lines(2)};
     case SectionKind::references:
@@ -64,7 +64,7 @@ struct Colours {
 void paintLines(QPainter& p, const QRectF& r, int count, const Colours& c) {
     for (int i = 0; i < count; ++i) {
         const double w = i % 2 == 0 ? r.width() : std::min(30.0, r.width());
-        p.fillRect(QRectF(r.left(), r.top() + i * (kLine + kSpacing), w, kLine), c.hairline);
+        p.fillRect(QRectF(r.left(), r.top() + i * (kLine + kDiagramSpacing), w, kLine), c.hairline);
     }
 }
 
@@ -79,10 +79,10 @@ void paintBlock(QPainter& p, const QRectF& block, SectionKind kind, const Colour
     p.fillRect(block, c.card);
     const QRectF inner = block.adjusted(kBlockPad, kBlockPad, -kBlockPad, -kBlockPad);
     if (inner.width() <= 0 || inner.height() <= 0) return;
-    const std::vector<Piece> pieces = miniature(kind);
-    double fixed = kSpacing * double(pieces.size() - 1);
+    const std::vector<DiagramPiece> pieces = miniature(kind);
+    double fixed = kDiagramSpacing * double(pieces.size() - 1);
     int flexible = 0;
-    for (const Piece& piece : pieces) {
+    for (const DiagramPiece& piece : pieces) {
         fixed += piece.height();
         flexible += piece.flexible() ? 1 : 0;
     }
@@ -90,25 +90,25 @@ void paintBlock(QPainter& p, const QRectF& block, SectionKind kind, const Colour
     p.save();
     p.setClipRect(inner);
     double y = inner.top();
-    for (const Piece& piece : pieces) {
+    for (const DiagramPiece& piece : pieces) {
         const double h = piece.flexible() ? share : piece.height();
         const QRectF r(inner.left(), y, inner.width(), h);
         switch (piece.kind) {
-        case Piece::Kind::bar: p.fillRect(QRectF(r.left(), r.top(), piece.barWidth ? piece.barWidth : r.width(), h), c.muted); break;
-        case Piece::Kind::lines: paintLines(p, r, int(piece.size), c); break;
-        case Piece::Kind::pictures: {
+        case DiagramPiece::Kind::bar: p.fillRect(QRectF(r.left(), r.top(), piece.barWidth ? piece.barWidth : r.width(), h), c.muted); break;
+        case DiagramPiece::Kind::lines: paintLines(p, r, int(piece.size), c); break;
+        case DiagramPiece::Kind::pictures: {
             const int n = int(piece.size);
             const double w = (r.width() - 2.0 * (n - 1)) / n;
             for (int i = 0; i < n; ++i) paintPicture(p, QRectF(r.left() + i * (w + 2), r.top(), w, h), c);
             break;
         }
-        case Piece::Kind::callRow:
+        case DiagramPiece::Kind::callRow:
             p.fillRect(QRectF(r.left(), r.top(), 9, h), c.well);
-            paintLines(p, QRectF(r.left() + 9 + kSpacing, r.top(), std::max(0.0, r.width() - 9 - kSpacing), h), 2, c);
+            paintLines(p, QRectF(r.left() + 9 + kDiagramSpacing, r.top(), std::max(0.0, r.width() - 9 - kDiagramSpacing), h), 2, c);
             break;
-        case Piece::Kind::spacer: break;
+        case DiagramPiece::Kind::spacer: break;
         }
-        y += h + kSpacing;
+        y += h + kDiagramSpacing;
     }
     p.restore();
 }
@@ -162,7 +162,7 @@ LayoutDiagram::Plans LayoutDiagram::plansOf(const SavedLayout& layout) {
 std::vector<double> LayoutDiagram::blockWidths(const Plans& plans, double width) {
     double total = 0;
     for (const Plan& plan : plans) total += plan.width;
-    const double room = width - 2 * kPad - kGap * double(plans.size() - 1);
+    const double room = width - 2 * kDiagramPad - kDiagramGap * double(plans.size() - 1);
     std::vector<double> out;
     for (const Plan& plan : plans) out.push_back(std::max(8.0, total > 0 ? room * plan.width / total : 8.0));
     return out;
@@ -180,11 +180,11 @@ void LayoutDiagram::paint(QPainter& p, const QRectF& area, const Plans& plans, c
         return;
     }
     const std::vector<double> widths = blockWidths(plans, area.width());
-    double x = area.left() + kPad;
-    const double top = area.top() + kPad, height = area.height() - 2 * kPad;
+    double x = area.left() + kDiagramPad;
+    const double top = area.top() + kDiagramPad, height = area.height() - 2 * kDiagramPad;
     for (std::size_t i = 0; i < plans.size(); ++i) {
         paintBlock(p, QRectF(x, top, widths[i], height), plans[i].kind, c);
-        x += widths[i] + kGap;
+        x += widths[i] + kDiagramGap;
     }
     p.restore();
 }

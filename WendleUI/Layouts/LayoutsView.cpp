@@ -15,7 +15,7 @@ namespace wendle {
 
 namespace {
 constexpr double kMinimumCard = 260;
-constexpr int kGap = 14;
+constexpr int kViewGap = 14;
 }  // namespace
 
 LayoutsView::LayoutsView(WendleModel& model, QWidget* parent) : QScrollArea(parent), model_(model) {
@@ -39,7 +39,7 @@ LayoutsView::LayoutsView(WendleModel& model, QWidget* parent) : QScrollArea(pare
     header->addWidget(lead);
     column->addLayout(header);
 
-    builtIn_ = new CardGrid(kMinimumCard, kGap, content);
+    builtIn_ = new CardGrid(kMinimumCard, kViewGap, content);
     builtIn_->setObjectName(QStringLiteral("builtInLayouts"));
     std::vector<QWidget*> cards;
     for (const LayoutKind kind : Layouts::offered()) {
@@ -64,7 +64,7 @@ LayoutsView::LayoutsView(WendleModel& model, QWidget* parent) : QScrollArea(pare
     yours->addWidget(hint_);
     column->addLayout(yours);
 
-    saved_ = new CardGrid(kMinimumCard, kGap, content);
+    saved_ = new CardGrid(kMinimumCard, kViewGap, content);
     saved_->setObjectName(QStringLiteral("savedLayouts"));
     column->addWidget(saved_);
     column->addStretch(1);
