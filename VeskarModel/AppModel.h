@@ -32,6 +32,7 @@
 #include "VeskarModel/KeptSettings.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Cards/CardSettler.h"
 #include "VeskarModel/Drives/DriveSessions.h"
 #include "VeskarModel/Drives/KnownDrives.h"
 #include "VeskarModel/Hooks.h"
@@ -818,7 +819,7 @@ public:
     // working drive beside a card.
     void openBothShortcut();
 
-    // ---- Cards: reads, checks, settling, copies (CardReads.cpp, CardChecks.cpp, Settling.cpp, CardCopies.cpp) ----
+    // ---- Cards: reads, checks, settling, copies (CardReads.cpp, CardChecks.cpp, Cards/CardSettler.cpp, CardCopies.cpp) ----
     // Reads a plugged-in card or working drive into the catalog (a job of the
     // chain), then checks the card, or re-checks the cards against the drive.
     // Quietly: no scanner texts in `busy`, and quiet card re-checks.
@@ -1035,6 +1036,7 @@ private:
     friend class SortSession;  // the sort flow publishes its fields and runs its copy here
     friend class DownloadsWatch;  // the downloads watch publishes the prompt
     friend class ChecksOff;       // switching checks off keeps and publishes the mode here
+    friend class CardSettler;     // settling a card's look-alike files runs its steps here
 
     void onModelThread() const;
     void announce(Field field);
@@ -1183,9 +1185,7 @@ private:
     std::optional<FolderSetup> folderSetup_;
     std::optional<IntroStep> intro_;
 
-    // Cards: reads, checks, settling, copies (private half).
-    struct SettleRun;
-    struct QuickRun;
+    // Cards: reads, checks, copies (private half); settling is the settler's (settler_).
     QString nameForMessages(const QString& drive) const;
     void setBusy(const QString& drive, const std::optional<QString>& text);
     QFuture<std::exception_ptr> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
@@ -1212,17 +1212,6 @@ private:
     QFuture<Check1Result> previewOffThread(const QString& card);
     // A card's targets went: its preview is read again, and taken while it still has none.
     Task previewAgain(const QString& card);
-    QFuture<bool> startSettleRun(const QString& card, const QString& cardMount,
-                                 const std::vector<Check1::Target>& targets, int64_t generation);
-    void settleListed(std::shared_ptr<SettleRun> run, QStringList paths, std::map<QString, int64_t> sizes);
-    // No card settles any more: the drive changes held back meanwhile are looked at.
-    void settlesEnded();
-    void settleVerdict(const QString& card, const Check1Result& result, CardVerdict verdict, bool wasSafe);
-    void settleStep(std::shared_ptr<SettleRun> run);
-    void settleFile(std::shared_ptr<SettleRun> run);
-    bool settleCounted(const std::shared_ptr<SettleRun>& run, const QString& path);
-    void settleEnded(std::shared_ptr<SettleRun> run);
-    Task settlingFinished(const QString& card, int64_t generation);
     void rescanAfterWatch(const QString& drive, double delay);
     // A copy accepted: its turn, the plan made again when it waited for one
     // before it, the verified copy, then its after-copy job in the chain.
@@ -1263,6 +1252,8 @@ private:
 
     // The cards' sessions by card id: everything the model holds about each card.
     CardSessions cards_;
+    // The steps of the cards' settle jobs (the jobs themselves are the sessions').
+    CardSettler settler_{*this};
     // The plugged-in drives' sessions by drive id: what each drive's own work holds.
     DriveSessions driveSessions_;
 

@@ -13,8 +13,9 @@
 
 // Card check runs: the full run (busy text, quick check off this thread, the
 // copy target decision, destinations, plan, settling), the quiet re-run that
-// publishes only while nothing it was made for has changed, the start of
-// settling, the announcement of a fresh card, and forgetting a card that left.
+// publishes only while nothing it was made for has changed, the announcement
+// of a fresh card, and forgetting a card that left. Settling itself is the
+// card settler's (Cards/CardSettler.cpp).
 
 namespace {
 
@@ -22,12 +23,6 @@ namespace {
 QStringList keyOf(const std::vector<Check1::Target>& targets) {
     QStringList key;
     for (const Check1::Target& t : targets) key << (t.mount ? t.uuid : t.uuid + u'~');
-    return key;
-}
-
-QStringList sortedKeyOf(const std::vector<Check1::Target>& targets) {
-    QStringList key = keyOf(targets);
-    std::sort(key.begin(), key.end());
     return key;
 }
 
@@ -233,25 +228,9 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     hooks_.notifications.withdraw(card);
 }
 
-void AppModel::stopSettling(const QString& card) {
-    CardSession* session = cards_.session(card);
-    if (!session || !session->stopSettling()) return;
-    if (cards_.drop(card, &CardSession::reading)) announce(Field::reading);
-    if (cards_.drop(card, &CardSession::readingBytes)) announce(Field::readingBytes);
-}
+void AppModel::stopSettling(const QString& card) { settler_.stop(card); }
 
 QFuture<bool> AppModel::startSettling(const QString& card) {
     onModelThread();
-    if (isTwin(card)) return QtFuture::makeReadyFuture(false);
-    const std::vector<Check1::Target> targets = checkTargets(card);
-    const QStringList sorted = sortedKeyOf(targets);
-    if (cards_.has(card, &CardSession::verifyJob)) {
-        if (cards_.has(card, &CardSession::verifyingAgainst) && *cards_.value(card, &CardSession::verifyingAgainst) == sorted) return QtFuture::makeReadyFuture(true);
-        stopSettling(card);
-    }
-    const auto mount = mounts().find(card);
-    if (targets.empty() || mount == mounts().end()) return QtFuture::makeReadyFuture(false);
-    cards_.open(card).verifyingAgainst = sorted;
-    const int64_t generation = ++cards_.slot(card, &CardSession::verifyGeneration);
-    return startSettleRun(card, mount->second, targets, generation);
+    return settler_.start(card);
 }

@@ -1,0 +1,330 @@
+#include "VeskarModel/Cards/CardSettler.h"
+
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
+#include "VeskarModel/ModelFailure.h"
+
+#include "VeskarCore/Checks/Check1Settle.h"
+
+#include <QTimer>
+#include <QtConcurrent>
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+struct CardSettler::Run {
+    QString card;
+    QString cardMount;
+    std::vector<Check1::Target> targets;
+    QStringList paths;
+    std::map<QString, int64_t> sizes;
+    int64_t generation = 0;
+    double pace = 0;
+    std::unique_ptr<DriveScanner> scanner;
+    std::shared_ptr<QPromise<void>> done;
+    qsizetype index = 0;
+    QSet<QString> cardBad;
+    QSet<QString> copyBad;
+    int64_t doneBytes = 0;
+    Date lastReport = AppModel::distantPast();
+    Date lastRecheck;
+
+    bool cancelled() const { return done->isCanceled(); }
+};
+
+namespace {
+
+constexpr int settleCopyPollMs = 300;
+constexpr double settleReportEvery = 0.5;
+constexpr double settleRecheckEvery = 2;
+
+bool settlePathExists(const QString& path) { return ReadOnlyFile::info(path).has_value(); }
+
+// The targets' ids, sorted, with "~" after one that is not plugged in.
+QStringList settleTargetKey(const std::vector<Check1::Target>& targets) {
+    QStringList key;
+    for (const Check1::Target& t : targets) key << (t.mount ? t.uuid : t.uuid + u'~');
+    std::sort(key.begin(), key.end());
+    return key;
+}
+
+// Which files of a card only look copied, largest first, with the sizes of all
+// the card's files; read off the GUI thread.
+struct SettleListing {
+    QStringList paths;
+    std::map<QString, int64_t> sizes;
+};
+
+SettleListing settleListingOf(Catalog& catalog, const QString& card, const std::vector<Check1::Target>& targets) {
+    SettleListing listing;
+    listing.paths = Check1::toSettle(catalog, card, targets);
+    if (listing.paths.isEmpty()) return listing;
+    try {
+        for (const FileRecord& f : catalog.files(card)) listing.sizes[f.path] = f.size;
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the sizes of the card ") + card + QStringLiteral("'s files"));
+        listing.sizes.clear();
+    }
+    const auto sizeOf = [&](const QString& path) {
+        const auto s = listing.sizes.find(path);
+        return s == listing.sizes.end() ? int64_t(0) : s->second;
+    };
+    std::stable_sort(listing.paths.begin(), listing.paths.end(), [&](const QString& a, const QString& b) {
+        const int64_t sa = sizeOf(a), sb = sizeOf(b);
+        return sa != sb ? sa > sb : a < b;
+    });
+    return listing;
+}
+
+}  // namespace
+
+QFuture<bool> CardSettler::start(const QString& card) {
+    AppModel& m = model_;
+    if (m.isTwin(card)) return QtFuture::makeReadyFuture(false);
+    const std::vector<Check1::Target> targets = m.checkTargets(card);
+    const QStringList sorted = settleTargetKey(targets);
+    if (m.cards_.has(card, &CardSession::verifyJob)) {
+        if (const auto against = m.cards_.value(card, &CardSession::verifyingAgainst); against && *against == sorted)
+            return QtFuture::makeReadyFuture(true);
+        stop(card);
+    }
+    const auto mount = m.mounts().find(card);
+    if (targets.empty() || mount == m.mounts().end()) return QtFuture::makeReadyFuture(false);
+    m.cards_.open(card).verifyingAgainst = sorted;
+    const int64_t generation = ++m.cards_.slot(card, &CardSession::verifyGeneration);
+    return startRun(card, mount->second, targets, generation);
+}
+
+void CardSettler::stop(const QString& card) {
+    AppModel& m = model_;
+    CardSession* session = m.cards_.session(card);
+    if (!session || !session->stopSettling()) return;
+    if (m.cards_.drop(card, &CardSession::reading)) m.announce(AppModel::Field::reading);
+    if (m.cards_.drop(card, &CardSession::readingBytes)) m.announce(AppModel::Field::readingBytes);
+}
+
+QFuture<bool> CardSettler::startRun(const QString& card, const QString& cardMount,
+                                     const std::vector<Check1::Target>& targets, int64_t generation) {
+    AppModel& m = model_;
+    auto run = std::make_shared<Run>();
+    run->card = card;
+    run->cardMount = cardMount;
+    run->targets = targets;
+    run->generation = generation;
+    run->pace = m.settlePace_ ? m.settlePace_() : 0;
+    run->scanner = std::make_unique<DriveScanner>(*m.catalog_);
+    run->done = std::make_shared<QPromise<void>>();
+    run->done->start();
+    // The run is the card's settle job from here on, while its files are listed too.
+    m.cards_.open(card).verifyJob = run->done->future();
+    auto begun = std::make_shared<QPromise<bool>>();
+    begun->start();
+    Catalog* catalog = m.catalog_.get();
+    QFuture<SettleListing> listing = QtConcurrent::run(&m.userInitiated_, [catalog, card, targets] {
+        return settleListingOf(*catalog, card, targets);
+    });
+    Tasks::whenFinished<SettleListing>(&m, listing, [this, run, begun](const QFuture<SettleListing>& f) {
+        AppModel& m = model_;
+        SettleListing listed;
+        try {
+            listed = f.result();
+        } catch (...) {
+            ModelFailure::passedOver(QStringLiteral("reading which files of the card ") + run->card +
+                                     QStringLiteral(" look copied"));
+        }
+        const auto g = m.cards_.value(run->card, &CardSession::verifyGeneration);
+        const bool current = g && *g == run->generation && !run->cancelled();
+        if (current && listed.paths.isEmpty()) {
+            // Nothing only looks copied: the card has no settle job after all.
+            m.cards_.drop(run->card, &CardSession::verifyJob);
+            run->done->finish();
+            noneLeft();
+        } else if (!current) {
+            runEnded(run);
+        } else {
+            this->listed(run, std::move(listed.paths), std::move(listed.sizes));
+        }
+        begun->addResult(m.cards_.has(run->card, &CardSession::verifyJob));
+        begun->finish();
+    });
+    return begun->future();
+}
+
+void CardSettler::listed(std::shared_ptr<Run> run, QStringList paths, std::map<QString, int64_t> sizes) {
+    AppModel& m = model_;
+    int64_t total = 0;
+    for (const QString& p : paths) {
+        if (const auto size = sizes.find(p); size != sizes.end()) total += size->second;
+    }
+    run->paths = std::move(paths);
+    run->sizes = std::move(sizes);
+    run->lastRecheck = m.now();
+    m.cards_.open(run->card).reading = AppModel::FileCount{0, run->paths.size()};
+    m.announce(AppModel::Field::reading);
+    m.cards_.open(run->card).readingBytes = AppModel::ByteCount{0, total, m.now()};
+    m.announce(AppModel::Field::readingBytes);
+    step(run);
+}
+
+void CardSettler::noneLeft() {
+    AppModel& m = model_;
+    if (m.cards_.any(&CardSession::verifyJob)) return;
+    QStringList deferred;
+    for (const auto& [id, session] : m.driveSessions_) {
+        if (std::exchange(session->watchDeferred, false)) deferred << id;
+    }
+    for (const QString& drive : deferred) m.driveChanged(drive);
+}
+
+void CardSettler::step(std::shared_ptr<Run> run) {
+    AppModel& m = model_;
+    if (run->index >= run->paths.size() || run->cancelled()) {
+        runEnded(run);
+        return;
+    }
+    // A card is never read by a copy and a settle at once.
+    if (m.cards_.has(run->card, &CardSession::copying)) {
+        QTimer::singleShot(settleCopyPollMs, &m, [this, run] { step(run); });
+        return;
+    }
+    if (run->pace > 0) {
+        QTimer::singleShot(qRound(run->pace * 1000), &m, [this, run] { settleFile(run); });
+        return;
+    }
+    settleFile(run);
+}
+
+void CardSettler::settleFile(std::shared_ptr<Run> run) {
+    AppModel& m = model_;
+    bool gone = run->cancelled() || !settlePathExists(run->cardMount);
+    for (const Check1::Target& t : run->targets) {
+        if (t.mount && !settlePathExists(*t.mount)) gone = true;
+    }
+    if (gone) {
+        runEnded(run);
+        return;
+    }
+    const QString path = run->paths.at(run->index);
+    Catalog* catalog = m.catalog_.get();
+    struct FileRun {
+        bool recheck = false;
+    };
+    QThreadPool* pool = &m.userInitiated_;
+    Flow<FileRun>(&m, m.userInitiated_,
+                  QStringLiteral("settling the file ") + path + QStringLiteral(" of the card ") + run->card)
+        .await(
+            [run, path, catalog, pool](FileRun&) {
+                return QtConcurrent::run(pool, [run, path, catalog] {
+                    return Check1::settleOutcome(path, *catalog, run->card, run->cardMount, run->targets, *run->scanner);
+                });
+            },
+            [this, run, path](FileRun& file, const QFuture<Check1::SettleOutcome>& f) {
+                if (!run->cancelled() && f.resultCount() > 0) {
+                    if (f.result() == Check1::SettleOutcome::cardUnreadable) run->cardBad.insert(path);
+                    if (f.result() == Check1::SettleOutcome::copyUnreadable) run->copyBad.insert(path);
+                } else if (const std::exception_ptr error = ModelFailure::carried(QFuture<void>(f))) {
+                    // Neither side is marked unreadable: the file stays to be settled by a later check.
+                    ModelFailure::passedOver(error, QStringLiteral("settling the file ") + path +
+                                                        QStringLiteral(" of the card ") + run->card);
+                }
+                file.recheck = counted(run, path);
+                return file.recheck ? FlowNext::go : FlowNext::skipNext;
+            })
+        .await([this, run](FileRun&) { return model_.refreshCardCheck(run->card); })
+        .now([this, run](FileRun&) { step(run); })
+        .start();
+}
+
+bool CardSettler::counted(const std::shared_ptr<Run>& run, const QString& path) {
+    AppModel& m = model_;
+    if (const auto size = run->sizes.find(path); size != run->sizes.end()) run->doneBytes += size->second;
+    const bool last = run->index + 1 == run->paths.size();
+    const Date at = m.now();
+    ++run->index;
+    if (!last && at.sinceReference - run->lastReport.sinceReference <= settleReportEvery) return false;
+    run->lastReport = at;
+    const double sinceRecheck = at.sinceReference - run->lastRecheck.sinceReference;
+    const bool recheck = last || sinceRecheck > settleRecheckEvery;
+    if (recheck) run->lastRecheck = at;
+    const auto g = m.cards_.value(run->card, &CardSession::verifyGeneration);
+    if (!g || *g != run->generation) return false;
+    m.cards_.open(run->card).reading = AppModel::FileCount{run->index, run->paths.size()};
+    m.announce(AppModel::Field::reading);
+    if (const auto bytes = m.cards_.value(run->card, &CardSession::readingBytes); bytes) {
+        bytes->done = run->doneBytes;
+        m.announce(AppModel::Field::readingBytes);
+    }
+    m.cards_.slot(run->card, &CardSession::unreadable).unite(run->cardBad);
+    m.cards_.slot(run->card, &CardSession::uncheckable).unite(run->copyBad);
+    return recheck;
+}
+
+void CardSettler::runEnded(std::shared_ptr<Run> run) {
+    Tasks::afterDone(&model_, finished(run->card, run->generation), [run] { run->done->finish(); });
+}
+
+CardSettler::Task CardSettler::finished(const QString& card, int64_t generation) {
+    AppModel& m = model_;
+    const auto g = m.cards_.value(card, &CardSession::verifyGeneration);
+    if (!g || *g != generation) {
+        // The run was cancelled, or the card's session ended while it settled:
+        // nothing of it lands, but the drive changes held back for it are
+        // looked at once no other settle runs.
+        noneLeft();
+        return Tasks::done();
+    }
+    if (m.cards_.drop(card, &CardSession::reading)) m.announce(AppModel::Field::reading);
+    if (m.cards_.drop(card, &CardSession::readingBytes)) m.announce(AppModel::Field::readingBytes);
+    const bool wasSafe = m.cardVerdict(card) == CardVerdict::safe;
+    struct SettleEnd {
+        Check1Result result;
+        CardVerdict verdict = CardVerdict::reading;  // the verdict of that check
+    };
+    // The run stays the card's settle job until the card has been looked at
+    // again and a retry decided: whoever waits for the model to be idle waits
+    // for that too, and no one reads a check the end step is about to replace.
+    return Flow<SettleEnd>(&m, m.userInitiated_, QStringLiteral("ending the settle of the card ") + card)
+        .await([this, card](SettleEnd&) { return model_.refreshCardCheck(card); })
+        .now([this, card, generation, wasSafe](SettleEnd& end) {
+            AppModel& m = model_;
+            if (const auto g = m.cards_.value(card, &CardSession::verifyGeneration); g && *g == generation)
+                m.cards_.drop(card, &CardSession::verifyJob);
+            noneLeft();
+            const auto found = m.cards_.value(card, &CardSession::check1);
+            if (!m.mounts().contains(card) || m.checkTargets(card).empty() || !found) {
+                m.cards_.drop(card, &CardSession::announceWhenChecked);
+                return FlowNext::end;
+            }
+            end.result = *found;
+            end.verdict = m.cardVerdict(card).value_or(CardVerdict::reading);
+            if (end.result.checkingCount() > 0 && !m.cards_.has(card, &CardSession::verifyJob)) {
+                const bool first = !m.cards_.has(card, &CardSession::verifyRetried);
+                m.cards_.open(card).verifyRetried = true;
+                // Retried once; the verdict is told when no run came of it.
+                if (first) return FlowNext::go;
+            }
+            tellVerdict(card, end.result, end.verdict, wasSafe);
+            return FlowNext::end;
+        })
+        .await([this, card](SettleEnd&) { return start(card); },
+               [this, card, wasSafe](SettleEnd& end, const QFuture<bool>& again) {
+                   if (again.resultCount() == 0 || !again.result()) tellVerdict(card, end.result, end.verdict, wasSafe);
+               })
+        .start();
+}
+
+void CardSettler::tellVerdict(const QString& card, const Check1Result& result, CardVerdict verdict, bool wasSafe) {
+    AppModel& m = model_;
+    const bool announced = m.cards_.drop(card, &CardSession::announceWhenChecked);
+    const bool nowSafe = verdict == CardVerdict::safe;
+    auto notify = [&] {
+        const Summary::Notification note = Summary::cardNotification(verdict, result);
+        m.hooks_.notifications.notify(note.title, note.body, card);
+    };
+    if (announced && result.checkingCount() == 0) {
+        if (m.cards_.drop(card, &CardSession::reopenWhenChecked)) m.popUpOrHold(card);
+        notify();
+    } else if (!wasSafe && nowSafe) {
+        notify();
+    }
+}
