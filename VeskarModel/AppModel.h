@@ -1352,7 +1352,6 @@ private:
     int64_t spaceGeneration_ = 0;
     std::optional<QHash<QString, QString>> cameraNames_;
     int64_t layoutsSaved_ = 0;  // a read begun before a save keeps the saved layout
-    std::map<std::pair<QString, QString>, AddToFacts> addToFacts_;  // by drive and project path
     std::optional<std::vector<IntroDrive>> introOffered_;
     int64_t introDrivesRead_ = 0;
     bool introPickDue_ = false;  // the drive page's first pick waits for the volumes read

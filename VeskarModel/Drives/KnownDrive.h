@@ -3,8 +3,10 @@
 #include "VeskarCore/Checks/Check2Result.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarModel/Drives/DriveTree.h"
+#include "VeskarModel/Setup/AddToFacts.h"
 
 #include <QString>
+#include <map>
 #include <optional>
 
 // What the model keeps about one catalogued drive, plugged in or not, for as
@@ -32,9 +34,12 @@ struct KnownDrive {
     // drive at once (BackupCheck.cpp).
     std::optional<Check2Result> check2;
     std::optional<BackupMarks> backupMarks;
+    // What the add-to sheet plans with for each of its projects, by the
+    // project's path, as last read (Setup/SheetFacts.cpp).
+    std::map<QString, AddToFacts> addToFacts;
 
     bool empty() const {
         return !browseFolder && !knowPaused && !layout && !tree && treeUpkeep == DriveTreeUpkeep{} && !check2 &&
-               !backupMarks;
+               !backupMarks && addToFacts.empty();
     }
 };

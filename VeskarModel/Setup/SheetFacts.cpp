@@ -111,15 +111,15 @@ AppModel::Task AppModel::readAddToFacts(const QString& drive, const AddToShoot::
                 cameraNames_ = r.sheet.cameraNames;
                 news = true;
             }
-            const auto key = std::pair(drive, shoot.path);
             if (saved != layoutsSaved_) {
                 // A layout saved since the read began makes what it read old: read again.
                 Tasks::afterDone(this, readAddToFacts(drive, shoot), [asked] { asked->finish(); });
                 if (news) announce(Field::sheetFacts);
                 return;
             }
-            if (const auto known = addToFacts_.find(key); known == addToFacts_.end() || known->second != r.facts) {
-                addToFacts_[key] = r.facts;
+            std::map<QString, AddToFacts>& kept = knownDrives_.open(drive).addToFacts;
+            if (const auto known = kept.find(shoot.path); known == kept.end() || known->second != r.facts) {
+                kept[shoot.path] = r.facts;
                 news = true;
             }
         } catch (const std::exception&) {
@@ -133,6 +133,8 @@ AppModel::Task AppModel::readAddToFacts(const QString& drive, const AddToShoot::
 
 std::optional<AddToFacts> AppModel::addToFacts(const QString& drive, const AddToShoot::Shoot& shoot) const {
     onModelThread();
-    const auto found = addToFacts_.find(std::pair(drive, shoot.path));
-    return found == addToFacts_.end() ? std::nullopt : std::optional(found->second);
+    const KnownDrive* known = knownDrives_.find(drive);
+    if (!known) return std::nullopt;
+    const auto found = known->addToFacts.find(shoot.path);
+    return found == known->addToFacts.end() ? std::nullopt : std::optional(found->second);
 }
