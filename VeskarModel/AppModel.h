@@ -1090,6 +1090,8 @@ private:
         announce(field);
     }
     void ejectFollowUp(const QString& mountPoint, const QStringList& drives);
+    // The volume stayed after its eject: its drives' work goes on.
+    void takeBackAfterEject(const QString& mountPoint, const QStringList& drives);
     // Backup reads, settling and getting to know (private half).
     // The drive's session, opened when it has none.
     DriveSession& driveSession(const QString& drive);
@@ -1115,7 +1117,10 @@ private:
     void refreshWith(DrivesNow now);
     void readDrivesOffThread();
     // The clean-up after the drives of `before` (ids in id order) that are no longer mounted.
-    void drivesGoneSince(const QStringList& before);
+    // The task ends once the volumes whose paths vanished were looked at.
+    Task drivesGoneSince(const QStringList& before);
+    // Drops the other drives and role questions whose paths vanished, looked at off this thread.
+    Task lookForVanished();
     void computerFolderListed(const QString& id);
     // The rest of a role answer and a role change, once the drives are read again.
     // assign(), and the intro's pick named as its volume is (nameFromVolume);

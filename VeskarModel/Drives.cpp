@@ -84,24 +84,32 @@ void AppModel::ejectFollowUp(const QString& mountPoint, const QStringList& drive
         // Released in every case: the let-go may have run after the unmount's own
         // release, and a volume of that name must be readable when it comes back.
         ReadOnlyFile::volumeReleased(mountPoint);
-        if (!stillThere(mountPoint)) return;
-        const bool listed = std::any_of(mounts().begin(), mounts().end(),
-                                        [&](const auto& entry) { return entry.second == mountPoint; });
-        if (!listed) return;
-        for (const QString& id : drives) {
-            const auto mount = mounts().find(id);
-            if (mount == mounts().end() || mount->second != mountPoint) continue;
-            stopFlags_.clear(id);
-            // A copy of the card still waiting for its turn runs after all.
-            if (cards_.has(id, &CardSession::copyWaiting)) cards_.open(id).copyWork = WorkContext();
-            const std::optional<DriveRecord> record = drive(id);
-            if (!record) continue;
-            if (record->role == DriveRole::card)
-                startSettling(id);
-            else if (record->role == DriveRole::working)
-                watchDrive(id, mountPoint);
-        }
+        // Whether it is still there is looked at off this thread.
+        const QFuture<bool> look = QtConcurrent::run(&utility_, [mountPoint] { return stillThere(mountPoint); });
+        Tasks::whenFinished<bool>(this, look, [this, mountPoint, drives](const QFuture<bool>& there) {
+            if (there.resultCount() == 0 || !there.result()) return;
+            takeBackAfterEject(mountPoint, drives);
+        });
     });
+}
+
+void AppModel::takeBackAfterEject(const QString& mountPoint, const QStringList& drives) {
+    const bool listed = std::any_of(mounts().begin(), mounts().end(),
+                                    [&](const auto& entry) { return entry.second == mountPoint; });
+    if (!listed) return;
+    for (const QString& id : drives) {
+        const auto mount = mounts().find(id);
+        if (mount == mounts().end() || mount->second != mountPoint) continue;
+        stopFlags_.clear(id);
+        // A copy of the card still waiting for its turn runs after all.
+        if (cards_.has(id, &CardSession::copyWaiting)) cards_.open(id).copyWork = WorkContext();
+        const std::optional<DriveRecord> record = drive(id);
+        if (!record) continue;
+        if (record->role == DriveRole::card)
+            startSettling(id);
+        else if (record->role == DriveRole::working)
+            watchDrive(id, mountPoint);
+    }
 }
 
 void AppModel::watchDrive(const QString& drive, const QString& mountPoint) {
@@ -127,6 +135,59 @@ QStringList AppModel::targetKey(const QString& card) const {
     return key;
 }
 
+// The volumes whose paths may have vanished with the drives that went: those
+// listed as other drives, the one asked about and those waiting to be asked.
+// Their paths are looked at off this thread; once the look lands, what
+// vanished goes, and how a volume was judged goes once nothing of it is left
+// to hold it (before the questions move on: theirs go at the next clean-up).
+AppModel::Task AppModel::lookForVanished() {
+    onModelThread();
+    QStringList paths;
+    for (const auto& [key, session] : driveSessions_) {
+        if (session->other) paths << session->other->mount;
+    }
+    if (rolePrompt_) paths << rolePrompt_->mount;
+    for (const PendingDrive& p : pendingRoles_) paths << p.mount;
+    paths.removeDuplicates();
+    const QFuture<QSet<QString>> look = QtConcurrent::run(&utility_, [paths] {
+        QSet<QString> vanished;
+        for (const QString& path : paths) {
+            if (!stillThere(path)) vanished.insert(path);
+        }
+        return vanished;
+    });
+    const Tasks::Promise done = Tasks::startedPromise();
+    Tasks::whenFinished<QSet<QString>>(this, look, [this, done](const QFuture<QSet<QString>>& f) {
+        const QSet<QString> vanished = f.resultCount() > 0 ? f.result() : QSet<QString>{};
+        QStringList others;
+        for (const auto& [key, session] : driveSessions_) {
+            if (session->other && vanished.contains(session->other->mount)) others << key;
+        }
+        for (const QString& key : others) {
+            dropOtherDrive(key);
+            announce(Field::otherDrives);
+        }
+        for (const auto& [id, session] : driveSessions_) {
+            if (!session->classification) continue;
+            const bool held = session->mount || session->other || (rolePrompt_ && rolePrompt_->id == id) ||
+                              std::any_of(pendingRoles_.begin(), pendingRoles_.end(),
+                                          [&](const PendingDrive& p) { return p.id == id; });
+            if (!held) session->classification.reset();
+        }
+        if (rolePrompt_ && vanished.contains(rolePrompt_->mount)) {
+            std::optional<PendingDrive> next;
+            if (!pendingRoles_.empty()) {
+                next = pendingRoles_.front();
+                pendingRoles_.erase(pendingRoles_.begin());
+            }
+            setRolePrompt(std::move(next));
+        }
+        std::erase_if(pendingRoles_, [&](const PendingDrive& p) { return vanished.contains(p.mount); });
+        done->finish();
+    });
+    return done->future();
+}
+
 AppModel::Task AppModel::drivesGone() {
     onModelThread();
     // A refresh that sees drives gone cleans up after them as it lands; this
@@ -136,13 +197,15 @@ AppModel::Task AppModel::drivesGone() {
     const auto ask = std::make_shared<GoneAsk>();
     for (const auto& [id, mount] : mounts()) ask->mounted << id;
     goneAsks_.push_back(ask);
-    return refreshThen([this, ask] {
+    const Tasks::Promise done = Tasks::startedPromise();
+    refreshThen([this, ask, done] {
         std::erase(goneAsks_, ask);
-        drivesGoneSince(ask->mounted);
+        Tasks::afterDone(this, drivesGoneSince(ask->mounted), [done] { done->finish(); });
     });
+    return done->future();
 }
 
-void AppModel::drivesGoneSince(const QStringList& before) {
+AppModel::Task AppModel::drivesGoneSince(const QStringList& before) {
     QStringList gone;
     for (const QString& id : before) {
         if (!mounts().contains(id)) gone << id;
@@ -177,23 +240,7 @@ void AppModel::drivesGoneSince(const QStringList& before) {
     if (!gone.isEmpty()) refreshSoon();
     if (!twins().isEmpty()) recheckTwins();
 
-    // A volume listed as another drive goes once its mount point has; how a
-    // volume was judged goes once nothing of it is left to hold it.
-    QStringList vanished;
-    for (const auto& [key, session] : driveSessions_) {
-        if (session->other && !stillThere(session->other->mount)) vanished << key;
-    }
-    for (const QString& key : vanished) {
-        dropOtherDrive(key);
-        announce(Field::otherDrives);
-    }
-    for (const auto& [id, session] : driveSessions_) {
-        if (!session->classification) continue;
-        const bool held = session->mount || session->other || (rolePrompt_ && rolePrompt_->id == id) ||
-                          std::any_of(pendingRoles_.begin(), pendingRoles_.end(),
-                                      [&](const PendingDrive& p) { return p.id == id; });
-        if (!held) session->classification.reset();
-    }
+    const Task vanished = trackJob([this] { return lookForVanished(); });
 
     // The drives' sessions go with them: their watchers stop and their jobs
     // end before anything else is looked at; what the jobs wrote is read again.
@@ -209,16 +256,6 @@ void AppModel::drivesGoneSince(const QStringList& before) {
     if (jobsEnded) refreshSoon();
     if (std::any_of(gone.begin(), gone.end(), [&](const QString& id) { return roleOf(id) == DriveRole::backup; }))
         requestCheck2();
-
-    if (rolePrompt_ && !stillThere(rolePrompt_->mount)) {
-        std::optional<PendingDrive> next;
-        if (!pendingRoles_.empty()) {
-            next = pendingRoles_.front();
-            pendingRoles_.erase(pendingRoles_.begin());
-        }
-        setRolePrompt(std::move(next));
-    }
-    std::erase_if(pendingRoles_, [](const PendingDrive& p) { return !stillThere(p.mount); });
 
     // Card checks whose targets changed: running ones stop, finished ones run again.
     QStringList stale;
@@ -250,6 +287,7 @@ void AppModel::drivesGoneSince(const QStringList& before) {
             return done->future();
         });
     }
+    return vanished;
 }
 
 void AppModel::fingerprintingEnded(const QString& drive) {
