@@ -17,6 +17,9 @@
 //   alone + the drive's direct write + its direct read.
 // Before each timed step the card's pages are dropped (its files, its image
 // and its block device), so every run reads the card from its device.
+// The data sets run one after the other in one process, large files first, as
+// one program copies a card of videos and then a card of photos: what the
+// first copy leaves in the process (its buffers) meets the next.
 //
 // The drive is an ext4 volume on a loop device over an image in the system's
 // temporary folder, or in $VESKAR_BENCH_DIR (about 8 GiB of free space), with
@@ -288,7 +291,7 @@ public:
     // to having fingerprinted it (the look-ups, the card's bytes awaited, its
     // temporary file made unless it was made ahead, the fingerprint), and from
     // there to taking up the next (handing the bytes to a writer, and at the
-    // end of a batch waiting for the batch before it to be finished). The card
+    // end of a batch waiting for the batch before it to be read back). The card
     // is waited for when the last read of a file (its end) began after the
     // copy took the file up.
     void printCopyingThread(const std::vector<int64_t>& sizes) const {
@@ -332,7 +335,7 @@ public:
         if (files == 0) return;
         std::printf("  the copying thread, per file on average: %.2f ms from taking it up to its fingerprint (of which "
                     "about %.2f ms waiting for the card's bytes), %.2f ms handing it over; %.1f ms at the end of each "
-                    "of %d batches (waiting for the batch before)\n",
+                    "of %d batches (waiting for the batch before to be read back)\n",
                     copying / files * 1e3, card / files * 1e3, after / std::max(1, files - closed) * 1e3,
                     closed ? afterClosing / closed * 1e3 : 0.0, closed);
         std::printf("  copying thread total: %.2f s to the fingerprints (%.2f s waiting for the card) + %.2f s handing "
