@@ -12,7 +12,7 @@ FreeCard deletingNote(int n, double x = 100, double y = 100) { return FreeCard(i
 MediaItem deletingPicture(int n, double aspect = 1) {
     return MediaItem(id(500 + n), QStringLiteral("P%1.jpg").arg(n), aspect, std::nullopt, false);
 }
-Shot shot(int n, QString summary = {}) {
+Shot deletingShot(int n, QString summary = {}) {
     Shot s = Board::blankShot();
     s.id = id(900 + n);
     s.summary = std::move(summary);
@@ -48,7 +48,7 @@ TEST_F(DeletingTest, DeleteActsOnTheFirstKindOfPickThatApplies) {
     logistics.text["kit"] = "";
     b.sections.push_back(logistics);
     b.free.push_back(deletingNote(1));
-    b.scenes.push_back(ShotScene{id(950), "Scene 1", {}, {}, {shot(1, "Wide")}});
+    b.scenes.push_back(ShotScene{id(950), "Scene 1", {}, {}, {deletingShot(1, "Wide")}});
     struct Case {
         const char* what;
         std::function<void(WendleModel&)> pick;
@@ -168,8 +168,8 @@ TEST_F(DeletingTest, DeletingAColumnReleasesItsChildrenAndKeepsItsLines) {
 // Put back brings both cards and the shot; the store holds them at every step.
 TEST_F(DeletingTest, CardsOfOneShotAreAllTrashedAndComeBack) {
     Board b = board(1);
-    b.scenes = {ShotScene{id(950), "Scene 1", {}, {}, {shot(1)}},
-                ShotScene{id(951), "Scene 2", {}, {}, {shot(2, "Close"), shot(3)}}};
+    b.scenes = {ShotScene{id(950), "Scene 1", {}, {}, {deletingShot(1)}},
+                ShotScene{id(951), "Scene 2", {}, {}, {deletingShot(2, "Close"), deletingShot(3)}}};
     FreeCard first(id(620), FreeKind::shot, 0, 0), second(id(621), FreeKind::shot, 400, 0);
     first.shot = second.shot = id(902);
     b.free = {first, deletingNote(1), second};

@@ -101,7 +101,7 @@ bool choose(QMenu& menu, const QString& text) {
     }
     return false;
 }
-QStringList texts(QMenu& menu) {
+QStringList menuTexts(QMenu& menu) {
     QStringList out;
     for (QAction* action : menu.actions()) out << (action->isSeparator() ? QStringLiteral("—") : action->text());
     return out;
@@ -485,8 +485,8 @@ TEST_F(LineTest, BendsAreQuadraticAndTheMenuCurvesOrStraightensTheMarkedLines) {
     // "Curve" on a marked straight line bends every marked line, never the cards.
     model->update(id(1), [](Board& board) { board.lines[2].curve = 0.0005; });
     model->setMarked({id(31), id(32), id(3)});
-    EXPECT_TRUE(texts(*menu(31)).contains(LineWords::curve()));
-    EXPECT_TRUE(texts(*menu(32)).contains(LineWords::straight()));  // any non-zero bend
+    EXPECT_TRUE(menuTexts(*menu(31)).contains(LineWords::curve()));
+    EXPECT_TRUE(menuTexts(*menu(32)).contains(LineWords::straight()));  // any non-zero bend
     ASSERT_TRUE(choose(*menu(31), LineWords::curve()));
     EXPECT_EQ(line(31).curve, 0.2);
     EXPECT_EQ(line(32).curve, 0.2);
@@ -511,7 +511,7 @@ TEST_F(LineTest, LabelsAreKeptAsTypedAndAnEmptyOneIsRemoved) {
         settle();
         EXPECT_EQ(line(30).label, typed.isEmpty() ? std::nullopt : std::optional(typed));
     }
-    EXPECT_TRUE(texts(*menu(30)).contains(LineWords::addLabel()));
+    EXPECT_TRUE(menuTexts(*menu(30)).contains(LineWords::addLabel()));
 }
 
 TEST_F(LineTest, EndsDraggedByTheirHandlesAttachElsewhereButNeverToTheOtherEndsCard) {

@@ -31,7 +31,7 @@ struct Roots {
     Roots& operator=(const Roots&) = delete;
 };
 
-DriveRecord drive(const QString& uuid, const QString& lastMount) {
+DriveRecord mountsDrive(const QString& uuid, const QString& lastMount) {
     DriveRecord d;
     d.uuid = uuid;
     d.name = "Drive";
@@ -82,23 +82,23 @@ TEST(Mounts, FindsTheDriveByUUIDWhereverItIsMountedNow) {
         {"", at},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Mounts::currentMount(drive(movedUUID, c.lastMount)), c.found) << c.lastMount.toStdString();
+        EXPECT_EQ(Mounts::currentMount(mountsDrive(movedUUID, c.lastMount)), c.found) << c.lastMount.toStdString();
     }
     // Outside the roots only the remembered path can find a volume.
-    EXPECT_EQ(Mounts::currentMount(drive(outsideUUID, outside.mountPoint())), outside.mountPoint());
-    EXPECT_EQ(Mounts::currentMount(drive(outsideUUID, rootA + "/FAKE_OUT")), std::nullopt);
+    EXPECT_EQ(Mounts::currentMount(mountsDrive(outsideUUID, outside.mountPoint())), outside.mountPoint());
+    EXPECT_EQ(Mounts::currentMount(mountsDrive(outsideUUID, rootA + "/FAKE_OUT")), std::nullopt);
     EXPECT_TRUE(Mounts::allMounts(outsideUUID).isEmpty());
 
     EXPECT_EQ(Mounts::allMounts(movedUUID), QStringList{at});
-    EXPECT_EQ(Mounts::currentMount(drive("no-such-uuid", at)), std::nullopt);
+    EXPECT_EQ(Mounts::currentMount(mountsDrive("no-such-uuid", at)), std::nullopt);
     EXPECT_TRUE(Mounts::allMounts("no-such-uuid").isEmpty());
     EXPECT_TRUE(Mounts::allMounts("").isEmpty());
 
     // The filter hides a volume from both questions, remembered path included.
     Mounts::setAllow([](const QString& path) { return !path.endsWith("/FAKE_MOVED"); });
-    EXPECT_EQ(Mounts::currentMount(drive(movedUUID, at)), std::nullopt);
+    EXPECT_EQ(Mounts::currentMount(mountsDrive(movedUUID, at)), std::nullopt);
     EXPECT_TRUE(Mounts::allMounts(movedUUID).isEmpty());
-    EXPECT_EQ(Mounts::currentMount(drive(otherUUID, "")), rootA + "/FAKE_OTHER");
+    EXPECT_EQ(Mounts::currentMount(mountsDrive(otherUUID, "")), rootA + "/FAKE_OTHER");
 }
 
 // Volumes are told apart by uuid alone: two volumes of the same name in two
@@ -114,17 +114,17 @@ TEST(Mounts, VolumesWithTheSameNameAreToldApartByUUID) {
     ASSERT_TRUE(second.ok()) << second.skipReason().toStdString();
     Roots roots({rootA, rootB});
 
-    EXPECT_EQ(Mounts::currentMount(drive(movedUUID, rootB + "/FAKE_SAME")), rootA + "/FAKE_SAME");
-    EXPECT_EQ(Mounts::currentMount(drive(otherUUID, rootA + "/FAKE_SAME")), rootB + "/FAKE_SAME");
+    EXPECT_EQ(Mounts::currentMount(mountsDrive(movedUUID, rootB + "/FAKE_SAME")), rootA + "/FAKE_SAME");
+    EXPECT_EQ(Mounts::currentMount(mountsDrive(otherUUID, rootA + "/FAKE_SAME")), rootB + "/FAKE_SAME");
     EXPECT_EQ(Mounts::allMounts(movedUUID), QStringList{rootA + "/FAKE_SAME"});
     EXPECT_EQ(Mounts::allMounts(otherUUID), QStringList{rootB + "/FAKE_SAME"});
 
     {
         Mounts::UnpluggedBinding unplug({"FAKE_SAME"});
-        EXPECT_EQ(Mounts::currentMount(drive(movedUUID, rootA + "/FAKE_SAME")), std::nullopt);
+        EXPECT_EQ(Mounts::currentMount(mountsDrive(movedUUID, rootA + "/FAKE_SAME")), std::nullopt);
         EXPECT_TRUE(Mounts::allMounts(otherUUID).isEmpty());
     }
-    EXPECT_EQ(Mounts::currentMount(drive(movedUUID, "")), rootA + "/FAKE_SAME");
+    EXPECT_EQ(Mounts::currentMount(mountsDrive(movedUUID, "")), rootA + "/FAKE_SAME");
 }
 
 // One uuid mounted twice (an image and its copy) gives both mount points.
@@ -138,13 +138,13 @@ TEST(Mounts, AllMountsListsEveryVolumeOfTheUUID) {
     QStringList all = Mounts::allMounts(TestVolumes::driveUUID);
     all.sort();
     EXPECT_EQ(all, (QStringList{drivePoint, twinPoint}));
-    const std::optional<QString> one = Mounts::currentMount(drive(TestVolumes::driveUUID, ""));
+    const std::optional<QString> one = Mounts::currentMount(mountsDrive(TestVolumes::driveUUID, ""));
     ASSERT_TRUE(one.has_value());
     EXPECT_TRUE(*one == drivePoint || *one == twinPoint) << one->toStdString();
     {
         Mounts::UnpluggedBinding unplug({TestVolumes::drive});
         EXPECT_EQ(Mounts::allMounts(TestVolumes::driveUUID), QStringList{twinPoint});
-        EXPECT_EQ(Mounts::currentMount(drive(TestVolumes::driveUUID, drivePoint)), twinPoint);
+        EXPECT_EQ(Mounts::currentMount(mountsDrive(TestVolumes::driveUUID, drivePoint)), twinPoint);
     }
 }
 
@@ -164,7 +164,7 @@ TEST(Mounts, AllMountsListsAMountPointOnce) {
         return facts;
     });
     EXPECT_EQ(Mounts::allMounts("FOLDER-UUID"), QStringList{shared});
-    EXPECT_EQ(Mounts::currentMount(drive("FOLDER-UUID", root.path() + "/two")), shared);
+    EXPECT_EQ(Mounts::currentMount(mountsDrive("FOLDER-UUID", root.path() + "/two")), shared);
 }
 
 // The unplugged set belongs to the thread that binds it; a worker sees it only
@@ -173,7 +173,7 @@ TEST(Mounts, UnpluggedSetIsBoundPerThread) {
     const QString card = TestVolumes::mountPoint(TestVolumes::card);
     if (card.isEmpty()) GTEST_SKIP() << TestVolumes::skipReason(TestVolumes::card).toStdString();
     Roots roots({TestVolumes::volumesFolder()});
-    const DriveRecord d = drive(TestVolumes::cardUUID, card);
+    const DriveRecord d = mountsDrive(TestVolumes::cardUUID, card);
 
     EXPECT_TRUE(Mounts::unplugged().isEmpty());
     {
@@ -222,7 +222,7 @@ TEST(Mounts, ADriveIsJudgedAsItsVolumeWas) {
         {"Card", "", false},
     };
     for (const auto& c : cases) {
-        DriveRecord d = drive(movedUUID, c.lastMount);
+        DriveRecord d = mountsDrive(movedUUID, c.lastMount);
         d.name = c.name;
         EXPECT_EQ(Mounts::allowsDrive(d), c.allowed) << c.name.toStdString() << " at " << c.lastMount.toStdString();
     }

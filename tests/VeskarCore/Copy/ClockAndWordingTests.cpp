@@ -11,57 +11,57 @@ using VerifiedCopy::CopyError;
 
 namespace {
 const CopyClock::Time wordingT0{};
-CopyClock::Time at(double s) { return wordingT0 + std::chrono::duration_cast<CopyClock::Time::duration>(std::chrono::duration<double>(s)); }
+CopyClock::Time wordingAt(double s) { return wordingT0 + std::chrono::duration_cast<CopyClock::Time::duration>(std::chrono::duration<double>(s)); }
 }  // namespace
 
 TEST(CopyClock, NeedsFiveSecondsOfSamplesThenRefreshesEveryTwo) {
     CopyClock c;
     for (int s = 0; s < 5; ++s) {
-        c.note(s * 100, 10'000, at(s));
+        c.note(s * 100, 10'000, wordingAt(s));
         EXPECT_FALSE(c.secondsLeft) << s;
     }
-    c.note(500, 10'000, at(5));
+    c.note(500, 10'000, wordingAt(5));
     ASSERT_TRUE(c.secondsLeft);
     EXPECT_DOUBLE_EQ(*c.secondsLeft, 95.0);  // 9500 bytes at 100 per second
 
-    c.note(700, 10'000, at(6.5));  // 1.5 s after the refresh: kept, not refreshed
+    c.note(700, 10'000, wordingAt(6.5));  // 1.5 s after the refresh: kept, not refreshed
     EXPECT_DOUBLE_EQ(*c.secondsLeft, 95.0);
-    EXPECT_EQ(*c.shownAt, at(5));
+    EXPECT_EQ(*c.shownAt, wordingAt(5));
     EXPECT_EQ(c.samples.size(), 7u);
-    c.note(900, 10'000, at(7));
-    EXPECT_EQ(*c.shownAt, at(7));
+    c.note(900, 10'000, wordingAt(7));
+    EXPECT_EQ(*c.shownAt, wordingAt(7));
     EXPECT_DOUBLE_EQ(*c.secondsLeft, 9100.0 / (900.0 / 7.0));
 
-    c.note(10'000, 10'000, at(8));
+    c.note(10'000, 10'000, wordingAt(8));
     EXPECT_FALSE(c.secondsLeft);
-    EXPECT_EQ(*c.shownAt, at(8));
+    EXPECT_EQ(*c.shownAt, wordingAt(8));
 }
 
 TEST(CopyClock, StallsGoingBackwardsAndPreviews) {
     CopyClock c;
-    c.note(0, 1000, at(0));
-    c.note(100, 1000, at(10));
+    c.note(0, 1000, wordingAt(0));
+    c.note(100, 1000, wordingAt(10));
     ASSERT_TRUE(c.secondsLeft);
-    for (int s = 12; s <= 50; s += 2) c.note(100, 1000, at(s));  // no movement for the whole window
+    for (int s = 12; s <= 50; s += 2) c.note(100, 1000, wordingAt(s));  // no movement for the whole window
     EXPECT_FALSE(c.secondsLeft);
     EXPECT_GE(c.samples.size(), 2u);
-    EXPECT_GE(std::chrono::duration<double>(at(50) - c.samples[1].first).count(), 0.0);
-    EXPECT_LT(std::chrono::duration<double>(at(50) - c.samples[1].first).count(), 30.0);
+    EXPECT_GE(std::chrono::duration<double>(wordingAt(50) - c.samples[1].first).count(), 0.0);
+    EXPECT_LT(std::chrono::duration<double>(wordingAt(50) - c.samples[1].first).count(), 30.0);
 
-    c.note(50, 1000, at(51));  // went back: starts afresh
+    c.note(50, 1000, wordingAt(51));  // went back: starts afresh
     EXPECT_EQ(c.samples.size(), 1u);
     EXPECT_FALSE(c.secondsLeft);
 
     CopyClock old;
-    old.note(0, 10, at(0));
-    old.note(1, 10, at(1));
-    old.note(2, 10, at(100));  // both older samples very old; at least two are kept
+    old.note(0, 10, wordingAt(0));
+    old.note(1, 10, wordingAt(1));
+    old.note(2, 10, wordingAt(100));  // both older samples very old; at least two are kept
     EXPECT_EQ(old.samples.size(), 2u);
-    EXPECT_EQ(old.samples[0].first, at(1));
+    EXPECT_EQ(old.samples[0].first, wordingAt(1));
 
     CopyClock p = CopyClock::preview(90);
     EXPECT_EQ(p.secondsLeft, 90.0);
-    p.note(10, 100, at(0));
+    p.note(10, 100, wordingAt(0));
     EXPECT_FALSE(p.secondsLeft);
 }
 

@@ -29,14 +29,14 @@ Scan scan(const QString& mount, int maxDepth = 8, std::function<bool()> cancelle
     return s;
 }
 
-QStringList paths(const Result& r) {
+QStringList scanPaths(const Result& r) {
     QStringList out;
     for (const auto& s : r.shoots) out << s.path;
     return out;
 }
 
 // A project folder in the classic layout with the given extra subfolders.
-QStringList project(const QString& path, const QStringList& cameras, const QStringList& extra = {}) {
+QStringList scanProject(const QString& path, const QStringList& cameras, const QStringList& extra = {}) {
     QStringList entries{path + "/Photo/RAW/a.ARW", path + "/Project/"};
     for (const QString& c : cameras) entries << path + "/Footage/" + c + "/C0001.MP4";
     if (cameras.isEmpty()) entries << path + "/Footage/";
@@ -48,14 +48,14 @@ QStringList project(const QString& path, const QStringList& cameras, const QStri
 TEST(FolderScan, LearnsTheClassicLayoutFromADrive) {
     QTemporaryDir drive;
     const QString w = "/Client work/";
-    makeTree(drive.path(), project("2025" + w + "Acme/2025-03-03 Promo", {"FX3", "A7SIII"}) +
-                               project("2025" + w + "Beta/2025-04-10 Launch", {"FX3", "B Cam"}) +
-                               project("2025" + w + "Acme/2025-05-20 Wedding", {"FX3"}) +
-                               project("2024" + w + "Gamma/2024-09-01 Film", {"A7SIII", "B Cam"}) +
-                               project("2024" + w + "Beta/2024-12-12 Party", {}) +
-                               project("2023" + w + "Acme/2023-02-01 Old one", {"FX3"}, {"Selects"}) +
-                               project("2023" + w + "Delta/2023-03-01 Old two", {}, {"Selects"}) +
-                               project("2023" + w + "Acme/2023-04-01 Old three", {}, {"Misc stuff"}) +
+    makeTree(drive.path(), scanProject("2025" + w + "Acme/2025-03-03 Promo", {"FX3", "A7SIII"}) +
+                               scanProject("2025" + w + "Beta/2025-04-10 Launch", {"FX3", "B Cam"}) +
+                               scanProject("2025" + w + "Acme/2025-05-20 Wedding", {"FX3"}) +
+                               scanProject("2024" + w + "Gamma/2024-09-01 Film", {"A7SIII", "B Cam"}) +
+                               scanProject("2024" + w + "Beta/2024-12-12 Party", {}) +
+                               scanProject("2023" + w + "Acme/2023-02-01 Old one", {"FX3"}, {"Selects"}) +
+                               scanProject("2023" + w + "Delta/2023-03-01 Old two", {}, {"Selects"}) +
+                               scanProject("2023" + w + "Acme/2023-04-01 Old three", {}, {"Misc stuff"}) +
                                QStringList{"2023/Notes/readme.txt", ".Trashes/2024-01-01 X/a.MP4"});
     const Scan s = scan(drive.path());
     const Result& r = s.result;
@@ -77,7 +77,7 @@ TEST(FolderScan, LearnsTheClassicLayoutFromADrive) {
     // Top, three years, their Client work folders and every client folder; project folders are not walked.
     EXPECT_EQ(r.folders, 1 + 3 + 3 + 6 + 1);
     // Walk order: siblings in ascending order.
-    EXPECT_EQ(paths(r).first(), "2023/Client work/Acme/2023-02-01 Old one");
+    EXPECT_EQ(scanPaths(r).first(), "2023/Client work/Acme/2023-02-01 Old one");
     const auto& oldOne = r.shoots.front();
     EXPECT_EQ(oldOne.date, scanDay(2023, 2, 1));
     EXPECT_EQ(oldOne.children, (QStringList{"Footage", "Photo", "Project", "Selects"}));
@@ -130,7 +130,7 @@ TEST(FolderScan, AStopEndsTheWalkAtTheNextFolderWithProgressInOrder) {
     stopped.stopAfter(2);
     const Result some = FolderScan::scan(drive.path(), 8, kScanNow, {}, stopped.work);
     EXPECT_EQ(some.folders, 2);
-    EXPECT_EQ(paths(some), QStringList{"A/2025-01-01 One"});
+    EXPECT_EQ(scanPaths(some), QStringList{"A/2025-01-01 One"});
     EXPECT_TRUE(stopped.inOrder());
     EXPECT_EQ(stopped.work.progress().done, 2);
 }
@@ -154,7 +154,7 @@ TEST(FolderScan, WhatCountsAsAProjectFolder) {
                                "Stuff/2024-04-31 Invalid/a.MP4",
                            });
     const Result r = scan(drive.path()).result;
-    QStringList found = paths(r);
+    QStringList found = scanPaths(r);
     found.sort();
     EXPECT_EQ(found, (QStringList{"Stuff/05.12.24 DayFirst", "Stuff/2025-01-06 Deep", "Stuff/2025-01-08Wedding/2025-01-09",
                                   "Stuff/250110 Compact", "Stuff/Library/2025-01-02 Found"}));
@@ -172,7 +172,7 @@ TEST(FolderScan, WhatCountsAsAProjectFolder) {
 TEST(FolderScan, DepthLimit) {
     QTemporaryDir drive;
     makeTree(drive.path(), {"a/b/2025-01-01 Direct/x.MP4", "a/c/2025-01-02 Below/sub/x.MP4", "a/b/c/2025-01-03 Too deep/x.MP4"});
-    QStringList found = paths(scan(drive.path(), 3).result);
+    QStringList found = scanPaths(scan(drive.path(), 3).result);
     EXPECT_EQ(found, QStringList{"a/b/2025-01-01 Direct"});
 }
 
@@ -199,7 +199,7 @@ TEST(FolderScan, FindsUndatedProjectsBySharedSubfolders) {
                             "Work/Gamma Film/A Cam/", "Work/Empty/Video/", "Work/Empty/Photos/", "Work/Single/Video/a.MP4"});
     const Result r = scan(drive.path()).result;
     // Empty holds no media; Single has only one non-camera subfolder.
-    EXPECT_EQ(paths(r), (QStringList{"Work/Acme Launch", "Work/Beta Party", "Work/Gamma Film"}));
+    EXPECT_EQ(scanPaths(r), (QStringList{"Work/Acme Launch", "Work/Beta Party", "Work/Gamma Film"}));
     for (const auto& s : r.shoots) {
         EXPECT_FALSE(s.dated);
         EXPECT_TRUE(s.hasName);

@@ -10,12 +10,12 @@
 
 namespace {
 
-Date at(int seconds) { return Date::fromQDateTime(QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc())).addingSeconds(seconds); }
+Date mediaAt(int seconds) { return Date::fromQDateTime(QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc())).addingSeconds(seconds); }
 
 Check1Result::File file(const QString& path, int seconds, const QString& camera, MediaKind kind) {
     Check1Result::File f;
     f.path = path;
-    f.capture = at(seconds);
+    f.capture = mediaAt(seconds);
     f.camera = camera;
     f.kind = kind;
     f.day = "2024-05-01";
@@ -35,7 +35,7 @@ QByteArray cardCompanion(const QString& serial, const QString& extra = {}) {
         .toUtf8();
 }
 
-QStringList pathsOf(const CardMedia::Camera& c) { return c.files; }
+QStringList cameraPathsOf(const CardMedia::Camera& c) { return c.files; }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ TEST(CardMedia, ChoiceOrderAndKinds) {
     EXPECT_EQ(m.cameras[0].clips, std::vector<CameraBody::ClipNumber>{});
     // Not mounted: half-second spans from the capture time.
     EXPECT_EQ(m.cameras[0].recordings,
-              (std::vector<CameraBody::Span>{{at(5), at(5).addingSeconds(0.5)}, {at(5), at(5).addingSeconds(0.5)}}));
+              (std::vector<CameraBody::Span>{{mediaAt(5), mediaAt(5).addingSeconds(0.5)}, {mediaAt(5), mediaAt(5).addingSeconds(0.5)}}));
     ASSERT_EQ(m.photoCameras.size(), 1u);
     EXPECT_EQ(m.photoCameras[0].body, (CameraBody{"A7 IV", std::nullopt}));
     EXPECT_TRUE(m.photoCameras[0].recordings.empty());
@@ -82,12 +82,12 @@ TEST(CardMedia, BodiesToldApartBySerialAndSpansFromCompanions) {
     const CardMedia m = CardMedia::from(r, {groupOf(r)}, card.path());
     ASSERT_EQ(m.cameras.size(), 3u);
     EXPECT_EQ(m.cameras[0].body, (CameraBody{"FX3", "111"}));
-    EXPECT_EQ(m.cameras[0].recordings, (std::vector<CameraBody::Span>{{at(0), at(10)}}));
+    EXPECT_EQ(m.cameras[0].recordings, (std::vector<CameraBody::Span>{{mediaAt(0), mediaAt(10)}}));
     EXPECT_EQ(m.cameras[0].clips, (std::vector<CameraBody::ClipNumber>{{"c#", 1}}));
     EXPECT_EQ(m.cameras[1].body, (CameraBody{"FX3", "222"}));
-    EXPECT_EQ(m.cameras[1].recordings, (std::vector<CameraBody::Span>{{at(60), at(60).addingSeconds(0.5)}}));
+    EXPECT_EQ(m.cameras[1].recordings, (std::vector<CameraBody::Span>{{mediaAt(60), mediaAt(60).addingSeconds(0.5)}}));
     EXPECT_EQ(m.cameras[2].body, (CameraBody{"Drone", std::nullopt}));  // drones never get a serial
-    EXPECT_EQ(pathsOf(m.cameras[2]), (QStringList{"DJI/DJI_0001.MP4", "DJI/DJI_0002.MP4"}));
+    EXPECT_EQ(cameraPathsOf(m.cameras[2]), (QStringList{"DJI/DJI_0001.MP4", "DJI/DJI_0002.MP4"}));
     EXPECT_EQ(m.newShootFolders(), (QStringList{"FX3 A", "FX3 B", "Drone"}));
 
     // The same clips on a card that is not mounted are one body.
@@ -141,13 +141,13 @@ TEST(CardMedia, InitializerAndJson) {
     EXPECT_TRUE(CardMedia("2024-05-01", {"A.JPG"}, {}, {}, std::vector<CardMedia::Camera>{}).photoCameras.empty());
 
     CardMedia m("2024-05-01", {"A.JPG"}, {}, {"Z.WAV"});
-    m.cameras.push_back(CardMedia::Camera{CameraBody{"FX3", "5512"}, {"C0001.MP4"}, {{"c#", 1}}, {{at(0), at(10)}}});
+    m.cameras.push_back(CardMedia::Camera{CameraBody{"FX3", "5512"}, {"C0001.MP4"}, {{"c#", 1}}, {{mediaAt(0), mediaAt(10)}}});
     const Json j = m;
     EXPECT_EQ(j.dump().substr(0, 60), R"({"day":"2024-05-01","photos":["A.JPG"],"cameras":[{"body":{")");
     EXPECT_EQ(Json::parse(j.dump()).get<CardMedia>(), m);
 
     Json backwards = j;
-    backwards["cameras"][0]["recordings"][0] = Json::array({Json(at(10)), Json(at(0))});
+    backwards["cameras"][0]["recordings"][0] = Json::array({Json(mediaAt(10)), Json(mediaAt(0))});
     EXPECT_THROW(backwards.get<CardMedia>(), nlohmann::json::exception);
     for (const char* key : {"day", "photos", "cameras", "audio", "photoCameras"}) {
         Json missing = j;

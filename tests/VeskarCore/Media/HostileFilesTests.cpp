@@ -49,7 +49,7 @@ QByteArray goodMovie(const QTemporaryDir& dir) {
 }
 
 // Writes the file and gives it the modification time kMtime.
-bool put(const QString& path, const QByteArray& bytes) {
+bool putHostile(const QString& path, const QByteArray& bytes) {
     if (!MediaFixtures::writeFile(path, bytes)) return false;
     const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(kHostileMtime.unixSeconds()), 0}};
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
@@ -66,7 +66,7 @@ TEST(HostileFiles, NoneGivesFactsAndNoneStalls) {
     const QByteArray movie = goodMovie(dir);
     ASSERT_FALSE(movie.isEmpty());
     const auto files = HostileFiles::card(movie);
-    for (const auto& f : files) ASSERT_TRUE(put(dir.filePath(f.path), f.bytes)) << f.path.toStdString();
+    for (const auto& f : files) ASSERT_TRUE(putHostile(dir.filePath(f.path), f.bytes)) << f.path.toStdString();
 
     // Each file as the media rules and the capture-time reading ask about it.
     const auto start = Clock::now();
@@ -124,15 +124,15 @@ TEST(HostileFiles, ACardOfThemIsScannedAndTheGoodFilesKeepTheirFacts) {
 
     QStringList hostile;
     for (const auto& f : HostileFiles::card(movie)) {
-        ASSERT_TRUE(put(mp + "/" + f.path, f.bytes)) << f.path.toStdString();
+        ASSERT_TRUE(putHostile(mp + "/" + f.path, f.bytes)) << f.path.toStdString();
         hostile << f.path;
     }
     ASSERT_TRUE(MediaFixtures::writeJpeg(mp + "/DCIM/100GOOD/IMG_1000.JPG", 6000, 4000,
                           {{"Exif.Image.Model", "Canon EOS R5"}, {"Exif.Photo.DateTimeOriginal", "2024:05:01 10:30:00"}}));
-    ASSERT_TRUE(put(mp + "/DCIM/100GOOD/C1000.MP4", movie));
+    ASSERT_TRUE(putHostile(mp + "/DCIM/100GOOD/C1000.MP4", movie));
     QFile real(VESKAR_TEST_FIXTURES "/camera/Canon.jpg");
     ASSERT_TRUE(real.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(put(mp + "/DCIM/100GOOD/IMG_2000.JPG", real.readAll()));
+    ASSERT_TRUE(putHostile(mp + "/DCIM/100GOOD/IMG_2000.JPG", real.readAll()));
 
     QTemporaryDir catalogDir;
     Catalog catalog(catalogDir.filePath("catalog.sqlite"));

@@ -33,7 +33,7 @@ CardMedia::Camera camera(const QString& model, const QString& file) {
 
 using AddingToAProject = ShootTest::WorkingDrive;
 
-QString createError(const AddToShoot::Plan& p, const CardMedia& media, Catalog& catalog) {
+QString addToShootError(const AddToShoot::Plan& p, const CardMedia& media, Catalog& catalog) {
     try {
         AddToShoot::create(p, media, {}, {}, shootNames, catalog, true);
     } catch (const NewShoot::ShootError& e) {
@@ -76,7 +76,7 @@ TEST_F(AddingToAProject, PlanPreviewAndCreateOnTheProjectsSecondDay) {
     // A preview whose folder list no longer matches the drive is refused, and nothing is made.
     AddToShoot::Plan stale = second;
     stale.create.removeLast();
-    EXPECT_EQ(createError(stale, media, *catalog), "Not created: the project changed. Check the preview and try again.");
+    EXPECT_EQ(addToShootError(stale, media, *catalog), "Not created: the project changed. Check the preview and try again.");
     EXPECT_FALSE(QFileInfo::exists(mount + "/" + shootPath + "/Footage/A7"));
 
     const QStringList made = AddToShoot::create(second, media, {}, {}, shootNames, *catalog, true);
@@ -84,7 +84,7 @@ TEST_F(AddingToAProject, PlanPreviewAndCreateOnTheProjectsSecondDay) {
     for (const QString& p : second.create) EXPECT_TRUE(QFileInfo(mount + "/" + p).isDir()) << p.toStdString();
     EXPECT_EQ(ProjectDays::known(*catalog, uuid, shootPath).at("2025-06-01"), 2);
     // Again: the new, empty A7 folder cannot tell this body apart, so the user is asked first.
-    EXPECT_EQ(createError(second, media, *catalog),
+    EXPECT_EQ(addToShootError(second, media, *catalog),
               "Is this the same A7 as the one in A7? Veskar can't tell: A7 has no clips to compare with.");
 }
 
@@ -113,7 +113,7 @@ TEST_F(AddingToAProject, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
         ASSERT_TRUE(p.canAdd()) << sentences(p.problems).join(" | ").toStdString();
         c.change(footage);
         const QStringList before = foldersUnder(mount);
-        EXPECT_EQ(createError(Json(p).get<AddToShoot::Plan>(), media, *catalog),
+        EXPECT_EQ(addToShootError(Json(p).get<AddToShoot::Plan>(), media, *catalog),
                   "Not created: the project changed. Check the preview and try again.");
         EXPECT_EQ(foldersUnder(mount), before);
     }

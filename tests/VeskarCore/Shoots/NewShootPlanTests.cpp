@@ -27,7 +27,7 @@ NewShoot::Request videoRequest(const QString& client, const QString& name, QStri
     return NewShoot::Request(client, name, may31, false, true, std::move(cameras), NewShoot::DateStyle::ddmmyy);
 }
 
-QString createError(const NewShoot::Plan& p, const NewShoot::Request& r, Catalog& catalog, bool confirmed = true) {
+QString newShootError(const NewShoot::Plan& p, const NewShoot::Request& r, Catalog& catalog, bool confirmed = true) {
     try {
         create(p, r, catalog, confirmed);
     } catch (const NewShoot::ShootError& e) {
@@ -36,7 +36,7 @@ QString createError(const NewShoot::Plan& p, const NewShoot::Request& r, Catalog
     return "(no error)";
 }
 
-QStringList paths(const std::vector<NewShoot::Plan::Folder>& folders, bool onlyNew) {
+QStringList planPaths(const std::vector<NewShoot::Plan::Folder>& folders, bool onlyNew) {
     QStringList out;
     for (const auto& f : folders)
         if (!onlyNew || !f.exists) out << f.path;
@@ -70,15 +70,15 @@ TEST_F(ShootFolders, PlanPreviewAndCreateMakeExactlyThePreviewedFolders) {
     EXPECT_EQ(Json(p).get<NewShoot::Plan>(), p);
 
     const QStringList made = create(Json(p).get<NewShoot::Plan>(), request, *catalog, true);
-    EXPECT_EQ(made, paths(p.folders, true));
-    QStringList expected = paths(p.folders, false) << "2025" << "2025/Client work";
+    EXPECT_EQ(made, planPaths(p.folders, true));
+    QStringList expected = planPaths(p.folders, false) << "2025" << "2025/Client work";
     expected.sort();
     EXPECT_EQ(foldersUnder(mount), expected);
     EXPECT_EQ(ShootDays::all(*catalog, uuid), (ShootDays::Record{{p.shootFolder, "2025-05-31"}}));
     EXPECT_TRUE(ProjectDays::decode(catalog->setting("shoots.days." + uuid)).empty());
 
     // The same project again: the name is taken.
-    EXPECT_EQ(createError(p, request, *catalog),
+    EXPECT_EQ(newShootError(p, request, *catalog),
               "“31.05.25 Wedding” already exists for Acme. Pick another name, or use Add to project.");
 }
 
@@ -89,23 +89,23 @@ TEST_F(ShootFolders, RefusalsComeFirstAndMakeNothing) {
     ASSERT_TRUE(p.canCreate());
     const QStringList before = foldersUnder(mount);
 
-    EXPECT_EQ(createError(p, request, *catalog, false), "Not created: the user hasn't confirmed.");
+    EXPECT_EQ(newShootError(p, request, *catalog, false), "Not created: the user hasn't confirmed.");
 
     NewShoot::Plan elsewhere = p;
     elsewhere.driveUUID = "not-this-drive";
-    EXPECT_EQ(createError(elsewhere, request, *catalog),
+    EXPECT_EQ(newShootError(elsewhere, request, *catalog),
               "Not created: folders can only be made on your working drive.");
 
     FolderTemplate changed = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
     changed.inside[1].name = "Video";
     catalog->setSetting("template." + uuid, changed.encoded());
-    EXPECT_EQ(createError(p, request, *catalog),
+    EXPECT_EQ(newShootError(p, request, *catalog),
               "Not created: Work's folder setup changed. Check the preview and try again.");
     catalog->setSetting("template." + uuid, p.template_.encoded());
 
     // The client folder got another spelling after the preview: the project would land elsewhere.
     ASSERT_TRUE(QDir(mount).rename("2025/Client work/Acme", "2025/Client work/ACME"));
-    EXPECT_EQ(createError(p, request, *catalog), "Not created: the plan changed. Check the preview and try again.");
+    EXPECT_EQ(newShootError(p, request, *catalog), "Not created: the plan changed. Check the preview and try again.");
     QStringList renamed = before;
     renamed.replaceInStrings("Acme", "ACME");
     EXPECT_EQ(foldersUnder(mount), renamed);
@@ -137,7 +137,7 @@ TEST_F(ShootFolders, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
         ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
         c.change(mount);
         const QStringList before = foldersUnder(mount);
-        EXPECT_EQ(createError(Json(p).get<NewShoot::Plan>(), request, *catalog),
+        EXPECT_EQ(newShootError(Json(p).get<NewShoot::Plan>(), request, *catalog),
                   "Not created: the plan changed. Check the preview and try again.");
         EXPECT_EQ(foldersUnder(mount), before);
         EXPECT_TRUE(ShootDays::all(*catalog, uuid).empty());
@@ -151,7 +151,7 @@ TEST_F(ShootFolders, AChangeOnTheWaySinceThePreviewRefusesAndMakesNothing) {
     const NewShoot::Plan p = plan(mount, request, byYear);
     ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     makeFolders(mount, {"2025"});
-    EXPECT_EQ(createError(p, request, *catalog), "Not created: the plan changed. Check the preview and try again.");
+    EXPECT_EQ(newShootError(p, request, *catalog), "Not created: the plan changed. Check the preview and try again.");
     EXPECT_EQ(foldersUnder(mount), QStringList{"2025"});
 }
 
@@ -162,7 +162,7 @@ TEST_F(ShootFolders, AFileWhereALevelGoesStopsBeforeAnythingIsMade) {
     const NewShoot::Plan p = plan(mount, request, std::nullopt);
     ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
     EXPECT_FALSE(p.folders.front().exists);
-    EXPECT_EQ(createError(p, request, *catalog),
+    EXPECT_EQ(newShootError(p, request, *catalog),
               "Stopped: 2025/Client work/Acme already exists. Made so far: 0 empty folder(s).");
     EXPECT_EQ(foldersUnder(mount), (QStringList{"2025", "2025/Client work"}));
     EXPECT_TRUE(ShootDays::all(*catalog, uuid).empty());
@@ -175,7 +175,7 @@ TEST_F(ShootFolders, ASymbolicLinkOnTheWayStopsAtTheFence) {
     const NewShoot::Request request = videoRequest("Acme", "Wedding");
     const NewShoot::Plan p = plan(mount, request, std::nullopt);
     ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
-    const QString error = createError(p, request, *catalog);
+    const QString error = newShootError(p, request, *catalog);
     EXPECT_TRUE(error.startsWith("Stopped: ")) << error.toStdString();
     EXPECT_TRUE(error.contains("symlink")) << error.toStdString();
     EXPECT_TRUE(error.endsWith(" Made so far: 0 empty folder(s).")) << error.toStdString();
@@ -200,7 +200,7 @@ TEST_F(ShootFolders, MissingLevelsAboveTheClientAreMadeFromTheTop) {
                           "                + FX3\n"
                           "                    + Day 1");
     const QStringList made = create(p, request, *catalog, true);
-    EXPECT_EQ(made, paths(p.folders, true));
+    EXPECT_EQ(made, planPaths(p.folders, true));
     EXPECT_EQ(foldersUnder(mount).size(), made.size());
     EXPECT_EQ(ShootDays::all(*catalog, uuid).at(p.shootFolder), "2025-05-31");
     EXPECT_EQ(ProjectDays::decode(catalog->setting("shoots.days." + uuid)).at(p.shootFolder).at("2025-05-31"), 1);
@@ -273,7 +273,7 @@ TEST(NewShootPlan, ProjectsBesideTheNewOne) {
 }
 
 TEST_F(ShootFolders, TopFolderOfALayout) {
-    auto createError = [&](const FolderTemplate& layout, bool confirmed) -> QString {
+    auto newShootError = [&](const FolderTemplate& layout, bool confirmed) -> QString {
         try {
             NewShoot::createTopFolder(layout, mount, uuid, *catalog, confirmed);
         } catch (const NewShoot::ShootError& e) {
@@ -282,26 +282,26 @@ TEST_F(ShootFolders, TopFolderOfALayout) {
         return "(no error)";
     };
     const FolderTemplate clients({Level::fixed("Clients"), Level::client()}, NewShoot::DateStyle::iso, true, {}, "test");
-    EXPECT_EQ(createError(clients, false), "Not created: the user hasn't confirmed.");
+    EXPECT_EQ(newShootError(clients, false), "Not created: the user hasn't confirmed.");
     EXPECT_EQ(NewShoot::createTopFolder(clients, mount + "/", uuid, *catalog, true), "Clients");
     EXPECT_TRUE(QFileInfo(mount + "/Clients").isDir());
-    EXPECT_EQ(createError(clients, true), "“Clients” is already on the drive.");
+    EXPECT_EQ(newShootError(clients, true), "“Clients” is already on the drive.");
     ASSERT_TRUE(QDir(mount).rmdir("Clients"));
     makeFile(mount + "/CLIENTS");
-    EXPECT_EQ(createError(clients, true), "“Clients” is already on the drive.");
+    EXPECT_EQ(newShootError(clients, true), "“Clients” is already on the drive.");
 
     for (const FolderTemplate& none :
          {FolderTemplate::classic(NewShoot::DateStyle::iso), FolderTemplate({Level::client()}, NewShoot::DateStyle::iso, true, {}, "t"),
           FolderTemplate({}, NewShoot::DateStyle::iso, true, {}, "t"),
           FolderTemplate({Level::fixed("Clients/"), Level::client()}, NewShoot::DateStyle::iso, true, {}, "t"),
           FolderTemplate({Level::fixed(".Clients"), Level::client()}, NewShoot::DateStyle::iso, true, {}, "t")})
-        EXPECT_EQ(createError(none, true), "Not created: this setup has no top folder to make.");
+        EXPECT_EQ(newShootError(none, true), "Not created: this setup has no top folder to make.");
 
     DriveRecord backup = *catalog->drive(uuid);
     backup.role = DriveRole::backup;
     catalog->upsertDrive(backup);
     const FolderTemplate other({Level::fixed("Work"), Level::client()}, NewShoot::DateStyle::iso, true, {}, "test");
-    EXPECT_EQ(createError(other, true), "Not created: folders can only be made on your working drive.");
+    EXPECT_EQ(newShootError(other, true), "Not created: folders can only be made on your working drive.");
     EXPECT_FALSE(QFileInfo::exists(mount + "/Work"));
 }
 
@@ -360,7 +360,7 @@ TEST_F(ShootFolders, ACardsProjectOnTheWorkingDrive) {
     EXPECT_EQ(p.client.kind, NewShoot::ClientMatch::Kind::new_);
     EXPECT_EQ(p.cameraDestinations.at("FX3"), "2025/Client work/Acme/31.05.25/Footage/FX3");
     const QStringList made = create(p, request, *catalog, true);
-    EXPECT_EQ(made, paths(p.folders, true));
+    EXPECT_EQ(made, planPaths(p.folders, true));
     EXPECT_TRUE(made.contains("2025/Client work/Acme"));
     for (const QString& folder : made) EXPECT_TRUE(QFileInfo(mount + "/" + folder).isDir()) << folder.toStdString();
 }
@@ -389,7 +389,7 @@ TEST(NewShootPlan, OnAFolderStandingInForADrive) {
     EXPECT_EQ(p.folders[2], (NewShoot::Plan::Folder{"2025/Client work/Acme", false}));
 
     const QStringList made = create(p, request, catalog, true);
-    EXPECT_EQ(made, paths(p.folders, true));
+    EXPECT_EQ(made, planPaths(p.folders, true));
     EXPECT_EQ(made.first(), "2025/Client work");
     EXPECT_TRUE(QFileInfo(root.path + "/2025/Client work/Acme/31.05.25 Wedding/Footage/FX3").isDir());
     EXPECT_EQ(ShootDays::all(catalog, root.id).at(p.shootFolder), "2025-05-31");

@@ -15,8 +15,8 @@ using Size = RichText::Para::Size;
 
 namespace {
 
-TextRun text(const char* t) { return TextRun(QString::fromUtf8(t), {}, {}, {}, {}, {}, {}); }
-TextRun bold(const char* t, std::optional<bool> b = true) { return TextRun(QString::fromUtf8(t), b, {}, {}, {}, {}, {}); }
+TextRun richRun(const char* t) { return TextRun(QString::fromUtf8(t), {}, {}, {}, {}, {}, {}); }
+TextRun richBold(const char* t, std::optional<bool> b = true) { return TextRun(QString::fromUtf8(t), b, {}, {}, {}, {}, {}); }
 TextRun coloured(const char* t, const char* colour, std::optional<QString> mark = {}) {
     return TextRun(QString::fromUtf8(t), {}, {}, {}, {}, QString::fromUtf8(colour), std::move(mark));
 }
@@ -64,8 +64,8 @@ TEST(RichText, PlainTextBecomesOneParagraphPerLineAndComesBack) {
 }
 
 TEST(RichText, UnsetAndFalseLookAlikeButStayApart) {
-    const TextRun unset = text("a");
-    const TextRun off = bold("a", false);
+    const TextRun unset = richRun("a");
+    const TextRun off = richBold("a", false);
     EXPECT_TRUE(off.sameLook(unset));
     EXPECT_NE(off, unset);
     EXPECT_TRUE(RichText({Para({}, {}, {off})}).isPlain());
@@ -81,10 +81,10 @@ TEST(RichText, UnsetAndFalseLookAlikeButStayApart) {
         bool plain;
     };
     const std::vector<Row> rows{
-        {"body size", RichText({Para(Size::body, false, {text("x")})}), true},
-        {"title", RichText({Para(Size::title, {}, {text("x")})}), false},
-        {"centred", RichText({Para({}, true, {text("x")})}), false},
-        {"bold", RichText({Para({}, {}, {bold("x")})}), false},
+        {"body size", RichText({Para(Size::body, false, {richRun("x")})}), true},
+        {"title", RichText({Para(Size::title, {}, {richRun("x")})}), false},
+        {"centred", RichText({Para({}, true, {richRun("x")})}), false},
+        {"bold", RichText({Para({}, {}, {richBold("x")})}), false},
         {"empty colour", RichText({Para({}, {}, {coloured("x", "")})}), false},
         {"mark", RichText({Para({}, {}, {TextRun("x", {}, {}, {}, {}, {}, QString("pink"))})}), false},
         {"struck false", RichText({Para({}, {}, {TextRun("x", {}, {}, {}, false, {}, {})})}), true},
@@ -96,20 +96,20 @@ TEST(RichText, UnsetAndFalseLookAlikeButStayApart) {
         EXPECT_EQ(*back, row.text) << row.what;
     }
     EXPECT_FALSE(coloured("a", "rust").sameLook(coloured("a", "teal")));
-    EXPECT_FALSE(coloured("a", "rust").sameLook(text("a")));
+    EXPECT_FALSE(coloured("a", "rust").sameLook(richRun("a")));
     EXPECT_TRUE(coloured("a", "rust").sameLook(coloured("b", "rust")));
 }
 
 TEST(RichText, TidiedDropsEmptyRunsAndMergesLookAlikes) {
-    const RichText t({Para(Size::heading, true, {bold("a"), coloured("", "rust"), bold("b")}),
-                      Para({}, {}, {text(""), coloured("", "teal")}),
-                      Para({}, {}, {bold("x", false), text("y"), bold("z"), text("w")})});
+    const RichText t({Para(Size::heading, true, {richBold("a"), coloured("", "rust"), richBold("b")}),
+                      Para({}, {}, {richRun(""), coloured("", "teal")}),
+                      Para({}, {}, {richBold("x", false), richRun("y"), richBold("z"), richRun("w")})});
     const RichText tidy = t.tidied();
     ASSERT_EQ(tidy.paras.size(), 3u);
-    EXPECT_EQ(tidy.paras[0], Para(Size::heading, true, {bold("ab")}));
+    EXPECT_EQ(tidy.paras[0], Para(Size::heading, true, {richBold("ab")}));
     EXPECT_EQ(tidy.paras[1], Para());  // kept, without runs
     // Unset against false merges; the first run's own value stays.
-    EXPECT_EQ(tidy.paras[2].runs, (std::vector<TextRun>{bold("xy", false), bold("z"), text("w")}));
+    EXPECT_EQ(tidy.paras[2].runs, (std::vector<TextRun>{richBold("xy", false), richBold("z"), richRun("w")}));
     RichText none;
     none.paras.clear();
     EXPECT_EQ(none.tidied().paras.size(), 1u);
@@ -117,7 +117,7 @@ TEST(RichText, TidiedDropsEmptyRunsAndMergesLookAlikes) {
 
 TEST(RichText, WithHexColoursSpellsOutOnlyPaletteKeys) {
     const RichText t({Para({}, {}, {coloured("a", "rust", QString("yellow")), coloured("b", "#b5543b", QString("#F7E9A0")),
-                                    coloured("c", "crimson", QString("amber")), text("d")})});
+                                    coloured("c", "crimson", QString("amber")), richRun("d")})});
     const RichText hex = t.withHexColours();
     const auto& runs = hex.paras[0].runs;
     EXPECT_EQ(runs[0].colour, QString("#B5543B"));
@@ -126,7 +126,7 @@ TEST(RichText, WithHexColoursSpellsOutOnlyPaletteKeys) {
     EXPECT_EQ(runs[1].mark, QString("#F7E9A0"));
     EXPECT_EQ(runs[2].colour, QString("crimson"));
     EXPECT_EQ(runs[2].mark, QString("amber"));  // a text colour is no highlight
-    EXPECT_EQ(runs[3], text("d"));
+    EXPECT_EQ(runs[3], richRun("d"));
 }
 
 TEST(RichText, ShortcutsTurnTypedPrefixesIntoStylesAndMarkers) {

@@ -12,7 +12,7 @@ namespace {
 
 QUuid tidyUid(int n) { return QUuid(QStringLiteral("{00000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
 
-void expectNear(Point a, Point b) {
+void expectNearPoint(Point a, Point b) {
     EXPECT_NEAR(a.x, b.x, 0.01);
     EXPECT_NEAR(a.y, b.y, 0.01);
 }
@@ -40,7 +40,7 @@ TEST(LineSnap, StraightensToFortyFiveDegrees) {
         SCOPED_TRACE(testing::Message() << row.to.x << "," << row.to.y);
         const auto r = LineSnap::snap({0, 0}, row.to, row.force, row.tolerance);
         EXPECT_EQ(r.snapped, row.snapped);
-        expectNear(r.point, row.expected);
+        expectNearPoint(r.point, row.expected);
     }
 }
 
@@ -59,8 +59,8 @@ TEST(LineSnap, ConnectorsStandClearOfBothCards) {
     EXPECT_EQ(b, (Point{60, 294}));
     // Diagonal neighbours: from centre toward centre, 6 outside each.
     std::tie(a, b) = LineSnap::connect(Rect(0, 0, 100, 100), Rect(300, 300, 100, 100), 6);
-    expectNear(a, {106, 106});
-    expectNear(b, {294, 294});
+    expectNearPoint(a, {106, 106});
+    expectNearPoint(b, {294, 294});
     std::tie(a, b) = LineSnap::connect(Rect(0, 0, 10, 10), Rect(0, 0, 10, 10), 6);
     EXPECT_EQ(a, (Point{5, 5}));
 }

@@ -10,7 +10,7 @@ using ExportProblemKind = UserExport::Problem::Kind;
 
 namespace {
 
-std::optional<ExportProblemKind> problemOf(const QByteArray& bytes, const QUrl& target) {
+std::optional<ExportProblemKind> exportProblemOf(const QByteArray& bytes, const QUrl& target) {
     try {
         UserExport::savePDF(bytes, target);
     } catch (const UserExport::Problem& p) {
@@ -24,14 +24,14 @@ std::optional<ExportProblemKind> problemOf(const QByteArray& bytes, const QUrl& 
 TEST(UserExport, WritesANewPdfOnly) {
     QTemporaryDir dir;
     const auto file = [&](const QString& name) { return QUrl::fromLocalFile(dir.path() + u'/' + name); };
-    EXPECT_EQ(problemOf("%PDF-1.7 a", file("Board.PDF")), std::nullopt);
+    EXPECT_EQ(exportProblemOf("%PDF-1.7 a", file("Board.PDF")), std::nullopt);
     EXPECT_EQ(read(dir.path() + "/Board.PDF"), "%PDF-1.7 a");
-    EXPECT_EQ(problemOf("b", file("Board.Pdf")), std::nullopt);
+    EXPECT_EQ(exportProblemOf("b", file("Board.Pdf")), std::nullopt);
 
-    EXPECT_EQ(problemOf("x", file("Board.pdf.txt")), ExportProblemKind::notAPDF);
-    EXPECT_EQ(problemOf("x", file("Board")), ExportProblemKind::notAPDF);
-    EXPECT_EQ(problemOf("x", QUrl("https://example.com/Board.pdf")), ExportProblemKind::notAPDF);
-    EXPECT_EQ(problemOf("new", file("Board.PDF")), ExportProblemKind::alreadyThere);
+    EXPECT_EQ(exportProblemOf("x", file("Board.pdf.txt")), ExportProblemKind::notAPDF);
+    EXPECT_EQ(exportProblemOf("x", file("Board")), ExportProblemKind::notAPDF);
+    EXPECT_EQ(exportProblemOf("x", QUrl("https://example.com/Board.pdf")), ExportProblemKind::notAPDF);
+    EXPECT_EQ(exportProblemOf("new", file("Board.PDF")), ExportProblemKind::alreadyThere);
     EXPECT_EQ(read(dir.path() + "/Board.PDF"), "%PDF-1.7 a");
     EXPECT_EQ(names(dir.path()), (QStringList{"Board.PDF", "Board.Pdf"}));
 
