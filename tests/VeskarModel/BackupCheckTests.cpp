@@ -1,5 +1,11 @@
 #include "Harness.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <memory>
+#include <utility>
+
 namespace {
 
 class BackupCheck : public ModelFixture {
@@ -24,6 +30,19 @@ protected:
 TEST_F(BackupCheck, RequestsWhileACheckRunsCollapseIntoOne) {
     AppModel& m = start();
     ASSERT_TRUE(ModelProbe::check2Job(m));
+    // Every thread of the checks' pool is taken by work queued behind the
+    // first check, so the check it starts when it ends cannot end before the
+    // test has seen it (a quick check could otherwise start and end between
+    // two looks).
+    QThreadPool& pool = m.pool(AppModel::Pool::utility);
+    const auto gate = std::make_shared<QSemaphore>();
+    const int holders = pool.maxThreadCount();
+    for (int i = 0; i < holders; ++i) (void)QtConcurrent::run(&pool, [gate] { gate->acquire(); });
+    struct LetGo {
+        std::shared_ptr<QSemaphore> gate;
+        int n;
+        ~LetGo() { gate->release(n); }
+    } letGo{gate, holders};
     m.requestCheck2();
     m.requestCheck2();
     m.requestCheck2();
@@ -31,6 +50,7 @@ TEST_F(BackupCheck, RequestsWhileACheckRunsCollapseIntoOne) {
     // The first check ends and starts exactly one more; none follows that.
     ASSERT_TRUE(runUntil([&] { return !ModelProbe::check2Again(m); }));
     EXPECT_TRUE(ModelProbe::check2Job(m));
+    gate->release(std::exchange(letGo.n, 0));
     ASSERT_TRUE(checkEnded(m));
     runFor(50);
     EXPECT_FALSE(ModelProbe::check2Job(m));
