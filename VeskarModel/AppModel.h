@@ -1185,6 +1185,7 @@ private:
     void completeIntro(bool firstTime);
     // The intro's drive taken up: on to its folder set-up, else the all-set page.
     void introTookUp();
+    void introUseWorking(const DriveRecord& known);
     void setIntro(std::optional<IntroStep> value);
     void ensureTestHomeIfUsed();
     std::optional<FolderSetup> folderSetup_;

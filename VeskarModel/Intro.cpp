@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/ModelSettings.h"
 
@@ -230,16 +231,7 @@ void AppModel::introUse(const IntroDrive& given) {
     publish(introChosen_, std::optional(chosen.id), Field::introChosen);
     const std::optional<DriveRecord> known = drive(chosen.id);
     if (known && known->role == DriveRole::working) {
-        if (const std::optional<FolderTemplate> saved = FolderTemplate::saved(chosen.id, *catalog_)) {
-            // The all-set page shows it (Field::sheetFacts).
-            knownDrives_.open(chosen.id).layout = *saved;
-            announce(Field::sheetFacts);
-            completeIntro(false);
-            setIntro(IntroStep::allSet);
-            return;
-        }
-        startFolderSetup(*known, false);
-        introTookUp();
+        introUseWorking(*known);
         return;
     }
     PendingDrive pending;
@@ -255,6 +247,40 @@ void AppModel::introUse(const IntroDrive& given) {
                 startFolderSetup(*stored, false);
         }
         introTookUp();
+    });
+}
+
+// A working drive chosen: all set when it has a layout, else its folder set-up
+// opens. Its layout is read off this thread first.
+void AppModel::introUseWorking(const DriveRecord& known) {
+    struct Layout {
+        DriveRecord drive;
+        std::optional<FolderTemplate> saved;
+        FolderTemplate draft;  // when none was saved: the default
+    };
+    Catalog* catalog = catalog_.get();
+    trackJob([this, catalog, known]() -> Task {
+        return Flow<Layout>(this, userInitiated_, QStringLiteral("reading the folder layout of ") + known.uuid,
+                            Layout{known, std::nullopt, {}})
+            .step([catalog](Layout& l, const WorkContext&) {
+                l.saved = FolderTemplate::saved(l.drive.uuid, *catalog);
+                if (!l.saved) l.draft = FolderTemplate::forDrive(l.drive.uuid, *catalog);
+            })
+            .now([this](Layout& l) {
+                // Another drive chosen meanwhile, or the intro left: that stands.
+                if (introChosen_ != l.drive.uuid || !intro_) return;
+                if (l.saved) {
+                    // The all-set page shows it (Field::sheetFacts).
+                    knownDrives_.open(l.drive.uuid).layout = *l.saved;
+                    announce(Field::sheetFacts);
+                    completeIntro(false);
+                    setIntro(IntroStep::allSet);
+                    return;
+                }
+                openFolderSetup(l.drive, false, l.draft);
+                introTookUp();
+            })
+            .start();
     });
 }
 

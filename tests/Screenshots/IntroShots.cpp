@@ -150,6 +150,7 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
         for (const AppModel::IntroDrive& offered : m.introDrives()) {
             if (offered.id == studio.uuid) m.introUse(offered);
         }
+        finished(m.idle());  // its layout is read off the GUI thread
         SetupWindowView view(m);
         shot(view, "intro-allset-drive");
         // The same page on a desktop that shows a system tray.

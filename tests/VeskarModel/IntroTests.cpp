@@ -154,11 +154,21 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
     EXPECT_TRUE(runUntil([&] { return m.setupScansRunning() == 0; }));
     m.finishFolderSetup();
 
-    // A working drive that already has a layout: all set at once.
+    // A working drive that already has a layout: all set once it is read,
+    // off the GUI thread.
     FolderTemplate::classic(NewShoot::DateStyle::iso).save(work.uuid, m.catalog());
     m.startIntro(true);
-    m.introUse(expected[0]);
+    const auto stage = m.intro();
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        m.introUse(expected[0]);
+        EXPECT_EQ(m.intro(), stage) << "nothing is shown before the layout lands";
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "choosing the drive read its layout on the GUI thread";
+    ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.intro(), IntroStage::allSet);
+    EXPECT_EQ(m.driveLayout(work.uuid), FolderTemplate::classic(NewShoot::DateStyle::iso));
     EXPECT_FALSE(m.folderSetup());
     EXPECT_EQ(m.allSetDrive()->uuid, work.uuid);
     m.allSetChangeFolders();
