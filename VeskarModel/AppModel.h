@@ -32,6 +32,8 @@
 #include "VeskarModel/KeptSettings.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Cards/CardCopier.h"
+#include "VeskarModel/Cards/CardChecker.h"
 #include "VeskarModel/Cards/CardSettler.h"
 #include "VeskarModel/Drives/DriveSessions.h"
 #include "VeskarModel/Drives/KnownDrives.h"
@@ -877,7 +879,6 @@ public:
     // current, else once a plan made off this thread lands; after the copies to
     // the same drive before it.
     void copy(const QString& card, bool skipClashes);
-    void startCopy(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes);
     // Stops a running copy at its next progress report; a waiting copy never starts.
     void stopCopy(const QString& card);
     void stopAllCopies();
@@ -1037,6 +1038,8 @@ private:
     friend class DownloadsWatch;  // the downloads watch publishes the prompt
     friend class ChecksOff;       // switching checks off keeps and publishes the mode here
     friend class CardSettler;     // settling a card's look-alike files runs its steps here
+    friend class CardChecker;     // a card's check runs its steps here
+    friend class CardCopier;      // a card's copy runs its steps here
 
     void onModelThread() const;
     void announce(Field field);
@@ -1191,7 +1194,7 @@ private:
     std::optional<FolderSetup> folderSetup_;
     std::optional<IntroStep> intro_;
 
-    // Cards: reads, checks, copies (private half); settling is the settler's (settler_).
+    // Cards: reads and previews (private half); settling, checks and copies run their steps in settler_, checker_, copier_.
     QString nameForMessages(const QString& drive) const;
     void setBusy(const QString& drive, const std::optional<QString>& text);
     QFuture<std::exception_ptr> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
@@ -1213,22 +1216,12 @@ private:
     // Ends a read's job (`done`), once the drives were read again off this thread when asked to.
     void endAfterRefresh(bool refreshFirst, std::shared_ptr<QPromise<void>> done);
     void popUpAfterGrace(const QString& card);
-    QFuture<Check1Result> quickOffThread(const QString& card, const std::vector<Check1::Target>& targets);
     // The check of a card with no target to check against, read off this thread.
     QFuture<Check1Result> previewOffThread(const QString& card);
     // A card's targets went: its preview is read again, and taken while it still has none.
     Task previewAgain(const QString& card);
     void rescanAfterWatch(const QString& drive, double delay);
-    // A copy accepted: its turn, the plan made again when it waited for one
-    // before it, the verified copy, then its after-copy job in the chain.
-    Task copyRun(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes, int64_t generation,
-                 const std::optional<Task>& previous);
-    QFuture<VerifiedCopy::Report> startVerifiedCopy(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes);
-    // The plan and the report are shared, not copied: each holds a line per file.
-    Task afterCopy(const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
-                   std::shared_ptr<const VerifiedCopy::Report> report);
     std::vector<CopyResult> laterCopyResults_;
-    int64_t copyTurnsMade_ = 0;
 
     // Links, in the order they are made.
     std::unique_ptr<ModelParts> parts_;
@@ -1258,8 +1251,10 @@ private:
 
     // The cards' sessions by card id: everything the model holds about each card.
     CardSessions cards_;
-    // The steps of the cards' settle jobs (the jobs themselves are the sessions').
+    // The steps of the cards' settle jobs, checks and copies (what they hold is the sessions').
     CardSettler settler_{*this};
+    CardChecker checker_{*this};
+    CardCopier copier_{*this};
     // The plugged-in drives' sessions by drive id: what each drive's own work holds.
     DriveSessions driveSessions_;
 

@@ -1,0 +1,288 @@
+#include "VeskarModel/Cards/CardCopier.h"
+
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/CopyWork.h"
+#include "VeskarModel/Flow.h"
+#include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/RunReport.h"
+
+#include "VeskarCore/Copy/Plans.h"
+#include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Shoots/AddToShootCameras.h"
+#include "VeskarCore/Shoots/ShootDays.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QtConcurrent>
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+namespace {
+
+VerifiedCopy::Progress copyStartOf(const VerifiedCopy::Plan& plan) {
+    VerifiedCopy::Progress p;
+    p.files = int(plan.items.size());
+    p.bytesTotal = plan.bytes;
+    return p;
+}
+
+// What a card's copy carries from step to step: the plan it runs (made again
+// when it waited for an earlier copy to the same drive) and its report.
+struct CardCopyRun {
+    VerifiedCopy::Plan plan;
+    std::optional<PlanInputs> inputs;
+    std::optional<VerifiedCopy::Plan> again;
+    VerifiedCopy::Report report;
+};
+
+}  // namespace
+
+void CardCopier::copy(const QString& card, bool skipClashes) {
+    AppModel* m = &model_;
+    if (m->asleep() || m->cards_.has(card, &CardSession::copying) || m->cards_.has(card, &CardSession::askingTarget) ||
+        m->cards_.has(card, &CardSession::copyPlanning))
+        return;
+    const std::optional<PlanInputs> inputs = m->planInputsNow(card);
+    if (!inputs) return;
+    if (const std::optional<VerifiedCopy::Plan> held = m->heldPlan(card, *inputs)) {
+        start(card, *held, skipClashes);
+        return;
+    }
+    // The card changed since its plan was made: plan again off this thread and
+    // copy once the plan lands, if nothing it was made from changed meanwhile.
+    m->cards_.open(card).copyPlanning = true;
+    m->trackJob([this, m, card, skipClashes, inputs = *inputs]() -> Task {
+        struct Planned {
+            std::optional<VerifiedCopy::Plan> plan;
+        };
+        return Flow<Planned>(m, m->userInitiated_, QStringLiteral("planning the copy of the card ") + card)
+            .await([m, inputs](Planned&) { return m->planOffThread(inputs); },
+                   [m, card](Planned& planned, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
+                       m->cards_.drop(card, &CardSession::copyPlanning);
+                       planned.plan = f.result();
+                   })
+            .now([this, m, card, skipClashes, inputs](Planned& planned) {
+                if (!planned.plan || m->planInputsNow(card) != inputs) return;
+                m->holdPlan(card, *planned.plan, inputs);
+                if (!m->asleep() && !m->cards_.has(card, &CardSession::copying) &&
+                    !m->cards_.has(card, &CardSession::askingTarget))
+                    start(card, *planned.plan, skipClashes);
+            })
+            .start();
+    });
+}
+
+void CardCopier::start(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes) {
+    AppModel* m = &model_;
+    m->setPopoverFocus(card);
+    if (!plan.clashes.empty() && !skipClashes) {
+        m->setCopyClashes(AppModel::CopyAsk{card, plan});
+        return;
+    }
+    m->setCopyClashes(std::nullopt);
+    if (!plan.problems.empty()) {
+        m->setMessage(ModelMessage::notice(plan.problemTexts().join(u' '), m->nameForMessages(card)));
+        return;
+    }
+    // The stop flag goes when the copy is accepted, never at its turn: a stop
+    // asked while it waits must still hold.
+    m->stopFlags_.clear(card);
+    m->cards_.open(card).copyWork = WorkContext();
+    m->cards_.open(card).copyInFlight = true;
+    m->cards_.open(card).copying = copyStartOf(plan);
+    m->edited(AppModel::Field::copying);
+    const int64_t generation = ++m->cards_.slot(card, &CardSession::copyGeneration);
+    const QString working = plan.target.uuid;
+    std::optional<Task> previous;
+    if (const DriveSession* target = m->findDriveSession(working); target && target->copyTurn) {
+        previous = *target->copyTurn;
+        const std::optional<DriveRecord> record = m->drive(working);
+        m->cards_.open(card).copyWaiting = record ? record->name : plan.target.name;
+        m->announce(AppModel::Field::copyWaiting);
+    }
+    const Task done = run(card, plan, skipClashes, generation, previous);
+    const int64_t turnId = ++turnsMade_;
+    DriveSession& target = m->driveSession(working);
+    target.copyTurn = done;
+    target.copyTurnId = turnId;
+    Tasks::afterDone(m, done, [m, working, turnId] {
+        if (DriveSession* now = m->findDriveSession(working); now && now->copyTurnId == turnId) {
+            now->copyTurn.reset();
+            now->copyTurnId.reset();
+        }
+    });
+}
+
+CardCopier::Task CardCopier::run(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes,
+                                 int64_t generation, const std::optional<Task>& previous) {
+    AppModel* m = &model_;
+    Flow<CardCopyRun> flow(m, m->copyThreads_, QStringLiteral("copying the card ") + card, CardCopyRun{plan});
+    // Its turn: after the copy before it to the same drive.
+    flow.await([previous](CardCopyRun&) { return previous.value_or(Tasks::done()); });
+    if (previous) {
+        // The copy before this one changed the drive: what clashes and what fits
+        // is judged again, off this thread.
+        const auto abandon = [m, card] {
+            m->cards_.drop(card, &CardSession::copyWork);
+            m->cards_.drop(card, &CardSession::copying);
+            m->edited(AppModel::Field::copying);
+            m->cards_.drop(card, &CardSession::copyInFlight);
+            m->trackJob([m, card] { return m->refreshCopyPlanInBackground(card); });
+            return FlowNext::end;
+        };
+        flow.now([m, card, generation, abandon](CardCopyRun& run) {
+                if (!m->cards_.has(card, &CardSession::copyGeneration) ||
+                    *m->cards_.value(card, &CardSession::copyGeneration) != generation)
+                    return FlowNext::end;
+                if (m->cards_.drop(card, &CardSession::copyWaiting)) m->announce(AppModel::Field::copyWaiting);
+                run.inputs = m->planInputsNow(card);
+                return run.inputs ? FlowNext::go : abandon();
+            })
+            .await([m](CardCopyRun& run) { return m->planOffThread(*run.inputs); },
+                   [card](CardCopyRun& run, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
+                       try {
+                           run.again = f.result();
+                       } catch (const std::exception&) {
+                           ModelFailure::passedOver(QStringLiteral("planning the copy of the card ") + card +
+                                                    QStringLiteral(" again"));
+                       }
+                   })
+            .now([m, card, skipClashes, abandon](CardCopyRun& run) {
+                const std::optional<VerifiedCopy::Plan>& again = run.again;
+                if (again && again->problems.empty() && (again->clashes.empty() || skipClashes) &&
+                    m->planInputsNow(card) == run.inputs) {
+                    m->holdPlan(card, *again, *run.inputs);
+                    m->cards_.open(card).copying = copyStartOf(*again);
+                    m->edited(AppModel::Field::copying);
+                    run.plan = *again;
+                    return FlowNext::go;
+                }
+                if (again && !again->problems.empty()) {
+                    m->setMessage(ModelMessage::notice(again->problemTexts().join(u' '), m->nameForMessages(card)));
+                } else if (again) {
+                    m->holdPlan(card, *again, *run.inputs);
+                    m->setCopyClashes(AppModel::CopyAsk{card, *again});
+                }
+                return abandon();
+            });
+    }
+    return flow
+        .await([this, card, skipClashes](CardCopyRun& run) { return startVerifiedCopy(card, run.plan, skipClashes); },
+               [card](CardCopyRun& run, const QFuture<VerifiedCopy::Report>& f) {
+                   run.report = runReport(f, QStringLiteral("copying the card ") + card);
+               })
+        .now([m, card](CardCopyRun& run) {
+            m->cards_.drop(card, &CardSession::copyWork);
+            m->cards_.drop(card, &CardSession::copying);
+            m->edited(AppModel::Field::copying);
+            const VerifiedCopy::Report& report = run.report;
+            const bool skipped =
+                std::any_of(report.outcomes.begin(), report.outcomes.end(), [](const VerifiedCopy::Outcome& o) {
+                    return o.result.kind == VerifiedCopy::Result::Case::skipped;
+                });
+            if (skipped || !report.complete() || !report.leftovers.isEmpty())
+                m->setCopyResult(AppModel::CopyResult{card, run.plan, report});
+            const std::optional<DriveRecord> record = m->drive(run.plan.target.uuid);
+            const QString name = record ? record->name : QStringLiteral("the working drive");
+            if (m->mounts().contains(card))
+                m->setBusy(card, QStringLiteral("Adding the copied files to ") + name + u'\u2026');
+        })
+        .await([this, m, card](CardCopyRun& run) {
+            // Shared from here on, never copied: both hold a line per file of the card.
+            auto plan = std::make_shared<const VerifiedCopy::Plan>(std::move(run.plan));
+            auto report = std::make_shared<const VerifiedCopy::Report>(std::move(run.report));
+            return m->addToChain([this, card, plan, report] { return afterCopy(card, plan, report); });
+        })
+        .start();
+}
+
+QFuture<VerifiedCopy::Report> CardCopier::startVerifiedCopy(const QString& card, const VerifiedCopy::Plan& plan,
+                                                            bool skipClashes) {
+    AppModel* model = &model_;
+    model->copyStartedTo(plan.target.uuid);
+    // Accepted with the copy: a stop asked while it waited for its turn holds.
+    const WorkContext work = model->cards_.slot(card, &CardSession::copyWork);
+    CopyWork::attach(work, model->copyPace(), [model, card](const VerifiedCopy::Progress& p) {
+        const CopyClock::Time at = std::chrono::steady_clock::now();
+        QPointer<AppModel> self(model);
+        QMetaObject::invokeMethod(
+            model,
+            [self, card, p, at] {
+                if (!self || !self->cards_.has(card, &CardSession::copying)) return;
+                self->cards_.slot(card, &CardSession::copyClock).note(p.bytesDone, p.bytesTotal, at);
+                self->cards_.open(card).copying = p;
+                self->edited(AppModel::Field::copying);
+            },
+            Qt::QueuedConnection);
+    });
+    Catalog* catalog = model->catalog_.get();
+    return QtConcurrent::run(&model->copyThreads_, [plan, skipClashes, catalog, work] {
+        return VerifiedCopy::run(plan, true, skipClashes, *catalog, work);
+    });
+}
+
+CardCopier::Task CardCopier::afterCopy(const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
+                                       std::shared_ptr<const VerifiedCopy::Report> report) {
+    AppModel* m = &model_;
+    const QString working = plan->target.uuid;
+    struct AfterCopy {};
+    Flow<AfterCopy> flow(m, m->userInitiated_, QStringLiteral("adding the copies of the card ") + card);
+    if (const auto mount = m->mounts().find(working); mount != m->mounts().end()) {
+        m->setBusy(working, QStringLiteral("Adding the files just copied from ") + plan->sourceName() + u'\u2026');
+        Catalog* catalog = m->catalog_.get();
+        QThreadPool* pool = &m->userInitiated_;
+        flow.await(
+            [pool, report, working, path = mount->second, catalog, from = plan->sourceUUID()](AfterCopy&) {
+                return QtConcurrent::run(pool, [report, working, path, catalog, from] {
+                    VerifiedCopy::catalogueCopies(*report, working, path, *catalog, from);
+                });
+            },
+            [m, card, working](AfterCopy&, const QFuture<void>& written) {
+                // The copies stand whether or not they were catalogued; the drive's next read adds them.
+                if (const std::exception_ptr error = ModelFailure::carried(written))
+                    ModelFailure::passedOver(error, QStringLiteral("adding the copies of the card ") + card);
+                m->setBusy(working, std::nullopt);
+            });
+    }
+    return flow
+        .now([m, card, plan, report, working](AfterCopy&) {
+            m->copyEnded(working);
+            m->backupRunner_->cardCopied(card, *plan, *report);
+            try {
+                const FolderTemplate layout = FolderTemplate::forDrive(working, *m->catalog_);
+                QSet<QString> projects;
+                for (const QString& folder : plan->folders()) {
+                    if (const std::optional<QString> project = AddToShoot::shootFolder(folder, layout))
+                        projects.insert(*project);
+                }
+                const Date at = m->now();
+                for (const QString& project : projects) ShootHistory::touch(project, *m->catalog_, working, at);
+            } catch (const std::exception&) {
+                ModelFailure::passedOver(QStringLiteral("noting the projects the copy of ") + card +
+                                         QStringLiteral(" worked on"));
+                // Which projects were worked on is a convenience; the copy stands.
+            }
+        })
+        // The drives are read again off this thread: whether the card is still
+        // plugged in, and the drive's new counts, are known once they land.
+        .await([m](AfterCopy&) { return m->refreshOffThread(); })
+        .now([m, card](AfterCopy&) {
+            m->requestCheck2();
+            m->cards_.drop(card, &CardSession::copyInFlight);
+            return m->mounts().contains(card) ? FlowNext::go : FlowNext::skipNext;
+        })
+        .await([m, card](AfterCopy&) { return m->checkCard(card, true); },
+               [card](AfterCopy&, const QFuture<void>& check) {
+                   // A check that fails leaves the card as last checked: logged once, the copy stands.
+                   if (const std::exception_ptr error = ModelFailure::carried(check))
+                       ModelFailure::passedOver(error, QStringLiteral("checking the card ") + card +
+                                                           QStringLiteral(" after its copy"));
+               })
+        .now([m, card, working](AfterCopy&) {
+            m->setBusy(card, std::nullopt);
+            m->rescanAfterCopies(working);
+        })
+        .start();
+}
