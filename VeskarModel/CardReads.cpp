@@ -4,11 +4,13 @@
 #include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
 #include <QtConcurrent>
+#include <cerrno>
 #include <exception>
 #include <memory>
 
@@ -33,12 +35,20 @@ std::optional<QString> volumeThere(const VolumeFacts& facts, const QString& moun
     }
 }
 
-// True for a scan that ended because its drive went away under it.
-bool scanSawDriveGo(const std::exception_ptr& error) {
+// True for a scan that ended because its drive went away under it, or went
+// after the volume was looked at and before the scan began: nothing is
+// mounted at the mount point any more (its folder may have gone with it), or
+// the volume is being ejected.
+bool scanSawDriveGo(const std::exception_ptr& error, const QString& mountPoint) {
+    using Kind = ReadOnlyFile::ReadError::Kind;
     try {
         std::rethrow_exception(ModelFailure::unwrapped(error));
     } catch (const DriveScanner::ScanError& e) {
         return e.kind() == DriveScanner::ScanError::Kind::driveGone;
+    } catch (const ReadOnlyFile::ReadError& e) {
+        const bool atTheTop = ReadOnlyFile::standardizedPath(e.path()) == ReadOnlyFile::standardizedPath(mountPoint);
+        const bool folderGone = e.kind() == Kind::cannotOpen && e.errorNumber() == ENOENT;
+        return e.kind() == Kind::volumeLeaving || (atTheTop && (e.kind() == Kind::notAVolume || folderGone));
     } catch (...) {
         return false;
     }
@@ -258,7 +268,7 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
                    const std::exception_ptr error = ended.result();
                    const auto mount = mounts().find(drive);
                    const QString doing = QStringLiteral("reading the working drive ") + drive;
-                   if (mount == mounts().end() || mount->second != mountPoint || scanSawDriveGo(error))
+                   if (mount == mounts().end() || mount->second != mountPoint || scanSawDriveGo(error, mountPoint))
                        ModelFailure::passedOver(error, doing + QStringLiteral(", pulled out meanwhile"));
                    else
                        tellFailure(error, doing, ModelMessage::failed(error, nameForMessages(drive)));

@@ -198,4 +198,40 @@ TEST_F(DrivesGone, VanishedVolumesLeaveTheQuestionsAndOtherDrives) {
     EXPECT_EQ(classified(), (QStringList{"O1", "P2"}));
 }
 
+// A working drive that goes after its volume was looked at and before its read
+// began: the read finds no volume at the mount point (the folder left behind,
+// or the folder gone too) and ends as quietly as one the drive left mid-way.
+TEST_F(DrivesGone, ADriveGoneJustBeforeItsReadBeganIsNoNews) {
+    for (const bool folderStays : {true, false}) {
+        SCOPED_TRACE(folderStays ? "the mount folder left behind" : "the mount folder gone");
+        const QString mount = space.path() + (folderStays ? "/left-behind" : "/gone");
+        if (folderStays) {
+            ASSERT_TRUE(QDir().mkpath(mount));
+        }
+        // The look before the read still saw the drive there.
+        facts->answerVolumes([mount](const QString& path) -> std::optional<ReadOnlyFile::VolumeInfo> {
+            if (path != mount) return std::nullopt;
+            ReadOnlyFile::VolumeInfo info;
+            info.mountPoint = mount;
+            info.uuid = "W";
+            info.name = "FAKE Work";
+            return info;
+        });
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle()));
+        DriveRecord w;
+        w.uuid = "W";
+        w.name = "FAKE Work";
+        w.role = DriveRole::working;
+        ModelProbe::drives(m) = {w};
+        ModelProbe::mounts(m) = {{"W", mount}};
+        m.checkAgain(w);
+        ASSERT_TRUE(runUntil([&] { return !m.busy().contains("W"); }));
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_FALSE(m.message()) << m.message().value_or("").toStdString();
+        release();
+        facts->answerVolumes({});
+    }
+}
+
 }  // namespace
