@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -90,7 +91,9 @@ Volume::Volume(Type type, Options options) : type_(type) {
         return;
     }
     const QString parent = folder().isEmpty() || !QDir(folder()).exists() ? QDir::tempPath() : folder() + "/private";
-    work_ = uniqueFolderIn(parent, testName());
+    // Named after the process first: the shared volumes' clean-up leaves the
+    // private volumes of a test program that still runs alone.
+    work_ = uniqueFolderIn(parent, QString::number(getpid()) + u'-' + testName());
     if (work_.isEmpty()) {
         reason_ = "cannot make a folder in " + parent;
         return;
@@ -164,9 +167,10 @@ bool Volume::remount() {
     // A dead FUSE mount stays in the table until it is taken away.
     run("umount", {"-l", point});
     // The old daemon may hold the device for a moment after its mount went away.
+    Run m;
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const Run m = type_ == Type::ext4 ? run("mount", {"-t", "ext4", device_, point})
-                                          : run("mount.exfat-fuse", {device_, point});
+        m = type_ == Type::ext4 ? run("mount", {"-t", "ext4", device_, point})
+                                : run("mount.exfat-fuse", {device_, point});
         if (m.ok) {
             mounted_ = true;
             mountPoint_ = point;
@@ -174,6 +178,8 @@ bool Volume::remount() {
         }
         usleep(100000);
     }
+    reason_ = "mounting " + device_ + " again at " + point + " was refused: " + m.output;
+    std::fprintf(stderr, "%s\n", qPrintable(reason_));
     return false;
 }
 
