@@ -13,6 +13,8 @@
 #include "VeskarUI/Kit/SetupHeading.h"
 #include "VeskarUI/Kit/Shapes.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMetaObject>
 #include <QPointer>
@@ -65,12 +67,14 @@ DriveStep::DriveStep(AppModel& model, QWidget* parent) : IntroPage(parent), mode
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setMaximumHeight(400);
     scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->installEventFilter(this);
     auto* list = new QWidget;
     list->setAutoFillBackground(false);
     listColumn_ = new QVBoxLayout(list);
     listColumn_->setContentsMargins(0, 0, 0, 0);
     listColumn_->setSpacing(8);
     scroll_->setWidget(list);
+    list->installEventFilter(this);
     column->addWidget(scroll_);
 
     auto* info = new QHBoxLayout;
@@ -219,11 +223,7 @@ void DriveStep::rebuildList() {
     connect(computer_, &QAbstractButton::clicked, this, [this] { model_.setIntroComputerPicked(true); });
     listColumn_->addWidget(computer_);
     listColumn_->addStretch(1);
-    // A list rebuilt while shown (the volumes landed) takes the height of its
-    // rows, up to the most the page gives it: the scroll area keeps the hint
-    // of the first list otherwise.
-    scroll_->setMinimumHeight(std::min(scroll_->maximumHeight(), list->sizeHint().height()));
-    scroll_->updateGeometry();
+    fitList(true);
     showPicks();
     restoreFocus(focus);
 }
@@ -232,6 +232,44 @@ void DriveStep::showComputerSpace() {
     if (!computerDetail_) return;
     const std::optional<std::pair<int64_t, int64_t>> space = model_.computerSpace();
     computerDetail_->setText(IntroTexts::computerOptionDetail(space ? std::optional(space->first) : std::nullopt));
+    // The room on this computer lands after the list was laid out, and its
+    // line may take two lines then.
+    fitList(true);
+}
+
+// The list takes the height of its rows, up to the most the page gives it:
+// the scroll area keeps the hint of the first list otherwise, and shows a
+// scroll bar once a row grows (the volumes or the room on this computer
+// landed). Its lines wrap at the width the page gives the list. What the rows'
+// layouts remember of their sizes is worked out again first (`fresh`): a line
+// changed on a page not shown yet tells its row nothing. The list is fitted
+// again whenever its layout or its width changes.
+void DriveStep::fitList(bool fresh) {
+    QWidget* list = scroll_->widget();
+    list->ensurePolished();
+    if (fresh) {
+        for (QWidget* row : list->findChildren<QWidget*>()) row->updateGeometry();
+        for (QLayout* layout : list->findChildren<QLayout*>()) layout->invalidate();
+    }
+    const int width = scroll_->width();
+    int rows = list->sizeHint().height();
+    if (width > 0 && list->hasHeightForWidth()) rows = std::max(rows, list->heightForWidth(width));
+    fittedWidth_ = width;
+    scroll_->setMinimumHeight(std::min(scroll_->maximumHeight(), rows));
+    // Rows that fit never scroll: the scroll area may still be told of a
+    // taller list (worked out while its width was not known yet).
+    scroll_->setVerticalScrollBarPolicy(rows <= scroll_->maximumHeight() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    // A page not shown (yet) hears of neither change by itself: its column
+    // lays the list out again, and the scroll area sizes the rows again.
+    if (QLayout* column = layout()) column->invalidate();
+    QCoreApplication::postEvent(scroll_, new QEvent(QEvent::LayoutRequest));
+}
+
+bool DriveStep::eventFilter(QObject* watched, QEvent* event) {
+    const bool widthChanged = event->type() == QEvent::Resize && scroll_->width() != fittedWidth_;
+    if (watched == scroll_ && widthChanged) fitList(false);
+    if (watched == scroll_->widget() && event->type() == QEvent::LayoutRequest) fitList(false);
+    return IntroPage::eventFilter(watched, event);
 }
 
 auto DriveStep::listFocus() const -> ListFocus {

@@ -41,6 +41,9 @@ public:
     // The forward button showing now.
     SetupButton* forward() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Where the keyboard is in the list, so a list built again keeps it on the same row.
     struct ListFocus {
@@ -53,6 +56,7 @@ private:
     void rebuildList();
     void showPicks();
     void showComputerSpace();
+    void fitList(bool fresh);
 
     AppModel& model_;
     std::vector<AppModel::IntroDrive> offered_;
@@ -63,5 +67,6 @@ private:
     QWidget* cards_ = nullptr;
     PickRow* computer_ = nullptr;
     QLabel* computerDetail_ = nullptr;
+    int fittedWidth_ = -1;  // the list's width when it was last fitted (-1: not shown then)
     SetupButton *back_, *use_, *notNow_;
 };

@@ -402,6 +402,38 @@ TEST_F(DrivePage, ComputerOptionSpaceAndScrolling) {
     EXPECT_EQ(w.window.size(), QSize(584, 680));
 }
 
+// A drive and a card fit the page at its size: no scroll bar once the room on
+// this computer has landed (its line grows) and the computer is picked.
+TEST_F(DrivePage, ADriveAndACardFitWithoutAScrollBar) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-Studio");
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD-A001");
+    REQUIRE_VOLUME(drive);
+    REQUIRE_VOLUME(card);
+    cardsByName();
+    AppStorage::ensureTestHome();
+    AppModel& m = started();
+    ASSERT_TRUE(finished(m.idle()));
+    SetupWindow w(m);
+    DriveStep* drives = openDrivePage(m, w);
+    ASSERT_TRUE(drives);
+    ASSERT_TRUE(runUntil([&] { return m.computerSpace().has_value(); }));
+    settle();
+    EXPECT_TRUE(drives->computerDetail()->text().endsWith(" free"));
+    click(drives->computerRow());
+    settle();
+    ASSERT_TRUE(m.introComputerPicked());
+    EXPECT_FALSE(drives->list()->verticalScrollBar()->isVisible()) << "the list scrolls";
+    // Every row shows whole.
+    QWidget* viewport = drives->list()->viewport();
+    std::vector<QWidget*> shown{drives->computerRow()};
+    for (const auto& [id, row] : drives->rows()) shown.push_back(row);
+    ASSERT_EQ(shown.size(), 3u);
+    for (QWidget* row : shown)
+        EXPECT_TRUE(viewport->rect().contains(QRect(row->mapTo(viewport, QPoint(0, 0)), row->size())))
+            << row->accessibleName().toStdString() << " is cut off";
+    EXPECT_EQ(w.window.size(), QSize(584, 680));
+}
+
 class FolderPage : public IntroPages {
 protected:
     ComputerFolderStep* openInIntro(AppModel& m, SetupWindow& w) {
