@@ -127,6 +127,8 @@ TEST_F(DriveLists, LooksLikeACardBecause) {
         if (mount == sd.path()) h.deviceProtocol = QString("Secure Digital");
         return h;
     });
+    // Volumes without a classification are looked at off the GUI thread.
+    ASSERT_TRUE(finished(m.readCardLooks()));
     EXPECT_EQ(m.looksLikeCardBecause("SD"), AppModel::inCardReader);
     EXPECT_EQ(m.looksLikeCardBecause("CAM"), AppModel::hasCameraFolders);
     EXPECT_EQ(m.looksLikeCardBecause("PLAIN"), std::nullopt);
