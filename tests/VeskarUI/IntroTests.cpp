@@ -677,6 +677,7 @@ TEST_F(IntroPages, AFirstRunByClicksAndByKeys) {
     ASSERT_TRUE(runUntil([&] { return !drives->rows().empty(); })) << "the volumes, read off the GUI thread";
     EXPECT_EQ(drives->forward()->text(), "Use FAKE-WORK");
     click(drives->forward());
+    ASSERT_TRUE(runUntil([&] { return page<AllSetView>(w) != nullptr; })) << "once its layout is read off the GUI thread";
     settle();
     auto* allSet = page<AllSetView>(w);
     ASSERT_TRUE(allSet);
@@ -710,8 +711,8 @@ TEST_F(IntroPages, AFirstRunByClicksAndByKeys) {
     w.key(Qt::Key_Space);
     EXPECT_FALSE(m.introComputerPicked());
     w.key(Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return page<AllSetView>(w) != nullptr; })) << "once its layout is read off the GUI thread";
     settle();
-    ASSERT_TRUE(page<AllSetView>(w));
     w.key(Qt::Key_Return);
     EXPECT_FALSE(m.intro());
     EXPECT_EQ(record->of("closeSetup").size(), 1);
