@@ -194,6 +194,9 @@ TEST_F(FirstRun, ByClicksOntoTheWorkingDrive) {
     EXPECT_EQ(drives->forward()->text(), "Use Studio SSD");
     press(drives->forward());
 
+    // The all-set page shows once the drive's folder layout is read off the GUI thread.
+    ASSERT_TRUE(runUntil([&] { return page<AllSetView>(d) != nullptr; }, 10000));
+    settle();
     auto* allSet = page<AllSetView>(d);
     ASSERT_TRUE(allSet);
     ASSERT_TRUE(allSet->drivePanel());
@@ -266,6 +269,9 @@ TEST_F(FirstRun, ByKeysAloneOntoTheWorkingDrive) {
     EXPECT_EQ(drives->forward()->text(), "Use Studio SSD");
     key(Qt::Key_Return);
 
+    // The all-set page shows once the drive's folder layout is read off the GUI thread.
+    ASSERT_TRUE(runUntil([&] { return page<AllSetView>(d) != nullptr; }, 10000));
+    settle();
     auto* allSet = page<AllSetView>(d);
     ASSERT_TRUE(allSet);
     ASSERT_TRUE(allSet->drivePanel());
