@@ -27,7 +27,7 @@ std::optional<QString> readSetting(Catalog& catalog, const QString& key) {
     }
 }
 
-void writeSetting(Catalog& catalog, const QString& key, const std::optional<QString>& value) {
+void writeSidebarSetting(Catalog& catalog, const QString& key, const std::optional<QString>& value) {
     try {
         catalog.setSetting(key, value);
     } catch (const std::exception&) {
@@ -48,7 +48,7 @@ void AppModel::setShowBackups(bool on) {
     onModelThread();
     backupChecksOn_ = on;
     writeSettingsLater([on](Catalog& catalog) {
-        writeSetting(catalog, checksKey, on ? std::optional<QString>(QStringLiteral("on")) : std::nullopt);
+        writeSidebarSetting(catalog, checksKey, on ? std::optional<QString>(QStringLiteral("on")) : std::nullopt);
     });
     announce(Field::showBackups);
 }
@@ -79,7 +79,7 @@ void AppModel::setSectionOpen(const QString& section, bool open) {
     QStringList keys(folded.begin(), folded.end());
     std::sort(keys.begin(), keys.end(), &Text::plainLess);
     const std::optional<QString> value = keys.isEmpty() ? std::nullopt : std::optional<QString>(keys.join(u','));
-    writeSettingsLater([value](Catalog& catalog) { writeSetting(catalog, foldedKey, value); });
+    writeSettingsLater([value](Catalog& catalog) { writeSidebarSetting(catalog, foldedKey, value); });
     announce(Field::sidebarFolded);
 }
 

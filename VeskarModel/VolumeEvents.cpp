@@ -27,7 +27,7 @@ QString withoutTrailingSlash(QString path) {
     return path;
 }
 
-QString parentOf(const QString& path) {
+QString volumeParentOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(u'/');
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
@@ -76,7 +76,7 @@ QStringList SystemVolumeEvents::volumesNow() const {
     QStringList found;
     for (const Platform::MountEntry& m : Platform::mounts(sources_)) {
         const QString point = withoutTrailingSlash(m.mountPoint);
-        if (roots.contains(parentOf(point)) && !found.contains(point)) found << point;
+        if (roots.contains(volumeParentOf(point)) && !found.contains(point)) found << point;
     }
     return found;
 }
@@ -130,7 +130,7 @@ QStringList SystemVolumeEvents::mountsOfDevice(const QString& device) const {
         const bool named = m.source == QStringLiteral("/dev/") + device;
         const bool numbered = !number.isEmpty() && number == QStringLiteral("%1:%2").arg(m.major).arg(m.minor);
         const QString point = withoutTrailingSlash(m.mountPoint);
-        if ((named || numbered) && roots.contains(parentOf(point)) && !points.contains(point)) points << point;
+        if ((named || numbered) && roots.contains(volumeParentOf(point)) && !points.contains(point)) points << point;
     }
     return points;
 }

@@ -16,7 +16,7 @@ namespace {
 constexpr double kTitleStrip = 34;
 constexpr double kTileGap = 4;
 
-using Kind = SearchHit::Place::Kind;
+using PlaceKind = SearchHit::Place::Kind;
 
 Point middle(const Rect& r) { return {r.midX(), r.midY()}; }
 
@@ -29,7 +29,7 @@ public:
 
     bool matches(const QString& text) const { return query_.matches(text); }
     QString snippet(const QString& text) const { return TextSearch::snippet(text, raw_); }
-    void add(Kind kind, const QUuid& id, QString label, QString text, std::optional<Point> at) {
+    void add(PlaceKind kind, const QUuid& id, QString label, QString text, std::optional<Point> at) {
         hits.push_back({{kind, id}, std::move(label), std::move(text), at});
     }
     QString wordsOf(const QString& file) const {
@@ -43,10 +43,10 @@ public:
             if (!frames.contains(section.id)) continue;
             const Rect frame = frames.value(section.id);
             if (matches(section.title))
-                add(Kind::section, section.id, WendleWords::sectionHit(), section.title, middle(frame));
+                add(PlaceKind::section, section.id, WendleWords::sectionHit(), section.title, middle(frame));
             // The text map is ordered by key already.
             for (const auto& [key, text] : section.text)
-                if (matches(text)) add(Kind::section, section.id, section.title, snippet(text), middle(frame));
+                if (matches(text)) add(PlaceKind::section, section.id, section.title, snippet(text), middle(frame));
             if (isMosaic(section.kind)) pictures(section, frame);
         }
     }
@@ -62,9 +62,9 @@ public:
             const Point at{frame.minX() + tiles[i].center().x(), frame.minY() + kTitleStrip + tiles[i].center().y()};
             const QString caption = item.caption.value_or(QString());
             if (matches(caption)) {
-                add(Kind::picture, item.id, WendleWords::captionHit(), snippet(caption), at);
+                add(PlaceKind::picture, item.id, WendleWords::captionHit(), snippet(caption), at);
             } else if (const QString words = wordsOf(item.file); matches(words)) {
-                add(Kind::picture, item.id, WendleWords::pictureWordsHit(), snippet(words), at);
+                add(PlaceKind::picture, item.id, WendleWords::pictureWordsHit(), snippet(words), at);
             }
         }
     }
@@ -88,10 +88,10 @@ public:
             for (const ListItem& item : card.items) texts.push_back(item.text);
             const auto found = std::find_if(texts.begin(), texts.end(), [&](const QString& t) { return matches(t); });
             if (found != texts.end()) {
-                add(Kind::card, card.id, WendleWords::cardKindLabel(card.kind), snippet(*found), at);
+                add(PlaceKind::card, card.id, WendleWords::cardKindLabel(card.kind), snippet(*found), at);
             } else if (card.media) {
                 if (const QString words = wordsOf(card.media->file); matches(words))
-                    add(Kind::card, card.id, WendleWords::pictureWordsHit(), snippet(words), at);
+                    add(PlaceKind::card, card.id, WendleWords::pictureWordsHit(), snippet(words), at);
             }
         }
     }
@@ -99,7 +99,7 @@ public:
     void lines() {
         for (const Line& line : board_.lines)
             if (line.label && matches(*line.label))
-                add(Kind::line, line.id, WendleWords::lineHit(), *line.label,
+                add(PlaceKind::line, line.id, WendleWords::lineHit(), *line.label,
                     Point{(line.x1 + line.x2) / 2, (line.y1 + line.y2) / 2});
     }
 
@@ -110,7 +110,7 @@ public:
         for (const Shot& shot : board_.shots()) {
             if (onCards.contains(shot.id)) continue;
             const QString* text = matches(shot.summary) ? &shot.summary : matches(shot.talent) ? &shot.talent : nullptr;
-            if (text) add(Kind::shot, shot.id, WendleWords::shotHit(shot.number), snippet(*text), std::nullopt);
+            if (text) add(PlaceKind::shot, shot.id, WendleWords::shotHit(shot.number), snippet(*text), std::nullopt);
         }
     }
 
@@ -118,7 +118,7 @@ public:
         const QString label = other.title.isEmpty() ? WendleWords::untitledBoard() : other.title;
         const auto hit = [&](const QString& text) {
             if (!matches(text)) return false;
-            add(Kind::board, other.id, label, snippet(text), std::nullopt);
+            add(PlaceKind::board, other.id, label, snippet(text), std::nullopt);
             return true;
         };
         if (hit(other.title) || hit(other.client)) return;

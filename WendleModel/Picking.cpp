@@ -7,13 +7,13 @@ namespace wendle {
 
 namespace {
 
-bool meets(const Rect& a, const Rect& b) {
+bool pickMeets(const Rect& a, const Rect& b) {
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
 }
 
 void hitPictures(const Board& board, const Rect& area, std::set<QUuid>& hits) {
     for (const GroupSteps::Tile& tile : GroupSteps::tiles(board))
-        if (meets(tile.frame, area)) hits.insert(tile.item.id);
+        if (pickMeets(tile.frame, area)) hits.insert(tile.item.id);
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ void WendleModel::selectArea(const Rect& area, const CardHeights& heights, const
     if (!board) return;
     std::set<QUuid> hits;
     for (const FreeCard& card : board->free)
-        if (!card.parent && meets(FreeLayout::frame(card, heights), area)) hits.insert(card.id);
+        if (!card.parent && pickMeets(FreeLayout::frame(card, heights), area)) hits.insert(card.id);
     for (const Line& line : board->lines)
         if (!line.from && !line.to && area.contains({line.x1, line.y1}) && area.contains({line.x2, line.y2}))
             hits.insert(line.id);

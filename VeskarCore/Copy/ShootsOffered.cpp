@@ -11,7 +11,7 @@ namespace SortDownloads {
 
 namespace {
 
-using Kind = FolderTemplate::Level::Kind;
+using LevelKind = FolderTemplate::Level::Kind;
 
 QString absolute(const QString& mount, const QString& folder) {
     return folder.isEmpty() ? mount : mount + u'/' + folder;
@@ -37,7 +37,7 @@ QStringList subFolders(const QString& mount, const QString& folder) {
 QStringList step(const QString& mount, const QStringList& frontier, const FolderTemplate::Level& level) {
     QStringList next;
     for (const QString& folder : frontier) {
-        if (level.kind != Kind::fixed) {
+        if (level.kind != LevelKind::fixed) {
             next << subFolders(mount, folder);
             continue;
         }

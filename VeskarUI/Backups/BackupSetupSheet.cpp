@@ -35,7 +35,7 @@ const QString done = QStringLiteral("Done");
 const QString notNow = QStringLiteral("Not now");
 }  // namespace Words
 
-QLabel* wrapping(const QString& text, const QFont& font, double opacity, QWidget* parent) {
+QLabel* sheetWrapping(const QString& text, const QFont& font, double opacity, QWidget* parent) {
     QLabel* l = plainLabel(text, font, opacity, parent);
     l->setWordWrap(true);
     return l;
@@ -89,7 +89,7 @@ QWidget* step(int number, const QString& title, const QString& text, QWidget* pa
     auto* column = new QVBoxLayout;
     column->setSpacing(1);
     column->addWidget(plainLabel(title, Look::font(12, QFont::DemiBold), 1.0, w));
-    column->addWidget(wrapping(text, Look::font(11), Look::secondary, w));
+    column->addWidget(sheetWrapping(text, Look::font(11), Look::secondary, w));
     row->addLayout(column, 1);
     return w;
 }
@@ -160,7 +160,7 @@ BackupSetupSheet::BackupSetupSheet(AppModel& model, QWidget* parent)
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(plainLabel(Words::title, Look::font(13, QFont::DemiBold), 1.0, this));
-    titles->addWidget(wrapping(Words::subtitle, Look::font(11), Look::secondary, this));
+    titles->addWidget(sheetWrapping(Words::subtitle, Look::font(11), Look::secondary, this));
     heading->addLayout(titles, 1);
     column->addLayout(heading);
 
@@ -175,14 +175,14 @@ BackupSetupSheet::BackupSetupSheet(AppModel& model, QWidget* parent)
     boxColumn_->setSpacing(0);
     column->addWidget(box_);
 
-    column->addWidget(wrapping(Words::swap, Look::font(11), Look::secondary, this));
+    column->addWidget(sheetWrapping(Words::swap, Look::font(11), Look::secondary, this));
 
     switch_->setObjectName(QStringLiteral("checksSwitch"));
     switch_->setAccessibleDescription(Words::checksText);
     auto* switchColumn = new QVBoxLayout;
     switchColumn->setSpacing(1);
     switchColumn->addWidget(switch_, 0, Qt::AlignLeft);
-    QLabel* checksText = wrapping(Words::checksText, Look::font(11), Look::secondary, this);
+    QLabel* checksText = sheetWrapping(Words::checksText, Look::font(11), Look::secondary, this);
     checksText->setContentsMargins(2 + 22 + 6, 0, 0, 0);
     switchColumn->addWidget(checksText);
     column->addLayout(switchColumn);

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* windowProperty = "veskarBackupWindow";
+const char* backupWindowProperty = "veskarBackupWindow";
 }
 
 // The hooks' two sides: shown and brought forward, or closed for the runner
@@ -19,7 +19,7 @@ struct BackupWindowHooks {
         if (BackupWindow* w = BackupWindow::existing(model)) return w;
         BackupRunner& runner = model.backupRunner();
         auto* w = new BackupWindow(runner);
-        runner.setProperty(windowProperty, QVariant::fromValue(static_cast<QObject*>(w)));
+        runner.setProperty(backupWindowProperty, QVariant::fromValue(static_cast<QObject*>(w)));
         // The window goes with the runner, before the runner's state does.
         QObject::connect(&runner, &QObject::destroyed, w, [w] { delete w; });
         return w;
@@ -49,7 +49,7 @@ void BackupWindow::closeEvent(QCloseEvent* event) {
 }
 
 BackupWindow* BackupWindow::existing(AppModel& model) {
-    return qobject_cast<BackupWindow*>(model.backupRunner().property(windowProperty).value<QObject*>());
+    return qobject_cast<BackupWindow*>(model.backupRunner().property(backupWindowProperty).value<QObject*>());
 }
 
 void BackupWindow::install(AppModel& model) {

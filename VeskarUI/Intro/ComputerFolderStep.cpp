@@ -23,7 +23,7 @@
 
 namespace {
 
-using Place = ComputerFolders::Place;
+using ComputerPlace = ComputerFolders::Place;
 
 QString cssColour(const QColor& c) {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
@@ -94,8 +94,8 @@ ComputerFolderStep::ComputerFolderStep(AppModel& model, bool fromIntro, QWidget*
     pictures_->setObjectName(QStringLiteral("picturesCard"));
     desktop_ = makePlaceCard(QStringLiteral("Desktop"), QStringLiteral(" "), QStringLiteral("Easy to find."), this);
     desktop_->setObjectName(QStringLiteral("desktopCard"));
-    connect(pictures_, &QAbstractButton::clicked, this, [this] { model_.setComputerPlace(Place::pictures); });
-    connect(desktop_, &QAbstractButton::clicked, this, [this] { model_.setComputerPlace(Place::desktop); });
+    connect(pictures_, &QAbstractButton::clicked, this, [this] { model_.setComputerPlace(ComputerPlace::pictures); });
+    connect(desktop_, &QAbstractButton::clicked, this, [this] { model_.setComputerPlace(ComputerPlace::desktop); });
     places->addWidget(pictures_, 1);
     places->addWidget(desktop_, 1);
     column->addLayout(places);
@@ -162,7 +162,7 @@ ComputerFolderStep::ComputerFolderStep(AppModel& model, bool fromIntro, QWidget*
 QWidget* ComputerFolderStep::firstFocus() const { return name_; }
 
 PickRow* ComputerFolderStep::placeCard(ComputerFolders::Place place) const {
-    return place == Place::desktop ? desktop_ : pictures_;
+    return place == ComputerPlace::desktop ? desktop_ : pictures_;
 }
 
 void ComputerFolderStep::refresh(AppModel::Field field) {
@@ -219,8 +219,8 @@ void ComputerFolderStep::showName() {
 }
 
 void ComputerFolderStep::showPlace() {
-    pictures_->setPicked(model_.computerPlace() == Place::pictures);
-    desktop_->setPicked(model_.computerPlace() == Place::desktop);
+    pictures_->setPicked(model_.computerPlace() == ComputerPlace::pictures);
+    desktop_->setPicked(model_.computerPlace() == ComputerPlace::desktop);
 }
 
 void ComputerFolderStep::tryCreate() {

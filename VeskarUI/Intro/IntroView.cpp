@@ -11,7 +11,7 @@
 
 #include <QVBoxLayout>
 
-using Step = AppModel::IntroStep;
+using IntroPageStep = AppModel::IntroStep;
 
 IntroView::IntroView(AppModel& model, QWidget* parent)
     : SetupFrame(QStringLiteral("Welcome to Veskar"), QSize(584, 680), parent), model_(model), keys_(new ButtonKeys(this)) {
@@ -20,15 +20,15 @@ IntroView::IntroView(AppModel& model, QWidget* parent)
     build(pageFor(model_.intro(), model_.introMorePage(), model_.introLastPages().size()));
 }
 
-auto IntroView::pageFor(const std::optional<Step>& step, int64_t morePage, size_t lastPages) -> Page {
+auto IntroView::pageFor(const std::optional<IntroPageStep>& step, int64_t morePage, size_t lastPages) -> Page {
     if (!step) return Page::welcome;
     switch (*step) {
-    case Step::welcome: return Page::welcome;
-    case Step::access: return Page::access;
-    case Step::drive: return Page::drive;
-    case Step::computerFolder: return Page::computerFolder;
-    case Step::allSet: return Page::allSet;
-    case Step::more:
+    case IntroPageStep::welcome: return Page::welcome;
+    case IntroPageStep::access: return Page::access;
+    case IntroPageStep::drive: return Page::drive;
+    case IntroPageStep::computerFolder: return Page::computerFolder;
+    case IntroPageStep::allSet: return Page::allSet;
+    case IntroPageStep::more:
         return morePage >= 0 && morePage < static_cast<int64_t>(lastPages) ? Page::last : Page::allSet;
     }
     return Page::welcome;

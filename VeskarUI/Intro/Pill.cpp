@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace {
-constexpr double symbol = 12, gap = 6, sidePad = 10, topPad = 4;
+constexpr double pillSymbol = 12, pillGap = 6, sidePad = 10, topPad = 4;
 }  // namespace
 
 Pill::Pill(const QString& text, Status status, QWidget* parent) : QWidget(parent), text_(text), status_(status) {
@@ -18,7 +18,7 @@ Pill::Pill(const QString& text, Status status, QWidget* parent) : QWidget(parent
 
 QSize Pill::sizeHint() const {
     const QFontMetricsF m(Look::font(12, QFont::DemiBold));
-    return QSizeF(sidePad * 2 + symbol + gap + m.horizontalAdvance(text_), topPad * 2 + std::max(symbol, m.height()))
+    return QSizeF(sidePad * 2 + pillSymbol + pillGap + m.horizontalAdvance(text_), topPad * 2 + std::max(pillSymbol, m.height()))
         .toSize() + QSize(1, 0);
 }
 
@@ -30,10 +30,10 @@ void Pill::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     const QString name = status_ == Status::green ? QStringLiteral("checkmark.circle.fill")
                                                   : QStringLiteral("exclamationmark.circle.fill");
-    const QRectF mark(sidePad, (height() - symbol) / 2.0, symbol, symbol);
-    p.drawPixmap(mark, Look::tinted(name, Qt::white, static_cast<int>(symbol), devicePixelRatioF()),
-                 QRectF(0, 0, symbol * devicePixelRatioF(), symbol * devicePixelRatioF()));
+    const QRectF mark(sidePad, (height() - pillSymbol) / 2.0, pillSymbol, pillSymbol);
+    p.drawPixmap(mark, Look::tinted(name, Qt::white, static_cast<int>(pillSymbol), devicePixelRatioF()),
+                 QRectF(0, 0, pillSymbol * devicePixelRatioF(), pillSymbol * devicePixelRatioF()));
     p.setPen(Qt::white);
     p.setFont(Look::font(12, QFont::DemiBold));
-    p.drawText(QRectF(sidePad + symbol + gap, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
+    p.drawText(QRectF(sidePad + pillSymbol + pillGap, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
 }

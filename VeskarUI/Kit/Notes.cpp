@@ -15,9 +15,9 @@
 
 namespace {
 
-const QColor orange(255, 149, 0);
+const QColor notesOrange(255, 149, 0);
 
-QLabel* symbolLabel(const QString& symbol, const QColor& colour, int px, QWidget* parent) {
+QLabel* notesSymbolLabel(const QString& symbol, const QColor& colour, int px, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setPixmap(Look::tinted(symbol, colour, px, parent->devicePixelRatioF()));
     l->setAlignment(Qt::AlignTop);
@@ -108,7 +108,7 @@ ClockNote::ClockNote(const CameraClock::Wrong& wrong, QWidget* parent) : NoteSur
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(8);
-    row->addWidget(symbolLabel(QStringLiteral("clock.badge.exclamationmark"), orange, 13, this), 0, Qt::AlignTop);
+    row->addWidget(notesSymbolLabel(QStringLiteral("clock.badge.exclamationmark"), notesOrange, 13, this), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(1);
     QLabel* t = plainLabel(title, Look::font(11, QFont::DemiBold), 1.0, this);
@@ -134,7 +134,7 @@ SecondCopyNote::SecondCopyNote(const QString& drive, bool onGlass, QWidget* pare
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(8);
-    row->addWidget(symbolLabel(QStringLiteral("externaldrive.badge.checkmark"),
+    row->addWidget(notesSymbolLabel(QStringLiteral("externaldrive.badge.checkmark"),
                                light ? Look::darkStatusGreen() : Look::statusGreen(), 13, this));
     row->addWidget(noteText(text(drive), light, this), 1);
 }
@@ -147,14 +147,14 @@ QString OnlyOnComputerNote::text() {
 }
 
 OnlyOnComputerNote::OnlyOnComputerNote(bool onGlass, QWidget* parent)
-    : NoteSurface(orange, lightGlass(onGlass, parent ? parent->palette() : QPalette()), parent) {
+    : NoteSurface(notesOrange, lightGlass(onGlass, parent ? parent->palette() : QPalette()), parent) {
     setObjectName(QStringLiteral("onlyOnComputerNote"));
     setAccessibleName(text());
     const bool light = lightGlass(onGlass, palette());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(8);
-    row->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), orange, 12, this));
+    row->addWidget(notesSymbolLabel(QStringLiteral("exclamationmark.triangle.fill"), notesOrange, 12, this));
     row->addWidget(noteText(text(), light, this), 1);
 }
 
@@ -170,7 +170,7 @@ PopUpAnswer::PopUpAnswer(const QString& text, const QString& symbol, bool safe, 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
-    row->addWidget(symbolLabel(symbol, c, 12, this));
+    row->addWidget(notesSymbolLabel(symbol, c, 12, this));
     QLabel* l = plainLabel(text, Look::font(12, Look::isDark(palette()) ? QFont::Medium : QFont::DemiBold), 1.0, this);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, c);

@@ -10,7 +10,7 @@
 
 namespace {
 
-QColor orange() { return QColor(255, 149, 0); }
+QColor setupNoteOrange() { return QColor(255, 149, 0); }
 
 QColor withAlpha(QColor c, double alpha) {
     c.setAlphaF(static_cast<float>(c.alphaF() * alpha));
@@ -58,7 +58,7 @@ QColor SetupNote::ink(Tone tone, const QPalette& palette) {
     switch (tone) {
     case Tone::blue: return Look::accentBlue(palette);
     case Tone::green: return Look::statusGreen();
-    case Tone::amber: return orange();
+    case Tone::amber: return setupNoteOrange();
     case Tone::grey: break;
     }
     return Look::ink(palette, Look::secondary);
@@ -68,7 +68,7 @@ QColor SetupNote::fill(Tone tone, const QPalette& palette) {
     switch (tone) {
     case Tone::blue: return Look::pickedFill(palette);
     case Tone::green: return withAlpha(Look::statusGreen(), 0.12);
-    case Tone::amber: return withAlpha(orange(), 0.12);
+    case Tone::amber: return withAlpha(setupNoteOrange(), 0.12);
     case Tone::grey: break;
     }
     return withAlpha(Look::ink(palette, Look::secondary), 0.08);

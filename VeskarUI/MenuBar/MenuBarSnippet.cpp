@@ -10,9 +10,9 @@
 namespace {
 
 const QString sampleClock = QStringLiteral("Tue 10:05");
-constexpr double padX = 10;
-constexpr double padY = 4;
-constexpr double gap = 10;
+constexpr double snippetPadX = 10;
+constexpr double snippetPadY = 4;
+constexpr double snippetGap = 10;
 
 }  // namespace
 
@@ -31,13 +31,13 @@ void MenuBarSnippet::setState(const MenuBarState& state) {
 
 QSize MenuBarSnippet::sizeHint() const {
     const QFontMetricsF metrics(font());
-    const double w = padX + MenuBarIcon::width + gap + metrics.horizontalAdvance(sampleClock) + padX;
-    const double h = padY + std::max(MenuBarIcon::height, metrics.height()) + padY;
+    const double w = snippetPadX + MenuBarIcon::width + snippetGap + metrics.horizontalAdvance(sampleClock) + snippetPadX;
+    const double h = snippetPadY + std::max(MenuBarIcon::height, metrics.height()) + snippetPadY;
     return QSize(int(std::ceil(w)), int(std::ceil(h)));
 }
 
 QRectF MenuBarSnippet::glyphRect() const {
-    return QRectF(padX, (height() - MenuBarIcon::height) / 2, MenuBarIcon::width, MenuBarIcon::height);
+    return QRectF(snippetPadX, (height() - MenuBarIcon::height) / 2, MenuBarIcon::width, MenuBarIcon::height);
 }
 
 void MenuBarSnippet::paintEvent(QPaintEvent*) {
@@ -55,6 +55,6 @@ void MenuBarSnippet::paintEvent(QPaintEvent*) {
     p.restore();
     p.setPen(Look::ink(palette()));
     p.setFont(font());
-    const QRectF text(area.right() + gap, 0, width() - area.right() - gap - padX, height());
+    const QRectF text(area.right() + snippetGap, 0, width() - area.right() - snippetGap - snippetPadX, height());
     p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, sampleClock);
 }

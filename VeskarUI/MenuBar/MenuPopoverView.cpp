@@ -19,7 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using PopoverPresenter::Column;
+using PopoverColumn = PopoverPresenter::Column;
 
 MenuPopoverView::MenuPopoverView(AppModel& model, std::function<void()> close, QWidget* parent)
     : QWidget(parent), model_(model), close_(std::move(close)) {
@@ -101,7 +101,7 @@ void MenuPopoverView::refresh() {
     layout_ = next;
     if (messageChanged) showMessage();
     if (formChanged) showForm();
-    if (layout_.column == Column::main) showColumn();
+    if (layout_.column == PopoverColumn::main) showColumn();
     emit resized();
 }
 
@@ -121,12 +121,12 @@ void MenuPopoverView::showForm() {
     delete form_;
     const QString card = layout_.formCard;
     switch (layout_.column) {
-    case Column::main: break;
-    case Column::newShoot: form_ = new NewShootSheet(model_, card, QString(), QString(), std::nullopt, false, false, false, this); break;
-    case Column::addTo: form_ = new AddToShootSheet(model_, card, std::nullopt, this); break;
-    case Column::addFolders: form_ = new AddFoldersSheet(model_, *layout_.addFolders, this); break;
+    case PopoverColumn::main: break;
+    case PopoverColumn::newShoot: form_ = new NewShootSheet(model_, card, QString(), QString(), std::nullopt, false, false, false, this); break;
+    case PopoverColumn::addTo: form_ = new AddToShootSheet(model_, card, std::nullopt, this); break;
+    case PopoverColumn::addFolders: form_ = new AddFoldersSheet(model_, *layout_.addFolders, this); break;
     }
-    column_->setVisible(layout_.column == Column::main);
+    column_->setVisible(layout_.column == PopoverColumn::main);
     if (form_) {
         formSlot_->addWidget(form_);
         emit formOpened();
@@ -152,7 +152,7 @@ void MenuPopoverView::showColumn() {
 }
 
 QAbstractButton* MenuPopoverView::defaultButton() const {
-    if (layout_.column != Column::main || !layout_.card) return nullptr;
+    if (layout_.column != PopoverColumn::main || !layout_.card) return nullptr;
     PopoverActions* actions = card_->actions();
     if (!actions->isVisibleTo(card_)) return nullptr;
     return actions->defaultButton();

@@ -19,7 +19,7 @@
 
 namespace {
 
-QLabel* wrapping(const QString& text, const QFont& font, double opacity, QWidget* parent) {
+QLabel* blockWrapping(const QString& text, const QFont& font, double opacity, QWidget* parent) {
     QLabel* l = plainLabel(text, font, opacity, parent);
     l->setWordWrap(true);
     return l;
@@ -38,7 +38,7 @@ QProgressBar* bar(QWidget* parent) {
 void PopoverActions::waitingProject(const DriveRecord& card, const Check1Result& result) {
     const auto shoot = model_.waitingShoots().find(card.uuid);
     if (shoot == model_.waitingShoots().end()) return;
-    column_->addWidget(wrapping(PopoverPresenter::waitingProjectText(shoot->second, result.target), Look::font(11), 1, this));
+    column_->addWidget(blockWrapping(PopoverPresenter::waitingProjectText(shoot->second, result.target), Look::font(11), 1, this));
     AppModel* m = &model_;
     const QString id = card.uuid;
     trailingRow()->addWidget(button(false, QStringLiteral("Cancel new project"), QStringLiteral("cancelNewProject"),
@@ -50,7 +50,7 @@ void PopoverActions::newProjectRow(const DriveRecord& card) { trailingRow()->add
 void PopoverActions::plugIn(const DriveRecord& card, const Check1Result& result) {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    QLabel* text = wrapping(PopoverPresenter::plugInText(result.target, result.redCount()), Look::font(11), Look::secondary, this);
+    QLabel* text = blockWrapping(PopoverPresenter::plugInText(result.target, result.redCount()), Look::font(11), Look::secondary, this);
     text->setObjectName(QStringLiteral("plugIn"));
     row->addWidget(text, 1);
     if (result.redCount() > 0 && !model_.homelessGroups(card.uuid).empty()) row->addWidget(newProjectButton(card.uuid, true));
@@ -72,7 +72,7 @@ void PopoverActions::copyProgress(const DriveRecord& card) {
     column_->addLayout(row);
     // The note takes the whole width: beside the two buttons it would be
     // squeezed into a narrow column of many lines.
-    QLabel* note = wrapping(PopoverPresenter::copyNote, Look::font(10), Look::secondary, this);
+    QLabel* note = blockWrapping(PopoverPresenter::copyNote, Look::font(10), Look::secondary, this);
     note->setObjectName(QStringLiteral("copyNote"));
     column_->addWidget(note);
     QHBoxLayout* foot = trailingRow();
@@ -99,7 +99,7 @@ void PopoverActions::readingProgress(const DriveRecord&) {
 }
 
 void PopoverActions::copyResult(const DriveRecord& card) {
-    for (const QString& line : model_.copyResult()->lines()) column_->addWidget(wrapping(line, Look::font(11), 1, this));
+    for (const QString& line : model_.copyResult()->lines()) column_->addWidget(blockWrapping(line, Look::font(11), 1, this));
     AppModel* m = &model_;
     const DriveRecord c = card;
     const std::function<void()> close = close_;
@@ -116,8 +116,8 @@ void PopoverActions::clashes(const DriveRecord& card) {
     const AppModel::CopyAsk& ask = *model_.copyClashes();
     QStringList names;
     for (const VerifiedCopy::Item& item : ask.plan.clashes) names << item.name;
-    column_->addWidget(wrapping(PopoverPresenter::clashSentence(int(names.size())), Look::font(11), 1, this));
-    QLabel* list = wrapping(PopoverPresenter::clashNames(names), Look::font(11), Look::secondary, this);
+    column_->addWidget(blockWrapping(PopoverPresenter::clashSentence(int(names.size())), Look::font(11), 1, this));
+    QLabel* list = blockWrapping(PopoverPresenter::clashNames(names), Look::font(11), Look::secondary, this);
     list->setObjectName(QStringLiteral("clashNames"));
     column_->addWidget(list);
     AppModel* m = &model_;
@@ -158,7 +158,7 @@ void PopoverActions::safe(const DriveRecord& card, bool onlyOnComputer) {
 void PopoverActions::missingFolders(const DriveRecord& card, const Check1Result& result) {
     const std::optional<AppModel::AddFolders> request = model_.missingDestination(card.uuid, std::nullopt);
     if (!request) return;
-    column_->addWidget(wrapping(PopoverPresenter::missingFoldersText(request->missing), Look::font(12), 1, this));
+    column_->addWidget(blockWrapping(PopoverPresenter::missingFoldersText(request->missing), Look::font(12), 1, this));
     QHBoxLayout* row = trailingRow();
     bool guessed = false;
     for (const Check1Result::Group& g : result.groups) {
@@ -181,14 +181,14 @@ void PopoverActions::copy(const DriveRecord& card) {
     const QString id = card.uuid;
     column_->setSpacing(6);
     column_->addWidget(new CopyTargetPicker(model_, id, this));
-    QLabel* planLine = wrapping(Summary::copyButton(*plan, model_.targetLayout(id)),
+    QLabel* planLine = blockWrapping(Summary::copyButton(*plan, model_.targetLayout(id)),
                                 Look::font(12, QFont::Medium), 1, this);
     planLine->setObjectName(QStringLiteral("planLine"));
     column_->addWidget(planLine);
     column_->addWidget(new CardBackupTick(model_, id, this));
     const QStringList problems = plan->problemTexts();
     if (!problems.isEmpty()) {
-        QLabel* problem = wrapping(problems.front(), Look::font(11), 1, this);
+        QLabel* problem = blockWrapping(problems.front(), Look::font(11), 1, this);
         problem->setObjectName(QStringLiteral("problem"));
         QPalette pal = problem->palette();
         pal.setColor(QPalette::WindowText, Look::statusRed());
@@ -225,7 +225,7 @@ void PopoverActions::copy(const DriveRecord& card) {
     column_->addLayout(row);
     if (const std::optional<QString> text = Summary::leftOver(leftover)) {
         column_->addWidget(divider(this));
-        column_->addWidget(wrapping(*text, Look::font(11), Look::secondary, this));
+        column_->addWidget(blockWrapping(*text, Look::font(11), Look::secondary, this));
         leftoverRow(card);
     }
 }

@@ -8,7 +8,7 @@
 #include <QPainter>
 
 namespace {
-const QColor orange(255, 149, 0);
+const QColor messageOrange(255, 149, 0);
 }
 
 PopoverMessage::PopoverMessage(const QString& text, std::function<void()> dismiss, QWidget* parent)
@@ -19,7 +19,7 @@ PopoverMessage::PopoverMessage(const QString& text, std::function<void()> dismis
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(8);
     auto* symbol = new QLabel(this);
-    symbol->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), orange, 12, devicePixelRatioF()));
+    symbol->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), messageOrange, 12, devicePixelRatioF()));
     row->addWidget(symbol, 0, Qt::AlignTop);
     text_ = plainLabel(text, Look::font(11), 1, this);
     text_->setWordWrap(true);
@@ -37,7 +37,7 @@ QString PopoverMessage::text() const { return text_->text(); }
 void PopoverMessage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = orange;
+    QColor fill = messageOrange;
     fill.setAlphaF(0.12f);
     p.setPen(Qt::NoPen);
     p.setBrush(fill);

@@ -14,7 +14,7 @@
 
 namespace {
 
-QLabel* symbol(const QString& name, const QColor& colour, QWidget* parent) {
+QLabel* topSymbol(const QString& name, const QColor& colour, QWidget* parent) {
     auto* icon = new QLabel(parent);
     icon->setPixmap(Look::tinted(name, colour, 11, parent->devicePixelRatioF()));
     return icon;
@@ -29,14 +29,14 @@ CreateTopStep::CreateTopStep(AppModel& model, QWidget* parent) : SetupPage(paren
     auto* where = new Panel(this);
     auto* driveRow = new QHBoxLayout;
     driveRow->setSpacing(6);
-    driveRow->addWidget(symbol(QStringLiteral("externaldrive.fill"), Look::ink(palette(), Look::secondary), where));
+    driveRow->addWidget(topSymbol(QStringLiteral("externaldrive.fill"), Look::ink(palette(), Look::secondary), where));
     drive_ = inkLabel(QString(), Look::font(12.5), Look::ink(palette()), where);
     drive_->setObjectName(QStringLiteral("driveName"));
     driveRow->addWidget(drive_, 1);
     auto* folderRow = new QHBoxLayout;
     folderRow->setSpacing(6);
     folderRow->addSpacing(18);
-    folderRow->addWidget(symbol(QStringLiteral("folder.fill"), Look::systemBlue(palette()), where));
+    folderRow->addWidget(topSymbol(QStringLiteral("folder.fill"), Look::systemBlue(palette()), where));
     folder_ = inkLabel(QString(), Look::font(12.5, QFont::DemiBold), Look::ink(palette()), where);
     folder_->setObjectName(QStringLiteral("folderName"));
     folder_->setWordWrap(false);

@@ -11,8 +11,6 @@
 
 #include <QHBoxLayout>
 
-using namespace InsideEdits;
-
 DownloadsRow::DownloadsRow(AppModel& model, const FolderTemplate& t, QWidget* parent)
     : BuilderRow(0, new QWidget, parent), model_(model) {
     setObjectName(QStringLiteral("downloadsRow"));
@@ -26,7 +24,7 @@ DownloadsRow::DownloadsRow(AppModel& model, const FolderTemplate& t, QWidget* pa
             name_->setValue(text);
             return;
         }
-        editDraft(model_, [&](const FolderTemplate& d) { return renameDownloads(d, text); });
+        editDraft(model_, [&](const FolderTemplate& d) { return InsideEdits::renameDownloads(d, text); });
     }, content());
     connect(name_, &QLineEdit::editingFinished, this, [this] {
         const auto& f = model_.folderSetup();
@@ -34,13 +32,13 @@ DownloadsRow::DownloadsRow(AppModel& model, const FolderTemplate& t, QWidget* pa
     });
     line->addWidget(name_);
     CapsuleMenu::Options options;
-    for (Holds h : allHolds) options.emplace_back(WizardTexts::holdsLabel(h), static_cast<int>(h));
-    menu_ = new CapsuleMenu(options, static_cast<int>(Holds::downloads), content());
+    for (InsideEdits::Holds h : InsideEdits::allHolds) options.emplace_back(WizardTexts::holdsLabel(h), static_cast<int>(h));
+    menu_ = new CapsuleMenu(options, static_cast<int>(InsideEdits::Holds::downloads), content());
     menu_->setObjectName(QStringLiteral("holdsMenu"));
     menu_->setToolTip(Look::plainTip(WizardTexts::downloadsHelp()));
     connect(menu_, &CapsuleMenu::selectionChosen, this, [this](const QVariant& value) {
-        const auto holds = static_cast<Holds>(value.toInt());
-        editDraft(model_, [&](const FolderTemplate& d) { return setDownloadsHolds(d, holds); });
+        const auto holds = static_cast<InsideEdits::Holds>(value.toInt());
+        editDraft(model_, [&](const FolderTemplate& d) { return InsideEdits::setDownloadsHolds(d, holds); });
     });
     line->addWidget(menu_);
     line->addStretch(1);
@@ -56,7 +54,7 @@ DownloadsRow::DownloadsRow(AppModel& model, const FolderTemplate& t, QWidget* pa
     down_ = button(QStringLiteral("arrow.down"), WizardTexts::moveDownHelp());
     remove_ = button(QStringLiteral("xmark"), WizardTexts::removeHelp());
     remove_->setEnabled(true);
-    connect(remove_, &QAbstractButton::clicked, this, [this] { editDraft(model_, removeDownloads); });
+    connect(remove_, &QAbstractButton::clicked, this, [this] { editDraft(model_, InsideEdits::removeDownloads); });
 }
 
 QString DownloadsRow::shownName(const FolderTemplate& t) {

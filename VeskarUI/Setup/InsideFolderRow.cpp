@@ -13,16 +13,14 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-using namespace InsideEdits;
-
-auto InsideFolderRow::shapeOf(const FolderTemplate& t, const Row& row) -> Shape {
-    return {row.path, row.folder.role, menu(t, row.path), canMove(t, row.path, true), canMove(t, row.path, false)};
+auto InsideFolderRow::shapeOf(const FolderTemplate& t, const InsideEdits::Row& row) -> Shape {
+    return {row.path, row.folder.role, InsideEdits::menu(t, row.path), InsideEdits::canMove(t, row.path, true), InsideEdits::canMove(t, row.path, false)};
 }
 
-InsideFolderRow::InsideFolderRow(AppModel& model, const FolderTemplate& t, const Row& row, QWidget* parent)
+InsideFolderRow::InsideFolderRow(AppModel& model, const FolderTemplate& t, const InsideEdits::Row& row, QWidget* parent)
     : BuilderRow(static_cast<int>(row.path.size()) - 1, new QWidget, parent), model_(model), shape_(shapeOf(t, row)) {
     setObjectName(QStringLiteral("insideRow"));
-    const Path path = row.path;
+    const InsideEdits::Path path = row.path;
     auto* column = new QVBoxLayout(content());
     column->setContentsMargins(0, 5, 0, 5);
     column->setSpacing(6);
@@ -30,23 +28,23 @@ InsideFolderRow::InsideFolderRow(AppModel& model, const FolderTemplate& t, const
     line->setSpacing(8);
     line->addWidget(new FolderIcon(row.folder.role != FolderTemplate::Folder::Role::plain, content()));
     name_ = new NameField(row.folder.name, 170, [this, path](const QString& text) {
-        editDraft(model_, [&](const FolderTemplate& d) { return renameFolder(d, path, text); });
+        editDraft(model_, [&](const FolderTemplate& d) { return InsideEdits::renameFolder(d, path, text); });
     }, content());
     line->addWidget(name_);
     if (shape_.menu) {
         CapsuleMenu::Options options;
-        for (Holds h : *shape_.menu) options.emplace_back(WizardTexts::holdsLabel(h), static_cast<int>(h));
-        menu_ = new CapsuleMenu(options, static_cast<int>(holdsOf(row.folder.role)), content());
+        for (InsideEdits::Holds h : *shape_.menu) options.emplace_back(WizardTexts::holdsLabel(h), static_cast<int>(h));
+        menu_ = new CapsuleMenu(options, static_cast<int>(InsideEdits::holdsOf(row.folder.role)), content());
         menu_->setObjectName(QStringLiteral("holdsMenu"));
         connect(menu_, &CapsuleMenu::selectionChosen, this, [this, path](const QVariant& value) {
-            const auto holds = static_cast<Holds>(value.toInt());
-            editDraft(model_, [&](const FolderTemplate& d) { return setHolds(d, holds, path); });
+            const auto holds = static_cast<InsideEdits::Holds>(value.toInt());
+            editDraft(model_, [&](const FolderTemplate& d) { return InsideEdits::setHolds(d, holds, path); });
         });
         line->addWidget(menu_);
     }
     line->addStretch(1);
     column->addLayout(line);
-    if (cameraSwitchShown(row.folder.role)) buildCameraLine(row.folder);
+    if (InsideEdits::cameraSwitchShown(row.folder.role)) buildCameraLine(row.folder);
 
     const auto button = [this](const QString& symbol, const QString& help, bool enabled, auto edit) {
         auto* b = new IconButton(symbol, help);
@@ -55,19 +53,19 @@ InsideFolderRow::InsideFolderRow(AppModel& model, const FolderTemplate& t, const
         addAction(b);
         return b;
     };
-    add_ = button(QStringLiteral("plus"), WizardTexts::addInsideHelp(), canAddInside(path),
-                  [path](const FolderTemplate& d) { return addInside(d, path); });
+    add_ = button(QStringLiteral("plus"), WizardTexts::addInsideHelp(), InsideEdits::canAddInside(path),
+                  [path](const FolderTemplate& d) { return InsideEdits::addInside(d, path); });
     up_ = button(QStringLiteral("arrow.up"), WizardTexts::moveUpHelp(), shape_.up,
-                 [path](const FolderTemplate& d) { return moveFolder(d, path, true); });
+                 [path](const FolderTemplate& d) { return InsideEdits::moveFolder(d, path, true); });
     down_ = button(QStringLiteral("arrow.down"), WizardTexts::moveDownHelp(), shape_.down,
-                   [path](const FolderTemplate& d) { return moveFolder(d, path, false); });
+                   [path](const FolderTemplate& d) { return InsideEdits::moveFolder(d, path, false); });
     remove_ = button(QStringLiteral("xmark"), WizardTexts::removeHelp(), true,
-                     [path](const FolderTemplate& d) { return removeFolder(d, path); });
+                     [path](const FolderTemplate& d) { return InsideEdits::removeFolder(d, path); });
 }
 
 void InsideFolderRow::buildCameraLine(const FolderTemplate::Folder& folder) {
-    const Path path = shape_.path;
-    const bool on = cameraSwitchOn(folder.role);
+    const InsideEdits::Path path = shape_.path;
+    const bool on = InsideEdits::cameraSwitchOn(folder.role);
     auto* line = new QHBoxLayout;
     line->setContentsMargins(26, 0, 0, 0);
     line->setSpacing(6);
@@ -80,13 +78,13 @@ void InsideFolderRow::buildCameraLine(const FolderTemplate::Folder& folder) {
     cameras_->setPalette(secondary);
     cameras_->setChecked(on);
     connect(cameras_, &QCheckBox::toggled, this, [this, path](bool checked) {
-        editDraft(model_, [&](const FolderTemplate& d) { return setCameraFolders(d, checked, path); });
+        editDraft(model_, [&](const FolderTemplate& d) { return InsideEdits::setCameraFolders(d, checked, path); });
     });
     line->addWidget(cameras_);
     if (on) {
         line->addWidget(new Slot(WizardTexts::cameraSlot(), 12, content()));
         word_ = new NameField(folder.cameraWord.value_or(QString()), 90, [this, path](const QString& text) {
-            editDraft(model_, [&](const FolderTemplate& d) { return setCameraWord(d, text, path); });
+            editDraft(model_, [&](const FolderTemplate& d) { return InsideEdits::setCameraWord(d, text, path); });
         }, content());
         word_->setObjectName(QStringLiteral("cameraWord"));
         word_->setPlaceholderText(WizardTexts::cameraWordPlaceholder());

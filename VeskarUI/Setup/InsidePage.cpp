@@ -19,8 +19,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-using namespace InsideEdits;
-
 InsidePage::InsidePage(AppModel& model, QWidget* parent) : SetupPage(parent), model_(model) {
     setObjectName(QStringLiteral("insidePage"));
     column_ = scrollingColumn(this, new Question(WizardTexts::insideTitle(), WizardTexts::insideDetail(), this),
@@ -37,11 +35,11 @@ InsidePage::InsidePage(AppModel& model, QWidget* parent) : SetupPage(parent), mo
 
     auto* chipsBox = new QWidget(inner);
     auto* chips = new SetupFlowRow(6, chipsBox);
-    for (Chip c : allChips) {
+    for (InsideEdits::Chip c : InsideEdits::allChips) {
         auto* b = new AddButton(WizardTexts::chipTitle(c), chipsBox);
         b->setAccessibleName(WizardTexts::chipTitle(c));
         connect(b, &QAbstractButton::clicked, this,
-                [this, c] { editDraft(model_, [c](const FolderTemplate& d) { return addChip(d, c); }); });
+                [this, c] { editDraft(model_, [c](const FolderTemplate& d) { return InsideEdits::addChip(d, c); }); });
         chips->addWidget(b);
         chips_[c] = b;
     }
@@ -53,14 +51,14 @@ InsidePage::InsidePage(AppModel& model, QWidget* parent) : SetupPage(parent), mo
 
 void InsidePage::present(const AppModel::FolderSetup& f) {
     presentRows(f.draft);
-    for (const auto& [c, button] : chips_) button->setEnabled(chipEnabled(f.draft, c));
+    for (const auto& [c, button] : chips_) button->setEnabled(InsideEdits::chipEnabled(f.draft, c));
     presentNotes(f.draft);
     problems_->setProblems(model_.setupProblems(AppModel::FolderSetup::Page::inside));
 }
 
 void InsidePage::presentRows(const FolderTemplate& t) {
-    const std::vector<Row> now = InsideEdits::rows(t);
-    bool same = now.size() == rows_.size() && (downloads_ != nullptr) == hasDownloadsRow(t);
+    const std::vector<InsideEdits::Row> now = InsideEdits::rows(t);
+    bool same = now.size() == rows_.size() && (downloads_ != nullptr) == InsideEdits::hasDownloadsRow(t);
     for (size_t i = 0; same && i < now.size(); ++i) same = rows_[i]->shape() == InsideFolderRow::shapeOf(t, now[i]);
     if (same) {
         for (size_t i = 0; i < now.size(); ++i) rows_[i]->update(now[i].folder);
@@ -69,7 +67,7 @@ void InsidePage::presentRows(const FolderTemplate& t) {
     }
 
     // The keyboard stays where it was: the same control of the row at the same place.
-    std::optional<Path> focusPath;
+    std::optional<InsideEdits::Path> focusPath;
     qsizetype focusIndex = 0;
     QWidget* focus = QApplication::focusWidget();
     bool focusInList = focus && list_->isAncestorOf(focus);
@@ -79,7 +77,7 @@ void InsidePage::presentRows(const FolderTemplate& t) {
             focusIndex = r->focusChain().indexOf(focus);
         }
     }
-    if (downloads_ && focus && downloads_->isAncestorOf(focus)) focusPath = Path{};
+    if (downloads_ && focus && downloads_->isAncestorOf(focus)) focusPath = InsideEdits::Path{};
 
     for (InsideFolderRow* r : rows_) {
         r->hide();
@@ -92,13 +90,13 @@ void InsidePage::presentRows(const FolderTemplate& t) {
         downloads_ = nullptr;
     }
     empty_->setVisible(t.inside.empty());
-    for (const Row& row : now) {
+    for (const InsideEdits::Row& row : now) {
         auto* r = new InsideFolderRow(model_, t, row, list_);
         list_->rows()->addWidget(r);
         r->show();
         rows_.push_back(r);
     }
-    if (hasDownloadsRow(t)) {
+    if (InsideEdits::hasDownloadsRow(t)) {
         downloads_ = new DownloadsRow(model_, t, list_);
         list_->rows()->addWidget(downloads_);
         downloads_->show();
@@ -112,7 +110,7 @@ void InsidePage::presentRows(const FolderTemplate& t) {
     if (chain.isEmpty() && downloads_ && focusPath && focusPath->empty()) chain = downloads_->focusChain();
     if (chain.isEmpty() && !rows_.empty()) chain = rows_.back()->focusChain();
     if (chain.isEmpty()) {
-        chips_.at(Chip::emptyFolder)->setFocus(Qt::OtherFocusReason);
+        chips_.at(InsideEdits::Chip::emptyFolder)->setFocus(Qt::OtherFocusReason);
         return;
     }
     focusIndex = std::clamp<qsizetype>(focusIndex, 0, chain.size() - 1);
@@ -137,13 +135,13 @@ void InsidePage::presentNotes(const FolderTemplate& t) {
         }
     };
     std::optional<std::pair<SetupNote::Tone, QString>> media;
-    if (const auto m = missingMedia(t)) {
-        media = {m->tone == MediaNote::Tone::grey ? SetupNote::Tone::grey : SetupNote::Tone::amber,
+    if (const auto m = InsideEdits::missingMedia(t)) {
+        media = {m->tone == InsideEdits::MediaNote::Tone::grey ? SetupNote::Tone::grey : SetupNote::Tone::amber,
                  WizardTexts::mediaNote(*m)};
     }
     replace(mediaNote_, media, 2, QStringLiteral("mediaNote"));
     std::optional<std::pair<SetupNote::Tone, QString>> downloads;
-    if (!hasDownloadsRow(t)) downloads = {SetupNote::Tone::grey, WizardTexts::noDownloadsNote(t)};
+    if (!InsideEdits::hasDownloadsRow(t)) downloads = {SetupNote::Tone::grey, WizardTexts::noDownloadsNote(t)};
     replace(downloadsNote_, downloads, column_->indexOf(problems_), QStringLiteral("downloadsNote"));
 }
 
@@ -151,6 +149,6 @@ QList<QWidget*> InsidePage::focusChain() const {
     QList<QWidget*> chain;
     for (InsideFolderRow* r : rows_) chain << r->focusChain();
     if (downloads_) chain << downloads_->focusChain();
-    for (Chip c : allChips) chain << chips_.at(c);
+    for (InsideEdits::Chip c : InsideEdits::allChips) chain << chips_.at(c);
     return chain;
 }

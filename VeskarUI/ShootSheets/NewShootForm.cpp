@@ -25,7 +25,7 @@
 // The new-project form: its sections and how each is redrawn from the state.
 
 namespace {
-const QColor orange(255, 149, 0);
+const QColor formOrange(255, 149, 0);
 
 QDateTime withDay(const Date& date, const QDate& day) {
     return QDateTime(day, date.toQDateTime().toLocalTime().time());
@@ -125,7 +125,7 @@ void NewShootSheet::buildClock(QVBoxLayout* column) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
     auto* icon = new QLabel(clockRow_);
-    icon->setPixmap(Look::tinted(QStringLiteral("clock.badge.exclamationmark"), orange, 12, devicePixelRatioF()));
+    icon->setPixmap(Look::tinted(QStringLiteral("clock.badge.exclamationmark"), formOrange, 12, devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -9,7 +9,7 @@
 
 namespace {
 constexpr int sideInset = 18;  // the box inside the footer
-constexpr int padX = 12, padY = 10;
+constexpr int boxPadX = 12, boxPadY = 10;
 }  // namespace
 
 DestinationBox::DestinationBox(QWidget* parent) : QWidget(parent) {
@@ -41,7 +41,7 @@ void DestinationBox::set(const std::optional<Line>& line) {
 
 QSize DestinationBox::sizeHint() const {
     const int text = qMax(QFontMetrics(Look::font(12)).height(), badge_->sizeHint().height());
-    return {660, 12 + padY * 2 + text};
+    return {660, 12 + boxPadY * 2 + text};
 }
 
 void DestinationBox::paintEvent(QPaintEvent*) {
@@ -51,7 +51,7 @@ void DestinationBox::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(box, 9, 9);
     p.fillPath(shape, Look::tileFill(palette()));
-    const QRectF inner = box.adjusted(padX, padY, -padX, -padY);
+    const QRectF inner = box.adjusted(boxPadX, boxPadY, -boxPadX, -boxPadY);
     if (!line_) {
         pick_->setGeometry(inner.toRect());
         return;

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QColor orange(255, 149, 0);
+const QColor doneOrange(255, 149, 0);
 
 QColor safeTint(const QPalette& pal) { return Look::adaptiveColor(pal, QColor::fromRgbF(0.11f, 0.23f, 0.14f), QColor::fromRgbF(0.925f, 0.976f, 0.937f)); }
 QColor warningTint(const QPalette& pal) { return Look::adaptiveColor(pal, QColor::fromRgbF(0.29f, 0.13f, 0.12f), QColor::fromRgbF(1.0f, 0.945f, 0.94f)); }
@@ -27,7 +27,7 @@ QLabel* inked(QLabel* label, const QColor& colour) {
     return label;
 }
 
-QLabel* symbolLabel(const QString& symbol, const QColor& colour, int px, QWidget* parent) {
+QLabel* doneSymbolLabel(const QString& symbol, const QColor& colour, int px, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setPixmap(SortSymbols::draw(symbol, colour, px, parent->devicePixelRatioF()));
     return label;
@@ -56,8 +56,8 @@ SortDoneView::SortDoneView(AppModel& model, const SortDone& done, QWidget* paren
     auto* panelRow = new QHBoxLayout(panel_);
     panelRow->setContentsMargins(14, 14, 14, 14);
     panelRow->setSpacing(10);
-    panelRow->addWidget(allGood_ ? symbolLabel(QStringLiteral("checkmark.circle.fill"), Look::statusGreen(), 22, panel_)
-                                 : symbolLabel(QStringLiteral("exclamationmark.circle.fill"), Look::statusRed(), 22, panel_));
+    panelRow->addWidget(allGood_ ? doneSymbolLabel(QStringLiteral("checkmark.circle.fill"), Look::statusGreen(), 22, panel_)
+                                 : doneSymbolLabel(QStringLiteral("exclamationmark.circle.fill"), Look::statusRed(), 22, panel_));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     title_ = plainLabel(SortResultWording::title(count), Look::font(14, QFont::DemiBold), 1.0, panel_);
@@ -99,8 +99,8 @@ SortDoneView::SortDoneView(AppModel& model, const SortDone& done, QWidget* paren
     if (done.canBin() && model.sortBinEmptiesItself()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
-        row->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle"), orange, 14, this), 0, Qt::AlignTop);
-        warning_ = inked(plainLabel(SortResultWording::binWarning(done.drive), Look::font(11.5), 1.0, this), orange);
+        row->addWidget(doneSymbolLabel(QStringLiteral("exclamationmark.triangle"), doneOrange, 14, this), 0, Qt::AlignTop);
+        warning_ = inked(plainLabel(SortResultWording::binWarning(done.drive), Look::font(11.5), 1.0, this), doneOrange);
         warning_->setWordWrap(true);
         row->addWidget(warning_, 1);
         stack->addLayout(row);
@@ -146,7 +146,7 @@ QWidget* SortDoneView::fileLine(const QString& name, const SortDone& done) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     const bool binned = SortResultWording::inBin(done.binned, name);
-    QLabel* icon = symbolLabel(binned ? QStringLiteral("trash") : QStringLiteral("checkmark"),
+    QLabel* icon = doneSymbolLabel(binned ? QStringLiteral("trash") : QStringLiteral("checkmark"),
                                Look::ink(palette(), Look::secondary), 12, line);
     icon->setFixedWidth(14);
     row->addWidget(icon, 0, Qt::AlignTop);

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* windowProperty = "veskarSortWindow";
+const char* sortWindowProperty = "veskarSortWindow";
 }
 
 // The hooks' two sides: shown and brought forward, or closed for the model
@@ -17,7 +17,7 @@ struct SortWindowHooks {
     static SortWindow* window(AppModel& model, const SortDownloadsView::Options& options) {
         if (SortWindow* w = SortWindow::existing(model)) return w;
         auto* w = new SortWindow(model, options);
-        model.setProperty(windowProperty, QVariant::fromValue(static_cast<QObject*>(w)));
+        model.setProperty(sortWindowProperty, QVariant::fromValue(static_cast<QObject*>(w)));
         QObject::connect(&model, &QObject::destroyed, w, [w] { delete w; });
         return w;
     }
@@ -48,7 +48,7 @@ void SortWindow::closeEvent(QCloseEvent* event) {
 }
 
 SortWindow* SortWindow::existing(AppModel& model) {
-    return qobject_cast<SortWindow*>(model.property(windowProperty).value<QObject*>());
+    return qobject_cast<SortWindow*>(model.property(sortWindowProperty).value<QObject*>());
 }
 
 void SortWindow::install(AppModel& model, SortDownloadsView::Options options) {

@@ -7,7 +7,7 @@ namespace wendle {
 
 namespace {
 
-bool sameOptionalText(const std::optional<QString>& a, const std::optional<QString>& b) {
+bool sameSectionText(const std::optional<QString>& a, const std::optional<QString>& b) {
     return a.has_value() == b.has_value() && (!a || Text::same(*a, *b));
 }
 
@@ -45,7 +45,7 @@ BoxFrame BoxFrame::fromJson(const JsonKit::Json& j) {
 
 bool HeroVideo::operator==(const HeroVideo& o) const {
     return Text::same(path, o.path) && Text::same(name, o.name) && duration == o.duration && aspect == o.aspect &&
-           sameOptionalText(copy, o.copy);
+           sameSectionText(copy, o.copy);
 }
 
 constexpr auto heroVideoFields = JsonRecord::fields(

@@ -71,14 +71,14 @@ bool BudgetLine::receiptIsPDF() const {
     return dot >= 0 && name.mid(dot + 1).toLower() == QStringLiteral("pdf");
 }
 
-constexpr auto lineFields = JsonRecord::fields(
+constexpr auto budgetLineFields = JsonRecord::fields(
     JsonRecord::field("id", &BudgetLine::id), JsonRecord::field("text", &BudgetLine::text),
     JsonRecord::field("amount", &BudgetLine::amount), JsonRecord::field("tax", &BudgetLine::tax),
     JsonRecord::field("receipt", &BudgetLine::receipt));
 
-JsonKit::Json BudgetLine::toJson() const { return JsonRecord::write(*this, lineFields); }
+JsonKit::Json BudgetLine::toJson() const { return JsonRecord::write(*this, budgetLineFields); }
 
-BudgetLine BudgetLine::fromJson(const JsonKit::Json& j) { return JsonRecord::read<BudgetLine>(j, lineFields); }
+BudgetLine BudgetLine::fromJson(const JsonKit::Json& j) { return JsonRecord::read<BudgetLine>(j, budgetLineFields); }
 
 // ---- BudgetShare ----
 

@@ -32,7 +32,7 @@ const AppearanceColour& barHairline() {
     return c;
 }
 
-constexpr int kSpacing = 6;
+constexpr int kBarSpacing = 6;
 
 }  // namespace
 
@@ -57,7 +57,7 @@ QSize BarButton::sizeFor(bool titled) const {
     const QString title = titled ? title_ : QString();
     const int iconSide = icon_.isEmpty() ? 0 : (title.isEmpty() ? 15 : 13);
     int width = iconSide;
-    if (!title.isEmpty()) width += (iconSide ? kSpacing : 0) + fontMetrics().horizontalAdvance(title);
+    if (!title.isEmpty()) width += (iconSide ? kBarSpacing : 0) + fontMetrics().horizontalAdvance(title);
     const int padding = title.isEmpty() ? 0 : (outlined_ ? 10 : 8);
     return {std::max(30, width + 2 * padding), outlined_ ? 26 : 28};
 }
@@ -84,13 +84,13 @@ void BarButton::paintEvent(QPaintEvent*) {
     const QString title = shownTitle();
     const int iconSide = icon_.isEmpty() ? 0 : (title.isEmpty() ? 15 : 13);
     const int textWidth = title.isEmpty() ? 0 : fontMetrics().horizontalAdvance(title);
-    const int content = iconSide + textWidth + (iconSide && textWidth ? kSpacing : 0);
+    const int content = iconSide + textWidth + (iconSide && textWidth ? kBarSpacing : 0);
     double x = (width() - content) / 2.0;
     if (iconSide) {
         const qreal scale = devicePixelRatioF();
         const QPixmap symbol = Look::tinted(icon_, ink, iconSide, scale);
         p.drawPixmap(QPointF(x, (height() - iconSide) / 2.0), symbol);
-        x += iconSide + (textWidth ? kSpacing : 0);
+        x += iconSide + (textWidth ? kBarSpacing : 0);
     }
     if (!title.isEmpty()) {
         p.setPen(ink);

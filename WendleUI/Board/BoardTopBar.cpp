@@ -23,7 +23,7 @@ using Tab = WendleModel::BoardTab;
 
 QString shownTitle(const QString& title) { return title.isEmpty() ? HomeWords::untitledBoard() : title; }
 
-QFrame* divider(QWidget* parent) {
+QFrame* topBarDivider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::VLine);
     line->setFixedSize(1, 18);
@@ -79,7 +79,7 @@ BoardTopBar::BoardTopBar(WendleModel& model, Actions actions, QWidget* parent)
     crumbRow_->addWidget(title_);
     row->addLayout(crumbRow_);
     row->addSpacing(6);
-    row->addWidget(divider(this));
+    row->addWidget(topBarDivider(this));
     row->addSpacing(6);
     undo_ = new BarButton(QString(), QStringLiteral("arrow.uturn.backward"), BoardWords::undoTip(), false, this);
     redo_ = new BarButton(QString(), QStringLiteral("arrow.uturn.forward"), BoardWords::redoTip(), false, this);
@@ -102,7 +102,7 @@ BoardTopBar::BoardTopBar(WendleModel& model, Actions actions, QWidget* parent)
     tidy_ = new BarButton(BoardWords::tidyUp(), QStringLiteral("wand.and.stars"), BoardWords::tidyUpTip(), false, this);
     row->addWidget(tidy_);
     row->addSpacing(4);
-    row->addWidget(divider(this));
+    row->addWidget(topBarDivider(this));
     row->addSpacing(6);
     export_ = menuButton(BoardWords::exportMenu(), BoardWords::exportTip(), this);
     export_->setObjectName(QStringLiteral("exportMenu"));

@@ -18,7 +18,7 @@ namespace wendle {
 
 namespace {
 
-constexpr double kDragStart = 4;
+constexpr double kPresetDragStart = 4;
 constexpr double kThumbWidth = 72, kThumbHeight = 48;
 
 
@@ -67,7 +67,7 @@ void PresetRow::mousePressEvent(QMouseEvent* event) {
 void PresetRow::mouseMoveEvent(QMouseEvent* event) {
     if (!pressAt_ || !(event->buttons() & Qt::LeftButton)) return;
     const QPointF moved = event->position() - *pressAt_;
-    if (std::hypot(moved.x(), moved.y()) < kDragStart) return;
+    if (std::hypot(moved.x(), moved.y()) < kPresetDragStart) return;
     pressAt_.reset();
     std::unique_ptr<QMimeData> data = payload();
     if (!data) return;

@@ -20,7 +20,7 @@ namespace wendle {
 
 namespace {
 
-constexpr int kPad = 8;
+constexpr int kTrashPad = 8;
 constexpr int kGap = 12;
 const QSize kThumb = TrashList::kThumbnail;
 
@@ -30,7 +30,7 @@ QRect TrashRowDelegate::buttonRect(const QRect& line, const QFont& font) {
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(TrashWords::putBack()) + 24;
     const int height = std::max(24, metrics.height() + 8);
-    return QRect(line.right() - width, line.top() + kPad + (kThumb.height() - height) / 2, width, height);
+    return QRect(line.right() - width, line.top() + kTrashPad + (kThumb.height() - height) / 2, width, height);
 }
 
 QSize TrashRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
@@ -43,7 +43,7 @@ void TrashRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     const QRect line = option.rect;
-    const QRect thumb(line.left(), line.top() + kPad, kThumb.width(), kThumb.height());
+    const QRect thumb(line.left(), line.top() + kTrashPad, kThumb.width(), kThumb.height());
     const QImage picture = index.data(TrashList::pictureRole).value<QImage>();
     if (!picture.isNull()) {
         drawFilling(p, picture, thumb);

@@ -22,7 +22,7 @@ namespace wendle {
 namespace {
 
 // A press that moves less than this (view points) is a click.
-constexpr double kDragStart = 3;
+constexpr double kCanvasDragStart = 3;
 // How far from 45 degrees a drawn line's end still snaps, in radians.
 constexpr double kLineSnap = 0.12;
 
@@ -153,7 +153,7 @@ void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
     }
     if (pressAt_) {
         const QPointF moved = event->position() - *pressAt_;
-        if (!marquee_ && std::hypot(moved.x(), moved.y()) < kDragStart) return;
+        if (!marquee_ && std::hypot(moved.x(), moved.y()) < kCanvasDragStart) return;
         const Point from = boardPoint(*pressAt_);
         marquee_ = QRectF(QPointF(std::min(from.x, at.x), std::min(from.y, at.y)),
                           QPointF(std::max(from.x, at.x), std::max(from.y, at.y)));

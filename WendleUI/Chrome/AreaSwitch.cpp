@@ -11,10 +11,10 @@
 namespace wendle {
 
 namespace {
-constexpr double kRadius = 12;
+constexpr double kSwitchRadius = 12;
 constexpr double kArrow = 12;    // the arrow's size
 constexpr double kSpacer = 4;    // the least room left beside the arrow
-constexpr double kSpacing = 10;  // between the texts and the arrow
+constexpr double kSwitchSpacing = 10;  // between the texts and the arrow
 
 QPainterPath rounded(const QRectF& r, double radius) {
     QPainterPath path;
@@ -50,7 +50,7 @@ QRectF AreaSwitch::card() const { return QRectF(rect()).adjusted(0, 0, 0, -3); }
 
 QRectF AreaSwitch::textArea() const {
     const QRectF c = card();
-    return QRectF(c.left() + 12, c.top() + 10, c.width() - 24 - kArrow - kSpacer - kSpacing, c.height() - 20);
+    return QRectF(c.left() + 12, c.top() + 10, c.width() - 24 - kArrow - kSpacer - kSwitchSpacing, c.height() - 20);
 }
 
 std::pair<QFont, QString> AreaSwitch::fittedTitle(double width) const {
@@ -64,7 +64,7 @@ std::pair<QFont, QString> AreaSwitch::fittedTitle(double width) const {
     return {font, QFontMetricsF(font).elidedText(text, Qt::ElideRight, width)};
 }
 
-bool AreaSwitch::hitButton(const QPoint& pos) const { return rounded(card(), kRadius).contains(QPointF(pos) + QPointF(0.5, 0.5)); }
+bool AreaSwitch::hitButton(const QPoint& pos) const { return rounded(card(), kSwitchRadius).contains(QPointF(pos) + QPointF(0.5, 0.5)); }
 
 void AreaSwitch::enterEvent(QEnterEvent* event) {
     hover_ = true;
@@ -87,15 +87,15 @@ void AreaSwitch::paintEvent(QPaintEvent*) {
         for (int i = 6; i >= 1; --i) {
             QColor shade(0, 0, 0);
             shade.setAlphaF(0.1 / 6);
-            p.fillPath(rounded(c.translated(0, 2).adjusted(-i / 2.0, -i / 2.0, i / 2.0, i / 2.0), kRadius + i / 2.0), shade);
+            p.fillPath(rounded(c.translated(0, 2).adjusted(-i / 2.0, -i / 2.0, i / 2.0, i / 2.0), kSwitchRadius + i / 2.0), shade);
         }
     }
-    p.fillPath(rounded(c, kRadius), Planning::surface().in(this));
+    p.fillPath(rounded(c, kSwitchRadius), Planning::surface().in(this));
     p.setPen(QPen(Planning::edge().in(this), 0.5));
-    p.drawPath(rounded(c.adjusted(0.25, 0.25, -0.25, -0.25), kRadius - 0.25));
+    p.drawPath(rounded(c.adjusted(0.25, 0.25, -0.25, -0.25), kSwitchRadius - 0.25));
     if (hasFocus()) {
         p.setPen(QPen(Planning::systemBlue(palette()), 2));
-        p.drawPath(rounded(c.adjusted(1, 1, -1, -1), kRadius - 1));
+        p.drawPath(rounded(c.adjusted(1, 1, -1, -1), kSwitchRadius - 1));
     }
 
     const QRectF text = textArea();

@@ -122,8 +122,8 @@ public:
     }
 };
 
-// The divider between sections and groups of tools.
-QWidget* divider(QWidget* parent) { return new BarRule(36, parent); }
+// The stripDivider between sections and groups of tools.
+QWidget* stripDivider(QWidget* parent) { return new BarRule(36, parent); }
 
 // The colour wheel button: a rainbow disc with the colour shown on its middle
 // and a blue ring while there is one, its label below.
@@ -267,16 +267,16 @@ void FormatStrip::build() {
     // and picked notes take the text tools after them.
     if (target_.typing && target_.allNotes()) {
         buildTextSection(*column);
-        column->addWidget(divider(body_), 0, Qt::AlignHCenter);
+        column->addWidget(stripDivider(body_), 0, Qt::AlignHCenter);
         buildColourColumn(*column);
     } else {
         buildColourColumn(*column);
         if (target_.allNotes()) {
-            column->addWidget(divider(body_), 0, Qt::AlignHCenter);
+            column->addWidget(stripDivider(body_), 0, Qt::AlignHCenter);
             buildTextSection(*column);
         }
     }
-    column->addWidget(divider(body_), 0, Qt::AlignHCenter);
+    column->addWidget(stripDivider(body_), 0, Qt::AlignHCenter);
     done_ = new ToolButton(QStringLiteral("checkmark"), StripWords::done(), QString(), QString(), body_);
     done_->setCheckable(true);
     done_->setChecked(true);
@@ -320,7 +320,7 @@ void FormatStrip::buildTextSection(QVBoxLayout& column) {
     column.addWidget(new SectionHeader(StripWords::text(), body_), 0, Qt::AlignHCenter);
     const std::vector<TextTool>& table = textTools();
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (i > 0 && i % 4 == 0) column.addWidget(divider(body_), 0, Qt::AlignHCenter);
+        if (i > 0 && i % 4 == 0) column.addWidget(stripDivider(body_), 0, Qt::AlignHCenter);
         auto* tool = new ToolButton(QString::fromLatin1(table[i].symbol), StripWords::toolName(int(i)), QString(),
                                     QString(), body_);
         tool->setCheckable(true);
@@ -332,7 +332,7 @@ void FormatStrip::buildTextSection(QVBoxLayout& column) {
         column.addWidget(tool, 0, Qt::AlignHCenter);
         tools_.push_back(tool);
     }
-    column.addWidget(divider(body_), 0, Qt::AlignHCenter);
+    column.addWidget(stripDivider(body_), 0, Qt::AlignHCenter);
     if (target_.typing) {
         wordsWheel_ = new WheelFace(StripWords::textColour(), StripWords::textColourHelp(), body_);
         connect(wordsWheel_, &QAbstractButton::clicked, this, [this] { openWordsWheel(); });

@@ -20,14 +20,14 @@
 namespace wendle {
 
 namespace {
-constexpr double kPad = 6;
+constexpr double kProjectCardPad = 6;
 constexpr double kTitle = 18, kSubtitle = 16, kStatus = 16;
 
 }  // namespace
 
 ProjectCardDelegate::Geometry ProjectCardDelegate::geometry(const QRectF& card) {
     Geometry g;
-    const QRectF inner = card.adjusted(kPad, kPad, -kPad, -kPad);
+    const QRectF inner = card.adjusted(kProjectCardPad, kProjectCardPad, -kProjectCardPad, -kProjectCardPad);
     g.cover = QRectF(inner.left(), inner.top(), inner.width(), inner.width() / 1.6);
     const double first = g.cover.width() * 0.66 - 1;
     const double rest = g.cover.width() - first - 2;
@@ -44,7 +44,7 @@ ProjectCardDelegate::Geometry ProjectCardDelegate::geometry(const QRectF& card) 
 }
 
 int ProjectCardDelegate::heightFor(int width) {
-    return int(std::ceil(kPad + (width - 2 * kPad) / 1.6 + 10 + kTitle + 2 + kSubtitle + 10 + kStatus + 6 + kPad));
+    return int(std::ceil(kProjectCardPad + (width - 2 * kProjectCardPad) / 1.6 + 10 + kTitle + 2 + kSubtitle + 10 + kStatus + 6 + kProjectCardPad));
 }
 
 ProjectCardDelegate::ProjectCardDelegate(const PlanningHost& host, Covers& covers, QObject* parent)

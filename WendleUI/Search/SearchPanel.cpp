@@ -26,7 +26,7 @@ namespace wendle {
 namespace {
 
 constexpr int kSymbol = 16;
-constexpr double kRadius = 10;
+constexpr double kSearchRadius = 10;
 constexpr int kShortestQuery = 2;
 
 // The magnifying glass before the field, in one colour.
@@ -235,7 +235,7 @@ void SearchPanel::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF outline = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
     QPainterPath shape;
-    shape.addRoundedRect(outline, kRadius, kRadius);
+    shape.addRoundedRect(outline, kSearchRadius, kSearchRadius);
     p.fillPath(shape, Planning::surface().in(this));
     if (showsResults()) {
         p.setClipPath(shape);

@@ -20,7 +20,7 @@
 
 using namespace wendle;
 using namespace PlanningFixture;
-using Page = SettingsView::Page;
+using SettingsPage = SettingsView::Page;
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST_F(SettingsViewTest, TheStudioPageChoosesChangesAndRemovesTheLogo) {
     });
     showAt(view, {500, 620});
     QTest::mouseClick(view.mainPage()->studioRow(), Qt::LeftButton);
-    EXPECT_EQ(view.page(), Page::studio);
+    EXPECT_EQ(view.page(), SettingsPage::studio);
     StudioPage* studio = view.studioPage();
     EXPECT_EQ(studio->chooseButton()->text(), QStringLiteral("Choose\u2026"));
     EXPECT_FALSE(studio->removeButton()->isVisible());
@@ -129,12 +129,12 @@ TEST_F(SettingsViewTest, TheStudioPageChoosesChangesAndRemovesTheLogo) {
     EXPECT_FALSE(stored().logo);
     EXPECT_FALSE(studio->removeButton()->isVisible());
     QTest::mouseClick(studio->header()->backButton(), Qt::LeftButton);
-    EXPECT_EQ(view.page(), Page::main);
+    EXPECT_EQ(view.page(), SettingsPage::main);
 }
 
 TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
     WendleModel& m = makeModel();
-    SettingsView view(m, Page::writing);
+    SettingsView view(m, SettingsPage::writing);
     showAt(view, {500, 620});
     WritingPage* writing = view.writingPage();
     EXPECT_EQ(writing->statusText(), "Writing help isn't available on this computer yet.");
@@ -149,7 +149,7 @@ TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
     QTest::mouseClick(writing->learnSwitch(), Qt::LeftButton, {}, QPoint(8, writing->learnSwitch()->height() / 2));
     EXPECT_FALSE(stored().learnFromBoards);
     QTest::mouseClick(writing->header()->backButton(), Qt::LeftButton);
-    EXPECT_EQ(view.page(), Page::main);
+    EXPECT_EQ(view.page(), SettingsPage::main);
     EXPECT_EQ(view.mainPage()->voiceText(), "Learns from 2 samples");
 }
 
