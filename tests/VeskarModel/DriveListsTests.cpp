@@ -122,9 +122,11 @@ TEST_F(DriveLists, LooksLikeACardBecause) {
     ModelProbe::mounts(m) = {{"CAM", volume.path()}, {"PLAIN", plain.path()}, {"READER", plain.path()}};
     QTemporaryDir sd;
     ModelProbe::mounts(m)["SD"] = sd.path();
-    facts->answerHardware([&](const QString& mount) -> std::optional<VolumeHardware> {
+    // By value: the model looks at the volumes again after each refresh, off the
+    // GUI thread, until the fixture ends it, after this test's folders are gone.
+    facts->answerHardware([sdPath = sd.path()](const QString& mount) -> std::optional<VolumeHardware> {
         VolumeHardware h;
-        if (mount == sd.path()) h.deviceProtocol = QString("Secure Digital");
+        if (mount == sdPath) h.deviceProtocol = QString("Secure Digital");
         return h;
     });
     // Volumes without a classification are looked at off the GUI thread.

@@ -90,13 +90,16 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
         c.upsertDrive(w);
         catalogueVolume(c, old.mountPoint(), DriveRole::card);
     }
-    facts->answerHardware([&](const QString& mount) -> std::optional<VolumeHardware> {
+    // By value: the model may look at the volumes off the GUI thread until the
+    // fixture ends it, after these volumes are gone.
+    facts->answerHardware([freshAt = fresh.mountPoint(), cardAt = card.mountPoint()](
+                              const QString& mount) -> std::optional<VolumeHardware> {
         VolumeHardware h;
-        if (mount == fresh.mountPoint()) {
+        if (mount == freshAt) {
             h.model = QString("Samsung T7");
             h.medium = MediumType::ssd;
         }
-        if (mount == card.mountPoint()) h.deviceProtocol = QString("Secure Digital");
+        if (mount == cardAt) h.deviceProtocol = QString("Secure Digital");
         return h;
     });
     AppModel& m = started();
