@@ -814,9 +814,20 @@ public:
     // in now; a re-plan still running for the card is dropped. idle() waits for it.
     void refreshCopyPlan(const QString& card);
     // Remembers `folder` (relative to the copy target's root) as where the given
-    // groups of the card go on its copy target, and re-plans the card.
-    void rememberDestination(const QString& folder, const QString& card,
+    // groups of the card go on its copy target, and re-plans the card, off this
+    // thread (keepChosenFolders); false when the card has no copy target.
+    bool rememberDestination(const QString& folder, const QString& card,
                              const std::vector<Check1Result::Group>& groups);
+    // A folder chosen for one of a card's groups (relative to the copy target's root).
+    struct ChosenFolder {
+        QString folder;
+        Check1Result::Group group;
+    };
+    // Keeps the folders chosen for the card's groups, works its check's groups
+    // again with them and re-plans the card, all off this thread, as one tracked
+    // job; the worked check lands only while the card holds the check it was
+    // worked from. False when the card has no copy target: nothing is kept.
+    bool keepChosenFolders(const QString& card, std::vector<ChosenFolder> chosen);
     // The system-wide side-by-side key: a card beside its destination, else the
     // working drive beside a card.
     void openBothShortcut();
@@ -853,8 +864,7 @@ public:
     // A drive's files changed (the watcher's report, on this thread).
     void watchEventArrived(const QString& drive);
     void driveChanged(const QString& drive);
-    // Remembered destinations and set-aside guesses; which drives are folders on this computer.
-    void applyRememberedDestinations(Check1Result& result);
+    // Which drives are folders on this computer.
     void fillComputerFolderFacts(Check1Result& result);
     // The drives and mounts a card's groups are finished with, as the model has them now.
     CardGroupFacts groupFactsNow() const;

@@ -33,11 +33,6 @@ QFuture<Check1Result> AppModel::finishGroupsOffThread(Check1Result result) {
     });
 }
 
-void AppModel::applyRememberedDestinations(Check1Result& result) {
-    onModelThread();
-    groupFactsNow().applyRemembered(result, *catalog_);
-}
-
 void AppModel::fillComputerFolderFacts(Check1Result& result) {
     onModelThread();
     groupFactsNow().fillComputerFolders(result, *catalog_);

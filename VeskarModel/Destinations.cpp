@@ -35,18 +35,20 @@ AppModel::SuggestedPlan AppModel::planWithSuggestions(const Check1Result& result
 void AppModel::rememberDestinations(const std::optional<QString>& card, const std::map<QString, QString>& chosen) {
     onModelThread();
     if (card) {
+        std::vector<ChosenFolder> kept;
         for (const Check1Result::Group& group : homelessGroups(*card)) {
             // The first of the group's files, in its order, that a folder was chosen for.
             for (const QString& file : group.files) {
                 const auto folder = chosen.find(file);
                 if (folder == chosen.end()) continue;
-                rememberDestination(folder->second, *card, {group});
+                kept.push_back(ChosenFolder{folder->second, group});
                 break;
             }
         }
         cards_.open(*card).sameDayShoots.emplace();
         edited(Field::sameDayShoots);
-        refreshCopyPlan(*card);
+        // Keeping the folders plans the card again once its groups are worked again.
+        if (kept.empty() || !keepChosenFolders(*card, std::move(kept))) refreshCopyPlan(*card);
     }
     const std::optional<DriveRecord> working = target(card);
     if (!working) return;

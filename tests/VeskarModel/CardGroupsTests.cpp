@@ -1,5 +1,6 @@
 #include "CardFixture.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 
@@ -37,7 +38,25 @@ DriveRecord row(const QString& id, DriveRole role) {
     return d;
 }
 
-class CardGroups : public Cards {};
+class CardGroups : public Cards {
+protected:
+    // The working drive with the simple layout saved and both project folders,
+    // known to the catalog with the card C1; the model started and quiet.
+    AppModel& startBeside(MountedVolume& work) {
+        EXPECT_TRUE(QDir().mkpath(work.mountPoint() + u'/' + groupsLaunch));
+        EXPECT_TRUE(QDir().mkpath(work.mountPoint() + u'/' + other));
+        {
+            Catalog c(space.catalogPath());
+            workUuid = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+            FolderTemplate::presets().front().template_.save(workUuid, c);
+            catalogueDrive(c, "C1", "FAKE A001", DriveRole::card);
+        }
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle()));
+        return m;
+    }
+    QString workUuid;
+};
 
 // Per settings state: the folder the group is offered and why, and whether the
 // remembered key is still there afterwards. A folder the user chose wins over
@@ -47,17 +66,7 @@ class CardGroups : public Cards {};
 TEST_F(CardGroups, RememberedFoldersOverTheSettingsStates) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
-    ASSERT_TRUE(QDir().mkpath(work.mountPoint() + u'/' + groupsLaunch));
-    ASSERT_TRUE(QDir().mkpath(work.mountPoint() + u'/' + other));
-    QString workId;
-    {
-        Catalog c(space.catalogPath());
-        workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
-        FolderTemplate::presets().front().template_.save(workId, c);
-        catalogueDrive(c, "C1", "FAKE A001", DriveRole::card);
-    }
-    AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle()));
+    AppModel& m = startBeside(work);
     const std::vector<DriveRecord> drives = ModelProbe::drives(m);
 
     enum class Key { none, destination, legacy };
@@ -91,21 +100,21 @@ TEST_F(CardGroups, RememberedFoldersOverTheSettingsStates) {
         SCOPED_TRACE(c.name);
         Catalog& catalog = m.catalog();
         const Check1Result::Group g = clips(c.guess);
-        const QString destination = DestinationKeys::destinationKey(DestinationKeys::destination, "C1", workId, g);
+        const QString destination = DestinationKeys::destinationKey(DestinationKeys::destination, "C1", workUuid, g);
         const QString legacy = DestinationKeys::legacyDestinationKey("C1", g);
-        const QString aside = DestinationKeys::destinationKey(DestinationKeys::setAside, "C1", workId, g);
+        const QString aside = DestinationKeys::destinationKey(DestinationKeys::setAside, "C1", workUuid, g);
         catalog.setSetting(destination, c.key == Key::destination ? c.remembered : std::nullopt);
         catalog.setSetting(legacy, c.key == Key::legacy ? c.remembered : std::nullopt);
         catalog.setSetting(aside, c.setAside ? std::optional<QString>(c.guess.value_or(groupsLaunch)) : std::nullopt);
-        catalog.setSetting("working.uuid", c.olderChoice == QString("WORK") ? std::optional(workId) : c.olderChoice);
+        catalog.setSetting("working.uuid", c.olderChoice == QString("WORK") ? std::optional(workUuid) : c.olderChoice);
         ModelProbe::drives(m) = drives;
         if (c.secondWorking) ModelProbe::drives(m).push_back(row("W2", DriveRole::working));
 
         Check1Result result;
         result.cardUUID = "C1";
-        result.targetUUID = workId;
+        result.targetUUID = workUuid;
         result.groups = {g};
-        m.applyRememberedDestinations(result);
+        m.groupFactsNow().applyRemembered(result, catalog);
 
         EXPECT_EQ(result.groups[0].suggest, c.offered);
         EXPECT_EQ(result.groups[0].suggestWhy == chosen, c.chosenWhy);
@@ -114,6 +123,78 @@ TEST_F(CardGroups, RememberedFoldersOverTheSettingsStates) {
         }
     }
     ModelProbe::drives(m) = drives;
+}
+
+// A folder chosen for some of a card's groups is written and the check's
+// groups worked again off the GUI thread; what lands goes only on the check it
+// was worked from. A check that came meanwhile keeps its own groups and shows
+// the choice; two choices in a row both show.
+TEST_F(CardGroups, ChosenFoldersLandOnTheCheckTheyWereWorkedFrom) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    AppModel& m = startBeside(work);
+    Check1Result::Group stills = clips(std::nullopt);
+    stills.camera = "A7";
+    stills.files = {"DCIM/100TEST/IMG1.JPG"};
+    Check1Result first;
+    first.cardUUID = "C1";
+    first.targetUUID = workUuid;
+    first.groups = {clips(std::nullopt), stills};
+    const auto chosenFor = [&](const Check1Result::Group& g) {
+        return m.catalog().setting(DestinationKeys::destinationKey(DestinationKeys::destination, "C1", workUuid, g));
+    };
+
+    {
+        ModelProbe::setCheck(m, "C1", first);
+        const int64_t before = CatalogThreadGuard::forbiddenUses();
+        {
+            const CatalogThreadGuard::Forbid noCatalog;
+            m.rememberDestination(groupsLaunch, "C1", {first.groups[0]});
+            EXPECT_EQ(m.check1().at("C1"), first) << "nothing lands in the caller's turn";
+            ASSERT_TRUE(finished(m.idle()));
+        }
+        EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "keeping the folder read the catalog on the GUI thread";
+        EXPECT_EQ(chosenFor(first.groups[0]), groupsLaunch);
+        const Check1Result now = m.check1().at("C1");
+        ASSERT_EQ(now.groups.size(), 2u);
+        EXPECT_EQ(now.groups[0].suggest, groupsLaunch);
+        EXPECT_EQ(now.groups[1], first.groups[1]);
+        EXPECT_GE(ModelProbe::copyPlanGeneration(m, "C1"), 1) << "the card is planned again";
+    }
+    m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, "C1", workUuid, first.groups[0]),
+                           std::nullopt);
+
+    {
+        // The card checked again while the folder is being kept: the new check
+        // has one more group; the worked old check must not replace it.
+        ModelProbe::setCheck(m, "C1", first);
+        m.rememberDestination(groupsLaunch, "C1", {first.groups[0]});
+        Check1Result replaced = first;
+        Check1Result::Group extra = clips(std::nullopt);
+        extra.camera = "R5";
+        extra.files = {"DCIM/100TEST/R5.MOV"};
+        replaced.groups.push_back(extra);
+        ModelProbe::setCheck(m, "C1", replaced);
+        ASSERT_TRUE(finished(m.idle()));
+        const Check1Result now = m.check1().at("C1");
+        ASSERT_EQ(now.groups.size(), 3u) << "the old check's groups landed over the new check";
+        EXPECT_EQ(now.groups[0].suggest, groupsLaunch) << "the new check shows the choice";
+        EXPECT_EQ(now.groups[2], extra);
+    }
+    m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, "C1", workUuid, first.groups[0]),
+                           std::nullopt);
+
+    {
+        // Two choices before either lands: both are kept and both show.
+        ModelProbe::setCheck(m, "C1", first);
+        m.rememberDestination(groupsLaunch, "C1", {first.groups[0]});
+        m.rememberDestination(other, "C1", {first.groups[1]});
+        ASSERT_TRUE(finished(m.idle()));
+        const Check1Result now = m.check1().at("C1");
+        ASSERT_EQ(now.groups.size(), 2u);
+        EXPECT_EQ(now.groups[0].suggest, groupsLaunch);
+        EXPECT_EQ(now.groups[1].suggest, other) << "the second choice's landing was dropped";
+    }
 }
 
 // Two quick re-plans of one card: the second's plan is the one kept, and the

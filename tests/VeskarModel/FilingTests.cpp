@@ -157,6 +157,8 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     m.addToChain([&] { return earlier.future(); });
     record->calls.clear();
     m.rememberDestinations(QString("C1"), chosen);
+    // Kept off the GUI thread: the card is planned again once they are written.
+    ASSERT_TRUE(runUntil([&] { return ModelProbe::copyPlanGeneration(m, "C1") >= 1; }));
     const auto kept = [&](const Check1Result::Group& g) {
         return m.catalog().setting(
             DestinationKeys::destinationKey(DestinationKeys::destination, "C1", "W1", g));

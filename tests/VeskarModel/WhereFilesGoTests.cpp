@@ -724,6 +724,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
         record->calls.clear();
         m.dismissMessage();
         m.chooseFolder(*m.drive("C1"), false);
+        ASSERT_TRUE(finished(m.idle()));  // the folder is kept, and the groups worked again, off the GUI thread
         ASSERT_EQ(asked.size(), 3);
         EXPECT_EQ(asked[0], OpenBoth::directoryURL(w + "/2024/Client work").toLocalFile()) << "the year's projects";
         EXPECT_EQ(asked[1], "Copy here");
