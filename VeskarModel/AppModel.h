@@ -65,6 +65,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 class DownloadsWatch;
@@ -785,13 +787,18 @@ public:
     void waitForWorkingDrive(const QString& card, const NewShoot::Request& request, const QString& day);
     void cancelWaitingShoot(const QString& card);
     // The waiting shoot, planned off the GUI thread, made or its form opened again.
-    void makeWaitingShoot(const QString& card, const std::optional<CardMedia>& media, const NewShoot::Request& request,
+    Task makeWaitingShoot(const QString& card, const std::optional<CardMedia>& media, const NewShoot::Request& request,
                           const NewShoot::Plan& plan);
-    // Makes the project's folders, then remembers its camera folders and where the card's files go.
-    void createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan, const std::optional<QString>& card,
+    // Makes the project's folders, then remembers its camera folders and where
+    // the card's files go: the drive and the catalog off this thread, the forms
+    // closed (or the failure told, the forms left open) once it lands; ends then.
+    // Asked again for the same project while it runs, it does nothing.
+    Task createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan, const std::optional<QString>& card,
                      const std::optional<CardMedia>& media);
-    void addToShoot(const AddToShoot::Plan& plan, const CardMedia& media, const std::map<QString, QString>& choices,
+    Task addToShoot(const AddToShoot::Plan& plan, const CardMedia& media, const std::map<QString, QString>& choices,
                     const QString& card);
+    // A project's folders are being made or added to (by the forms or the add-folders offer).
+    bool makingFolders() const;
     // State for previews and tests.
     void previewCopyProgress(const QString& card, const std::optional<VerifiedCopy::Progress>& progress,
                              std::optional<double> secondsLeft = std::nullopt);
@@ -977,8 +984,9 @@ public:
     // group with exactly these files) whose folders are missing on its target.
     std::optional<AddFolders> missingDestination(const QString& card,
                                                  const std::optional<Check1Result::Group>& group) const;
-    // Makes the folders of the pending offer, then reads the drive and re-plans the card.
-    void confirmAddFolders();
+    // Makes the folders of the pending offer off this thread, then reads the
+    // drive and re-plans the card; ends once it landed.
+    Task confirmAddFolders();
 
     // ---- What the catalog and the copy target say about a card (CardFactsReading.cpp) ----
     // Reads them again off this thread and publishes them (Field::cardFacts);
@@ -1314,6 +1322,8 @@ private:
     std::optional<QString> addToShootFor_;
     std::optional<AddFolders> addFolders_;
     std::optional<AddToShoot::Shoot> preferredShoot_;
+    // (drive, project) whose folders are being made or added to off this thread.
+    std::set<std::pair<QString, QString>> makingFolders_;
     // Per card, the latest copy-target decision and same-day search started:
     // an earlier one landing later is dropped.
     // Cards whose waiting shoot is being made: a second run leaves it alone.

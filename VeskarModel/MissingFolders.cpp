@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Shoots/AddToShootMissing.h"
@@ -8,7 +9,7 @@
 
 // Before a copy: the folders a card's suggested destination needs that are not
 // on its working drive (any more), as its facts last read them, offered to the
-// user and made once confirmed.
+// user and made once confirmed (off the GUI thread).
 
 std::optional<AppModel::AddFolders> AppModel::missingDestination(
     const QString& card, const std::optional<Check1Result::Group>& group) const {
@@ -34,9 +35,9 @@ std::optional<AppModel::AddFolders> AppModel::missingDestination(
     return std::nullopt;
 }
 
-void AppModel::confirmAddFolders() {
+AppModel::Task AppModel::confirmAddFolders() {
     onModelThread();
-    if (asleep() || !addFolders_) return;
+    if (asleep() || !addFolders_) return Tasks::done();
     const AddFolders request = *addFolders_;
     setAddFolders(std::nullopt);
     if (popoverForm_ && popoverForm_->kind == PopoverForm::Kind::addFolders) setPopoverForm(std::nullopt);
@@ -44,18 +45,33 @@ void AppModel::confirmAddFolders() {
     const auto mount = working ? mounts().find(working->uuid) : mounts().end();
     if (mount == mounts().end()) {
         setMessage(QStringLiteral("Plug in your working drive first."));
-        return;
+        return Tasks::done();
     }
-    try {
-        AddToShoot::createMissing(request.missing, mount->second, working->uuid, *catalog_, true);
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        tellFailure(error, QStringLiteral("making the folders the card ") + request.card + QStringLiteral(" goes to"),
-                    ModelMessage::notMade(error, working->name));
-        return;
-    }
-    addToChain([this, drive = working->uuid, path = mount->second] {
-        return scanVolume(drive, path, DriveRole::working, true);
-    });
-    refreshCopyPlan(request.card);
+    // Offered again and confirmed while the same project's folders are being
+    // made: the work under way makes them.
+    const std::pair<QString, QString> making{working->uuid, request.missing.shoot};
+    if (!makingFolders_.insert(making).second) return Tasks::done();
+    Catalog* catalog = catalog_.get();
+    const QString doing = QStringLiteral("making the folders the card ") + request.card + QStringLiteral(" goes to");
+    const Task made =
+        Flow<std::exception_ptr>(this, userInitiated_, doing)
+            .step(
+                [catalog, missing = request.missing, drive = working->uuid, at = mount->second](
+                    std::exception_ptr& refused, const WorkContext&) {
+                    try {
+                        AddToShoot::createMissing(missing, at, drive, *catalog, true);
+                    } catch (...) {
+                        refused = std::current_exception();
+                    }
+                },
+                [this, card = request.card, drive = *working, at = mount->second, doing](std::exception_ptr& refused) {
+                    if (refused) {
+                        tellFailure(refused, doing, ModelMessage::notMade(refused, drive.name));
+                        return;
+                    }
+                    addToChain([this, id = drive.uuid, at] { return scanVolume(id, at, DriveRole::working, true); });
+                    refreshCopyPlan(card);
+                })
+            .start([this, making](std::exception_ptr&, const FlowResult&) { makingFolders_.erase(making); });
+    return trackJob([made] { return made; });
 }

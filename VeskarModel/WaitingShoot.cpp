@@ -110,31 +110,36 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
                 });
             Tasks::whenFinished<PlannedShoot>(this, planned, [this, card, media, done](const QFuture<PlannedShoot>& p) {
                 cards_.drop(card, &CardSession::waitingInFlight);
+                Task made = Tasks::done();
                 try {
-                    const PlannedShoot made = p.result();
-                    makeWaitingShoot(card, media, made.request, made.plan);
+                    const PlannedShoot shoot = p.result();
+                    made = makeWaitingShoot(card, media, shoot.request, shoot.plan);
                 } catch (...) {
                     // The shoot keeps waiting; the next check of the card tries again.
                     ModelFailure::passedOver(QStringLiteral("planning the waiting project of the card ") + card);
                 }
-                done->finish();
+                Tasks::afterDone(this, made, [done] { done->finish(); });
             });
         });
     return done->future();
 }
 
-void AppModel::makeWaitingShoot(const QString& card, const std::optional<CardMedia>& media,
-                                const NewShoot::Request& request, const NewShoot::Plan& plan) {
+AppModel::Task AppModel::makeWaitingShoot(const QString& card, const std::optional<CardMedia>& media,
+                                          const NewShoot::Request& request, const NewShoot::Plan& plan) {
     onModelThread();
     // Cancelled, or the drive left, while it was planned: nothing to do now.
-    if (!cards_.has(card, &CardSession::waitingShoot)) return;
+    if (!cards_.has(card, &CardSession::waitingShoot)) return Tasks::done();
     const std::optional<DriveRecord> target = this->target(card);
-    if (!target || !mounts().contains(target->uuid)) return;
+    if (!target || !mounts().contains(target->uuid)) return Tasks::done();
     if (plan.canCreate()) {
         if (cards_.drop(card, &CardSession::waitingShoot)) announce(Field::waitingShoots);
-        createShoot(request, plan, card, media);
-        hooks_.windows.needsAttention(card);
-        return;
+        // The window asks for attention once the project was made (or its failure told).
+        const Tasks::Promise attended = Tasks::startedPromise();
+        Tasks::afterDone(this, createShoot(request, plan, card, media), [this, card, attended] {
+            hooks_.windows.needsAttention(card);
+            attended->finish();
+        });
+        return attended->future();
     }
     setMessage(ModelMessage::notice(sentences(plan.problems).join(u' '), nameForMessages(card)));
     if (plan.sameDateShoot) {
@@ -143,4 +148,5 @@ void AppModel::makeWaitingShoot(const QString& card, const std::optional<CardMed
     } else {
         showNewShoot(card);
     }
+    return Tasks::done();
 }

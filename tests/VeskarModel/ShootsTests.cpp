@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Folders/DateStyle.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -139,7 +140,7 @@ TEST_F(Shoots, ANewProjectFromTheFormTakesTheCardToSafeToFormat) {
     EXPECT_EQ(media->day, QString("2024-05-02"));
     const auto [request, plan] = newShoot(m, *media, work.mountPoint(), workId, "  Acme ", "Launch");
     ASSERT_TRUE(plan.canCreate()) << sentences(plan.problems).join(u' ').toStdString();
-    m.createShoot(request, plan, cardId, media);
+    ASSERT_TRUE(finished(m.createShoot(request, plan, cardId, media)));
     EXPECT_EQ(m.message(), std::nullopt);
     EXPECT_EQ(m.newShootFor(), std::nullopt) << "the forms close once the folders are made";
     EXPECT_TRUE(QFileInfo(work.mountPoint() + u'/' + plan.shootFolder).isDir());
@@ -159,6 +160,7 @@ TEST_F(Shoots, ANewProjectFromTheFormTakesTheCardToSafeToFormat) {
     ASSERT_TRUE(m.copyPlans().contains(cardId));
 
     m.copy(cardId, false);
+    ASSERT_TRUE(finished(m.idle(), 30000));  // accepted once the drive's room was looked at
     ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cardId).value(), m.check1().at(cardId)), QString("Safe to format"));
@@ -554,7 +556,7 @@ TEST_F(Shoots, ARefusedCreateKeepsTheFormsAndAddingToAProjectFilesTheCard) {
     ASSERT_NE(onTheWay, plan.folders.end());
     QDir().mkpath(work.mountPoint() + u'/' + onTheWay->path);
     m.showNewShoot(cardId);
-    m.createShoot(request, plan, cardId, media);
+    ASSERT_TRUE(finished(m.createShoot(request, plan, cardId, media)));
     ASSERT_TRUE(m.message());
     EXPECT_TRUE(m.message()->startsWith("Not created: ")) << m.message()->toStdString();
     EXPECT_EQ(m.newShootFor(), cardId);
@@ -564,7 +566,7 @@ TEST_F(Shoots, ARefusedCreateKeepsTheFormsAndAddingToAProjectFilesTheCard) {
 
     // Checks switched off: the actions do nothing at all.
     record->asleep = true;
-    m.createShoot(request, plan, cardId, media);
+    ASSERT_TRUE(finished(m.createShoot(request, plan, cardId, media)));
     EXPECT_EQ(m.message(), std::nullopt);
     record->asleep = false;
 
@@ -574,7 +576,7 @@ TEST_F(Shoots, ARefusedCreateKeepsTheFormsAndAddingToAProjectFilesTheCard) {
     const AddToShoot::Plan add = AddToShoot::plan(work.mountPoint(), shoot, *media, {}, {}, {},
                                                   FolderTemplate::forDrive(workId, m.catalog()), std::nullopt, std::nullopt);
     ASSERT_TRUE(add.canAdd()) << sentences(add.problems).join(u' ').toStdString();
-    m.addToShoot(add, *media, {}, cardId);
+    ASSERT_TRUE(finished(m.addToShoot(add, *media, {}, cardId)));
     EXPECT_EQ(m.message(), std::nullopt);
     EXPECT_EQ(m.addToShootFor(), std::nullopt);
     EXPECT_EQ(m.preferredShoot(), std::nullopt);
@@ -607,7 +609,7 @@ TEST_F(Shoots, ANewShootRemembersOneNamePerTypedCameraFolder) {
     request.cameraFolders = {"Main", "Wide"};
     const NewShoot::Plan plan = NewShoot::plan(work.mountPoint(), request, FolderTemplate::forDrive(workId, m.catalog()));
     ASSERT_TRUE(plan.canCreate()) << sentences(plan.problems).join(u' ').toStdString();
-    m.createShoot(request, plan, std::nullopt, media);
+    ASSERT_TRUE(finished(m.createShoot(request, plan, std::nullopt, media)));
     EXPECT_EQ(m.message(), std::nullopt);
     EXPECT_EQ(AddToShoot::remembered(m.catalog(), workId, plan.shootFolder),
               (std::map<QString, QString>{{"FX3", "Main"}, {"FX6", "Wide"}}));
@@ -615,18 +617,17 @@ TEST_F(Shoots, ANewShootRemembersOneNamePerTypedCameraFolder) {
     request.shootName = "Second";
     const NewShoot::Plan bare = NewShoot::plan(work.mountPoint(), request, FolderTemplate::forDrive(workId, m.catalog()));
     ASSERT_TRUE(bare.canCreate());
-    m.createShoot(request, bare, std::nullopt, std::nullopt);
+    ASSERT_TRUE(finished(m.createShoot(request, bare, std::nullopt, std::nullopt)));
     EXPECT_TRUE(QFileInfo(work.mountPoint() + u'/' + bare.shootFolder).isDir());
     EXPECT_TRUE(AddToShoot::remembered(m.catalog(), workId, bare.shootFolder).empty());
     EXPECT_EQ(ShootHistory::worked(m.catalog(), workId).size(), 2u);
 }
 
-// ---- Waiting new shoot ----
+// ---- The forms' actions, off the GUI thread ----
 
-class Waiting : public Shoots {
+class ShootActions : public Shoots {
 protected:
-    // A card checked while its working drive is unplugged, with a new shoot
-    // waiting for the drive.
+    // A working drive plugged in and a card of three clips, not plugged in yet.
     void SetUp() override {
         work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), 64);
         if (!work->volume->ok()) GTEST_SKIP() << work->volume->skipReason().toStdString();
@@ -636,12 +637,113 @@ protected:
         fillCard(cardVolume->mountPoint(), cardDay);
     }
 
-    AppModel& startWaiting(const QString& client, const QStringList& cameraFolders = {}) {
+    // The model with the card checked; `media` what it holds.
+    AppModel& startWithCard() {
         AppModel& m = start();
         EXPECT_TRUE(finished(m.idle()));
         card = plugCard(m, *cardVolume);
-        const std::optional<CardMedia> media = mediaOf(m, card);
+        media = mediaOf(m, card);
         EXPECT_TRUE(media);
+        return m;
+    }
+
+    // The add-to form shown for an existing project of the card's day, and its plan.
+    std::pair<AddToShoot::Shoot, AddToShoot::Plan> addToGala(AppModel& m) {
+        const QString path = project(work->mountPoint(), cardDay, "Gala");
+        const AddToShoot::Shoot shoot{"Acme", QFileInfo(path).fileName(), path};
+        m.showAddTo(card, shoot);
+        const AddToShoot::Plan add =
+            AddToShoot::plan(work->mountPoint(), shoot, *media, {}, {}, {}, FolderTemplate::forDrive(workId, m.catalog()),
+                             std::nullopt, std::nullopt);
+        EXPECT_TRUE(add.canAdd()) << sentences(add.problems).join(u' ').toStdString();
+        EXPECT_FALSE(add.create.isEmpty());
+        return {shoot, add};
+    }
+
+    std::unique_ptr<MountedVolume> work, cardVolume;
+    QString workId, card;
+    std::optional<CardMedia> media;  // what the card holds, once checked
+};
+
+// The project is made off the GUI thread: the ask returns before the catalog
+// is touched or anything is published, the forms close once the work lands,
+// and a second ask meanwhile (a double click) makes nothing more; the same for
+// adding the card to a project.
+TEST_F(ShootActions, TheyRunOffTheGuiThreadAndOnceForTwoAsks) {
+    AppModel& m = startWithCard();
+    ASSERT_TRUE(media);
+    const auto [request, plan] = newShoot(m, *media, work->mountPoint(), workId, "Acme", "Launch");
+    ASSERT_TRUE(plan.canCreate());
+    m.showNewShoot(card);
+
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    AppModel::Task first, second;
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        first = m.createShoot(request, plan, card, media);
+        second = m.createShoot(request, plan, card, media);
+        EXPECT_TRUE(m.makingFolders());
+        EXPECT_EQ(m.newShootFor(), card) << "nothing is published before the work lands";
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the project was made on the GUI thread";
+    EXPECT_TRUE(second.isFinished()) << "the second ask does nothing";
+    ASSERT_TRUE(finished(first, 30000));
+    EXPECT_FALSE(m.makingFolders());
+    EXPECT_EQ(m.message(), std::nullopt) << "made once: a second make is refused with a message";
+    EXPECT_EQ(m.newShootFor(), std::nullopt);
+    EXPECT_TRUE(QFileInfo(work->mountPoint() + u'/' + plan.shootFolder).isDir());
+    EXPECT_EQ(ShootHistory::worked(m.catalog(), workId).size(), 1u);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+
+    const auto [shoot, add] = addToGala(m);
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        first = m.addToShoot(add, *media, {}, card);
+        second = m.addToShoot(add, *media, {}, card);
+        EXPECT_EQ(m.addToShootFor(), card) << "nothing is published before the work lands";
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the card was added on the GUI thread";
+    EXPECT_TRUE(second.isFinished());
+    ASSERT_TRUE(finished(first, 30000));
+    EXPECT_EQ(m.message(), std::nullopt) << "added once: a second add finds the project changed";
+    EXPECT_EQ(m.addToShootFor(), std::nullopt);
+    for (const QString& made : add.create) EXPECT_TRUE(QFileInfo(work->mountPoint() + u'/' + made).isDir()) << made.toStdString();
+}
+
+// An add the project refuses (a folder it would make was made meanwhile)
+// keeps the form open with the engine's sentence and remembers nothing; put
+// right, the same ask adds the card.
+TEST_F(ShootActions, ARefusedAddKeepsTheFormWithItsMessageAndCanBeAskedAgain) {
+    AppModel& m = startWithCard();
+    ASSERT_TRUE(media);
+    const auto [shoot, add] = addToGala(m);
+    ASSERT_FALSE(add.create.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(work->mountPoint() + u'/' + add.create.back()));
+
+    ASSERT_TRUE(finished(m.addToShoot(add, *media, {}, card), 30000));
+    EXPECT_EQ(m.message(), QString("Not created: the project changed. Check the preview and try again."));
+    EXPECT_EQ(m.addToShootFor(), card) << "the form stays open";
+    EXPECT_EQ(m.preferredShoot(), shoot);
+    EXPECT_TRUE(AddToShoot::remembered(m.catalog(), workId, shoot.path).empty()) << "nothing is remembered";
+    EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty());
+    EXPECT_FALSE(m.makingFolders());
+    m.dismissMessage();
+
+    ASSERT_TRUE(QDir(work->mountPoint() + u'/' + add.create.front()).removeRecursively());
+    ASSERT_TRUE(finished(m.addToShoot(add, *media, {}, card), 30000));
+    EXPECT_EQ(m.message(), std::nullopt);
+    EXPECT_EQ(m.addToShootFor(), std::nullopt);
+    EXPECT_EQ(AddToShoot::remembered(m.catalog(), workId, shoot.path).size(), add.cameras.size());
+}
+
+// ---- Waiting new shoot ----
+
+// A card checked while its working drive is unplugged, with a new shoot
+// waiting for the drive.
+class Waiting : public ShootActions {
+protected:
+    AppModel& startWaiting(const QString& client, const QStringList& cameraFolders = {}) {
+        AppModel& m = startWithCard();
         NewShoot::Request request = NewShoot::Request::forCard(*media, client, "Launch", cardDay,
                                                                NewShoot::dateStyle(m.catalog()), {});
         if (!cameraFolders.isEmpty()) request.cameraFolders = cameraFolders;
@@ -649,9 +751,6 @@ protected:
         m.waitForWorkingDrive(card, request, "2024-05-02");
         return m;
     }
-
-    std::unique_ptr<MountedVolume> work, cardVolume;
-    QString workId, card;
 };
 
 // Kept with its client trimmed; made once the drive is read and the card checked

@@ -220,13 +220,13 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
 
     offer();
     record->asleep = true;
-    m.confirmAddFolders();
+    ASSERT_TRUE(finished(m.confirmAddFolders()));
     EXPECT_TRUE(m.addFolders().has_value()) << "checks switched off: nothing happens";
     record->asleep = false;
 
     // Made by someone else meanwhile: the engine refuses, the offer is gone.
     ASSERT_TRUE(QDir().mkpath(root() + "/" + fx3));
-    m.confirmAddFolders();
+    ASSERT_TRUE(finished(m.confirmAddFolders()));
     EXPECT_FALSE(m.addFolders().has_value());
     EXPECT_EQ(m.message(), "Not created: the project changed. Check again and try again.");
     m.dismissMessage();
@@ -238,7 +238,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     ModelProbe::cards(m).slot("C1", &CardSession::copyPlan) = stale;
     m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addFolders, "C1"});
     record->calls.clear();
-    m.confirmAddFolders();
+    ASSERT_TRUE(finished(m.confirmAddFolders()));
     EXPECT_TRUE(QFileInfo(root() + "/" + fx3).isDir());
     EXPECT_FALSE(m.addFolders().has_value());
     EXPECT_FALSE(m.popoverForm().has_value());
@@ -251,7 +251,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     ASSERT_TRUE(QDir(root() + "/" + fx3).removeRecursively());
     offer();
     ModelProbe::mounts(m).erase(working.uuid);
-    m.confirmAddFolders();
+    ASSERT_TRUE(finished(m.confirmAddFolders()));
     EXPECT_FALSE(m.addFolders().has_value());
     EXPECT_EQ(m.message(), "Plug in your working drive first.");
     EXPECT_FALSE(QFileInfo::exists(root() + "/" + fx3));

@@ -150,6 +150,7 @@ TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingR
     const QStringList before = foldersUnder(work.mountPoint());
     ASSERT_TRUE(add->isEnabled()) << plan.problems.size();
     QTest::keyClick(&dialog, Qt::Key_Return);
+    ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
     ASSERT_FALSE(m.message()) << m.message()->toStdString();
     EXPECT_FALSE(m.addToShootFor()) << "a successful add closes the forms";
     EXPECT_EQ(madeSince(before, work.mountPoint()), previewedNew) << "exactly the folders the preview called new";
@@ -196,6 +197,7 @@ TEST_F(AddToSheets, KeysAloneSwitchTheProjectRefileACameraAndAdd) {
     EXPECT_FALSE(previewedNew.contains("/" + gala.path + "/Video/Sony FX3"));
     const QStringList before = foldersUnder(work.mountPoint());
     press(Qt::Key_Return);
+    ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
     ASSERT_FALSE(m.message()) << m.message()->toStdString();
     EXPECT_FALSE(m.addToShootFor()) << "Return added and closed the forms";
     EXPECT_EQ(madeSince(before, work.mountPoint()), previewedNew);
@@ -287,6 +289,7 @@ TEST_F(AddToSheets, TheCameraQuestionsTwoAnswersFileTheClipsAndSayWhy) {
         EXPECT_EQ(row->findChild<QComboBox*>("cameraFolder")->currentData().toString(), c.folder);
         ASSERT_TRUE(add->isEnabled());
         QTest::mouseClick(add, Qt::LeftButton);
+        ASSERT_TRUE(finished(m.idle(), 30000));
         ASSERT_FALSE(m.message()) << m.message()->toStdString();
         const QString video = work.mountPoint() + "/" + c.shoot.path + "/Video/";
         EXPECT_EQ(QFileInfo(video + "FX3 B").isDir(), c.made);
@@ -494,6 +497,7 @@ TEST_F(AddToSheets, AddFoldersShowsTheMissingLevelsAndMakesExactlyThem) {
 
     const QStringList before = foldersUnder(work.mountPoint());
     QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
     ASSERT_FALSE(m.message()) << m.message()->toStdString();
     EXPECT_FALSE(m.addFolders());
     EXPECT_EQ(madeSince(before, work.mountPoint()),
@@ -528,6 +532,7 @@ TEST_F(AddToSheets, AddFoldersByKeysAloneTabsToCreateAndSpaceMakesTheFolder) {
     ASSERT_TRUE(tabTo(create));
     const QStringList before = foldersUnder(work.mountPoint());
     press(Qt::Key_Space);
+    ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
     ASSERT_FALSE(m.message()) << m.message()->toStdString();
     EXPECT_FALSE(m.addFolders());
     EXPECT_EQ(madeSince(before, work.mountPoint()), QStringList{"/Clients/Acme/2024-05-03 Party/Video/FX3"});

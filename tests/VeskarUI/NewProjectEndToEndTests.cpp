@@ -101,6 +101,7 @@ TEST_F(NewProjectEndToEnd, TheCardPagesNewProjectCreatesThePreviewedFoldersAndTh
 
     const QStringList foldersBefore = foldersUnder(work.mountPoint());
     QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
     ASSERT_FALSE(m.message()) << m.message()->toStdString();
     EXPECT_FALSE(m.newShootFor()) << "a successful create closes the forms";
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));

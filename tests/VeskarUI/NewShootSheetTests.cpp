@@ -120,6 +120,7 @@ TEST_F(NewShootSheets, TypedAndPickedNamesCreateExactlyThePreviewedFolders) {
 
     const QStringList before = foldersUnder(work.mountPoint());
     QTest::keyClick(&dialog, Qt::Key_Return);
+    ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
     ASSERT_FALSE(m.message()) << m.message()->toStdString();
     EXPECT_FALSE(m.newShootFor()) << "a successful create closes the forms";
     QStringList expected;
@@ -148,6 +149,7 @@ TEST_F(NewShootSheets, ABurstOfTypingPlansOnceAndAStalePlanIsNeverCreated) {
     const QStringList before = foldersUnder(work.mountPoint());
     QTest::keyClick(&dialog, Qt::Key_Return);
     sheet->create();
+    ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_EQ(foldersUnder(work.mountPoint()), before) << "nothing is made from a stale plan";
 
     ASSERT_TRUE(current(*sheet));
