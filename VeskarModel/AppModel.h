@@ -1142,6 +1142,8 @@ private:
     Task drivesGoneSince(const QStringList& before);
     // Drops the other drives and role questions whose paths vanished, looked at off this thread.
     Task lookForVanished();
+    // Shows `seen` as when the drives were last seen, at once, and writes it off this thread.
+    void stampLastSeen(const QStringList& drives, Date seen);
     void computerFolderListed(const QString& id);
     // The rest of a role answer and a role change, once the drives are read again.
     // assign(), and the intro's pick named as its volume is (nameFromVolume);
@@ -1183,6 +1185,8 @@ private:
         QStringList mounted;
     };
     std::vector<std::shared_ptr<GoneAsk>> goneAsks_;
+    // The last-seen stamps shown and not yet in drives read after their write.
+    ByDrive<Date> seenStamps_;
     struct RefreshAsk {
         Tasks::Promise done;
         std::function<void()> then;

@@ -220,23 +220,12 @@ AppModel::Task AppModel::drivesGoneSince(const QStringList& before) {
         const auto session = cards_.find(id);
         endCardSession(id, session != cards_.end() && session->second->ejecting);
     }
-    const Date seen = now();
+    QStringList stamped;
     for (const QString& id : gone) {
         const std::optional<DriveRole> role = roleOf(id);
-        if (role != DriveRole::working && role != DriveRole::backup) continue;
-        try {
-            catalog_->setLastSeen(id, seen);
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("stamping when ") + id + QStringLiteral(" was last seen"));
-            // The moment is only shown; the next unplugging stamps it again.
-            continue;
-        }
-        // Shown at once, as the refresh below reads it.
-        for (DriveRecord& d : drives_) {
-            if (d.uuid == id) d.lastSeen = seen;
-        }
-        announce(Field::drives);
+        if (role == DriveRole::working || role == DriveRole::backup) stamped << id;
     }
+    if (!stamped.isEmpty()) stampLastSeen(stamped, now());
     if (!gone.isEmpty()) refreshSoon();
     if (!twins().isEmpty()) recheckTwins();
 
@@ -288,6 +277,43 @@ AppModel::Task AppModel::drivesGoneSince(const QStringList& before) {
         });
     }
     return vanished;
+}
+
+void AppModel::stampLastSeen(const QStringList& drives, Date seen) {
+    for (const QString& id : drives) {
+        seenStamps_[id] = seen;
+        for (DriveRecord& d : drives_) {
+            if (d.uuid == id) d.lastSeen = seen;
+        }
+    }
+    announce(Field::drives);
+    // One write for all of them, on the settings' queue (the model waits for it
+    // before the catalog closes).
+    const Task written = writeSettingsLater([drives, seen](Catalog& catalog) {
+        for (const QString& id : drives) {
+            try {
+                catalog.setLastSeen(id, seen);
+            } catch (const std::exception&) {
+                // The moment is only shown until the drives are read again; the next unplugging stamps it again.
+                ModelFailure::passedOver(QStringLiteral("stamping when ") + id + QStringLiteral(" was last seen"));
+            }
+        }
+    });
+    // Drives read after the write hold what it wrote: from then on the stamps
+    // are theirs to show (a later stamp of the same drive stays until its own write).
+    trackJob([this, written, drives, seen] {
+        const Tasks::Promise done = Tasks::startedPromise();
+        Tasks::afterDone(this, written, [this, drives, seen, done] {
+            const Task read = refreshOffThread([this, drives, seen] {
+                for (const QString& id : drives) {
+                    if (const auto stamp = seenStamps_.find(id); stamp != seenStamps_.end() && stamp->second == seen)
+                        seenStamps_.erase(stamp);
+                }
+            });
+            Tasks::afterDone(this, read, [done] { done->finish(); });
+        });
+        return done->future();
+    });
 }
 
 void AppModel::fingerprintingEnded(const QString& drive) {

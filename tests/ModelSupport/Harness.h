@@ -288,6 +288,10 @@ struct ModelProbe {
         return known && known->treeUpkeep.building;
     }
     static SessionEdit<QString> busy(AppModel& m) { return {m.driveSessions_, &DriveSession::busy}; }
+    // Puts a write on the model's queue of setting writes (a test holds the queue with one that waits).
+    static AppModel::Task writeSettingsLater(AppModel& m, std::function<void(Catalog&)> write) {
+        return m.writeSettingsLater(std::move(write));
+    }
     static std::vector<AppModel::Place>& backStack(AppModel& m) { return m.backStack_; }
     // Tells the model's observers that a field set through the probe changed.
     static void announce(AppModel& m, AppModel::Field f) { m.announce(f); }

@@ -1,8 +1,11 @@
 #include "Harness.h"
 
 #include "VeskarCore/Catalog/AppStorage.h"
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 
 #include <QDir>
+#include <QSemaphore>
+#include <thread>
 
 namespace {
 
@@ -18,6 +21,27 @@ protected:
         r.files.push_back(f);
         return r;
     }
+    // A model over the volume catalogued under the role (its id in `id`),
+    // idle, its clock at `seen` and its queue of setting writes held until
+    // `writesHeld` is released.
+    AppModel& startWithWritesHeld(const MountedVolume& volume, DriveRole role) {
+        {
+            Catalog c(space.catalogPath());
+            id = catalogueVolume(c, volume.mountPoint(), role).uuid;
+        }
+        AppModel& m = start([this] { return seen; });
+        EXPECT_TRUE(finished(m.idle()));
+        held = ModelProbe::writeSettingsLater(m, [this](Catalog&) { writesHeld.acquire(); });
+        return m;
+    }
+    void TearDown() override {
+        writesHeld.release(1000);  // a test that stopped early must not hold its model's end
+        ModelFixture::TearDown();
+    }
+    QString id;
+    const Date seen = Date::fromReference(7000);
+    QSemaphore writesHeld;
+    AppModel::Task held;
 };
 
 // Unplugging, one drive at a time: a card has its check forgotten once and no
@@ -66,6 +90,68 @@ TEST_F(DrivesGone, UnpluggingStampsForgetsAndAsksForTheBackupCheck) {
     }
     EXPECT_FALSE(m.check1().contains(ids[0])) << "the card's check is forgotten";
     check2.release();
+}
+
+// The last-seen stamp of a working drive that went is shown at once and
+// written off the GUI thread, here held behind another write: a refresh that
+// reads the catalog before the write keeps showing it, drives read after the
+// write show what the catalog says again, and a model started later reads it.
+TEST_F(DrivesGone, TheLastSeenStampOutlivesARefreshBeforeItsWrite) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    AppModel& m = startWithWritesHeld(work, DriveRole::working);
+    const Date before = m.drive(id)->lastSeen;
+    ASSERT_NE(before, seen);
+
+    const int64_t uses = CatalogThreadGuard::forbiddenUses();
+    const QString point = work.mountPoint();
+    ASSERT_TRUE(work.volume->unmount());
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        emit events().unmounted(point);
+        ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(id); }));
+        EXPECT_EQ(m.drive(id)->lastSeen, seen) << "shown at once";
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), uses) << "the stamp was written on the GUI thread";
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    EXPECT_EQ(m.catalog().drive(id)->lastSeen, before) << "the write waits its turn";
+    EXPECT_EQ(m.drive(id)->lastSeen, seen) << "a refresh before the write keeps the stamp shown";
+
+    writesHeld.release();
+    ASSERT_TRUE(finished(held));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(m.catalog().drive(id)->lastSeen, seen);
+    EXPECT_EQ(m.drive(id)->lastSeen, seen);
+    // Once written, the drives read show the catalog's moment, whatever wrote it.
+    m.catalog().setLastSeen(id, before);
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    EXPECT_EQ(m.drive(id)->lastSeen, before);
+    m.catalog().setLastSeen(id, seen);
+
+    release();
+    AppModel& again = start();
+    EXPECT_EQ(again.drive(id)->lastSeen, seen);
+}
+
+// A model let go while the stamp waits for its write stores it before the
+// catalog closes.
+TEST_F(DrivesGone, AModelLetGoStoresTheStampFirst) {
+    MountedVolume backup(space.volumeRoot(), "FAKE-BACKUP");
+    REQUIRE_VOLUME(backup);
+    AppModel& m = startWithWritesHeld(backup, DriveRole::backup);
+    const QString point = backup.mountPoint();
+    ASSERT_TRUE(backup.volume->unmount());
+    emit events().unmounted(point);
+    ASSERT_TRUE(runUntil([&] { return m.drive(id) && m.drive(id)->lastSeen == seen; }));
+
+    std::thread opener([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        writesHeld.release();
+    });
+    release();  // waits for the queue, the held write and then the stamp
+    opener.join();
+    Catalog c(space.catalogPath());
+    EXPECT_EQ(c.drive(id)->lastSeen, seen);
 }
 
 // Losing the working drive while a card stays: the card's running check stops
