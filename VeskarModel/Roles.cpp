@@ -347,17 +347,28 @@ void AppModel::changeRole(const DriveRecord& given, DriveRole role) {
         return;
     }
     stopDriveJobs(d.uuid);
-    try {
-        catalog_->setRole(d.uuid, DriveRole::card);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("storing the card role of ") + d.uuid);
-    }
-    refreshThen([this, id = d.uuid] {
-        if (const auto mount = mounts().find(id); mount != mounts().end()) {
-            setBusy(id, waiting);
-            addToChain([this, id, point = mount->second] { return scanVolume(id, point, DriveRole::card, false); }, id);
-        }
-        requestCheck2();
+    Catalog* catalog = catalog_.get();
+    // The role is stored off this thread; the drives are read again after it,
+    // and the card read once they have landed.
+    trackJob([this, catalog, id = d.uuid]() -> Task {
+        return Flow<QString>(this, userInitiated_, QStringLiteral("storing the card role of ") + id, id)
+            .step([catalog](QString& card, const WorkContext&) {
+                try {
+                    catalog->setRole(card, DriveRole::card);
+                } catch (const std::exception&) {
+                    ModelFailure::passedOver(QStringLiteral("storing the card role of ") + card);
+                }
+            })
+            .await([this](QString&) { return refreshOffThread(); })
+            .now([this](QString& card) {
+                if (const auto mount = mounts().find(card); mount != mounts().end()) {
+                    setBusy(card, waiting);
+                    addToChain([this, card, point = mount->second] { return scanVolume(card, point, DriveRole::card, false); },
+                               card);
+                }
+                requestCheck2();
+            })
+            .start();
     });
 }
 

@@ -15,6 +15,12 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("footage");
     }
+    // Catalogues the mounted volume under the role with a file at its top; its id.
+    QString catalogued(const MountedVolume& volume, DriveRole role) {
+        put(volume.mountPoint() + "/clip.mov");
+        Catalog c(space.catalogPath());
+        return catalogueVolume(c, volume.mountPoint(), role).uuid;
+    }
 };
 
 // A known working drive that now has a camera's folders at its top is not made
@@ -167,6 +173,35 @@ TEST_F(Roles, RoleChanges) {
     EXPECT_EQ(m.drive(id)->role, DriveRole::card);
     EXPECT_EQ(m.lastCard(), id) << "read again as a card";
     EXPECT_FALSE(m.showBackupSetup());
+}
+
+// A working drive made a card (the sidebar's menu): its role is stored off the
+// GUI thread before the drives are read again, so the card read that follows
+// the refresh finds it a card in the drives it published.
+TEST_F(Roles, AWorkingDriveMadeACardIsStoredBeforeTheRefresh) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    const QString id = catalogued(drive, DriveRole::working);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_EQ(m.drive(id)->role, DriveRole::working);
+    ModelProbe::lastCard(m).reset();
+    std::optional<DriveRole> roleWhenWaiting;
+    QObject::connect(&m, &AppModel::changed, &m, [&](AppModel::Field f) {
+        if (f == AppModel::Field::busy && m.busy().contains(id) && !roleWhenWaiting) roleWhenWaiting = m.drive(id)->role;
+    });
+
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        m.changeRole(*m.drive(id), DriveRole::card);
+        EXPECT_EQ(m.drive(id)->role, DriveRole::working) << "nothing is published before the work lands";
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the card role was stored on the GUI thread";
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card);
+    EXPECT_EQ(roleWhenWaiting, DriveRole::card) << "the card read waits for drives read after the role was stored";
+    EXPECT_EQ(m.lastCard(), id) << "read as a card";
 }
 
 // A plugged-in volume that was never judged (no classification) and has a
