@@ -1123,7 +1123,8 @@ private:
     void keepGateInStep();
     Task finishBackupRead(const QString& drive, const std::exception_ptr& error, bool cancelled);
     void settleProgress(const QString& drive, int64_t done, int64_t total);
-    void finishSettle(const QString& drive, const QSet<QString>& failed, bool asked);
+    // `listing`: the drive's listing changes the pass read, which what it tried is kept under (none: not read).
+    void finishSettle(const QString& drive, std::optional<int64_t> listing, const QSet<QString>& failed, bool asked);
     void knowProgress(const QString& drive, int64_t done, int64_t total);
     void backupProgress(const QString& drive, int64_t done, int64_t total);
     void gettingToKnowEnded(const QString& drive, bool done, bool whole);

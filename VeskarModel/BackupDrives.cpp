@@ -6,6 +6,7 @@
 #include "VeskarModel/Drives/DriveReadOptions.h"
 #include "VeskarModel/Drives/FingerprintWork.h"
 #include "VeskarModel/Flow.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include <QPointer>
 #include <QPromise>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 
 // Backup drives: reading one into the catalog, settling the working drives'
@@ -24,9 +26,20 @@
 namespace {
 
 struct SettleEnd {
-    bool asked = false;     // the scanner was asked for paths
-    QSet<QString> failed;   // asked, and still without a fingerprint
+    std::optional<int64_t> listing;  // the drive's listing changes the pass read (-1: unknown); none: it failed first
+    bool asked = false;              // the scanner was asked for paths
+    QSet<QString> failed;            // asked, and still without a fingerprint
 };
+
+// The drive's listing changes, -1 when they cannot be read (then nothing tried before counts).
+int64_t settleListing(const Catalog& catalog, const QString& id) {
+    try {
+        return catalog.listingChanges(id);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the listing changes of ") + id);
+        return -1;
+    }
+}
 
 }  // namespace
 
@@ -183,30 +196,23 @@ void AppModel::settleBackups() {
         if (const DriveSession* s = findDriveSession(id); (s && s->settleJob) || mount == mounts().end()) continue;
         const QString mountPoint = mount->second;
         const int readers = DriveScanner::readersAtOnce(d.medium);
-
-        int64_t listing = 0;
-        try {
-            listing = catalog_->listingChanges(id);
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("reading the listing changes of ") + id);
-            listing = -1;  // unknown: nothing tried counts
-        }
         DriveSession& session = driveSession(id);
-        std::optional<SettleTry>& tried = session.settleTried;
-        if (!tried || tried->listing != listing) tried = SettleTry{listing, {}};
-        const QSet<QString> triedPaths = tried->paths;
+        // What the last pass tried counts only while the drive's listing has not
+        // moved since; the listing is read with the rest, off this thread.
+        const std::optional<SettleTry> tried = session.settleTried;
 
         QPointer<AppModel> self(this);
         Catalog* catalog = catalog_.get();
         const std::shared_ptr<BackgroundGate> gate = gate_;
         session.settleJob = BackgroundJob::start<SettleEnd>(
             &session, background_, QStringLiteral("fingerprinting what the backup check asks of ") + id,
-            [catalog, gate, self, id, mountPoint, readers, triedPaths](const std::function<bool()>& stopped) {
+            [catalog, gate, self, id, mountPoint, readers, tried](const std::function<bool()>& stopped) {
                 SettleEnd end;
+                end.listing = settleListing(*catalog, id);
                 // A failure to read what is asked, or to fingerprint it, ends the job with
                 // nothing asked (SettleEnd{}), logged by the job: the next pass asks again.
                 QSet<QString> asked = Check2::toSettle(*catalog, id).working;
-                asked.subtract(triedPaths);
+                if (tried && tried->listing == *end.listing) asked.subtract(tried->paths);
                 if (asked.isEmpty() || stopped()) return end;
                 end.asked = true;
                 DriveScanner scanner(*catalog);
@@ -237,7 +243,7 @@ void AppModel::settleBackups() {
                 }
                 return end;
             },
-            [this, id](SettleEnd end) { finishSettle(id, end.failed, end.asked); }, session.held());
+            [this, id](SettleEnd end) { finishSettle(id, end.listing, end.failed, end.asked); }, session.held());
         keepGateInStep();
     }
 }
@@ -255,7 +261,8 @@ void AppModel::settleProgress(const QString& id, int64_t done, int64_t total) {
     requestCheck2IfDue();
 }
 
-void AppModel::finishSettle(const QString& id, const QSet<QString>& failed, bool asked) {
+void AppModel::finishSettle(const QString& id, std::optional<int64_t> listing, const QSet<QString>& failed,
+                            bool asked) {
     onModelThread();
     DriveSession* session = findDriveSession(id);
     const bool cancelled = session && session->settleJob && session->settleJob->isCanceled();
@@ -263,6 +270,9 @@ void AppModel::finishSettle(const QString& id, const QSet<QString>& failed, bool
         session->settleJob.reset();
         if (std::exchange(session->settling, std::nullopt)) announce(Field::settlingBackups);
         session->settleShownAt.reset();
+        // What was tried before a move of the listing no longer counts.
+        std::optional<SettleTry>& tried = session->settleTried;
+        if (listing && (!tried || tried->listing != *listing)) tried = SettleTry{*listing, {}};
     }
     if (!asked || cancelled) return;
     if (session && session->settleTried) session->settleTried->paths.unite(failed);

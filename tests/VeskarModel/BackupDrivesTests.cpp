@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "Common/StatusWords.h"
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/Check2TestFiles.h"
 
 #include <QElapsedTimer>
@@ -246,6 +247,22 @@ TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
     m.requestCheck2();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     ASSERT_TRUE(ModelProbe::driveValue(m, workId, &DriveSession::settleTried).has_value());
+    EXPECT_EQ(ModelProbe::driveValue(m, workId, &DriveSession::settleTried)->paths, QSet<QString>{a});
+    EXPECT_FALSE(hashOf(m, workId, a));
+
+    // A pass reads the listing off the GUI thread; it stood, so what was tried
+    // stays tried and nothing is asked.
+    int settling = 0;
+    QObject::connect(&m, &AppModel::changed, &m,
+                     [&](AppModel::Field f) { settling += f == AppModel::Field::settlingBackups; });
+    const int64_t uses = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        m.settleBackups();
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), uses) << "the settle pass read the catalog on the GUI thread";
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    EXPECT_EQ(settling, 0);
     EXPECT_EQ(ModelProbe::driveValue(m, workId, &DriveSession::settleTried)->paths, QSet<QString>{a});
     EXPECT_FALSE(hashOf(m, workId, a));
 
