@@ -76,12 +76,10 @@ void AppModel::wantTree(const QString& drive, bool alsoOn) {
     KnownDrive& known = knownDrives_.open(drive);
     DriveTreeUpkeep& upkeep = known.treeUpkeep;
     upkeep.wanted = alsoOn;
-    if (known.tree && known.tree->key == countersOf(*catalog_, drive, alsoOn)) {
-        // Current as it stands: the passes measure later changes from here.
-        if (!upkeep.building) upkeep.builtFrom = treeSeen(drive, alsoOn);
-    } else {
-        buildTree(drive);
-    }
+    // Current as it stands when the watch has told of no change since it was
+    // built (for this wish: the alsoOn count is 0 without notes): the passes
+    // measure later changes from there. Otherwise it is built again.
+    if (!known.tree || upkeep.builtFrom != treeSeen(drive, alsoOn)) buildTree(drive);
     if (!treeWatch_) {
         treeWatch_ = new QTimer(this);
         treeWatch_->setInterval(500);

@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
+
 #include <QThreadPool>
 #include <QtConcurrent>
 #include <algorithm>
@@ -67,6 +69,40 @@ TEST_F(DriveTrees, BuiltOnceAndRebuiltForAnotherWish) {
     ASSERT_TRUE(runUntil([&] { return published == 2; }));
     EXPECT_EQ(m.trees().at("A").key.others, m.catalog().allChanges());
     m.unwantTree("never wanted");
+}
+
+// Wanted again, a tree is judged by what the catalog's watch told since it was
+// built, not by reading the catalog on the GUI thread: one no change reached is
+// kept, a change of its drive builds it again, and a change on another drive
+// only when it is wanted with alsoOn notes.
+TEST_F(DriveTrees, WantedAgainItIsJudgedByWhatTheWatchTold) {
+    AppModel& m = startWithDrives();
+    ASSERT_TRUE(wantAndBuild(m, "A", false));
+    const int64_t items = m.trees().at("A").items;
+    const int64_t uses = CatalogThreadGuard::forbiddenUses();
+    const struct {
+        const char* drive;  // where a file is added first (none: nothing changes)
+        bool alsoOn;
+        bool builds;
+    } wishes[] = {{nullptr, false, false}, {"A", false, true}, {"C", false, false}, {"C", true, true},
+                  {nullptr, true, false}};
+    int n = 0;
+    for (const auto& w : wishes) {
+        SCOPED_TRACE(n);
+        m.unwantTree("A");
+        if (w.drive) addFile(m, w.drive, QString("new%1.MOV").arg(n));
+        ++n;
+        {
+            const CatalogThreadGuard::Forbid noCatalog;
+            m.wantTree("A", w.alsoOn);
+            EXPECT_EQ(ModelProbe::treeBuilding(m, "A"), w.builds);
+        }
+        if (QTimer* watch = ModelProbe::treeWatch(m)) watch->stop();
+        ASSERT_TRUE(runUntil([&] { return !ModelProbe::treeBuilding(m, "A"); }));
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), uses) << "wanting a tree read the catalog on the GUI thread";
+    EXPECT_EQ(m.trees().at("A").items, items + 1);
+    EXPECT_EQ(m.trees().at("A").key.listing, m.catalog().listingChanges("A"));
 }
 
 // A drive being catalogued is rebuilt once more than 3 seconds passed since its
