@@ -882,7 +882,8 @@ public:
     // The inputs of the card's plan now; none while no plan can be made (no
     // finished check, the card or its target not plugged in).
     std::optional<PlanInputs> planInputsNow(const QString& card) const;
-    // The plan the card holds when it was made from `inputs`.
+    // The plan the card holds when it was made from `inputs`; whether it still
+    // fits on the drive is not looked at here (that is a read of the disk).
     std::optional<VerifiedCopy::Plan> heldPlan(const QString& card, const PlanInputs& inputs) const;
     // Publishes the card's plan and what it was made from.
     void holdPlan(const QString& card, const VerifiedCopy::Plan& plan, const PlanInputs& inputs);
@@ -892,9 +893,10 @@ public:
     Task refreshCopyPlanInBackground(const QString& card);
     void keepPlan(const QString& card, const std::optional<VerifiedCopy::Plan>& plan, const IdSet& uncopyable,
                   const PlanInputs& inputs);
-    // Copies a card to its target: at once with the plan it holds when that is
-    // current, else once a plan made off this thread lands; after the copies to
-    // the same drive before it.
+    // Copies a card to its target: with the plan it holds when that is current
+    // and still fits on the drive, else with a plan made again, both found off
+    // this thread (idle() waits for it); copies are accepted in the order asked
+    // for, and run after the copies to the same drive before them.
     void copy(const QString& card, bool skipClashes);
     // Stops a running copy at its next progress report; a waiting copy never starts.
     void stopCopy(const QString& card);

@@ -1,7 +1,6 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
-#include "Platform/Volumes.h"
 
 #include "VeskarCore/Copy/Plans.h"
 
@@ -55,12 +54,6 @@ std::optional<VerifiedCopy::Plan> AppModel::heldPlan(const QString& card, const 
     const auto plan = cards_.value(card, &CardSession::copyPlan);
     const auto from = cards_.value(card, &CardSession::planMadeFrom);
     if (!plan || !from || *from != inputs) return std::nullopt;
-    // The drive's room is the one input that changes without the model knowing:
-    // one look at it (a statvfs) tells whether the plan still fits, as it did.
-    if (plan->problems.empty() && !plan->items.empty()) {
-        const std::optional<Platform::VolumeSpace> room = Platform::volumeSpace(inputs.workingMount);
-        if (!room || room->available < plan->bytes + VerifiedCopy::spare) return std::nullopt;
-    }
     return *plan;
 }
 

@@ -5,6 +5,7 @@
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/RunReport.h"
+#include "Platform/Volumes.h"
 
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
@@ -46,31 +47,46 @@ void CardCopier::copy(const QString& card, bool skipClashes) {
         return;
     const std::optional<PlanInputs> inputs = m->planInputsNow(card);
     if (!inputs) return;
-    if (const std::optional<VerifiedCopy::Plan> held = m->heldPlan(card, *inputs)) {
-        start(card, *held, skipClashes);
-        return;
-    }
-    // The card changed since its plan was made: plan again off this thread and
-    // copy once the plan lands, if nothing it was made from changed meanwhile.
+    // The plan held for what the card and its drive are now, when it still
+    // fits: the drive's room is the one input that changes without the model
+    // knowing, so it is looked at off this thread first. Else (the card
+    // changed since its plan was made, or the drive filled up) the plan is made
+    // again off this thread. The copy is accepted once that lands, if nothing
+    // it was made from changed meanwhile, and after the copies asked for before it.
     m->cards_.open(card).copyPlanning = true;
-    m->trackJob([this, m, card, skipClashes, inputs = *inputs]() -> Task {
+    const std::optional<Task> before = accepting_;
+    accepting_ = m->trackJob([this, m, card, skipClashes, inputs = *inputs, before,
+                              held = m->heldPlan(card, *inputs)]() -> Task {
         struct Planned {
             std::optional<VerifiedCopy::Plan> plan;
+            bool made = false;
         };
-        return Flow<Planned>(m, m->userInitiated_, QStringLiteral("planning the copy of the card ") + card)
+        return Flow<Planned>(m, m->userInitiated_, QStringLiteral("planning the copy of the card ") + card, Planned{held})
+            .step([mount = inputs.workingMount](Planned& planned, const WorkContext&) {
+                      const std::optional<VerifiedCopy::Plan>& plan = planned.plan;
+                      if (!plan || !plan->problems.empty() || plan->items.empty()) return true;
+                      const std::optional<Platform::VolumeSpace> room = Platform::volumeSpace(mount);
+                      return room && room->available >= plan->bytes + VerifiedCopy::spare;
+                  },
+                  [](Planned& planned, bool fits) {
+                      if (!fits) planned.plan.reset();
+                      return planned.plan ? FlowNext::skipNext : FlowNext::go;
+                  })
             .await([m, inputs](Planned&) { return m->planOffThread(inputs); },
-                   [m, card](Planned& planned, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
-                       m->cards_.drop(card, &CardSession::copyPlanning);
+                   [](Planned& planned, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
                        planned.plan = f.result();
+                       planned.made = true;
                    })
+            .await([before](Planned&) { return before.value_or(Tasks::done()); })
             .now([this, m, card, skipClashes, inputs](Planned& planned) {
+                m->cards_.drop(card, &CardSession::copyPlanning);
                 if (!planned.plan || m->planInputsNow(card) != inputs) return;
-                m->holdPlan(card, *planned.plan, inputs);
+                if (planned.made) m->holdPlan(card, *planned.plan, inputs);
                 if (!m->asleep() && !m->cards_.has(card, &CardSession::copying) &&
                     !m->cards_.has(card, &CardSession::askingTarget))
                     start(card, *planned.plan, skipClashes);
             })
-            .start();
+            .start([m, card](Planned&, const FlowResult&) { m->cards_.drop(card, &CardSession::copyPlanning); });
     });
 }
 

@@ -28,9 +28,10 @@ public:
     CardCopier(const CardCopier&) = delete;
     CardCopier& operator=(const CardCopier&) = delete;
 
-    // Copies a card to its target: at once with the plan it holds when that is
-    // current, else once a plan made off the GUI thread lands; after the copies
-    // to the same drive before it.
+    // Copies a card to its target: with the plan it holds when that is current
+    // and still fits on the drive, else with a plan made again; both are found
+    // off the GUI thread, and copies are accepted in the order asked for. The
+    // copy runs after the copies to the same drive before it.
     void copy(const QString& card, bool skipClashes);
 
 private:
@@ -47,4 +48,6 @@ private:
 
     AppModel& model_;
     int64_t turnsMade_ = 0;
+    // The latest copy asked for, until it is accepted or refused: the next waits for it.
+    std::optional<Task> accepting_;
 };

@@ -84,8 +84,10 @@ protected:
                         30000);
     }
 
+    // The copy asked for is accepted or refused once the drive's room was looked at off the GUI thread.
     bool copyEnds() {
-        return runUntil([&] { return model().copying().empty(); }, 60000) && finished(model().idle(), 60000);
+        return finished(model().idle(), 60000) && runUntil([&] { return model().copying().empty(); }, 60000) &&
+               finished(model().idle(), 60000);
     }
 
     // Names under the folder on the drive; each must hold the card's clip of that name, whole.
@@ -209,6 +211,8 @@ TEST_F(CardFaults, ADriveTooFullForTheCopyStartsNothing) {
     ASSERT_TRUE(copyEnds());
     ASSERT_TRUE(m().message());
     EXPECT_FALSE(m().message()->isEmpty());
+    ASSERT_TRUE(m().copyPlans().contains(s.card));
+    EXPECT_FALSE(m().copyPlans().at(s.card).problems.empty()) << "the plan was made again, for the full drive";
     EXPECT_FALSE(m().copyResult());
     EXPECT_NE(Summary::cardHeadline(m().cardVerdict(s.card).value(), m().check1().at(s.card)), QString("Safe to format"));
     EXPECT_TRUE(onlyWholeClips(work.mountPoint() + u'/' + s.dest).isEmpty());
@@ -301,6 +305,7 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
     copyPace = 0.05;
     m.copy(cards[0], false);
     m.copy(cards[1], false);
+    ASSERT_TRUE(runUntil([&] { return m.copying().size() == 2u; })) << "both accepted";
     EXPECT_TRUE(m.copyWaiting().empty()) << "neither waits for the other";
     ASSERT_TRUE(runUntil([&] {
         return ModelProbe::driveValue(m, works[0], &DriveSession::copyingTo) &&

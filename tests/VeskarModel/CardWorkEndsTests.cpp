@@ -89,6 +89,7 @@ protected:
     // has begun (its busy text shows) and waits for its read of the catalog.
     void checkHeldHalfWay() {
         m().copy(s.card, false);
+        ASSERT_TRUE(finished(m().idle(), 60000));  // accepted once the drive's room was looked at
         ASSERT_TRUE(runUntil([&] { return m().copying().empty(); }, 60000));
         ASSERT_TRUE(finished(m().idle(), 60000));
         ASSERT_EQ(Summary::cardHeadline(m().cardVerdict(s.card).value(), m().check1().at(s.card)), QString("Safe to format"));
@@ -119,6 +120,7 @@ protected:
     // the copies; waits until the first is settled.
     void settleUntilFirstClip() {
         m().copy(s.card, false);
+        ASSERT_TRUE(finished(m().idle(), 60000));  // accepted once the drive's room was looked at
         ASSERT_TRUE(runUntil([&] { return m().copying().empty(); }, 60000));
         ASSERT_TRUE(finished(m().idle(), 60000));
         ASSERT_EQ(Summary::cardHeadline(m().cardVerdict(s.card).value(), m().check1().at(s.card)), QString("Safe to format"));

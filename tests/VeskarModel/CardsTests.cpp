@@ -83,7 +83,8 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     EXPECT_EQ(m.copyPlans().at(cardId).items.size(), 3u);
 
     m.copy(cardId, false);
-    EXPECT_TRUE(m.copyRunning());
+    // Accepted once the drive's room was looked at off the GUI thread.
+    EXPECT_TRUE(runUntil([&] { return m.copyRunning(); }));
     ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_TRUE(progressed);
@@ -183,6 +184,12 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     m.copy(cards[0], false);
     m.copy(cards[1], false);
     m.copy(cards[2], false);
+    m.copy(cards[2], false);  // asked again before it is accepted: still one copy
+    // Accepted in the order asked for, once the drive's room was looked at off the GUI thread.
+    ASSERT_TRUE(runUntil([&] { return m.copying().size() == 3u; }));
+    const CardSession* third = ModelProbe::cards(m).session(cards[2]);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->copyGeneration, third->firstGeneration() + 1) << "asked twice, accepted twice";
     EXPECT_FALSE(m.stopFlags().shouldStop(cards[1]));
     EXPECT_FALSE(m.copyWaiting().contains(cards[0]));
     EXPECT_EQ(m.copyWaiting().at(cards[1]), QString("FAKE-WORK"));
