@@ -965,6 +965,27 @@ public:
     // Asks where the card's homeless groups go on its target drive (the open
     // panel); a folder inside a project there becomes their destination.
     void chooseFolder(const DriveRecord& card, bool inPopover);
+    // The folder question about some of a card's groups, as asked.
+    struct FolderQuestion {
+        QString card;
+        DriveRecord working;
+        QString mountPoint;
+        std::vector<Check1Result::Group> groups;
+        int year = 0;  // of the projects the panel opens at
+        bool inPopover = false;
+        QString question;
+    };
+    // Opens the panel where the drive's projects of that year are and judges
+    // the answer off this thread; a folder inside a project becomes the
+    // groups' destination, else the message says why not.
+    void askFolder(const FolderQuestion& asked, const FolderTemplate& layout);
+    // The drive's folder layout as the model holds it: as last read or saved for
+    // the drive, else as read with the card's facts; none before either landed.
+    std::optional<FolderTemplate> heldLayout(const QString& drive, const std::optional<QString>& card) const;
+    // Runs `then` with the drive's held layout: at once when it is held, else
+    // once it was read off this thread (a tracked job; never when it could not be read).
+    void withLayout(const QString& drive, const std::optional<QString>& card,
+                    std::function<void(const FolderTemplate&)> then);
     // The card's red files (one group's, or all) beside where they go; the
     // add-folders offer instead when that folder is missing. Screens are names;
     // empty: the screen of the program's window.

@@ -1,5 +1,6 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/DayYear.h"
+#include "VeskarModel/Flow.h"
 
 #include "VeskarCore/Browse/OpenBoth.h"
 #include "VeskarCore/Copy/Destinations.h"
@@ -49,6 +50,30 @@ int thisYear(Date now) { return now.toQDateTime().toLocalTime().date().year(); }
 
 }  // namespace
 
+std::optional<FolderTemplate> AppModel::heldLayout(const QString& drive, const std::optional<QString>& card) const {
+    onModelThread();
+    if (std::optional<FolderTemplate> known = driveLayout(drive)) return known;
+    const auto result = card ? cards_.value(*card, &CardSession::check1) : nullptr;
+    if (result && result->targetUUID == drive) return targetLayout(*card);
+    return std::nullopt;
+}
+
+void AppModel::withLayout(const QString& drive, const std::optional<QString>& card,
+                          std::function<void(const FolderTemplate&)> then) {
+    onModelThread();
+    if (const std::optional<FolderTemplate> held = heldLayout(drive, card)) return then(*held);
+    struct LayoutRead {};
+    trackJob([this, drive, then = std::move(then)]() -> Task {
+        return Flow<LayoutRead>(this, userInitiated_, QStringLiteral("reading the folder layout of ") + drive)
+            .await([this, drive](LayoutRead&) { return readSheetFacts(drive); })
+            .now([this, drive, then](LayoutRead&) {
+                // A layout that could not be read was logged by the read: nothing opens.
+                if (const std::optional<FolderTemplate> read = driveLayout(drive)) then(*read);
+            })
+            .start();
+    });
+}
+
 void AppModel::chooseFolder(const DriveRecord& card, bool inPopover) {
     onModelThread();
     const std::optional<DriveRecord> working = target(card.uuid);
@@ -71,33 +96,66 @@ void AppModel::chooseFolder(const DriveRecord& card, bool inPopover) {
 
     std::optional<int> year;
     if (!kept.empty() && !clockLooksWrong(card.uuid, kept.front().day)) year = yearOfDay(kept.front().day);
-    const FolderTemplate layout = FolderTemplate::forDrive(working->uuid, *catalog_);
-    const QString start =
-        OpenBoth::nearestFolder(mountPoint, layout.base(year.value_or(thisYear(now())))).url.toLocalFile();
     int64_t count = 0;
     for (const Check1Result::Group& g : kept) count += g.red;
-    const QString question =
-        QStringLiteral("Where should %1's %2 files go on %3?").arg(card.name).arg(count).arg(working->name);
+    FolderQuestion asked{card.uuid, *working, mountPoint, std::move(kept), year.value_or(thisYear(now())), inPopover,
+                         QStringLiteral("Where should %1's %2 files go on %3?").arg(card.name).arg(count).arg(working->name)};
+    withLayout(working->uuid, card.uuid,
+               [this, asked = std::move(asked)](const FolderTemplate& layout) { askFolder(asked, layout); });
+}
 
-    const std::optional<QString> chosen = hooks_.folderPicking.chooseFolder(start, QStringLiteral("Copy here"), question);
-    if (!chosen || chosen->isEmpty()) return;
+namespace {
 
-    const std::optional<QString> relative = folderOnDrive(*chosen, mountPoint);
-    if (!relative) {
-        setMessage(ModelMessage::notice(QStringLiteral("Pick a folder on %1.").arg(working->name), working->name));
-        return;
-    }
-    if (!VerifiedCopy::canCopy(*relative, working->uuid, *catalog_)) {
-        const QString sentence = Summary::notAProject(relative->section(u'/', -1), working->name, layout);
-        setMessage(ModelMessage::notice(sentence, working->name));
-        return;
-    }
-    if (!kept.empty()) rememberDestination(*relative, card.uuid, kept);
-    refreshCopyPlan(card.uuid);
-    if (inPopover) {
-        setPopoverFocus(card.uuid);
-        hooks_.windows.needsAttention(card.uuid);
-    }
+// What the folder question carries from step to step: the folder the panel
+// opens at, the answer, and the answer's part below the drive's root.
+struct FolderAsking {
+    QString start;
+    std::optional<QString> chosen;
+    std::optional<QString> relative;
+    bool project = false;
+};
+
+}  // namespace
+
+void AppModel::askFolder(const FolderQuestion& asked, const FolderTemplate& layout) {
+    // Where the panel opens and what the answer is are looked at on the drive
+    // and in the catalog off this thread; the panel itself is modal, on it.
+    Catalog* catalog = catalog_.get();
+    trackJob([this, asked, layout, catalog]() -> Task {
+        return Flow<FolderAsking>(this, userInitiated_, QStringLiteral("asking where the files of ") + asked.card +
+                                                            QStringLiteral(" go"))
+            .step([asked, layout](FolderAsking& a, const WorkContext&) {
+                a.start = OpenBoth::nearestFolder(asked.mountPoint, layout.base(asked.year)).url.toLocalFile();
+            })
+            .now([this, asked](FolderAsking& a) {
+                a.chosen = hooks_.folderPicking.chooseFolder(a.start, QStringLiteral("Copy here"), asked.question);
+                return a.chosen && !a.chosen->isEmpty() ? FlowNext::go : FlowNext::end;
+            })
+            .step([asked, catalog](FolderAsking& a, const WorkContext&) {
+                a.relative = folderOnDrive(*a.chosen, asked.mountPoint);
+                a.project = a.relative && VerifiedCopy::canCopy(*a.relative, asked.working.uuid, *catalog);
+            })
+            .now([this, asked, layout](FolderAsking& a) {
+                const QString& name = asked.working.name;
+                if (!a.relative) {
+                    setMessage(ModelMessage::notice(QStringLiteral("Pick a folder on %1.").arg(name), name));
+                    return;
+                }
+                if (!a.project) {
+                    setMessage(ModelMessage::notice(
+                        Summary::notAProject(a.relative->section(u'/', -1), name, layout), name));
+                    return;
+                }
+                // Keeping the folder plans the card again once its groups are worked again.
+                if (asked.groups.empty() || !rememberDestination(*a.relative, asked.card, asked.groups))
+                    refreshCopyPlan(asked.card);
+                if (asked.inPopover) {
+                    setPopoverFocus(asked.card);
+                    hooks_.windows.needsAttention(asked.card);
+                }
+            })
+            .start();
+    });
 }
 
 void AppModel::openBoth(const DriveRecord& card, const std::optional<Check1Result::Group>& group,
@@ -115,10 +173,11 @@ void AppModel::openBoth(const DriveRecord& card, const std::optional<Check1Resul
     const Check1Result check = *result;
     std::optional<QString> targetMount;
     if (const auto m = mounts().find(check.targetUUID); m != mounts().end()) targetMount = m->second;
-    const FolderTemplate layout = drive(check.targetUUID)
-                                      ? FolderTemplate::forDrive(check.targetUUID, *catalog_)
-                                      : FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
-    openSideBySide(OpenBoth::forCard(check, cardMount->second, targetMount, group, layout), screen);
+    const auto open = [this, check, cardMount = cardMount->second, targetMount, group, screen](const FolderTemplate& layout) {
+        openSideBySide(OpenBoth::forCard(check, cardMount, targetMount, group, layout), screen);
+    };
+    if (!drive(check.targetUUID)) return open(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
+    withLayout(check.targetUUID, card.uuid, open);
 }
 
 void AppModel::openSideBySide(const OpenBoth::Plan& plan, const QString& screen) {
@@ -254,9 +313,10 @@ void AppModel::openBothShortcut() {
             for (const Check1Result::File& f : result->files) cardFiles << f.path;
         }
     }
-    openSideBySide(OpenBoth::forBrowsing(workingMount->second, FolderTemplate::forDrive(working->uuid, *catalog_),
-                                         cardMount, cardFiles, thisYear(now())),
-                   screen);
+    withLayout(working->uuid, std::nullopt,
+               [this, mount = workingMount->second, cardMount, cardFiles, screen](const FolderTemplate& layout) {
+                   openSideBySide(OpenBoth::forBrowsing(mount, layout, cardMount, cardFiles, thisYear(now())), screen);
+               });
 }
 
 void AppModel::openNearestFolder(const QString& path, const DriveRecord& drive) {

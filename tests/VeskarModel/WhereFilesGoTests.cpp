@@ -723,8 +723,14 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
         answer = c.answer;
         record->calls.clear();
         m.dismissMessage();
-        m.chooseFolder(*m.drive("C1"), false);
-        ASSERT_TRUE(finished(m.idle()));  // the folder is kept, and the groups worked again, off the GUI thread
+        const int64_t before = CatalogThreadGuard::forbiddenUses();
+        {
+            // The layout, the answer and the folder kept: all read and written off the GUI thread.
+            const CatalogThreadGuard::Forbid noCatalog;
+            m.chooseFolder(*m.drive("C1"), false);
+            ASSERT_TRUE(finished(m.idle()));
+        }
+        EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the folder question read the catalog on the GUI thread";
         ASSERT_EQ(asked.size(), 3);
         EXPECT_EQ(asked[0], OpenBoth::directoryURL(w + "/2024/Client work").toLocalFile()) << "the year's projects";
         EXPECT_EQ(asked[1], "Copy here");
@@ -766,13 +772,20 @@ TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
     seen.install(m, true);
     m.hooks().windows.builtInScreen = [] { return QStringLiteral("eDP-1"); };
 
-    m.openBothShortcut();
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        m.openBothShortcut();
+        ASSERT_TRUE(finished(m.idle()));  // once the drive's layout is held, read off the GUI thread
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the hot key read the catalog on the GUI thread";
     EXPECT_EQ(seen.lines, QStringList{"arrange " + root() + "/Clients/ 0 /card/DCIM/100/ on 'eDP-1'"})
         << "no card is ready: the projects beside the card's main folder";
 
     seen.lines.clear();
     ModelProbe::cards(m).slot("C1", &CardSession::copying) = VerifiedCopy::Progress{};
     m.openBothShortcut();
+    ASSERT_TRUE(finished(m.idle()));
     ASSERT_EQ(seen.lines.size(), 1);
     EXPECT_TRUE(seen.lines[0].startsWith("arrange /card/DCIM/100/ 2 ")) << seen.lines[0].toStdString();
     EXPECT_TRUE(seen.lines[0].endsWith(" on 'eDP-1'"));

@@ -476,6 +476,7 @@ TEST_F(CardPageTest, CopyTargetBlockCaseByCaseAndWhatEachButtonDoes) {
     h = header();
     EXPECT_EQ(pieceNames(h.pieces), QStringList({"secondary:Choose folder…", "primary:New project…"}));
     h.pieces[0].act();
+    ASSERT_TRUE(runUntil([&] { return asked.has_value(); })) << "the panel opens once its folder was looked at";
     EXPECT_EQ(asked, std::optional<QString>("Copy here|Where should FAKE Card's 1 files go on FAKE Work?"));
     h.pieces[1].act();
     EXPECT_EQ(m.newShootFor(), std::optional<QString>("C1"));
@@ -751,6 +752,7 @@ TEST_F(CardPageTest, OtherFolderMenuByDaysAndWhatEachEntryDoes) {
         return std::optional<QString>();
     };
     CardTargets::chooseOtherFolder(m, card(), plain[1], false, false, [&] { order << "close"; });
+    ASSERT_TRUE(runUntil([&] { return order.contains("ask"); })) << "the panel opens once its folder was looked at";
     EXPECT_EQ(order, QStringList({"close", "ask"}));
     // In the popover, "New project…" switches the popover's form, without closing.
     m.setPopoverShown(true);
