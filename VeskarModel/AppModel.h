@@ -403,7 +403,12 @@ public:
 
     // Opening a folder set-up, its starting points and the choices (FolderSetup.cpp).
     const std::optional<FolderSetup>& folderSetup() const;
+    // Opens at once with the drive's layout as held (driveLayout); one not
+    // held yet is read off this thread first, and the set-up opens once it
+    // landed, unless another set-up was asked for or the window closed meanwhile.
     void startFolderSetup(const DriveRecord& drive, bool edit);
+    // The "same as" start answers from the other drive's held layout; it shows
+    // once that is read (Field::folderSetup).
     std::vector<SetupStart> setupStarts() const;
     void setupStart(const QString& name);
     void setupUseRead();
@@ -415,8 +420,6 @@ public:
     void setupMatch();
     void setupOwnWay();
     void setupChange(const FolderTemplate& edited);
-    FolderTemplate templateFor(const DriveRecord& drive) const;
-    FolderTemplate templateFor(const QString& uuid) const;
     // Pages, problems and finishing (FolderSetupPages.cpp).
     std::optional<QString> setupPlaceProblem() const;
     QStringList setupProblems(FolderSetup::Page page) const;
@@ -1227,6 +1230,15 @@ private:
     // The set-up window (private half).
     // startFolderSetup with the drive's layout (saved, else the default) read already.
     void openFolderSetup(const DriveRecord& drive, bool edit, FolderTemplate draft);
+    // startFolderSetup; `opened` runs once the set-up opened (at once, given a held layout).
+    void startFolderSetupThen(const DriveRecord& drive, bool edit, std::function<void()> opened);
+    // Reads the layouts of `drives` (saved, else the default) off this thread
+    // and holds them (KnownDrive::layout), but for a drive's layout saved since
+    // the read began; `then` runs on this thread once they landed.
+    Task readLayouts(const QStringList& drives, std::function<void()> then);
+    // The working drive the "same as" start offers for a set-up of `drive`.
+    std::optional<DriveRecord> sameAsDrive(const QString& drive) const;
+    int64_t setupsAsked_ = 0;  // a set-up waiting for its layout opens only while no later one was asked for
     void publishSetup(FolderSetup value);
     void setupFromDraft();
     void setupKeepBefore();

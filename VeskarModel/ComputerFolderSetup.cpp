@@ -121,14 +121,13 @@ void AppModel::computerFolderListed(const QString& id) {
     setSelection(id);
     const bool duringIntro = intro_.has_value();
     setComputerSetup(false);
-    startFolderSetup(*record, false);
-    if (duringIntro) {
+    // The intro shows until the folder's set-up opens.
+    startFolderSetupThen(*record, false, [this, duringIntro, id] {
+        if (!duringIntro) return;
         publish(introChosen_, std::optional(id), Field::introChosen);
-        if (folderSetup_) {
-            folderSetup_->fromIntro = true;
-            announce(Field::folderSetup);
-        }
+        folderSetup_->fromIntro = true;
+        announce(Field::folderSetup);
         completeIntro(false);
         setIntro(std::nullopt);
-    }
+    });
 }

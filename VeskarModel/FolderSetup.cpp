@@ -1,6 +1,7 @@
 #include "VeskarModel/AppModel.h"
 
 #include "VeskarCore/Folders/DateStyle.h"
+#include "VeskarModel/Flow.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -46,21 +47,71 @@ auto AppModel::folderSetup() const -> const std::optional<FolderSetup>& {
 
 void AppModel::publishSetup(FolderSetup value) { publish(folderSetup_, std::optional(std::move(value)), Field::folderSetup); }
 
-FolderTemplate AppModel::templateFor(const DriveRecord& d) const { return templateFor(d.uuid); }
-
-FolderTemplate AppModel::templateFor(const QString& uuid) const {
-    onModelThread();
-    return FolderTemplate::forDrive(uuid, *catalog_);
-}
-
 void AppModel::startFolderSetup(const DriveRecord& given, bool edit) {
     onModelThread();
+    startFolderSetupThen(given, edit, {});
+}
+
+void AppModel::startFolderSetupThen(const DriveRecord& given, bool edit, std::function<void()> opened) {
     const DriveRecord d = given;  // may be an entry of `drives`
-    openFolderSetup(d, edit, templateFor(d.uuid));
+    const int64_t asked = ++setupsAsked_;
+    const auto open = [this, d, edit, asked, opened = std::move(opened)] {
+        const FolderTemplate* layout = knownDrives_.value(d.uuid, &KnownDrive::layout);
+        // Another set-up asked for since, or the window closed: that stands.
+        if (!layout || asked != setupsAsked_) return;
+        openFolderSetup(d, edit, *layout);
+        if (opened) opened();
+    };
+    if (knownDrives_.value(d.uuid, &KnownDrive::layout)) return open();
+    // The layout its "same as" start offers is read with it, when not held either.
+    QStringList unread{d.uuid};
+    if (const std::optional<DriveRecord> other = d.isComputerFolder() ? std::nullopt : sameAsDrive(d.uuid);
+        other && !knownDrives_.value(other->uuid, &KnownDrive::layout))
+        unread << other->uuid;
+    trackJob([this, unread, open] { return readLayouts(unread, open); });
+}
+
+AppModel::Task AppModel::readLayouts(const QStringList& drives, std::function<void()> then) {
+    struct LayoutsRead {
+        QStringList drives;
+        int64_t saved = 0;
+        std::vector<FolderTemplate> layouts;
+    };
+    Catalog* catalog = catalog_.get();
+    return Flow<LayoutsRead>(this, userInitiated_, QStringLiteral("reading the folder layouts of ") + drives.join(u' '),
+                             LayoutsRead{drives, layoutsSaved_, {}})
+        .step([catalog](LayoutsRead& r, const WorkContext&) {
+            for (const QString& drive : r.drives) r.layouts.push_back(FolderTemplate::forDrive(drive, *catalog));
+        })
+        .now([this, then = std::move(then)](LayoutsRead& r) {
+            bool news = false;
+            for (qsizetype i = 0; i < r.drives.size(); ++i) {
+                const FolderTemplate* known = knownDrives_.value(r.drives[i], &KnownDrive::layout);
+                // A layout saved since the read began is newer than what it read.
+                if (known && (r.saved != layoutsSaved_ || *known == r.layouts[i])) continue;
+                knownDrives_.open(r.drives[i]).layout = r.layouts[i];
+                news = true;
+            }
+            if (news) announce(Field::sheetFacts);
+            if (then) then();
+        })
+        .start();
+}
+
+std::optional<DriveRecord> AppModel::sameAsDrive(const QString& drive) const {
+    std::vector<DriveRecord> others;
+    for (const DriveRecord& d : workingDrives()) {
+        if (d.uuid != drive) others.push_back(d);
+    }
+    std::stable_sort(others.begin(), others.end(),
+                     [](const DriveRecord& a, const DriveRecord& b) { return a.name < b.name; });
+    if (others.empty()) return std::nullopt;
+    return others.front();
 }
 
 void AppModel::openFolderSetup(const DriveRecord& given, bool edit, FolderTemplate draft) {
     const DriveRecord d = given;  // may be an entry of `drives`
+    ++setupsAsked_;  // a set-up still waiting for its layout gives way to this one
     cancelSetupScan();
     FolderSetup setup;
     setup.drive = d.uuid;
@@ -82,6 +133,15 @@ void AppModel::openFolderSetup(const DriveRecord& given, bool edit, FolderTempla
     if (!d.isComputerFolder()) {
         setupBrowse({});
         if (!edit) setupRead();
+        // The "same as" start shows once the other drive's layout is read.
+        if (const std::optional<DriveRecord> other = sameAsDrive(d.uuid);
+            other && !knownDrives_.value(other->uuid, &KnownDrive::layout)) {
+            trackJob([this, other = other->uuid] {
+                return readLayouts({other}, [this] {
+                    if (folderSetup_) announce(Field::folderSetup);
+                });
+            });
+        }
     }
     hooks_.windows.showSetup();
 }
@@ -96,16 +156,11 @@ std::vector<SetupStart> AppModel::setupStarts() const {
         addPresets();
         return starts;
     }
-    std::vector<DriveRecord> others;
-    for (const DriveRecord& d : workingDrives()) {
-        if (!folderSetup_ || d.uuid != folderSetup_->drive) others.push_back(d);
-    }
-    std::stable_sort(others.begin(), others.end(),
-                     [](const DriveRecord& a, const DriveRecord& b) { return a.name < b.name; });
-    if (!others.empty()) {
-        FolderTemplate t = templateFor(others.front().uuid);
-        t.source = sameAs + others.front().name;
-        starts.push_back({{t.source, t.summary(), t}, SetupStart::Kind::sameAsDrive, others.front().name});
+    const std::optional<DriveRecord> other = sameAsDrive(folderSetup_ ? folderSetup_->drive : QString());
+    if (const FolderTemplate* held = other ? knownDrives_.value(other->uuid, &KnownDrive::layout) : nullptr) {
+        FolderTemplate t = *held;
+        t.source = sameAs + other->name;
+        starts.push_back({{t.source, t.summary(), t}, SetupStart::Kind::sameAsDrive, other->name});
     }
     addPresets();
     return starts;

@@ -186,6 +186,7 @@ void AppModel::setupCancelTop() {
 
 void AppModel::finishFolderSetup() {
     onModelThread();
+    ++setupsAsked_;  // nor does one still waiting for its layout open
     cancelSetupScan();
     publish(folderSetup_, std::optional<FolderSetup>(), Field::folderSetup);
     hooks_.windows.closeSetup();
@@ -194,6 +195,7 @@ void AppModel::finishFolderSetup() {
 
 void AppModel::setupWindowClosed(bool popUpHeld) {
     onModelThread();
+    ++setupsAsked_;  // nor does one still waiting for its layout open
     if (folderSetup_) {
         cancelSetupScan();
         publish(folderSetup_, std::optional<FolderSetup>(), Field::folderSetup);

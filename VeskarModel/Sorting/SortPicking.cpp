@@ -57,7 +57,12 @@ void SortSession::chooseShoot(const QString& shoot) {
     load(true, state_->drive, shoot, Settle::asGiven);
 }
 
-QString SortSession::assetsName(const QString& drive) const { return model_.templateFor(drive).downloadsFolder(); }
+QString SortSession::assetsName(const QString& drive) const {
+    // The drive's layout as held, else as the sort's last listing read it.
+    if (const std::optional<FolderTemplate> layout = model_.driveLayout(drive)) return layout->downloadsFolder();
+    if (state_ && state_->drive == drive) return state_->assetsName;
+    return SortDownloads::assetsName;
+}
 
 void SortSession::browse() {
     editState([](SortState& s) { s.browsing = true; });

@@ -39,6 +39,18 @@ void runFor(int ms) {
     runUntil([] { return false; }, ms);
 }
 
+bool openSetup(AppModel& m, const DriveRecord& drive, bool edit) {
+    bool opened = false;
+    const QString id = drive.uuid;  // `drive` may be an entry of the model's list
+    const QMetaObject::Connection seen = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field field) {
+        if (field == AppModel::Field::folderSetup && m.folderSetup() && m.folderSetup()->drive == id) opened = true;
+    });
+    m.startFolderSetup(drive, edit);
+    const bool ok = runUntil([&] { return opened; });
+    QObject::disconnect(seen);
+    return ok;
+}
+
 HeldJob::HeldJob() : promise_(std::make_shared<QPromise<void>>()) { promise_->start(); }
 
 EnvironmentValue::EnvironmentValue(const char* name, const std::optional<QString>& value) : name_(name) {

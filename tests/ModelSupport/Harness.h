@@ -75,6 +75,9 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 bool finished(const QFuture<void>& future, int timeoutMs = 10000);
 // Runs the event loop for a while, for tests that prove something does not happen.
 void runFor(int ms);
+// Asks for the drive's folder set-up and runs the event loop until it opened
+// (its layout may be read off the GUI thread first); false when it did not.
+bool openSetup(AppModel& m, const DriveRecord& drive, bool edit);
 
 // A job whose end the test decides: its future ends when release() is called.
 class HeldJob {

@@ -332,7 +332,7 @@ void setupStates(const QString& suffix) {
         ModelProbe::announce(m, AppModel::Field::folderSetup);
         save(view, state + suffix);
     };
-    m.startFolderSetup(*m.drive("W1"), false);
+    openSetup(m, *m.drive("W1"), false);
     m.setupPlace(AppModel::FolderSetup::Place::newFolder("Clients"));
     for (Page p : {Page::grouping, Page::name, Page::inside, Page::review}) m.setupGo(p);
     shot("setup-review-new", [](AppModel::FolderSetup&) {});
@@ -356,7 +356,7 @@ void setupStates(const QString& suffix) {
         f.step = Step::done;
         f.error.reset();
     });
-    m.startFolderSetup(*m.drive("W1"), true);
+    openSetup(m, *m.drive("W1"), true);
     save(view, "setup-review-edit" + suffix);
     m.finishFolderSetup();
 }
@@ -372,7 +372,7 @@ void insideStates(const QString& suffix) {
     AppModel& m = scene.m();
     SetupWindowView view(m);
     view.show();
-    m.startFolderSetup(*m.drive("W1"), false);
+    openSetup(m, *m.drive("W1"), false);
     m.setupPlace(AppModel::FolderSetup::Place::newFolder("Clients"));
     for (Page p : AppModel::FolderSetup::pages) {
         m.setupGo(p);
@@ -427,7 +427,7 @@ void setupPageStates(const QString& suffix) {
         ModelProbe::announce(m, AppModel::Field::folderSetup);
         save(view, state + suffix);
     };
-    m.startFolderSetup(*m.drive("W1"), false);
+    openSetup(m, *m.drive("W1"), false);
     runUntil([&] { return m.folderSetup()->folders && m.setupScansRunning() == 0; });
     ModelProbe::setupScansRunning(m) = 1;
     shot("setup-place-scanning", [](AppModel::FolderSetup& f) { f.result.reset(); });

@@ -35,7 +35,7 @@ protected:
     }
     AppModel& open(const DriveRecord& d, bool edit) {
         AppModel& m = model();
-        m.startFolderSetup(d, edit);
+        EXPECT_TRUE(openSetup(m, d, edit));
         return m;
     }
     const AppModel::FolderSetup& setup() { return *model().folderSetup(); }
@@ -135,6 +135,7 @@ TEST_F(FolderSetup, ChoicesAreReadBackFromTheDraftsLevels) {
         FolderTemplate t = FolderTemplate::classic(NewShoot::DateStyle::iso);
         t.levels = c.levels;
         m.catalog().setSetting("template." + w.uuid, t.encoded());
+        ASSERT_TRUE(finished(m.readSheetFacts(w.uuid)));  // the model holds the layout as read
         open(w, true);
         EXPECT_EQ(setup().place, c.place) << t.summary().toStdString();
         EXPECT_EQ(setup().grouping, c.grouping) << t.summary().toStdString();
@@ -392,6 +393,63 @@ TEST_F(FolderSetup, PagesStopAtTheFirstProblem) {
     EXPECT_EQ(setup().step, Step::build);
     EXPECT_FALSE(FolderTemplate::saved(w.uuid, m.catalog()));
     EXPECT_TRUE(scansEnded());
+}
+
+// A set-up opens with the layouts the model holds: one just saved shows at
+// once when the set-up opens again, and as another drive's "same as" start. One
+// asked for before its layout was read gives way to a later one, and to the
+// window closing.
+TEST_F(FolderSetup, OpensWithTheHeldLayoutOnceRead) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord w = workingVolume(work, clientsTree);
+    DriveRecord a;
+    DriveRecord x;
+    {
+        Catalog c(space.catalogPath());
+        a = catalogueDrive(c, "A-ID", "FAKE-A", DriveRole::working);
+        x = catalogueDrive(c, "X-ID", "FAKE-X", DriveRole::working);
+    }
+    AppModel& m = start(&june2024);
+    ASSERT_FALSE(m.driveLayout(w.uuid));
+
+    m.startFolderSetup(w, false);
+    m.startFolderSetup(a, true);
+    EXPECT_FALSE(m.folderSetup()) << "opens once the layouts are read";
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(m.folderSetup());
+    EXPECT_EQ(setup().drive, "A-ID");
+    EXPECT_TRUE(setup().fromSettings);
+    EXPECT_TRUE(m.driveLayout(w.uuid)) << "read for the set-up given way to";
+    m.finishFolderSetup();
+    m.startFolderSetup(x, true);
+    m.setupWindowClosed();
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(m.folderSetup());
+    EXPECT_TRUE(m.driveLayout(x.uuid));
+
+    m.startFolderSetup(w, false);
+    ASSERT_TRUE(m.folderSetup()) << "its layout is held";
+    m.setupPlace(SetupPlace::top());
+    m.setupGrouping({Level::year(), Level::client()}, false);
+    m.setupUse();
+    ASSERT_EQ(setup().step, Step::done);
+    const FolderTemplate saved = setup().draft;
+    ASSERT_EQ(FolderTemplate::saved(w.uuid, m.catalog()), saved);
+    m.finishFolderSetup();
+
+    m.startFolderSetup(w, true);
+    ASSERT_TRUE(m.folderSetup());
+    EXPECT_EQ(setup().draft, saved);
+    m.finishFolderSetup();
+    m.startFolderSetup(a, false);
+    ASSERT_TRUE(m.folderSetup());
+    ASSERT_FALSE(m.setupStarts().empty());
+    FolderTemplate same = saved;
+    same.source = "Same as " + w.name;
+    EXPECT_EQ(m.setupStarts().front().template_, same);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(m.driveLayout(w.uuid), saved) << "the read after the save keeps it";
 }
 
 // A layout whose top folder is missing asks first; confirming makes exactly

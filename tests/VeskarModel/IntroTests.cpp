@@ -304,7 +304,7 @@ TEST_F(Intro, OnlyTheLatestPopUpIsHeldAndReleasedWhenItStillMatters) {
         m.popUpOrHold("EARLIER");
         m.popUpOrHold(c.key);
         EXPECT_EQ(ModelProbe::heldPopup(m), c.key);
-        m.startFolderSetup(unplugged, false);
+        EXPECT_TRUE(openSetup(m, unplugged, false));
         m.finishIntro();  // the folder set-up still covers it
         EXPECT_TRUE(record->of("closeSetup").isEmpty());
         EXPECT_TRUE(record->of("needsAttention").isEmpty());

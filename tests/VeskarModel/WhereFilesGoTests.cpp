@@ -185,7 +185,7 @@ TEST_F(WhereFilesGo, CardFactsFollowTheModelsOwnChanges) {
     FolderTemplate::forget(working.uuid, m.catalog());
     ASSERT_TRUE(finished(m.readCardFacts("C1")));
     ASSERT_TRUE(m.needsFolderSetup("C1").has_value()) << "no layout saved, this year's folders missing";
-    m.startFolderSetup(working, false);
+    EXPECT_TRUE(openSetup(m, working, false));
     ASSERT_TRUE(m.folderSetup().has_value());
     m.setupSave();
     ASSERT_TRUE(finished(m.idle()));

@@ -72,7 +72,7 @@ protected:
             catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
         }
         AppModel& m = start(&june2026);
-        m.startFolderSetup(*m.drive("W1"), false);
+        EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
         m.setupPlace(AppModel::FolderSetup::Place::top());
         m.setupGo(Page::inside);
         return m;

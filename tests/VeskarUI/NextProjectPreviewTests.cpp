@@ -207,7 +207,7 @@ TEST_F(PreviewPanel, TheHighlightFollowsThePageAndTheSampleCardOutlivesIt) {
         catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
     }
     AppModel& m = start(&previewJune2026);
-    m.startFolderSetup(*m.drive("W1"), false);
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
     m.setupPlace(Place::newFolder("Clients"));
     FolderTemplate t = m.folderSetup()->draft;
     t.inside.push_back(Folder("Audio", When::audio, Role::audio));
@@ -270,7 +270,7 @@ TEST_F(PreviewPanel, ANewSetupSavesTheFoldersThePreviewShowed) {
         d = catalogueVolume(c, work.mountPoint(), DriveRole::working);
     }
     AppModel& m = start(&previewJune2026);
-    m.startFolderSetup(d, false);
+    EXPECT_TRUE(openSetup(m, d, false));
     m.setupPick({"Clients"});
     PreviewWindow w(m);
     const QStringList top = topNames(work.mountPoint());

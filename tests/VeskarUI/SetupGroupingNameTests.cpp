@@ -51,7 +51,7 @@ protected:
             catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
         }
         AppModel& m = start(&june2026);
-        m.startFolderSetup(*m.drive("W1"), false);
+        EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
         return m;
     }
     const AppModel::FolderSetup& setup() { return *model().folderSetup(); }
@@ -371,7 +371,7 @@ TEST_F(WizardPages, MatchingARealDrivesFoldersIsSavedWithoutAWrite) {
     }
     const QStringList before = everything(work.mountPoint());
     AppModel& m = start(&june2026);
-    m.startFolderSetup(d, false);
+    EXPECT_TRUE(openSetup(m, d, false));
     SetupWindow w(m);
     ASSERT_TRUE(runUntil([&] { return setup().folders && m.setupScansRunning() == 0; }));
     auto* place = w.page<PlacePage>();

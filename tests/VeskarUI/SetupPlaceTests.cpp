@@ -51,7 +51,7 @@ protected:
             drive = catalogueVolume(c, v.mountPoint(), DriveRole::working);
         }
         AppModel& m = start(&june2026);
-        m.startFolderSetup(drive, false);
+        EXPECT_TRUE(openSetup(m, drive, false));
         return m;
     }
     const AppModel::FolderSetup& setup() { return *model().folderSetup(); }
@@ -158,7 +158,7 @@ TEST_F(PlacePageTest, AComputerFolderAlwaysShowsItsFieldAndTypingChoosesIt) {
         catalogueDrive(c, "W1", "FAKE Footage", DriveRole::working);
     }
     AppModel& m = start(&june2026);
-    m.startFolderSetup(*m.drive("W1"), false);
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
     ModelProbe::folderSetup(m)->isComputer = true;
     m.setupPlace(Place::top());
     SetupWindow w(m);
@@ -264,7 +264,7 @@ TEST_F(PlacePageTest, TheSameLayoutLinkTakesTheOtherDrivesLayout) {
         other.save("W2", c);
     }
     AppModel& m = start(&june2026);
-    m.startFolderSetup(*m.drive("W1"), false);
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
     SetupWindow w(m);
     auto* page = w.page<PlacePage>();
     ASSERT_TRUE(page);

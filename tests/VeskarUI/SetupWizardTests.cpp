@@ -72,7 +72,9 @@ TEST_F(SetupWizard, TheWindowShowsTheFirstThatHolds) {
         {false, true, false, Content::folderSetup, {980, 740}, "Set up FAKE-SSD"},
     };
     for (const Case& c : cases) {
-        if (c.folderSetup && !m.folderSetup()) m.startFolderSetup(*m.drive("W1"), false);
+        if (c.folderSetup && !m.folderSetup()) {
+            EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
+        }
         if (!c.folderSetup && m.folderSetup()) ModelProbe::folderSetup(m).reset();
         ModelProbe::intro(m) = c.intro ? std::optional(AppModel::IntroStep::welcome) : std::nullopt;
         m.setComputerSetup(c.computer);
@@ -98,7 +100,7 @@ TEST_F(SetupWizard, TheWindowShowsTheFirstThatHolds) {
 
 TEST_F(SetupWizard, StepsBarItemsAreDisabledExactlyWhereTheModelRefuses) {
     AppModel& m = startWithDrive();
-    m.startFolderSetup(*m.drive("W1"), false);
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
     SetupWindow w(m);
     QuestionsStep* q = w.questions();
     ASSERT_TRUE(q);
@@ -150,7 +152,7 @@ TEST_F(SetupWizard, ButtonsPerPageAndEditFlag) {
         {true, Page::inside, true, false, "Continue"},  {true, Page::review, true, false, "Save setup"},
     };
     for (const Case& c : cases) {
-        m.startFolderSetup(*m.drive("W1"), c.edit);
+        EXPECT_TRUE(openSetup(m, *m.drive("W1"), c.edit));
         m.setupPlace(AppModel::FolderSetup::Place::top());
         m.setupGo(c.page);
         SetupWindow w(m);
@@ -172,7 +174,7 @@ TEST_F(SetupWizard, ButtonsPerPageAndEditFlag) {
     }
 
     // Continue and Back move through the model; Escape cancels only an edit's first page.
-    m.startFolderSetup(*m.drive("W1"), false);
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
     m.setupPlace(AppModel::FolderSetup::Place::top());
     SetupWindow w(m);
     w.key(Qt::Key_Escape);
@@ -182,7 +184,7 @@ TEST_F(SetupWizard, ButtonsPerPageAndEditFlag) {
     QTest::mouseClick(w.questions()->backButton(), Qt::LeftButton);
     EXPECT_EQ(setup().page, Page::place);
 
-    m.startFolderSetup(*m.drive("W1"), true);
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), true));
     m.setupGo(Page::place);
     QCoreApplication::processEvents();
     record->calls.clear();
@@ -201,7 +203,7 @@ TEST_F(SetupWizard, ReviewShowsProblemsBeforeTheSaveErrorAndUndoes) {
         other.save("W2", c);
     }
     AppModel& m = startWithDrive();
-    m.startFolderSetup(*m.drive("W1"), false);
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
     m.setupPlace(AppModel::FolderSetup::Place::top());
     const FolderTemplate before = setup().draft;
     SetupWindow w(m);
@@ -284,7 +286,7 @@ TEST_F(TopFolder, CancelTouchesNothingAndAFailureStays) {
     REQUIRE_VOLUME(work);
     const DriveRecord d = workingDrive(work);
     AppModel& m = start(&june2026);
-    m.startFolderSetup(d, true);
+    EXPECT_TRUE(openSetup(m, d, true));
     FolderTemplate changed = setup().draft;
     changed.clientLabel = QString("Brand");
     m.setupChange(changed);
@@ -333,7 +335,7 @@ TEST_F(TopFolder, ByKeyboardAloneTheDriveGetsOneFolderAndTheCatalogTheLayout) {
     REQUIRE_VOLUME(work);
     const DriveRecord d = workingDrive(work);
     AppModel& m = start(&june2026);
-    m.startFolderSetup(d, true);
+    EXPECT_TRUE(openSetup(m, d, true));
     ModelProbe::heldPopup(m) = QString("CARD-1");
     SetupWindow w(m);
     const QStringList before = topNames(work.mountPoint());
