@@ -291,7 +291,8 @@ public:
     // to having fingerprinted it (the look-ups, the card's bytes awaited, its
     // temporary file made unless it was made ahead, the fingerprint), and from
     // there to taking up the next (handing the bytes to a writer, and at the
-    // end of a batch waiting for the batch before it to be read back). The card
+    // end of a batch, while two batches are being finished, waiting for the
+    // older one to be named). The card
     // is waited for when the last read of a file (its end) began after the
     // copy took the file up.
     void printCopyingThread(const std::vector<int64_t>& sizes) const {
@@ -335,7 +336,7 @@ public:
         if (files == 0) return;
         std::printf("  the copying thread, per file on average: %.2f ms from taking it up to its fingerprint (of which "
                     "about %.2f ms waiting for the card's bytes), %.2f ms handing it over; %.1f ms at the end of each "
-                    "of %d batches (waiting for the batch before to be read back)\n",
+                    "of %d batches (waiting for the older of two batches being finished to be named)\n",
                     copying / files * 1e3, card / files * 1e3, after / std::max(1, files - closed) * 1e3,
                     closed ? afterClosing / closed * 1e3 : 0.0, closed);
         std::printf("  copying thread total: %.2f s to the fingerprints (%.2f s waiting for the card) + %.2f s handing "
@@ -345,7 +346,8 @@ public:
 
     // Of files finished in batches (closed as a run closes them), how long a
     // batch took on average: to copy (first card read to last write begun), to
-    // be made durable (last write begun to synced), to be read back, to be named.
+    // be made durable (last write begun to synced, which waits for the batch
+    // before to be read back), to be read back, to be named.
     void printBatches(const std::vector<int64_t>& sizes) const {
         const VerifiedCopy::Tuning tuning;
         std::vector<std::vector<int>> batches(1);

@@ -41,9 +41,12 @@ namespace {
 // threads at once (their syncs and reads in flight together), then named one
 // by one in plan order. The first failure stops the naming: the files after it
 // are discarded and stay not started, as a file copied after a failed one
-// always was. A batch is made durable and read back while the batch before it
-// is still being named; its own naming waits for that one's, and does not
-// happen at all when that one failed.
+// always was. A batch goes to a thread of its own as soon as it closes, and
+// the copying thread goes on with the next files. That thread makes the batch
+// durable and reads it back once the batch before it is durable and read back
+// (one batch's syncs and reads in flight at a time), while that one's naming
+// may still go on; its own naming waits for that one's. When the batch before
+// failed, the batch is discarded: before its sync, or at its naming.
 struct Batch {
     struct Member {
         int index;
@@ -65,8 +68,29 @@ struct Batch {
     bool failedAlready() const { return failed.load(); }
 
     void finish(const Plan& plan, const Tuning& tuning) {
+        if (before) {
+            before->proven.acquire();
+            before->proven.release();
+            if (before->failedAlready()) {
+                failed = true;
+                for (Member& m : members) m.leftover = discard(m.written);
+                before.reset();
+                proven.release();
+                return;
+            }
+        }
+        std::vector<Proof> proofs = prove(plan, tuning);
+        proven.release();
+        name(plan, proofs);
+    }
+
+private:
+    using Proof = std::optional<std::variant<Proven, CopyError>>;
+
+    // Every member made durable and read back; a member that failed has its error.
+    std::vector<Proof> prove(const Plan& plan, const Tuning& tuning) {
         const size_t n = members.size();
-        std::vector<std::optional<std::variant<Proven, CopyError>>> proofs(n);
+        std::vector<Proof> proofs(n);
         // The whole batch made durable by one sync of the volume where it can
         // be; the first file's descriptor was opened before any of the batch
         // was written, so the sync fails if any of their write-backs did. A
@@ -79,7 +103,7 @@ struct Batch {
         for (Member& m : members) setTime(m.written, m.item);
         const bool volumeSynced = n > 1 && syncVolume(members.front().written.file->writer());
         std::atomic<size_t> next{0};
-        auto prove = [&] {
+        auto proveNext = [&] {
             for (size_t k = next++; k < n; k = next++) {
                 Member& m = members[k];
                 try {
@@ -95,14 +119,18 @@ struct Batch {
             std::vector<std::jthread> helpers;
             auto log = ReadOnlyFile::readLog();
             for (int t = 1; t < threads; ++t)
-                helpers.emplace_back([&prove, log] {
+                helpers.emplace_back([&proveNext, log] {
                     ReadOnlyFile::ReadLogBinding binding(log);
-                    prove();
+                    proveNext();
                 });
-            prove();
+            proveNext();
         }
-        proven.release();
-        // Named in plan order: after the batch before, and only when it did not fail.
+        return proofs;
+    }
+
+    // Named in plan order: after the batch before, and only when it did not fail.
+    void name(const Plan& plan, std::vector<Proof>& proofs) {
+        const size_t n = members.size();
         bool stopped = false;
         if (before) {
             before->finished.acquire();
@@ -331,22 +359,18 @@ private:
         return settle();
     }
 
-    // Starts finishing the open batch once the one before it is durable and
-    // read back (its naming goes on meanwhile) and the one before that is
-    // settled. When any of them failed, the open batch is discarded: its files
-    // stay not started.
+    // Starts finishing the open batch once the batch before the last one is
+    // settled; the last one may still be being made durable and read back
+    // (the open batch's thread waits for that, not the copying thread). When
+    // either failed already, the open batch is discarded: its files stay not
+    // started.
     Stop startFinish() {
         if (!open_) return std::nullopt;
         auto batch = std::move(open_);
         open_.reset();
         Stop failure;
         while (finishing_.size() > 1 && !failure) failure = settleOldest();
-        if (!failure && !finishing_.empty()) {
-            Batch& last = *finishing_.back();
-            last.proven.acquire();
-            last.proven.release();
-            if (last.failedAlready()) failure = settleOldest();
-        }
+        if (!failure && !finishing_.empty() && finishing_.back()->failedAlready()) failure = settleOldest();
         if (failure) {
             settlePending();  // what is left is discarded by its own finish; its leftovers are gathered
             for (Batch::Member& m : batch->members)

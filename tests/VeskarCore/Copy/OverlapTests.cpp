@@ -373,6 +373,29 @@ QStringList openOnDrive(const QString& drive) {
     return open;
 }
 
+// Of a run of small files that stopped at `copied` (or did not stop): every
+// file before it copied whole, it failed for `reason`, the rest not started
+// and not named; nothing left on the drive. The copies are removed again.
+void expectStoppedAt(const CopyBench& b, const VerifiedCopy::Report& r, int files, int copied, const char* reason) {
+    for (int i = 0; i < files; ++i) {
+        SCOPED_TRACE(i);
+        const VerifiedCopy::Outcome& o = r.outcomes[i];
+        if (i < copied) {
+            EXPECT_EQ(o.result, VerifiedCopy::Result::copied());
+            EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + o.item.source, b.target(o.item.name)), "");
+            QFile::remove(b.target(o.item.name));
+            continue;
+        }
+        if (i == copied) EXPECT_EQ(o.result, VerifiedCopy::Result::failed(reason));
+        else EXPECT_EQ(o.result.kind, VerifiedCopy::Result::Case::notStarted);
+        EXPECT_FALSE(QFile::exists(b.target(o.item.name)));
+    }
+    EXPECT_EQ(r.complete(), copied == files);
+    EXPECT_EQ(b.temporaries(), QStringList());
+    EXPECT_TRUE(r.leftovers.isEmpty()) << r.leftovers.join(", ").toStdString();
+    EXPECT_EQ(openOnDrive(b.drive), QStringList());
+}
+
 }  // namespace
 
 // The unnamed temporary files of the next small files are made on a thread of
@@ -502,22 +525,60 @@ TEST(VerifiedCopyOverlap, ABatchIsReadBackWhileTheOneBeforeIsNamed) {
         std::vector<int> inOrder(static_cast<size_t>(c.copied));
         std::iota(inOrder.begin(), inOrder.end(), 0);
         EXPECT_EQ(named, inOrder);
-        for (int i = 0; i < 9; ++i) {
-            SCOPED_TRACE(i);
-            const VerifiedCopy::Outcome& o = r.outcomes[i];
-            if (i < c.copied) {
-                EXPECT_EQ(o.result, VerifiedCopy::Result::copied());
-                EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + o.item.source, b.target(o.item.name)), "");
-                QFile::remove(b.target(o.item.name));
-                continue;
+        expectStoppedAt(b, r, 9, c.copied, c.reason);
+    }
+}
+
+// A closed batch goes to its own thread at once, and the copying thread goes
+// on with the next files while the batch before is still read back: the files
+// of a third batch are written meanwhile. The batch that waits is made durable
+// and read back only after the one before it is. When that one fails, the
+// waiting batch is discarded without being read back and the files being
+// copied are discarded too: none of them gets a name, all stay not started.
+TEST(VerifiedCopyOverlap, TheNextFilesAreCopiedWhileABatchIsReadBack) {
+    struct Case {
+        const char* what;
+        int item, error;  // the read-back of `item` fails with `error` (0: nothing fails)
+        int copied;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"nothing fails", 1, 0, 9, ""},
+        {"the first batch fails a read-back", 1, EIO, 1, "Work stopped responding (unplugged?)."},
+        {"the waiting batch fails a read-back", 4, EIO, 4, "Work stopped responding (unplugged?)."},
+    };
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    for (int i = 0; i < 9; ++i) b.addFile(QString("S%1.JPG").arg(i), 150'000 + i, i + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mutex lock;
+        std::condition_variable cond;
+        bool thirdWritten = false, seenWhileReadingBack = false;
+        std::set<int> readBack;
+        TestFaults f;
+        f.batched = true;
+        f.onCall = [&](Call call, int item) {
+            std::unique_lock l(lock);
+            if (call == Call::write && item >= 6) {
+                thirdWritten = true;
+                cond.notify_all();
             }
-            if (i == c.copied) EXPECT_EQ(o.result, VerifiedCopy::Result::failed(c.reason));
-            else EXPECT_EQ(o.result.kind, VerifiedCopy::Result::Case::notStarted);
-            EXPECT_FALSE(QFile::exists(b.target(o.item.name)));
+            if (call != Call::readBack) return 0;
+            // The first batch (items 0 to 2) is read back only once a file of the third is being written.
+            const bool first = readBack.insert(item).second;
+            if (item == 1 && first)
+                seenWhileReadingBack = cond.wait_for(l, std::chrono::seconds(10), [&] { return thirdWritten; });
+            return item == c.item ? c.error : 0;
+        };
+        VerifiedCopy::Tuning t;
+        t.batchFiles = 3;
+        const VerifiedCopy::Report r = b.run({}, t, &f);
+        EXPECT_TRUE(seenWhileReadingBack);
+        // No file after a failed batch is read back.
+        if (c.error != 0) {
+            EXPECT_LT(*readBack.rbegin(), (c.item / 3 + 1) * 3);
         }
-        EXPECT_EQ(r.complete(), c.error == 0);
-        EXPECT_EQ(b.temporaries(), QStringList());
-        EXPECT_TRUE(r.leftovers.isEmpty()) << r.leftovers.join(", ").toStdString();
-        EXPECT_EQ(openOnDrive(b.drive), QStringList());
+        expectStoppedAt(b, r, 9, c.copied, c.reason);
     }
 }
