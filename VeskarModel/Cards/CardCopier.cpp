@@ -243,7 +243,9 @@ CardCopier::Task CardCopier::afterCopy(const QString& card, std::shared_ptr<cons
                                        std::shared_ptr<const VerifiedCopy::Report> report) {
     AppModel* m = &model_;
     const QString working = plan->target.uuid;
-    struct AfterCopy {};
+    struct AfterCopy {
+        Date at;  // when the projects the copy wrote into were worked on
+    };
     Flow<AfterCopy> flow(m, m->userInitiated_, QStringLiteral("adding the copies of the card ") + card);
     if (const auto mount = m->mounts().find(working); mount != m->mounts().end()) {
         m->setBusy(working, QStringLiteral("Adding the files just copied from ") + plan->sourceName() + u'\u2026');
@@ -263,18 +265,21 @@ CardCopier::Task CardCopier::afterCopy(const QString& card, std::shared_ptr<cons
             });
     }
     return flow
-        .now([m, card, plan, report, working](AfterCopy&) {
+        .now([m, card, plan, report, working](AfterCopy& after) {
             m->copyEnded(working);
             m->backupRunner_->cardCopied(card, *plan, *report);
+            after.at = m->now();
+        })
+        // The projects the copy wrote into are noted as worked on, off this thread.
+        .step([catalog = m->catalog_.get(), card, plan, working](AfterCopy& after, const WorkContext&) {
             try {
-                const FolderTemplate layout = FolderTemplate::forDrive(working, *m->catalog_);
+                const FolderTemplate layout = FolderTemplate::forDrive(working, *catalog);
                 QSet<QString> projects;
                 for (const QString& folder : plan->folders()) {
                     if (const std::optional<QString> project = AddToShoot::shootFolder(folder, layout))
                         projects.insert(*project);
                 }
-                const Date at = m->now();
-                for (const QString& project : projects) ShootHistory::touch(project, *m->catalog_, working, at);
+                for (const QString& project : projects) ShootHistory::touch(project, *catalog, working, after.at);
             } catch (const std::exception&) {
                 ModelFailure::passedOver(QStringLiteral("noting the projects the copy of ") + card +
                                          QStringLiteral(" worked on"));

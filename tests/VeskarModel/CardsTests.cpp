@@ -1,5 +1,6 @@
 #include "CardFixture.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/ShootDays.h"
@@ -20,7 +21,8 @@ namespace {
 // End to end: a working drive with a remembered destination is plugged in, then
 // a card. The card's busy line runs "Waiting…" → the scanner's texts → the
 // checking line, it is selected, popped up and announced once; the copy
-// reports progress; afterwards the card reads "Safe to format", its status is
+// reports progress and, to its end, never reaches the catalog on the GUI
+// thread; afterwards the card reads "Safe to format", its status is
 // green and every clip is byte-identical on the drive, with no hidden file.
 TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
@@ -82,11 +84,16 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     ASSERT_TRUE(m.copyPlans().contains(cardId));
     EXPECT_EQ(m.copyPlans().at(cardId).items.size(), 3u);
 
-    m.copy(cardId, false);
-    // Accepted once the drive's room was looked at off the GUI thread.
-    EXPECT_TRUE(runUntil([&] { return m.copyRunning(); }));
-    ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 30000));
-    ASSERT_TRUE(finished(m.idle(), 30000));
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        m.copy(cardId, false);
+        // Accepted once the drive's room was looked at off the GUI thread.
+        EXPECT_TRUE(runUntil([&] { return m.copyRunning(); }));
+        ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 30000));
+        ASSERT_TRUE(finished(m.idle(), 30000));
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the copy read the catalog on the GUI thread";
     EXPECT_TRUE(progressed);
     EXPECT_FALSE(m.copyResult()) << "a copy where every file was copied shows no result";
     EXPECT_FALSE(m.copyRunning());
