@@ -427,10 +427,12 @@ public:
     void setupGo(FolderSetup::Page page);
     void setupNext();
     void setupBack();
-    void setupUse();
-    void setupCreateTop();
+    // Using, making the top folder and saving write off this thread, one write
+    // at a time (a click while one runs does nothing); each ends once it landed.
+    Task setupUse();
+    Task setupCreateTop();
     void setupCancelTop();
-    void setupSave();
+    Task setupSave();
     void finishFolderSetup();
     // The set-up window closed: the intro and the folder set-up end, and a
     // pop-up held back for them is let go (with `popUpHeld`) or forgotten.
@@ -479,9 +481,11 @@ public:
         "never moves or changes what's already there.");
     void startComputerFolderSetup();
     void cancelComputerFolderSetup();
-    void createComputerFolder();
+    // Making or taking up the folder writes off this thread, one at a time (a
+    // click while one runs does nothing); each ends once it landed.
+    Task createComputerFolder();
     void chooseExistingComputerFolder();
-    void useExistingComputerFolder(const QString& path);
+    Task useExistingComputerFolder(const QString& path);
     std::optional<QString> computerNameProblem() const;
     QString computerPathWords() const;
     // Free and total bytes of the disk that holds the home of these folders,
@@ -1243,12 +1247,20 @@ private:
     void setupFromDraft();
     void setupKeepBefore();
     void setupRedraft();
+    // Makes the draft's top folder (with `makeTop`), then saves the draft, off this thread.
+    Task writeSetup(bool makeTop);
+    void setupSaved(const QString& drive, const FolderTemplate& layout);
+    bool setupWriting_ = false;  // a write of the set-up runs
     void completeIntro(bool firstTime);
     // The intro's drive taken up: on to its folder set-up, else the all-set page.
     void introTookUp();
     void introUseWorking(const DriveRecord& known);
     void setIntro(std::optional<IntroStep> value);
     void ensureTestHomeIfUsed();
+    // A computer folder made or taken up by `write` off this thread (`doing` names it in failures).
+    Task writeComputerFolder(const QString& doing, bool makesHome,
+                             std::function<ComputerFolders::Root(Catalog&)> write);
+    bool computerWriting_ = false;  // a computer folder is being made or taken up
     std::optional<FolderSetup> folderSetup_;
     std::optional<IntroStep> intro_;
 

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include "Platform/Volumes.h"
@@ -12,14 +13,22 @@
 // one in Pictures or Desktop or takes an existing folder, and the step that
 // takes the new pseudo drive up (and ends the intro when it showed).
 
-void AppModel::ensureTestHomeIfUsed() {
-    if (scope_ == Scope::all || ComputerFolders::home() != AppStorage::testHome()) return;
+namespace {
+
+void makeComputerTestHome() {
     try {
         AppStorage::ensureTestHome();
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("making the tests' home folder"));
         // The next step reports its own failure.
     }
+}
+
+}  // namespace
+
+void AppModel::ensureTestHomeIfUsed() {
+    if (scope_ == Scope::all || ComputerFolders::home() != AppStorage::testHome()) return;
+    makeComputerTestHome();
 }
 
 void AppModel::startComputerFolderSetup() {
@@ -35,19 +44,12 @@ void AppModel::cancelComputerFolderSetup() {
     if (!intro_ && !folderSetup_) hooks_.windows.closeSetup();
 }
 
-void AppModel::createComputerFolder() {
+AppModel::Task AppModel::createComputerFolder() {
     onModelThread();
-    ensureTestHomeIfUsed();
-    ComputerFolders::Root root;
-    try {
-        root = ComputerFolders::create(computerName_, computerPlace_, *catalog_, true);
-    } catch (const std::exception&) {
-        setComputerError(ModelFailure::toldNotMade(QStringLiteral("making the folder ") + computerName_ +
-                                                   QStringLiteral(" on this computer")));
-        return;
-    }
-    setComputerError(std::nullopt);
-    computerFolderMade(root.id);
+    const QString name = computerName_;
+    const ComputerFolders::Place place = computerPlace_;
+    return writeComputerFolder(QStringLiteral("making the folder ") + name + QStringLiteral(" on this computer"), true,
+                               [name, place](Catalog& catalog) { return ComputerFolders::create(name, place, catalog, true); });
 }
 
 void AppModel::chooseExistingComputerFolder() {
@@ -57,17 +59,48 @@ void AppModel::chooseExistingComputerFolder() {
     if (picked) useExistingComputerFolder(*picked);
 }
 
-void AppModel::useExistingComputerFolder(const QString& path) {
+AppModel::Task AppModel::useExistingComputerFolder(const QString& path) {
     onModelThread();
-    ComputerFolders::Root root;
-    try {
-        root = ComputerFolders::use(path, *catalog_, true);
-    } catch (const std::exception&) {
-        setComputerError(ModelFailure::toldNotMade(QStringLiteral("taking up the folder ") + path));
-        return;
-    }
-    setComputerError(std::nullopt);
-    computerFolderMade(root.id);
+    const QString given = path;
+    return writeComputerFolder(QStringLiteral("taking up the folder ") + given, false,
+                               [given](Catalog& catalog) { return ComputerFolders::use(given, catalog, true); });
+}
+
+AppModel::Task AppModel::writeComputerFolder(const QString& doing, bool makesHome,
+                                             std::function<ComputerFolders::Root(Catalog&)> write) {
+    if (computerWriting_) return Tasks::done();
+    computerWriting_ = true;
+    struct ComputerWrite {
+        QString id;
+        std::exception_ptr refused;
+    };
+    const bool testHome = makesHome && scope_ != Scope::all && ComputerFolders::home() == AppStorage::testHome();
+    Catalog* catalog = catalog_.get();
+    const Task written =
+        Flow<ComputerWrite>(this, userInitiated_, doing)
+            .step(
+                [catalog, testHome, write = std::move(write)](ComputerWrite& w, const WorkContext&) {
+                    if (testHome) makeComputerTestHome();
+                    try {
+                        w.id = write(*catalog).id;
+                    } catch (const std::exception&) {
+                        w.refused = std::current_exception();
+                    }
+                },
+                [this, doing](ComputerWrite& w) {
+                    if (w.refused) {
+                        try {
+                            std::rethrow_exception(w.refused);
+                        } catch (const std::exception&) {
+                            setComputerError(ModelFailure::toldNotMade(doing));
+                        }
+                        return;
+                    }
+                    setComputerError(std::nullopt);
+                    computerFolderMade(w.id);
+                })
+            .start([this](ComputerWrite&, const FlowResult&) { computerWriting_ = false; });
+    return trackJob([written] { return written; });
 }
 
 std::optional<QString> AppModel::computerNameProblem() const {

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Folders/DateStyle.h"
@@ -115,13 +116,13 @@ void AppModel::setupBack() {
     setupGo(static_cast<Page>(static_cast<int>(folderSetup_->page) - 1));
 }
 
-void AppModel::setupUse() {
+AppModel::Task AppModel::setupUse() {
     onModelThread();
-    if (!folderSetup_) return;
+    if (!folderSetup_ || setupWriting_) return Tasks::done();
     if (const QStringList problems = setupProblems(Page::review); !problems.isEmpty()) {
         folderSetup_->error = problems.join(u' ');
         announce(Field::folderSetup);
-        return;
+        return Tasks::done();
     }
     if (!folderSetup_->isComputer) {
         const auto mount = mounts().find(folderSetup_->drive);
@@ -129,51 +130,90 @@ void AppModel::setupUse() {
             top && mount != mounts().end() && !NewShoot::existingName(*top, mount->second)) {
             folderSetup_->step = FolderSetup::Step::createTop;
             announce(Field::folderSetup);
-            return;
+            return Tasks::done();
         }
     }
-    setupSave();
+    return writeSetup(false);
 }
 
-void AppModel::setupSave() {
+AppModel::Task AppModel::setupSave() {
     onModelThread();
-    if (!folderSetup_) return;
-    try {
-        folderSetup_->draft.save(folderSetup_->drive, *catalog_);
-    } catch (const std::exception&) {
-        folderSetup_->error =
-            ModelFailure::toldNotMade(QStringLiteral("keeping the folder setup of ") + folderSetup_->drive);
-        announce(Field::folderSetup);
-        return;
+    return writeSetup(false);
+}
+
+AppModel::Task AppModel::setupCreateTop() {
+    onModelThread();
+    return writeSetup(true);
+}
+
+AppModel::Task AppModel::writeSetup(bool makeTop) {
+    if (!folderSetup_ || setupWriting_) return Tasks::done();
+    struct SetupWrite {
+        QString drive;
+        FolderTemplate layout;
+        std::optional<QString> mount;  // where the top folder is made
+        std::exception_ptr refused;
+        QString refusedDoing;
+    };
+    SetupWrite write{folderSetup_->drive, folderSetup_->draft, std::nullopt, nullptr, {}};
+    if (makeTop) {
+        const auto mount = mounts().find(write.drive);
+        if (mount == mounts().end()) return Tasks::done();
+        write.mount = mount->second;
     }
+    setupWriting_ = true;
+    Catalog* catalog = catalog_.get();
+    const QString drive = write.drive;
+    const Task written =
+        Flow<SetupWrite>(this, userInitiated_, QStringLiteral("keeping the folder setup of ") + drive, std::move(write))
+            .step(
+                [catalog](SetupWrite& w, const WorkContext&) {
+                    try {
+                        if (w.mount) NewShoot::createTopFolder(w.layout, *w.mount, w.drive, *catalog, true);
+                    } catch (const std::exception&) {
+                        w.refused = std::current_exception();
+                        w.refusedDoing = QStringLiteral("making the top folder on ") + w.drive;
+                        return;  // nor is the layout saved
+                    }
+                    try {
+                        w.layout.save(w.drive, *catalog);
+                    } catch (const std::exception&) {
+                        w.refused = std::current_exception();
+                        w.refusedDoing = QStringLiteral("keeping the folder setup of ") + w.drive;
+                    }
+                },
+                [this](SetupWrite& w) {
+                    if (!w.refused) return setupSaved(w.drive, w.layout);
+                    QString told;
+                    try {
+                        std::rethrow_exception(w.refused);
+                    } catch (const std::exception&) {
+                        told = ModelFailure::toldNotMade(w.refusedDoing);
+                    }
+                    // A set-up closed meanwhile is not told.
+                    if (!folderSetup_ || folderSetup_->drive != w.drive) return;
+                    folderSetup_->error = told;
+                    announce(Field::folderSetup);
+                })
+            .start([this](SetupWrite&, const FlowResult&) { setupWriting_ = false; });
+    return trackJob([written] { return written; });
+}
+
+void AppModel::setupSaved(const QString& drive, const FolderTemplate& layout) {
     // The sheets show the saved layout at once, and as read back once that lands.
     ++layoutsSaved_;
-    knownDrives_.open(folderSetup_->drive).layout = folderSetup_->draft;
+    knownDrives_.open(drive).layout = layout;
     announce(Field::sheetFacts);
-    readSheetFacts(folderSetup_->drive);
-    folderSetup_->error.reset();
-    folderSetup_->step = FolderSetup::Step::done;
-    announce(Field::folderSetup);
+    readSheetFacts(drive);
+    if (folderSetup_ && folderSetup_->drive == drive) {
+        folderSetup_->error.reset();
+        folderSetup_->step = FolderSetup::Step::done;
+        announce(Field::folderSetup);
+    }
     // The cards going to the drive learn its layout, and that it is set up.
     for (const auto& [card, result] : cards_.values(&CardSession::check1)) trackJob([this, card = card] { return readCardFacts(card); });
     // Views that read layouts from the catalog read them again.
     emit modelChanged();
-}
-
-void AppModel::setupCreateTop() {
-    onModelThread();
-    if (!folderSetup_) return;
-    const auto mount = mounts().find(folderSetup_->drive);
-    if (mount == mounts().end()) return;
-    try {
-        NewShoot::createTopFolder(folderSetup_->draft, mount->second, folderSetup_->drive, *catalog_, true);
-    } catch (const std::exception&) {
-        folderSetup_->error =
-            ModelFailure::toldNotMade(QStringLiteral("making the top folder on ") + folderSetup_->drive);
-        announce(Field::folderSetup);
-        return;
-    }
-    setupSave();
 }
 
 void AppModel::setupCancelTop() {

@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "VeskarCore/Catalog/AppStorage.h"
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 
 #include <QDir>
 
@@ -28,7 +29,7 @@ TEST_F(ComputerFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading)
     EXPECT_TRUE(m.computerSetup());
     EXPECT_EQ(record->of("showSetup").size(), 1);
 
-    m.createComputerFolder();
+    ASSERT_TRUE(finished(m.createComputerFolder()));
     ASSERT_TRUE(finished(m.idle()));  // the drives are read again off the GUI thread
     EXPECT_FALSE(m.computerError());
     const QString path = AppStorage::testHome() + "/Pictures/Footage";
@@ -61,7 +62,7 @@ TEST_F(ComputerFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading)
     EXPECT_TRUE(record->of("setOpenAtLogin").isEmpty());
 
     // Using it saves the layout and makes no folder: "Clients" is only made on a drive.
-    m.setupUse();
+    ASSERT_TRUE(finished(m.setupUse()));
     EXPECT_EQ(m.folderSetup()->step, AppModel::FolderSetup::Step::done);
     EXPECT_TRUE(QDir(path).isEmpty());
 }
@@ -78,7 +79,7 @@ TEST_F(ComputerFolderSetup, MakingOneDuringTheIntroCompletesIt) {
     EXPECT_FALSE(m.computerError());
     m.setComputerPlace(ComputerFolders::Place::desktop);
     m.setComputerName("Shoots");
-    m.createComputerFolder();
+    ASSERT_TRUE(finished(m.createComputerFolder()));
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_FALSE(m.computerError());
     const std::optional<ComputerFolders::Root> root = ComputerFolders::rootAt(AppStorage::testHome() + "/Desktop/Shoots");
@@ -113,7 +114,7 @@ TEST_F(ComputerFolderSetup, FailuresShowInTheForm) {
     for (const Case& c : cases) {
         m.setComputerPlace(c.place);
         m.setComputerName(c.name);
-        m.createComputerFolder();
+        ASSERT_TRUE(finished(m.createComputerFolder()));
         ASSERT_TRUE(m.computerError()) << c.name.toStdString();
         EXPECT_FALSE(m.computerError()->isEmpty());
         if (c.error) {
@@ -122,14 +123,25 @@ TEST_F(ComputerFolderSetup, FailuresShowInTheForm) {
         EXPECT_TRUE(m.drives().empty());
         EXPECT_FALSE(m.folderSetup());
     }
-    m.useExistingComputerFolder(AppStorage::testHome() + "/Pictures/Nowhere");
+    ASSERT_TRUE(finished(m.useExistingComputerFolder(AppStorage::testHome() + "/Pictures/Nowhere")));
     ASSERT_TRUE(m.computerError());
     EXPECT_TRUE(m.drives().empty());
 
     m.setComputerPlace(ComputerFolders::Place::pictures);
     m.setComputerName("Footage");
     EXPECT_FALSE(m.computerNameProblem());
-    m.createComputerFolder();
+    // Made off the GUI thread, once however often it is clicked meanwhile.
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    AppModel::Task made;
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        made = m.createComputerFolder();
+        m.createComputerFolder();
+        m.useExistingComputerFolder(AppStorage::testHome() + "/Pictures/Nowhere");
+        EXPECT_TRUE(m.computerError()) << "nothing is published before the write lands";
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the folder was catalogued on the GUI thread";
+    ASSERT_TRUE(finished(made));
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(m.computerError());
     EXPECT_EQ(m.drives().size(), 1u);

@@ -1,6 +1,7 @@
 #include "Harness.h"
 #include "SetupTree.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Folders/DateStyle.h"
 
 #include <QDateTime>
@@ -380,14 +381,14 @@ TEST_F(FolderSetup, PagesStopAtTheFirstProblem) {
     m.setupNext();
     EXPECT_EQ(setup().page, Page::name);
 
-    m.setupUse();
+    ASSERT_TRUE(finished(m.setupUse()));
     ASSERT_TRUE(setup().error);
     EXPECT_TRUE(setup().error->contains(needsName));
     EXPECT_EQ(setup().step, Step::build);
     m.setupBack();
     EXPECT_FALSE(setup().error);
 
-    m.setupSave();
+    ASSERT_TRUE(finished(m.setupSave()));
     ASSERT_TRUE(setup().error);
     EXPECT_TRUE(setup().error->startsWith("Not saved: "));
     EXPECT_EQ(setup().step, Step::build);
@@ -432,7 +433,7 @@ TEST_F(FolderSetup, OpensWithTheHeldLayoutOnceRead) {
     ASSERT_TRUE(m.folderSetup()) << "its layout is held";
     m.setupPlace(SetupPlace::top());
     m.setupGrouping({Level::year(), Level::client()}, false);
-    m.setupUse();
+    ASSERT_TRUE(finished(m.setupUse()));
     ASSERT_EQ(setup().step, Step::done);
     const FolderTemplate saved = setup().draft;
     ASSERT_EQ(FolderTemplate::saved(w.uuid, m.catalog()), saved);
@@ -464,22 +465,34 @@ TEST_F(FolderSetup, CreatingTheTopFolderMakesExactlyOneFolder) {
     ASSERT_EQ(setup().place, SetupPlace::newFolder("Clients"));
     const QStringList before = topNames(work.mountPoint());
 
-    m.setupUse();
+    ASSERT_TRUE(finished(m.setupUse()));
     EXPECT_EQ(setup().step, Step::createTop);
     EXPECT_EQ(topNames(work.mountPoint()), before);
     m.setupCancelTop();
     EXPECT_EQ(setup().step, Step::build);
-    m.setupUse();
+    ASSERT_TRUE(finished(m.setupUse()));
     ASSERT_EQ(setup().step, Step::createTop);
 
     ASSERT_TRUE(QDir().mkdir(work.mountPoint() + "/Clients"));  // made behind the wizard's back
-    m.setupCreateTop();
+    ASSERT_TRUE(finished(m.setupCreateTop()));
     EXPECT_EQ(setup().step, Step::createTop);
     EXPECT_EQ(setup().error, "\u201CClients\u201D is already on the drive.");
     EXPECT_FALSE(FolderTemplate::saved(w.uuid, m.catalog()));
     ASSERT_TRUE(QDir().rmdir(work.mountPoint() + "/Clients"));
 
-    m.setupCreateTop();
+    // Made and saved off the GUI thread, once however often it is clicked meanwhile.
+    const int64_t catalogUses = CatalogThreadGuard::forbiddenUses();
+    AppModel::Task made;
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        made = m.setupCreateTop();
+        m.setupCreateTop();
+        m.setupUse();
+        EXPECT_EQ(setup().step, Step::createTop) << "nothing is published before the write lands";
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), catalogUses) << "the set-up wrote the catalog on the GUI thread";
+    ASSERT_TRUE(finished(made));
+    ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(setup().step, Step::done);
     EXPECT_FALSE(setup().error);
     QStringList expected = before;

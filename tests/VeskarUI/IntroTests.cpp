@@ -538,6 +538,7 @@ TEST_F(FolderPage, CreatingAndFailing) {
     }
     ASSERT_TRUE(folder->create()->isEnabled());
     click(folder->create());
+    ASSERT_TRUE(finished(m.idle()));  // tried off the GUI thread
     settle();
     ASSERT_EQ(page<ComputerFolderStep>(w), folder);
     EXPECT_TRUE(m.computerError());
@@ -548,6 +549,7 @@ TEST_F(FolderPage, CreatingAndFailing) {
     ASSERT_TRUE(QDir().mkpath(pictures));
     folder->nameField()->setFocus();
     w.key(Qt::Key_Return);
+    ASSERT_TRUE(finished(m.idle()));  // made off the GUI thread
     settle();
     const QString made = pictures + "/Footage";
     ASSERT_TRUE(QDir(made).exists());

@@ -301,6 +301,7 @@ TEST_F(PreviewPanel, ANewSetupSavesTheFoldersThePreviewShowed) {
     QTest::mouseClick(w.questions()->nextButton(), Qt::LeftButton);
     ASSERT_EQ(m.folderSetup()->page, Page::review);
     QTest::mouseClick(w.questions()->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle()));  // saved off the GUI thread
     auto* done = w.step<DoneStep>();
     ASSERT_TRUE(done) << s(m.folderSetup()->error.value_or("no error"));
 

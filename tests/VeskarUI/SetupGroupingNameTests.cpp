@@ -444,6 +444,7 @@ TEST_F(WizardPages, MatchingARealDrivesFoldersIsSavedWithoutAWrite) {
     for (int i = 0; i < 3 && setup().page != Page::review; ++i) click(w.questions()->nextButton(), Qt::LeftButton);
     ASSERT_EQ(setup().page, Page::review);
     click(w.questions()->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle()));  // saved off the GUI thread
     ASSERT_TRUE(w.step<DoneStep>());
 
     Catalog c(space.catalogPath());

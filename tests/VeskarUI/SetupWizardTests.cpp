@@ -310,6 +310,7 @@ TEST_F(TopFolder, CancelTouchesNothingAndAFailureStays) {
     ASSERT_TRUE(ask);
     ASSERT_TRUE(QDir().mkdir(work.mountPoint() + "/Clients"));
     QTest::mouseClick(ask->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle()));  // tried off the GUI thread
     auto* error = ask->findChild<SetupError*>();
     EXPECT_EQ(s(error->text().value_or("")), "\u201CClients\u201D is already on the drive.");
     ModelProbe::announce(m, AppModel::Field::folderSetup);
@@ -349,6 +350,7 @@ TEST_F(TopFolder, ByKeyboardAloneTheDriveGetsOneFolderAndTheCatalogTheLayout) {
     w.key(Qt::Key_Space);
     ASSERT_TRUE(w.step<CreateTopStep>());
     w.key(Qt::Key_Return);
+    ASSERT_TRUE(finished(m.idle()));  // made and saved off the GUI thread
     auto* done = w.step<DoneStep>();
     ASSERT_TRUE(done);
     EXPECT_EQ(s(done->findChild<SetupHeading*>()->title()), "FAKE-WORK is set up");
