@@ -999,6 +999,9 @@ public:
     void openBoth(const DriveRecord& card, const std::optional<Check1Result::Group>& group,
                   const QString& screen = {});
     void openSideBySide(const OpenBoth::Plan& plan, const QString& screen = {});
+    // The same with the plan made off this thread (it looks at which folders
+    // are there); opens once it lands (idle() waits for it).
+    void planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen = {});
     // A project of a working drive (path relative to its root) beside its copy on a backup drive.
     void openBoth(const QString& projectPath, const QString& drive);
     void openBoth(const Check2Result::Project& project, const QString& drive);

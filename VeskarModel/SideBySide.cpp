@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <memory>
 
 // Pointing a card's files at a folder of its working drive (the open panel),
 // and the file-manager windows side by side: a card beside where its files go,
@@ -170,14 +171,29 @@ void AppModel::openBoth(const DriveRecord& card, const std::optional<Check1Resul
         hooks_.windows.showWindow();
         return;
     }
-    const Check1Result check = *result;
+    const QString target = result->targetUUID;
     std::optional<QString> targetMount;
-    if (const auto m = mounts().find(check.targetUUID); m != mounts().end()) targetMount = m->second;
-    const auto open = [this, check, cardMount = cardMount->second, targetMount, group, screen](const FolderTemplate& layout) {
-        openSideBySide(OpenBoth::forCard(check, cardMount, targetMount, group, layout), screen);
+    if (const auto m = mounts().find(target); m != mounts().end()) targetMount = m->second;
+    const auto shared = std::make_shared<const Check1Result>(*result);  // a line per file of the card: never copied again
+    const auto open = [this, shared, cardMount = cardMount->second, targetMount, group, screen](const FolderTemplate& layout) {
+        planSideBySide([shared, cardMount, targetMount, group, layout] {
+            return OpenBoth::forCard(*shared, cardMount, targetMount, group, layout);
+        }, screen);
     };
-    if (!drive(check.targetUUID)) return open(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
-    withLayout(check.targetUUID, card.uuid, open);
+    if (!drive(target)) return open(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
+    withLayout(target, card.uuid, open);
+}
+
+void AppModel::planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen) {
+    onModelThread();
+    // The plan looks at which folders are there: off this thread.
+    struct SideBySidePlanning {};
+    trackJob([this, plan = std::move(plan), screen]() -> Task {
+        return Flow<SideBySidePlanning>(this, userInitiated_, QStringLiteral("planning the windows side by side"))
+            .step([plan](SideBySidePlanning&, const WorkContext&) { return plan(); },
+                  [this, screen](SideBySidePlanning&, OpenBoth::Plan made) { openSideBySide(made, screen); })
+            .start();
+    });
 }
 
 void AppModel::openSideBySide(const OpenBoth::Plan& plan, const QString& screen) {
@@ -232,7 +248,9 @@ void AppModel::openBoth(const Check2Result::Project& project, const QString& dri
         if (const auto mount = mounts().find(backup.uuid); mount != mounts().end())
             backupsByName[backup.name] = mount->second;
     }
-    openSideBySide(OpenBoth::forProject(project, working->second, backupsByName));
+    planSideBySide([project, mount = working->second, backupsByName] {
+        return OpenBoth::forProject(project, mount, backupsByName);
+    });
 }
 
 std::optional<DriveRecord> AppModel::shortcutCard() const {
@@ -315,7 +333,9 @@ void AppModel::openBothShortcut() {
     }
     withLayout(working->uuid, std::nullopt,
                [this, mount = workingMount->second, cardMount, cardFiles, screen](const FolderTemplate& layout) {
-                   openSideBySide(OpenBoth::forBrowsing(mount, layout, cardMount, cardFiles, thisYear(now())), screen);
+                   planSideBySide([mount, layout, cardMount, cardFiles, year = thisYear(now())] {
+                       return OpenBoth::forBrowsing(mount, layout, cardMount, cardFiles, year);
+                   }, screen);
                });
 }
 
@@ -326,5 +346,12 @@ void AppModel::openNearestFolder(const QString& path, const DriveRecord& drive) 
         setMessage(ModelMessage::notice(QStringLiteral("Plug in %1 to open it.").arg(drive.name), drive.name));
         return;
     }
-    hooks_.desktop.openInFileManager(OpenBoth::nearestFolder(mount->second, path).url);
+    // Which folders are there is looked at off this thread.
+    struct NearestLook {};
+    trackJob([this, root = mount->second, path]() -> Task {
+        return Flow<NearestLook>(this, userInitiated_, QStringLiteral("opening the folder nearest to ") + path)
+            .step([root, path](NearestLook&, const WorkContext&) { return OpenBoth::nearestFolder(root, path).url; },
+                  [this](NearestLook&, QUrl url) { hooks_.desktop.openInFileManager(url); })
+            .start();
+    });
 }

@@ -589,12 +589,14 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
     m.hooks().windows.sideBySide = [&](const OpenBoth::Plan& p) { handed.push_back(p); };
 
     m.openBoth(*m.drive("C1"), first);
+    ASSERT_TRUE(finished(m.idle()));  // planned off the GUI thread: which folders are there
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].select, std::vector{fileAt("/card/DCIM/A.MP4")});
     EXPECT_EQ(handed[0].folder, OpenBoth::directoryURL(root() + "/" + a7));
     EXPECT_FALSE(m.addFolders().has_value());
 
     m.openBoth(*m.drive("C1"), std::nullopt);
+    ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(handed.size(), 1u) << "nothing opens while a folder is missing";
     ASSERT_TRUE(m.addFolders().has_value());
     EXPECT_EQ(m.addFolders()->missing.destination, fx3);
@@ -805,10 +807,12 @@ TEST_F(WhereFilesGo, NearestFolderAndProjectBesideItsBackup) {
     seen.install(m, false);
 
     m.openNearestFolder("Clients/Acme/Nowhere/Deeper", working);
+    ASSERT_TRUE(finished(m.idle()));  // which folders are there is looked at off the GUI thread
     EXPECT_EQ(seen.lines, QStringList{"open " + root() + "/Clients/Acme/"});
 
     seen.lines.clear();
     m.openBoth(whereLaunch, working.uuid);
+    ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(seen.lines, QStringList{"select 2024-05-02 Launch"});
     EXPECT_EQ(m.message(), "Plug in a backup drive to open it alongside.");
 

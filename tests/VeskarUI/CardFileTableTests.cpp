@@ -465,6 +465,7 @@ TEST_F(CardFileTableTest, RowMenuChoicesReachTheModel) {
     ASSERT_TRUE(menu);
     EXPECT_EQ(table.selected(), QString("group|Cam A|2024-05-03|photo"));
     choose(menu, "Open both in File Manager (this group)");
+    ASSERT_TRUE(runUntil([&] { return !opened.empty(); })) << "planned off the GUI thread";
     ASSERT_EQ(opened.size(), 1u);
     QStringList selected;
     for (const QUrl& u : opened[0].select) selected << u.toLocalFile().mid(cardMount.size() + 1);
