@@ -77,9 +77,15 @@ void AppModel::wantTree(const QString& drive, bool alsoOn) {
     DriveTreeUpkeep& upkeep = known.treeUpkeep;
     upkeep.wanted = alsoOn;
     // Current as it stands when the watch has told of no change since it was
-    // built (for this wish: the alsoOn count is 0 without notes): the passes
-    // measure later changes from there. Otherwise it is built again.
-    if (!known.tree || upkeep.builtFrom != treeSeen(drive, alsoOn)) buildTree(drive);
+    // built (for this wish: the alsoOn count is 0 without notes), or when it
+    // was handed over whole, not built here: the passes measure later changes
+    // from now. Otherwise it is built again.
+    const TreeKey seen = treeSeen(drive, alsoOn);
+    if (known.tree && upkeep.builtFrom.value_or(seen) == seen) {
+        if (!upkeep.building) upkeep.builtFrom = seen;
+    } else {
+        buildTree(drive);
+    }
     if (!treeWatch_) {
         treeWatch_ = new QTimer(this);
         treeWatch_->setInterval(500);
