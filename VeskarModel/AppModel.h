@@ -451,9 +451,7 @@ public:
     void startIntro(bool force);
     void introNext();
     void introBack();
-    // The volumes the intro offers, read on this thread.
-    std::vector<IntroDrive> introDrives() const;
-    // The same read off this thread and published (Field::introOffered); only
+    // The volumes the intro offers, read off this thread and published (Field::introOffered); only
     // the latest read asked for lands. The drive page asks when it opens and
     // whenever the mounts or drives change. Coming to the drive page asks too,
     // and its first pick (the working drive, else the first drive) is made

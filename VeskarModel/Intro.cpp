@@ -182,11 +182,6 @@ std::vector<AppModel::IntroDrive> introDrivesOf(const std::vector<IntroVolume>& 
 
 }  // namespace
 
-auto AppModel::introDrives() const -> std::vector<IntroDrive> {
-    onModelThread();
-    return introDrivesOf(readIntroVolumes(volumeRootEntries(), *facts_, *catalog_, scope_ == Scope::all), *this);
-}
-
 AppModel::Task AppModel::readIntroDrives() {
     onModelThread();
     const int64_t generation = ++introDrivesRead_;

@@ -147,7 +147,8 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
         m.startIntro(true);
         m.introNext();
         m.introNext();
-        for (const AppModel::IntroDrive& offered : m.introDrives()) {
+        finished(m.readIntroDrives());  // the volumes the page offers, read off the GUI thread
+        for (const AppModel::IntroDrive& offered : m.introOffered().value_or(std::vector<AppModel::IntroDrive>{})) {
             if (offered.id == studio.uuid) m.introUse(offered);
         }
         finished(m.idle());  // its layout is read off the GUI thread

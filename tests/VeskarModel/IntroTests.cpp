@@ -111,7 +111,9 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
         {card.uuid, "FAKE-CARD", cardText, card.mountPoint(), true, false},
         {old.uuid, "FAKE-OLD", cardText, old.mountPoint(), true, false},
     };
-    EXPECT_EQ(m.introDrives(), expected);
+    ASSERT_TRUE(finished(m.readIntroDrives()));
+    ASSERT_TRUE(m.introOffered());
+    EXPECT_EQ(*m.introOffered(), expected);
 
     m.startIntro(false);
     m.introNext();

@@ -372,7 +372,8 @@ TEST_F(DrivePage, PickingUnpluggingAndNames) {
     emit events().unmounted(gone);
     ASSERT_TRUE(finished(m.idle()));
     settle();
-    ASSERT_EQ(m.introDrives().size(), 1u);
+    ASSERT_TRUE(finished(m.readIntroDrives()));
+    ASSERT_EQ(m.introOffered().value_or(std::vector<AppModel::IntroDrive>{}).size(), 1u);
     ASSERT_TRUE(runUntil([&] {
         settle();
         return drives->rows().size() == 1;
