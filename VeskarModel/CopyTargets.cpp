@@ -80,12 +80,15 @@ std::optional<QString> AppModel::targetBecause(const QString& card) const {
 void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QString>& card) {
     onModelThread();
     if (!withId(connectedWorking(), driveId)) return;
-    try {
-        WorkingDrive::setLastCopyTarget(driveId, *catalog_);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("keeping the copy target ") + driveId);
-        // The pick holds until the next refresh reads the catalog again.
-    }
+    // Stored off this thread, in the order picked: the last pick is the one kept.
+    writeSettingsLater([id = driveId](Catalog& catalog) {
+        try {
+            WorkingDrive::setLastCopyTarget(id, catalog);
+        } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("keeping the copy target ") + id);
+            // The pick holds for this run.
+        }
+    });
     copyTargetChoice_ = driveId;
     if (!card) {
         emit modelChanged();

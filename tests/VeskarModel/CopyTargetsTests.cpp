@@ -1,6 +1,10 @@
 #include "Harness.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
+
+#include <QSemaphore>
+#include <memory>
 
 namespace {
 
@@ -112,8 +116,8 @@ TEST_F(CopyTargets, PickingATarget) {
     m.chooseCopyTarget("A", cardId);
     EXPECT_EQ(m.cardTargets().at(cardId), (AppModel::CardTarget{"A", Reason::of(Reason::Case::picked)}));
     EXPECT_TRUE(m.askingTarget().isEmpty());
-    EXPECT_EQ(WorkingDrive::lastCopyTarget(m.catalog()), QString("A"));
     ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(WorkingDrive::lastCopyTarget(m.catalog()), QString("A"));
     EXPECT_EQ(checks, 0);
 
     m.chooseCopyTarget("B", cardId);
@@ -124,6 +128,28 @@ TEST_F(CopyTargets, PickingATarget) {
     m.chooseCopyTarget("A", std::nullopt);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(checks, 2);
+
+    // Two quick picks while the setting writes wait: both show at once, none
+    // is written on the GUI thread, and the last one is the one stored.
+    const auto writesHeld = std::make_shared<QSemaphore>();
+    const struct LetGo {
+        std::shared_ptr<QSemaphore> held;
+        ~LetGo() { held->release(1000); }  // a test that stopped early must not hold its model's end
+    } letGo{writesHeld};
+    ModelProbe::writeSettingsLater(m, [writesHeld](Catalog&) { writesHeld->acquire(); });
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        m.chooseCopyTarget("A", std::nullopt);
+        EXPECT_EQ(m.copyTargetChoice(), QString("A"));
+        m.chooseCopyTarget("B", cardId);
+        EXPECT_EQ(m.copyTargetChoice(), QString("B"));
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the pick was stored on the GUI thread";
+    EXPECT_EQ(WorkingDrive::lastCopyTarget(m.catalog()), QString("A")) << "as stored before: nothing written yet";
+    writesHeld->release();
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(WorkingDrive::lastCopyTarget(m.catalog()), QString("B"));
 }
 
 // Room elsewhere: the plan's drive lacks room by one byte; another plugged-in
