@@ -63,15 +63,11 @@ void AppModel::withLayout(const QString& drive, const std::optional<QString>& ca
                           std::function<void(const FolderTemplate&)> then) {
     onModelThread();
     if (const std::optional<FolderTemplate> held = heldLayout(drive, card)) return then(*held);
-    struct LayoutRead {};
+    // A layout that could not be read is logged by the read, and nothing opens.
     trackJob([this, drive, then = std::move(then)]() -> Task {
-        return Flow<LayoutRead>(this, userInitiated_, QStringLiteral("reading the folder layout of ") + drive)
-            .await([this, drive](LayoutRead&) { return readSheetFacts(drive); })
-            .now([this, drive, then](LayoutRead&) {
-                // A layout that could not be read was logged by the read: nothing opens.
-                if (const std::optional<FolderTemplate> read = driveLayout(drive)) then(*read);
-            })
-            .start();
+        return readLayouts(QStringList{drive}, [this, drive, then] {
+            if (const std::optional<FolderTemplate> read = driveLayout(drive)) then(*read);
+        });
     });
 }
 
