@@ -578,7 +578,8 @@ public:
     // Ends once the chain, the card checks, the tracked jobs, the backup reads
     // and the backup check have all ended.
     Task idle();
-    // Ends once the backup reads, fingerprint jobs, settle jobs and the backup check have all ended.
+    // Ends once the volume looks still to land, the backup reads, fingerprint
+    // jobs, settle jobs and the backup check have all ended.
     Task backupsSettled();
 
     // ---- Drive lists and lookups (computed on every read) ----
@@ -1196,9 +1197,12 @@ private:
     // drivesFresh: the drives and mounts were read just before (start-up), so
     // a known drive's work starts at once.
     void volumeSighted(const QString& path, bool alreadyMounted, const VolumeSighting& seen, bool drivesFresh);
-    // Start-up's look at the volumes already mounted, on this thread, as the
-    // rest of start-up reads the catalog before the first window shows.
-    void volumeSeenAtStartUp(const QString& path);
+    // Start-up's look at the volumes in the volume roots: each looked at off
+    // this thread, landing before any look asked later (idle() waits for it).
+    void volumesSeenAtStartUp();
+    // Lands a look at volumes with `land`, once `read` has finished and every
+    // look asked before it has landed; a tracked job that ends after `land`.
+    Task landVolumeLook(const QFuture<void>& read, std::function<void()> land);
     Task noteVolume(const QString& name, const QString& what, const std::optional<QString>& why);
     void twinsLanded(const ByDrive<QStringList>& mountsOf);
     // What the drives' sessions say of a volume's latest read.

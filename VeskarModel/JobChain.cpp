@@ -131,6 +131,8 @@ AppModel::Task AppModel::backupsSettled() {
     onModelThread();
     return whenAllEnded([this] {
         std::vector<Task> tasks;
+        // A look at a volume still to land may start a backup drive's read.
+        if (volumesSeen_) tasks.push_back(*volumesSeen_);
         if (check2Job_) tasks.push_back(*check2Job_);
         for (const auto& [id, session] : driveSessions_) {
             for (const std::optional<Task>* job : {&session->backupRead, &session->fingerprintJob, &session->settleJob}) {

@@ -119,7 +119,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     copyTargetChoice_ = WorkingDrive::lastCopyTarget(*catalog_);
     refresh();
     listenToVolumes();
-    for (const QString& path : volumeRootEntries()) volumeSeenAtStartUp(path);
+    volumesSeenAtStartUp();
     startComputerFolderWork();
     if (hasBackupDrives()) requestCheck2();
 }

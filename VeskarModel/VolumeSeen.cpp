@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QtConcurrent>
 #include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // A newly mounted volume, judged once: a card to check, a known drive to set
 // to work, a new drive to ask about, or one that cannot count (a system backup
@@ -114,10 +117,7 @@ AppModel::Task AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
     if (!Mounts::allow(path)) return Tasks::done();
     if (asleep())
         return noteVolume(QFileInfo(path).fileName(), QStringLiteral("not looked at"), QStringLiteral("Veskar checks is off"));
-    // The volume is read off this thread; each look lands after the one asked before it.
-    const Task before = volumesSeen_.value_or(Tasks::done());
-    const Tasks::Promise done = Tasks::startedPromise();
-    volumesSeen_ = done->future();
+    // The volume is read off this thread.
     std::shared_ptr<const VolumeFacts> facts = facts_;
     Catalog* catalog = catalog_.get();
     const bool anyVolume = scope_ != Scope::all;
@@ -126,26 +126,61 @@ AppModel::Task AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
         const WorkContext::Binding bound(settings);
         return VolumeSighting::look(path, *facts, *catalog, anyVolume);
     });
-    trackJob([this, before, read, path, alreadyMounted, done] {
-        Tasks::afterDone(this, before, [this, read, path, alreadyMounted, done] {
-            Tasks::whenFinished<VolumeSighting>(this, read, [this, path, alreadyMounted, done](const auto& f) {
-                if (f.resultCount() > 0) volumeSighted(path, alreadyMounted, f.result(), false);
+    return landVolumeLook(QFuture<void>(read), [this, read, path, alreadyMounted] {
+        if (read.resultCount() > 0) volumeSighted(path, alreadyMounted, read.result(), false);
+    });
+}
+
+void AppModel::volumesSeenAtStartUp() {
+    onModelThread();
+    // The volumes are those in the volume roots now, as the volume notices are
+    // listened to from here on (a volume mounted later is told); each is looked
+    // at off this thread, all in one job, unless checks are off.
+    QStringList paths = volumeRootEntries();
+    paths.removeIf([](const QString& path) { return !Mounts::allow(path); });
+    std::shared_ptr<const VolumeFacts> facts = facts_;
+    Catalog* catalog = catalog_.get();
+    const bool anyVolume = scope_ != Scope::all;
+    const bool look = !asleep();
+    const WorkContext settings;
+    using Sightings = std::vector<std::pair<QString, std::optional<VolumeSighting>>>;
+    const QFuture<Sightings> read = QtConcurrent::run(&userInitiated_, [paths, facts, catalog, anyVolume, look, settings] {
+        const WorkContext::Binding bound(settings);
+        Sightings seen;
+        for (const QString& path : paths) {
+            std::optional<VolumeSighting> sighting;
+            if (look) sighting = VolumeSighting::look(path, *facts, *catalog, anyVolume);
+            seen.emplace_back(path, std::move(sighting));
+        }
+        return seen;
+    });
+    landVolumeLook(QFuture<void>(read), [this, read] {
+        if (read.resultCount() == 0) return;
+        for (const auto& [path, sighting] : read.result()) {
+            // Checks switched off meanwhile look at every volume again when they come back on.
+            if (!sighting || asleep())
+                noteVolume(QFileInfo(path).fileName(), QStringLiteral("not looked at"), QStringLiteral("Veskar checks is off"));
+            else
+                volumeSighted(path, true, *sighting, true);
+        }
+    });
+}
+
+AppModel::Task AppModel::landVolumeLook(const QFuture<void>& read, std::function<void()> land) {
+    // Each look lands after the one asked before it.
+    const Task before = volumesSeen_.value_or(Tasks::done());
+    const Tasks::Promise done = Tasks::startedPromise();
+    volumesSeen_ = done->future();
+    trackJob([this, before, read, land = std::move(land), done] {
+        Tasks::afterDone(this, before, [this, read, land, done] {
+            Tasks::afterDone(this, read, [land, done] {
+                land();
                 done->finish();
             });
         });
         return done->future();
     });
     return done->future();
-}
-
-void AppModel::volumeSeenAtStartUp(const QString& path) {
-    onModelThread();
-    if (!Mounts::allow(path)) return;
-    if (asleep()) {
-        noteVolume(QFileInfo(path).fileName(), QStringLiteral("not looked at"), QStringLiteral("Veskar checks is off"));
-        return;
-    }
-    volumeSighted(path, true, VolumeSighting::look(path, *facts_, *catalog_, scope_ != Scope::all), true);
 }
 
 void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const VolumeSighting& seen, bool drivesFresh) {
@@ -180,6 +215,8 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
         return;
     }
     driveSession(id).classification = c;
+    // A look taken while it was not judged yet (the menus' look after a refresh) gives way to the judgement.
+    driveSession(id).cardLook.reset();
     if (!alreadyMounted) driveSession(id).freshMount = true;
 
     const std::optional<DriveRecord>& record = seen.record;

@@ -137,6 +137,30 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
     }
 }
 
+// At start-up the volumes already mounted are looked at off the GUI thread:
+// none is judged yet when the model has been made. Once the look lands a card
+// is checked; one that lands after checks were switched off meanwhile only
+// leaves its note.
+TEST_F(VolumeSeen, StartUpLooksLandOnceReadOffTheGuiThread) {
+    auto card = mount("FAKE-START");
+    if (!card->ok()) GTEST_SKIP() << card->skipReason().toStdString();
+    ASSERT_TRUE(QDir().mkpath(card->mountPoint() + "/DCIM"));
+    const QString id = ReadOnlyFile::volumeInfo(card->mountPoint()).uuid;
+    for (const bool offMeanwhile : {false, true}) {
+        SCOPED_TRACE(offMeanwhile ? "checks switched off meanwhile" : "checks on");
+        AppModel& m = start();
+        EXPECT_FALSE(m.classifications().contains(id)) << "judged on the GUI thread while the model was made";
+        record->asleep = offMeanwhile;
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_EQ(m.classifications().contains(id), !offMeanwhile);
+        EXPECT_TRUE(lastNote(m.catalog()).contains(offMeanwhile ? "not looked at" : "card, checked"))
+            << lastNote(m.catalog()).toStdString();
+        EXPECT_EQ(m.lastCard() == id, !offMeanwhile);
+        release();
+        record->asleep = false;
+    }
+}
+
 // Two new drives one after the other: the first is asked about, the second
 // waits, once, however often it is seen.
 TEST_F(VolumeSeen, ASecondNewDriveWaitsItsTurnOnce) {
