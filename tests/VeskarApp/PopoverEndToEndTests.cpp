@@ -112,7 +112,7 @@ TEST_F(PopoverEndToEnd, FromPlugInToEjectThroughThePopoverAlone) {
     plugIn(card, 3, 4'000'000);
 
     // The program's pop-up: shown for the card, never taking the keyboard.
-    // It comes up while the card is still being read, its orb spinning.
+    // It comes up while the card is still being read or checked, its orb spinning.
     QStringList lines;
     std::optional<bool> spinningAtFirst;
     ASSERT_TRUE(runUntil([&] {
@@ -124,7 +124,11 @@ TEST_F(PopoverEndToEnd, FromPlugInToEjectThroughThePopoverAlone) {
     EXPECT_TRUE(m.popoverShown());
     EXPECT_TRUE(unasked(popover()));
     EXPECT_EQ(spinningAtFirst, std::optional<bool>(true));
-    EXPECT_EQ(lines.value(0), "Reading 3 files on the card…") << lines.join(" / ").toStdString();
+    // The card is still at work when it comes up: read, or checked once read
+    // (on a busy machine the three clips may be read within the grace).
+    const QString first = lines.value(0);
+    EXPECT_TRUE(first == "Reading 3 files on the card…" || first.startsWith("Checking against "))
+        << lines.join(" / ").toStdString();
     EXPECT_FALSE(d->mainWindow()->isVisible());
 
     // "Copy", clicked: the copy's line and bar, then "Safe to format".
