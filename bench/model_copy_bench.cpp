@@ -212,9 +212,12 @@ int main(int argc, char** argv) {
         const double cpu0 = cpuSeconds();
         const auto t0 = Clock::now();
         m.copy(cardId, false);
-        bool landed = false;
+        // The copy is accepted once its room check has landed off the GUI
+        // thread: its report has landed when it is no longer copying after that.
+        bool started = false, landed = false;
         const bool safe = waitFor([&] {
-            if (!landed && m.copying().empty()) {
+            if (!started && !m.copying().empty()) started = true;
+            if (started && !landed && m.copying().empty()) {
                 landed = true;
                 landedIn = seconds(t0);
             }
