@@ -1221,8 +1221,6 @@ private:
         QStringList mounted;
     };
     std::vector<std::shared_ptr<GoneAsk>> goneAsks_;
-    // The last-seen stamps shown and not yet in drives read after their write.
-    ByDrive<Date> seenStamps_;
     struct RefreshAsk {
         Tasks::Promise done;
         std::function<void()> then;

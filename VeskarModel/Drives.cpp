@@ -281,7 +281,7 @@ AppModel::Task AppModel::drivesGoneSince(const QStringList& before) {
 
 void AppModel::stampLastSeen(const QStringList& drives, Date seen) {
     for (const QString& id : drives) {
-        seenStamps_[id] = seen;
+        knownDrives_.open(id).shownLastSeen = seen;
         for (DriveRecord& d : drives_) {
             if (d.uuid == id) d.lastSeen = seen;
         }
@@ -306,8 +306,8 @@ void AppModel::stampLastSeen(const QStringList& drives, Date seen) {
         Tasks::afterDone(this, written, [this, drives, seen, done] {
             const Task read = refreshOffThread([this, drives, seen] {
                 for (const QString& id : drives) {
-                    if (const auto stamp = seenStamps_.find(id); stamp != seenStamps_.end() && stamp->second == seen)
-                        seenStamps_.erase(stamp);
+                    if (const Date* stamp = knownDrives_.value(id, &KnownDrive::shownLastSeen); stamp && *stamp == seen)
+                        knownDrives_.drop(id, &KnownDrive::shownLastSeen);
                 }
             });
             Tasks::afterDone(this, read, [done] { done->finish(); });

@@ -101,7 +101,7 @@ void AppModel::refreshWith(DrivesNow now) {
     drivesLandedAt_ = ++drivesRead_;
     // A last-seen stamp still being written shows over what was read before it.
     for (DriveRecord& d : now.drives) {
-        if (const auto stamp = seenStamps_.find(d.uuid); stamp != seenStamps_.end()) d.lastSeen = stamp->second;
+        if (const Date* stamp = knownDrives_.value(d.uuid, &KnownDrive::shownLastSeen)) d.lastSeen = *stamp;
     }
     const ByDrive<QString> before = mounts().snapshot();
     publish(drives_, std::move(now.drives), Field::drives);

@@ -1,4 +1,5 @@
 #pragma once
+#include "Common/Date.h"
 #include "VeskarCore/Checks/BackupMarks.h"
 #include "VeskarCore/Checks/Check2Result.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -37,9 +38,13 @@ struct KnownDrive {
     // What the add-to sheet plans with for each of its projects, by the
     // project's path, as last read (Setup/SheetFacts.cpp).
     std::map<QString, AddToFacts> addToFacts;
+    // When it was last seen, as shown since it went, while the catalog's copy
+    // is still being written: drives read before the write show it over what
+    // they read (Drives.cpp).
+    std::optional<Date> shownLastSeen;
 
     bool empty() const {
         return !browseFolder && !knowPaused && !layout && !tree && treeUpkeep == DriveTreeUpkeep{} && !check2 &&
-               !backupMarks && addToFacts.empty();
+               !backupMarks && addToFacts.empty() && !shownLastSeen;
     }
 };
