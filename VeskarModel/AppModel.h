@@ -877,11 +877,9 @@ public:
     // A drive's files changed (the watcher's report, on this thread).
     void watchEventArrived(const QString& drive);
     void driveChanged(const QString& drive);
-    // Which drives are folders on this computer.
-    void fillComputerFolderFacts(Check1Result& result);
     // The drives and mounts a card's groups are finished with, as the model has them now.
     CardGroupFacts groupFactsNow() const;
-    // Both of the above, off this thread, for the mounts of now.
+    // The groups finished with those facts, off this thread, for the mounts of now.
     QFuture<Check1Result> finishGroupsOffThread(Check1Result result);
     // What a card's copy plan is made from (its check, where the card and its target are mounted).
     using PlanInputs = ::PlanInputs;

@@ -41,6 +41,27 @@ int64_t settleListing(const Catalog& catalog, const QString& id) {
     }
 }
 
+// A card's check worked again for whether its copies are only on this
+// computer: the check it was worked from, and what came of it.
+struct OnlyHereCard {
+    QString card;
+    std::shared_ptr<const Check1Result> from;
+    Check1Result again;
+};
+
+// What working the checks again carries from step to step: the facts of the
+// drives they are worked with, the checks being worked, and those worked from
+// the check the card still has, kept until they all land at once.
+struct OnlyHereRun {
+    CardGroupFacts facts;
+    std::vector<OnlyHereCard> cards;
+    std::vector<OnlyHereCard> worked;
+};
+
+bool mayBeOnlyHere(const Check1Result& result) {
+    return result.copiedAndChecked() && !result.computerNames.isEmpty();
+}
+
 }  // namespace
 
 // ---- The gate ----
@@ -172,17 +193,60 @@ void AppModel::backupReadLanded(const QString& id, bool cancelled) {
 
 void AppModel::refreshOnlyOnComputer() {
     onModelThread();
-    bool changedAny = false;
-    const ByDrive<Check1Result> results = cards_.values(&CardSession::check1).snapshot();
-    for (const auto& [card, result] : results) {
-        if (!result.copiedAndChecked() || result.computerNames.isEmpty()) continue;
-        Check1Result again = result;
-        fillComputerFolderFacts(again);
-        if (again.onlyOnComputer == result.onlyOnComputer) continue;
-        cards_.open(card).check1 = std::move(again);
-        changedAny = true;
+    // Worked off this thread (whether a card is on a backup drive is read from
+    // the catalog); each worked check lands only on the check it was worked
+    // from. A check that came meanwhile is worked once more in its place, with
+    // the drives as they are then. What changed is told once.
+    OnlyHereRun start{groupFactsNow(), {}, {}};
+    for (const auto& [card, result] : cards_.values(&CardSession::check1).snapshot()) {
+        if (mayBeOnlyHere(result)) start.cards.push_back({card, std::make_shared<const Check1Result>(result), {}});
     }
-    if (changedAny) announce(Field::check1);
+    if (start.cards.empty()) return;
+    Catalog* catalog = catalog_.get();
+    const auto work = [catalog](OnlyHereRun& s, const WorkContext&) {
+        for (OnlyHereCard& c : s.cards) {
+            c.again = *c.from;
+            s.facts.fillComputerFolders(c.again, *catalog);
+        }
+    };
+    const auto stillFrom = [this](const OnlyHereCard& c) {
+        const auto now = cards_.value(c.card, &CardSession::check1);
+        return now && *now == *c.from;
+    };
+    const auto land = [this, stillFrom](OnlyHereRun& s) {
+        std::vector<OnlyHereCard> again;
+        for (OnlyHereCard& c : s.cards) {
+            if (stillFrom(c)) {
+                if (c.again.onlyOnComputer != c.from->onlyOnComputer) s.worked.push_back(std::move(c));
+            } else if (const auto now = cards_.value(c.card, &CardSession::check1); now && mayBeOnlyHere(*now)) {
+                again.push_back({c.card, std::make_shared<const Check1Result>(*now), {}});
+            }  // else the card left, or its new check has no copies to look at
+        }
+        s.cards = std::move(again);
+        s.facts = groupFactsNow();
+    };
+    // Nothing to work once more: straight on to keeping what was worked.
+    const auto landFirst = [land](OnlyHereRun& s) {
+        land(s);
+        return s.cards.empty() ? FlowNext::skipNext : FlowNext::go;
+    };
+    const auto keep = [this, stillFrom](OnlyHereRun& s) {
+        bool changedAny = false;
+        for (OnlyHereCard& c : s.worked) {
+            if (!stillFrom(c)) continue;
+            cards_.open(c.card).check1 = std::move(c.again);
+            changedAny = true;
+        }
+        if (changedAny) announce(Field::check1);
+    };
+    trackJob([this, work, landFirst, land, keep, start]() -> Task {
+        return Flow<OnlyHereRun>(this, userInitiated_,
+                                 QStringLiteral("working out which cards are only on this computer"), start)
+            .step(work, landFirst)
+            .step(work, land)
+            .now(keep)
+            .start();
+    });
 }
 
 // ---- Settling backup copies ----

@@ -32,11 +32,6 @@ QFuture<Check1Result> AppModel::finishGroupsOffThread(Check1Result result) {
     });
 }
 
-void AppModel::fillComputerFolderFacts(Check1Result& result) {
-    onModelThread();
-    groupFactsNow().fillComputerFolders(result, *catalog_);
-}
-
 std::optional<AppModel::PlanInputs> AppModel::planInputsNow(const QString& card) const {
     onModelThread();
     const auto result = cards_.value(card, &CardSession::check1);

@@ -1,5 +1,8 @@
 #include "Harness.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
+
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -91,6 +94,64 @@ TEST_F(BackupCheck, NoBackupDrivesClearsTheResults) {
     EXPECT_FALSE(ModelProbe::check2Job(m));
     EXPECT_TRUE(m.check2().empty());
     EXPECT_TRUE(m.backupMarks().empty());
+}
+
+// Whether a checked card's copies are only on this computer is worked out
+// again off the GUI thread (whether the card is on a backup drive is read from
+// the catalog), and told once for all the cards it changed. A check that lands
+// meanwhile is not overwritten: it is worked once more and keeps its own files;
+// one not copied yet stays as it came.
+TEST_F(BackupCheck, OnlyOnThisComputerIsWorkedOutOffTheGuiThread) {
+    AppModel& m = start();
+    ASSERT_TRUE(checkEnded(m));
+    for (DriveRecord& d : ModelProbe::drives(m)) {
+        if (d.uuid == "WORK") d.fileSystem = ComputerFolders::fileSystem;
+    }
+    const auto copied = [](const QString& card, const QStringList& paths, Status status = Status::green) {
+        Check1Result r;
+        r.cardUUID = card;
+        r.target = "FAKE Work";
+        r.targetUUID = "WORK";
+        r.computerNames = {"FAKE Work"};
+        r.targetPluggedIn = true;
+        for (const QString& path : paths) {
+            Check1Result::File f;
+            f.path = path;
+            f.size = 10;
+            f.status = status;
+            r.files.push_back(f);
+        }
+        return r;
+    };
+    const Check1Result notCopied = copied("C3", {"DCIM/C.MOV"}, Status::red);
+    ModelProbe::setCheck(m, "C1", copied("C1", {"DCIM/A.MOV"}));
+    ModelProbe::setCheck(m, "C2", copied("C2", {"DCIM/B.MOV"}));
+    ModelProbe::setCheck(m, "C3", notCopied);
+    listen(m);
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        m.refreshOnlyOnComputer();
+        EXPECT_FALSE(m.check1().at("C1").onlyOnComputer) << "nothing lands in the caller's turn";
+        ASSERT_TRUE(finished(m.idle()));
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the catalog was read on the GUI thread";
+    EXPECT_TRUE(m.check1().at("C1").onlyOnComputer);
+    EXPECT_TRUE(m.check1().at("C2").onlyOnComputer);
+    EXPECT_EQ(m.check1().at("C3"), notCopied);
+    EXPECT_EQ(announced(AppModel::Field::check1), 1) << "told once for both cards";
+
+    // Both cards checked again while the first work is under way.
+    m.refreshOnlyOnComputer();
+    const Check1Result replaced = copied("C1", {"DCIM/A.MOV", "DCIM/A2.MOV"});
+    const Check1Result checking = copied("C2", {"DCIM/B.MOV"}, Status::red);
+    ModelProbe::setCheck(m, "C1", replaced);
+    ModelProbe::setCheck(m, "C2", checking);
+    ASSERT_TRUE(finished(m.idle()));
+    const Check1Result now = m.check1().at("C1");
+    EXPECT_EQ(now.files.size(), 2u) << "the check worked before landed over the new one";
+    EXPECT_TRUE(now.onlyOnComputer) << "the new check is worked too";
+    EXPECT_EQ(m.check1().at("C2"), checking);
 }
 
 // Progress asks for a check only when none runs and the last ended more than
