@@ -70,11 +70,15 @@ TEST_F(CatalogOffTheGuiThread, ACardFromPlugInToEject) {
     REQUIRE_VOLUME(work);
     MountedVolume card(space.volumeRoot(), "FAKE-CARD", {}, 40);
     REQUIRE_VOLUME(card);
+    MountedVolume back(space.volumeRoot(), "FAKE-BACK", {}, 40);
+    REQUIRE_VOLUME(back);
     const WorkingDrive drive = catalogueWorkingDrive(work.mountPoint());
-    const QString backupId = "FAKE-BACKUP-AWAY";
+    // A backup drive plugged in beside the working drive, and one away.
+    const QString awayId = "FAKE-BACKUP-AWAY";
     {
         Catalog c(space.catalogPath());
-        catalogueDrive(c, backupId, "FAKE Backup", DriveRole::backup, clock);
+        catalogueVolume(c, back.mountPoint(), DriveRole::backup);
+        catalogueDrive(c, awayId, "FAKE Backup", DriveRole::backup, clock);
     }
     introDone(true);
     popUpGrace = 0.05;
@@ -118,7 +122,8 @@ TEST_F(CatalogOffTheGuiThread, ACardFromPlugInToEject) {
             << "rows " << browser->rows()->rowCount() << " first "
             << (browser->rows()->rowCount() ? browser->rows()->nodeAt(browser->rows()->index(0, 0))->item.path.toStdString() : "")
             << " at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
-        ASSERT_NE(browserOnDrivePage(backupId, MainView::PageChoice::Kind::backup), nullptr);
+        for (const QString& backup : {back.uuid, awayId})
+            ASSERT_NE(browserOnDrivePage(backup, MainView::PageChoice::Kind::backup), nullptr) << backup.toStdString();
         ASSERT_TRUE(finished(m.idle(), 30000));
 
         // "Copy" clicked on the card's page, up to "Safe to format".
