@@ -38,9 +38,10 @@ std::optional<double> AppModel::cardFraction(const DriveRecord& card) {
         const VerifiedCopy::Progress& p = *copy;
         return p.bytesTotal > 0 ? double(p.bytesDone) / double(p.bytesTotal) : 0.0;
     }
-    if (const auto check = cards_.value(id, &CardSession::check1); check) {
-        const Check1Result& r = *check;
-        if (r.waiting != Check1Result::Waiting::reading && !r.onlyChecking()) return std::nullopt;
+    if (cards_.has(id, &CardSession::check1)) {
+        // In progress while the card is read or its copies are fingerprint-checked.
+        const std::optional<CardVerdict> verdict = cardVerdict(id);
+        if (verdict != CardVerdict::reading && verdict != CardVerdict::checking) return std::nullopt;
     } else if (!busy().contains(id)) {
         return std::nullopt;
     }

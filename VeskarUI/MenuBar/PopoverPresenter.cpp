@@ -63,11 +63,11 @@ Header header(AppModel& model, const DriveRecord& card) {
     const bool busy = model.busy().contains(id);
     const bool copying = model.copying().contains(id);
     const bool beingChecked = busy && !copying;
-    const bool allMissingChecking =
-        result && result->checkingCount() >= 1 && result->checkingCount() == result->redCount();
-    h.spinning = !result || result->waiting == Check1Result::Waiting::reading || allMissingChecking || busy || copying;
-    h.notChecked = result && result->waiting.has_value();
     const CardVerdict verdict = model.cardVerdict(id).value_or(CardVerdict::reading);
+    // Spinning while the card is read (or not checked at all yet), its copies
+    // are fingerprint-checked, or work on it is under way.
+    h.spinning = !result || verdict == CardVerdict::reading || verdict == CardVerdict::checking || busy || copying;
+    h.notChecked = result && CardVerdicts::waits(verdict);
     h.percent = result ? Summary::cardPercent(verdict, *result) : 0;
     h.status = model.status(card);
     h.mood = mood(h.spinning, h.notChecked, h.status);
@@ -94,7 +94,7 @@ BlockFacts blockFacts(AppModel& model, const DriveRecord& card, const Check1Resu
     f.homeless = !model.homelessGroups(id).empty();
     f.fromMemory = result.fromMemory.has_value();
     f.copying = model.copying().contains(id);
-    f.allMissingChecking = result.checkingCount() >= 1 && result.checkingCount() == result.redCount();
+    f.allMissingChecking = f.verdict == CardVerdict::checking;
     f.reading = model.reading().contains(id);
     f.copyResult = model.copyResult() && model.copyResult()->card == id;
     f.clashes = model.copyClashes() && model.copyClashes()->card == id;

@@ -7,6 +7,7 @@
 #include "Harness.h"
 
 #include "Common/StatusWords.h"
+#include "VeskarCore/Status/CardStates.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/MenuBar/PopoverPresenter.h"
@@ -218,6 +219,24 @@ TEST_F(PopoverModel, HeaderFollowsTheCard) {
     // A result with no files shows the header alone.
     ModelProbe::setCheck(m, "C1", Check1Result{});
     EXPECT_FALSE(header(m, card).actions);
+}
+
+// The orb spins, and the tray counts the card in progress, for the same
+// verdicts: while the card is read or its copies are fingerprint-checked. The
+// orb says "not checked yet" exactly while the check waits.
+TEST_F(PopoverModel, TheOrbAndTheTrayFollowTheVerdict) {
+    AppModel& m = start();
+    const DriveRecord card = plugged(m, "CARD-UUID", "Card A", DriveRole::card);
+    for (const auto& [name, r] : CardStates::states()) {
+        SCOPED_TRACE(name);
+        ModelProbe::setCheck(m, card.uuid, r);
+        const CardVerdict verdict = m.cardVerdict(card.uuid).value();
+        const bool atWork = verdict == CardVerdict::reading || verdict == CardVerdict::checking;
+        const Header h = header(m, card);
+        EXPECT_EQ(h.spinning, atWork);
+        EXPECT_EQ(h.notChecked, CardVerdicts::waits(verdict));
+        EXPECT_EQ(m.menuBarState().kind() == MenuBarState::progress(0).kind(), atWork);
+    }
 }
 
 // The block of a checked card follows its verdict: every copy checked on a
