@@ -347,6 +347,9 @@ void AppModel::changeRole(const DriveRecord& given, DriveRole role) {
         return;
     }
     stopDriveJobs(d.uuid);
+    // A card's files are not watched: its watch as a working drive ends here,
+    // not when it is plugged out.
+    if (DriveSession* session = findDriveSession(d.uuid)) session->stopWatching();
     Catalog* catalog = catalog_.get();
     // The role is stored off this thread; the drives are read again after it,
     // and the card read once they have landed.

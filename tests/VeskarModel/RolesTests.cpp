@@ -185,6 +185,7 @@ TEST_F(Roles, AWorkingDriveMadeACardIsStoredBeforeTheRefresh) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_EQ(m.drive(id)->role, DriveRole::working);
+    ASSERT_TRUE(runUntil([&] { return ModelProbe::watched(m, id); }));
     ModelProbe::lastCard(m).reset();
     std::optional<DriveRole> roleWhenWaiting;
     QObject::connect(&m, &AppModel::changed, &m, [&](AppModel::Field f) {
@@ -202,6 +203,7 @@ TEST_F(Roles, AWorkingDriveMadeACardIsStoredBeforeTheRefresh) {
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card);
     EXPECT_EQ(roleWhenWaiting, DriveRole::card) << "the card read waits for drives read after the role was stored";
     EXPECT_EQ(m.lastCard(), id) << "read as a card";
+    EXPECT_FALSE(ModelProbe::watched(m, id)) << "a card's files are not watched";
 }
 
 // A plugged-in volume that was never judged (no classification) and has a
