@@ -398,7 +398,11 @@ void forgetDrive(const Removal& r, Catalog& catalog) {
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("removing the drive ") + r.id);
     }
-    if (!r.wasCopyTarget) return;
+}
+
+// On the queue of setting writes, so that a pick of the drive asked for before
+// is not stored after it is forgotten.
+void forgetCopyTarget(Catalog& catalog) {
     try {
         catalog.setSetting(QStringLiteral("copy.target"), std::nullopt);
     } catch (const std::exception&) {
@@ -431,6 +435,9 @@ void AppModel::removeDrive(const DriveRecord& given) {
         const QString doing = QStringLiteral("forgetting the drive ") + r.id;
         return Flow<Removal>(this, userInitiated_, doing, r)
             .step([catalog](Removal& removal, const WorkContext&) { forgetDrive(removal, *catalog); })
+            .await([this](Removal& removal) {
+                return removal.wasCopyTarget ? writeSettingsLater(forgetCopyTarget) : Tasks::done();
+            })
             .await([this](Removal&) { return refreshOffThread(); })
             .now([this](Removal& removal) {
                 if (removal.mount) volumeSeen(*removal.mount, true);

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSemaphore>
 
 namespace {
 
@@ -284,16 +286,17 @@ TEST_F(Roles, TheSettingsDriveListOrder) {
 }
 
 // A plugged-in drive forgotten is met again as a new volume, without a pop-up;
-// the copy target it was goes too.
+// the copy target it was goes too, even while its pick as the copy target
+// still waits to be stored (it is not stored after the forgetting).
 TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
     MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
     REQUIRE_VOLUME(drive);
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, drive.mountPoint(), DriveRole::working).uuid;
-    }
+    const QString id = catalogued(drive, DriveRole::working);
     AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    QSemaphore writesGo;
+    const auto letGo = qScopeGuard([&] { writesGo.release(1000); });
+    const AppModel::Task held = ModelProbe::writeSettingsLater(m, [&](Catalog&) { writesGo.acquire(); });
     m.chooseCopyTarget(id, std::nullopt);
     ASSERT_EQ(m.copyTargetChoice(), id);
     record->calls.clear();
@@ -305,7 +308,10 @@ TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
         EXPECT_FALSE(m.copyTargetChoice()) << "forgotten at once";
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "forgetting the drive wrote the catalog on the GUI thread";
-    ASSERT_TRUE(runUntil([&] { return m.rolePrompt().has_value(); }));  // read again and met again off the GUI thread
+    ASSERT_TRUE(runUntil([&] { return !m.catalog().drive(id); }));
+    writesGo.release(1000);
+    // Read again and met again off the GUI thread.
+    ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(m.drive(id));
     EXPECT_FALSE(m.copyTargetChoice());
     EXPECT_FALSE(WorkingDrive::lastCopyTarget(m.catalog()));
