@@ -246,11 +246,21 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
                [this, card](CardReadRun&, const QFuture<VolumeLook>& f) {
                    VolumeLook looked = f.result();
                    const bool same = looked.there && *looked.there == card;
+                   // The drives read with the look land first: the card is told
+                   // of only while it is among the mounts.
+                   if (looked.drives) refreshWith(std::move(*looked.drives));
                    const bool wasFresh = dropFreshMount(card);
-                   if (wasFresh && same) announceCard(card);
+                   if (wasFresh && same) {
+                       // A read of the drives asked since (the card's own rows
+                       // written tell the model to read them) has not landed:
+                       // the card is told of once it has.
+                       if (mounts().contains(card))
+                           announceCard(card);
+                       else
+                           refreshThen([this, card] { announceCard(card); });
+                   }
                    cards_.drop(card, &CardSession::beingRead);
                    setBusy(card, std::nullopt);
-                   if (looked.drives) refreshWith(std::move(*looked.drives));
                })
         .start([this, done](CardReadRun& run, const FlowResult&) { endAfterRefresh(run.refreshAfter, done); });
 }
