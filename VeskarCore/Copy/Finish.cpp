@@ -242,7 +242,8 @@ bool syncVolume(int fd) {
     return false;
 }
 
-Proven proveOne(Written& w, const Item& item, const Plan& plan, const Tuning& tuning, bool volumeSynced) {
+Proven proveOne(Written& w, const Item& item, const Plan& plan, const Tuning& tuning, bool volumeSynced,
+                const std::function<void()>& durable) {
     // Every failure before the file is named: stop the read-back, remove the
     // temporary file, or name it as a leftover when it cannot be proven gone.
     auto fail = [&](CopyError error) -> CopyError {
@@ -267,10 +268,11 @@ Proven proveOne(Written& w, const Item& item, const Plan& plan, const Tuning& tu
         qCWarning(lcCopy) << "reading back the modification time of the copy of" << item.name
                           << "failed:" << systemText(errno);
     {
-        Seam::Step durable{.point = Seam::Point::durable, .item = w.index, .fd = fd, .offset = item.size};
-        Seam::at(durable);
+        Seam::Step step{.point = Seam::Point::durable, .item = w.index, .fd = fd, .offset = item.size};
+        Seam::at(step);
     }
     if (const int e = w.file->closeWriter()) throw fail(errorFromErrno(e, plan));
+    if (durable) durable();
 
     // State 3: read back from the device and compared.
     if (w.check) {

@@ -45,8 +45,11 @@ namespace {
 // the copying thread goes on with the next files. That thread makes the batch
 // durable and reads it back once the batch before it is durable and read back
 // (one batch's syncs and reads in flight at a time), while that one's naming
-// may still go on; its own naming waits for that one's. When the batch before
-// failed, the batch is discarded: before its sync, or at its naming.
+// may still go on; its own naming waits for that one's. A batch of one file
+// (a large one) after another such batch waits only for that one to be
+// durable: its sync does not wait for the other's file, so the two read-backs
+// may be in flight together. When the batch before failed, the batch is
+// discarded: before its sync, or at its naming.
 struct Batch {
     struct Member {
         int index;
@@ -61,31 +64,42 @@ struct Batch {
     int64_t bytes = 0;
     std::atomic<bool> failed{false};
     std::shared_ptr<Batch> before;      // still being finished when this one started; let go once it is
+    std::binary_semaphore durable{0};   // a batch of one file: it was made durable, or failed
     std::binary_semaphore proven{0};    // every member made durable and read back, or failed
     std::binary_semaphore finished{0};  // every member named, failed or discarded
     std::jthread worker;
 
     bool failedAlready() const { return failed.load(); }
+    bool single() const { return members.size() == 1; }
 
     void finish(const Plan& plan, const Tuning& tuning) {
         if (before) {
-            before->proven.acquire();
-            before->proven.release();
+            std::binary_semaphore& ready = single() && before->single() ? before->durable : before->proven;
+            ready.acquire();
+            ready.release();
             if (before->failedAlready()) {
                 failed = true;
                 for (Member& m : members) m.leftover = discard(m.written);
                 before.reset();
+                markDurable();
                 proven.release();
                 return;
             }
         }
         std::vector<Proof> proofs = prove(plan, tuning);
+        markDurable();
         proven.release();
         name(plan, proofs);
     }
 
 private:
     using Proof = std::optional<std::variant<Proven, CopyError>>;
+    std::atomic<bool> durableMarked{false};
+
+    // Once, from whichever comes first: the file durable, or the batch done with.
+    void markDurable() {
+        if (!durableMarked.exchange(true)) durable.release();
+    }
 
     // Every member made durable and read back; a member that failed has its error.
     std::vector<Proof> prove(const Plan& plan, const Tuning& tuning) {
@@ -107,7 +121,8 @@ private:
             for (size_t k = next++; k < n; k = next++) {
                 Member& m = members[k];
                 try {
-                    proofs[k] = proveOne(m.written, m.item, plan, tuning, volumeSynced);
+                    proofs[k] = n == 1 ? proveOne(m.written, m.item, plan, tuning, volumeSynced, [this] { markDurable(); })
+                                       : proveOne(m.written, m.item, plan, tuning, volumeSynced);
                 } catch (const CopyError& e) {
                     proofs[k] = e;
                     failed = true;

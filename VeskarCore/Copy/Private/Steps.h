@@ -158,7 +158,9 @@ bool syncVolume(int fd);
 // succeeded after it was written), reads it back from the device and
 // compares. Its time must be set already. Throws CopyError, the temporary file
 // discarded. Files of one batch are proven on several threads at once.
-Proven proveOne(Written& written, const Item& item, const Plan& plan, const Tuning& tuning, bool volumeSynced);
+// `durable`, when given, is called once the file is durable, before its read-back.
+Proven proveOne(Written& written, const Item& item, const Plan& plan, const Tuning& tuning, bool volumeSynced,
+                const std::function<void()>& durable = {});
 
 // State 4: gives a proven file its final name (and syncs its folder when
 // asked). Throws CopyError, the temporary file discarded. The drive is looked

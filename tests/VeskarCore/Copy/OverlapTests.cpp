@@ -582,3 +582,54 @@ TEST(VerifiedCopyOverlap, TheNextFilesAreCopiedWhileABatchIsReadBack) {
         expectStoppedAt(b, r, 9, c.copied, c.reason);
     }
 }
+
+// Batches of one file each: the next file is made durable while the one
+// before it is still read back, so two read-backs may be in flight. The names
+// still come in plan order, each after its own read-back; when the file before
+// fails its read-back, the next, made durable meanwhile, gets no name.
+TEST(VerifiedCopyOverlap, AOneFileBatchIsMadeDurableWhileTheOneBeforeIsReadBack) {
+    struct Case {
+        const char* what;
+        int item, error;  // the read-back of `item` fails with `error` (0: nothing fails)
+        int copied;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"nothing fails", 0, 0, 4, ""},
+        {"the file before fails its read-back", 0, EIO, 0, "Work stopped responding (unplugged?)."},
+        {"the file made durable meanwhile fails its read-back", 1, EIO, 1, "Work stopped responding (unplugged?)."},
+    };
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    for (int i = 0; i < 4; ++i) b.addFile(QString("L%1.MOV").arg(i), 300'000 + i, i + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mutex lock;
+        std::condition_variable cond;
+        bool nextSynced = false, seenWhileReadingBack = false;
+        std::vector<int> named;
+        TestFaults f;
+        f.batched = true;
+        f.onCall = [&](Call call, int item) {
+            std::unique_lock l(lock);
+            if (call == Call::sync && item == 1) {
+                nextSynced = true;
+                cond.notify_all();
+            }
+            // The first file is read back only once the second has been made durable.
+            if (call == Call::readBack && item == 0 && !seenWhileReadingBack)
+                seenWhileReadingBack = cond.wait_for(l, std::chrono::seconds(10), [&] { return nextSynced; });
+            const int error = call == Call::readBack && item == c.item ? c.error : 0;
+            if (call == Call::name && error == 0) named.push_back(item);
+            return error;
+        };
+        VerifiedCopy::Tuning t;
+        t.batchFiles = 1;
+        const VerifiedCopy::Report r = b.run({}, t, &f);
+        EXPECT_TRUE(seenWhileReadingBack);
+        std::vector<int> inOrder(static_cast<size_t>(c.copied));
+        std::iota(inOrder.begin(), inOrder.end(), 0);
+        EXPECT_EQ(named, inOrder);
+        expectStoppedAt(b, r, 4, c.copied, c.reason);
+    }
+}
