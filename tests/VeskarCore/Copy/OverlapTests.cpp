@@ -529,6 +529,55 @@ TEST(VerifiedCopyOverlap, ABatchIsReadBackWhileTheOneBeforeIsNamed) {
     }
 }
 
+namespace {
+
+// What a copy did whose first read-back of one file waited for a later call.
+struct HeldReadBack {
+    VerifiedCopy::Report report;
+    bool waited = false;       // the awaited call came while the read-back waited
+    std::set<int> readBack;    // the files read back
+    std::vector<int> named;    // the files named, in order
+};
+
+// Copies the bench's files in batches of `batchFiles`. The first read-back of
+// file `held` waits (ten seconds at most) until `awaited` is asked for a file
+// from `from` on; the read-back of file `failing` fails with `error` (0: none).
+HeldReadBack copyHoldingReadBack(CopyBench& b, int batchFiles, int held, Call awaited, int from, int failing, int error) {
+    HeldReadBack out;
+    std::mutex lock;
+    std::condition_variable cond;
+    bool came = false;
+    TestFaults f;
+    f.batched = true;
+    f.onCall = [&](Call call, int item) {
+        std::unique_lock l(lock);
+        if (call == awaited && item >= from) {
+            came = true;
+            cond.notify_all();
+        }
+        if (call == Call::readBack) {
+            if (out.readBack.insert(item).second && item == held)
+                out.waited = cond.wait_for(l, std::chrono::seconds(10), [&] { return came; });
+            if (item == failing) return error;
+        }
+        if (call == Call::name) out.named.push_back(item);
+        return 0;
+    };
+    VerifiedCopy::Tuning t;
+    t.batchFiles = batchFiles;
+    out.report = b.run({}, t, &f);
+    return out;
+}
+
+struct HeldCase {
+    const char* what;
+    int item, error;  // the read-back of `item` fails with `error` (0: nothing fails)
+    int copied;
+    const char* reason;
+};
+
+}  // namespace
+
 // A closed batch goes to its own thread at once, and the copying thread goes
 // on with the next files while the batch before is still read back: the files
 // of a third batch are written meanwhile. The batch that waits is made durable
@@ -536,13 +585,7 @@ TEST(VerifiedCopyOverlap, ABatchIsReadBackWhileTheOneBeforeIsNamed) {
 // waiting batch is discarded without being read back and the files being
 // copied are discarded too: none of them gets a name, all stay not started.
 TEST(VerifiedCopyOverlap, TheNextFilesAreCopiedWhileABatchIsReadBack) {
-    struct Case {
-        const char* what;
-        int item, error;  // the read-back of `item` fails with `error` (0: nothing fails)
-        int copied;
-        const char* reason;
-    };
-    const Case cases[] = {
+    const HeldCase cases[] = {
         {"nothing fails", 1, 0, 9, ""},
         {"the first batch fails a read-back", 1, EIO, 1, "Work stopped responding (unplugged?)."},
         {"the waiting batch fails a read-back", 4, EIO, 4, "Work stopped responding (unplugged?)."},
@@ -550,36 +593,16 @@ TEST(VerifiedCopyOverlap, TheNextFilesAreCopiedWhileABatchIsReadBack) {
     CopyBench b;
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
     for (int i = 0; i < 9; ++i) b.addFile(QString("S%1.JPG").arg(i), 150'000 + i, i + 1);
-    for (const Case& c : cases) {
+    for (const HeldCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::mutex lock;
-        std::condition_variable cond;
-        bool thirdWritten = false, seenWhileReadingBack = false;
-        std::set<int> readBack;
-        TestFaults f;
-        f.batched = true;
-        f.onCall = [&](Call call, int item) {
-            std::unique_lock l(lock);
-            if (call == Call::write && item >= 6) {
-                thirdWritten = true;
-                cond.notify_all();
-            }
-            if (call != Call::readBack) return 0;
-            // The first batch (items 0 to 2) is read back only once a file of the third is being written.
-            const bool first = readBack.insert(item).second;
-            if (item == 1 && first)
-                seenWhileReadingBack = cond.wait_for(l, std::chrono::seconds(10), [&] { return thirdWritten; });
-            return item == c.item ? c.error : 0;
-        };
-        VerifiedCopy::Tuning t;
-        t.batchFiles = 3;
-        const VerifiedCopy::Report r = b.run({}, t, &f);
-        EXPECT_TRUE(seenWhileReadingBack);
+        // The first batch (files 0 to 2) is read back only once a file of the third is being written.
+        const HeldReadBack run = copyHoldingReadBack(b, 3, 1, Call::write, 6, c.item, c.error);
+        EXPECT_TRUE(run.waited);
         // No file after a failed batch is read back.
         if (c.error != 0) {
-            EXPECT_LT(*readBack.rbegin(), (c.item / 3 + 1) * 3);
+            EXPECT_LT(*run.readBack.rbegin(), (c.item / 3 + 1) * 3);
         }
-        expectStoppedAt(b, r, 9, c.copied, c.reason);
+        expectStoppedAt(b, run.report, 9, c.copied, c.reason);
     }
 }
 
@@ -588,13 +611,7 @@ TEST(VerifiedCopyOverlap, TheNextFilesAreCopiedWhileABatchIsReadBack) {
 // still come in plan order, each after its own read-back; when the file before
 // fails its read-back, the next, made durable meanwhile, gets no name.
 TEST(VerifiedCopyOverlap, AOneFileBatchIsMadeDurableWhileTheOneBeforeIsReadBack) {
-    struct Case {
-        const char* what;
-        int item, error;  // the read-back of `item` fails with `error` (0: nothing fails)
-        int copied;
-        const char* reason;
-    };
-    const Case cases[] = {
+    const HeldCase cases[] = {
         {"nothing fails", 0, 0, 4, ""},
         {"the file before fails its read-back", 0, EIO, 0, "Work stopped responding (unplugged?)."},
         {"the file made durable meanwhile fails its read-back", 1, EIO, 1, "Work stopped responding (unplugged?)."},
@@ -602,34 +619,14 @@ TEST(VerifiedCopyOverlap, AOneFileBatchIsMadeDurableWhileTheOneBeforeIsReadBack)
     CopyBench b;
     if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
     for (int i = 0; i < 4; ++i) b.addFile(QString("L%1.MOV").arg(i), 300'000 + i, i + 1);
-    for (const Case& c : cases) {
+    for (const HeldCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::mutex lock;
-        std::condition_variable cond;
-        bool nextSynced = false, seenWhileReadingBack = false;
-        std::vector<int> named;
-        TestFaults f;
-        f.batched = true;
-        f.onCall = [&](Call call, int item) {
-            std::unique_lock l(lock);
-            if (call == Call::sync && item == 1) {
-                nextSynced = true;
-                cond.notify_all();
-            }
-            // The first file is read back only once the second has been made durable.
-            if (call == Call::readBack && item == 0 && !seenWhileReadingBack)
-                seenWhileReadingBack = cond.wait_for(l, std::chrono::seconds(10), [&] { return nextSynced; });
-            const int error = call == Call::readBack && item == c.item ? c.error : 0;
-            if (call == Call::name && error == 0) named.push_back(item);
-            return error;
-        };
-        VerifiedCopy::Tuning t;
-        t.batchFiles = 1;
-        const VerifiedCopy::Report r = b.run({}, t, &f);
-        EXPECT_TRUE(seenWhileReadingBack);
+        // The first file is read back only once the second has been made durable.
+        const HeldReadBack run = copyHoldingReadBack(b, 1, 0, Call::sync, 1, c.item, c.error);
+        EXPECT_TRUE(run.waited);
         std::vector<int> inOrder(static_cast<size_t>(c.copied));
         std::iota(inOrder.begin(), inOrder.end(), 0);
-        EXPECT_EQ(named, inOrder);
-        expectStoppedAt(b, r, 4, c.copied, c.reason);
+        EXPECT_EQ(run.named, inOrder);
+        expectStoppedAt(b, run.report, 4, c.copied, c.reason);
     }
 }
