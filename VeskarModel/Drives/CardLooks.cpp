@@ -38,10 +38,11 @@ AppModel::Task AppModel::readCardLooks() {
     const Tasks::Promise done = Tasks::startedPromise();
     Tasks::whenFinished<ByDrive<Look>>(this, read, [this, done](const QFuture<ByDrive<Look>>& f) {
         if (f.resultCount() > 0) {
-            // A drive gone meanwhile has no session, or one at another mount.
+            // A drive gone meanwhile has no session, or one at another mount;
+            // one judged meanwhile goes by its judgement.
             for (const auto& [id, look] : f.result()) {
                 DriveSession* session = findDriveSession(id);
-                if (session && pluggedAt(id) == look.mount) session->cardLook = look;
+                if (session && !session->classification && pluggedAt(id) == look.mount) session->cardLook = look;
             }
         }
         done->finish();

@@ -3,10 +3,14 @@
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -238,6 +242,44 @@ TEST_F(Roles, AnUnjudgedVolumeIsLookedAtOffTheGUIThread) {
         EXPECT_EQ(m.looksLikeCardBecause(id), AppModel::hasCameraFolders);
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the menus' question read the catalog on the GUI thread";
+}
+
+// A look at whether a volume is a card, taken before the volume was judged
+// and landing after, gives way to the judgement: it is not kept, so once the
+// judgement is gone the volume is looked at again, as it is now.
+TEST_F(Roles, ALookTakenBeforeTheJudgementIsNotKept) {
+    MountedVolume volume(space.volumeRoot(), "FAKE-ODD");
+    REQUIRE_VOLUME(volume);
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, volume.mountPoint(), DriveRole::ignore).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ModelProbe::classifications(m).erase(id);
+    // The next look at the volume's hardware off the GUI thread waits: the card look the refresh asks for.
+    QSemaphore lookGoes;
+    std::atomic<bool> held = false;
+    const auto letGo = qScopeGuard([&] { lookGoes.release(1000); });
+    facts->answerHardware([&, point = volume.mountPoint()](const QString& mount) -> std::optional<VolumeHardware> {
+        if (mount == point && QThread::currentThread() != qApp->thread() && !held.exchange(true)) lookGoes.acquire();
+        return std::nullopt;
+    });
+    m.refreshSoon();
+    ASSERT_TRUE(runUntil([&] { return held.load(); }));
+    // Judged meanwhile: the volume is seen again.
+    const AppModel::Task seen = m.volumeSeen(volume.mountPoint(), true);
+    ASSERT_TRUE(finished(seen));
+    ASSERT_NE(m.classifications().find(id), m.classifications().end());
+    lookGoes.release(1000);
+    ASSERT_TRUE(finished(m.idle()));
+
+    ModelProbe::classifications(m).erase(id);
+    ASSERT_TRUE(QDir().mkpath(volume.mountPoint() + "/DCIM/100CANON"));
+    m.refreshSoon();
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(m.looksLikeCardBecause(id), AppModel::hasCameraFolders);
 }
 
 // The backup set-up is offered until it was closed once: offering it and
