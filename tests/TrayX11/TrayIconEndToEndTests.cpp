@@ -148,7 +148,9 @@ TEST_F(TrayIconEndToEnd, TheIconFollowsACardFromPlugInThroughCopyToSafeAndBackWh
             const IconColours c = coloursOf(seen[j].icon);
             ring = ring || (c.red == 0 && c.green == 0 && seen[j].icon != bare);
         }
-        const bool neverRead = j == i + 1 && seen[i].icon == seen[i - 1].icon;  // the host saw only its tooltip
+        // The host saw only its tooltip, beside the picture of the state before or after it.
+        const bool neverRead =
+            j == i + 1 && (seen[i].icon == seen[i - 1].icon || (j < seen.size() && seen[i].icon == seen[j].icon));
         EXPECT_TRUE(ring || neverRead) << seen[i].toolTip.toStdString();
     }
     ASSERT_GE(percents.size(), 2u) << "the copy's progress reached the host";
