@@ -7,10 +7,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 QString trayXvfbMissing;  // why there is no X server, when there is none: the tests then fail with it
 std::string trayDisplay;
 
@@ -31,14 +27,5 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
     ensureApplication();
-    const int result = RUN_ALL_TESTS();
-    // The application object lives on to the end of the process, connected to
-    // the X server, which stops when `server` goes. Leaks are looked for now,
-    // while it still answers: at exit the application's X thread would meet
-    // the broken connection while the leak checker holds every thread, and
-    // the checker itself has crashed there.
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_do_leak_check();
-#endif
-    return result;
+    return RUN_ALL_TESTS();
 }
