@@ -117,12 +117,13 @@ private:
         for (Member& m : members) setTime(m.written, m.item);
         const bool volumeSynced = n > 1 && syncVolume(members.front().written.file->writer());
         std::atomic<size_t> next{0};
+        // A batch of one file tells the batch after it once the file is durable.
+        const std::function<void()> durableNow = n == 1 ? std::function<void()>([this] { markDurable(); }) : nullptr;
         auto proveNext = [&] {
             for (size_t k = next++; k < n; k = next++) {
                 Member& m = members[k];
                 try {
-                    proofs[k] = n == 1 ? proveOne(m.written, m.item, plan, tuning, volumeSynced, [this] { markDurable(); })
-                                       : proveOne(m.written, m.item, plan, tuning, volumeSynced);
+                    proofs[k] = proveOne(m.written, m.item, plan, tuning, volumeSynced, durableNow);
                 } catch (const CopyError& e) {
                     proofs[k] = e;
                     failed = true;

@@ -218,11 +218,7 @@ TEST_F(Roles, AWorkingDriveMadeACardIsStoredBeforeTheRefresh) {
 TEST_F(Roles, AnUnjudgedVolumeIsLookedAtOffTheGUIThread) {
     MountedVolume volume(space.volumeRoot(), "FAKE-ODD");
     REQUIRE_VOLUME(volume);
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, volume.mountPoint(), DriveRole::ignore).uuid;
-    }
+    const QString id = catalogued(volume, DriveRole::ignore);
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_TRUE(m.isMounted(*m.drive(id)));
@@ -250,11 +246,7 @@ TEST_F(Roles, AnUnjudgedVolumeIsLookedAtOffTheGUIThread) {
 TEST_F(Roles, ALookTakenBeforeTheJudgementIsNotKept) {
     MountedVolume volume(space.volumeRoot(), "FAKE-ODD");
     REQUIRE_VOLUME(volume);
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, volume.mountPoint(), DriveRole::ignore).uuid;
-    }
+    const QString id = catalogued(volume, DriveRole::ignore);
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     ModelProbe::classifications(m).erase(id);
